@@ -1,0 +1,29 @@
+#include "appstate.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace wb {
+
+namespace {
+wbcore::Dialogs* g_ui = nullptr;
+}
+
+wbcore::WorkbenchState& WS() {
+    static wbcore::WorkbenchState state;
+    return state;
+}
+
+wbcore::Dialogs& UI() {
+    if (!g_ui) {
+        std::fputs("ostrel_ui: no dialog interface installed\n", stderr);
+        std::abort();
+    }
+    return *g_ui;
+}
+
+void SetUI(wbcore::Dialogs* ui) { g_ui = ui; }
+
+bool HasUI() { return g_ui != nullptr; }
+
+}  // namespace wb
