@@ -457,7 +457,6 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
                 // An ideal mixture gives the empty range (0, 0).
                 SetPair(Scales, 9, lo, hi, -0.05, 0.05);
             }
-            Status = 0;
             return;
         }
         case 120: {

@@ -144,6 +144,13 @@ void CurveGibbs(Ctx& c, Series& s1) {
     c.ws.GapApplicable = (t == 110 || t == 120) ? kTrue : kFalse;
     const bool gapApp = c.ws.GapApplicable != 0;
 
+    if (!c.PhiPhi() && !((c.c1 == 1 && c.c2 == 2) || (c.c1 == 2 && c.c2 == 1))) {
+        // The functions and their derivatives describe components 1 and 2.
+        c.Message(MsgIcon::Information, "Hinweis",
+                  "Diese Funktionen werden nur für die Komponenten 1 und 2 berechnet.");
+        c.abort = kTrue;
+        return;
+    }
     if (!c.PhiPhi() && ge >= 20 && order > 2) {
         // The group-contribution models give derivatives up to order 2 only.
         c.Message(MsgIcon::Information, "Hinweis",
@@ -163,11 +170,14 @@ void CurveGibbs(Ctx& c, Series& s1) {
         v = gE;
         return status == 0 && std::isfinite(v);
     };
+    // Derivatives by the abscissa's mole fraction: with the pair swapped
+    // (x of component 1 on the axis) the odd orders change sign.
+    const double sign = (c.c2 == 1 && order % 2 == 1) ? -1.0 : 1.0;
     auto funcValue = [&](int k, double& v) {
         if (!excess(k, c.X[2], v)) return false;
         v = static_cast<float>(v);
         if (mixing) v = static_cast<float>(v + RT * thermo::GMIdealDeriv(k, c.X[2]));
-        v = static_cast<float>(v * fu);
+        v = static_cast<float>(sign * v * fu);
         return std::isfinite(v);
     };
 
