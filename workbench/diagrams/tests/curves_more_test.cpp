@@ -242,3 +242,43 @@ TEST(CurveK, RaoultIsothermAndWindowedSweeps) {
     EXPECT_LE(r.c1[r.Count1()].X, 0.4f);
     EXPECT_GT(r.c1[r.Count1()].X, 0.399f);
 }
+
+// A narrow window makes the full-range sweeps finer, up to a cap.
+TEST(CurveFrame, NarrowWindowSweepIsCapped) {
+    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    ws.FixedTemperature = 360;
+    ws.CurveSteps = 5000;
+    ws.CoordinateWindow = {0.4f, 0, 0.41f, 5};  // step 2E-6 over 0..1
+    CurveRun r = RunCurve(ws, 5);
+    ASSERT_EQ(r.abort, 0);
+    EXPECT_LE(r.Count1(), wbdiag::kMaxSweepPoints + 1);
+    EXPECT_GT(r.Count1(), wbdiag::kMaxSweepPoints / 2);
+    EXPECT_EQ(r.c1[1].X, 1.0f);
+    EXPECT_EQ(r.c1[r.Count1()].X, 0.0f);  // the capped sweep still reaches the other end
+}
+
+// Smaller critical temperature and pressure of components 1 and 2, and the
+// hint when the isobar's ordinate range contains that temperature.
+TEST(CurveFrame, CriticalPointHint) {
+    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
+    ws.thermo.mix.CriticalPressure[1] = 4000;  // benzene: lower Tc, now also lower pc
+    ws.DiagramMode = 2;
+    ws.TOutOffset = 273.15;
+    ws.CoordinateWindow = {0, 250, 1, 300};
+    std::vector<std::string> boxes;
+    wbdiag::CurveSink sink;
+    sink.Message = [&](wbcore::MsgIcon, std::string_view title, std::string_view text) {
+        boxes.emplace_back(std::string(title) + "|" + std::string(text));
+    };
+    double tc = 0, pc = 0;
+    wbdiag::CriticalPointHint(ws, sink, tc, pc);
+    EXPECT_FLOAT_EQ(tc, kBenzene.Tc);
+    EXPECT_FLOAT_EQ(pc, 4000.0f);
+    ASSERT_EQ(boxes.size(), 1u);  // 562.05 K = 288.9 °C inside 250..300
+    EXPECT_EQ(boxes[0],
+              "Hinweis|Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) "
+              "ein.)");
+    ws.DiagramMode = 1;  // the pressure hint needs pc inside the range
+    wbdiag::CriticalPointHint(ws, sink, tc, pc);
+    EXPECT_EQ(boxes.size(), 1u);
+}
