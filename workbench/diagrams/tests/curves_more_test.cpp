@@ -5,6 +5,7 @@
 
 #include "diagram_test_support.h"
 #include "thermo/eos/eos.h"
+#include "thermo/solvers/pointcalc.h"
 #include "thermo/tests/eos_test_support.h"
 
 using namespace diagtest;
@@ -281,4 +282,39 @@ TEST(CurveFrame, CriticalPointHint) {
     ws.DiagramMode = 1;  // the pressure hint needs pc inside the range
     wbdiag::CriticalPointHint(ws, sink, tc, pc);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// K, alpha and gamma curves of a non-ideal system agree with the engine's
+// single-point evaluation at the same composition (ethanol / water, NRTL
+// tau12 = -0.178, tau21 = 1.963, alpha = 0.2974).
+TEST(CurveK, AgreesWithPointEvaluation) {
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
+    gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
+    gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
+    ws.FixedTemperature = 340;
+    ws.CoordinateWindow = {0, 0, 1, 20};
+    struct Case {
+        int type, mode;
+    };
+    for (const Case cs : {Case{51, 2}, Case{10, 1}, Case{82, 2}}) {
+        ws.DiagramMode = cs.mode;
+        CurveRun r = RunCurve(ws, cs.type);
+        ASSERT_GT(r.Count1(), 300) << cs.type;
+        for (int i = 1; i <= r.Count1(); i += 41) {
+            const float x2 = r.c1[i].X;
+            if (x2 <= 0 || x2 >= 1) continue;
+            thermo::DiagramPointContext ctx;
+            ctx.DiagramMode = cs.mode;
+            ctx.TOutOffset = 0;
+            float gLow = 0, gHigh = 0, gVap = 0, gOrd = 0, vy = 0;
+            thermo::PointResultRec res;
+            thermo::EvalDiagramPoint(ws.thermo, ctx, cs.type, x2, ws.FixedTemperature,
+                                     ws.FixedPressure, 0.5, gLow, gHigh, gVap, gOrd, 1, 2, vy, res);
+            EXPECT_NEAR(r.c1[i].Y, res.Value1, 2e-4 * std::fabs(res.Value1)) << cs.type << x2;
+            if (cs.type != 10) {
+                EXPECT_NEAR(r.c2[i].Y, res.Value2, 2e-4 * std::fabs(res.Value2)) << cs.type << x2;
+            }
+        }
+    }
 }
