@@ -214,3 +214,35 @@ TEST_F(TpxInput, ClosingTheFrameCancels) {
     EXPECT_EQ(ws.DrawRealCurve, 0);
     EXPECT_EQ(ws.DiagramType, 500);
 }
+
+TEST_F(TpxInput, CriticalPressureChecks) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.DiagramType = 4;
+    ws.DiagramMode = 2;
+    wb::frmTpxInput dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), "p-Eingabe");
+    Enter(dlg, "5000");  // above both critical pressures
+    Draw(dlg);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ws.InputCancelled, -1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Die kritischen Drücke beider Komponenten sind überschritten.\n"
+              "pcr(1)/kPa = 4895, pcr(2)/kPa = 4108");
+    ui.boxes.clear();
+    Enter(dlg, "4500");  // above toluene's only
+    Draw(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(ws.InputCancelled, 0);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 4500.0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Warnung");
+    EXPECT_EQ(ui.boxes[0].text,
+              "Der kritische Druck von Toluol ist überschritten (p(crit) =  4108 kPa).\n"
+              "Achtung: Die Dampfdruckgleichung wird über den kritischen Punkt hinaus "
+              "benutzt!\n"
+              "Tipp: Fügen Sie zur Orientierung \"Markierung T(crit)\" ein.\n\n"
+              "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden (=> "
+              "Modelle).");
+}
