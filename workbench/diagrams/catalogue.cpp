@@ -1,0 +1,820 @@
+// 2D and 3D diagram catalogue: titles, captions, curves per draw and the
+// default axis ranges of every diagram type.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "common/textfile.h"
+#include "diagrams.h"
+#include "thermo/properties/excess.h"
+#include "thermo/properties/gamma.h"
+#include "thermo/properties/pureprops.h"
+#include "thermo/properties/vapourpressure.h"
+#include "thermo/solvers/solvers.h"
+
+namespace wbdiag {
+
+namespace {
+
+using thermo::kR;
+
+std::string L1(std::string_view utf8) { return common::Utf8ToLatin1(utf8); }
+
+bool Between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// A usable range: finite and increasing.
+bool GoodRange(float lo, float hi) { return std::isfinite(lo) && std::isfinite(hi) && hi > lo; }
+
+void SetPair(DefaultScalesRec& s, int k, double lo, double hi, double fbLo, double fbHi) {
+    const float a = static_cast<float>(lo), b = static_cast<float>(hi);
+    if (GoodRange(a, b)) {
+        s.Range[k] = {a, b};
+    } else {
+        s.Range[k] = {static_cast<float>(fbLo), static_cast<float>(fbHi)};
+    }
+}
+
+std::string EnergyCaption(int quantity, int unit) {
+    // quantity: 0 gE, 1 y, 2 delta(M)g, 3 delta(M)h, 4 T*sE, 5 cpE
+    static const char* const k[6][3] = {
+        {"gE/ (kJ/kmol) ", "(gE/R)/ K ", "gE/(R T)"},
+        {"y/ (kJ/kmol) ", "(y/R)/ K ", "y/(R T)"},
+        {"delta(M)g/ (kJ/kmol) ", "(delta(M)g/R)/ K", "delta(M)g/(R T)"},
+        {"delta(M)h/ (kJ/kmol) ", "(delta(M)h/R)/ K", "delta(M)h/(R T)"},
+        {"(T * sE)/ (kJ/kmol) ", "((T * sE)/R)/ K", "(T * sE)/(R T)"},
+        {"cpE/(kJ/kmol/K) ", "(cpE/R) ", "(cpE/RT)/ (1/K) "},
+    };
+    const int u = unit >= 0 && unit <= 2 ? unit : 0;
+    return k[quantity][u];
+}
+
+std::vector<double> Zeros(int n) {
+    return std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0);
+}
+
+double BubbleP(thermo::ThermoState& st, double T, const std::vector<double>& x) {
+    std::vector<double> y = Zeros(st.mix.NumComponents);
+    double VL = 0, VV = 0;
+    return thermo::BubblePointP(st, T, x, 0.0, y, st.work.Gamma, st.work.VapourCorr,
+                                st.work.KValues, VL, VV);
+}
+
+double BubbleT(thermo::ThermoState& st, double P, const std::vector<double>& x, double start) {
+    std::vector<double> y = Zeros(st.mix.NumComponents);
+    double VL = 0, VV = 0, T = start;
+    short warn = 0;
+    return thermo::BubblePointT(st, P, x, T, y, warn, st.work.KValues, VL, VV);
+}
+
+// gamma of both pair components at infinite dilution at Tg; false when the
+// model fails or a coefficient has no logarithm.
+bool GammaInf(thermo::ThermoState& st, double Tg, int i, int j, double& gi, double& gj) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> x = Zeros(n);
+    short s1 = 0, s2 = 0;
+    x[i] = 0;
+    x[j] = 1;
+    thermo::CalcGamma(st, Tg, x, st.work.Gamma, s1);
+    gi = st.work.Gamma.size() > static_cast<std::size_t>(i) ? st.work.Gamma[i] : 0;
+    x = Zeros(n);
+    x[i] = 1;
+    x[j] = 0;
+    thermo::CalcGamma(st, Tg, x, st.work.Gamma, s2);
+    gj = st.work.Gamma.size() > static_cast<std::size_t>(j) ? st.work.Gamma[j] : 0;
+    return s1 == 0 && s2 == 0 && gi > 0 && gj > 0 && std::isfinite(gi) && std::isfinite(gj);
+}
+
+}  // namespace
+
+std::string ModelText(const WorkbenchState& ws) {
+    const thermo::ModelState& m = ws.thermo.models;
+    if (m.PhiPhiConcept == 0) {
+        std::string s;
+        switch (m.GEModel) {
+            case 0:
+                s = " L: ideale Mischung";
+                break;
+            case 1:
+                s = " L: Wilson";
+                break;
+            case 2:
+                s = " L: NRTL";
+                break;
+            case 4:
+                s = " L: Redlich/Kister";
+                break;
+            case 9:
+                s = " L: UNIQUAC";
+                break;
+            case 20:
+                s = " L: Mod. UNIFAC";
+                break;
+            case 21:
+                s = " L: UNIFAC";
+                break;
+            default:
+                break;
+        }
+        switch (m.VapourModel) {
+            case 0:
+                s += ", V: Idealgas ";
+                break;
+            case 1:
+            case 2:
+                s += ", V: Virialgleichung ";
+                break;
+            case 3:
+                s += ", V: EOS Redlich/Kwong ";
+                break;
+            case 4:
+                s += ", V:EOS Soave/Redlich/Kwong ";
+                break;
+            default:
+                break;
+        }
+        return s;
+    }
+    const int e = m.EosCode == 6 ? 0 : m.EosCode - 2;
+    const std::string eos = e >= 0 && e <= 3 ? ws.EosNames[e] : std::string();
+    int r = 0;
+    if (m.MixingRuleCode == 2) r = 1;
+    if (m.MixingRuleCode == 5) r = 2;
+    if (m.MixingRuleCode == 6) r = 3;
+    return eos + ", MR: " + ws.MixRuleNames[r];
+}
+
+Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
+    short status = 0;
+    ComputeDefaultScales(ws, DiagramType, ws.FixedTemperature, ws.FixedPressure, ws.Component1Index,
+                         ws.Component2Index, ws.DefaultScales, status);
+    SelectScales(DiagramType, ws.DefaultScales, ws.CoordinateWindow);
+
+    const std::string M = ModelText(ws);
+    const bool mass = ws.CompositionBasis == 1;
+    const bool celsius = ws.TOutOffset != 0;
+    const int fu = ws.FuncUnit;
+    int curves = 1;
+    std::string x = mass ? "Massenbruch ksi(L)" : "Molenbruch x(L)";
+    std::string title, y;
+    const std::string tCap = celsius ? L1("t/°C ") : "T/K ";
+    const std::string bracket = "(" + M + ")";
+    const int t = DiagramType;
+    switch (t) {
+        case 1:
+            title = "Isothermes Phasendiagramm p - x " + bracket;
+            x = mass ? "Massenbruch ksi" : "Molenbruch x";
+            y = "p/kPa  ";
+            curves = 2;
+            break;
+        case 3:
+        case 6:
+            title = std::string("Gleichgewichtskurve   ") +
+                    (t == 3 ? "(isotherm)  " : "(isobar)  ") + bracket;
+            y = mass ? "Massenbruch ksi(V)" : "Molenbruch x(V)";
+            break;
+        case 4:
+        case 41:
+            title = "Isobares Phasendiagramm T - x  " + bracket;
+            x = mass ? "Massenbruch ksi " : "Molenbruch x   ";
+            y = tCap;
+            curves = t == 4 ? 2 : 1;
+            if (t == 41) ws.DiagramMode = 0;
+            break;
+        case 5:
+        case 51:
+            title =
+                std::string("Ki = xi(V)/xi(L) ") + (t == 5 ? "(isotherm) " : "(isobar) ") + bracket;
+            y = "K";
+            curves = 2;
+            break;
+        case 7:
+            title = "Gemisch-Dampfdruckkurve (isoster) " + bracket;
+            x = celsius ? L1("t/°C  ") : "T/K ";
+            y = "p/kPa  ";
+            break;
+        case 8:
+        case 82:
+            title = L1(ws.DiagramMode == 1 ? "Aktivitätskoeffizienten  (isotherm)  "
+                                           : "Aktivitätskoeffizienten  (isobar)  ") +
+                    bracket;
+            y = "f(i)  ";
+            curves = 2;
+            break;
+        case 81:
+        case 83:
+            title = std::string(ws.DiagramMode == 1 ? "ln der Aktivitätskoeff. (isotherm)  "
+                                                    : "ln der Aktivitätskoeff. (isobar)  ");
+            title = L1(title) + bracket;
+            y = "ln f(i) ";
+            curves = 2;
+            break;
+        case 9:
+            title = L1("Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
+                       "(isotherm) ") +
+                    bracket;
+            y = "ln (f2 / f1)  ";
+            break;
+        case 10:
+        case 11:
+            title = L1(t == 10 ? "relative Flüchtigkeit alpha (isotherm) "
+                               : "relative Flüchtigkeit alpha (isobar) ") +
+                    bracket;
+            y = "alpha(1,2)";
+            break;
+        case 15:
+            title = "molare Mischungsenthalpie delta(M)h (isotherm)  " + bracket;
+            y = EnergyCaption(3, fu);
+            break;
+        case 16:
+            title = "molare Exzessentropie  T*sE (isotherm) " + bracket;
+            y = EnergyCaption(4, fu);
+            break;
+        case 17:
+            title = L1("molare Exzesswärmekapazität cpE ") + bracket;
+            y = EnergyCaption(5, fu);
+            break;
+        case 110:
+            title = "molare Freie Exzessenthalpie gE (isotherm) " + bracket;
+            y = EnergyCaption(0, fu);
+            break;
+        case 120:
+            title = "molare Freie Mischungsenthalpie delta(M)g (isotherm)  " + bracket;
+            y = EnergyCaption(2, fu);
+            break;
+        case 181:
+        case 182:
+            title = std::string("Dichten im Phasengleichgewicht V - L") +
+                    (t == 181 ? " (isotherm)" : " (isobar)");
+            y = "rho(L), rhoV /(kg / m^3)";
+            curves = 2;
+            ws.DiagramMode = t == 181 ? 1 : 2;
+            break;
+        case 183:
+            title = "Dichten im Phasengleichgewicht V - L (isoster)";
+            x = tCap;
+            y = "rho(L), rhoV /(kg / m^3)";
+            curves = 2;
+            ws.DiagramMode = 3;
+            break;
+        case 200:
+        case 201:
+        case 202: {
+            title = t == 200   ? "Kopfkonzentration als Funktion des Destillationsfortschritts"
+                    : t == 201 ? "Sumpfkonzentration als Funktion des Destillationsfortschritts"
+                               : "Kopf- und Sumpftemperatur als Funktion des "
+                                 "Destillationsfortschritts";
+            if (ws.BatchDuration != 0)
+                x = t == 202 ? "Destillationszeit/h" : "Destillationszeit / h";
+            else
+                x = "Prozent der Gesamt-Destillationszeit";
+            if (t == 202) {
+                y = tCap;
+                curves = 2;
+            } else {
+                y = mass ? "Massenbruch ksi" : "Molenbruch x(L)";
+                curves = ws.thermo.mix.NumComponents;
+            }
+            break;
+        }
+        case 250:
+            title = L1("Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten");
+            x = "Molenbruch x(L)";
+            y = "x2(V)_exp - x2(V)_calc";
+            curves = 0;
+            break;
+        default:
+            if (Between(t, 111, 116)) {
+                title =
+                    "y = " + std::to_string(t - 110) + ". Ableit. gE nach x2 (isotherm) " + bracket;
+                y = EnergyCaption(1, fu);
+            } else if (Between(t, 121, 126)) {
+                title = "y = " + std::to_string(t - 120) +
+                        ". Ableit. delta(M)G nach x2 (isotherm) " + bracket;
+                y = EnergyCaption(1, fu);
+            }
+            break;
+    }
+    ws.XAxisCaption = x;
+    ws.YAxisCaption = y;
+    ws.DiagramTitle = title;
+    ws.CurvesPerDraw = curves;
+    Diagram2DSpec spec;
+    spec.Title = title;
+    spec.XCaption = x;
+    spec.YCaption = y;
+    spec.CurvesPerDraw = curves;
+    spec.DiagramMode = ws.DiagramMode;
+    spec.CoordinateWindow = ws.CoordinateWindow;
+    return spec;
+}
+
+void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int Comp1, int Comp2,
+                          DefaultScalesRec& Scales, short& Status) {
+    thermo::ThermoState& st = ws.thermo;
+    const thermo::MixtureData& mix = st.mix;
+    const int n = mix.NumComponents;
+    const double off = ws.TOutOffset;
+    const double fu = ws.FuncUnitFactor != 0 ? ws.FuncUnitFactor : 1.0;
+    const bool phiPhi = st.models.PhiPhiConcept != 0;
+    Scales.Range[0] = {0, 1};
+    Scales.Range[1] = {0, 1};
+    const int i = Comp1, j = Comp2;
+    if (n < 2 || i < 1 || j < 1 || i > n || j > n || i == j) return;
+    auto pure = [&](int k) {
+        std::vector<double> x = Zeros(n);
+        x[k] = 1;
+        return x;
+    };
+    std::vector<double> mid = Zeros(n);
+    mid[i] = 0.5;
+    mid[j] = 0.5;
+    const int k = Kind;
+
+    if (k == 1 || k == 3) {
+        double pA = BubbleP(st, T, pure(i));
+        if (!(pA > 0)) pA = mix.CriticalPressure[i];
+        double pB = BubbleP(st, T, pure(j));
+        if (!(pB > 0)) pB = mix.CriticalPressure[j];
+        const double pM = BubbleP(st, T, mid);
+        const double pmax = std::max({pA, pB, pM});
+        double pmin = std::min(pA, pB);
+        if (pM < pmin && pM > 0) pmin = pM;
+        const double d = pmax - pmin;
+        SetPair(Scales, 2, std::max(0.0, pmin - 0.1 * d), pmax + 0.1 * d, 0, 200);
+        return;
+    }
+    double Talpha = T;
+    if (k == 4 || k == 6 || k == 11 || k == 51) {
+        double TA = BubbleT(st, P, pure(i), 0);
+        if (!(TA > 1e-6)) TA = mix.CriticalTemperature[i];
+        double TB = BubbleT(st, P, pure(j), 0);
+        if (!(TB > 1e-6)) TB = mix.CriticalTemperature[j];
+        const double TM = BubbleT(st, P, mid, 0);
+        const double Tmax = std::max({TA, TB, TM});
+        double Tmin = std::min(TA, TB);
+        if (TM < Tmin && TM > 0) Tmin = TM;
+        if (k != 11 && k != 51) {
+            const double d = Tmax - Tmin;
+            double lo = Tmin - 0.1 * d - off;
+            if (lo + off < 0) lo = -off;
+            SetPair(Scales, 3, lo, Tmax + 0.1 * d - off, 250 - off, 450 - off);
+            return;
+        }
+        Talpha = (Tmax + Tmin) / 2;
+    }
+    if (k == 5 || k == 10 || k == 11 || k == 51) {
+        double Max = 0;
+        if (phiPhi) {
+            std::vector<double> x = Zeros(n);
+            x[2] = 1;
+            const bool iso = k == 5 || k == 10;
+            if (iso ? BubbleP(st, T, x) > 0 : BubbleT(st, P, x, 0) > 1e-6) Max = st.work.KValues[1];
+            x = Zeros(n);
+            x[1] = 1;
+            if (iso ? BubbleP(st, T, x) > 0 : BubbleT(st, P, x, 0) > 1e-6)
+                Max = std::max(Max, st.work.KValues[2]);
+        } else {
+            short s = 0, w = 0;
+            thermo::SetPurePropsAtT(st, Talpha, s, w);
+            // Nine points x_i = 0.1 .. 0.9 by an integer counter.
+            for (int m = 1; m <= 9; ++m) {
+                std::vector<double> x = Zeros(n);
+                x[i] = 0.1 * m;
+                x[j] = 1 - x[i];
+                short gs = 0;
+                thermo::CalcGamma(st, Talpha, x, st.work.Gamma, gs);
+                if (gs != 0) continue;
+                const double den = st.work.P0[j] * st.work.Gamma[j];
+                if (!(den > 0)) continue;
+                const double a = st.work.P0[i] * st.work.Gamma[i] / den;
+                if (std::isfinite(a)) Max = std::max(Max, a);
+            }
+        }
+        SetPair(Scales, 11, 0, 1.1 * Max, 0, 10);
+        return;
+    }
+    switch (k) {
+        case 7: {
+            const double Tcmax = std::max(mix.CriticalTemperature[i], mix.CriticalTemperature[j]);
+            const double Tlow = Tcmax / 2.5;
+            const double pcmax = std::max(mix.CriticalPressure[1], mix.CriticalPressure[2]);
+            short d1 = 0, d2 = 0;
+            const double pi =
+                thermo::VapourPressure(st, i, Tlow, thermo::CodeView(mix.P0EquationCode[i]), d1);
+            const double pj =
+                thermo::VapourPressure(st, j, Tlow, thermo::CodeView(mix.P0EquationCode[j]), d2);
+            const double plow = std::min(pi, pj);
+            SetPair(Scales, 5, std::max(0.0, plow - 0.1 * (pcmax - plow)), 1.01 * pcmax, 0, 5000);
+            SetPair(Scales, 4, Tlow - off, Tcmax + 2 - off, 250 - off, 650 - off);
+            return;
+        }
+        case 8:
+        case 82:
+        case 81:
+        case 83:
+        case 9: {
+            double Tg = T;
+            if (k != 9 && ws.DiagramMode != 1) Tg = BubbleT(st, P, mid, 0);
+            double gi = 0, gj = 0;
+            const bool ok = Tg > 1e-6 && GammaInf(st, Tg, i, j, gi, gj);
+            if (k == 8 || k == 82) {
+                double lo = 0.5, hi = 1.5;
+                if (ok) {
+                    const double e = std::log(gi) * std::log(gj);
+                    if (e >= 1e-6) {
+                        if (gi > 1) {
+                            lo = 0;
+                            hi = std::max(gi, gj);
+                        } else {
+                            lo = std::min(gi, gj);
+                            hi = 1 + 0.1 * (1 - lo);
+                        }
+                    }
+                }
+                SetPair(Scales, 7, lo, hi, 0.5, 1.5);
+            } else if (k == 81 || k == 83) {
+                double lo = -0.05, hi = 0.05;
+                if (ok) {
+                    const double Li = std::log(gi), Lj = std::log(gj);
+                    if (Li * Lj >= 0.01) {
+                        if (Li > 0) {
+                            lo = 0;
+                            hi = std::max(Li, Lj);
+                        } else {
+                            lo = std::min(Li, Lj);
+                            hi = 1 + 0.1 * (1 - lo);
+                        }
+                    }
+                }
+                SetPair(Scales, 8, lo, hi, -0.05, 0.05);
+            } else {
+                double lo = 0, hi = 0;
+                if (ok) {
+                    const double a = std::log(gj), b = -std::log(gi);
+                    lo = std::min(a, b);
+                    hi = std::max(a, b);
+                }
+                // An ideal mixture gives the empty range (0, 0).
+                SetPair(Scales, 9, lo, hi, -0.05, 0.05);
+            }
+            return;
+        }
+        case 120: {
+            double mn = 0, mx = 0;
+            for (int m = 1; m <= 9; ++m) {
+                std::vector<double> x = Zeros(n);
+                x[i] = 0.1 * m;
+                x[j] = 1 - x[i];
+                double g = 0, h = 0, s = 0;
+                thermo::CalcExcessFunctions(st, T, x, g, h, s, Status);
+                const double v = g * fu;
+                if (!std::isfinite(v)) continue;
+                mn = std::min(mn, v);
+                mx = std::max(mx, v);
+            }
+            const double d = mx - mn;
+            SetPair(Scales, 12, mn - 0.1 * d, mx + 0.1 * d, -2000 * fu, 500 * fu);
+            return;
+        }
+        case 110:
+        case 15:
+        case 16: {
+            std::vector<double> x = mid;
+            const double g = thermo::CalcGE(st, T, x, Status) * fu;
+            double dmg = 0, h = 0, ts = 0;
+            thermo::CalcExcessFunctions(st, T, x, dmg, h, ts, Status);
+            const double s = ts * fu;
+            double Max, Min;
+            if (1.2 * g >= 0) {
+                Max = 1.2 * g;
+                Min = s < 0 ? 1.2 * s : 0;
+            } else {
+                Max = -1.2 * g;
+                Min = std::min(1.2 * g, s);
+            }
+            SetPair(Scales, 6, Min - 10 * fu, Max + 10 * fu, -1000 * fu, 1000 * fu);
+            return;
+        }
+        case 17: {
+            std::vector<double> x = mid;
+            const double c = 1.2 * thermo::CalcExcessCp(st, T, x, Status) * fu;
+            const double lo = c >= 0 ? 0 : c, hi = c >= 0 ? c : -c;
+            SetPair(Scales, 10, lo - 2 * fu, hi + 2 * fu, -10 * fu, 10 * fu);
+            return;
+        }
+        case 200:
+        case 201:
+        case 202:
+            if (k == 202)
+                SetPair(Scales, 16, ws.BatchTMin - 1, ws.BatchTMax + 1, 0, 100);
+            else
+                Scales.Range[15] = {-0.01f, 1.01f};
+            SetPair(Scales, 17, 0, ws.BatchDuration != 0 ? ws.BatchDuration : 100, 0, 100);
+            return;
+        case 250:
+            Scales.Range[18] = {-0.051f, 0.051f};
+            return;
+        case 181:
+        case 182:
+            Scales.Range[19] = {-10, 1000};
+            return;
+        case 183: {
+            const double Tm =
+                std::max(mix.ComponentInfo[1].MeltingPoint, mix.ComponentInfo[2].MeltingPoint);
+            SetPair(Scales, 3, Tm - off, mix.TcMax + 10 - off, 250 - off, 650 - off);
+            Scales.Range[19] = {-10, 1000};
+            return;
+        }
+        default:
+            break;
+    }
+    if (Between(k, 111, 116) || Between(k, 121, 126)) {
+        if (k == 112 || k == 122)
+            SetPair(Scales, 14, -90000 * fu, 90000 * fu, -90000, 90000);
+        else
+            SetPair(Scales, 13, -5000 * fu, 5000 * fu, -5000, 5000);
+    }
+}
+
+void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes) {
+    auto xy = [&](int px, int py) {
+        Axes.XMin = Scales.Range[px].Min;
+        Axes.XMax = Scales.Range[px].Max;
+        if (py >= 0) {
+            Axes.YMin = Scales.Range[py].Min;
+            Axes.YMax = Scales.Range[py].Max;
+        }
+    };
+    const int k = Kind;
+    int py = -1, px = 0;
+    switch (k) {
+        case 1:
+            py = 2;
+            break;
+        case 3:
+        case 6:
+            py = 1;
+            break;
+        case 4:
+        case 41:
+            py = 3;
+            break;
+        case 5:
+        case 10:
+        case 11:
+        case 51:
+            py = 11;
+            break;
+        case 7:
+            px = 4;
+            py = 5;
+            break;
+        case 8:
+        case 82:
+            py = 7;
+            break;
+        case 81:
+        case 83:
+            py = 8;
+            break;
+        case 9:
+            py = 9;
+            break;
+        case 15:
+        case 16:
+        case 110:
+            py = 6;
+            break;
+        case 17:
+            py = 10;
+            break;
+        case 120:
+            py = 12;
+            break;
+        case 112:
+        case 122:
+            py = 14;
+            break;
+        case 181:
+        case 182:
+            py = 19;
+            break;
+        case 183:
+            px = 3;
+            py = 19;
+            break;
+        case 200:
+        case 201:
+            px = 17;
+            py = 15;
+            break;
+        case 202:
+            px = 17;
+            py = 16;
+            break;
+        case 250:
+            py = 18;
+            break;
+        default:
+            if (Between(k, 111, 116) || Between(k, 121, 126)) py = 13;
+            break;
+    }
+    xy(px, py);
+}
+
+// --- 3D --------------------------------------------------------------------------
+
+void ComputeDefault3DScales(WorkbenchState& ws) {
+    thermo::ThermoState& st = ws.thermo;
+    const thermo::MixtureData& mix = st.mix;
+    wbcore::Default3DScalesRec& d = ws.Default3DScales;
+    const double off = ws.TOutOffset;
+    const int n = mix.NumComponents;
+    if (n < 2) return;
+    const bool phiPhi = st.models.PhiPhiConcept != 0;
+    const float tc1 = mix.CriticalTemperature[1], tc2 = mix.CriticalTemperature[2];
+    const float pc1 = mix.CriticalPressure[1], pc2 = mix.CriticalPressure[2];
+    const double Tc = phiPhi ? std::max(tc1, tc2) : std::min(tc1, tc2);
+    const double pc = phiPhi ? std::max(pc1, pc2) : std::min(pc1, pc2);
+    const double Tm =
+        std::max(mix.ComponentInfo[1].MeltingPoint, mix.ComponentInfo[2].MeltingPoint);
+    d.TMin = static_cast<float>(1.25 * Tm - off);
+    d.TMax = static_cast<float>(0.75 * Tc - off);
+    // Missing critical data: a fixed temperature span above the lower limit.
+    if (!GoodRange(d.TMin, d.TMax)) d.TMax = static_cast<float>(d.TMin + 200);
+    d.PMin = static_cast<float>(0.02 * pc);
+    d.PMax = static_cast<float>(0.1 * pc);
+    if (!GoodRange(d.PMin, d.PMax)) {
+        d.PMin = 10;
+        d.PMax = 500;
+    }
+    d.X2Min = 0;
+    d.X2Max = 1;
+    d.Y2Min = 0;
+    d.Y2Max = 1;
+    std::vector<double> x = Zeros(n);
+    x[1] = 0.5;
+    x[2] = 0.5;
+    switch (ws.Diagram3DType) {
+        case 0: {
+            float lo = d.PMin, hi = d.PMax;
+            for (int e = 0; e < 2; ++e) {
+                const double T = (e == 0 ? d.TMin : d.TMax) + off;
+                short s = 0, w = 0;
+                thermo::SetPurePropsAtT(st, T, s, w);
+                std::vector<double> y = Zeros(n);
+                y[2] = 1;
+                double VL = 0, VV = 0;
+                const double p = thermo::BubblePointP(st, T, x, 0.0, y, st.work.Gamma,
+                                                      st.work.VapourCorr, st.work.KValues, VL, VV);
+                if (p > 0 && std::isfinite(p)) (e == 0 ? lo : hi) = static_cast<float>(p);
+            }
+            if (GoodRange(lo, hi)) {
+                d.PMin = lo;
+                d.PMax = hi;
+            }
+            break;
+        }
+        case 1: {
+            float lo = d.TMin, hi = d.TMax;
+            for (int e = 0; e < 2; ++e) {
+                const double t = BubbleT(st, e == 0 ? d.PMin : d.PMax, x, 0);
+                if (t > 0 && std::isfinite(t)) (e == 0 ? lo : hi) = static_cast<float>(t - off);
+            }
+            if (GoodRange(lo, hi)) {
+                d.TMin = lo;
+                d.TMax = hi;
+            }
+            break;
+        }
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            d.EMin = -kNoZLimit;
+            d.EMax = kNoZLimit;
+            break;
+        default:
+            break;
+    }
+}
+
+void Select3DScales(WorkbenchState& ws) {
+    const wbcore::Default3DScalesRec& d = ws.Default3DScales;
+    const int k = ws.Diagram3DType;
+    if (k < 0 || k > 7) return;
+    ws.ThreeDXMin = d.X2Min;
+    ws.ThreeDXMax = d.X2Max;
+    auto set = [&](float y0, float y1, float z0, float z1) {
+        ws.ThreeDYMin = y0;
+        ws.ThreeDYMax = y1;
+        ws.ThreeDZMin = z0;
+        ws.ThreeDZMax = z1;
+    };
+    switch (k) {
+        case 0:
+            set(d.TMin, d.TMax, d.PMin, d.PMax);
+            break;
+        case 1:
+            set(d.PMin, d.PMax, d.TMin, d.TMax);
+            break;
+        case 2:
+            set(d.TMin, d.TMax, d.Y2Min, d.Y2Max);
+            break;
+        case 3:
+            set(d.PMin, d.PMax, d.Y2Min, d.Y2Max);
+            break;
+        default:
+            set(d.TMin, d.TMax, d.EMin, d.EMax);
+            break;
+    }
+}
+
+Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
+    ComputeDefault3DScales(ws);
+    const bool mass = ws.CompositionBasis == 1;
+    ws.ThreeDXCaption = mass ? "Massenbruch ksi2(L)" : "Molenbruch x2(L)";
+    const std::string tCap = ws.TOutOffset != 0 ? L1("t/°C ") : "T/K ";
+    const std::string vCap = mass ? "Massenbruch ksi2(V)" : "Molenbruch x2(V)";
+    const int u = ws.FuncUnit >= 0 && ws.FuncUnit <= 2 ? ws.FuncUnit : 0;
+    static const char* const kE[4][3] = {
+        {"gE/ (kJ/kmol) ", "(gE/R)/ K ", "gE/(R T)"},
+        {"gM/ (kJ/kmol) ", "(gM/R)/ K ", "gM/(R T)"},
+        {"hE/ (kJ/kmol) ", "(hE/R)/ K ", "hE/(R T)"},
+        {"(T*sE)/ (kJ/kmol) ", "(T*sE/R)/ K ", "T*sE/(R T)"},
+    };
+    auto set = [&](const std::string& t, const std::string& y, const std::string& z) {
+        ws.ThreeDTitle = t;
+        ws.ThreeDYCaption = y;
+        ws.ThreeDZCaption = z;
+    };
+    switch (ws.Diagram3DType) {
+        case 0:
+            set("p = Fu(x2(L), T)", tCap, "p /kPa");
+            break;
+        case 1:
+            set("T = Fu(x2(L), p)", "p/kPa", tCap);
+            break;
+        case 2:
+            set("Gleichgewichtsdiagramm", tCap, vCap);
+            break;
+        case 3:
+            set("Gleichgewichtsdiagramm", "p/kPa", vCap);
+            break;
+        case 4:
+            set("Freie Exzessenthalpie", tCap, kE[0][u]);
+            break;
+        case 5:
+            set("Freie Mischungsenthalpie", tCap, kE[1][u]);
+            break;
+        case 6:
+            set("Mischungsenthalpie", tCap, kE[2][u]);
+            break;
+        case 7:
+            set("Exzessentropie T*sE", tCap, kE[3][u]);
+            break;
+        default:
+            break;
+    }
+    Select3DScales(ws);
+    Diagram3DSpec s;
+    s.Title = ws.ThreeDTitle;
+    s.XCaption = ws.ThreeDXCaption;
+    s.YCaption = ws.ThreeDYCaption;
+    s.ZCaption = ws.ThreeDZCaption;
+    s.XMin = ws.ThreeDXMin;
+    s.XMax = ws.ThreeDXMax;
+    s.YMin = ws.ThreeDYMin;
+    s.YMax = ws.ThreeDYMax;
+    s.ZMin = ws.ThreeDZMin;
+    s.ZMax = ws.ThreeDZMax;
+    return s;
+}
+
+// --- Coordinate window -----------------------------------------------------------
+
+std::string CheckCoordinateWindow(const CoordWindowRec& Win, int DiagramType, int CurveSteps) {
+    const int steps = CurveSteps > 0 ? CurveSteps : 600;
+    auto usable = [&](float lo, float hi) {
+        if (!GoodRange(lo, hi)) return false;
+        const double w = static_cast<double>(hi) - lo;
+        const double scale = std::max({1.0, std::fabs(double(lo)), std::fabs(double(hi))});
+        // One step must move a 32-bit value by several units of its last place.
+        return w / steps > 4.0 * FLT_EPSILON * scale;
+    };
+    if (!usable(Win.XMin, Win.XMax) || !usable(Win.YMin, Win.YMax))
+        return "Das Koordinatenfenster ist leer oder zu schmal.";
+    const int t = DiagramType;
+    const bool timeOrT = t == 7 || t == 183 || (t >= 200 && t <= 202);
+    if (!timeOrT && (Win.XMin < 0 || Win.XMax > 1))
+        return "Die Zusammensetzung muss zwischen 0 und 1 liegen.";
+    return {};
+}
+
+std::string SetCoordinateWindow(WorkbenchState& ws, const CoordWindowRec& Win) {
+    std::string why = CheckCoordinateWindow(Win, ws.DiagramType, ws.CurveSteps);
+    if (why.empty()) ws.CoordinateWindow = Win;
+    return why;
+}
+
+}  // namespace wbdiag

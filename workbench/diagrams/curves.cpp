@@ -1,0 +1,321 @@
+// CalcCurve: prologue, dispatch on the diagram type and epilogue; the
+// miscibility-gap finder, the curve sort and the status texts.
+#include <algorithm>
+#include <exception>
+
+#include "common/numformat.h"
+#include "curve_internal.h"
+#include "thermo/eos/eos.h"
+#include "thermo/properties/lle.h"
+#include "thermo/properties/pureprops.h"
+#include "thermo/properties/vapourpressure.h"
+#include "thermo/solvers/solvers.h"
+
+namespace wbdiag {
+
+using detail::Ctx;
+using detail::Series;
+using wbcore::MsgIcon;
+
+namespace {
+
+constexpr const char* kNoExec = "Ausführung nicht möglich";
+
+bool PairOneTwo(int c1, int c2) { return (c1 == 1 && c2 == 2) || (c1 == 2 && c2 == 1); }
+
+// x2 of the solver (components 1 and 2) in the diagram's order.
+double ToDiagram(int c1, int c2, double xs) { return (c1 - 1) - (c1 - c2) * xs; }
+
+}  // namespace
+
+void SortCurveByAbscissa(int Count, std::vector<CurvePointRec>& Curve) {
+    int n = std::min<int>(Count, static_cast<int>(Curve.size()) - 1);
+    // Stable insertion sort: the series are in order but for a few inserted points.
+    for (int i = 2; i <= n; ++i) {
+        const CurvePointRec p = Curve[i];
+        int j = i - 1;
+        while (j >= 1 && Curve[j].X > p.X) {
+            Curve[j + 1] = Curve[j];
+            --j;
+        }
+        Curve[j + 1] = p;
+    }
+}
+
+void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, int Comp2, double& XA,
+                        double& XB, double& XDiag1, double& XDiag2, float& GapX1, float& GapX2,
+                        float& GapY1, float& GapY2, short& Err) {
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    Err = 0;
+    if (Mode != 1 && Mode != 2) return;
+    // The solvers describe the pair of components 1 and 2 only.
+    if (n < 2 || !PairOneTwo(Comp1, Comp2)) {
+        Found = thermo::kFalse;
+        return;
+    }
+    std::string msg;
+    std::vector<double> x(n + 1, 0.0), y(n + 1, 0.0);
+    y[2] = 1;
+    double VL = 0, VV = 0;
+    auto diagram = [&] {
+        Found = thermo::kTrue;
+        const double a = XA, b = XB;
+        XDiag1 = ToDiagram(Comp1, Comp2, a);
+        XDiag2 = ToDiagram(Comp1, Comp2, b);
+        GapX1 = static_cast<float>(XDiag1);
+        GapX2 = static_cast<float>(XDiag2);
+        x[Comp2] = XDiag1;
+        x[Comp1] = 1 - XDiag1;
+    };
+    if (Mode == 1) {
+        XA = 1e-4;
+        XB = 0.9999;
+        if (thermo::CalcBinaryLLE(st, ws.FixedTemperature, XA, XB, msg) == 0) {
+            Found = thermo::kFalse;
+            return;
+        }
+        diagram();
+        if (ws.DiagramType == 3) {
+            const double p = thermo::BubblePointP(st, ws.FixedTemperature, x, 0.0, y, st.work.Gamma,
+                                                  st.work.VapourCorr, st.work.KValues, VL, VV);
+            if (p > 1e-6) GapY1 = GapY2 = static_cast<float>(st.work.KValues[Comp2] * XDiag1);
+        }
+        return;
+    }
+    XA = 1e-5;
+    XB = 0.99999;
+    const double P = ws.FixedPressure;
+    short dev = 0, failed = 0;
+    const double T1 =
+        thermo::SaturationT(st, 1, P, thermo::CodeView(st.mix.P0EquationCode[1]), dev, failed);
+    if (failed != 0 || !(T1 > 0)) {
+        Err = 1;
+        return;
+    }
+    const double T2 =
+        thermo::SaturationT(st, 2, P, thermo::CodeView(st.mix.P0EquationCode[2]), dev, failed);
+    if (failed != 0 || !(T2 > 0)) {
+        Err = 1;
+        return;
+    }
+    double TL = T1, TU = T2;
+    if (T2 < T1) {
+        TL = T2;
+        TU = T1;
+        if (T1 - T2 < 5) TL = T2 - 10;
+    }
+    double T3 = 0;
+    if (!thermo::FindThreePhaseT(st, P, TL, TU, T3, XA, XB, st.work.KValues, msg)) {
+        Found = thermo::kFalse;
+        return;
+    }
+    diagram();
+    if (ws.DiagramType == 6) {
+        double t = 0;
+        short warn = 0;
+        const double r = thermo::BubblePointT(st, P, x, t, y, warn, st.work.KValues, VL, VV);
+        if (r > 1e-6) GapY1 = GapY2 = static_cast<float>(st.work.KValues[Comp2] * XDiag1);
+    }
+}
+
+void PureVapourPressureLabel(const WorkbenchState& ws, double T, std::string& Text) {
+    const thermo::MixtureData& mix = ws.thermo.mix;
+    const std::vector<float>& P0 = ws.thermo.work.P0;
+    const int c1 = ws.Component1Index, c2 = ws.Component2Index;
+    const int n = mix.NumComponents;
+    if (c1 < 1 || c2 < 1 || c1 > n || c2 > n || static_cast<int>(P0.size()) <= n) return;
+    auto part = [&](int c) {
+        const float p = P0[c];
+        const char* pat = p <= 9.999f ? "#.0######" : "########.0##";
+        return "p0," + common::PlainInt(c) + "/kPa = " + common::FormatPattern(p, pat);
+    };
+    const float Tf = static_cast<float>(T);
+    const std::string s = common::FormatPattern(T - ws.TOutOffset, "####.00");
+    if (Tf < mix.CriticalTemperature[c1]) Text = part(c1);
+    Text += "   Reinstoff-Dampfdrücke bei ";
+    Text += ws.TOutOffset == 0 ? "T/K = " : "t/°C = ";
+    Text += s;
+    if (Tf < mix.CriticalTemperature[c2]) Text += "   " + part(c2);
+}
+
+void PureBoilingPointLabel(WorkbenchState& ws, double P, std::string& Text) {
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    const int c1 = ws.Component1Index, c2 = ws.Component2Index;
+    if (c1 < 1 || c2 < 1 || c1 > n || c2 > n) return;
+    const std::string unit = ws.TOutOffset == 0 ? "/K = " : "/°C = ";
+    auto boil = [&](int c) {
+        if (st.models.PhiPhiConcept != 0) {
+            double residual = 0;
+            return thermo::EosPureSaturationTemperature(st, c, P, residual, 0.0);
+        }
+        std::vector<double> x(n + 1, 0.0), y(n + 1, 0.0);
+        x[c] = 1;
+        double t = 0, VL = 0, VV = 0;
+        short warn = 0;
+        return thermo::BubblePointT(st, P, x, t, y, warn, st.work.KValues, VL, VV);
+    };
+    const double t1 = boil(c1);
+    if (t1 > 1e-6 && std::isfinite(t1))
+        Text = "T0," + common::PlainInt(c1) + unit +
+               common::FormatPattern(t1 - ws.TOutOffset, "####.0#") +
+               "    Reinstoff-Siedetemperatur bei p/kPa = " + common::FormatPattern(P, "####.0#");
+    const double t2 = boil(c2);
+    if (t2 > 1e-6 && std::isfinite(t2))
+        Text += "    T0," + common::PlainInt(c2) + unit +
+                common::FormatPattern(t2 - ws.TOutOffset, "####.0#");
+}
+
+void CriticalPointHint(const WorkbenchState& ws, const CurveSink& sink, double& TcLow,
+                       double& PcLow) {
+    const thermo::MixtureData& mix = ws.thermo.mix;
+    if (mix.NumComponents < 2) {
+        TcLow = PcLow = 0;
+        return;
+    }
+    TcLow = mix.CriticalTemperature[1];
+    if (static_cast<float>(TcLow) > mix.CriticalTemperature[2]) TcLow = mix.CriticalTemperature[2];
+    PcLow = mix.CriticalPressure[1];
+    if (static_cast<float>(PcLow) > mix.CriticalPressure[2]) PcLow = mix.CriticalPressure[2];
+    const CoordWindowRec& w = ws.CoordinateWindow;
+    auto inside = [&](double v) {
+        const float f = static_cast<float>(v);
+        return w.YMin <= f && f <= w.YMax;
+    };
+    const char* text = nullptr;
+    if (TcLow > 1e-6 && ws.DiagramMode == 2 && inside(TcLow - ws.TOutOffset))
+        text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) ein.)";
+    if (PcLow > 1e-6 && ws.DiagramMode == 1 && inside(PcLow))
+        text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung p(cr) ein.)";
+    if (text && sink.Message) sink.Message(MsgIcon::Exclamation, "Hinweis", text);
+}
+
+void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, double T, double P,
+               float X2Fixed, std::vector<CurvePointRec>& Curve1,
+               std::vector<CurvePointRec>& Curve2, std::vector<double>& X, int Comp1, int Comp2,
+               Flag& OutsideWindow, Flag GapOption, float TLimit, float& GapX1, float& GapY1,
+               float& GapX2, float& GapY2, float& GapVapour, std::string& Label, Flag& Abort) {
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    Series s1(Curve1), s2(Curve2);
+    Abort = thermo::kFalse;
+    OutsideWindow = thermo::kTrue;
+    Label.clear();
+    ws.GapFound = thermo::kFalse;
+    auto message = [&](MsgIcon icon, std::string_view title, std::string_view text) {
+        if (sink.Message) sink.Message(icon, title, text);
+    };
+    if (n < 2 || Comp1 < 1 || Comp2 < 1 || Comp1 > n || Comp2 > n || Comp1 == Comp2) {
+        Abort = thermo::kTrue;
+        return;
+    }
+    if (static_cast<int>(X.size()) < n + 1) X.resize(n + 1, 0.0);
+    st.work.VapourComposition.assign(n + 1, 0.0);
+
+    Ctx c{
+        ws,        st,    sink,          DiagramType,         T,      P,     X2Fixed, X,     Comp1,
+        Comp2,     n,     OutsideWindow, GapOption,           TLimit, GapX1, GapY1,   GapX2, GapY2,
+        GapVapour, Label, Abort,         ws.CoordinateWindow, 0,      0,     0,       0,     0,
+        0,         {}};
+    c.sv.assign(n + 1, 0.0);
+
+    // A window that cannot be swept is refused before any calculation.
+    const int steps = ws.CurveSteps > 0 ? ws.CurveSteps : 600;
+    const std::string why = CheckCoordinateWindow(c.win, DiagramType, steps);
+    if (!why.empty()) {
+        message(MsgIcon::Critical, kNoExec, why);
+        Abort = thermo::kTrue;
+        return;
+    }
+    c.stepX = (c.win.XMax - c.win.XMin) / static_cast<float>(steps);
+    c.stepY = (c.win.YMax - c.win.YMin) / static_cast<float>(steps);
+
+    try {
+        if (DiagramType < 4 || DiagramType == 10) {
+            short status = 0, warn = 0;
+            thermo::SetPurePropsAtT(st, T, status, warn);
+            if (status != 0) {
+                Abort = thermo::kTrue;
+                return;
+            }
+        }
+        if (!c.PhiPhi()) {
+            short err = 0;
+            Flag found = thermo::kFalse;
+            FindMiscibilityGap(ws, ws.DiagramMode, found, Comp1, Comp2, c.a, c.b, c.a, c.b, GapX1,
+                               GapX2, GapY1, GapY2, err);
+            if (err == 1) {
+                message(MsgIcon::Critical, kNoExec,
+                        "Fehler bei der Dampfdruckberechnung,\r\nevtl . Dampfdruckgleichung "
+                        "wechseln");
+                return;
+            }
+            ws.GapFound = found;
+            if (found != 0) {
+                c.gapHigh = std::max(c.a, c.b);
+                c.gapLow = std::min(c.a, c.b);
+            }
+        }
+
+        const int t = DiagramType;
+        switch (t) {
+            case 1:
+                detail::CurvePX(c, s1, s2);
+                break;
+            case 3:
+                detail::CurveXYIsotherm(c, s1);
+                break;
+            case 4:
+                detail::CurveTX(c, s1, s2);
+                break;
+            case 6:
+                detail::CurveXYIsobar(c, s1);
+                break;
+            case 7:
+                detail::CurveIsoster(c, s1);
+                break;
+            case 41:
+                detail::CurveBinodal(c, s1, s2);
+                break;
+            case 5:
+            case 51:
+            case 10:
+            case 11:
+                detail::CurveKAlpha(c, s1, s2);
+                break;
+            case 8:
+            case 81:
+            case 82:
+            case 83:
+                detail::CurveGamma(c, s1, s2);
+                break;
+            case 9:
+                detail::CurveGammaRatio(c, s1);
+                break;
+            case 15:
+            case 16:
+                detail::CurveHS(c, s1);
+                break;
+            case 17:
+                detail::CurveCp(c, s1);
+                break;
+            case 181:
+            case 182:
+            case 183:
+                detail::CurveDensity(c, s1, s2);
+                break;
+            default:
+                if ((t >= 110 && t <= 116) || (t >= 120 && t <= 126)) detail::CurveGibbs(c, s1);
+                break;
+        }
+    } catch (const std::exception& e) {
+        message(MsgIcon::Critical, "Meldung von CalcCurve", e.what());
+        return;
+    }
+    // Branches that refuse or end early have set Abort and return before this.
+    if (Abort != 0) return;
+    if (sink.StatusText) sink.StatusText(Label);
+}
+
+}  // namespace wbdiag

@@ -1,0 +1,122 @@
+#pragma once
+// Diagram catalogue and curve calculation of the binary 2D and 3D diagrams:
+// titles, captions and default ranges per diagram type, and CalcCurve, which
+// computes the point series of a 2D diagram with the engine. No windows:
+// messages and the status text go to a CurveSink, what a window needs comes
+// back as plain values.
+//
+// Texts written into the shared state (titles, captions) are Latin-1 bytes;
+// texts handed to the sink and the status text Label are UTF-8.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wbcore/dialogs.h"
+#include "wbcore/workbench_state.h"
+
+namespace wbdiag {
+
+using thermo::Flag;
+using wbcore::CoordWindowRec;
+using wbcore::CurvePointRec;
+using wbcore::DefaultScalesRec;
+using wbcore::WorkbenchState;
+
+// Where the calculation reports: message boxes and the status-bar text.
+struct CurveSink {
+    std::function<void(wbcore::MsgIcon icon, std::string_view title, std::string_view text)>
+        Message;
+    std::function<void(std::string_view text)> StatusText;
+};
+
+// --- 2D catalogue ----------------------------------------------------------------
+
+// What the 2D window reads when it opens for a diagram type.
+struct Diagram2DSpec {
+    std::string Title, XCaption, YCaption;  // Latin-1
+    int CurvesPerDraw = 1;
+    int DiagramMode = 0;
+    CoordWindowRec CoordinateWindow;
+};
+
+// Model text of the titles (" L: NRTL, V: Idealgas ", "CEOS SRK, MR: ...").
+std::string ModelText(const WorkbenchState& ws);
+
+// Fills the default ranges, the title, the captions, CurvesPerDraw and (types
+// 41, 181 to 183) DiagramMode of the state for DiagramType and returns them;
+// showing the 2D window is the caller's part.
+Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType);
+
+// Default axis ranges of the diagram type Kind at T (K) and P (kPa) for the
+// pair (Comp1, Comp2). Status receives the status of the activity and excess
+// calls. A range that cannot be computed falls back to a fixed one.
+void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int Comp1, int Comp2,
+                          DefaultScalesRec& Scales, short& Status);
+
+// Copies the x and y pairs of Kind into Axes.
+void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes);
+
+// --- 3D catalogue ----------------------------------------------------------------
+
+// ThreeD title, captions and limits for Diagram3DType (the globals are written
+// too); showing the 3D window is the caller's part.
+struct Diagram3DSpec {
+    std::string Title, XCaption, YCaption, ZCaption;  // Latin-1
+    float XMin = 0, XMax = 0, YMin = 0, YMax = 0, ZMin = 0, ZMax = 0;
+};
+Diagram3DSpec ShowDiagram3D(WorkbenchState& ws);
+void ComputeDefault3DScales(WorkbenchState& ws);
+void Select3DScales(WorkbenchState& ws);
+
+// A z limit with this value (upper) or its negative (lower) means no limit.
+constexpr float kNoZLimit = 0.01111f;
+
+// --- Coordinate window -----------------------------------------------------------
+
+// Empty text when Win is a usable window of the 2D diagram DiagramType: both
+// ranges finite, increasing and wider than the float resolution at the given
+// points per curve; composition axes within 0 and 1. Otherwise the German
+// reason.
+std::string CheckCoordinateWindow(const CoordWindowRec& Win, int DiagramType, int CurveSteps);
+
+// Sets CoordinateWindow to Win when it passes the check; otherwise the window
+// stays and the reason is returned.
+std::string SetCoordinateWindow(WorkbenchState& ws, const CoordWindowRec& Win);
+
+// --- Curve calculation -----------------------------------------------------------
+
+// Point series of diagram type DiagramType at T (K), P (kPa) or X2Fixed for
+// the pair (Comp1, Comp2). Curve1 and Curve2 are rewritten from element 0
+// (header: X = count, Z = kind of the third values: -1 T, -2 p, -5 x2). X is
+// the liquid composition handed to the solvers (re-sized to NumComponents).
+// OutsideWindow -1 when no point lies inside CoordinateWindow; Abort -1 when
+// the calculation was refused (draw nothing). Label is the status text
+// (UTF-8), also handed to sink.StatusText at the normal end.
+void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, double T, double P,
+               float X2Fixed, std::vector<CurvePointRec>& Curve1,
+               std::vector<CurvePointRec>& Curve2, std::vector<double>& X, int Comp1, int Comp2,
+               Flag& OutsideWindow, Flag GapOption, float TLimit, float& GapX1, float& GapY1,
+               float& GapX2, float& GapY2, float& GapVapour, std::string& Label, Flag& Abort);
+
+// Liquid-liquid split of components 1 and 2 at FixedTemperature (Mode 1) or
+// the three-phase point at FixedPressure (Mode 2), in the diagram's order.
+// Err 1 when a pure boiling temperature at FixedPressure is not computable.
+// A pair other than (1, 2) or (2, 1) finds nothing.
+void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, int Comp2, double& XA,
+                        double& XB, double& XDiag1, double& XDiag2, float& GapX1, float& GapX2,
+                        float& GapY1, float& GapY2, short& Err);
+
+// Sorts elements 1..Count by abscissa; equal abscissas keep their order.
+void SortCurveByAbscissa(int Count, std::vector<CurvePointRec>& Curve);
+
+// Status texts (UTF-8) of the isotherms and isobars and the critical hint.
+void PureVapourPressureLabel(const WorkbenchState& ws, double T, std::string& Text);
+void PureBoilingPointLabel(WorkbenchState& ws, double P, std::string& Text);
+void CriticalPointHint(const WorkbenchState& ws, const CurveSink& sink, double& TcLow,
+                       double& PcLow);
+
+// Most points one sweep computes; a finer step is widened to this.
+constexpr long kMaxSweepPoints = 20000;
+
+}  // namespace wbdiag

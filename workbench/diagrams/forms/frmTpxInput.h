@@ -1,0 +1,70 @@
+#pragma once
+// The curve-condition dialog: fixes the temperature of an isotherm, the
+// pressure of an isobar or the liquid x2 of an isoster before a 2D diagram
+// opens, turns the menu placeholders 100, 500 and 800 into real diagram
+// types, and checks the entry against the critical data. Results go to the
+// shared state (FixedTemperature, FixedPressure, FixedX2, DiagramType,
+// InputCancelled, AutoDraw, DrawRealCurve, ...).
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace wb {
+
+class frmTpxInput : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the dialog and runs its opening steps on the shared state.
+    explicit frmTpxInput(QWidget* parent = nullptr);
+
+    // Shows the dialog modally; true when the caller goes on (InputCancelled
+    // not set afterwards).
+    static bool ShowModal(QWidget* parent);
+
+    // Called when the display choice fi / ln(fi) changes, so that an open 2D
+    // window is built anew; set by the 2D window's owner.
+    static std::function<void()>& UnloadGraph2D();
+
+    // Closing by the frame or by Esc counts as "Abbrechen".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    void OptIsoClick(int index);
+    void OptLogClick(int index);
+    void OptTUnitClick(int index);
+    void TextChanged();
+    void Accept(bool draw);
+    void ShowTemperature();
+    void ResetPrompt();
+
+    QRadioButton* OptIso_[2];
+    QRadioButton* OptLog_[2];
+    QRadioButton* optTUnit_[2];
+    QGroupBox* fraLog_;
+    QGroupBox* fraTUnit_;
+    QLabel* pro_;
+    QLabel* lblTheta_;
+    QLabel* lblTpInput_;
+    QLineEdit* txtpT_;
+    QCheckBox* chkRealKurve_;
+    QPushButton* cmdEsc_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdOKAndDraw_;
+
+    float enteredT_ = 0, enteredP_ = 0, enteredX2_ = 0;
+    bool invalid_ = false;
+    bool loading_ = true;
+};
+
+}  // namespace wb

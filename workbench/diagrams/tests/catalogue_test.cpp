@@ -1,0 +1,249 @@
+// Titles, captions, curves per draw and default ranges of the diagram types.
+#include <cmath>
+
+#include "diagram_test_support.h"
+
+using namespace diagtest;
+using wbdiag::ShowDiagram2D;
+
+namespace {
+
+WorkbenchState Nrtl() {
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
+    gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
+    gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
+    return ws;
+}
+
+}  // namespace
+
+TEST(Diagram2DCatalogue, TitlesCaptionsAndModelTexts) {
+    WorkbenchState ws = Nrtl();
+    auto s = ShowDiagram2D(ws, 1);
+    EXPECT_EQ(s.Title, "Isothermes Phasendiagramm p - x ( L: NRTL, V: Idealgas )");
+    EXPECT_EQ(s.XCaption, "Molenbruch x");
+    EXPECT_EQ(s.YCaption, "p/kPa  ");
+    EXPECT_EQ(s.CurvesPerDraw, 2);
+    EXPECT_EQ(ws.DiagramTitle, s.Title);
+
+    ws.thermo.models.PhiPhiConcept = -1;
+    ws.thermo.models.EosCode = 4;
+    ws.thermo.models.MixingRuleCode = 2;
+    EXPECT_EQ(wbdiag::ModelText(ws), "CEOS SRK, MR: v.d.Waals-Mischungsregel");
+    ws.thermo.models.EosCode = 6;
+    ws.thermo.models.MixingRuleCode = 6;
+    EXPECT_EQ(wbdiag::ModelText(ws), "CEOS v. d. Waals, MR: GE-Mischungsregel, p => 0");
+    for (int code : {1, 3, 4}) {
+        ws.thermo.models.MixingRuleCode = code;
+        EXPECT_EQ(wbdiag::ModelText(ws),
+                  "CEOS v. d. Waals, MR: v.d.Waals (arithm. Mittel) 'nicht in benutzung");
+    }
+    ws.thermo.models.PhiPhiConcept = 0;
+    ws.thermo.models.GEModel = -1;
+    ws.thermo.models.VapourModel = 1;
+    EXPECT_EQ(wbdiag::ModelText(ws), ", V: Virialgleichung ");
+    ws.thermo.models.VapourModel = 2;
+    EXPECT_EQ(wbdiag::ModelText(ws), ", V: Virialgleichung ");
+
+    ws.FuncUnit = 2;
+    s = ShowDiagram2D(ws, 113);
+    EXPECT_EQ(s.YCaption, "y/(R T)");
+    EXPECT_EQ(s.Title.rfind("y = 3. Ableit. gE nach x2 (isotherm) (", 0), 0u);
+    s = ShowDiagram2D(ws, 124);
+    EXPECT_EQ(s.Title.rfind("y = 4. Ableit. delta(M)G nach x2 (isotherm) (", 0), 0u);
+    ws.FuncUnit = 1;
+    EXPECT_EQ(ShowDiagram2D(ws, 17).YCaption, "(cpE/R) ");
+    EXPECT_EQ(ShowDiagram2D(ws, 120).YCaption, "(delta(M)g/R)/ K");
+}
+
+TEST(Diagram2DCatalogue, ModeWordingUnitsAndBases) {
+    WorkbenchState ws = Nrtl();
+    ws.DiagramMode = 2;
+    auto s = ShowDiagram2D(ws, 82);
+    EXPECT_EQ(s.Title, L1("Aktivitätskoeffizienten  (isobar)  ( L: NRTL, V: Idealgas )"));
+    ws.DiagramMode = 1;
+    s = ShowDiagram2D(ws, 82);
+    EXPECT_EQ(s.Title, L1("Aktivitätskoeffizienten  (isotherm)  ( L: NRTL, V: Idealgas )"));
+
+    ws.DiagramMode = 2;
+    s = ShowDiagram2D(ws, 4);
+    EXPECT_EQ(s.CurvesPerDraw, 2);
+    EXPECT_EQ(ws.DiagramMode, 2);
+    s = ShowDiagram2D(ws, 41);
+    EXPECT_EQ(s.CurvesPerDraw, 1);
+    EXPECT_EQ(ws.DiagramMode, 0);
+    EXPECT_EQ(ShowDiagram2D(ws, 181).DiagramMode, 1);
+    EXPECT_EQ(ShowDiagram2D(ws, 182).DiagramMode, 2);
+    EXPECT_EQ(ShowDiagram2D(ws, 183).DiagramMode, 3);
+
+    ws.TOutOffset = 273.15;
+    EXPECT_EQ(ShowDiagram2D(ws, 4).YCaption, L1("t/°C "));
+    EXPECT_EQ(ShowDiagram2D(ws, 7).XCaption, L1("t/°C  "));
+    EXPECT_EQ(ShowDiagram2D(ws, 183).XCaption, L1("t/°C "));
+
+    ws.CompositionBasis = 1;
+    EXPECT_EQ(ShowDiagram2D(ws, 5).XCaption, "Massenbruch ksi(L)");
+    EXPECT_EQ(ShowDiagram2D(ws, 1).XCaption, "Massenbruch ksi");
+    EXPECT_EQ(ShowDiagram2D(ws, 4).XCaption, "Massenbruch ksi ");
+    EXPECT_EQ(ShowDiagram2D(ws, 6).YCaption, "Massenbruch ksi(V)");
+    EXPECT_EQ(ShowDiagram2D(ws, 250).XCaption, "Molenbruch x(L)");
+    EXPECT_EQ(ShowDiagram2D(ws, 250).CurvesPerDraw, 0);
+
+    ws.BatchDuration = 0;
+    EXPECT_EQ(ShowDiagram2D(ws, 201).XCaption, "Prozent der Gesamt-Destillationszeit");
+    EXPECT_EQ(ws.CoordinateWindow.XMax, 100.0f);
+    ws.BatchDuration = 3;
+    EXPECT_EQ(ShowDiagram2D(ws, 202).XCaption, "Destillationszeit/h");
+    EXPECT_EQ(ShowDiagram2D(ws, 200).XCaption, "Destillationszeit / h");
+    EXPECT_EQ(ws.CurvesPerDraw, 2);
+
+    // A type outside the catalogue: empty title, default x caption, y limits kept.
+    ws.CoordinateWindow = {0.3f, -7, 0.6f, 7};
+    s = ShowDiagram2D(ws, 500);
+    EXPECT_EQ(s.Title, "");
+    EXPECT_EQ(s.YCaption, "");
+    EXPECT_EQ(s.CoordinateWindow.XMin, 0.0f);
+    EXPECT_EQ(s.CoordinateWindow.XMax, 1.0f);
+    EXPECT_EQ(s.CoordinateWindow.YMin, -7.0f);
+    EXPECT_EQ(s.CoordinateWindow.YMax, 7.0f);
+}
+
+// Pair 7 of the gamma diagrams from gamma1 and gamma2 at infinite dilution:
+// Redlich-Kister gives ln g1inf = A - B and ln g2inf = A + B.
+TEST(DefaultScales, ActivityCoefficientRanges) {
+    struct Case {
+        double g1, g2;
+        float lo, hi;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, 0.5f, 1.5f},   // ideal
+        {3.0, 0.5, 0.5f, 1.5f},   // opposite deviations
+        {0.4, 0.6, 0.4f, 1.06f},  // both negative
+        {2.0, 3.5, 0.0f, 3.5f},   // both positive
+    };
+    for (const Case& c : cases) {
+        const double A = (std::log(c.g1) + std::log(c.g2)) / 2;
+        const double B = (std::log(c.g2) - std::log(c.g1)) / 2;
+        WorkbenchState ws = MakeRK(A, B);
+        short status = 0;
+        wbcore::DefaultScalesRec sc;
+        wbdiag::ComputeDefaultScales(ws, 8, 330.0, kAtm, 1, 2, sc, status);
+        EXPECT_NEAR(sc.Range[7].Min, c.lo, 1e-5) << c.g1 << " " << c.g2;
+        EXPECT_NEAR(sc.Range[7].Max, c.hi, 1e-5) << c.g1 << " " << c.g2;
+    }
+    // An ideal mixture: the ln ranges fall back to (-0.05, 0.05), never (0, 0).
+    WorkbenchState ws = MakeRK(0, 0);
+    short status = 0;
+    wbcore::DefaultScalesRec sc;
+    wbdiag::ComputeDefaultScales(ws, 81, 330.0, kAtm, 1, 2, sc, status);
+    EXPECT_FLOAT_EQ(sc.Range[8].Min, -0.05f);
+    EXPECT_FLOAT_EQ(sc.Range[8].Max, 0.05f);
+    wbdiag::ComputeDefaultScales(ws, 9, 330.0, kAtm, 1, 2, sc, status);
+    EXPECT_FLOAT_EQ(sc.Range[9].Min, -0.05f);
+    EXPECT_FLOAT_EQ(sc.Range[9].Max, 0.05f);
+}
+
+TEST(DefaultScales, PressureTemperatureAndFixedRanges) {
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    short status = 0;
+    wbcore::DefaultScalesRec sc;
+    // p-x at 360 K: ends are the pure vapour pressures, 10 % margins.
+    wbdiag::ComputeDefaultScales(ws, 1, 360.0, kAtm, 1, 2, sc, status);
+    const double pB = solvertest::AntoineKPa(solvertest::kBenzene, 360);
+    const double pT = solvertest::AntoineKPa(solvertest::kToluene, 360);
+    EXPECT_NEAR(sc.Range[2].Min, pT - 0.1 * (pB - pT), 1e-3 * pB);
+    EXPECT_NEAR(sc.Range[2].Max, pB + 0.1 * (pB - pT), 1e-3 * pB);
+    // T-x at 1 atm in degrees Celsius.
+    ws.TOutOffset = 273.15;
+    wbdiag::ComputeDefaultScales(ws, 4, 0, kAtm, 1, 2, sc, status);
+    const double tB = AntoineTb(solvertest::kBenzene, kAtm),
+                 tT = AntoineTb(solvertest::kToluene, kAtm);
+    EXPECT_NEAR(sc.Range[3].Min, tB - 0.1 * (tT - tB) - 273.15, 0.02);
+    EXPECT_NEAR(sc.Range[3].Max, tT + 0.1 * (tT - tB) - 273.15, 0.02);
+    // Raoult: alpha = p1/p2 at the mean temperature, range (0, 1.1 alpha).
+    wbdiag::ComputeDefaultScales(ws, 10, 360.0, kAtm, 1, 2, sc, status);
+    EXPECT_NEAR(sc.Range[11].Max, 1.1 * pB / pT, 1e-3);
+    ws.FuncUnitFactor = static_cast<float>(1 / 8.31451);
+    wbdiag::ComputeDefaultScales(ws, 113, 360.0, kAtm, 1, 2, sc, status);
+    EXPECT_NEAR(sc.Range[13].Max, 5000 / 8.31451, 1e-2);
+    wbdiag::ComputeDefaultScales(ws, 250, 360.0, kAtm, 1, 2, sc, status);
+    EXPECT_FLOAT_EQ(sc.Range[18].Max, 0.051f);
+    // Missing critical pressures: a failed end falls back, no NaN, no empty range.
+    ws.thermo.mix.CriticalPressure[1] = ws.thermo.mix.CriticalPressure[2] = 0;
+    wbdiag::ComputeDefaultScales(ws, 1, 900.0, kAtm, 1, 2, sc, status);
+    EXPECT_TRUE(std::isfinite(sc.Range[2].Min) && std::isfinite(sc.Range[2].Max));
+    EXPECT_LT(sc.Range[2].Min, sc.Range[2].Max);
+}
+
+TEST(Diagram3D, DefaultsCaptionsAndLimits) {
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    ws.TOutOffset = 273.15;
+    ws.thermo.mix.ComponentInfo[1].MeltingPoint = 250;
+    ws.thermo.mix.ComponentInfo[2].MeltingPoint = 180;
+    ws.thermo.mix.CriticalTemperature[1] = 500;
+    ws.thermo.mix.CriticalTemperature[2] = 600;
+    ws.Diagram3DType = 2;
+    auto s = wbdiag::ShowDiagram3D(ws);
+    EXPECT_NEAR(s.YMin, 39.35f, 1e-4);   // 1.25 * 250 K
+    EXPECT_NEAR(s.YMax, 101.85f, 1e-4);  // 0.75 * 500 K (gamma-phi: lower Tc)
+    EXPECT_EQ(s.ZMin, 0.0f);
+    EXPECT_EQ(s.ZMax, 1.0f);
+    EXPECT_EQ(s.Title, "Gleichgewichtsdiagramm");
+    EXPECT_EQ(s.YCaption, L1("t/°C "));
+    EXPECT_EQ(s.ZCaption, "Molenbruch x2(V)");
+    ws.thermo.models.PhiPhiConcept = -1;
+    ws.Diagram3DType = 4;
+    ws.FuncUnit = 1;
+    s = wbdiag::ShowDiagram3D(ws);
+    EXPECT_NEAR(s.YMax, 176.85f, 1e-4);  // 0.75 * 600 K
+    EXPECT_EQ(s.ZMin, -wbdiag::kNoZLimit);
+    EXPECT_EQ(s.ZMax, wbdiag::kNoZLimit);
+    EXPECT_EQ(s.ZCaption, "(gE/R)/ K ");
+    // Kind 0: pressure limits are bubble pressures at the two temperatures.
+    ws.thermo.models.PhiPhiConcept = 0;
+    ws.thermo.mix.CriticalTemperature[1] = solvertest::kBenzene.Tc;
+    ws.thermo.mix.CriticalTemperature[2] = solvertest::kToluene.Tc;
+    ws.Diagram3DType = 0;
+    s = wbdiag::ShowDiagram3D(ws);
+    const double T = 312.5;
+    const double p = 0.5 * solvertest::AntoineKPa(solvertest::kBenzene, T) +
+                     0.5 * solvertest::AntoineKPa(solvertest::kToluene, T);
+    EXPECT_NEAR(s.ZMin, p, 1e-3 * p);
+    EXPECT_EQ(s.ZCaption, "p /kPa");
+    // An unknown kind changes only the x caption.
+    ws.Diagram3DType = 9;
+    const float keep = ws.ThreeDZMax;
+    s = wbdiag::ShowDiagram3D(ws);
+    EXPECT_EQ(s.Title, "p = Fu(x2(L), T)");
+    EXPECT_EQ(s.ZMax, keep);
+    // Missing data: finite, increasing ranges.
+    ws.thermo.mix.CriticalTemperature[1] = ws.thermo.mix.CriticalTemperature[2] = 0;
+    ws.thermo.mix.CriticalPressure[1] = ws.thermo.mix.CriticalPressure[2] = 0;
+    ws.Diagram3DType = 3;
+    s = wbdiag::ShowDiagram3D(ws);
+    EXPECT_LT(s.YMin, s.YMax);
+    EXPECT_TRUE(std::isfinite(s.YMin) && std::isfinite(s.YMax));
+}
+
+TEST(CoordinateWindow, NarrowReversedAndOutOfRangeWindowsAreRefused) {
+    WorkbenchState ws = MakeState(solvertest::kBenzene, solvertest::kToluene, 0);
+    ws.DiagramType = 4;
+    const wbcore::CoordWindowRec good{0, 300, 1, 400};
+    EXPECT_EQ(wbdiag::SetCoordinateWindow(ws, good), "");
+    const wbcore::CoordWindowRec bad[] = {
+        {0.5f, 300, 0.500001f, 400},  // 1e-6 wide
+        {0, 300, 1.2f, 400},          // zoom beyond x = 1
+        {0.6f, 300, 0.4f, 400},       // reversed
+        {0, 350, 1, 350},             // empty
+    };
+    for (const auto& w : bad) {
+        EXPECT_NE(wbdiag::SetCoordinateWindow(ws, w), "");
+        EXPECT_EQ(ws.CoordinateWindow.XMin, 0.0f);
+        EXPECT_EQ(ws.CoordinateWindow.XMax, 1.0f);
+        EXPECT_EQ(ws.CoordinateWindow.YMin, 300.0f);
+    }
+    // The isoster's abscissa is a temperature.
+    ws.DiagramType = 7;
+    EXPECT_EQ(wbdiag::SetCoordinateWindow(ws, {250, 0, 600, 5000}), "");
+}

@@ -1,0 +1,248 @@
+// The curve-condition dialog driven through its controls, off screen.
+#include "workbench/diagrams/forms/frmTpxInput.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <string>
+#include <vector>
+
+#include "thermo/tests/solver_test_support.h"
+#include "workbench/shell/appstate.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "frmTpxInput_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
+}
+
+struct Box {
+    wbcore::MsgIcon icon;
+    std::string title, text;
+};
+
+class RecordingDialogs : public wbcore::Dialogs {
+public:
+    std::vector<Box> boxes;
+    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
+                     const std::string& text) override {
+        boxes.push_back({icon, title, text});
+    }
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
+    bool RunOpenDialog(std::string&, std::string&, const std::string&,
+                       const std::string&) override {
+        return false;
+    }
+    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
+};
+
+class TpxInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        wbcore::WorkbenchState& ws = wb::WS();
+        ws = wbcore::WorkbenchState{};
+        ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 0);
+        ws.thermo.mix.PcMax = solvertest::kBenzene.pc;
+        ws.thermo.mix.ComponentInfo[1].Name = "Benzol";
+        ws.thermo.mix.ComponentInfo[2].Name = "Toluol";
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
+        wb::SetUI(&ui);
+    }
+    void TearDown() override { wb::SetUI(nullptr); }
+
+    template <class W>
+    static W* Child(QWidget& dlg, const char* name) {
+        W* w = dlg.findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void Enter(QWidget& dlg, const char* text) {
+        Child<QLineEdit>(dlg, "txtpT")->setText(text);
+    }
+    static void Draw(QWidget& dlg) { Child<QPushButton>(dlg, "cmdOKAndDraw")->click(); }
+
+    RecordingDialogs ui;
+};
+
+}  // namespace
+
+TEST_F(TpxInput, IsothermEntriesAndTheirUnit) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.DiagramType = 1;
+    ws.DiagramMode = 1;
+    ws.TInOffset = 273.15;
+    wb::frmTpxInput dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), "T-Eingabe");
+    EXPECT_EQ(Child<QLineEdit>(dlg, "txtpT")->text(), "25.");  // 298.15 K in degrees Celsius
+    EXPECT_EQ(Child<QLabel>(dlg, "lblTpInput")->text(), QString::fromUtf8("/°C ="));
+    Enter(dlg, "-273");  // 0.15 K
+    Draw(dlg);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Child<QLabel>(dlg, "pro")->text(), "Eingabe war nicht im Gültigkeitsbereich");
+    EXPECT_DOUBLE_EQ(ws.FixedTemperature, 298.15);
+
+    Child<QRadioButton>(dlg, "optTUnit0")->click();  // kelvin
+    EXPECT_EQ(ws.TInOffset, 0.0);
+    Enter(dlg, "0.91");
+    Draw(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_NEAR(ws.FixedTemperature, 0.91, 1e-6);
+    EXPECT_EQ(ws.InputCancelled, 0);
+    EXPECT_EQ(ws.AutoDraw, -1);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(TpxInput, CriticalTemperatureChecks) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.DiagramType = 1;
+    ws.DiagramMode = 1;
+    {
+        wb::frmTpxInput dlg;
+        dlg.show();
+        Enter(dlg, "600");  // above both critical temperatures
+        Draw(dlg);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(ws.InputCancelled, -1);
+        EXPECT_DOUBLE_EQ(ws.FixedTemperature, 600.0);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui.boxes[0].text,
+                  "Die kritischen Temperaturen beider Komponenten sind überschritten.\n"
+                  "Tcr(1)/K = 562.05, Tcr(2)/K = 591.75");
+        // Above benzene's only: the equation still gives a pressure, W3 with the tip.
+        ui.boxes.clear();
+        Enter(dlg, "570");
+        Child<QPushButton>(dlg, "cmdOK")->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(ws.InputCancelled, 0);
+        EXPECT_EQ(ws.AutoDraw, 0);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, "Warnung");
+        EXPECT_EQ(ui.boxes[0].text,
+                  "Die kritische Temperatur von Benzol ist überschritten (T(crit) =  562.05 K).\n"
+                  "Achtung: Die Dampfdruckgleichung wird über den kritischen Punkt hinaus "
+                  "benutzt!\n"
+                  "Tipp: Fügen Sie zur Orientierung \"Markierung p(crit)\" ein.\n\n"
+                  "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.");
+    }
+    // phi-phi: only the hint.
+    ui.boxes.clear();
+    ws.thermo.models.PhiPhiConcept = -1;
+    wb::frmTpxInput dlg;
+    dlg.show();
+    EXPECT_TRUE(Child<QCheckBox>(dlg, "chkRealKurve")->isHidden());
+    Enter(dlg, "570");
+    Draw(dlg);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Hinweis");
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(TpxInput, IsobarIsosterAndPlaceholders) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.DiagramType = 800;
+    ws.DiagramMode = 1;
+    wb::frmTpxInput dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Aktivitätskoeffizienten"));
+    EXPECT_FALSE(Child<QWidget>(dlg, "fraLog")->isHidden());
+    Child<QRadioButton>(dlg, "OptIso1")->click();
+    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(Child<QLineEdit>(dlg, "txtpT")->text(), " 101.325");
+    EXPECT_TRUE(Child<QWidget>(dlg, "fraTUnit")->isHidden());
+    Child<QRadioButton>(dlg, "OptLog1")->click();
+    EXPECT_EQ(ws.LnGammaPlot, -1);
+    for (const char* bad : {"0", "-5"}) {
+        Enter(dlg, bad);
+        Draw(dlg);
+        EXPECT_TRUE(dlg.isVisible()) << bad;
+        EXPECT_EQ(ws.DiagramType, 800);  // a refused entry keeps the placeholder
+    }
+    Child<QRadioButton>(dlg, "OptIso0")->click();  // the choice counts up to acceptance
+    Child<QRadioButton>(dlg, "OptIso1")->click();
+    Enter(dlg, "50");
+    Draw(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(ws.DiagramType, 83);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+
+    ws.DiagramType = 7;
+    ws.DiagramMode = 3;
+    wb::frmTpxInput iso;
+    iso.show();
+    EXPECT_EQ(iso.windowTitle(), "Molenbruch-Eingabe x2(L)");
+    EXPECT_EQ(Child<QLineEdit>(iso, "txtpT")->text(), " .5");
+    EXPECT_FALSE(Child<QRadioButton>(iso, "OptIso0")->isEnabled());
+    Enter(iso, "1.5");
+    Draw(iso);
+    EXPECT_TRUE(iso.isVisible());
+    for (const char* good : {"0", "1"}) {
+        iso.show();
+        Enter(iso, good);
+        Draw(iso);
+        EXPECT_FALSE(iso.isVisible()) << good;
+    }
+    EXPECT_EQ(ws.FixedX2, 1.0f);
+}
+
+TEST_F(TpxInput, ClosingTheFrameCancels) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.DiagramType = 500;
+    ws.DiagramMode = 1;
+    ws.DistillationMode = -1;
+    ws.DrawRealCurve = -1;
+    wb::frmTpxInput dlg;
+    dlg.show();
+    EXPECT_EQ(Child<QPushButton>(dlg, "cmdOKAndDraw")->text(), "Weiter >");
+    EXPECT_TRUE(Child<QPushButton>(dlg, "cmdOK")->isHidden());
+    dlg.close();
+    EXPECT_EQ(ws.InputCancelled, -1);
+    EXPECT_EQ(ws.DistillationMode, 0);
+    EXPECT_EQ(ws.DrawRealCurve, 0);
+    EXPECT_EQ(ws.DiagramType, 500);
+}
+
+TEST_F(TpxInput, CriticalPressureChecks) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.DiagramType = 4;
+    ws.DiagramMode = 2;
+    wb::frmTpxInput dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), "p-Eingabe");
+    Enter(dlg, "5000");  // above both critical pressures
+    Draw(dlg);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ws.InputCancelled, -1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Die kritischen Drücke beider Komponenten sind überschritten.\n"
+              "pcr(1)/kPa = 4895, pcr(2)/kPa = 4108");
+    ui.boxes.clear();
+    Enter(dlg, "4500");  // above toluene's only
+    Draw(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(ws.InputCancelled, 0);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 4500.0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Warnung");
+    EXPECT_EQ(ui.boxes[0].text,
+              "Der kritische Druck von Toluol ist überschritten (p(crit) =  4108 kPa).\n"
+              "Achtung: Die Dampfdruckgleichung wird über den kritischen Punkt hinaus "
+              "benutzt!\n"
+              "Tipp: Fügen Sie zur Orientierung \"Markierung T(crit)\" ein.\n\n"
+              "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden (=> "
+              "Modelle).");
+}
