@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/numformat.h"
 #include "modunifac.h"
 #include "unifac_params.h"
 
@@ -230,7 +231,7 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
     auto allHaveGroups = [&](auto field) {
         for (int i = 1; i <= n; ++i) {
             const std::string s = (st.mix.ComponentInfo[i].*field).str();
-            if (!(LeadingNumber(std::string_view(s).substr(0, 5)) > 0)) return false;
+            if (!(common::LeadingNumber(std::string_view(s).substr(0, 5)) > 0)) return false;
         }
         return true;
     };
