@@ -279,29 +279,36 @@ void ComputeBoilingTemperatures(thermo::ThermoState& st) {
     }
 }
 
-void ParseGroupString(std::string_view groupString, std::array<short, 8>& counts,
+bool ParseGroupString(std::string_view groupString, std::array<short, 8>& counts,
                       std::array<short, 8>& groups) {
     std::string s(groupString);
     s += ',';
+    bool ok = true;
     for (int k = 1; k <= 7; ++k) {
         std::string cell = s.substr(0, 5);
         std::erase(cell, '\r');  // skipped like a blank
-        double v = std::nearbyint(common::LeadingNumber(cell));
-        if (!(std::fabs(v) <= 99999)) v = 0;  // not a cell of five digits
-        const int code = static_cast<int>(v);
+        double v = 0;
+        short code = 0;
+        // A cell is a 16-bit value: 33 or more groups of a kind do not fit.
+        if (!common::ScanLeadingNumber(cell, v) || !common::RoundToInt16(v, code)) {
+            code = 0;
+            ok = false;
+        }
         counts[k] = static_cast<short>(code / 1000);
         groups[k] = static_cast<short>(code % 1000);
         s = s.size() > 6 ? s.substr(6) : std::string();
     }
+    return ok;
 }
 
 bool FormatGroupString(const std::array<short, 8>& counts, const std::array<short, 8>& groups,
                        thermo::FixedText<41>& groupString) {
     std::string s;
     for (int k = 1; k <= 7; ++k) {
-        if (counts[k] < 0 || counts[k] > 99 || groups[k] < 0 || groups[k] > 999) return false;
-        char cell[8];
-        std::snprintf(cell, sizeof cell, "%05d", counts[k] * 1000 + groups[k]);
+        const int code = counts[k] * 1000 + groups[k];
+        if (counts[k] < 0 || groups[k] < 0 || groups[k] > 999 || code > 32767) return false;
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%05d", code);
         if (k > 1) s += ',';
         s += cell;
     }

@@ -349,30 +349,45 @@ TEST(GroupString, ParseAndFormat) {
     EXPECT_EQ(groups[6], 0);
 
     thermo::FixedText<41> s;
-    counts = {0, 1, 0, 45, 0, 0, 0, 0};
+    counts = {0, 1, 0, 12, 0, 0, 0, 0};
     groups = {0, 5, 7, 123, 0, 0, 0, 0};
     ASSERT_TRUE(FormatGroupString(counts, groups, s));
-    EXPECT_EQ(s.str(), "01005,00007,45123,00000,00000,00000,00000");
+    EXPECT_EQ(s.str(), "01005,00007,12123,00000,00000,00000,00000");
     std::array<short, 8> c2{}, g2{};
     ParseGroupString(s.str(), c2, g2);
     EXPECT_EQ(c2, counts);
     EXPECT_EQ(g2, groups);
 
-    counts[2] = 99;  // the largest count a cell holds
-    groups[2] = 999;
+    counts[2] = 32;  // the largest count of a 16-bit cell
+    groups[2] = 767;
     ASSERT_TRUE(FormatGroupString(counts, groups, s));
-    EXPECT_EQ(s.str().substr(6, 5), "99999");
+    EXPECT_EQ(s.str().substr(6, 5), "32767");
 
-    // Counts above 99 (a cell has five digits) and groups outside 0..999 are refused.
-    for (const auto& [c, g] : {std::pair<short, short>{100, 1}, {-1, 1}, {1, 1000}, {33, 0}}) {
+    // 33 groups (33000 and more) overflow the 16-bit cell, as do 32 groups of a
+    // subgroup above 767; negative counts and groups outside 0..999 are refused.
+    for (const auto& [c, g] : {std::pair<short, short>{33, 0},
+                               {32, 768},
+                               {99, 999},
+                               {100, 1},
+                               {-1, 1},
+                               {1, 1000},
+                               {1, -1}}) {
         counts[1] = c;
         groups[1] = g;
-        EXPECT_EQ(FormatGroupString(counts, groups, s), c == 33) << c << " " << g;
+        EXPECT_FALSE(FormatGroupString(counts, groups, s)) << c << " " << g;
     }
-    counts[1] = 100;
-    EXPECT_FALSE(FormatGroupString(counts, groups, s));
     ParseGroupString(s.str(), c2, g2);
-    EXPECT_EQ(c2[1], 33);  // from the last accepted call
+    EXPECT_EQ(c2[2], 32);  // the string of the last accepted call
+    EXPECT_EQ(c2[1], 1);
+
+    // A cell beyond 16 bits is refused when read, and reads 0 and 0.
+    EXPECT_FALSE(ParseGroupString("33001,01002", c2, g2));
+    EXPECT_EQ(c2[1], 0);
+    EXPECT_EQ(g2[1], 0);
+    EXPECT_EQ(c2[2], 1);
+    EXPECT_EQ(g2[2], 2);
+    EXPECT_TRUE(ParseGroupString("32767,01002", c2, g2));
+    EXPECT_EQ(c2[1], 32);
 }
 
 // Every substance of the sample databank loads without a warning and has a
