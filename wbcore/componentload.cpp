@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "common/numformat.h"
+#include "common/textfile.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/properties/virial.h"
@@ -148,10 +149,10 @@ private:
     }
 
     void Report() {
-        ctx_.Messages.ShowMessage(MessageIcon::Warning, "Warnung",
-                                  "Fehlerhaften Datenbankwert für " +
-                                      m_.ComponentInfo[i_].Name.str() + " gefunden;" + kCrLf +
-                                      "bitte an Autoren berichten");
+        ctx_.Messages.ShowAboutComponent(
+            MessageIcon::Warning, "Warnung", "Fehlerhaften Datenbankwert für ",
+            m_.ComponentInfo[i_].Name,
+            std::string(" gefunden;") + kCrLf + "bitte an Autoren berichten");
     }
 
     bool Antoine(int k0, thermo::AntoineRec& target) {
@@ -204,6 +205,12 @@ private:
 
 }  // namespace
 
+void LoadMessages::ShowAboutComponent(MessageIcon icon, const std::string& title,
+                                      const std::string& before, const thermo::FixedText<40>& name,
+                                      const std::string& after) {
+    ShowMessage(icon, title, before + common::Latin1ToUtf8(name.str()) + after);
+}
+
 void LoadComponentData(ComponentLoadContext& ctx, int slot, int bankIndex) {
     if (slot < 0 || slot >= static_cast<int>(ctx.st.mix.ComponentInfo.size())) return;
     int b = bankIndex;
@@ -229,11 +236,12 @@ void LoadMixtureData(ComponentLoadContext& ctx, thermo::Flag& OK) {
         const bool equation = m.AntoineLowCoeffs[i].TLo != 0 || m.AntoineHighCoeffs[i].TLo != 0 ||
                               m.FrostKalkwarfCoeffs[i].TLo != 0 || m.WagnerCoeffs[i].TLo != 0;
         if (!critical && !equation) {
-            ctx.Messages.ShowMessage(
+            ctx.Messages.ShowAboutComponent(
                 MessageIcon::Critical, "keine Berechnung möglich",
-                std::string("Für eine Komponente wurde weder eine Dampfdruckgleichung noch T(cr) "
-                            "und p(cr) gefunden:") +
-                    kCrLf + m.ComponentInfo[i].Name.str());
+                std::string("Für eine Komponente wurde weder eine "
+                            "Dampfdruckgleichung noch T(cr) und p(cr) gefunden:") +
+                    kCrLf,
+                m.ComponentInfo[i].Name, "");
             OK = thermo::kFalse;
             break;
         }

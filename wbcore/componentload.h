@@ -19,10 +19,19 @@ using BankRecordSource = std::function<bool(int bankIndex, DatabankRecord& recor
 
 enum class MessageIcon { Critical, Warning };
 
-// Where the loader's message boxes go (the windows supply one).
+// Where the loader's message boxes go (the windows supply one). Every
+// message of the loader names a component.
 class LoadMessages {
 public:
     virtual ~LoadMessages() = default;
+    // Shows before + name + after. The name is a Latin-1 field of the state
+    // and is converted here, the one place where a name enters the UTF-8
+    // message texts; line breaks in the texts are "\r\n".
+    void ShowAboutComponent(MessageIcon icon, const std::string& title, const std::string& before,
+                            const thermo::FixedText<40>& name, const std::string& after);
+
+protected:
+    // title and text in UTF-8.
     virtual void ShowMessage(MessageIcon icon, const std::string& title,
                              const std::string& text) = 0;
 };

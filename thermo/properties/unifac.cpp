@@ -251,11 +251,11 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
             if (err == 0 && productPositive()) ModUnifacOK = kTrue;
         } else if (st.models.PhiPhiConcept == 0) {
             Warning +=
-                "Nicht alle Komponenten Mod-UNIFAC-inkrementiert!\n"
-                "Mod-UNIFAC-Berechnungen nicht möglich.\n";
+                "Nicht alle Komponenten Mod-UNIFAC-inkrementiert!\r\n"
+                "Mod-UNIFAC-Berechnungen nicht möglich.\r\n";
         }
     } else {
-        Warning += "Mod-UNIFAC-Parameterfile fehlt\n";
+        Warning += "Mod-UNIFAC-Parameterfile fehlt\r\n";
     }
 
     // UNIFAC.
@@ -272,7 +272,7 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
             if (err == 0 && productPositive()) UnifacOK = kTrue;
         }
     } else {
-        Warning += "UNIFAC-Parameterfile fehlt\n";
+        Warning += "UNIFAC-Parameterfile fehlt\r\n";
     }
 }
 

@@ -207,6 +207,35 @@ TEST(LoadComponentData, BadValueIsReportedAndLoadingGoesOn) {
     EXPECT_EQ(f.st.mix.LiquidDensityCoeffs[1].Tc, 647.13f);
 }
 
+// Names are Latin-1 in the databank and the state; the message texts are
+// UTF-8, with CR LF line breaks.
+TEST(LoadComponentData, LatinOneNamesReachTheMessagesAsUtf8) {
+    DatabankRecord r = Water();
+    r.NameGerman = "Essigs\xE4ure;Acetic acid";
+    r.Values[40] = 40000;  // a bad value to report
+    Fixture f({r});
+    ComponentLoadContext ctx = f.Context();
+    LoadComponentData(ctx, 1, 0);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text, "Fehlerhaften Datenbankwert für Essigs\xC3\xA4ure" +
+                                            std::string(30, ' ') +
+                                            " gefunden;\r\nbitte an Autoren berichten");
+
+    DatabankRecord none = CriticalOnly();
+    none.NameGerman = "\xD6l";
+    none.Values[6] = 0;
+    Fixture g({none});
+    ComponentLoadContext gctx = g.Context();
+    thermo::Flag ok = thermo::kTrue;
+    LoadMixtureData(gctx, ok);
+    EXPECT_EQ(ok, thermo::kFalse);
+    ASSERT_EQ(g.messages.shown.size(), 1u);
+    EXPECT_EQ(g.messages.shown[0].text,
+              "Für eine Komponente wurde weder eine Dampfdruckgleichung noch T(cr) und p(cr) "
+              "gefunden:\r\n\xC3\x96l" +
+                  std::string(38, ' '));
+}
+
 TEST(LoadComponentData, UnreadableRecordLeavesTheSlot) {
     Fixture f({Water()});
     f.bank.bank.clear();
