@@ -456,12 +456,57 @@ TEST(SampleDatabankLoading, EverySubstanceLoads) {
             short dev = 0;
             const float p =
                 thermo::VapourPressure(st, 1, tb, thermo::CodeView(st.mix.P0EquationCode[1]), dev);
-            // Only where the boiling point is a liquid-vapour point of the
-            // equation's range: for carbon dioxide it is the sublimation point.
+            // Only where the boiling point lies in the equation's range: for
+            // carbon dioxide it lies on the liquid line extrapolated below the
+            // triple point (see below).
             if (dev == 0) {
                 EXPECT_NEAR(p, 101.325, 0.05 * 101.325)
                     << name << " " << st.mix.P0EquationCode[1].str();
             }
         }
     }
+}
+
+// Carbon dioxide has no normal boiling point (triple point 216.59 K at
+// 517.95 kPa, Span and Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509); the
+// databank gives none, so the boiling temperature is the liquid's vapour-
+// pressure line extrapolated to 101.325 kPa, and the fallback line through it
+// and the critical point stays close to the liquid: at the triple point it
+// gives the measured pressure within 5 % (through the sublimation point,
+// 194.7 K, it would give 338 kPa).
+TEST(SampleDatabankLoading, CarbonDioxideHasNoNormalBoilingPoint) {
+    const std::filesystem::path file = std::filesystem::path(OSTREL_PROGRAM_DIR) / "OSTRELDB.Z05";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no sample databank at " << file;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const int count = DatabankRecord::fromBytes(bytes.data()).Number;
+    int co2 = 0;
+    for (int b = 1; b <= count && co2 == 0; ++b) {
+        const DatabankRecord r = DatabankRecord::fromBytes(
+            bytes.data() + static_cast<std::size_t>(b) * kBankRecordLength);
+        if (r.CasNo.trimmed() == "124-38-9") co2 = b;
+    }
+    ASSERT_GT(co2, 0);
+    FakeBank bank;
+    bank.bank[co2] =
+        DatabankRecord::fromBytes(bytes.data() + static_cast<std::size_t>(co2) * kBankRecordLength);
+    ThermoState st;
+    thermo::ReDimComponentArrays(st, 1);
+    st.mix.NumComponents = 1;
+    std::vector<short> index{0, static_cast<short>(co2)};
+    DatabankRecord buffer;
+    FakeMessages messages;
+    ComponentLoadContext ctx{st, index, buffer, bank.Source(), messages};
+    thermo::Flag ok = 0;
+    LoadMixtureData(ctx, ok);
+    ASSERT_EQ(ok, thermo::kTrue);
+    EXPECT_EQ(st.mix.ComponentInfo[1].BoilingPointDb, 0.0f);
+    const float tb = st.mix.BoilingTemperature[1];
+    EXPECT_GT(tb, 150.0f);
+    EXPECT_LT(tb, 216.59f);
+    short dev = 0;
+    EXPECT_NEAR(thermo::VapourPressure(st, 1, tb, "WAG", dev), 101.325, 0.001 * 101.325);
+    const thermo::AntoineRec& aug = st.mix.AugustCoeffs[1];
+    const double pTriple = std::exp(aug.A + aug.B / 216.59);
+    EXPECT_NEAR(pTriple, 517.95, 0.05 * 517.95);
 }
