@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "common/numformat.h"
+#include "common/textfile.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/properties/virial.h"
@@ -148,10 +149,10 @@ private:
     }
 
     void Report() {
-        ctx_.Messages.ShowMessage(MessageIcon::Warning, "Warnung",
-                                  "Fehlerhaften Datenbankwert für " +
-                                      m_.ComponentInfo[i_].Name.str() + " gefunden;" + kCrLf +
-                                      "bitte an Autoren berichten");
+        ctx_.Messages.ShowAboutComponent(
+            MessageIcon::Warning, "Warnung", "Fehlerhaften Datenbankwert für ",
+            m_.ComponentInfo[i_].Name,
+            std::string(" gefunden;") + kCrLf + "bitte an Autoren berichten");
     }
 
     bool Antoine(int k0, thermo::AntoineRec& target) {
@@ -204,6 +205,12 @@ private:
 
 }  // namespace
 
+void LoadMessages::ShowAboutComponent(MessageIcon icon, const std::string& title,
+                                      const std::string& before, const thermo::FixedText<40>& name,
+                                      const std::string& after) {
+    ShowMessage(icon, title, before + common::Latin1ToUtf8(name.str()) + after);
+}
+
 void LoadComponentData(ComponentLoadContext& ctx, int slot, int bankIndex) {
     if (slot < 0 || slot >= static_cast<int>(ctx.st.mix.ComponentInfo.size())) return;
     int b = bankIndex;
@@ -229,11 +236,12 @@ void LoadMixtureData(ComponentLoadContext& ctx, thermo::Flag& OK) {
         const bool equation = m.AntoineLowCoeffs[i].TLo != 0 || m.AntoineHighCoeffs[i].TLo != 0 ||
                               m.FrostKalkwarfCoeffs[i].TLo != 0 || m.WagnerCoeffs[i].TLo != 0;
         if (!critical && !equation) {
-            ctx.Messages.ShowMessage(
+            ctx.Messages.ShowAboutComponent(
                 MessageIcon::Critical, "keine Berechnung möglich",
-                std::string("Für eine Komponente wurde weder eine Dampfdruckgleichung noch T(cr) "
-                            "und p(cr) gefunden:") +
-                    kCrLf + m.ComponentInfo[i].Name.str());
+                std::string("Für eine Komponente wurde weder eine "
+                            "Dampfdruckgleichung noch T(cr) und p(cr) gefunden:") +
+                    kCrLf,
+                m.ComponentInfo[i].Name, "");
             OK = thermo::kFalse;
             break;
         }
@@ -279,29 +287,36 @@ void ComputeBoilingTemperatures(thermo::ThermoState& st) {
     }
 }
 
-void ParseGroupString(std::string_view groupString, std::array<short, 8>& counts,
+bool ParseGroupString(std::string_view groupString, std::array<short, 8>& counts,
                       std::array<short, 8>& groups) {
     std::string s(groupString);
     s += ',';
+    bool ok = true;
     for (int k = 1; k <= 7; ++k) {
         std::string cell = s.substr(0, 5);
         std::erase(cell, '\r');  // skipped like a blank
-        double v = std::nearbyint(common::LeadingNumber(cell));
-        if (!(std::fabs(v) <= 99999)) v = 0;  // not a cell of five digits
-        const int code = static_cast<int>(v);
+        double v = 0;
+        short code = 0;
+        // A cell is a 16-bit value: 33 or more groups of a kind do not fit.
+        if (!common::ScanLeadingNumber(cell, v) || !common::RoundToInt16(v, code)) {
+            code = 0;
+            ok = false;
+        }
         counts[k] = static_cast<short>(code / 1000);
         groups[k] = static_cast<short>(code % 1000);
         s = s.size() > 6 ? s.substr(6) : std::string();
     }
+    return ok;
 }
 
 bool FormatGroupString(const std::array<short, 8>& counts, const std::array<short, 8>& groups,
                        thermo::FixedText<41>& groupString) {
     std::string s;
     for (int k = 1; k <= 7; ++k) {
-        if (counts[k] < 0 || counts[k] > 99 || groups[k] < 0 || groups[k] > 999) return false;
-        char cell[8];
-        std::snprintf(cell, sizeof cell, "%05d", counts[k] * 1000 + groups[k]);
+        const int code = counts[k] * 1000 + groups[k];
+        if (counts[k] < 0 || groups[k] < 0 || groups[k] > 999 || code > 32767) return false;
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%05d", code);
         if (k > 1) s += ',';
         s += cell;
     }

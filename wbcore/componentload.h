@@ -19,10 +19,19 @@ using BankRecordSource = std::function<bool(int bankIndex, DatabankRecord& recor
 
 enum class MessageIcon { Critical, Warning };
 
-// Where the loader's message boxes go (the windows supply one).
+// Where the loader's message boxes go (the windows supply one). Every
+// message of the loader names a component.
 class LoadMessages {
 public:
     virtual ~LoadMessages() = default;
+    // Shows before + name + after. The name is a Latin-1 field of the state
+    // and is converted here, the one place where a name enters the UTF-8
+    // message texts; line breaks in the texts are "\r\n".
+    void ShowAboutComponent(MessageIcon icon, const std::string& title, const std::string& before,
+                            const thermo::FixedText<40>& name, const std::string& after);
+
+protected:
+    // title and text in UTF-8.
     virtual void ShowMessage(MessageIcon icon, const std::string& title,
                              const std::string& text) = 0;
 };
@@ -48,13 +57,14 @@ void LoadComponentData(ComponentLoadContext& ctx, int slot, int bankIndex);
 void ComputeBoilingTemperatures(thermo::ThermoState& st);
 
 // Cells k = 1..7 of a group string "ccggg,ccggg,...": count = code / 1000,
-// group = code mod 1000; a blank cell gives 0 and 0.
-void ParseGroupString(std::string_view groupString, std::array<short, 8>& counts,
+// group = code mod 1000; a blank cell gives 0 and 0. A code beyond 16 bits
+// (33 or more groups) gives 0 and 0 for its cell and false.
+bool ParseGroupString(std::string_view groupString, std::array<short, 8>& counts,
                       std::array<short, 8>& groups);
 
 // Inverse of ParseGroupString, every cell five digits with leading zeros.
-// false (string untouched) when a count lies outside 0..99 or a group outside
-// 0..999.
+// false (string untouched) when a code count * 1000 + group does not fit 16
+// bits (33 or more groups), a count is negative or a group lies outside 0..999.
 bool FormatGroupString(const std::array<short, 8>& counts, const std::array<short, 8>& groups,
                        thermo::FixedText<41>& groupString);
 

@@ -81,8 +81,8 @@ std::vector<std::string> ExpDataLines(const WorkbenchState& ws) {
 void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
                      const std::string& name, bool& Loaded, Dialogs& ui) {
     Loaded = false;
-    if (!Append) ClearExpData(ws);
-    ws.ExpFileName = name;
+    // The session changes only when the file was read to its end; a failed
+    // read leaves the points, comments, caption and file name as they were.
     const fs::path file = folder.empty() ? ResolveWorkFile(ws, name) : fs::path(folder) / name;
 
     std::vector<std::string> lines;
@@ -96,7 +96,7 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
     std::string cas1, name1, cas2, name2;
     splitComponentLine(lines[0], cas1, name1);
     splitComponentLine(lines[1], cas2, name2);
-    ws.ExpCaption = "(1) " + name1 + "   (2) " + name2;
+    std::string caption = "(1) " + name1 + "   (2) " + name2;
 
     // The mixture's components must be the file's: each CAS number equal to
     // one of the file's (a search in the joined numbers would also accept
@@ -108,8 +108,14 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
     if (!occurs(c1) || !occurs(c2)) {
         if (!ui.AskYesNo("Warnung",
                          "Die Stoffe dieses Datenfiles sind nicht identisch mit den gegenwärtig "
-                         "gewählten Stoffen\r\n\r\nTrotzdem weiter?"))
+                         "gewählten Stoffen\r\n\r\nTrotzdem weiter?")) {
+            // Declining the other substances starts an empty set (the
+            // user's choice, not a failure).
+            if (!Append) ClearExpData(ws);
+            ws.ExpFileName = name;
+            ws.ExpCaption = caption;
             return;
+        }
     } else {
         reversed = f1 != c1;
     }
@@ -125,7 +131,8 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
     int m = 0;
     if (st == common::FreeStatus::Ok) st = r.ReadInt16(m);
     if (st != common::FreeStatus::Ok) return fail(st);
-    if (m < 0 || ws.ExpCount + m > 32767) {
+    const int kept = Append ? ws.ExpCount : 0;
+    if (m < 0 || kept + m > 32767) {
         ui.ShowMessage(MsgIcon::Critical, "FEHLER",
                        "Ungültige Punktzahl " + std::to_string(m) + " (Zeile 6)");
         return;
@@ -138,10 +145,14 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
         }
         p.Active = 0;
     }
+
     if (!Append) {
+        ClearExpData(ws);
         ws.ExpComment1 = comment1;
         ws.ExpComment2 = comment2;
     }
+    ws.ExpFileName = name;
+    ws.ExpCaption = caption;
     Loaded = true;
 
     if (reversed &&

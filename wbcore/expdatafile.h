@@ -17,8 +17,10 @@ std::vector<std::string> ExpDataLines(const WorkbenchState& ws);
 
 // Reads folder/name after the open dialog: replaces the points (Append
 // false) or adds them after the existing ones, with the component check and
-// the re-indexing question. ExpCount changes only when the file was read to
-// its end. Loaded is true then.
+// the re-indexing question. The session (points, comments, caption, file
+// name) changes only when the file was read to its end; Loaded is true then.
+// Declining the question on other substances leaves no points when not
+// appending.
 void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
                      const std::string& name, bool& Loaded, Dialogs& ui);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Numbers as the workbench's text files write them: general format with at
 // most 7 (Single) or 15 (Double) significant digits, exponent as "1E-05",
-// independent of the process locale.
+// independent of the process locale. A Double whose 15-digit text would not
+// read back (beyond the double range) is written with 17 digits.
 #include <string>
 
 namespace wbcore {

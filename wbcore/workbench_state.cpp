@@ -2,6 +2,7 @@
 
 #include "helpers.h"
 #include "resultlog.h"
+#include "thermo/properties/unifac_params.h"
 
 namespace wbcore {
 
@@ -27,11 +28,8 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.TemplateHintPending = kTrue;
     ws.DecimalComma = ctx.DecimalComma ? kTrue : kFalse;
 
-    // The last existing file of this list wins.
-    m.ModUnifacFile.clear();
-    for (const char* f : {"MODUNIF4.PAR", "MODUNIF4A.PAR", "MODUNIF4B.PAR", "MODUNIF5PLUS.PAR"})
-        if (FileExists(ctx.ProgramDir, f)) m.ModUnifacFile = f;
-    m.UnifacFile = FileExists(ctx.ProgramDir, "OUNIF6PLUS.PAR") ? "OUNIF6PLUS.PAR" : "";
+    // Chosen by the same lookup that the readers use.
+    thermo::ChooseUnifacFiles(m);
 
     ws.DistillationMode = kFalse;
     ws.BankLoaded = kFalse;

@@ -13,8 +13,10 @@ struct ThermoState;
 struct EosBridge {
     EosBridge();  // wired to the cubic core
 
-    // a, b, c, d of every component at T into work.EosParamsAtT(i, 1..4).
-    std::function<void(ThermoState& st, double T)> PureEosParametersAtT;
+    // a, b, c, d of every component at T into work.EosParamsAtT(i, 1..4);
+    // 0, or -1 when they could not all be formed (the table is then partly
+    // of another temperature and must not be used).
+    std::function<short(ThermoState& st, double T)> PureEosParametersAtT;
 
     // Saturation pressure (kPa) of pure component i at T by the equal-area
     // rule; PStart <= 1e-5 lets the core choose its start. 0 when none.

@@ -50,9 +50,10 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
 // the matrices it is given; beyond that it fails with Status -1).
 
 // Wilson (GEModel 1). Volumes: WilsonVolumes when WilsonVolumeFixed and
-// WilsonVolKnown, else the liquid volumes VLiq at T, which the caller brings
-// to T beforehand (VLiqOK false or a volume <= 0 gives Status -1; the matrix
-// is still filled as far as it can be).
+// WilsonVolKnown, else the liquid volumes M/rho at T, formed here from the
+// density records (the work array VLiq is neither read nor written). A volume
+// that cannot be had gives Status -1; the matrix is still filled as far as it
+// can be.
 void WilsonParams(const ThermoState& st, double T, PairMatrix& Lambda, short& Status);
 void WilsonGamma(const ThermoState& st, double T, const std::vector<double>& X,
                  const PairMatrix& Lambda, std::vector<double>& Gamma, short& Status);

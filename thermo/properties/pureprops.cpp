@@ -45,9 +45,10 @@ void CalcVapourPressures(ThermoState& st, double T, short& zeroIndex, short& war
     const int n = st.mix.NumComponents;
     std::vector<float>& P0 = st.work.P0;
     if (st.models.PhiPhiConcept != 0) {
-        const bool eos = EosReady(st);
-        if (eos) st.models.Eos.PureEosParametersAtT(st, T);
-        const bool table = eos && EosTableCovers(st);
+        // A failed parameter step leaves parameters of another temperature in
+        // the table: no vapour pressure from it.
+        const bool table =
+            EosReady(st) && st.models.Eos.PureEosParametersAtT(st, T) == 0 && EosTableCovers(st);
         for (int i = 1; i <= n; ++i) {
             P0[i] = 0;
             if (table && static_cast<float>(T) < st.mix.CriticalTemperature[i]) {
@@ -126,8 +127,7 @@ void CalcSatPhi(ThermoState& st, double T, const Matrix<double>& B, short& statu
             return;
         }
         const EosBridge& eos = st.models.Eos;
-        eos.PureEosParametersAtT(st, T);
-        if (!EosTableCovers(st)) {
+        if (eos.PureEosParametersAtT(st, T) != 0 || !EosTableCovers(st)) {
             status = -1;
             return;
         }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/numformat.h"
 #include "modunifac.h"
 #include "unifac_params.h"
 
@@ -230,7 +231,7 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
     auto allHaveGroups = [&](auto field) {
         for (int i = 1; i <= n; ++i) {
             const std::string s = (st.mix.ComponentInfo[i].*field).str();
-            if (!(LeadingNumber(std::string_view(s).substr(0, 5)) > 0)) return false;
+            if (!(common::LeadingNumber(std::string_view(s).substr(0, 5)) > 0)) return false;
         }
         return true;
     };
@@ -250,11 +251,11 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
             if (err == 0 && productPositive()) ModUnifacOK = kTrue;
         } else if (st.models.PhiPhiConcept == 0) {
             Warning +=
-                "Nicht alle Komponenten Mod-UNIFAC-inkrementiert!\n"
-                "Mod-UNIFAC-Berechnungen nicht möglich.\n";
+                "Nicht alle Komponenten Mod-UNIFAC-inkrementiert!\r\n"
+                "Mod-UNIFAC-Berechnungen nicht möglich.\r\n";
         }
     } else {
-        Warning += "Mod-UNIFAC-Parameterfile fehlt\n";
+        Warning += "Mod-UNIFAC-Parameterfile fehlt\r\n";
     }
 
     // UNIFAC.
@@ -271,7 +272,7 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
             if (err == 0 && productPositive()) UnifacOK = kTrue;
         }
     } else {
-        Warning += "UNIFAC-Parameterfile fehlt\n";
+        Warning += "UNIFAC-Parameterfile fehlt\r\n";
     }
 }
 

@@ -21,7 +21,7 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
 // Trial calculations deciding whether the two group-contribution models can be
 // offered for the loaded mixture. Sets UnifacReinit and UnifacFile and leaves
 // the trial's coefficients in Gamma. Warning receives the text of the warning
-// box (titled "WARNUNG"), lines ended by "\n"; empty when there is nothing to say.
+// box (titled "WARNUNG"), lines ended by "\r\n"; empty when there is nothing to say.
 void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK, std::string& Warning);
 
 }  // namespace thermo

@@ -1,16 +1,29 @@
 #include "unifac_params.h"
 
-#include <cctype>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 
+#include "common/freeformat.h"
+#include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/state.h"
 
 namespace thermo {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A fixed-column field as a leading number; false when it overflows a double.
+bool FieldNumber(std::string_view text, double& v) { return common::ScanLeadingNumber(text, v); }
+
+// A fixed-column field rounded (halves to even) into 16 bits.
+bool FieldShort(std::string_view text, short& out) {
+    double v = 0;
+    return FieldNumber(text, v) && common::RoundToInt16(v, out);
+}
+
+}  // namespace
 
 UnifacTables::UnifacTables() {
     ModUnifacR.assign(kModUnifacMaxSubgroup + 1, 0.0f);
@@ -22,48 +35,6 @@ UnifacTables::UnifacTables() {
     UnifacMainGroup.assign(kUnifacMaxSubgroup + 1, 0);
 }
 
-double LeadingNumber(std::string_view text) {
-    // Blanks removed into a small buffer; fields are a few characters long.
-    char buf[64];
-    std::size_t n = 0;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-        if (n == sizeof buf - 1) break;
-        buf[n++] = c;
-    }
-    std::size_t i = 0, end = 0;
-    if (i < n && (buf[i] == '+' || buf[i] == '-')) ++i;
-    bool digits = false;
-    while (i < n && std::isdigit(static_cast<unsigned char>(buf[i]))) ++i, digits = true;
-    if (i < n && buf[i] == '.') {
-        ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(buf[i]))) ++i, digits = true;
-    }
-    if (!digits) return 0.0;
-    end = i;
-    // Exponent only when digits follow it; D is a Fortran exponent.
-    if (i < n && (buf[i] == 'e' || buf[i] == 'E' || buf[i] == 'd' || buf[i] == 'D')) {
-        std::size_t j = i + 1;
-        if (j < n && (buf[j] == '+' || buf[j] == '-')) ++j;
-        const std::size_t expStart = j;
-        while (j < n && std::isdigit(static_cast<unsigned char>(buf[j]))) ++j;
-        if (j > expStart) {
-            buf[i] = 'e';
-            end = j;
-        }
-    }
-    buf[end] = '\0';
-    return std::strtod(buf, nullptr);
-}
-
-bool RoundToShort(double v, short& out) {
-    if (!std::isfinite(v)) return false;
-    const double r = std::nearbyint(v);  // default rounding: halves to even
-    if (r < -32768.0 || r > 32767.0) return false;
-    out = static_cast<short>(r);
-    return true;
-}
-
 bool SplitGroupString(std::string_view groups, GroupCells& cells) {
     cells = GroupCells{};
     // Pieces of six characters; the code is read from the first five. A piece
@@ -73,7 +44,7 @@ bool SplitGroupString(std::string_view groups, GroupCells& cells) {
         const std::string_view piece =
             start < groups.size() ? groups.substr(start, 5) : std::string_view();
         short code = 0;
-        if (!RoundToShort(LeadingNumber(piece), code)) return false;
+        if (!FieldShort(piece, code)) return false;
         if (code <= 0) continue;
         const short nu = static_cast<short>(code / 1000);
         const short k = static_cast<short>(code - 1000 * nu);
@@ -119,18 +90,12 @@ public:
 
     bool Number(double& v) {
         std::string tok;
-        if (!Token(tok) || tok.empty()) return false;
-        const char c0 = tok[0];
-        if (!(std::isdigit(static_cast<unsigned char>(c0)) || c0 == '+' || c0 == '-' || c0 == '.'))
-            return false;
-        char* end = nullptr;
-        v = std::strtod(tok.c_str(), &end);
-        return end == tok.c_str() + tok.size() && std::isfinite(v);
+        return Token(tok) && common::ParseFreeNumber(tok, v) == common::FreeStatus::Ok;
     }
 
     bool Int16(short& v) {
         double d = 0;
-        return Number(d) && RoundToShort(d, v);
+        return Number(d) && common::RoundToInt16(d, v);
     }
 
     bool Float(float& v) {
@@ -177,14 +142,14 @@ bool ReadSubgroups(ParamReader& rd, const SubgroupColumns& cols, int maxSubgroup
         std::string l;
         if (!rd.Line(l)) return false;
         short k = 0, mg = 0;
-        if (!RoundToShort(LeadingNumber(Field(l, 3, 5)), k)) return false;
+        if (!FieldShort(Field(l, 3, 5), k)) return false;
         if (k < 0 || k > maxSubgroup) return false;
-        const double r = LeadingNumber(Field(l, cols.rFirst, cols.rLast));
-        const double q = LeadingNumber(Field(l, cols.qFirst, cols.qLast));
-        if (!std::isfinite(r) || !std::isfinite(q) || std::fabs(r) > FLT_MAX ||
+        double r = 0, q = 0;
+        if (!FieldNumber(Field(l, cols.rFirst, cols.rLast), r) ||
+            !FieldNumber(Field(l, cols.qFirst, cols.qLast), q) || std::fabs(r) > FLT_MAX ||
             std::fabs(q) > FLT_MAX)
             return false;
-        if (!RoundToShort(LeadingNumber(Field(l, cols.mFirst, cols.mLast)), mg)) return false;
+        if (!FieldShort(Field(l, cols.mFirst, cols.mLast), mg)) return false;
         // An out-of-range main group would index beyond the interaction table later.
         if (mg < 0 || mg > maxMainGroup) return false;
         R[k] = static_cast<float>(r);
@@ -262,24 +227,31 @@ bool ReadOriginalFile(ThermoState& st) {
 }  // namespace
 
 fs::path FindUnifacFile(const std::string& programDir, const std::string& name) {
-    if (name.empty()) return {};
-    fs::path p = common::FindFileNoCase(fs::path("."), name);
-    if (!p.empty()) return p;
-    if (programDir.empty()) return {};
-    return common::FindFileNoCase(fs::path(programDir), name);
+    // The files come with the program: a file of the same name in the work
+    // folder does not replace them.
+    if (name.empty() || programDir.empty()) return {};
+    try {
+        return common::FindFileNoCase(fs::path(programDir), name);
+    } catch (...) {
+        return {};
+    }
 }
 
 void ChooseUnifacFiles(ModelState& models) {
+    models.ModUnifacFile.clear();
     for (const char* name : {"MODUNIF4.PAR", "MODUNIF4A.PAR", "MODUNIF4B.PAR", "MODUNIF5PLUS.PAR"})
         if (!FindUnifacFile(models.ProgramDir, name).empty()) models.ModUnifacFile = name;
-    if (!FindUnifacFile(models.ProgramDir, "OUNIF6PLUS.PAR").empty())
-        models.UnifacFile = "OUNIF6PLUS.PAR";
+    models.UnifacFile =
+        FindUnifacFile(models.ProgramDir, "OUNIF6PLUS.PAR").empty() ? "" : "OUNIF6PLUS.PAR";
 }
 
 void ReadModUnifacParameters(ThermoState& st, short& Err) {
     UnifacTables& t = st.unifac;
+    // Every read starts from empty tables, so that no entry of an earlier
+    // file mixes with this one.
     t.ModUnifacR.assign(kModUnifacMaxSubgroup + 1, 0.0f);
     t.ModUnifacQ.assign(kModUnifacMaxSubgroup + 1, 0.0f);
+    t.ModUnifacMainGroup.assign(kModUnifacMaxSubgroup + 1, 0);
     if (!ReadModFile(st)) Err = -1;
 }
 
@@ -288,6 +260,8 @@ void ReadUnifacParameters(ThermoState& st, short& Err) {
     t.UnifacTablesOK = false;
     t.UnifacR.assign(kUnifacMaxSubgroup + 1, 0.0f);
     t.UnifacQ.assign(kUnifacMaxSubgroup + 1, 0.0f);
+    t.UnifacMainGroup.assign(kUnifacMaxSubgroup + 1, 0);
+    t.UnifacA.resize(kUnifacMaxMainGroup, kUnifacMaxMainGroup);  // all 0
     st.models.UnifacFile = "OUNIF6PLUS.PAR";
     if (ReadOriginalFile(st))
         t.UnifacTablesOK = true;

@@ -60,10 +60,10 @@ struct UnifacTables {
 
     Matrix<float> ModUnifacA, ModUnifacB, ModUnifacC;  // (0..150, 0..150)
     std::vector<float> ModUnifacR, ModUnifacQ;         // 0..300
-    std::vector<short> ModUnifacMainGroup;             // 0..300, kept across reads
-    Matrix<float> UnifacA;                             // (0..79, 0..79), kept across reads
+    std::vector<short> ModUnifacMainGroup;             // 0..300
+    Matrix<float> UnifacA;                             // (0..79, 0..79)
     std::vector<float> UnifacR, UnifacQ;               // 0..232
-    std::vector<short> UnifacMainGroup;                // 0..232, kept across reads
+    std::vector<short> UnifacMainGroup;                // 0..232
 
     ModUnifacMixtureTables Mod;
     // The modified model's mixture tables come from the last rebuild, which succeeded.
@@ -73,27 +73,21 @@ struct UnifacTables {
 };
 
 // Reads the modified UNIFAC file named by ModUnifacFile; Err := -1 on failure,
-// unchanged on success.
+// unchanged on success. Each read starts from empty tables (a preset 9000 for
+// every a(n, m) of unlike groups).
 void ReadModUnifacParameters(ThermoState& st, short& Err);
-// Sets UnifacFile to "OUNIF6PLUS.PAR" and reads it; Err as above.
+// Sets UnifacFile to "OUNIF6PLUS.PAR" and reads it from empty tables; Err as above.
 void ReadUnifacParameters(ThermoState& st, short& Err);
 
-// Path of a parameter file named by a bare name: the current folder first,
-// then the program folder, names compared without regard to case. Empty when
-// there is none.
+// Path of a parameter file in the program folder, the name compared without
+// regard to case; empty when there is none. The one lookup of the readers,
+// the availability test and the start-up choice.
 std::filesystem::path FindUnifacFile(const std::string& programDir, const std::string& name);
 
 // Start-up choice of the parameter files: ModUnifacFile := the last existing
-// of MODUNIF4, 4A, 4B, 5PLUS; UnifacFile := "OUNIF6PLUS.PAR" when it exists.
+// of MODUNIF4, 4A, 4B, 5PLUS (empty when none); UnifacFile := "OUNIF6PLUS.PAR"
+// when it exists, else empty.
 void ChooseUnifacFiles(ModelState& models);
-
-// Numeric value of a text the way a leading-number scan reads it: blanks,
-// tabs and line feeds are ignored, reading stops at the first character that
-// cannot continue a number, no number gives 0.
-double LeadingNumber(std::string_view text);
-
-// Rounds to the nearest integer (halves to even) into 16 bits; false on overflow.
-bool RoundToShort(double v, short& out);
 
 // Splits a group string: "," appended, seven 6-character pieces, the code of
 // a piece from its first five characters; codes > 0 become cells (count =

@@ -3,6 +3,7 @@
 
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pair_coeffs.h"
+#include "thermo/properties/pureprops.h"
 
 namespace thermo {
 
@@ -11,6 +12,27 @@ namespace {
 constexpr double kMaxLnGammaNrtl = 20.0;  // ln gamma at or above counts as failure
 
 double EnergyAtT(const PairCoeffs& p, double t) { return p.a + p.b * t + p.c * t * t; }
+
+// Molar volumes of the Wilson model at T: the fixed databank volumes, or the
+// liquid volumes M/rho(T) in the 32-bit form the work arrays hold. A volume
+// that cannot be had stays 0; false then.
+bool WilsonVolumesAtT(const ThermoState& st, double T, int n,
+                      double (&v)[kMaxGammaComponents + 1]) {
+    const MixtureData& m = st.mix;
+    bool ok = true;
+    for (int i = 1; i <= n; ++i) {
+        v[i] = 0.0;
+        if (st.models.WilsonVolumeFixed != 0 && m.WilsonVolKnown != 0) {
+            if (static_cast<int>(m.WilsonVolumes.size()) > i) v[i] = m.WilsonVolumes[i];
+        } else if (static_cast<int>(m.LiquidDensityCoeffs.size()) > i &&
+                   static_cast<int>(m.MolarMass.size()) > i) {
+            const double rho = LiquidDensity(m.LiquidDensityCoeffs[i], T);
+            if (rho >= 1e-10) v[i] = ToSingle(m.MolarMass[i] / rho);
+        }
+        if (!(v[i] > 0.0)) ok = false;
+    }
+    return ok;
+}
 
 }  // namespace
 
@@ -25,10 +47,12 @@ void WilsonParams(const ThermoState& st, double T, PairMatrix& Lambda, short& St
     const double R = UnitGasConstant(unit);
     const double t = T - kT0;
     const BinaryParamTable& par = st.models.BinaryParams;
-    const bool fixedVolumes = st.models.WilsonVolumeFixed != 0 && st.mix.WilsonVolKnown != 0;
-    const std::vector<float>& vol = fixedVolumes ? st.mix.WilsonVolumes : st.work.VLiq;
 
     for (int i = 1; i <= n; ++i) Lambda(i, i) = 1.0;
+    double vol[kMaxGammaComponents + 1] = {};
+    // The volumes belong to this T, whatever T the work arrays were last brought to.
+    const bool volumesOk = unit == 2 || WilsonVolumesAtT(st, T, n, vol);
+    if (!volumesOk) Status = -1;
     for (int i = 1; i < n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
             if (unit == 2) {
@@ -36,10 +60,9 @@ void WilsonParams(const ThermoState& st, double T, PairMatrix& Lambda, short& St
                 Lambda(j, i) = PairSlot(par, 4, i, j);
                 continue;
             }
-            if (st.mix.VLiqOK == 0) Status = -1;  // volumes at T could not be computed
             // Only the ratio of the volumes enters, so cm3/mol and m3/kmol both do.
-            const double vi = static_cast<int>(vol.size()) > n ? vol[i] : 0.0;
-            const double vj = static_cast<int>(vol.size()) > n ? vol[j] : 0.0;
+            const double vi = vol[i];
+            const double vj = vol[j];
             const double rt = R * T;
             if (!(vi > 0.0) || !(vj > 0.0) || rt == 0.0) {
                 Status = -1;  // volume missing or T = 0: the pair keeps 0

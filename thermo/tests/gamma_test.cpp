@@ -12,6 +12,7 @@ using namespace thermo;
 using gemodel_test::Composition;
 using gemodel_test::MakeMixture;
 using gemodel_test::ModelName;
+using gemodel_test::SetLiquidVolume;
 using gemodel_test::SetPairParameter;
 
 namespace {
@@ -147,9 +148,8 @@ TEST(ActivityModels, EnergyUnitsAndTemperatureForm) {
         EXPECT_NEAR(ut(1, 2), std::exp(-c.expected), 1e-13);
         EXPECT_EQ(ut(1, 1), 1.0);
 
-        st.work.VLiq[1] = 0.040f;
-        st.work.VLiq[2] = 0.018f;
-        st.mix.VLiqOK = kTrue;
+        SetLiquidVolume(st, 1, 0.040f);
+        SetLiquidVolume(st, 2, 0.018f);
         st.models.WilsonVolumeFixed = kFalse;
         PairMatrix lam(2);
         WilsonParams(st, T, lam, s);
@@ -185,9 +185,8 @@ TEST(ActivityModels, WilsonVolumeChoice) {
     st.models.WilsonUnit = 0;  // energies zero: Lambda_ij = V_j / V_i
     st.mix.WilsonVolumes[1] = 40.0f;
     st.mix.WilsonVolumes[2] = 20.0f;
-    st.work.VLiq[1] = 0.030f;
-    st.work.VLiq[2] = 0.060f;
-    st.mix.VLiqOK = kTrue;
+    SetLiquidVolume(st, 1, 0.030f);
+    SetLiquidVolume(st, 2, 0.060f);
     PairMatrix lam(2);
     short s = 1;
 
@@ -199,6 +198,7 @@ TEST(ActivityModels, WilsonVolumeChoice) {
 
     st.mix.WilsonVolKnown = kFalse;  // fixed but not known: the volumes at T
     WilsonParams(st, 300.0, lam, s);
+    EXPECT_EQ(s, 0);
     EXPECT_NEAR(lam(1, 2), 2.0, 1e-6);
 
     // Not ideal although every energy is zero.
@@ -207,19 +207,61 @@ TEST(ActivityModels, WilsonVolumeChoice) {
     EXPECT_EQ(gs, 0);
     EXPECT_GT(std::fabs(std::log(g[1])), 1e-3);
 
-    // Volumes at T not computable: failure, Gamma left as it was.
-    st.mix.VLiqOK = kFalse;
+    // No density function for component 2: failure, Gamma left as it was.
+    st.mix.LiquidDensityCoeffs[2] = LiquidDensityRec{};
     std::vector<double> x = Composition({0.5, 0.5}), gamma = {0.0, 7.0, 7.0};
     CalcGamma(st, 300.0, x, gamma, gs);
     EXPECT_EQ(gs, -1);
     EXPECT_EQ(gamma[1], 7.0);
-
-    // A zero volume is reported, not divided by.
-    st.mix.VLiqOK = kTrue;
-    st.work.VLiq[2] = 0.0f;
     WilsonParams(st, 300.0, lam, s);
     EXPECT_EQ(s, -1);
     EXPECT_TRUE(std::isfinite(lam(1, 2)));
+
+    // With the databank volumes the density data are not needed, whatever the
+    // last liquid-volume calculation reported.
+    st.mix.WilsonVolKnown = kTrue;
+    st.mix.VLiqOK = kFalse;
+    WilsonParams(st, 300.0, lam, s);
+    EXPECT_EQ(s, 0);
+    EXPECT_NEAR(lam(1, 2), 0.5, 1e-15);
+}
+
+// Liquid volumes follow T inside the parameter routine: the work array's
+// volumes of another temperature do not enter. Water in the polynomial form of
+// the sample data (fitted to IAPWS-95), ethanol by DIPPR 105 (Perry's Handbook
+// 8th ed., Table 2-32). At 350 K: water 973.7 kg/m3 (IAPWS-95), ethanol
+// 1.648/0.27627^(1 + (1 - 350/513.92)^0.2331) kmol/m3 = 736.3 kg/m3 by hand.
+TEST(ActivityModels, WilsonTakesTheVolumesOfItsOwnTemperature) {
+    ThermoState st = MakeMixture(2, 1);
+    st.models.WilsonUnit = 0;
+    st.models.WilsonVolumeFixed = kFalse;
+    st.mix.MolarMass[1] = 18.015f;
+    st.mix.MolarMass[2] = 46.069f;
+    LiquidDensityRec water;
+    water.A = -223.9778f;
+    water.B = 2.959322f;
+    water.C = -0.006015142f;
+    water.D = 4.036679e-6f;
+    water.G = 940.7728f;
+    water.Tc = 647.096f;
+    LiquidDensityRec ethanol;
+    ethanol.B = 1.648f * 46.069f;
+    ethanol.C = 0.27627f;
+    ethanol.D = 0.2331f;
+    ethanol.Tc = 513.92f;
+    st.mix.LiquidDensityCoeffs[1] = water;
+    st.mix.LiquidDensityCoeffs[2] = ethanol;
+    // The work arrays still hold the volumes of 280 K.
+    st.work.VLiq[1] = 0.01801f;
+    st.work.VLiq[2] = 0.05780f;
+    st.mix.VLiqOK = kTrue;
+    PairMatrix lam(2);
+    short s = 1;
+    WilsonParams(st, 350.0, lam, s);  // energies 0: Lambda_12 = V2/V1
+    EXPECT_EQ(s, 0);
+    const double v1 = 18.015 / 973.7, v2 = 46.069 / 736.3;
+    EXPECT_NEAR(lam(1, 2), v2 / v1, 0.005 * v2 / v1);
+    EXPECT_NEAR(lam(2, 1), v1 / v2, 0.005 * v1 / v2);
 }
 
 TEST(ActivityModels, NrtlAllEnergiesZeroIsIdeal) {
@@ -262,10 +304,9 @@ ThermoState TernaryFor(int model) {
     switch (model) {
         case 1:
             st.models.WilsonUnit = 0;
-            st.work.VLiq[1] = 0.0407f;
-            st.work.VLiq[2] = 0.0181f;
-            st.work.VLiq[3] = 0.0586f;
-            st.mix.VLiqOK = kTrue;
+            SetLiquidVolume(st, 1, 0.0407f);
+            SetLiquidVolume(st, 2, 0.0181f);
+            SetLiquidVolume(st, 3, 0.0586f);
             SetPairParameter(st, 1, 1, 2, 450.0, 2.0, 0.01);
             SetPairParameter(st, 2, 1, 2, 2000.0, -3.0);
             SetPairParameter(st, 1, 1, 3, -300.0);

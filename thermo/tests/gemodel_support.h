@@ -42,6 +42,16 @@ inline void SetPairParameter(thermo::ThermoState& st, int p, int i, int j, doubl
     }
 }
 
+// A liquid of constant molar volume v (m³/kmol) at every T below 1000 K:
+// molar mass v kg/kmol over a density of 1 kg/m³, so M/rho is v exactly.
+inline void SetLiquidVolume(thermo::ThermoState& st, int i, float v) {
+    st.mix.MolarMass[i] = v;
+    thermo::LiquidDensityRec d;
+    d.A = 1.0f;
+    d.Tc = 1000.0f;
+    st.mix.LiquidDensityCoeffs[i] = d;
+}
+
 inline std::vector<double> Composition(std::initializer_list<double> x) {
     std::vector<double> v{0.0};
     v.insert(v.end(), x);

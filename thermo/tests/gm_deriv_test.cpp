@@ -13,6 +13,7 @@ using namespace thermo;
 using gemodel_test::Composition;
 using gemodel_test::MakeMixture;
 using gemodel_test::ModelName;
+using gemodel_test::SetLiquidVolume;
 using gemodel_test::SetPairParameter;
 
 namespace {
@@ -80,9 +81,8 @@ ThermoState BinaryFor(int model) {
     switch (model) {
         case 1:
             st.models.WilsonUnit = 0;
-            st.work.VLiq[1] = 0.0407f;
-            st.work.VLiq[2] = 0.0181f;
-            st.mix.VLiqOK = kTrue;
+            SetLiquidVolume(st, 1, 0.0407f);
+            SetLiquidVolume(st, 2, 0.0181f);
             SetPairParameter(st, 1, 1, 2, 450.0, 2.0, 0.01);
             SetPairParameter(st, 2, 1, 2, 2000.0, -3.0);
             break;

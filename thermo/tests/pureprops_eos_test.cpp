@@ -28,3 +28,27 @@ TEST(PurePropsPhiPhi, PengRobinsonVapourPressureAndPhiOfPropane) {
     EXPECT_EQ(zeroIndex, 1);
     EXPECT_EQ(st.work.P0[1], 0.0f);
 }
+
+// A component whose parameters cannot be formed (here Tc lost after the
+// constants were set) makes the parameter step fail part-way, and the table
+// then still holds the n-hexane parameters of the previous temperature. No
+// vapour pressure may come from them. With both components intact,
+// Peng-Robinson gives n-hexane about the measured 129.5 kPa at 350 K
+// (NIST WebBook, Span-Wagner equation).
+TEST(PurePropsPhiPhi, FailedParameterStepGivesNoVapourPressure) {
+    ThermoState st = eostest::MakeState({eostest::kPropane, eostest::kHexane}, 5);
+    st.models.PhiPhiConcept = kTrue;
+    short zeroIndex = 0, warning = 0;
+    CalcVapourPressures(st, 350.0, zeroIndex, warning);
+    EXPECT_NEAR(st.work.P0[2], 129.5, 0.03 * 129.5);
+    CalcVapourPressures(st, 300.0, zeroIndex, warning);
+    ASSERT_EQ(zeroIndex, 0);
+
+    st.mix.CriticalTemperature[1] = 0.0f;
+    CalcVapourPressures(st, 350.0, zeroIndex, warning);
+    EXPECT_EQ(st.work.P0[2], 0.0f);
+    EXPECT_EQ(zeroIndex, 2);
+    short status = 0;
+    CalcSatPhi(st, 350.0, st.work.VirialB, status);
+    EXPECT_EQ(status, -1);
+}

@@ -53,9 +53,10 @@ struct FakeEos {
     void Install(ThermoState& st) {
         st.work.EosParamsAtT.resize(st.mix.NumComponents, 4);
         EosBridge& e = st.models.Eos;
-        e.PureEosParametersAtT = [this](ThermoState& s, double) {
+        e.PureEosParametersAtT = [this](ThermoState& s, double) -> short {
             ++parameterCalls;
             for (int i = 1; i <= s.mix.NumComponents; ++i) s.work.EosParamsAtT(i, 1) = i;
+            return 0;
         };
         e.EosPureVapourPressure = [](ThermoState&, int, double, double, double, double, double,
                                      double, double& residual) {

@@ -525,15 +525,15 @@ TEST_F(ScratchDir, AvailabilityWarnings) {
     CheckUnifacAvailable(st, modOK, origOK, warning);
     EXPECT_EQ(modOK, kFalse);
     EXPECT_EQ(origOK, kFalse);
-    EXPECT_EQ(warning, "Mod-UNIFAC-Parameterfile fehlt\nUNIFAC-Parameterfile fehlt\n");
+    EXPECT_EQ(warning, "Mod-UNIFAC-Parameterfile fehlt\r\nUNIFAC-Parameterfile fehlt\r\n");
 
     CopyShipped("MODUNIF4B.PAR");
     CopyShipped("OUNIF6PLUS.PAR");
     st.models.ModUnifacFile = "MODUNIF4B.PAR";
     CheckUnifacAvailable(st, modOK, origOK, warning);
     EXPECT_EQ(warning,
-              "Nicht alle Komponenten Mod-UNIFAC-inkrementiert!\n"
-              "Mod-UNIFAC-Berechnungen nicht möglich.\n");
+              "Nicht alle Komponenten Mod-UNIFAC-inkrementiert!\r\n"
+              "Mod-UNIFAC-Berechnungen nicht möglich.\r\n");
     st.models.PhiPhiConcept = kTrue;
     CheckUnifacAvailable(st, modOK, origOK, warning);
     EXPECT_EQ(warning, "");

@@ -11,6 +11,7 @@
 #include "unifac_testutil.h"
 
 using namespace thermo;
+namespace fs = std::filesystem;
 using unifactest::ModLine;
 using unifactest::OrigLine;
 using unifactest::ScratchDir;
@@ -67,6 +68,8 @@ TEST_F(ModFileReader, ShortSubgroupLinesReadAsZero) {
 
 TEST_F(ModFileReader, FailuresEndTheRead) {
     const std::string sub = ModLine(1, "CH3", 0.6325, 1.0608, 1);
+    std::string bigR = sub;
+    bigR.replace(18, 8, "   1e999");  // R in columns 19-26
     struct Case {
         const char* what;
         std::string text;
@@ -80,8 +83,83 @@ TEST_F(ModFileReader, FailuresEndTheRead) {
         {"file ends in the records", "2\r\n1, 2, 10, 0, 0, 20, 0, 0\r\n"},
         {"fewer subgroup lines than counted", std::string(kModHeader) + "2\r\n" + sub},
         {"count beyond 16 bits", "40000\r\n"},
+        {"hexadecimal number", "1\r\n1, 2, 0x10, 0, 0, 20, 0, 0\r\n1\r\n" + sub},
+        {"overflowing number", "1\r\n1, 2, 1e999, 0, 0, 20, 0, 0\r\n1\r\n" + sub},
+        {"overflowing R", std::string(kModHeader) + "1\r\n" + bigR},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.text), -1) << c.what;
+}
+
+// The numbers are read by the programs' one free-format reader: a Fortran D
+// exponent is a number, an underflow reads 0.
+TEST_F(ModFileReader, NumbersAsTheCommonReaderReadsThem) {
+    ASSERT_EQ(Read("1\r\n1, 2, 1.0D+01, 1e-999, 0, 2.0d1, 0, 0\r\n1\r\n" +
+                   ModLine(1, "CH3", 0.6325, 1.0608, 1)),
+              0);
+    EXPECT_EQ(st.unifac.ModUnifacA(1, 2), 10.0f);
+    EXPECT_EQ(st.unifac.ModUnifacB(1, 2), 0.0f);
+    EXPECT_EQ(st.unifac.ModUnifacA(2, 1), 20.0f);
+}
+
+// A second, different file replaces the first one completely: no main group,
+// subgroup or interaction parameter of the first file survives.
+TEST_F(ScratchDir, SecondFileStartsFromEmptyTables) {
+    Write("A.PAR", "1\r\n1, 2, 10, 0, 0, 20, 0, 0\r\n2\r\n" + ModLine(1, "CH3", 0.6325, 1.0608, 1) +
+                       ModLine(5, "X", 1.0, 1.0, 2));
+    Write("B.PAR", "0\r\n1\r\n" + ModLine(1, "CH3", 0.6325, 1.0608, 1));
+    short err = 0;
+    st.models.ModUnifacFile = "A.PAR";
+    ReadModUnifacParameters(st, err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(st.unifac.ModUnifacMainGroup[5], 2);
+    st.models.ModUnifacFile = "B.PAR";
+    ReadModUnifacParameters(st, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(st.unifac.ModUnifacMainGroup[5], 0);
+    EXPECT_EQ(st.unifac.ModUnifacMainGroup[1], 1);
+    EXPECT_EQ(st.unifac.ModUnifacA(1, 2), 9000.0f);
+
+    Write("OUNIF6PLUS.PAR", "1\r\n1 2 86.02 -35.36\r\n2\r\n" +
+                                OrigLine(1, "CH3", 0.9011, 0.848, 1) +
+                                OrigLine(5, "CH2=CH", 1.3454, 1.176, 2));
+    ReadUnifacParameters(st, err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(st.unifac.UnifacMainGroup[5], 2);
+    Write("OUNIF6PLUS.PAR", "1\r\n1 3 50 60\r\n1\r\n" + OrigLine(1, "CH3", 0.9011, 0.848, 1));
+    ReadUnifacParameters(st, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(st.unifac.UnifacMainGroup[5], 0);
+    EXPECT_EQ(st.unifac.UnifacA(1, 2), 0.0f);
+    EXPECT_EQ(st.unifac.UnifacA(2, 1), 0.0f);
+    EXPECT_EQ(st.unifac.UnifacA(1, 3), 50.0f);
+}
+
+// The parameter files come from the program folder only, there chosen and
+// there read: a file of the same name in the work (current) folder is ignored.
+TEST_F(ScratchDir, ParameterFilesComeFromTheProgramFolderOnly) {
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work);
+    fs::current_path(work);
+    Write("MODUNIF4B.PAR",
+          "1\r\n1, 2, 10, 0, 0, 20, 0, 0\r\n1\r\n" + ModLine(1, "CH3", 0.6325, 1.0608, 1));
+    const std::string stray = "1\r\n1, 2, 99, 0, 0, 99, 0, 0\r\n1\r\n" + ModLine(1, "CH3", 5, 5, 1);
+    std::ofstream(work / "MODUNIF4B.PAR", std::ios::binary) << stray;
+    std::ofstream(work / "MODUNIF5PLUS.PAR", std::ios::binary) << stray;
+    std::ofstream(work / "OUNIF6PLUS.PAR", std::ios::binary) << "0\r\n0\r\n";
+
+    st.models.ModUnifacFile = "stale";
+    st.models.UnifacFile = "stale";
+    ChooseUnifacFiles(st.models);
+    EXPECT_EQ(st.models.ModUnifacFile, "MODUNIF4B.PAR");
+    EXPECT_EQ(st.models.UnifacFile, "");
+    short err = 0;
+    ReadModUnifacParameters(st, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(st.unifac.ModUnifacA(1, 2), 10.0f);
+    EXPECT_EQ(st.unifac.ModUnifacR[1], 0.6325f);
+    ReadUnifacParameters(st, err);
+    EXPECT_EQ(err, -1);
+    fs::current_path(dir_);
 }
 
 TEST_F(ModFileReader, MissingFileClearsRAndQ) {
@@ -171,9 +249,19 @@ TEST(GroupString, SplitsCellsAndSkipsEmptyOnes) {
     ASSERT_EQ(c.count, 1);
     EXPECT_EQ(c.cell[0].nu, 3);
     EXPECT_FALSE(SplitGroupString("99999", c));
-    EXPECT_EQ(LeadingNumber(" 1 2.5x"), 12.5);
-    EXPECT_EQ(LeadingNumber("   "), 0.0);
-    EXPECT_EQ(LeadingNumber("1.5E"), 1.5);
+    // Cells are read as leading numbers: blanks ignored, reading stops at a
+    // character that cannot continue the number; an overflow is refused.
+    ASSERT_TRUE(SplitGroupString(" 1015,2003x", c));
+    ASSERT_EQ(c.count, 2);
+    EXPECT_EQ(c.cell[0].nu, 1);
+    EXPECT_EQ(c.cell[0].k, 15);
+    EXPECT_EQ(c.cell[1].nu, 2);
+    EXPECT_EQ(c.cell[1].k, 3);
+    EXPECT_FALSE(SplitGroupString("1e999", c));
+    // 33 groups of one subgroup do not fit the 16-bit cell.
+    EXPECT_FALSE(SplitGroupString("33001", c));
+    ASSERT_TRUE(SplitGroupString("32001", c));
+    EXPECT_EQ(c.cell[0].nu, 32);
 }
 
 // ---- The shipped parameter files against independent tables of the published values.

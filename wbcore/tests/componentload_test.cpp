@@ -207,6 +207,35 @@ TEST(LoadComponentData, BadValueIsReportedAndLoadingGoesOn) {
     EXPECT_EQ(f.st.mix.LiquidDensityCoeffs[1].Tc, 647.13f);
 }
 
+// Names are Latin-1 in the databank and the state; the message texts are
+// UTF-8, with CR LF line breaks.
+TEST(LoadComponentData, LatinOneNamesReachTheMessagesAsUtf8) {
+    DatabankRecord r = Water();
+    r.NameGerman = "Essigs\xE4ure;Acetic acid";
+    r.Values[40] = 40000;  // a bad value to report
+    Fixture f({r});
+    ComponentLoadContext ctx = f.Context();
+    LoadComponentData(ctx, 1, 0);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text, "Fehlerhaften Datenbankwert für Essigs\xC3\xA4ure" +
+                                            std::string(30, ' ') +
+                                            " gefunden;\r\nbitte an Autoren berichten");
+
+    DatabankRecord none = CriticalOnly();
+    none.NameGerman = "\xD6l";
+    none.Values[6] = 0;
+    Fixture g({none});
+    ComponentLoadContext gctx = g.Context();
+    thermo::Flag ok = thermo::kTrue;
+    LoadMixtureData(gctx, ok);
+    EXPECT_EQ(ok, thermo::kFalse);
+    ASSERT_EQ(g.messages.shown.size(), 1u);
+    EXPECT_EQ(g.messages.shown[0].text,
+              "Für eine Komponente wurde weder eine Dampfdruckgleichung noch T(cr) und p(cr) "
+              "gefunden:\r\n\xC3\x96l" +
+                  std::string(38, ' '));
+}
+
 TEST(LoadComponentData, UnreadableRecordLeavesTheSlot) {
     Fixture f({Water()});
     f.bank.bank.clear();
@@ -349,30 +378,45 @@ TEST(GroupString, ParseAndFormat) {
     EXPECT_EQ(groups[6], 0);
 
     thermo::FixedText<41> s;
-    counts = {0, 1, 0, 45, 0, 0, 0, 0};
+    counts = {0, 1, 0, 12, 0, 0, 0, 0};
     groups = {0, 5, 7, 123, 0, 0, 0, 0};
     ASSERT_TRUE(FormatGroupString(counts, groups, s));
-    EXPECT_EQ(s.str(), "01005,00007,45123,00000,00000,00000,00000");
+    EXPECT_EQ(s.str(), "01005,00007,12123,00000,00000,00000,00000");
     std::array<short, 8> c2{}, g2{};
     ParseGroupString(s.str(), c2, g2);
     EXPECT_EQ(c2, counts);
     EXPECT_EQ(g2, groups);
 
-    counts[2] = 99;  // the largest count a cell holds
-    groups[2] = 999;
+    counts[2] = 32;  // the largest count of a 16-bit cell
+    groups[2] = 767;
     ASSERT_TRUE(FormatGroupString(counts, groups, s));
-    EXPECT_EQ(s.str().substr(6, 5), "99999");
+    EXPECT_EQ(s.str().substr(6, 5), "32767");
 
-    // Counts above 99 (a cell has five digits) and groups outside 0..999 are refused.
-    for (const auto& [c, g] : {std::pair<short, short>{100, 1}, {-1, 1}, {1, 1000}, {33, 0}}) {
+    // 33 groups (33000 and more) overflow the 16-bit cell, as do 32 groups of a
+    // subgroup above 767; negative counts and groups outside 0..999 are refused.
+    for (const auto& [c, g] : {std::pair<short, short>{33, 0},
+                               {32, 768},
+                               {99, 999},
+                               {100, 1},
+                               {-1, 1},
+                               {1, 1000},
+                               {1, -1}}) {
         counts[1] = c;
         groups[1] = g;
-        EXPECT_EQ(FormatGroupString(counts, groups, s), c == 33) << c << " " << g;
+        EXPECT_FALSE(FormatGroupString(counts, groups, s)) << c << " " << g;
     }
-    counts[1] = 100;
-    EXPECT_FALSE(FormatGroupString(counts, groups, s));
     ParseGroupString(s.str(), c2, g2);
-    EXPECT_EQ(c2[1], 33);  // from the last accepted call
+    EXPECT_EQ(c2[2], 32);  // the string of the last accepted call
+    EXPECT_EQ(c2[1], 1);
+
+    // A cell beyond 16 bits is refused when read, and reads 0 and 0.
+    EXPECT_FALSE(ParseGroupString("33001,01002", c2, g2));
+    EXPECT_EQ(c2[1], 0);
+    EXPECT_EQ(g2[1], 0);
+    EXPECT_EQ(c2[2], 1);
+    EXPECT_EQ(g2[2], 2);
+    EXPECT_TRUE(ParseGroupString("32767,01002", c2, g2));
+    EXPECT_EQ(c2[1], 32);
 }
 
 // Every substance of the sample databank loads without a warning and has a
@@ -412,12 +456,57 @@ TEST(SampleDatabankLoading, EverySubstanceLoads) {
             short dev = 0;
             const float p =
                 thermo::VapourPressure(st, 1, tb, thermo::CodeView(st.mix.P0EquationCode[1]), dev);
-            // Only where the boiling point is a liquid-vapour point of the
-            // equation's range: for carbon dioxide it is the sublimation point.
+            // Only where the boiling point lies in the equation's range: for
+            // carbon dioxide it lies on the liquid line extrapolated below the
+            // triple point (see below).
             if (dev == 0) {
                 EXPECT_NEAR(p, 101.325, 0.05 * 101.325)
                     << name << " " << st.mix.P0EquationCode[1].str();
             }
         }
     }
+}
+
+// Carbon dioxide has no normal boiling point (triple point 216.59 K at
+// 517.95 kPa, Span and Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509); the
+// databank gives none, so the boiling temperature is the liquid's vapour-
+// pressure line extrapolated to 101.325 kPa, and the fallback line through it
+// and the critical point stays close to the liquid: at the triple point it
+// gives the measured pressure within 5 % (through the sublimation point,
+// 194.7 K, it would give 338 kPa).
+TEST(SampleDatabankLoading, CarbonDioxideHasNoNormalBoilingPoint) {
+    const std::filesystem::path file = std::filesystem::path(OSTREL_PROGRAM_DIR) / "OSTRELDB.Z05";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no sample databank at " << file;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const int count = DatabankRecord::fromBytes(bytes.data()).Number;
+    int co2 = 0;
+    for (int b = 1; b <= count && co2 == 0; ++b) {
+        const DatabankRecord r = DatabankRecord::fromBytes(
+            bytes.data() + static_cast<std::size_t>(b) * kBankRecordLength);
+        if (r.CasNo.trimmed() == "124-38-9") co2 = b;
+    }
+    ASSERT_GT(co2, 0);
+    FakeBank bank;
+    bank.bank[co2] =
+        DatabankRecord::fromBytes(bytes.data() + static_cast<std::size_t>(co2) * kBankRecordLength);
+    ThermoState st;
+    thermo::ReDimComponentArrays(st, 1);
+    st.mix.NumComponents = 1;
+    std::vector<short> index{0, static_cast<short>(co2)};
+    DatabankRecord buffer;
+    FakeMessages messages;
+    ComponentLoadContext ctx{st, index, buffer, bank.Source(), messages};
+    thermo::Flag ok = 0;
+    LoadMixtureData(ctx, ok);
+    ASSERT_EQ(ok, thermo::kTrue);
+    EXPECT_EQ(st.mix.ComponentInfo[1].BoilingPointDb, 0.0f);
+    const float tb = st.mix.BoilingTemperature[1];
+    EXPECT_GT(tb, 150.0f);
+    EXPECT_LT(tb, 216.59f);
+    short dev = 0;
+    EXPECT_NEAR(thermo::VapourPressure(st, 1, tb, "WAG", dev), 101.325, 0.001 * 101.325);
+    const thermo::AntoineRec& aug = st.mix.AugustCoeffs[1];
+    const double pTriple = std::exp(aug.A + aug.B / 216.59);
+    EXPECT_NEAR(pTriple, 517.95, 0.05 * 517.95);
 }

@@ -238,6 +238,43 @@ TEST(ExpData, ReadFailuresLeaveTheCount) {
     }
 }
 
+// Without append as well: a file that fails part-way replaces nothing.
+TEST(ExpData, FailedLoadKeepsThePointsInMemory) {
+    TempDir dir;
+    WorkbenchState ws = mixture(dir, "64-17-5", "Ethanol", "7732-18-5", "Wasser");
+    setPoints(ws, {{0, 300, 10, 0.25f, 0.75f}});
+    const auto file = dir.path() / "ONE.EX5";
+    save(ws, file);
+    auto lines = ReadLines(file);
+    lines[5] = "5";  // announces 5 points, holds 1
+    const auto bad = dir.path() / "SHORT.EX5";
+    ASSERT_TRUE(common::WriteFileAtomic(bad, common::JoinCrlf(lines)));
+
+    WorkbenchState session = mixture(dir, "64-17-5", "Ethanol", "7732-18-5", "Wasser");
+    setPoints(session, {{0, 1, 2, 0.1f, 0.2f}, {-1, 3, 4, 0.3f, 0.4f}, {0, 5, 6, 0.5f, 0.6f}});
+    session.ExpFileName = "SESSION.EX5";
+    session.ExpCaption = "(1) Ethanol   (2) Wasser";
+    session.ExpComment1 = "bisher";
+    FakeDialogs ui;
+    bool loaded = true;
+    load(session, bad, false, ui, loaded);
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Einlesen hinter Dateiende (Zeile 8)");
+    ASSERT_EQ(session.ExpCount, 3);
+    ASSERT_EQ(session.ExpPoints.size(), 4u);
+    EXPECT_EQ(session.ExpPoints[2].Active, -1);
+    EXPECT_EQ(session.ExpPoints[3].T, 5.0f);
+    EXPECT_EQ(session.ExpFileName, "SESSION.EX5");
+    EXPECT_EQ(session.ExpComment1, "bisher");
+
+    // A missing file as well.
+    load(session, dir.path() / "NONE.EX5", false, ui, loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(session.ExpCount, 3);
+    EXPECT_EQ(session.ExpFileName, "SESSION.EX5");
+}
+
 TEST(ExpData, CancelledDialogsAndFailedWrite) {
     TempDir dir;
     WorkbenchState ws = mixture(dir, "64-17-5", "Ethanol", "7732-18-5", "Wasser");

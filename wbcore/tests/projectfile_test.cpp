@@ -174,6 +174,36 @@ TEST(ProjectFile, RoundTripTwoAndThreeComponents) {
     }
 }
 
+// Every value the session holds is written so that it loads again: at the
+// end of the double range 15 digits would round beyond it.
+TEST(ProjectFile, ValuesAtTheEndOfTheDoubleRangeLoadAgain) {
+    TempDir dir;
+    WorkbenchState ws = makeSession(dir, 2);
+    ws.FixedTemperature = 1.7976931348623157E+308;
+    ws.FixedPressure = -1.7976931348623157E+308;
+    ws.CalcT = 4.9406564584124654E-324;  // smallest denormal
+    ws.thermo.models.BinaryParams(1, 1, 2) = 1.7976931348623155E+308;
+    FakeDialogs ui;
+    const auto file = dir.path() / "EDGE.OSC";
+    ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui, {2026, 12, 10, 8, 5, 0}));
+    const auto lines = ReadLines(file);
+    ASSERT_GT(lines.size(), 15u);
+    EXPECT_EQ(lines[11], "1.7976931348623157E+308");  // after date to feed amounts
+    EXPECT_EQ(lines[12], "-1.7976931348623157E+308");
+
+    WorkbenchState back;
+    InitSessionDefaults(back, {dir.str(), (dir.path() / "work").string(), false});
+    bool ok = false;
+    LoadProjectFile(back, file.string(), ok, ui);
+    ASSERT_TRUE(ok) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(back.FixedTemperature, 1.7976931348623157E+308);
+    EXPECT_EQ(back.FixedPressure, -1.7976931348623157E+308);
+    EXPECT_GT(back.CalcT, 0.0);
+    EXPECT_EQ(back.thermo.models.BinaryParams(1, 1, 2), 1.7976931348623155E+308);
+    // Ordinary values keep their 15-digit form.
+    EXPECT_EQ(lines[15], "1.5E-05");
+}
+
 TEST(ProjectFile, LastSessionAsksNothingAndLiesInTheWorkFolder) {
     TempDir dir;
     WorkbenchState ws = makeSession(dir, 2);

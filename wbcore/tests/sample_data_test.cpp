@@ -354,8 +354,17 @@ TEST_F(SampleDatabank, EnthalpyOfVaporisationAtBoilingPointMatchesPublishedValue
 
 TEST_F(SampleDatabank, CriticalDataAndLimitsAreConsistent) {
     for (const DatabankRecord& r : Records()) {
-        for (int k : {kMolarMass, kTc, kPc, kRhoCrit, kTb, kTm, kUniquacR, kUniquacQ})
+        for (int k : {kMolarMass, kTc, kPc, kRhoCrit, kTm, kUniquacR, kUniquacQ})
             EXPECT_TRUE(Present(r, k)) << Name(r) << " value " << k;
+        // A normal boiling point is a liquid-vapour point above the melting
+        // (triple) point. A substance whose triple-point pressure lies above
+        // 101.325 kPa (carbon dioxide) has none, and the bank gives none.
+        if (Present(r, kTb)) {
+            EXPECT_GT(V(r, kTb), V(r, kTm)) << Name(r);
+        } else {
+            ASSERT_TRUE(Present(r, kWagTLo)) << Name(r);
+            EXPECT_GT(WagnerP(r, V(r, kTm)), 101.325) << Name(r);
+        }
         // Critical compressibility factor of ordinary fluids: 0.2 to 0.32.
         const double zc = V(r, kPc) * V(r, kMolarMass) / (V(r, kRhoCrit) * kR * V(r, kTc));
         EXPECT_GT(zc, 0.2) << Name(r);
