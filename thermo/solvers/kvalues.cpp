@@ -147,7 +147,13 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         return;
     }
     short gs = 0;
-    CalcGamma(st, T, xl, Gamma, gs);  // status not examined: gamma stays as the model left it
+    CalcGamma(st, T, xl, Gamma, gs);
+    // A failed model leaves gamma = 1 (or what it had): that would be the
+    // ideal liquid reported as the model's answer.
+    if (gs != 0) {
+        Status = -1;
+        return;
+    }
     for (int i = 1; i <= n; ++i) {
         if (!std::isfinite(Gamma[i])) {
             Status = -1;

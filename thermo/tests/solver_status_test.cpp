@@ -1,0 +1,108 @@
+// Failures of the gamma-phi solvers are failures: a failed activity model,
+// a missing vapour pressure, an impossible composition and a flash that has
+// not reached the equilibrium never come back as a result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "gemodel_support.h"
+#include "solver_test_support.h"
+#include "thermo/properties/pureprops.h"
+#include "thermo/properties/virial.h"
+#include "thermo/solvers/solvers.h"
+
+using namespace thermo;
+using namespace solvertest;
+
+namespace {
+
+double BubbleT(ThermoState& st, double p, const std::vector<double>& x) {
+    double T = 0, VL = 0, VV = 0;
+    short warn = 0;
+    const std::vector<double> y(x.size(), 0.0);
+    return BubblePointT(st, p, x, T, y, warn, st.work.KValues, VL, VV);
+}
+
+// Ethanol (1) / water (2) with Wilson, Lambda12 = 0.154, Lambda21 = 0.888
+// (constant, dimensionless; Gmehling, Kolbe, Kleiber, Rarey, "Chemical
+// Thermodynamics for Process Simulation", worked problem P05.01).
+ThermoState EthanolWaterWilson(int vapourModel = 0) {
+    ThermoState st = MakeGammaPhi({kEthanol, kWater}, 1, vapourModel);
+    gemodel_test::SetPairParameter(st, 1, 1, 2, 0.154);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, 0.888);
+    return st;
+}
+
+struct FailingModel {
+    const char* name;
+    void (*apply)(ThermoState&);
+};
+
+// Wilson in J/mol needs liquid volumes; neither databank volumes nor
+// density data exist here, so the parameters cannot be formed at any T.
+void WilsonWithoutVolumes(ThermoState& st) {
+    st.models.WilsonUnit = 0;
+    st.mix.WilsonVolKnown = kFalse;
+    gemodel_test::SetPairParameter(st, 1, 1, 2, 300.0);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, 4000.0);
+}
+
+// Lambda12 = Lambda21 = -2: x1 - 2 x2 and x2 - 2 x1 are never both
+// positive, so the Wilson sums fail at every composition.
+void WilsonNegativeLambda(ThermoState& st) {
+    gemodel_test::SetPairParameter(st, 1, 1, 2, -2.0);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, -2.0);
+}
+
+}  // namespace
+
+// Hand calculation for x1 = 0.2: ln g1 = -ln(x1 + L12 x2) + x2 (L12/(x1 +
+// L12 x2) - L21/(x2 + L21 x1)) gives g1 = 2.19020, g2 = 1.11519; bisection on
+// x1 g1 p1(T) + x2 g2 p2(T) = 101.325 kPa with the Antoine constants gives
+// 356.263 K (Raoult's law: 367.028 K). With a failing activity model no
+// solver may fall back to Raoult's law.
+TEST(FailedActivityModel, EveryKValuePathFails) {
+    const std::vector<double> x = Vec({0.2, 0.8});
+    {
+        ThermoState st = EthanolWaterWilson();
+        EXPECT_NEAR(BubbleT(st, kAtm, x), 356.263, 0.01);
+    }
+    const FailingModel models[] = {{"Wilson without volumes", WilsonWithoutVolumes},
+                                   {"Wilson with negative Lambda", WilsonNegativeLambda}};
+    for (const int vapourModel : {0, 1}) {
+        for (const FailingModel& m : models) {
+            SCOPED_TRACE(std::string(m.name) + ", vapour model " + std::to_string(vapourModel));
+            ThermoState st = EthanolWaterWilson(vapourModel);
+            if (vapourModel == 1) {
+                for (int i = 1; i <= 2; ++i) st.mix.CriticalDensity[i] = 300.0f;
+                short cs = 0;
+                CrossCriticalConstants(st, 2, st.mix.TcIJ, st.mix.PcIJ, st.mix.OmegaIJ, cs);
+                ASSERT_EQ(cs, 0);
+            }
+            m.apply(st);
+            short status = 0, warn = 0;
+            SetPurePropsAtT(st, 360.0, status, warn);
+            ASSERT_EQ(status, 0);
+            std::vector<double> y;
+            CalcKValues(st, 360.0, kAtm, st.work.VirialB, x, st.work.Gamma, st.work.PhiV,
+                        st.work.VapourCorr, st.work.KValues, y, status);
+            EXPECT_EQ(status, -1);
+
+            EXPECT_EQ(BubbleT(st, kAtm, x), 0.0);
+            EXPECT_EQ(BubbleP(st, 360.0, x), 0.0);
+            EXPECT_EQ(DewPointT(st, kAtm, x, 0), 0.0f);
+            SetPurePropsAtT(st, 360.0, status, warn);
+            EXPECT_EQ(DewPointP(st, 360.0, x), 0.0f);
+            double tStart = 0;
+            const std::vector<double> yStart(3, 0.0);
+            EXPECT_EQ(CalcTFromPEta(st, kAtm, 0.5, x, tStart, yStart), 0.0f);
+            EXPECT_EQ(CalcPFromTEta(st, 360.0, 0.5, x), 0.0f);
+            EXPECT_EQ(CalcEtaFromTP(st, 360.0, kAtm, x), -1.0f);
+            GapState gap;
+            PointResultRec r;
+            DewLiquidComposition(st, gap, 0.5, kAtm, 1, 2, r, status);
+            EXPECT_EQ(status, -1);
+        }
+    }
+}
