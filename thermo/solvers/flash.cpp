@@ -1,5 +1,6 @@
 // T-p-eta(V) calculations of a feed: secant iterations on the Rachford-Rice
 // split function with a successive substitution of the phase compositions.
+#include <algorithm>
 #include <cmath>
 
 #include "eos_phase.h"
@@ -56,20 +57,26 @@ struct Flash {
         return EosEvalPhase(st, ew, 0, T, p, VL) && EosEvalPhase(st, ew, 1, T, p, VV);
     }
 
-    // Rachford-Rice split function at p and eta.
-    double Split(const std::vector<double>& z, double p, double eta) const {
+    // Rachford-Rice split function at p and eta; Scale (when given) gets the
+    // sum of the magnitudes of its terms.
+    double Split(const std::vector<double>& z, double p, double eta,
+                 double* Scale = nullptr) const {
         const WorkArrays& w = st.work;
-        double F = 0;
+        double F = 0, S = 0;
         for (int i = 1; i <= n; ++i) {
+            double term;
             if (phiPhi) {
                 const double d = ew.phiL[i] - ew.phiV[i];
-                F += z[i] * d / (ew.phiV[i] + eta * d);
+                term = z[i] * d / (ew.phiV[i] + eta * d);
             } else {
                 const double num = w.P0[i] * w.Gamma[i];
                 const double pf = p * w.VapourCorr[i];
-                F += z[i] * (num - pf) / (pf + eta * (num - pf));
+                term = z[i] * (num - pf) / (pf + eta * (num - pf));
             }
+            F += term;
+            S += std::fabs(term);
         }
+        if (Scale) *Scale = S;
         return F;
     }
 
@@ -129,6 +136,29 @@ struct Flash {
         }
     }
 
+    // Largest |(1 - eta) x_i + eta y_i - z_i| of the phases in the work arrays.
+    double BalanceError(const std::vector<double>& z, double eta) const {
+        const std::vector<double>& x = st.work.LiquidComposition;
+        const std::vector<double>& y = st.work.VapourComposition;
+        if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n) return INFINITY;
+        double e = 0;
+        for (int i = 1; i <= n; ++i)
+            e = std::max(e, std::fabs((1 - eta) * x[i] + eta * y[i] - z[i]));
+        return std::isfinite(e) ? e : INFINITY;
+    }
+
+    // A small step alone is no solution: the split function with the
+    // K-values of the final phases must vanish (relative to its terms, which
+    // carry the 32-bit precision of P0) and the phases must close the
+    // material balance. phi-phi evaluates both phases once more for that.
+    bool Converged(const std::vector<double>& z, double T, double p, double eta) {
+        constexpr double kTol = 1e-5;
+        if (phiPhi && !EvalPhases(T, p)) return false;
+        double scale = 0;
+        const double F = Split(z, p, eta, &scale);
+        return std::fabs(F) <= kTol * std::max(scale, 1.0) && BalanceError(z, eta) <= kTol;
+    }
+
     bool VapourUpdate(double T, double p, short& status) {
         WorkArrays& w = st.work;
         std::vector<double>& y = w.VapourComposition;
@@ -175,6 +205,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     WorkArrays& w = st.work;
     short status = 0;
     f.IdealFeedAt(Z, T, status);
+    if (!f.phiPhi && status != 0) return 0;  // a vapour pressure or Phi0 is missing
     std::vector<double> ys(static_cast<std::size_t>(n) + 1, 1.0 / (n - 1));
     ys[0] = 0;
     ys[1] = 0;
@@ -193,9 +224,9 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         if (!(p > 0) || !std::isfinite(p)) return 0;
         if (f.phiPhi && !f.EvalPhases(T, p)) return 0;
         if (!f.LiquidUpdate(Z, p, EtaV)) return 0;
-        if (!f.VapourUpdate(T, p, status)) return 0;
+        if (!f.VapourUpdate(T, p, status) || status != 0) return 0;
     } while (!(std::fabs(step / p) < 1e-11) && iter <= 500);
-    if (iter > 500) return 0;
+    if (iter > 500 || !f.Converged(Z, T, p, EtaV)) return 0;
     return static_cast<float>(p);
 }
 
@@ -233,7 +264,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         FPrev = F;
         if (!(T > 0) || !std::isfinite(T)) return 0;
         if (!f.LiquidUpdate(Z, P, EtaV)) return 0;
-        if (!f.VapourUpdate(T, P, status)) return 0;
+        if (!f.VapourUpdate(T, P, status) || status != 0) return 0;
     } while (!(std::fabs(step / T) < 1e-8) && iter <= 500);
     if (iter > 500) return 0;
     SetPurePropsAtT(st, T, status, warn);
@@ -245,6 +276,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
         if (status != 0 || !f.ConsistentPhases(Z, P, EtaV)) return 0;
     }
+    if (!f.Converged(Z, T, P, EtaV)) return 0;
     f.CloseBalance(Z, EtaV);
     return static_cast<float>(T);
 }
@@ -272,7 +304,7 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         if (!f.LiquidUpdate(Z, P, eta)) return -1;
         if (!f.VapourUpdate(T, P, status)) return -1;
     } while (!(std::fabs(step / eta) < 1e-7) && iter <= 100);
-    if (iter > 100) return -1;
+    if (iter > 100 || status != 0 || !f.Converged(Z, T, P, eta)) return -1;
     return static_cast<float>(eta);
 }
 

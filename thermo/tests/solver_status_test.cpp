@@ -106,3 +106,62 @@ TEST(FailedActivityModel, EveryKValuePathFails) {
         }
     }
 }
+
+namespace {
+
+// NRTL binary with constant tau12, tau21 and alpha = 0.3 over the Antoine
+// vapour pressures of two of the test substances, ideal gas.
+ThermoState NrtlPair(const Substance& a, const Substance& b, double tau12, double tau21) {
+    ThermoState st = MakeGammaPhi({a, b}, 2);
+    gemodel_test::SetPairParameter(st, 1, 1, 2, tau12);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, tau21);
+    gemodel_test::SetPairParameter(st, 3, 1, 2, 0.3);
+    return st;
+}
+
+// A flash result is the equilibrium of its phases: the liquid x boils at T
+// and p with the vapour y, and the two phases close the material balance.
+void ExpectEquilibrium(ThermoState& st, const std::vector<double>& z, double T, double p,
+                       double eta) {
+    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    EXPECT_LT(BalanceError(z, x, y, eta, 2), 1e-5);
+    EXPECT_NEAR(BubbleP(st, T, x), p, 1e-4 * p);
+    EXPECT_NEAR(st.work.VapourComposition[1] / Sum(st.work.VapourComposition, 2), y[1], 1e-4);
+}
+
+}  // namespace
+
+// Strongly non-ideal, wide-boiling pairs in which the flash iterations stop
+// on a small step far from the equilibrium (before: balance errors of 0.2 to
+// 0.9 and liquids that boil 40 % above the stated pressure). Every result
+// must be an equilibrium; no result is acceptable, a wrong one is not.
+TEST(GammaPhiFlash, StepSizeAloneIsNoConvergence) {
+    struct Case {
+        const Substance *a, *b;
+        double tau12, tau21, z1, eta, T, P;
+    };
+    const Case cases[] = {
+        {&kBenzene, &kEthanol, -0.940477, -1.113, 0.662701, 0.973694, 378.707, 423.982},
+        {&kToluene, &kEthanol, -1.74033, -1.88382, 0.111023, 0.971953, 356.295, 137.311},
+        {&kEthanol, &kBenzene, -1.69992, -1.31004, 0.206437, 0.5, 316.644, 3.69421},
+        {&kEthanol, &kBenzene, -1.18081, -1.96753, 0.578279, 0.5, 383.328, 26.5954},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z1);
+        ThermoState st = NrtlPair(*c.a, *c.b, c.tau12, c.tau21);
+        const std::vector<double> z = Vec({c.z1, 1 - c.z1});
+        const float p = CalcPFromTEta(st, c.T, c.eta, z);
+        if (p != 0) ExpectEquilibrium(st, z, c.T, p, c.eta);
+        double tStart = 0;
+        const std::vector<double> yStart(3, 0.0);
+        const float T = CalcTFromPEta(st, c.P, c.eta, z, tStart, yStart);
+        if (T != 0) ExpectEquilibrium(st, z, T, c.P, c.eta);
+        const float eta = CalcEtaFromTP(st, c.T, c.P, z);
+        if (eta != -1) {
+            // eta is returned as a 32-bit number.
+            const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+            EXPECT_LT(BalanceError(z, x, y, eta, 2), 1e-5);
+            EXPECT_NEAR(BubbleP(st, c.T, x), c.P, 1e-4 * c.P);
+        }
+    }
+}
