@@ -23,6 +23,17 @@ double At(const std::vector<double>& v, int i) {
     return i < static_cast<int>(v.size()) ? v[i] : 0.0;
 }
 
+// Mole fractions within 0..1 with a positive sum; any other liquid has no
+// bubble point (a negative fraction would give a negative pressure).
+bool CompositionOk(const std::vector<double>& x, int n) {
+    double s = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(x[i] >= 0 && x[i] <= 1)) return false;
+        s += x[i];
+    }
+    return s > 0;
+}
+
 // First component whose mole fraction is exactly 1, or 0.
 int PureComponent(const std::vector<double>& x, int n) {
     for (int i = 1; i <= n; ++i)
@@ -177,6 +188,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& x, dou
     VV = 0;
     const int n = st.mix.NumComponents;
     if (n < 1 || static_cast<int>(x.size()) < n + 1 || !(p > 0) || !std::isfinite(p)) return 0;
+    if (!CompositionOk(x, n)) return 0;
     EnsureSize(K, n);
     WorkArrays& w = st.work;
     const bool phiPhi = st.models.PhiPhiConcept != 0;
@@ -253,7 +265,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
     const int n = st.mix.NumComponents;
     if (!(T != 0) || !std::isfinite(T)) return 0;
     if (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) return 0;
-    if (n < 1 || static_cast<int>(x.size()) < n + 1) return 0;
+    if (n < 1 || static_cast<int>(x.size()) < n + 1 || !CompositionOk(x, n)) return 0;
     EnsureSize(K, n);
     EnsureSize(Gamma, n);
     EnsureSize(VapourCorr, n);
@@ -291,6 +303,8 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
         for (int i = 1; i <= n; ++i) VapourCorr[i] = 1;
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
+        // A component without a vapour pressure is not a non-volatile one.
+        if (status != 0) return 0;
         std::vector<double> xl(x.begin(), x.begin() + n + 1);
         CalcGamma(st, T, xl, Gamma, status);
         if (status != 0) return 0;

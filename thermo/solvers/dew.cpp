@@ -14,9 +14,12 @@ namespace {
 bool VapourOk(const ThermoState& st, const std::vector<double>& Y) {
     const int n = st.mix.NumComponents;
     if (n < 1 || static_cast<int>(Y.size()) < n + 1) return false;
-    for (int i = 1; i <= n; ++i)
-        if (!std::isfinite(Y[i])) return false;
-    return true;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(Y[i] >= 0 && Y[i] <= 1)) return false;
+        s += Y[i];
+    }
+    return s > 0;
 }
 
 // x_i = y_i / K_i normalised; returns sum - 1, or NaN when a K is zero.

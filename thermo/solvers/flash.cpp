@@ -180,9 +180,12 @@ struct Flash {
 bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
     const int n = st.mix.NumComponents;
     if (n < 2 || static_cast<int>(z.size()) < n + 1) return false;
-    for (int i = 1; i <= n; ++i)
-        if (!std::isfinite(z[i])) return false;
-    return true;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(z[i] >= 0 && z[i] <= 1)) return false;
+        s += z[i];
+    }
+    return s > 0;
 }
 
 // Secant step on u; false when it has no value (equal split functions).

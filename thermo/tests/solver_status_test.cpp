@@ -165,3 +165,61 @@ TEST(GammaPhiFlash, StepSizeAloneIsNoConvergence) {
         }
     }
 }
+
+// A component without a vapour pressure at T (a Wagner equation that ends at
+// its critical temperature below T, or no equation at all) is not a
+// non-volatile one: the gamma-phi bubble points have no result.
+TEST(GammaPhiBubble, ComponentWithoutVapourPressureFails) {
+    struct Case {
+        const char* name;
+        void (*apply)(ThermoState&);
+    };
+    const Case cases[] = {
+        {"Wagner above its Tc",
+         [](ThermoState& st) {
+             // Toluene's Wagner constants (Poling, Prausnitz, O'Connell,
+             // 5th ed., App. A) with the curve ending at 350 K.
+             WagnerRec& w = st.mix.WagnerCoeffs[2];
+             w.A1 = -7.31600f;
+             w.A2 = 1.59425f;
+             w.A3 = -1.93165f;
+             w.N3 = 2.5f;
+             w.A4 = -3.72220f;
+             w.N4 = 5.0f;
+             w.Tc = 350.0f;
+             w.Pc = 4108.0f;
+             st.mix.P0EquationCode[2] = "WAG";
+         }},
+        {"no equation", [](ThermoState& st) { st.mix.P0EquationCode[2] = "   "; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
+        c.apply(st);
+        EXPECT_EQ(BubbleP(st, 360.0, Vec({0.5, 0.5})), 0.0);
+        EXPECT_EQ(BubbleT(st, kAtm, Vec({0.5, 0.5})), 0.0);
+        // The pure component with a vapour pressure still boils.
+        EXPECT_NEAR(BubbleP(st, 360.0, Vec({1.0, 0.0})), AntoineKPa(kBenzene, 360.0), 1e-3);
+    }
+}
+
+// Mole fractions outside 0..1, or none at all, are no liquid and no feed.
+TEST(GammaPhiBubble, ImpossibleCompositionsAreRefused) {
+    const std::vector<double> compositions[] = {Vec({-0.2, 1.2}), Vec({1.2, -0.2}), Vec({0.0, 0.0}),
+                                                Vec({NAN, 0.5})};
+    for (const auto& x : compositions) {
+        SCOPED_TRACE(testing::Message() << x[1] << " " << x[2]);
+        ThermoState st = EthanolWaterWilson();
+        EXPECT_EQ(BubbleP(st, 360.0, x), 0.0);
+        EXPECT_EQ(BubbleT(st, kAtm, x), 0.0);
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, 360.0, status, warn);
+        EXPECT_EQ(DewPointP(st, 360.0, x), 0.0f);
+        EXPECT_EQ(DewPointT(st, kAtm, x, 0), 0.0f);
+        double tStart = 0;
+        const std::vector<double> yStart(3, 0.0);
+        EXPECT_EQ(CalcTFromPEta(st, kAtm, 0.5, x, tStart, yStart), 0.0f);
+        EXPECT_EQ(CalcPFromTEta(st, 360.0, 0.5, x), 0.0f);
+        EXPECT_EQ(CalcEtaFromTP(st, 360.0, kAtm, x), -1.0f);
+    }
+}
