@@ -275,3 +275,58 @@ TEST(EvalDiagramPoint, FailedExcessFunctionsSetInvalid1) {
         }
     }
 }
+
+// Partial molar hE, T sE and cpE as the ends of the tangent. Redlich-Kister
+// gE/RT = x1 x2 [A + B (x1 - x2)] with A = a1 + b1/T + c1 ln T and
+// B = a2 + b2/T + c2 ln T gives by hand
+//   hE   = R x1 x2 [(b1 - c1 T) + (b2 - c2 T)(x1 - x2)],
+//   cpE  = -R x1 x2 [c1 + c2 (x1 - x2)],
+//   T sE = hE - gE,
+// each of the form x1 x2 [al + be (x1 - x2)], whose partial molar values are
+// those of ln gamma: x2^2 [al + be (3 x1 - x2)] and x1^2 [al - be (3 x2 - x1)].
+TEST(EvalDiagramPoint, PartialMolarCaloricFunctions) {
+    const double a1 = -1.5, b1 = 200.0, c1 = 0.3, a2 = -1.0, b2 = -100.0, c2 = 0.2;
+    const double T = 320.0;
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+    gemodel_test::SetPairParameter(st, 1, 1, 2, a1, b1, c1);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, a2, b2, c2);
+    const double A = a1 + b1 / T + c1 * std::log(T), B = a2 + b2 / T + c2 * std::log(T);
+    struct Form {
+        int kind;
+        double al, be, tol;
+    };
+    const Form forms[] = {
+        {15, kR * (b1 - c1 * T), kR * (b2 - c2 * T), 2e-3},
+        {16, kR * (b1 - c1 * T) - kR * T * A, kR * (b2 - c2 * T) - kR * T * B, 2e-3},
+        {17, -kR * c1, -kR * c2, 1e-5},
+    };
+    struct Point {
+        double X;
+        int c1, c2;
+    };
+    // X is the fraction of Comp2: inside, at and next to both pure ends,
+    // and with the components swapped.
+    const Point points[] = {{0.3, 1, 2},     {0.0, 1, 2},     {1.0, 1, 2},
+                            {0.99995, 1, 2}, {0.00005, 1, 2}, {0.7, 2, 1}};
+    for (const Form& f : forms) {
+        for (const Point& pt : points) {
+            SCOPED_TRACE(testing::Message()
+                         << "code " << f.kind << " X " << pt.X << " Comp2 " << pt.c2);
+            const double x2 = pt.c2 == 2 ? pt.X : 1 - pt.X, x1 = 1 - x2;
+            const double value = x1 * x2 * (f.al + f.be * (x1 - x2));
+            const double part1 = x2 * x2 * (f.al + f.be * (3 * x1 - x2));
+            const double part2 = x1 * x1 * (f.al - f.be * (3 * x2 - x1));
+            Eval ev(st);
+            ev.ctx.TangentWanted = true;
+            const PointResultRec r = ev(f.kind, pt.X, T, 0, pt.c1, pt.c2);
+            EXPECT_NEAR(r.Value1, value, f.tol + 1e-6 * std::fabs(value));
+            ASSERT_EQ(ev.presses, 1);
+            // The tangent ends: Comp1 at X = 0, Comp2 at X = 1.
+            const TangentState& t = ev.ctx.Tangent;
+            const double end0 = pt.c1 == 1 ? part1 : part2, end1 = pt.c2 == 2 ? part2 : part1;
+            EXPECT_NEAR(t.TangentIntercept, end0, f.tol);
+            EXPECT_NEAR(t.TangentIntercept + t.TangentSlope, end1, f.tol);
+            EXPECT_DOUBLE_EQ(t.TangentX, pt.X);
+        }
+    }
+}
