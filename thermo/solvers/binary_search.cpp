@@ -34,12 +34,12 @@ struct AzeotropPoint {
         }
         // Without a bubble point the K-values would belong to another liquid.
         if (!(res > 0)) {
-            err = "Bubble point calculation failed";
+            err = "Siedepunktberechnung fehlgeschlagen";
             return false;
         }
         const double k1 = w.KValues[1], k2 = w.KValues[2];
         if (!(k1 > 0) || !(k2 > 0) || !std::isfinite(k1 / k2)) {
-            err = "Invalid procedure call or argument (logarithm of a K-value ratio)";
+            err = "Ungültiger Prozeduraufruf oder ungültiges Argument";
             return false;
         }
         L = std::log(k1 / k2);

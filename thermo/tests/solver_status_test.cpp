@@ -223,3 +223,25 @@ TEST(GammaPhiBubble, ImpossibleCompositionsAreRefused) {
         EXPECT_EQ(CalcEtaFromTP(st, 360.0, kAtm, x), -1.0f);
     }
 }
+
+// The azeotrope search words its one box in German under the title it
+// always had; a failed bubble point ends the search without a result.
+TEST(GammaPhiAzeotrope, FailedBubblePointIsReportedInGerman) {
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        ThermoState st = EthanolWaterWilson();
+        WilsonNegativeLambda(st);
+        std::vector<std::string> texts, titles;
+        const MessageSink sink = [&](std::string_view text, std::string_view title) {
+            texts.emplace_back(text);
+            titles.emplace_back(title);
+        };
+        double xAz = 0;
+        short kind = 5, status = 0;
+        EXPECT_FALSE(IsBinaerAzeotrop(st, mode, sink, 350.0, kAtm, xAz, kind, status));
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], "Siedepunktberechnung fehlgeschlagen");
+        EXPECT_EQ(titles[0], "Message from Function IsBinaerAzeotrop");
+        EXPECT_EQ(kind, 5);
+    }
+}
