@@ -288,6 +288,17 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     Flash f(st);
     short status = 0;
+    if (!f.phiPhi) {
+        // A liquid above its bubble pressure does not split. A real-gas
+        // vapour model at such a pressure has liquid-like roots whose
+        // K-values give splits of a compressed liquid that do not exist.
+        WorkArrays& w = st.work;
+        double Tl = T, vl = 0, vv = 0;
+        const std::vector<double> ys(static_cast<std::size_t>(f.n) + 1, 0.0);
+        const double pb =
+            BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+        if (pb > 0 && P > pb) return -1;
+    }
     f.IdealFeedAt(Z, T, status);
     if (status != 0) return -1;
     double eta = 0.5, step = 0, FPrev = 0;

@@ -245,3 +245,49 @@ TEST(GammaPhiAzeotrope, FailedBubblePointIsReportedInGerman) {
         EXPECT_EQ(kind, 5);
     }
 }
+
+// Compressed liquids at 8594 kPa with a cubic vapour model: the bubble
+// pressure of the feed is 9 to 30 kPa, so there is no vapour (before: eta =
+// 0.501 with a broken material balance, or a split from the liquid-like
+// root of the "vapour"). Between the dew and bubble pressures the same
+// systems still split.
+TEST(GammaPhiFlash, CompressedLiquidDoesNotSplit) {
+    struct Case {
+        const Substance *a, *b;
+        int geModel, vapourModel;
+        double p12, p21, alpha, T, z1;
+    };
+    const Case cases[] = {
+        // Wilson Lambda12, Lambda21 (dimensionless); NRTL tau12, tau21, alpha.
+        {&kBenzene, &kWater, 1, 5, 0.149206, 0.359676, 0, 321.449, 0.129185},
+        {&kToluene, &kBenzene, 2, 4, 0.676005, 2.31878, 0.3, 291.292, 0.813296},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.T);
+        ThermoState st = MakeGammaPhi({*c.a, *c.b}, c.geModel, c.vapourModel);
+        AllocPureEosArrays(st);
+        AllocBinaryEosArrays(st);
+        short err = 0;
+        SetPureEosConstants(st, c.vapourModel, err);
+        ASSERT_EQ(err, 0);
+        gemodel_test::SetPairParameter(st, 1, 1, 2, c.p12);
+        gemodel_test::SetPairParameter(st, 2, 1, 2, c.p21);
+        gemodel_test::SetPairParameter(st, 3, 1, 2, c.alpha);
+        const std::vector<double> z = Vec({c.z1, 1 - c.z1});
+        const double pb = BubbleP(st, c.T, z);
+        ASSERT_GT(pb, 1.0);
+        ASSERT_LT(pb, 40.0);
+        EXPECT_EQ(CalcEtaFromTP(st, c.T, 8594.0, z), -1.0f);
+        // Half way between the dew and the bubble pressure: a split.
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, c.T, status, warn);
+        const double pd = DewPointP(st, c.T, z);
+        ASSERT_GT(pd, 0);
+        const double p = 0.5 * (pd + pb);
+        const float eta = CalcEtaFromTP(st, c.T, p, z);
+        ASSERT_GT(eta, 0.0f);
+        ASSERT_LT(eta, 1.0f);
+        const std::vector<double> x = st.work.LiquidComposition;
+        EXPECT_NEAR(BubbleP(st, c.T, x), p, 1e-4 * p);
+    }
+}
