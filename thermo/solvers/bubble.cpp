@@ -1,6 +1,7 @@
 // Bubble-point temperature and pressure in both model concepts.
 #include <cmath>
 
+#include "composition.h"
 #include "eos_phase.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
@@ -10,6 +11,7 @@
 
 namespace thermo {
 
+using solverdetail::CompositionOk;
 using solverdetail::EnsureSize;
 using solverdetail::EosEvalPhase;
 using solverdetail::EosPhaseParameters;
@@ -21,17 +23,6 @@ namespace {
 
 double At(const std::vector<double>& v, int i) {
     return i < static_cast<int>(v.size()) ? v[i] : 0.0;
-}
-
-// Mole fractions within 0..1 with a positive sum; any other liquid has no
-// bubble point (a negative fraction would give a negative pressure).
-bool CompositionOk(const std::vector<double>& x, int n) {
-    double s = 0;
-    for (int i = 1; i <= n; ++i) {
-        if (!(x[i] >= 0 && x[i] <= 1)) return false;
-        s += x[i];
-    }
-    return s > 0;
 }
 
 // First component whose mole fraction is exactly 1, or 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "composition.h"
 #include "eos_phase.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
@@ -179,13 +180,7 @@ struct Flash {
 
 bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
     const int n = st.mix.NumComponents;
-    if (n < 2 || static_cast<int>(z.size()) < n + 1) return false;
-    double s = 0;
-    for (int i = 1; i <= n; ++i) {
-        if (!(z[i] >= 0 && z[i] <= 1)) return false;
-        s += z[i];
-    }
-    return s > 0;
+    return n >= 2 && solverdetail::CompositionOk(z, n);
 }
 
 // Secant step on u; false when it has no value (equal split functions).
