@@ -210,6 +210,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     double Tl = T, vl = 0, vv = 0;
     double p = BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
     if (!(p > 0)) return 0;
+    const double pBubble = p;
     if (f.phiPhi && !f.EvalPhases(T, p)) return 0;
     int iter = 0;
     double step = 0, FPrev = 0;
@@ -225,6 +226,9 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         if (!f.VapourUpdate(T, p, status) || status != 0) return 0;
     } while (!(std::fabs(step / p) < 1e-11) && iter <= 500);
     if (iter > 500 || !f.Converged(Z, T, p, EtaV)) return 0;
+    // A split lies at or below the bubble pressure of the feed; above it a
+    // real-gas vapour model has liquid-like roots with splits that do not exist.
+    if (p > pBubble * (1 + 1e-6)) return 0;
     return static_cast<float>(p);
 }
 
@@ -242,6 +246,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     const std::vector<double> feed = w.LiquidComposition;
     double T = BubblePointT(st, P, feed, TStart, YStart, warn, w.KValues, vl, vv);
     if (!(T > 0)) return 0;
+    const double TBubble = T;
     w.VapourComposition.resize(static_cast<std::size_t>(n) + 1, 0.0);
     int iter = 0;
     double step = 0, FPrev = 0;
@@ -274,7 +279,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
         if (status != 0 || !f.ConsistentPhases(Z, P, EtaV)) return 0;
     }
-    if (!f.Converged(Z, T, P, EtaV)) return 0;
+    // A split lies at or above the bubble temperature of the feed.
+    if (!f.Converged(Z, T, P, EtaV) || T < TBubble * (1 - 1e-6)) return 0;
     f.CloseBalance(Z, EtaV);
     return static_cast<float>(T);
 }

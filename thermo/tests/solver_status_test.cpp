@@ -291,3 +291,38 @@ TEST(GammaPhiFlash, CompressedLiquidDoesNotSplit) {
         EXPECT_NEAR(BubbleP(st, c.T, x), p, 1e-4 * p);
     }
 }
+
+// Near the critical region a cubic vapour model also has liquid-like roots,
+// and the pressure flash of these feeds used to end there, at 7400 kPa,
+// three times the bubble pressure of the feed and of its own liquid. A
+// result must lie below the feed's bubble pressure, with a liquid that boils
+// at it.
+TEST(GammaPhiFlash, PressureFlashStaysOnTheVapourBranch) {
+    struct Case {
+        const Substance *a, *b;
+        int vapourModel;
+        double tau12, tau21, T, z1, eta;
+    };
+    const Case cases[] = {
+        {&kEthanol, &kToluene, 3, 1.33559871, 1.32433833, 449.908546, 0.628960881, 0.877456201},
+        {&kBenzene, &kEthanol, 5, 0.790984292, 2.2841862, 448.986843, 0.900121387, 0.413046652},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.T);
+        ThermoState st = NrtlPair(*c.a, *c.b, c.tau12, c.tau21);
+        st.models.VapourModel = c.vapourModel;
+        AllocPureEosArrays(st);
+        AllocBinaryEosArrays(st);
+        short err = 0;
+        SetPureEosConstants(st, c.vapourModel, err);
+        ASSERT_EQ(err, 0);
+        const std::vector<double> z = Vec({c.z1, 1 - c.z1});
+        const double pFeed = BubbleP(st, c.T, z);
+        ASSERT_GT(pFeed, 0);
+        const float p = CalcPFromTEta(st, c.T, c.eta, z);
+        if (p != 0) {
+            EXPECT_LE(p, pFeed * (1 + 1e-6));
+            ExpectEquilibrium(st, z, c.T, p, c.eta);
+        }
+    }
+}
