@@ -228,7 +228,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     if (iter > 500 || !f.Converged(Z, T, p, EtaV)) return 0;
     // A split lies at or below the bubble pressure of the feed; above it a
     // real-gas vapour model has liquid-like roots with splits that do not exist.
-    if (p > pBubble * (1 + 1e-6)) return 0;
+    if (!f.phiPhi && p > pBubble * (1 + 1e-6)) return 0;
     return static_cast<float>(p);
 }
 
@@ -279,8 +279,9 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
         if (status != 0 || !f.ConsistentPhases(Z, P, EtaV)) return 0;
     }
-    // A split lies at or above the bubble temperature of the feed.
-    if (!f.Converged(Z, T, P, EtaV) || T < TBubble * (1 - 1e-6)) return 0;
+    // A split lies at or above the bubble temperature of the feed (the
+    // gamma-phi guard of the pressure flash above).
+    if (!f.Converged(Z, T, P, EtaV) || (!f.phiPhi && T < TBubble * (1 - 1e-6))) return 0;
     f.CloseBalance(Z, EtaV);
     return static_cast<float>(T);
 }
