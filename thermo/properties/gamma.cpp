@@ -44,6 +44,18 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
                short& Status) {
     Status = 0;
     const int n = st.mix.NumComponents;
+    // A liquid without any amount has no activity coefficients.
+    const int model = st.models.GEModel;
+    const bool realModel =
+        model == 1 || model == 2 || model == 4 || model == 9 || model == 20 || model == 21;
+    if (realModel && n >= 1 && static_cast<int>(X.size()) > n) {
+        double sum = 0;
+        for (int i = 1; i <= n; ++i) sum += X[i];
+        if (!(sum > 0)) {
+            Status = -1;
+            return;
+        }
+    }
     switch (st.models.GEModel) {
         case 0:
             if (n < 1) return;

@@ -44,10 +44,14 @@ void VirialPitzerCurl(const ThermoState& st, double T, const Matrix<double>& Ome
     const int n = st.mix.NumComponents;
     const BinaryParamTable& par = st.models.BinaryParams;
     const double lnT = T > 0 ? std::log(T) : 0.0;
+    // Vapour model 1 is the virial equation without k(ij), whatever the
+    // slots hold.
+    const bool withKij = st.models.VapourModel != 1;
     for (int i = 1; i <= n; ++i) {
         for (int j = i; j <= n; ++j) {
-            const double k =
-                par(7, i, j) + par(8, i, j) / T + par(7, j, i) * lnT + par(8, j, i) * (T - kT0);
+            const double k = withKij ? par(7, i, j) + par(8, i, j) / T + par(7, j, i) * lnT +
+                                           par(8, j, i) * (T - kT0)
+                                     : 0.0;
             // (1 - k) scales Tc and pc alike, so the prefactor R*Tc/pc keeps
             // the uncorrected constants and k acts on the reduced temperature.
             const double tc = st.mix.TcIJ(i, j), pc = st.mix.PcIJ(i, j);

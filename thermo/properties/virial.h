@@ -14,7 +14,8 @@ void CrossCriticalConstants(const ThermoState& st, int n, Matrix<double>& TcIJ,
 
 // B(i,j) in m³/kmol at T for the mixture components, with the vapour k(ij)
 // = a + b/T + c ln T + d (T - 273.15) from slots 7 and 8 of BinaryParams
-// acting on the reduced temperature. status -1 when a pair cannot be
+// acting on the reduced temperature (k(ij) = 0 for vapour model 1, the
+// virial equation without k(ij)). status -1 when a pair cannot be
 // evaluated (no cross constants, k(ij) = 1, T not positive); its B is 0.
 void VirialPitzerCurl(const ThermoState& st, double T, const Matrix<double>& OmegaIJ,
                       Matrix<double>& B, short& status);

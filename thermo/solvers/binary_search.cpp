@@ -34,12 +34,12 @@ struct AzeotropPoint {
         }
         // Without a bubble point the K-values would belong to another liquid.
         if (!(res > 0)) {
-            err = "Bubble point calculation failed";
+            err = "Siedepunktberechnung fehlgeschlagen";
             return false;
         }
         const double k1 = w.KValues[1], k2 = w.KValues[2];
         if (!(k1 > 0) || !(k2 > 0) || !std::isfinite(k1 / k2)) {
-            err = "Invalid procedure call or argument (logarithm of a K-value ratio)";
+            err = "Ungültiger Prozeduraufruf oder ungültiges Argument";
             return false;
         }
         L = std::log(k1 / k2);
@@ -161,6 +161,7 @@ bool FindThreePhaseT(ThermoState& st, double P, double T1, double T2, double& T3
         Msg = "Rechnung fehlgeschlagen";
         return false;
     }
+    constexpr double kBubbleNoise = 1e-4;  // K
     double dT = 0.1, D = 0;
     int c = 0;
     do {
@@ -186,8 +187,19 @@ bool FindThreePhaseT(ThermoState& st, double P, double T1, double T2, double& T3
             return false;
         }
         const double F2 = tb2 - ta2;
+        // The bubble temperatures carry the rounding of their own iteration
+        // (about 1e-6 K): a difference at that level is zero, and a change
+        // at that level is no slope to step on.
+        if (std::fabs(F2) <= kBubbleNoise) {
+            // The two liquids boil together: that temperature is the
+            // three-phase temperature (with a temperature-independent model
+            // the difference vanishes at every T, so the iterate says nothing).
+            T3 = 0.5 * (ta2 + tb2);
+            D = 0;
+            break;
+        }
         const double slope = (F2 - F1) / dT;
-        if (std::fabs(static_cast<float>(slope)) > 0) {
+        if (std::fabs(F2 - F1) > 2 * kBubbleNoise && std::fabs(static_cast<float>(slope)) > 0) {
             dT = -F2 / slope;
             T3 += dT;
             D = std::fabs(T3 - TOld);
@@ -196,15 +208,8 @@ bool FindThreePhaseT(ThermoState& st, double P, double T1, double T2, double& T3
                 return false;
             }
         } else {
-            // A flat difference is a root only where the difference vanishes;
-            // then it is one at TOld as well, the bubble point the step
-            // started from, and the probe step is taken back.
-            if (c == 0) {
-                if (std::fabs(F2) < 0.001)
-                    T3 = TOld;
-                else
-                    D = 1;
-            }
+            // A flat difference that is not zero has no root here.
+            if (c == 0) D = 1;
             c = 100;
         }
         ++c;

@@ -1,6 +1,7 @@
 // Bubble-point temperature and pressure in both model concepts.
 #include <cmath>
 
+#include "composition.h"
 #include "eos_phase.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
@@ -10,6 +11,7 @@
 
 namespace thermo {
 
+using solverdetail::CompositionOk;
 using solverdetail::EnsureSize;
 using solverdetail::EosEvalPhase;
 using solverdetail::EosPhaseParameters;
@@ -177,6 +179,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& x, dou
     VV = 0;
     const int n = st.mix.NumComponents;
     if (n < 1 || static_cast<int>(x.size()) < n + 1 || !(p > 0) || !std::isfinite(p)) return 0;
+    if (!CompositionOk(x, n)) return 0;
     EnsureSize(K, n);
     WorkArrays& w = st.work;
     const bool phiPhi = st.models.PhiPhiConcept != 0;
@@ -253,7 +256,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
     const int n = st.mix.NumComponents;
     if (!(T != 0) || !std::isfinite(T)) return 0;
     if (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) return 0;
-    if (n < 1 || static_cast<int>(x.size()) < n + 1) return 0;
+    if (n < 1 || static_cast<int>(x.size()) < n + 1 || !CompositionOk(x, n)) return 0;
     EnsureSize(K, n);
     EnsureSize(Gamma, n);
     EnsureSize(VapourCorr, n);
@@ -291,6 +294,8 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
         for (int i = 1; i <= n; ++i) VapourCorr[i] = 1;
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
+        // A component without a vapour pressure is not a non-volatile one.
+        if (status != 0) return 0;
         std::vector<double> xl(x.begin(), x.begin() + n + 1);
         CalcGamma(st, T, xl, Gamma, status);
         if (status != 0) return 0;

@@ -2,6 +2,7 @@
 // binary vapour by repeated bubble points.
 #include <cmath>
 
+#include "composition.h"
 #include "solvers.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
@@ -13,10 +14,7 @@ namespace {
 
 bool VapourOk(const ThermoState& st, const std::vector<double>& Y) {
     const int n = st.mix.NumComponents;
-    if (n < 1 || static_cast<int>(Y.size()) < n + 1) return false;
-    for (int i = 1; i <= n; ++i)
-        if (!std::isfinite(Y[i])) return false;
-    return true;
+    return solverdetail::CompositionOk(Y, n);
 }
 
 // x_i = y_i / K_i normalised; returns sum - 1, or NaN when a K is zero.

@@ -1,7 +1,9 @@
 // T-p-eta(V) calculations of a feed: secant iterations on the Rachford-Rice
 // split function with a successive substitution of the phase compositions.
+#include <algorithm>
 #include <cmath>
 
+#include "composition.h"
 #include "eos_phase.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
@@ -56,20 +58,26 @@ struct Flash {
         return EosEvalPhase(st, ew, 0, T, p, VL) && EosEvalPhase(st, ew, 1, T, p, VV);
     }
 
-    // Rachford-Rice split function at p and eta.
-    double Split(const std::vector<double>& z, double p, double eta) const {
+    // Rachford-Rice split function at p and eta; Scale (when given) gets the
+    // sum of the magnitudes of its terms.
+    double Split(const std::vector<double>& z, double p, double eta,
+                 double* Scale = nullptr) const {
         const WorkArrays& w = st.work;
-        double F = 0;
+        double F = 0, S = 0;
         for (int i = 1; i <= n; ++i) {
+            double term;
             if (phiPhi) {
                 const double d = ew.phiL[i] - ew.phiV[i];
-                F += z[i] * d / (ew.phiV[i] + eta * d);
+                term = z[i] * d / (ew.phiV[i] + eta * d);
             } else {
                 const double num = w.P0[i] * w.Gamma[i];
                 const double pf = p * w.VapourCorr[i];
-                F += z[i] * (num - pf) / (pf + eta * (num - pf));
+                term = z[i] * (num - pf) / (pf + eta * (num - pf));
             }
+            F += term;
+            S += std::fabs(term);
         }
+        if (Scale) *Scale = S;
         return F;
     }
 
@@ -129,6 +137,29 @@ struct Flash {
         }
     }
 
+    // Largest |(1 - eta) x_i + eta y_i - z_i| of the phases in the work arrays.
+    double BalanceError(const std::vector<double>& z, double eta) const {
+        const std::vector<double>& x = st.work.LiquidComposition;
+        const std::vector<double>& y = st.work.VapourComposition;
+        if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n) return INFINITY;
+        double e = 0;
+        for (int i = 1; i <= n; ++i)
+            e = std::max(e, std::fabs((1 - eta) * x[i] + eta * y[i] - z[i]));
+        return std::isfinite(e) ? e : INFINITY;
+    }
+
+    // A small step alone is no solution: the split function with the
+    // K-values of the final phases must vanish (relative to its terms, which
+    // carry the 32-bit precision of P0) and the phases must close the
+    // material balance. phi-phi evaluates both phases once more for that.
+    bool Converged(const std::vector<double>& z, double T, double p, double eta) {
+        constexpr double kTol = 1e-5;
+        if (phiPhi && !EvalPhases(T, p)) return false;
+        double scale = 0;
+        const double F = Split(z, p, eta, &scale);
+        return std::fabs(F) <= kTol * std::max(scale, 1.0) && BalanceError(z, eta) <= kTol;
+    }
+
     bool VapourUpdate(double T, double p, short& status) {
         WorkArrays& w = st.work;
         std::vector<double>& y = w.VapourComposition;
@@ -149,10 +180,7 @@ struct Flash {
 
 bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
     const int n = st.mix.NumComponents;
-    if (n < 2 || static_cast<int>(z.size()) < n + 1) return false;
-    for (int i = 1; i <= n; ++i)
-        if (!std::isfinite(z[i])) return false;
-    return true;
+    return n >= 2 && solverdetail::CompositionOk(z, n);
 }
 
 // Secant step on u; false when it has no value (equal split functions).
@@ -175,12 +203,14 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     WorkArrays& w = st.work;
     short status = 0;
     f.IdealFeedAt(Z, T, status);
+    if (!f.phiPhi && status != 0) return 0;  // a vapour pressure or Phi0 is missing
     std::vector<double> ys(static_cast<std::size_t>(n) + 1, 1.0 / (n - 1));
     ys[0] = 0;
     ys[1] = 0;
     double Tl = T, vl = 0, vv = 0;
     double p = BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
     if (!(p > 0)) return 0;
+    const double pBubble = p;
     if (f.phiPhi && !f.EvalPhases(T, p)) return 0;
     int iter = 0;
     double step = 0, FPrev = 0;
@@ -193,9 +223,12 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         if (!(p > 0) || !std::isfinite(p)) return 0;
         if (f.phiPhi && !f.EvalPhases(T, p)) return 0;
         if (!f.LiquidUpdate(Z, p, EtaV)) return 0;
-        if (!f.VapourUpdate(T, p, status)) return 0;
+        if (!f.VapourUpdate(T, p, status) || status != 0) return 0;
     } while (!(std::fabs(step / p) < 1e-11) && iter <= 500);
-    if (iter > 500) return 0;
+    if (iter > 500 || !f.Converged(Z, T, p, EtaV)) return 0;
+    // A split lies at or below the bubble pressure of the feed; above it a
+    // real-gas vapour model has liquid-like roots with splits that do not exist.
+    if (!f.phiPhi && p > pBubble * (1 + 1e-6)) return 0;
     return static_cast<float>(p);
 }
 
@@ -213,6 +246,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     const std::vector<double> feed = w.LiquidComposition;
     double T = BubblePointT(st, P, feed, TStart, YStart, warn, w.KValues, vl, vv);
     if (!(T > 0)) return 0;
+    const double TBubble = T;
     w.VapourComposition.resize(static_cast<std::size_t>(n) + 1, 0.0);
     int iter = 0;
     double step = 0, FPrev = 0;
@@ -233,7 +267,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         FPrev = F;
         if (!(T > 0) || !std::isfinite(T)) return 0;
         if (!f.LiquidUpdate(Z, P, EtaV)) return 0;
-        if (!f.VapourUpdate(T, P, status)) return 0;
+        if (!f.VapourUpdate(T, P, status) || status != 0) return 0;
     } while (!(std::fabs(step / T) < 1e-8) && iter <= 500);
     if (iter > 500) return 0;
     SetPurePropsAtT(st, T, status, warn);
@@ -245,6 +279,9 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
         if (status != 0 || !f.ConsistentPhases(Z, P, EtaV)) return 0;
     }
+    // A split lies at or above the bubble temperature of the feed (the
+    // gamma-phi guard of the pressure flash above).
+    if (!f.Converged(Z, T, P, EtaV) || (!f.phiPhi && T < TBubble * (1 - 1e-6))) return 0;
     f.CloseBalance(Z, EtaV);
     return static_cast<float>(T);
 }
@@ -253,6 +290,17 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     Flash f(st);
     short status = 0;
+    if (!f.phiPhi) {
+        // A liquid above its bubble pressure does not split. A real-gas
+        // vapour model at such a pressure has liquid-like roots whose
+        // K-values give splits of a compressed liquid that do not exist.
+        WorkArrays& w = st.work;
+        double Tl = T, vl = 0, vv = 0;
+        const std::vector<double> ys(static_cast<std::size_t>(f.n) + 1, 0.0);
+        const double pb =
+            BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+        if (pb > 0 && P > pb) return -1;
+    }
     f.IdealFeedAt(Z, T, status);
     if (status != 0) return -1;
     double eta = 0.5, step = 0, FPrev = 0;
@@ -272,7 +320,7 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         if (!f.LiquidUpdate(Z, P, eta)) return -1;
         if (!f.VapourUpdate(T, P, status)) return -1;
     } while (!(std::fabs(step / eta) < 1e-7) && iter <= 100);
-    if (iter > 100) return -1;
+    if (iter > 100 || status != 0 || !f.Converged(Z, T, P, eta)) return -1;
     return static_cast<float>(eta);
 }
 

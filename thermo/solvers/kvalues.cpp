@@ -1,4 +1,5 @@
 // K-values of the gamma-phi concept with the vapour-phase correction.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,22 +14,37 @@ using solverdetail::EnsureSize;
 
 namespace {
 
-// Swaps a cleared binary table in for the duration of a call: in the
-// gamma-phi concept BinaryParams holds the activity-model parameters, which
-// must not be read as equation-of-state interaction parameters (kappa = 0).
-class ZeroBinaryParams {
+// Swaps the vapour's own binary table in for the duration of a call: in the
+// gamma-phi concept slots 1..6 of BinaryParams hold the activity-model
+// parameters, and the vapour k(ij) of slots 7 and 8 has its own form
+// k(ij) = a + b/T + c ln T + d (T - 273.15). The cubic reads it as the
+// binary parameter of a (a constant at this T); that of b stays 0.
+class VapourKijParams {
 public:
-    explicit ZeroBinaryParams(ThermoState& st) : st_(st) {
-        zero_.resize(st.models.BinaryParams.upper());
-        std::swap(st_.models.BinaryParams, zero_);
+    VapourKijParams(ThermoState& st, double T) : st_(st) {
+        const BinaryParamTable& par = st.models.BinaryParams;
+        const int n = std::min(st.mix.NumComponents, par.upper());
+        vapour_.resize(par.upper());
+        const double lnT = T > 0 ? std::log(T) : NAN;
+        for (int i = 1; i < n; ++i) {
+            for (int j = i + 1; j <= n; ++j) {
+                const double k =
+                    par(7, i, j) + par(8, i, j) / T + par(7, j, i) * lnT + par(8, j, i) * (T - kT0);
+                if (!std::isfinite(k)) ok_ = false;
+                vapour_(1, i, j) = k;
+            }
+        }
+        std::swap(st_.models.BinaryParams, vapour_);
     }
-    ~ZeroBinaryParams() { std::swap(st_.models.BinaryParams, zero_); }
-    ZeroBinaryParams(const ZeroBinaryParams&) = delete;
-    ZeroBinaryParams& operator=(const ZeroBinaryParams&) = delete;
+    ~VapourKijParams() { std::swap(st_.models.BinaryParams, vapour_); }
+    VapourKijParams(const VapourKijParams&) = delete;
+    VapourKijParams& operator=(const VapourKijParams&) = delete;
+    bool ok() const { return ok_; }
 
 private:
     ThermoState& st_;
-    BinaryParamTable zero_;
+    BinaryParamTable vapour_;
+    bool ok_ = true;
 };
 
 }  // namespace
@@ -75,8 +91,10 @@ void CalcVapourPhi(ThermoState& st, double T, double p, const Matrix<double>& Vi
     double a = 0, b = 0, c = 0, d = 0;
     short ok;
     {
-        ZeroBinaryParams zero(st);
-        ok = MixtureEosParameters(st, 0, pc, T, vm, kMixVdW, 0, n, 1, a, b, c, d, DA, DB, DC, DD);
+        VapourKijParams kij(st, T);
+        ok = kij.ok() ? MixtureEosParameters(st, 0, pc, T, vm, kMixVdW, 0, n, 1, a, b, c, d, DA, DB,
+                                             DC, DD)
+                      : -1;
     }
     if (ok != 0) {
         Status = -1;
@@ -147,7 +165,13 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         return;
     }
     short gs = 0;
-    CalcGamma(st, T, xl, Gamma, gs);  // status not examined: gamma stays as the model left it
+    CalcGamma(st, T, xl, Gamma, gs);
+    // A failed model leaves gamma = 1 (or what it had): that would be the
+    // ideal liquid reported as the model's answer.
+    if (gs != 0) {
+        Status = -1;
+        return;
+    }
     for (int i = 1; i <= n; ++i) {
         if (!std::isfinite(Gamma[i])) {
             Status = -1;

@@ -163,6 +163,31 @@ struct Point {
         return status == 0 && std::isfinite(F);
     }
 
+    bool FunctionAt(double x2, double& F) {
+        x[c2] = x2;
+        x[c1] = 1 - x2;
+        return Function(F);
+    }
+
+    // dF/dX by differences. The values are themselves temperature differences
+    // whose rounding is about 1e-10 of their size, so the step is 1e-4:
+    // central inside, one-sided of second order next to a pure component, so
+    // that no composition leaves 0..1.
+    bool SlopeInX(double& slope) {
+        constexpr double h = 1e-4;
+        double F0 = 0, F1 = 0, F2 = 0;
+        if (X - h >= 0 && X + h <= 1) {
+            if (!FunctionAt(X + h, F1) || !FunctionAt(X - h, F2)) return false;
+            slope = (F1 - F2) / (2 * h);
+        } else {
+            const double s = X + 2 * h <= 1 ? h : -h;
+            if (!FunctionAt(X, F0) || !FunctionAt(X + s, F1) || !FunctionAt(X + 2 * s, F2))
+                return false;
+            slope = (-3 * F0 + 4 * F1 - F2) / (2 * s);
+        }
+        return std::isfinite(slope);
+    }
+
     void CaloricCodes() {
         double F = 0;
         if (!Function(F)) {
@@ -175,18 +200,8 @@ struct Point {
         const bool gap = kind == 17 ? InGap() : InExcessGap();
         if (gap) res.Value1 = ToSingle(GapLine());
         if (!ctx.TangentWanted) return;
-        const double h = X + 1e-10 > 1 ? -1e-10 : 1e-10;
-        x[c2] += h;
-        x[c1] = 1 - x[c2];
-        double Fp = 0, F0 = 0, Fx = 0;
-        if (!Function(Fp)) return;
-        x[c2] -= h;
-        x[c1] = 1 - x[c2];
-        if (!Function(F0)) return;
-        double slope = (Fp - F0) / h;
-        x[c2] = X;
-        x[c1] = 1 - X;
-        if (!Function(Fx)) return;
+        double slope = 0, Fx = 0;
+        if (!SlopeInX(slope) || !FunctionAt(X, Fx)) return;
         double Gt = ToSingle(Fx);
         if (InExcessGap()) {
             slope = GapSlope();

@@ -36,7 +36,7 @@ struct GapState {
 
 // K_i and y_i = K_i x_i (not normalised) of the liquid x at T and p; the
 // vapour correction is iterated to a fixed point (at most 11 passes).
-// Status 0 or -1.
+// Status 0 or -1 (also when the activity model fails).
 void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& VirialB,
                  const std::vector<double>& x, std::vector<double>& Gamma,
                  std::vector<double>& PhiV, std::vector<double>& VapourCorr, std::vector<double>& K,
@@ -69,6 +69,8 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
                     double& VV);
 
 // --- T-p-eta(V) of a feed Z ----------------------------------------------------
+// A result is returned only when the split function vanishes and the phases
+// in LiquidComposition and VapourComposition close the material balance.
 
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z);
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,

@@ -275,3 +275,164 @@ TEST(EvalDiagramPoint, FailedExcessFunctionsSetInvalid1) {
         }
     }
 }
+
+// Partial molar hE, T sE and cpE as the ends of the tangent. Redlich-Kister
+// gE/RT = x1 x2 [A + B (x1 - x2)] with A = a1 + b1/T + c1 ln T and
+// B = a2 + b2/T + c2 ln T gives by hand
+//   hE   = R x1 x2 [(b1 - c1 T) + (b2 - c2 T)(x1 - x2)],
+//   cpE  = -R x1 x2 [c1 + c2 (x1 - x2)],
+//   T sE = hE - gE,
+// each of the form x1 x2 [al + be (x1 - x2)], whose partial molar values are
+// those of ln gamma: x2^2 [al + be (3 x1 - x2)] and x1^2 [al - be (3 x2 - x1)].
+TEST(EvalDiagramPoint, PartialMolarCaloricFunctions) {
+    const double a1 = -1.5, b1 = 200.0, c1 = 0.3, a2 = -1.0, b2 = -100.0, c2 = 0.2;
+    const double T = 320.0;
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+    gemodel_test::SetPairParameter(st, 1, 1, 2, a1, b1, c1);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, a2, b2, c2);
+    const double A = a1 + b1 / T + c1 * std::log(T), B = a2 + b2 / T + c2 * std::log(T);
+    struct Form {
+        int kind;
+        double al, be, tol;
+    };
+    const Form forms[] = {
+        {15, kR * (b1 - c1 * T), kR * (b2 - c2 * T), 2e-3},
+        {16, kR * (b1 - c1 * T) - kR * T * A, kR * (b2 - c2 * T) - kR * T * B, 2e-3},
+        {17, -kR * c1, -kR * c2, 1e-5},
+    };
+    struct Point {
+        double X;
+        int c1, c2;
+    };
+    // X is the fraction of Comp2: inside, at and next to both pure ends,
+    // and with the components swapped.
+    const Point points[] = {{0.3, 1, 2},     {0.0, 1, 2},     {1.0, 1, 2},
+                            {0.99995, 1, 2}, {0.00005, 1, 2}, {0.7, 2, 1}};
+    for (const Form& f : forms) {
+        for (const Point& pt : points) {
+            SCOPED_TRACE(testing::Message()
+                         << "code " << f.kind << " X " << pt.X << " Comp2 " << pt.c2);
+            const double x2 = pt.c2 == 2 ? pt.X : 1 - pt.X, x1 = 1 - x2;
+            const double value = x1 * x2 * (f.al + f.be * (x1 - x2));
+            const double part1 = x2 * x2 * (f.al + f.be * (3 * x1 - x2));
+            const double part2 = x1 * x1 * (f.al - f.be * (3 * x2 - x1));
+            Eval ev(st);
+            ev.ctx.TangentWanted = true;
+            const PointResultRec r = ev(f.kind, pt.X, T, 0, pt.c1, pt.c2);
+            EXPECT_NEAR(r.Value1, value, f.tol + 1e-6 * std::fabs(value));
+            ASSERT_EQ(ev.presses, 1);
+            // The tangent ends: Comp1 at X = 0, Comp2 at X = 1.
+            const TangentState& t = ev.ctx.Tangent;
+            const double end0 = pt.c1 == 1 ? part1 : part2, end1 = pt.c2 == 2 ? part2 : part1;
+            EXPECT_NEAR(t.TangentIntercept, end0, f.tol);
+            EXPECT_NEAR(t.TangentIntercept + t.TangentSlope, end1, f.tol);
+            EXPECT_DOUBLE_EQ(t.TangentX, pt.X);
+        }
+    }
+}
+
+namespace {
+
+// Binodal of gE/RT = x1 x2 [A + B (x1 - x2)]: equal x1 gamma1 and x2 gamma2
+// in both liquids, with ln g1 = x2^2 [A + B (3 x1 - x2)] and
+// ln g2 = x1^2 [A - B (3 x2 - x1)]; Newton in the two x2 from a wide start.
+void RedlichKisterBinodal(double A, double B, double& xa, double& xb) {
+    auto lnA = [&](double x2, double& l1, double& l2) {
+        const double x1 = 1 - x2;
+        l1 = std::log(x1) + x2 * x2 * (A + B * (3 * x1 - x2));
+        l2 = std::log(x2) + x1 * x1 * (A - B * (3 * x2 - x1));
+    };
+    xa = 0.02;
+    xb = 0.98;
+    for (int it = 0; it < 200; ++it) {
+        double a1, a2, b1, b2;
+        lnA(xa, a1, a2);
+        lnA(xb, b1, b2);
+        const double f1 = a1 - b1, f2 = a2 - b2, h = 1e-7;
+        double p1, p2, q1, q2;
+        lnA(xa + h, p1, p2);
+        lnA(xb + h, q1, q2);
+        const double j11 = (p1 - a1) / h, j12 = -(q1 - b1) / h;
+        const double j21 = (p2 - a2) / h, j22 = -(q2 - b2) / h;
+        const double det = j11 * j22 - j12 * j21;
+        xa -= (f1 * j22 - f2 * j12) / det;
+        xb -= (j11 * f2 - j21 * f1) / det;
+    }
+}
+
+// Temperature at which x1 g1 p1(T) + x2 g2 p2(T) = P, by bisection.
+double BubbleByHand(const Substance& s1, const Substance& s2, double g1x1, double g2x2, double P) {
+    double lo = 200, hi = 600;
+    for (int k = 0; k < 200; ++k) {
+        const double m = 0.5 * (lo + hi);
+        (g1x1 * AntoineKPa(s1, m) + g2x2 * AntoineKPa(s2, m) < P ? lo : hi) = m;
+    }
+    return 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+// Temperature-independent, asymmetric Redlich-Kister liquids: both liquids
+// of the gap have the same activities at every T, so the difference of
+// their bubble temperatures is zero up to the rounding of the bubble-point
+// iterations; the secant must not step on that noise (before: wandering to
+// "(E3)", "(E4)" or results 0.1 K off). The three-phase temperature is the
+// bubble temperature of the binodal liquid, by hand.
+TEST(ThreePhase, TemperatureIndependentModelIsNotSteppedOnNoise) {
+    struct Case {
+        double A, B, P;
+    };
+    for (const Case& c : {Case{2.5, -0.8, 20.0}, Case{2.5, -0.8, kAtm}, Case{2.5, -0.8, 300.0},
+                          Case{3.0, 0.8, kAtm}, Case{4.0, -0.3, 300.0}}) {
+        SCOPED_TRACE(testing::Message() << c.A << " " << c.B << " " << c.P);
+        double xa = 0, xb = 0;
+        RedlichKisterBinodal(c.A, c.B, xa, xb);
+        const double x1 = 1 - xa, x2 = xa;
+        const double g1x1 = x1 * std::exp(x2 * x2 * (c.A + c.B * (3 * x1 - x2)));
+        const double g2x2 = x2 * std::exp(x1 * x1 * (c.A - c.B * (3 * x2 - x1)));
+        const double Tref = BubbleByHand(kBenzene, kToluene, g1x1, g2x2, c.P);
+
+        ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+        gemodel_test::SetPairParameter(st, 1, 1, 2, c.A);
+        gemodel_test::SetPairParameter(st, 2, 1, 2, c.B);
+        double T3 = 0, XA = 0, XB = 0;
+        std::string msg;
+        ASSERT_TRUE(FindThreePhaseT(st, c.P, 200.0, 500.0, T3, XA, XB, st.work.KValues, msg))
+            << msg;
+        EXPECT_NEAR(T3, Tref, 1e-3);
+        EXPECT_NEAR(XA, xa, 1e-4);
+        EXPECT_NEAR(XB, xb, 1e-4);
+    }
+}
+
+// A temperature-dependent symmetric liquid, A(T) = -1 + 1300/T: the binodal
+// x(T) from ln(x/(1 - x)) = A (2x - 1) moves with T, and the three-phase
+// temperature solves a(T) (p1 + p2) = P with a = (1 - x) exp(A x^2)
+// (bisection in T around a bisection in x).
+TEST(ThreePhase, TemperatureDependentModel) {
+    const double P = kAtm;
+    auto binodal = [](double A) {
+        double lo = 1e-12, hi = 0.5 - 1e-12;
+        for (int k = 0; k < 200; ++k) {
+            const double m = 0.5 * (lo + hi);
+            (std::log(m / (1 - m)) - A * (2 * m - 1) < 0 ? lo : hi) = m;
+        }
+        return 0.5 * (lo + hi);
+    };
+    double lo = 300, hi = 400;
+    for (int k = 0; k < 100; ++k) {
+        const double T = 0.5 * (lo + hi), A = -1 + 1300 / T, x = binodal(A);
+        const double a = (1 - x) * std::exp(A * x * x);
+        (a * (AntoineKPa(kBenzene, T) + AntoineKPa(kToluene, T)) < P ? lo : hi) = T;
+    }
+    const double Tref = 0.5 * (lo + hi), xref = binodal(-1 + 1300 / Tref);
+
+    ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 4);
+    gemodel_test::SetPairParameter(st, 1, 1, 2, -1.0, 1300.0);
+    double T3 = 0, XA = 0, XB = 0;
+    std::string msg;
+    ASSERT_TRUE(FindThreePhaseT(st, P, 300.0, 400.0, T3, XA, XB, st.work.KValues, msg)) << msg;
+    EXPECT_NEAR(T3, Tref, 1e-3);
+    EXPECT_NEAR(XA, xref, 1e-4);
+    EXPECT_NEAR(XB, 1 - xref, 1e-4);
+}

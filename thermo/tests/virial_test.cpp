@@ -136,6 +136,31 @@ TEST(VirialPitzerCurl, KijActsOnTheReducedTemperatureOnly) {
                 1e-9);
 }
 
+// "Virialgleichung ohne kij": whatever slots 7 and 8 hold, k = 0, so every
+// B is the plain Pitzer-Curl value; vapour model 2 uses the slots.
+TEST(VirialPitzerCurl, VapourModelOneHasNoKij) {
+    ThermoState st = Mixture({kMethane, kEthane});
+    short status = 0;
+    CrossCriticalConstants(st, 2, st.mix.TcIJ, st.mix.PcIJ, st.mix.OmegaIJ, status);
+    const double T = 280.0;
+    for (const int k : {7, 8}) {
+        st.models.BinaryParams(k, 1, 2) = 0.1;
+        st.models.BinaryParams(k, 2, 1) = 0.001;
+        st.models.BinaryParams(k, 1, 1) = 0.05;
+    }
+    const double tc = st.mix.TcIJ(1, 2), pc = st.mix.PcIJ(1, 2);
+    const double plain12 = PitzerCurlReduced(tc / T, 0.055) * kR * tc / pc;
+    const double plain11 = PitzerCurlReduced(190.56 / T, 0.011) * kR * 190.56 / 4599.0;
+    st.models.VapourModel = 1;
+    VirialPitzerCurl(st, T, st.mix.OmegaIJ, st.work.VirialB, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(st.work.VirialB(1, 2), plain12, 1e-9);
+    EXPECT_NEAR(st.work.VirialB(1, 1), plain11, 1e-6);
+    st.models.VapourModel = 2;
+    VirialPitzerCurl(st, T, st.mix.OmegaIJ, st.work.VirialB, status);
+    EXPECT_GT(std::fabs(st.work.VirialB(1, 2) - plain12), 1e-3);
+}
+
 TEST(VirialPitzerCurl, UndefinedPairsGiveStatusNotInfinity) {
     ThermoState st = Mixture({kMethane, kEthane});
     short status = 0;
