@@ -28,9 +28,10 @@ void MdiMenuSwitch::Follow(QMdiSubWindow* sub) {
     child_ = w;
     showMenus(actions);
     // A child closed while its menus are shown gives the bar back.
-    connect(w, &QObject::destroyed, this, [this] {
+    disconnect(childGone_);
+    childGone_ = connect(w, &QObject::destroyed, this, [this] {
         if (!child_) showMenus(main_);
-    }, Qt::UniqueConnection);
+    });
 }
 
 void MdiMenuSwitch::showMenus(const QList<QAction*>& actions) {

@@ -39,6 +39,7 @@ private:
     QPointer<QMenuBar> bar_;
     QList<QAction*> main_;
     QPointer<QObject> child_;
+    QMetaObject::Connection childGone_;
 };
 
 }  // namespace platform
