@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "appstate.h"
@@ -302,6 +303,7 @@ void mdiOstrel::buildMenus() {
         if (i == 12 || i == 13) {
             const bool mixing = i == 13;
             QMenu* sub = addMenu(g2, indexed("graf", i), caption);
+            needs_.insert(indexed("graf", i), diagram2D);
             connect(sub, &QMenu::aboutToShow, this, [this, i] { graf_Click(i); });
             const char* base = mixing ? "graf1" : "graf2";
             for (int k = 0; k <= 7; ++k) {
@@ -506,7 +508,7 @@ void mdiOstrel::MDIForm_Resize() {
     // the labels of the panel span the screen.
     const QScreen* screen = this->screen();
     const int width = screen ? screen->geometry().width() : this->width();
-    for (QLabel* l : labels_) l->setFixedWidth(width);
+    for (QLabel* l : labels_) l->setFixedWidth(std::max(width, l->sizeHint().width()));
 }
 
 void mdiOstrel::cmdErstnutzer_Click() { picture1_->setVisible(!picture1_->isVisible()); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -278,8 +279,8 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"graf(0)", "p-x-Diagramm                                      (isotherm)", false, true},
         {"graf(7)", "ln(f2/f1)                                  (isotherm)", false, true},
         {"graf(10)", "K-Werte                                 (isotherm / isobar)  ", false, true},
-        {"graf(12)", "Freie Exzessenthalpie              (isotherm)", true, true},
-        {"graf(13)", "Freie Mischungsenthalpie         (isotherm)", true, true},
+        {"graf(12)", "Freie Exzessenthalpie              (isotherm)", false, true},
+        {"graf(13)", "Freie Mischungsenthalpie         (isotherm)", false, true},
         {"graf(20)", "Dichte rhoL, rhoV vs. T            (isoster)", false, true},
         {"graf2(0)", "0. Ableitung GE", false, true},
         {"graf1(0)", "0. Ableitung delta(M)g", false, true},
@@ -625,4 +626,38 @@ TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
     EXPECT_EQ(WS().LogRecordLength, 23);
     EXPECT_TRUE(forms.Unload(QStringLiteral("frmNieGeladen")));
 }
+}  // namespace
+
+namespace {
+
+// Renders the main window off screen (with the first-user panel and a
+// substance menu); OSTREL_SHOT_DIR, when set, receives the pictures.
+TEST_F(MainWindow, RendersOffScreen) {
+    openSampleBank();
+    chooseMixture({"Ethanol", "Wasser"});
+    w().EnableMenusAfterLoad();
+    w().resize(1280, 800);
+    w().show();
+    w().FirstUserButton()->click();
+    QApplication::processEvents();
+    const QPixmap shot = w().grab();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.width(), 1280);
+    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainwindow.png"));
+        // The data menu opened below the menu bar.
+        QMenu* daten = w().Menu(QStringLiteral("mnuDaten"))->menu();
+        daten->popup(w().mapToGlobal(QPoint(0, w().menuBar()->height())));
+        QApplication::processEvents();
+        daten->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_daten.png"));
+        daten->hide();
+        QMenu* g2 = w().Menu(QStringLiteral("mnuGraph2D"))->menu();
+        g2->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        g2->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_2d.png"));
+        g2->hide();
+    }
+}
+
 }  // namespace
