@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +37,9 @@ int main(int argc, char* argv[]) {
 
     wb::mdiOstrel w(ctx);
     ui.SetParentWidget(&w);
+    // Full screen also where no window manager maximises (a virtual screen).
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        w.setGeometry(screen->availableGeometry());
     w.showMaximized();
     const int rc = app.exec();
     wb::SetUI(nullptr);
