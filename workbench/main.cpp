@@ -1,9 +1,11 @@
 // OSTREL_UI: the workbench. Start-up: the work folder becomes the current
 // folder, the Qt dialogs are installed, and the main window runs its start-up.
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTranslator>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +18,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QCoreApplication::setApplicationName(QStringLiteral("OSTREL_UI"));
+    // Qt's own texts (file dialog columns and the like) in German where the
+    // translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     wb::ShellDialogs ui;
     wb::SetUI(&ui);

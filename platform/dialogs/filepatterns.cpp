@@ -14,9 +14,8 @@ QStringList splitPatterns(const QString& pattern) {
 bool MatchesPatternNoCase(const QString& name, const QString& pattern) {
     for (const QString& p : splitPatterns(pattern)) {
         if (p == QLatin1String("*.*") || p == QLatin1String("*")) return true;
-        const QRegularExpression re(
-            QRegularExpression::wildcardToRegularExpression(p),
-            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
+                                    QRegularExpression::CaseInsensitiveOption);
         if (re.match(name).hasMatch()) return true;
     }
     return false;

@@ -105,8 +105,7 @@ wbcore::Answer QtDialogs::AskYesNoCancel(const std::string& title, const std::st
     }
 }
 
-bool QtDialogs::InputText(const std::string& prompt, const std::string& title,
-                          std::string& text) {
+bool QtDialogs::InputText(const std::string& prompt, const std::string& title, std::string& text) {
     QInputDialog dlg(parent_);
     dlg.setWindowTitle(Q(title));
     dlg.setLabelText(boxText(prompt));
@@ -155,8 +154,8 @@ bool QtDialogs::OpenFileDialog(const wbcore::FileDialogRequest& request, std::st
 }
 
 bool QtDialogs::ChooseColor(std::uint32_t& rgb) {
-    const QColor c = QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFFu), parent_,
-                                            QStringLiteral("Farbe"));
+    const QColor c =
+        QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFFu), parent_, QStringLiteral("Farbe"));
     if (!c.isValid()) return false;
     rgb = c.rgb() & 0xFFFFFFu;
     return true;

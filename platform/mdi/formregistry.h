@@ -3,12 +3,11 @@
 // which can be built, which are loaded, and loading and unloading of the
 // single-instance windows. A window is loaded while its object exists.
 #include <QHash>
+#include <QMdiArea>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
-
-#include <QMdiArea>
 
 namespace platform {
 

@@ -84,7 +84,9 @@ const QString kDriver2D = QStringLiteral("ShowDiagram2D");
 const QString kDriver3D = QStringLiteral("ShowDiagram3D");
 
 // Latin-1 texts of the state become QString here.
-QString fromState(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+QString fromState(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+}
 
 }  // namespace
 
@@ -292,8 +294,8 @@ void mdiOstrel::buildMenus() {
     connectClick(topItem("mnuModell", "&Modelle", "frmVModell"), &mdiOstrel::mnuModell_Click);
 
     // "Diagramme-&2D (binär)..."
-    QMenu* g2 = addMenu(nullptr, QStringLiteral("mnuGraph2D"),
-                        QStringLiteral("Diagramme-&2D (binär)..."));
+    QMenu* g2 =
+        addMenu(nullptr, QStringLiteral("mnuGraph2D"), QStringLiteral("Diagramme-&2D (binär)..."));
     for (int i = 0; i <= 20; ++i) {
         const QString caption = QString::fromUtf8(kGrafCaptions[i]);
         if (caption.isEmpty()) {
@@ -329,8 +331,8 @@ void mdiOstrel::buildMenus() {
     }
 
     // "Diagramme-&3D (binär)..."
-    QMenu* g3 = addMenu(nullptr, QStringLiteral("mnuGraph3D"),
-                        QStringLiteral("Diagramme-&3D (binär)..."));
+    QMenu* g3 =
+        addMenu(nullptr, QStringLiteral("mnuGraph3D"), QStringLiteral("Diagramme-&3D (binär)..."));
     for (int i = 0; i <= 8; ++i) {
         if (i == 4) {
             g3->addSeparator();
@@ -385,9 +387,8 @@ void mdiOstrel::buildMenus() {
     QMenu* erase = addMenu(mnuEdit2_, QStringLiteral("mnuErase2"), QStringLiteral("Löschen"));
     connectClick(addItem(erase, "mnuSubDelNull2", "markierte Zelle(n) => 0", {"frmManuInput"}),
                  &mdiOstrel::mnuSubDelNull2_Click);
-    connectClick(
-        addItem(erase, "mnuSubDelLine2", "markierte Zeile(n) entfernen", {"frmManuInput"}),
-        &mdiOstrel::mnuSubDelLine2_Click);
+    connectClick(addItem(erase, "mnuSubDelLine2", "markierte Zeile(n) entfernen", {"frmManuInput"}),
+                 &mdiOstrel::mnuSubDelLine2_Click);
 
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
         if (!menuOrder_.contains(it.key())) menuOrder_ << it.key();
@@ -460,9 +461,9 @@ void mdiOstrel::MDIForm_Load(const wbcore::StartupContext& ctx) {
     for (const char* base : {"graf1", "graf2"})
         for (int k = 4; k <= 7; ++k) Menu(indexed(base, k))->setVisible(false);
 
-    for (const char* off : {"mnuStatus", "mnuExpInput", "mnuExpEdit", "mnuEdit", "mnuStoff",
-                            "mnuModell", "mnuGraph2D", "mnuGraph3D", "mnuDest", "mnuCalc",
-                            "mnuOptions"})
+    for (const char* off :
+         {"mnuStatus", "mnuExpInput", "mnuExpEdit", "mnuEdit", "mnuStoff", "mnuModell",
+          "mnuGraph2D", "mnuGraph3D", "mnuDest", "mnuCalc", "mnuOptions"})
         stateEnabled_[QString::fromUtf8(off)] = false;
     RefreshMenus();
 
@@ -816,9 +817,9 @@ void mdiOstrel::calc_Click(int Index) {
     bool lost = false;
     if (!ApplyCalcMenu(ws, Index, lost)) return;
     if (lost)
-        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
-                         "Die Protokollzeilen konnten nicht in die Datei " + oldLog +
-                             " geschrieben werden.");
+        UI().ShowMessage(
+            wbcore::MsgIcon::Exclamation, "Warnung",
+            "Die Protokollzeilen konnten nicht in die Datei " + oldLog + " geschrieben werden.");
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmTpxInput", "frmCalcInput", "frmCalcOut"});
     forms_.Show(QStringLiteral("frmCalcInput"));

@@ -20,27 +20,27 @@ struct Row {
 
 // Index = item of the 2D menu; type 0 without a sub-menu marks a separator.
 constexpr std::array<Row, 21> kDiagram2D{{
-    {1, 1, kTrue, false},      // p-x isotherm
-    {3, 1, kTrue, false},      // x-y isotherm
-    {4, 2, kTrue, false},      // T-x isobar
-    {6, 2, kTrue, false},      // x-y isobar
-    {7, 3, kFalse, false},     // vapour-pressure curve, isoster
-    {0, 0, kFalse, false},     // separator
-    {800, 1, kFalse, false},   // activity coefficients
-    {9, 1, kFalse, false},     // ln(f2/f1)
-    {0, 0, kFalse, false},     // separator
-    {100, 1, kFalse, false},   // relative volatility
-    {500, 1, kFalse, false},   // K-values
-    {0, 0, kFalse, false},     // separator
-    {0, 0, kFalse, true},      // gE sub-menu
-    {0, 0, kFalse, true},      // delta(M)g sub-menu
-    {15, 1, kTrue, false},     // hE
-    {16, 1, kTrue, false},     // T*sE
-    {17, 1, kTrue, false},     // cpE
-    {0, 0, kFalse, false},     // separator
-    {181, 1, kFalse, false},   // densities vs. x, isotherm
-    {182, 2, kFalse, false},   // densities vs. x, isobar
-    {183, 3, kFalse, false},   // densities vs. T, isoster
+    {1, 1, kTrue, false},     // p-x isotherm
+    {3, 1, kTrue, false},     // x-y isotherm
+    {4, 2, kTrue, false},     // T-x isobar
+    {6, 2, kTrue, false},     // x-y isobar
+    {7, 3, kFalse, false},    // vapour-pressure curve, isoster
+    {0, 0, kFalse, false},    // separator
+    {800, 1, kFalse, false},  // activity coefficients
+    {9, 1, kFalse, false},    // ln(f2/f1)
+    {0, 0, kFalse, false},    // separator
+    {100, 1, kFalse, false},  // relative volatility
+    {500, 1, kFalse, false},  // K-values
+    {0, 0, kFalse, false},    // separator
+    {0, 0, kFalse, true},     // gE sub-menu
+    {0, 0, kFalse, true},     // delta(M)g sub-menu
+    {15, 1, kTrue, false},    // hE
+    {16, 1, kTrue, false},    // T*sE
+    {17, 1, kTrue, false},    // cpE
+    {0, 0, kFalse, false},    // separator
+    {181, 1, kFalse, false},  // densities vs. x, isotherm
+    {182, 2, kFalse, false},  // densities vs. x, isobar
+    {183, 3, kFalse, false},  // densities vs. T, isoster
 }};
 
 void freshLogTable(wbcore::WorkbenchState& ws, int columns) {

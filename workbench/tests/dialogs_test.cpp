@@ -17,6 +17,7 @@
 #include "shell/appstate.h"
 #include "shell/shellhelpers.h"
 #include "wbcore/tests/test_support.h"
+#include "wbcore/workfolder.h"
 
 namespace {
 
@@ -155,15 +156,20 @@ TEST(FilePatterns, MatchWithoutRegardToCase) {
                           {"abc.z05", "?BC.Z05", true},      {"anything", "*.*", true},
                           {"x.z06", "*.Z05", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(platform::MatchesPatternNoCase(QString::fromUtf8(c.name),
-                                                 QString::fromUtf8(c.pattern)),
-                  c.match)
+        EXPECT_EQ(
+            platform::MatchesPatternNoCase(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)),
+            c.match)
             << c.name << " " << c.pattern;
     EXPECT_EQ(platform::CaseBlindGlob(QStringLiteral("*.EX5")), QStringLiteral("*.[eE][xX]5"));
     EXPECT_EQ(platform::QtNameFilters(QStringLiteral("Datenfile (*.EX5)|*.EX5|Alle (*.*)|*.*")),
               (QStringList{QStringLiteral("Datenfile (*.[eE][xX]5)"), QStringLiteral("Alle (*)")}));
     EXPECT_EQ(platform::DefaultSuffix(QStringLiteral("*.Z05")), QStringLiteral("Z05"));
     EXPECT_EQ(platform::DefaultSuffix(QStringLiteral(".OSC")), QStringLiteral("OSC"));
+    // Paths are joined in one place, names kept as they are.
+    EXPECT_EQ(wbcore::JoinPath("/daten/projekte", "Gemisch.osc"), "/daten/projekte/Gemisch.osc");
+    EXPECT_EQ(wbcore::JoinPath("/daten/projekte/", "Gemisch.osc"), "/daten/projekte/Gemisch.osc");
+    EXPECT_EQ(wbcore::JoinPath("", "Gemisch.osc"), "Gemisch.osc");
+    EXPECT_EQ(wbcore::JoinPath("/daten", "/anders/x.OSC"), "/anders/x.OSC");
 }
 
 TEST(BusyPointer, NestedPairsKeepTheHourglassUntilTheOutermostEnd) {

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "shell/appstate.h"
 #include "platform/mdi/menuswitch.h"
+#include "shell/appstate.h"
 #include "shell/mdiostrel.h"
 #include "shell/shellhelpers.h"
 #include "testdialogs.h"
@@ -232,17 +232,16 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
 
 TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
     // Top-level menus in order; only " &Daten...", "&Fenster..." and "&Hilfe..." enabled.
-    const std::vector<std::pair<std::string, bool>> top = {
-        {" &Daten...", true},
-        {"&Stoffwahl", false},
-        {"&Modelle", false},
-        {"Diagramme-&2D (binär)...", false},
-        {"Diagramme-&3D (binär)...", false},
-        {"D&estillation...", false},
-        {"&Berechungen...", false},
-        {"&Optionen", false},
-        {"&Fenster...", true},
-        {"&Hilfe...", true}};
+    const std::vector<std::pair<std::string, bool>> top = {{" &Daten...", true},
+                                                           {"&Stoffwahl", false},
+                                                           {"&Modelle", false},
+                                                           {"Diagramme-&2D (binär)...", false},
+                                                           {"Diagramme-&3D (binär)...", false},
+                                                           {"D&estillation...", false},
+                                                           {"&Berechungen...", false},
+                                                           {"&Optionen", false},
+                                                           {"&Fenster...", true},
+                                                           {"&Hilfe...", true}};
     const QList<QAction*> bar = w().menuBar()->actions();
     ASSERT_EQ(bar.size(), static_cast<int>(top.size()));
     for (std::size_t i = 0; i < top.size(); ++i) {
@@ -508,8 +507,9 @@ TEST_F(MainWindow, FailedLoadKeepsTheSessionAndItsMenus) {
     // Substances whose data cannot be computed, in a bank of their own: the
     // component loader's message, and the bank in use stays.
     const fs::path bank = work_.path() / "PRIVAT.Z05";
-    wbtest::WriteBank(bank, {{"X1", "Stoff ohne Daten", "111-11-1", 1, 10.f},
-                             {"X2", "Noch einer", "222-22-2", 2, 20.f}},
+    wbtest::WriteBank(bank,
+                      {{"X1", "Stoff ohne Daten", "111-11-1", 1, 10.f},
+                       {"X2", "Noch einer", "222-22-2", 2, 20.f}},
                       2);
     std::vector<std::string> noData = goodLines;
     noData[2] = bank.string();

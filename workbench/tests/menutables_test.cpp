@@ -1,11 +1,12 @@
 // The state the diagram, distillation and calculation menus set.
+#include "shell/menutables.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "common/textfile.h"
-#include "shell/menutables.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
 
@@ -71,8 +72,8 @@ TEST(MenuTables, SubMenusOfTheFreeEnthalpies) {
         int index, type;
         wbcore::Flag gap;
     };
-    const Row rows[] = {{false, 0, 110, kTrue}, {false, 2, 111, kFalse}, {false, 3, 112, kFalse},
-                        {false, 7, 116, kFalse}, {true, 0, 120, kTrue},  {true, 2, 121, kFalse},
+    const Row rows[] = {{false, 0, 110, kTrue},  {false, 2, 111, kFalse}, {false, 3, 112, kFalse},
+                        {false, 7, 116, kFalse}, {true, 0, 120, kTrue},   {true, 2, 121, kFalse},
                         {true, 7, 126, kFalse}};
     for (const Row& r : rows) {
         wbcore::WorkbenchState ws = session(2);

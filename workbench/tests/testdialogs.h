@@ -22,8 +22,8 @@ class ScriptedDialogs : public wbcore::Dialogs {
 public:
     std::vector<ShownMessage> messages;
     std::vector<std::pair<std::string, std::string>> questions;  // title, text
-    std::deque<wbcore::Answer> answers;                           // Yes/No(/Cancel) questions
-    std::deque<std::optional<std::string>> inputs;                // input box; nullopt = cancel
+    std::deque<wbcore::Answer> answers;                          // Yes/No(/Cancel) questions
+    std::deque<std::optional<std::string>> inputs;               // input box; nullopt = cancel
     // The workbench's open dialog: name and folder; nullopt = cancel.
     std::deque<std::optional<std::pair<std::string, std::string>>> openAnswers;
     std::vector<std::string> openPatterns;
