@@ -23,6 +23,7 @@
 #include "appstate.h"
 #include "menutables.h"
 #include "platform/mdi/menuswitch.h"
+#include "shellhelpers.h"
 #include "shellwindows.h"
 #include "wbcore/databank.h"
 #include "wbcore/expdatafile.h"
@@ -37,8 +38,7 @@ namespace {
 
 mdiOstrel* g_main = nullptr;
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+constexpr int px(int twips) { return TwipsToPixels(twips); }
 
 QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
@@ -918,7 +918,8 @@ void mdiOstrel::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    area_->closeAllSubWindows();
+    // The program ends at once: the child windows go with the main window
+    // without their own close questions.
     e->accept();
     QCoreApplication::quit();
 }

@@ -12,4 +12,7 @@ void EndBusy();
 // does not load it. False while no main window exists.
 bool IsFormLoaded(const char* formName);
 
+// Window sizes and positions given in twips: 15 twips are one pixel.
+constexpr int TwipsToPixels(int twips) { return twips / 15; }
+
 }  // namespace wb
