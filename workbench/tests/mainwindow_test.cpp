@@ -3,11 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -658,6 +660,115 @@ TEST_F(MainWindow, RendersOffScreen) {
         g2->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_2d.png"));
         g2->hide();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A modal condition dialog that answers at once as the user would.
+class AnsweringDialog : public QDialog {
+public:
+    explicit AnsweringDialog(QWidget* parent, bool cancel) : QDialog(parent), cancel_(cancel) {}
+    int exec() override {
+        WS().InputCancelled = cancel_ ? wbcore::kTrue : wbcore::kFalse;
+        QTimer::singleShot(0, this, [this] { done(cancel_ ? Rejected : Accepted); });
+        return QDialog::exec();
+    }
+
+private:
+    bool cancel_;
+};
+
+TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
+    bool cancel = false;
+    std::vector<int> shown2D;
+    int shown3D = -1;
+    bool fail3D = false;
+    w().Forms().Register(
+        QStringLiteral("frmTpxInput"), platform::FormRegistry::Kind::Modal,
+        [&cancel](QWidget* parent) { return new AnsweringDialog(parent, cancel); });
+    w().SetDiagramDrivers([&shown2D](int& type) { shown2D.push_back(type); },
+                          [&] {
+                              if (fail3D) throw std::runtime_error("3D");
+                              shown3D = WS().Diagram3DType;
+                          });
+    for (const char* m : {"mnuGraph2D", "mnuGraph3D"})
+        w().SetMenuEnabled(QString::fromUtf8(m), true);
+    EXPECT_TRUE(menu("graf(0)")->isEnabled());
+    EXPECT_TRUE(menu("mnu3DSub(5)")->isEnabled());
+    EXPECT_FALSE(menu("mnuThiele")->isEnabled());  // its own window is not built
+
+    WS().thermo.models.GEModel = 1;
+    menu("graf(2)")->trigger();
+    ASSERT_EQ(shown2D.size(), 1u);
+    EXPECT_EQ(shown2D[0], 4);
+    EXPECT_EQ(WS().DiagramMode, 2);
+    // ln(f2/f1) with the ideal mixture: refused after the dialog.
+    WS().thermo.models.GEModel = 0;
+    menu("graf(7)")->trigger();
+    EXPECT_EQ(shown2D.size(), 1u);
+    ASSERT_EQ(ui_.TextsTitled("keine Ausführung").size(), 1u);
+    // A cancelled dialog opens nothing but keeps the new type.
+    cancel = true;
+    menu("graf2(3)")->trigger();
+    EXPECT_EQ(shown2D.size(), 1u);
+    EXPECT_EQ(WS().DiagramType, 112);
+    cancel = false;
+    menu("graf1(0)")->trigger();
+    EXPECT_EQ(shown2D.back(), 120);
+    EXPECT_FALSE(wb::IsFormLoaded("frmTpxInput"));  // a modal window goes when it closes
+
+    menu("mnu3DSub(6)")->trigger();
+    EXPECT_EQ(shown3D, 5);
+    fail3D = true;
+    menu("mnu3DSub(0)")->trigger();
+    ASSERT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich")[0].rfind("Das 3D-Graphikmodul", 0), 0u);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
+    for (const char* f : {"frmFitting", "frmGraph2D", "frmVModell", "frmCalcOut"})
+        w().Forms().Register(QString::fromUtf8(f), platform::FormRegistry::Kind::MdiChild,
+                             [](QWidget*) { return new QWidget; });
+    w().RefreshMenus();
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo.mix.NumComponents = 2;
+    ws.ExpPoints.assign(6, {});
+    struct Case {
+        int points;
+        wbcore::Flag phiPhi;
+        bool fit, kons, edit;
+    };
+    const Case cases[] = {{5, wbcore::kFalse, true, true, true},
+                          {4, wbcore::kFalse, false, false, true},
+                          {5, wbcore::kTrue, true, false, true},
+                          {0, wbcore::kFalse, false, false, false}};
+    for (const Case& c : cases) {
+        ws.ExpCount = c.points;
+        ws.thermo.models.PhiPhiConcept = c.phiPhi;
+        w().mnuDaten_Click();
+        EXPECT_EQ(menu("mnuFit")->isEnabled(), c.fit) << c.points;
+        EXPECT_EQ(menu("mnuKonsTest")->isEnabled(), c.kons) << c.points;
+        EXPECT_EQ(w().MenuEnabledByState(QStringLiteral("mnuExpEdit")), c.edit) << c.points;
+    }
+    // Every toolbar button closes the work windows, even when its action is cancelled.
+    for (const char* f : {"frmGraph2D", "frmVModell", "frmCalcOut"})
+        w().Forms().Show(QString::fromUtf8(f));
+    ui_.files.push_back(std::nullopt);
+    menu("Toolbar1(2)")->trigger();
+    for (const char* f : {"frmGraph2D", "frmVModell", "frmCalcOut"})
+        EXPECT_FALSE(wb::IsFormLoaded(f)) << f;
+    EXPECT_EQ(ui_.fileRequests.back().Title, "Datenbank auswählen und laden");
+
+    // Batch distillation refuses the Redlich-Kister model without changing the state.
+    ws.thermo.models.GEModel = 4;
+    ws.DiagramMode = 1;
+    w().mnuBatchDist_Click();
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
+    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 }  // namespace
