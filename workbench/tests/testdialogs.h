@@ -2,6 +2,7 @@
 // Scripted dialogs for the window tests: every box is recorded, and every
 // question or dialog takes its answer from a queue. A dialog asked with an
 // empty queue is recorded in `unexpected` and cancelled.
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ public:
     // System open and save dialogs: full path; nullopt = cancel.
     std::deque<std::optional<std::string>> files;
     std::vector<wbcore::FileDialogRequest> fileRequests;
+    // Colour, font and printer dialogs: the choice; nullopt = cancel.
+    std::deque<std::optional<std::uint32_t>> colors;
+    std::deque<std::optional<wbcore::FontChoice>> fonts;
+    std::deque<std::optional<wbcore::PrintChoice>> printers;
     std::vector<std::string> unexpected;
 
     void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
@@ -74,6 +79,12 @@ public:
         return file(request, path);
     }
 
+    bool ChooseColor(std::uint32_t& rgb) override { return take(colors, "colour dialog", rgb); }
+    bool ChooseFont(wbcore::FontChoice& font) override { return take(fonts, "font dialog", font); }
+    bool ChoosePrinter(wbcore::PrintChoice& choice) override {
+        return take(printers, "printer dialog", choice);
+    }
+
     // Texts of the boxes shown with this title.
     std::vector<std::string> TextsTitled(const std::string& title) const {
         std::vector<std::string> out;
@@ -83,6 +94,18 @@ public:
     }
 
 private:
+    template <class T>
+    bool take(std::deque<std::optional<T>>& queue, const char* what, T& value) {
+        if (queue.empty()) {
+            unexpected.push_back(what);
+            return false;
+        }
+        const auto a = queue.front();
+        queue.pop_front();
+        if (!a) return false;
+        value = *a;
+        return true;
+    }
     wbcore::Answer ask(const std::string& title, const std::string& text, bool withCancel) {
         questions.emplace_back(title, text);
         if (answers.empty()) {
