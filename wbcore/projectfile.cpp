@@ -393,7 +393,7 @@ void OpenProject(WorkbenchState& ws, bool& OK, Dialogs& ui, const MixtureLoader&
     std::string name = ws.ProjectFileName;
     std::string dir = ws.ProjectDir;
     if (!ui.RunOpenDialog(name, dir, "*.OSC", "Projekt laden")) return;
-    const std::string path = (fs::path(dir) / name).string();
+    const std::string path = JoinPath(dir, name);
     ws.ProjectDir = fs::path(path).parent_path().string();
     LoadProjectFile(ws, path, OK, ui, loadMixtureData);
     if (OK) ws.ProjectFileName = path;

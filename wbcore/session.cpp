@@ -13,8 +13,13 @@ namespace fs = std::filesystem;
 
 namespace wbcore {
 
+bool HasLoadedMixture(const WorkbenchState& ws) {
+    return ws.thermo.mix.NumComponents >= 2 && ws.thermo.mix.DataLoadedOK != kFalse;
+}
+
 bool ExitSession(WorkbenchState& ws, Dialogs& ui) {
-    if (!ws.BankFileName.empty()) SaveProjectFile(ws, ws.LastSessionFile, ui);
+    if (!ws.BankFileName.empty() && HasLoadedMixture(ws))
+        SaveProjectFile(ws, ws.LastSessionFile, ui);
     bool logWritten = true;
     if (ws.LogFileOpen) logWritten = WriteLogCsv(ws);
     if (!ws.LogFileName.empty()) {

@@ -6,7 +6,12 @@ namespace wbcore {
 struct WorkbenchState;
 class Dialogs;
 
-// Saves the last session when a databank was opened, writes pending result
+// True with a mixture of at least two components whose data are loaded: only
+// then is there a session worth saving as a project.
+bool HasLoadedMixture(const WorkbenchState& ws);
+
+// Saves the last session when a mixture is loaded (an empty session never
+// overwrites a good last session), writes pending result
 // rows, and deletes the current log file when it exists empty in the work
 // folder. Returns false when the pending rows could not be written.
 bool ExitSession(WorkbenchState& ws, Dialogs& ui);

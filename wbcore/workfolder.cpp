@@ -34,6 +34,11 @@ bool IsBareName(const std::string& name) {
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return (fs::path(dir) / name).make_preferred().string();
+}
+
 fs::path WorkFolder(const WorkbenchState& ws) {
     return ws.WorkDir.empty() ? DefaultWorkFolder() : fs::path(ws.WorkDir);
 }

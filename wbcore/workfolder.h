@@ -19,6 +19,10 @@ bool EnsureWorkFolder(const std::filesystem::path& folder);
 // True for a name without any folder part ('/' or '\').
 bool IsBareName(const std::string& name);
 
+// dir and name joined with the native separator: an empty dir leaves name as
+// it is, and so does a name that is an absolute path.
+std::string JoinPath(const std::string& dir, const std::string& name);
+
 // The session's work folder: WorkDir, or DefaultWorkFolder() when it is empty.
 // The folder is not created here.
 std::filesystem::path WorkFolder(const WorkbenchState& ws);

@@ -222,10 +222,19 @@ TEST(Session, ExitWritesLastSessionAndPendingLog) {
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "26121001.csv"));
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "OSTRELLASTSESSION2.OSC"));
     }
-    // Rows pending: written first, so the log stays; a bank in use: last session.
+    // A databank but no loaded mixture: the last session is not overwritten.
+    {
+        WorkbenchState ws = logSession(dir, 1);
+        ws.LogFileOpen = 0;
+        ws.BankFileName = "TEST.Z05";
+        EXPECT_TRUE(ExitSession(ws, ui));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "OSTRELLASTSESSION2.OSC"));
+    }
+    // Rows pending: written first, so the log stays; a loaded mixture: last session.
     {
         WorkbenchState ws = logSession(dir, 1);
         ws.BankFileName = "TEST.Z05";
+        ws.thermo.mix.DataLoadedOK = kTrue;
         EXPECT_TRUE(ExitSession(ws, ui));
         EXPECT_GT(std::filesystem::file_size(dir.path() / "26121001.CSV"), 0u);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "OSTRELLASTSESSION2.OSC"));

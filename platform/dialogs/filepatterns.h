@@ -1,0 +1,25 @@
+#pragma once
+// File patterns of the dialogs ("*.Z05", "Datenbank (*.Z05)|*.Z05"): matched
+// without regard to case, since Linux file names are case-sensitive and the
+// files come from systems where they are not.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// True when name matches the wildcard pattern (* and ?), case-blind.
+// Several patterns may be given separated by ';' or blanks.
+bool MatchesPatternNoCase(const QString& name, const QString& pattern);
+
+// A glob that a case-sensitive file list matches case-blind: "*.Z05" becomes
+// "*.[zZ]05".
+QString CaseBlindGlob(const QString& pattern);
+
+// Qt name filters of a dialog filter "Text (*.A)|*.A|Text2 (*.B)|*.B": one
+// entry per pair, its patterns made case-blind; "*.*" means every file.
+QStringList QtNameFilters(const QString& filter);
+
+// Suffix for QFileDialog::setDefaultSuffix from ".OSC" or "*.Z05".
+QString DefaultSuffix(const QString& defaultExt);
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+#include "qtdialogs.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "filepatterns.h"
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon qtIcon(wbcore::MsgIcon icon) {
+    switch (icon) {
+        case wbcore::MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case wbcore::MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case wbcore::MsgIcon::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+// Message lines are joined with CR LF; Qt wants LF.
+QString boxText(const std::string& text) {
+    QString t = Q(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+void prepareFileDialog(QFileDialog& dlg, const wbcore::FileDialogRequest& r) {
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setWindowTitle(Q(r.Title));
+    const QStringList filters = QtNameFilters(Q(r.Filter));
+    if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    dlg.setDefaultSuffix(DefaultSuffix(Q(r.DefaultExt)));
+    QString dir = Q(r.InitialDir);
+    const QFileInfo name(Q(r.InitialName));
+    if (name.isAbsolute()) dir = name.absolutePath();
+    if (!dir.isEmpty() && QDir(dir).exists()) dlg.setDirectory(dir);
+    if (!r.InitialName.empty()) dlg.selectFile(name.fileName());
+    dlg.setLabelText(QFileDialog::Accept, dlg.acceptMode() == QFileDialog::AcceptSave
+                                              ? QStringLiteral("Speichern")
+                                              : QStringLiteral("Öffnen"));
+    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+}
+
+bool runFileDialog(QFileDialog& dlg, std::string& path) {
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty()) return false;
+    path = S(QDir::toNativeSeparators(files.first()));
+    return true;
+}
+
+}  // namespace
+
+void GermanButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, "Ja"},
+        {QMessageBox::No, "Nein"},
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "Abbrechen"}};
+    for (const auto& [button, text] : names)
+        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(text));
+}
+
+void QtDialogs::ShowMessage(wbcore::MsgIcon icon, const std::string& title,
+                            const std::string& text) {
+    QMessageBox box(qtIcon(icon), Q(title), boxText(text), QMessageBox::Ok, parent_);
+    GermanButtons(box);
+    box.exec();
+}
+
+bool QtDialogs::AskYesNo(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, Q(title), boxText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    GermanButtons(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
+wbcore::Answer QtDialogs::AskYesNoCancel(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, Q(title), boxText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setEscapeButton(QMessageBox::Cancel);
+    GermanButtons(box);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return wbcore::Answer::Yes;
+        case QMessageBox::No:
+            return wbcore::Answer::No;
+        default:
+            return wbcore::Answer::Cancel;
+    }
+}
+
+bool QtDialogs::InputText(const std::string& prompt, const std::string& title, std::string& text) {
+    QInputDialog dlg(parent_);
+    dlg.setWindowTitle(Q(title));
+    dlg.setLabelText(boxText(prompt));
+    dlg.setTextValue(Q(text));
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dlg.exec() != QDialog::Accepted) {
+        text.clear();
+        return false;
+    }
+    text = S(dlg.textValue());
+    return true;
+}
+
+bool QtDialogs::RunOpenDialog(std::string& FileName, std::string& Dir, const std::string& Pattern,
+                              const std::string& Title) {
+    wbcore::FileDialogRequest r;
+    r.Title = Title;
+    const std::string pattern = Pattern.empty() ? "*.*" : Pattern;
+    r.Filter = pattern + "|" + pattern;
+    r.InitialDir = Dir;
+    r.InitialName = FileName;
+    std::string path;
+    if (!OpenFileDialog(r, path)) return false;
+    const QFileInfo info(Q(path));
+    FileName = S(info.fileName());
+    Dir = S(QDir::toNativeSeparators(info.absolutePath()));
+    return true;
+}
+
+bool QtDialogs::SaveFileDialog(const wbcore::SaveDialogRequest& request, std::string& path) {
+    QFileDialog dlg(parent_);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+    prepareFileDialog(dlg, request);
+    return runFileDialog(dlg, path);
+}
+
+bool QtDialogs::OpenFileDialog(const wbcore::FileDialogRequest& request, std::string& path) {
+    QFileDialog dlg(parent_);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    prepareFileDialog(dlg, request);
+    return runFileDialog(dlg, path);
+}
+
+bool QtDialogs::ChooseColor(std::uint32_t& rgb) {
+    const QColor c =
+        QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFFu), parent_, QStringLiteral("Farbe"));
+    if (!c.isValid()) return false;
+    rgb = c.rgb() & 0xFFFFFFu;
+    return true;
+}
+
+bool QtDialogs::ChooseFont(wbcore::FontChoice& font) {
+    QFont start(Q(font.Name));
+    if (font.Size > 0) start.setPointSizeF(font.Size);
+    start.setBold(font.Bold);
+    start.setItalic(font.Italic);
+    start.setUnderline(font.Underline);
+    start.setStrikeOut(font.Strikethru);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, start, parent_, QStringLiteral("Schriftart"));
+    if (!ok) return false;
+    font.Name = S(f.family());
+    font.Size = f.pointSizeF();
+    font.Bold = f.bold();
+    font.Italic = f.italic();
+    font.Underline = f.underline();
+    font.Strikethru = f.strikeOut();
+    return true;
+}
+
+bool QtDialogs::ChoosePrinter(wbcore::PrintChoice& choice) {
+    QPrinter printer;
+    if (!choice.PrinterName.empty()) printer.setPrinterName(Q(choice.PrinterName));
+    printer.setCopyCount(choice.Copies > 0 ? choice.Copies : 1);
+    QPrintDialog dlg(&printer, parent_);
+    dlg.setWindowTitle(QStringLiteral("Drucken"));
+    if (dlg.exec() != QDialog::Accepted) return false;
+    choice.Copies = printer.copyCount();
+    choice.PrinterName = S(printer.printerName());
+    choice.OutputFile = S(printer.outputFileName());
+    return true;
+}
+
+}  // namespace platform

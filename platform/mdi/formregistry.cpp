@@ -1,0 +1,90 @@
+#include "formregistry.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace platform {
+
+void FormRegistry::Register(const QString& name, Kind kind, Factory factory) {
+    Entry& e = entries_[name];
+    e.kind = kind;
+    e.factory = std::move(factory);
+}
+
+bool FormRegistry::Available(const QString& name) const {
+    const auto it = entries_.constFind(name);
+    return it != entries_.constEnd() && static_cast<bool>(it->factory);
+}
+
+void FormRegistry::Adopt(const QString& name, QWidget* form) { entries_[name].form = form; }
+
+bool FormRegistry::IsLoaded(const QString& name) const { return Form(name) != nullptr; }
+
+QWidget* FormRegistry::Form(const QString& name) const {
+    const auto it = entries_.constFind(name);
+    return it == entries_.constEnd() ? nullptr : it->form.data();
+}
+
+QWidget* FormRegistry::Show(const QString& name) {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) return nullptr;
+    Entry& e = *it;
+    if (!e.form) {
+        if (!e.factory) return nullptr;
+        QWidget* parent = area_ ? area_->window() : nullptr;
+        QWidget* w = e.factory(e.kind == Kind::MdiChild ? nullptr : parent);
+        if (!w) return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (e.kind == Kind::MdiChild && area_) {
+            QMdiSubWindow* sub = area_->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        e.form = w;
+    }
+    QWidget* w = e.form;
+    if (e.kind == Kind::MdiChild && area_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            sub->show();
+            area_->setActiveSubWindow(sub);
+        }
+        w->show();
+        return w;
+    }
+    if (e.kind == Kind::Modal) {
+        QPointer<QWidget> guard(w);
+        if (auto* dlg = qobject_cast<QDialog*>(w)) {
+            dlg->exec();
+        } else {
+            w->setWindowModality(Qt::ApplicationModal);
+            w->show();
+            QEventLoop loop;
+            QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return guard.data();
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+bool FormRegistry::Unload(const QString& name) {
+    auto it = entries_.find(name);
+    if (it == entries_.end() || !it->form) return true;
+    QPointer<QWidget> w = it->form;
+    QWidget* top = w;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) top = sub;
+    top->setAttribute(Qt::WA_DeleteOnClose);
+    if (!top->close()) return false;  // the window refused to close
+    if (w) {
+        // Closed but not yet deleted: the object goes now.
+        it->form.clear();
+        delete top;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The windows of the workbench by form name ("frmStoffwahl", "frmGraph2D"):
+// which can be built, which are loaded, and loading and unloading of the
+// single-instance windows. A window is loaded while its object exists.
+#include <QHash>
+#include <QMdiArea>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+class FormRegistry {
+public:
+    // MdiChild: a child window of the MDI area; Modeless: a top-level window
+    // that does not block; Modal: shown with exec() (a QDialog) or as an
+    // application-modal window.
+    enum class Kind { MdiChild, Modeless, Modal };
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+
+    explicit FormRegistry(QMdiArea* area = nullptr) : area_(area) {}
+    void SetArea(QMdiArea* area) { area_ = area; }
+
+    // A window that can be built; a later registration replaces an earlier one.
+    void Register(const QString& name, Kind kind, Factory factory);
+    bool Available(const QString& name) const;
+
+    // Tracks a window built elsewhere under name (it is then loaded).
+    void Adopt(const QString& name, QWidget* form);
+
+    bool IsLoaded(const QString& name) const;
+    QWidget* Form(const QString& name) const;
+
+    // Loads the window when it is not loaded and shows it: an MDI child is
+    // activated, a modal window runs until it is closed (then nullptr comes
+    // back when it was deleted on close). nullptr when it cannot be built.
+    QWidget* Show(const QString& name);
+
+    // Closes and deletes a loaded window (its close handler runs first). True
+    // when it is no longer loaded afterwards.
+    bool Unload(const QString& name);
+
+private:
+    struct Entry {
+        Kind kind = Kind::MdiChild;
+        Factory factory;
+        QPointer<QWidget> form;
+    };
+    QPointer<QMdiArea> area_;
+    QHash<QString, Entry> entries_;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// OSTREL_UI: the workbench. Start-up: the work folder becomes the current
+// folder, the Qt dialogs are installed, and the main window runs its start-up.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTranslator>
+#include <filesystem>
+#include <system_error>
+
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "shell/shelldialogs.h"
+#include "wbcore/workfolder.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("OSTREL_UI"));
+    // Qt's own texts (file dialog columns and the like) in German where the
+    // translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+
+    wb::ShellDialogs ui;
+    wb::SetUI(&ui);
+
+    const std::filesystem::path work = wbcore::DefaultWorkFolder();
+    std::error_code ec;
+    if (!wbcore::EnsureWorkFolder(work) || (std::filesystem::current_path(work, ec), ec)) {
+        ui.ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                       "Der Arbeitsordner " + work.string() +
+                           " kann nicht angelegt oder geöffnet werden.\r\n"
+                           "Setzen Sie OSTREL_WORKDIR auf einen beschreibbaren Ordner.");
+        return 1;
+    }
+
+    wbcore::StartupContext ctx;
+    ctx.ProgramDir = QCoreApplication::applicationDirPath().toStdString();
+    ctx.WorkDir = std::filesystem::current_path(ec).string();
+    ctx.DecimalComma = QLocale::system().toString(0.75).contains(QLatin1Char(','));
+
+    wb::mdiOstrel w(ctx);
+    ui.SetParentWidget(&w);
+    // Full screen also where no window manager maximises (a virtual screen).
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        w.setGeometry(screen->availableGeometry());
+    w.showMaximized();
+    const int rc = app.exec();
+    wb::SetUI(nullptr);
+    return rc;
+}

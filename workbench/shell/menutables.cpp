@@ -1,0 +1,164 @@
+#include "menutables.h"
+
+#include <algorithm>
+#include <array>
+
+#include "wbcore/resultlog.h"
+
+namespace wb {
+
+namespace {
+
+using wbcore::kFalse;
+using wbcore::kTrue;
+
+struct Row {
+    int type, mode;
+    wbcore::Flag gap;
+    bool sub;
+};
+
+// Index = item of the 2D menu; type 0 without a sub-menu marks a separator.
+constexpr std::array<Row, 21> kDiagram2D{{
+    {1, 1, kTrue, false},     // p-x isotherm
+    {3, 1, kTrue, false},     // x-y isotherm
+    {4, 2, kTrue, false},     // T-x isobar
+    {6, 2, kTrue, false},     // x-y isobar
+    {7, 3, kFalse, false},    // vapour-pressure curve, isoster
+    {0, 0, kFalse, false},    // separator
+    {800, 1, kFalse, false},  // activity coefficients
+    {9, 1, kFalse, false},    // ln(f2/f1)
+    {0, 0, kFalse, false},    // separator
+    {100, 1, kFalse, false},  // relative volatility
+    {500, 1, kFalse, false},  // K-values
+    {0, 0, kFalse, false},    // separator
+    {0, 0, kFalse, true},     // gE sub-menu
+    {0, 0, kFalse, true},     // delta(M)g sub-menu
+    {15, 1, kTrue, false},    // hE
+    {16, 1, kTrue, false},    // T*sE
+    {17, 1, kTrue, false},    // cpE
+    {0, 0, kFalse, false},    // separator
+    {181, 1, kFalse, false},  // densities vs. x, isotherm
+    {182, 2, kFalse, false},  // densities vs. x, isobar
+    {183, 3, kFalse, false},  // densities vs. T, isoster
+}};
+
+void freshLogTable(wbcore::WorkbenchState& ws, int columns) {
+    ws.LogTable = thermo::Matrix<float>();
+    ws.LogTable.resize(columns, 1);
+}
+
+}  // namespace
+
+bool Diagram2DMenuItem(int index, Diagram2DItem& item) {
+    if (index < 0 || index >= static_cast<int>(kDiagram2D.size())) return false;
+    const Row& r = kDiagram2D[static_cast<std::size_t>(index)];
+    if (r.type == 0 && !r.sub) return false;
+    item = {r.type, r.mode, r.gap, r.sub};
+    return true;
+}
+
+bool ApplyDiagram2DMenu(wbcore::WorkbenchState& ws, int index, bool& OpensSubMenu) {
+    Diagram2DItem item;
+    OpensSubMenu = false;
+    if (!Diagram2DMenuItem(index, item)) return false;
+    ws.DiagramType = item.DiagramType;
+    ws.GapApplicable = item.GapApplicable;
+    OpensSubMenu = item.OpensSubMenu;
+    if (!OpensSubMenu) ws.DiagramMode = item.DiagramMode;
+    return true;
+}
+
+bool ApplyDiagram2DSubMenu(wbcore::WorkbenchState& ws, bool mixing, int index) {
+    if (index == 0) {
+        ws.DiagramType = mixing ? 120 : 110;
+        ws.GapApplicable = kTrue;
+    } else if (index >= 2 && index <= 7) {
+        ws.DiagramType = (mixing ? 119 : 109) + index;
+        ws.GapApplicable = kFalse;
+    } else {
+        return false;
+    }
+    ws.DiagramMode = 1;
+    return true;
+}
+
+bool HigherDerivativesVisible(const wbcore::WorkbenchState& ws) {
+    const int ge = ws.thermo.models.GEModel;
+    return ge > 0 && ge < 20;
+}
+
+int Diagram3DTypeOfItem(int index) {
+    if (index < 0 || index > 8 || index == 4) return -1;
+    return index < 4 ? index : index - 1;
+}
+
+void ApplyThieleMenu(wbcore::WorkbenchState& ws) {
+    ws.DiagramType = 6;
+    ws.DrawRealCurve = kTrue;
+    ws.DistillationMode = kTrue;
+    ws.DiagramMode = 2;
+}
+
+void ApplyBatchDistMenu(wbcore::WorkbenchState& ws) {
+    ws.DiagramMode = 2;
+    ws.DrawRealCurve = kTrue;
+    ws.DistillationMode = kTrue;
+}
+
+void StartThieleLog(wbcore::WorkbenchState& ws) {
+    ws.DistLogRecordLength = 3 * ws.thermo.mix.NumComponents + 4;
+    freshLogTable(ws, ws.DistLogRecordLength);
+}
+
+void StartBatchDistLog(wbcore::WorkbenchState& ws) {
+    const int n = ws.thermo.mix.NumComponents;
+    ws.DistLogRecordLength = n + (n + 5) * ws.BatchFractionCount + 2;
+    freshLogTable(ws, ws.DistLogRecordLength);
+}
+
+bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost) {
+    PendingLost = false;
+    if (index != 1 && index != 3) return false;
+    // Rows of the old kind go to their log before the table takes the new
+    // width; a table that no longer holds them cannot be written later.
+    if (ws.LogRowCount > 0) {
+        if (ws.LogFileOpen != kFalse) {
+            PendingLost = !wbcore::WriteLogCsv(ws);
+            if (!PendingLost) ws.LogFileName = wbcore::MakeLogFileName(ws);
+        }
+        ws.LogFileOpen = kFalse;
+        ws.LogRowCount = 0;
+    }
+    const int n = ws.thermo.mix.NumComponents;
+    if (index == 1) {
+        ws.CalcKind = 1;
+        ws.LogRecordLength = 7 * n + 9;
+    } else {
+        ws.CalcKind = 2;
+        ws.LogRecordLength = 3 * n + 4;
+    }
+    freshLogTable(ws, ws.LogRecordLength);
+    ws.DistillationMode = kFalse;
+    return true;
+}
+
+bool BatchDistRefused(const wbcore::WorkbenchState& ws) { return ws.thermo.models.GEModel == 4; }
+
+bool ApplyConsistencyTest(wbcore::WorkbenchState& ws) {
+    double sumL = 0, sumV = 0;
+    const int count = std::min<int>(ws.ExpCount, static_cast<int>(ws.ExpPoints.size()) - 1);
+    for (int i = 1; i <= count; ++i) {
+        sumL += ws.ExpPoints[static_cast<std::size_t>(i)].X2L;
+        sumV += ws.ExpPoints[static_cast<std::size_t>(i)].X2V;
+    }
+    if (sumL != 0 && sumV != 0) {
+        ws.ConsistencyTestMode = kTrue;
+        ws.thermo.models.GEModel = 4;
+        return true;
+    }
+    ws.ConsistencyTestMode = kFalse;
+    return false;
+}
+
+}  // namespace wb

@@ -1,0 +1,12 @@
+#include "shelldialogs.h"
+
+#include "shellwindows.h"
+
+namespace wb {
+
+bool ShellDialogs::RunOpenDialog(std::string& FileName, std::string& Dir,
+                                 const std::string& Pattern, const std::string& Title) {
+    return RunOpenDialogWindow(ParentWidget(), FileName, Dir, Pattern, Title);
+}
+
+}  // namespace wb

@@ -1,0 +1,18 @@
+#include "shellhelpers.h"
+
+#include "appstate.h"
+#include "mdiostrel.h"
+#include "platform/mdi/busycursor.h"
+
+namespace wb {
+
+void BeginBusy() { platform::BeginBusy(WS().BusyCount, WS().SavedMousePointer); }
+
+void EndBusy() { platform::EndBusy(WS().BusyCount, WS().SavedMousePointer); }
+
+bool IsFormLoaded(const char* formName) {
+    mdiOstrel* main = MainWindow();
+    return main && main->Forms().IsLoaded(QString::fromUtf8(formName));
+}
+
+}  // namespace wb

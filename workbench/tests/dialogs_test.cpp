@@ -1,0 +1,199 @@
+// The Qt dialogs: German buttons, the input box, file filters and patterns,
+// and the busy pointer.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+#include "platform/dialogs/filepatterns.h"
+#include "platform/dialogs/qtdialogs.h"
+#include "shell/appstate.h"
+#include "shell/shellhelpers.h"
+#include "wbcore/tests/test_support.h"
+#include "wbcore/workfolder.h"
+
+namespace {
+
+// Runs act on the modal dialog as soon as it is shown.
+void whenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+QStringList buttonTexts(QMessageBox* box) {
+    QStringList out;
+    for (QAbstractButton* b : box->buttons()) out << b->text();
+    out.sort();
+    return out;
+}
+
+TEST(QtDialogs, MessageBoxesSpeakGerman) {
+    platform::QtDialogs ui;
+    QStringList seen;
+    QString title, text;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        seen = buttonTexts(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(ui.AskYesNo("Warnung", "Zeile 1\r\nZeile 2"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    EXPECT_EQ(title, QStringLiteral("Warnung"));
+    EXPECT_EQ(text, QStringLiteral("Zeile 1\nZeile 2"));
+
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        seen = buttonTexts(box);
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(ui.AskYesNoCancel("t", "Speichern?"), wbcore::Answer::Cancel);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Ja"),
+                                 QStringLiteral("Nein")}));
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        seen = buttonTexts(box);
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui.ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", "Text");
+    EXPECT_EQ(seen, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(QtDialogs, InputBoxKeepsTheDefaultAndCancelGivesEmpty) {
+    platform::QtDialogs ui;
+    QString shown;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->textValue();
+        dlg->setTextValue(QStringLiteral("Gemisch Ä"));
+        dlg->accept();
+    });
+    std::string text = "Vorgabe";
+    EXPECT_TRUE(ui.InputText("Eingabe Kommentartext", " Datei-Kommentar (optional) ", text));
+    EXPECT_EQ(shown, QStringLiteral("Vorgabe"));
+    EXPECT_EQ(text, "Gemisch Ä");
+
+    whenModal([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+    text = "Vorgabe";
+    EXPECT_FALSE(ui.InputText("p", "t", text));
+    EXPECT_EQ(text, "");
+}
+
+TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
+    wbtest::TempDir dir;
+    wbtest::Touch(dir.path() / "kleinbank.z05");
+    wbtest::Touch(dir.path() / "other.txt");
+    platform::QtDialogs ui;
+    QStringList filters, listed;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        filters = dlg->nameFilters();
+        dlg->selectFile(QStringLiteral("kleinbank.z05"));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    wbcore::FileDialogRequest r;
+    r.Title = "Datenbank auswählen und laden";
+    r.Filter = "Datenbank (*.Z05)|*.Z05";
+    r.DefaultExt = "*.Z05";
+    r.InitialDir = dir.str();
+    std::string path;
+    ASSERT_TRUE(ui.OpenFileDialog(r, path));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Datenbank (*.[zZ]05)")});
+    EXPECT_EQ(path, (dir.path() / "kleinbank.z05").string());  // the name as it is
+
+    // Save: the default extension is added to a bare name.
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("projekt"));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    wbcore::SaveDialogRequest s;
+    s.Title = "Projekt speichern unter ...";
+    s.Filter = "Ostrel-Projektfile (*.OSC)|*.OSC";
+    s.DefaultExt = ".OSC";
+    s.InitialDir = dir.str();
+    ASSERT_TRUE(ui.SaveFileDialog(s, path));
+    EXPECT_EQ(path, (dir.path() / "projekt.OSC").string());
+
+    whenModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+    EXPECT_FALSE(ui.SaveFileDialog(s, path));
+}
+
+TEST(FilePatterns, MatchWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {{"OSTRELDB.Z05", "*.Z05", true},   {"ostreldb.z05", "*.Z05", true},
+                          {"Projekt.Osc", "*.OSC", true},    {"daten.ex5", "*.EX5", true},
+                          {"daten.ex5.bak", "*.EX5", false}, {"a.txt", "*.OSC;*.TXT", true},
+                          {"abc.z05", "?BC.Z05", true},      {"anything", "*.*", true},
+                          {"x.z06", "*.Z05", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            platform::MatchesPatternNoCase(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)),
+            c.match)
+            << c.name << " " << c.pattern;
+    EXPECT_EQ(platform::CaseBlindGlob(QStringLiteral("*.EX5")), QStringLiteral("*.[eE][xX]5"));
+    EXPECT_EQ(platform::QtNameFilters(QStringLiteral("Datenfile (*.EX5)|*.EX5|Alle (*.*)|*.*")),
+              (QStringList{QStringLiteral("Datenfile (*.[eE][xX]5)"), QStringLiteral("Alle (*)")}));
+    EXPECT_EQ(platform::DefaultSuffix(QStringLiteral("*.Z05")), QStringLiteral("Z05"));
+    EXPECT_EQ(platform::DefaultSuffix(QStringLiteral(".OSC")), QStringLiteral("OSC"));
+    // Paths are joined in one place, names kept as they are.
+    EXPECT_EQ(wbcore::JoinPath("/daten/projekte", "Gemisch.osc"), "/daten/projekte/Gemisch.osc");
+    EXPECT_EQ(wbcore::JoinPath("/daten/projekte/", "Gemisch.osc"), "/daten/projekte/Gemisch.osc");
+    EXPECT_EQ(wbcore::JoinPath("", "Gemisch.osc"), "Gemisch.osc");
+    EXPECT_EQ(wbcore::JoinPath("/daten", "/anders/x.OSC"), "/anders/x.OSC");
+}
+
+TEST(BusyPointer, NestedPairsKeepTheHourglassUntilTheOutermostEnd) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.BusyCount = 0;
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    wb::BeginBusy();
+    wb::BeginBusy();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    wb::EndBusy();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    wb::EndBusy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ws.BusyCount, 0);
+    // A surplus end restores again and leaves the pointer normal.
+    wb::EndBusy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    wb::BeginBusy();
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    wb::EndBusy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ws.BusyCount = 0;
+}
+
+}  // namespace

@@ -1,0 +1,774 @@
+// The main window driven through its menus with scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/textfile.h"
+#include "platform/mdi/menuswitch.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "shell/shellhelpers.h"
+#include "testdialogs.h"
+#include "thermo/state.h"
+#include "wbcore/mixtureload.h"
+#include "wbcore/projectfile.h"
+#include "wbcore/tests/test_support.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+using wbcore::Answer;
+
+namespace {
+
+const std::string kProgramDir = OSTREL_PROGRAM_DIR;
+const std::string kSampleBank = (fs::path(kProgramDir) / "OSTRELDB.Z05").string();
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> readLines(const fs::path& p) {
+    std::vector<std::string> lines;
+    common::ReadTextLines(p, lines);
+    return lines;
+}
+
+// German names (text before ';') of the readable substance table.
+std::vector<std::string> sampleNames() {
+    std::ifstream in(fs::path(OSTREL_SOURCE_DIR) / "data" / "substances.tsv");
+    std::vector<std::string> names;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t tab = line.find('\t', start);
+            cells.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+        }
+        names.push_back(cells[2].substr(0, cells[2].find(';')));
+    }
+    return names;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx_ = {kProgramDir, work_.str(), false};
+        start();
+    }
+    void TearDown() override { window_.reset(); }
+
+    void start() {
+        window_.reset();
+        window_ = std::make_unique<wb::mdiOstrel>(ctx_);
+    }
+    wb::mdiOstrel& w() { return *window_; }
+    QAction* menu(const char* name) {
+        QAction* a = w().Menu(QString::fromUtf8(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    // Opens the sample databank through "Datenbank öffnen / neues Projekt".
+    void openSampleBank() {
+        ui_.files.push_back(kSampleBank);
+        menu("mnuOpenBank")->trigger();
+        ASSERT_EQ(WS().BankLoaded, wbcore::kTrue);
+    }
+
+    int bankIndexOf(const std::string& name) {
+        for (int i = 1; i <= WS().BankCount; ++i) {
+            std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
+            n = n.substr(0, n.find(';'));
+            while (!n.empty() && n.back() == ' ') n.pop_back();
+            if (common::Latin1ToUtf8(n) == name) return i;
+        }
+        return 0;
+    }
+
+    // What the substance selection does on "Gemisch OK" for these substances.
+    void chooseMixture(const std::vector<std::string>& names) {
+        wbcore::WorkbenchState& ws = WS();
+        const int n = static_cast<int>(names.size());
+        ws.thermo.mix.NumComponents = n;
+        ws.CompBankIndex.assign(static_cast<std::size_t>(n) + 1, 0);
+        for (int i = 1; i <= n; ++i) {
+            ws.CompBankIndex[static_cast<std::size_t>(i)] = bankIndexOf(names[i - 1]);
+            ASSERT_GT(ws.CompBankIndex[static_cast<std::size_t>(i)], 0) << names[i - 1];
+        }
+        thermo::ReDimComponentArrays(ws.thermo, n);
+        ws.thermo.models.GEModel = 0;
+        const bool ok = wbcore::LoadMixtureFromBank(ws, ui_);
+        ASSERT_TRUE(ok);
+        w().MixtureAccepted(ok);
+    }
+
+    // Saves through "aktuelles Projekt speichern unter ..." with a comment.
+    void saveProjectAs(const fs::path& file, const std::string& comment) {
+        ui_.files.push_back(file.string());
+        ui_.inputs.push_back(comment);
+        menu("mnuSaveProject")->trigger();
+    }
+
+    struct MenuState {
+        bool state, enabled, visible;
+        bool operator==(const MenuState&) const = default;
+    };
+    std::map<std::string, MenuState> menuStates() {
+        std::map<std::string, MenuState> out;
+        for (const QString& n : w().MenuNames()) {
+            QAction* a = w().Menu(n);
+            out[n.toStdString()] = {w().MenuEnabledByState(n), a->isEnabled(), a->isVisible()};
+        }
+        return out;
+    }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    wbcore::StartupContext ctx_;
+    std::unique_ptr<wb::mdiOstrel> window_;
+};
+
+TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
+    const wbcore::WorkbenchState& ws = WS();
+    const auto& m = ws.thermo.models;
+    // Values of the start-up.
+    EXPECT_EQ(ws.ExpPoints.size(), 2u);
+    EXPECT_EQ(ws.CompBankIndex.size(), 3u);
+    EXPECT_EQ(m.PhiPhiConcept, 0);
+    EXPECT_EQ(ws.LastSessionFile, "OSTRELLASTSESSION2.OSC");
+    EXPECT_EQ(ws.TemplateHintPending, -1);
+    EXPECT_EQ(ws.DistillationMode, 0);
+    EXPECT_EQ(ws.BankLoaded, 0);
+    EXPECT_EQ(ws.McBatch, -1);
+    EXPECT_EQ(ws.thermo.mix.NumComponents, 0);
+    EXPECT_EQ(ws.Component1Index, 1);
+    EXPECT_EQ(ws.Component2Index, 2);
+    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_EQ(m.VapourModel, 0);
+    EXPECT_EQ(m.RedlichKisterUnit, 2);
+    EXPECT_EQ(m.WilsonUnit, 2);
+    EXPECT_EQ(m.NrtlUnit, 0);
+    EXPECT_EQ(m.UniquacUnit, 0);
+    EXPECT_EQ(m.MixingRuleCode, 2);
+    EXPECT_EQ(m.GeRuleModelCode, 2);
+    EXPECT_EQ(m.EosCode, 4);
+    EXPECT_DOUBLE_EQ(ws.FixedTemperature, 298.15);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 0);
+    EXPECT_FLOAT_EQ(ws.FixedX2, 0);
+    EXPECT_DOUBLE_EQ(ws.TInOffset, 273.15);
+    EXPECT_DOUBLE_EQ(ws.TOutOffset, 273.15);
+    EXPECT_DOUBLE_EQ(ws.CalcT, 298.15);
+    EXPECT_DOUBLE_EQ(ws.CalcP, 101.325);
+    EXPECT_DOUBLE_EQ(ws.CalcEtaV, 0);
+    EXPECT_EQ(ws.LnGammaPlot, -1);
+    EXPECT_EQ(ws.Draw3DTieLines, 0);
+    EXPECT_EQ(ws.BatchGraphKind, 0);
+    EXPECT_EQ(ws.ListSeparator, ";");
+    EXPECT_FLOAT_EQ(ws.FuncUnitFactor, 1);
+    EXPECT_EQ(ws.CompositionBasis, 0);
+    EXPECT_EQ(m.WilsonVolumeFixed, -1);
+    EXPECT_EQ(ws.BatchFractionCount, 5);
+    EXPECT_EQ(m.UnifacReinit, -1);
+    EXPECT_EQ(ws.CurveSteps, 600);
+    EXPECT_EQ(ws.FitNotTDependent, -1);
+    EXPECT_EQ(ws.ProjectDir, kProgramDir);
+    EXPECT_EQ(ws.BankDir, kProgramDir);
+    EXPECT_EQ(ws.XyDirectory, kProgramDir);
+    EXPECT_EQ(ws.Chart2DTemplateDir, kProgramDir);
+    EXPECT_EQ(ws.Chart3DTemplateDir, kProgramDir);
+    EXPECT_EQ(ws.BankFileName, "");
+    EXPECT_EQ(ws.BusyCount, 0);
+    EXPECT_EQ(ws.TipsFromMenu, 0);
+    EXPECT_EQ(ws.WorkDir, work_.str());
+    // A fresh log name of the day in the work folder.
+    EXPECT_EQ(ws.LogFileName.size(), 12u);
+    EXPECT_EQ(ws.LogFileName.substr(6), "01.CSV");
+    // The UNIFAC files of the program folder: the last of the list wins.
+    EXPECT_EQ(m.ModUnifacFile, fs::exists(fs::path(kProgramDir) / "MODUNIF5PLUS.PAR")
+                                   ? "MODUNIF5PLUS.PAR"
+                                   : m.ModUnifacFile);
+    if (fs::exists(fs::path(kProgramDir) / "OUNIF6PLUS.PAR")) {
+        EXPECT_EQ(m.UnifacFile, "OUNIF6PLUS.PAR");
+    }
+
+    // The same as the defaults set without a window, item for item of a project.
+    wbcore::WorkbenchState expected;
+    wbcore::InitSessionDefaults(expected, ctx_);
+    const wbcore::CalendarDate day{2026, 12, 12};
+    EXPECT_EQ(wbcore::ProjectFileLines(ws, "", day), wbcore::ProjectFileLines(expected, "", day));
+
+    // The window: caption, hidden panel, frmPhantom loaded and active.
+    EXPECT_EQ(w().windowTitle().toStdString(),
+              "Ostrel-6   Phasengleichgewichte Dampf-Flüssigkeit-(Flüssigkeit) und "
+              "Mischungsfunktionen");
+    EXPECT_FALSE(w().FirstUserPanel()->isVisibleTo(&w()));
+    w().FirstUserButton()->click();
+    EXPECT_TRUE(w().FirstUserPanel()->isVisibleTo(&w()));
+    ASSERT_NE(w().Phantom(), nullptr);
+    EXPECT_EQ(w().Phantom()->widget()->windowTitle(), QStringLiteral("Hauptfenster"));
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmPhantom")));
+    EXPECT_TRUE(ui_.unexpected.empty());
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
+    // Top-level menus in order; only " &Daten...", "&Fenster..." and "&Hilfe..." enabled.
+    const std::vector<std::pair<std::string, bool>> top = {{" &Daten...", true},
+                                                           {"&Stoffwahl", false},
+                                                           {"&Modelle", false},
+                                                           {"Diagramme-&2D (binär)...", false},
+                                                           {"Diagramme-&3D (binär)...", false},
+                                                           {"D&estillation...", false},
+                                                           {"&Berechungen...", false},
+                                                           {"&Optionen", false},
+                                                           {"&Fenster...", true},
+                                                           {"&Hilfe...", true}};
+    const QList<QAction*> bar = w().menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<int>(top.size()));
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        EXPECT_EQ(bar[static_cast<int>(i)]->text().toStdString(), top[i].first);
+        EXPECT_EQ(bar[static_cast<int>(i)]->isEnabled(), top[i].second) << top[i].first;
+    }
+
+    struct Row {
+        const char* name;
+        const char* caption;
+        bool enabled, visible;
+    };
+    // Items whose window comes with a later part of the workbench stay
+    // disabled ("nothing pretends to work").
+    const Row rows[] = {
+        {"mnuOpenBank", "Datenbank öffnen / neues Projekt", true, true},
+        {"mnuLoadLastSession", "letzte Sitzung laden", true, true},
+        {"mnuLoadProject", "ein Projekt laden", true, true},
+        {"mnuSaveProject", "aktuelles Projekt speichern unter ...", false, true},
+        {"mnuStatus", "Status ...", false, true},
+        {"mnuKompStatus", "Datenbank/Mischungskomponenten", true, true},
+        {"mnuBatchStatus", "T-p-x-Daten", true, true},
+        {"mnuExpInput", "exp. T-p-x-Daten  Neueingabe / Laden (*.EX5)", false, true},
+        {"mnuExpEdit", "exp. T-p-x-Daten  Sichten / Editieren ", false, true},
+        {"mnuEditXY", "XY-Editor (X-Y-Daten laden | eingeben | editieren)", false, true},
+        {"mnuFit", "Fitting von kij- bzw. GE-Modell-Param. an exp. Daten", false, true},
+        {"mnuKonsTest", "Konsistenztest für experimentelle Daten", false, true},
+        {"mnuEdit", "Stoffdaten einsehen/editieren für Stoff ... ", false, true},
+        {"mnuSubEdit(1)", "Stoff1", false, true},
+        {"mnuSubEdit(10)", "Stoff10", false, true},
+        {"mnuOUnif", "UNIFAC Strukturgruppen-Tabelle", true, true},
+        {"mnuMUnif", "Mod. UNIFAC Strukturgruppen-Tabelle", true, true},
+        {"mnuExit", "Exit", true, true},
+        {"graf(0)", "p-x-Diagramm                                      (isotherm)", false, true},
+        {"graf(7)", "ln(f2/f1)                                  (isotherm)", false, true},
+        {"graf(10)", "K-Werte                                 (isotherm / isobar)  ", false, true},
+        {"graf(12)", "Freie Exzessenthalpie              (isotherm)", false, true},
+        {"graf(13)", "Freie Mischungsenthalpie         (isotherm)", false, true},
+        {"graf(20)", "Dichte rhoL, rhoV vs. T            (isoster)", false, true},
+        {"graf2(0)", "0. Ableitung GE", false, true},
+        {"graf1(0)", "0. Ableitung delta(M)g", false, true},
+        {"graf2(3)", "2. Ableitung nach x2", false, true},
+        {"graf2(4)", "3. Ableitung nach x2", false, false},
+        {"graf1(7)", "6. Ableitung nach x2", false, false},
+        {"mnu3DSub(0)", "Druck                                 p = Fu (x2(L), T)", false, true},
+        {"mnu3DSub(8)", "Exzessentropie                   T * sE  = Fu(x2(L), T)", false, true},
+        {"mnuThiele", "Trennstufen nach Thiele/McCabe (binär)", false, true},
+        {"mnuBatchDist", "Batch-Mehrstoff-Destillation", false, true},
+        {"calc(1)", "T-p-eta(V)-(Dichte)-Berechnungen (Flash)", false, true},
+        {"calc(3)", "Aktivitätskoeffizienten, ...", false, true},
+        {"mnuAbout", "Über dieses Programm", true, true},
+        {"mnuIndex", "Hilfeindex", true, true},
+        {"mnuTip", "Tipps zeigen", true, true},
+        {"mnuInfo", "Copyright, Kontakt", true, true},
+        {"mnuEdit2", "PopUp-menue für Xy-editor", false, false},
+        {"mnuCopy2", "Kopieren", false, true},
+        {"mnuPaste2", "Einfügen", false, true},
+        {"mnuErase2", "Löschen", true, true},
+        {"mnuSubDelNull2", "markierte Zelle(n) => 0", false, true},
+        {"mnuSubDelLine2", "markierte Zeile(n) entfernen", false, true},
+    };
+    for (const Row& r : rows) {
+        QAction* a = menu(r.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text().toStdString(), r.caption) << r.name;
+        EXPECT_EQ(a->isEnabled(), r.enabled) << r.name;
+        EXPECT_EQ(a->isVisible(), r.visible) << r.name;
+    }
+    EXPECT_EQ(menu("mnuExit")->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
+    // Separators: graf(5), graf(8), graf(11), graf(17) and mnu3DSub(4) are no items.
+    for (const char* sep : {"graf(5)", "graf(8)", "graf(11)", "graf(17)", "mnu3DSub(4)"})
+        EXPECT_EQ(w().Menu(QString::fromUtf8(sep)), nullptr) << sep;
+
+    // Toolbar: the four buttons with their tool tips; button 7 disabled.
+    const std::pair<const char*, const char*> tips[] = {
+        {"Toolbar1(2)", " Neues Projekt  "},
+        {"Toolbar1(4)", " Letzte Sitzung laden "},
+        {"Toolbar1(6)", " ein existierendes Projekt laden "},
+        {"Toolbar1(7)", " aktuelles Projekt speichern "}};
+    for (const auto& [name, tip] : tips) EXPECT_EQ(menu(name)->toolTip().toStdString(), tip);
+    EXPECT_TRUE(menu("Toolbar1(2)")->isEnabled());
+    EXPECT_FALSE(menu("Toolbar1(7)")->isEnabled());
+
+    // A window that is built enables its item, as far as the session allows.
+    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuEditXY")));
+    w().Forms().Register(QStringLiteral("frmManuInput"), platform::FormRegistry::Kind::MdiChild,
+                         [](QWidget*) { return new QWidget; });
+    w().RefreshMenus();
+    EXPECT_TRUE(menu("mnuEditXY")->isEnabled());
+    EXPECT_FALSE(menu("mnuExpInput")->isEnabled());
+
+    // The higher derivatives follow the activity model when the window is activated.
+    WS().thermo.models.GEModel = 9;
+    w().MDIForm_Activate();
+    EXPECT_TRUE(menu("graf2(4)")->isVisible());
+    EXPECT_TRUE(menu("graf1(7)")->isVisible());
+    WS().thermo.models.GEModel = 20;
+    w().MDIForm_Activate();
+    EXPECT_FALSE(menu("graf2(5)")->isVisible());
+}
+
+TEST_F(MainWindow, SelectAndLoadBankThenTheSubstanceMenuListsTheMixture) {
+    // Cancelling the dialog changes nothing and says nothing.
+    ui_.files.push_back(std::nullopt);
+    bool BErr = false;
+    w().SelectAndLoadBank(BErr);
+    EXPECT_TRUE(BErr);
+    EXPECT_EQ(WS().BankLoaded, 0);
+    EXPECT_TRUE(ui_.messages.empty());
+
+    openSampleBank();
+    const auto& req = ui_.fileRequests.back();
+    EXPECT_EQ(req.Title, "Datenbank auswählen und laden");
+    EXPECT_EQ(req.Filter, "Datenbank (*.Z05)|*.Z05");
+    EXPECT_EQ(req.InitialDir, kProgramDir);
+    EXPECT_EQ(WS().BankFileName, "OSTRELDB.Z05");
+    // The index holds the substances of the sample table in its order.
+    const std::vector<std::string> names = sampleNames();
+    ASSERT_EQ(WS().BankCount, static_cast<int>(names.size()));
+    for (int i = 1; i <= WS().BankCount; ++i) {
+        std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+        EXPECT_EQ(n.substr(0, n.find(';')).substr(0, names[i - 1].size()), names[i - 1]);
+    }
+    // A new project on the bank: status and substance choice by state; no
+    // mixture, so nothing to save.
+    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStatus")));
+    EXPECT_TRUE(menu("mnuStatus")->isEnabled());
+    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStoff")));
+    EXPECT_FALSE(menu("mnuStoff")->isEnabled());  // its window is not built yet
+    EXPECT_FALSE(menu("mnuSaveProject")->isEnabled());
+    EXPECT_FALSE(menu("Toolbar1(7)")->isEnabled());
+    EXPECT_EQ(WS().thermo.models.GEModel, -1);
+
+    chooseMixture({"Ethanol", "Wasser", "Aceton"});
+    EXPECT_TRUE(menu("mnuEdit")->isEnabled());
+    EXPECT_TRUE(menu("mnuSaveProject")->isEnabled());
+    EXPECT_TRUE(menu("Toolbar1(7)")->isEnabled());
+    const char* expected[] = {"Ethanol", "Wasser", "Aceton"};
+    for (int i = 1; i <= 10; ++i) {
+        QAction* a = w().Menu(QStringLiteral("mnuSubEdit(%1)").arg(i));
+        EXPECT_EQ(a->isVisible(), i <= 3) << i;
+        if (i <= 3) {
+            EXPECT_EQ(a->text().trimmed().toStdString().rfind(expected[i - 1], 0), 0u);
+        }
+    }
+
+    // A bank that cannot be used: the warning names both banks; the bank in
+    // use stays.
+    wbtest::WriteBank(work_.path() / "LEER.Z05", {}, 0);
+    ui_.files.push_back((work_.path() / "LEER.Z05").string());
+    w().SelectAndLoadBank(BErr);
+    EXPECT_TRUE(BErr);
+    ASSERT_EQ(ui_.TextsTitled("Warnung").size(), 1u);
+    EXPECT_EQ(ui_.TextsTitled("Warnung")[0],
+              "Datenbank LEER.Z05 nicht gefunden bzw. leer.\r\nBereits geladene Datenbank "
+              "OSTRELDB.Z05 wird weiter verwendet.");
+    EXPECT_EQ(WS().BankFileName, "OSTRELDB.Z05");
+    EXPECT_EQ(WS().BankCount, static_cast<int>(names.size()));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(MainWindow, SaveAndLoadProjectThroughTheMenus) {
+    openSampleBank();
+    chooseMixture({"Methanol", "Wasser"});
+    WS().FixedPressure = 101.325;
+    WS().thermo.mix.FeedAmounts[1] = 0.25f;
+    const fs::path a = work_.path() / "Projekt A.OSC";
+    saveProjectAs(a, "Methanol–Wasser, Test");
+    ASSERT_TRUE(fs::exists(a));
+    EXPECT_EQ(WS().ProjectFileName, a.string());
+    EXPECT_EQ(ui_.fileRequests.back().Title, "Projekt speichern unter ...");
+    EXPECT_EQ(ui_.fileRequests.back().Filter, "Ostrel-Projektfile (*.OSC)|*.OSC");
+    EXPECT_EQ(ui_.fileRequests.back().DefaultExt, ".OSC");
+
+    // Change the session, then load the project through the open dialog.
+    WS().FixedPressure = 55;
+    WS().thermo.mix.FeedAmounts[1] = 0;
+    ui_.openAnswers.push_back(std::make_pair(a.filename().string(), work_.str()));
+    menu("mnuLoadProject")->trigger();
+    EXPECT_EQ(ui_.openPatterns.back(), "*.OSC");
+    EXPECT_DOUBLE_EQ(WS().FixedPressure, 101.325);
+    EXPECT_FLOAT_EQ(WS().thermo.mix.FeedAmounts[1], 0.25f);
+    EXPECT_EQ(WS().thermo.mix.DataLoadedOK, wbcore::kTrue);
+    ASSERT_EQ(ui_.TextsTitled(" geladen sind jetzt ... ").size(), 1u);
+    // The menus of a loaded binary mixture in the gamma-phi concept.
+    for (const char* m : {"mnuStoff", "mnuModell", "mnuStatus", "mnuCalc", "mnuOptions", "mnuDest",
+                          "mnuExpInput", "mnuEdit", "mnuSaveProject", "Toolbar1(7)", "mnuGraph2D",
+                          "mnuGraph3D", "mnuThiele", "mnuBatchDist", "calc(3)"})
+        EXPECT_TRUE(w().MenuEnabledByState(QString::fromUtf8(m))) << m;
+    EXPECT_TRUE(menu("mnuCalc")->isEnabled());
+    EXPECT_TRUE(menu("mnuGraph2D")->isEnabled());
+
+    // Saved again under another name (through toolbar button 7), the file is the same.
+    const fs::path b = work_.path() / "Projekt B.OSC";
+    ui_.files.push_back(b.string());
+    ui_.inputs.push_back("Methanol–Wasser, Test");
+    menu("Toolbar1(7)")->trigger();
+    ASSERT_TRUE(fs::exists(b));
+    EXPECT_EQ(readAll(a), readAll(b));
+    // A cancelled save dialog writes nothing.
+    ui_.files.push_back(std::nullopt);
+    menu("mnuSaveProject")->trigger();
+    EXPECT_EQ(WS().ProjectFileName, b.string());
+
+    // A project of three components: no binary diagrams.
+    chooseMixture({"Methanol", "Wasser", "Ethanol"});
+    const fs::path c = work_.path() / "drei.OSC";
+    saveProjectAs(c, "");
+    ui_.openAnswers.push_back(std::make_pair(c.filename().string(), work_.str()));
+    menu("mnuLoadProject")->trigger();
+    EXPECT_EQ(WS().thermo.mix.NumComponents, 3);
+    for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuThiele"})
+        EXPECT_FALSE(w().MenuEnabledByState(QString::fromUtf8(m))) << m;
+    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuCalc")));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(MainWindow, FailedLoadKeepsTheSessionAndItsMenus) {
+    openSampleBank();
+    chooseMixture({"Benzol", "Toluol"});
+    const fs::path good = work_.path() / "gut.OSC";
+    saveProjectAs(good, "gut");
+    const std::vector<std::string> goodLines = readLines(good);
+
+    const wbcore::CalendarDate day{2026, 12, 12};
+    const auto sessionBefore = wbcore::ProjectFileLines(WS(), "x", day);
+    const auto menusBefore = menuStates();
+    const std::string projectBefore = WS().ProjectFileName;
+    auto expectUnchanged = [&](const char* what) {
+        EXPECT_EQ(wbcore::ProjectFileLines(WS(), "x", day), sessionBefore) << what;
+        EXPECT_TRUE(menuStates() == menusBefore) << what;
+        EXPECT_EQ(WS().ProjectFileName, projectBefore) << what;
+        EXPECT_EQ(WS().BankFileName, "OSTRELDB.Z05") << what;
+        EXPECT_EQ(WS().thermo.mix.DataLoadedOK, wbcore::kTrue) << what;
+    };
+    auto load = [&](const std::vector<std::string>& lines, const char* name) {
+        const fs::path f = work_.path() / name;
+        {
+            std::ofstream out(f, std::ios::binary);
+            for (const auto& l : lines) out << l << "\r\n";
+        }
+        ui_.messages.clear();
+        ui_.openAnswers.push_back(std::make_pair(std::string(name), work_.str()));
+        menu("mnuLoadProject")->trigger();
+    };
+
+    // Cut short: the message names the read failure and its line.
+    load({goodLines.begin(), goodLines.begin() + 12}, "kurz.OSC");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "FEHLER");
+    EXPECT_NE(ui_.messages[0].text.find("Zeile"), std::string::npos) << ui_.messages[0].text;
+    expectUnchanged("short file");
+
+    // A substance the databank does not hold: named in the message.
+    std::vector<std::string> unknown = goodLines;
+    unknown[6] = "999-99-9";
+    load(unknown, "fremd.OSC");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("nicht in aktueller Datenbank enthalten"),
+              std::string::npos);
+    expectUnchanged("unknown substance");
+
+    // Substances whose data cannot be computed, in a bank of their own: the
+    // component loader's message, and the bank in use stays.
+    const fs::path bank = work_.path() / "PRIVAT.Z05";
+    wbtest::WriteBank(bank,
+                      {{"X1", "Stoff ohne Daten", "111-11-1", 1, 10.f},
+                       {"X2", "Noch einer", "222-22-2", 2, 20.f}},
+                      2);
+    std::vector<std::string> noData = goodLines;
+    noData[2] = bank.string();
+    noData[5] = "111-11-1";
+    noData[6] = "222-22-2";
+    load(noData, "ohnedaten.OSC");
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages[0].title, "keine Berechnung möglich");
+    expectUnchanged("component data");
+
+    // No last session yet: "Datei nicht gefunden".
+    ui_.messages.clear();
+    menu("mnuLoadLastSession")->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "Datei nicht gefunden");
+    expectUnchanged("last session");
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(MainWindow, ExitWritesTheLastSessionOnlyWithALoadedMixture) {
+    const fs::path last = work_.path() / "OSTRELLASTSESSION2.OSC";
+    // A databank but no mixture: an existing last session is not overwritten.
+    std::ofstream(last) << "frühere Sitzung\r\n";
+    openSampleBank();
+    EXPECT_TRUE(w().close());
+    EXPECT_TRUE(w().ExitDone());
+    EXPECT_EQ(readAll(last), "frühere Sitzung\r\n");
+
+    // With a loaded mixture it is written, without a comment question, and
+    // loads again as the last session.
+    start();
+    openSampleBank();
+    chooseMixture({"Aceton", "Wasser"});
+    WS().FixedTemperature = 333.15;
+    EXPECT_TRUE(w().close());
+    const std::vector<std::string> lines = readLines(last);
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[2], "OSTRELDB.Z05");
+    EXPECT_EQ(lines[4], "2");
+    start();
+    ui_.messages.clear();
+    menu("mnuLoadLastSession")->trigger();
+    EXPECT_DOUBLE_EQ(WS().FixedTemperature, 333.15);
+    EXPECT_EQ(WS().thermo.mix.NumComponents, 2);
+    EXPECT_TRUE(menu("mnuSaveProject")->isEnabled());
+
+    // Measured points typed and not saved: the question comes first; Cancel
+    // keeps the program open, No ends it without saving them.
+    WS().ExpCount = 1;
+    WS().ExpPoints.assign(2, {});
+    WS().ExpPoints[1] = {0, 330.f, 80.f, 0.4f, 0.6f};
+    WS().ExpUnsaved = wbcore::kTrue;
+    ui_.answers.push_back(Answer::Cancel);
+    EXPECT_FALSE(w().close());
+    EXPECT_FALSE(w().ExitDone());
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, " Experimentelle Daten noch nicht gespeichert");
+    // Yes saves them through the save dialog.
+    const fs::path ex5 = work_.path() / "punkte.EX5";
+    ui_.answers.push_back(Answer::Yes);
+    ui_.files.push_back(ex5.string());
+    EXPECT_TRUE(w().close());
+    EXPECT_TRUE(fs::exists(ex5));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(MainWindow, ChildMenusTakeTheMainMenusPlaceUntilThePhantomGetsTheFocus) {
+    class Child : public QWidget, public platform::MdiMenuOwner {
+    public:
+        Child() : menu_(new QMenu(QStringLiteral("&Hauptmenü"), this)) {}
+        QList<QMenu*> MdiMenus() const override { return {menu_}; }
+
+    private:
+        QMenu* menu_;
+    };
+    w().show();
+    auto* child = new Child;
+    QMdiSubWindow* sub = w().Area()->addSubWindow(child);
+    sub->show();
+    w().Area()->setActiveSubWindow(sub);
+    ASSERT_EQ(w().menuBar()->actions().size(), 1);
+    EXPECT_EQ(w().menuBar()->actions()[0]->text(), QStringLiteral("&Hauptmenü"));
+    w().FocusPhantom();
+    ASSERT_GT(w().menuBar()->actions().size(), 1);
+    EXPECT_EQ(w().menuBar()->actions()[0]->text(), QStringLiteral(" &Daten..."));
+    // Closing the child while its menus stand brings the main menus back too.
+    w().Area()->setActiveSubWindow(sub);
+    EXPECT_EQ(w().menuBar()->actions().size(), 1);
+    delete sub;
+    EXPECT_EQ(w().menuBar()->actions()[0]->text(), QStringLiteral(" &Daten..."));
+}
+
+TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
+    auto& forms = w().Forms();
+    int built = 0;
+    forms.Register(QStringLiteral("frmCalcOut"), platform::FormRegistry::Kind::MdiChild,
+                   [&built](QWidget*) {
+                       ++built;
+                       auto* wdg = new QWidget;
+                       wdg->setWindowTitle(QStringLiteral("Ergebnis"));
+                       return wdg;
+                   });
+    EXPECT_FALSE(wb::IsFormLoaded("frmCalcOut"));
+    QWidget* a = forms.Show(QStringLiteral("frmCalcOut"));
+    QWidget* b = forms.Show(QStringLiteral("frmCalcOut"));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(wb::IsFormLoaded("frmCalcOut"));
+    // The calculation menu closes it (its window is not built: the item does no more).
+    WS().thermo.mix.NumComponents = 2;
+    w().calc_Click(1);
+    EXPECT_FALSE(wb::IsFormLoaded("frmCalcOut"));
+    EXPECT_EQ(WS().CalcKind, 1);
+    EXPECT_EQ(WS().LogRecordLength, 23);
+    EXPECT_TRUE(forms.Unload(QStringLiteral("frmNieGeladen")));
+}
+}  // namespace
+
+namespace {
+
+// Renders the main window off screen (with the first-user panel and a
+// substance menu); OSTREL_SHOT_DIR, when set, receives the pictures.
+TEST_F(MainWindow, RendersOffScreen) {
+    openSampleBank();
+    chooseMixture({"Ethanol", "Wasser"});
+    w().EnableMenusAfterLoad();
+    w().resize(1280, 800);
+    w().show();
+    w().FirstUserButton()->click();
+    QApplication::processEvents();
+    const QPixmap shot = w().grab();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.width(), 1280);
+    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainwindow.png"));
+        // The data menu opened below the menu bar.
+        QMenu* daten = w().Menu(QStringLiteral("mnuDaten"))->menu();
+        daten->popup(w().mapToGlobal(QPoint(0, w().menuBar()->height())));
+        QApplication::processEvents();
+        daten->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_daten.png"));
+        daten->hide();
+        QMenu* g2 = w().Menu(QStringLiteral("mnuGraph2D"))->menu();
+        g2->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        g2->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_2d.png"));
+        g2->hide();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A modal condition dialog that answers at once as the user would.
+class AnsweringDialog : public QDialog {
+public:
+    explicit AnsweringDialog(QWidget* parent, bool cancel) : QDialog(parent), cancel_(cancel) {}
+    int exec() override {
+        WS().InputCancelled = cancel_ ? wbcore::kTrue : wbcore::kFalse;
+        QTimer::singleShot(0, this, [this] { done(cancel_ ? Rejected : Accepted); });
+        return QDialog::exec();
+    }
+
+private:
+    bool cancel_;
+};
+
+TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
+    bool cancel = false;
+    std::vector<int> shown2D;
+    int shown3D = -1;
+    bool fail3D = false;
+    w().Forms().Register(
+        QStringLiteral("frmTpxInput"), platform::FormRegistry::Kind::Modal,
+        [&cancel](QWidget* parent) { return new AnsweringDialog(parent, cancel); });
+    w().SetDiagramDrivers([&shown2D](int& type) { shown2D.push_back(type); },
+                          [&] {
+                              if (fail3D) throw std::runtime_error("3D");
+                              shown3D = WS().Diagram3DType;
+                          });
+    for (const char* m : {"mnuGraph2D", "mnuGraph3D"})
+        w().SetMenuEnabled(QString::fromUtf8(m), true);
+    EXPECT_TRUE(menu("graf(0)")->isEnabled());
+    EXPECT_TRUE(menu("mnu3DSub(5)")->isEnabled());
+    EXPECT_FALSE(menu("mnuThiele")->isEnabled());  // its own window is not built
+
+    WS().thermo.models.GEModel = 1;
+    menu("graf(2)")->trigger();
+    ASSERT_EQ(shown2D.size(), 1u);
+    EXPECT_EQ(shown2D[0], 4);
+    EXPECT_EQ(WS().DiagramMode, 2);
+    // ln(f2/f1) with the ideal mixture: refused after the dialog.
+    WS().thermo.models.GEModel = 0;
+    menu("graf(7)")->trigger();
+    EXPECT_EQ(shown2D.size(), 1u);
+    ASSERT_EQ(ui_.TextsTitled("keine Ausführung").size(), 1u);
+    // A cancelled dialog opens nothing but keeps the new type.
+    cancel = true;
+    menu("graf2(3)")->trigger();
+    EXPECT_EQ(shown2D.size(), 1u);
+    EXPECT_EQ(WS().DiagramType, 112);
+    cancel = false;
+    menu("graf1(0)")->trigger();
+    EXPECT_EQ(shown2D.back(), 120);
+    EXPECT_FALSE(wb::IsFormLoaded("frmTpxInput"));  // a modal window goes when it closes
+
+    menu("mnu3DSub(6)")->trigger();
+    EXPECT_EQ(shown3D, 5);
+    fail3D = true;
+    menu("mnu3DSub(0)")->trigger();
+    ASSERT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich")[0].rfind("Das 3D-Graphikmodul", 0), 0u);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
+    for (const char* f : {"frmFitting", "frmGraph2D", "frmVModell", "frmCalcOut"})
+        w().Forms().Register(QString::fromUtf8(f), platform::FormRegistry::Kind::MdiChild,
+                             [](QWidget*) { return new QWidget; });
+    w().RefreshMenus();
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo.mix.NumComponents = 2;
+    ws.ExpPoints.assign(6, {});
+    struct Case {
+        int points;
+        wbcore::Flag phiPhi;
+        bool fit, kons, edit;
+    };
+    const Case cases[] = {{5, wbcore::kFalse, true, true, true},
+                          {4, wbcore::kFalse, false, false, true},
+                          {5, wbcore::kTrue, true, false, true},
+                          {0, wbcore::kFalse, false, false, false}};
+    for (const Case& c : cases) {
+        ws.ExpCount = c.points;
+        ws.thermo.models.PhiPhiConcept = c.phiPhi;
+        w().mnuDaten_Click();
+        EXPECT_EQ(menu("mnuFit")->isEnabled(), c.fit) << c.points;
+        EXPECT_EQ(menu("mnuKonsTest")->isEnabled(), c.kons) << c.points;
+        EXPECT_EQ(w().MenuEnabledByState(QStringLiteral("mnuExpEdit")), c.edit) << c.points;
+    }
+    // Every toolbar button closes the work windows, even when its action is cancelled.
+    for (const char* f : {"frmGraph2D", "frmVModell", "frmCalcOut"})
+        w().Forms().Show(QString::fromUtf8(f));
+    ui_.files.push_back(std::nullopt);
+    menu("Toolbar1(2)")->trigger();
+    for (const char* f : {"frmGraph2D", "frmVModell", "frmCalcOut"})
+        EXPECT_FALSE(wb::IsFormLoaded(f)) << f;
+    EXPECT_EQ(ui_.fileRequests.back().Title, "Datenbank auswählen und laden");
+
+    // Batch distillation refuses the Redlich-Kister model without changing the state.
+    ws.thermo.models.GEModel = 4;
+    ws.DiagramMode = 1;
+    w().mnuBatchDist_Click();
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
+    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+}  // namespace

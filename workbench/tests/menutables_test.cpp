@@ -1,0 +1,198 @@
+// The state the diagram, distillation and calculation menus set.
+#include "shell/menutables.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "common/textfile.h"
+#include "wbcore/resultlog.h"
+#include "wbcore/tests/test_support.h"
+
+namespace {
+
+using wbcore::kFalse;
+using wbcore::kTrue;
+
+wbcore::WorkbenchState session(int n) {
+    wbcore::WorkbenchState ws;
+    ws.thermo.mix.NumComponents = n;
+    ws.BatchFractionCount = 5;
+    return ws;
+}
+
+TEST(MenuTables, Diagram2DItemsSetTypeModeAndGap) {
+    struct Row {
+        int index, type, mode;
+        wbcore::Flag gap;
+    };
+    const Row rows[] = {{0, 1, 1, kTrue},     {1, 3, 1, kTrue},     {2, 4, 2, kTrue},
+                        {3, 6, 2, kTrue},     {4, 7, 3, kFalse},    {6, 800, 1, kFalse},
+                        {7, 9, 1, kFalse},    {9, 100, 1, kFalse},  {10, 500, 1, kFalse},
+                        {14, 15, 1, kTrue},   {15, 16, 1, kTrue},   {16, 17, 1, kTrue},
+                        {18, 181, 1, kFalse}, {19, 182, 2, kFalse}, {20, 183, 3, kFalse}};
+    for (const Row& r : rows) {
+        wbcore::WorkbenchState ws = session(2);
+        ws.DiagramMode = 0;
+        ws.GapApplicable = r.gap == kTrue ? kFalse : kTrue;
+        bool sub = true;
+        ASSERT_TRUE(wb::ApplyDiagram2DMenu(ws, r.index, sub)) << r.index;
+        EXPECT_FALSE(sub);
+        EXPECT_EQ(ws.DiagramType, r.type) << r.index;
+        EXPECT_EQ(ws.DiagramMode, r.mode) << r.index;
+        EXPECT_EQ(ws.GapApplicable, r.gap) << r.index;
+    }
+    // The items that open a sub-menu: type 0, gap 0, mode kept.
+    for (int index : {12, 13}) {
+        wbcore::WorkbenchState ws = session(2);
+        ws.DiagramType = 4;
+        ws.DiagramMode = 2;
+        ws.GapApplicable = kTrue;
+        bool sub = false;
+        ASSERT_TRUE(wb::ApplyDiagram2DMenu(ws, index, sub));
+        EXPECT_TRUE(sub);
+        EXPECT_EQ(ws.DiagramType, 0);
+        EXPECT_EQ(ws.GapApplicable, kFalse);
+        EXPECT_EQ(ws.DiagramMode, 2);
+    }
+    // Separators and indices outside change nothing.
+    for (int index : {5, 8, 11, 17, -1, 21}) {
+        wbcore::WorkbenchState ws = session(2);
+        ws.DiagramType = 4;
+        bool sub = true;
+        EXPECT_FALSE(wb::ApplyDiagram2DMenu(ws, index, sub)) << index;
+        EXPECT_EQ(ws.DiagramType, 4);
+    }
+}
+
+TEST(MenuTables, SubMenusOfTheFreeEnthalpies) {
+    struct Row {
+        bool mixing;
+        int index, type;
+        wbcore::Flag gap;
+    };
+    const Row rows[] = {{false, 0, 110, kTrue},  {false, 2, 111, kFalse}, {false, 3, 112, kFalse},
+                        {false, 7, 116, kFalse}, {true, 0, 120, kTrue},   {true, 2, 121, kFalse},
+                        {true, 7, 126, kFalse}};
+    for (const Row& r : rows) {
+        wbcore::WorkbenchState ws = session(2);
+        ws.DiagramMode = 2;
+        ASSERT_TRUE(wb::ApplyDiagram2DSubMenu(ws, r.mixing, r.index));
+        EXPECT_EQ(ws.DiagramType, r.type);
+        EXPECT_EQ(ws.GapApplicable, r.gap);
+        EXPECT_EQ(ws.DiagramMode, 1);
+    }
+    wbcore::WorkbenchState ws = session(2);
+    EXPECT_FALSE(wb::ApplyDiagram2DSubMenu(ws, false, 1));
+    EXPECT_FALSE(wb::ApplyDiagram2DSubMenu(ws, true, 8));
+
+    // Higher derivatives only for the analytic models.
+    for (int ge : {-1, 0, 20, 21}) {
+        ws.thermo.models.GEModel = ge;
+        EXPECT_FALSE(wb::HigherDerivativesVisible(ws)) << ge;
+    }
+    for (int ge : {1, 2, 4, 9}) {
+        ws.thermo.models.GEModel = ge;
+        EXPECT_TRUE(wb::HigherDerivativesVisible(ws)) << ge;
+    }
+}
+
+TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
+    const int kinds[9] = {0, 1, 2, 3, -1, 4, 5, 6, 7};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(wb::Diagram3DTypeOfItem(i), kinds[i]) << i;
+    EXPECT_EQ(wb::Diagram3DTypeOfItem(9), -1);
+
+    wbcore::WorkbenchState ws = session(2);
+    wb::ApplyThieleMenu(ws);
+    EXPECT_EQ(ws.DiagramType, 6);
+    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DrawRealCurve, kTrue);
+    EXPECT_EQ(ws.DistillationMode, kTrue);
+    wb::StartThieleLog(ws);
+    EXPECT_EQ(ws.DistLogRecordLength, 10);  // 3*2 + 4
+    EXPECT_EQ(ws.LogTable.upper1(), 10);
+    EXPECT_EQ(ws.LogTable.upper2(), 1);
+
+    ws = session(3);
+    ws.DiagramType = 4;
+    wb::ApplyBatchDistMenu(ws);
+    EXPECT_EQ(ws.DiagramType, 4);  // not changed by the batch menu
+    EXPECT_EQ(ws.DiagramMode, 2);
+    wb::StartBatchDistLog(ws);
+    EXPECT_EQ(ws.DistLogRecordLength, 45);  // 3 + 8*5 + 2
+    ws.thermo.models.GEModel = 4;
+    EXPECT_TRUE(wb::BatchDistRefused(ws));
+    ws.thermo.models.GEModel = 9;
+    EXPECT_FALSE(wb::BatchDistRefused(ws));
+}
+
+TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
+    wbtest::TempDir dir;
+    wbcore::WorkbenchState ws = session(4);
+    wbcore::InitSessionDefaults(ws, {dir.str(), dir.str(), false});
+    ws.thermo.mix.NumComponents = 4;
+    thermo::ReDimComponentArrays(ws.thermo, 4);
+    bool lost = true;
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 1, lost));
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(ws.CalcKind, 1);
+    EXPECT_EQ(ws.LogRecordLength, 37);  // 7*4 + 9
+    EXPECT_EQ(ws.DistillationMode, kFalse);
+
+    // Two flash rows pending, then the activity-coefficient item.
+    ws.LogRowCount = 2;
+    ws.LogTable.resize(ws.LogRecordLength, 2);
+    for (int row = 1; row <= 2; ++row)
+        for (int c = 0; c <= ws.LogRecordLength; ++c) ws.LogTable(c, row) = float(c + row);
+    ws.LogFileOpen = kTrue;
+    const std::string flashLog = ws.LogFileName;
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 3, lost));
+    EXPECT_FALSE(lost);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(dir.path() / flashLog, lines));
+    // The two rows follow the column-name line.
+    std::size_t head = 0;
+    while (head < lines.size() && lines[head].rfind("Line#", 0) != 0) ++head;
+    ASSERT_EQ(lines.size(), head + 3);
+    EXPECT_EQ(lines[head + 1].substr(0, 2), "1;");
+    EXPECT_EQ(lines[head + 2].substr(0, 2), "2;");
+    EXPECT_NE(ws.LogFileName, flashLog);  // the next rows start a new log
+    EXPECT_EQ(ws.LogRowCount, 0);
+    EXPECT_EQ(ws.LogFileOpen, kFalse);
+    EXPECT_EQ(ws.CalcKind, 2);
+    EXPECT_EQ(ws.LogRecordLength, 16);  // 3*4 + 4
+    EXPECT_EQ(ws.LogTable.upper1(), 16);
+    EXPECT_EQ(ws.LogTable.upper2(), 1);
+
+    // Rows that cannot be written are reported, not read beyond the new table.
+    ws.LogRowCount = 1;
+    ws.LogFileOpen = kTrue;
+    ws.LogFileName = (dir.path() / "kein Ordner" / "x.CSV").string();
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 1, lost));
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(ws.LogRowCount, 0);
+    EXPECT_EQ(ws.LogTable.upper1(), 37);
+
+    // Another index changes nothing.
+    EXPECT_FALSE(wb::ApplyCalcMenu(ws, 2, lost));
+    EXPECT_EQ(ws.CalcKind, 1);
+}
+
+TEST(MenuTables, ConsistencyTestNeedsBothCompositions) {
+    wbcore::WorkbenchState ws = session(2);
+    ws.thermo.models.GEModel = 1;
+    ws.ExpCount = 2;
+    ws.ExpPoints.assign(3, {});
+    ws.ExpPoints[1] = {0, 300.f, 50.f, 0.2f, 0.f};
+    ws.ExpPoints[2] = {-1, 310.f, 60.f, 0.4f, 0.f};
+    EXPECT_FALSE(wb::ApplyConsistencyTest(ws));
+    EXPECT_EQ(ws.ConsistencyTestMode, kFalse);
+    EXPECT_EQ(ws.thermo.models.GEModel, 1);
+    ws.ExpPoints[2].X2V = 0.6f;  // switched-off points count as well
+    EXPECT_TRUE(wb::ApplyConsistencyTest(ws));
+    EXPECT_EQ(ws.ConsistencyTestMode, kTrue);
+    EXPECT_EQ(ws.thermo.models.GEModel, 4);
+}
+
+}  // namespace
