@@ -65,9 +65,12 @@ void ShowTopic(QWidget* owner, const QString& folder, int context) {
         v->browser->setSource(QUrl());
         v->browser->setHtml(missingPage(context, path));
     }
-    v->show();
-    v->raise();
-    v->activateWindow();
+    if (v->isVisible()) {
+        v->raise();
+        v->activateWindow();
+    } else {
+        v->show();
+    }
 }
 
 void CloseAll() {

@@ -139,8 +139,8 @@ frmCmnDlg::frmCmnDlg(QWidget* parent)
     place(Text1_, 120, 510, 6132, 930);
     place(Label2_, 120, 1500, 6000, 240);
     place(Text2_, 120, 1740, 6132, 780);
-    place(Label4_, 120, 2610, 1000, 270);
-    place(Label5_, 1140, 2610, 5100, 270);
+    place(Label4_, 120, 2610, 1110, 270);
+    place(Label5_, 1260, 2610, 4992, 270);
 
     connect(cmdOpenOK_, &QPushButton::clicked, this, &frmCmnDlg::cmdOpenOK_Click);
     connect(cmdOpenCancel_, &QPushButton::clicked, this, &frmCmnDlg::cmdOpenCancel_Click);
@@ -177,8 +177,8 @@ void frmCmnDlg::LayOut() {
     const int h = formHeight - kFrameHeight - 760;
     if (h > 0) area = h;
     place(pctFileOpen_, kAreaLeft, kAreaTop, kAreaWidth, area);
-    place(lblOpenFile_, 0, area - 520 + 45, 870, 270);
-    place(txtOpenFile_, 900, area - 520, kAreaWidth - 900, 330);
+    place(lblOpenFile_, 0, area - 520 + 45, 1050, 270);
+    place(txtOpenFile_, 1080, area - 520, kAreaWidth - 1080, 330);
     const int h2 = area - 1300;
     if (h2 > 0) {
         place(filOpenList_, 2730, 480, 2520, h2);

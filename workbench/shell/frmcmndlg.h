@@ -48,6 +48,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    // Escape, the window's close button and "Abbrechen": a cancel.
     void reject() override;
 
 private slots:
