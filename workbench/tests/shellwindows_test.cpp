@@ -86,8 +86,8 @@ void ensureApp() {
     if (!settingsDir) {
         settingsDir = new TempDir;
         QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           QString::fromStdString(settingsDir->str()));
+        for (QSettings::Format f : {QSettings::IniFormat, QSettings::NativeFormat})
+            QSettings::setPath(f, QSettings::UserScope, QString::fromStdString(settingsDir->str()));
         QCoreApplication::setOrganizationName("Ostrel");
         QCoreApplication::setApplicationName("OSTREL_UI");
     }
@@ -319,6 +319,8 @@ protected:
         writeFile(
             dir.path() / "proj" / "MISSING.OSC",
             {"12.03.24", "zweiter fehlt", "PROJ.Z05", "0", "3", "64-17-5", "999-99-9", "67-56-1"});
+        writeFile(dir.path() / "proj" / "OTHERBANK.OSC",
+                  {"12.03.24", "", "NOPE.Z05", "0", "2", "67-56-1", "7732-18-5"});
         writeFile(dir.path() / "proj" / "EMPTY.OSC", {"12.03.24", "leer", "PROJ.Z05", "0", "0"});
         writeFile(dir.path() / "proj" / "BROKEN.OSC",
                   {"12.03.24", "kaputt", "PROJ.Z05", "0", "2", "64-17-5"});
@@ -375,7 +377,8 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     EXPECT_EQ(child<QLabel>(&dlg, "Label3")->text(), "Stoffe dieses Projekts:");
     EXPECT_EQ(child<QLabel>(&dlg, "Label2")->text(), "Dateikommentar (editierbar):");
     EXPECT_EQ(child<QLineEdit>(&dlg, "txtOpenFile")->text(), "*.OSC");
-    EXPECT_EQ(files(dlg), QStringList({"BROKEN.OSC", "EMPTY.OSC", "GOOD.OSC", "MISSING.OSC"}));
+    EXPECT_EQ(files(dlg), QStringList({"BROKEN.OSC", "EMPTY.OSC", "GOOD.OSC", "MISSING.OSC",
+                                       "OTHERBANK.OSC"}));
     auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
 
     select(dlg, "GOOD.OSC");
@@ -393,8 +396,14 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
                                       QString("Methanol").leftJustified(40) + "\n");
     EXPECT_FALSE(ok->isEnabled());
 
-    select(dlg, "GOOD.OSC");
+    // Without its own databank the project is checked against the one in use.
+    select(dlg, "OTHERBANK.OSC");
+    EXPECT_EQ(text(dlg, "Text1"), QString("Methanol").leftJustified(40) + "\n" +
+                                      QString("Wasser").leftJustified(40) + "\n");
+    EXPECT_EQ(child<QLabel>(&dlg, "Label5")->text(), "NOPE.Z05");
+    EXPECT_EQ(text(dlg, "Text2"), "");
     EXPECT_TRUE(ok->isEnabled());
+
     select(dlg, "EMPTY.OSC");
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_TRUE(ui.boxes.empty());
@@ -466,7 +475,7 @@ TEST_F(OpenDialog, TypedPatternsAndNamesMatchWithoutRegardToCase) {
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
     EXPECT_EQ(files(dlg), QStringList({"BROKEN.OSC", "c.osc", "D.OSC", "EMPTY.OSC", "GOOD.OSC",
-                                       "MISSING.OSC"}));
+                                       "MISSING.OSC", "OTHERBANK.OSC"}));
     auto* name = child<QLineEdit>(&dlg, "txtOpenFile");
     auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
 
