@@ -377,8 +377,8 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     EXPECT_EQ(child<QLabel>(&dlg, "Label3")->text(), "Stoffe dieses Projekts:");
     EXPECT_EQ(child<QLabel>(&dlg, "Label2")->text(), "Dateikommentar (editierbar):");
     EXPECT_EQ(child<QLineEdit>(&dlg, "txtOpenFile")->text(), "*.OSC");
-    EXPECT_EQ(files(dlg), QStringList({"BROKEN.OSC", "EMPTY.OSC", "GOOD.OSC", "MISSING.OSC",
-                                       "OTHERBANK.OSC"}));
+    EXPECT_EQ(files(dlg),
+              QStringList({"BROKEN.OSC", "EMPTY.OSC", "GOOD.OSC", "MISSING.OSC", "OTHERBANK.OSC"}));
     auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
 
     select(dlg, "GOOD.OSC");
@@ -692,6 +692,12 @@ TEST_F(OpenDialog, Screenshots) {
     wb::ShowTips(&area);
     QCoreApplication::processEvents();
     EXPECT_TRUE(area.grab().save(folder + "/tips_and_group_table.png"));
+
+    wb::ShowHelpContext(nullptr, 9876);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpViewer" && w->isVisible()) {
+            EXPECT_TRUE(w->grab().save(folder + "/help_9876.png"));
+        }
 }
 
 }  // namespace
