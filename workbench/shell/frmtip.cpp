@@ -18,9 +18,8 @@
 #include "appstate.h"
 #include "common/textfile.h"
 #include "frmunifinkr.h"
-#include "qtext.h"
 #include "shellwindows.h"
-#include "twips.h"
+#include "shellwindows_qt.h"
 
 namespace fs = std::filesystem;
 

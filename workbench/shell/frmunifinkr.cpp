@@ -9,9 +9,8 @@
 #include <QVBoxLayout>
 
 #include "appstate.h"
-#include "qtext.h"
 #include "shellwindows.h"
-#include "twips.h"
+#include "shellwindows_qt.h"
 
 namespace wb {
 

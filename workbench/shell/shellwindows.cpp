@@ -8,7 +8,7 @@
 #include "appstate.h"
 #include "common/textfile.h"
 #include "platform/help/helpviewer.h"
-#include "qtext.h"
+#include "shellwindows_qt.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where text enters or leaves Qt: Latin-1 file and state texts, native
-// (UTF-8) file names and folders, and CR LF line breaks of message texts.
+// Helpers of the shell windows: where text enters or leaves Qt (Latin-1 file
+// and state texts, native UTF-8 file names and folders, CR LF line breaks of
+// message texts), and window measures in twips.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ inline QString BoxText(const std::string& utf8) {
     QString t = QString::fromStdString(utf8);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return t;
+}
+
+// 15 twips are one pixel.
+inline constexpr int kTwipsPerPixel = 15;
+
+inline constexpr int Px(int twips) {
+    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
+                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 
 }  // namespace wb
