@@ -543,6 +543,35 @@ TEST_F(OpenDialog, FolderListsParentButtonAndTypedFolders) {
     EXPECT_TRUE(QString::fromStdString(ui.boxes[0].text).startsWith("Pfad nicht gefunden"));
 }
 
+TEST_F(OpenDialog, DoubleClickAcceptsEscapeCancelsHelpByMode) {
+    {
+        wb::frmCmnDlg dlg;
+        dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
+        child<QPushButton>(&dlg, "cmdHelp")->click();
+        EXPECT_EQ(helpviewer::ShownContext(), 9876);
+        auto* list = child<QListWidget>(&dlg, "filOpenList");
+        select(dlg, "GOOD.OSC");
+        emit list->itemDoubleClicked(list->currentItem());
+        std::string file, folder;
+        ASSERT_TRUE(dlg.Evaluate(file, folder));
+        EXPECT_EQ(file, "GOOD.OSC");
+    }
+    {
+        wb::frmCmnDlg dlg;
+        dlg.Prepare("ETHWAS.EX5", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
+        child<QPushButton>(&dlg, "cmdHelp")->click();
+        EXPECT_EQ(helpviewer::ShownContext(), 9977);
+        dlg.show();
+        select(dlg, "ETHWAS.EX5");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &esc);
+        EXPECT_FALSE(dlg.isVisible());
+        std::string file = "ETHWAS.EX5", folder;
+        EXPECT_FALSE(dlg.Evaluate(file, folder));
+        EXPECT_EQ(file, "ETHWAS.EX5");
+    }
+}
+
 TEST_F(OpenDialog, DeleteAsksFirst) {
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
