@@ -154,7 +154,7 @@ frmCmnDlg::frmCmnDlg(QWidget* parent)
     connect(dirOpenList_, &QListWidget::itemDoubleClicked, this, &frmCmnDlg::dirOpenList_DblClick);
     connect(drvOpenList_, &QComboBox::activated, this, &frmCmnDlg::drvOpenList_Change);
 
-    // Form_Load: left 20, top 600, width 6696, height 7728 twips.
+    // At 20, 600 twips from the screen corner, 6696 by 7728 twips large.
     setFixedWidth(Px(kFormWidth - kBorder));
     setMinimumHeight(Px(kMinFormHeight - kCaption));
     resize(Px(kFormWidth - kBorder), Px(kFormHeight - kCaption));
