@@ -11,7 +11,8 @@ class QString;
 
 namespace wbcore {
 struct WorkbenchState;
-}
+class Dialogs;
+}  // namespace wbcore
 
 namespace wb {
 
@@ -22,10 +23,15 @@ bool RunOpenDialogWindow(QWidget* parent, std::string& FileName, std::string& Di
                          const std::string& Pattern, const std::string& Title);
 std::string ShortenPath(const std::string& Path, int MaxLen);
 
+// The version of the workbench; its third part is the revision.
+inline constexpr const char* kProgramVersion = "6.2.1";
+
 // Help page of a context number (33390 about, 33410 index, 9876 and 9977 the
 // open dialog, ...); CloseAllHelp closes every help viewer (exit).
 void ShowHelpContext(QWidget* parent, int context);
 void CloseAllHelp();
+// The folder of the help pages: "help" in the program folder.
+std::string HelpFolder(const wbcore::WorkbenchState& ws);
 
 // Texts of the status boxes " geladen sind jetzt ... " and "Experimentelle
 // Daten", and of the information box " Ostrel ".
@@ -33,9 +39,22 @@ std::string KompStatusText(const wbcore::WorkbenchState& ws);
 std::string BatchStatusText(const wbcore::WorkbenchState& ws);
 std::string InfoText();
 
+inline constexpr const char* kKompStatusTitle = " geladen sind jetzt ... ";
+inline constexpr const char* kBatchStatusTitle = "Experimentelle Daten";
+inline constexpr const char* kInfoTitle = " Ostrel ";
+
+// The three boxes with their titles and the information icon.
+void ShowKompStatus(const wbcore::WorkbenchState& ws, wbcore::Dialogs& ui);
+void ShowBatchStatus(const wbcore::WorkbenchState& ws, wbcore::Dialogs& ui);
+void ShowInfo(wbcore::Dialogs& ui);
+
 // ShowOUnifacTable (modified = false) and ShowMUnifacTable: the subgroup list
 // of the parameter file in frmUnifInkr, an MDI child of area.
 QWidget* ShowUnifacTable(QMdiArea* area, bool modified);
+// The text of such a table for the parameter file fileName in programDir
+// (UTF-8, CR LF line breaks); a missing file gives the header and one line 0.
+std::string UnifacTableText(const std::string& programDir, const std::string& fileName,
+                            bool modified);
 
 // frmFracText with the list of distillate fractions.
 QWidget* ShowFracText(QMdiArea* area, const QString& text);

@@ -1,0 +1,258 @@
+#include "frmtip.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <chrono>
+#include <filesystem>
+
+#include "appstate.h"
+#include "common/textfile.h"
+#include "frmunifinkr.h"
+#include "shellwindows.h"
+#include "shellwindows_qt.h"
+
+namespace fs = std::filesystem;
+
+namespace wb {
+
+namespace {
+
+constexpr const char* kChkCaption =
+    "Dieses Fenster  bei jedem Start anzeigen     (Das Fenster bleibt  immer über den "
+    "Hauprmenüpunkt \"Hilfe\" zugänglich.) ";
+
+// A small light bulb on white.
+class TipPicture : public QWidget {
+public:
+    explicit TipPicture(QWidget* parent) : QWidget(parent) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF glass(12, 10, 26, 26);
+        p.setPen(QPen(QColor(150, 120, 0), 1.2));
+        p.setBrush(QColor(255, 230, 90));
+        QPainterPath bulb;
+        bulb.arcMoveTo(glass, 235);
+        bulb.arcTo(glass, 235, 290);
+        bulb.lineTo(31, 42);
+        bulb.lineTo(19, 42);
+        bulb.closeSubpath();
+        p.drawPath(bulb);
+        p.setBrush(QColor(170, 170, 170));
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.drawRect(QRectF(19, 42, 12, 4));
+        p.drawRect(QRectF(20, 46, 10, 3));
+        p.setPen(QPen(QColor(150, 120, 0), 1));
+        p.drawLine(QPointF(22, 41), QPointF(23, 30));
+        p.drawLine(QPointF(28, 41), QPointF(27, 30));
+    }
+};
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+}  // namespace
+
+frmTip::frmTip(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmTip");
+    setWindowTitle(QStringLiteral("  30 Tipps zur Arbeit mit Ostrel"));
+    setFixedSize(Px(6120), Px(3720));
+
+    picture_ = new TipPicture(this);
+    picture_->setObjectName("picTip");
+    place(picture_, 120, 120, 5880, 2160);
+
+    lblTipdesTages_ = new QLabel(QStringLiteral("Tipp des Tages:"), picture_);
+    lblTipdesTages_->setObjectName("lblTipdesTages");
+    QFont bold = lblTipdesTages_->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    lblTipdesTages_->setFont(bold);
+    place(lblTipdesTages_, 840, 120, 4800, 300);
+
+    lblTipText_ = new QLabel(picture_);
+    lblTipText_->setObjectName("lblTipText");
+    lblTipText_->setWordWrap(true);
+    lblTipText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTipText_->setAutoFillBackground(true);
+    QPalette white = lblTipText_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    lblTipText_->setPalette(white);
+    lblTipText_->setFont(QFont(QStringLiteral("Arial"), 9));
+    place(lblTipText_, 840, 480, 4920, 1560);
+
+    chkLoadTipsAtStartup_ = new QCheckBox(this);
+    chkLoadTipsAtStartup_->setObjectName("chkLoadTipsAtStartup");
+    chkLoadTipsAtStartup_->setAccessibleName(QString::fromUtf8(kChkCaption));
+    place(chkLoadTipsAtStartup_, 120, 2400, 300, 300);
+    chkCaption_ = new QLabel(QString::fromUtf8(kChkCaption), this);
+    chkCaption_->setObjectName("lblLoadTipsAtStartup");
+    chkCaption_->setWordWrap(true);
+    chkCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    chkCaption_->installEventFilter(this);
+    place(chkCaption_, 450, 2400, 5550, 720);
+
+    cmdOK_ = new QPushButton(QStringLiteral("Schließen"), this);
+    cmdOK_->setObjectName("cmdOK");
+    cmdOK_->setDefault(true);
+    cmdOK_->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #C0FFC0; border: 1px solid #708070; padding: 2px; }"
+        "QPushButton:pressed { background-color: #A0E0A0; }"));
+    place(cmdOK_, 4320, 3180, 1680, 390);
+
+    cmdTipsZeigen_ = new QPushButton(QStringLiteral("Tipps zeigen"), this);
+    cmdTipsZeigen_->setObjectName("cmdTipsZeigen");
+    cmdNextTip_ = new QPushButton(QStringLiteral("Nächster Tipp"), this);
+    cmdNextTip_->setObjectName("cmdNextTip");
+    // Both lie on the same place; only one of them shows at a time.
+    for (QPushButton* b : {cmdTipsZeigen_, cmdNextTip_}) place(b, 1700, 3180, 1900, 390);
+
+    connect(cmdTipsZeigen_, &QPushButton::clicked, this, &frmTip::cmdTipsZeigen_Click);
+    connect(cmdNextTip_, &QPushButton::clicked, this, &frmTip::cmdNextTip_Click);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmTip::cmdOK_Click);
+    connect(chkLoadTipsAtStartup_, &QCheckBox::toggled, this, &frmTip::chkLoadTipsAtStartup_Click);
+}
+
+bool frmTip::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
+    tipsFile_ = QString::fromUtf8(kTipsFileName);
+    ws.TipsOff = wbcore::kFalse;
+    cmdNextTip_->setVisible(true);
+    lblTipdesTages_->setVisible(true);
+
+    const int show = QSettings()
+                         .value(QString::fromUtf8(kTipsSettingKey), QStringLiteral("1"))
+                         .toString()
+                         .trimmed()
+                         .toInt();
+    if (show != 0 || ws.TipsFromMenu) {
+        chkLoadTipsAtStartup_->setChecked(true);
+        random_.seed(
+            static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+        cmdTipsZeigen_Click();
+        return true;
+    }
+    ws.TipsOff = wbcore::kTrue;
+    return false;
+}
+
+void frmTip::cmdTipsZeigen_Click() {
+    cmdNextTip_->setVisible(true);
+    cmdOK_->setVisible(true);
+    lblTipdesTages_->setVisible(true);
+    cmdTipsZeigen_->setVisible(false);
+    QPalette pal = lblTipText_->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    lblTipText_->setPalette(pal);
+
+    const std::string dir = WS().thermo.models.ProgramDir;
+    fs::path file = common::FindFileNoCase(fs::path(dir), ToNative(tipsFile_));
+    if (file.empty()) file = fs::path(dir) / ToNative(tipsFile_);
+    if (!LoadTips(FromNative(file.string())))
+        lblTipText_->setText(QStringLiteral("Die Datei ") + tipsFile_ +
+                             QStringLiteral(" wurde nicht gefunden \n\n"));
+
+    // Uniform over 1..count (1 when the list is empty).
+    const int count = TipCount();
+    current_ = count > 0 ? std::uniform_int_distribution<int>(1, count)(random_) : 1;
+    DisplayCurrentTip();
+}
+
+bool frmTip::LoadTips(const QString& sFile) {
+    if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
+    std::vector<std::string> lines;
+    if (!common::ReadTextLines(fs::path(ToNative(sFile)), lines)) return false;
+    for (const std::string& line : lines) tips_.push_back(FromLatin1(line));
+    ShowNextTip();
+    return true;
+}
+
+void frmTip::ShowNextTip() {
+    ++current_;
+    if (current_ > TipCount()) current_ = 1;
+    DisplayCurrentTip();
+}
+
+void frmTip::DisplayCurrentTip() {
+    if (tips_.empty()) return;
+    lblTipText_->setText(tips_[static_cast<std::size_t>(current_ - 1)]);
+}
+
+QString frmTip::TipText() const { return lblTipText_->text(); }
+
+void frmTip::cmdNextTip_Click() {
+    ShowNextTip();
+    lblTipdesTages_->setVisible(false);
+}
+
+void frmTip::cmdOK_Click() { UnloadWindow(this); }
+
+void frmTip::chkLoadTipsAtStartup_Click(bool checked) {
+    QSettings settings;
+    settings.setValue(QString::fromUtf8(kTipsSettingKey),
+                      checked ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.sync();
+}
+
+bool frmTip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chkCaption_ && event->type() == QEvent::MouseButtonRelease) {
+        chkLoadTipsAtStartup_->toggle();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* ShowTips(QMdiArea* area) {
+    if (area) {
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (auto* open = qobject_cast<frmTip*>(sub->widget())) {
+                sub->show();
+                area->setActiveSubWindow(sub);
+                sub->raise();
+                return open;
+            }
+    }
+    auto* form = new frmTip;
+    if (!form->Form_Load()) {
+        delete form;
+        return nullptr;
+    }
+    // A quarter of the screen's width and height from the top left.
+    QPoint at(0, 0);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        at = QPoint(screen->size().width() / 4, screen->size().height() / 4);
+    if (area) {
+        QMdiSubWindow* sub =
+            area->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->adjustSize();
+        sub->move(at);
+        sub->show();
+        area->setActiveSubWindow(sub);
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->move(at);
+        form->show();
+    }
+    return form;
+}
+
+}  // namespace wb
