@@ -20,16 +20,21 @@ bool VapourOk(const ThermoState& st, const std::vector<double>& Y) {
 }
 
 // x_i = y_i / K_i normalised; returns sum - 1, or NaN when a K is zero.
+// dx: the largest change of an x_i.
 double LiquidFromK(const std::vector<double>& Y, const std::vector<double>& K,
-                   std::vector<double>& x, int n) {
+                   std::vector<double>& x, int n, double& dx) {
     double s = 0;
     for (int i = 1; i <= n; ++i) {
         if (K[i] == 0) return NAN;
-        x[i] = Y[i] / K[i];
-        s += x[i];
+        s += Y[i] / K[i];
     }
     if (!(s != 0) || !std::isfinite(s)) return NAN;
-    for (int i = 1; i <= n; ++i) x[i] /= s;
+    dx = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double xi = Y[i] / K[i] / s;
+        dx = std::max(dx, std::fabs(xi - x[i]));
+        x[i] = xi;
+    }
     return s - 1.0;
 }
 
@@ -47,15 +52,21 @@ float ToResult(double v) {
     return static_cast<float>(v);
 }
 
+// The dew liquid counts when a pass changes no x_i by this much and
+// x_i K_i = y_i (x_i gamma_i P0_i = y_i p Phi_i) holds to it.
+constexpr double kLiquidTol = 1e-6;
+
 // Successive substitution of the liquid at T and P until sum y/K - 1 (in S)
-// changes by less than tol; false on a failure or after maxPass passes.
+// changes by less than tol, and on until the liquid itself has settled (dx,
+// the last change of x, below kLiquidTol) or maxPass passes are done. False
+// on a failure or when the sum has not settled within maxPass passes.
 bool SettleLiquid(ThermoState& st, double T, double P, const std::vector<double>& Y, double tol,
-                  int maxPass, double& S) {
+                  int maxPass, double& S, double& dx) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     std::vector<double> yl;
     short status = 0;
-    int j = 0;
+    int j = 0, sumSettled = 0;
     double SOld;
     do {
         ++j;
@@ -63,10 +74,23 @@ bool SettleLiquid(ThermoState& st, double T, double P, const std::vector<double>
         CalcKValues(st, T, P, w.VirialB, w.LiquidComposition, w.Gamma, w.PhiV, w.VapourCorr,
                     w.KValues, yl, status);
         if (status != 0) return false;
-        S = LiquidFromK(Y, w.KValues, w.LiquidComposition, n);
+        S = LiquidFromK(Y, w.KValues, w.LiquidComposition, n, dx);
         if (!std::isfinite(S)) return false;
-    } while (std::fabs(SOld - S) >= tol && j <= maxPass);
-    return j <= maxPass;
+        if (sumSettled == 0 && std::fabs(SOld - S) < tol) sumSettled = j;
+    } while ((sumSettled == 0 || dx >= kLiquidTol) && j <= maxPass);
+    return sumSettled != 0 && sumSettled <= maxPass;
+}
+
+// After the outer iteration: the liquid settled at the result, and
+// x_i K_i = y_i there.
+bool LiquidAtResult(ThermoState& st, double T, double P, const std::vector<double>& Y, double tol,
+                    int maxPass) {
+    double S = 0, dx = 0;
+    if (!SettleLiquid(st, T, P, Y, tol, maxPass, S, dx) || !(dx < kLiquidTol)) return false;
+    const WorkArrays& w = st.work;
+    for (int i = 1; i <= st.mix.NumComponents; ++i)
+        if (!(std::fabs(w.LiquidComposition[i] * w.KValues[i] - Y[i]) < kLiquidTol)) return false;
+    return true;
 }
 
 }  // namespace
@@ -85,7 +109,7 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
     }
     if (!(inv > 0)) return 0;
     double P = 1.0 / inv;  // dew pressure of an ideal system
-    double dP = 0.01, S = 0;
+    double dP = 0.01, S = 0, dx = 0;
     std::vector<double> yl;
     short status = 0;
     int k = 0;
@@ -93,7 +117,7 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
     do {
         ++k;
         POld = P;
-        if (!SettleLiquid(st, T, P, Y, 1e-4, 100, S)) return 0;
+        if (!SettleLiquid(st, T, P, Y, 1e-4, 100, S, dx)) return 0;
         CalcKValues(st, T, P + dP, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
                     status);
         if (status != 0) return 0;
@@ -104,8 +128,12 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
             P += dP;
         }
         if (!(P != 0) || !std::isfinite(P)) return 0;
-    } while (std::fabs((P - POld) / P) >= 1e-4 && k <= 30);
-    if (k > 30) return 0;
+        // Until the liquid has settled and is in equilibrium (|S| bounds
+        // |x_i K_i - y_i|) a converged pressure is no dew point.
+    } while (
+        (std::fabs((P - POld) / P) >= 1e-4 || dx >= kLiquidTol || std::fabs(S) >= kLiquidTol) &&
+        k <= 30);
+    if (k > 30 || !LiquidAtResult(st, T, P, Y, 1e-4, 100)) return 0;
     return ToResult(P);
 }
 
@@ -144,7 +172,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
     }
     if (!(S != 0) || !std::isfinite(S)) return 0;
     for (int i = 1; i <= n; ++i) x[i] /= S;
-    double dT = 0.01;
+    double dT = 0.01, dx = 0;
     std::vector<double> yl;
     int k = 0;
     double TOld;
@@ -155,7 +183,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
         const double h = dT >= 0.1 ? dT : 0.1;
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
-        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S)) return 0;
+        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, dx)) return 0;
         SetPurePropsAtT(st, T + h, status, warn);
         if (status != 0) return 0;
         CalcKValues(st, T + h, P, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
@@ -168,8 +196,11 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
             T += dT;
         }
         if (!(T > 0) || !std::isfinite(T)) return 0;
-    } while (std::fabs(T - TOld) >= 5e-5 && k <= 30);
+    } while ((std::fabs(T - TOld) >= 5e-5 || dx >= kLiquidTol || std::fabs(S) >= kLiquidTol) &&
+             k <= 30);
     if (k > 30) return 0;
+    SetPurePropsAtT(st, T, status, warn);
+    if (status != 0 || !LiquidAtResult(st, T, P, Y, 1e-5, 25)) return 0;
     return ToResult(T);
 }
 
