@@ -20,21 +20,18 @@ bool VapourOk(const ThermoState& st, const std::vector<double>& Y) {
 }
 
 // x_i = y_i / K_i normalised; returns sum - 1, or NaN when a K is zero.
-// dx: the largest change of an x_i.
+// res: the largest |x_i K_i - y_i| of the liquid the K-values belong to.
 double LiquidFromK(const std::vector<double>& Y, const std::vector<double>& K,
-                   std::vector<double>& x, int n, double& dx) {
+                   std::vector<double>& x, int n, double& res) {
     double s = 0;
+    res = 0;
     for (int i = 1; i <= n; ++i) {
         if (K[i] == 0) return NAN;
         s += Y[i] / K[i];
+        res = std::max(res, std::fabs(x[i] * K[i] - Y[i]));
     }
     if (!(s != 0) || !std::isfinite(s)) return NAN;
-    dx = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double xi = Y[i] / K[i] / s;
-        dx = std::max(dx, std::fabs(xi - x[i]));
-        x[i] = xi;
-    }
+    for (int i = 1; i <= n; ++i) x[i] = Y[i] / K[i] / s;
     return s - 1.0;
 }
 
@@ -52,16 +49,18 @@ float ToResult(double v) {
     return static_cast<float>(v);
 }
 
-// The dew liquid counts when a pass changes no x_i by this much and
-// x_i K_i = y_i (x_i gamma_i P0_i = y_i p Phi_i) holds to it.
+// The dew liquid counts when x_i K_i = y_i (x_i gamma_i P0_i = y_i p Phi_i)
+// holds to this. The change of x per pass says less: where the substitution
+// contracts slowly the liquid is still far off when it moves little.
 constexpr double kLiquidTol = 1e-6;
 
 // Successive substitution of the liquid at T and P until sum y/K - 1 (in S)
-// changes by less than tol, and on until the liquid itself has settled (dx,
-// the last change of x, below kLiquidTol) or maxPass passes are done. False
-// on a failure or when the sum has not settled within maxPass passes.
+// changes by less than tol, and on until the liquid is in equilibrium at T
+// and P (res, the residual of the last pass, below half kLiquidTol) or
+// maxPass passes are done. False on a failure or when the sum has not
+// settled within maxPass passes.
 bool SettleLiquid(ThermoState& st, double T, double P, const std::vector<double>& Y, double tol,
-                  int maxPass, double& S, double& dx) {
+                  int maxPass, double& S, double& res) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     std::vector<double> yl;
@@ -74,20 +73,26 @@ bool SettleLiquid(ThermoState& st, double T, double P, const std::vector<double>
         CalcKValues(st, T, P, w.VirialB, w.LiquidComposition, w.Gamma, w.PhiV, w.VapourCorr,
                     w.KValues, yl, status);
         if (status != 0) return false;
-        S = LiquidFromK(Y, w.KValues, w.LiquidComposition, n, dx);
+        S = LiquidFromK(Y, w.KValues, w.LiquidComposition, n, res);
         if (!std::isfinite(S)) return false;
         if (sumSettled == 0 && std::fabs(SOld - S) < tol) sumSettled = j;
-    } while ((sumSettled == 0 || dx >= kLiquidTol) && j <= maxPass);
+    } while ((sumSettled == 0 || res >= 0.5 * kLiquidTol) && j <= maxPass);
     return sumSettled != 0 && sumSettled <= maxPass;
 }
 
 // After the outer iteration: the liquid settled at the result, and
-// x_i K_i = y_i there.
+// x_i K_i = y_i there with the K-values of that liquid (which are left in
+// the shared arrays).
 bool LiquidAtResult(ThermoState& st, double T, double P, const std::vector<double>& Y, double tol,
                     int maxPass) {
-    double S = 0, dx = 0;
-    if (!SettleLiquid(st, T, P, Y, tol, maxPass, S, dx) || !(dx < kLiquidTol)) return false;
-    const WorkArrays& w = st.work;
+    double S = 0, res = 0;
+    if (!SettleLiquid(st, T, P, Y, tol, maxPass, S, res)) return false;
+    WorkArrays& w = st.work;
+    std::vector<double> yl;
+    short status = 0;
+    CalcKValues(st, T, P, w.VirialB, w.LiquidComposition, w.Gamma, w.PhiV, w.VapourCorr, w.KValues,
+                yl, status);
+    if (status != 0) return false;
     for (int i = 1; i <= st.mix.NumComponents; ++i)
         if (!(std::fabs(w.LiquidComposition[i] * w.KValues[i] - Y[i]) < kLiquidTol)) return false;
     return true;
@@ -109,7 +114,7 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
     }
     if (!(inv > 0)) return 0;
     double P = 1.0 / inv;  // dew pressure of an ideal system
-    double dP = 0.01, S = 0, dx = 0;
+    double dP = 0.01, S = 0, res = 0;
     std::vector<double> yl;
     short status = 0;
     int k = 0;
@@ -117,7 +122,7 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
     do {
         ++k;
         POld = P;
-        if (!SettleLiquid(st, T, P, Y, 1e-4, 100, S, dx)) return 0;
+        if (!SettleLiquid(st, T, P, Y, 1e-4, 100, S, res)) return 0;
         CalcKValues(st, T, P + dP, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
                     status);
         if (status != 0) return 0;
@@ -128,11 +133,9 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
             P += dP;
         }
         if (!(P != 0) || !std::isfinite(P)) return 0;
-        // Until the liquid has settled and is in equilibrium (|S| bounds
-        // |x_i K_i - y_i|) a converged pressure is no dew point.
-    } while (
-        (std::fabs((P - POld) / P) >= 1e-4 || dx >= kLiquidTol || std::fabs(S) >= kLiquidTol) &&
-        k <= 30);
+        // A converged pressure is no dew point until the liquid is in
+        // equilibrium.
+    } while ((std::fabs((P - POld) / P) >= 1e-4 || res >= 0.5 * kLiquidTol) && k <= 30);
     if (k > 30 || !LiquidAtResult(st, T, P, Y, 1e-4, 100)) return 0;
     return ToResult(P);
 }
@@ -172,7 +175,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
     }
     if (!(S != 0) || !std::isfinite(S)) return 0;
     for (int i = 1; i <= n; ++i) x[i] /= S;
-    double dT = 0.01, dx = 0;
+    double dT = 0.01, res = 0;
     std::vector<double> yl;
     int k = 0;
     double TOld;
@@ -183,7 +186,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
         const double h = dT >= 0.1 ? dT : 0.1;
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
-        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, dx)) return 0;
+        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, res)) return 0;
         SetPurePropsAtT(st, T + h, status, warn);
         if (status != 0) return 0;
         CalcKValues(st, T + h, P, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
@@ -196,8 +199,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
             T += dT;
         }
         if (!(T > 0) || !std::isfinite(T)) return 0;
-    } while ((std::fabs(T - TOld) >= 5e-5 || dx >= kLiquidTol || std::fabs(S) >= kLiquidTol) &&
-             k <= 30);
+    } while ((std::fabs(T - TOld) >= 5e-5 || res >= 0.5 * kLiquidTol) && k <= 30);
     if (k > 30) return 0;
     SetPurePropsAtT(st, T, status, warn);
     if (status != 0 || !LiquidAtResult(st, T, P, Y, 1e-5, 25)) return 0;
