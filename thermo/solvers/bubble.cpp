@@ -238,7 +238,8 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
     // u = ln p or 1/T; g falls with u in both.
     double u = isobar ? 1 / T : std::log(p);
     double lo = -HUGE_VAL, hi = HUGE_VAL, uPrev = 0, gPrev = 0;
-    bool havePrev = false;
+    bool havePrev = false, hiTrivial = false;
+    std::vector<double> yGood = y0;
     EosPhaseWork ew(n);
     VL = VV = 0;
     for (int it = 1; it <= 100; ++it) {
@@ -252,17 +253,30 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
         double uNext;
         if (r == Incipient::Trivial) {
             if (isobar && !std::isfinite(lo) && !std::isfinite(hi)) return 0;
-            hi = std::min(hi, u);
+            // Collapsed on a gas-like root (less dense than at the critical
+            // point, V/b = 3.9 for PR and SRK) before any vapour was seen:
+            // at lower pressures the liquid root is only larger.
+            if (!std::isfinite(lo) && VL > 4.5 * ew.B[0]) return 0;
+            if (u < hi) {
+                hi = u;
+                hiTrivial = true;
+            }
+            // Still a vapour just below the collapse and no sign change of
+            // g: the liquid does not boil (beyond the critical composition).
+            if (hiTrivial && std::isfinite(lo) && hi - lo < 1e-5 * std::fabs(u)) return 0;
             uNext = std::isfinite(lo) ? 0.5 * (lo + hi) : u - 0.3;
-            vc = y0;
+            vc = yGood;
             VL = VV = 0;
             havePrev = false;
         } else {
             if (r == Incipient::Converged && std::fabs(g) < 1e-10) return isobar ? T : p;
-            if (g > 0)
+            yGood = vc;
+            if (g > 0) {
                 lo = std::max(lo, u);
-            else
+            } else {
                 hi = std::min(hi, u);
+                hiTrivial = false;
+            }
             // First step: ideal solution, d g / d ln p = -1; in 1/T the
             // slope of Wilson's K-values.
             double slope;
