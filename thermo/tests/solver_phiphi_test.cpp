@@ -71,9 +71,10 @@ const MpCase kBubbleT2000[] = {
 const MpCase kBubbleP250[] = {
     {kEosPR, 0.05, 787.308102, 0.698976},   {kEosPR, 0.15, 1961.201139, 0.859182},
     {kEosPR, 0.30, 3802.283327, 0.905756},  {kEosPR, 0.50, 6350.944590, 0.912359},
-    {kEosPR, 0.80, 9414.176570, 0.827857},  {kEosSRK, 0.05, 803.944646, 0.706118},
-    {kEosSRK, 0.15, 2006.313056, 0.863257}, {kEosSRK, 0.30, 3873.074332, 0.908691},
-    {kEosSRK, 0.50, 6417.190864, 0.915405}, {kEosSRK, 0.80, 9452.837929, 0.835801},
+    {kEosPR, 0.80, 9414.176570, 0.827857},  {kEosPR, 0.81, 9430.355296, 0.818943},
+    {kEosSRK, 0.05, 803.944646, 0.706118},  {kEosSRK, 0.15, 2006.313056, 0.863257},
+    {kEosSRK, 0.30, 3873.074332, 0.908691}, {kEosSRK, 0.50, 6417.190864, 0.915405},
+    {kEosSRK, 0.80, 9452.837929, 0.835801}, {kEosSRK, 0.81, 9475.096827, 0.827372},
 };
 
 }  // namespace
@@ -189,7 +190,8 @@ TEST(PhiPhiBubble, MethanePropaneBubbleTemperatureIndependentOfTheStart) {
 }
 
 // At 250 K methane is above its critical temperature; the critical-line start
-// of the bubble pressure lands on the trivial solution.
+// of the bubble pressure lands on the trivial solution. The curve ends at the
+// critical point near x1 = 0.815 (PR) and 0.819 (SRK).
 TEST(PhiPhiBubble, MethanePropaneBubblePressureAboveMethaneTc) {
     for (const MpCase& c : kBubbleP250) {
         SCOPED_TRACE(testing::Message() << "eos " << c.eos << " x1 " << c.x1);
