@@ -252,19 +252,26 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
         if (r == Incipient::Failed) return 0;
         double uNext;
         if (r == Incipient::Trivial) {
-            if (isobar && !std::isfinite(lo) && !std::isfinite(hi)) return 0;
-            // Collapsed on a gas-like root (less dense than at the critical
-            // point, V/b = 3.9 for PR and SRK) before any vapour was seen:
-            // at lower pressures the liquid root is only larger.
-            if (!std::isfinite(lo) && VL > 4.5 * ew.B[0]) return 0;
-            if (u < hi) {
+            // The collapse lies above the root in u (p too high, T too low)
+            // on a liquid-like root, below it (T too high) on a gas-like root,
+            // less dense than at the critical point (V/b = 3.9 for PR and
+            // SRK). A gas-like collapse in p before any vapour was seen: at
+            // lower pressures the liquid root is only larger.
+            const bool gasLike = VL > 4.5 * ew.B[0];
+            if (!isobar && gasLike && !std::isfinite(lo)) return 0;
+            const bool above = !(isobar && gasLike);
+            if (above && u < hi) {
                 hi = u;
                 hiTrivial = true;
+            } else if (!above && u > lo) {
+                lo = u;
             }
             // Still a vapour just below the collapse and no sign change of
             // g: the liquid does not boil (beyond the critical composition).
             if (hiTrivial && std::isfinite(lo) && hi - lo < 1e-5 * std::fabs(u)) return 0;
-            uNext = std::isfinite(lo) ? 0.5 * (lo + hi) : u - 0.3;
+            const double du = isobar ? 0.05 * u : 0.3;
+            uNext = std::isfinite(lo) && std::isfinite(hi) ? 0.5 * (lo + hi)
+                                                           : (above ? u - du : u + du);
             vc = yGood;
             VL = VV = 0;
             havePrev = false;

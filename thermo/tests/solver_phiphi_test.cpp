@@ -189,6 +189,25 @@ TEST(PhiPhiBubble, MethanePropaneBubbleTemperatureIndependentOfTheStart) {
     }
 }
 
+// Above the critical pressure of propane the Wilson start of x1 = 0.5 lies
+// in the compressed liquid, below the bubble point: the retry has to climb
+// out of the trivial solution. Reference as above (PR).
+TEST(PhiPhiBubble, MethanePropaneBubbleTemperatureAtHighPressure) {
+    ThermoState st = MethanePropane(kEosPR);
+    struct Case {
+        double p, T, y1;
+    };
+    for (const Case& c : {Case{7000.0, 260.041141, 0.882859}, Case{8000.0, 277.736278, 0.815047}}) {
+        SCOPED_TRACE(c.p);
+        double T = 0, VL = 0, VV = 0;
+        short warn = 0;
+        EXPECT_NEAR(
+            BubblePointT(st, c.p, Vec({0.5, 0.5}), T, Vec({0, 0}), warn, st.work.KValues, VL, VV),
+            c.T, 1e-4);
+        EXPECT_NEAR(Y1(st), c.y1, 2e-4);
+    }
+}
+
 // At 250 K methane is above its critical temperature; the critical-line start
 // of the bubble pressure lands on the trivial solution. The curve ends at the
 // critical point near x1 = 0.815 (PR) and 0.819 (SRK).

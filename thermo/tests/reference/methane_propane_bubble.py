@@ -9,7 +9,8 @@ Critical data as stored (32-bit floats): methane 190.564 K, 4599.2 kPa,
 omega 0.01142 (Setzmann, Wagner 1991); propane 369.89 K, 4251.2 kPa,
 omega 0.1521 (Lemmon, McLinden, Wagner 2009).
 
-Run: python3 methane_propane_bubble.py  (prints x1, T or p, y1, VL, VV)
+Run: python3 methane_propane_bubble.py  (prints x1, T or p, y1, VL, VV;
+then T, y1, VL, VV of x1 = 0.5 at 6000 to 8000 kPa)
 """
 import math
 import struct
@@ -113,3 +114,7 @@ if __name__ == "__main__":
         for k in range(1, 100):  # T-x at 2000 kPa
             T, y1, VL, VV = bubble(eos, k / 100, 2000.0, T, y1, False)
             print(eos, "T-x 2000 kPa", "%.2f %.6f %.6f %.5f %.5f" % (k / 100, T, y1, VL, VV))
+    T, y1 = 244.8, 0.925
+    for p in (6000.0, 6500.0, 7000.0, 7500.0, 8000.0):  # x1 = 0.5 above the pc of propane
+        T, y1, VL, VV = bubble("PR", 0.5, p, T, y1, False)
+        print("PR", "x1 = 0.5", "%.0f kPa %.6f %.6f %.5f %.5f" % (p, T, y1, VL, VV))
