@@ -238,7 +238,7 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
     // u = ln p or 1/T; g falls with u in both.
     double u = isobar ? 1 / T : std::log(p);
     double lo = -HUGE_VAL, hi = HUGE_VAL, uPrev = 0, gPrev = 0;
-    bool havePrev = false, hiTrivial = false;
+    bool havePrev = false;
     std::vector<double> yGood = y0;
     EosPhaseWork ew(n);
     VL = VV = 0;
@@ -247,31 +247,29 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
             T = 1 / u;
         else
             p = std::exp(u);
+        // The volume solver picks its own start: the roots of the previous
+        // pressure may lie on another branch.
         double g = 0;
+        VL = VV = 0;
         const Incipient r = IncipientVapour(st, ew, x, T, p, K, VL, VV, g);
         if (r == Incipient::Failed) return 0;
         double uNext;
         if (r == Incipient::Trivial) {
-            // The collapse lies above the root in u (p too high, T too low)
-            // on a liquid-like root, below it (T too high) on a gas-like root,
-            // less dense than at the critical point (V/b = 3.9 for PR and
-            // SRK). A gas-like collapse in p before any vapour was seen: at
-            // lower pressures the liquid root is only larger.
+            // On a liquid-like root the collapse lies above the root in u
+            // (p too high, T too low), on a gas-like root, less dense than at
+            // the critical point (V/b = 3.9 for PR and SRK), below it. Below
+            // a gas-like collapse in p the liquid root is only larger.
             const bool gasLike = VL > 4.5 * ew.B[0];
-            if (!isobar && gasLike && !std::isfinite(lo)) return 0;
-            const bool above = !(isobar && gasLike);
-            if (above && u < hi) {
-                hi = u;
-                hiTrivial = true;
-            } else if (!above && u > lo) {
-                lo = u;
-            }
-            // Still a vapour just below the collapse and no sign change of
-            // g: the liquid does not boil (beyond the critical composition).
-            if (hiTrivial && std::isfinite(lo) && hi - lo < 1e-5 * std::fabs(u)) return 0;
+            if (!isobar && gasLike && !std::isfinite(hi)) return 0;
+            if (gasLike)
+                lo = std::max(lo, u);
+            else
+                hi = std::min(hi, u);
+            // No vapour left between the collapse and the other end.
+            if (std::isfinite(lo) && std::isfinite(hi) && hi - lo < 1e-5 * std::fabs(u)) return 0;
             const double du = isobar ? 0.05 * u : 0.3;
             uNext = std::isfinite(lo) && std::isfinite(hi) ? 0.5 * (lo + hi)
-                                                           : (above ? u - du : u + du);
+                                                           : (gasLike ? u + du : u - du);
             vc = yGood;
             VL = VV = 0;
             havePrev = false;
@@ -282,7 +280,6 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
                 lo = std::max(lo, u);
             } else {
                 hi = std::min(hi, u);
-                hiTrivial = false;
             }
             // First step: ideal solution, d g / d ln p = -1; in 1/T the
             // slope of Wilson's K-values.
