@@ -219,7 +219,7 @@ bool OnePhase(ThermoState& st, const std::vector<double>& x, double T, double p,
 // Second try of a phi-phi bubble point from Wilson's K-values: the vapour is
 // settled at every pressure (or temperature) and ln sum x K = 0 is found by a
 // secant in ln p (1/T) kept inside the bracket of the points seen. A vapour
-// that collapses onto the liquid marks a pressure above the two-phase region.
+// that collapses onto the liquid bounds the search from one side.
 // isobar: T sought at the fixed p, else p at the fixed T. 0 when none.
 double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, double T, double p,
                    std::vector<double>& K, double& VL, double& VV) {
