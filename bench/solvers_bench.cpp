@@ -1,6 +1,7 @@
 // Phase-equilibrium solvers: gamma-phi bubble temperature (one point and a
-// 600-point T-x curve), phi-phi Peng-Robinson bubble pressure, and the
-// isothermal flash of a ten-component NRTL feed.
+// 600-point T-x curve), phi-phi Peng-Robinson bubble pressure (one point and
+// a 600-point p-x curve), and the isothermal flash of a ten-component NRTL
+// feed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -105,6 +106,44 @@ void BM_BubblePointP_PhiPhi_PR(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BubblePointP_PhiPhi_PR)->Unit(benchmark::kMicrosecond);
+
+// p-x curve of methane / propane at 250 K (methane supercritical), 600
+// points over the whole range: the start of the first try lands on the
+// trivial solution, the points beyond the critical composition (x1 > 0.815)
+// have none.
+void BM_PxCurve600_PhiPhi_MethanePropane(benchmark::State& state) {
+    ThermoState st;
+    ReDimComponentArrays(st, 2);
+    st.mix.NumComponents = 2;
+    const float tc[3] = {0, 190.564f, 369.89f}, pc[3] = {0, 4599.2f, 4251.2f},
+                w[3] = {0, 0.01142f, 0.1521f};
+    for (int i = 1; i <= 2; ++i) {
+        st.mix.CriticalTemperature[i] = tc[i];
+        st.mix.CriticalPressure[i] = pc[i];
+        st.mix.AcentricFactor[i] = w[i];
+    }
+    st.mix.TcMax = tc[2];
+    st.models.PhiPhiConcept = kTrue;
+    st.models.EosCode = kEosPR;
+    st.models.MixingRuleCode = kMixVdW;
+    AllocPureEosArrays(st);
+    AllocBinaryEosArrays(st);
+    short err = 0;
+    SetPureEosConstants(st, kEosPR, err);
+    st.models.BinaryParams(1, 1, 2) = 0.014;
+    std::vector<double> x(3, 0.0);
+    const std::vector<double> y(3, 0.0);
+    for (auto _ : state) {
+        for (int k = 0; k < 600; ++k) {
+            x[1] = k / 599.0;
+            x[2] = 1 - x[1];
+            double VL = 0, VV = 0;
+            benchmark::DoNotOptimize(BubblePointP(st, 250.0, x, 0.0, y, st.work.Gamma,
+                                                  st.work.VapourCorr, st.work.KValues, VL, VV));
+        }
+    }
+}
+BENCHMARK(BM_PxCurve600_PhiPhi_MethanePropane)->Unit(benchmark::kMillisecond);
 
 void BM_CalcEtaFromTP_10_NRTL(benchmark::State& state) {
     const int n = 10;

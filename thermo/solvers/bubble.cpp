@@ -45,6 +45,276 @@ bool TrivialPhases(double VL, double VV) {
     return !(VL < VV) || VV - VL < 1e-10 || VV - VL < 1e-6 * VV;
 }
 
+// Greatest |y_i - x_i| of the normalised vapour y = x K / sum x K.
+double VapourLiquidGap(const std::vector<double>& x, const std::vector<double>& K, int n) {
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += x[i] * K[i];
+    if (!(s > 0) || !std::isfinite(s)) return 0;
+    double dy = 0;
+    for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(x[i] * K[i] / s - x[i]));
+    return dy;
+}
+
+// A phi-phi point whose vapour is the liquid itself: the same composition
+// and volume, or a vapour denser than the liquid. A real pair this close
+// lies within about 0.001 in x of the critical point; beyond the critical
+// composition the iterations find single-phase "pairs" with |y - x| up to
+// 8e-4 and V 0.1 % apart. An azeotrope has y = x but two volumes.
+bool TrivialSolution(const std::vector<double>& x, const std::vector<double>& K, double VL,
+                     double VV, int n) {
+    if (!(VL < VV)) return true;
+    return VapourLiquidGap(x, K, n) < 1e-3 && VV - VL < 1e-2 * VV;
+}
+
+// Phases this close are either near the critical point or one phase on
+// which the secant stopped before the vapour had settled (|y - x| of a few
+// 1e-4 with a start far from the answer).
+bool NearlyTrivial(const std::vector<double>& x, const std::vector<double>& K, double VL, double VV,
+                   int n) {
+    return VapourLiquidGap(x, K, n) < 1e-2 && VV - VL < 5e-2 * VV;
+}
+
+// Wilson's estimate ln K_i = ln(pc_i/p) + 5.373 (1 + omega_i)(1 - Tc_i/T),
+// written as a_i - b_i/T. False without critical data.
+bool WilsonTerms(const ThermoState& st, int i, double p, double& a, double& b) {
+    const double tc = st.mix.CriticalTemperature[i];
+    const double pc = st.mix.CriticalPressure[i];
+    const double om = st.mix.AcentricFactor[i];
+    if (!(tc > 0) || !(pc > 0) || !(p > 0) || !(om > -1)) return false;
+    const double c = 5.373 * (1 + om);
+    a = std::log(pc / p) + c;
+    b = c * tc;
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+// Start vapour y_i = x_i K_i / sum x K of the Wilson K-values at T and p.
+bool WilsonVapour(const ThermoState& st, const std::vector<double>& x, double T, double p, int n,
+                  std::vector<double>& y) {
+    y.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    double s = 0;
+    for (int i = 1; i <= n; ++i) {
+        double a, b;
+        if (!WilsonTerms(st, i, p, a, b)) return false;
+        y[i] = x[i] * std::exp(a - b / T);
+        s += y[i];
+    }
+    if (!(s > 0) || !std::isfinite(s)) return false;
+    for (int i = 1; i <= n; ++i) y[i] /= s;
+    return true;
+}
+
+// Bubble temperature of the Wilson K-values at p: ln sum x_i exp(a_i - b_i u)
+// = 0 in u = 1/T. The sum is convex and falling in u, so Newton from u = 0
+// climbs to the root without overshooting. 0 when there is none.
+double WilsonBubbleT(const ThermoState& st, const std::vector<double>& x, double p, int n) {
+    std::vector<double> a(n + 1), b(n + 1);
+    for (int i = 1; i <= n; ++i)
+        if (!WilsonTerms(st, i, p, a[i], b[i])) return 0;
+    double u = 0;
+    for (int it = 0; it < 100; ++it) {
+        double s = 0, ds = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double t = x[i] * std::exp(a[i] - b[i] * u);
+            s += t;
+            ds -= b[i] * t;
+        }
+        if (!(s > 0) || !(ds < 0) || !std::isfinite(s + ds)) return 0;
+        const double f = std::log(s);
+        if (it == 0 && !(f > 0)) return 0;  // even an infinite T does not boil
+        const double du = -f * s / ds;
+        u += du;
+        if (!(u > 0) || !std::isfinite(u)) return 0;
+        if (std::fabs(du) < 1e-12 * u) return 1 / u;
+    }
+    return 0;
+}
+
+// Bubble pressure of the Wilson K-values at T.
+double WilsonBubbleP(const ThermoState& st, const std::vector<double>& x, double T, int n) {
+    double p = 0;
+    for (int i = 1; i <= n; ++i) {
+        double a, b;
+        if (!WilsonTerms(st, i, 1.0, a, b)) return 0;
+        p += x[i] * std::exp(a - b / T);
+    }
+    return std::isfinite(p) ? p : 0;
+}
+
+enum class Incipient { Converged, Unsettled, Trivial, Failed };
+
+// Incipient vapour of the liquid x at T and p: successive substitution of the
+// vapour from the one in VapourComposition. Leaves K, VL, VV of the last
+// evaluation, VapourComposition = x K and g = ln sum x K.
+Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<double>& x, double T,
+                          double p, std::vector<double>& K, double& VL, double& VV, double& g) {
+    const int n = st.mix.NumComponents;
+    std::vector<double>& vc = st.work.VapourComposition;
+    Matrix<double>& pc = st.work.PhaseComposition;
+    for (int i = 1; i <= n; ++i) pc(i, 0) = std::max(x[i], 1e-15);
+    if (!EosEvalPhase(st, ew, 0, T, p, VL)) return Incipient::Failed;
+    // Near the critical point, and on the way to the trivial solution, the
+    // substitution contracts slowly: the ratio lambda of successive steps
+    // in ln K is near 1 and the distance from the fixed point is the step
+    // over 1 - lambda. Every fifth pass jumps to the limit of that geometric
+    // series (dominant-eigenvalue extrapolation); the two steps after a jump
+    // say nothing about lambda.
+    std::vector<double> lnK(n + 1, 0.0), step(n + 1, 0.0), stepOld(n + 1, 0.0);
+    double lambda = 1;
+    int sinceJump = 0;
+    for (int pass = 1; pass <= 500; ++pass, ++sinceJump) {
+        double s = 0;
+        for (int i = 1; i <= n; ++i) s += vc[i];
+        if (!(s > 0) || !std::isfinite(s)) return Incipient::Failed;
+        for (int i = 1; i <= n; ++i) pc(i, 1) = std::max(vc[i] / s, 1e-15);
+        if (!EosEvalPhase(st, ew, 1, T, p, VV)) return Incipient::Failed;
+        double sk = 0, dd = 0, dOld = 0;
+        for (int i = 1; i <= n; ++i) {
+            K[i] = ew.phiL[i] / ew.phiV[i];
+            const double l = std::log(K[i]);
+            stepOld[i] = step[i];
+            step[i] = l - lnK[i];
+            lnK[i] = l;
+            dd += step[i] * stepOld[i];
+            dOld += stepOld[i] * stepOld[i];
+            vc[i] = x[i] * K[i];
+            sk += vc[i];
+        }
+        if (!(sk > 0) || !std::isfinite(sk)) return Incipient::Failed;
+        g = std::log(sk);
+        if (TrivialSolution(x, K, VL, VV, n)) return Incipient::Trivial;
+        if (pass >= 3 && sinceJump >= 3 && dOld > 0) lambda = dd / dOld;
+        double dy = 0;
+        for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(vc[i] / sk - pc(i, 1)));
+        const double rate = std::min(std::max(lambda, 0.0), 1.0);
+        if (pass >= 3 && dy < 1e-10 && dy < 1e-8 * (1 - rate)) return Incipient::Converged;
+        if (sinceJump >= 5 && lambda > 0 && lambda < 1) {
+            double f = lambda / (1 - lambda), big = 0;
+            for (int i = 1; i <= n; ++i) big = std::max(big, std::fabs(f * step[i]));
+            if (big > 0.1) f *= 0.1 / big;  // no jump beyond 10 % in K
+            for (int i = 1; i <= n; ++i) vc[i] = x[i] * std::exp(lnK[i] + f * step[i]);
+            sinceJump = 0;
+        }
+    }
+    return Incipient::Unsettled;
+}
+
+// A converged point is a bubble point unless its phases are one. Close
+// phases are checked by settling the vapour at the point: on a single phase
+// it collapses onto the liquid. The outputs of the point are kept.
+bool OnePhase(ThermoState& st, const std::vector<double>& x, double T, double p,
+              const std::vector<double>& K, double VL, double VV) {
+    const int n = st.mix.NumComponents;
+    if (TrivialSolution(x, K, VL, VV, n)) return true;
+    if (!NearlyTrivial(x, K, VL, VV, n)) return false;
+    WorkArrays& w = st.work;
+    const std::vector<double> vc = w.VapourComposition;
+    const Matrix<double> pc = w.PhaseComposition;
+    std::vector<double> k = K;
+    double vl = VL, vv = VV, g = 0;
+    EosPhaseWork ew(n);
+    const Incipient r = IncipientVapour(st, ew, x, T, p, k, vl, vv, g);
+    w.VapourComposition = vc;
+    w.PhaseComposition = pc;
+    return r == Incipient::Trivial || r == Incipient::Failed;
+}
+
+// Second try of a phi-phi bubble point from Wilson's K-values: the vapour is
+// settled at every pressure (or temperature) and ln sum x K = 0 is found by a
+// secant in ln p (1/T) kept inside the bracket of the points seen. A vapour
+// that collapses onto the liquid bounds the search from one side.
+// isobar: T sought at the fixed p, else p at the fixed T. 0 when none.
+double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, double T, double p,
+                   std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    std::vector<double>& vc = st.work.VapourComposition;
+    std::vector<double> y0;
+    if (isobar) {
+        T = WilsonBubbleT(st, x, p, n);
+        if (!(T > 0)) return 0;
+    } else {
+        p = WilsonBubbleP(st, x, T, n);
+        if (!(p > 0)) return 0;
+    }
+    if (!WilsonVapour(st, x, T, p, n, y0)) return 0;
+    vc = y0;
+    // u = ln p or 1/T; g falls with u in both.
+    double u = isobar ? 1 / T : std::log(p);
+    double lo = -HUGE_VAL, hi = HUGE_VAL, uPrev = 0, gPrev = 0;
+    bool havePrev = false;
+    std::vector<double> yGood = y0;
+    EosPhaseWork ew(n);
+    VL = VV = 0;
+    for (int it = 1; it <= 100; ++it) {
+        if (isobar)
+            T = 1 / u;
+        else
+            p = std::exp(u);
+        // The volume solver picks its own start: the roots of the previous
+        // pressure may lie on another branch.
+        double g = 0;
+        VL = VV = 0;
+        const Incipient r = IncipientVapour(st, ew, x, T, p, K, VL, VV, g);
+        if (r == Incipient::Failed) return 0;
+        double uNext;
+        if (r == Incipient::Trivial) {
+            // On a liquid-like root the collapse lies above the root in u
+            // (p too high, T too low), on a gas-like root, less dense than at
+            // the critical point (V/b = 3.9 for PR and SRK), below it. Below
+            // a gas-like collapse in p the liquid root is only larger.
+            const bool gasLike = VL > 4.5 * ew.B[0];
+            if (!isobar && gasLike && !std::isfinite(hi)) return 0;
+            if (gasLike)
+                lo = std::max(lo, u);
+            else
+                hi = std::min(hi, u);
+            // No vapour left between the collapse and the other end.
+            if (std::isfinite(lo) && std::isfinite(hi) && hi - lo < 1e-5 * std::fabs(u)) return 0;
+            const double du = isobar ? 0.05 * u : 0.3;
+            uNext = std::isfinite(lo) && std::isfinite(hi) ? 0.5 * (lo + hi)
+                                                           : (gasLike ? u + du : u - du);
+            vc = yGood;
+            VL = VV = 0;
+            havePrev = false;
+        } else {
+            if (r == Incipient::Converged && std::fabs(g) < 1e-10) return isobar ? T : p;
+            yGood = vc;
+            if (g > 0) {
+                lo = std::max(lo, u);
+            } else {
+                hi = std::min(hi, u);
+            }
+            // First step: ideal solution, d g / d ln p = -1; in 1/T the
+            // slope of Wilson's K-values.
+            double slope;
+            if (havePrev && g != gPrev) {
+                slope = (g - gPrev) / (u - uPrev);
+            } else if (isobar) {
+                double s = 0, ds = 0;
+                for (int i = 1; i <= n; ++i) {
+                    double a, b;
+                    if (!WilsonTerms(st, i, p, a, b)) return 0;
+                    s += x[i] * std::exp(a - b * u);
+                    ds -= b * x[i] * std::exp(a - b * u);
+                }
+                slope = ds / s;
+            } else {
+                slope = -1;
+            }
+            uNext = slope < 0 && std::isfinite(slope) ? u - g / slope : u - g;
+            uPrev = u;
+            gPrev = g;
+            havePrev = true;
+        }
+        if (!(uNext > lo && uNext < hi))
+            uNext = 0.5 * (std::isfinite(lo) ? lo : hi - 0.6) +
+                    0.5 * (std::isfinite(hi) ? hi : lo + 0.6);
+        if (!std::isfinite(uNext) || (isobar && !(uNext > 0))) return 0;
+        if (std::fabs(uNext - u) < 1e-15 * std::fabs(u)) return 0;  // bracket closed, no root
+        u = uNext;
+    }
+    return 0;
+}
+
 // Infinite-dilution K of component j in the pure component i (binary, phi-phi).
 bool DiluteK(ThermoState& st, EosPhaseWork& w, int i, int j, double T, double p, double& VL,
              double& VV, std::vector<double>& K) {
@@ -78,19 +348,12 @@ void CriticalLine(const ThermoState& st, int i, float& B, float& C) {
     C = std::log(pc) - B / tc;
 }
 
+// Secant on ln sum x K = 0 in T from the start T and the start vapour in
+// VapourComposition; 0 when it fails or ends on the trivial solution.
 double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, double T,
-                     const std::vector<double>& y, std::vector<double>& K, double& VL, double& VV) {
+                     std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
-    if (At(y, 1) == 0) {
-        const int k = LowestIndex(st.mix.CriticalPressure, n);
-        vc = x;
-        EnsureSize(vc, n);
-        vc[k] *= 1.03;
-    } else {
-        vc = y;
-        EnsureSize(vc, n);
-    }
     Matrix<double>& pc = st.work.PhaseComposition;
     for (int i = 1; i <= n; ++i) pc(i, 0) = std::max(x[i], 1e-15);
     EosPhaseWork w(n);
@@ -124,7 +387,7 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
         if (!std::isfinite(T)) return 0;
         FOld = F;
     } while (!(std::fabs(F) < 2e-6) && pass <= 400);
-    if (pass > 400) return 0;
+    if (pass > 400 || OnePhase(st, x, T - dT, p, K, VL, VV)) return 0;
     return T;
 }
 
@@ -168,6 +431,59 @@ double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, 
     // the liquid must boil at T.
     if (status != 0 || !(std::fabs(BubbleResidual(st, x, p, n)) < 1e-4)) return 0;
     return T;
+}
+
+// Secant on ln sum x K = 0 in p from the start p and the start vapour in
+// VapourComposition; 0 when it fails or ends on the trivial solution.
+double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, double p,
+                     std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    std::vector<double>& vc = w.VapourComposition;
+    Matrix<double>& pc = w.PhaseComposition;
+    for (int i = 1; i <= n; ++i) pc(i, 0) = x[i];
+    EosPhaseWork ew(n);
+    if (!EosPhaseParameters(st, ew, 0, T)) return 0;
+    double dp = 1e-5, FOld = 0;
+    bool haveFOld = false;
+    for (int pass = 1; pass <= 300; ++pass) {
+        double s = 0;
+        for (int i = 1; i <= n; ++i) s += vc[i];
+        if (!(s != 0) || !std::isfinite(s)) return 0;
+        for (int i = 1; i <= n; ++i) vc[i] /= s;
+        if (!EosPhaseVolume(ew, 0, T, p, VL, w.CubicRoots)) return 0;
+        for (int i = 1; i <= n; ++i)
+            if (!EosPhasePhi(st, ew, 0, T, p, VL, i, ew.phiL[i])) return 0;
+        for (int i = 1; i <= n; ++i) pc(i, 1) = std::max(vc[i], 1e-15);
+        if (!EosPhaseParameters(st, ew, 1, T)) return 0;
+        if (!EosPhaseVolume(ew, 1, T, p, VV, w.CubicRoots)) return 0;
+        for (int i = 1; i <= n; ++i)
+            if (!EosPhasePhi(st, ew, 1, T, p, VV, i, ew.phiV[i])) return 0;
+        for (int i = 1; i <= n; ++i)
+            if (ew.phiV[i] > 1e-200) K[i] = ew.phiL[i] / ew.phiV[i];
+        s = 0;
+        for (int i = 1; i <= n; ++i) {
+            vc[i] = K[i] * x[i];
+            s += vc[i];
+        }
+        if (!std::isfinite(s)) return 0;
+        const double F = s != 0 ? std::log(std::fabs(s)) : 0.0;
+        if (std::fabs(F) <= 1e-11) return OnePhase(st, x, T, p, K, VL, VV) ? 0 : p;
+        if (pass == 1 || (haveFOld && F == FOld))
+            dp = 1e-5;
+        else
+            dp = -dp * F / (F - FOld);
+        p += dp;
+        if (!std::isfinite(p)) return 0;
+        if (p < 0) {
+            p = -0.5 * p;
+            continue;
+        }
+        FOld = F;
+        haveFOld = true;
+        if (VL >= VV) return 0;
+    }
+    return 0;  // no convergence in 300 passes: no bubble pressure
 }
 
 }  // namespace
@@ -238,12 +554,33 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& x, dou
             Tw += x[i] * ts;
         }
     }
-    if (!(Tw > 0) || !std::isfinite(Tw)) return 0;
+    if (!(Tw > 0) || !std::isfinite(Tw)) {
+        if (!phiPhi) return 0;
+        Tw = 0;  // the phi-phi iteration starts from Wilson's estimate below
+    }
 
     // A result equal to the start is a result: a converged iteration is
     // judged by its phases, not by where it started.
-    const double result = phiPhi ? BubbleTPhiPhi(st, p, x, Tw, y, K, VL, VV)
-                                 : BubbleTGammaPhi(st, p, x, Tw, Warning, K);
+    double result;
+    if (phiPhi) {
+        std::vector<double>& vc = w.VapourComposition;
+        if (At(y, 1) == 0) {
+            const int k = LowestIndex(st.mix.CriticalPressure, n);
+            vc = x;
+            EnsureSize(vc, n);
+            vc[k] *= 1.03;
+        } else {
+            vc = y;
+            EnsureSize(vc, n);
+        }
+        result = Tw > 0 ? BubbleTPhiPhi(st, p, x, Tw, K, VL, VV) : 0;
+        // A start vapour near the liquid (a light component above its
+        // critical temperature, or a start T far from the answer) runs onto
+        // the trivial solution: try once more from Wilson's K-values.
+        if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV);
+    } else {
+        result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
+    }
     if (!std::isfinite(result) || result <= 0) return 0;
     if (VL > VV) return 0;
     return result;
@@ -329,8 +666,8 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
             p += x[i] * std::exp(B / T + C);
         }
     }
-    if (!(p > 0) || !std::isfinite(p)) return 0;
     std::vector<double>& vc = w.VapourComposition;
+    double s = 1;
     if (At(y, 1) != 0) {
         vc = y;
         EnsureSize(vc, n);
@@ -339,59 +676,17 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
         vc = x;
         EnsureSize(vc, n);
         vc[k] = 1.1 * x[k];
-        double s = 0;
-        for (int i = 1; i <= n; ++i) s += vc[i];
-        if (!(s > 0)) return 0;
-        for (int i = 1; i <= n; ++i) vc[i] /= s;
-    }
-    Matrix<double>& pc = w.PhaseComposition;
-    for (int i = 1; i <= n; ++i) pc(i, 0) = x[i];
-    EosPhaseWork ew(n);
-    if (!EosPhaseParameters(st, ew, 0, T)) return 0;
-    double dp = 1e-5, FOld = 0;
-    bool haveFOld = false;
-    for (int pass = 1; pass <= 300; ++pass) {
-        double s = 0;
-        for (int i = 1; i <= n; ++i) s += vc[i];
-        if (!(s != 0) || !std::isfinite(s)) return 0;
-        for (int i = 1; i <= n; ++i) vc[i] /= s;
-        if (!EosPhaseVolume(ew, 0, T, p, VL, w.CubicRoots)) return 0;
-        for (int i = 1; i <= n; ++i)
-            if (!EosPhasePhi(st, ew, 0, T, p, VL, i, ew.phiL[i])) return 0;
-        for (int i = 1; i <= n; ++i) pc(i, 1) = std::max(vc[i], 1e-15);
-        if (!EosPhaseParameters(st, ew, 1, T)) return 0;
-        if (!EosPhaseVolume(ew, 1, T, p, VV, w.CubicRoots)) return 0;
-        for (int i = 1; i <= n; ++i)
-            if (!EosPhasePhi(st, ew, 1, T, p, VV, i, ew.phiV[i])) return 0;
-        for (int i = 1; i <= n; ++i)
-            if (ew.phiV[i] > 1e-200) K[i] = ew.phiL[i] / ew.phiV[i];
         s = 0;
-        for (int i = 1; i <= n; ++i) {
-            vc[i] = K[i] * x[i];
-            s += vc[i];
-        }
-        if (!std::isfinite(s)) return 0;
-        const double F = s != 0 ? std::log(std::fabs(s)) : 0.0;
-        if (std::fabs(F) <= 1e-11) {
-            // Converged; both phases on one root is the trivial solution y = x.
-            if (TrivialPhases(VL, VV)) return 0;
-            return p;
-        }
-        if (pass == 1 || (haveFOld && F == FOld))
-            dp = 1e-5;
-        else
-            dp = -dp * F / (F - FOld);
-        p += dp;
-        if (!std::isfinite(p)) return 0;
-        if (p < 0) {
-            p = -0.5 * p;
-            continue;
-        }
-        FOld = F;
-        haveFOld = true;
-        if (VL >= VV) return 0;
+        for (int i = 1; i <= n; ++i) s += vc[i];
+        for (int i = 1; i <= n; ++i) vc[i] /= s;
     }
-    return 0;  // no convergence in 300 passes: no bubble pressure
+    double result = 0;
+    if (p > 0 && std::isfinite(p) && s > 0) result = BubblePPhiPhi(st, T, x, p, K, VL, VV);
+    // A start near the liquid (the critical-line pressure of a light
+    // component above its critical temperature) runs onto the trivial
+    // solution: try once more from Wilson's K-values.
+    if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV);
+    return result;
 }
 
 }  // namespace thermo

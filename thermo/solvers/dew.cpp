@@ -18,16 +18,18 @@ bool VapourOk(const ThermoState& st, const std::vector<double>& Y) {
 }
 
 // x_i = y_i / K_i normalised; returns sum - 1, or NaN when a K is zero.
+// res: the largest |x_i K_i - y_i| of the liquid the K-values belong to.
 double LiquidFromK(const std::vector<double>& Y, const std::vector<double>& K,
-                   std::vector<double>& x, int n) {
+                   std::vector<double>& x, int n, double& res) {
     double s = 0;
+    res = 0;
     for (int i = 1; i <= n; ++i) {
         if (K[i] == 0) return NAN;
-        x[i] = Y[i] / K[i];
-        s += x[i];
+        s += Y[i] / K[i];
+        res = std::max(res, std::fabs(x[i] * K[i] - Y[i]));
     }
     if (!(s != 0) || !std::isfinite(s)) return NAN;
-    for (int i = 1; i <= n; ++i) x[i] /= s;
+    for (int i = 1; i <= n; ++i) x[i] = Y[i] / K[i] / s;
     return s - 1.0;
 }
 
@@ -45,15 +47,23 @@ float ToResult(double v) {
     return static_cast<float>(v);
 }
 
+// The dew liquid counts when x_i K_i = y_i (x_i gamma_i P0_i = y_i p Phi_i)
+// holds to this. The change of x per pass says less: where the substitution
+// contracts slowly the liquid is still far off when it moves little.
+constexpr double kLiquidTol = 1e-6;
+
 // Successive substitution of the liquid at T and P until sum y/K - 1 (in S)
-// changes by less than tol; false on a failure or after maxPass passes.
+// changes by less than tol, and on until the liquid is in equilibrium at T
+// and P (res, the residual of the last pass, below half kLiquidTol) or
+// maxPass passes are done. False on a failure or when the sum has not
+// settled within maxPass passes.
 bool SettleLiquid(ThermoState& st, double T, double P, const std::vector<double>& Y, double tol,
-                  int maxPass, double& S) {
+                  int maxPass, double& S, double& res) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     std::vector<double> yl;
     short status = 0;
-    int j = 0;
+    int j = 0, sumSettled = 0;
     double SOld;
     do {
         ++j;
@@ -61,10 +71,29 @@ bool SettleLiquid(ThermoState& st, double T, double P, const std::vector<double>
         CalcKValues(st, T, P, w.VirialB, w.LiquidComposition, w.Gamma, w.PhiV, w.VapourCorr,
                     w.KValues, yl, status);
         if (status != 0) return false;
-        S = LiquidFromK(Y, w.KValues, w.LiquidComposition, n);
+        S = LiquidFromK(Y, w.KValues, w.LiquidComposition, n, res);
         if (!std::isfinite(S)) return false;
-    } while (std::fabs(SOld - S) >= tol && j <= maxPass);
-    return j <= maxPass;
+        if (sumSettled == 0 && std::fabs(SOld - S) < tol) sumSettled = j;
+    } while ((sumSettled == 0 || res >= 0.5 * kLiquidTol) && j <= maxPass);
+    return sumSettled != 0 && sumSettled <= maxPass;
+}
+
+// After the outer iteration: the liquid settled at the result, and
+// x_i K_i = y_i there with the K-values of that liquid (which are left in
+// the shared arrays).
+bool LiquidAtResult(ThermoState& st, double T, double P, const std::vector<double>& Y, double tol,
+                    int maxPass) {
+    double S = 0, res = 0;
+    if (!SettleLiquid(st, T, P, Y, tol, maxPass, S, res)) return false;
+    WorkArrays& w = st.work;
+    std::vector<double> yl;
+    short status = 0;
+    CalcKValues(st, T, P, w.VirialB, w.LiquidComposition, w.Gamma, w.PhiV, w.VapourCorr, w.KValues,
+                yl, status);
+    if (status != 0) return false;
+    for (int i = 1; i <= st.mix.NumComponents; ++i)
+        if (!(std::fabs(w.LiquidComposition[i] * w.KValues[i] - Y[i]) < kLiquidTol)) return false;
+    return true;
 }
 
 }  // namespace
@@ -83,7 +112,7 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
     }
     if (!(inv > 0)) return 0;
     double P = 1.0 / inv;  // dew pressure of an ideal system
-    double dP = 0.01, S = 0;
+    double dP = 0.01, S = 0, res = 0;
     std::vector<double> yl;
     short status = 0;
     int k = 0;
@@ -91,7 +120,7 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
     do {
         ++k;
         POld = P;
-        if (!SettleLiquid(st, T, P, Y, 1e-4, 100, S)) return 0;
+        if (!SettleLiquid(st, T, P, Y, 1e-4, 100, S, res)) return 0;
         CalcKValues(st, T, P + dP, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
                     status);
         if (status != 0) return 0;
@@ -102,8 +131,10 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
             P += dP;
         }
         if (!(P != 0) || !std::isfinite(P)) return 0;
-    } while (std::fabs((P - POld) / P) >= 1e-4 && k <= 30);
-    if (k > 30) return 0;
+        // A converged pressure is no dew point until the liquid is in
+        // equilibrium.
+    } while ((std::fabs((P - POld) / P) >= 1e-4 || res >= 0.5 * kLiquidTol) && k <= 30);
+    if (k > 30 || !LiquidAtResult(st, T, P, Y, 1e-4, 100)) return 0;
     return ToResult(P);
 }
 
@@ -142,7 +173,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
     }
     if (!(S != 0) || !std::isfinite(S)) return 0;
     for (int i = 1; i <= n; ++i) x[i] /= S;
-    double dT = 0.01;
+    double dT = 0.01, res = 0;
     std::vector<double> yl;
     int k = 0;
     double TOld;
@@ -153,7 +184,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
         const double h = dT >= 0.1 ? dT : 0.1;
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
-        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S)) return 0;
+        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, res)) return 0;
         SetPurePropsAtT(st, T + h, status, warn);
         if (status != 0) return 0;
         CalcKValues(st, T + h, P, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
@@ -166,8 +197,10 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
             T += dT;
         }
         if (!(T > 0) || !std::isfinite(T)) return 0;
-    } while (std::fabs(T - TOld) >= 5e-5 && k <= 30);
+    } while ((std::fabs(T - TOld) >= 5e-5 || res >= 0.5 * kLiquidTol) && k <= 30);
     if (k > 30) return 0;
+    SetPurePropsAtT(st, T, status, warn);
+    if (status != 0 || !LiquidAtResult(st, T, P, Y, 1e-5, 25)) return 0;
     return ToResult(T);
 }
 

@@ -32,6 +32,61 @@ ThermoState EthanolWater() {
     return st;
 }
 
+// Acetone (1) / water (2), NRTL in cal/mol with the constant parameters
+// dg12 = 631.05, dg21 = 1197.41, alpha = 0.5343 of the DECHEMA collection
+// (Gmehling, Onken, Vol. I/1, 1977); acetone: Antoine constants of Dean,
+// Lange's Handbook (15th ed.), critical data of Poling et al. (5th ed.).
+const Substance kAcetone{508.20f, 4701.0f, 0.307f, 7.11714, 1210.595, 229.664, 58.08f};
+constexpr double kDg12 = 631.05, kDg21 = 1197.41, kAlpha = 0.5343, kRCal = 1.98584;
+
+ThermoState AcetoneWater() {
+    ThermoState st = MakeGammaPhi({kAcetone, kWater}, 2);
+    st.models.NrtlUnit = 1;
+    gemodel_test::SetPairParameter(st, 1, 1, 2, kDg12);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, kDg21);
+    gemodel_test::SetPairParameter(st, 3, 1, 2, kAlpha);
+    return st;
+}
+
+// Binary NRTL activity coefficients (Renon, Prausnitz 1968), written out here.
+void NrtlBinary(double x1, double T, double& g1, double& g2) {
+    const double x2 = 1 - x1, t12 = kDg12 / (kRCal * T), t21 = kDg21 / (kRCal * T);
+    const double G12 = std::exp(-kAlpha * t12), G21 = std::exp(-kAlpha * t21);
+    const double a = G21 / (x1 + x2 * G21), b = G12 / (x2 + x1 * G12);
+    g1 = std::exp(x2 * x2 * (t21 * a * a + t12 * G12 / ((x2 + x1 * G12) * (x2 + x1 * G12))));
+    g2 = std::exp(x1 * x1 * (t12 * b * b + t21 * G21 / ((x1 + x2 * G21) * (x1 + x2 * G21))));
+}
+
+// Dew liquid of y1 at T with ideal vapour: root of
+// x1 g1 p01 (1 - y1) = y1 x2 g2 p02 by bisection (it is the only one here);
+// p = x1 g1 p01 + x2 g2 p02.
+double DewByHand(double y1, double T, double p01, double p02, double& p) {
+    auto f = [&](double x1) {
+        double g1, g2;
+        NrtlBinary(x1, T, g1, g2);
+        return x1 * g1 * p01 * (1 - y1) - y1 * (1 - x1) * g2 * p02;
+    };
+    double lo = 1e-9, hi = 1 - 1e-9;
+    for (int i = 0; i < 200; ++i) {
+        const double m = 0.5 * (lo + hi);
+        (f(lo) < 0) == (f(m) < 0) ? lo = m : hi = m;
+    }
+    double g1, g2;
+    NrtlBinary(lo, T, g1, g2);
+    p = lo * g1 * p01 + (1 - lo) * g2 * p02;
+    return lo;
+}
+
+// Largest |x_i gamma_i P0_i / p - y_i| with the vapour pressures the engine
+// holds and the activity coefficients above.
+double DewResidual(const ThermoState& st, double T, double p, double y1) {
+    const double x1 = st.work.LiquidComposition[1];
+    double g1, g2;
+    NrtlBinary(x1, T, g1, g2);
+    return std::max(std::fabs(x1 * g1 * st.work.P0[1] / p - y1),
+                    std::fabs((1 - x1) * g2 * st.work.P0[2] / p - (1 - y1)));
+}
+
 }  // namespace
 
 // Raoult's law for benzene (1) / toluene (2) at 101.325 kPa. Hand calculation
@@ -289,6 +344,44 @@ TEST(GammaPhiBubbleDew, FarStartGivesTheBubblePointOrNone) {
         const double T = BubbleT(st, kAtm, x, start);
         if (T != 0) {
             EXPECT_NEAR(T, Tref, 2e-3) << "start " << start;
+        }
+    }
+}
+
+// In acetone / water the substitution of the dew liquid converges slowly;
+// the sum criterion alone stopped with x1 = 0.248 for y1 = 0.8 at 333.15 K
+// (p looked converged) against 0.2395. The liquid must satisfy
+// x_i gamma_i P0_i = y_i p to 1e-6. Dew temperatures at 101.325 kPa by the
+// same hand calculation, bisecting on T until p = 101.325 kPa.
+TEST(GammaPhiBubbleDew, DewLiquidOfAStronglyNonIdealPairIsConverged) {
+    ThermoState st = AcetoneWater();
+    const double T = 333.15;
+    for (double y1 : {0.2, 0.6, 0.8, 0.9, 0.95}) {
+        SCOPED_TRACE(y1);
+        double pRef = 0;
+        const double xRef = DewByHand(y1, T, AntoineKPa(kAcetone, T), AntoineKPa(kWater, T), pRef);
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        const float p = DewPointP(st, T, Vec({y1, 1 - y1}));
+        // The engine keeps the Antoine constants and P0 in 32 bits.
+        EXPECT_NEAR(p, pRef, 1e-5 * pRef);
+        EXPECT_NEAR(st.work.LiquidComposition[1], xRef, 2e-5);
+        EXPECT_LT(DewResidual(st, T, p, y1), 1e-6);
+
+        double lo = 320, hi = 380, xT = 0;
+        for (int i = 0; i < 100; ++i) {
+            const double m = 0.5 * (lo + hi);
+            double pm = 0;
+            xT = DewByHand(y1, m, AntoineKPa(kAcetone, m), AntoineKPa(kWater, m), pm);
+            (pm < kAtm ? lo : hi) = m;
+        }
+        for (double start : {0.0, 340.0}) {
+            SCOPED_TRACE(start);
+            const float Td = DewPointT(st, kAtm, Vec({y1, 1 - y1}), start);
+            EXPECT_NEAR(Td, lo, 2e-4);
+            EXPECT_NEAR(st.work.LiquidComposition[1], xT, 2e-5);
+            // P0 belongs to the returned temperature.
+            EXPECT_LT(DewResidual(st, Td, kAtm, y1), 1e-6);
         }
     }
 }

@@ -30,6 +30,53 @@ ThermoState PropaneButane() {
     return st;
 }
 
+// Methane (1) / propane (2), classical rule with kij = 0.014; critical data
+// of the reference equations of state: methane (Setzmann, Wagner 1991),
+// propane (Lemmon, McLinden, Wagner 2009). Methane is supercritical at
+// 250 K.
+ThermoState MethanePropane(int eos) {
+    const eostest::Comp methane{190.564f, 4599.2f, 0.01142f};
+    const eostest::Comp propane{369.89f, 4251.2f, 0.1521f};
+    ThermoState st = eostest::MakeState({methane, propane}, eos);
+    st.models.PhiPhiConcept = kTrue;
+    st.models.EosCode = eos;
+    st.models.MixingRuleCode = kMixVdW;
+    st.models.BinaryParams(1, 1, 2) = 0.014;
+    st.mix.TcMax = propane.Tc;
+    st.work.BinaryX.assign(3, 0.0);
+    return st;
+}
+
+// Normalised y1 of the vapour the solver left.
+double Y1(const ThermoState& st) {
+    const std::vector<double>& v = st.work.VapourComposition;
+    return v[1] / (v[1] + v[2]);
+}
+
+// Reference bubble points: an independent Newton solution of the same
+// equations (tests/reference/methane_propane_bubble.py); the issue's own
+// figures 251.525398 K and 206.756 K (PR, 2000 kPa) come from the same
+// constants unrounded.
+struct MpCase {
+    int eos;
+    double x1, value, y1;
+};
+const MpCase kBubbleT2000[] = {
+    {kEosPR, 0.05, 306.541102, 0.348371},  {kEosPR, 0.15, 251.525389, 0.853693},
+    {kEosPR, 0.30, 206.756104, 0.978655},  {kEosPR, 0.50, 184.630754, 0.994862},
+    {kEosPR, 0.80, 171.637459, 0.998643},  {kEosSRK, 0.05, 306.025463, 0.351690},
+    {kEosSRK, 0.15, 249.748608, 0.864147}, {kEosSRK, 0.30, 204.965348, 0.981505},
+    {kEosSRK, 0.50, 183.505789, 0.995587}, {kEosSRK, 0.80, 171.202567, 0.998792},
+};
+const MpCase kBubbleP250[] = {
+    {kEosPR, 0.05, 787.308102, 0.698976},   {kEosPR, 0.15, 1961.201139, 0.859182},
+    {kEosPR, 0.30, 3802.283327, 0.905756},  {kEosPR, 0.50, 6350.944590, 0.912359},
+    {kEosPR, 0.80, 9414.176570, 0.827857},  {kEosPR, 0.81, 9430.355296, 0.818943},
+    {kEosSRK, 0.05, 803.944646, 0.706118},  {kEosSRK, 0.15, 2006.313056, 0.863257},
+    {kEosSRK, 0.30, 3873.074332, 0.908691}, {kEosSRK, 0.50, 6417.190864, 0.915405},
+    {kEosSRK, 0.80, 9452.837929, 0.835801}, {kEosSRK, 0.81, 9475.096827, 0.827372},
+};
+
 }  // namespace
 
 // Propane / n-butane is a near-ideal solution. Reference: Raoult's law with
@@ -119,4 +166,128 @@ TEST(PhiPhiFlash, ConsistencyAndMaterialBalance) {
         EXPECT_NEAR(e, eta, 1e-4);
     }
     EXPECT_EQ(CalcEtaFromTP(st, 300.0, pb * 1.2, z), -1.0f);
+}
+
+// A start temperature on the liquid root used to give the start back (K = 1,
+// y = x after one step), and x1 = 0.3 found no bubble point at all: the
+// answer must not depend on the start.
+TEST(PhiPhiBubble, MethanePropaneBubbleTemperatureIndependentOfTheStart) {
+    for (const MpCase& c : kBubbleT2000) {
+        ThermoState st = MethanePropane(c.eos);
+        const std::vector<double> x = Vec({c.x1, 1 - c.x1});
+        for (double start : {0.0, 150.0, 200.0, 230.0, 260.0, 300.0, 350.0}) {
+            SCOPED_TRACE(testing::Message()
+                         << "eos " << c.eos << " x1 " << c.x1 << " start " << start);
+            double T = start, VL = 0, VV = 0;
+            short warn = 0;
+            const double Tb =
+                BubblePointT(st, 2000.0, x, T, Vec({0, 0}), warn, st.work.KValues, VL, VV);
+            EXPECT_NEAR(Tb, c.value, 1e-4);
+            EXPECT_NEAR(Y1(st), c.y1, 2e-4);
+            EXPECT_GT(VV, 5 * VL);
+        }
+    }
+}
+
+// Above the critical pressure of propane the Wilson start of x1 = 0.5 lies
+// in the compressed liquid, below the bubble point: the retry has to climb
+// out of the trivial solution. Reference as above (PR).
+TEST(PhiPhiBubble, MethanePropaneBubbleTemperatureAtHighPressure) {
+    ThermoState st = MethanePropane(kEosPR);
+    struct Case {
+        double p, T, y1;
+    };
+    for (const Case& c : {Case{7000.0, 260.041141, 0.882859}, Case{8000.0, 277.736278, 0.815047}}) {
+        SCOPED_TRACE(c.p);
+        double T = 0, VL = 0, VV = 0;
+        short warn = 0;
+        EXPECT_NEAR(
+            BubblePointT(st, c.p, Vec({0.5, 0.5}), T, Vec({0, 0}), warn, st.work.KValues, VL, VV),
+            c.T, 1e-4);
+        EXPECT_NEAR(Y1(st), c.y1, 2e-4);
+    }
+}
+
+// At 250 K methane is above its critical temperature; the critical-line start
+// of the bubble pressure lands on the trivial solution. The curve ends at the
+// critical point near x1 = 0.815 (PR) and 0.819 (SRK).
+TEST(PhiPhiBubble, MethanePropaneBubblePressureAboveMethaneTc) {
+    for (const MpCase& c : kBubbleP250) {
+        SCOPED_TRACE(testing::Message() << "eos " << c.eos << " x1 " << c.x1);
+        ThermoState st = MethanePropane(c.eos);
+        double VL = 0, VV = 0;
+        const double p = BubbleP(st, 250.0, Vec({c.x1, 1 - c.x1}), VL, VV);
+        EXPECT_NEAR(p, c.value, 1e-6 * c.value);
+        EXPECT_NEAR(Y1(st), c.y1, 1e-4);
+        EXPECT_NEAR(st.work.KValues[1] * c.x1 + st.work.KValues[2] * (1 - c.x1), 1.0, 1e-9);
+        EXPECT_LT(VL, VV);
+    }
+    // Beyond the critical composition (x1 = 0.815 for PR) there is none.
+    for (double x1 : {0.85, 0.9, 0.99}) {
+        ThermoState st = MethanePropane(kEosPR);
+        EXPECT_EQ(BubbleP(st, 250.0, Vec({x1, 1 - x1})), 0.0) << x1;
+    }
+}
+
+// The p-x curve at 250 K and the T-x curve at 2000 kPa, stepped as a curve
+// calculation steps them (own start, or the previous point as start), have a
+// point at every composition of the two-phase region, rising and falling
+// monotonically, with a vapour distinct from the liquid.
+TEST(PhiPhiBubble, MethanePropaneCurvesHaveNoGap) {
+    for (int eos : {kEosPR, kEosSRK}) {
+        for (bool chained : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "eos " << eos << (chained ? " chained" : ""));
+            ThermoState st = MethanePropane(eos);
+            double pPrev = 0, yPrev = 0;
+            for (int k = 1; k <= 80; ++k) {
+                const double x1 = k / 100.0;
+                const std::vector<double> x = Vec({x1, 1 - x1});
+                double VL = 0, VV = 0;
+                const double start = chained ? pPrev : 0.0;
+                const double p =
+                    BubblePointP(st, 250.0, x, start, Vec({yPrev, 1 - yPrev}), st.work.Gamma,
+                                 st.work.VapourCorr, st.work.KValues, VL, VV);
+                ASSERT_GT(p, pPrev) << "p-x, x1 = " << x1;
+                EXPECT_GT(Y1(st), x1 + 0.01) << x1;
+                EXPECT_LT(VL, VV);
+                pPrev = p;
+                yPrev = chained ? Y1(st) : 0.0;
+            }
+            double TPrev = 1e9, T = 0;
+            yPrev = 0;
+            for (int k = 1; k <= 99; ++k) {
+                const double x1 = k / 100.0;
+                const std::vector<double> x = Vec({x1, 1 - x1});
+                double VL = 0, VV = 0;
+                short warn = 0;
+                T = chained && k > 1 ? TPrev : 0.0;
+                const double Tb = BubblePointT(st, 2000.0, x, T, Vec({yPrev, 1 - yPrev}), warn,
+                                               st.work.KValues, VL, VV);
+                ASSERT_GT(Tb, 0) << "T-x, x1 = " << x1;
+                ASSERT_LT(Tb, TPrev) << "T-x, x1 = " << x1;
+                EXPECT_GT(Y1(st), x1) << x1;
+                EXPECT_GT(VV, 5 * VL);
+                TPrev = Tb;
+                yPrev = chained ? Y1(st) : 0.0;
+            }
+        }
+    }
+}
+
+// A flash that hands its start temperature to the bubble point is exposed
+// to the same trivial solution.
+TEST(PhiPhiFlash, StartTemperatureOnTheLiquidRoot) {
+    ThermoState st = MethanePropane(kEosPR);
+    const std::vector<double> z = Vec({0.15, 0.85});
+    const std::vector<double> yStart(3, 0.0);
+    for (double start : {0.0, 230.0}) {
+        SCOPED_TRACE(start);
+        double tStart = start;
+        EXPECT_NEAR(CalcTFromPEta(st, 2000.0, 0.0, z, tStart, yStart), 251.525389, 1e-3);
+    }
+    double tStart = 0;
+    const float T0 = CalcTFromPEta(st, 2000.0, 0.5, z, tStart, yStart);
+    ASSERT_GT(T0, 251.6f);
+    tStart = 200;
+    EXPECT_NEAR(CalcTFromPEta(st, 2000.0, 0.5, z, tStart, yStart), T0, 1e-3);
 }
