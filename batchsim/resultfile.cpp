@@ -85,8 +85,12 @@ bool WriteProfileLine(BatchContext& ctx, const RunBook& run, const ComponentArra
     value(run.StillContent);
     value(0.0);  // heat duty: not computed
     if (!finite) {
-        // Never a result: the callers stop before a state is not finite.
+        // Never a result with values that are not numbers.
         DiscardResultFile(ctx);
+        if (ctx.screen)
+            ctx.screen->Ask(
+                "Rechnung ohne Ergebnis beendet: Werte der Zeitschritte nicht berechenbar", "OK",
+                BoxButtons::Ok);
         return false;
     }
     return PutLine(ctx, line);
