@@ -204,15 +204,19 @@ std::int16_t AKT(BatchContext& ctx) {
         std::string message;
         const std::int16_t st =
             GAMCAL(ctx, model == 5 ? FUNIFAC : FMUNIFDO, mode, 0, tu, n, x, result, d, message);
-        if (st != 0) {
-            ctx.ew.AktMessage = message;
+        if (st != 0 && st != kEqUndefined) {
+            ctx.ew.AktMessage = message;  // a set-up failure, with its ERROR text
             return st;
         }
-        for (int i = 1; i <= n; ++i) {
+        for (int i = 1; st == 0 && i <= n; ++i) {
             if (!std::isfinite(result[i]) || !(result[i] > 0.0)) {
                 ctx.ew.AktMessage = kAktFailed;
-                return kEqUndefined;
+                return kEqActivityFailure;
             }
+        }
+        if (st != 0) {
+            ctx.ew.AktMessage = kAktFailed;
+            return kEqActivityFailure;
         }
     } else if (model == 1) {
         for (int i = 1; i <= n; ++i) result[i] = 1.0;
@@ -233,7 +237,7 @@ std::int16_t AKT(BatchContext& ctx) {
         }
         if (!ok) {
             ctx.ew.AktMessage = kAktFailed;
-            return kEqUndefined;
+            return kEqActivityFailure;
         }
     }
     for (int i = 1; i <= n; ++i) ph.WorkActivityCoefficient[i] = result[i];

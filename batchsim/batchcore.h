@@ -28,11 +28,14 @@ int OSTRELBATCH(BatchContext& ctx);
 // Calls EXITPROG when the abort command has been given.
 void CheckAbort(BatchContext& ctx);
 
-// A group-contribution model that cannot be set up for the mixture (a group
-// without UNIFAC assignment, missing interaction parameters) fails at every
-// state: its text is shown and the run ends without a result. Other statuses
-// return.
-void EndOnUnifacFailure(BatchContext& ctx, std::int16_t status);
+// A liquid model that fails (UNIFAC set-up -2, -101, -102; an activity
+// coefficient without value) cannot be iterated past: its text is shown and the
+// run ends without a result. Other statuses return.
+void EndOnModelFailure(BatchContext& ctx, std::int16_t status);
+
+// Ends the run without a result and says why: the result file is discarded and
+// "Rechnung ohne Ergebnis beendet: " + reason is shown. Does not return.
+[[noreturn]] void EndWithoutResult(BatchContext& ctx, const std::string& reason);
 
 // ---- Input ------------------------------------------------------------------
 // Reads "to_batch.dat" from ctx.workDir (name matched without regard to case).
@@ -42,9 +45,12 @@ void NBEG2(BatchContext& ctx, std::string& message);
 
 // ---- Column solvers ---------------------------------------------------------
 // One time step by simultaneous correction (position 1 = still). Sets
-// giveUp = 1 when the user declines further iterations.
+// giveUp = 1 when the user declines further iterations, or at once when an
+// iteration fails (the same state would fail again).
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp);
-// One time step by relaxation (position 1 = head).
+// One time step by relaxation (position 1 = head). An iteration that fails
+// ends the step at once with the last good state, LastIterationFailed set and
+// the reason in ctx.cw.relax.FailureText.
 void RELAX(BatchContext& ctx, const std::int32_t& step);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.

@@ -45,11 +45,8 @@ int BATCHREL(BatchContext& ctx) {
     ComponentArray headX{}, stillX{};
     while (NextStep(ctx, run)) {
         RELAX(ctx, run.StepNumber);
-        // Declined after an iteration that failed: no state to book.
-        if (ctx.cw.relax.LastIterationFailed) {
-            DiscardResultFile(ctx);
-            return 1;
-        }
+        // An iteration failed: no state to book, and no other method is left.
+        if (ctx.cw.relax.LastIterationFailed) EndWithoutResult(ctx, ctx.cw.relax.FailureText);
         for (int i = 1; i <= n; ++i) {
             headX[i] = col.StageLiquidComposition.CP(i, 1);
             stillX[i] = col.StageLiquidComposition.CP(i, N);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace batchsim {
 
@@ -71,6 +72,7 @@ struct RelaxWork {
     double PreviousError = 0.0;
     std::int32_t SinceQuestion = 0;
     bool LastIterationFailed = false;
+    std::string FailureText;  // why the last iteration failed
     // State at the start of an iteration, restored when the iteration fails.
     Table SavedX{}, SavedY{}, SavedK{};
     std::array<double, kColumnPositions + 1> SavedT{};

@@ -13,7 +13,7 @@ std::int16_t EPF(BatchContext& ctx) {
     const int n = std::min(ctx.mod.ComponentCount, kMaxComponents);
     const double T = ph.WorkTemperatureK;
     const double p = ph.WorkPressure;
-    if (!(T > 0.0)) return kEqUndefined;
+    if (!(T > 0.0)) return kEqVapourCorrection;
     const double RT = 8.3145 * T;  // kJ/kmol
 
     double vL[kMaxComponents + 1], vc[kMaxComponents + 1];
@@ -22,10 +22,10 @@ std::int16_t EPF(BatchContext& ctx) {
             DICHTE(ctx, i, comp.DensityCoefficients, comp.DensityReferenceTemperature, T);
         if (!(rho > 0.0) || !(comp.CompCriticalDensity[i] > 0.0) ||
             !(comp.CompCriticalTemperature[i] > 0.0) || !(comp.CompCriticalPressure[i] > 0.0))
-            return kEqUndefined;
+            return kEqVapourCorrection;
         vL[i] = comp.CompMolarMass[i] / rho;                          // m3/kmol
         vc[i] = comp.CompMolarMass[i] / comp.CompCriticalDensity[i];  // m3/kmol
-        if (!(vc[i] > 0.0)) return kEqUndefined;
+        if (!(vc[i] > 0.0)) return kEqVapourCorrection;
     }
 
     double B[kMaxComponents + 1][kMaxComponents + 1];
@@ -45,7 +45,7 @@ std::int16_t EPF(BatchContext& ctx) {
                                 (comp.CompCriticalPressure[i] * vc[i] / tci +
                                  comp.CompCriticalPressure[j] * vc[j] / tcj) /
                                 (s * s * s);
-            if (!(tcij > 0.0) || !(pcij > 0.0)) return kEqUndefined;
+            if (!(tcij > 0.0) || !(pcij > 0.0)) return kEqVapourCorrection;
             const double wij = 0.5 * (comp.CompAcentricFactor[i] + comp.CompAcentricFactor[j]);
             const double tr = T / tcij;
             const double tr2 = tr * tr, tr3 = tr2 * tr, tr8 = tr3 * tr3 * tr2;
@@ -71,7 +71,7 @@ std::int16_t EPF(BatchContext& ctx) {
         const double lnphi = (2.0 * S[i] - bmix) * p / RT;
         const double lnphisat = B[i][i] * ps / RT;
         eps[i] = std::exp(lnphi - (p - ps) * vL[i] / RT - lnphisat);
-        if (!std::isfinite(eps[i]) || !(eps[i] > 0.0)) return kEqUndefined;
+        if (!std::isfinite(eps[i]) || !(eps[i] > 0.0)) return kEqVapourCorrection;
     }
     for (int i = 1; i <= n; ++i) ph.WorkFugacityCoeff[i] = eps[i];
     return 0;

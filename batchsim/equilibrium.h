@@ -19,6 +19,8 @@ namespace batchsim {
 constexpr std::int16_t kEqSingular = -1;            // GAUSL: zero or non-finite pivot / result
 constexpr std::int16_t kEqNoConvergence = 1;        // SIEDE: no bubble point (message shown)
 constexpr std::int16_t kEqUndefined = -3;           // result not defined (zero sums, log <= 0, ...)
+constexpr std::int16_t kEqActivityFailure = -4;     // AKT: the liquid model has no value here
+constexpr std::int16_t kEqVapourCorrection = -5;    // EPF: no virial correction (critical data)
 constexpr std::int16_t kEqUnknownSubgroup = -2;     // UNIFAC: subgroup 199 in a group list
 constexpr std::int16_t kEqUnknownStructure = -101;  // UNIFAC: group list outside the tables
 constexpr std::int16_t kEqMissingInteraction = -102;  // UNIFAC: a(m, n) missing
@@ -63,14 +65,16 @@ std::int16_t DAMPFDR(BatchContext& ctx);
 
 // ---- Vapour-phase correction ------------------------------------------------
 // WorkFugacityCoeff(1..n) from the virial equation (Pitzer-Curl). Returns
-// kEqUndefined and leaves the factors unchanged when the data make it undefined.
+// kEqVapourCorrection and leaves the factors unchanged when the data make it
+// undefined.
 std::int16_t EPF(BatchContext& ctx);
 
 // ---- Activity coefficients and liquid density ---------------------------------
 // WorkActivityCoefficient(1..n) at WorkTemperatureC and WorkLiquidComposition.
-// On failure (UNIFAC status -2/-102, Wilson overflow, undefined logs or
-// quotients) returns the negative status, leaves the coefficients unchanged
-// and puts the text into ctx.ew.AktMessage.
+// On failure returns a negative status, leaves the coefficients unchanged and
+// puts the text into ctx.ew.AktMessage: the UNIFAC set-up statuses -2, -101,
+// -102 with their ERROR text, or kEqActivityFailure (Wilson overflow, undefined
+// logarithms or quotients) with "Aktivitätskoeffizienten nicht berechenbar".
 std::int16_t AKT(BatchContext& ctx);
 
 using DensityCoefficientTable = std::array<std::array<double, kMaxComponents + 1>, 10>;  // (k, i)

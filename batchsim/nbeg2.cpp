@@ -188,9 +188,10 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     set.ResidueAmount = rd.Real();
     set.Tolerance = rd.Real();
     const long maxIterations = rd.Int();
-    // A run needs time steps, a duration, a reflux and a working pressure.
-    if (steps < 1 || steps > 100000000 || !(set.Duration > 0.0) || !(set.RefluxRatio > 0.0) ||
-        !(set.HeadPressure > 0.0) || maxIterations > 2000000000 || maxIterations < -2000000000)
+    // A run needs time steps, a duration, a reflux, a working pressure and
+    // room for iterations; the count field of the result file holds 4 digits.
+    if (steps < 1 || steps > 9999 || !(set.Duration > 0.0) || !(set.RefluxRatio > 0.0) ||
+        !(set.HeadPressure > 0.0) || maxIterations < 1 || maxIterations > 2000000000)
         rd.Fail();
     if (rd.failed()) return readFailure();
     set.TimeStepCount = static_cast<std::int32_t>(steps);
@@ -239,6 +240,12 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         for (int i = 1; i <= n; ++i) {
             const std::array<long, 8> g = rd.GroupLine();
             if (rd.failed() || g[0] < 0 || g[0] > kMaxGroupEntries) return readFailure();
+            // Every entry names a subgroup of the tables (199: no UNIFAC assignment).
+            for (int m = 1; m <= g[0]; ++m) {
+                const long sub = g[m] % 1000;
+                if (g[m] < 0 || ((sub < 1 || sub > kMaxSubgroups) && sub != 199))
+                    return readFailure();
+            }
             for (int m = 0; m <= kMaxGroupEntries; ++m)
                 comp.ComponentGroups[i][m] = m <= g[0] ? static_cast<std::int32_t>(g[m]) : 0;
         }

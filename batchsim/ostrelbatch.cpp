@@ -117,12 +117,21 @@ void EXITPROG(BatchContext& ctx, int) {
     throw EndRun{2};
 }
 
-void EndOnUnifacFailure(BatchContext& ctx, std::int16_t status) {
-    if (status != kEqUnknownSubgroup && status != kEqMissingInteraction) return;
+void EndOnModelFailure(BatchContext& ctx, std::int16_t status) {
+    if (status != kEqUnknownSubgroup && status != kEqUnknownStructure &&
+        status != kEqMissingInteraction && status != kEqActivityFailure)
+        return;
     std::string text = ctx.ew.AktMessage;
     if (TRIMLEN(ctx, text) == 0) ERROR(ctx, status, text);
     DiscardResultFile(ctx);
     if (ctx.screen) ctx.screen->Ask(text.substr(0, TRIMLEN(ctx, text)), "OK", BoxButtons::Ok);
+    throw EndRun{1};
+}
+
+void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
+    DiscardResultFile(ctx);
+    if (ctx.screen)
+        ctx.screen->Ask("Rechnung ohne Ergebnis beendet: " + reason, "OK", BoxButtons::Ok);
     throw EndRun{1};
 }
 

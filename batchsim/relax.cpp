@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
@@ -39,6 +40,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     w.Damped = false;
     col.IterationCount = 0;
     w.SinceQuestion = 0;
+    w.LastIterationFailed = false;
+    w.FailureText.clear();
     a.fill(0.0);
     b.fill(0.0);
     c.fill(0.0);
@@ -82,6 +85,10 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         }
         const double f = w.Factor;
         bool failed = false;
+        auto fail = [&](const std::string& why) {
+            failed = true;
+            w.FailureText = why;
+        };
         for (int k = 1; k <= N; ++k) {
             w.SavedT[k] = t[k];
             for (int i = 1; i <= n; ++i) {
@@ -118,17 +125,16 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             }
             for (int k = 2; k <= N; ++k) {
                 if (b[k - 1] == 0.0) {
-                    failed = true;
+                    fail("Bilanzgleichungen der Komponente " + std::to_string(i) + " singulär");
                     break;
                 }
                 const double q = a[k] / b[k - 1];
                 b[k] -= q * c[k - 1];
                 d[k] -= q * d[k - 1];
             }
-            if (failed || b[N] == 0.0) {
-                failed = true;
-                break;
-            }
+            if (!failed && b[N] == 0.0)
+                fail("Bilanzgleichungen der Komponente " + std::to_string(i) + " singulär");
+            if (failed) break;
             x.CP(i, N) = d[N] / b[N];
             for (int k = N - 1; k >= 1; --k) x.CP(i, k) = (d[k] - c[k] * x.CP(i, k + 1)) / b[k];
         }
@@ -138,7 +144,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             double s = 0.0;
             for (int i = 1; i <= n; ++i) s += x.CP(i, k);
             if (s == 0.0 || !std::isfinite(s)) {
-                failed = true;
+                fail("Zusammensetzung an Position " + std::to_string(k) + " nicht berechenbar");
                 break;
             }
             for (int i = 1; i <= n; ++i) x.CP(i, k) /= s;
@@ -155,16 +161,19 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             ph.WorkTemperatureK = t[k] + kKelvinOffset;
             ph.WorkPressure = P[k];
             const std::int16_t status = SIEDE(ctx);
-            EndOnUnifacFailure(ctx, status);
+            EndOnModelFailure(ctx, status);
             if (status < 0 || !std::isfinite(ph.WorkTemperatureC)) {
-                failed = true;
+                fail((status == kEqVapourCorrection ? "Realgaskorrektur an Position "
+                                                    : "Siedetemperatur an Position ") +
+                     std::to_string(k) + " nicht berechenbar");
                 break;
             }
             t[k] = ph.WorkTemperatureC;
             for (int i = 1; i <= n; ++i) {
                 K[i][k] = ph.WorkVapourComposition[i] / x.CP(i, k);
                 y.CP(i, k) = ph.WorkVapourComposition[i];
-                if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k))) failed = true;
+                if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
+                    fail("K-Werte an Position " + std::to_string(k) + " nicht berechenbar");
             }
         }
         for (int i = 1; i <= n && !failed; ++i) {
@@ -174,7 +183,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
 
         w.LastIterationFailed = failed;
         if (failed) {
-            // Keep the state of the last good iteration; ask at once.
+            // Keep the state of the last good iteration. From it the iteration
+            // would fail again, so the step ends here without a question.
             for (int k = 1; k <= N; ++k) {
                 t[k] = w.SavedT[k];
                 for (int i = 1; i <= n; ++i) {
@@ -185,7 +195,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             }
             w.Factor = f0;
             col.Residual = std::numeric_limits<double>::infinity();
-            w.SinceQuestion = std::max(w.SinceQuestion, ctx.set.MaxIterations);
+            break;
         } else {
             // Mean balance error with the new compositions and K-values.
             w.PreviousError = col.Residual;

@@ -7,6 +7,7 @@
 #include "batchsim/batchcore.h"
 #include "common/fortranio.h"
 #include "common/textfile.h"
+#include "platform/textconsole/forcedend.h"
 
 namespace batchsim {
 
@@ -50,6 +51,7 @@ bool OpenResultFile(BatchContext& ctx) {
         return false;
     }
     rf.open = true;
+    textconsole::RemoveAtForcedEnd(rf.temporary);
 
     const int n = ctx.mod.ComponentCount;
     std::string title = "  Nr.    Zeit    ";
@@ -85,8 +87,12 @@ bool WriteProfileLine(BatchContext& ctx, const RunBook& run, const ComponentArra
     value(run.StillContent);
     value(0.0);  // heat duty: not computed
     if (!finite) {
-        // Never a result: the callers stop before a state is not finite.
+        // Never a result with values that are not numbers.
         DiscardResultFile(ctx);
+        if (ctx.screen)
+            ctx.screen->Ask(
+                "Rechnung ohne Ergebnis beendet: Werte der Zeitschritte nicht berechenbar", "OK",
+                BoxButtons::Ok);
         return false;
     }
     return PutLine(ctx, line);
@@ -131,6 +137,7 @@ bool FinishResultFile(BatchContext& ctx, const RunBook& run, const ComponentArra
     rf.open = false;
     std::error_code ec;
     if (written && !rf.out.fail()) std::filesystem::rename(rf.temporary, rf.target, ec);
+    textconsole::RemoveAtForcedEnd({});
     if (!written || rf.out.fail() || ec) {
         std::filesystem::remove(rf.temporary, ec);
         if (ctx.screen) ctx.screen->Ask(kResultFileName, kWriteFailure, BoxButtons::Ok);
@@ -147,6 +154,7 @@ void DiscardResultFile(BatchContext& ctx) {
     rf.open = false;
     std::error_code ec;
     std::filesystem::remove(rf.temporary, ec);
+    textconsole::RemoveAtForcedEnd({});
 }
 
 }  // namespace batchsim

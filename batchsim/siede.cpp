@@ -8,9 +8,14 @@
 namespace batchsim {
 namespace {
 
-std::int16_t NotConverged(BatchContext& ctx) {
-    if (ctx.screen)
-        ctx.screen->Ask("maximale Iteration bei Siedepunkt > 500!!", "OK", BoxButtons::Ok);
+constexpr const char* kIterationLimit = "maximale Iteration bei Siedepunkt > 500!!";
+constexpr const char* kNoSlope =
+    "Siedepunkt nicht gefunden: Summe y ändert sich nicht mit der Temperatur!!";
+constexpr const char* kNoTemperature = "Siedepunkt nicht gefunden: Temperatur nicht positiv!!";
+
+// Reports why the search stopped; the last iterate stays in the work state.
+std::int16_t NotConverged(BatchContext& ctx, const char* why) {
+    if (ctx.screen) ctx.screen->Ask(why, "OK", BoxButtons::Ok);
     return kEqNoConvergence;
 }
 
@@ -24,7 +29,7 @@ std::int16_t SIEDE(BatchContext& ctx) {
     double T = ph.WorkTemperatureK;
     double uPrev = 0.0, lPrev = 0.0;
     for (int iter = 1; iter <= 500; ++iter) {
-        if (!(T > 0.0) || !std::isfinite(T)) return NotConverged(ctx);
+        if (!(T > 0.0) || !std::isfinite(T)) return NotConverged(ctx, kNoTemperature);
         ph.WorkTemperatureC = T - kKelvinOffset;
         ph.WorkTemperatureK = T;
         if (ctx.mod.GeModelCode == 1) {
@@ -59,15 +64,15 @@ std::int16_t SIEDE(BatchContext& ctx) {
         if (iter == 1) {
             uNew = u - 1e-5;  // first step always towards a higher temperature
         } else {
-            if (L == lPrev) return NotConverged(ctx);
+            if (L == lPrev) return NotConverged(ctx, kNoSlope);  // zero secant denominator
             uNew = u - L * (u - uPrev) / (L - lPrev);
         }
         uPrev = u;
         lPrev = L;
-        if (!(uNew > 0.0) || !std::isfinite(uNew)) return NotConverged(ctx);
+        if (!(uNew > 0.0) || !std::isfinite(uNew)) return NotConverged(ctx, kNoTemperature);
         T = 1.0 / uNew;
     }
-    return NotConverged(ctx);
+    return NotConverged(ctx, kIterationLimit);
 }
 
 }  // namespace batchsim

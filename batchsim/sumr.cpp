@@ -94,7 +94,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
         for (int j = 1; j <= N && !failed; ++j) {
             if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N);
                 st != 0) {
-                EndOnUnifacFailure(ctx, st);
+                EndOnModelFailure(ctx, st);
                 failed = true;
                 break;
             }
@@ -246,18 +246,20 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
             ph.WorkTemperatureC = T[N];
             ph.WorkTemperatureK = T[N] + kKelvinOffset;
             const std::int16_t status = SIEDE(ctx);
-            EndOnUnifacFailure(ctx, status);
+            EndOnModelFailure(ctx, status);
             if (status < 0 || !std::isfinite(ph.WorkTemperatureC))
                 failed = true;
             else
                 T[N] = ph.WorkTemperatureC;
         }
 
-        // A failed iteration would fail again from the same state: ask now.
+        // A failed iteration would fail again from the same state: going on
+        // cannot help, so the step is given up without a question.
         w.LastIterationFailed = failed;
         if (failed) {
             col.Residual = std::numeric_limits<double>::infinity();
-            w.SinceQuestion = std::max(w.SinceQuestion, ctx.set.MaxIterations);
+            giveUp = 1;
+            break;
         }
         if (w.SinceQuestion >= ctx.set.MaxIterations) {
             w.SinceQuestion = 0;

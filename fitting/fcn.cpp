@@ -11,6 +11,8 @@ void FCN(FitContext& ctx, short m, Vec12& x, double* fvec, double& f, short& sta
         return;
     }
     f = 0.0;
+    ctx.PenaltySet = 0;
+    ctx.PenaltyPoint = 0;
     int r = 0;
     // Residuals of a skipped entry stay defined.
     for (int i = 0; i < m; ++i) fvec[i] = 0.0;
@@ -33,6 +35,7 @@ void FCN(FitContext& ctx, short m, Vec12& x, double* fvec, double& f, short& sta
             status = -1;
             return;
         }
+        internal::NotePenalties(ctx, entry.setId, np, z);
         for (int i = 1; i <= np; ++i) {
             fvec[r - np + i - 1] = z[i];  // fvec is 0-based for MINPACK
             f += entry.weight * z[i];

@@ -1,3 +1,5 @@
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "common/fortranio.h"
@@ -41,6 +43,18 @@ struct RecordReader {
 
 constexpr const char* kOpenFailure = "Fehler beim öffnen der Datei >to_fit.dat< !";
 constexpr const char* kReadFailure = "Fehler beim lesen der Datei >to_fit.dat< !";
+
+// A measured value that a 32-bit real holds.
+bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+// A point that the objective terms can evaluate: T and p positive, mole
+// fractions within 0..1, every value within the range of a 32-bit real.
+bool PointUsable(const double (&v)[4]) {
+    for (double x : v)
+        if (!FitsFloat(x)) return false;
+    return v[0] > 0.0 && v[1] > 0.0 && FitsFloat(v[1] * 1000.0) && v[2] >= 0.0 && v[2] <= 1.0 &&
+           v[3] >= 0.0 && v[3] <= 1.0;
+}
 
 }  // namespace
 
@@ -90,9 +104,10 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     }
     if (!rd.failed) {
         const long model = rd.Int4();
+        // Only the listed models have an activity routine.
+        if (!rd.failed && model != 1 && model != 2 && model != 4 && model != 9) rd.failed = true;
         if (!rd.failed) {
-            if (model == 1 || model == 2 || model == 4 || model == 9)
-                set.GEModelCode = static_cast<short>(model);
+            set.GEModelCode = static_cast<short>(model);
             if (model == 1 || model == 9) set.ModelParamCount = 6;
             if (model == 4) set.ModelParamCount = 12;
             set.FreeParamCount = 0;
@@ -101,6 +116,7 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     }
     if (!rd.failed) {
         const long vap = rd.Int4();
+        if (!rd.failed && (vap < 0 || vap > 3)) rd.failed = true;
         if (!rd.failed) set.VapourModelCode = static_cast<short>(vap + 1);
     }
     if (!rd.failed) {
@@ -134,7 +150,8 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     long points = 0;
     if (!rd.failed) {
         points = rd.Int4();
-        if (!rd.failed && (points < 0 || points > kMaxPoints)) {
+        if (!rd.failed && points < 1) rd.failed = true;  // nothing to fit
+        if (!rd.failed && points > kMaxPoints) {
             // The point arrays hold 100 points; more would overrun them.
             ctx.console.Report("Zu viele Messpunkte in >to_fit.dat< (höchstens 100) !");
             return 3;
@@ -147,6 +164,7 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         double v[4];
         for (int k = 0; k < 4; ++k)
             if (!common::ReadFortranReal(*r, 1 + 14 * k, 12, 0, v[k])) rd.failed = true;
+        if (!rd.failed && !PointUsable(v)) rd.failed = true;
         if (rd.failed) break;
         dat.PointT[1][i] = static_cast<float>(v[0]);
         dat.PointP[1][i] = static_cast<float>(v[1]) * 1000.0f;
@@ -177,6 +195,13 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         };
         static constexpr CodeInfo kCodes[6] = {{"", 0},    {"AUG", 2}, {"ALP", 3},
                                                {"AHP", 3}, {"FRO", 9}, {"WAG", 10}};
+        // Without a known equation the component has no vapour pressure.
+        bool known = false;
+        for (int k = 1; k <= 5; ++k) known = known || code == kCodes[k].text;
+        if (!known) {
+            rd.failed = true;
+            break;
+        }
         for (int k = 1; k <= 5; ++k) {
             if (code != kCodes[k].text) continue;
             dat.VapPressureCode[c] = k;

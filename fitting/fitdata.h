@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fitting {
@@ -70,13 +71,18 @@ struct FitDataCommon {
 };
 
 // Console of the program: one line per report, a blank in front; a pause for
-// the keyboard only when an operator can answer it.
+// the keyboard only when an operator can answer it. A text repeated (per point,
+// per evaluation) is shown only the first time; Summary gives the counts.
 struct Console {
     std::ostream* out = nullptr;  // nullptr: reports are only logged
     std::istream* in = nullptr;   // read at a pause when pauseAfterReport is set
     bool pauseAfterReport = false;
     std::vector<std::string> log;  // every report, for the tests (capped)
+    // Distinct texts in the order of their first report, with their counts.
+    std::vector<std::pair<std::string, long>> counts;
     void Report(std::string_view text);
+    // One line per text reported more than once: the text and how often.
+    void Summary();
 };
 
 struct FitContext {
@@ -95,6 +101,9 @@ struct FitContext {
     // ZNORV1 state and the run-wide evaluation counter of EXTREM.
     double ZnorvState = 123.0;
     int ExtremEvaluations = 0;
+    // First point that carried the penalty in the last evaluation (0: none).
+    short PenaltySet = 0;
+    int PenaltyPoint = 0;
 };
 
 // The objective as the direct-search optimizers call it:

@@ -17,9 +17,13 @@ struct ObjectiveEntry {
 // Position (1..DataSetCount) of the data set with this id, 0 when unknown.
 int DataSetIndex(const FitDataCommon& dat, short setId);
 
-// Resolves objective entry e; false after reporting why it cannot be
-// evaluated (an unknown data kind also sets status -1).
+// Resolves objective entry e; false, with status -1, after reporting why it
+// cannot be evaluated.
 bool ResolveEntry(FitContext& ctx, int e, ObjectiveEntry& entry, short& status);
+
+// Records the first point of the entry's terms z[1..np] that carries the
+// penalty, unless an earlier one of this evaluation was recorded.
+void NotePenalties(FitContext& ctx, short setId, short np, const TermVector& z);
 
 // Free slots from x, unscale, project onto the bounds, set ModelParams,
 // rescale and write the projected point back. Returns 0, or the status of the

@@ -21,13 +21,16 @@ bool ResolveEntry(FitContext& ctx, int e, ObjectiveEntry& entry, short& status) 
     const auto& dat = ctx.dat;
     const short setId = dat.ObjectiveEntryDataSet[e];
     const short kind = dat.ObjectiveEntryKind[e];
+    // An entry that cannot be evaluated makes the whole objective undefined.
     if (setId == 0) {
         ctx.console.Report("keine datei gesetzt");
+        status = -1;
         return false;
     }
     const int j = DataSetIndex(dat, setId);
     if (j == 0 || setId < 1 || setId > kMaxDataSets) {
         ctx.console.Report("datei unbekannt");
+        status = -1;
         return false;
     }
     if (kind < 'e' || kind > 'l') {
@@ -72,6 +75,16 @@ short TransferParameters(FitContext& ctx, Vec12& x, int& failedMode) {
     return 0;
 }
 
+void NotePenalties(FitContext& ctx, short setId, short np, const TermVector& z) {
+    if (ctx.PenaltyPoint != 0) return;
+    for (int i = 1; i <= np; ++i)
+        if (z[i] >= kPenalty) {
+            ctx.PenaltySet = setId;
+            ctx.PenaltyPoint = i;
+            return;
+        }
+}
+
 }  // namespace internal
 
 void FUNK(FitContext& ctx, Vec12& x, double& f, short& counter, short& status) {
@@ -85,6 +98,8 @@ void FUNK(FitContext& ctx, Vec12& x, double& f, short& counter, short& status) {
         return;
     }
     f = 0.0;
+    ctx.PenaltySet = 0;
+    ctx.PenaltyPoint = 0;
     for (int e = 1; e <= ctx.dat.ObjectiveEntryCount; ++e) {
         status = 0;
         internal::ObjectiveEntry entry;
@@ -98,6 +113,7 @@ void FUNK(FitContext& ctx, Vec12& x, double& f, short& counter, short& status) {
             status = static_cast<short>(status > 0 ? -status : status);
             return;
         }
+        internal::NotePenalties(ctx, entry.setId, np, z);
         for (int i = 1; i <= np; ++i) f += entry.weight * z[i];
     }
     f = std::fabs(f);

@@ -46,11 +46,18 @@ bool PointLnGamma(FitContext& ctx, short n, const Point& pt, int i, const char* 
 // A value that is not finite never reaches the objective; it costs the penalty.
 double Finite(double v) { return std::isfinite(v) ? v : kPenalty; }
 
+// A vapour pressure without a value (Wagner above Tc, failed Frost solution)
+// costs its point the penalty; the other points are still evaluated.
+void PplvFailure(FitContext& ctx, const char* name, TermVector& F, int i, short& status) {
+    ctx.console.Report(std::string("Fehler ") + name + " fehler in pplv");
+    F[i] = kPenalty;
+    status = 0;
+}
+
 // Bubble-pressure terms FZL101, FZL102, FZL105, FZL106: the bubble pressure of
-// the measured liquid at the measured T against the measured pressure. A failed
-// vapour pressure ends the term, or with pointOnPplvFailure costs only its point.
+// the measured liquid at the measured T against the measured pressure.
 void BubbleTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short& status,
-                const char* name, double lnLimit, bool relative, bool pointOnPplvFailure) {
+                const char* name, double lnLimit, bool relative) {
     const std::string tag = std::string("Fehler ") + name;
     for (int i = 1; i <= m; ++i) {
         const Point pt = LoadPoint(ctx, n, d, i);
@@ -64,10 +71,7 @@ void BubbleTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short
             PPLV(ctx, static_cast<short>(k), pt.T, ps, status);
             if (status == 8) status = 0;
             if (status != 0) {
-                if (!pointOnPplvFailure) return;
-                ctx.console.Report(tag + " fehler in pplv");
-                F[i] = kPenalty;
-                status = 0;
+                PplvFailure(ctx, name, F, i, status);
                 penalised = true;
                 break;
             }
@@ -95,24 +99,29 @@ void BubbleTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short
 // Dew-pressure terms FZL107, FZL108: pressure and liquid from T and the
 // measured vapour by successive substitution.
 void DewTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short& status,
-             const char* lnMessage, const char* convMessage, const char* xactlMessage,
-             bool relative) {
+             const char* name, const char* lnMessage, const char* convMessage,
+             const char* xactlMessage, bool relative) {
     for (int i = 1; i <= m; ++i) {
         const double Pexp = ctx.dat.PointP[d][i];
         const double T = ctx.dat.PointT[d][i];
         Vec2 y{}, ps{}, x{}, lng{}, gamma{}, eps{1.0, 1.0, 1.0};
-        bool undefined = !(Pexp > 0.0);
+        bool undefined = !(Pexp > 0.0), noPressure = false;
         for (int k = 1; k <= n; ++k) {
             y[k] = ctx.dat.PointY[d][k][i];
             PPLV(ctx, static_cast<short>(k), T, ps[k], status);
             if (status == 8) status = 0;
-            if (status != 0) return;
+            if (status != 0) {
+                PplvFailure(ctx, name, F, i, status);
+                noPressure = true;
+                break;
+            }
             if (ps[k] == 0.0) {
                 undefined = true;  // no Raoult start value
             } else {
                 x[k] = Pexp * y[k] / ps[k];
             }
         }
+        if (noPressure) continue;
         if (undefined) {
             F[i] = kPenalty;
             continue;
@@ -178,7 +187,11 @@ void FZL103(FitContext& ctx, short n, short m, short d, TermVector& F, short& st
         for (int k = 1; k <= n; ++k) {
             PPLV(ctx, static_cast<short>(k), pt.T, ps[k], status);
             if (status == 8) status = 0;
-            if (status != 0) return;
+            if (status != 0) {
+                PplvFailure(ctx, "fz103", F, i, status);
+                penalised = true;
+                break;
+            }
             if (lng[k] > 70.0) {
                 ctx.console.Report("fz103 aktkoeff-modell");
                 penalised = true;
@@ -209,30 +222,30 @@ void FZL103(FitContext& ctx, short n, short m, short d, TermVector& F, short& st
 }
 
 void FZL107(FitContext& ctx, short n, short m, short d, TermVector& F, short& status) {
-    DewTerm(ctx, n, m, d, F, status, "Fehler fz107 aktkoeff.-modell",
+    DewTerm(ctx, n, m, d, F, status, "fz107", "Fehler fz107 aktkoeff.-modell",
             "Fehler fz107 keine konvergenz", "Fehler fz107 fehler in xactl", true);
 }
 
 void FZL108(FitContext& ctx, short n, short m, short d, TermVector& F, short& status) {
-    DewTerm(ctx, n, m, d, F, status, "Fehler fz108 aktivitätskoeff.-modell",
+    DewTerm(ctx, n, m, d, F, status, "fz108", "Fehler fz108 aktivitätskoeff.-modell",
             "Fehler fz108 keine konvergenz", "Fehler fz108 fehler in xactl", false);
 }
 
 void FZL101(FitContext& ctx, short n, short m, short d, TermVector& F, short& status) {
-    BubbleTerm(ctx, n, m, d, F, status, "fz101", 70.0, true, false);
+    BubbleTerm(ctx, n, m, d, F, status, "fz101", 70.0, true);
 }
 
 void FZL102(FitContext& ctx, short n, short m, short d, TermVector& F, short& status) {
-    BubbleTerm(ctx, n, m, d, F, status, "fz102", 70.0, false, false);
+    BubbleTerm(ctx, n, m, d, F, status, "fz102", 70.0, false);
 }
 
 void FZL105(FitContext& ctx, short n, short m, short d, TermVector& F, short& status) {
-    BubbleTerm(ctx, n, m, d, F, status, "fz105", 70.0, true, true);
+    BubbleTerm(ctx, n, m, d, F, status, "fz105", 70.0, true);
     if (m > 0) status = 0;  // every point ends with status 0
 }
 
 void FZL106(FitContext& ctx, short n, short m, short d, TermVector& F, short& status) {
-    BubbleTerm(ctx, n, m, d, F, status, "fz106", 90.0, false, false);
+    BubbleTerm(ctx, n, m, d, F, status, "fz106", 90.0, false);
 }
 
 void FZL104(FitContext& ctx, short n, short m, short d, TermVector& F, short& status) {
@@ -259,7 +272,11 @@ void FZL104(FitContext& ctx, short n, short m, short d, TermVector& F, short& st
             double ps = 0.0;
             PPLV(ctx, static_cast<short>(k), pt.T, ps, status);
             if (status == 8) status = 0;
-            if (status != 0) return;
+            if (status != 0) {
+                PplvFailure(ctx, "fz104", F, i, status);
+                penalised = true;
+                break;
+            }
             if (ps == 0.0) {
                 penalised = true;  // no measured gamma without a vapour pressure
                 break;

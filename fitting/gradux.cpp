@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,6 +15,14 @@ namespace fitting {
 
 void Console::Report(std::string_view text) {
     if (log.size() < 10000) log.emplace_back(text);
+    auto seen = std::find_if(counts.begin(), counts.end(),
+                             [text](const auto& c) { return c.first == text; });
+    if (seen != counts.end()) {
+        ++seen->second;  // shown already; counted for the summary
+        return;
+    }
+    // Texts with numbers could be many; beyond the cap they are shown, not counted.
+    if (counts.size() < 1000) counts.emplace_back(std::string(text), 1);
     if (out) {
         *out << ' ' << text << '\n';
         out->flush();
@@ -25,6 +36,13 @@ void Console::Report(std::string_view text) {
         // At the end of input nobody can answer: go on and never wait again.
         if (!std::getline(*in, line)) pauseAfterReport = false;
     }
+}
+
+void Console::Summary() {
+    if (!out) return;
+    for (const auto& [text, n] : counts)
+        if (n > 1) *out << ' ' << text << " (insgesamt " << n << "-mal)\n";
+    out->flush();
 }
 
 namespace {
@@ -168,6 +186,18 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
         ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(st));
         return result;
     }
+    if (ctx.PenaltyPoint != 0) {
+        // Even the best parameters leave a point without a value: no fit.
+        const int d = ctx.PenaltySet, i = ctx.PenaltyPoint;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Anpassung fehlgeschlagen: Messpunkt %d nicht berechenbar "
+                      "(T = %.2f K, p = %.3f kPa)",
+                      i, static_cast<double>(dat.PointT[d][i]),
+                      static_cast<double>(dat.PointP[d][i]) / 1000.0);
+        ctx.console.Report(text);
+        return result;
+    }
     set.ObjectiveValue() = f;
     set.EvaluationCount() = static_cast<short>(std::min<long>(tracker.count, 32767));
 
@@ -202,19 +232,56 @@ std::string FromFitText(const FitContext& ctx, const FitResult& r) {
     return out;
 }
 
-bool WriteFromFit(FitContext& ctx, const std::filesystem::path& folder, const FitResult& r) {
-    if (!common::WriteFileAtomic(folder / "from_fit.dat", FromFitText(ctx, r))) {
-        ctx.console.Report("Fehler beim Öffnen von >from_fit.dat< !");
-        return false;
+namespace {
+
+enum class WriteOutcome { Written, OpenFailed, WriteFailed };
+
+// Writes through a temporary file beside the target and renames it, so a
+// failure never leaves a partial result; tells an open from a write failure.
+WriteOutcome WriteResultFile(const std::filesystem::path& file, const std::string& content) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return WriteOutcome::OpenFailed;
+    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(tmp, file, ec);
+        ok = !ec;
     }
-    return true;
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        return WriteOutcome::WriteFailed;
+    }
+    return WriteOutcome::Written;
+}
+
+}  // namespace
+
+bool WriteFromFit(FitContext& ctx, const std::filesystem::path& folder, const FitResult& r) {
+    switch (WriteResultFile(folder / "from_fit.dat", FromFitText(ctx, r))) {
+        case WriteOutcome::OpenFailed:
+            ctx.console.Report("Fehler beim Öffnen von >from_fit.dat< !");
+            return false;
+        case WriteOutcome::WriteFailed:
+            ctx.console.Report("Fehler beim Schreiben von >from_fit.dat< !");
+            return false;
+        default:
+            return true;
+    }
 }
 
 int GRADUX(FitContext& ctx, const std::filesystem::path& folder) {
-    if (FGETJB(ctx, folder) != 0) return 1;
-    const FitResult r = RunFit(ctx, folder);
-    if (!r.ok) return 1;
-    return WriteFromFit(ctx, folder, r) ? 0 : 1;
+    int code = 1;
+    if (FGETJB(ctx, folder) == 0) {
+        const FitResult r = RunFit(ctx, folder);
+        if (r.ok && WriteFromFit(ctx, folder, r)) code = 0;
+    }
+    ctx.console.Summary();
+    return code;
 }
 
 }  // namespace fitting

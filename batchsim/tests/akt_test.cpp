@@ -134,7 +134,7 @@ TEST(Akt, DimensionlessWilsonNeedsNoVolumes) {
     EXPECT_NEAR(std::log(ctx.ph.WorkActivityCoefficient[2]), 0.145494, 1e-6);
     // With energies in J/mol the volume ratio is needed and the same data fail.
     ctx.mod.GeUnitCode = 0;
-    EXPECT_EQ(AKT(ctx), batchsim::kEqUndefined);
+    EXPECT_EQ(AKT(ctx), batchsim::kEqActivityFailure);
 }
 
 TEST(Akt, FailedEvaluationIsReportedAndLeavesNoValues) {
@@ -145,7 +145,7 @@ TEST(Akt, FailedEvaluationIsReportedAndLeavesNoValues) {
     SetX(ctx, {1e-10, 1.0 - 1e-10});
     ctx.ph.WorkTemperatureC = 25.0;
     ctx.ph.WorkActivityCoefficient[1] = ctx.ph.WorkActivityCoefficient[2] = 7.0;
-    EXPECT_EQ(AKT(ctx), batchsim::kEqUndefined);
+    EXPECT_EQ(AKT(ctx), batchsim::kEqActivityFailure);
     EXPECT_EQ(ctx.ph.WorkActivityCoefficient[1], 7.0);
     EXPECT_EQ(ctx.ph.WorkActivityCoefficient[2], 7.0);
     EXPECT_FALSE(ctx.ew.AktMessage.empty());
@@ -153,7 +153,8 @@ TEST(Akt, FailedEvaluationIsReportedAndLeavesNoValues) {
     // NRTL whose denominators vanish (x = 0 throughout).
     BatchContext nrtl = Binary(3, 0);
     nrtl.ph.WorkTemperatureC = 25.0;
-    EXPECT_EQ(AKT(nrtl), batchsim::kEqUndefined);
+    EXPECT_EQ(AKT(nrtl), batchsim::kEqActivityFailure);
+    EXPECT_EQ(nrtl.ew.AktMessage, "Aktivitätskoeffizienten nicht berechenbar");
 }
 
 // UNIQUAC caps ln gamma at 20 for every component when sum r x <= 0, also

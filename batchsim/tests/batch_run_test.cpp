@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "batch_test_util.h"
+#include "batchsim/equilibrium.h"
 
 namespace {
 
@@ -589,12 +590,106 @@ TEST(BatchRun, MixtureWithoutVapourPressureGivesNoResult) {
         c.coeff = {-7.0, 1.5, -3.0, 3.0, -1.0, 6.0, 0.0, 0.0, 300.0, 4000.0};
     }
     ScriptedScreen screen;
+    // "Yes" would only repeat an iteration that fails: nobody is asked.
+    screen.answers = std::deque<BoxAnswer>(1000, BoxAnswer::Yes);
     const RunResult r = RunIn(dir.path(), in, screen);
-    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
     EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part"));
-    // Both solvers asked (and were answered "No") instead of going on with no numbers.
-    EXPECT_GE(screen.boxes.size(), 2u);
+    ASSERT_EQ(screen.boxes.size(), 1u);
+    EXPECT_EQ(screen.boxes[0].text,
+              "Rechnung ohne Ergebnis beendet: Zusammensetzung an Position 1 nicht berechenbar");
+    EXPECT_EQ(screen.boxes[0].buttons, batchsim::BoxButtons::Ok);
+}
+
+TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
+    // Vapour model 1 (virial equation) with a critical density that is no
+    // density: no vapour correction at any state.
+    TempFolder dir;
+    Input in = IdealBinary();
+    in.vapour = 1;
+    in.comps[1].rhoc = -273.15;
+    ScriptedScreen screen;
+    screen.answers = std::deque<BoxAnswer>(1000, BoxAnswer::Yes);
+    const RunResult r = RunIn(dir.path(), in, screen);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
+    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part"));
+    ASSERT_EQ(screen.boxes.size(), 1u);
+    EXPECT_EQ(screen.boxes[0].text,
+              "Rechnung ohne Ergebnis beendet: Realgaskorrektur an Position 1 nicht berechenbar");
+
+    // A profile line with values that are not numbers is never written, and
+    // the run says so.
+    TempFolder dir2;
+    WriteInput(dir2.path(), IdealBinary());
+    ScriptedScreen screen2;
+    auto ctx = MakeContext(dir2.path(), screen2);
+    std::string message(80, ' ');
+    batchsim::NBEG2(*ctx, message);
+    ASSERT_TRUE(batchsim::OpenResultFile(*ctx));
+    batchsim::ComponentArray x{};
+    EXPECT_FALSE(batchsim::WriteProfileLine(*ctx, ctx->cw.run, x, x, std::nan(""), 100.0));
+    EXPECT_FALSE(fs::exists(dir2.path() / "from_batch.dat.part"));
+    ASSERT_EQ(screen2.boxes.size(), 1u);
+    EXPECT_EQ(screen2.boxes[0].text.substr(0, 32), "Rechnung ohne Ergebnis beendet: ");
+}
+
+TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
+    struct Case {
+        const char* what;
+        std::function<void(Input&)> change;
+    };
+    const Case cases[] = {
+        // Wilson with energies in K needs molar volumes; the density equation
+        // has no coefficients, so there are none.
+        {"Wilson without volumes",
+         [](Input& in) {
+             in.ge = 1;
+             for (Component& c : in.comps) c.wilsonFlag = 0;
+         }},
+        // UNIQUAC with a surface parameter q = 0: ln(q/phi) has no value.
+        {"UNIQUAC with q = 0",
+         [](Input& in) {
+             in.ge = 9;
+             in.comps[1].q = 0.0;
+         }},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        Input in = IdealBinary();
+        c.change(in);
+        ScriptedScreen screen;
+        screen.answers = std::deque<BoxAnswer>(1000, BoxAnswer::Yes);
+        const RunResult r = RunIn(dir.path(), in, screen);
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
+        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
+        ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(screen.boxes[0].text, "Aktivitätskoeffizienten nicht berechenbar") << c.what;
+        EXPECT_FALSE(Relaxed(*r.ctx)) << c.what;
+    }
+
+    // Every UNIFAC set-up failure ends the run with its text, -101 as well.
+    for (const auto& [status, text] :
+         {std::pair<std::int16_t, const char*>{batchsim::kEqUnknownStructure,
+                                               "UNKNOWN STRUCTURAL INFORMATION"},
+          {batchsim::kEqUnknownSubgroup, "UNKNOWN ERROR IN UNIFAC"},
+          {batchsim::kEqMissingInteraction, "UNKNOWN INTERACTION PARAMETERS"}}) {
+        TempFolder dir;
+        ScriptedScreen screen;
+        auto ctx = MakeContext(dir.path(), screen);
+        EXPECT_THROW(batchsim::EndOnModelFailure(*ctx, status), batchsim::EndRun) << text;
+        ASSERT_EQ(screen.boxes.size(), 1u) << text;
+        EXPECT_EQ(screen.boxes[0].text, text);
+    }
+    // Other statuses return.
+    TempFolder dir;
+    ScriptedScreen screen;
+    auto ctx = MakeContext(dir.path(), screen);
+    EXPECT_NO_THROW(batchsim::EndOnModelFailure(*ctx, batchsim::kEqUndefined));
+    EXPECT_NO_THROW(batchsim::EndOnModelFailure(*ctx, 0));
+    EXPECT_TRUE(screen.boxes.empty());
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(Epf, MissingCriticalDataFails) {
     ctx.ph.WorkPressure = 101.325;
     ctx.ph.WorkVapourComposition[1] = ctx.ph.WorkVapourComposition[2] = 0.5;
     ctx.ph.WorkFugacityCoeff[1] = ctx.ph.WorkFugacityCoeff[2] = 2.0;
-    EXPECT_EQ(EPF(ctx), batchsim::kEqUndefined);
+    EXPECT_EQ(EPF(ctx), batchsim::kEqVapourCorrection);
     EXPECT_EQ(ctx.ph.WorkFugacityCoeff[1], 2.0);
     EXPECT_EQ(ctx.ph.WorkFugacityCoeff[2], 2.0);
 }

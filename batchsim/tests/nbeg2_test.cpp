@@ -217,6 +217,9 @@ TEST(Nbeg2, ReadFailures) {
              in.ge = 20;
              in.comps[0].groups = {1009, 1009, 1009, 1009, 1009, 1009, 1009, 1009};
          })},
+        {"iteration limit 0", record(15, "0")},
+        {"iteration limit below 0", record(15, "-5")},
+        {"more time steps than the count field holds", record(9, "10000")},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -237,6 +240,45 @@ TEST(Nbeg2, ReadFailures) {
         EXPECT_EQ(screen.boxes[0].text, "to_batch.dat") << c.what;
         EXPECT_EQ(screen.boxes[0].buttons, batchsim::BoxButtons::Ok);
     }
+}
+
+TEST(Nbeg2, GroupEntriesNameSubgroupsOfTheTables) {
+    struct Case {
+        std::vector<int> groups;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{6121}, false},         // subgroup 121
+        {{6000}, false},         // subgroup 0
+        {{1009, -5009}, false},  // negative entry
+        {{9}, true},             // count 0 of subgroup 9: a name of the tables
+        {{1120}, true},          // the last subgroup
+        {{6199}, true},          // no UNIFAC assignment: reported when the model runs
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        Input in = IdealBinary();
+        in.ge = 20;
+        in.comps[0].groups = c.groups;
+        WriteInput(dir.path(), in);
+        ScriptedScreen screen;
+        auto ctx = MakeContext(dir.path(), screen);
+        const std::string message = Read(*ctx);
+        EXPECT_EQ(Blank(message), c.accepted) << c.groups.back();
+        if (!c.accepted) {
+            ASSERT_EQ(screen.boxes.size(), 1u);
+            EXPECT_EQ(screen.boxes[0].caption, "Fehler beim Lesen der Datei: ");
+        }
+    }
+    // 9999 time steps are the most the result file can number.
+    TempFolder dir;
+    Input in = IdealBinary();
+    in.steps = 9999;
+    in.maxIterations = 1;
+    WriteInput(dir.path(), in);
+    ScriptedScreen screen;
+    auto ctx = MakeContext(dir.path(), screen);
+    EXPECT_TRUE(Blank(Read(*ctx)));
 }
 
 TEST(Nbeg2, OtherReports) {

@@ -2,7 +2,10 @@
 // folder of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -79,6 +82,44 @@ TEST(Program, RunsInItsWindowAsAProcess) {
               0);
     EXPECT_EQ(ReadLines(dir.path() / "from_batch.dat").size(), 8u + 50 + 10 + 2 * 8);
     EXPECT_EQ(ReadAll(dir.path() / "stderr.txt").find("Batchdestillation"), std::string::npos);
+}
+
+TEST(Program, EndedBySignalLeavesNoPartialFile) {
+    const fs::path exe = fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch";
+    if (!fs::exists(exe)) GTEST_SKIP() << "not built";
+    for (int sig : {SIGTERM, SIGINT}) {
+        TempFolder dir;
+        Input in = IdealBinary();
+        in.steps = 9999;  // far longer than the test waits
+        in.duration = 1000.0;
+        WriteInput(dir.path(), in);
+        const fs::path part = dir.path() / "from_batch.dat.part";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+            ::setenv("OSTREL_CONSOLE", "headless", 1);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr) ::_exit(127);
+            ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Wait until some profile lines are written, then end the process.
+        for (int k = 0; k < 3000; ++k) {
+            std::error_code ec;
+            if (fs::exists(part, ec) && fs::file_size(part, ec) > 2000) break;
+            ::usleep(10000);
+        }
+        ASSERT_TRUE(fs::exists(part)) << sig;
+        ::kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << sig;
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), sig);
+        }
+        EXPECT_FALSE(fs::exists(part)) << sig;
+        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << sig;
+    }
 }
 
 TEST(Program, MissingInputEndsWithoutResult) {

@@ -93,12 +93,25 @@ TEST(Siede, NoBubblePointIsReported) {
     ctx.comp.VapourPressureCoeffs[2][1] = 0.0;
     ctx.ph.WorkTemperatureK = 350.0;
     ctx.screen = &screen;
+    // The early stop names its reason, not the iteration limit.
     EXPECT_EQ(SIEDE(ctx), batchsim::kEqNoConvergence);
     ASSERT_EQ(screen.boxes.size(), 1u);
-    EXPECT_EQ(screen.boxes[0].text, "maximale Iteration bei Siedepunkt > 500!!");
+    EXPECT_EQ(screen.boxes[0].text,
+              "Siedepunkt nicht gefunden: Summe y ändert sich nicht mit der Temperatur!!");
     EXPECT_EQ(screen.boxes[0].caption, "OK");
     EXPECT_EQ(screen.boxes[0].buttons, batchsim::BoxButtons::Ok);
     EXPECT_TRUE(std::isfinite(ctx.ph.WorkTemperatureK));
+
+    // A start temperature that is not positive.
+    for (double T0 : {0.0, -10.0}) {
+        BatchContext cold = BenzeneToluene(0.4);
+        cold.screen = &screen;
+        cold.ph.WorkTemperatureK = T0;
+        EXPECT_EQ(SIEDE(cold), batchsim::kEqNoConvergence);
+        EXPECT_EQ(screen.boxes.back().text,
+                  "Siedepunkt nicht gefunden: Temperatur nicht positiv!!");
+    }
+    EXPECT_EQ(screen.boxes.size(), 3u);
 
     // No vapour at all (every vapour pressure zero): a failure, no NaN.
     BatchContext none = BenzeneToluene(0.5);

@@ -76,7 +76,7 @@ TEST_F(WindowRun, CompletesAndShowsTheLastStep) {
 TEST_F(WindowRun, AbortCommandEndsTheRunWithoutResult) {
     TempFolder dir;
     Input in = IdealBinary();
-    in.steps = 100000;  // far longer than the test waits
+    in.steps = 9999;  // far longer than the test waits
     in.duration = 1000.0;
     WriteInput(dir.path(), in);
     textconsole::ConsoleWindow w("A B B R U C H ");
@@ -93,7 +93,7 @@ TEST_F(WindowRun, AbortCommandEndsTheRunWithoutResult) {
     });
     EXPECT_TRUE(aborted);
     EXPECT_EQ(code, 2);
-    EXPECT_LT(ctx->cw.run.StepNumber, 100000);
+    EXPECT_LT(ctx->cw.run.StepNumber, 9999);
     EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
     EXPECT_FALSE(fs::exists(part));
 }

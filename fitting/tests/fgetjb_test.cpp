@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fit_test_util.h"
 #include "fitting/fitcore.h"
 
@@ -145,20 +147,52 @@ TEST(Fgetjb, MissingFileIsReportedAndNotCreated) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no result file
 }
 
-TEST(Fgetjb, LowerCaseVapourCodeReadsNoCoefficients) {
+TEST(Fgetjb, TasksThatCannotBeEvaluatedAreReadFailures) {
+    // Each is refused with the read message, and the program writes no result.
+    struct Case {
+        const char* what;
+        std::function<void(Task&)> change;
+    };
+    auto point = [](DataPoint p) { return [p](Task& t) { t.points[1] = p; }; };
+    const Case cases[] = {
+        {"lower-case vapour code of component 2", [](Task& t) { t.comp[1].code = "aug"; }},
+        {"unknown vapour code of component 1", [](Task& t) { t.comp[0].code = "XYZ"; }},
+        {"gE model 3", [](Task& t) { t.ge = 3; }},
+        {"gE model 0", [](Task& t) { t.ge = 0; }},
+        {"vapour model 4", [](Task& t) { t.vapour = 4; }},
+        {"vapour model -1", [](Task& t) { t.vapour = -1; }},
+        {"no measured point", [](Task& t) { t.points.clear(); }},
+        {"T = 0", point({0.0, 100.0, 0.5, 0.6})},
+        {"T < 0", point({-5.0, 100.0, 0.5, 0.6})},
+        {"p = 0", point({350.0, 0.0, 0.5, 0.6})},
+        {"p < 0", point({350.0, -1.0, 0.5, 0.6})},
+        {"x2 above 1", point({350.0, 100.0, 1.2, 0.6})},
+        {"x2 below 0", point({350.0, 100.0, -0.1, 0.6})},
+        {"y2 above 1", point({350.0, 100.0, 0.5, 1.5})},
+        {"T beyond the float range", point({1e39, 100.0, 0.5, 0.6})},
+        {"p beyond the float range in Pa", point({350.0, 1e37, 0.5, 0.6})},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        Task t = ReaderTask(2);
+        c.change(t);
+        WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
+        fitting::FitContext ctx;
+        EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 2) << c.what;
+        ASSERT_EQ(ctx.console.log.size(), 1u) << c.what;
+        EXPECT_EQ(ctx.console.log[0], "Fehler beim lesen der Datei >to_fit.dat< !") << c.what;
+        fitting::FitContext run;
+        EXPECT_EQ(fitting::GRADUX(run, dir.path()), 1) << c.what;
+        EXPECT_FALSE(fs::exists(dir.path() / "from_fit.dat")) << c.what;
+    }
+    // The edges of the ranges are accepted.
     TempFolder dir;
     Task t = ReaderTask(2);
-    t.comp[1].code = "aug";
+    t.vapour = 3;
+    t.points = {{350.0, 100.0, 0.0, 1.0}, {360.0, 120.0, 1.0, 0.0}};
     WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
     fitting::FitContext ctx;
-    EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 0);  // its coefficients stay unread
-    EXPECT_EQ(ctx.dat.VapPressureCode[2], 0);
-    // In the first component's block the same would shift the second block.
-    t = ReaderTask(2);
-    t.comp[0].code = "aug";
-    WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
-    fitting::FitContext ctx2;
-    EXPECT_EQ(fitting::FGETJB(ctx2, dir.path()), 2);  // "AUG" is not a number
+    EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 
 #include "common/textfile.h"
 #include "fit_test_util.h"
@@ -242,20 +245,66 @@ TEST(FitEndToEnd, AllFixedGivesTheTrueObjective) {
     EXPECT_LT(std::strtod(lines[21].c_str(), nullptr), 1e-10);
 }
 
-TEST(FitEndToEnd, FailedObjectiveWritesNoResult) {
-    // T-p-x-y data at a temperature above the Wagner Tc of component 2: every
-    // evaluation fails, the run ends without a result file.
-    Task t = ModelTask({"NRTL", 2, 300.0, 150.0});
-    t.fitType = 1;
-    t.comp[1].code = "WAG";
-    t.comp[1].coeff = {-7.76451, 1.45838, -2.77580, 3.0, -1.23303, 6.0, 0.0, 0.0, 300.0, 22120.0};
+TEST(FitEndToEnd, PointThatNeverEvaluatesFailsTheFitAndNamesIt) {
+    // Wagner vapour pressure of component 2 with Tc = tc: points above tc have
+    // no vapour pressure at any parameter. Such a point costs the penalty in
+    // every fit type; a best objective that still carries it is no fit.
+    struct Case {
+        const char* what;
+        int fitType;
+        double tc;
+    };
+    const Case cases[] = {
+        {"T-p-x-y, every point above Tc", 1, 300.0}, {"T-x-y, every point above Tc", 2, 300.0},
+        {"T-p-x, some points above Tc", 0, 345.0},   {"T-p-x-y, some points above Tc", 1, 345.0},
+        {"T-x-y, some points above Tc", 2, 345.0},
+    };
+    for (const auto& c : cases) {
+        Task t = ModelTask({"NRTL", 2, 300.0, 150.0});
+        t.fitType = c.fitType;
+        t.comp[1].code = "WAG";
+        t.comp[1].coeff = {-7.76451, 1.45838, -2.77580, 3.0, -1.23303, 6.0, 0.0, 0.0, c.tc, 8090.0};
+        std::size_t first = 0;
+        while (first < t.points.size() && static_cast<float>(t.points[first].T) <= c.tc) ++first;
+        ASSERT_LT(first, t.points.size());
+        TempFolder dir;
+        WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
+        std::ostringstream out;
+        fitting::FitContext ctx;
+        ctx.console.out = &out;
+        EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1) << c.what;
+        EXPECT_FALSE(fs::exists(dir.path() / "from_fit.dat")) << c.what;
+        char expected[160];
+        std::snprintf(
+            expected, sizeof expected,
+            "Anpassung fehlgeschlagen: Messpunkt %zu nicht berechenbar "
+            "(T = %.2f K, p = %.3f kPa)",
+            first + 1, static_cast<double>(static_cast<float>(t.points[first].T)),
+            static_cast<double>(static_cast<float>(t.points[first].p) * 1000.0f) / 1000.0);
+        ASSERT_FALSE(ctx.console.log.empty()) << c.what;
+        EXPECT_EQ(ctx.console.log.back(), expected) << c.what;
+        // Repeated per point and evaluation, each text reaches the output once
+        // and once more with its count.
+        const std::string text = out.str();
+        EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 10) << c.what << "\n" << text;
+        EXPECT_NE(text.find(" Temperatur ist grösser Tc für Wagner !! (insgesamt "),
+                  std::string::npos)
+            << c.what;
+    }
+}
+
+TEST(FitEndToEnd, FailedWriteIsReportedAsSuch) {
     TempFolder dir;
-    WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
+    WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0})));
+    // A folder of that name: the file can be written but not put in its place.
+    fs::create_directories(dir.path() / "from_fit.dat" / "x");
     fitting::FitContext ctx;
     EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
-    EXPECT_FALSE(fs::exists(dir.path() / "from_fit.dat"));
     ASSERT_FALSE(ctx.console.log.empty());
-    EXPECT_EQ(ctx.console.log.back(), "Optimierung abgebrochen, Status: -3");
+    EXPECT_EQ(ctx.console.log.back(), "Fehler beim Schreiben von >from_fit.dat< !");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "from_fit.dat"));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
 }
 
 TEST(FitEndToEnd, LevenbergMarquardtNeedsEnoughResiduals) {

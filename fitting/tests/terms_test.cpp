@@ -126,23 +126,39 @@ TEST(Terms, VapourCompositionTermFzl103) {
     g.par.ModelParams[1] = std::log(1e9);
     F = RunTerm(fitting::FZL103, g, st);
     EXPECT_LT(F[1], kPenalty);
+}
 
-    // A vapour-pressure failure at point 3 of 5 ends the term with its status.
-    FitContext w = TermContext(0.0, 100.0, 50.0);
-    w.dat.VapPressureCode[1] = 5;
-    w.dat.VapPressureCoeff[1] = {0, -7.0f, 1.5f, -2.8f, 3.0f, -1.2f, 6.0f, 0, 0, 400.0f, 5000.0f};
-    for (double T : {350.0, 350.0, 410.0, 350.0, 350.0}) AddPoint(w, T, 75000.0, 0.5, 0.3);
-    F = RunTerm(fitting::FZL103, w, st);
-    EXPECT_EQ(st, 3);
-    EXPECT_GE(F[1], 0.0);
-    EXPECT_GE(F[2], 0.0);
-    EXPECT_EQ(F[3], -1.0);
-    EXPECT_EQ(F[5], -1.0);
-    // FZL105 instead gives that point the penalty and goes on.
-    F = RunTerm(fitting::FZL105, w, st);
-    EXPECT_EQ(st, 0);
-    EXPECT_EQ(F[3], kPenalty);
-    EXPECT_LT(F[4], kPenalty);
+TEST(Terms, PointWithoutVapourPressureCostsOnlyItsPointInEveryTerm) {
+    // Wagner with Tc = 400 K for component 1: point 3 at 410 K has no vapour
+    // pressure. Every term gives it the penalty and evaluates the others.
+    using Term = void (*)(FitContext&, short, short, short, TermVector&, short&);
+    const struct {
+        Term term;
+        const char* message;
+    } terms[] = {{fitting::FZL101, "Fehler fz101 fehler in pplv"},
+                 {fitting::FZL102, "Fehler fz102 fehler in pplv"},
+                 {fitting::FZL103, "Fehler fz103 fehler in pplv"},
+                 {fitting::FZL104, "Fehler fz104 fehler in pplv"},
+                 {fitting::FZL105, "Fehler fz105 fehler in pplv"},
+                 {fitting::FZL106, "Fehler fz106 fehler in pplv"},
+                 {fitting::FZL107, "Fehler fz107 fehler in pplv"},
+                 {fitting::FZL108, "Fehler fz108 fehler in pplv"}};
+    for (const auto& t : terms) {
+        FitContext w = TermContext(0.0, 100.0, 50.0);
+        w.dat.VapPressureCode[1] = 5;
+        w.dat.VapPressureCoeff[1] = {0,    -7.0f, 1.5f, -2.8f,  3.0f,   -1.2f,
+                                     6.0f, 0,     0,    400.0f, 5000.0f};
+        for (double T : {350.0, 350.0, 410.0, 350.0, 350.0}) AddPoint(w, T, 75000.0, 0.5, 0.3);
+        short st = 0;
+        const auto F = RunTerm(t.term, w, st);
+        EXPECT_EQ(st, 0) << t.message;
+        EXPECT_EQ(F[3], kPenalty) << t.message;
+        for (int i : {1, 2, 4, 5}) {
+            EXPECT_GE(F[i], 0.0) << t.message << " point " << i;
+            EXPECT_LT(F[i], kPenalty) << t.message << " point " << i;
+        }
+        EXPECT_EQ(w.console.log.back(), t.message);
+    }
 }
 
 TEST(Terms, DewPressureTermsFzl107AndFzl108) {
@@ -229,11 +245,20 @@ TEST(Objective, ParameterTransferAndBounds) {
     ctx.dat.KindWeight[1][6] = 1e-11;
     fitting::FUNK(ctx, x, f, counter, st);
     EXPECT_EQ(f, 0.0);
-    // An entry without a data set ends the evaluation with status 0.
-    ctx.dat.ObjectiveEntryDataSet[1] = 0;
-    fitting::FUNK(ctx, x, f, counter, st);
-    EXPECT_EQ(st, 0);
-    EXPECT_EQ(ctx.console.log.back(), "keine datei gesetzt");
+    // An entry without a data set, or with an unknown one, makes the
+    // evaluation fail in both functions.
+    for (short set : {0, 3}) {
+        ctx.dat.ObjectiveEntryDataSet[1] = set;
+        const char* text = set == 0 ? "keine datei gesetzt" : "datei unbekannt";
+        st = 0;
+        fitting::FUNK(ctx, x, f, counter, st);
+        EXPECT_LT(st, 0) << text;
+        EXPECT_EQ(ctx.console.log.back(), text);
+        st = 0;
+        fitting::FCN(ctx, 2, x, fvec, fsum, st);
+        EXPECT_LT(st, 0) << text;
+        EXPECT_EQ(ctx.console.log.back(), text);
+    }
 }
 
 }  // namespace
@@ -255,6 +280,28 @@ TEST(Console, PausesOnlyWhileInputCanCome) {
     EXPECT_EQ(out.str().substr(0, 15), " erste Meldung\n");
     EXPECT_NE(out.str().find(" dritte Meldung\n"), std::string::npos);
     EXPECT_EQ(c.log.size(), 3u);
+}
+
+TEST(Console, RepeatedTextsAreShownOnceWithTheirCount) {
+    std::ostringstream out;
+    std::istringstream in("\n\n\n");
+    fitting::Console c;
+    c.out = &out;
+    c.in = &in;
+    c.pauseAfterReport = true;
+    for (int k = 0; k < 500; ++k) {
+        c.Report("Fehler fz105 fehler in pplv");
+        c.Report("Temperatur ist grösser Tc für Wagner !!");
+    }
+    c.Report("einmal");
+    c.Summary();
+    EXPECT_EQ(out.str(),
+              " Fehler fz105 fehler in pplv\n Weiter mit der Eingabetaste ..."
+              " Temperatur ist grösser Tc für Wagner !!\n Weiter mit der Eingabetaste ..."
+              " einmal\n Weiter mit der Eingabetaste ..."
+              " Fehler fz105 fehler in pplv (insgesamt 500-mal)\n"
+              " Temperatur ist grösser Tc für Wagner !! (insgesamt 500-mal)\n");
+    EXPECT_EQ(in.rdbuf()->in_avail(), 0);  // one pause per distinct text
 }
 
 }  // namespace

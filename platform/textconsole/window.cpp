@@ -7,12 +7,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QThread>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
 
+#include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
 
 namespace textconsole {
@@ -149,6 +151,13 @@ ConsoleWindow::ConsoleWindow(const QString& abortMenuText, QWidget* parent)
     abortAction_ = menuBar()->addAction(abortMenuText);
     abortAction_->setEnabled(true);
     connect(abortAction_, &QAction::triggered, this, [this] { RequestAbort(); });
+    // Large enough for the whole text grid even where the window system does
+    // not maximise the window (no window manager), within the screen.
+    const int frame = 2 * scroll->frameWidth();
+    QSize size(view_->sizeHint().width() + frame,
+               view_->sizeHint().height() + frame + menuBar()->sizeHint().height());
+    if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
 }
 
 void ConsoleWindow::OpenWindow(std::string_view title) {
@@ -193,6 +202,7 @@ void ConsoleWindow::closeEvent(QCloseEvent* event) {
 
 int RunConsoleProgram(int& argc, char** argv, const std::string& abortMenuText,
                       const std::function<int(Console&)>& work) {
+    InstallEndSignalHandlers();
     if (HeadlessRequested()) {
         HeadlessConsole console(std::cerr);
         return work(console);
@@ -215,11 +225,11 @@ int RunConsoleProgram(int& argc, char** argv, const std::string& abortMenuText,
             Qt::QueuedConnection);
     });
     // The computation ends at its next check after the abort; should it not,
-    // the process ends anyway (a result file is only ever renamed into place
-    // after a complete run).
+    // the process ends anyway and removes the file being written (a result
+    // file is only ever renamed into place after a complete run).
     QObject::connect(&window, &ConsoleWindow::abortRequested, &window, [&done] {
         QTimer::singleShot(5000, [&done] {
-            if (!done) std::_Exit(2);
+            if (!done) ForcedExit(2);
         });
     });
     app.exec();

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
 #include "platform/textconsole/window.h"
 
@@ -93,6 +99,43 @@ TEST(Headless, ChosenWithoutADisplayOrOnRequest) {
     ::unsetenv("OSTREL_CONSOLE");
 }
 
+// A file that exists, for the tests of the forced end.
+std::filesystem::path PartFile(const char* name) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      (std::string(name) + "_" + std::to_string(::getpid()) + ".part");
+    std::ofstream(file) << "lines written so far\n";
+    return file;
+}
+
+TEST(ForcedEnd, FallbackExitAndSignalsRemoveTheNamedFile) {
+    // The child of a death test is a fork: it removes the parent's file.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto file = PartFile("forced_exit");
+    RemoveAtForcedEnd(file);
+    EXPECT_EXIT(ForcedExit(2), ::testing::ExitedWithCode(2), "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    for (int sig : {SIGTERM, SIGINT}) {
+        const auto part = PartFile("signal");
+        RemoveAtForcedEnd(part);
+        EXPECT_EXIT(
+            {
+                InstallEndSignalHandlers();
+                std::raise(sig);
+            },
+            ::testing::KilledBySignal(sig), "");
+        EXPECT_FALSE(std::filesystem::exists(part)) << sig;
+    }
+
+    // Once the file is complete (or discarded) nothing is removed any more.
+    const auto kept = PartFile("kept");
+    RemoveAtForcedEnd(kept);
+    RemoveAtForcedEnd({});
+    EXPECT_EXIT(ForcedExit(3), ::testing::ExitedWithCode(3), "");
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    std::filesystem::remove(kept);
+}
+
 class Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -142,6 +185,26 @@ TEST_F(Window, TextFromTheComputingThreadAndBackground) {
     const QImage image = w.View()->grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(1, 1), QColor::fromRgb(0x808080));
+}
+
+TEST_F(Window, OpensLargeEnoughForItsTextWithoutBeingMaximised) {
+    // Shown normally, as where no window manager maximises it: the iteration
+    // line with "Rest =" at column 45 and the residual at column 60 is whole.
+    ConsoleWindow w("A B B R U C H ");
+    w.show();
+    QCoreApplication::processEvents();
+    w.PutText(2, 3, "Iteration:");
+    w.PutText(2, 15, "  500");
+    w.PutText(2, 45, "Rest =");
+    w.PutText(2, 60, " 0.12345678D-03");
+    const QFontMetrics fm(w.View()->font());
+    auto* scroll = qobject_cast<QScrollArea*>(w.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GE(scroll->viewport()->width(), 4 + 80 * fm.horizontalAdvance(QLatin1Char('M')));
+    EXPECT_GE(scroll->viewport()->height(), 4 + 12 * fm.height());
+    const QImage image = w.grab().toImage();
+    if (const char* dir = std::getenv("TEXTCONSOLE_PNG_DIR"))
+        image.save(QString::fromUtf8(dir) + "/console_window.png");
 }
 
 TEST_F(Window, QuestionsFromTheComputingThread) {
