@@ -110,9 +110,18 @@ double PhaseRoot(const double (&roots)[4], short nRoots, int phase) {
     return nRoots == 1 ? roots[1] : roots[3];
 }
 
-// Whole path from (T, p, z) to ln phi through the public interface.
+// Whole path from (T, p, z) to ln phi in one call.
 bool LnPhiFromTPz(ThermoState& st, Work& w, double T, double p, const std::vector<double>& z,
                   int code) {
+    for (int i = 1; i <= w.n; ++i) w.X(i, w.phase) = z[i];
+    double V = 0;
+    return EosPhaseLnFugacity(st, w.X, T, p, code, kMixVdW, 0, w.n, w.phase, V, w.lnPhi) == 0;
+}
+
+// The same path through the older pieces: mixture parameters, root, then phi
+// of each component and its logarithm.
+bool LnPhiViaPhi(ThermoState& st, Work& w, double T, double p, const std::vector<double>& z,
+                 int code) {
     for (int i = 1; i <= w.n; ++i) w.X(i, w.phase) = z[i];
     double a, b, c, d;
     if (MixtureEosParameters(st, 0, w.X, T, code, kMixVdW, 0, w.n, w.phase, a, b, c, d, w.DA, w.DB,
@@ -146,6 +155,21 @@ void BM_LnPhiFromTPz_PR(benchmark::State& state) {
 }
 BENCHMARK(BM_LnPhiFromTPz_PR)->ArgsProduct({{2, 10}, {0, 1}})->ArgNames({"n", "phase"});
 
+void BM_LnPhiViaPhi_PR(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), phase = static_cast<int>(state.range(1));
+    const Case c = CaseOf(n, phase);
+    ThermoState st = MakeState(c.carbons, kEosPR);
+    const States s(c.T, c.p, c.z);
+    Work w(n, phase);
+    int k = 0;
+    for (auto _ : state) {
+        if (!LnPhiViaPhi(st, w, s.T[k], s.p[k], s.z[k], kEosPR)) state.SkipWithError("failed");
+        benchmark::DoNotOptimize(w.lnPhi.data());
+        k = (k + 1) % States::kCount;
+    }
+}
+BENCHMARK(BM_LnPhiViaPhi_PR)->ArgsProduct({{2, 10}, {0, 1}})->ArgNames({"n", "phase"});
+
 // The same with Soave-Redlich-Kwong, binary vapour.
 void BM_LnPhiFromTPz_SRK(benchmark::State& state) {
     const Case c = CaseOf(2, 1);
@@ -161,8 +185,8 @@ void BM_LnPhiFromTPz_SRK(benchmark::State& state) {
 }
 BENCHMARK(BM_LnPhiFromTPz_SRK);
 
-// Inner part only: root and fugacity coefficients with the mixture
-// parameters of every state computed beforehand (not what a caller pays).
+// Inner part only: root and ln phi with the mixture parameters of every
+// state computed beforehand (not what a caller pays).
 void BM_LnPhiInnerOnly_PR(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), phase = static_cast<int>(state.range(1));
     const Case c = CaseOf(n, phase);
@@ -170,21 +194,16 @@ void BM_LnPhiInnerOnly_PR(benchmark::State& state) {
     const States s(c.T, c.p, c.z);
     struct Pre {
         double a, b, c, d;
-        std::vector<double> da, db, dc, dd;
+        Matrix<double> DA, DB, DC, DD;
     };
     std::vector<Pre> pre(States::kCount);
     Work w(n, phase);
     for (int k = 0; k < States::kCount; ++k) {
         for (int i = 1; i <= n; ++i) w.X(i, phase) = s.z[k][i];
         Pre& q = pre[k];
+        for (auto* m : {&q.DA, &q.DB, &q.DC, &q.DD}) m->resize(n, 1);
         MixtureEosParameters(st, 0, w.X, s.T[k], kEosPR, kMixVdW, 0, n, phase, q.a, q.b, q.c, q.d,
-                             w.DA, w.DB, w.DC, w.DD);
-        for (int i = 0; i <= n; ++i) {
-            q.da.push_back(w.DA(i, phase));
-            q.db.push_back(w.DB(i, phase));
-            q.dc.push_back(w.DC(i, phase));
-            q.dd.push_back(w.DD(i, phase));
-        }
+                             q.DA, q.DB, q.DC, q.DD);
     }
     int k = 0;
     for (auto _ : state) {
@@ -194,9 +213,8 @@ void BM_LnPhiInnerOnly_PR(benchmark::State& state) {
         short nr = 0, err = 0;
         SolveCubicVolume(T, p, 0, q.a, q.b, q.c, q.d, roots, nr, err);
         const double V = PhaseRoot(roots, nr, phase);
-        for (int i = 1; i <= n; ++i)
-            w.lnPhi[i] = std::log(EosFugacityCoefficient(T, p, V, kEosPR, q.a, q.b, q.c, q.d,
-                                                         q.da[i], q.db[i], q.dc[i], q.dd[i]));
+        EosLnFugacityCoefficients(T, p, V, kEosPR, q.a, q.b, q.c, q.d, q.DA, q.DB, q.DC, q.DD, n,
+                                  phase, w.lnPhi);
         benchmark::DoNotOptimize(w.lnPhi.data());
         k = (k + 1) % States::kCount;
     }

@@ -9,12 +9,12 @@ EosBridge::EosBridge()
     : PureEosParametersAtT([](ThermoState& st, double T) {
           thermo::PureEosParametersAtT(st, T, st.work.EosParamsAtT);
       }),
-      EosPureVapourPressure([](ThermoState& st, int i, double T, double PStart, double a,
-                               double b, double c, double d, double& residual) {
+      EosPureVapourPressure([](ThermoState& st, int i, double T, double PStart, double a, double b,
+                               double c, double d, double& residual) {
           return thermo::EosPureVapourPressure(st, i, T, PStart, a, b, c, d, residual);
       }),
-      SolveCubicVolume([](double T, double P, double VStart, double a, double b, double c,
-                          double d, double roots[4], short& nRoots, short& err) {
+      SolveCubicVolume([](double T, double P, double VStart, double a, double b, double c, double d,
+                          double roots[4], short& nRoots, short& err) {
           double r[4] = {0, 0, 0, 0};
           thermo::SolveCubicVolume(T, P, VStart, a, b, c, d, r, nRoots, err);
           for (int k = 0; k < 4; ++k) roots[k] = r[k];
