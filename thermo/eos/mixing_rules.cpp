@@ -297,6 +297,42 @@ bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N, const doubl
     return true;
 }
 
+// Order 0 of the geometric mean of a: S_k = r_k u_k with u_k = sum_i e_ki w_i,
+// w_i = x_i r_i, and Q = sum_k w_k u_k.
+bool Geometric0(const ClassicalRuleCache& k, int N, const double* x, const double* p, double& Q,
+                double* dq) {
+    double r[kEosMaxComponents + 1], w[kEosMaxComponents + 1];
+    double sw = 0;
+    bool neg = false, pos = false;
+    for (int i = 1; i <= N; ++i) {
+        const double pi = p[i];
+        neg |= pi < 0;
+        pos |= pi > 0;
+        r[i] = std::sqrt(std::fabs(pi));
+        w[i] = x[i] * r[i];
+        sw += w[i];
+    }
+    if (neg && pos) return false;
+    if (!k.active[0]) {
+        const double q = sw * sw;
+        Q = q;
+        for (int m = 1; m <= N; ++m) dq[m] = 2.0 * (r[m] * sw - q);
+        return true;
+    }
+    double S[kEosMaxComponents + 1];
+    double q = 0;
+    for (int m = 1; m <= N; ++m) {
+        const double* e = k.e[0][m];
+        double u = 0;
+        for (int i = 1; i <= N; ++i) u += e[i] * w[i];
+        S[m] = r[m] * u;
+        q += w[m] * u;
+    }
+    Q = q;
+    for (int m = 1; m <= N; ++m) dq[m] = 2.0 * (S[m] - q);
+    return true;
+}
+
 }  // namespace
 
 void ClassicalTablesTouched(ThermoState& st) {
@@ -343,9 +379,15 @@ bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int
     }
 
     double p[4][kEosMaxComponents + 1], dp[4][kEosMaxComponents + 1];
+    double sx = 0, sxp[4] = {0, 0, 0, 0};
     for (int i = 1; i <= N; ++i) {
         const double* row = &w.EosParamsAtT(i, 0);
+        const double xi = x[i];
         p[0][i] = row[1], p[1][i] = row[2], p[2][i] = row[3], p[3][i] = row[4];
+        sx += xi;
+        sxp[1] += xi * row[2];
+        sxp[2] += xi * row[3];
+        sxp[3] += xi * row[4];
     }
     if (Order == 1) {
         for (int i = 1; i <= N; ++i) {
@@ -356,20 +398,17 @@ bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int
     for (int c = 1; c < 4; ++c) {
         if (Order == 0 && !k.active[c]) {
             // Without binary factors: Q = sum x * sum x p, n dQ/dn_k = p_k sum x + sum x p - 2 Q.
-            double sx = 0, sxp = 0;
-            for (int i = 1; i <= N; ++i) {
-                sx += x[i];
-                sxp += x[i] * p[c][i];
-            }
-            const double q = sx * sxp;
+            const double q = sx * sxp[c];
+            const double rest = sxp[c] - 2.0 * q;
             r.q[c] = q;
-            for (int m = 1; m <= N; ++m) r.dq[c][m] = p[c][m] * sx + sxp - 2.0 * q;
+            for (int m = 1; m <= N; ++m) r.dq[c][m] = p[c][m] * sx + rest;
         } else {
             Arithmetic(k, c, Order, N, x, p[c], dp[c], r.q[c], r.dq[c]);
         }
     }
-    if (withA && !Geometric(k, 0, Order, N, x, p[0], dp[0], r.q[0], r.dq[0])) return false;
-    return true;
+    if (!withA) return true;
+    if (Order == 0) return Geometric0(k, N, x, p[0], r.q[0], r.dq[0]);
+    return Geometric(k, 0, Order, N, x, p[0], dp[0], r.q[0], r.dq[0]);
 }
 
 }  // namespace eosdetail
