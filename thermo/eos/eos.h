@@ -94,7 +94,9 @@ void AllocBinaryEosArrays(ThermoState& st);
 
 // a, b, c, d of one phase (Order 0) or their T-derivatives (Order 1), with the
 // composition derivatives n*dQ/dn_k into element (k, Phase) of DA..DD.
-// Outputs are written only on success.
+// Outputs are written only on success; another Order or T below 1e-6 K fails.
+// What the classical rule derives from BinaryParams is kept in work.Eos per
+// temperature and follows every change of the table (see BinaryParamTable).
 short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
                            int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
                            double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
