@@ -118,7 +118,7 @@ bool LnPhiFromTPz(ThermoState& st, Work& w, double T, double p, const std::vecto
     return EosPhaseLnFugacity(st, w.X, T, p, code, kMixVdW, 0, w.n, w.phase, V, w.lnPhi) == 0;
 }
 
-// The same path through the older pieces: mixture parameters, root, then phi
+// The same path through the older calls: mixture parameters, root, then phi
 // of each component and its logarithm.
 bool LnPhiViaPhi(ThermoState& st, Work& w, double T, double p, const std::vector<double>& z,
                  int code) {
