@@ -93,6 +93,12 @@ void BM_BatchDistillation(benchmark::State& state) {
     fs::remove_all(dir);
     if (code != 0 || screen.questions != 0) state.SkipWithError("run did not complete");
 }
-BENCHMARK(BM_BatchDistillation)->Arg(2)->Arg(20)->ArgNames({"ge"})->Unit(benchmark::kMillisecond);
+// Wall time: the run reads and writes files.
+BENCHMARK(BM_BatchDistillation)
+    ->Arg(2)
+    ->Arg(20)
+    ->ArgNames({"ge"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,13 +1,16 @@
-// Phase-equilibrium solvers: gamma-phi bubble temperature (one point and a
-// 600-point T-x curve), phi-phi Peng-Robinson bubble pressure (one point and
-// a 600-point p-x curve), and the isothermal flash of a ten-component NRTL
-// feed.
+// Phase-equilibrium solvers: gamma-phi bubble temperature (one point with an
+// ideal-gas vapour and constant tau, one with a virial vapour and
+// temperature-dependent NRTL, and a 600-point T-x curve), phi-phi
+// Peng-Robinson bubble pressure (one point and a 600-point p-x curve), and the
+// isothermal flash of a ten-component NRTL feed. Inputs change slightly from
+// call to call.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "thermo/eos/eos.h"
+#include "thermo/properties/virial.h"
 #include "thermo/solvers/solvers.h"
 
 using namespace thermo;
@@ -50,16 +53,94 @@ ThermoState MakeNrtl(int n) {
     return st;
 }
 
+// Liquid compositions near x1 = 0.4, one per call.
+std::vector<std::vector<double>> LiquidTable(double x1) {
+    std::vector<std::vector<double>> t;
+    for (int k = 0; k < 64; ++k) {
+        const double v = x1 + 0.01 * std::sin(0.7 * k);
+        t.push_back({0, v, 1 - v});
+    }
+    return t;
+}
+
 void BM_BubblePointT_GammaPhi_NRTL(benchmark::State& state) {
     ThermoState st = MakeNrtl(2);
-    const std::vector<double> x{0, 0.4, 0.6}, y(3, 0.0);
+    const std::vector<std::vector<double>> xs = LiquidTable(0.4);
+    const std::vector<double> y(3, 0.0);
+    int k = 0;
     for (auto _ : state) {
         double T = 0, VL = 0, VV = 0;
         short warn = 0;
-        benchmark::DoNotOptimize(BubblePointT(st, 101.325, x, T, y, warn, st.work.KValues, VL, VV));
+        benchmark::DoNotOptimize(
+            BubblePointT(st, 101.325, xs[k], T, y, warn, st.work.KValues, VL, VV));
+        k = (k + 1) % 64;
     }
 }
 BENCHMARK(BM_BubblePointT_GammaPhi_NRTL);
+
+// Benzene (1) + toluene (2) at 101.325 kPa: Pitzer-Curl virial vapour,
+// Poynting factor from DIPPR liquid densities, NRTL energies in J/mol linear
+// in the Celsius temperature.
+ThermoState MakeBenzeneTolueneVirial() {
+    ThermoState st;
+    ReDimComponentArrays(st, 2);
+    st.mix.NumComponents = 2;
+    st.models.GEModel = 2;
+    st.models.NrtlUnit = 0;
+    st.models.VapourModel = 2;
+    st.work.BinaryX.assign(3, 0.0);
+    // M, Tc, pc, rhoc (kg/m3), omega (Poling, Prausnitz, O'Connell); Antoine
+    // lg(p/kPa) (Smith, Van Ness, Abbott, Table B.2); DIPPR 105 in kg/m3.
+    const struct {
+        float M, Tc, pc, rhoc, omega, A, B, C, rB, rC, rD;
+    } c[2] = {{78.114f, 562.05f, 4895, 305, 0.210f, 5.98523f, 1184.24f, 217.572f, 80.14f, 0.26666f,
+               0.28394f},
+              {92.141f, 591.75f, 4108, 292, 0.264f, 6.05043f, 1327.62f, 217.625f, 81.01f, 0.27136f,
+               0.29241f}};
+    for (int i = 1; i <= 2; ++i) {
+        const auto& d = c[i - 1];
+        MixtureData& m = st.mix;
+        m.MolarMass[i] = d.M;
+        m.CriticalTemperature[i] = d.Tc;
+        m.CriticalPressure[i] = d.pc;
+        m.CriticalDensity[i] = d.rhoc;
+        m.AcentricFactor[i] = d.omega;
+        m.AntoineLowCoeffs[i] = {d.A, d.B, d.C, 250, 500};
+        m.P0EquationCode[i] = "ALP";
+        LiquidDensityRec r;
+        r.B = d.rB;
+        r.C = d.rC;
+        r.D = d.rD;
+        r.Tc = d.Tc;
+        m.LiquidDensityCoeffs[i] = r;
+    }
+    st.mix.TcMax = 591.75;
+    short status = 0;
+    CrossCriticalConstants(st, 2, st.mix.TcIJ, st.mix.PcIJ, st.mix.OmegaIJ, status);
+    BinaryParamTable& P = st.models.BinaryParams;
+    P(1, 1, 2) = 1200.0;  // energy 12 in J/mol: a, b (per degC)
+    P(2, 1, 2) = 1.2;
+    P(2, 2, 1) = -600.0;  // energy 21: a, b
+    P(3, 1, 2) = 0.8;
+    P(3, 2, 1) = 0.3;  // alpha
+    return st;
+}
+
+void BM_BubblePointT_GammaPhi_VirialNRTLT(benchmark::State& state) {
+    ThermoState st = MakeBenzeneTolueneVirial();
+    const std::vector<std::vector<double>> xs = LiquidTable(0.4);
+    const std::vector<double> y(3, 0.0);
+    int k = 0;
+    for (auto _ : state) {
+        double T = 0, VL = 0, VV = 0;
+        short warn = 0;
+        const double Tb = BubblePointT(st, 101.325, xs[k], T, y, warn, st.work.KValues, VL, VV);
+        if (!(Tb > 0)) state.SkipWithError("no bubble point");
+        benchmark::DoNotOptimize(Tb);
+        k = (k + 1) % 64;
+    }
+}
+BENCHMARK(BM_BubblePointT_GammaPhi_VirialNRTLT);
 
 void BM_TxCurve600_GammaPhi_NRTL(benchmark::State& state) {
     ThermoState st = MakeNrtl(2);
@@ -98,11 +179,14 @@ void BM_BubblePointP_PhiPhi_PR(benchmark::State& state) {
     short err = 0;
     SetPureEosConstants(st, kEosPR, err);
     st.models.BinaryParams(1, 1, 2) = 0.003;
-    const std::vector<double> x{0, 0.5, 0.5}, y(3, 0.0);
+    const std::vector<std::vector<double>> xs = LiquidTable(0.5);
+    const std::vector<double> y(3, 0.0);
+    int k = 0;
     for (auto _ : state) {
         double VL = 0, VV = 0;
-        benchmark::DoNotOptimize(BubblePointP(st, 300.0, x, 0.0, y, st.work.Gamma,
+        benchmark::DoNotOptimize(BubblePointP(st, 300.0 + 0.02 * k, xs[k], 0.0, y, st.work.Gamma,
                                               st.work.VapourCorr, st.work.KValues, VL, VV));
+        k = (k + 1) % 64;
     }
 }
 BENCHMARK(BM_BubblePointP_PhiPhi_PR)->Unit(benchmark::kMicrosecond);
@@ -152,7 +236,11 @@ void BM_CalcEtaFromTP_10_NRTL(benchmark::State& state) {
     z[0] = 0;
     const double T = 380.0;
     const double p = CalcPFromTEta(st, T, 0.5, z);
-    for (auto _ : state) benchmark::DoNotOptimize(CalcEtaFromTP(st, T, p, z));
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CalcEtaFromTP(st, T + 0.01 * k, p, z));
+        k = (k + 1) % 64;
+    }
     state.counters["p"] = p;
     state.counters["eta"] = CalcEtaFromTP(st, T, p, z);
 }

@@ -88,6 +88,7 @@ void BM_NrtlFit20Points(benchmark::State& state) {
     state.counters["objective"] = objective;
     if (!std::getenv("GRADUX_KEEP_TMP")) fs::remove_all(dir);
 }
-BENCHMARK(BM_NrtlFit20Points)->Unit(benchmark::kMillisecond);
+// Wall time: the fit reads its task and writes its result file.
+BENCHMARK(BM_NrtlFit20Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

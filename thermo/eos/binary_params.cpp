@@ -3,7 +3,7 @@
 // terms of the activity model inside the GE mixing rule (energies / R in K).
 #include <cmath>
 
-#include "eos.h"
+#include "eos_internal.h"
 
 namespace thermo {
 
@@ -45,6 +45,7 @@ short kappaTables(ThermoState& st, int Order, double T, int N, Matrix<double>& v
 }  // namespace
 
 short BinaryParametersBAtT(ThermoState& st, int Order, double T, int N) {
+    eosdetail::ClassicalTablesTouched(st);
     const BinaryParamTable& P = st.models.BinaryParams;
     return kappaTables(st, Order, T, N, st.work.Eos.BinaryBAtT, st.work.Eos.BinaryBDT,
                        [&](int i, int j) {
@@ -53,6 +54,7 @@ short BinaryParametersBAtT(ThermoState& st, int Order, double T, int N) {
 }
 
 short BinaryParametersCAtT(ThermoState& st, int Order, double T, int N) {
+    eosdetail::ClassicalTablesTouched(st);
     const BinaryParamTable& P = st.models.BinaryParams;
     return kappaTables(st, Order, T, N, st.work.Eos.BinaryCAtT, st.work.Eos.BinaryCDT,
                        [&](int i, int j) {
@@ -61,6 +63,7 @@ short BinaryParametersCAtT(ThermoState& st, int Order, double T, int N) {
 }
 
 short BinaryParametersDAtT(ThermoState& st, int Order, double T, int N) {
+    eosdetail::ClassicalTablesTouched(st);
     const BinaryParamTable& P = st.models.BinaryParams;
     return kappaTables(st, Order, T, N, st.work.Eos.BinaryDAtT, st.work.Eos.BinaryDDT,
                        [&](int i, int j) {
@@ -70,6 +73,7 @@ short BinaryParametersDAtT(ThermoState& st, int Order, double T, int N) {
 
 short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int MixingRule,
                            int GeModel) {
+    if (MixingRule < 5) eosdetail::ClassicalTablesTouched(st);
     const BinaryParamTable& P = st.models.BinaryParams;
     EosTables& e = st.work.Eos;
     if (MixingRule < 5) {

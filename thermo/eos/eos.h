@@ -64,6 +64,17 @@ double EosFugacityCoefficient(double T, double P, double V, int EosCode, double 
                               double C, double D, double Ai, double Bi, double Ci, double Di,
                               short* Status = nullptr);
 
+// ln phi of components 1..N in a phase of volume V at once, from the mixture
+// parameters and the composition derivatives (k, Phase) of DA..DD as
+// MixtureEosParameters hands them out; the logarithms of the volume terms are
+// shared by all components and no exp is taken. LnPhi[1..N] (grown when
+// shorter); 0 success, -1 where EosFugacityCoefficient would fail.
+short EosLnFugacityCoefficients(double T, double P, double V, int EosCode, double A, double B,
+                                double C, double D, const Matrix<double>& DA,
+                                const Matrix<double>& DB, const Matrix<double>& DC,
+                                const Matrix<double>& DD, int N, int Phase,
+                                std::vector<double>& LnPhi);
+
 // --- Pure saturation by the equal-area rule -----------------------------------
 
 // (A1 + A2)/(A1 - A2) over the loops of CubicRoots[1..3].
@@ -83,11 +94,21 @@ void AllocBinaryEosArrays(ThermoState& st);
 
 // a, b, c, d of one phase (Order 0) or their T-derivatives (Order 1), with the
 // composition derivatives n*dQ/dn_k into element (k, Phase) of DA..DD.
-// Outputs are written only on success.
+// Outputs are written only on success; another Order or T below 1e-6 K fails.
+// What the classical rule derives from BinaryParams is kept in work.Eos per
+// temperature and follows every change of the table (see BinaryParamTable).
 short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
                            int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
                            double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
                            Matrix<double>& DC, Matrix<double>& DD);
+
+// Whole path from (T, P) and the composition X(., Phase): mixture parameters
+// (Order 0, rules as MixtureEosParameters), the volume root of the phase
+// (Phase 0 the smallest, 1 the largest; the one root when there is one) into V
+// and ln phi of every component into LnPhi[1..N]. 0 success, -1 failure.
+short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P, int EosCode,
+                         int MixingRule, int GeModel, int N, int Phase, double& V,
+                         std::vector<double>& LnPhi);
 
 // Binary parameters at T (Order 0) or their T-derivatives (Order 1).
 short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int MixingRule,

@@ -3,6 +3,7 @@
 // the interaction terms of the activity model inside the GE mixing rule, the
 // hand-over of b, c, d to the GE rule and the residual-property table.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "thermo/arrays.h"
@@ -35,6 +36,28 @@ private:
 // Working tables hold at most this many components.
 constexpr int kEosMaxComponents = 10;
 
+// What the classical rule derives from the binary parameters, kept between
+// calls: the binary factors e = 1 - kappa and e' = -dkappa/dT of a, b, c, d
+// (index 0..3) at the temperature of the last call. Valid while the
+// parameter table (same object, same version) and N are those it was made
+// from; factors of a parameter without temperature terms hold for every T.
+struct ClassicalRuleCache {
+    const BinaryParamTable* params = nullptr;
+    std::uint64_t version = 0;
+    int N = -1;
+    bool finite = true;                     // every coefficient finite
+    bool active[4] = {};                    // some kappa of the parameter is not zero
+    bool tdep[4] = {};                      // some kappa of the parameter varies with T
+    double valueT = 0, slopeT = 0;          // T of the tables below
+    bool valueOk = false, slopeOk = false;  // tables hold their T
+    // Module kappa tables of each order written since: 0 none, 1 b, c, d, 2 also a.
+    int sharedValue = 0, sharedSlope = 0;
+    // Coefficients (q0, q1, q2) of kappa per parameter and pair i < j.
+    double coef[4][kEosMaxComponents * (kEosMaxComponents - 1) / 2][3] = {};
+    double e[4][kEosMaxComponents + 1][kEosMaxComponents + 1] = {};
+    double de[4][kEosMaxComponents + 1][kEosMaxComponents + 1] = {};
+};
+
 struct EosTables {
     // Binary parameters of the classical rule and their T-derivatives, (0..n, 0..n).
     Matrix<double> BinaryAAtT, BinaryBAtT, BinaryCAtT, BinaryDAtT;
@@ -53,6 +76,7 @@ struct EosTables {
     double GeRuleCompDDT[kEosMaxComponents + 1][2] = {};
     // (component, phase, kind): kind 0 g^r/RT, kind 1 its T-derivative at constant P.
     Table3 ResidualTable;
+    ClassicalRuleCache Classical;
 };
 
 }  // namespace thermo

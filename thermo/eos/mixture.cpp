@@ -22,13 +22,16 @@ void AllocBinaryEosArrays(ThermoState& st) {
           &e.BinaryCDT, &e.BinaryDDT, &e.GeRuleTau, &e.GeRuleTauDT, &e.GeRuleEnergy,
           &e.GeRuleEnergyDT, &e.GeRuleAlpha, &e.GeRuleAlphaDT, &e.GeRuleG, &e.GeRuleGDT})
         m->resize(n, n);
+    e.Classical = ClassicalRuleCache{};
 }
 
-short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
-                           int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
-                           double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
-                           Matrix<double>& DC, Matrix<double>& DD) {
-    using namespace eosdetail;
+namespace {
+
+using eosdetail::MixParts;
+
+// a, b, c, d of one phase and their composition derivatives into r.
+short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode,
+                  int MixingRule, int GeModel, int N, int Phase, MixParts& r) {
     // Mixing rules of a: 2 classical (geometric mean), 5 and 6 the GE rules.
     // Any other code would leave a unset.
     const bool ge = MixingRule == kMixGeInf || MixingRule == kMixGeZero;
@@ -36,78 +39,123 @@ short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, 
     if (N < 0 || N > kEosMaxComponents || N > X.upper1() || Phase < 0 || Phase > X.upper2() ||
         (ge && Phase > 1) || !std::isfinite(T))
         return -1;
-    for (const Matrix<double>* m : {&DA, &DB, &DC, &DD})
-        if (m->upper1() < N || m->upper2() < Phase) return -1;
+    // Order 0 or 1 only; below 1e-6 K the pure parameters would not be
+    // evaluated and the old ones would be mixed.
+    if ((Order != 0 && Order != 1) || !(T >= 1e-6)) return -1;
     WorkArrays& w = st.work;
     EosTables& e = w.Eos;
 
     if (PureEosParametersAtT(st, T, w.EosParamsAtT) != 0) return -1;
-    if (PureEosParameterTDerivatives(st, T, w.EosParamsDT) != 0) return -1;
-    if (BinaryParametersAAtT(st, Order, T, N, MixingRule, GeModel) != 0 ||
-        BinaryParametersBAtT(st, Order, T, N) != 0 || BinaryParametersCAtT(st, Order, T, N) != 0 ||
-        BinaryParametersDAtT(st, Order, T, N) != 0)
-        return -1;
-
-    // b, c, d always by the arithmetic rule; the pair table is built once per
-    // parameter and serves the mixture value and every composition derivative.
-    PairTable tb = {}, tc = {}, td = {}, ta = {};
-    if (!ClassicalPairTerms(st, Order, "b", N, 1, tb) ||
-        !ClassicalPairTerms(st, Order, "c", N, 1, tc) ||
-        !ClassicalPairTerms(st, Order, "d", N, 1, td))
-        return -1;
-    const double b = PairSum(tb, X, Phase, N);
-    const double c = PairSum(tc, X, Phase, N);
-    const double d = PairSum(td, X, Phase, N);
-    double db[kEosMaxComponents + 1] = {}, dc[kEosMaxComponents + 1] = {},
-                                  dd[kEosMaxComponents + 1] = {}, da[kEosMaxComponents + 1] = {};
-    for (int k = 1; k <= N; ++k) {
-        db[k] = PairDerivative(tb, X, Phase, N, k, b);
-        dc[k] = PairDerivative(tc, X, Phase, N, k, c);
-        dd[k] = PairDerivative(td, X, Phase, N, k, d);
+    // The T-derivatives of the pure parameters only where they are used.
+    if (ge || Order == 1) {
+        if (PureEosParameterTDerivatives(st, T, w.EosParamsDT) != 0) return -1;
     }
+    if (ge && BinaryParametersAAtT(st, Order, T, N, MixingRule, GeModel) != 0) return -1;
 
-    double a = 0;
-    if (!ge) {
-        if (!ClassicalPairTerms(st, Order, "a", N, MixingRule, ta)) return -1;
-        a = PairSum(ta, X, Phase, N);
-        for (int k = 1; k <= N; ++k) da[k] = PairDerivative(ta, X, Phase, N, k, a);
-    } else {
+    double x[kEosMaxComponents + 1];
+    for (int i = 1; i <= N; ++i) x[i] = X(i, Phase);
+    if (!eosdetail::ClassicalMixture(st, Order, x, T, N, !ge, r)) return -1;
+    if (ge) {
+        const double b = r.q[1], c = r.q[2], d = r.q[3];
         if (Order == 0) {
             e.GeRuleMixB = b, e.GeRuleMixC = c, e.GeRuleMixD = d;
-        } else if (Order == 1) {
+        } else {
             e.GeRuleMixBDT = b, e.GeRuleMixCDT = c, e.GeRuleMixDDT = d;
         }
         short s = 0;
-        a = GeMixingRuleA(st, 0, Order, X, Phase, 1, T, N, EosCode, MixingRule, GeModel, &s);
+        r.q[0] = GeMixingRuleA(st, 0, Order, X, Phase, 1, T, N, EosCode, MixingRule, GeModel, &s);
         for (int k = 1; k <= N; ++k) {
             if (Order == 0) {
-                e.GeRuleCompB[k][Phase] = db[k];
-                e.GeRuleCompC[k][Phase] = dc[k];
-                e.GeRuleCompD[k][Phase] = dd[k];
-            } else if (Order == 1) {
-                e.GeRuleCompBDT[k][Phase] = db[k];
-                e.GeRuleCompCDT[k][Phase] = dc[k];
-                e.GeRuleCompDDT[k][Phase] = dd[k];
+                e.GeRuleCompB[k][Phase] = r.dq[1][k];
+                e.GeRuleCompC[k][Phase] = r.dq[2][k];
+                e.GeRuleCompD[k][Phase] = r.dq[3][k];
+            } else {
+                e.GeRuleCompBDT[k][Phase] = r.dq[1][k];
+                e.GeRuleCompCDT[k][Phase] = r.dq[2][k];
+                e.GeRuleCompDDT[k][Phase] = r.dq[3][k];
             }
-            da[k] =
+            r.dq[0][k] =
                 GeMixingRuleA(st, 1, Order, X, Phase, k, T, N, EosCode, MixingRule, GeModel, &s);
         }
         if (s != 0) return -1;
     }
 
-    // Nothing is handed out unless every value is finite.
-    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d)) return -1;
-    for (int k = 1; k <= N; ++k)
-        if (!std::isfinite(da[k]) || !std::isfinite(db[k]) || !std::isfinite(dc[k]) ||
-            !std::isfinite(dd[k]))
-            return -1;
-    A = a, B = b, C = c, D = d;
+    // Nothing is handed out unless every value is finite: a sum of the
+    // values is finite only then, or when it overflows (then each is looked at).
+    double s0 = r.q[0], s1 = r.q[1], s2 = r.q[2], s3 = r.q[3];
     for (int k = 1; k <= N; ++k) {
-        DA(k, Phase) = da[k];
-        DB(k, Phase) = db[k];
-        DC(k, Phase) = dc[k];
-        DD(k, Phase) = dd[k];
+        s0 += r.dq[0][k];
+        s1 += r.dq[1][k];
+        s2 += r.dq[2][k];
+        s3 += r.dq[3][k];
     }
+    if (!std::isfinite(s0 + s1 + s2 + s3)) {
+        for (int c = 0; c < 4; ++c) {
+            if (!std::isfinite(r.q[c])) return -1;
+            for (int k = 1; k <= N; ++k)
+                if (!std::isfinite(r.dq[c][k])) return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
+                           int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
+                           double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
+                           Matrix<double>& DC, Matrix<double>& DD) {
+    if (Phase < 0 || N < 0) return -1;
+    for (const Matrix<double>* m : {&DA, &DB, &DC, &DD})
+        if (m->upper1() < N || m->upper2() < Phase) return -1;
+    MixParts r;
+    if (MixtureCore(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r) != 0) return -1;
+    A = r.q[0], B = r.q[1], C = r.q[2], D = r.q[3];
+    for (int k = 1; k <= N; ++k) {
+        DA(k, Phase) = r.dq[0][k];
+        DB(k, Phase) = r.dq[1][k];
+        DC(k, Phase) = r.dq[2][k];
+        DD(k, Phase) = r.dq[3][k];
+    }
+    return 0;
+}
+
+short EosLnFugacityCoefficients(double T, double P, double V, int EosCode, double A, double B,
+                                double C, double D, const Matrix<double>& DA,
+                                const Matrix<double>& DB, const Matrix<double>& DC,
+                                const Matrix<double>& DD, int N, int Phase,
+                                std::vector<double>& LnPhi) {
+    if (N < 0 || N > kEosMaxComponents || Phase < 0) return -1;
+    for (const Matrix<double>* m : {&DA, &DB, &DC, &DD})
+        if (m->upper1() < N || m->upper2() < Phase) return -1;
+    double da[kEosMaxComponents + 1], db[kEosMaxComponents + 1], dc[kEosMaxComponents + 1],
+        dd[kEosMaxComponents + 1], ln[kEosMaxComponents + 1];
+    for (int k = 1; k <= N; ++k) {
+        da[k] = DA(k, Phase), db[k] = DB(k, Phase), dc[k] = DC(k, Phase), dd[k] = DD(k, Phase);
+    }
+    if (!eosdetail::LnPhiAll(T, P, V, EosCode, A, B, C, D, da, db, dc, dd, N, ln)) return -1;
+    if (static_cast<int>(LnPhi.size()) <= N) LnPhi.resize(static_cast<std::size_t>(N) + 1);
+    for (int k = 1; k <= N; ++k) LnPhi[k] = ln[k];
+    return 0;
+}
+
+short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P, int EosCode,
+                         int MixingRule, int GeModel, int N, int Phase, double& V,
+                         std::vector<double>& LnPhi) {
+    MixParts r;
+    if (MixtureCore(st, 0, X, T, EosCode, MixingRule, GeModel, N, Phase, r) != 0) return -1;
+    double roots[4] = {0, 0, 0, 0};
+    short nRoots = 0, err = 0;
+    SolveCubicVolume(T, P, 0.0, r.q[0], r.q[1], r.q[2], r.q[3], roots, nRoots, err);
+    if (err != 0) return -1;
+    const double v = Phase == 0 || nRoots == 1 ? roots[1] : roots[3];
+    double ln[kEosMaxComponents + 1];
+    if (!eosdetail::LnPhiAll(T, P, v, EosCode, r.q[0], r.q[1], r.q[2], r.q[3], r.dq[0], r.dq[1],
+                             r.dq[2], r.dq[3], N, ln))
+        return -1;
+    if (static_cast<int>(LnPhi.size()) <= N) LnPhi.resize(static_cast<std::size_t>(N) + 1);
+    for (int k = 1; k <= N; ++k) LnPhi[k] = ln[k];
+    V = v;
     return 0;
 }
 
