@@ -103,10 +103,10 @@ void Grid::SetRowCount(int rows) {
     const int old = rowCount();
     setRowCount(rows);
     for (int r = old; r < rows; ++r)
-        for (int c = 0; c < columnCount(); ++c) item(r, c, true);
+        for (int c = 0; c < columnCount(); ++c) cell(r, c, true);
 }
 
-QTableWidgetItem* Grid::item(int row, int col, bool create) {
+QTableWidgetItem* Grid::cell(int row, int col, bool create) {
     QTableWidgetItem* it = QTableWidget::item(row, col);
     if (!it && create && row >= 0 && row < rowCount() && col >= 0 && col < columnCount()) {
         it = new QTableWidgetItem;
@@ -131,7 +131,7 @@ void Grid::AddRow(const QString& tabText) {
     SetRowCount(r + 1);
     const QStringList fields = tabText.split(QLatin1Char('\t'));
     for (int c = 0; c < columnCount() && c < fields.size(); ++c)
-        if (c != checkCol_) item(r, c, true)->setText(fields[c]);
+        if (c != checkCol_) cell(r, c, true)->setText(fields[c]);
 }
 
 int Grid::Row() const { return currentRow(); }
@@ -141,7 +141,7 @@ void Grid::SetCurrent(int row, int col) {
     GridEditGuard g(*this);
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
     setCurrentCell(row, col, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row, col, true));
+    scrollToItem(cell(row, col, true));
 }
 
 QString Grid::Text(int row, int col) const {
@@ -151,7 +151,7 @@ QString Grid::Text(int row, int col) const {
 
 void Grid::SetText(int row, int col, const QString& text) {
     GridEditGuard g(*this);
-    if (QTableWidgetItem* it = item(row, col, true)) it->setText(text);
+    if (QTableWidgetItem* it = cell(row, col, true)) it->setText(text);
 }
 
 bool Grid::Checked(int row) const {
@@ -161,7 +161,7 @@ bool Grid::Checked(int row) const {
 
 void Grid::SetChecked(int row, bool checked) {
     GridEditGuard g(*this);
-    if (QTableWidgetItem* it = item(row, checkCol_, true))
+    if (QTableWidgetItem* it = cell(row, checkCol_, true))
         it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -222,7 +222,7 @@ void Grid::PasteBlock(const QString& text) {
     for (int i = 0; i < lines.size() && s.row1 + i <= s.row2; ++i) {
         const QStringList fields = lines[i].split(QLatin1Char('\t'));
         for (int k = 0; k < fields.size() && s.col1 + k <= s.col2; ++k)
-            if (s.col1 + k != checkCol_) item(s.row1 + i, s.col1 + k, true)->setText(fields[k]);
+            if (s.col1 + k != checkCol_) cell(s.row1 + i, s.col1 + k, true)->setText(fields[k]);
     }
 }
 

@@ -76,7 +76,7 @@ protected:
 
 private:
     friend class GridEditGuard;
-    QTableWidgetItem* item(int row, int col, bool create);
+    QTableWidgetItem* cell(int row, int col, bool create);
     void editorKey(QWidget* editor, QKeyEvent* e, bool& consumed);
 
     int fixedCols_ = 0;
