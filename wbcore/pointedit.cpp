@@ -52,8 +52,9 @@ void SortExpPoints(WorkbenchState& ws, const std::string& key) {
         if (key == "xL") return p.X2L;
         return p.T;
     };
-    std::stable_sort(ws.ExpPoints.begin() + 1, ws.ExpPoints.begin() + 1 + n,
-                     [&](const ExpPointRec& a, const ExpPointRec& b) { return field(a) < field(b); });
+    std::stable_sort(
+        ws.ExpPoints.begin() + 1, ws.ExpPoints.begin() + 1 + n,
+        [&](const ExpPointRec& a, const ExpPointRec& b) { return field(a) < field(b); });
 }
 
 void SwapExpComponents(WorkbenchState& ws) {

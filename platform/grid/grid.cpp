@@ -243,7 +243,9 @@ void Grid::keyPressEvent(QKeyEvent* e) {
 void Grid::mousePressEvent(QMouseEvent* e) {
     QTableWidget::mousePressEvent(e);
     if (MouseDown) {
-        const int button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::LeftButton ? 1 : 4;
+        const int button = e->button() == Qt::RightButton  ? 2
+                           : e->button() == Qt::LeftButton ? 1
+                                                           : 4;
         MouseDown(button, e->globalPosition().toPoint());
     }
 }

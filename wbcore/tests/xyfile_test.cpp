@@ -93,7 +93,7 @@ TEST(XyFile, SeparatorOfTheSecondLine) {
     struct Case {
         const char* line;
         const char* sep;
-    } cases[] = {{"1,5;2,5", ";"}, {"1.5 2.5", " "}, {"1.5, 2.5", ","},
+    } cases[] = {{"1,5;2,5", ";"},     {"1.5 2.5", " "},   {"1.5, 2.5", ","},
                  {"1.5;2.5;3.5", ";"}, {"1.5\t2.5", "\t"}, {"1.5", ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(DetectXySeparator(std::string(c.line)), c.sep) << c.line;
@@ -111,8 +111,12 @@ TEST(XyFile, LineEndsAndFileEnds) {
     struct Case {
         std::string text;
         int points;
-    } cases[] = {{"c\r\n1;2\r\n3;4\r\n", 2}, {"c\n1;2\n3;4", 2}, {"c\r1;2\r3;4\r", 2},
-                 {"c\r\n", 0},           {"c", 0},            {"c\r\n1;2\r\n\r\n3;4\r\n\r\n", 2}};
+    } cases[] = {{"c\r\n1;2\r\n3;4\r\n", 2},
+                 {"c\n1;2\n3;4", 2},
+                 {"c\r1;2\r3;4\r", 2},
+                 {"c\r\n", 0},
+                 {"c", 0},
+                 {"c\r\n1;2\r\n\r\n3;4\r\n\r\n", 2}};
     for (const Case& c : cases) {
         const auto file = dir.path() / "e.XY";
         writeRaw(file, c.text);
@@ -187,8 +191,8 @@ TEST(PointEdit, BoxUnits) {
 
 TEST(PointEdit, SortsAreStableAndCarryTheFlag) {
     WorkbenchState ws;
-    ws.ExpPoints = {{}, {0, 350, 1, .1f, 0}, {-1, 300, 2, .2f, 0}, {0, 300, 3, .3f, 0},
-                    {-1, 320, 4, .4f, 0}};
+    ws.ExpPoints = {
+        {}, {0, 350, 1, .1f, 0}, {-1, 300, 2, .2f, 0}, {0, 300, 3, .3f, 0}, {-1, 320, 4, .4f, 0}};
     ws.ExpCount = 4;
     SortExpPoints(ws, "T");
     const float T[] = {300, 300, 320, 350}, P[] = {2, 3, 4, 1};

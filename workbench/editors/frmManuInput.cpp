@@ -1,6 +1,7 @@
 #include "frmManuInput.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
@@ -34,8 +35,8 @@ namespace wb {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                    int w, int h, const QString& tip = {}) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
+                    int h, const QString& tip = {}) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, h);
@@ -61,9 +62,13 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     R1_ = new QGroupBox(this);
     R1_->setObjectName(QStringLiteral("R1"));
     R1_->setGeometry(6, 6, 290, 112);
-    optMode_[0] = option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 10, 20, 90);
+    optMode_[0] =
+        option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 10, 20, 90);
     optMode_[1] =
         option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"), 100, 20, 90);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(optMode_[0]);
+    modes->addButton(optMode_[1]);
     for (int i = 0; i < 2; ++i)
         connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
     lblZeile_ = new QLabel(R1_);
@@ -81,14 +86,21 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
             (i == 0 ? XyInputX : XyInputY) = common::LeadingNumber(t.toStdString());
         });
     }
-    OKinput_ = button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 10, 78,
-                      272, 26);
+    OKinput_ =
+        button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 10, 78, 272, 26);
     connect(OKinput_, &QPushButton::clicked, this, &frmManuInput::OKinput_Click);
 
     const QFont mono(QStringLiteral("Courier New"), 9);
-    lblHead_ = new QLabel(QStringLiteral(" #                x                         y"), this);
+    // Column heads over the number, x and y columns.
+    lblHead_ = new QLabel(QStringLiteral(" #"), this);
     lblHead_->setFont(mono);
-    lblHead_->setGeometry(6, 124, 290, 18);
+    lblHead_->setGeometry(6, 124, 30, 18);
+    for (int i = 0; i < 2; ++i) {
+        auto* h = new QLabel(QString::fromLatin1(i == 0 ? "x" : "y"), this);
+        h->setFont(mono);
+        h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        h->setGeometry(6 + Px(900) + Px(1565) * i, 124, Px(1565) - 6, 18);
+    }
     lblAus_ = new QLabel(QStringLiteral("aus"), this);
     lblAus_->setToolTip(QStringLiteral("...schließt Punkte von Zeichnen und Abpeichern aus "));
     lblAus_->setGeometry(6 + Px(500) + 2, 124, 26, 18);
@@ -132,14 +144,15 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     cmdSave_ = button(fraSep, "cmdSave", QStringLiteral("&Speichern *.XY ..."), 4, 50, bw, 28);
     cmdClipEinfuegen_ =
         button(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), bx, 130, bw, 28);
-    cmdClipboard_ = button(this, "cmdClipboard", QStringLiteral("unsichtbar cmdClipboard"), bx, 130,
-                           bw, 28);
+    cmdClipboard_ =
+        button(this, "cmdClipboard", QStringLiteral("unsichtbar cmdClipboard"), bx, 130, bw, 28);
     cmdClipboard_->hide();
     cmdAus_ = button(this, "cmdAus", QStringLiteral("Zeile aktiv | inaktiv"), bx, 164, bw, 28,
                      QStringLiteral(" schließt Punkt von Zeichnen und Abspeichern aus "));
-    cmdErase_ = button(this, "cmdErase", QStringLiteral("markierte Zeilen entfernen"), bx, 196, bw, 28);
-    cmdEraseSelected_ = button(this, "cmdEraseSelected", QStringLiteral("unsichtbar cmdEraseSelected"),
-                               bx, 196, bw, 28);
+    cmdErase_ =
+        button(this, "cmdErase", QStringLiteral("markierte Zeilen entfernen"), bx, 196, bw, 28);
+    cmdEraseSelected_ = button(this, "cmdEraseSelected",
+                               QStringLiteral("unsichtbar cmdEraseSelected"), bx, 196, bw, 28);
     cmdEraseSelected_->hide();
     XSort_ = button(this, "XSort", QStringLiteral("&x-Sort"), bx, 230, bw / 2 - 2, 28);
     YSort_ = button(this, "YSort", QStringLiteral("&y-Sort"), bx + bw / 2 + 2, 230, bw / 2 - 2, 28);
@@ -152,8 +165,9 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     const char* manip[] = {"y = exp(y)", "y = ln(y)", "y = y * W",
                            "y = y + W",  "y = 1 / y", "x = 1 - x"};
     for (int i = 0; i < 6; ++i) {
-        optManip_[i] = option(fraManipulation_, QStringLiteral("optManip%1").arg(i),
-                              QString::fromLatin1(manip[i]), 6 + (i % 2) * 90, 6 + (i / 2) * 20, 88);
+        optManip_[i] =
+            option(fraManipulation_, QStringLiteral("optManip%1").arg(i),
+                   QString::fromLatin1(manip[i]), 6 + (i % 2) * 90, 6 + (i / 2) * 20, 88);
         connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
     }
     lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
@@ -161,19 +175,26 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     txtW_ = new QLineEdit(fraManipulation_);
     txtW_->setObjectName(QStringLiteral("txtW"));
     txtW_->setGeometry(40, 70, 100, 22);
-    cmdExecManip_ = button(fraManipulation_, "cmdExecManip", QStringLiteral("Ausführen"), 6, 98, 84, 26);
-    cmdChangeXY_ = button(fraManipulation_, "cmdChangeXY", QStringLiteral("x <==> y"), 94, 98, 84, 26,
-                          QStringLiteral(" vertauscht x- und y-Spalte "));
+    cmdExecManip_ =
+        button(fraManipulation_, "cmdExecManip", QStringLiteral("Ausführen"), 6, 98, 84, 26);
+    cmdChangeXY_ = button(fraManipulation_, "cmdChangeXY", QStringLiteral("x <==> y"), 94, 98, 84,
+                          26, QStringLiteral(" vertauscht x- und y-Spalte "));
     cmdCloseManip_ =
         button(fraManipulation_, "cmdCloseManip", QStringLiteral("Schließen"), 6, 128, 172, 26);
 
     fraDraw_ = new QGroupBox(this);
     fraDraw_->setGeometry(bx - 4, 486, bw + 8, 52);
     cmdDrawManu_ = button(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"), 6, 10, 80, 34);
-    optIsPoints_[0] = option(fraDraw_, QStringLiteral("optIsPoints0"), QStringLiteral("als Kurve"), 92, 6, 88);
+    optIsPoints_[0] =
+        option(fraDraw_, QStringLiteral("optIsPoints0"), QStringLiteral("als Kurve"), 92, 6, 88);
     optIsPoints_[1] =
         option(fraDraw_, QStringLiteral("optIsPoints1"), QStringLiteral("als Punkte"), 92, 26, 88);
 
+    auto* manipGroup = new QButtonGroup(this);
+    for (QRadioButton* o : optManip_) manipGroup->addButton(o);
+    auto* drawGroup = new QButtonGroup(this);
+    drawGroup->addButton(optIsPoints_[0]);
+    drawGroup->addButton(optIsPoints_[1]);
     connect(cmdAus_, &QPushButton::clicked, this, &frmManuInput::cmdAus_Click);
     connect(cmdErase_, &QPushButton::clicked, this, &frmManuInput::cmdErase_Click);
     connect(cmdEraseSelected_, &QPushButton::clicked, this, &frmManuInput::cmdEraseSelected_Click);
@@ -235,7 +256,8 @@ void frmManuInput::Form_Activate() {
     const std::string sep = WS().ListSeparator;
     QSignalBlocker block(cmbSep_);
     cmbSep_->clear();
-    cmbSep_->addItems({QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Tab")});
+    cmbSep_->addItems(
+        {QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Tab")});
     cmbSep_->setCurrentIndex(sep == "," ? 1 : sep == "\t" ? 2 : 0);
     block.unblock();
     cmbSep_Click();
@@ -332,7 +354,7 @@ void frmManuInput::OKinput_Click() {
         resizePoints(XyCurrentPoint);
         XyPoints_[static_cast<std::size_t>(XyCurrentPoint)] = {};
     }
-    XyCurrentPoint = std::clamp(XyCurrentPoint, 1, std::max(1, std::max(ws.XyPointCount, XyCurrentPoint)));
+    if (XyEditMode) XyCurrentPoint = std::clamp(XyCurrentPoint, 1, std::max(ws.XyPointCount, 1));
     wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(XyCurrentPoint)];
     p.X = static_cast<float>(XyInputX);
     p.Y = static_cast<float>(XyInputY);
@@ -343,8 +365,9 @@ void frmManuInput::OKinput_Click() {
         R1_->setTitle(QStringLiteral("Eingabe-Modus = Editieren"));
         lblZeile_->setText(QStringLiteral("Zeile %1").arg(XyCurrentPoint));
     } else {
-        grid_->AddRow(QStringLiteral("%1\t\t%2\t%3").arg(XyCurrentPoint).arg(CellNumber(p.X),
-                                                                            CellNumber(p.Y)));
+        grid_->AddRow(QStringLiteral("%1\t\t%2\t%3")
+                          .arg(XyCurrentPoint)
+                          .arg(CellNumber(p.X), CellNumber(p.Y)));
         ws.XyPointCount += 1;
         R1_->setTitle(QStringLiteral("Eingabe-Modus = Hinzufügen"));
         lblZeile_->setText(QStringLiteral("Zeile %1").arg(ws.XyPointCount + 1));
@@ -500,8 +523,8 @@ void frmManuInput::EnableXyButtons() {
     const int n = WS().XyPointCount;
     for (QPushButton* b : {cmdSave_, cmdErase_, cmdManip_, cmdChangeXY_, cmdPrint_})
         b->setEnabled(n > 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdAus_, XSort_, YSort_, optIsPoints_[0],
-                                                      optIsPoints_[1]})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdAus_, XSort_, YSort_, optIsPoints_[0], optIsPoints_[1]})
         w->setEnabled(n > 1);
     mdiOstrel* main = MainWindow();
     if (main) {
@@ -572,7 +595,9 @@ void frmManuInput::cmdSave_Click() {
         XyUnsaved_ = false;
 }
 
-void frmManuInput::cmdManip_Click() { fraManipulation_->setVisible(!fraManipulation_->isVisible()); }
+void frmManuInput::cmdManip_Click() {
+    fraManipulation_->setVisible(!fraManipulation_->isVisible());
+}
 void frmManuInput::cmdCloseManip_Click() { fraManipulation_->hide(); }
 
 void frmManuInput::optManip_Click(int index) {
@@ -585,8 +610,9 @@ void frmManuInput::cmdExecManip_Click() {
     ManipValue = common::LeadingNumber(txtW_->text().toStdString());
     std::string error;
     if (!wbcore::ManipulateXyPoints(XyPoints_, WS().XyPointCount, ManipChoice, ManipValue, error)) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
-                         error + "\r\nMit den vorliegenden Daten ist diese Aktion nicht ausführbar.");
+        UI().ShowMessage(
+            wbcore::MsgIcon::Critical, kNoData,
+            error + "\r\nMit den vorliegenden Daten ist diese Aktion nicht ausführbar.");
         return;
     }
     FillXyGrid();
@@ -721,7 +747,8 @@ void frmManuInput::cmdDrawManu_Click() {
         return;
     }
     if (m < 2) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData, "Mindestens 2 aktive Punkte notwendig!");
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
+                         "Mindestens 2 aktive Punkte notwendig!");
         return;
     }
     ws.DiagramFromXyEditor = wbcore::kTrue;

@@ -109,9 +109,9 @@ private:
     QRadioButton* optManip_[6];
     QComboBox* cmbSep_;
     QPlainTextEdit* txtComment_;
-    QPushButton *OKinput_, *cmdAus_, *cmdErase_, *cmdEraseSelected_, *cmdEsc_, *cmdLoad_,
-        *cmdSave_, *cmdClipEinfuegen_, *cmdClipboard_, *XSort_, *YSort_, *cmdManip_, *cmdPrint_,
-        *cmdDrawManu_, *cmdExecManip_, *cmdChangeXY_, *cmdCloseManip_;
+    QPushButton *OKinput_, *cmdAus_, *cmdErase_, *cmdEraseSelected_, *cmdEsc_, *cmdLoad_, *cmdSave_,
+        *cmdClipEinfuegen_, *cmdClipboard_, *XSort_, *YSort_, *cmdManip_, *cmdPrint_, *cmdDrawManu_,
+        *cmdExecManip_, *cmdChangeXY_, *cmdCloseManip_;
 };
 
 }  // namespace wb

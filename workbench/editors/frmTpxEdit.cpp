@@ -1,6 +1,7 @@
 #include "frmTpxEdit.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,8 +32,8 @@ namespace {
 
 using wbcore::ExpQuantity;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                    int w, int h, const QString& tip = {}) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
+                    int h, const QString& tip = {}) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, h);
@@ -99,6 +100,12 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     fraK->setGeometry(198, 68, 182, 84);
     optK_[0] = option(fraK, QStringLiteral("Opt_i_komp0"), QStringLiteral("(1)"), 12, 30, 70);
     optK_[1] = option(fraK, QStringLiteral("Opt_i_komp1"), QStringLiteral("(2)"), 92, 30, 70);
+    for (auto group : {std::vector<QRadioButton*>{optT_[0], optT_[1]},
+                       std::vector<QRadioButton*>{optP_[0], optP_[1], optP_[2]},
+                       std::vector<QRadioButton*>{optK_[0], optK_[1]}}) {
+        auto* g = new QButtonGroup(this);
+        for (QRadioButton* o : group) g->addButton(o);
+    }
     for (int i = 0; i < 2; ++i)
         connect(optT_[i], &QRadioButton::clicked, this, [this] {
             RefreshExpInputUnits(0);
@@ -116,25 +123,30 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
             U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
             U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
         });
-    optMode_[0] = option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 392, 22, 100);
+    optMode_[0] =
+        option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 392, 22, 100);
     optMode_[1] =
         option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"), 392, 42, 100);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(optMode_[0]);
+    modes->addButton(optMode_[1]);
     for (int i = 0; i < 2; ++i)
         connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
     lblZeile_ = label(R1_, "lblZeile", {}, 392, 68, 100);
-    OKinput_ = button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 384, 108,
-                      110, 44);
+    OKinput_ =
+        button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 384, 108, 110, 44);
     OKinput_->setStyleSheet(QStringLiteral("text-align: center;"));
     OKinput_->setText(QStringLiteral("Daten in Liste\nübernehmen <+>"));
     OKinput_->setAccessibleName(QStringLiteral("Daten in Liste übernehmen <+>"));
     connect(OKinput_, &QPushButton::clicked, this, &frmTpxEdit::OKinput_Click);
-    lblZeile2_ = label(this, "lblZeile2", {}, Px(6000), Px(3120), Px(1500));
+    lblZeile2_ = label(this, "lblZeile2", {}, 420, Px(240), 80);
 
     // Column heads and grid.
-    B7_[1] = label(this, "B7_1", QStringLiteral("      Nr.          T/K   "), Px(120), Px(3120), Px(2400));
-    B7_[0] = label(this, "B7_0", QStringLiteral("p/kPa     "), Px(2600), Px(3120), Px(1500));
-    B7_[2] = label(this, "B7_2", QStringLiteral("xL(2)"), Px(4200), Px(3120), Px(1500));
-    B7_[3] = label(this, "B7_3", QStringLiteral("xV(2)"), Px(5760), Px(3120), Px(1200));
+    B7_[1] = label(this, "B7_1", QStringLiteral("      Nr.          T/K   "), Px(120), Px(3120),
+                   Px(2400));
+    B7_[0] = label(this, "B7_0", QStringLiteral("p/kPa     "), 214, Px(3120), 90);
+    B7_[2] = label(this, "B7_2", QStringLiteral("xL(2)"), 340, Px(3120), 50);
+    B7_[3] = label(this, "B7_3", QStringLiteral("xV(2)"), 444, Px(3120), 50);
     for (QLabel* l : B7_) l->setFont(QFont(QStringLiteral("Courier New"), 9));
     grid_ = new platform::Grid(this);
     grid_->setObjectName(QStringLiteral("Grid"));
@@ -172,8 +184,8 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     cmdLoad_ = button(fraFile, "cmdLoad", QStringLiteral("Daten laden *.EX5"), 6, 10, bw, 28);
     cmdAdd_ = button(fraFile, "cmdAdd", QStringLiteral("&Addiere File *.EX5"), 6, 42, bw, 28,
                      QStringLiteral(" fügt weitere T-p-x-y-Daten aus einem File zu "));
-    cmdClipEinfuegen_ = button(fraFile, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"),
-                               6, 74, bw, 28, QStringLiteral("...in den markierten Bereich "));
+    cmdClipEinfuegen_ = button(fraFile, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), 6,
+                               74, bw, 28, QStringLiteral("...in den markierten Bereich "));
     cmdSave_ = button(fraFile, "cmdSave", QStringLiteral("&Speichern unter ..."), 6, 106, bw, 28,
                       QStringLiteral(" systemeigenes Textfile *.EX5"));
     lightGreen(cmdLoad_);
@@ -200,8 +212,9 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     lightGreen(cmdFit_);
     cmdKonsTest_ = button(fraFit, "cmdKonsTest", QStringLiteral("Konsistenztest"), 6, 40, bw, 28,
                           QStringLiteral(" Datentest auf thermodynamische Konsistenz  "));
-    cmdPrintTpx_ = button(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"), bx, 424, bw, 28,
-                          QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
+    cmdPrintTpx_ =
+        button(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"), bx, 424, bw, 28,
+               QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
     cmdEsc_ = button(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), bx, 540, bw, 30);
     connect(cmdLoad_, &QPushButton::clicked, this, &frmTpxEdit::cmdLoad_Click);
     connect(cmdAdd_, &QPushButton::clicked, this, &frmTpxEdit::cmdAdd_Click);
@@ -224,19 +237,21 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     // Context menu of the grid.
     mnuEdit_ = new QMenu(QStringLiteral("Kontextmenue Grid-edit"), this);
     mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
-    mnuSubCopy_ = mnuEdit_->addAction(QStringLiteral("Kopieren"), this,
-                                      &frmTpxEdit::CopyExpGridToClipboard);
+    mnuSubCopy_ =
+        mnuEdit_->addAction(QStringLiteral("Kopieren"), this, &frmTpxEdit::CopyExpGridToClipboard);
     mnuSubCopy_->setObjectName(QStringLiteral("mnuSubCopy"));
     mnuSubPaste_ = mnuEdit_->addAction(QStringLiteral("Einfügen"), this,
                                        [this] { cmdClipEinfuegen_->click(); });
     mnuSubPaste_->setObjectName(QStringLiteral("mnuSubPaste"));
     mnuSubErase_ = mnuEdit_->addMenu(QStringLiteral("Löschen"));
     mnuSubErase_->setObjectName(QStringLiteral("mnuSubErase"));
-    mnuSubErase_->addAction(QStringLiteral("markierte Zelle(n) => 0"), this,
-                            &frmTpxEdit::ZeroSelectedExpCells)
+    mnuSubErase_
+        ->addAction(QStringLiteral("markierte Zelle(n) => 0"), this,
+                    &frmTpxEdit::ZeroSelectedExpCells)
         ->setObjectName(QStringLiteral("mnuSubSubDelNull"));
-    mnuSubErase_->addAction(QStringLiteral("markierte Zeile(n) entfernen"), this,
-                            [this] { cmdErase_->click(); })
+    mnuSubErase_
+        ->addAction(QStringLiteral("markierte Zeile(n) entfernen"), this,
+                    [this] { cmdErase_->click(); })
         ->setObjectName(QStringLiteral("mnuSubSubDelLine"));
 
     Form_Load();
@@ -267,8 +282,9 @@ void frmTpxEdit::Form_Load() {
     const bool phiPhi = ws.thermo.models.PhiPhiConcept != wbcore::kFalse;
     cmdKonsTest_->setVisible(!phiPhi);
     cmdFit_->setToolTip(
-        phiPhi ? QStringLiteral(" Anpassen von k(ij)-Wechselwirkungsparametern an diese exper. Daten ")
-               : QStringLiteral(" Anpassen von Aktiv.-koeff.-Parametern an diese exper. Daten "));
+        phiPhi
+            ? QStringLiteral(" Anpassen von k(ij)-Wechselwirkungsparametern an diese exper. Daten ")
+            : QStringLiteral(" Anpassen von Aktiv.-koeff.-Parametern an diese exper. Daten "));
 
     optT_[0]->setChecked(true);
     optT_[0]->click();
@@ -338,10 +354,10 @@ void frmTpxEdit::FillExpGrid() {
     grid_->Clear();
     for (int i = 1; i <= ws.ExpCount; ++i) {
         const wbcore::ExpPointRec& p = point(i);
-        grid_->AddRow(QStringLiteral("%1\t\t%2\t%3\t%4\t%5")
-                          .arg(i)
-                          .arg(CellNumber(p.T), CellNumber(p.P), CellNumber(p.X2L),
-                               CellNumber(p.X2V)));
+        grid_->AddRow(
+            QStringLiteral("%1\t\t%2\t%3\t%4\t%5")
+                .arg(i)
+                .arg(CellNumber(p.T), CellNumber(p.P), CellNumber(p.X2L), CellNumber(p.X2V)));
         grid_->SetChecked(i - 1, p.Active == -1);
     }
     if (ws.ExpCount > 0) {
@@ -489,7 +505,7 @@ void frmTpxEdit::OKinput_Click() {
         ws.ExpPoints.resize(static_cast<std::size_t>(ExpCurrentPoint) + 1);
         point(ExpCurrentPoint) = {};
     }
-    ExpCurrentPoint = std::clamp(ExpCurrentPoint, 1, std::max(ws.ExpCount, ExpCurrentPoint));
+    if (ExpEditMode) ExpCurrentPoint = std::clamp(ExpCurrentPoint, 1, std::max(ws.ExpCount, 1));
     wbcore::ExpPointRec& p = point(ExpCurrentPoint);
     p.T = ExpInputT;
     p.P = ExpInputP;
@@ -503,10 +519,10 @@ void frmTpxEdit::OKinput_Click() {
         grid_->SetText(row, 4, CellNumber(p.X2L));
         grid_->SetText(row, 5, CellNumber(p.X2V));
     } else {
-        grid_->AddRow(QStringLiteral("%1\t\t%2\t%3\t%4\t%5")
-                          .arg(ExpCurrentPoint)
-                          .arg(CellNumber(p.T), CellNumber(p.P), CellNumber(p.X2L),
-                               CellNumber(p.X2V)));
+        grid_->AddRow(
+            QStringLiteral("%1\t\t%2\t%3\t%4\t%5")
+                .arg(ExpCurrentPoint)
+                .arg(CellNumber(p.T), CellNumber(p.P), CellNumber(p.X2L), CellNumber(p.X2V)));
         ws.ExpCount += 1;
         R1_->setTitle(QStringLiteral("Hinzufügen von Datensatz #%1").arg(ws.ExpCount + 1));
         row = ws.ExpCount - 1;
@@ -608,9 +624,10 @@ void frmTpxEdit::cmdErase_Click() {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "keine Markierung!");
     } else {
-        const std::string q = first == last ? "Zeile " + std::to_string(first) + " wirklich löschen?"
-                                            : "Zeilen " + std::to_string(first) + " bis " +
-                                                  std::to_string(last) + " wirklich löschen?";
+        const std::string q = first == last
+                                  ? "Zeile " + std::to_string(first) + " wirklich löschen?"
+                                  : "Zeilen " + std::to_string(first) + " bis " +
+                                        std::to_string(last) + " wirklich löschen?";
         if (!UI().AskYesNo("WARNUNG", q)) return;
         const int k = last - first + 1;
         ws.ExpPoints.erase(ws.ExpPoints.begin() + first, ws.ExpPoints.begin() + last + 1);
@@ -788,10 +805,9 @@ void frmTpxEdit::cmdPrintTpx_Click() {
     choice.Copies = 1;
     if (!UI().ChoosePrinter(choice)) return;
     QString error;
-    if (!platform::PrintTextLines(PrintLines(), QStringLiteral("Courier"), 10,
-                                  {FromNative(choice.PrinterName), FromNative(choice.OutputFile),
-                                   choice.Copies},
-                                  error))
+    if (!platform::PrintTextLines(
+            PrintLines(), QStringLiteral("Courier"), 10,
+            {FromNative(choice.PrinterName), FromNative(choice.OutputFile), choice.Copies}, error))
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          error.toStdString());
 }

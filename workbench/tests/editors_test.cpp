@@ -118,7 +118,8 @@ TEST_F(TpxEdit, NewInputStartsEmptyInAddMode) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("exper. Daten manuell eingeben | laden"));
     EXPECT_EQ(w->Grid()->rowCount(), 1);
     EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("leere Liste"));
-    EXPECT_EQ(child<QGroupBox>(w.get(), "R1")->title(), QStringLiteral("Hinzufügen von Datensatz #1"));
+    EXPECT_EQ(child<QGroupBox>(w.get(), "R1")->title(),
+              QStringLiteral("Hinzufügen von Datensatz #1"));
     EXPECT_EQ(child<QLabel>(w.get(), "U_T")->text(), QStringLiteral("t/°C"));
     EXPECT_EQ(child<QLabel>(w.get(), "lblCompNames")->text(),
               QStringLiteral(" neu: (1) Ethanol   (2) Wasser"));
@@ -257,7 +258,8 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
 
 TEST_F(TpxEdit, PasteAndCopy) {
     auto w = openNew();
-    QGuiApplication::clipboard()->setText(QStringLiteral("300\t100\t0,1\t0.2\r\n310\t110\t0.3\t0.4\r\n"));
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("300\t100\t0,1\t0.2\r\n310\t110\t0.3\t0.4\r\n"));
     WS().ExpUnsaved = wbcore::kFalse;
     click(w.get(), "cmdClipEinfuegen");
     ASSERT_EQ(WS().ExpCount, 2) << "a final line break adds no point";
@@ -269,7 +271,8 @@ TEST_F(TpxEdit, PasteAndCopy) {
     // Ctrl+V in the grid pastes into the list as well: row 2 from column 2,
     // six fields of which four fit; lines end in LF or CR.
     w->Grid()->SetCurrent(1, 2);
-    QGuiApplication::clipboard()->setText(QStringLiteral("320\t120\t0.5\t0.6\t9\t9\r330\t130\t0.7\t0.8"));
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("320\t120\t0.5\t0.6\t9\t9\r330\t130\t0.7\t0.8"));
     QTest::keyClick(w->Grid(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(WS().ExpCount, 3);
     EXPECT_FLOAT_EQ(pt(1).T, 300);
@@ -343,13 +346,16 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
     WS().thermo.mix.NumComponents = 3;
     click(w.get(), "cmdLoad");
     EXPECT_EQ(WS().ExpCount, 4);
-    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").back(), "Nur für 2-Stoff-Gemische möglich.");
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").back(),
+              "Nur für 2-Stoff-Gemische möglich.");
 
     const auto print = w->PrintLines();
     ASSERT_EQ(print.size(), 3u + 3u + 4u + 1u);
-    EXPECT_EQ(platform::LayoutPrintLine(print[4]),
-              QStringLiteral("                  T/K             p/kPa           xL(2)           xV(2)"));
-    EXPECT_EQ(platform::LayoutPrintLine(print[6]).left(24), QStringLiteral("            1     298.15"));
+    EXPECT_EQ(
+        platform::LayoutPrintLine(print[4]),
+        QStringLiteral("                  T/K             p/kPa           xL(2)           xV(2)"));
+    EXPECT_EQ(platform::LayoutPrintLine(print[6]).left(24),
+              QStringLiteral("            1     298.15"));
     screenshot(w.get(), "frmTpxEdit.png");
 }
 
@@ -361,7 +367,8 @@ TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
     EXPECT_FLOAT_EQ(pt(1).T, 273.15f);
     EXPECT_EQ(w.Grid()->rowCount(), 2);
     EXPECT_TRUE(w.Grid()->Checked(1));
-    EXPECT_EQ(child<QGroupBox>(&w, "R1")->title(), QStringLiteral("Editieren Datensatz #1 (von 2)"));
+    EXPECT_EQ(child<QGroupBox>(&w, "R1")->title(),
+              QStringLiteral("Editieren Datensatz #1 (von 2)"));
     EXPECT_EQ(child<QLineEdit>(&w, "y0")->text(), QStringLiteral(" 0"));
 }
 
@@ -440,6 +447,7 @@ TEST_F(ManuInput, PasteManipulateSortSwap) {
 
     click(&w, "cmdManip");
     EXPECT_TRUE(child<QWidget>(&w, "fraManipulation")->isVisibleTo(&w));
+    screenshot(&w, "frmManuInput_manip.png");
     click(&w, "optManip2");
     EXPECT_TRUE(child<QLineEdit>(&w, "txtW")->isEnabled());
     child<QLineEdit>(&w, "txtW")->setText(QStringLiteral("10"));
@@ -489,7 +497,9 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
         click(&w, "cmdSave");
         EXPECT_FALSE(w.XyUnsaved());
         const std::string text = wbtest::ReadAll(file("p.XY"));
-        const std::string s = std::string(sep) == "Tab" ? "\t" : std::string(sep) == "Komma" ? "," : ";";
+        const std::string s = std::string(sep) == "Tab"     ? "\t"
+                              : std::string(sep) == "Komma" ? ","
+                                                            : ";";
         EXPECT_EQ(text, "Messreihe \xe4\r\n.3000000E+03" + s + ".1000000E+00\r\n.4000000E+03" + s +
                             ".9000000E+00\r\n");
 
@@ -538,9 +548,11 @@ TEST_F(ManuInput, EraseZeroAndToggle) {
 
     paste(w, "1\t2");
     const auto lines = w.PrintLines();
-    EXPECT_TRUE(platform::LayoutPrintLine(lines[3]).startsWith(QStringLiteral("            Liste XY-Daten vom ")));
+    EXPECT_TRUE(platform::LayoutPrintLine(lines[3]).startsWith(
+        QStringLiteral("            Liste XY-Daten vom ")));
     EXPECT_TRUE(platform::LayoutPrintLine(lines[3]).endsWith(QStringLiteral(" Uhr")));
-    EXPECT_EQ(platform::LayoutPrintLine(lines.back()), QString(11, QLatin1Char(' ')) + QString(35, QLatin1Char('-')));
+    EXPECT_EQ(platform::LayoutPrintLine(lines.back()),
+              QString(11, QLatin1Char(' ')) + QString(35, QLatin1Char('-')));
 }
 
 class EditorsInMainWindow : public EditorTest {
