@@ -54,7 +54,32 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
 
 constexpr const char* kNoData = "Ausführung nicht möglich";
 
+platform::FormRegistry* forms() {
+    mdiOstrel* main = MainWindow();
+    return main ? &main->Forms() : nullptr;
+}
+
+void press(QWidget* w, const char* slot) {
+    if (w) QMetaObject::invokeMethod(w, slot);
+}
+
 }  // namespace
+
+Graph2DLink& Graph2D() {
+    static Graph2DLink link{
+        [] { return forms() && forms()->Available(QStringLiteral("frmGraph2D")); },
+        []() -> QWidget* {
+            return forms() ? forms()->Form(QStringLiteral("frmGraph2D")) : nullptr;
+        },
+        []() -> QWidget* {
+            return forms() ? forms()->Show(QStringLiteral("frmGraph2D")) : nullptr;
+        },
+        [](QWidget* w) { press(w, "PrepareForXyEditor"); },
+        [](QWidget* w) { press(w, "cmdManuKurve_Click"); },
+        [](QWidget* w) { press(w, "cmdManuPoints_Click"); },
+    };
+    return link;
+}
 
 frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmManuInput"));
@@ -248,7 +273,7 @@ void frmManuInput::Form_Load() {
 }
 
 bool frmManuInput::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Form_Activate();
     return QWidget::event(e);
 }
 
@@ -532,7 +557,7 @@ void frmManuInput::EnableXyButtons() {
         main->SetMenuEnabled(QStringLiteral("mnuErase2"), n > 0);
     }
     // Drawing needs the 2D diagram window.
-    cmdDrawManu_->setEnabled(main && main->Forms().Available(QStringLiteral("frmGraph2D")));
+    cmdDrawManu_->setEnabled(Graph2D().Available && Graph2D().Available());
 }
 
 void frmManuInput::closeForm() {
@@ -734,16 +759,18 @@ void frmManuInput::cmdDrawManu_Click() {
     const int m = static_cast<int>(ws.ManualPointBuffer[0].X);
     if (m == 1) optIsPoints_[1]->setChecked(true);
     DrawAsCurve = optIsPoints_[0]->isChecked();
-    const char* press = DrawAsCurve ? "cmdManuKurve_Click" : "cmdManuPoints_Click";
-    mdiOstrel* main = MainWindow();
-    if (!main) return;
-    if (QWidget* graph = main->Forms().Form(QStringLiteral("frmGraph2D"))) {
+    const Graph2DLink& link = Graph2D();
+    auto draw = [&](QWidget* graph) {
+        const auto& f = DrawAsCurve ? link.cmdManuKurve_Click : link.cmdManuPoints_Click;
+        if (f) f(graph);
+    };
+    if (QWidget* graph = link.Loaded ? link.Loaded() : nullptr) {
         if (m == 0) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
                              "Mindestens 1 aktiver Punkt notwendig!");
             return;
         }
-        QMetaObject::invokeMethod(graph, press);
+        draw(graph);
         return;
     }
     if (m < 2) {
@@ -756,14 +783,16 @@ void frmManuInput::cmdDrawManu_Click() {
     ws.DiagramTitle = "experimentelle Punkte y(T)";
     ws.YAxisCaption = "y";
     ws.XAxisCaption = "T / K";
-    QWidget* graph = main->Forms().Show(QStringLiteral("frmGraph2D"));
-    if (graph) {
+    if (QWidget* graph = link.Load ? link.Load() : nullptr) {
+        // At the top, its right edge 80 twips from the right edge.
         QWidget* top = graph;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(graph->parentWidget())) top = sub;
-        const int areaWidth = top->parentWidget() ? top->parentWidget()->width() : 0;
-        top->move(std::max(0, areaWidth - top->width() - Px(80)), 0);
-        QMetaObject::invokeMethod(graph, "PrepareForXyEditor");
-        QMetaObject::invokeMethod(graph, press);
+        const int room = top->parentWidget() ? top->parentWidget()->width()
+                         : top->screen()     ? top->screen()->availableGeometry().width()
+                                             : top->width();
+        top->move(std::max(0, room - top->width() - Px(80)), 0);
+        if (link.PrepareForXyEditor) link.PrepareForXyEditor(graph);
+        draw(graph);
         graph->setFocus();
     }
     ws.DiagramFromXyEditor = wbcore::kFalse;

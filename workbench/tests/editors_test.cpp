@@ -357,6 +357,13 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
     EXPECT_EQ(platform::LayoutPrintLine(print[6]).left(24),
               QStringLiteral("            1     298.15"));
     screenshot(w.get(), "frmTpxEdit.png");
+
+    // The printed table goes to the printer chosen; a cancelled choice prints nothing.
+    ui_.printers = {std::nullopt, wbcore::PrintChoice{1, "", file("t.pdf").string()}};
+    click(w.get(), "cmdPrintTpx");
+    EXPECT_FALSE(fs::exists(file("t.pdf")));
+    click(w.get(), "cmdPrintTpx");
+    EXPECT_GT(fs::file_size(file("t.pdf")), 0u);
 }
 
 TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
@@ -519,6 +526,50 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
+    wb::frmManuInput w;
+    paste(w, "1\t2\n3\t4");
+    const std::string path = file("q.XY").string();
+    for (int k = 0; k < 6; ++k) {
+        ui_.files = {path};
+        click(&w, "cmdSave");
+        ASSERT_FALSE(w.XyUnsaved());
+        switch (k) {
+            case 0:
+                paste(w, "5\t6");
+                break;
+            case 1:
+                click(&w, "cmdChangeXY");
+                break;
+            case 2:
+                click(&w, "cmdAus");
+                break;
+            case 3:
+                w.Grid()->SetCurrent(0, 2);
+                click(&w, "cmdEraseSelected");
+                break;
+            case 4:
+                click(&w, "cmdExecManip");
+                break;  // y = exp(y)
+            case 5:
+                w.Grid()->item(1, 1)->setCheckState(Qt::Checked);
+                break;
+        }
+        EXPECT_TRUE(w.XyUnsaved()) << k;
+    }
+    // A failed write keeps the editor open with its points.
+    ui_.answers = {Answer::Yes};
+    ui_.files = {(work_.path() / "missing" / "x.XY").string()};
+    bool cancel = false;
+    w.XYSaveFrage(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(ui_.messages.back().title, "FEHLER");
+    EXPECT_TRUE(w.XyUnsaved());
+    ui_.answers = {Answer::No};
+    w.XYSaveFrage(cancel);
+    EXPECT_FALSE(cancel);
+}
+
 TEST_F(ManuInput, EraseZeroAndToggle) {
     wb::frmManuInput w;
     paste(w, "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6");
@@ -627,6 +678,43 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     EXPECT_EQ(FakeGraph::loads, 1);
     EXPECT_EQ(FakeGraph::calls.back(), QStringLiteral("Punkte"));
     EXPECT_TRUE(child<QRadioButton>(xy, "optIsPoints1")->isChecked());
+}
+
+TEST_F(EditorsInMainWindow, DrawingThroughTheLinkOfThe2DWindowsOwner) {
+    const wb::Graph2DLink saved = wb::Graph2D();
+    QWidget graph;
+    bool loaded = false;
+    QStringList calls;
+    wb::Graph2D() = {[] { return true; },
+                     [&]() -> QWidget* { return loaded ? &graph : nullptr; },
+                     [&]() -> QWidget* {
+                         loaded = true;
+                         calls << (WS().DiagramFromXyEditor ? QStringLiteral("load from editor")
+                                                            : QStringLiteral("load"));
+                         return &graph;
+                     },
+                     [&](QWidget*) { calls << QStringLiteral("prepare"); },
+                     [&](QWidget*) { calls << QStringLiteral("Kurve"); },
+                     [&](QWidget*) { calls << QStringLiteral("Punkte"); }};
+    {
+        wb::frmManuInput xy;
+        EXPECT_TRUE(child<QPushButton>(&xy, "cmdDrawManu")->isEnabled());
+        click(&xy, "cmdDrawManu");
+        EXPECT_EQ(ui_.messages.back().text, "leere Datenliste");
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t2"));
+        click(&xy, "cmdClipEinfuegen");
+        click(&xy, "cmdDrawManu");
+        EXPECT_EQ(ui_.messages.back().text, "Mindestens 2 aktive Punkte notwendig!");
+        EXPECT_TRUE(calls.isEmpty());
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t2"));
+        click(&xy, "cmdClipEinfuegen");
+        click(&xy, "cmdDrawManu");
+        EXPECT_EQ(calls, QStringList({QStringLiteral("load from editor"), QStringLiteral("prepare"),
+                                      QStringLiteral("Punkte")}));
+        EXPECT_NEAR(WS().CoordinateWindow.YMin, 1.9, 1e-6);
+        EXPECT_NEAR(WS().CoordinateWindow.YMax, 2.1, 1e-6);
+    }
+    wb::Graph2D() = saved;
 }
 
 }  // namespace
