@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QScreen>
 
 #include "common/numformat.h"
 #include "shell/appstate.h"
@@ -42,6 +44,20 @@ int KeyAscii(const QKeyEvent* e) {
     if (ctrl) return 0;
     const QString t = e->text();
     return !t.isEmpty() && t[0].isPrint() ? t[0].unicode() : 0;
+}
+
+void PlaceForm(QWidget* form, int y, int rightMargin) {
+    QWidget* top = form;
+    int room = 0;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        top = sub;
+        sub->adjustSize();
+        room = sub->parentWidget() ? sub->parentWidget()->width() : 0;
+    } else if (QScreen* s = form->screen()) {
+        room = s->availableGeometry().width();
+    }
+    const int x = rightMargin >= 0 ? room - top->width() - rightMargin : (room - top->width()) / 2;
+    top->move(std::max(0, x), y);
 }
 
 void Beep() { QApplication::beep(); }

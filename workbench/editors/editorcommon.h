@@ -4,6 +4,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QWidget;
 
 namespace wb {
 
@@ -16,6 +17,10 @@ double ReadNumber(const QString& text);
 // A key event as the character code of the key filters (13 Enter,
 // 8 Backspace, 127 Delete, 22 Ctrl+V, 3 Ctrl+C); 0 for keys without one.
 int KeyAscii(const QKeyEvent* e);
+// Places a form of its own size: as an MDI child its sub-window takes that
+// size within the area, else the form stands on the screen. Horizontally
+// centred, or with rightMargin (pixels) to the right edge when given.
+void PlaceForm(QWidget* form, int top, int rightMargin = -1);
 // Beep of a refused command.
 void Beep();
 // Clipboard text.

@@ -241,9 +241,8 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
 
 void frmManuInput::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
-    resize(Px(7380), Px(8700));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(std::max(0, s->availableGeometry().width() - width() - Px(300)), Px(200));
+    designSize_ = QSize(Px(7380), Px(8700));
+    resize(designSize_);
     setWindowTitle(QStringLiteral("manuelle Dateneingabe"));
     txtW_->setText(QStringLiteral(" 1"));
     lblZeile_->clear();
@@ -796,6 +795,13 @@ void frmManuInput::cmdDrawManu_Click() {
         graph->setFocus();
     }
     ws.DiagramFromXyEditor = wbcore::kFalse;
+}
+
+void frmManuInput::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (placed_) return;
+    placed_ = true;
+    PlaceForm(this, Px(200), Px(300));
 }
 
 void frmManuInput::resizeEvent(QResizeEvent* e) {

@@ -88,7 +88,10 @@ public slots:
     void cmdPrint_Click();
     void cmdDrawManu_Click();
 
+    QSize sizeHint() const override { return designSize_; }
+
 protected:
+    void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -129,6 +132,8 @@ private:
     QPushButton *OKinput_, *cmdAus_, *cmdErase_, *cmdEraseSelected_, *cmdEsc_, *cmdLoad_, *cmdSave_,
         *cmdClipEinfuegen_, *cmdClipboard_, *XSort_, *YSort_, *cmdManip_, *cmdPrint_, *cmdDrawManu_,
         *cmdExecManip_, *cmdChangeXY_, *cmdCloseManip_;
+    QSize designSize_;
+    bool placed_ = false;
 };
 
 }  // namespace wb

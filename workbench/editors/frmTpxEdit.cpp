@@ -268,9 +268,8 @@ int frmTpxEdit::xUnit() const { return optK_[0]->isChecked() ? 0 : 1; }
 void frmTpxEdit::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     loading_ = true;
-    resize(Px(10152), Px(9300));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move((s->availableGeometry().width() - width()) / 2, Px(20));
+    designSize_ = QSize(Px(10152), Px(9300));
+    resize(designSize_);
     setWindowTitle(QStringLiteral("exper. Daten manuell eingeben | laden"));
 
     grid_->SetColumns({Px(500), Px(400), Px(1560), Px(1560), Px(1560), Px(1560)}, 2);
@@ -658,6 +657,13 @@ void frmTpxEdit::EnableExpButtons() {
     cmdFit_->setEnabled(n > 1 && fitting);
     for (QPushButton* b : {cmdErase_, cmdSave_, cmdChange12_, cmdPrintTpx_}) b->setEnabled(n > 0);
     cmdKonsTest_->setEnabled(n > 0 && fitting);
+}
+
+void frmTpxEdit::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (placed_) return;
+    placed_ = true;
+    PlaceForm(this, Px(20));
 }
 
 void frmTpxEdit::resizeEvent(QResizeEvent* e) {

@@ -60,7 +60,10 @@ public slots:
     // Refreshes the menu items' states as the context menu opens.
     void mnuEdit_Click();
 
+    QSize sizeHint() const override { return designSize_; }
+
 protected:
+    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
@@ -106,6 +109,8 @@ private:
     int ExpCurrentPoint = 1;
     float ExpInputT = 0, ExpInputP = 0, ExpInputX2L = 0, ExpInputX2V = 0;
     bool loading_ = true;
+    QSize designSize_;
+    bool placed_ = false;
 };
 
 }  // namespace wb

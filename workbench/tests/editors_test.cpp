@@ -640,6 +640,8 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
     type(tpx, "y3", "0.5");
     EXPECT_EQ(WS().ExpCount, 1);
     EXPECT_TRUE(main_->MenuEnabledByState(QStringLiteral("mnuExpEdit")));
+    main_->resize(1400, 900);
+    screenshot(main_.get(), "mdiOstrel_editors.png");
     ui_.answers = {Answer::No};
     click(tpx, "cmdEsc");
     QApplication::processEvents();
