@@ -65,7 +65,6 @@ wbcore::ExpPointRec& point(int i) { return WS().ExpPoints[static_cast<std::size_
 
 frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTpxEdit"));
-    QFont bigger = font();
 
     lblCompNames_ = label(this, "lblCompNames", {}, Px(120), Px(240), Px(7400));
     QFont bold = font();
@@ -237,6 +236,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     // Context menu of the grid.
     mnuEdit_ = new QMenu(QStringLiteral("Kontextmenue Grid-edit"), this);
     mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
+    connect(mnuEdit_, &QMenu::aboutToShow, this, &frmTpxEdit::mnuEdit_Click);
     mnuSubCopy_ =
         mnuEdit_->addAction(QStringLiteral("Kopieren"), this, &frmTpxEdit::CopyExpGridToClipboard);
     mnuSubCopy_->setObjectName(QStringLiteral("mnuSubCopy"));

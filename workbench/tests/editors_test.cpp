@@ -530,7 +530,7 @@ TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
     wb::frmManuInput w;
     paste(w, "1\t2\n3\t4");
     const std::string path = file("q.XY").string();
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 7; ++k) {
         ui_.files = {path};
         click(&w, "cmdSave");
         ASSERT_FALSE(w.XyUnsaved());
@@ -553,6 +553,13 @@ TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
                 break;  // y = exp(y)
             case 5:
                 w.Grid()->item(1, 1)->setCheckState(Qt::Checked);
+                break;
+            case 6:
+                w.Grid()->SetCurrent(1, 2);
+                QGuiApplication::clipboard()->setText(QStringLiteral("7\t8\r\n9\t10"));
+                QTest::keyClick(w.Grid(), Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(WS().XyPointCount, 3);
+                EXPECT_FLOAT_EQ(pt(w, 3).Y, 10);
                 break;
         }
         EXPECT_TRUE(w.XyUnsaved()) << k;
