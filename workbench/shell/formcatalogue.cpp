@@ -8,6 +8,10 @@
 
 namespace wb {
 
-void RegisterWorkbenchForms(platform::FormRegistry&, mdiOstrel&) {}
+void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
+
+void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    RegisterEditorForms(forms, main);
+}
 
 }  // namespace wb

@@ -268,7 +268,7 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"mnuBatchStatus", "T-p-x-Daten", true, true},
         {"mnuExpInput", "exp. T-p-x-Daten  Neueingabe / Laden (*.EX5)", false, true},
         {"mnuExpEdit", "exp. T-p-x-Daten  Sichten / Editieren ", false, true},
-        {"mnuEditXY", "XY-Editor (X-Y-Daten laden | eingeben | editieren)", false, true},
+        {"mnuEditXY", "XY-Editor (X-Y-Daten laden | eingeben | editieren)", true, true},
         {"mnuFit", "Fitting von kij- bzw. GE-Modell-Param. an exp. Daten", false, true},
         {"mnuKonsTest", "Konsistenztest für experimentelle Daten", false, true},
         {"mnuEdit", "Stoffdaten einsehen/editieren für Stoff ... ", false, true},
@@ -299,11 +299,11 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"mnuTip", "Tipps zeigen", true, true},
         {"mnuInfo", "Copyright, Kontakt", true, true},
         {"mnuEdit2", "PopUp-menue für Xy-editor", false, false},
-        {"mnuCopy2", "Kopieren", false, true},
-        {"mnuPaste2", "Einfügen", false, true},
+        {"mnuCopy2", "Kopieren", true, true},
+        {"mnuPaste2", "Einfügen", true, true},
         {"mnuErase2", "Löschen", true, true},
-        {"mnuSubDelNull2", "markierte Zelle(n) => 0", false, true},
-        {"mnuSubDelLine2", "markierte Zeile(n) entfernen", false, true},
+        {"mnuSubDelNull2", "markierte Zelle(n) => 0", true, true},
+        {"mnuSubDelLine2", "markierte Zeile(n) entfernen", true, true},
     };
     for (const Row& r : rows) {
         QAction* a = menu(r.name);

@@ -1,0 +1,60 @@
+#include "textprint.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace platform {
+
+QString LayoutPrintLine(const PrintLine& line) {
+    QString s;
+    for (const PrintItem& it : line.items) {
+        if (s.size() < it.column - 1) s += QString(it.column - 1 - s.size(), QLatin1Char(' '));
+        s += it.text;
+    }
+    return s;
+}
+
+bool PrintTextLines(const std::vector<PrintLine>& lines, const QString& fontFamily, int pointSize,
+                    const PrintTarget& target, QString& error) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!target.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target.outputFile);
+    } else {
+        if (!target.printerName.isEmpty()) printer.setPrinterName(target.printerName);
+        if (QPrinterInfo::availablePrinters().isEmpty() || !printer.isValid()) {
+            error = QStringLiteral("Kein Drucker verfügbar.");
+            return false;
+        }
+    }
+    printer.setCopyCount(std::max(1, target.copies));
+    QPainter p;
+    if (!p.begin(&printer)) {
+        error = QStringLiteral("Der Drucker konnte nicht geöffnet werden.");
+        return false;
+    }
+    QFont font(fontFamily, pointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int lineHeight = QFontMetrics(font, &printer).lineSpacing();
+    int y = lineHeight;
+    for (const PrintLine& line : lines) {
+        if (y > page.height()) {
+            printer.newPage();
+            y = lineHeight;
+        }
+        QFont f = font;
+        f.setBold(line.bold);
+        p.setFont(f);
+        p.drawText(0, y, LayoutPrintLine(line));
+        y += lineHeight;
+    }
+    p.end();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// The windows of the point editors for the main window's form registry.
+#include "frmManuInput.h"
+#include "frmTpxEdit.h"
+#include "shell/mdiostrel.h"
+
+namespace wb {
+
+void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel&) {
+    using Kind = platform::FormRegistry::Kind;
+    forms.Register(QStringLiteral("frmTpxEdit"), Kind::MdiChild,
+                   [](QWidget* parent) { return new frmTpxEdit(parent); });
+    forms.Register(QStringLiteral("frmManuInput"), Kind::MdiChild,
+                   [](QWidget* parent) { return new frmManuInput(parent); });
+}
+
+}  // namespace wb

@@ -1,0 +1,816 @@
+#include "frmManuInput.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+
+#include "common/numformat.h"
+#include "editorcommon.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/textprint.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "shell/shellhelpers.h"
+#include "shell/shellwindows_qt.h"
+#include "wbcore/helpers.h"
+#include "wbcore/pointedit.h"
+#include "wbcore/xyfile.h"
+
+namespace wb {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
+                    int h, const QString& tip = {}) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int x, int y,
+                     int w) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    o->setGeometry(x, y, w, 20);
+    return o;
+}
+
+constexpr const char* kNoData = "Ausführung nicht möglich";
+
+platform::FormRegistry* forms() {
+    mdiOstrel* main = MainWindow();
+    return main ? &main->Forms() : nullptr;
+}
+
+void press(QWidget* w, const char* slot) {
+    if (w) QMetaObject::invokeMethod(w, slot);
+}
+
+}  // namespace
+
+Graph2DLink& Graph2D() {
+    static Graph2DLink link{
+        [] { return forms() && forms()->Available(QStringLiteral("frmGraph2D")); },
+        []() -> QWidget* {
+            return forms() ? forms()->Form(QStringLiteral("frmGraph2D")) : nullptr;
+        },
+        []() -> QWidget* {
+            return forms() ? forms()->Show(QStringLiteral("frmGraph2D")) : nullptr;
+        },
+        [](QWidget* w) { press(w, "PrepareForXyEditor"); },
+        [](QWidget* w) { press(w, "cmdManuKurve_Click"); },
+        [](QWidget* w) { press(w, "cmdManuPoints_Click"); },
+    };
+    return link;
+}
+
+frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmManuInput"));
+
+    R1_ = new QGroupBox(this);
+    R1_->setObjectName(QStringLiteral("R1"));
+    R1_->setGeometry(6, 6, 290, 112);
+    optMode_[0] =
+        option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 10, 20, 90);
+    optMode_[1] =
+        option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"), 100, 20, 90);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(optMode_[0]);
+    modes->addButton(optMode_[1]);
+    for (int i = 0; i < 2; ++i)
+        connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
+    lblZeile_ = new QLabel(R1_);
+    lblZeile_->setObjectName(QStringLiteral("lblZeile"));
+    lblZeile_->setGeometry(200, 21, 84, 18);
+    const char* boxLabels[] = {"x", "y"};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(QString::fromLatin1(boxLabels[i]), R1_);
+        l->setGeometry(10 + 140 * i, 50, 12, 18);
+        y_[i] = new QLineEdit(R1_);
+        y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
+        y_[i]->setGeometry(24 + 140 * i, 48, 118, 22);
+        y_[i]->installEventFilter(this);
+        connect(y_[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            (i == 0 ? XyInputX : XyInputY) = common::LeadingNumber(t.toStdString());
+        });
+    }
+    OKinput_ =
+        button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 10, 78, 272, 26);
+    connect(OKinput_, &QPushButton::clicked, this, &frmManuInput::OKinput_Click);
+
+    const QFont mono(QStringLiteral("Courier New"), 9);
+    // Column heads over the number, x and y columns.
+    lblHead_ = new QLabel(QStringLiteral(" #"), this);
+    lblHead_->setFont(mono);
+    lblHead_->setGeometry(6, 124, 30, 18);
+    for (int i = 0; i < 2; ++i) {
+        auto* h = new QLabel(QString::fromLatin1(i == 0 ? "x" : "y"), this);
+        h->setFont(mono);
+        h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        h->setGeometry(6 + Px(900) + Px(1565) * i, 124, Px(1565) - 6, 18);
+    }
+    lblAus_ = new QLabel(QStringLiteral("aus"), this);
+    lblAus_->setToolTip(QStringLiteral("...schließt Punkte von Zeichnen und Abpeichern aus "));
+    lblAus_->setGeometry(6 + Px(500) + 2, 124, 26, 18);
+    grid_ = new platform::Grid(this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setGeometry(6, 142, 290, 280);
+    grid_->RowColChange = [this] { Grid_RowColChange(); };
+    grid_->AfterEdit = [this](int r, int c) { Grid_AfterEdit(r, c); };
+    grid_->KeyPressEdit = [this](int r, int c, int& k) { Grid_KeyPressEdit(r, c, k); };
+    grid_->KeyDown = [this](int k, int s) { return Grid_KeyDown(k, s); };
+    grid_->MouseDown = [](int b, const QPoint& pos) {
+        if (b != 2) return;
+        if (mdiOstrel* main = MainWindow())
+            if (QMenu* m = main->XyPopupMenu()) m->popup(pos);
+    };
+
+    fraComment_ = new QGroupBox(QStringLiteral("optionaler File-Kommentar"), this);
+    fraComment_->setGeometry(6, 430, 290, 62);
+    txtComment_ = new QPlainTextEdit(fraComment_);
+    txtComment_->setObjectName(QStringLiteral("txtComment"));
+    txtComment_->setGeometry(8, 20, 274, 36);
+    txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtComment_->installEventFilter(this);
+    cmdEsc_ = button(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), 6, 497, 140, 30);
+    connect(cmdEsc_, &QPushButton::clicked, this, &frmManuInput::cmdEsc_Click);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, cmdEsc_, &QPushButton::click);
+
+    // Command column.
+    const int bx = 306, bw = 176;
+    cmdLoad_ = button(this, "cmdLoad", QStringLiteral("D&aten laden *.XY | *.LRG"), bx, 8, bw, 28);
+    auto* fraSep = new QGroupBox(this);
+    fraSep->setGeometry(bx - 4, 40, bw + 8, 84);
+    auto* lblSep = new QLabel(QStringLiteral("Trennzeichen für XY-Datei"), fraSep);
+    lblSep->setGeometry(6, 4, bw - 4, 18);
+    cmbSep_ = new QComboBox(fraSep);
+    cmbSep_->setObjectName(QStringLiteral("cmbSep"));
+    cmbSep_->setGeometry(6, 22, bw - 4, 24);
+    connect(cmbSep_, &QComboBox::currentIndexChanged, this, [this](int) { cmbSep_Click(); });
+    cmdSave_ = button(fraSep, "cmdSave", QStringLiteral("&Speichern *.XY ..."), 4, 50, bw, 28);
+    cmdClipEinfuegen_ =
+        button(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), bx, 130, bw, 28);
+    cmdClipboard_ =
+        button(this, "cmdClipboard", QStringLiteral("unsichtbar cmdClipboard"), bx, 130, bw, 28);
+    cmdClipboard_->hide();
+    cmdAus_ = button(this, "cmdAus", QStringLiteral("Zeile aktiv | inaktiv"), bx, 164, bw, 28,
+                     QStringLiteral(" schließt Punkt von Zeichnen und Abspeichern aus "));
+    cmdErase_ =
+        button(this, "cmdErase", QStringLiteral("markierte Zeilen entfernen"), bx, 196, bw, 28);
+    cmdEraseSelected_ = button(this, "cmdEraseSelected",
+                               QStringLiteral("unsichtbar cmdEraseSelected"), bx, 196, bw, 28);
+    cmdEraseSelected_->hide();
+    XSort_ = button(this, "XSort", QStringLiteral("&x-Sort"), bx, 230, bw / 2 - 2, 28);
+    YSort_ = button(this, "YSort", QStringLiteral("&y-Sort"), bx + bw / 2 + 2, 230, bw / 2 - 2, 28);
+    cmdPrint_ = button(this, "cmdPrint", QStringLiteral("Liste &drucken"), bx, 262, bw, 28);
+    cmdManip_ = button(this, "cmdManip", QStringLiteral("Zahlen modifizieren"), bx, 294, bw, 28);
+
+    fraManipulation_ = new QGroupBox(this);
+    fraManipulation_->setObjectName(QStringLiteral("fraManipulation"));
+    fraManipulation_->setGeometry(bx - 4, 324, bw + 8, 160);
+    const char* manip[] = {"y = exp(y)", "y = ln(y)", "y = y * W",
+                           "y = y + W",  "y = 1 / y", "x = 1 - x"};
+    for (int i = 0; i < 6; ++i) {
+        optManip_[i] =
+            option(fraManipulation_, QStringLiteral("optManip%1").arg(i),
+                   QString::fromLatin1(manip[i]), 6 + (i % 2) * 90, 6 + (i / 2) * 20, 88);
+        connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
+    }
+    lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
+    lblW_->setGeometry(8, 72, 30, 20);
+    txtW_ = new QLineEdit(fraManipulation_);
+    txtW_->setObjectName(QStringLiteral("txtW"));
+    txtW_->setGeometry(40, 70, 100, 22);
+    cmdExecManip_ =
+        button(fraManipulation_, "cmdExecManip", QStringLiteral("Ausführen"), 6, 98, 84, 26);
+    cmdChangeXY_ = button(fraManipulation_, "cmdChangeXY", QStringLiteral("x <==> y"), 94, 98, 84,
+                          26, QStringLiteral(" vertauscht x- und y-Spalte "));
+    cmdCloseManip_ =
+        button(fraManipulation_, "cmdCloseManip", QStringLiteral("Schließen"), 6, 128, 172, 26);
+
+    fraDraw_ = new QGroupBox(this);
+    fraDraw_->setGeometry(bx - 4, 486, bw + 8, 52);
+    cmdDrawManu_ = button(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"), 6, 10, 80, 34);
+    optIsPoints_[0] =
+        option(fraDraw_, QStringLiteral("optIsPoints0"), QStringLiteral("als Kurve"), 92, 6, 88);
+    optIsPoints_[1] =
+        option(fraDraw_, QStringLiteral("optIsPoints1"), QStringLiteral("als Punkte"), 92, 26, 88);
+
+    auto* manipGroup = new QButtonGroup(this);
+    for (QRadioButton* o : optManip_) manipGroup->addButton(o);
+    auto* drawGroup = new QButtonGroup(this);
+    drawGroup->addButton(optIsPoints_[0]);
+    drawGroup->addButton(optIsPoints_[1]);
+    connect(cmdAus_, &QPushButton::clicked, this, &frmManuInput::cmdAus_Click);
+    connect(cmdErase_, &QPushButton::clicked, this, &frmManuInput::cmdErase_Click);
+    connect(cmdEraseSelected_, &QPushButton::clicked, this, &frmManuInput::cmdEraseSelected_Click);
+    connect(cmdLoad_, &QPushButton::clicked, this, &frmManuInput::cmdLoad_Click);
+    connect(cmdSave_, &QPushButton::clicked, this, &frmManuInput::cmdSave_Click);
+    connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmManuInput::cmdClipEinfuegen_Click);
+    connect(cmdClipboard_, &QPushButton::clicked, this, &frmManuInput::cmdClipboard_Click);
+    connect(XSort_, &QPushButton::clicked, this, &frmManuInput::XSort_Click);
+    connect(YSort_, &QPushButton::clicked, this, &frmManuInput::YSort_Click);
+    connect(cmdPrint_, &QPushButton::clicked, this, &frmManuInput::cmdPrint_Click);
+    connect(cmdManip_, &QPushButton::clicked, this, &frmManuInput::cmdManip_Click);
+    connect(cmdExecManip_, &QPushButton::clicked, this, &frmManuInput::cmdExecManip_Click);
+    connect(cmdChangeXY_, &QPushButton::clicked, this, &frmManuInput::cmdChangeXY_Click);
+    connect(cmdCloseManip_, &QPushButton::clicked, this, &frmManuInput::cmdCloseManip_Click);
+    connect(cmdDrawManu_, &QPushButton::clicked, this, &frmManuInput::cmdDrawManu_Click);
+
+    Form_Load();
+}
+
+void frmManuInput::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
+    designSize_ = QSize(Px(7380), Px(8700));
+    resize(designSize_);
+    setWindowTitle(QStringLiteral("manuelle Dateneingabe"));
+    txtW_->setText(QStringLiteral(" 1"));
+    lblZeile_->clear();
+
+    grid_->SetColumns({Px(500), Px(400), Px(1565), Px(1565)}, 2);
+    grid_->SetGridFont(QStringLiteral("Courier New"), 9);
+    grid_->SetCheckColumn(1);
+    grid_->Clear();
+
+    fraManipulation_->hide();
+    ws.XyPointCount = 0;
+    XyPoints_.assign(2, {});
+    EnableXyButtons();
+    optIsPoints_[1]->setChecked(true);
+    XyEditMode = false;
+    setMode(0);
+    XyUnsaved_ = false;
+    ws.XyFileName.clear();
+    R1_->setTitle(QStringLiteral("Hinzufügen von Zeile #%1").arg(ws.XyPointCount + 1));
+    lblZeile_->setText(QStringLiteral("Zeile %1").arg(ws.XyPointCount + 1));
+    addPlaceholder();
+    optManip_[0]->setChecked(true);
+    optManip_Click(0);
+    y_[0]->setText(QStringLiteral(" 0"));
+    y_[1]->setText(QStringLiteral(" 0"));
+    Form_Activate();
+}
+
+bool frmManuInput::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Form_Activate();
+    return QWidget::event(e);
+}
+
+void frmManuInput::Form_Activate() {
+    const std::string sep = WS().ListSeparator;
+    QSignalBlocker block(cmbSep_);
+    cmbSep_->clear();
+    cmbSep_->addItems(
+        {QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Tab")});
+    cmbSep_->setCurrentIndex(sep == "," ? 1 : sep == "\t" ? 2 : 0);
+    block.unblock();
+    cmbSep_Click();
+}
+
+void frmManuInput::cmbSep_Click() {
+    static const char* seps[] = {";", ",", "\t"};
+    const int i = cmbSep_->currentIndex();
+    if (i >= 0 && i < 3) WS().ListSeparator = seps[i];
+}
+
+void frmManuInput::resizePoints(int n) {
+    XyPoints_.resize(static_cast<std::size_t>(std::max(n, 1)) + 1);
+}
+
+void frmManuInput::addPlaceholder() {
+    grid_->AddRow(QStringLiteral("\t\tleere Liste"));
+    grid_->SetCurrent(0, 2);
+}
+
+void frmManuInput::setMode(int index) {
+    optMode_[index]->setChecked(true);
+    optInputMode_Click(index);
+}
+
+void frmManuInput::setBoxes(const wbcore::CurvePointRec& p) {
+    y_[0]->setText(BoxNumber(p.X));
+    y_[1]->setText(BoxNumber(p.Y));
+}
+
+void frmManuInput::optInputMode_Click(int index) {
+    const int n = WS().XyPointCount;
+    if (n <= 0) {
+        index = 0;
+        optMode_[0]->setChecked(true);
+    }
+    XyEditMode = index == 1;
+    if (XyEditMode) {
+        Grid_RowColChange();
+        R1_->setTitle(QStringLiteral("Eingabe-Modus = Editieren"));
+        y_[0]->setFocus();
+    } else {
+        y_[0]->setText(QStringLiteral("0"));
+        y_[1]->setText(QStringLiteral("0"));
+        if (isVisible()) y_[0]->setFocus();
+        R1_->setTitle(QStringLiteral("Eingabe-Modus = Hinzufügen"));
+        lblZeile_->setText(QStringLiteral(" Zeile %1").arg(n + 1));
+    }
+}
+
+bool frmManuInput::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == txtComment_ && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        return k == Qt::Key_Return || k == Qt::Key_Enter;  // the comment stays one line
+    }
+    const int index = obj == y_[0] ? 0 : obj == y_[1] ? 1 : -1;
+    if (index < 0) return QWidget::eventFilter(obj, e);
+    if (e->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, y_[index], &QLineEdit::selectAll);
+    } else if (e->type() == QEvent::KeyPress) {
+        int key = KeyAscii(static_cast<QKeyEvent*>(e));
+        if (key == 0 || key == 22 || key == 3) return false;
+        const int typed = key;
+        if (!wbcore::FilterNumericKey(key)) {
+            if (typed == '+') OKinput_Click();
+            return true;
+        }
+        if (key == 13) {
+            if (index == 0) {
+                y_[1]->setFocus();
+            } else {
+                OKinput_Click();
+                y_[0]->setFocus();
+            }
+            return true;
+        }
+        if (key != typed) {
+            y_[index]->insert(QString(QChar(key)));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, e);
+}
+
+void frmManuInput::OKinput_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (!XyEditMode && ws.XyPointCount >= 32767) {
+        Beep();
+        return;
+    }
+    const bool wasEmpty = ws.XyPointCount == 0;
+    if (!XyEditMode) {
+        XyCurrentPoint = ws.XyPointCount + 1;
+        resizePoints(XyCurrentPoint);
+        XyPoints_[static_cast<std::size_t>(XyCurrentPoint)] = {};
+    }
+    if (XyEditMode) XyCurrentPoint = std::clamp(XyCurrentPoint, 1, std::max(ws.XyPointCount, 1));
+    wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(XyCurrentPoint)];
+    p.X = static_cast<float>(XyInputX);
+    p.Y = static_cast<float>(XyInputY);
+    if (wasEmpty) grid_->Clear();
+    if (XyEditMode) {
+        grid_->SetText(XyCurrentPoint - 1, 2, CellNumber(p.X));
+        grid_->SetText(XyCurrentPoint - 1, 3, CellNumber(p.Y));
+        R1_->setTitle(QStringLiteral("Eingabe-Modus = Editieren"));
+        lblZeile_->setText(QStringLiteral("Zeile %1").arg(XyCurrentPoint));
+    } else {
+        grid_->AddRow(QStringLiteral("%1\t\t%2\t%3")
+                          .arg(XyCurrentPoint)
+                          .arg(CellNumber(p.X), CellNumber(p.Y)));
+        ws.XyPointCount += 1;
+        R1_->setTitle(QStringLiteral("Eingabe-Modus = Hinzufügen"));
+        lblZeile_->setText(QStringLiteral("Zeile %1").arg(ws.XyPointCount + 1));
+        grid_->SetCurrent(ws.XyPointCount - 1, std::max(grid_->Col(), 2));
+    }
+    EnableXyButtons();
+    XyUnsaved_ = true;
+    y_[0]->setFocus();
+}
+
+void frmManuInput::Grid_RowColChange() {
+    const int n = WS().XyPointCount;
+    if (n <= 0) return;
+    XyCurrentPoint = std::clamp(grid_->Row() + 1, 1, n);
+    setBoxes(XyPoints_[static_cast<std::size_t>(XyCurrentPoint)]);
+    // The active flag changes only through the check column and the toggle.
+    if (XyEditMode) {
+        R1_->setTitle(QStringLiteral("Eingabe-Modus = Editieren"));
+        lblZeile_->setText(QStringLiteral(" Zeile %1").arg(XyCurrentPoint));
+    } else {
+        lblZeile_->setText(QStringLiteral(" Zeile %1").arg(n + 1));
+    }
+    const int col = grid_->Col();
+    if (col == 2 || col == 3) y_[col - 2]->setFocus();
+}
+
+void frmManuInput::Grid_AfterEdit(int row, int col) {
+    if (col != 1 || row >= WS().XyPointCount) return;
+    XyCurrentPoint = row + 1;
+    grid_->SetCurrent(row, col);
+    XyPoints_[static_cast<std::size_t>(XyCurrentPoint)].Z = grid_->Checked(row) ? -1 : 0;
+    XyUnsaved_ = true;
+}
+
+void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
+    const bool accepted = wbcore::FilterNumericKey(key);
+    if (WS().XyPointCount <= 0 || (!accepted && key != 13)) {
+        key = 0;
+        return;
+    }
+    if (key == 13) {
+        key = 0;
+        grid_->SetCurrent(row, col);
+        if ((col == 2 || col == 3) && row < WS().XyPointCount) {
+            QString t = grid_->Text(row, col);
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            y_[col - 2]->setText(t);
+            wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(row + 1)];
+            (col == 2 ? p.X : p.Y) = static_cast<float>(col == 2 ? XyInputX : XyInputY);
+        }
+    } else if (WS().DecimalComma != wbcore::kFalse && key == '.') {
+        key = ',';
+    }
+    XyUnsaved_ = true;
+    lblZeile_->setText(QStringLiteral("Zeile %1").arg(row + 1));
+}
+
+bool frmManuInput::Grid_KeyDown(int keyCode, int shift) {
+    if (keyCode == 67 && shift == 2) {
+        cmdClipboard_Click();
+        return true;
+    }
+    if (keyCode == 86 && shift == 2) {
+        cmdClipEinfuegen_Click();
+        return true;
+    }
+    if (keyCode == 46) {
+        cmdErase_Click();
+        return true;
+    }
+    return false;
+}
+
+void frmManuInput::cmdAus_Click() {
+    const int n = WS().XyPointCount;
+    if (n <= 0) {
+        Beep();
+        return;
+    }
+    XyCurrentPoint = std::clamp(XyCurrentPoint, 1, n);
+    wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(XyCurrentPoint)];
+    p.Z = p.Z == -1 ? 0 : -1;
+    grid_->SetChecked(XyCurrentPoint - 1, p.Z == -1);
+    grid_->SetCurrent(XyCurrentPoint - 1, std::max(grid_->Col(), 0));
+    XyUnsaved_ = true;
+}
+
+void frmManuInput::cmdErase_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    const int n = ws.XyPointCount;
+    if (n <= 0) {
+        Beep();
+        EnableXyButtons();
+        return;
+    }
+    const platform::GridSelection s = grid_->Selection();
+    const int a = s.row1 + 1, b = std::min(s.row2 + 1, n);
+    if (b <= 0) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData, "keine Markierung!");
+    } else {
+        const std::string q = a == b ? "Zeile " + std::to_string(a) + " wirklich entfernen?"
+                                     : "Zeilen " + std::to_string(a) + " bis " + std::to_string(b) +
+                                           " wirklich entfernen?";
+        if (!UI().AskYesNo("WARNUNG", q)) return;
+        XyPoints_.erase(XyPoints_.begin() + a, XyPoints_.begin() + b + 1);
+        ws.XyPointCount = n - (b - a + 1);
+        resizePoints(ws.XyPointCount);
+        XyUnsaved_ = true;
+    }
+    FillXyGrid();
+    if (ws.XyPointCount > 0) {
+        grid_->SetCurrent(0, std::max(grid_->Col(), 2));
+    } else {
+        addPlaceholder();
+        XyEditMode = false;
+        setMode(0);
+        lblZeile_->setText(QStringLiteral("Zeile 1"));
+    }
+    EnableXyButtons();
+}
+
+void frmManuInput::cmdEraseSelected_Click() { ZeroSelectedXyCells(); }
+
+void frmManuInput::ZeroSelectedXyCells() {
+    const int n = WS().XyPointCount;
+    const platform::GridSelection s = grid_->Selection();
+    bool any = false;
+    for (int r = std::max(s.row1, 0); r <= s.row2 && r < n; ++r)
+        for (int k = std::max(s.col1, 2); k <= s.col2 && k <= 3; ++k) {
+            wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(r + 1)];
+            (k == 2 ? p.X : p.Y) = 0;
+            any = true;
+        }
+    FillXyGrid();
+    if (any) XyUnsaved_ = true;
+}
+
+void frmManuInput::FillXyGrid() {
+    const int n = WS().XyPointCount;
+    grid_->Clear();
+    for (int i = 1; i <= n; ++i) {
+        const wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(i)];
+        grid_->AddRow(QStringLiteral("%1\t\t%2\t%3").arg(i).arg(CellNumber(p.X), CellNumber(p.Y)));
+        grid_->SetChecked(i - 1, p.Z == -1);
+    }
+    if (n > 0) {
+        grid_->SetCurrent(0, 2);
+        Grid_RowColChange();
+    }
+}
+
+void frmManuInput::EnableXyButtons() {
+    const int n = WS().XyPointCount;
+    for (QPushButton* b : {cmdSave_, cmdErase_, cmdManip_, cmdChangeXY_, cmdPrint_})
+        b->setEnabled(n > 0);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdAus_, XSort_, YSort_, optIsPoints_[0], optIsPoints_[1]})
+        w->setEnabled(n > 1);
+    mdiOstrel* main = MainWindow();
+    if (main) {
+        main->SetMenuEnabled(QStringLiteral("mnuCopy2"), n > 0);
+        main->SetMenuEnabled(QStringLiteral("mnuErase2"), n > 0);
+    }
+    // Drawing needs the 2D diagram window.
+    cmdDrawManu_->setEnabled(Graph2D().Available && Graph2D().Available());
+}
+
+void frmManuInput::closeForm() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmManuInput::XYSaveFrage(bool& cancel) {
+    cancel = false;
+    const wbcore::Answer a = UI().AskYesNoCancel(
+        "WARNUNG", "Die Daten wurden noch nicht gespeichert.\r\n\r\nJetzt speichern?");
+    if (a == wbcore::Answer::Cancel) {
+        cancel = true;
+    } else if (a == wbcore::Answer::Yes) {
+        const bool written = wbcore::WriteXyFile(WS(), ToLatin1(txtComment_->toPlainText()),
+                                                 XyPoints_, cancel, UI(), &Beep);
+        if (written)
+            XyUnsaved_ = false;
+        else
+            cancel = true;  // a failed write keeps the points on screen
+    }
+}
+
+void frmManuInput::cmdEsc_Click() {
+    bool cancel = false;
+    if (XyUnsaved_ && WS().XyPointCount > 0) XYSaveFrage(cancel);
+    if (!cancel) closeForm();
+}
+
+void frmManuInput::cmdLoad_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    std::string comment, title;
+    std::vector<wbcore::CurvePointRec> pts;
+    bool cancelled = false;
+    wbcore::ReadXyFile(ws, comment, pts, title, cancelled, UI());
+    if (cancelled) return;
+    XyPoints_ = std::move(pts);
+    resizePoints(ws.XyPointCount);
+    txtComment_->setPlainText(FromLatin1(comment));
+    setWindowTitle(QStringLiteral("geladen: ") + FromNative(title));
+    FillXyGrid();
+    if (ws.XyPointCount > 0) {
+        grid_->SetCurrent(0, 2);
+        XyEditMode = true;
+        setMode(1);
+        lblZeile_->setText(QStringLiteral("Zeile 1"));
+    } else {
+        addPlaceholder();
+        setMode(0);
+    }
+    EnableXyButtons();
+}
+
+void frmManuInput::cmdSave_Click() {
+    bool cancelled = false;
+    if (wbcore::WriteXyFile(WS(), ToLatin1(txtComment_->toPlainText()), XyPoints_, cancelled, UI(),
+                            &Beep))
+        XyUnsaved_ = false;
+}
+
+void frmManuInput::cmdManip_Click() {
+    fraManipulation_->setVisible(!fraManipulation_->isVisible());
+}
+void frmManuInput::cmdCloseManip_Click() { fraManipulation_->hide(); }
+
+void frmManuInput::optManip_Click(int index) {
+    ManipChoice = index;
+    txtW_->setEnabled(index == 2 || index == 3);
+    lblW_->setEnabled(index == 2 || index == 3);
+}
+
+void frmManuInput::cmdExecManip_Click() {
+    ManipValue = common::LeadingNumber(txtW_->text().toStdString());
+    std::string error;
+    if (!wbcore::ManipulateXyPoints(XyPoints_, WS().XyPointCount, ManipChoice, ManipValue, error)) {
+        UI().ShowMessage(
+            wbcore::MsgIcon::Critical, kNoData,
+            error + "\r\nMit den vorliegenden Daten ist diese Aktion nicht ausführbar.");
+        return;
+    }
+    FillXyGrid();
+    if (WS().XyPointCount > 0) XyUnsaved_ = true;
+}
+
+void frmManuInput::Sort(bool byY) {
+    const int n = WS().XyPointCount;
+    if (n <= 0) {
+        Beep();
+        return;
+    }
+    wbcore::SortXyPoints(XyPoints_, n, byY);
+    FillXyGrid();
+    grid_->SetCurrent(0, std::max(grid_->Col(), 2));
+    XyUnsaved_ = true;
+}
+
+void frmManuInput::XSort_Click() { Sort(false); }
+void frmManuInput::YSort_Click() { Sort(true); }
+
+void frmManuInput::cmdChangeXY_Click() {
+    const int n = WS().XyPointCount;
+    for (int i = 1; i <= n; ++i) {
+        wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(i)];
+        std::swap(p.X, p.Y);
+    }
+    FillXyGrid();
+    if (n > 0) {
+        grid_->SetCurrent(0, std::max(grid_->Col(), 2));
+        XyUnsaved_ = true;
+    }
+}
+
+void frmManuInput::cmdClipEinfuegen_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    const QString text = ClipboardText();
+    if (text.isEmpty()) return;
+    const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
+    if (grid_->Row() < 0) grid_->SetCurrent(0, 2);
+    const int needed = std::min(std::max(grid_->Row(), 0) + lines, 32767);
+    if (ws.XyPointCount < needed) {
+        resizePoints(ws.XyPointCount);
+        XyPoints_.resize(static_cast<std::size_t>(needed) + 1);
+        ws.XyPointCount = needed;
+    }
+    grid_->setFocus();
+    grid_->SetRowCount(ws.XyPointCount);
+    grid_->SetSelectionEnd(ws.XyPointCount - 1, 3);
+    grid_->PasteBlock(text);
+    for (int r = 1; r <= ws.XyPointCount; ++r) {
+        grid_->SetText(r - 1, 0, QString::number(r));
+        wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(r)];
+        p.X = static_cast<float>(ReadNumber(grid_->Text(r - 1, 2)));
+        p.Y = static_cast<float>(ReadNumber(grid_->Text(r - 1, 3)));
+    }
+    grid_->SetCurrent(0, 2);
+    XyEditMode = true;
+    setMode(1);
+    lblZeile_->setText(QStringLiteral("Zeile 1"));
+    if (grid_->Text(0, 2) == QStringLiteral("leere Liste")) grid_->SetText(0, 2, {});
+    XyUnsaved_ = true;
+    EnableXyButtons();
+}
+
+void frmManuInput::cmdClipboard_Click() { SetClipboardText(grid_->BlockText()); }
+
+std::vector<platform::PrintLine> frmManuInput::PrintLines() const {
+    const wbcore::WorkbenchState& ws = WS();
+    QString date;
+    const QString file = FromNative(ws.XyFileName);
+    if (file.isEmpty()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        date = now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ") +
+               now.toString(QStringLiteral("hh:mm"));
+    } else {
+        date = QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    }
+    date += QStringLiteral(" Uhr");
+    std::vector<platform::PrintLine> L(3);
+    if (file.isEmpty()) {
+        L.push_back({{{13, QStringLiteral("Liste XY-Daten vom ") + date}}, false});
+        L.emplace_back();
+    } else {
+        L.push_back({{{13, QStringLiteral("Liste von XY-Datenfile ") + file.toUpper()}}, false});
+        L.emplace_back();
+        L.push_back({{{13, date}}, false});
+    }
+    L.emplace_back();
+    const platform::PrintLine rule{{{12, QString(35, QLatin1Char('-'))}}, false};
+    L.push_back(rule);
+    L.push_back({{{21, QStringLiteral("X")}, {34, QStringLiteral("Y")}}, false});
+    L.push_back(rule);
+    for (int i = 1; i <= ws.XyPointCount; ++i) {
+        const wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(i)];
+        L.push_back({{{12, QString::fromStdString(common::PrintInt(i))},
+                      {20, BoxNumber(p.X)},
+                      {33, BoxNumber(p.Y)}},
+                     false});
+    }
+    L.push_back(rule);
+    return L;
+}
+
+void frmManuInput::cmdPrint_Click() {
+    QString error;
+    if (!platform::PrintTextLines(PrintLines(), QStringLiteral("Courier New"), 10, {}, error))
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData, error.toStdString());
+}
+
+void frmManuInput::cmdDrawManu_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    ws.ManualPointBuffer.assign(2, {});
+    if (ws.XyPointCount <= 0) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData, "leere Datenliste");
+        return;
+    }
+    wbcore::FillManualPointBuffer(XyPoints_, ws.XyPointCount, ws.ManualPointBuffer);
+    const int m = static_cast<int>(ws.ManualPointBuffer[0].X);
+    if (m == 1) optIsPoints_[1]->setChecked(true);
+    DrawAsCurve = optIsPoints_[0]->isChecked();
+    const Graph2DLink& link = Graph2D();
+    auto draw = [&](QWidget* graph) {
+        const auto& f = DrawAsCurve ? link.cmdManuKurve_Click : link.cmdManuPoints_Click;
+        if (f) f(graph);
+    };
+    if (QWidget* graph = link.Loaded ? link.Loaded() : nullptr) {
+        if (m == 0) {
+            UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
+                             "Mindestens 1 aktiver Punkt notwendig!");
+            return;
+        }
+        draw(graph);
+        return;
+    }
+    if (m < 2) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
+                         "Mindestens 2 aktive Punkte notwendig!");
+        return;
+    }
+    ws.DiagramFromXyEditor = wbcore::kTrue;
+    ws.CoordinateWindow = wbcore::ManualPointRange(ws.ManualPointBuffer);
+    ws.DiagramTitle = "experimentelle Punkte y(T)";
+    ws.YAxisCaption = "y";
+    ws.XAxisCaption = "T / K";
+    if (QWidget* graph = link.Load ? link.Load() : nullptr) {
+        // At the top, its right edge 80 twips from the right edge.
+        QWidget* top = graph;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(graph->parentWidget())) top = sub;
+        const int room = top->parentWidget() ? top->parentWidget()->width()
+                         : top->screen()     ? top->screen()->availableGeometry().width()
+                                             : top->width();
+        top->move(std::max(0, room - top->width() - Px(80)), 0);
+        if (link.PrepareForXyEditor) link.PrepareForXyEditor(graph);
+        draw(graph);
+        graph->setFocus();
+    }
+    ws.DiagramFromXyEditor = wbcore::kFalse;
+}
+
+void frmManuInput::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (placed_) return;
+    placed_ = true;
+    PlaceForm(this, Px(200), Px(300));
+}
+
+void frmManuInput::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int commentTop = height() - Px(2200);
+    fraComment_->move(fraComment_->x(), commentTop);
+    cmdEsc_->move(cmdEsc_->x(), commentTop + Px(1000));
+    fraDraw_->move(fraDraw_->x(), cmdEsc_->y() - Px(160));
+    grid_->resize(grid_->width(), std::max(commentTop - lblHead_->y() - Px(460), Px(2000)));
+}
+
+}  // namespace wb

@@ -1,0 +1,882 @@
+#include "frmTpxEdit.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+
+#include "common/numformat.h"
+#include "editorcommon.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/textprint.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "shell/shellwindows_qt.h"
+#include "wbcore/expdatafile.h"
+#include "wbcore/filetext.h"
+#include "wbcore/helpers.h"
+#include "wbcore/pointedit.h"
+
+namespace wb {
+
+namespace {
+
+using wbcore::ExpQuantity;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
+                    int h, const QString& tip = {}) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int x, int y,
+                     int w) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    o->setGeometry(x, y, w, 20);
+    o->setAutoExclusive(true);
+    return o;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(x, y, w, 18);
+    return l;
+}
+
+void lightGreen(QPushButton* b) { b->setStyleSheet(QStringLiteral("background-color: #c8f0c8;")); }
+
+wbcore::ExpPointRec& point(int i) { return WS().ExpPoints[static_cast<std::size_t>(i)]; }
+
+}  // namespace
+
+frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmTpxEdit"));
+
+    lblCompNames_ = label(this, "lblCompNames", {}, Px(120), Px(240), Px(7400));
+    QFont bold = font();
+    bold.setBold(true);
+    lblCompNames_->setFont(bold);
+
+    // Input frame: the four boxes with their units, the mode and the commit.
+    R1_ = new QGroupBox(this);
+    R1_->setObjectName(QStringLiteral("R1"));
+    R1_->setGeometry(Px(64), Px(600), Px(7480), Px(2388));
+    U_T_ = label(R1_, "U_T", {}, 10, 20, 90);
+    U_p_ = label(R1_, "U_p", {}, 104, 20, 90);
+    U_xL_ = label(R1_, "U_xL", {}, 198, 20, 90);
+    U_xV_ = label(R1_, "U_xV", {}, 292, 20, 90);
+    for (int i = 0; i < 4; ++i) {
+        y_[i] = new QLineEdit(QStringLiteral("0"), R1_);
+        y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
+        y_[i]->setGeometry(10 + 94 * i, 38, 88, 22);
+        y_[i]->installEventFilter(this);
+        connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });
+    }
+    auto* fraT = new QGroupBox(QStringLiteral("Temp.-Eingabe"), R1_);
+    fraT->setGeometry(10, 68, 88, 84);
+    optT_[0] = option(fraT, QStringLiteral("Opt_T_Unit0"), QStringLiteral("°C"), 8, 20, 70);
+    optT_[1] = option(fraT, QStringLiteral("Opt_T_Unit1"), QStringLiteral(" K"), 8, 40, 70);
+    auto* fraP = new QGroupBox(QStringLiteral("Druck-Eingabe"), R1_);
+    fraP->setGeometry(104, 68, 88, 84);
+    optP_[0] = option(fraP, QStringLiteral("Opt_p_Unit0"), QStringLiteral("kPa"), 8, 18, 70);
+    optP_[1] = option(fraP, QStringLiteral("Opt_p_Unit1"), QStringLiteral("atm"), 8, 38, 70);
+    optP_[2] = option(fraP, QStringLiteral("Opt_p_Unit2"), QStringLiteral("Torr"), 8, 58, 70);
+    auto* fraK = new QGroupBox(QStringLiteral("Komponenten-Indizierung"), R1_);
+    fraK->setGeometry(198, 68, 182, 84);
+    optK_[0] = option(fraK, QStringLiteral("Opt_i_komp0"), QStringLiteral("(1)"), 12, 30, 70);
+    optK_[1] = option(fraK, QStringLiteral("Opt_i_komp1"), QStringLiteral("(2)"), 92, 30, 70);
+    for (auto group : {std::vector<QRadioButton*>{optT_[0], optT_[1]},
+                       std::vector<QRadioButton*>{optP_[0], optP_[1], optP_[2]},
+                       std::vector<QRadioButton*>{optK_[0], optK_[1]}}) {
+        auto* g = new QButtonGroup(this);
+        for (QRadioButton* o : group) g->addButton(o);
+    }
+    for (int i = 0; i < 2; ++i)
+        connect(optT_[i], &QRadioButton::clicked, this, [this] {
+            RefreshExpInputUnits(0);
+            U_T_->setText(tUnit() == 0 ? QStringLiteral("t/°C") : QStringLiteral("T/K"));
+        });
+    for (int i = 0; i < 3; ++i)
+        connect(optP_[i], &QRadioButton::clicked, this, [this] {
+            RefreshExpInputUnits(1);
+            static const char* u[] = {"p/kPa", "p/atm", "p/Torr"};
+            U_p_->setText(QString::fromLatin1(u[pUnit()]));
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(optK_[i], &QRadioButton::clicked, this, [this] {
+            RefreshExpInputUnits(2);
+            U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
+            U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
+        });
+    optMode_[0] =
+        option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 392, 22, 100);
+    optMode_[1] =
+        option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"), 392, 42, 100);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(optMode_[0]);
+    modes->addButton(optMode_[1]);
+    for (int i = 0; i < 2; ++i)
+        connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
+    lblZeile_ = label(R1_, "lblZeile", {}, 392, 68, 100);
+    OKinput_ =
+        button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 384, 108, 110, 44);
+    OKinput_->setStyleSheet(QStringLiteral("text-align: center;"));
+    OKinput_->setText(QStringLiteral("Daten in Liste\nübernehmen <+>"));
+    OKinput_->setAccessibleName(QStringLiteral("Daten in Liste übernehmen <+>"));
+    connect(OKinput_, &QPushButton::clicked, this, &frmTpxEdit::OKinput_Click);
+    lblZeile2_ = label(this, "lblZeile2", {}, 420, Px(240), 80);
+
+    // Column heads and grid.
+    B7_[1] = label(this, "B7_1", QStringLiteral("      Nr.          T/K   "), Px(120), Px(3120),
+                   Px(2400));
+    B7_[0] = label(this, "B7_0", QStringLiteral("p/kPa     "), 214, Px(3120), 90);
+    B7_[2] = label(this, "B7_2", QStringLiteral("xL(2)"), 340, Px(3120), 50);
+    B7_[3] = label(this, "B7_3", QStringLiteral("xV(2)"), 444, Px(3120), 50);
+    for (QLabel* l : B7_) l->setFont(QFont(QStringLiteral("Courier New"), 9));
+    grid_ = new platform::Grid(this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setGeometry(Px(120), Px(3360), Px(7416), Px(3096));
+    grid_->RowColChange = [this] { Grid_RowColChange(); };
+    grid_->AfterEdit = [this](int r, int c) { Grid_AfterEdit(r, c); };
+    grid_->KeyPressEdit = [this](int r, int c, int& k) { Grid_KeyPressEdit(r, c, k); };
+    grid_->KeyDown = [this](int k, int s) { return Grid_KeyDown(k, s); };
+    grid_->MouseDown = [this](int b, const QPoint& pos) {
+        if (b != 2) return;
+        mnuEdit_Click();
+        mnuEdit_->popup(pos);
+    };
+
+    // Comment lines.
+    fraComment_ = new QGroupBox(
+        QStringLiteral("optionale File-Kommentarzeilen 1 und 2 (z. B. Autoren, Quelle)"), this);
+    fraComment_->setObjectName(QStringLiteral("fraXYComment1"));
+    fraComment_->setGeometry(Px(64), Px(7080), Px(7480), Px(1572));
+    txtComment1_ = new QLineEdit(fraComment_);
+    txtComment1_->setObjectName(QStringLiteral("txtComment1"));
+    txtComment1_->setGeometry(10, 24, Px(7480) - 20, 24);
+    txtComment2_ = new QLineEdit(fraComment_);
+    txtComment2_->setObjectName(QStringLiteral("txtComment2"));
+    txtComment2_->setGeometry(10, 56, Px(7480) - 20, 24);
+    connect(txtComment1_, &QLineEdit::textChanged, this,
+            [](const QString& t) { WS().ExpComment1 = wbcore::OneLine(ToLatin1(t)); });
+    connect(txtComment2_, &QLineEdit::textChanged, this,
+            [](const QString& t) { WS().ExpComment2 = wbcore::OneLine(ToLatin1(t)); });
+
+    // Command column.
+    const int bx = Px(7800), bw = Px(2100);
+    auto* fraFile = new QGroupBox(this);
+    fraFile->setGeometry(bx - 6, 4, bw + 12, 142);
+    cmdLoad_ = button(fraFile, "cmdLoad", QStringLiteral("Daten laden *.EX5"), 6, 10, bw, 28);
+    cmdAdd_ = button(fraFile, "cmdAdd", QStringLiteral("&Addiere File *.EX5"), 6, 42, bw, 28,
+                     QStringLiteral(" fügt weitere T-p-x-y-Daten aus einem File zu "));
+    cmdClipEinfuegen_ = button(fraFile, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), 6,
+                               74, bw, 28, QStringLiteral("...in den markierten Bereich "));
+    cmdSave_ = button(fraFile, "cmdSave", QStringLiteral("&Speichern unter ..."), 6, 106, bw, 28,
+                      QStringLiteral(" systemeigenes Textfile *.EX5"));
+    lightGreen(cmdLoad_);
+    lightGreen(cmdClipEinfuegen_);
+    cmdChange12_ = button(this, "cmdChange12", QStringLiteral("Kompon. 1 <=> 2"), bx, 156, bw, 28,
+                          QStringLiteral(" vertauscht Molenbrüche der Komp. (1) und (2) "));
+    auto* fraSort = new QGroupBox(QStringLiteral("sortieren"), this);
+    fraSort->setGeometry(bx - 6, 192, bw + 12, 58);
+    const int sw = (bw - 8) / 3;
+    cmdTSort_ = button(fraSort, "cmdTSort", QStringLiteral("&T"), 6, 22, sw, 28,
+                       QStringLiteral(" sortiert nach steigendem T "));
+    cmdpSort_ = button(fraSort, "cmdpSort", QStringLiteral("&p"), 10 + sw, 22, sw, 28,
+                       QStringLiteral(" sortiert nach steigendem p "));
+    cmdx2Sort_ = button(fraSort, "cmdx2Sort", QStringLiteral("&x2(L)"), 14 + 2 * sw, 22, sw, 28,
+                        QStringLiteral(" sortiert nach steigendem xL(2) "));
+    auto* fraRow = new QGroupBox(this);
+    fraRow->setGeometry(bx - 6, 256, bw + 12, 76);
+    cmdAus_ = button(fraRow, "cmdAus", QStringLiteral("Zeile aktiv/inaktiv"), 6, 8, bw, 28,
+                     QStringLiteral("... schließt Zeile von der Grafiik und vom Fitting aus "));
+    cmdErase_ = button(fraRow, "cmdErase", QStringLiteral("mark. Zeilen &löschen"), 6, 40, bw, 28);
+    auto* fraFit = new QGroupBox(this);
+    fraFit->setGeometry(bx - 6, 338, bw + 12, 76);
+    cmdFit_ = button(fraFit, "cmdFit", QStringLiteral("Fitting"), 6, 8, bw, 28);
+    lightGreen(cmdFit_);
+    cmdKonsTest_ = button(fraFit, "cmdKonsTest", QStringLiteral("Konsistenztest"), 6, 40, bw, 28,
+                          QStringLiteral(" Datentest auf thermodynamische Konsistenz  "));
+    cmdPrintTpx_ =
+        button(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"), bx, 424, bw, 28,
+               QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
+    cmdEsc_ = button(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), bx, 540, bw, 30);
+    connect(cmdLoad_, &QPushButton::clicked, this, &frmTpxEdit::cmdLoad_Click);
+    connect(cmdAdd_, &QPushButton::clicked, this, &frmTpxEdit::cmdAdd_Click);
+    connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmTpxEdit::cmdClipEinfuegen_Click);
+    connect(cmdSave_, &QPushButton::clicked, this, &frmTpxEdit::cmdSave_Click);
+    connect(cmdChange12_, &QPushButton::clicked, this, &frmTpxEdit::cmdChange12_Click);
+    connect(cmdTSort_, &QPushButton::clicked, this, &frmTpxEdit::cmdTSort_Click);
+    connect(cmdpSort_, &QPushButton::clicked, this, &frmTpxEdit::cmdpSort_Click);
+    connect(cmdx2Sort_, &QPushButton::clicked, this, &frmTpxEdit::cmdx2Sort_Click);
+    connect(cmdAus_, &QPushButton::clicked, this, &frmTpxEdit::cmdAus_Click);
+    connect(cmdErase_, &QPushButton::clicked, this, &frmTpxEdit::cmdErase_Click);
+    connect(cmdFit_, &QPushButton::clicked, this, &frmTpxEdit::cmdFit_Click);
+    connect(cmdKonsTest_, &QPushButton::clicked, this, &frmTpxEdit::cmdKonsTest_Click);
+    connect(cmdPrintTpx_, &QPushButton::clicked, this, &frmTpxEdit::cmdPrintTpx_Click);
+    connect(cmdEsc_, &QPushButton::clicked, this, &frmTpxEdit::cmdEsc_Click);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, cmdEsc_, &QPushButton::click);
+
+    // Context menu of the grid.
+    mnuEdit_ = new QMenu(QStringLiteral("Kontextmenue Grid-edit"), this);
+    mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
+    connect(mnuEdit_, &QMenu::aboutToShow, this, &frmTpxEdit::mnuEdit_Click);
+    mnuSubCopy_ =
+        mnuEdit_->addAction(QStringLiteral("Kopieren"), this, &frmTpxEdit::CopyExpGridToClipboard);
+    mnuSubCopy_->setObjectName(QStringLiteral("mnuSubCopy"));
+    mnuSubPaste_ = mnuEdit_->addAction(QStringLiteral("Einfügen"), this,
+                                       [this] { cmdClipEinfuegen_->click(); });
+    mnuSubPaste_->setObjectName(QStringLiteral("mnuSubPaste"));
+    mnuSubErase_ = mnuEdit_->addMenu(QStringLiteral("Löschen"));
+    mnuSubErase_->setObjectName(QStringLiteral("mnuSubErase"));
+    mnuSubErase_
+        ->addAction(QStringLiteral("markierte Zelle(n) => 0"), this,
+                    &frmTpxEdit::ZeroSelectedExpCells)
+        ->setObjectName(QStringLiteral("mnuSubSubDelNull"));
+    mnuSubErase_
+        ->addAction(QStringLiteral("markierte Zeile(n) entfernen"), this,
+                    [this] { cmdErase_->click(); })
+        ->setObjectName(QStringLiteral("mnuSubSubDelLine"));
+
+    Form_Load();
+}
+
+int frmTpxEdit::tUnit() const { return optT_[1]->isChecked() ? 1 : 0; }
+int frmTpxEdit::pUnit() const {
+    for (int i = 0; i < 3; ++i)
+        if (optP_[i]->isChecked()) return i;
+    return 0;
+}
+int frmTpxEdit::xUnit() const { return optK_[0]->isChecked() ? 0 : 1; }
+
+void frmTpxEdit::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
+    loading_ = true;
+    designSize_ = QSize(Px(10152), Px(9300));
+    resize(designSize_);
+    setWindowTitle(QStringLiteral("exper. Daten manuell eingeben | laden"));
+
+    grid_->SetColumns({Px(500), Px(400), Px(1560), Px(1560), Px(1560), Px(1560)}, 2);
+    grid_->SetGridFont(QStringLiteral("Courier New"), 9);
+    grid_->SetCheckColumn(1);
+    grid_->Clear();
+    ExpCurrentPoint = 1;
+
+    const bool phiPhi = ws.thermo.models.PhiPhiConcept != wbcore::kFalse;
+    cmdKonsTest_->setVisible(!phiPhi);
+    cmdFit_->setToolTip(
+        phiPhi
+            ? QStringLiteral(" Anpassen von k(ij)-Wechselwirkungsparametern an diese exper. Daten ")
+            : QStringLiteral(" Anpassen von Aktiv.-koeff.-Parametern an diese exper. Daten "));
+
+    optT_[0]->setChecked(true);
+    optT_[0]->click();
+    optP_[0]->setChecked(true);
+    optP_[0]->click();
+    optK_[1]->setChecked(true);
+    optK_[1]->click();
+
+    if (ws.ExpPoints.size() < 2) ws.ExpPoints.resize(2);
+    if (point(1).T == 0) point(1).T = 273.15f;
+    if (ws.ExpCount <= 0) ws.ExpNewInput = wbcore::kTrue;
+
+    if (ws.ExpNewInput != wbcore::kFalse) {
+        ExpEditMode = false;
+        ws.ExpCount = 0;
+        setMode(0);
+        const auto& info = ws.thermo.mix.ComponentInfo;
+        auto name = [&](int i) {
+            return i < static_cast<int>(info.size()) ? wbcore::TrimBlanks(info[i].Name.str())
+                                                     : std::string();
+        };
+        ws.ExpCaption = " neu: (1) " + name(1) + "   (2) " + name(2);
+        txtComment1_->clear();
+        txtComment2_->clear();
+        ws.ExpComment1.clear();
+        ws.ExpComment2.clear();
+        R1_->setTitle(QStringLiteral("Hinzufügen von Datensatz #%1").arg(ws.ExpCount + 1));
+        addPlaceholder();
+    } else {
+        ExpEditMode = true;
+        setMode(1);
+        R1_->setTitle(QStringLiteral("Editieren Datensatz #%1 (von %2)")
+                          .arg(ExpCurrentPoint)
+                          .arg(ws.ExpCount));
+        const std::string c1 = ws.ExpComment1, c2 = ws.ExpComment2;
+        txtComment1_->setText(FromLatin1(c1));
+        txtComment2_->setText(FromLatin1(c2));
+        FillExpGrid();
+    }
+    EnableExpButtons();
+    lblCompNames_->setText(FromLatin1(ws.ExpCaption));
+    loading_ = false;
+}
+
+void frmTpxEdit::addPlaceholder() {
+    grid_->AddRow(QStringLiteral("\t\tleere Liste"));
+    grid_->SetCurrent(0, 2);
+}
+
+void frmTpxEdit::setMode(int index) {
+    optMode_[index]->setChecked(true);
+    optInputMode_Click(index);
+}
+
+void frmTpxEdit::setZeile(int n) {
+    lblZeile_->setText(QStringLiteral("Zeile %1").arg(n));
+    lblZeile2_->setText(lblZeile_->text());
+}
+
+void frmTpxEdit::changed() {
+    WS().ExpUnsaved = wbcore::kTrue;
+    if (mdiOstrel* main = MainWindow()) main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), true);
+}
+
+void frmTpxEdit::FillExpGrid() {
+    const wbcore::WorkbenchState& ws = WS();
+    grid_->Clear();
+    for (int i = 1; i <= ws.ExpCount; ++i) {
+        const wbcore::ExpPointRec& p = point(i);
+        grid_->AddRow(
+            QStringLiteral("%1\t\t%2\t%3\t%4\t%5")
+                .arg(i)
+                .arg(CellNumber(p.T), CellNumber(p.P), CellNumber(p.X2L), CellNumber(p.X2V)));
+        grid_->SetChecked(i - 1, p.Active == -1);
+    }
+    if (ws.ExpCount > 0) {
+        grid_->SetCurrent(0, 2);
+        Grid_RowColChange();
+    }
+}
+
+void frmTpxEdit::setBox(int index, double value, int digits) {
+    y_[index]->setText(BoxNumber(value, digits));
+}
+
+void frmTpxEdit::Grid_RowColChange() {
+    const wbcore::WorkbenchState& ws = WS();
+    if (ws.ExpCount <= 0) return;
+    ExpCurrentPoint = std::clamp(grid_->Row() + 1, 1, ws.ExpCount);
+    const wbcore::ExpPointRec& p = point(ExpCurrentPoint);
+    setBox(0, wbcore::ExpStoredToInput(ExpQuantity::T, tUnit(), p.T), tUnit() == 0 ? 15 : 7);
+    setBox(1, wbcore::ExpStoredToInput(ExpQuantity::P, pUnit(), p.P), 7);
+    setBox(2, static_cast<float>(wbcore::ExpStoredToInput(ExpQuantity::X, xUnit(), p.X2L)), 7);
+    setBox(3, static_cast<float>(wbcore::ExpStoredToInput(ExpQuantity::X, xUnit(), p.X2V)), 7);
+    const int col = grid_->Col();
+    if (col > 1 && col < 6 && !loading_) y_[col - 2]->setFocus();
+    if (ExpEditMode) {
+        R1_->setTitle(QStringLiteral("Editieren Datensatz #%1 (von %2)")
+                          .arg(ExpCurrentPoint)
+                          .arg(ws.ExpCount));
+        setZeile(ExpCurrentPoint);
+    } else {
+        setZeile(ws.ExpCount + 1);
+    }
+}
+
+void frmTpxEdit::y_Change(int index) {
+    const double v = ReadNumber(y_[index]->text());
+    switch (index) {
+        case 0:
+            ExpInputT = static_cast<float>(wbcore::ExpInputToStored(ExpQuantity::T, tUnit(), v));
+            break;
+        case 1:
+            ExpInputP = static_cast<float>(wbcore::ExpInputToStored(ExpQuantity::P, pUnit(), v));
+            break;
+        case 2:
+            ExpInputX2L = static_cast<float>(wbcore::ExpInputToStored(ExpQuantity::X, xUnit(), v));
+            break;
+        default:
+            ExpInputX2V = static_cast<float>(wbcore::ExpInputToStored(ExpQuantity::X, xUnit(), v));
+    }
+}
+
+void frmTpxEdit::RefreshExpInputUnits(int what) {
+    // Copies first: each box write converts back into the stored values.
+    const float T = ExpInputT, P = ExpInputP, xl = ExpInputX2L, xv = ExpInputX2V;
+    if (what == 0)
+        setBox(0, wbcore::ExpStoredToInput(ExpQuantity::T, tUnit(), T), tUnit() == 0 ? 15 : 7);
+    if (what == 1) setBox(1, wbcore::ExpStoredToInput(ExpQuantity::P, pUnit(), P), 7);
+    if (what == 2) {
+        setBox(2, static_cast<float>(wbcore::ExpStoredToInput(ExpQuantity::X, xUnit(), xl)), 7);
+        setBox(3, static_cast<float>(wbcore::ExpStoredToInput(ExpQuantity::X, xUnit(), xv)), 7);
+    }
+}
+
+bool frmTpxEdit::eventFilter(QObject* obj, QEvent* e) {
+    int index = -1;
+    for (int i = 0; i < 4; ++i)
+        if (obj == y_[i]) index = i;
+    if (index < 0) return QWidget::eventFilter(obj, e);
+    if (e->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, y_[index], &QLineEdit::selectAll);
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int key = KeyAscii(ke);
+        if (key == 0 || key == 22 || key == 3) return false;
+        const int typed = key;
+        if (!wbcore::FilterNumericKey(key)) {
+            if (typed == '+') OKinput_Click();
+            return true;
+        }
+        if (key == 13) {
+            if (index == 3) {
+                OKinput_Click();
+                y_[0]->setFocus();
+            } else {
+                y_[index + 1]->setFocus();
+            }
+            return true;
+        }
+        if (key != typed) {
+            y_[index]->insert(QString(QChar(key)));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, e);
+}
+
+void frmTpxEdit::optInputMode_Click(int index) {
+    const wbcore::WorkbenchState& ws = WS();
+    if (ws.ExpCount <= 0) {
+        index = 0;
+        optMode_[0]->setChecked(true);
+    }
+    ExpEditMode = index == 1;
+    for (int i = 0; i < 2; ++i) {
+        QFont f = optMode_[i]->font();
+        f.setBold(i == index);
+        optMode_[i]->setFont(f);
+    }
+    if (ExpEditMode) {
+        Grid_RowColChange();
+        R1_->setTitle(QStringLiteral("Eingabe-Modus = Editieren "));
+        setZeile(ExpCurrentPoint);
+        y_[0]->setFocus();
+    } else {
+        y_[0]->setText(QStringLiteral("0"));
+        y_[1]->setText(QStringLiteral("0"));
+        if (y_[0]->isVisible()) y_[0]->setFocus();
+        R1_->setTitle(QStringLiteral("Eingabe-Modus = Hinzufügen"));
+        setZeile(ws.ExpCount + 1);
+    }
+}
+
+void frmTpxEdit::OKinput_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    double sum = 0;
+    for (QLineEdit* b : y_) sum += ReadNumber(b->text());
+    if (sum == 0) {
+        Beep();
+        return;
+    }
+    for (int i = 2; i < 4; ++i) {
+        const double x = ReadNumber(y_[i]->text());
+        if (x < 0 || x > 1) {
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                             "Molenbruch nicht im gültigen Bereich (0 <= x <= 1)");
+            return;
+        }
+    }
+    if (!ExpEditMode && ws.ExpCount >= 32767) {
+        Beep();
+        return;
+    }
+    const bool wasEmpty = ws.ExpCount == 0;
+    if (!ExpEditMode) {
+        ExpCurrentPoint = ws.ExpCount + 1;
+        ws.ExpPoints.resize(static_cast<std::size_t>(ExpCurrentPoint) + 1);
+        point(ExpCurrentPoint) = {};
+    }
+    if (ExpEditMode) ExpCurrentPoint = std::clamp(ExpCurrentPoint, 1, std::max(ws.ExpCount, 1));
+    wbcore::ExpPointRec& p = point(ExpCurrentPoint);
+    p.T = ExpInputT;
+    p.P = ExpInputP;
+    p.X2L = ExpInputX2L;
+    p.X2V = ExpInputX2V;
+    if (wasEmpty) grid_->Clear();
+    int row = ExpCurrentPoint - 1;
+    if (ExpEditMode) {
+        grid_->SetText(row, 2, CellNumber(p.T));
+        grid_->SetText(row, 3, CellNumber(p.P));
+        grid_->SetText(row, 4, CellNumber(p.X2L));
+        grid_->SetText(row, 5, CellNumber(p.X2V));
+    } else {
+        grid_->AddRow(
+            QStringLiteral("%1\t\t%2\t%3\t%4\t%5")
+                .arg(ExpCurrentPoint)
+                .arg(CellNumber(p.T), CellNumber(p.P), CellNumber(p.X2L), CellNumber(p.X2V)));
+        ws.ExpCount += 1;
+        R1_->setTitle(QStringLiteral("Hinzufügen von Datensatz #%1").arg(ws.ExpCount + 1));
+        row = ws.ExpCount - 1;
+        setZeile(ws.ExpCount + 1);
+    }
+    grid_->SetCurrent(row, 2);
+    y_[0]->setFocus();
+    changed();
+    EnableExpButtons();
+}
+
+void frmTpxEdit::Grid_KeyPressEdit(int row, int col, int& key) {
+    wbcore::WorkbenchState& ws = WS();
+    const bool accepted = wbcore::FilterNumericKey(key);
+    if (ws.ExpCount <= 0 || (!accepted && key != 13)) {
+        key = 0;
+        return;
+    }
+    if (key == 13) {
+        key = 0;
+        grid_->SetCurrent(row, col);
+        if (col >= 2 && col <= 5 && row < ws.ExpCount) {
+            wbcore::ExpPointRec& p = point(row + 1);
+            const float v = static_cast<float>(ReadNumber(grid_->Text(row, col)));
+            // The box shows the new value in its own unit, so that a later
+            // commit of the boxes stores what the cell holds.
+            switch (col) {
+                case 2:
+                    p.T = ExpInputT = v;
+                    RefreshExpInputUnits(0);
+                    break;
+                case 3:
+                    p.P = ExpInputP = v;
+                    RefreshExpInputUnits(1);
+                    break;
+                case 4:
+                    p.X2L = ExpInputX2L = v;
+                    RefreshExpInputUnits(2);
+                    break;
+                default:
+                    p.X2V = ExpInputX2V = v;
+                    RefreshExpInputUnits(2);
+            }
+            grid_->SetText(row, col, CellNumber(v));
+        }
+    } else if (key == '.' && ws.DecimalComma != wbcore::kFalse) {
+        key = ',';
+    }
+    changed();
+    setZeile(row + 1);
+}
+
+void frmTpxEdit::Grid_AfterEdit(int row, int col) {
+    if (col != 1 || row >= WS().ExpCount) return;
+    ExpCurrentPoint = row + 1;
+    grid_->SetCurrent(row, 1);
+    point(ExpCurrentPoint).Active = grid_->Checked(row) ? -1 : 0;
+    changed();
+}
+
+void frmTpxEdit::cmdAus_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (ws.ExpCount <= 0) {
+        Beep();
+        return;
+    }
+    ExpCurrentPoint = std::clamp(ExpCurrentPoint, 1, ws.ExpCount);
+    wbcore::ExpPointRec& p = point(ExpCurrentPoint);
+    p.Active = p.Active == -1 ? 0 : -1;
+    grid_->SetChecked(ExpCurrentPoint - 1, p.Active == -1);
+    grid_->SetCurrent(ExpCurrentPoint - 1, std::max(grid_->Col(), 0));
+    changed();
+}
+
+void frmTpxEdit::ZeroSelectedExpCells() {
+    wbcore::WorkbenchState& ws = WS();
+    const platform::GridSelection s = grid_->Selection();
+    bool any = false;
+    for (int r = std::max(s.row1, 0); r <= s.row2 && r < ws.ExpCount; ++r)
+        for (int c = std::max(s.col1, 2); c <= s.col2 && c <= 5; ++c) {
+            wbcore::ExpPointRec& p = point(r + 1);
+            (c == 2 ? p.T : c == 3 ? p.P : c == 4 ? p.X2L : p.X2V) = 0;
+            any = true;
+        }
+    FillExpGrid();
+    if (any) changed();
+}
+
+void frmTpxEdit::cmdErase_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (ws.ExpCount <= 0) {
+        Beep();
+        EnableExpButtons();
+        return;
+    }
+    const platform::GridSelection s = grid_->Selection();
+    const int first = s.row1 + 1, last = std::min(s.row2 + 1, ws.ExpCount);
+    if (s.row2 < 0) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "keine Markierung!");
+    } else {
+        const std::string q = first == last
+                                  ? "Zeile " + std::to_string(first) + " wirklich löschen?"
+                                  : "Zeilen " + std::to_string(first) + " bis " +
+                                        std::to_string(last) + " wirklich löschen?";
+        if (!UI().AskYesNo("WARNUNG", q)) return;
+        const int k = last - first + 1;
+        ws.ExpPoints.erase(ws.ExpPoints.begin() + first, ws.ExpPoints.begin() + last + 1);
+        ws.ExpCount -= k;
+        ws.ExpPoints.resize(static_cast<std::size_t>(ws.ExpCount) + 1);
+        changed();
+    }
+    FillExpGrid();
+    if (ws.ExpCount == 0) {
+        addPlaceholder();
+        ExpEditMode = false;
+        setMode(0);
+    } else {
+        grid_->SetCurrent(0, std::max(grid_->Col(), 2));
+    }
+    if (!ExpEditMode) {
+        R1_->setTitle(QStringLiteral("Hinzufügen von Zeile #%1").arg(ws.ExpCount + 1));
+        setZeile(ws.ExpCount + 1);
+    }
+    EnableExpButtons();
+}
+
+void frmTpxEdit::EnableExpButtons() {
+    const int n = WS().ExpCount;
+    mdiOstrel* main = MainWindow();
+    const bool fitting = main && main->Forms().Available(QStringLiteral("frmFitting"));
+    for (QPushButton* b : {cmdTSort_, cmdpSort_, cmdx2Sort_, cmdAus_}) b->setEnabled(n > 1);
+    cmdFit_->setEnabled(n > 1 && fitting);
+    for (QPushButton* b : {cmdErase_, cmdSave_, cmdChange12_, cmdPrintTpx_}) b->setEnabled(n > 0);
+    cmdKonsTest_->setEnabled(n > 0 && fitting);
+}
+
+void frmTpxEdit::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (placed_) return;
+    placed_ = true;
+    PlaceForm(this, Px(20));
+}
+
+void frmTpxEdit::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int commentTop = height() - Px(2200);
+    fraComment_->move(fraComment_->x(), commentTop);
+    cmdEsc_->move(cmdEsc_->x(), height() - Px(1200));
+    grid_->resize(grid_->width(), std::max(commentTop - B7_[1]->y() - Px(440), Px(2000)));
+}
+
+void frmTpxEdit::closeForm() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmTpxEdit::AskSaveExpData(bool& cancel) {
+    wbcore::WorkbenchState& ws = WS();
+    cancel = false;
+    if (ws.ExpCount <= 0 || ws.ExpUnsaved == wbcore::kFalse) return;
+    const wbcore::Answer a =
+        UI().AskYesNoCancel(" Experimentelle Daten noch nicht gespeichert", "Speichern?");
+    if (a == wbcore::Answer::Cancel) {
+        cancel = true;
+    } else if (a == wbcore::Answer::Yes) {
+        bool failed = false;
+        wbcore::SaveExpData(ws, failed, UI());
+        if (failed)
+            cancel = true;
+        else
+            ws.ExpUnsaved = wbcore::kFalse;
+    }
+}
+
+void frmTpxEdit::cmdEsc_Click() {
+    bool cancel = false;
+    AskSaveExpData(cancel);
+    if (!cancel) closeForm();
+}
+
+void frmTpxEdit::SortExpPoints(const char* key) {
+    if (WS().ExpCount <= 0) {
+        Beep();
+        return;
+    }
+    wbcore::SortExpPoints(WS(), key);
+    FillExpGrid();
+    changed();
+}
+
+void frmTpxEdit::cmdTSort_Click() { SortExpPoints("T"); }
+void frmTpxEdit::cmdpSort_Click() { SortExpPoints("p"); }
+void frmTpxEdit::cmdx2Sort_Click() { SortExpPoints("xL"); }
+
+void frmTpxEdit::cmdChange12_Click() {
+    wbcore::SwapExpComponents(WS());
+    FillExpGrid();
+    if (WS().ExpCount > 0) changed();
+}
+
+void frmTpxEdit::cmdClipEinfuegen_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    const QString text = ClipboardText();
+    if (text.isEmpty()) return;
+    const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
+    if (grid_->Row() < 0) grid_->SetCurrent(0, 2);
+    const int needed = std::min(std::max(grid_->Row(), 0) + lines, 32767);
+    if (ws.ExpCount < needed) {
+        ws.ExpPoints.resize(static_cast<std::size_t>(ws.ExpCount) + 1);
+        ws.ExpPoints.resize(static_cast<std::size_t>(needed) + 1);
+        ws.ExpCount = needed;
+    }
+    grid_->setFocus();
+    grid_->SetRowCount(ws.ExpCount);
+    grid_->SetSelectionEnd(ws.ExpCount - 1, 5);
+    grid_->PasteBlock(text);
+    for (int l = 1; l <= ws.ExpCount; ++l) {
+        grid_->SetText(l - 1, 0, QString::number(l));
+        wbcore::ExpPointRec& p = point(l);
+        p.T = static_cast<float>(ReadNumber(grid_->Text(l - 1, 2)));
+        p.P = static_cast<float>(ReadNumber(grid_->Text(l - 1, 3)));
+        p.X2L = static_cast<float>(ReadNumber(grid_->Text(l - 1, 4)));
+        p.X2V = static_cast<float>(ReadNumber(grid_->Text(l - 1, 5)));
+    }
+    grid_->SetCurrent(0, 2);
+    ExpEditMode = true;
+    setMode(1);
+    if (grid_->Text(0, 2) == QStringLiteral("leere Liste")) grid_->SetText(0, 2, {});
+    changed();
+    EnableExpButtons();
+}
+
+void frmTpxEdit::CopyExpGridToClipboard() { SetClipboardText(grid_->BlockText()); }
+
+bool frmTpxEdit::Grid_KeyDown(int keyCode, int shift) {
+    if (keyCode == 67 && shift == 2) {
+        CopyExpGridToClipboard();
+        return true;
+    }
+    if (keyCode == 86 && shift == 2) {
+        cmdClipEinfuegen_Click();
+        return true;
+    }
+    if (keyCode == 46) {
+        cmdErase_Click();
+        return true;
+    }
+    return false;
+}
+
+void frmTpxEdit::mnuEdit_Click() {
+    mnuSubPaste_->setEnabled(!ClipboardText().isEmpty());
+    const bool any = WS().ExpCount > 0;
+    mnuSubErase_->menuAction()->setEnabled(any);
+    mnuSubCopy_->setEnabled(any);
+}
+
+std::vector<platform::PrintLine> frmTpxEdit::PrintLines() const {
+    const wbcore::WorkbenchState& ws = WS();
+    std::vector<platform::PrintLine> L(3);
+    const platform::PrintLine rule{{{12, QString(80, QLatin1Char('-'))}}, false};
+    L.push_back(rule);
+    L.push_back({{{19, QStringLiteral("T/K")},
+                  {35, QStringLiteral("p/kPa")},
+                  {51, QStringLiteral("xL(2)")},
+                  {67, QStringLiteral("xV(2)")}},
+                 false});
+    L.push_back(rule);
+    for (int i = 1; i <= ws.ExpCount; ++i) {
+        const wbcore::ExpPointRec& p = point(i);
+        L.push_back({{{12, QString::fromStdString(common::PrintInt(i))},
+                      {18, BoxNumber(p.T)},
+                      {34, BoxNumber(p.P)},
+                      {50, BoxNumber(p.X2L)},
+                      {66, BoxNumber(p.X2V)}},
+                     false});
+    }
+    L.push_back(rule);
+    return L;
+}
+
+void frmTpxEdit::cmdPrintTpx_Click() {
+    wbcore::PrintChoice choice;
+    choice.Copies = 1;
+    if (!UI().ChoosePrinter(choice)) return;
+    QString error;
+    if (!platform::PrintTextLines(
+            PrintLines(), QStringLiteral("Courier"), 10,
+            {FromNative(choice.PrinterName), FromNative(choice.OutputFile), choice.Copies}, error))
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         error.toStdString());
+}
+
+void frmTpxEdit::cmdLoad_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (ws.thermo.mix.NumComponents != 2) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Nur für 2-Stoff-Gemische möglich.");
+    } else {
+        bool loaded = false, cancelled = false;
+        std::string name;
+        wbcore::LoadExpData(ws, false, loaded, name, cancelled, UI());
+        if (cancelled) return;
+        setWindowTitle(QStringLiteral(" experimentelle Daten, File: ") + FromNative(name));
+        lblCompNames_->setText(FromLatin1(ws.ExpCaption));
+        const std::string c1 = ws.ExpComment1, c2 = ws.ExpComment2;
+        txtComment1_->setText(FromLatin1(c1));
+        txtComment2_->setText(FromLatin1(c2));
+        if (mdiOstrel* main = MainWindow())
+            main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), ws.ExpCount > 0);
+        FillExpGrid();
+        ExpEditMode = true;
+    }
+    if (ws.ExpCount <= 0) {
+        grid_->Clear();
+        addPlaceholder();
+        setMode(0);
+    } else {
+        setMode(1);
+    }
+    EnableExpButtons();
+}
+
+void frmTpxEdit::cmdAdd_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    bool loaded = false, cancelled = false;
+    std::string name;
+    wbcore::LoadExpData(ws, true, loaded, name, cancelled, UI());
+    if (cancelled || !loaded) return;
+    ExpEditMode = true;
+    optMode_[1]->setChecked(true);
+    FillExpGrid();
+    R1_->setTitle(
+        QStringLiteral("Editieren Datensatz #%1 (von %2)").arg(ExpCurrentPoint).arg(ws.ExpCount));
+    changed();
+    EnableExpButtons();
+}
+
+void frmTpxEdit::cmdSave_Click() {
+    bool failed = false;
+    wbcore::SaveExpData(WS(), failed, UI());
+    if (!failed) WS().ExpUnsaved = wbcore::kFalse;
+}
+
+void frmTpxEdit::cmdFit_Click() {
+    mdiOstrel* main = MainWindow();
+    closeForm();
+    if (main) main->Forms().Show(QStringLiteral("frmFitting"));
+}
+
+void frmTpxEdit::cmdKonsTest_Click() {
+    if (mdiOstrel* main = MainWindow()) main->mnuKonsTest_Click();
+}
+
+}  // namespace wb

@@ -1,0 +1,731 @@
+// The two point editors driven through their controls, off screen, with
+// scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "common/textfile.h"
+#include "editors/frmManuInput.h"
+#include "editors/frmTpxEdit.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/textprint.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "testdialogs.h"
+#include "thermo/state.h"
+#include "wbcore/expdatafile.h"
+#include "wbcore/tests/test_support.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+using wbcore::Answer;
+
+namespace {
+
+template <class W>
+W* child(QWidget* w, const char* name) {
+    W* c = w->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+
+void type(QWidget* w, const char* box, const char* text, bool enter = true) {
+    QLineEdit* e = child<QLineEdit>(w, box);
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(text));
+    if (enter) QTest::keyClick(e, Qt::Key_Return);
+}
+
+// Types text into the in-place editor of (row, col) and ends with Enter.
+void editCell(platform::Grid* g, int row, int col, const char* text) {
+    g->setCurrentCell(row, col);
+    g->editItem(g->item(row, col));
+    QLineEdit* ed = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(ed, nullptr);
+    ed->selectAll();
+    QTest::keyClicks(ed, QString::fromLatin1(text));
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Saves a rendering of the window when OSTREL_SCREENSHOTS names a folder.
+void screenshot(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("OSTREL_SCREENSHOTS");
+    if (dir.isEmpty()) return;
+    w->show();
+    QApplication::processEvents();
+    w->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name));
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wbcore::WorkbenchState& ws = WS();
+        ws = wbcore::WorkbenchState{};
+        wbcore::InitSessionDefaults(ws, {work_.str(), work_.str(), false});
+        thermo::ReDimComponentArrays(ws.thermo, 2);
+        ws.thermo.mix.NumComponents = 2;
+        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
+        ws.thermo.mix.ComponentInfo[1].CasNo = "64-17-5";
+        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
+        ws.thermo.mix.ComponentInfo[2].CasNo = "7732-18-5";
+        QGuiApplication::clipboard()->clear();
+    }
+    fs::path file(const char* name) const { return work_.path() / name; }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+};
+
+// ------------------------------------------------------------ measured points
+
+class TpxEdit : public EditorTest {
+protected:
+    std::unique_ptr<wb::frmTpxEdit> openNew() {
+        WS().ExpNewInput = wbcore::kTrue;
+        wbcore::ClearExpData(WS());
+        WS().ExpUnsaved = wbcore::kTrue;
+        return std::make_unique<wb::frmTpxEdit>();
+    }
+    void addPoint(QWidget* w, const char* T, const char* p, const char* xl, const char* xv) {
+        type(w, "y0", T);
+        type(w, "y1", p);
+        type(w, "y2", xl);
+        type(w, "y3", xv);  // Enter in the last box commits
+    }
+    static wbcore::ExpPointRec pt(int i) { return WS().ExpPoints[static_cast<std::size_t>(i)]; }
+};
+
+TEST_F(TpxEdit, NewInputStartsEmptyInAddMode) {
+    auto w = openNew();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("exper. Daten manuell eingeben | laden"));
+    EXPECT_EQ(w->Grid()->rowCount(), 1);
+    EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("leere Liste"));
+    EXPECT_EQ(child<QGroupBox>(w.get(), "R1")->title(),
+              QStringLiteral("Hinzufügen von Datensatz #1"));
+    EXPECT_EQ(child<QLabel>(w.get(), "U_T")->text(), QStringLiteral("t/°C"));
+    EXPECT_EQ(child<QLabel>(w.get(), "lblCompNames")->text(),
+              QStringLiteral(" neu: (1) Ethanol   (2) Wasser"));
+    // Without points only add mode exists.
+    click(w.get(), "optInputMode1");
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "optInputMode0")->isChecked());
+    EXPECT_FALSE(child<QPushButton>(w.get(), "cmdSave")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(w.get(), "cmdFit")->isEnabled()) << "no fitting window";
+}
+
+TEST_F(TpxEdit, TypedPointsInEveryUnit) {
+    auto w = openNew();
+    addPoint(w.get(), "25", "101.325", "0.3", "0.4");
+    ASSERT_EQ(WS().ExpCount, 1);
+    EXPECT_FLOAT_EQ(pt(1).T, 298.15f);
+    EXPECT_FLOAT_EQ(pt(1).P, 101.325f);
+    EXPECT_FLOAT_EQ(pt(1).X2L, 0.3f);
+    EXPECT_EQ(w->Grid()->Text(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("298.15"));
+    EXPECT_EQ(child<QLabel>(w.get(), "lblZeile")->text(), QStringLiteral("Zeile 2"));
+
+    click(w.get(), "Opt_T_Unit1");
+    click(w.get(), "Opt_p_Unit1");
+    click(w.get(), "Opt_i_komp0");
+    EXPECT_EQ(child<QLabel>(w.get(), "U_xL")->text(), QStringLiteral("x1(L)"));
+    addPoint(w.get(), "350", "1", "0,3", "0.2");  // a typed comma is a point
+    EXPECT_FLOAT_EQ(pt(2).T, 350);
+    EXPECT_FLOAT_EQ(pt(2).P, 101.325f);
+    EXPECT_FLOAT_EQ(pt(2).X2L, 0.7f);
+    EXPECT_FLOAT_EQ(pt(2).X2V, 0.8f);
+    click(w.get(), "Opt_p_Unit2");
+    type(w.get(), "y1", "760", false);
+    QTest::keyClick(child<QLineEdit>(w.get(), "y1"), Qt::Key_Plus);  // "+" commits
+    ASSERT_EQ(WS().ExpCount, 3);
+    EXPECT_FLOAT_EQ(pt(3).P, 101.325f);
+
+    // Switching units re-shows the box: 25 °C is 298.15 K and back.
+    click(w.get(), "Opt_T_Unit0");
+    type(w.get(), "y0", "25", false);
+    click(w.get(), "Opt_T_Unit1");
+    EXPECT_EQ(child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 298.15"));
+    click(w.get(), "Opt_T_Unit0");
+    EXPECT_EQ(child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 25"));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(TpxEdit, RefusedInput) {
+    auto w = openNew();
+    for (const char* x : {"1.0001", "-0.1"}) {
+        addPoint(w.get(), "25", "100", x, "0.5");
+        EXPECT_EQ(WS().ExpCount, 0) << x;
+    }
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 2u);
+    addPoint(w.get(), "10", "-10", "0", "0");  // adds up to 0: a beep only
+    EXPECT_EQ(WS().ExpCount, 0);
+    addPoint(w.get(), "25", "100", "1", "0");
+    EXPECT_EQ(WS().ExpCount, 1);
+}
+
+TEST_F(TpxEdit, CellEditsReachThePointAndTheBoxInItsUnit) {
+    auto w = openNew();
+    addPoint(w.get(), "25", "100", "0.3", "0.4");
+    click(w.get(), "optInputMode1");
+    WS().ExpUnsaved = wbcore::kFalse;
+    editCell(w->Grid(), 0, 2, "350");
+    EXPECT_FLOAT_EQ(pt(1).T, 350);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 76.85"));
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
+    click(w.get(), "OKinput");  // edit mode: the boxes overwrite point 1
+    EXPECT_FLOAT_EQ(pt(1).T, 350);
+    EXPECT_EQ(WS().ExpCount, 1);
+    // A key the filter refuses is dropped in a cell.
+    editCell(w->Grid(), 0, 3, "12a");
+    EXPECT_FLOAT_EQ(pt(1).P, 12);
+}
+
+TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
+    auto w = openNew();
+    const char* T[] = {"350", "300", "300", "320", "330", "340"};
+    const char* P[] = {"1", "2", "3", "4", "5", "6"};
+    click(w.get(), "Opt_T_Unit1");
+    for (int i = 0; i < 6; ++i) addPoint(w.get(), T[i], P[i], "0.25", "0.5");
+    // The check column switches point 2 off, as a click into it does.
+    w->Grid()->item(1, 1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(pt(2).Active, -1);
+    WS().ExpUnsaved = wbcore::kFalse;
+    click(w.get(), "cmdTSort");
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
+    const float sorted[] = {300, 300, 320, 330, 340, 350};
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(pt(i + 1).T, sorted[i]);
+    EXPECT_EQ(pt(1).Active, -1) << "the flag moves with its point";
+    EXPECT_FLOAT_EQ(pt(1).P, 2);
+    EXPECT_TRUE(w->Grid()->Checked(0));
+    // Moving through the grid changes no flag.
+    w->Grid()->setCurrentCell(0, 3);
+    EXPECT_EQ(pt(1).Active, -1);
+    click(w.get(), "cmdAus");
+    EXPECT_EQ(pt(1).Active, 0);
+
+    click(w.get(), "cmdChange12");
+    EXPECT_FLOAT_EQ(pt(1).X2L, 0.75f);
+    click(w.get(), "cmdChange12");
+    EXPECT_FLOAT_EQ(pt(1).X2L, 0.25f);
+
+    w->Grid()->SetCurrent(1, 2);
+    w->Grid()->SetSelectionEnd(3, 5);
+    ui_.answers = {Answer::No, Answer::Yes};
+    click(w.get(), "cmdErase");
+    EXPECT_EQ(WS().ExpCount, 6);
+    w->Grid()->SetCurrent(1, 2);
+    w->Grid()->SetSelectionEnd(3, 5);
+    click(w.get(), "cmdErase");
+    ASSERT_EQ(ui_.questions.size(), 2u);
+    EXPECT_EQ(ui_.questions[1].second, "Zeilen 2 bis 4 wirklich löschen?");
+    ASSERT_EQ(WS().ExpCount, 3);
+    EXPECT_FLOAT_EQ(pt(2).T, 340);
+    EXPECT_EQ(w->Grid()->Text(2, 0), QStringLiteral("3"));
+
+    WS().ExpUnsaved = wbcore::kFalse;
+    w->Grid()->SetCurrent(0, 3);
+    w->Grid()->SetSelectionEnd(1, 4);
+    w->ZeroSelectedExpCells();
+    EXPECT_FLOAT_EQ(pt(1).P, 0);
+    EXPECT_FLOAT_EQ(pt(2).X2L, 0);
+    EXPECT_FLOAT_EQ(pt(1).T, 300);
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
+
+    w->Grid()->SetCurrent(0, 2);
+    w->Grid()->SetSelectionEnd(2, 2);
+    ui_.answers = {Answer::Yes};
+    click(w.get(), "cmdErase");
+    EXPECT_EQ(WS().ExpCount, 0);
+    EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("leere Liste"));
+    EXPECT_EQ(child<QGroupBox>(w.get(), "R1")->title(), QStringLiteral("Hinzufügen von Zeile #1"));
+}
+
+TEST_F(TpxEdit, PasteAndCopy) {
+    auto w = openNew();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("300\t100\t0,1\t0.2\r\n310\t110\t0.3\t0.4\r\n"));
+    WS().ExpUnsaved = wbcore::kFalse;
+    click(w.get(), "cmdClipEinfuegen");
+    ASSERT_EQ(WS().ExpCount, 2) << "a final line break adds no point";
+    EXPECT_FLOAT_EQ(pt(1).X2L, 0.1f);
+    EXPECT_FLOAT_EQ(pt(2).P, 110);
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "optInputMode1")->isChecked());
+
+    // Ctrl+V in the grid pastes into the list as well: row 2 from column 2,
+    // six fields of which four fit; lines end in LF or CR.
+    w->Grid()->SetCurrent(1, 2);
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("320\t120\t0.5\t0.6\t9\t9\r330\t130\t0.7\t0.8"));
+    QTest::keyClick(w->Grid(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(WS().ExpCount, 3);
+    EXPECT_FLOAT_EQ(pt(1).T, 300);
+    EXPECT_FLOAT_EQ(pt(2).T, 320);
+    EXPECT_FLOAT_EQ(pt(3).X2V, 0.8f);
+
+    w->Grid()->SetCurrent(1, 2);
+    w->Grid()->SetSelectionEnd(2, 3);
+    QTest::keyClick(w->Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("320\t120\r\n330\t130"));
+}
+
+TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
+    auto w = openNew();
+    addPoint(w.get(), "25", "100", "0.3", "0.4");
+    addPoint(w.get(), "30", "120", "0.5", "0.6");
+    child<QLineEdit>(w.get(), "txtComment1")->setText(QStringLiteral("Autor Müller"));
+    bool cancel = false;
+    ui_.answers = {Answer::Cancel};
+    w->AskSaveExpData(cancel);
+    EXPECT_TRUE(cancel);
+    ui_.answers = {Answer::Yes};
+    ui_.files = {std::nullopt};  // the save dialog is cancelled
+    w->AskSaveExpData(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
+    ui_.answers = {Answer::Yes};
+    ui_.files = {file("a.EX5").string()};
+    w->AskSaveExpData(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
+    ASSERT_EQ(ui_.questions.back().second, "Speichern?");
+    const std::string saved = wbtest::ReadAll(file("a.EX5"));
+    EXPECT_NE(saved.find("Autor M\xfcller\r\n"), std::string::npos) << "Latin-1 in the file";
+
+    // Each kind of change brings the question back.
+    for (int k = 0; k < 4; ++k) {
+        WS().ExpUnsaved = wbcore::kFalse;
+        if (k == 0) click(w.get(), "cmdChange12");
+        if (k == 1) click(w.get(), "cmdAus");
+        if (k == 2) click(w.get(), "cmdpSort");
+        if (k == 3) editCell(w->Grid(), 0, 4, "0.9");
+        EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue) << k;
+    }
+
+    // Reload: the points and comments come back; a cancelled open changes nothing.
+    ui_.openAnswers = {std::nullopt};
+    click(w.get(), "cmdLoad");
+    EXPECT_EQ(WS().ExpCount, 2);
+    ui_.openAnswers = {std::make_pair(std::string("a.EX5"), work_.str())};
+    click(w.get(), "cmdLoad");
+    ASSERT_EQ(WS().ExpCount, 2);
+    EXPECT_FLOAT_EQ(pt(1).T, 298.15f);
+    EXPECT_FLOAT_EQ(pt(2).X2V, 0.6f);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtComment1")->text(), QStringLiteral("Autor Müller"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" experimentelle Daten, File: a.EX5"));
+    ui_.openAnswers = {std::make_pair(std::string("a.EX5"), work_.str())};
+    click(w.get(), "cmdAdd");
+    EXPECT_EQ(WS().ExpCount, 4);
+    EXPECT_EQ(w->Grid()->rowCount(), 4);
+    ui_.files = {file("b.EX5").string()};
+    click(w.get(), "cmdSave");
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
+    const auto lines = wbtest::ReadLines(file("b.EX5"));
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[5], "4");
+    EXPECT_EQ(lines[6], lines[8]);
+    EXPECT_TRUE(ui_.unexpected.empty());
+
+    // Load with three components is refused and keeps the points.
+    WS().thermo.mix.NumComponents = 3;
+    click(w.get(), "cmdLoad");
+    EXPECT_EQ(WS().ExpCount, 4);
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").back(),
+              "Nur für 2-Stoff-Gemische möglich.");
+
+    const auto print = w->PrintLines();
+    ASSERT_EQ(print.size(), 3u + 3u + 4u + 1u);
+    EXPECT_EQ(
+        platform::LayoutPrintLine(print[4]),
+        QStringLiteral("                  T/K             p/kPa           xL(2)           xV(2)"));
+    EXPECT_EQ(platform::LayoutPrintLine(print[6]).left(24),
+              QStringLiteral("            1     298.15"));
+    screenshot(w.get(), "frmTpxEdit.png");
+
+    // The printed table goes to the printer chosen; a cancelled choice prints nothing.
+    ui_.printers = {std::nullopt, wbcore::PrintChoice{1, "", file("t.pdf").string()}};
+    click(w.get(), "cmdPrintTpx");
+    EXPECT_FALSE(fs::exists(file("t.pdf")));
+    click(w.get(), "cmdPrintTpx");
+    EXPECT_GT(fs::file_size(file("t.pdf")), 0u);
+}
+
+TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
+    WS().ExpPoints = {{}, {0, 0, 100, .1f, .2f}, {-1, 350, 90, .3f, .4f}};
+    WS().ExpCount = 2;
+    WS().ExpNewInput = wbcore::kFalse;
+    wb::frmTpxEdit w;
+    EXPECT_FLOAT_EQ(pt(1).T, 273.15f);
+    EXPECT_EQ(w.Grid()->rowCount(), 2);
+    EXPECT_TRUE(w.Grid()->Checked(1));
+    EXPECT_EQ(child<QGroupBox>(&w, "R1")->title(),
+              QStringLiteral("Editieren Datensatz #1 (von 2)"));
+    EXPECT_EQ(child<QLineEdit>(&w, "y0")->text(), QStringLiteral(" 0"));
+}
+
+// ------------------------------------------------------------ X-Y points
+
+// A stand-in for the 2D diagram window: records what the editor hands over.
+class FakeGraph : public QWidget {
+    Q_OBJECT
+public:
+    static inline int loads = 0;
+    static inline bool fromEditor = false;
+    static inline wbcore::CoordWindowRec window;
+    static inline QStringList calls;
+    FakeGraph() {
+        ++loads;
+        fromEditor = WS().DiagramFromXyEditor != wbcore::kFalse;
+        window = WS().CoordinateWindow;
+    }
+public slots:
+    void cmdManuKurve_Click() { calls << QStringLiteral("Kurve"); }
+    void cmdManuPoints_Click() { calls << QStringLiteral("Punkte"); }
+    void PrepareForXyEditor() { calls << QStringLiteral("prepare"); }
+};
+
+class ManuInput : public EditorTest {
+protected:
+    static wbcore::CurvePointRec pt(const wb::frmManuInput& w, int i) {
+        return w.XyPoints()[static_cast<std::size_t>(i)];
+    }
+    void paste(wb::frmManuInput& w, const char* text) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        click(&w, "cmdClipEinfuegen");
+    }
+};
+
+TEST_F(ManuInput, OpensEmptyAndTakesTypedPoints) {
+    wb::frmManuInput w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("manuelle Dateneingabe"));
+    EXPECT_EQ(w.Grid()->Text(0, 2), QStringLiteral("leere Liste"));
+    EXPECT_EQ(child<QGroupBox>(&w, "R1")->title(), QStringLiteral("Hinzufügen von Zeile #1"));
+    EXPECT_EQ(child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 1"));
+    EXPECT_FALSE(child<QWidget>(&w, "fraManipulation")->isVisibleTo(&w));
+    EXPECT_FALSE(child<QPushButton>(&w, "cmdSave")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(&w, "txtW")->isEnabled());
+
+    type(&w, "y0", "1,5");
+    type(&w, "y1", "2");
+    ASSERT_EQ(WS().XyPointCount, 1);
+    EXPECT_FLOAT_EQ(pt(w, 1).X, 1.5f);
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
+    EXPECT_EQ(w.Grid()->rowCount(), 1) << "the placeholder row is gone";
+    EXPECT_EQ(child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 2"));
+    EXPECT_TRUE(w.XyUnsaved());
+    type(&w, "y0", "3", false);
+    QTest::keyClick(child<QLineEdit>(&w, "y0"), Qt::Key_Plus);
+    EXPECT_EQ(WS().XyPointCount, 2);
+    EXPECT_TRUE(child<QPushButton>(&w, "XSort")->isEnabled());
+}
+
+TEST_F(ManuInput, PasteManipulateSortSwap) {
+    wb::frmManuInput w;
+    paste(w, "3\t1\r\n1\t2\r\n2\t3\r\n1\t4");
+    ASSERT_EQ(WS().XyPointCount, 4);
+    EXPECT_TRUE(child<QRadioButton>(&w, "optInputMode1")->isChecked());
+    EXPECT_EQ(child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 1"));
+    w.Grid()->item(1, 1)->setCheckState(Qt::Checked);  // point 2 off
+    EXPECT_EQ(pt(w, 2).Z, -1);
+    click(&w, "XSort");
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
+    EXPECT_EQ(pt(w, 1).Z, -1);
+    EXPECT_FLOAT_EQ(pt(w, 2).Y, 4);
+    EXPECT_FLOAT_EQ(pt(w, 4).X, 3);
+    // Moving onto an inactive point's cells keeps it inactive.
+    w.Grid()->setCurrentCell(0, 3);
+    EXPECT_EQ(pt(w, 1).Z, -1);
+
+    click(&w, "cmdManip");
+    EXPECT_TRUE(child<QWidget>(&w, "fraManipulation")->isVisibleTo(&w));
+    screenshot(&w, "frmManuInput_manip.png");
+    click(&w, "optManip2");
+    EXPECT_TRUE(child<QLineEdit>(&w, "txtW")->isEnabled());
+    child<QLineEdit>(&w, "txtW")->setText(QStringLiteral("10"));
+    click(&w, "cmdExecManip");
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, 20);
+    EXPECT_EQ(w.Grid()->Text(0, 3), QStringLiteral("20"));
+    paste(w, "0\t-1");  // row 1 now holds y = -1
+    click(&w, "optManip1");
+    click(&w, "cmdExecManip");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Ungültiger Prozeduraufruf oder ungültiges Argument\r\n"
+              "Mit den vorliegenden Daten ist diese Aktion nicht ausführbar.");
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, -1);
+    EXPECT_FLOAT_EQ(pt(w, 2).Y, 40);
+    click(&w, "optManip5");
+    click(&w, "cmdExecManip");
+    EXPECT_FLOAT_EQ(pt(w, 2).X, 0);
+
+    click(&w, "cmdChangeXY");
+    EXPECT_FLOAT_EQ(pt(w, 2).X, 40);
+    click(&w, "cmdChangeXY");
+    EXPECT_FLOAT_EQ(pt(w, 2).Y, 40);
+
+    w.Grid()->SetCurrent(1, 2);
+    w.Grid()->SetSelectionEnd(2, 3);
+    click(&w, "cmdClipboard");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0\t40\r\n-1\t30"));
+}
+
+TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
+    for (const char* sep : {"Semikolon", "Komma", "Tab"}) {
+        wb::frmManuInput w;
+        paste(w, "300\t0.1\n350\t0.5\n400\t0.9");
+        w.Grid()->item(1, 1)->setCheckState(Qt::Checked);
+        child<QPlainTextEdit>(&w, "txtComment")->setPlainText(QStringLiteral("Messreihe ä"));
+        auto* cmb = child<QComboBox>(&w, "cmbSep");
+        cmb->setCurrentIndex(cmb->findText(QString::fromLatin1(sep)));
+        ui_.answers = {Answer::Cancel, Answer::Yes};
+        ui_.files = {std::nullopt};
+        bool cancel = false;
+        w.XYSaveFrage(cancel);
+        EXPECT_TRUE(cancel);
+        w.XYSaveFrage(cancel);
+        EXPECT_TRUE(cancel) << "a cancelled file dialog keeps the editor open";
+        ui_.files = {file("p.XY").string()};
+        click(&w, "cmdSave");
+        EXPECT_FALSE(w.XyUnsaved());
+        const std::string text = wbtest::ReadAll(file("p.XY"));
+        const std::string s = std::string(sep) == "Tab"     ? "\t"
+                              : std::string(sep) == "Komma" ? ","
+                                                            : ";";
+        EXPECT_EQ(text, "Messreihe \xe4\r\n.3000000E+03" + s + ".1000000E+00\r\n.4000000E+03" + s +
+                            ".9000000E+00\r\n");
+
+        wb::frmManuInput again;
+        EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cmbSep"))->currentText(),
+                  QString::fromLatin1(sep));
+        ui_.files = {file("p.XY").string()};
+        click(&again, "cmdLoad");
+        EXPECT_EQ(again.windowTitle(), QStringLiteral("geladen: p.XY"));
+        ASSERT_EQ(WS().XyPointCount, 2);
+        EXPECT_FLOAT_EQ(pt(again, 2).X, 400);
+        EXPECT_EQ(child<QPlainTextEdit>(&again, "txtComment")->toPlainText(),
+                  QStringLiteral("Messreihe ä"));
+        EXPECT_TRUE(child<QRadioButton>(&again, "optInputMode1")->isChecked());
+        if (std::string(sep) == "Tab") screenshot(&again, "frmManuInput.png");
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
+    wb::frmManuInput w;
+    paste(w, "1\t2\n3\t4");
+    const std::string path = file("q.XY").string();
+    for (int k = 0; k < 7; ++k) {
+        ui_.files = {path};
+        click(&w, "cmdSave");
+        ASSERT_FALSE(w.XyUnsaved());
+        switch (k) {
+            case 0:
+                paste(w, "5\t6");
+                break;
+            case 1:
+                click(&w, "cmdChangeXY");
+                break;
+            case 2:
+                click(&w, "cmdAus");
+                break;
+            case 3:
+                w.Grid()->SetCurrent(0, 2);
+                click(&w, "cmdEraseSelected");
+                break;
+            case 4:
+                click(&w, "cmdExecManip");
+                break;  // y = exp(y)
+            case 5:
+                w.Grid()->item(1, 1)->setCheckState(Qt::Checked);
+                break;
+            case 6:
+                w.Grid()->SetCurrent(1, 2);
+                QGuiApplication::clipboard()->setText(QStringLiteral("7\t8\r\n9\t10"));
+                QTest::keyClick(w.Grid(), Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(WS().XyPointCount, 3);
+                EXPECT_FLOAT_EQ(pt(w, 3).Y, 10);
+                break;
+        }
+        EXPECT_TRUE(w.XyUnsaved()) << k;
+    }
+    // A failed write keeps the editor open with its points.
+    ui_.answers = {Answer::Yes};
+    ui_.files = {(work_.path() / "missing" / "x.XY").string()};
+    bool cancel = false;
+    w.XYSaveFrage(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(ui_.messages.back().title, "FEHLER");
+    EXPECT_TRUE(w.XyUnsaved());
+    ui_.answers = {Answer::No};
+    w.XYSaveFrage(cancel);
+    EXPECT_FALSE(cancel);
+}
+
+TEST_F(ManuInput, EraseZeroAndToggle) {
+    wb::frmManuInput w;
+    paste(w, "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6");
+    w.Grid()->SetCurrent(1, 2);
+    w.Grid()->SetSelectionEnd(3, 3);
+    ui_.answers = {Answer::Yes};
+    click(&w, "cmdErase");
+    EXPECT_EQ(ui_.questions.back().second, "Zeilen 2 bis 4 wirklich entfernen?");
+    ASSERT_EQ(WS().XyPointCount, 3);
+    EXPECT_FLOAT_EQ(pt(w, 2).X, 5);
+    w.Grid()->SetCurrent(0, 3);
+    w.Grid()->SetSelectionEnd(1, 3);
+    click(&w, "cmdEraseSelected");
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, 0);
+    EXPECT_FLOAT_EQ(pt(w, 1).X, 1);
+    w.Grid()->setCurrentCell(2, 2);
+    click(&w, "cmdAus");
+    EXPECT_EQ(pt(w, 3).Z, -1);
+    EXPECT_TRUE(w.Grid()->Checked(2));
+    w.Grid()->SetCurrent(0, 2);
+    w.Grid()->SetSelectionEnd(2, 3);
+    ui_.answers = {Answer::Yes};
+    QTest::keyClick(w.Grid(), Qt::Key_Delete);
+    EXPECT_EQ(WS().XyPointCount, 0);
+    EXPECT_EQ(w.Grid()->Text(0, 2), QStringLiteral("leere Liste"));
+    EXPECT_FALSE(child<QPushButton>(&w, "cmdPrint")->isEnabled());
+
+    paste(w, "1\t2");
+    const auto lines = w.PrintLines();
+    EXPECT_TRUE(platform::LayoutPrintLine(lines[3]).startsWith(
+        QStringLiteral("            Liste XY-Daten vom ")));
+    EXPECT_TRUE(platform::LayoutPrintLine(lines[3]).endsWith(QStringLiteral(" Uhr")));
+    EXPECT_EQ(platform::LayoutPrintLine(lines.back()),
+              QString(11, QLatin1Char(' ')) + QString(35, QLatin1Char('-')));
+}
+
+class EditorsInMainWindow : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        main_ = std::make_unique<wb::mdiOstrel>(
+            wbcore::StartupContext{OSTREL_PROGRAM_DIR, work_.str(), false});
+        WS().thermo.mix.NumComponents = 2;
+        thermo::ReDimComponentArrays(WS().thermo, 2);
+    }
+    void TearDown() override { main_.reset(); }
+    std::unique_ptr<wb::mdiOstrel> main_;
+};
+
+TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
+    ASSERT_TRUE(main_->Forms().Available(QStringLiteral("frmTpxEdit")));
+    main_->mnuEditXY_Click();
+    auto* xy = qobject_cast<wb::frmManuInput*>(main_->Forms().Form(QStringLiteral("frmManuInput")));
+    ASSERT_NE(xy, nullptr);
+    EXPECT_FALSE(main_->Menu(QStringLiteral("mnuCopy2"))->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t4\r\n"));
+    main_->Menu(QStringLiteral("mnuPaste2"))->trigger();
+    EXPECT_EQ(WS().XyPointCount, 2);
+    EXPECT_TRUE(main_->Menu(QStringLiteral("mnuCopy2"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(xy, "cmdDrawManu")->isEnabled()) << "no 2D window built";
+
+    main_->mnuExpInput_Click();
+    auto* tpx = main_->Forms().Form(QStringLiteral("frmTpxEdit"));
+    ASSERT_NE(tpx, nullptr);
+    type(tpx, "y0", "25");
+    type(tpx, "y1", "100");
+    type(tpx, "y2", "0.5");
+    type(tpx, "y3", "0.5");
+    EXPECT_EQ(WS().ExpCount, 1);
+    EXPECT_TRUE(main_->MenuEnabledByState(QStringLiteral("mnuExpEdit")));
+    main_->resize(1400, 900);
+    screenshot(main_.get(), "mdiOstrel_editors.png");
+    ui_.answers = {Answer::No};
+    click(tpx, "cmdEsc");
+    QApplication::processEvents();
+    EXPECT_FALSE(main_->Forms().IsLoaded(QStringLiteral("frmTpxEdit")));
+    EXPECT_EQ(ui_.questions.back().first, " Experimentelle Daten noch nicht gespeichert");
+}
+
+TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
+    FakeGraph::loads = 0;
+    FakeGraph::calls.clear();
+    main_->Forms().Register(QStringLiteral("frmGraph2D"), platform::FormRegistry::Kind::MdiChild,
+                            [](QWidget*) { return new FakeGraph; });
+    main_->mnuEditXY_Click();
+    auto* xy = qobject_cast<wb::frmManuInput*>(main_->Forms().Form(QStringLiteral("frmManuInput")));
+    ASSERT_NE(xy, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("300\t0.1\n400\t0.9\n350\t5"));
+    click(xy, "cmdClipEinfuegen");
+    xy->Grid()->item(2, 1)->setCheckState(Qt::Checked);
+    click(xy, "optIsPoints0");
+    click(xy, "cmdDrawManu");
+    ASSERT_EQ(FakeGraph::loads, 1);
+    EXPECT_TRUE(FakeGraph::fromEditor);
+    EXPECT_FALSE(WS().DiagramFromXyEditor);
+    EXPECT_NEAR(FakeGraph::window.XMin, 295, 1e-3);
+    EXPECT_NEAR(FakeGraph::window.XMax, 405, 1e-3);
+    EXPECT_NEAR(FakeGraph::window.YMin, 0.06, 1e-6);
+    EXPECT_NEAR(FakeGraph::window.YMax, 0.94, 1e-6);
+    EXPECT_EQ(WS().DiagramTitle, "experimentelle Punkte y(T)");
+    EXPECT_EQ(FakeGraph::calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Kurve")}));
+    ASSERT_EQ(WS().ManualPointBuffer.size(), 3u);
+    EXPECT_EQ(WS().ManualPointBuffer[0].X, 2);
+
+    // With the window open one active point is enough and is drawn as points.
+    xy->Grid()->item(1, 1)->setCheckState(Qt::Checked);
+    click(xy, "cmdDrawManu");
+    EXPECT_EQ(FakeGraph::loads, 1);
+    EXPECT_EQ(FakeGraph::calls.back(), QStringLiteral("Punkte"));
+    EXPECT_TRUE(child<QRadioButton>(xy, "optIsPoints1")->isChecked());
+}
+
+TEST_F(EditorsInMainWindow, DrawingThroughTheLinkOfThe2DWindowsOwner) {
+    const wb::Graph2DLink saved = wb::Graph2D();
+    QWidget graph;
+    bool loaded = false;
+    QStringList calls;
+    wb::Graph2D() = {[] { return true; },
+                     [&]() -> QWidget* { return loaded ? &graph : nullptr; },
+                     [&]() -> QWidget* {
+                         loaded = true;
+                         calls << (WS().DiagramFromXyEditor ? QStringLiteral("load from editor")
+                                                            : QStringLiteral("load"));
+                         return &graph;
+                     },
+                     [&](QWidget*) { calls << QStringLiteral("prepare"); },
+                     [&](QWidget*) { calls << QStringLiteral("Kurve"); },
+                     [&](QWidget*) { calls << QStringLiteral("Punkte"); }};
+    {
+        wb::frmManuInput xy;
+        EXPECT_TRUE(child<QPushButton>(&xy, "cmdDrawManu")->isEnabled());
+        click(&xy, "cmdDrawManu");
+        EXPECT_EQ(ui_.messages.back().text, "leere Datenliste");
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t2"));
+        click(&xy, "cmdClipEinfuegen");
+        click(&xy, "cmdDrawManu");
+        EXPECT_EQ(ui_.messages.back().text, "Mindestens 2 aktive Punkte notwendig!");
+        EXPECT_TRUE(calls.isEmpty());
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t2"));
+        click(&xy, "cmdClipEinfuegen");
+        click(&xy, "cmdDrawManu");
+        EXPECT_EQ(calls, QStringList({QStringLiteral("load from editor"), QStringLiteral("prepare"),
+                                      QStringLiteral("Punkte")}));
+        EXPECT_NEAR(WS().CoordinateWindow.YMin, 1.9, 1e-6);
+        EXPECT_NEAR(WS().CoordinateWindow.YMax, 2.1, 1e-6);
+    }
+    wb::Graph2D() = saved;
+}
+
+}  // namespace
+
+#include "editors_test.moc"
