@@ -345,7 +345,7 @@ void frmGraph2D::FormLoad() {
             l.point = 0;
             l.offset = 10;
             l.color = Qt::black;
-            l.background = QColor(240, 240, 240);
+            l.background = Qt::white;
             l.font = Arial(9 - small);
             l.visible = false;
         }
@@ -417,7 +417,8 @@ void frmGraph2D::FormLoad() {
                        mnuDelTcr_, mnuDel3PhasePoint_, mnuDelTangente_, mnuDelLegend_,
                        mnuDelLegendZeile_, mnuPunktDesign_, mnuDelKurv_})
         a->setEnabled(false);
-    for (int i = 0; i <= kCurveSlots; ++i) mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(false);
+    for (int i = 0; i <= kCurveSlots; ++i)
+        mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(false);
     for (int i = 1; i <= kPointSets; ++i)
         mnusubDelPoints_[static_cast<size_t>(i)]->setEnabled(false);
 
@@ -437,8 +438,9 @@ void frmGraph2D::FormLoad() {
         for (QPushButton* b :
              {cmdDraw_, cmdGraphCalc_, cmdZInput_, cmdFarbe_, cmdFarbVorwahl_, cmdTausch_})
             b->hide();
-        SetStatus(2, "Datenanalyse: Durchschnittswert delta(y) < 0,01 bedeutet brauchbare "
-                     "exper. Dampfphasenwerte  ");
+        SetStatus(2,
+                  "Datenanalyse: Durchschnittswert delta(y) < 0,01 bedeutet brauchbare "
+                  "exper. Dampfphasenwerte  ");
         mnuDelLabels_Click();
     }
     if (ws.DistillationMode != 0) {
@@ -455,9 +457,8 @@ void frmGraph2D::SetZInputCaption() {
     switch (ws.DiagramMode) {
         case 1:
             fixedTFormat_ = ws.TInOffset == 0 ? "######0.00# K" : "#####0.00# °C";
-            cmdZInput_->setText(U8(
-                " T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
-                                  fixedTFormat_.toUtf8().constData())));
+            cmdZInput_->setText(U8(" T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
+                                                     fixedTFormat_.toUtf8().constData())));
             break;
         case 2:
             cmdZInput_->setText(U8(" p = " + Pattern(ws.FixedPressure, "######0.0## kPa")));
@@ -569,8 +570,8 @@ void frmGraph2D::cmdDraw_Click() {
         const float tLimit = static_cast<float>(ws.CoordinateWindow.YMax + ws.TOutOffset);
         wbdiag::CalcCurve(ws, sink, ws.DiagramType, ws.FixedTemperature, ws.FixedPressure,
                           ws.FixedX2, curve1, curve2, X, ws.Component1Index, ws.Component2Index,
-                          outside, ws.DrawRealCurve, tLimit, ws.GapX1, ws.GapY1, ws.GapX2,
-                          ws.GapY2, ws.GapVapour, label, abort);
+                          outside, ws.DrawRealCurve, tLimit, ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2,
+                          ws.GapVapour, label, abort);
     }
     if (abort != 0) return;
     if (outside != 0)
@@ -900,10 +901,10 @@ void frmGraph2D::cmdZInput_Click() {
         case 1: {
             SetZInputCaption();
             constexpr double kR = 8.31451;
-            ws.FuncUnitFactor = ws.FuncUnit == 0   ? 1.0f
-                                : ws.FuncUnit == 1 ? static_cast<float>(1 / kR)
-                                                   : static_cast<float>(
-                                                         1 / (kR * ws.FixedTemperature));
+            ws.FuncUnitFactor = ws.FuncUnit == 0 ? 1.0f
+                                : ws.FuncUnit == 1
+                                    ? static_cast<float>(1 / kR)
+                                    : static_cast<float>(1 / (kR * ws.FixedTemperature));
             break;
         }
         case 2:

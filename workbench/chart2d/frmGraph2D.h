@@ -71,8 +71,7 @@ public:
     void UpdateComponentFooter();
 
     // --- Curves ---
-    void AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points,
-                           bool& Full);
+    void AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& Full);
     void DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& NoneInside);
     void DeleteCurvePoint(int Series, int Point);
 

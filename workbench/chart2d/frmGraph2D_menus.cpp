@@ -75,10 +75,8 @@ void frmGraph2D::BuildMenus() {
     connect(mnuMark_, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });
     mnuAddDiagonale_ =
         item(mnuMark_, "Diagonale", "mnuAddDiagonale", [this] { mnuAddDiagonale_Click(); });
-    mnuMarky0_ =
-        item(mnuMark_, "Markierung y = 0", "mnuMarky0", [this] { mnuMarky0_Click(); });
-    mnuMarky1_ =
-        item(mnuMark_, "Markierung y = 1", "mnuMarky1", [this] { mnuMarky1_Click(); });
+    mnuMarky0_ = item(mnuMark_, "Markierung y = 0", "mnuMarky0", [this] { mnuMarky0_Click(); });
+    mnuMarky1_ = item(mnuMark_, "Markierung y = 1", "mnuMarky1", [this] { mnuMarky1_Click(); });
     mnuMark_->addSeparator();
     mnuAddLegend_ = item(mnuMark_, "Legende", "mnuAddLegend", [this] { mnuAddLegend_Click(); });
     mnuAddLabels_ =
@@ -354,9 +352,9 @@ void frmGraph2D::BuildFrames() {
     fraTabs_ = frame("fraTabs", "Diagramm-Gestaltung", {0, 20}, {420, 200});
     tabDesign_ = new QTabWidget(fraTabs_);
     tabDesign_->setObjectName("tabDesign");
-    for (const char* t : {"Gitter", "Rahmen", "Flächenfarben", "Ränder", "Legende",
-                          "Zeichenfläche", "Skalierung", "Achs.-Ursprung", "Achs.-Ziffern",
-                          "Kurven-Etikett", "log <=> linear"})
+    for (const char* t :
+         {"Gitter", "Rahmen", "Flächenfarben", "Ränder", "Legende", "Zeichenfläche", "Skalierung",
+          "Achs.-Ursprung", "Achs.-Ziffern", "Kurven-Etikett", "log <=> linear"})
         tabDesign_->addTab(new QWidget, QString::fromUtf8(t));
     cmdTabs_OK_ = button(fraTabs_, "cmdTabs_OK", "Schließen");
     auto* tabsLayout = new QVBoxLayout(fraTabs_);
@@ -374,8 +372,7 @@ void frmGraph2D::BuildFrames() {
         tabKurven_->setTabVisible(i - 1, false);
     }
     auto* cmdDelKurv = button(fraKurven_, "cmdDelKurv", "Kurve löschen");
-    auto* cmdMsgDelPoint =
-        button(fraKurven_, "cmdMsgDelPoint", "einzelne Kurvenpunkte löschen");
+    auto* cmdMsgDelPoint = button(fraKurven_, "cmdMsgDelPoint", "einzelne Kurvenpunkte löschen");
     cmdKurven_OK_ = button(fraKurven_, "cmdKurven_OK", "Schließen");
     auto* kurvenButtons = new QHBoxLayout;
     kurvenButtons->addWidget(cmdDelKurv);
@@ -471,8 +468,8 @@ bool frmGraph2D::eventFilter(QObject* obj, QEvent* ev) {
                 return true;
             }
             if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete ||
-                k->key() == Qt::Key_Left || k->key() == Qt::Key_Right ||
-                k->key() == Qt::Key_Tab || k->key() == Qt::Key_Escape || k->text().isEmpty())
+                k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Tab ||
+                k->key() == Qt::Key_Escape || k->text().isEmpty())
                 return false;
             int code = k->text().at(0).unicode();
             if (code > 127 || !wbcore::FilterNumericKey(code)) return true;
@@ -519,7 +516,8 @@ void frmGraph2D::UpdateComponentFooter() {
     auto entry = [&ws](int c) {
         std::string name;
         const auto& info = ws.thermo.mix.ComponentInfo;
-        if (c >= 1 && c < static_cast<int>(info.size())) name = info[static_cast<size_t>(c)].Name.trimmed();
+        if (c >= 1 && c < static_cast<int>(info.size()))
+            name = info[static_cast<size_t>(c)].Name.trimmed();
         const auto semi = name.find(';');
         if (semi != std::string::npos) name.resize(semi);
         return "(" + common::PlainInt(c) + ") " + name;
@@ -660,8 +658,7 @@ void frmGraph2D::cmdManuPoints_Click() {
         m.y2.max = m.y.max;
         s.style.symbolColor = colourPreset_;
         const auto& buf = ws.ManualPointBuffer;
-        const int count =
-            buf.empty() ? 0 : std::max(0, static_cast<int>(std::lround(buf[0].X)));
+        const int count = buf.empty() ? 0 : std::max(0, static_cast<int>(std::lround(buf[0].X)));
         s.points.clear();
         for (int j = 1; j <= count && j < static_cast<int>(buf.size()); ++j)
             s.points.emplace_back(buf[static_cast<size_t>(j)].X, buf[static_cast<size_t>(j)].Y);
@@ -685,8 +682,8 @@ void frmGraph2D::cmdManuPoints_Click() {
         l.border = chartcodes::BorderType(3);
         l.background = Qt::white;
         l.visible = true;
-        l.text = U8("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) + "  \nBias = " +
-                    four(ws.FitBias) + "  ");
+        l.text = U8("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
+                    "  \nBias = " + four(ws.FitBias) + "  ");
     }
 }
 
@@ -769,7 +766,8 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
                 const int s = c.series + 1;
                 lblMausPosNr_->setText(QStringLiteral("#%1").arg(s));
                 lblMausPosNr_->show();
-                coordinates(m.groups[0].series[static_cast<size_t>(c.series)]
+                coordinates(m.groups[0]
+                                .series[static_cast<size_t>(c.series)]
                                 .points[static_cast<size_t>(c.point)]);
                 setCursor(FileCursor("CsrCurv.cur", Qt::PointingHandCursor));
                 const std::vector<float>& third = thirdValues_[static_cast<size_t>(s)];
@@ -794,7 +792,8 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
             if (p.series >= 0 && p.distance <= kReach) {
                 lblMausPosNr_->setText(QStringLiteral("#%1").arg(p.series + 1));
                 lblMausPosNr_->show();
-                coordinates(m.groups[1].series[static_cast<size_t>(p.series)]
+                coordinates(m.groups[1]
+                                .series[static_cast<size_t>(p.series)]
                                 .points[static_cast<size_t>(p.point)]);
                 setCursor(FileCursor("CsrPoint.cur", Qt::PointingHandCursor));
                 return;
@@ -867,8 +866,8 @@ void frmGraph2D::DeleteCurvePoint(int Series, int Point) {
     const QPointF at = pts[static_cast<size_t>(Point - 1)];
     const std::string text =
         "(Hinweis: Rechts-Klick auf eine Kurve\nöffnet Kurven-Bearbeitungsfenster)\n\n\nPunkt x =" +
-        common::GeneralNumber(static_cast<float>(at.x()), common::kSingleDigits) + ",  y =" +
-        common::GeneralNumber(static_cast<float>(at.y()), common::kSingleDigits) +
+        common::GeneralNumber(static_cast<float>(at.x()), common::kSingleDigits) +
+        ",  y =" + common::GeneralNumber(static_cast<float>(at.y()), common::kSingleDigits) +
         "\nwirklich löschen?\n\n";
     if (!HasUI() || !UI().AskYesNo("Löschen eines Kurvenpunktes", text)) return;
     std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(n));
@@ -880,8 +879,7 @@ void frmGraph2D::DeleteCurvePoint(int Series, int Point) {
         ++j;
     }
     std::vector<float>& third = thirdValues_[static_cast<size_t>(Series)];
-    if (static_cast<size_t>(Point) < third.size())
-        third.erase(third.begin() + Point);
+    if (static_cast<size_t>(Point) < third.size()) third.erase(third.begin() + Point);
     bool noneInside = false;
     DrawCurve(Series, list, noneInside);
 }

@@ -1,0 +1,489 @@
+// The 2D diagram window off screen, on ethanol (1) / water (2) with NRTL
+// (tau12 = -0.178, tau21 = 1.963, alpha = 0.2974) at 101.325 kPa.
+// The diagram fixtures first: they use names that Qt's keyword macros take.
+#include "workbench/diagrams/tests/diagram_test_support.h"
+// clang-format off
+#include "workbench/chart2d/frmGraph2D.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/shell/appstate.h"
+
+namespace {
+
+using solvertest::kAtm;
+using wbcore::CurvePointRec;
+using wbcore::WorkbenchState;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "frmGraph2D_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
+}
+
+struct Graph2DBox {
+    wbcore::MsgIcon icon;
+    std::string title, text;
+};
+
+// Records the boxes and answers the questions with `answer`.
+class Graph2DDialogs : public wbcore::Dialogs {
+public:
+    std::vector<Graph2DBox> boxes;
+    std::vector<std::string> questions;
+    bool answer = true;
+    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
+                     const std::string& text) override {
+        boxes.push_back({icon, title, text});
+    }
+    bool AskYesNo(const std::string& title, const std::string& text) override {
+        questions.push_back(title + "|" + text);
+        return answer;
+    }
+    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
+    bool RunOpenDialog(std::string&, std::string&, const std::string&,
+                       const std::string&) override {
+        return false;
+    }
+    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
+};
+
+// Normal boiling points (Reid, Prausnitz, Poling): ethanol 351.44 K, water 373.15 K.
+constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
+
+class Graph2D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        WorkbenchState& ws = wb::WS();
+        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
+        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
+        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
+        ws.FixedPressure = solvertest::kAtm;
+        ws.CurveSteps = 300;
+        ws.AutoDraw = -1;
+        ws.ListSeparator = ";";
+        wb::SetUI(&ui);
+    }
+    void TearDown() override {
+        wb::frmGraph2D::Unload();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wb::SetUI(nullptr);
+    }
+
+    // Opens the window for type as the main window would.
+    wb::frmGraph2D& Open(int type) {
+        WorkbenchState& ws = wb::WS();
+        ws.DiagramType = type;
+        ws.DiagramMode = 2;
+        wbdiag::ShowDiagram2D(ws, type);
+        auto& w = wb::frmGraph2D::Instance();
+        w.show();
+        return w;
+    }
+
+    static std::vector<QPointF> Points(const std::vector<CurvePointRec>& c) {
+        std::vector<QPointF> v;
+        for (int i = 1; i <= static_cast<int>(c[0].X); ++i) v.emplace_back(c[i].X, c[i].Y);
+        return v;
+    }
+
+    // Ordinate of the curve point within 1E-4 of abscissa x (NaN when none).
+    static double AtX(const std::vector<QPointF>& pts, double x) {
+        for (const QPointF& p : pts)
+            if (std::fabs(p.x() - x) < 1e-4) return p.y();
+        return std::nan("");
+    }
+
+    template <class W>
+    static W* Child(QWidget& w, const char* name) {
+        W* c = w.findChild<W*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    Graph2DDialogs ui;
+};
+
+}  // namespace
+
+TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    EXPECT_EQ(w.windowTitle(), "Graph");
+    EXPECT_EQ(w.CurveCount(), 2);
+    EXPECT_FALSE(w.CurveSlotFree(1));
+    EXPECT_FALSE(w.CurveSlotFree(2));
+    EXPECT_TRUE(w.CurveSlotFree(3));
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+
+    // The series hold exactly the arrays CalcCurve computes.
+    WorkbenchState copy = ws;
+    diagtest::CurveRun r = diagtest::RunCurve(copy, 4);
+    EXPECT_EQ(w.SeriesOf(0, 1).points, Points(r.c1));
+    EXPECT_EQ(w.SeriesOf(0, 2).points, Points(r.c2));
+    ASSERT_EQ(w.ThirdValues(1).size(), r.c1.size());
+    for (size_t i = 0; i < r.c1.size(); ++i) EXPECT_EQ(w.ThirdValues(1)[i], r.c1[i].Z);
+    // Both curves end at the pure boiling points.
+    for (int slot : {1, 2}) {
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 0), kTbEthanol, 0.5);
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 1), kTbWater, 0.5);
+    }
+
+    EXPECT_EQ(w.SeriesOf(0, 1).legend, " LV101.325 kPa ");
+    EXPECT_EQ(w.SeriesOf(0, 2).legend, " VL101.325 kPa ");
+    EXPECT_EQ(w.LabelOf(1).text, "LV");
+    EXPECT_EQ(w.LabelOf(2).text, "VL");
+    EXPECT_TRUE(w.LabelOf(1).visible);
+    EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), " p = 101.325 kPa");
+    const chart2d::ChartModel& m = w.Chart().model();
+    EXPECT_EQ(m.x.min, ws.CoordinateWindow.XMin);
+    EXPECT_EQ(m.y.max, ws.CoordinateWindow.YMax);
+    EXPECT_EQ(m.header.text, QString::fromLatin1(ws.DiagramTitle.c_str()));
+    EXPECT_TRUE(m.footer.text.startsWith("(1) Ethanol   "));
+    EXPECT_TRUE(m.footer.text.endsWith("   (2) Wasser"));
+    // Corner series 25 holds the window and stays hidden.
+    EXPECT_FALSE(w.SeriesOf(0, 25).visible);
+    EXPECT_EQ(w.SeriesOf(0, 25).points.back(),
+              QPointF(ws.CoordinateWindow.XMax, ws.CoordinateWindow.YMax));
+}
+
+// Pixels of the curve's colour lie where its data map to; the window's
+// picture is saved for a look.
+TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
+    wb::frmGraph2D& w = Open(4);
+    const chart2d::ChartModel& m = w.Chart().model();
+    const QSize size = m.layout.canvas.toSize();
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
+    }
+    const auto& pts = w.SeriesOf(0, 1).points;
+    int hits = 0, tried = 0;
+    for (size_t i = 10; i < pts.size(); i += 25) {
+        const QPointF px = chart2d::DataToPixel(m, pts[i]);
+        if (!chart2d::PlotRect(m).contains(px)) continue;
+        ++tried;
+        bool found = false;
+        for (int dx = -2; dx <= 2 && !found; ++dx)
+            for (int dy = -2; dy <= 2 && !found; ++dy) {
+                const QColor c = img.pixelColor(int(px.x()) + dx, int(px.y()) + dy);
+                found = c.green() > 90 && c.red() < 110 && c.blue() < 110;
+            }
+        hits += found;
+    }
+    ASSERT_GT(tried, 5);
+    EXPECT_EQ(hits, tried);
+    // Far from every curve the plot is white.
+    const QPointF empty = chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)});
+    EXPECT_EQ(img.pixelColor(empty.toPoint()), QColor(Qt::white));
+    w.resize(900, 640);
+    w.grab().save(QDir::temp().filePath("frmGraph2D_Tx.png"));
+}
+
+TEST_F(Graph2D, ZoomResetAndPlainClicks) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    const wbcore::CoordWindowRec before = ws.CoordinateWindow;
+    chart2d::ChartView& chart = w.Chart();
+    auto pixel = [&](double x, double y) {
+        return chart2d::DataToPixel(chart.model(), {x, y}).toPoint();
+    };
+    const double tLow = before.YMin + 0.2 * (before.YMax - before.YMin);
+    const double tHigh = before.YMin + 0.7 * (before.YMax - before.YMin);
+
+    // A plain click away from the curves changes nothing.
+    ui.answer = false;
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, pixel(0.5, before.YMax - 1));
+    EXPECT_EQ(ws.CoordinateWindow.XMin, before.XMin);
+    EXPECT_EQ(ws.CoordinateWindow.YMax, before.YMax);
+    EXPECT_TRUE(ui.questions.empty());
+
+    // A zoom past x = 0 ends at x = 0 on a composition axis.
+    w.cmdZoom_Click();
+    const QPoint a = pixel(-0.05, tHigh), b = pixel(0.5, tLow);
+    ASSERT_GE(a.x(), 0);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&chart, b);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, b);
+    EXPECT_EQ(ws.CoordinateWindow.XMin, 0.0f);
+    EXPECT_NEAR(ws.CoordinateWindow.XMax, 0.5, 0.01);
+    EXPECT_NEAR(ws.CoordinateWindow.YMin, tLow, 0.01 * (before.YMax - before.YMin));
+    EXPECT_NEAR(ws.CoordinateWindow.YMax, tHigh, 0.01 * (before.YMax - before.YMin));
+    EXPECT_EQ(chart.model().x.min, 0.0);
+    EXPECT_FALSE(chart.zoomArmed());
+
+    // A zoom entirely left of x = 0 would leave no window: refused.
+    const wbcore::CoordWindowRec zoomed = ws.CoordinateWindow;
+    w.cmdZoom_Click();
+    chart.edit().x.min = -1;  // room left of 0 to drag in
+    const QPoint c = pixel(-0.8, tHigh - 1), d = pixel(-0.3, tLow + 1);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, c);
+    QTest::mouseMove(&chart, d);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, d);
+    EXPECT_EQ(ws.CoordinateWindow.XMin, zoomed.XMin);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, zoomed.XMax);
+    EXPECT_EQ(chart.model().x.min, zoomed.XMin);
+
+    // Esc cancels an armed zoom.
+    w.cmdZoom_Click();
+    QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(0.1, tHigh));
+    QTest::mouseMove(&chart, pixel(0.3, tLow));
+    QTest::keyClick(&chart, Qt::Key_Escape);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(0.3, tLow));
+    EXPECT_EQ(ws.CoordinateWindow.XMax, zoomed.XMax);
+    EXPECT_TRUE(w.isVisible());  // Esc did not close the window
+
+    // Reset returns to the window of the coordinate boxes.
+    w.cmdZoomReset_Click();
+    EXPECT_EQ(ws.CoordinateWindow.XMin, before.XMin);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, before.XMax);
+    EXPECT_EQ(ws.CoordinateWindow.YMin, before.YMin);
+    EXPECT_EQ(ws.CoordinateWindow.YMax, before.YMax);
+    EXPECT_EQ(chart.model().x.max, before.XMax);
+}
+
+TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    const wbcore::CoordWindowRec before = ws.CoordinateWindow;
+    w.mnuCoord_Click();
+    auto* box1 = Child<QLineEdit>(w, "coord1");
+    auto* box2 = Child<QLineEdit>(w, "coord2");
+    auto* box4 = Child<QLineEdit>(w, "coord4");
+    EXPECT_EQ(box2->text().toDouble(), before.XMax);
+    box2->setText("0");  // x(min) 0 = x(max)
+    w.cmdCoord_OK_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "EINGABE-FEHLER");
+    EXPECT_EQ(ui.boxes[0].text, "Untere Grenze muss kleiner als obere Grenze sein");
+    EXPECT_EQ(box2->text().toDouble(), before.XMax);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, before.XMax);
+
+    // A typed comma becomes a point; Enter in box 4 goes to box 1.
+    box2->clear();
+    box2->setFocus();
+    QTest::keyClicks(box2, "0,25");
+    EXPECT_EQ(box2->text(), "0.25");
+    box4->setFocus();
+    QTest::keyClick(box4, Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), box1);
+    box1->setText("");  // reads as 0
+    w.cmdCoord_OK_Click();
+    EXPECT_EQ(ws.CoordinateWindow.XMin, 0.0f);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, 0.25f);
+    EXPECT_EQ(w.Chart().model().x.max, 0.25);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
+    {
+        wb::frmGraph2D& w = Open(4);
+        WorkbenchState& ws = wb::WS();
+        const auto bubble = w.SeriesOf(0, 1).points;
+        w.cmdTausch_Click();
+        EXPECT_EQ(ws.Component1Index, 2);
+        EXPECT_EQ(ws.Component2Index, 1);
+        const auto& swapped = w.SeriesOf(0, 1).points;
+        ASSERT_EQ(swapped.size(), bubble.size());
+        for (size_t i = 0; i < bubble.size(); i += 17) {
+            EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - bubble[i].x());
+            EXPECT_EQ(swapped[i].y(), bubble[i].y());
+        }
+        EXPECT_TRUE(w.Chart().model().footer.text.startsWith("(2) Wasser"));
+        EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().contains("255, 224, 192"));
+        w.cmdTausch_Click();
+        EXPECT_EQ(ws.Component1Index, 1);
+        for (size_t i = 0; i < bubble.size(); i += 17)
+            EXPECT_NEAR(w.SeriesOf(0, 1).points[i].x(), bubble[i].x(), 1e-12);
+        EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().isEmpty());
+        wb::frmGraph2D::Unload();
+    }
+    wb::frmGraph2D& w = Open(6);
+    ASSERT_EQ(w.CurveCount(), 1);
+    const auto xy = w.SeriesOf(0, 1).points;
+    const auto diagonal = w.SeriesOf(0, 26).points;
+    ASSERT_EQ(diagonal.size(), 2u);
+    w.cmdTausch_Click();
+    const auto& swapped = w.SeriesOf(0, 1).points;
+    for (size_t i = 0; i < xy.size(); i += 13) {
+        EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - xy[i].x());
+        EXPECT_DOUBLE_EQ(swapped[i].y(), 1 - xy[i].y());
+    }
+    EXPECT_EQ(w.SeriesOf(0, 26).points, diagonal);
+}
+
+// A new isobar through the condition dialog adds a curve pair.
+TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>("txtpT")->setText("50");
+        dlg->findChild<QPushButton*>("cmdOKAndDraw")->click();
+    });
+    w.cmdZInput_Click();
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+    EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), " p = 50.0 kPa");
+    ASSERT_EQ(w.CurveCount(), 4);
+    EXPECT_EQ(w.SeriesOf(0, 3).legend, " LV50 kPa ");
+    // Pure ethanol boils at 50 kPa where the Antoine equation puts it.
+    EXPECT_NEAR(AtX(w.SeriesOf(0, 3).points, 0), diagtest::AntoineTb(solvertest::kEthanol, 50.0),
+                0.05);
+    EXPECT_NEAR(AtX(w.SeriesOf(0, 1).points, 0), diagtest::AntoineTb(solvertest::kEthanol, kAtm),
+                0.05);
+
+    // Cancelled: nothing changes.
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QPushButton*>("cmdEsc")->click();
+    });
+    w.cmdZInput_Click();
+    EXPECT_EQ(w.CurveCount(), 4);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+}
+
+TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
+    wb::frmGraph2D& w = Open(6);
+    QAction* delDiag = w.findChild<QAction*>("mnuDelDiagonale");
+    ASSERT_NE(delDiag, nullptr);
+    EXPECT_TRUE(delDiag->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>("mnuAddDiagonale")->isVisible());
+    w.mnuDelDiagonale_Click();
+    EXPECT_TRUE(w.SeriesOf(0, 26).points.empty());
+    EXPECT_FALSE(delDiag->isEnabled());
+
+    w.cmdDraw_Click();
+    ASSERT_EQ(w.CurveCount(), 2);
+    w.mnuDelete_Click();
+    EXPECT_TRUE(w.findChild<QAction*>("mnuSubDelKurv2")->isEnabled());
+    EXPECT_FALSE(w.findChild<QAction*>("mnuSubDelKurv3")->isEnabled());
+    w.mnuSubDelKurv_Click(1);
+    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_TRUE(w.CurveSlotFree(1));
+    EXPECT_FALSE(w.SeriesOf(0, 1).visible);
+    EXPECT_FALSE(w.SeriesOf(0, 38).visible);
+    EXPECT_EQ(w.LabelOf(1).text, "1");
+    w.mnuSubDelKurv_Click(1);  // a free slot: the count stays
+    EXPECT_EQ(w.CurveCount(), 1);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurrentCurveSlot(), 1);
+    EXPECT_EQ(w.CurveCount(), 2);
+    w.mnuDelTotal_Click();
+    EXPECT_EQ(w.CurveCount(), 0);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuDelKurv")->isEnabled());
+}
+
+TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
+    WorkbenchState& ws = wb::WS();
+    ws.CurveSteps = 40;
+    wb::frmGraph2D& w = Open(4);
+    for (int i = 0; i < 11; ++i) w.cmdDraw_Click();
+    ASSERT_EQ(w.CurveCount(), 24);
+    EXPECT_TRUE(ui.boxes.empty());
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurveCount(), 24);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "WARNUNG");
+    EXPECT_EQ(ui.boxes[0].text, "Maximal  24 Kurven möglich\nLöschen Sie vorhandene Kurven");
+    // A freed slot is taken by the next curve; the second is refused again.
+    w.mnuSubDelKurv_Click(7);
+    w.mnuSubDelKurv_Click(7);
+    EXPECT_EQ(w.CurveCount(), 23);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurrentCurveSlot(), 7);
+    EXPECT_EQ(w.CurveCount(), 24);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+// A manual curve of 3000 points with pressures as third values: the hover
+// shows the value of the last point, also after a point before it is deleted.
+TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    ws.CoordinateWindow = {0, 300, 1, 400};
+    w.ApplyCoordinateWindow();
+    const int n = 3000;
+    ws.ManualPointBuffer.assign(n + 1, CurvePointRec{});
+    ws.ManualPointBuffer[0].X = n;
+    ws.ManualPointBuffer[0].Z = -2;
+    for (int i = 1; i < n; ++i)
+        ws.ManualPointBuffer[i] = {310.0f + 0.001f * i, 0.1f + 0.00001f * i, 50.0f};
+    ws.ManualPointBuffer[n] = {390.0f, 0.9f, 77.5f};
+    w.cmdManuKurve_Click();
+    ASSERT_EQ(w.CurveCount(), 1);
+    ASSERT_EQ(w.ThirdValues(1).size(), size_t(n + 1));
+
+    const chart2d::ChartModel& m = w.Chart().model();
+    const QPointF last = chart2d::DataToPixel(m, {0.9, 390});
+    w.Chart2D1_MouseMove(last + QPointF(2, 1));
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosNr")->text(), "#1");
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), "X = 0.9000");
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosY")->text(), "Y = 390");
+    EXPECT_FALSE(Child<QLabel>(w, "lblMausPosZ")->isHidden());
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
+
+    // Left click on the point before it: asked, answered No, nothing changes.
+    const QPointF before =
+        chart2d::DataToPixel(m, {0.1 + 0.00001 * (n - 1), 310 + 0.001 * (n - 1)});
+    ui.answer = false;
+    w.Chart2D1_MouseDown(Qt::LeftButton, before);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].rfind("Löschen eines Kurvenpunktes|", 0), 0u);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
+    w.DeleteCurvePoint(1, n - 1);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
+    ui.answer = true;
+    w.DeleteCurvePoint(1, n - 1);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n - 1));
+    EXPECT_EQ(w.ThirdValues(1).size(), size_t(n));
+    EXPECT_EQ(w.ThirdValues(1)[0], -2.0f);
+    w.Chart2D1_MouseMove(last);
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
+
+    // Away from every point: the design hint.
+    w.Chart2D1_MouseMove(chart2d::DataToPixel(m, {0.5, 395}));
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), " Klick rechts =>");
+    EXPECT_TRUE(Child<QLabel>(w, "lblMausPosNr")->isHidden());
+    // Right click on the curve opens its design tab.
+    w.Chart2D1_MouseDown(Qt::RightButton, last);
+    EXPECT_TRUE(w.findChild<QWidget*>("fraKurven")->isVisible());
+}
+
+TEST_F(Graph2D, XyDiagramPicture) {
+    WorkbenchState& ws = wb::WS();
+    wb::frmGraph2D& w = Open(6);
+    ws.FixedPressure = 20;
+    w.cmdDraw_Click();
+    ASSERT_EQ(w.CurveCount(), 2);
+    w.mnuAddLegend_Click();
+    EXPECT_TRUE(w.Chart().model().legend.visible);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuAddLegend")->isEnabled());
+    w.resize(900, 640);
+    w.grab().save(QDir::temp().filePath("frmGraph2D_xy.png"));
+}
