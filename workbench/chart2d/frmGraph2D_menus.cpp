@@ -330,13 +330,14 @@ void frmGraph2D::BuildFrames() {
     };
 
     // Coordinate window (1460, 0 twips).
-    fraCoordInput_ = frame("fraCoordInput", " Diagramm-Koordinaten ", {97, 0}, {230, 120});
+    fraCoordInput_ = frame("fraCoordInput", " Diagramm-Koordinaten ", {97, 0}, {330, 115});
     auto* grid = new QGridLayout(fraCoordInput_);
     const char* captions[5] = {"", "x(min)", "x(max)", "y(min)", "y(max)"};
     for (int i = 1; i <= 4; ++i) {
         coord_[i] = new QLineEdit(fraCoordInput_);
         coord_[i]->setObjectName(QStringLiteral("coord%1").arg(i));
         coord_[i]->installEventFilter(this);
+        coord_[i]->setMinimumWidth(95);
         grid->addWidget(new QLabel(captions[i], fraCoordInput_), (i - 1) / 2, 2 * ((i - 1) % 2));
         grid->addWidget(coord_[i], (i - 1) / 2, 2 * ((i - 1) % 2) + 1);
     }

@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -486,4 +488,32 @@ TEST_F(Graph2D, XyDiagramPicture) {
     EXPECT_FALSE(w.findChild<QAction*>("mnuAddLegend")->isEnabled());
     w.resize(900, 640);
     w.grab().save(QDir::temp().filePath("frmGraph2D_xy.png"));
+}
+
+TEST_F(Graph2D, SizeAtLoadAndResizing) {
+    WorkbenchState& ws = wb::WS();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    {
+        wb::frmGraph2D& w = Open(4);
+        EXPECT_EQ(w.width(), static_cast<int>(0.75 * screen.width()));
+        EXPECT_EQ(w.height(), static_cast<int>(0.8 * screen.height()));
+        chart2d::ChartView& chart = w.Chart();
+        const int normal = chart.width();
+        EXPECT_GT(normal, 0);
+        EXPECT_NEAR(chart.model().layout.chartArea.width(), 0.8 * normal, 1e-9);
+        w.resize(15, w.height());
+        EXPECT_EQ(chart.width(), 0);
+        w.resize(static_cast<int>(0.75 * screen.width()), w.height());
+        EXPECT_EQ(chart.width(), normal);
+        // The coordinate frame over the chart, for a look.
+        w.resize(900, 640);
+        w.mnuCoord_Click();
+        w.grab().save(QDir::temp().filePath("frmGraph2D_coord.png"));
+        wb::frmGraph2D::Unload();
+    }
+    ws.DiagramFromXyEditor = -1;
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    EXPECT_EQ(w.width(), static_cast<int>(0.75 * 0.78 * screen.width()));
+    EXPECT_EQ(w.CurveCount(), 0);
 }

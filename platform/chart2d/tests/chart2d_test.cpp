@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "platform/chart2d/chartview.h"
+#include "platform/chart2d/serialize.h"
 
 namespace {
 
@@ -192,4 +193,53 @@ TEST(Chart2D, RenderedCurveLiesWhereItsDataMap) {
             EXPECT_FALSE(near(chart2d::DataToPixel(m, {x, 400 - 100 * x}), qRgb(0, 0, 255)));
         }
     }
+}
+
+// The text form keeps everything; a damaged text changes nothing.
+TEST(Chart2D, TextFormRoundTripsAndRefusesDamage) {
+    App();
+    chart2d::ChartModel m = Model();
+    m.groups[0].series[0].points = {{0.1, 310.5}, {0.2, chart2d::kMissing}};
+    m.groups[0].series[0].legend = QString::fromUtf8("Löslichkeit");
+    m.groups[0].series[1].style.symbol = chart2d::Symbol::OpenTriangleDown;
+    m.groups[1].series.resize(2);
+    m.groups[1].series[1].points = {{0.5, 330}};
+    m.header.text = "Kopf\rzweite Zeile";
+    m.legend.visible = true;
+    m.y.logarithmic = true;
+    m.y.min = 1;
+    m.x.number = {false, 0.25};
+    chart2d::Label l;
+    l.text = "Tcr (1)";
+    l.rotation = 90;
+    l.anchor = chart2d::Anchor::East;
+    m.labels.push_back(l);
+    const QByteArray text = chart2d::ToText(m);
+    chart2d::ChartModel back;
+    back.layout.canvas = QSizeF(123, 45);
+    QString error;
+    ASSERT_TRUE(chart2d::FromText(text, back, error)) << error.toStdString();
+    EXPECT_EQ(chart2d::ToText(back), text);
+    EXPECT_EQ(back.layout.canvas, QSizeF(123, 45));
+    EXPECT_EQ(back.groups[0].series[0].points[1].y(), chart2d::kMissing);
+
+    struct Damage {
+        const char* from;
+        const char* to;
+    };
+    for (const Damage d :
+         {Damage{"\"format\": \"ostrel-chart2d\"", "\"format\": \"other\""},
+          Damage{"\"version\": 1", "\"version\": 2"}, Damage{"\"plotBox\": true", "\"plotBox\": 1"},
+          Damage{"\"symbol\": 15", "\"symbol\": 16"}, Damage{"\"legend\": {", "\"legende\": {"},
+          Damage{"\"min\": 0,", "\"min\": 2,"}}) {
+        QByteArray bad = text;
+        ASSERT_TRUE(bad.contains(d.from)) << d.from;
+        bad.replace(d.from, d.to);
+        chart2d::ChartModel kept = Model();
+        EXPECT_FALSE(chart2d::FromText(bad, kept, error)) << d.to;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(chart2d::ToText(kept), chart2d::ToText(Model())) << d.to;
+    }
+    chart2d::ChartModel kept = Model();
+    EXPECT_FALSE(chart2d::FromText(text.left(text.size() / 2), kept, error));
 }
