@@ -710,10 +710,12 @@ void frmGraph2D::cmdManuKurve_Click() {
 
 void frmGraph2D::cmdBatchDist_Click() {
     const wbcore::WorkbenchState& ws = WS();
-    const int rows = ws.BatchRowCount;
+    // Never beyond the table the front-end filled.
+    const int rows = std::min(ws.BatchRowCount, ws.BatchCurveData.upper2());
+    const int curves = std::min(ws.CurvesPerDraw, ws.BatchCurveData.upper1() + 1);
     std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(std::max(rows, 0) + 1));
     list[0].X = static_cast<float>(rows);
-    for (int k = 1; k <= ws.CurvesPerDraw; ++k) {
+    for (int k = 1; k <= curves; ++k) {
         for (int i = 1; i <= rows; ++i) {
             wbcore::CurvePointRec& r = list[static_cast<size_t>(i)];
             r.X = ws.BatchCurveData(0, i).X;

@@ -517,3 +517,77 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
     EXPECT_EQ(w.width(), static_cast<int>(0.75 * 0.78 * screen.width()));
     EXPECT_EQ(w.CurveCount(), 0);
 }
+
+// What other windows press: point sets (at most 12), the tangent and its
+// removal, the consistency band, batch temperature curves.
+TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    ws.ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
+    for (int i = 1; i <= 12; ++i) w.cmdManuPoints_Click();
+    EXPECT_EQ(w.PointSetCount(), 12);
+    EXPECT_EQ(w.SeriesOf(1, 12).points, (std::vector<QPointF>{{0.25, 350}, {0.75, 355}}));
+    EXPECT_EQ(w.SeriesOf(1, 12).legend, "12");
+    EXPECT_TRUE(ui.boxes.empty());
+    w.cmdManuPoints_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(ui.boxes[0].text,
+              "Es dürfen max. 12 Punktsätze geladen werden.\n"
+              "Löschen Sie evtl. die vorhandenen Messpunkte.");
+    w.mnusubDelPoints_Click(5);
+    EXPECT_EQ(w.PointSetCount(), 11);
+    w.cmdManuPoints_Click();
+    EXPECT_FALSE(w.PointSetFree(5));
+
+    // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.
+    ws.TangentIntercept = 1;
+    ws.TangentSlope = 2;
+    ws.TangentX = 0.4;
+    w.cmdTangente_Click();
+    EXPECT_TRUE(w.TangentShown());
+    const auto& t = w.SeriesOf(0, 35).points;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_DOUBLE_EQ(t[1].x(), 0.4);
+    EXPECT_DOUBLE_EQ(t[1].y(), 1.8);
+    EXPECT_DOUBLE_EQ(t[2].y(), 3.0);
+    ws.TangentSlope = -9999;
+    w.cmdTangente_Click();
+    EXPECT_FALSE(w.TangentShown());
+    EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
+
+    w.Marky_Konsistenz();
+    EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
+    EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
+    w.mnuMarky0_Click();
+    EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
+    EXPECT_TRUE(w.findChild<QAction*>("mnuDely0")->isEnabled());
+    w.mnuDelTotal_Click();
+    EXPECT_EQ(w.PointSetCount(), 0);
+    EXPECT_TRUE(w.SeriesOf(0, 28).points.empty());
+    EXPECT_TRUE(w.SeriesOf(0, 29).points.empty());
+}
+
+TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    ws.DiagramType = 202;
+    ws.TOutOffset = 0;
+    ws.CurvesPerDraw = 2;
+    ws.BatchRowCount = 3;
+    ws.BatchCurveData = thermo::Matrix<CurvePointRec>(2, 4);
+    for (int i = 1; i <= 3; ++i) {
+        ws.BatchCurveData(0, i) = {78.0f + i, 0.1f * i, 0};
+        ws.BatchCurveData(1, i) = {95.0f + i, 0, 0};
+    }
+    w.cmdBatchDist_Click();
+    ASSERT_EQ(w.CurveCount(), 2);
+    EXPECT_EQ(w.SeriesOf(0, 1).legend, "Kopf-Temp.");
+    EXPECT_EQ(w.SeriesOf(0, 2).legend, "Sumpf-Temp.");
+    EXPECT_EQ(w.LabelOf(2).text, "Sumpf-T.");
+    EXPECT_NEAR(w.SeriesOf(0, 1).points[0].y(), 79 + 273.15, 1e-4);
+    EXPECT_NEAR(w.SeriesOf(0, 2).points[2].y(), 98 + 273.15, 1e-4);
+    EXPECT_NEAR(w.SeriesOf(0, 2).points[2].x(), 0.3, 1e-6);
+}
