@@ -20,6 +20,7 @@
 #include "chartcodes.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "frmGraph2D_internal.h"
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
@@ -28,6 +29,10 @@
 namespace wb {
 
 namespace {
+
+using graph2d::Batch;
+using graph2d::L1;
+using graph2d::U8;
 
 frmGraph2D* g_loaded = nullptr;
 
@@ -39,23 +44,6 @@ public:
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
-
-// Chart batch that ends on every path out of a handler.
-class Batch {
-public:
-    explicit Batch(chart2d::ChartView& v) : v_(v) { v_.beginUpdate(); }
-    ~Batch() { v_.endUpdate(); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    chart2d::ChartView& v_;
-};
-
-QString L1(const std::string& latin1) {
-    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
-QString U8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 // Number text of a box: the shortest decimal that reads back as the same float.
 QString BoxText(float v) {

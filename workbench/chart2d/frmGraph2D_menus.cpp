@@ -17,6 +17,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "frmGraph2D.h"
+#include "frmGraph2D_internal.h"
 #include "wbcore/helpers.h"
 #include "workbench/shell/appstate.h"
 
@@ -24,21 +25,9 @@ namespace wb {
 
 namespace {
 
-class Batch {
-public:
-    explicit Batch(chart2d::ChartView& v) : v_(v) { v_.beginUpdate(); }
-    ~Batch() { v_.endUpdate(); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    chart2d::ChartView& v_;
-};
-
-QString U8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-QString L1(const std::string& latin1) {
-    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
+using graph2d::Batch;
+using graph2d::L1;
+using graph2d::U8;
 
 constexpr int kReach = 4;  // pixels within which a point counts as under the cursor
 

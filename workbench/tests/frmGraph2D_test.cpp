@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "workbench/chart2d/chartcodes.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/shell/appstate.h"
 
@@ -94,10 +95,10 @@ protected:
     }
 
     // Opens the window for type as the main window would.
-    wb::frmGraph2D& Open(int type) {
+    wb::frmGraph2D& Open(int type, int mode = 2) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
-        ws.DiagramMode = 2;
+        ws.DiagramMode = mode;
         wbdiag::ShowDiagram2D(ws, type);
         auto& w = wb::frmGraph2D::Instance();
         w.show();
@@ -590,4 +591,45 @@ TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
     EXPECT_NEAR(w.SeriesOf(0, 1).points[0].y(), 79 + 273.15, 1e-4);
     EXPECT_NEAR(w.SeriesOf(0, 2).points[2].y(), 98 + 273.15, 1e-4);
     EXPECT_NEAR(w.SeriesOf(0, 2).points[2].x(), 0.3, 1e-6);
+}
+
+// p-x isotherm at 350 K shown in degrees Celsius: the caption of the fixed
+// temperature, the legend texts, and the pure vapour pressures at the ends.
+TEST_F(Graph2D, PxIsothermInCelsius) {
+    WorkbenchState& ws = wb::WS();
+    ws.FixedTemperature = 350;
+    ws.TInOffset = 273.15;
+    wb::frmGraph2D& w = Open(1, 1);
+    EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), QString::fromUtf8(" T = 76.85 °C"));
+    ASSERT_EQ(w.CurveCount(), 2);
+    EXPECT_EQ(w.SeriesOf(0, 1).legend, " LV350 K ");
+    EXPECT_EQ(w.SeriesOf(0, 2).legend, " VL350 K ");
+    for (int slot : {1, 2}) {
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 0),
+                    solvertest::AntoineKPa(solvertest::kEthanol, 350), 0.01);
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 1),
+                    solvertest::AntoineKPa(solvertest::kWater, 350), 0.01);
+    }
+}
+
+TEST(Graph2DCodes, StyleCodesOfTheWindow) {
+    using chart2d::LinePattern;
+    using chart2d::Symbol;
+    namespace cc = wb::chartcodes;
+    EXPECT_EQ(cc::Pattern(1), LinePattern::None);
+    EXPECT_EQ(cc::Pattern(2), LinePattern::Solid);
+    EXPECT_EQ(cc::Pattern(3), LinePattern::Dash);  // "Kurve gestrichelt"
+    EXPECT_EQ(cc::Pattern(4), LinePattern::Dot);   // "Kurve punktiert"
+    EXPECT_EQ(cc::Pattern(7), LinePattern::DashDot);
+    EXPECT_EQ(cc::Shape(1), Symbol::None);
+    EXPECT_EQ(cc::Shape(2), Symbol::FilledCircle);  // "Kreis voll"
+    EXPECT_EQ(cc::Shape(10), Symbol::OpenCircle);   // "Kreis hohl"
+    EXPECT_EQ(cc::PointStyleEntry(8), Symbol::OpenCircle);
+    EXPECT_EQ(cc::PointStyleEntry(11), Symbol::DiagonalCross);  // "X"
+    EXPECT_EQ(cc::PointStyleEntry(15), Symbol::None);           // "versteckt"
+    for (int code = 1; code <= 16; ++code) EXPECT_EQ(cc::ShapeCode(cc::Shape(code)), code);
+    EXPECT_EQ(cc::BorderType(0), chart2d::Border::None);
+    EXPECT_EQ(cc::BorderType(4), chart2d::Border::Plain);
+    EXPECT_EQ(cc::Crossing(1), chart2d::Placement::Zero);
+    EXPECT_EQ(cc::NumberPosition(3), chart2d::NumberPlace::AtMax);
 }
