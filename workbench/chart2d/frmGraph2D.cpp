@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -112,7 +113,17 @@ void frmGraph2D::Unload() {
         w->hide();
         return;
     }
-    w->close();
+    w->CloseWindow();
+}
+
+// Inside an MDI area the frame goes with the window.
+void frmGraph2D::CloseWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+    } else {
+        close();
+    }
 }
 
 std::function<void(frmGraph2D&)>& frmGraph2D::Placement() {
@@ -463,7 +474,17 @@ void frmGraph2D::SetZInputCaption() {
 
 bool frmGraph2D::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
+    if (e->type() == QEvent::ParentChange) {
+        // As an MDI child the window is activated through its frame.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, &frmGraph2D::FrameStateChanged,
+                    Qt::UniqueConnection);
+    }
     return QMainWindow::event(e);
+}
+
+void frmGraph2D::FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now) {
+    if ((now & Qt::WindowActive) && !(was & Qt::WindowActive)) Form_Activate();
 }
 
 void frmGraph2D::Form_Activate() {
@@ -522,7 +543,7 @@ void frmGraph2D::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void frmGraph2D::cmdEscGraph_Click() { close(); }
+void frmGraph2D::cmdEscGraph_Click() { CloseWindow(); }
 
 void frmGraph2D::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
@@ -881,7 +902,7 @@ void frmGraph2D::cmdZInput_Click() {
     const bool go = frmTpxInput::ShowModal(this);
     inModal_ = false;
     if (pendingUnload_) {
-        close();
+        CloseWindow();
         return;
     }
     if (!go) return;

@@ -150,6 +150,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    void CloseWindow();
+    void FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now);
     void BuildControls();
     void BuildMenus();
     void BuildFrames();

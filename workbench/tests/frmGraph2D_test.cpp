@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -632,4 +633,31 @@ TEST(Graph2DCodes, StyleCodesOfTheWindow) {
     EXPECT_EQ(cc::BorderType(4), chart2d::Border::Plain);
     EXPECT_EQ(cc::Crossing(1), chart2d::Placement::Zero);
     EXPECT_EQ(cc::NumberPosition(3), chart2d::NumberPlace::AtMax);
+}
+
+// As an MDI child: placed by the main window's hook, activated through its
+// frame, and unloaded together with the frame.
+TEST_F(Graph2D, LivesInAnMdiArea) {
+    WorkbenchState& ws = wb::WS();
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    wb::frmGraph2D::Placement() = [&area](wb::frmGraph2D& w) {
+        area.addSubWindow(&w);
+        w.show();
+    };
+    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D::Placement() = nullptr;
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "PARTIAL-Calc.");
+    ws.thermo.models.PhiPhiConcept = -1;
+    area.setActiveSubWindow(nullptr);
+    area.setActiveSubWindow(area.subWindowList().front());
+    EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "GLOBAL-Calc.");
+    wb::frmGraph2D::Unload();
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
