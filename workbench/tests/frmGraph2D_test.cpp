@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -490,6 +491,8 @@ TEST_F(Graph2D, XyDiagramPicture) {
     EXPECT_FALSE(w.findChild<QAction*>("mnuAddLegend")->isEnabled());
     w.resize(900, 640);
     w.grab().save(QDir::temp().filePath("frmGraph2D_xy.png"));
+    w.mnuKurvenDesign_Click();
+    w.grab().save(QDir::temp().filePath("frmGraph2D_curves.png"));
 }
 
 TEST_F(Graph2D, SizeAtLoadAndResizing) {
@@ -660,4 +663,53 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// Legend and tag switches, the design frames and what Esc presses.
+TEST_F(Graph2D, LegendTagsFramesAndEsc) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    {
+        wb::frmGraph2D& w = Open(4);
+        w.mnuAddLegend_Click();  // no legend texts yet
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui.boxes[0].text,
+                  "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
+        EXPECT_FALSE(w.Chart().model().legend.visible);
+        // Esc at load closes the window.
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ws.AutoDraw = -1;
+    wb::frmGraph2D& w = Open(4);
+    w.mnuDelLabels_Click();
+    EXPECT_FALSE(w.LabelOf(1).visible);
+    EXPECT_TRUE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
+    w.mnuAddLabels_Click();
+    EXPECT_TRUE(w.LabelOf(2).visible);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
+
+    // Right click on an empty part of the plot: the diagram design frame,
+    // whose "Schließen" then answers Esc; the window stays.
+    const chart2d::ChartModel& m = w.Chart().model();
+    w.Chart2D1_MouseDown(Qt::RightButton,
+                         chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}));
+    QWidget* tabs = w.findChild<QWidget*>("fraTabs");
+    EXPECT_TRUE(tabs->isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(tabs->isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), &w);
+    // "Kurven" shows the tabs of the occupied slots only.
+    w.mnuKurvenDesign_Click();
+    auto* tabK = w.findChild<QTabWidget*>("tabKurven");
+    EXPECT_TRUE(tabK->isTabVisible(1));
+    EXPECT_EQ(tabK->tabText(1), "K. 2");
+    EXPECT_FALSE(tabK->isTabVisible(2));
+    tabK->setCurrentIndex(1);
+    w.cmdDelKurv_Click();
+    EXPECT_TRUE(w.CurveSlotFree(2));
+    EXPECT_EQ(w.CurveCount(), 1);
 }
