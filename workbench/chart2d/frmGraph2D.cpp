@@ -150,7 +150,7 @@ std::function<void()>& frmGraph2D::GraphCalcExec() {
 // --- Loading -----------------------------------------------------------------
 
 frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
-    if (g_loaded) g_loaded->close();
+    Unload();  // one 2D window at a time
     g_loaded = this;
     setObjectName("frmGraph2D");
     setAttribute(Qt::WA_DeleteOnClose);
