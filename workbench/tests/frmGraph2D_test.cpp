@@ -471,12 +471,24 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     w.Chart2D1_MouseMove(last);
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
 
+    // Points of the mark series are never deleted, by click or by call.
+    ws.CoordinateWindow = {0, -10, 1, 400};
+    w.ApplyCoordinateWindow();
+    w.mnuMarky0_Click();
+    const size_t asked = ui.questions.size();
+    w.DeleteCurvePoint(28, 1);
+    const QPointF markEnd = chart2d::DataToPixel(m, {1.0, 0.0});
+    ASSERT_EQ(chart2d::NearestPoint(m, 0, markEnd).series, 27);
+    w.Chart2D1_MouseDown(Qt::LeftButton, markEnd);
+    EXPECT_EQ(ui.questions.size(), asked);
+    EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
+
     // Away from every point: the design hint.
     w.Chart2D1_MouseMove(chart2d::DataToPixel(m, {0.5, 395}));
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), " Klick rechts =>");
     EXPECT_TRUE(Child<QLabel>(w, "lblMausPosNr")->isHidden());
     // Right click on the curve opens its design tab.
-    w.Chart2D1_MouseDown(Qt::RightButton, last);
+    w.Chart2D1_MouseDown(Qt::RightButton, chart2d::DataToPixel(m, {0.9, 390}));
     EXPECT_TRUE(w.findChild<QWidget*>("fraKurven")->isVisible());
 }
 
