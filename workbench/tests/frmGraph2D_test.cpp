@@ -725,3 +725,41 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     EXPECT_TRUE(w.CurveSlotFree(2));
     EXPECT_EQ(w.CurveCount(), 1);
 }
+
+// Binodal diagram of a Redlich-Kister liquid (A = 3): one binodal at a time,
+// drawn as hollow circles; deleting it frees its slot for good.
+TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
+    WorkbenchState& ws = wb::WS();
+    ws = diagtest::MakeRK(3.0, 0.0);
+    ws.FixedPressure = kAtm;
+    ws.FixedTemperature = 320;
+    ws.AutoDraw = -1;
+    ws.DiagramType = 41;
+    wbdiag::ShowDiagram2D(ws, 41);
+    ws.CoordinateWindow = {0, 300, 1, 360};
+    ws.DiagramMode = 1;  // the gap is looked for at the fixed temperature
+    wb::frmGraph2D& w = wb::frmGraph2D::Instance();
+    ASSERT_EQ(w.CurveCount(), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    EXPECT_EQ(w.BinodalSlot(), 1);
+    const chart2d::Series& s = w.SeriesOf(0, 1);
+    EXPECT_EQ(s.legend, "Binodalkurve");
+    EXPECT_EQ(s.style.symbol, chart2d::Symbol::OpenCircle);
+    EXPECT_EQ(s.style.pattern, chart2d::LinePattern::None);
+    EXPECT_EQ(w.LabelOf(1).text, "");
+    // Split of A = 3: x2 = 0.070720 and 0.929280 (bisection by hand).
+    EXPECT_NEAR(s.points.front().x(), 0.070720, 1e-5);
+    EXPECT_NEAR(s.points.back().x(), 0.929280, 1e-5);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_EQ(w.BinodalSlot(), 1);
+    // "alle" frees the binodal's slot; a manual curve takes it, and the next
+    // binodal must not delete that curve.
+    w.mnuSubDelKurv_Click(0);
+    ws.ManualPointBuffer = {{0, 2, 0}, {310, 0.2f, 0}, {320, 0.4f, 0}};
+    w.cmdManuKurve_Click();
+    EXPECT_EQ(w.CurrentCurveSlot(), 1);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurveCount(), 2);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), 2u);
+    EXPECT_EQ(w.BinodalSlot(), 2);
+}
