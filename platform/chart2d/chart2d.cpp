@@ -242,6 +242,8 @@ Margins ResolvedMargins(const ChartModel& m) {
         if (m.y2.visible) {
             const Steps s = StepsOf(m.y2, ca.height(), 45);
             r.right += kTickMajor + kGap + NumbersWidth(m.y2, s);
+            if (!m.y2.title.isEmpty())
+                r.right += MultiLineSize(m.y2.titleFont, m.y2.title).height() + kGap;
         }
     }
     return r;
@@ -674,6 +676,42 @@ void DrawYAxis(QPainter& p, const Map& map, const Steps& s) {
     }
 }
 
+// The second y axis stands at the right edge, with its own range.
+void DrawY2Axis(QPainter& p, const Map& map) {
+    const ChartModel& m = map.m;
+    const Axis& a = m.y2;
+    if (!a.visible) return;
+    const QRectF& pr = map.pr;
+    const Steps s = StepsOf(a, pr.height(), 45);
+    auto toPixel = [&](double v) { return pr.bottom() - Fraction(a, v) * pr.height(); };
+    p.setPen(QPen(a.color, 1));
+    p.drawLine(QPointF(pr.right(), pr.top()), QPointF(pr.right(), pr.bottom()));
+    for (double v : UsesLog(a) ? LogValues(a, true) : Multiples(a, s.tick))
+        p.drawLine(QPointF(pr.right(), toPixel(v)), QPointF(pr.right() + kTickMinor, toPixel(v)));
+    const QFontMetricsF fm(a.numberFont);
+    p.setFont(a.numberFont);
+    double widest = 0;
+    for (double v : NumberValues(a, s)) {
+        const double py = toPixel(v);
+        p.drawLine(QPointF(pr.right(), py), QPointF(pr.right() + kTickMajor, py));
+        const QString t = NumberText(a, v, s.number);
+        const double tw = fm.horizontalAdvance(t);
+        widest = std::max(widest, tw);
+        p.drawText(
+            QRectF(pr.right() + kTickMajor + kGap, py - fm.height() / 2, tw + 2, fm.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, t);
+    }
+    if (!a.title.isEmpty()) {
+        const QSizeF ts = MultiLineSize(a.titleFont, a.title);
+        p.save();
+        p.translate(pr.right() + kTickMajor + 2 * kGap + widest + ts.height() / 2, pr.center().y());
+        p.rotate(-90);
+        DrawTextBlock(p, QRectF(-ts.width() / 2 - 1, -ts.height() / 2, ts.width() + 2, ts.height()),
+                      a.titleFont, a.color, a.title, Qt::AlignCenter);
+        p.restore();
+    }
+}
+
 void DrawTextBox(QPainter& p, const TextBox& t) {
     if (!t.visible || t.text.isEmpty()) return;
     const QRectF r = TextRect(t);
@@ -808,6 +846,7 @@ void render(const ChartModel& m, QPainter& p, const QRectF& target) {
     }
     DrawXAxis(p, map, sx);
     DrawYAxis(p, map, sy);
+    DrawY2Axis(p, map);
     p.setRenderHint(QPainter::Antialiasing, true);
 
     for (const Label& l : m.labels) DrawLabel(p, map, l);

@@ -136,6 +136,12 @@ struct Axis {
     NumberPlace numbers = NumberPlace::AtMin;
 };
 
+inline Axis HiddenAxis() {
+    Axis a;
+    a.visible = false;
+    return a;
+}
+
 struct Margins {
     bool autoLeft = true, autoRight = true, autoTop = true, autoBottom = true;
     double left = 0, right = 0, top = 0, bottom = 0;  // used when not automatic
@@ -159,7 +165,8 @@ struct ChartModel {
     TextBox header, footer;
     Legend legend;
     std::vector<Label> labels;
-    Axis x, y, y2;
+    Axis x, y;
+    Axis y2 = HiddenAxis();  // second y axis at the right, shown when asked for
     Layout layout;
 };
 

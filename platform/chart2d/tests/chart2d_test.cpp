@@ -169,6 +169,11 @@ TEST(Chart2D, RenderedCurveLiesWhereItsDataMap) {
     m.groups[0].series[1].points = {{0, 400}, {1, 300}};
     m.groups[0].series[1].style.lineColor = QColor(0, 0, 255);
     m.groups[0].series[1].visible = false;
+    m.y2.visible = true;  // a second axis narrows the plot from the right
+    m.y2.min = 0;
+    m.y2.max = 50;
+    m.y2.title = "p/kPa";
+    EXPECT_LT(chart2d::PlotRect(m).right(), chart2d::PlotRect(Model()).right() - 20);
     for (double scale : {1.0, 1.5}) {
         QImage img((m.layout.canvas * scale).toSize(), QImage::Format_ARGB32);
         img.fill(Qt::white);
