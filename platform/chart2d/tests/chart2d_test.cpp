@@ -1,0 +1,250 @@
+// The plot surface off screen: spacings, mapping, hit tests, batching, zoom
+// and the rendered picture.
+#include "platform/chart2d/chart2d.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include "platform/chart2d/chartview.h"
+#include "platform/chart2d/serialize.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "chart2d_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
+}
+
+chart2d::ChartModel Model() {
+    chart2d::ChartModel m;
+    m.layout.canvas = QSizeF(800, 600);
+    m.layout.chartArea = QRectF(5, 16, 640, 540);
+    m.x.min = 0;
+    m.x.max = 1;
+    m.y.min = 300;
+    m.y.max = 400;
+    m.x.title = "x";
+    m.y.title = "T/K";
+    m.y.titleVertical = true;
+    m.groups[0].series.resize(3);
+    return m;
+}
+
+}  // namespace
+
+TEST(Chart2D, NiceStepsAreOneTwoFiveTimesAPowerOfTen) {
+    struct Case {
+        double span;
+        int count;
+        double step;
+    };
+    for (const Case c : {Case{1, 5, 0.2}, Case{1, 10, 0.1}, Case{100, 5, 20}, Case{100, 4, 50},
+                         Case{0.003, 6, 0.0005}, Case{7, 7, 1}, Case{250, 5, 50}, Case{-1, 5, 0.2}})
+        EXPECT_NEAR(chart2d::NiceStep(c.span, c.count), c.step, c.step * 1e-9)
+            << c.span << " " << c.count;
+    EXPECT_EQ(chart2d::NiceStep(0, 5), 1.0);  // degenerate spans still give a step
+}
+
+TEST(Chart2D, DataPixelMappingRoundTripsLinearAndLog) {
+    App();
+    chart2d::ChartModel m = Model();
+    const QRectF pr = chart2d::PlotRect(m);
+    ASSERT_GT(pr.width(), 400);
+    // Corners of the axis ranges are the plot's corners.
+    EXPECT_NEAR(chart2d::DataToPixel(m, {0, 300}).x(), pr.left(), 1e-9);
+    EXPECT_NEAR(chart2d::DataToPixel(m, {0, 300}).y(), pr.bottom(), 1e-9);
+    EXPECT_NEAR(chart2d::DataToPixel(m, {1, 400}).y(), pr.top(), 1e-9);
+    const QPointF d(0.37, 351.5);
+    const QPointF back = chart2d::PixelToData(m, chart2d::DataToPixel(m, d));
+    EXPECT_NEAR(back.x(), d.x(), 1e-12);
+    EXPECT_NEAR(back.y(), d.y(), 1e-9);
+    m.y.logarithmic = true;
+    m.y.min = 1;
+    m.y.max = 1000;
+    // 10 and 100 split a three-decade axis in thirds.
+    EXPECT_NEAR(chart2d::DataToPixel(m, {0, 10}).y(), pr.bottom() - pr.height() / 3, 1e-6);
+    EXPECT_NEAR(chart2d::PixelToData(m, chart2d::DataToPixel(m, {0, 42})).y(), 42, 1e-9);
+}
+
+TEST(Chart2D, NearestPointSkipsHiddenSeriesAndMissingPoints) {
+    App();
+    chart2d::ChartModel m = Model();
+    m.groups[0].series[0].points = {{0.1, 310}, {0.5, 350}};
+    m.groups[0].series[1].points = {{0.5, chart2d::kMissing}};
+    m.groups[0].series[2].points = {{0.5, 351}};
+    m.groups[0].series[2].visible = false;
+    const QPointF at = chart2d::DataToPixel(m, {0.5, 350.5});
+    chart2d::Hit h = chart2d::NearestPoint(m, 0, at);
+    EXPECT_EQ(h.series, 0);
+    EXPECT_EQ(h.point, 1);
+    EXPECT_NEAR(h.distance, std::fabs(chart2d::DataToPixel(m, {0.5, 350}).y() - at.y()), 1e-9);
+    EXPECT_EQ(chart2d::NearestPoint(m, 1, at).series, -1);  // empty group
+    EXPECT_EQ(chart2d::RegionAt(m, at), chart2d::Region::Plot);
+    EXPECT_EQ(chart2d::RegionAt(m, {790, 590}), chart2d::Region::None);
+}
+
+TEST(Chart2D, NestedUpdatesRepaintOnce) {
+    App();
+    chart2d::ChartView v;
+    const int before = v.repaintRequests();
+    v.beginUpdate();
+    v.edit().x.max = 2;
+    v.beginUpdate();
+    v.edit().y.max = 5;
+    v.endUpdate();
+    EXPECT_EQ(v.repaintRequests(), before);
+    v.endUpdate();
+    EXPECT_EQ(v.repaintRequests(), before + 1);
+    v.endUpdate();  // an unmatched end does nothing
+    EXPECT_EQ(v.repaintRequests(), before + 1);
+    EXPECT_EQ(v.updateDepth(), 0);
+}
+
+TEST(Chart2D, ArmedZoomAppliesTheRectangleAndEscCancels) {
+    App();
+    chart2d::ChartView v;
+    v.resize(800, 600);
+    chart2d::ChartModel m = Model();
+    v.setModel(m);
+    v.show();
+    QRectF applied;
+    int cancelled = 0;
+    QObject::connect(&v, &chart2d::ChartView::zoomApplied, [&](QRectF r) { applied = r; });
+    QObject::connect(&v, &chart2d::ChartView::zoomCancelled, [&] { ++cancelled; });
+    const QPoint a = chart2d::DataToPixel(v.model(), {0.2, 380}).toPoint();
+    const QPoint b = chart2d::DataToPixel(v.model(), {0.6, 320}).toPoint();
+
+    // Without arming nothing zooms.
+    QTest::mousePress(&v, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&v, b);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, b);
+    EXPECT_EQ(v.model().x.max, 1.0);
+
+    // Esc during the drag.
+    v.armZoom();
+    QTest::mousePress(&v, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&v, b);
+    QTest::keyClick(&v, Qt::Key_Escape);
+    EXPECT_FALSE(v.zoomArmed());
+    EXPECT_EQ(cancelled, 1);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, b);
+    EXPECT_EQ(v.model().x.max, 1.0);
+
+    // A click while armed is not a zoom.
+    v.armZoom();
+    QTest::mouseClick(&v, Qt::LeftButton, {}, a);
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(v.model().x.min, 0.0);
+
+    v.armZoom();
+    QTest::mousePress(&v, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&v, b);
+    QTest::mouseRelease(&v, Qt::LeftButton, {}, b);
+    EXPECT_FALSE(v.zoomArmed());
+    EXPECT_NEAR(v.model().x.min, 0.2, 0.005);
+    EXPECT_NEAR(v.model().x.max, 0.6, 0.005);
+    EXPECT_NEAR(v.model().y.min, 320, 0.5);
+    EXPECT_NEAR(v.model().y.max, 380, 0.5);
+    EXPECT_EQ(applied.left(), v.model().x.min);
+    EXPECT_EQ(applied.bottom(), v.model().y.max);
+}
+
+// A red diagonal line reaches the pixels its data map to; a hidden series and
+// the scaled render into a larger target too.
+TEST(Chart2D, RenderedCurveLiesWhereItsDataMap) {
+    App();
+    chart2d::ChartModel m = Model();
+    m.x.gridPattern = chart2d::LinePattern::Dot;
+    m.y.gridPattern = chart2d::LinePattern::Dot;
+    m.groups[0].series[0].points = {{0, 300}, {1, 400}};
+    m.groups[0].series[0].style.lineColor = QColor(255, 0, 0);
+    m.groups[0].series[0].style.lineWidth = 2;
+    m.groups[0].series[1].points = {{0, 400}, {1, 300}};
+    m.groups[0].series[1].style.lineColor = QColor(0, 0, 255);
+    m.groups[0].series[1].visible = false;
+    m.y2.visible = true;  // a second axis narrows the plot from the right
+    m.y2.min = 0;
+    m.y2.max = 50;
+    m.y2.title = "p/kPa";
+    EXPECT_LT(chart2d::PlotRect(m).right(), chart2d::PlotRect(Model()).right() - 20);
+    for (double scale : {1.0, 1.5}) {
+        QImage img((m.layout.canvas * scale).toSize(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas * scale));
+        }
+        auto near = [&](QPointF px, QRgb want) {
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy) {
+                    const QColor c =
+                        img.pixelColor(int(px.x() * scale) + dx, int(px.y() * scale) + dy);
+                    if (qAbs(c.red() - qRed(want)) < 40 && qAbs(c.green() - qGreen(want)) < 40 &&
+                        qAbs(c.blue() - qBlue(want)) < 40)
+                        return true;
+                }
+            return false;
+        };
+        for (double x : {0.1, 0.3, 0.5, 0.9}) {
+            EXPECT_TRUE(near(chart2d::DataToPixel(m, {x, 300 + 100 * x}), qRgb(255, 0, 0)))
+                << x << " " << scale;
+            EXPECT_FALSE(near(chart2d::DataToPixel(m, {x, 400 - 100 * x}), qRgb(0, 0, 255)));
+        }
+    }
+}
+
+// The text form keeps everything; a damaged text changes nothing.
+TEST(Chart2D, TextFormRoundTripsAndRefusesDamage) {
+    App();
+    chart2d::ChartModel m = Model();
+    m.groups[0].series[0].points = {{0.1, 310.5}, {0.2, chart2d::kMissing}};
+    m.groups[0].series[0].legend = QString::fromUtf8("Löslichkeit");
+    m.groups[0].series[1].style.symbol = chart2d::Symbol::OpenTriangleDown;
+    m.groups[1].series.resize(2);
+    m.groups[1].series[1].points = {{0.5, 330}};
+    m.header.text = "Kopf\rzweite Zeile";
+    m.legend.visible = true;
+    m.y.logarithmic = true;
+    m.y.min = 1;
+    m.x.number = {false, 0.25};
+    chart2d::Label l;
+    l.text = "Tcr (1)";
+    l.rotation = 90;
+    l.anchor = chart2d::Anchor::East;
+    m.labels.push_back(l);
+    const QByteArray text = chart2d::ToText(m);
+    chart2d::ChartModel back;
+    back.layout.canvas = QSizeF(123, 45);
+    QString error;
+    ASSERT_TRUE(chart2d::FromText(text, back, error)) << error.toStdString();
+    EXPECT_EQ(chart2d::ToText(back), text);
+    EXPECT_EQ(back.layout.canvas, QSizeF(123, 45));
+    EXPECT_EQ(back.groups[0].series[0].points[1].y(), chart2d::kMissing);
+
+    struct Damage {
+        const char* from;
+        const char* to;
+    };
+    for (const Damage d :
+         {Damage{"\"format\": \"ostrel-chart2d\"", "\"format\": \"other\""},
+          Damage{"\"version\": 1", "\"version\": 2"}, Damage{"\"plotBox\": true", "\"plotBox\": 1"},
+          Damage{"\"symbol\": 15", "\"symbol\": 16"}, Damage{"\"legend\": {", "\"legende\": {"},
+          Damage{"\"min\": 0,", "\"min\": 2,"}}) {
+        QByteArray bad = text;
+        ASSERT_TRUE(bad.contains(d.from)) << d.from;
+        bad.replace(d.from, d.to);
+        chart2d::ChartModel kept = Model();
+        EXPECT_FALSE(chart2d::FromText(bad, kept, error)) << d.to;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(chart2d::ToText(kept), chart2d::ToText(Model())) << d.to;
+    }
+    chart2d::ChartModel kept = Model();
+    EXPECT_FALSE(chart2d::FromText(text.left(text.size() / 2), kept, error));
+}

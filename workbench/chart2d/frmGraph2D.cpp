@@ -1,0 +1,936 @@
+// The 2D diagram window: building, life cycle, drawing of computed curves,
+// the coordinate window, the component swap and the change of the fixed
+// condition.
+#include "frmGraph2D.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <charconv>
+#include <cmath>
+
+#include "chartcodes.h"
+#include "common/numformat.h"
+#include "common/textfile.h"
+#include "frmGraph2D_internal.h"
+#include "wbcore/helpers.h"
+#include "workbench/diagrams/diagrams.h"
+#include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/shell/appstate.h"
+
+namespace wb {
+
+namespace {
+
+using graph2d::Batch;
+using graph2d::L1;
+using graph2d::U8;
+
+frmGraph2D* g_loaded = nullptr;
+
+// Busy mouse pointer for the duration of a calculation.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// Number text of a box: the shortest decimal that reads back as the same float.
+QString BoxText(float v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
+}
+
+float BoxValue(const QLineEdit* e) {
+    const double v = common::LeadingNumber(e->text().toStdString());
+    float f = 0;
+    return common::RoundToSingle(v, f) ? f : 0.0f;
+}
+
+// A 32-bit value in the system's default number format (legend texts).
+std::string Default(float v) { return common::GeneralNumber(v, common::kSingleDigits); }
+
+std::string Pattern(double v, const char* pattern) {
+    std::string s = common::FormatPattern(v, pattern);
+    for (char& c : s)
+        if (c == ',') c = '.';
+    return s;
+}
+
+QFont Arial(int size, bool bold = false, bool italic = false) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+bool Inside(const wbcore::CoordWindowRec& w, float x, float y) {
+    return w.XMin < x && x < w.XMax && w.YMin < y && y < w.YMax;
+}
+
+// Types with the composition on the abscissa.
+bool CompositionAbscissa(int type) { return type < 200 && type != 7 && type != 183; }
+
+constexpr int kTwipsTop = 22;  // height of the command row (330 twips)
+
+}  // namespace
+
+// --- Window registry ---------------------------------------------------------
+
+frmGraph2D* frmGraph2D::Loaded() { return g_loaded; }
+
+frmGraph2D& frmGraph2D::Instance(QWidget* parent) {
+    if (g_loaded) return *g_loaded;
+    auto* w = new frmGraph2D(parent);
+    if (Placement())
+        Placement()(*w);
+    else
+        w->show();
+    return *w;
+}
+
+void frmGraph2D::Unload() {
+    frmGraph2D* w = g_loaded;
+    if (!w) return;
+    g_loaded = nullptr;
+    if (w->inModal_) {
+        // Called from inside one of the window's own handlers (the condition
+        // dialog): the handler closes the window when it returns.
+        w->pendingUnload_ = true;
+        w->hide();
+        return;
+    }
+    w->CloseWindow();
+}
+
+// Inside an MDI area the frame goes with the window.
+void frmGraph2D::CloseWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+std::function<void(frmGraph2D&)>& frmGraph2D::Placement() {
+    static std::function<void(frmGraph2D&)> f;
+    return f;
+}
+std::function<void()>& frmGraph2D::CompanionUnload() {
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& frmGraph2D::MainMenu() {
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& frmGraph2D::ShowGraphCalc() {
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& frmGraph2D::GraphCalcExec() {
+    static std::function<void()> f;
+    return f;
+}
+
+// --- Loading -----------------------------------------------------------------
+
+frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
+    Unload();  // one 2D window at a time
+    g_loaded = this;
+    setObjectName("frmGraph2D");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Graph");
+    if (!frmTpxInput::UnloadGraph2D()) frmTpxInput::UnloadGraph2D() = [] { frmGraph2D::Unload(); };
+    BuildControls();
+    BuildFrames();
+    BuildMenus();
+    FormLoad();
+}
+
+frmGraph2D::~frmGraph2D() {
+    if (g_loaded == this) g_loaded = nullptr;
+}
+
+void frmGraph2D::BuildControls() {
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+    auto button = [this](const char* name, const char* text) {
+        auto* b = new QPushButton(QString::fromUtf8(text), central_);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    cmdDraw_ = button("cmdDraw", "Zeichne Kurve");
+    cmdZInput_ = button("cmdZInput", "T/K =");
+    cmdTausch_ = button("cmdTausch", "1<=>2");
+    cmdGraphCalc_ = button("cmdGraphCalc", "Calc");
+    cmdFarbe_ = button("cmdFarbe", "Farbe");
+    cmdFarbVorwahl_ = button("cmdFarbVorwahl", "");
+    cmdZoom_ = button("cmdZoom", "Zoom");
+    cmdZoomReset_ = button("cmdZoomReset", "Reset");
+    cmdFarbe_->setToolTip(" Farbvorwahl für Kurve etc. ");
+    cmdFarbVorwahl_->setToolTip(" Farbvorwahl für Kurve etc. ");
+    struct Geo {
+        QPushButton* b;
+        int w;
+    };
+    int x = 0;
+    for (const Geo g : {Geo{cmdDraw_, 90}, Geo{cmdZInput_, 120}, Geo{cmdTausch_, 44},
+                        Geo{cmdGraphCalc_, 40}, Geo{cmdFarbe_, 44}, Geo{cmdFarbVorwahl_, 20},
+                        Geo{cmdZoom_, 44}, Geo{cmdZoomReset_, 44}}) {
+        g.b->setGeometry(x, 0, g.w, kTwipsTop);
+        x += g.w + 2;
+    }
+    auto label = [this](const char* name, const char* text, int left, int width) {
+        auto* l = new QLabel(QString::fromUtf8(text), central_);
+        l->setObjectName(name);
+        l->setGeometry(left, 2, width, kTwipsTop - 4);
+        l->setAutoFillBackground(true);
+        return l;
+    };
+    x += 6;
+    lblMausPosNr_ = label("lblMausPosNr", "#", x, 30);
+    lblMausPosX_ = label("lblMausPosX", "X =   ", x + 32, 110);
+    lblMausPosY_ = label("lblMausPosY", "Y =   ", x + 144, 110);
+    lblMausPosZ_ = label("lblMausPosZ", "Z =   ", x + 256, 130);
+    for (QLabel* l : {lblMausPosNr_, lblMausPosX_, lblMausPosY_, lblMausPosZ_}) l->hide();
+
+    chart_ = new chart2d::ChartView(central_);
+    chart_->setObjectName("Chart2D1");
+    chart_->move(0, kTwipsTop);
+    connect(chart_, &chart2d::ChartView::mouseMoved, this,
+            [this](QPointF p, Qt::MouseButtons) { Chart2D1_MouseMove(p); });
+    connect(chart_, &chart2d::ChartView::mousePressed, this,
+            [this](QPointF p, Qt::MouseButton b) { Chart2D1_MouseDown(b, p); });
+    connect(chart_, &chart2d::ChartView::mouseReleased, this,
+            [this](QPointF, Qt::MouseButton b) { Chart2D1_MouseUp(b); });
+    connect(chart_, &chart2d::ChartView::zoomApplied, this, [this](QRectF r) { ZoomApplied(r); });
+    connect(chart_, &chart2d::ChartView::zoomCancelled, this, [this] { ZoomEnded(); });
+
+    for (int i = 0; i < 2; ++i) {
+        statusPanel_[i] = new QLabel(this);
+        statusPanel_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+    }
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->addWidget(statusPanel_[0]);
+    statusBar()->addWidget(statusPanel_[1], 1);
+
+    connect(cmdDraw_, &QPushButton::clicked, this, [this] { cmdDraw_Click(); });
+    connect(cmdZInput_, &QPushButton::clicked, this, [this] { cmdZInput_Click(); });
+    connect(cmdTausch_, &QPushButton::clicked, this, [this] { cmdTausch_Click(); });
+    connect(cmdGraphCalc_, &QPushButton::clicked, this, [this] { cmdGraphCalc_Click(); });
+    connect(cmdZoom_, &QPushButton::clicked, this, [this] { cmdZoom_Click(); });
+    connect(cmdZoomReset_, &QPushButton::clicked, this, [this] { cmdZoomReset_Click(); });
+    auto preset = [this] {
+        const QColor c = QColorDialog::getColor(colourPreset_, this);
+        if (!c.isValid()) return;
+        colourPreset_ = c;
+        cmdFarbVorwahl_->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+    };
+    connect(cmdFarbe_, &QPushButton::clicked, this, preset);
+    connect(cmdFarbVorwahl_, &QPushButton::clicked, this, preset);
+}
+
+void frmGraph2D::SetStatus(int panel, const QString& text) {
+    statusPanel_[panel - 1]->setText(text);
+}
+
+void frmGraph2D::Message(int icon, const char* title, const std::string& text) {
+    if (!HasUI()) return;
+    const auto i = icon == 0   ? wbcore::MsgIcon::Critical
+                   : icon == 1 ? wbcore::MsgIcon::Exclamation
+                               : wbcore::MsgIcon::Information;
+    UI().ShowMessage(i, title, text);
+}
+
+chart2d::Series& frmGraph2D::CurveSeries(int n) {
+    return chart_->edit().groups[0].series[static_cast<size_t>(n - 1)];
+}
+
+chart2d::Label& frmGraph2D::ChartLabel(int n) {
+    return chart_->edit().labels[static_cast<size_t>(n - 1)];
+}
+
+const chart2d::Series& frmGraph2D::SeriesOf(int g, int n) const {
+    return chart_->model().groups[static_cast<size_t>(g)].series[static_cast<size_t>(n - 1)];
+}
+
+const chart2d::Label& frmGraph2D::LabelOf(int n) const {
+    return chart_->model().labels[static_cast<size_t>(n - 1)];
+}
+
+int frmGraph2D::CurveCount() const {
+    int n = 0;
+    for (int i = 1; i <= kCurveSlots; ++i)
+        if (!curveSlotFree_[static_cast<size_t>(i)]) ++n;
+    return n;
+}
+
+int frmGraph2D::PointSetCount() const {
+    int n = 0;
+    for (int i = 1; i <= kPointSets; ++i)
+        if (!pointSetFree_[static_cast<size_t>(i)]) ++n;
+    return n;
+}
+
+void frmGraph2D::FormLoad() {
+    wbcore::WorkbenchState& ws = WS();
+    int screenW = 1024, screenH = 768;
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        screenW = s->geometry().width();
+        screenH = s->geometry().height();
+    }
+    {
+        BusyPointer busy;
+        narrow_ = screenW < 800;
+        const int small = narrow_ ? 1 : 0;
+        pointSetFree_.fill(true);
+        curveSlotFree_.fill(true);
+        for (auto& t : thirdValues_) t.assign(1, 0.0f);
+        const double f = ws.DiagramFromXyEditor != 0 ? 0.78 : 1.0;
+        move(0, 0);
+        resize(static_cast<int>(0.75 * f * screenW), static_cast<int>(0.8 * f * screenH));
+        FormResize();
+
+        Batch batch(*chart_);
+        chart2d::ChartModel& m = chart_->edit();
+        const QSizeF canvas = m.layout.canvas;
+        m = chart2d::ChartModel{};
+        m.layout.canvas = canvas;
+
+        // Curve group: slots, corner, marks, partners.
+        m.groups[0].series.assign(kCurveSeries, chart2d::Series{});
+        for (int i = 1; i <= kCurveSeries; ++i) {
+            chart2d::Series& s = m.groups[0].series[static_cast<size_t>(i - 1)];
+            s.style.lineColor = s.style.symbolColor = colourPreset_;
+            s.style.pattern = chart2d::LinePattern::Solid;
+            s.style.symbol = chart2d::Symbol::None;
+            s.style.symbolSize = 1;
+            s.visible = i <= kCurveSlots;
+        }
+        // Point group.
+        m.groups[1].series.assign(kPointSets, chart2d::Series{});
+        for (int i = 1; i <= kPointSets; ++i) {
+            chart2d::Series& s = m.groups[1].series[static_cast<size_t>(i - 1)];
+            s.style.pattern = chart2d::LinePattern::None;
+            s.style.symbolSize = 5;
+            s.style.symbolColor = colourPreset_;
+            s.style.symbol = chartcodes::PointStyleEntry(i - 1);
+        }
+        // Labels: curve tags 1-24, label 25, mark texts 26-37.
+        m.labels.assign(37, chart2d::Label{});
+        for (int i = 1; i <= kCurveSlots; ++i) {
+            chart2d::Label& l = m.labels[static_cast<size_t>(i - 1)];
+            l.text = QString::fromStdString(common::PrintInt(i));
+            l.toPoint = true;
+            l.group = 0;
+            l.series = i - 1;
+            l.point = 0;
+            l.offset = 10;
+            l.color = Qt::black;
+            l.background = Qt::white;
+            l.font = Arial(9 - small);
+            l.visible = false;
+        }
+        for (int i = 26; i <= 37; ++i) {
+            chart2d::Label& l = m.labels[static_cast<size_t>(i - 1)];
+            l.offset = 3;
+            l.font = Arial(9 - small, true, true);
+            l.visible = false;
+        }
+
+        // Chart area, margins, colours.
+        m.layout.outerBorder = chartcodes::BorderType(0);
+        m.layout.outerBorderWidth = 1;
+        m.layout.chartAreaBorder = chart2d::Border::None;
+        m.layout.chartArea = QRectF(5, 16, 0.8 * canvas.width(), 0.9 * canvas.height());
+        m.layout.chartAreaBackground = Qt::white;
+        m.layout.margins = chart2d::Margins{};
+        m.layout.plotBox = true;
+
+        // Axes.
+        m.x.visible = m.y.visible = true;
+        m.y2.visible = false;
+        m.x.title = L1(ws.XAxisCaption);
+        m.y.title = L1(ws.YAxisCaption);
+        m.y.titleVertical = true;
+        for (chart2d::Axis* a : {&m.x, &m.y, &m.y2}) {
+            a->titleFont = a->numberFont = Arial(10 - small);
+            a->numbers = chartcodes::NumberPosition(2);
+            a->crossing = chartcodes::Crossing(2);
+        }
+        gridLinePattern_ = 4;
+
+        // Legend.
+        m.legend.visible = false;
+        m.legend.borderWidth = 1;
+        m.legend.border = chartcodes::BorderType(4);
+        m.legend.font = Arial(8);
+        m.legend.orientation = chart2d::Orientation::Vertical;
+        m.legend.pos = QPointF(m.layout.chartArea.width() - 10, m.layout.chartArea.height() / 2);
+
+        // Header and footer.
+        m.header.text = L1(ws.DiagramTitle);
+        m.header.font = Arial(11 - small);
+        m.header.border = chart2d::Border::None;
+        m.header.pos = QPointF(
+            std::max(1.0, (m.layout.chartArea.width() - chart2d::TextSize(m.header).width()) / 2),
+            5);
+        m.footer.font = Arial(10 - small);
+        m.footer.pos = QPointF(5, m.layout.chartArea.height() - 5);
+
+        // White sheet.
+        m.layout.outerBackground = Qt::white;
+        m.header.color = m.footer.color = Qt::black;
+        m.header.background = m.footer.background = Qt::white;
+        m.layout.chartAreaBackground = Qt::white;
+        m.x.color = m.y.color = Qt::black;
+        for (chart2d::Axis* a : {&m.x, &m.y}) {
+            a->gridPattern = chartcodes::Pattern(gridLinePattern_);
+            a->gridColor = QColor(143, 143, 143);
+        }
+        m.layout.plotBackground = Qt::white;
+        m.legend.color = Qt::black;
+        legendColourPreset_ = Qt::white;
+        m.legend.background = legendColourPreset_;
+    }
+    cmdFarbVorwahl_->setStyleSheet(
+        QStringLiteral("background-color: %1").arg(colourPreset_.name()));
+    for (QAction* a : {mnuDelDiagonale_, mnuDely1_, mnuDely0_, mnuDelPnd_, mnuDelpCr_, mnuDelML_,
+                       mnuDelTcr_, mnuDel3PhasePoint_, mnuDelTangente_, mnuDelLegend_,
+                       mnuDelLegendZeile_, mnuPunktDesign_, mnuDelKurv_})
+        a->setEnabled(false);
+    for (int i = 0; i <= kCurveSlots; ++i)
+        mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(false);
+    for (int i = 1; i <= kPointSets; ++i)
+        mnusubDelPoints_[static_cast<size_t>(i)]->setEnabled(false);
+
+    // The coordinate window through the boxes, as the user's OK would.
+    ApplyCoordinateWindow();
+    SetCoordBoxes(ws.CoordinateWindow);
+    cmdCoord_OK_Click();
+    optScaling_Click(0);
+    SetZInputCaption();
+    cancelButton_ = nullptr;  // Esc closes the window (cmdEscGraph)
+
+    if (ws.DiagramType < 200 && ws.AutoDraw != 0) {
+        cmdDraw_Click();
+        UpdateComponentFooter();
+    }
+    if (ws.ConsistencyTestMode != 0) {
+        for (QPushButton* b :
+             {cmdDraw_, cmdGraphCalc_, cmdZInput_, cmdFarbe_, cmdFarbVorwahl_, cmdTausch_})
+            b->hide();
+        SetStatus(2,
+                  "Datenanalyse: Durchschnittswert delta(y) < 0,01 bedeutet brauchbare "
+                  "exper. Dampfphasenwerte  ");
+        mnuDelLabels_Click();
+    }
+    if (ws.DistillationMode != 0) {
+        cmdDraw_->hide();
+        mnuDelLabels_Click();
+        if (ws.DiagramType >= 200 && ws.DiagramType <= 202)
+            for (QPushButton* b : {cmdGraphCalc_, cmdZInput_, cmdTausch_}) b->hide();
+    }
+    Form_Activate();
+}
+
+void frmGraph2D::SetZInputCaption() {
+    const wbcore::WorkbenchState& ws = WS();
+    switch (ws.DiagramMode) {
+        case 1:
+            fixedTFormat_ = ws.TInOffset == 0 ? "######0.00# K" : "#####0.00# °C";
+            cmdZInput_->setText(U8(" T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
+                                                     fixedTFormat_.toUtf8().constData())));
+            break;
+        case 2:
+            cmdZInput_->setText(U8(" p = " + Pattern(ws.FixedPressure, "######0.0## kPa")));
+            break;
+        case 3:
+            cmdZInput_->setText(U8(" x2(L) = " + Pattern(ws.FixedX2, "0.00#")));
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Activation, resizing, closing -------------------------------------------
+
+bool frmGraph2D::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    if (e->type() == QEvent::ParentChange) {
+        // As an MDI child the window is activated through its frame.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, &frmGraph2D::FrameStateChanged,
+                    Qt::UniqueConnection);
+    }
+    return QMainWindow::event(e);
+}
+
+void frmGraph2D::FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now) {
+    if ((now & Qt::WindowActive) && !(was & Qt::WindowActive)) Form_Activate();
+}
+
+void frmGraph2D::Form_Activate() {
+    const wbcore::WorkbenchState& ws = WS();
+    const int t = ws.DiagramType;
+    auto in = [t](std::initializer_list<int> types) {
+        for (int k : types)
+            if (k == t) return true;
+        return false;
+    };
+    mnuPunktDesign_->setEnabled(!SeriesOf(1, 1).points.empty());
+    if (in({7, 183})) cmdTausch_->setEnabled(false);
+    mnuMarky0_->setEnabled(!in({3, 6}));
+    mnuMarky1_->setEnabled(!in({3, 6}));
+    mnuAddDiagonale_->setVisible(in({3, 6}));
+    SetStatus(1, ws.thermo.models.PhiPhiConcept != 0 ? "GLOBAL-Calc." : "PARTIAL-Calc.");
+}
+
+void frmGraph2D::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (chart_) {
+        FormResize();
+        UpdateComponentFooter();
+    }
+}
+
+void frmGraph2D::FormResize() {
+    const int w = central_->width(), h = central_->height();
+    Batch batch(*chart_);
+    const bool wide = w > 23, high = h > kTwipsTop + 23;
+    chart_->resize(wide ? w - 3 : 0, high ? h - kTwipsTop - 2 : 0);
+    chart2d::ChartModel& m = chart_->edit();
+    m.layout.canvas = QSizeF(chart_->width(), chart_->height());
+    if (wide) {
+        m.layout.chartArea.setWidth(0.8 * chart_->width());
+        m.legend.pos.setX(m.layout.chartArea.width() - 10);
+    }
+    if (high) {
+        m.layout.chartArea.setHeight(0.9 * chart_->height());
+        m.legend.pos.setY(m.layout.chartArea.height() / 2);
+    }
+    m.footer.pos.setY(m.layout.chartArea.height() - 5);
+    ShowSwapState();
+}
+
+void frmGraph2D::ShowSwapState() {
+    cmdTausch_->setStyleSheet(WS().Component1Index == 2 ? "background-color: rgb(255, 224, 192)"
+                                                        : "");
+}
+
+void frmGraph2D::closeEvent(QCloseEvent* e) {
+    if (g_loaded == this) g_loaded = nullptr;
+    chart_->disarmZoom();
+    unsetCursor();
+    if (CompanionUnload()) CompanionUnload()();
+    e->accept();
+}
+
+void frmGraph2D::cmdEscGraph_Click() { CloseWindow(); }
+
+void frmGraph2D::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        if (chart_->zoomArmed()) {
+            chart_->disarmZoom();
+            ZoomEnded();
+        } else if (cancelButton_) {
+            cancelButton_->click();
+        } else {
+            cmdEscGraph_Click();
+        }
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+// --- Drawing computed curves -------------------------------------------------
+
+void frmGraph2D::cmdDraw_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    std::vector<wbcore::CurvePointRec> curve1(2), curve2(2), copy;
+    std::vector<double> X(static_cast<size_t>(ws.thermo.mix.NumComponents + 1), 0.0);
+    HideDesignFrames();
+    thermo::Flag outside = 0, abort = 0;
+    std::string label;
+    {
+        BusyPointer busy;
+        wbdiag::CurveSink sink;
+        sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
+            if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
+        };
+        sink.StatusText = [this](std::string_view t) { SetStatus(2, U8(std::string(t))); };
+        const float tLimit = static_cast<float>(ws.CoordinateWindow.YMax + ws.TOutOffset);
+        wbdiag::CalcCurve(ws, sink, ws.DiagramType, ws.FixedTemperature, ws.FixedPressure,
+                          ws.FixedX2, curve1, curve2, X, ws.Component1Index, ws.Component2Index,
+                          outside, ws.DrawRealCurve, tLimit, ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2,
+                          ws.GapVapour, label, abort);
+    }
+    if (abort != 0) return;
+    if (outside != 0)
+        Message(1, "WARNUNG",
+                "Kurve außerhalb des aktuellen Koordinatenfensters\n\n"
+                "Vergrößern Sie das Koordinatenfenster.");
+    mnuDelKurv_->setEnabled(true);
+    mnuSubDelKurv_[0]->setEnabled(true);
+
+    const int type = ws.DiagramType;
+    const std::string T = Default(static_cast<float>(ws.FixedTemperature));
+    const std::string p = Default(static_cast<float>(ws.FixedPressure));
+    const std::string x2 = Default(ws.FixedX2);
+    const std::string i1 = common::PlainInt(ws.Component1Index);
+    const std::string i2 = common::PlainInt(ws.Component2Index);
+    for (int a = 1; a <= ws.CurvesPerDraw; ++a) {
+        copy = a == 2 ? curve2 : curve1;
+        if (type == 41 && binodalSlot_ > 0) mnuSubDelKurv_Click(binodalSlot_);
+        bool full = false;
+        AllocateCurveSlot(currentCurveSlot_, copy, full);
+        if (full) return;
+        const int slot = currentCurveSlot_;
+        if (type == 41) binodalSlot_ = slot;
+        // Every third value of the curve, however long it is.
+        const int count = copy.empty() ? 0 : static_cast<int>(copy[0].X);
+        std::vector<float>& third = thirdValues_[static_cast<size_t>(slot)];
+        third.assign(static_cast<size_t>(std::max(count, 0) + 1), 0.0f);
+        for (int i = 0; i <= count && i < static_cast<int>(copy.size()); ++i)
+            third[static_cast<size_t>(i)] = copy[static_cast<size_t>(i)].Z;
+
+        std::string legend, tag;
+        bool hasText = true;
+        switch (type) {
+            case 1:
+                legend = (a == 1 ? " LV" : " VL") + T + " K ";
+                tag = a == 1 ? "LV" : "VL";
+                break;
+            case 4:
+                legend = (a == 1 ? " LV" : " VL") + p + " kPa ";
+                tag = a == 1 ? "LV" : "VL";
+                break;
+            case 5:
+            case 51:
+                legend = tag = "K" + (a == 1 ? i1 : i2);
+                break;
+            case 7:
+            case 183:
+                legend = "x2 =" + x2;
+                tag = common::PlainInt(slot);
+                break;
+            case 8:
+            case 82:
+                legend = tag = "f" + (a == 1 ? i2 : i1);
+                break;
+            case 81:
+            case 83:
+                legend = tag = "ln(f" + (a == 1 ? i2 : i1) + ")";
+                break;
+            case 41:
+                legend = "Binodalkurve";
+                tag.clear();
+                break;
+            default:
+                hasText = false;
+                break;
+        }
+        {
+            Batch batch(*chart_);
+            chart2d::Series& s = CurveSeries(slot);
+            if (hasText) {
+                s.legend = U8(legend);
+                ChartLabel(slot).text = U8(tag);
+            }
+            if (type == 41) {
+                s.style.symbol = chartcodes::Shape(10);
+                s.style.symbolSize = 4;
+                s.style.pattern = chartcodes::Pattern(1);
+            } else {
+                s.style.symbol = chartcodes::Shape(1);
+                s.style.pattern = chartcodes::Pattern(2);
+            }
+        }
+        bool noneInside = false;
+        DrawCurve(slot, copy, noneInside);
+        if (LabelOf(slot).visible) mnuDelLabels_->setEnabled(true);
+    }
+    if (type == 3 || type == 6) mnuAddDiagonale_Click();
+    if (type == 9) mnuMarky0_Click();
+    if (type == 8) mnuMarky1_Click();
+}
+
+void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points,
+                                   bool& Full) {
+    Full = false;
+    int free = 0;
+    for (int i = 1; i <= kCurveSlots && free == 0; ++i)
+        if (curveSlotFree_[static_cast<size_t>(i)]) free = i;
+    if (free == 0) {
+        Full = true;
+        Message(1, "WARNUNG",
+                "Maximal " + common::PlainNumber(kCurveSlots, common::kSingleDigits) +
+                    " Kurven möglich\nLöschen Sie vorhandene Kurven");
+        return;
+    }
+    Slot = free;
+    const wbcore::CoordWindowRec& w = WS().CoordinateWindow;
+    const int count = Points.empty() ? 0 : std::max(0, static_cast<int>(Points[0].X));
+    Batch batch(*chart_);
+    chart2d::Series& s = CurveSeries(Slot);
+    s.legend = QString::fromStdString(common::PlainInt(Slot));
+    s.points.assign(static_cast<size_t>(count), QPointF(0, 0));
+    curveSlotFree_[static_cast<size_t>(Slot)] = false;
+    s.style.lineColor = s.style.symbolColor = colourPreset_;
+    mnuDelKurv_->setEnabled(true);
+    mnuSubDelKurv_[0]->setEnabled(true);
+    // Tags of different slots sit at different places along their curves.
+    int n = 0;
+    for (int i = std::min(count, static_cast<int>(Points.size()) - 1); i >= 1 && n == 0; --i)
+        if (Points[static_cast<size_t>(i)].X < w.XMax) n = i;
+    const double at = std::nearbyint(n / 1.2 - 0.03 * n * Slot);
+    chart2d::Label& tag = ChartLabel(Slot);
+    tag.toPoint = true;
+    tag.group = 0;
+    tag.series = Slot - 1;
+    tag.point = std::max(0, static_cast<int>(at) - 1);
+}
+
+void frmGraph2D::DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& Points,
+                           bool& NoneInside) {
+    NoneInside = true;
+    const wbcore::CoordWindowRec& w = WS().CoordinateWindow;
+    const int count = Points.empty() ? 0 : std::max(0, static_cast<int>(Points[0].X));
+    Batch batch(*chart_);
+    chart2d::Series& s = CurveSeries(Slot);
+    s.visible = true;
+    s.points.assign(static_cast<size_t>(count), QPointF(0, 0));
+    const int have = std::min(count, static_cast<int>(Points.size()) - 1);
+    for (int i = 1; i <= have; ++i) {
+        const wbcore::CurvePointRec& r = Points[static_cast<size_t>(i)];
+        s.points[static_cast<size_t>(i - 1)] = QPointF(r.X, r.Y);
+        if (NoneInside && Inside(w, r.X, r.Y)) NoneInside = false;
+    }
+    if (have < count) {
+        s.points.resize(static_cast<size_t>(std::max(have, 0)));
+        Message(0, "Message from SUB DrawCurve", "Index außerhalb des gültigen Bereichs");
+        return;
+    }
+    ChartLabel(Slot).visible = true;
+}
+
+// --- Coordinate window -------------------------------------------------------
+
+void frmGraph2D::SetCoordBoxes(const wbcore::CoordWindowRec& w) {
+    coord_[1]->setText(BoxText(w.XMin));
+    coord_[2]->setText(BoxText(w.XMax));
+    coord_[3]->setText(BoxText(w.YMin));
+    coord_[4]->setText(BoxText(w.YMax));
+}
+
+void frmGraph2D::mnuCoord_Click() {
+    HideDesignFrames();
+    SetCoordBoxes(WS().CoordinateWindow);
+    ShowFrame(fraCoordInput_, cmdCoord_Esc_);
+    coord_[1]->setFocus();
+}
+
+void frmGraph2D::cmdCoord_OK_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    const float a = BoxValue(coord_[1]), b = BoxValue(coord_[2]), c = BoxValue(coord_[3]),
+                d = BoxValue(coord_[4]);
+    if (a < b && c < d) {
+        ws.CoordinateWindow = {a, c, b, d};
+        fraCoordInput_->hide();
+        ApplyCoordinateWindow();
+    } else {
+        Message(0, "EINGABE-FEHLER", "Untere Grenze muss kleiner als obere Grenze sein");
+        SetCoordBoxes(ws.CoordinateWindow);
+    }
+    for (int i : {1, 0, 1, 0}) optScaling_Click(i);
+}
+
+void frmGraph2D::cmdCoord_Esc_Click() { fraCoordInput_->hide(); }
+
+void frmGraph2D::ApplyCoordinateWindow() {
+    const wbcore::CoordWindowRec& w = WS().CoordinateWindow;
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    m.x.min = w.XMin;
+    m.x.max = w.XMax;
+    m.y.min = m.y2.min = w.YMin;
+    m.y.max = m.y2.max = w.YMax;
+    chart2d::Series& corner = CurveSeries(25);
+    corner.visible = false;
+    corner.points = {QPointF(w.XMin, w.YMin), QPointF(w.XMax, w.YMax)};
+}
+
+void frmGraph2D::optScaling_Click(int index) {
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    for (chart2d::Axis* a : {&m.x, &m.y}) {
+        if (index == 0) {
+            a->grid.automatic = a->tick.automatic = a->number.automatic = true;
+        } else {
+            a->grid.automatic = a->tick.automatic = false;
+        }
+    }
+    chart2d::UpdateAutoSpacings(m);
+}
+
+// --- Zoom --------------------------------------------------------------------
+
+void frmGraph2D::cmdZoom_Click() {
+    HideDesignFrames();
+    chart_->setCursor(Qt::CrossCursor);
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& m = chart_->edit();
+        m.x.crossing = chartcodes::Crossing(2);
+        m.y.crossing = chartcodes::Crossing(2);
+    }
+    chart_->armZoom();
+    chart_->setFocus();
+}
+
+// Only the end of an armed zoom writes the coordinate window, and only a
+// window with increasing limits.
+void frmGraph2D::ZoomApplied(QRectF data) {
+    wbcore::WorkbenchState& ws = WS();
+    wbcore::CoordWindowRec w{};
+    float v[4];
+    const double raw[4] = {data.left(), data.top(), data.right(), data.bottom()};
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) ok = ok && common::RoundToSingle(raw[i], v[i]);
+    if (ok) {
+        w = {v[0], v[1], v[2], v[3]};
+        if (CompositionAbscissa(ws.DiagramType)) {
+            w.XMin = std::max(w.XMin, 0.0f);
+            w.XMax = std::min(w.XMax, 1.0f);
+        }
+        ok = w.XMin < w.XMax && w.YMin < w.YMax;
+    }
+    if (ok) ws.CoordinateWindow = w;
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& m = chart_->edit();
+        const wbcore::CoordWindowRec& c = ws.CoordinateWindow;
+        m.x.min = c.XMin;
+        m.x.max = c.XMax;
+        m.y.min = m.y2.min = c.YMin;
+        m.y.max = m.y2.max = c.YMax;
+        chart2d::UpdateAutoSpacings(m);
+    }
+    ZoomEnded();
+}
+
+void frmGraph2D::ZoomEnded() { chart_->unsetCursor(); }
+
+void frmGraph2D::cmdZoomReset_Click() {
+    Batch batch(*chart_);
+    chart_->disarmZoom();
+    chart_->unsetCursor();
+    cmdCoord_OK_Click();
+}
+
+// --- Swap and fixed condition -----------------------------------------------
+
+void frmGraph2D::cmdTausch_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    const int type = ws.DiagramType;
+    const bool fixedComposition = type == 7 || type == 183;
+    const bool xy = type == 3 || type == 6;
+    if (!fixedComposition) {
+        const int a = ws.Component1Index;
+        ws.Component1Index = 3 - a;
+        ws.Component2Index = a;
+        ShowSwapState();
+        UpdateComponentFooter();
+        {
+            Batch batch(*chart_);
+            for (int i = 1; i <= kCurveSlots; ++i)
+                for (QPointF& pt : CurveSeries(i).points) {
+                    pt.setX(1 - pt.x());
+                    if (xy) pt.setY(1 - pt.y());
+                }
+        }
+        if (ws.DistillationMode != 0) {
+            mnuDely1_Click();
+            mnuDely0_Click();
+            mnuDelpCr_Click();
+            mnuDelPnd_Click();
+            mnuDelTcr_Click();
+            mnuDel3PhasePoint_Click();
+            mnuDelTangente_Click();
+        } else {
+            Batch batch(*chart_);
+            auto mirror = [this](int series, int upTo) {
+                auto& pts = CurveSeries(series).points;
+                for (int j = 0; j < upTo && j < static_cast<int>(pts.size()); ++j)
+                    pts[static_cast<size_t>(j)].setX(1 - pts[static_cast<size_t>(j)].x());
+            };
+            mirror(32, 1);
+            mirror(33, 2);
+            mirror(34, 2);
+            if (tangentShown_) mirror(35, 3);
+        }
+        Batch batch(*chart_);
+        for (int i = 1; i <= kPointSets; ++i)
+            for (QPointF& pt : chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].points) {
+                pt.setX(1 - pt.x());
+                if (xy) pt.setY(1 - pt.y());
+            }
+    }
+    if (GraphCalcExec()) GraphCalcExec()();
+}
+
+void frmGraph2D::cmdZInput_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    inModal_ = true;
+    const bool go = frmTpxInput::ShowModal(this);
+    inModal_ = false;
+    if (pendingUnload_) {
+        CloseWindow();
+        return;
+    }
+    if (!go) return;
+    switch (ws.DiagramMode) {
+        case 1: {
+            SetZInputCaption();
+            constexpr double kR = 8.31451;
+            ws.FuncUnitFactor = ws.FuncUnit == 0 ? 1.0f
+                                : ws.FuncUnit == 1
+                                    ? static_cast<float>(1 / kR)
+                                    : static_cast<float>(1 / (kR * ws.FixedTemperature));
+            break;
+        }
+        case 2:
+            SetZInputCaption();
+            binodalSlot_ = 0;
+            break;
+        case 3:
+            SetZInputCaption();
+            break;
+        default:
+            break;
+    }
+    if (ws.AutoDraw != 0) cmdDraw_Click();
+}
+
+void frmGraph2D::cmdGraphCalc_Click() {
+    if (ShowGraphCalc()) ShowGraphCalc()();
+}
+
+}  // namespace wb

@@ -1,0 +1,218 @@
+#pragma once
+// The 2D diagram window: one chart with two groups (curve slots 1-24, the
+// corner series 25, the mark series 26-37, partner series 38-61; measured
+// point sets 1-12), the command row, the mouse readout, the status bar, the
+// floating frames and the window's own menu bar. Built from the shared state
+// that ShowDiagram2D wrote; other windows press its hidden buttons through
+// the public methods below.
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/chart2d/chartview.h"
+#include "wbcore/workbench_state.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace wb {
+
+class frmGraph2D : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kCurveSlots = 24;
+    static constexpr int kPointSets = 12;
+    static constexpr int kCurveSeries = 61;
+
+    // Form_Load: builds the window from the shared state and, with automatic
+    // drawing on, draws at once.
+    explicit frmGraph2D(QWidget* parent = nullptr);
+    ~frmGraph2D() override;
+
+    // The loaded window, or nullptr.
+    static frmGraph2D* Loaded();
+    // The loaded window; referring to it loads it when none is loaded, placed
+    // by Placement() (the main window puts it into its MDI area) or else
+    // shown on its own.
+    static frmGraph2D& Instance(QWidget* parent = nullptr);
+    // Closes the loaded window, if any; its diagram is discarded.
+    static void Unload();
+    static std::function<void(frmGraph2D&)>& Placement();
+    // What closing also unloads (the point calculator, the McCabe-Thiele
+    // dialog), what "&Hauptmenü" does, how "Calc" opens the point calculator
+    // and how the swap re-presses its calculation: set by their owners.
+    static std::function<void()>& CompanionUnload();
+    static std::function<void()>& MainMenu();
+    static std::function<void()>& ShowGraphCalc();
+    static std::function<void()>& GraphCalcExec();
+
+    // --- Command buttons, visible and hidden ---
+    void cmdDraw_Click();
+    void cmdTausch_Click();
+    void cmdZInput_Click();
+    void cmdGraphCalc_Click();
+    void cmdTangente_Click();
+    void cmdManuPoints_Click();
+    void cmdManuKurve_Click();
+    void cmdBatchDist_Click();
+    void cmdZoom_Click();
+    void cmdZoomReset_Click();
+    void cmdEscGraph_Click();
+
+    // --- Life cycle ---
+    void Form_Activate();
+    void UpdateComponentFooter();
+
+    // --- Curves ---
+    void AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& Full);
+    void DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& NoneInside);
+    void DeleteCurvePoint(int Series, int Point);
+
+    // --- Coordinate window ---
+    void mnuCoord_Click();
+    void cmdCoord_OK_Click();
+    void cmdCoord_Esc_Click();
+    void ApplyCoordinateWindow();
+    void optScaling_Click(int index);
+
+    // --- Menus, deletion, frames ---
+    void mnuDelete_Click();
+    void mnuDesign_Click();
+    void mnuSubDelKurv_Click(int Index);
+    void mnusubDelPoints_Click(int Index);
+    void cmdDelKurv_Click();
+    void cmdDelPoints_Click();
+    void cmdMsgDelPoint_Click();
+    void mnuDelTotal_Click();
+    void mnuAddLegend_Click();
+    void mnuDelLegend_Click();
+    void mnuDelLegendZeile_Click();
+    void mnuAddLabels_Click();
+    void mnuDelLabels_Click();
+    bool LegendTextsEmpty() const;
+    void HideDesignFrames();
+    void mnuDesignMore_Click();
+    void mnuPunktDesign_Click();
+    void mnuKurvenDesign_Click();
+    void mnuHaupt_Click();
+
+    // --- Marks ---
+    void mnuAddDiagonale_Click();
+    void mnuMarky0_Click();
+    void mnuMarky1_Click();
+    void Marky_Konsistenz();
+    void mnuDelDiagonale_Click();
+    void mnuDely0_Click();
+    void mnuDely1_Click();
+    void mnuDelPnd_Click();
+    void mnuDelpCr_Click();
+    void mnuDelTcr_Click();
+    void mnuDelML_Click();
+    void mnuDel3PhasePoint_Click();
+    void mnuDelTangente_Click();
+    void mnuDelMarkLabels_Click();
+
+    // --- Mouse on the chart, in canvas pixels ---
+    void Chart2D1_MouseMove(QPointF px);
+    void Chart2D1_MouseDown(Qt::MouseButton button, QPointF px);
+    void Chart2D1_MouseUp(Qt::MouseButton button);
+
+    // --- State, for the other windows and the tests ---
+    chart2d::ChartView& Chart() { return *chart_; }
+    bool CurveSlotFree(int i) const { return curveSlotFree_[static_cast<size_t>(i)]; }
+    int CurveCount() const;
+    int CurrentCurveSlot() const { return currentCurveSlot_; }
+    int BinodalSlot() const { return binodalSlot_; }
+    bool PointSetFree(int i) const { return pointSetFree_[static_cast<size_t>(i)]; }
+    int PointSetCount() const;
+    // Third values of curve slot s: element 0 the kind, element j point j.
+    const std::vector<float>& ThirdValues(int s) const {
+        return thirdValues_[static_cast<size_t>(s)];
+    }
+    QColor ColourPreset() const { return colourPreset_; }
+    bool TangentShown() const { return tangentShown_; }
+    // Series n (1-based) of group g (0 curves, 1 point sets); label n.
+    const chart2d::Series& SeriesOf(int g, int n) const;
+    const chart2d::Label& LabelOf(int n) const;
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    void CloseWindow();
+    void FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now);
+    void BuildControls();
+    void BuildMenus();
+    void BuildFrames();
+    void FormLoad();
+    void FormResize();
+    void SetZInputCaption();
+    void ShowSwapState();
+    void SetCoordBoxes(const wbcore::CoordWindowRec& w);
+    void ZoomApplied(QRectF data);
+    void ZoomEnded();
+    void ShowFrame(QGroupBox* frame, QPushButton* closer);
+    chart2d::Series& CurveSeries(int n);
+    chart2d::Label& ChartLabel(int n);
+    void ClearMark(std::initializer_list<int> series, QAction* item);
+    void DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour);
+    void Message(int icon, const char* title, const std::string& text);
+    void SetStatus(int panel, const QString& text);
+
+    chart2d::ChartView* chart_ = nullptr;
+    QWidget* central_ = nullptr;
+
+    // Window state.
+    std::array<bool, kCurveSlots + 1> curveSlotFree_{};
+    std::array<bool, kPointSets + 1> pointSetFree_{};
+    std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
+    int currentCurveSlot_ = 0;
+    int binodalSlot_ = 0;
+    int currentPointSet_ = 0;
+    QColor colourPreset_{0, 128, 0};
+    QColor legendColourPreset_{Qt::white};
+    int gridLinePattern_ = 4;
+    QString fixedTFormat_;
+    bool tangentShown_ = false;
+    bool narrow_ = false;
+    bool inModal_ = false;
+    bool pendingUnload_ = false;
+
+    // Controls.
+    QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,
+        *cmdZoom_, *cmdZoomReset_;
+    QLabel *lblMausPosX_, *lblMausPosY_, *lblMausPosZ_, *lblMausPosNr_;
+    QLabel* statusPanel_[2];
+    QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
+
+    QGroupBox *fraCoordInput_, *fraTabs_, *fraKurven_, *fraPunkte_, *fraSchrift_, *fraPrintIt_;
+    QLineEdit* coord_[5];
+    QPushButton *cmdCoord_OK_, *cmdCoord_Esc_, *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
+    QTabWidget *tabKurven_, *tabPunkte_, *tabDesign_;
+    QWidget* dragFrame_ = nullptr;
+    QPoint dragGrab_;
+
+    // Menu items.
+    QMenu *mnuMark_, *mnuDelete_, *mnuDesign_, *mnuDelKurvMenu_, *mnuDelPointsMenu_;
+    QAction *mnuCoord_, *mnuHaupt_;
+    QAction *mnuAddDiagonale_, *mnuMarky0_, *mnuMarky1_, *mnuAddLegend_, *mnuAddLabels_;
+    QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelMarkLabels_, *mnuDelDiagonale_, *mnuDely1_,
+        *mnuDely0_, *mnuDelPnd_, *mnuDelpCr_, *mnuDelTcr_, *mnuDelML_, *mnuDel3PhasePoint_,
+        *mnuDelTangente_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_, *mnuDelPoints_;
+    std::array<QAction*, kCurveSlots + 1> mnuSubDelKurv_{};
+    std::array<QAction*, kPointSets + 1> mnusubDelPoints_{};
+    QAction *mnuKurvenDesign_, *mnuPunktDesign_, *mnuDesignMore_;
+};
+
+}  // namespace wb

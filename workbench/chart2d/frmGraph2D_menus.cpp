@@ -1,0 +1,879 @@
+// The 2D diagram window: menu bar, deletion, legend and tag switches,
+// floating frames, marks, remote drawing and the mouse.
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "chartcodes.h"
+#include "common/numformat.h"
+#include "common/textfile.h"
+#include "frmGraph2D.h"
+#include "frmGraph2D_internal.h"
+#include "wbcore/helpers.h"
+#include "workbench/shell/appstate.h"
+
+namespace wb {
+
+namespace {
+
+using graph2d::Batch;
+using graph2d::L1;
+using graph2d::U8;
+
+constexpr int kReach = 4;  // pixels within which a point counts as under the cursor
+
+QCursor FileCursor(const char* file, Qt::CursorShape fallback) {
+    const QPixmap pix(QString::fromLatin1(file));
+    return pix.isNull() ? QCursor(fallback) : QCursor(pix);
+}
+
+void Colour(QLabel* l, const QColor& c) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, c);
+    l->setPalette(pal);
+}
+
+}  // namespace
+
+// --- Menus -------------------------------------------------------------------
+
+void frmGraph2D::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const char* text, const char* name, auto handler) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+
+    mnuCoord_ = bar->addAction("&Koordinaten");
+    mnuCoord_->setObjectName("mnuCoord");
+    connect(mnuCoord_, &QAction::triggered, this, [this] { mnuCoord_Click(); });
+
+    mnuMark_ = bar->addMenu("&Einfügen...");
+    mnuMark_->setObjectName("mnuMark");
+    connect(mnuMark_, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });
+    mnuAddDiagonale_ =
+        item(mnuMark_, "Diagonale", "mnuAddDiagonale", [this] { mnuAddDiagonale_Click(); });
+    mnuMarky0_ = item(mnuMark_, "Markierung y = 0", "mnuMarky0", [this] { mnuMarky0_Click(); });
+    mnuMarky1_ = item(mnuMark_, "Markierung y = 1", "mnuMarky1", [this] { mnuMarky1_Click(); });
+    mnuMark_->addSeparator();
+    mnuAddLegend_ = item(mnuMark_, "Legende", "mnuAddLegend", [this] { mnuAddLegend_Click(); });
+    mnuAddLabels_ =
+        item(mnuMark_, "alle Kurvenetiketts", "mnuAddLabels", [this] { mnuAddLabels_Click(); });
+
+    mnuDelete_ = bar->addMenu("&Löschen...");
+    mnuDelete_->setObjectName("mnuDelete");
+    connect(mnuDelete_, &QMenu::aboutToShow, this, [this] { mnuDelete_Click(); });
+    mnuDelTotal_ = item(mnuDelete_, "Alles", "mnuDelTotal", [this] { mnuDelTotal_Click(); });
+    mnuDelKurvMenu_ = mnuDelete_->addMenu("Kurven");
+    mnuDelKurvMenu_->setObjectName("mnuDelKurvMenu");
+    mnuDelKurv_ = mnuDelKurvMenu_->menuAction();
+    mnuDelKurv_->setObjectName("mnuDelKurv");
+    for (int i = 0; i <= kCurveSlots; ++i) {
+        const QString text = i == 0 ? QStringLiteral("alle") : QStringLiteral("Kurve %1").arg(i);
+        QAction* a = mnuDelKurvMenu_->addAction(text);
+        a->setObjectName(QStringLiteral("mnuSubDelKurv%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnuSubDelKurv_Click(i); });
+        mnuSubDelKurv_[static_cast<size_t>(i)] = a;
+    }
+    mnuDelete_->addSeparator();
+    mnuDelMarkLabels_ = item(mnuDelete_, "Markierungstexte", "mnuDelMarkLabels",
+                             [this] { mnuDelMarkLabels_Click(); });
+    mnuDelDiagonale_ =
+        item(mnuDelete_, "Diagonale", "mnuDelDiagonale", [this] { mnuDelDiagonale_Click(); });
+    mnuDely0_ = item(mnuDelete_, "Markierung y = 0", "mnuDely0", [this] { mnuDely0_Click(); });
+    mnuDely1_ = item(mnuDelete_, "Markierung y = 1", "mnuDely1", [this] { mnuDely1_Click(); });
+    mnuDelPnd_ =
+        item(mnuDelete_, "Markierung Normaldruck", "mnuDelPnd", [this] { mnuDelPnd_Click(); });
+    mnuDelpCr_ = item(mnuDelete_, "Markierung p(crit)", "mnuDelpCr", [this] { mnuDelpCr_Click(); });
+    mnuDelTcr_ = item(mnuDelete_, "Markierung T(crit)", "mnuDelTcr", [this] { mnuDelTcr_Click(); });
+    mnuDelML_ =
+        item(mnuDelete_, "Markierung Mischungslücke", "mnuDelML", [this] { mnuDelML_Click(); });
+    mnuDel3PhasePoint_ = item(mnuDelete_, "3-Phasenpunkt", "mnuDel3PhasePoint",
+                              [this] { mnuDel3PhasePoint_Click(); });
+    mnuDelTangente_ =
+        item(mnuDelete_, "Tangente", "mnuDelTangente", [this] { mnuDelTangente_Click(); });
+    mnuDelete_->addSeparator();
+    mnuDelLegendZeile_ = item(mnuDelete_, "einzelne Legendenzeilen", "mnuDelLegendZeile",
+                              [this] { mnuDelLegendZeile_Click(); });
+    mnuDelLegend_ =
+        item(mnuDelete_, "gesamte Legende", "mnuDelLegend", [this] { mnuDelLegend_Click(); });
+    mnuDelLabels_ =
+        item(mnuDelete_, "alle Kurvenetiketts", "mnuDelLabels", [this] { mnuDelLabels_Click(); });
+    mnuDelPointsMenu_ = mnuDelete_->addMenu("Messpunkte");
+    mnuDelPointsMenu_->setObjectName("mnuDelPointsMenu");
+    mnuDelPoints_ = mnuDelPointsMenu_->menuAction();
+    mnuDelPoints_->setObjectName("mnuDelPoints");
+    mnusubDelPoints_[0] = mnuDelPointsMenu_->addAction("alle");
+    mnusubDelPoints_[0]->setObjectName("mnusubDelPoints0");
+    connect(mnusubDelPoints_[0], &QAction::triggered, this, [this] { mnusubDelPoints_Click(0); });
+    for (int i = 1; i <= kPointSets; ++i) {
+        QAction* a = mnuDelPointsMenu_->addAction(QStringLiteral("Punktsatz %1").arg(i));
+        a->setObjectName(QStringLiteral("mnusubDelPoints%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnusubDelPoints_Click(i); });
+        mnusubDelPoints_[static_cast<size_t>(i)] = a;
+    }
+    mnuDelPoints_->setEnabled(false);
+
+    mnuDesign_ = bar->addMenu("&Gestalten...");
+    mnuDesign_->setObjectName("mnuDesign");
+    connect(mnuDesign_, &QMenu::aboutToShow, this, [this] { mnuDesign_Click(); });
+    mnuKurvenDesign_ =
+        item(mnuDesign_, "Kurven", "mnuKurvenDesign", [this] { mnuKurvenDesign_Click(); });
+    mnuPunktDesign_ =
+        item(mnuDesign_, "exper. Punkte", "mnuPunktDesign", [this] { mnuPunktDesign_Click(); });
+    mnuDesignMore_ =
+        item(mnuDesign_, "Diagramm", "mnuDesignMore", [this] { mnuDesignMore_Click(); });
+
+    mnuHaupt_ = bar->addAction("&Hauptmenü");
+    mnuHaupt_->setObjectName("mnuHaupt");
+    connect(mnuHaupt_, &QAction::triggered, this, [this] { mnuHaupt_Click(); });
+}
+
+void frmGraph2D::mnuHaupt_Click() {
+    if (MainMenu()) MainMenu()();
+}
+
+void frmGraph2D::mnuDelete_Click() {
+    HideDesignFrames();
+    for (int i = 1; i <= kCurveSlots; ++i) {
+        const bool used = !curveSlotFree_[static_cast<size_t>(i)];
+        mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(used);
+        if (used) mnuSubDelKurv_[0]->setEnabled(true);
+    }
+}
+
+void frmGraph2D::mnuDesign_Click() {
+    HideDesignFrames();
+    mnuKurvenDesign_->setEnabled(CurveCount() > 0);
+    mnuPunktDesign_->setEnabled(PointSetCount() > 0);
+}
+
+// --- Deleting curves and point sets -----------------------------------------
+
+// Deleting a slot that is already free changes nothing: the count is the
+// number of occupied slots.
+void frmGraph2D::mnuSubDelKurv_Click(int Index) {
+    if (Index < 0 || Index > kCurveSlots) return;
+    Batch batch(*chart_);
+    auto clear = [this](int n) {
+        chart2d::Series& s = CurveSeries(n);
+        s.points.clear();
+        s.visible = false;
+        CurveSeries(n + 37).visible = false;
+        ChartLabel(n).text = QString::fromStdString(common::PlainInt(n));
+        curveSlotFree_[static_cast<size_t>(n)] = true;
+        thirdValues_[static_cast<size_t>(n)].assign(1, 0.0f);
+        if (binodalSlot_ == n) binodalSlot_ = 0;
+    };
+    if (Index == 0) {
+        for (int i = 1; i <= kCurveSlots; ++i) clear(i);
+        mnuDelKurv_->setEnabled(false);
+        mnuDelLabels_->setEnabled(false);
+        return;
+    }
+    clear(Index);
+    tabKurven_->setTabVisible(Index - 1, false);
+    mnuSubDelKurv_[static_cast<size_t>(Index)]->setEnabled(false);
+    if (CurveCount() == 0) {
+        fraKurven_->hide();
+        mnuDelKurv_->setEnabled(false);
+        mnuDelLabels_->setEnabled(false);
+    }
+}
+
+void frmGraph2D::mnusubDelPoints_Click(int Index) {
+    if (Index < 0 || Index > kPointSets) return;
+    Batch batch(*chart_);
+    auto clear = [this](int n) {
+        chart2d::Series& s = chart_->edit().groups[1].series[static_cast<size_t>(n - 1)];
+        s.points.clear();
+        s.legend.clear();
+        pointSetFree_[static_cast<size_t>(n)] = true;
+        tabPunkte_->setTabVisible(n - 1, false);
+        mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(false);
+    };
+    if (Index == 0)
+        for (int i = 1; i <= kPointSets; ++i) clear(i);
+    else
+        clear(Index);
+    if (PointSetCount() == 0) {
+        mnuDelPoints_->setEnabled(false);
+        fraPunkte_->hide();
+    }
+}
+
+namespace {
+// The number at the end of a tab caption ("K. 12" -> 12).
+int TabNumber(const QString& caption) {
+    const QString t = caption.trimmed();
+    return static_cast<int>(std::lround(common::LeadingNumber(t.right(2).toStdString())));
+}
+}  // namespace
+
+void frmGraph2D::cmdDelKurv_Click() {
+    const int i = tabKurven_->currentIndex();
+    if (i >= 0) mnuSubDelKurv_Click(TabNumber(tabKurven_->tabText(i)));
+}
+
+void frmGraph2D::cmdDelPoints_Click() {
+    const int i = tabPunkte_->currentIndex();
+    if (i >= 0) mnusubDelPoints_Click(TabNumber(tabPunkte_->tabText(i)));
+}
+
+void frmGraph2D::mnuDelTotal_Click() {
+    tangentShown_ = false;
+    mnuSubDelKurv_Click(0);
+    mnusubDelPoints_Click(0);
+    mnuDely1_Click();
+    mnuDely0_Click();
+    mnuDelTcr_Click();
+    mnuDelPnd_Click();
+    mnuDelpCr_Click();
+    mnuDel3PhasePoint_Click();
+    mnuDelTangente_Click();
+    mnuDelDiagonale_Click();
+    mnuDelML_Click();
+}
+
+// --- Legend and curve tags ---------------------------------------------------
+
+bool frmGraph2D::LegendTextsEmpty() const {
+    for (int i = 1; i <= kCurveSlots; ++i)
+        if (!SeriesOf(0, i).legend.isEmpty()) return false;
+    return true;
+}
+
+void frmGraph2D::mnuAddLegend_Click() {
+    if (LegendTextsEmpty()) {
+        Message(0, "Ausführung nicht möglich",
+                "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
+        return;
+    }
+    {
+        Batch batch(*chart_);
+        chart_->edit().legend.visible = true;
+    }
+    mnuDelLegend_->setEnabled(true);
+    mnuDelLegendZeile_->setEnabled(true);
+    mnuAddLegend_->setEnabled(false);
+}
+
+void frmGraph2D::mnuDelLegend_Click() {
+    {
+        Batch batch(*chart_);
+        chart_->edit().legend.visible = false;
+    }
+    mnuDelLegend_->setEnabled(false);
+    mnuDelLegendZeile_->setEnabled(false);
+    mnuAddLegend_->setEnabled(true);
+}
+
+void frmGraph2D::mnuDelLegendZeile_Click() {
+    Message(2, "Hinweis",
+            "Entfernen einer Legendenzeile:\n1. Menü Gestalten/Messpunkte bzw. /Kurve\n"
+            "2. Auswahl der Nr. von Kurve bzw. Messpunktsatz\n3. Löschen des Legendentexts\n"
+            "   (Eine Legendenzeile ohne Text verschwindet)");
+}
+
+void frmGraph2D::mnuAddLabels_Click() {
+    mnuAddLabels_->setEnabled(false);
+    mnuDelLabels_->setEnabled(true);
+    Batch batch(*chart_);
+    for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).visible = true;
+}
+
+void frmGraph2D::mnuDelLabels_Click() {
+    mnuDelLabels_->setEnabled(false);
+    mnuAddLabels_->setEnabled(true);
+    Batch batch(*chart_);
+    for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).visible = false;
+}
+
+// --- Floating frames ---------------------------------------------------------
+
+void frmGraph2D::BuildFrames() {
+    auto frame = [this](const char* name, const char* caption, QPoint at, QSize size) {
+        auto* f = new QGroupBox(QString::fromUtf8(caption), central_);
+        f->setObjectName(name);
+        f->setGeometry(QRect(at, size));
+        f->setAutoFillBackground(true);
+        f->hide();
+        return f;
+    };
+    auto button = [](QWidget* parent, const char* name, const char* text) {
+        auto* b = new QPushButton(QString::fromUtf8(text), parent);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    // Coordinate window (1460, 0 twips).
+    fraCoordInput_ = frame("fraCoordInput", " Diagramm-Koordinaten ", {97, 0}, {330, 115});
+    auto* grid = new QGridLayout(fraCoordInput_);
+    const char* captions[5] = {"", "x(min)", "x(max)", "y(min)", "y(max)"};
+    for (int i = 1; i <= 4; ++i) {
+        coord_[i] = new QLineEdit(fraCoordInput_);
+        coord_[i]->setObjectName(QStringLiteral("coord%1").arg(i));
+        coord_[i]->installEventFilter(this);
+        coord_[i]->setMinimumWidth(95);
+        grid->addWidget(new QLabel(captions[i], fraCoordInput_), (i - 1) / 2, 2 * ((i - 1) % 2));
+        grid->addWidget(coord_[i], (i - 1) / 2, 2 * ((i - 1) % 2) + 1);
+    }
+    coord_[0] = nullptr;
+    cmdCoord_OK_ = button(fraCoordInput_, "cmdCoord_OK", "OK");
+    cmdCoord_Esc_ = button(fraCoordInput_, "cmdCoord_Esc", "Abbrechen");
+    grid->addWidget(cmdCoord_OK_, 2, 1);
+    grid->addWidget(cmdCoord_Esc_, 2, 3);
+    connect(cmdCoord_OK_, &QPushButton::clicked, this, [this] { cmdCoord_OK_Click(); });
+    connect(cmdCoord_Esc_, &QPushButton::clicked, this, [this] { cmdCoord_Esc_Click(); });
+
+    // Diagram design (0, 300 twips).
+    fraTabs_ = frame("fraTabs", "Diagramm-Gestaltung", {0, 20}, {420, 200});
+    tabDesign_ = new QTabWidget(fraTabs_);
+    tabDesign_->setObjectName("tabDesign");
+    for (const char* t :
+         {"Gitter", "Rahmen", "Flächenfarben", "Ränder", "Legende", "Zeichenfläche", "Skalierung",
+          "Achs.-Ursprung", "Achs.-Ziffern", "Kurven-Etikett", "log <=> linear"})
+        tabDesign_->addTab(new QWidget, QString::fromUtf8(t));
+    cmdTabs_OK_ = button(fraTabs_, "cmdTabs_OK", "Schließen");
+    auto* tabsLayout = new QVBoxLayout(fraTabs_);
+    tabsLayout->addWidget(tabDesign_);
+    tabsLayout->addWidget(cmdTabs_OK_, 0, Qt::AlignRight);
+    connect(cmdTabs_OK_, &QPushButton::clicked, fraTabs_, &QWidget::hide);
+
+    // Curve design (0, 300 twips): one tab per curve slot.
+    fraKurven_ = frame("fraKurven", "Kurvengestaltung", {0, 20}, {420, 170});
+    tabKurven_ = new QTabWidget(fraKurven_);
+    tabKurven_->setObjectName("tabKurven");
+    tabKurven_->setUsesScrollButtons(true);
+    for (int i = 1; i <= kCurveSlots; ++i) {
+        tabKurven_->addTab(new QWidget, QString());
+        tabKurven_->setTabVisible(i - 1, false);
+    }
+    auto* cmdDelKurv = button(fraKurven_, "cmdDelKurv", "Kurve löschen");
+    auto* cmdMsgDelPoint = button(fraKurven_, "cmdMsgDelPoint", "einzelne Kurvenpunkte löschen");
+    cmdKurven_OK_ = button(fraKurven_, "cmdKurven_OK", "Schließen");
+    auto* kurvenButtons = new QHBoxLayout;
+    kurvenButtons->addWidget(cmdDelKurv);
+    kurvenButtons->addWidget(cmdMsgDelPoint);
+    kurvenButtons->addStretch();
+    kurvenButtons->addWidget(cmdKurven_OK_);
+    auto* kurvenLayout = new QVBoxLayout(fraKurven_);
+    kurvenLayout->addWidget(tabKurven_);
+    kurvenLayout->addLayout(kurvenButtons);
+    connect(cmdDelKurv, &QPushButton::clicked, this, [this] { cmdDelKurv_Click(); });
+    connect(cmdMsgDelPoint, &QPushButton::clicked, this, [this] { cmdMsgDelPoint_Click(); });
+    connect(cmdKurven_OK_, &QPushButton::clicked, fraKurven_, &QWidget::hide);
+
+    // Point design: one tab per point set.
+    fraPunkte_ = frame("fraPunkte", "Messpunkt-Gestaltung", {0, 20}, {420, 170});
+    tabPunkte_ = new QTabWidget(fraPunkte_);
+    tabPunkte_->setObjectName("tabPunkte");
+    for (int i = 1; i <= kPointSets; ++i) {
+        tabPunkte_->addTab(new QWidget, QString());
+        tabPunkte_->setTabVisible(i - 1, false);
+    }
+    auto* cmdDelPoints = button(fraPunkte_, "cmdDelPoints", "Punktsatz löschen");
+    cmdPunkte_OK_ = button(fraPunkte_, "cmdPunkte_OK", "Schließen");
+    auto* punkteButtons = new QHBoxLayout;
+    punkteButtons->addWidget(cmdDelPoints);
+    punkteButtons->addStretch();
+    punkteButtons->addWidget(cmdPunkte_OK_);
+    auto* punkteLayout = new QVBoxLayout(fraPunkte_);
+    punkteLayout->addWidget(tabPunkte_);
+    punkteLayout->addLayout(punkteButtons);
+    connect(cmdDelPoints, &QPushButton::clicked, this, [this] { cmdDelPoints_Click(); });
+    connect(cmdPunkte_OK_, &QPushButton::clicked, fraPunkte_, &QWidget::hide);
+
+    fraSchrift_ = frame("fraSchrift", "  Kopftext  ", {0, 100}, {300, 150});
+    fraPrintIt_ = frame("fraPrintIt", "Bild drucken/speichern", {0, 0}, {300, 150});
+
+    for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
+        f->installEventFilter(this);
+}
+
+void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
+    frame->show();
+    frame->raise();
+    cancelButton_ = closer;
+}
+
+void frmGraph2D::HideDesignFrames() {
+    for (QWidget* f : {fraTabs_, fraKurven_, fraSchrift_, fraPrintIt_}) f->hide();
+}
+
+void frmGraph2D::mnuDesignMore_Click() { ShowFrame(fraTabs_, cmdTabs_OK_); }
+
+void frmGraph2D::mnuPunktDesign_Click() {
+    HideDesignFrames();
+    ShowFrame(fraPunkte_, cmdPunkte_OK_);
+}
+
+void frmGraph2D::mnuKurvenDesign_Click() {
+    HideDesignFrames();
+    int first = -1;
+    for (int i = 1; i <= kCurveSlots; ++i) {
+        const bool used = !curveSlotFree_[static_cast<size_t>(i)];
+        tabKurven_->setTabVisible(i - 1, used);
+        if (used) {
+            tabKurven_->setTabText(i - 1, QStringLiteral("K. %1").arg(i));
+            if (first < 0) first = i - 1;
+        }
+    }
+    if (first >= 0) tabKurven_->setCurrentIndex(first);
+    ShowFrame(fraKurven_, cmdKurven_OK_);
+}
+
+void frmGraph2D::cmdMsgDelPoint_Click() {
+    Message(2, "So wird ein einzelner Kurvenpunkt gelöscht",
+            "1) Schalten Sie den Kurvenstil der betreffenden Kurve\n"
+            "    von \"Kurve normal\" auf \"nur Einzelpunkte\" um.\n\n"
+            "2) Klicken Sie dann mit der LINKEN Maustaste\n"
+            "    auf den zu löschenden Kurvenpunkt.");
+}
+
+// Frames follow the mouse while the left button holds them; the coordinate
+// boxes filter their keys.
+bool frmGraph2D::eventFilter(QObject* obj, QEvent* ev) {
+    for (int i = 1; i <= 4; ++i) {
+        if (obj != coord_[i]) continue;
+        if (ev->type() == QEvent::FocusIn) {
+            coord_[i]->selectAll();
+        } else if (ev->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            if (k->modifiers() & Qt::ControlModifier) return false;  // Ctrl+C, Ctrl+V
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                coord_[i % 4 + 1]->setFocus();
+                return true;
+            }
+            if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete ||
+                k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Tab ||
+                k->key() == Qt::Key_Escape || k->text().isEmpty())
+                return false;
+            int code = k->text().at(0).unicode();
+            if (code > 127 || !wbcore::FilterNumericKey(code)) return true;
+            if (code != k->text().at(0).unicode()) {
+                coord_[i]->insert(QString(QChar(code)));
+                return true;
+            }
+            return false;
+        }
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (w && (w == fraTabs_ || w == fraKurven_ || w == fraPunkte_ || w == fraSchrift_ ||
+              w == fraCoordInput_)) {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        if (ev->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+            dragFrame_ = w;
+            dragGrab_ = me->position().toPoint();
+            return true;
+        }
+        if (ev->type() == QEvent::MouseMove && dragFrame_ == w) {
+            w->move(w->mapToParent(me->position().toPoint()) - dragGrab_);
+            return true;
+        }
+        if (ev->type() == QEvent::MouseButtonRelease && dragFrame_ == w) {
+            dragFrame_ = nullptr;
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(obj, ev);
+}
+
+// --- Footer ------------------------------------------------------------------
+
+void frmGraph2D::UpdateComponentFooter() {
+    wbcore::WorkbenchState& ws = WS();
+    const int t = ws.DiagramType;
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    if (t == 7 || t == 183 || (t >= 200 && t <= 499 && t != 250)) {
+        m.footer.text.clear();
+        return;
+    }
+    auto entry = [&ws](int c) {
+        std::string name;
+        const auto& info = ws.thermo.mix.ComponentInfo;
+        if (c >= 1 && c < static_cast<int>(info.size()))
+            name = info[static_cast<size_t>(c)].Name.trimmed();
+        const auto semi = name.find(';');
+        if (semi != std::string::npos) name.resize(semi);
+        return "(" + common::PlainInt(c) + ") " + name;
+    };
+    if (ws.FooterPadding == 0)
+        ws.FooterPadding = static_cast<int>(std::nearbyint(m.layout.chartArea.width() / 7));
+    const std::string text = entry(ws.Component1Index) +
+                             std::string(static_cast<size_t>(std::max(ws.FooterPadding, 0)), ' ') +
+                             entry(ws.Component2Index);
+    m.footer.text = L1(text);
+    m.footer.pos.setX(static_cast<int>(chart2d::ResolvedMargins(m).left) / 2);
+}
+
+// --- Marks -------------------------------------------------------------------
+
+void frmGraph2D::DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour) {
+    Batch batch(*chart_);
+    chart2d::Series& s = CurveSeries(series);
+    s.points = {a, b};
+    s.style.pattern = chartcodes::Pattern(5);
+    s.style.symbol = chartcodes::Shape(1);
+    s.style.symbolSize = 0;
+    s.style.lineColor = s.style.symbolColor = colour;
+    s.visible = true;
+    ChartLabel(series).visible = false;
+}
+
+void frmGraph2D::mnuAddDiagonale_Click() {
+    mnuDelTotal_->setEnabled(true);
+    mnuDelDiagonale_->setEnabled(true);
+    DrawLineMark(26, {0, 0}, {1, 1}, Qt::black);
+}
+
+void frmGraph2D::mnuMarky1_Click() {
+    mnuDelTotal_->setEnabled(true);
+    mnuDely1_->setEnabled(true);
+    DrawLineMark(27, {0, 1}, {1, 1}, colourPreset_);
+}
+
+void frmGraph2D::mnuMarky0_Click() {
+    mnuDelTotal_->setEnabled(true);
+    mnuDely0_->setEnabled(true);
+    DrawLineMark(28, {0, 0}, {1, 0}, colourPreset_);
+}
+
+// The band y = +-0.01 of the consistency test, deleted like the mark y = 0.
+void frmGraph2D::Marky_Konsistenz() {
+    mnuDelTotal_->setEnabled(true);
+    mnuDely0_->setEnabled(true);
+    Batch batch(*chart_);
+    DrawLineMark(29, {0, 0.01}, {1, 0.01}, colourPreset_);
+    DrawLineMark(30, {0, -0.01}, {1, -0.01}, colourPreset_);
+}
+
+void frmGraph2D::ClearMark(std::initializer_list<int> series, QAction* item) {
+    item->setEnabled(false);
+    Batch batch(*chart_);
+    for (int n : series) {
+        ChartLabel(n).visible = false;
+        CurveSeries(n).points.clear();
+    }
+}
+
+void frmGraph2D::mnuDelDiagonale_Click() { ClearMark({26}, mnuDelDiagonale_); }
+void frmGraph2D::mnuDely1_Click() { ClearMark({27}, mnuDely1_); }
+void frmGraph2D::mnuDely0_Click() { ClearMark({28}, mnuDely0_); }
+void frmGraph2D::mnuDelPnd_Click() { ClearMark({29}, mnuDelPnd_); }
+void frmGraph2D::mnuDelpCr_Click() { ClearMark({30, 37}, mnuDelpCr_); }
+void frmGraph2D::mnuDelTcr_Click() { ClearMark({31, 36}, mnuDelTcr_); }
+void frmGraph2D::mnuDel3PhasePoint_Click() { ClearMark({32}, mnuDel3PhasePoint_); }
+void frmGraph2D::mnuDelML_Click() { ClearMark({33, 34}, mnuDelML_); }
+void frmGraph2D::mnuDelTangente_Click() {
+    ClearMark({35}, mnuDelTangente_);
+    tangentShown_ = false;
+}
+
+void frmGraph2D::mnuDelMarkLabels_Click() {
+    Batch batch(*chart_);
+    for (int n = 26; n <= 37; ++n) ChartLabel(n).visible = false;
+}
+
+// Tangent of the point evaluator: a slope of -9999 or below removes it.
+void frmGraph2D::cmdTangente_Click() {
+    const wbcore::WorkbenchState& ws = WS();
+    if (ws.TangentSlope <= -9999) {
+        mnuDelTangente_Click();
+        return;
+    }
+    double xm = ws.TangentX;
+    if (ws.CompositionBasis == 1) {
+        const auto& M = ws.thermo.mix.MolarMass;
+        const double m1 = M[static_cast<size_t>(ws.Component1Index)];
+        const double m2 = M[static_cast<size_t>(ws.Component2Index)];
+        if (m2 > 0) xm = xm / (xm + (m1 / m2) * (1 - xm));
+    }
+    const double b = ws.TangentIntercept, s = ws.TangentSlope;
+    {
+        Batch batch(*chart_);
+        chart2d::Series& t = CurveSeries(35);
+        t.points = {QPointF(0, b), QPointF(xm, b + s * ws.TangentX), QPointF(1, b + s)};
+        t.style.pattern = chartcodes::Pattern(2);
+        t.style.symbol = chartcodes::Shape(2);
+        t.style.symbolSize = 3;
+        t.style.lineColor = t.style.symbolColor = colourPreset_;
+        t.visible = true;
+        ChartLabel(35).visible = false;
+    }
+    tangentShown_ = true;
+    mnuDelTotal_->setEnabled(true);
+    mnuDelTangente_->setEnabled(true);
+}
+
+// --- Remote drawing ----------------------------------------------------------
+
+void frmGraph2D::cmdManuPoints_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    int n = 0;
+    for (int i = 1; i <= kPointSets && n == 0; ++i)
+        if (pointSetFree_[static_cast<size_t>(i)]) n = i;
+    if (n == 0) {
+        Message(0, "Ausführung nicht möglich",
+                "Es dürfen max. 12 Punktsätze geladen werden.\n"
+                "Löschen Sie evtl. die vorhandenen Messpunkte.");
+        return;
+    }
+    currentPointSet_ = n;
+    pointSetFree_[static_cast<size_t>(n)] = false;
+    mnuDelTotal_->setEnabled(true);
+    tabPunkte_->setTabVisible(n - 1, true);
+    tabPunkte_->setCurrentIndex(n - 1);
+    tabPunkte_->setTabText(n - 1, QStringLiteral("P. %1").arg(n));
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& m = chart_->edit();
+        chart2d::Series& s = m.groups[1].series[static_cast<size_t>(n - 1)];
+        s.legend = QString::number(n);
+        m.y2.min = m.y.min;
+        m.y2.max = m.y.max;
+        s.style.symbolColor = colourPreset_;
+        const auto& buf = ws.ManualPointBuffer;
+        const int count = buf.empty() ? 0 : std::max(0, static_cast<int>(std::lround(buf[0].X)));
+        s.points.clear();
+        for (int j = 1; j <= count && j < static_cast<int>(buf.size()); ++j)
+            s.points.emplace_back(buf[static_cast<size_t>(j)].X, buf[static_cast<size_t>(j)].Y);
+        s.visible = true;
+    }
+    mnuDelPoints_->setEnabled(true);
+    mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(true);
+    if (ws.ConsistencyTestMode != 0) {
+        UpdateComponentFooter();
+        const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
+        auto four = [](float v) {
+            std::string s = common::FormatPattern(v, "0.0000");
+            for (char& c : s)
+                if (c == ',') c = '.';
+            return s;
+        };
+        Batch batch(*chart_);
+        chart2d::Label& l = ChartLabel(1);
+        l.toPoint = false;
+        l.coordinate = QPointF(w.XMin + (w.XMax - w.XMin) / 5, w.YMax - (w.YMax - w.YMin) / 20);
+        l.border = chartcodes::BorderType(3);
+        l.background = Qt::white;
+        l.visible = true;
+        l.text = U8("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
+                    "  \nBias = " + four(ws.FitBias) + "  ");
+    }
+}
+
+void frmGraph2D::cmdManuKurve_Click() {
+    const wbcore::WorkbenchState& ws = WS();
+    const auto& buf = ws.ManualPointBuffer;
+    int s = 0;
+    bool full = false;
+    AllocateCurveSlot(s, buf, full);
+    if (full) return;
+    currentCurveSlot_ = s;
+    const int n = buf.empty() ? 0 : std::max(0, static_cast<int>(std::lround(buf[0].X)));
+    std::vector<float>& third = thirdValues_[static_cast<size_t>(s)];
+    third.assign(static_cast<size_t>(n + 1), 0.0f);
+    for (int i = 0; i <= n && i < static_cast<int>(buf.size()); ++i)
+        third[static_cast<size_t>(i)] = buf[static_cast<size_t>(i)].Z;
+    bool noneInside = false;
+    DrawCurve(s, buf, noneInside);
+    if (noneInside)
+        Message(1, "Hinweis",
+                "Kurve nicht im Koordinatenbereich\n\nVergrößern Sie den Koordinatenbereich");
+}
+
+void frmGraph2D::cmdBatchDist_Click() {
+    const wbcore::WorkbenchState& ws = WS();
+    // Never beyond the table the front-end filled.
+    const int rows = std::min(ws.BatchRowCount, ws.BatchCurveData.upper2());
+    const int curves = std::min(ws.CurvesPerDraw, ws.BatchCurveData.upper1() + 1);
+    std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(std::max(rows, 0) + 1));
+    list[0].X = static_cast<float>(rows);
+    for (int k = 1; k <= curves; ++k) {
+        for (int i = 1; i <= rows; ++i) {
+            wbcore::CurvePointRec& r = list[static_cast<size_t>(i)];
+            r.X = ws.BatchCurveData(0, i).X;
+            r.Y = ws.BatchCurveData(k - 1, i).Y;
+            if (ws.DiagramType == 202 && ws.TOutOffset == 0) r.Y += 273.15f;
+            r.Z = 0;
+        }
+        int s = 0;
+        bool full = false;
+        AllocateCurveSlot(s, list, full);
+        if (full) continue;
+        currentCurveSlot_ = s;
+        thirdValues_[static_cast<size_t>(s)].assign(static_cast<size_t>(rows + 1), 0.0f);
+        bool noneInside = false;
+        DrawCurve(s, list, noneInside);
+        if (ws.DiagramType == 202) {
+            Batch batch(*chart_);
+            CurveSeries(s).legend = k == 1 ? "Kopf-Temp." : "Sumpf-Temp.";
+            ChartLabel(s).text = k == 1 ? "Kopf-T." : "Sumpf-T.";
+        }
+    }
+}
+
+// --- Mouse -------------------------------------------------------------------
+
+void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
+    const chart2d::ChartModel& m = chart_->model();
+    Colour(lblMausPosNr_, Qt::white);
+    auto hint = [this](const char* a, const char* b, const char* c, const QColor& bg) {
+        lblMausPosX_->setText(QString::fromUtf8(a));
+        lblMausPosY_->setText(QString::fromUtf8(b));
+        lblMausPosZ_->setText(QString::fromUtf8(c));
+        for (QLabel* l : {lblMausPosX_, lblMausPosY_, lblMausPosZ_}) {
+            Colour(l, bg);
+            l->show();
+        }
+        lblMausPosNr_->hide();
+    };
+    auto coordinates = [this](QPointF d) {
+        lblMausPosX_->setText(U8("X = " + common::FormatPattern(d.x(), "###0.0000")));
+        lblMausPosY_->setText(
+            U8("Y = " + common::GeneralNumber(static_cast<float>(d.y()), common::kSingleDigits)));
+    };
+    switch (chart2d::RegionAt(m, px)) {
+        case chart2d::Region::Plot: {
+            lblMausPosX_->show();
+            lblMausPosY_->show();
+            lblMausPosZ_->hide();
+            const chart2d::Hit c = chart2d::NearestPoint(m, 0, px);
+            if (c.series >= 0 && c.series < kCurveSlots && c.distance <= kReach) {
+                const int s = c.series + 1;
+                lblMausPosNr_->setText(QStringLiteral("#%1").arg(s));
+                lblMausPosNr_->show();
+                coordinates(m.groups[0]
+                                .series[static_cast<size_t>(c.series)]
+                                .points[static_cast<size_t>(c.point)]);
+                setCursor(FileCursor("CsrCurv.cur", Qt::PointingHandCursor));
+                const std::vector<float>& third = thirdValues_[static_cast<size_t>(s)];
+                const float kind = third.empty() ? 0.0f : third[0];
+                const size_t row = static_cast<size_t>(c.point) + 1;
+                if (kind < 0 && row < third.size()) {
+                    const int k = static_cast<int>(kind);
+                    const char* prefix = k == -1   ? "  T/K = "
+                                         : k == -2 ? " p/kPa= "
+                                         : k == -3 ? "  v = "
+                                         : k == -4 ? " y(V) = "
+                                         : k == -5 ? " x2 = "
+                                                   : "";
+                    lblMausPosZ_->setText(
+                        U8(prefix + common::GeneralNumber(third[row], common::kSingleDigits)));
+                    Colour(lblMausPosZ_, QColor(192, 255, 255));
+                    lblMausPosZ_->show();
+                }
+                return;
+            }
+            const chart2d::Hit p = chart2d::NearestPoint(m, 1, px);
+            if (p.series >= 0 && p.distance <= kReach) {
+                lblMausPosNr_->setText(QStringLiteral("#%1").arg(p.series + 1));
+                lblMausPosNr_->show();
+                coordinates(m.groups[1]
+                                .series[static_cast<size_t>(p.series)]
+                                .points[static_cast<size_t>(p.point)]);
+                setCursor(FileCursor("CsrPoint.cur", Qt::PointingHandCursor));
+                return;
+            }
+            hint(" Klick rechts =>", "       Diagramm-", " Gestaltung", QColor(224, 224, 224));
+            if (!chart_->zoomArmed()) unsetCursor();
+            return;
+        }
+        case chart2d::Region::Legend:
+            hint(" Klick rechts =>", " Legende edit.,", " verschieben", QColor(192, 255, 192));
+            setCursor(Qt::SizeVerCursor);
+            return;
+        case chart2d::Region::Header:
+        case chart2d::Region::Footer:
+            hint(" Klick rechts =>", " Text editieren,", "Text verschieben", QColor(192, 255, 192));
+            setCursor(Qt::SizeVerCursor);
+            return;
+        default:
+            for (QLabel* l : {lblMausPosX_, lblMausPosY_, lblMausPosZ_, lblMausPosNr_}) l->hide();
+            unsetCursor();
+            return;
+    }
+}
+
+void frmGraph2D::Chart2D1_MouseDown(Qt::MouseButton button, QPointF px) {
+    const chart2d::ChartModel& m = chart_->model();
+    if (button == Qt::RightButton) {
+        switch (chart2d::RegionAt(m, px)) {
+            case chart2d::Region::Plot: {
+                const chart2d::Hit c = chart2d::NearestPoint(m, 0, px);
+                if (c.series >= 0 && c.series < kCurveSlots && c.distance <= kReach) {
+                    mnuKurvenDesign_Click();
+                    tabKurven_->setCurrentIndex(c.series);
+                    return;
+                }
+                const chart2d::Hit p = chart2d::NearestPoint(m, 1, px);
+                if (p.series < 0 || p.distance > kReach) {
+                    mnuDesignMore_Click();
+                } else {
+                    tabPunkte_->setCurrentIndex(p.series);
+                    mnuPunktDesign_Click();
+                }
+                return;
+            }
+            case chart2d::Region::Legend:
+                mnuDesignMore_Click();
+                tabDesign_->setCurrentIndex(4);
+                return;
+            default:
+                return;
+        }
+    }
+    if (button == Qt::LeftButton && !chart_->zoomArmed()) {
+        const chart2d::Hit c = chart2d::NearestPoint(m, 0, px);
+        // Only the curve slots carry deletable points.
+        if (c.series >= 0 && c.series < kCurveSlots && c.distance <= kReach)
+            DeleteCurvePoint(c.series + 1, c.point + 1);
+    }
+}
+
+void frmGraph2D::Chart2D1_MouseUp(Qt::MouseButton) {
+    if (!chart_->zoomArmed()) chart_->unsetCursor();
+}
+
+void frmGraph2D::DeleteCurvePoint(int Series, int Point) {
+    if (Point < 1 || Series < 1 || Series > kCurveSlots) return;
+    const std::vector<QPointF>& pts = SeriesOf(0, Series).points;
+    const int n = static_cast<int>(pts.size());
+    if (Point > n) return;
+    const QPointF at = pts[static_cast<size_t>(Point - 1)];
+    const std::string text =
+        "(Hinweis: Rechts-Klick auf eine Kurve\nöffnet Kurven-Bearbeitungsfenster)\n\n\nPunkt x =" +
+        common::GeneralNumber(static_cast<float>(at.x()), common::kSingleDigits) +
+        ",  y =" + common::GeneralNumber(static_cast<float>(at.y()), common::kSingleDigits) +
+        "\nwirklich löschen?\n\n";
+    if (!HasUI() || !UI().AskYesNo("Löschen eines Kurvenpunktes", text)) return;
+    std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(n));
+    list[0].X = static_cast<float>(n - 1);
+    for (int i = 1, j = 1; i <= n; ++i) {
+        if (i == Point) continue;
+        list[static_cast<size_t>(j)].X = static_cast<float>(pts[static_cast<size_t>(i - 1)].x());
+        list[static_cast<size_t>(j)].Y = static_cast<float>(pts[static_cast<size_t>(i - 1)].y());
+        ++j;
+    }
+    std::vector<float>& third = thirdValues_[static_cast<size_t>(Series)];
+    if (static_cast<size_t>(Point) < third.size()) third.erase(third.begin() + Point);
+    bool noneInside = false;
+    DrawCurve(Series, list, noneInside);
+}
+
+}  // namespace wb

@@ -1,0 +1,765 @@
+// The 2D diagram window off screen, on ethanol (1) / water (2) with NRTL
+// (tau12 = -0.178, tau21 = 1.963, alpha = 0.2974) at 101.325 kPa.
+// The diagram fixtures first: they use names that Qt's keyword macros take.
+#include "workbench/diagrams/tests/diagram_test_support.h"
+// clang-format off
+#include "workbench/chart2d/frmGraph2D.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/shell/appstate.h"
+
+namespace {
+
+using solvertest::kAtm;
+using wbcore::CurvePointRec;
+using wbcore::WorkbenchState;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "frmGraph2D_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
+}
+
+struct Graph2DBox {
+    wbcore::MsgIcon icon;
+    std::string title, text;
+};
+
+// Records the boxes and answers the questions with `answer`.
+class Graph2DDialogs : public wbcore::Dialogs {
+public:
+    std::vector<Graph2DBox> boxes;
+    std::vector<std::string> questions;
+    bool answer = true;
+    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
+                     const std::string& text) override {
+        boxes.push_back({icon, title, text});
+    }
+    bool AskYesNo(const std::string& title, const std::string& text) override {
+        questions.push_back(title + "|" + text);
+        return answer;
+    }
+    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
+    bool RunOpenDialog(std::string&, std::string&, const std::string&,
+                       const std::string&) override {
+        return false;
+    }
+    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
+};
+
+// Normal boiling points (Reid, Prausnitz, Poling): ethanol 351.44 K, water 373.15 K.
+constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
+
+class Graph2D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        WorkbenchState& ws = wb::WS();
+        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
+        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
+        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
+        ws.FixedPressure = solvertest::kAtm;
+        ws.CurveSteps = 300;
+        ws.AutoDraw = -1;
+        ws.ListSeparator = ";";
+        wb::SetUI(&ui);
+    }
+    void TearDown() override {
+        wb::frmGraph2D::Unload();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wb::SetUI(nullptr);
+    }
+
+    // Opens the window for type as the main window would.
+    wb::frmGraph2D& Open(int type, int mode = 2) {
+        WorkbenchState& ws = wb::WS();
+        ws.DiagramType = type;
+        ws.DiagramMode = mode;
+        wbdiag::ShowDiagram2D(ws, type);
+        auto& w = wb::frmGraph2D::Instance();
+        w.show();
+        return w;
+    }
+
+    static std::vector<QPointF> Points(const std::vector<CurvePointRec>& c) {
+        std::vector<QPointF> v;
+        for (int i = 1; i <= static_cast<int>(c[0].X); ++i) v.emplace_back(c[i].X, c[i].Y);
+        return v;
+    }
+
+    // Ordinate of the curve point within 1E-4 of abscissa x (NaN when none).
+    static double AtX(const std::vector<QPointF>& pts, double x) {
+        for (const QPointF& p : pts)
+            if (std::fabs(p.x() - x) < 1e-4) return p.y();
+        return std::nan("");
+    }
+
+    template <class W>
+    static W* Child(QWidget& w, const char* name) {
+        W* c = w.findChild<W*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    Graph2DDialogs ui;
+};
+
+}  // namespace
+
+TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    EXPECT_EQ(w.windowTitle(), "Graph");
+    EXPECT_EQ(w.CurveCount(), 2);
+    EXPECT_FALSE(w.CurveSlotFree(1));
+    EXPECT_FALSE(w.CurveSlotFree(2));
+    EXPECT_TRUE(w.CurveSlotFree(3));
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+
+    // The series hold exactly the arrays CalcCurve computes.
+    WorkbenchState copy = ws;
+    diagtest::CurveRun r = diagtest::RunCurve(copy, 4);
+    EXPECT_EQ(w.SeriesOf(0, 1).points, Points(r.c1));
+    EXPECT_EQ(w.SeriesOf(0, 2).points, Points(r.c2));
+    ASSERT_EQ(w.ThirdValues(1).size(), r.c1.size());
+    for (size_t i = 0; i < r.c1.size(); ++i) EXPECT_EQ(w.ThirdValues(1)[i], r.c1[i].Z);
+    // Both curves end at the pure boiling points.
+    for (int slot : {1, 2}) {
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 0), kTbEthanol, 0.5);
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 1), kTbWater, 0.5);
+    }
+
+    EXPECT_EQ(w.SeriesOf(0, 1).legend, " LV101.325 kPa ");
+    EXPECT_EQ(w.SeriesOf(0, 2).legend, " VL101.325 kPa ");
+    EXPECT_EQ(w.LabelOf(1).text, "LV");
+    EXPECT_EQ(w.LabelOf(2).text, "VL");
+    EXPECT_TRUE(w.LabelOf(1).visible);
+    EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), " p = 101.325 kPa");
+    const chart2d::ChartModel& m = w.Chart().model();
+    EXPECT_EQ(m.x.min, ws.CoordinateWindow.XMin);
+    EXPECT_EQ(m.y.max, ws.CoordinateWindow.YMax);
+    EXPECT_EQ(m.header.text, QString::fromLatin1(ws.DiagramTitle.c_str()));
+    EXPECT_TRUE(m.footer.text.startsWith("(1) Ethanol   "));
+    EXPECT_TRUE(m.footer.text.endsWith("   (2) Wasser"));
+    // Corner series 25 holds the window and stays hidden.
+    EXPECT_FALSE(w.SeriesOf(0, 25).visible);
+    EXPECT_EQ(w.SeriesOf(0, 25).points.back(),
+              QPointF(ws.CoordinateWindow.XMax, ws.CoordinateWindow.YMax));
+}
+
+// Pixels of the curve's colour lie where its data map to; the window's
+// picture is saved for a look.
+TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
+    wb::frmGraph2D& w = Open(4);
+    const chart2d::ChartModel& m = w.Chart().model();
+    const QSize size = m.layout.canvas.toSize();
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
+    }
+    const auto& pts = w.SeriesOf(0, 1).points;
+    int hits = 0, tried = 0;
+    for (size_t i = 10; i < pts.size(); i += 25) {
+        const QPointF px = chart2d::DataToPixel(m, pts[i]);
+        if (!chart2d::PlotRect(m).contains(px)) continue;
+        ++tried;
+        bool found = false;
+        for (int dx = -2; dx <= 2 && !found; ++dx)
+            for (int dy = -2; dy <= 2 && !found; ++dy) {
+                const QColor c = img.pixelColor(int(px.x()) + dx, int(px.y()) + dy);
+                found = c.green() > 90 && c.red() < 110 && c.blue() < 110;
+            }
+        hits += found;
+    }
+    ASSERT_GT(tried, 5);
+    EXPECT_EQ(hits, tried);
+    // Far from every curve the plot is white.
+    const QPointF empty = chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)});
+    EXPECT_EQ(img.pixelColor(empty.toPoint()), QColor(Qt::white));
+    w.resize(900, 640);
+    w.grab().save(QDir::temp().filePath("frmGraph2D_Tx.png"));
+}
+
+TEST_F(Graph2D, ZoomResetAndPlainClicks) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    const wbcore::CoordWindowRec before = ws.CoordinateWindow;
+    chart2d::ChartView& chart = w.Chart();
+    auto pixel = [&](double x, double y) {
+        return chart2d::DataToPixel(chart.model(), {x, y}).toPoint();
+    };
+    const double tLow = before.YMin + 0.2 * (before.YMax - before.YMin);
+    const double tHigh = before.YMin + 0.7 * (before.YMax - before.YMin);
+
+    // A plain click away from the curves changes nothing.
+    ui.answer = false;
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, pixel(0.5, before.YMax - 1));
+    EXPECT_EQ(ws.CoordinateWindow.XMin, before.XMin);
+    EXPECT_EQ(ws.CoordinateWindow.YMax, before.YMax);
+    EXPECT_TRUE(ui.questions.empty());
+
+    // A zoom past x = 0 ends at x = 0 on a composition axis.
+    w.cmdZoom_Click();
+    const QPoint a = pixel(-0.05, tHigh), b = pixel(0.5, tLow);
+    ASSERT_GE(a.x(), 0);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&chart, b);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, b);
+    EXPECT_EQ(ws.CoordinateWindow.XMin, 0.0f);
+    EXPECT_NEAR(ws.CoordinateWindow.XMax, 0.5, 0.01);
+    EXPECT_NEAR(ws.CoordinateWindow.YMin, tLow, 0.01 * (before.YMax - before.YMin));
+    EXPECT_NEAR(ws.CoordinateWindow.YMax, tHigh, 0.01 * (before.YMax - before.YMin));
+    EXPECT_EQ(chart.model().x.min, 0.0);
+    EXPECT_FALSE(chart.zoomArmed());
+
+    // A zoom entirely left of x = 0 would leave no window: refused.
+    const wbcore::CoordWindowRec zoomed = ws.CoordinateWindow;
+    w.cmdZoom_Click();
+    chart.edit().x.min = -1;  // room left of 0 to drag in
+    const QPoint c = pixel(-0.8, tHigh - 1), d = pixel(-0.3, tLow + 1);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, c);
+    QTest::mouseMove(&chart, d);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, d);
+    EXPECT_EQ(ws.CoordinateWindow.XMin, zoomed.XMin);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, zoomed.XMax);
+    EXPECT_EQ(chart.model().x.min, zoomed.XMin);
+
+    // Esc cancels an armed zoom.
+    w.cmdZoom_Click();
+    QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(0.1, tHigh));
+    QTest::mouseMove(&chart, pixel(0.3, tLow));
+    QTest::keyClick(&chart, Qt::Key_Escape);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(0.3, tLow));
+    EXPECT_EQ(ws.CoordinateWindow.XMax, zoomed.XMax);
+    EXPECT_TRUE(w.isVisible());  // Esc did not close the window
+
+    // Reset returns to the window of the coordinate boxes.
+    w.cmdZoomReset_Click();
+    EXPECT_EQ(ws.CoordinateWindow.XMin, before.XMin);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, before.XMax);
+    EXPECT_EQ(ws.CoordinateWindow.YMin, before.YMin);
+    EXPECT_EQ(ws.CoordinateWindow.YMax, before.YMax);
+    EXPECT_EQ(chart.model().x.max, before.XMax);
+}
+
+TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    const wbcore::CoordWindowRec before = ws.CoordinateWindow;
+    w.mnuCoord_Click();
+    auto* box1 = Child<QLineEdit>(w, "coord1");
+    auto* box2 = Child<QLineEdit>(w, "coord2");
+    auto* box4 = Child<QLineEdit>(w, "coord4");
+    EXPECT_EQ(box2->text().toDouble(), before.XMax);
+    box2->setText("0");  // x(min) 0 = x(max)
+    w.cmdCoord_OK_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "EINGABE-FEHLER");
+    EXPECT_EQ(ui.boxes[0].text, "Untere Grenze muss kleiner als obere Grenze sein");
+    EXPECT_EQ(box2->text().toDouble(), before.XMax);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, before.XMax);
+
+    // A typed comma becomes a point; Enter in box 4 goes to box 1.
+    box2->clear();
+    box2->setFocus();
+    QTest::keyClicks(box2, "0,25");
+    EXPECT_EQ(box2->text(), "0.25");
+    box4->setFocus();
+    QTest::keyClick(box4, Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), box1);
+    box1->setText("");  // reads as 0
+    w.cmdCoord_OK_Click();
+    EXPECT_EQ(ws.CoordinateWindow.XMin, 0.0f);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, 0.25f);
+    EXPECT_EQ(w.Chart().model().x.max, 0.25);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
+    {
+        wb::frmGraph2D& w = Open(4);
+        WorkbenchState& ws = wb::WS();
+        const auto bubble = w.SeriesOf(0, 1).points;
+        w.cmdTausch_Click();
+        EXPECT_EQ(ws.Component1Index, 2);
+        EXPECT_EQ(ws.Component2Index, 1);
+        const auto& swapped = w.SeriesOf(0, 1).points;
+        ASSERT_EQ(swapped.size(), bubble.size());
+        for (size_t i = 0; i < bubble.size(); i += 17) {
+            EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - bubble[i].x());
+            EXPECT_EQ(swapped[i].y(), bubble[i].y());
+        }
+        EXPECT_TRUE(w.Chart().model().footer.text.startsWith("(2) Wasser"));
+        EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().contains("255, 224, 192"));
+        w.cmdTausch_Click();
+        EXPECT_EQ(ws.Component1Index, 1);
+        for (size_t i = 0; i < bubble.size(); i += 17)
+            EXPECT_NEAR(w.SeriesOf(0, 1).points[i].x(), bubble[i].x(), 1e-12);
+        EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().isEmpty());
+        wb::frmGraph2D::Unload();
+    }
+    wb::frmGraph2D& w = Open(6);
+    ASSERT_EQ(w.CurveCount(), 1);
+    const auto xy = w.SeriesOf(0, 1).points;
+    const auto diagonal = w.SeriesOf(0, 26).points;
+    ASSERT_EQ(diagonal.size(), 2u);
+    w.cmdTausch_Click();
+    const auto& swapped = w.SeriesOf(0, 1).points;
+    for (size_t i = 0; i < xy.size(); i += 13) {
+        EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - xy[i].x());
+        EXPECT_DOUBLE_EQ(swapped[i].y(), 1 - xy[i].y());
+    }
+    EXPECT_EQ(w.SeriesOf(0, 26).points, diagonal);
+}
+
+// A new isobar through the condition dialog adds a curve pair.
+TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
+    wb::frmGraph2D& w = Open(4);
+    WorkbenchState& ws = wb::WS();
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>("txtpT")->setText("50");
+        dlg->findChild<QPushButton*>("cmdOKAndDraw")->click();
+    });
+    w.cmdZInput_Click();
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+    EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), " p = 50.0 kPa");
+    ASSERT_EQ(w.CurveCount(), 4);
+    EXPECT_EQ(w.SeriesOf(0, 3).legend, " LV50 kPa ");
+    // Pure ethanol boils at 50 kPa where the Antoine equation puts it.
+    EXPECT_NEAR(AtX(w.SeriesOf(0, 3).points, 0), diagtest::AntoineTb(solvertest::kEthanol, 50.0),
+                0.05);
+    EXPECT_NEAR(AtX(w.SeriesOf(0, 1).points, 0), diagtest::AntoineTb(solvertest::kEthanol, kAtm),
+                0.05);
+
+    // Cancelled: nothing changes.
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QPushButton*>("cmdEsc")->click();
+    });
+    w.cmdZInput_Click();
+    EXPECT_EQ(w.CurveCount(), 4);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+}
+
+TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
+    wb::frmGraph2D& w = Open(6);
+    QAction* delDiag = w.findChild<QAction*>("mnuDelDiagonale");
+    ASSERT_NE(delDiag, nullptr);
+    EXPECT_TRUE(delDiag->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>("mnuAddDiagonale")->isVisible());
+    w.mnuDelDiagonale_Click();
+    EXPECT_TRUE(w.SeriesOf(0, 26).points.empty());
+    EXPECT_FALSE(delDiag->isEnabled());
+
+    w.cmdDraw_Click();
+    ASSERT_EQ(w.CurveCount(), 2);
+    w.mnuDelete_Click();
+    EXPECT_TRUE(w.findChild<QAction*>("mnuSubDelKurv2")->isEnabled());
+    EXPECT_FALSE(w.findChild<QAction*>("mnuSubDelKurv3")->isEnabled());
+    w.mnuSubDelKurv_Click(1);
+    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_TRUE(w.CurveSlotFree(1));
+    EXPECT_FALSE(w.SeriesOf(0, 1).visible);
+    EXPECT_FALSE(w.SeriesOf(0, 38).visible);
+    EXPECT_EQ(w.LabelOf(1).text, "1");
+    w.mnuSubDelKurv_Click(1);  // a free slot: the count stays
+    EXPECT_EQ(w.CurveCount(), 1);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurrentCurveSlot(), 1);
+    EXPECT_EQ(w.CurveCount(), 2);
+    w.mnuDelTotal_Click();
+    EXPECT_EQ(w.CurveCount(), 0);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuDelKurv")->isEnabled());
+}
+
+TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
+    WorkbenchState& ws = wb::WS();
+    ws.CurveSteps = 40;
+    wb::frmGraph2D& w = Open(4);
+    for (int i = 0; i < 11; ++i) w.cmdDraw_Click();
+    ASSERT_EQ(w.CurveCount(), 24);
+    EXPECT_TRUE(ui.boxes.empty());
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurveCount(), 24);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "WARNUNG");
+    EXPECT_EQ(ui.boxes[0].text, "Maximal  24 Kurven möglich\nLöschen Sie vorhandene Kurven");
+    // A freed slot is taken by the next curve; the second is refused again.
+    w.mnuSubDelKurv_Click(7);
+    w.mnuSubDelKurv_Click(7);
+    EXPECT_EQ(w.CurveCount(), 23);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurrentCurveSlot(), 7);
+    EXPECT_EQ(w.CurveCount(), 24);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+// A manual curve of 3000 points with pressures as third values: the hover
+// shows the value of the last point, also after a point before it is deleted.
+TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    ws.CoordinateWindow = {0, 300, 1, 400};
+    w.ApplyCoordinateWindow();
+    const int n = 3000;
+    ws.ManualPointBuffer.assign(n + 1, CurvePointRec{});
+    ws.ManualPointBuffer[0].X = n;
+    ws.ManualPointBuffer[0].Z = -2;
+    for (int i = 1; i < n; ++i)
+        ws.ManualPointBuffer[i] = {310.0f + 0.001f * i, 0.1f + 0.00001f * i, 50.0f};
+    ws.ManualPointBuffer[n] = {390.0f, 0.9f, 77.5f};
+    w.cmdManuKurve_Click();
+    ASSERT_EQ(w.CurveCount(), 1);
+    ASSERT_EQ(w.ThirdValues(1).size(), size_t(n + 1));
+
+    const chart2d::ChartModel& m = w.Chart().model();
+    const QPointF last = chart2d::DataToPixel(m, {0.9, 390});
+    w.Chart2D1_MouseMove(last + QPointF(2, 1));
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosNr")->text(), "#1");
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), "X = 0.9000");
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosY")->text(), "Y = 390");
+    EXPECT_FALSE(Child<QLabel>(w, "lblMausPosZ")->isHidden());
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
+
+    // Left click on the point before it: asked, answered No, nothing changes.
+    const QPointF before =
+        chart2d::DataToPixel(m, {0.1 + 0.00001 * (n - 1), 310 + 0.001 * (n - 1)});
+    ui.answer = false;
+    w.Chart2D1_MouseDown(Qt::LeftButton, before);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].rfind("Löschen eines Kurvenpunktes|", 0), 0u);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
+    w.DeleteCurvePoint(1, n - 1);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
+    ui.answer = true;
+    w.DeleteCurvePoint(1, n - 1);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n - 1));
+    EXPECT_EQ(w.ThirdValues(1).size(), size_t(n));
+    EXPECT_EQ(w.ThirdValues(1)[0], -2.0f);
+    w.Chart2D1_MouseMove(last);
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
+
+    // Points of the mark series are never deleted, by click or by call.
+    ws.CoordinateWindow = {0, -10, 1, 400};
+    w.ApplyCoordinateWindow();
+    w.mnuMarky0_Click();
+    const size_t asked = ui.questions.size();
+    w.DeleteCurvePoint(28, 1);
+    const QPointF markEnd = chart2d::DataToPixel(m, {1.0, 0.0});
+    ASSERT_EQ(chart2d::NearestPoint(m, 0, markEnd).series, 27);
+    w.Chart2D1_MouseDown(Qt::LeftButton, markEnd);
+    EXPECT_EQ(ui.questions.size(), asked);
+    EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
+
+    // Away from every point: the design hint.
+    w.Chart2D1_MouseMove(chart2d::DataToPixel(m, {0.5, 395}));
+    EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), " Klick rechts =>");
+    EXPECT_TRUE(Child<QLabel>(w, "lblMausPosNr")->isHidden());
+    // Right click on the curve opens its design tab.
+    w.Chart2D1_MouseDown(Qt::RightButton, chart2d::DataToPixel(m, {0.9, 390}));
+    EXPECT_TRUE(w.findChild<QWidget*>("fraKurven")->isVisible());
+}
+
+TEST_F(Graph2D, XyDiagramPicture) {
+    WorkbenchState& ws = wb::WS();
+    wb::frmGraph2D& w = Open(6);
+    ws.FixedPressure = 20;
+    w.cmdDraw_Click();
+    ASSERT_EQ(w.CurveCount(), 2);
+    w.mnuAddLegend_Click();
+    EXPECT_TRUE(w.Chart().model().legend.visible);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuAddLegend")->isEnabled());
+    w.resize(900, 640);
+    w.grab().save(QDir::temp().filePath("frmGraph2D_xy.png"));
+    w.mnuKurvenDesign_Click();
+    w.grab().save(QDir::temp().filePath("frmGraph2D_curves.png"));
+}
+
+TEST_F(Graph2D, SizeAtLoadAndResizing) {
+    WorkbenchState& ws = wb::WS();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    {
+        wb::frmGraph2D& w = Open(4);
+        EXPECT_EQ(w.width(), static_cast<int>(0.75 * screen.width()));
+        EXPECT_EQ(w.height(), static_cast<int>(0.8 * screen.height()));
+        chart2d::ChartView& chart = w.Chart();
+        const int normal = chart.width();
+        EXPECT_GT(normal, 0);
+        EXPECT_NEAR(chart.model().layout.chartArea.width(), 0.8 * normal, 1e-9);
+        w.resize(15, w.height());
+        EXPECT_EQ(chart.width(), 0);
+        w.resize(static_cast<int>(0.75 * screen.width()), w.height());
+        EXPECT_EQ(chart.width(), normal);
+        // The coordinate frame over the chart, for a look.
+        w.resize(900, 640);
+        w.mnuCoord_Click();
+        w.grab().save(QDir::temp().filePath("frmGraph2D_coord.png"));
+        wb::frmGraph2D::Unload();
+    }
+    ws.DiagramFromXyEditor = -1;
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    EXPECT_EQ(w.width(), static_cast<int>(0.75 * 0.78 * screen.width()));
+    EXPECT_EQ(w.CurveCount(), 0);
+}
+
+// What other windows press: point sets (at most 12), the tangent and its
+// removal, the consistency band, batch temperature curves.
+TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    ws.ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
+    for (int i = 1; i <= 12; ++i) w.cmdManuPoints_Click();
+    EXPECT_EQ(w.PointSetCount(), 12);
+    EXPECT_EQ(w.SeriesOf(1, 12).points, (std::vector<QPointF>{{0.25, 350}, {0.75, 355}}));
+    EXPECT_EQ(w.SeriesOf(1, 12).legend, "12");
+    EXPECT_TRUE(ui.boxes.empty());
+    w.cmdManuPoints_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(ui.boxes[0].text,
+              "Es dürfen max. 12 Punktsätze geladen werden.\n"
+              "Löschen Sie evtl. die vorhandenen Messpunkte.");
+    w.mnusubDelPoints_Click(5);
+    EXPECT_EQ(w.PointSetCount(), 11);
+    w.cmdManuPoints_Click();
+    EXPECT_FALSE(w.PointSetFree(5));
+
+    // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.
+    ws.TangentIntercept = 1;
+    ws.TangentSlope = 2;
+    ws.TangentX = 0.4;
+    w.cmdTangente_Click();
+    EXPECT_TRUE(w.TangentShown());
+    const auto& t = w.SeriesOf(0, 35).points;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_DOUBLE_EQ(t[1].x(), 0.4);
+    EXPECT_DOUBLE_EQ(t[1].y(), 1.8);
+    EXPECT_DOUBLE_EQ(t[2].y(), 3.0);
+    ws.TangentSlope = -9999;
+    w.cmdTangente_Click();
+    EXPECT_FALSE(w.TangentShown());
+    EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
+
+    w.Marky_Konsistenz();
+    EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
+    EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
+    w.mnuMarky0_Click();
+    EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
+    EXPECT_TRUE(w.findChild<QAction*>("mnuDely0")->isEnabled());
+    w.mnuDelTotal_Click();
+    EXPECT_EQ(w.PointSetCount(), 0);
+    EXPECT_TRUE(w.SeriesOf(0, 28).points.empty());
+    EXPECT_TRUE(w.SeriesOf(0, 29).points.empty());
+}
+
+TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(4);
+    ws.DiagramType = 202;
+    ws.TOutOffset = 0;
+    ws.CurvesPerDraw = 2;
+    ws.BatchRowCount = 3;
+    ws.BatchCurveData = thermo::Matrix<CurvePointRec>(2, 4);
+    for (int i = 1; i <= 3; ++i) {
+        ws.BatchCurveData(0, i) = {78.0f + i, 0.1f * i, 0};
+        ws.BatchCurveData(1, i) = {95.0f + i, 0, 0};
+    }
+    w.cmdBatchDist_Click();
+    ASSERT_EQ(w.CurveCount(), 2);
+    EXPECT_EQ(w.SeriesOf(0, 1).legend, "Kopf-Temp.");
+    EXPECT_EQ(w.SeriesOf(0, 2).legend, "Sumpf-Temp.");
+    EXPECT_EQ(w.LabelOf(2).text, "Sumpf-T.");
+    EXPECT_NEAR(w.SeriesOf(0, 1).points[0].y(), 79 + 273.15, 1e-4);
+    EXPECT_NEAR(w.SeriesOf(0, 2).points[2].y(), 98 + 273.15, 1e-4);
+    EXPECT_NEAR(w.SeriesOf(0, 2).points[2].x(), 0.3, 1e-6);
+}
+
+// p-x isotherm at 350 K shown in degrees Celsius: the caption of the fixed
+// temperature, the legend texts, and the pure vapour pressures at the ends.
+TEST_F(Graph2D, PxIsothermInCelsius) {
+    WorkbenchState& ws = wb::WS();
+    ws.FixedTemperature = 350;
+    ws.TInOffset = 273.15;
+    wb::frmGraph2D& w = Open(1, 1);
+    EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), QString::fromUtf8(" T = 76.85 °C"));
+    ASSERT_EQ(w.CurveCount(), 2);
+    EXPECT_EQ(w.SeriesOf(0, 1).legend, " LV350 K ");
+    EXPECT_EQ(w.SeriesOf(0, 2).legend, " VL350 K ");
+    for (int slot : {1, 2}) {
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 0),
+                    solvertest::AntoineKPa(solvertest::kEthanol, 350), 0.01);
+        EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 1),
+                    solvertest::AntoineKPa(solvertest::kWater, 350), 0.01);
+    }
+}
+
+TEST(Graph2DCodes, StyleCodesOfTheWindow) {
+    using chart2d::LinePattern;
+    using chart2d::Symbol;
+    namespace cc = wb::chartcodes;
+    EXPECT_EQ(cc::Pattern(1), LinePattern::None);
+    EXPECT_EQ(cc::Pattern(2), LinePattern::Solid);
+    EXPECT_EQ(cc::Pattern(3), LinePattern::Dash);  // "Kurve gestrichelt"
+    EXPECT_EQ(cc::Pattern(4), LinePattern::Dot);   // "Kurve punktiert"
+    EXPECT_EQ(cc::Pattern(7), LinePattern::DashDot);
+    EXPECT_EQ(cc::Shape(1), Symbol::None);
+    EXPECT_EQ(cc::Shape(2), Symbol::FilledCircle);  // "Kreis voll"
+    EXPECT_EQ(cc::Shape(10), Symbol::OpenCircle);   // "Kreis hohl"
+    EXPECT_EQ(cc::PointStyleEntry(8), Symbol::OpenCircle);
+    EXPECT_EQ(cc::PointStyleEntry(11), Symbol::DiagonalCross);  // "X"
+    EXPECT_EQ(cc::PointStyleEntry(15), Symbol::None);           // "versteckt"
+    for (int code = 1; code <= 16; ++code) EXPECT_EQ(cc::ShapeCode(cc::Shape(code)), code);
+    EXPECT_EQ(cc::BorderType(0), chart2d::Border::None);
+    EXPECT_EQ(cc::BorderType(4), chart2d::Border::Plain);
+    EXPECT_EQ(cc::Crossing(1), chart2d::Placement::Zero);
+    EXPECT_EQ(cc::NumberPosition(3), chart2d::NumberPlace::AtMax);
+}
+
+// As an MDI child: placed by the main window's hook, activated through its
+// frame, and unloaded together with the frame.
+TEST_F(Graph2D, LivesInAnMdiArea) {
+    WorkbenchState& ws = wb::WS();
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    wb::frmGraph2D::Placement() = [&area](wb::frmGraph2D& w) {
+        area.addSubWindow(&w);
+        w.show();
+    };
+    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D::Placement() = nullptr;
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "PARTIAL-Calc.");
+    ws.thermo.models.PhiPhiConcept = -1;
+    area.setActiveSubWindow(nullptr);
+    area.setActiveSubWindow(area.subWindowList().front());
+    EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "GLOBAL-Calc.");
+    wb::frmGraph2D::Unload();
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// Legend and tag switches, the design frames and what Esc presses.
+TEST_F(Graph2D, LegendTagsFramesAndEsc) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    {
+        wb::frmGraph2D& w = Open(4);
+        w.mnuAddLegend_Click();  // no legend texts yet
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui.boxes[0].text,
+                  "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
+        EXPECT_FALSE(w.Chart().model().legend.visible);
+        // Esc at load closes the window.
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ws.AutoDraw = -1;
+    wb::frmGraph2D& w = Open(4);
+    w.mnuDelLabels_Click();
+    EXPECT_FALSE(w.LabelOf(1).visible);
+    EXPECT_TRUE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
+    w.mnuAddLabels_Click();
+    EXPECT_TRUE(w.LabelOf(2).visible);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
+
+    // Right click on an empty part of the plot: the diagram design frame,
+    // whose "Schließen" then answers Esc; the window stays.
+    const chart2d::ChartModel& m = w.Chart().model();
+    w.Chart2D1_MouseDown(Qt::RightButton,
+                         chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}));
+    QWidget* tabs = w.findChild<QWidget*>("fraTabs");
+    EXPECT_TRUE(tabs->isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(tabs->isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), &w);
+    // "Kurven" shows the tabs of the occupied slots only.
+    w.mnuKurvenDesign_Click();
+    auto* tabK = w.findChild<QTabWidget*>("tabKurven");
+    EXPECT_TRUE(tabK->isTabVisible(1));
+    EXPECT_EQ(tabK->tabText(1), "K. 2");
+    EXPECT_FALSE(tabK->isTabVisible(2));
+    tabK->setCurrentIndex(1);
+    w.cmdDelKurv_Click();
+    EXPECT_TRUE(w.CurveSlotFree(2));
+    EXPECT_EQ(w.CurveCount(), 1);
+}
+
+// Binodal diagram of a Redlich-Kister liquid (A = 3): one binodal at a time,
+// drawn as hollow circles; deleting it frees its slot for good.
+TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
+    WorkbenchState& ws = wb::WS();
+    ws = diagtest::MakeRK(3.0, 0.0);
+    ws.FixedPressure = kAtm;
+    ws.FixedTemperature = 320;
+    ws.AutoDraw = -1;
+    ws.DiagramType = 41;
+    wbdiag::ShowDiagram2D(ws, 41);
+    ws.CoordinateWindow = {0, 300, 1, 360};
+    ws.DiagramMode = 1;  // the gap is looked for at the fixed temperature
+    wb::frmGraph2D& w = wb::frmGraph2D::Instance();
+    ASSERT_EQ(w.CurveCount(), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    EXPECT_EQ(w.BinodalSlot(), 1);
+    const chart2d::Series& s = w.SeriesOf(0, 1);
+    EXPECT_EQ(s.legend, "Binodalkurve");
+    EXPECT_EQ(s.style.symbol, chart2d::Symbol::OpenCircle);
+    EXPECT_EQ(s.style.pattern, chart2d::LinePattern::None);
+    EXPECT_EQ(w.LabelOf(1).text, "");
+    // Split of A = 3: x2 = 0.070720 and 0.929280 (bisection by hand).
+    EXPECT_NEAR(s.points.front().x(), 0.070720, 1e-5);
+    EXPECT_NEAR(s.points.back().x(), 0.929280, 1e-5);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurveCount(), 1);
+    EXPECT_EQ(w.BinodalSlot(), 1);
+    // "alle" frees the binodal's slot; a manual curve takes it, and the next
+    // binodal must not delete that curve.
+    w.mnuSubDelKurv_Click(0);
+    ws.ManualPointBuffer = {{0, 2, 0}, {310, 0.2f, 0}, {320, 0.4f, 0}};
+    w.cmdManuKurve_Click();
+    EXPECT_EQ(w.CurrentCurveSlot(), 1);
+    w.cmdDraw_Click();
+    EXPECT_EQ(w.CurveCount(), 2);
+    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), 2u);
+    EXPECT_EQ(w.BinodalSlot(), 2);
+}
