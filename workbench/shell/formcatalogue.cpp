@@ -8,6 +8,10 @@
 
 namespace wb {
 
-void RegisterWorkbenchForms(platform::FormRegistry&, mdiOstrel&) {}
+void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
+
+void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    RegisterGraph3DForms(forms, main);
+}
 
 }  // namespace wb
