@@ -59,10 +59,12 @@ struct Field {
     std::function<bool(ChartStyle&, const QString&)> set;
 };
 
-
 template <class Ref>
 Field Double(const QString& key, Ref ref, double lo, double hi) {
-    return {key, [ref](const ChartStyle& s) { return QString::number(ref(const_cast<ChartStyle&>(s)), 'g', 17); },
+    return {key,
+            [ref](const ChartStyle& s) {
+                return QString::number(ref(const_cast<ChartStyle&>(s)), 'g', 17);
+            },
             [ref, lo, hi](ChartStyle& s, const QString& v) {
                 bool ok = false;
                 const double d = v.toDouble(&ok);
@@ -74,7 +76,8 @@ Field Double(const QString& key, Ref ref, double lo, double hi) {
 
 template <class Ref>
 Field Int(const QString& key, Ref ref, int lo, int hi) {
-    return {key, [ref](const ChartStyle& s) { return QString::number(ref(const_cast<ChartStyle&>(s))); },
+    return {key,
+            [ref](const ChartStyle& s) { return QString::number(ref(const_cast<ChartStyle&>(s))); },
             [ref, lo, hi](ChartStyle& s, const QString& v) {
                 bool ok = false;
                 const int d = v.toInt(&ok);
@@ -99,17 +102,16 @@ Field Bool(const QString& key, Ref ref) {
 
 template <class Ref>
 Field Colour(const QString& key, Ref ref) {
-    return {key,
-            [ref](const ChartStyle& s) {
-                return ref(const_cast<ChartStyle&>(s)).name(QColor::HexRgb);
-            },
-            [ref](ChartStyle& s, const QString& v) {
-                if (v.size() != 7 || !v.startsWith(QLatin1Char('#'))) return false;
-                const QColor c = QColor::fromString(v);
-                if (!c.isValid()) return false;
-                ref(s) = c;
-                return true;
-            }};
+    return {
+        key,
+        [ref](const ChartStyle& s) { return ref(const_cast<ChartStyle&>(s)).name(QColor::HexRgb); },
+        [ref](ChartStyle& s, const QString& v) {
+            if (v.size() != 7 || !v.startsWith(QLatin1Char('#'))) return false;
+            const QColor c = QColor::fromString(v);
+            if (!c.isValid()) return false;
+            ref(s) = c;
+            return true;
+        }};
 }
 
 template <class Ref>
@@ -123,60 +125,67 @@ Field Text(const QString& key, Ref ref) {
             }};
 }
 
-void AddFont(std::vector<Field>& f, const QString& key, std::function<TextStyle&(ChartStyle&)> ref) {
+void AddFont(std::vector<Field>& f, const QString& key,
+             std::function<TextStyle&(ChartStyle&)> ref) {
     f.push_back(Text(key + QStringLiteral(".Family"),
                      [ref](ChartStyle& s) -> QString& { return ref(s).Family; }));
-    f.push_back(Double(key + QStringLiteral(".Size"),
-                       [ref](ChartStyle& s) -> double& { return ref(s).PointSize; }, 1, 200));
-    f.push_back(Bool(key + QStringLiteral(".Bold"),
-                     [ref](ChartStyle& s) -> bool& { return ref(s).Bold; }));
+    f.push_back(Double(
+        key + QStringLiteral(".Size"), [ref](ChartStyle& s) -> double& { return ref(s).PointSize; },
+        1, 200));
+    f.push_back(
+        Bool(key + QStringLiteral(".Bold"), [ref](ChartStyle& s) -> bool& { return ref(s).Bold; }));
     f.push_back(Bool(key + QStringLiteral(".Italic"),
                      [ref](ChartStyle& s) -> bool& { return ref(s).Italic; }));
 }
 
 void AddAxis(std::vector<Field>& f, const QString& key, AxisStyle ChartStyle::*axis) {
     auto a = [axis](ChartStyle& s) -> AxisStyle& { return s.*axis; };
-    f.push_back(Double(key + QStringLiteral(".Min"),
-                       [a](ChartStyle& s) -> double& { return a(s).Min; }, -3.4e38, 3.4e38));
-    f.push_back(Double(key + QStringLiteral(".Max"),
-                       [a](ChartStyle& s) -> double& { return a(s).Max; }, -3.4e38, 3.4e38));
+    f.push_back(Double(
+        key + QStringLiteral(".Min"), [a](ChartStyle& s) -> double& { return a(s).Min; }, -3.4e38,
+        3.4e38));
+    f.push_back(Double(
+        key + QStringLiteral(".Max"), [a](ChartStyle& s) -> double& { return a(s).Max; }, -3.4e38,
+        3.4e38));
     f.push_back(Text(key + QStringLiteral(".Title"),
                      [a](ChartStyle& s) -> QString& { return a(s).Title; }));
     AddFont(f, key + QStringLiteral(".TitleFont"),
             [a](ChartStyle& s) -> TextStyle& { return a(s).TitleFont; });
     AddFont(f, key + QStringLiteral(".LabelFont"),
             [a](ChartStyle& s) -> TextStyle& { return a(s).LabelFont; });
-    f.push_back(Bool(key + QStringLiteral(".GridA"),
-                     [a](ChartStyle& s) -> bool& { return a(s).GridA; }));
-    f.push_back(Bool(key + QStringLiteral(".GridB"),
-                     [a](ChartStyle& s) -> bool& { return a(s).GridB; }));
+    f.push_back(
+        Bool(key + QStringLiteral(".GridA"), [a](ChartStyle& s) -> bool& { return a(s).GridA; }));
+    f.push_back(
+        Bool(key + QStringLiteral(".GridB"), [a](ChartStyle& s) -> bool& { return a(s).GridB; }));
     f.push_back(Colour(key + QStringLiteral(".GridColor"),
                        [a](ChartStyle& s) -> QColor& { return a(s).GridColor; }));
 }
 
 void AddBlock(std::vector<Field>& f, const QString& key, TextBlock ChartStyle::*blk) {
     auto b = [blk](ChartStyle& s) -> TextBlock& { return s.*blk; };
-    f.push_back(Text(key + QStringLiteral(".Text"),
-                     [b](ChartStyle& s) -> QString& { return b(s).Text; }));
-    AddFont(f, key + QStringLiteral(".Font"), [b](ChartStyle& s) -> TextStyle& { return b(s).Font; });
+    f.push_back(
+        Text(key + QStringLiteral(".Text"), [b](ChartStyle& s) -> QString& { return b(s).Text; }));
+    AddFont(f, key + QStringLiteral(".Font"),
+            [b](ChartStyle& s) -> TextStyle& { return b(s).Font; });
     f.push_back(Colour(key + QStringLiteral(".Foreground"),
                        [b](ChartStyle& s) -> QColor& { return b(s).Foreground; }));
     f.push_back(Colour(key + QStringLiteral(".Background"),
                        [b](ChartStyle& s) -> QColor& { return b(s).Background; }));
-    f.push_back(Int(key + QStringLiteral(".Border"),
-                    [b](ChartStyle& s) -> int& { return b(s).Border; }, 0, 4));
-    f.push_back(Int(key + QStringLiteral(".Left"),
-                    [b](ChartStyle& s) -> int& { return b(s).Left; }, -1, 1000));
-    f.push_back(Int(key + QStringLiteral(".Top"),
-                    [b](ChartStyle& s) -> int& { return b(s).Top; }, 0, 1000));
+    f.push_back(Int(
+        key + QStringLiteral(".Border"), [b](ChartStyle& s) -> int& { return b(s).Border; }, 0, 4));
+    f.push_back(Int(
+        key + QStringLiteral(".Left"), [b](ChartStyle& s) -> int& { return b(s).Left; }, -1, 1000));
+    f.push_back(Int(
+        key + QStringLiteral(".Top"), [b](ChartStyle& s) -> int& { return b(s).Top; }, 0, 1000));
 }
 
 const std::vector<Field>& Fields() {
     static const std::vector<Field> fields = [] {
         std::vector<Field> f;
 #define REF(T, expr) [](ChartStyle& s) -> T& { return expr; }
-        f.push_back(Double(QStringLiteral("View.Elevation"), REF(double, s.View.Elevation), -360, 360));
-        f.push_back(Double(QStringLiteral("View.Rotation"), REF(double, s.View.Rotation), -1e6, 1e6));
+        f.push_back(
+            Double(QStringLiteral("View.Elevation"), REF(double, s.View.Elevation), -360, 360));
+        f.push_back(
+            Double(QStringLiteral("View.Rotation"), REF(double, s.View.Rotation), -1e6, 1e6));
         f.push_back(Double(QStringLiteral("View.Roll"), REF(double, s.View.Roll), -360, 360));
         f.push_back(Double(QStringLiteral("View.Scale"), REF(double, s.View.Scale), 1e-4, 1e4));
         f.push_back(Double(QStringLiteral("View.Zoom"), REF(double, s.View.Zoom), 1e-4, 1e4));
@@ -189,7 +198,8 @@ const std::vector<Field>& Fields() {
         f.push_back(Bool(QStringLiteral("Surface.Zoned"), REF(bool, s.Zoned)));
         f.push_back(Colour(QStringLiteral("Surface.Front"), REF(QColor, s.Front)));
         f.push_back(Colour(QStringLiteral("Surface.Back"), REF(QColor, s.Back)));
-        f.push_back(Int(QStringLiteral("Surface.ContourLevels"), REF(int, s.ContourLevels), 0, 1000));
+        f.push_back(
+            Int(QStringLiteral("Surface.ContourLevels"), REF(int, s.ContourLevels), 0, 1000));
         f.push_back(Bool(QStringLiteral("Ceiling.Contours"), REF(bool, s.CeilingContours)));
         f.push_back(Bool(QStringLiteral("Ceiling.Zones"), REF(bool, s.CeilingZones)));
         f.push_back(Bool(QStringLiteral("Body.Solid"), REF(bool, s.Solid)));
@@ -234,7 +244,8 @@ const std::vector<Field>& Fields() {
 
 QString TemplateText(const ChartStyle& style) {
     QString t = kMagic + QLatin1Char(' ') + QString::number(kVersion) + QStringLiteral("\r\n");
-    for (const Field& f : Fields()) t += f.key + QLatin1Char('=') + f.get(style) + QStringLiteral("\r\n");
+    for (const Field& f : Fields())
+        t += f.key + QLatin1Char('=') + f.get(style) + QStringLiteral("\r\n");
     return t;
 }
 

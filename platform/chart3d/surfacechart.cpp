@@ -279,8 +279,7 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
 
     // --- Surface.
     const int Nx = d.Nx, Ny = d.Ny;
-    const bool haveData =
-        Nx >= 2 && Ny >= 2 && d.Z.size() >= static_cast<std::size_t>(Nx) * Ny;
+    const bool haveData = Nx >= 2 && Ny >= 2 && d.Z.size() >= static_cast<std::size_t>(Nx) * Ny;
     if (haveData) {
         std::vector<Vec3> v3(static_cast<std::size_t>(Nx) * Ny);
         std::vector<QPointF> sp(v3.size());
@@ -342,12 +341,11 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
                 for (int i = 0; i + 1 < Nx; ++i) {
                     if (!cellValid(i, j)) continue;
                     if (st.CeilingZones) {
-                        const double zm = (d.At(i, j) + d.At(i + 1, j) + d.At(i + 1, j + 1) +
-                                           d.At(i, j + 1)) /
-                                          4;
+                        const double zm =
+                            (d.At(i, j) + d.At(i + 1, j) + d.At(i + 1, j + 1) + d.At(i, j + 1)) / 4;
                         QPolygonF q;
-                        for (auto [a, b] : {std::pair{i, j}, {i + 1, j}, {i + 1, j + 1},
-                                            {i, j + 1}}) {
+                        for (auto [a, b] :
+                             {std::pair{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}) {
                             Vec3 c = v3[K(a, b)];
                             c.z = H;
                             q << f.Screen(c);
@@ -377,9 +375,9 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
                 for (int i = 0; i + 1 < Nx; ++i) {
                     if (!cellValid(i, j)) continue;
                     items.push_back({0, i, j, 0, 0});
-                    depth.push_back(
-                        (dep[K(i, j)] + dep[K(i + 1, j)] + dep[K(i + 1, j + 1)] + dep[K(i, j + 1)]) /
-                        4);
+                    depth.push_back((dep[K(i, j)] + dep[K(i + 1, j)] + dep[K(i + 1, j + 1)] +
+                                     dep[K(i, j + 1)]) /
+                                    4);
                 }
         }
         if (st.Solid && st.SurfaceVisible) {
@@ -646,8 +644,7 @@ void SurfaceChart::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void SurfaceChart::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape &&
-        dispatch(kInKeyDown, 1, 27, mapFromGlobal(QCursor::pos())))
+    if (e->key() == Qt::Key_Escape && dispatch(kInKeyDown, 1, 27, mapFromGlobal(QCursor::pos())))
         return;
     QWidget::keyPressEvent(e);
 }

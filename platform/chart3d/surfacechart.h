@@ -107,8 +107,17 @@ int TextWidthUnits(const TextBlock& t, double chartWidth);
 
 // Mouse actions of the chart: codes of the action map.
 enum ChartAction {
-    kActStart = 1, kActEnd = 2, kActCancel = 3, kActRotate = 4, kActScale = 5, kActMove = 6,
-    kActZoomStart = 7, kActZoomDrag = 8, kActZoomEnd = 9, kActZoomCancel = 10, kActReset = 11
+    kActStart = 1,
+    kActEnd = 2,
+    kActCancel = 3,
+    kActRotate = 4,
+    kActScale = 5,
+    kActMove = 6,
+    kActZoomStart = 7,
+    kActZoomDrag = 8,
+    kActZoomEnd = 9,
+    kActZoomCancel = 10,
+    kActReset = 11
 };
 // Input events of the action map.
 enum ChartInput { kInLeftDown = 513, kInMouseMove = 512, kInLeftUp = 514, kInKeyDown = 256 };

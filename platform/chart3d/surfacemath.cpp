@@ -10,7 +10,7 @@ namespace {
 constexpr double kDeg = 3.14159265358979323846 / 180;
 // The cube rarely shows its full diagonal; a little more fills the area.
 constexpr double kFill = 1.2;
-}
+}  // namespace
 
 Projection::Projection(const ViewParams& v, double left, double top, double width, double height) {
     cr_ = std::cos(v.Rotation * kDeg);

@@ -251,9 +251,6 @@ void frmGraph3D::buildDesignTabs() {
             chart_->Changed();
         });
     };
-    c3::ChartStyle* st = nullptr;  // resolved at call time through chart_
-    (void)st;
-
     // 0 "Funkt.-fläche"
     QGridLayout* g = page("Funkt.-fläche");
     g->addWidget(new QLabel(QStringLiteral("Farbe von vorn")), 0, 0);
@@ -441,6 +438,7 @@ void frmGraph3D::buildDesignTabs() {
         chkIsochorenHalbe_->setEnabled(on);
     });
     toggle(chkIsochorenHalbe_, [this](bool on) { chart_->Style().XLineStride = on ? 2 : 0; });
+    lastTab_ = 6;
     fraTabs3_->setMinimumWidth(470);
     fraTabs3_->adjustSize();
     fraTabs3_->installEventFilter(this);
@@ -700,7 +698,8 @@ void frmGraph3D::formLoad() {
 
 void frmGraph3D::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !property("placed").toBool()) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        sub && !property("placed").toBool()) {
         setProperty("placed", true);
         const QScreen* scr = QGuiApplication::primaryScreen();
         const QSize sz = scr ? scr->availableGeometry().size() : QSize(1280, 1024);
@@ -785,7 +784,8 @@ void frmGraph3D::formResize() {
     hScroll_->setGeometry(vb, top, std::max(0, cw - vb), hb);
     vScroll_->setGeometry(0, top, vb, std::max(0, ch - hb / 2));
     fraTabs3_->adjustSize();
-    fraTabs3_->move(std::max(0, cw - fraTabs3_->width()), std::max(top, top + ch - fraTabs3_->height()));
+    fraTabs3_->move(std::max(0, cw - fraTabs3_->width()),
+                    std::max(top, top + ch - fraTabs3_->height()));
     fraCoord_->adjustSize();
     fraCoord_->move(std::max(0, cw - fraCoord_->width()), top);
 }
@@ -846,7 +846,8 @@ void frmGraph3D::CenterViewScrollBars(bool h, bool v) {
         int* last;
         bool on;
     };
-    for (Bar b : {Bar{hScroll_, hl, hl + hw - 1, &lastH_, h}, Bar{vScroll_, vt, vt + vh - 1, &lastV_, v}}) {
+    for (Bar b :
+         {Bar{hScroll_, hl, hl + hw - 1, &lastH_, h}, Bar{vScroll_, vt, vt + vh - 1, &lastV_, v}}) {
         if (!b.on) {
             b.bar->setEnabled(false);
             continue;
@@ -1037,16 +1038,22 @@ void frmGraph3D::setCoordLabels() {
     QStringList l;
     const QString x0 = QStringLiteral("x2(L)(min)"), x1 = QStringLiteral("x2(L)(max)");
     if (k == 0 || k == 2)
-        l = {QStringLiteral("T(min)"), QStringLiteral("T(max)"), x0, x1,
+        l = {QStringLiteral("T(min)"),
+             QStringLiteral("T(max)"),
+             x0,
+             x1,
              k == 0 ? QStringLiteral("p(min)") : QStringLiteral("x2(V)(min)"),
              k == 0 ? QStringLiteral("p(max)") : QStringLiteral("x2(V)(max")};
     else if (k == 1 || k == 3)
-        l = {QStringLiteral("p(min)"), QStringLiteral("p(max)"), x0, x1,
+        l = {QStringLiteral("p(min)"),
+             QStringLiteral("p(max)"),
+             x0,
+             x1,
              k == 1 ? QStringLiteral("T(min)") : QStringLiteral("x2(V)(min)"),
              k == 1 ? QStringLiteral("T(max)") : QStringLiteral("x2(V)(max")};
     else
-        l = {QStringLiteral("T(min)"), QStringLiteral("T(max)"), x0, x1, QStringLiteral("z(min)"),
-             QStringLiteral("z(max)")};
+        l = {QStringLiteral("T(min)"), QStringLiteral("T(max)"), x0, x1,
+             QStringLiteral("z(min)"), QStringLiteral("z(max)")};
     for (int i = 0; i < 6; ++i) coordLabels_[i]->setText(l[i]);
 }
 
@@ -1115,8 +1122,8 @@ bool frmGraph3D::eventFilter(QObject* watched, QEvent* e) {
                 coord3_[(i + 1) % 6]->selectAll();
                 return true;
             }
-            const int nav[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Tab,
-                               Qt::Key_Backtab};
+            const int nav[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                               Qt::Key_End,  Qt::Key_Tab,   Qt::Key_Backtab};
             for (int n : nav)
                 if (ke->key() == n) return false;
             const QString t = ke->text();
@@ -1145,7 +1152,8 @@ bool frmGraph3D::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() == QEvent::FocusIn) {
         for (QLineEdit* b : coord3_)
-            if (watched == b) QMetaObject::invokeMethod(b, &QLineEdit::selectAll, Qt::QueuedConnection);
+            if (watched == b)
+                QMetaObject::invokeMethod(b, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     // Dragging a floating frame by its border.
     if (watched == fraTabs3_ || watched == fraCoord_) {
@@ -1329,7 +1337,8 @@ void frmGraph3D::cmdPrint_Click() {
     if (pictureTarget_ == 1) {
         auto* mime = new QMimeData;
         mime->setImageData(chart_->ToImage(size));
-        if (pictureFormat_ == 3) mime->setData(QStringLiteral("image/svg+xml"), SvgOf(chart_, size));
+        if (pictureFormat_ == 3)
+            mime->setData(QStringLiteral("image/svg+xml"), SvgOf(chart_, size));
         QApplication::clipboard()->setMimeData(mime);
     } else if (pictureTarget_ == 2) {
         wbcore::SaveDialogRequest r;
@@ -1391,7 +1400,8 @@ void frmGraph3D::cmdPrint_Click() {
             }
             printer.setCopyCount(std::max(1, choice.Copies));
             // Centimetres to printer pixels; the margin counts from 0.5 cm.
-            const double tppX = 1440.0 / printer.logicalDpiX(), tppY = 1440.0 / printer.logicalDpiY();
+            const double tppX = 1440.0 / printer.logicalDpiX(),
+                         tppY = 1440.0 / printer.logicalDpiY();
             auto px = [](double v, double tpp) {
                 return static_cast<int>(std::nearbyint(static_cast<float>(v * 567 / tpp)));
             };

@@ -139,7 +139,7 @@ private:
     QCheckBox *chkXMesh_ = nullptr, *chkYMesh_ = nullptr;
     QCheckBox *chkIsothermenHalbe_ = nullptr, *chkIsochorenHalbe_ = nullptr;
     QCheckBox *chkFrame_ = nullptr, *chkCubeFrame_ = nullptr;
-    QRadioButton *optGitter_[2] = {nullptr, nullptr};
+    QRadioButton* optGitter_[2] = {nullptr, nullptr};
     QSpinBox *upIsoZ_ = nullptr, *upIsoT_ = nullptr, *upIsoV_ = nullptr;
     QLabel *labX_ = nullptr, *lblIsoT_ = nullptr, *lblIsoV_ = nullptr;
     QScrollBar* areaBars_[4] = {nullptr, nullptr, nullptr, nullptr};  // top, height, left, width
@@ -166,7 +166,6 @@ private:
     QLineEdit *txtHeight_ = nullptr, *txtWidth_ = nullptr, *txtTop_ = nullptr, *txtLeft_ = nullptr;
 };
 
-// Registers frmGraph3D and gives the main window its 3D driver.
 }  // namespace wb
 
 namespace platform {
@@ -178,5 +177,6 @@ class mdiOstrel;
 // The 3D driver: ShowDiagram3D on the shared state, then the window. A fault
 // is shown with its own cause.
 void ShowDiagram3DWindow(platform::FormRegistry& forms);
+// Registers frmGraph3D and gives the main window its 3D driver.
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 }  // namespace wb

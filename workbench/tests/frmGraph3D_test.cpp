@@ -1,6 +1,8 @@
 // The 3D diagram window opened from the main window's menu and driven
 // through its controls: surface grid, display options, navigation, axis
 // ranges, text design, pictures, printing and templates.
+#include "chart3d/frmgraph3d.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -28,7 +30,6 @@
 #include <fstream>
 #include <memory>
 
-#include "chart3d/frmgraph3d.h"
 #include "platform/chart3d/chart3dtemplate.h"
 #include "shell/appstate.h"
 #include "shell/mdiostrel.h"
@@ -116,9 +117,9 @@ protected:
 TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
     const int items[8] = {0, 1, 2, 3, 5, 6, 7, 8};
     const char* titles[8] = {"p = Fu(x2(L), T)",       "T = Fu(x2(L), p)",
-                             "Gleichgewichtsdiagramm",   "Gleichgewichtsdiagramm",
-                             "Freie Exzessenthalpie",    "Freie Mischungsenthalpie",
-                             "Mischungsenthalpie",       "Exzessentropie T*sE"};
+                             "Gleichgewichtsdiagramm", "Gleichgewichtsdiagramm",
+                             "Freie Exzessenthalpie",  "Freie Mischungsenthalpie",
+                             "Mischungsenthalpie",     "Exzessentropie T*sE"};
     for (int k = 0; k < 8; ++k) {
         wb::frmGraph3D* w = open(items[k]);
         ASSERT_NE(w, nullptr);
@@ -203,13 +204,11 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
         std::string msg;
     };
     const Case cases[] = {
-        {{"20", "80", ".5", ".5", "0", "100"}, order},
-        {{"20", "80", "-.1", ".5", "0", "100"}, bad},
-        {{"20", "80", "-.1", "-.2", "0", "100"}, bad},
-        {{"80", "20", "0", "1", "0", "100"}, order},
-        {{"20", "80", "0", "1.2", "0", "100"}, bad},       // x2 above 1
-        {{"-280", "80", "0", "1", "0", "100"}, bad},       // below 0 K
-        {{"20", "80", "0", "1", "-5", "100"}, bad},        // negative pressure
+        {{"20", "80", ".5", ".5", "0", "100"}, order}, {{"20", "80", "-.1", ".5", "0", "100"}, bad},
+        {{"20", "80", "-.1", "-.2", "0", "100"}, bad}, {{"80", "20", "0", "1", "0", "100"}, order},
+        {{"20", "80", "0", "1.2", "0", "100"}, bad},  // x2 above 1
+        {{"-280", "80", "0", "1", "0", "100"}, bad},  // below 0 K
+        {{"20", "80", "0", "1", "-5", "100"}, bad},   // negative pressure
         {{"20", "80", "0", "1", "100", "100"}, order},
     };
     const float before[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
@@ -271,8 +270,9 @@ TEST_F(Graph3D, NavigationModesDragAndReset) {
     const double rot0 = c->Style().View.Rotation, elev0 = c->Style().View.Elevation;
     const QPoint mid = c->rect().center();
     QTest::mousePress(c, Qt::LeftButton, {}, mid);
-    QMouseEvent move(QEvent::MouseMove, QPointF(mid + QPoint(40, 600)), c->mapToGlobal(QPointF(mid + QPoint(40, 600))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(mid + QPoint(40, 600)),
+                     c->mapToGlobal(QPointF(mid + QPoint(40, 600))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(c, &move);
     QTest::mouseRelease(c, Qt::LeftButton, {}, mid + QPoint(40, 600));
     EXPECT_NEAR(c->Style().View.Rotation, rot0 + 20, 1e-9);
@@ -301,7 +301,9 @@ TEST_F(Graph3D, DisplayOptionsMenusAndDesignTabs) {
     EXPECT_TRUE(child<QRadioButton>(w, "opt2Gitter(1)")->isChecked());
     EXPECT_TRUE(child<QRadioButton>(w, "optSM(4)")->isChecked());
 
-    auto trigger = [&](const char* name) { w->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+    auto trigger = [&](const char* name) {
+        w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
     trigger("mnuAddIsobars");
     EXPECT_TRUE(s.Contoured);
     EXPECT_TRUE(child<QCheckBox>(w, "chkContoured")->isChecked());
@@ -418,7 +420,8 @@ TEST_F(Graph3D, TextDesign) {
     EXPECT_EQ(box->toPlainText(), QStringLiteral("Kopf\nZeile 2"));
     EXPECT_TRUE(child<QCheckBox>(w, "chkTextFrame")->isChecked());
     w->findChild<QAction*>(QStringLiteral("mnuAddFooter"))->trigger();
-    EXPECT_EQ(child<QLabel>(w, "fraSchriftCaption")->text(), QStringLiteral("Gestaltung Zusatztext"));
+    EXPECT_EQ(child<QLabel>(w, "fraSchriftCaption")->text(),
+              QStringLiteral("Gestaltung Zusatztext"));
 }
 
 // Pictures (PNG, SVG, PDF, clipboard), printing into a PDF file, and a
@@ -432,8 +435,8 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
         const char* file;
         const char* magic;
     };
-    for (const Pic& p : {Pic{1, "a.png", "\x89PNG"}, Pic{2, "a.svg", "<?xml"}, Pic{3, "a.pdf", "%PDF"},
-                         Pic{0, "a.bmp", "BM"}}) {
+    for (const Pic& p : {Pic{1, "a.png", "\x89PNG"}, Pic{2, "a.svg", "<?xml"},
+                         Pic{3, "a.pdf", "%PDF"}, Pic{0, "a.bmp", "BM"}}) {
         w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
         auto* cmb = child<QComboBox>(w, "cmbGraphFormat");
         EXPECT_EQ(cmb->count(), 4);

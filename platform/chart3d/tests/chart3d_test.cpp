@@ -53,12 +53,15 @@ TEST(Chart3DProjection, CornersAtHandComputedPixels) {
         double x, y, depth;
     };
     const Case cases[] = {
-        {0, 0, {1, 0, 0}, 150 + s, 150, 0},         // side view: x to the right
+        {0, 0, {1, 0, 0}, 150 + s, 150, 0},          // side view: x to the right
         {0, 0, {0, 0, 0.7}, 150, 150 - 0.7 * s, 0},  // z upwards
         {0, 0, {0, 1, 0}, 150, 150, 1},              // y into the picture
         {90, 0, {0, 1, 0}, 150, 150 - s, 0},         // from above: y upwards
         {0, 90, {1, 0, 0}, 150, 150, 1},             // turned a quarter: x away
-        {30, -35, {1, 1, 0}, 150 + s * (std::cos(-35 * M_PI / 180) - std::sin(-35 * M_PI / 180)),
+        {30,
+         -35,
+         {1, 1, 0},
+         150 + s * (std::cos(-35 * M_PI / 180) - std::sin(-35 * M_PI / 180)),
          150 - s * 0.5 * (std::sin(-35 * M_PI / 180) + std::cos(-35 * M_PI / 180)),
          (std::sin(-35 * M_PI / 180) + std::cos(-35 * M_PI / 180)) * std::cos(M_PI / 6)},
     };
@@ -241,7 +244,8 @@ TEST(Chart3DTemplate, RoundTripAndValidation) {
     s.Area = {15, 40, 1100, 700};
     s.Background = QColor(255, 255, 224);
     s.AxisText = QColor(0, 0, 128);
-    s.Header.Text = QString::fromUtf8("Freie Exzessenthalpie, Ethanol(1) - Wasser(2)\rzweite Zeile \\ =");
+    s.Header.Text =
+        QString::fromUtf8("Freie Exzessenthalpie, Ethanol(1) - Wasser(2)\rzweite Zeile \\ =");
     s.Header.Border = 4;
     s.Header.Left = 120;
     s.Header.Top = 7;

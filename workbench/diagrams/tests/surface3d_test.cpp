@@ -1,11 +1,12 @@
 // Grid of the 3D surfaces, checked against hand calculations: Raoult's law
 // with Antoine vapour pressures, gE of Redlich-Kister/Margules liquids in
 // closed form, and the binodal of the symmetric Margules liquid.
+#include "workbench/diagrams/surface3d.h"
+
 #include <cmath>
 
 #include "diagram_test_support.h"
 #include "thermo/properties/pureprops.h"
-#include "workbench/diagrams/surface3d.h"
 
 using namespace diagtest;
 using solvertest::AntoineKPa;
@@ -276,8 +277,8 @@ TEST(Surface3D, GridEqualsPointEvaluations) {
             short st = 0;
             std::vector<double> y(3, 0.0);
             const double Tb =
-                thermo::BubblePointT(fresh.thermo, P, solvertest::Vec({1 - x2, x2}), TStart, y,
-                                     st, fresh.thermo.work.KValues, VL, VV);
+                thermo::BubblePointT(fresh.thermo, P, solvertest::Vec({1 - x2, x2}), TStart, y, st,
+                                     fresh.thermo.work.KValues, VL, VV);
             EXPECT_NEAR(gt(i, j), Tb - 273.15, 0.01) << i << "," << j;
         }
     }
