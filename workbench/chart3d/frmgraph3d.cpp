@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QSvgGenerator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
@@ -188,11 +189,16 @@ void frmGraph3D::buildMenus() {
     connect(item(vorlage, "mnuLoadOC3", "... importieren (*.OC3)"), &QAction::triggered, this,
             &frmGraph3D::mnuLoadOC3_Click);
 
-    QMenu* koord = menu("mnuCoord3", "&Koordinaten");
-    connect(koord, &QMenu::aboutToShow, this, [this, koord] {
-        koord->hide();
-        cmdCoord3_Click();
-    });
+    // Menu-bar commands without items: the click opens nothing but runs them.
+    auto command = [this](QMenu* m, void (frmGraph3D::*handler)()) {
+        m->menuAction()->setObjectName(m->objectName());
+        connect(m, &QMenu::aboutToShow, this, [this, m, handler] {
+            QTimer::singleShot(0, m, &QMenu::close);
+            (this->*handler)();
+        });
+        connect(m->menuAction(), &QAction::triggered, this, handler);
+    };
+    command(menu("mnuCoord3", "&Koordinaten"), &frmGraph3D::cmdCoord3_Click);
 
     QMenu* ein = menu("mnuEinfuegen", "&Einfügen");
     connect(item(ein, "mnuAddIsobars", "Schnittlinien z = const"), &QAction::triggered, this,
@@ -222,11 +228,7 @@ void frmGraph3D::buildMenus() {
                 [this, i] { mnuTextDesign_Click(i); });
     }
 
-    QMenu* haupt = menu("mnuHaupt", "&Haupmenü");
-    connect(haupt, &QMenu::aboutToShow, this, [this, haupt] {
-        haupt->hide();
-        mnuHaupt_Click();
-    });
+    command(menu("mnuHaupt", "&Haupmenü"), &frmGraph3D::mnuHaupt_Click);
 }
 
 void frmGraph3D::buildDesignTabs() {
@@ -1087,8 +1089,7 @@ void frmGraph3D::cmdCoord3_OK_Click() {
     const int k = ws.Diagram3DType;
     const bool pressureAxis = k == 1 || k == 3;
     const bool badY = pressureAxis ? !(y0 > 0) : !(y0 + ws.TOutOffset > 0);
-    if (x0 < 0 || x1 > 1 || badY || (k == 0 && !(z0 >= 0)))
-        msg = "es wurde ein unzulässiger Wert eingegeben";
+    if (x0 < 0 || x1 > 1 || badY) msg = "es wurde ein unzulässiger Wert eingegeben";
     if (!msg.empty()) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "EINGABE-FEHLER", msg);
         fillCoordBoxes();

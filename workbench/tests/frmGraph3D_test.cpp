@@ -165,8 +165,7 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
         child<QSpinBox>(w, "UpDown1_IsoV")->setValue(10);
         child<QSpinBox>(w, "UpDown1_IsoT")->setValue(6);
         EXPECT_EQ(child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("10"));
-        main_->findChild<QAction*>(QStringLiteral("mnuCoord3"));
-        w->cmdCoord3_Click();
+        w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
         EXPECT_EQ(child<QLineEdit>(w, "coord3(5)")->text(), QStringLiteral("-.01111"));
         EXPECT_EQ(child<QLabel>(w, "L8")->text(), QStringLiteral("z(min)"));
         setBoxes(w, {"300", "360", "0", "1", "-.01111", ".01111"});
@@ -208,7 +207,6 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
         {{"20", "80", "-.1", "-.2", "0", "100"}, bad}, {{"80", "20", "0", "1", "0", "100"}, order},
         {{"20", "80", "0", "1.2", "0", "100"}, bad},  // x2 above 1
         {{"-280", "80", "0", "1", "0", "100"}, bad},  // below 0 K
-        {{"20", "80", "0", "1", "-5", "100"}, bad},   // negative pressure
         {{"20", "80", "0", "1", "100", "100"}, order},
     };
     const float before[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
@@ -228,6 +226,24 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
                               WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(now[i], before[i]);
     }
+    // Over pressure (kinds 1 and 3) the lower limit must be above 0 kPa.
+    w = open(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(child<QLabel>(w, "L4")->text(), QStringLiteral("p(min)"));
+    w->cmdCoord3_Click();
+    setBoxes(w, {"0", "200", "0", "1", "20", "150"});
+    ui_.messages.clear();
+    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, bad);
+    setBoxes(w, {"50", "200", "0", "1", "20", "150"});
+    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(WS().ThreeDYMin, 50.0f);
+    // Pure benzene at 50 kPa boils at its Antoine temperature.
+    const auto& bz = solvertest::kBenzene;
+    const double tb = bz.B / (bz.A - solvertest::kLgMmHgToKPa - std::log10(50.0)) - bz.C;
+    EXPECT_NEAR(w->SurfaceValues()(1, 1), tb, 0.01);
     ui_.messages.clear();
     // Key filter: letters are dropped, a comma becomes a point, Enter moves on.
     QLineEdit* b6 = child<QLineEdit>(w, "coord3(6)");
