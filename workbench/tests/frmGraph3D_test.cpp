@@ -139,6 +139,9 @@ TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
         wbdiag::Calc_3DArray(copy, k, 65, 35, ref);
         EXPECT_EQ(ref.Values, g.Values) << k;
         EXPECT_EQ(w->Chart()->Data().Nx, 66);
+        // The busy pointer and the chart's held updates are released.
+        EXPECT_EQ(WS().BusyCount, 0);
+        EXPECT_EQ(w->Chart()->BatchLevel(), 0);
         EXPECT_EQ(w->Chart()->Style().Z.Title, QString::fromLatin1(WS().ThreeDZCaption.c_str()));
         // Only one 3D window at a time.
         int count = 0;
