@@ -1,0 +1,660 @@
+#include "platform/chart3d/surfacechart.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace platform::chart3d {
+
+bool ChartStyle::operator==(const ChartStyle& o) const {
+    auto viewEq = [](const ViewParams& a, const ViewParams& b) {
+        return a.Elevation == b.Elevation && a.Rotation == b.Rotation && a.Roll == b.Roll &&
+               a.Scale == b.Scale && a.Zoom == b.Zoom && a.PanX == b.PanX && a.PanY == b.PanY;
+    };
+    return viewEq(View, o.View) && SurfaceVisible == o.SurfaceVisible && Shaded == o.Shaded &&
+           Transparent == o.Transparent && Contoured == o.Contoured && Zoned == o.Zoned &&
+           Front == o.Front && Back == o.Back && ContourLevels == o.ContourLevels &&
+           CeilingContours == o.CeilingContours && CeilingZones == o.CeilingZones &&
+           Solid == o.Solid && YLines == o.YLines && XLines == o.XLines &&
+           YLineStride == o.YLineStride && XLineStride == o.XLineStride && X == o.X && Y == o.Y &&
+           Z == o.Z && GridPattern == o.GridPattern && OuterFrame == o.OuterFrame &&
+           AreaFrame == o.AreaFrame && Area == o.Area && Background == o.Background &&
+           AxisText == o.AxisText && Header == o.Header && Footer == o.Footer;
+}
+
+namespace {
+
+QFont FontOf(const TextStyle& t) {
+    QFont f(t.Family);
+    f.setPointSizeF(t.PointSize > 0 ? t.PointSize : 8);
+    f.setBold(t.Bold);
+    f.setItalic(t.Italic);
+    return f;
+}
+
+QString Lines(const QString& s) {
+    QString t = s;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QColor Scaled(const QColor& c, double f, int alpha) {
+    f = std::clamp(f, 0.0, 1.0);
+    return QColor(static_cast<int>(c.red() * f), static_cast<int>(c.green() * f),
+                  static_cast<int>(c.blue() * f), alpha);
+}
+
+// Colour of the zone t (0 low .. 1 high): blue over green to red.
+QColor ZoneColour(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return QColor::fromHsvF(static_cast<float>(0.66 * (1 - t)), 0.75f, 1.0f);
+}
+
+QString TickText(double v) { return QString::number(v, 'g', 6); }
+
+// The drawing frame: the cube's projection and the data-to-cube mapping.
+struct Frame {
+    QRectF area, plot;
+    Projection proj;
+    double zlo, zhi;
+    const ChartStyle& st;
+    const SurfaceData& d;
+
+    static QRectF PlotOf(const QRectF& area) {
+        return area.adjusted(area.width() * 0.09, area.height() * 0.05, -area.width() * 0.09,
+                             -area.height() * 0.09);
+    }
+    Frame(const ChartStyle& s, const SurfaceData& data, const QRectF& rect, double lo, double hi)
+        : area(AreaOf(s, rect)),
+          plot(PlotOf(area)),
+          proj(s.View, plot.left(), plot.top(), plot.width(), plot.height()),
+          zlo(lo),
+          zhi(hi),
+          st(s),
+          d(data) {}
+    Vec3 Cube(double x, double y, double z) const {
+        z = std::clamp(z, zlo, zhi);
+        return {Normalise(x, st.X.Min, st.X.Max), Normalise(y, st.Y.Min, st.Y.Max),
+                Normalise(z, zlo, zhi) * kCubeHalfHeight};
+    }
+    QPointF Screen(const Vec3& v) const {
+        const Point2 p = proj.Map(v);
+        return {p.x, p.y};
+    }
+};
+
+void DrawText(QPainter& p, const QPointF& anchor, const QString& text, const QFont& font,
+              const QColor& colour, Qt::Alignment align) {
+    p.setFont(font);
+    p.setPen(colour);
+    const QFontMetricsF fm(font, p.device());
+    const QSizeF sz = fm.size(0, text);
+    double x = anchor.x(), y = anchor.y();
+    if (align & Qt::AlignHCenter) x -= sz.width() / 2;
+    if (align & Qt::AlignRight) x -= sz.width();
+    if (align & Qt::AlignVCenter) y -= sz.height() / 2;
+    if (align & Qt::AlignBottom) y -= sz.height();
+    p.drawText(QRectF(QPointF(x, y), sz), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void DrawBlock(QPainter& p, const QRectF& rect, const QRectF& area, const TextBlock& t) {
+    const QString text = Lines(t.Text);
+    if (text.trimmed().isEmpty()) return;
+    const QFont font = FontOf(t.Font);
+    const QFontMetricsF fm(font, p.device());
+    const QSizeF sz = fm.size(0, text) + QSizeF(8, 4);
+    const double x = t.Left < 0 ? area.center().x() - sz.width() / 2
+                                : rect.left() + t.Left / 1000.0 * rect.width();
+    const double y = rect.top() + t.Top / 1000.0 * rect.height();
+    const QRectF box(QPointF(x, y), sz);
+    p.fillRect(box, t.Background);
+    if (t.Border != 0) {
+        p.setPen(QPen(t.Foreground, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+    }
+    p.setFont(font);
+    p.setPen(t.Foreground);
+    p.drawText(box, Qt::AlignCenter, text);
+}
+
+// One back plane with its grid lines.
+void DrawPlane(QPainter& p, const Frame& f, const Vec3 (&corners)[4]) {
+    QPolygonF poly;
+    for (const Vec3& c : corners) poly << f.Screen(c);
+    p.setPen(QPen(QColor(96, 96, 96), 1));
+    p.setBrush(QColor(246, 246, 246));
+    p.drawPolygon(poly);
+}
+
+void GridLine(QPainter& p, const Frame& f, const Vec3& a, const Vec3& b, const QColor& c) {
+    p.setPen(QPen(c, 1, f.st.GridPattern));
+    p.drawLine(f.Screen(a), f.Screen(b));
+}
+
+}  // namespace
+
+QRectF AreaOf(const ChartStyle& s, const QRectF& rect) {
+    return QRectF(rect.left() + s.Area.Left / 1000.0 * rect.width(),
+                  rect.top() + s.Area.Top / 1000.0 * rect.height(),
+                  s.Area.Width / 1000.0 * rect.width(), s.Area.Height / 1000.0 * rect.height());
+}
+
+void DrawnZRange(const ChartStyle& s, const SurfaceData& d, double& lo, double& hi) {
+    lo = s.Z.Min;
+    hi = s.Z.Max;
+    const bool free = std::fabs(lo + kNoZLimit) < 1e-7 && std::fabs(hi - kNoZLimit) < 1e-7;
+    if (!free && hi > lo) return;
+    double mn = 0, mx = 0;
+    bool any = false;
+    for (float v : d.Z) {
+        if (d.IsHole(v)) continue;
+        if (!any) mn = mx = v;
+        mn = std::min<double>(mn, v);
+        mx = std::max<double>(mx, v);
+        any = true;
+    }
+    if (!any) {
+        lo = -1;
+        hi = 1;
+        return;
+    }
+    if (mx - mn < 1e-12 * std::max(1.0, std::fabs(mx))) {
+        mn -= 0.5;
+        mx += 0.5;
+    }
+    // Round the span outward to the axis ticks.
+    const std::vector<double> t = NiceTicks(mn, mx, 5);
+    const double step = t.size() > 1 ? t[1] - t[0] : (mx - mn);
+    lo = std::floor(mn / step + 1e-9) * step;
+    hi = std::ceil(mx / step - 1e-9) * step;
+}
+
+QPointF MapPoint(const ChartStyle& s, const SurfaceData& d, const QRectF& rect, double x, double y,
+                 double z) {
+    double lo = 0, hi = 0;
+    DrawnZRange(s, d, lo, hi);
+    const Frame f(s, d, rect, lo, hi);
+    return f.Screen(f.Cube(x, y, z));
+}
+
+int TextWidthUnits(const TextBlock& t, double chartWidth) {
+    if (chartWidth <= 0) return 0;
+    const QFontMetricsF fm(FontOf(t.Font));
+    const double w = fm.size(0, Lines(t.Text)).width() + 8;
+    return static_cast<int>(std::lround(w / chartWidth * 1000));
+}
+
+void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const SurfaceData& d) {
+    p.save();
+    p.setClipRect(rect);
+    p.fillRect(rect, st.Background);
+    double zlo = 0, zhi = 0;
+    DrawnZRange(st, d, zlo, zhi);
+    const Frame f(st, d, rect, zlo, zhi);
+    const double H = kCubeHalfHeight;
+    const Projection& pr = f.proj;
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    // --- Back planes: of each pair of opposite faces the farther one.
+    const double zb = pr.Depth({0, 0, -H}) > pr.Depth({0, 0, H}) ? -H : H;
+    const double yb = pr.Depth({0, -1, 0}) > pr.Depth({0, 1, 0}) ? -1 : 1;
+    const double xb = pr.Depth({-1, 0, 0}) > pr.Depth({1, 0, 0}) ? -1 : 1;
+    {
+        const Vec3 xy[4] = {{-1, -1, zb}, {1, -1, zb}, {1, 1, zb}, {-1, 1, zb}};
+        const Vec3 xz[4] = {{-1, yb, -H}, {1, yb, -H}, {1, yb, H}, {-1, yb, H}};
+        const Vec3 yz[4] = {{xb, -1, -H}, {xb, 1, -H}, {xb, 1, H}, {xb, -1, H}};
+        DrawPlane(p, f, xy);
+        DrawPlane(p, f, xz);
+        DrawPlane(p, f, yz);
+    }
+    const std::vector<double> tx = NiceTicks(st.X.Min, st.X.Max, 5);
+    const std::vector<double> ty = NiceTicks(st.Y.Min, st.Y.Max, 5);
+    const std::vector<double> tz = NiceTicks(zlo, zhi, 5);
+    auto nx = [&](double v) { return Normalise(v, st.X.Min, st.X.Max); };
+    auto ny = [&](double v) { return Normalise(v, st.Y.Min, st.Y.Max); };
+    auto nz = [&](double v) { return Normalise(v, zlo, zhi) * H; };
+    for (double v : tx) {
+        if (st.X.GridA) GridLine(p, f, {nx(v), -1, zb}, {nx(v), 1, zb}, st.X.GridColor);
+        if (st.X.GridB) GridLine(p, f, {nx(v), yb, -H}, {nx(v), yb, H}, st.X.GridColor);
+    }
+    for (double v : ty) {
+        if (st.Y.GridA) GridLine(p, f, {-1, ny(v), zb}, {1, ny(v), zb}, st.Y.GridColor);
+        if (st.Y.GridB) GridLine(p, f, {xb, ny(v), -H}, {xb, ny(v), H}, st.Y.GridColor);
+    }
+    for (double v : tz) {
+        if (st.Z.GridA) GridLine(p, f, {-1, yb, nz(v)}, {1, yb, nz(v)}, st.Z.GridColor);
+        if (st.Z.GridB) GridLine(p, f, {xb, -1, nz(v)}, {xb, 1, nz(v)}, st.Z.GridColor);
+    }
+
+    // --- Axis numbers and titles, pushed away from the cube's centre.
+    {
+        const QPointF centre = f.Screen({0, 0, 0});
+        auto away = [&](const QPointF& q, double dist) {
+            QPointF dv = q - centre;
+            const double len = std::hypot(dv.x(), dv.y());
+            if (len > 1e-9) dv /= len;
+            return q + dv * dist;
+        };
+        const double zLab = -H;  // numbers of x and y along the floor's front edges
+        const double yFront = -yb, xFront = -xb;
+        const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont),
+                    lz = FontOf(st.Z.LabelFont);
+        const double gap = QFontMetricsF(lx, p.device()).height();
+        for (double v : tx)
+            DrawText(p, away(f.Screen({nx(v), yFront, zLab}), gap), TickText(v), lx, st.AxisText,
+                     Qt::AlignCenter);
+        for (double v : ty)
+            DrawText(p, away(f.Screen({xFront, ny(v), zLab}), gap), TickText(v), ly, st.AxisText,
+                     Qt::AlignCenter);
+        // z along the vertical edge that stands farthest left on the screen.
+        double zx = xFront, zy = yb;
+        double best = 1e300;
+        for (double ex : {-1.0, 1.0})
+            for (double ey : {-1.0, 1.0}) {
+                const double sx = f.Screen({ex, ey, 0}).x();
+                if (sx < best) {
+                    best = sx;
+                    zx = ex;
+                    zy = ey;
+                }
+            }
+        for (double v : tz)
+            DrawText(p, f.Screen({zx, zy, nz(v)}) - QPointF(6, 0), TickText(v), lz, st.AxisText,
+                     Qt::AlignRight | Qt::AlignVCenter);
+        const double tgap = 2.6 * gap;
+        DrawText(p, away(f.Screen({0, yFront, zLab}), tgap), Lines(st.X.Title),
+                 FontOf(st.X.TitleFont), st.AxisText, Qt::AlignCenter);
+        DrawText(p, away(f.Screen({xFront, 0, zLab}), tgap), Lines(st.Y.Title),
+                 FontOf(st.Y.TitleFont), st.AxisText, Qt::AlignCenter);
+        const QPointF zt = f.Screen({zx, zy, H}) - QPointF(0, gap);
+        DrawText(p, zt, Lines(st.Z.Title), FontOf(st.Z.TitleFont), st.AxisText,
+                 Qt::AlignHCenter | Qt::AlignBottom);
+    }
+
+    // --- Surface.
+    const int Nx = d.Nx, Ny = d.Ny;
+    const bool haveData = Nx >= 2 && Ny >= 2 && d.Z.size() >= static_cast<std::size_t>(Nx) * Ny;
+    if (haveData) {
+        std::vector<Vec3> v3(static_cast<std::size_t>(Nx) * Ny);
+        std::vector<QPointF> sp(v3.size());
+        std::vector<double> dep(v3.size());
+        std::vector<char> hole(v3.size());
+        for (int j = 0; j < Ny; ++j)
+            for (int i = 0; i < Nx; ++i) {
+                const std::size_t k = static_cast<std::size_t>(j) * Nx + i;
+                const float z = d.Z[k];
+                hole[k] = d.IsHole(z);
+                v3[k] = f.Cube(d.X0 + i * d.DX, d.Y0 + j * d.DY, hole[k] ? zlo : z);
+                sp[k] = f.Screen(v3[k]);
+                dep[k] = pr.Depth(v3[k]);
+            }
+        auto K = [Nx](int i, int j) { return static_cast<std::size_t>(j) * Nx + i; };
+        const std::vector<double> levels = ContourLevels(zlo, zhi, st.ContourLevels);
+        const double lstep = levels.size() >= 2 ? levels[1] - levels[0] : (zhi - zlo);
+        auto zoneOf = [&](double z) {
+            if (levels.empty()) return 0.5;
+            const double k = std::floor((z - zlo) / lstep);
+            return std::clamp(k / static_cast<double>(levels.size()), 0.0, 1.0);
+        };
+        const int alpha = st.Transparent ? 140 : 255;
+        const QPen contourPen(QColor(0, 0, 0), 1);
+        const QPen meshPen(QColor(20, 20, 20), 1);
+
+        // Contour pieces of a cell at the plane zPlane (NaN: on the surface).
+        auto cellContours = [&](int i, int j, double zPlane) {
+            const double z00 = d.At(i, j), z10 = d.At(i + 1, j), z11 = d.At(i + 1, j + 1),
+                         z01 = d.At(i, j + 1);
+            const double mn = std::min({z00, z10, z11, z01}), mx = std::max({z00, z10, z11, z01});
+            if (levels.empty() || !(lstep > 0)) return;
+            int k0 = static_cast<int>(std::ceil((mn - levels[0]) / lstep));
+            int k1 = static_cast<int>(std::floor((mx - levels[0]) / lstep));
+            k0 = std::max(k0, 0);
+            k1 = std::min(k1, static_cast<int>(levels.size()) - 1);
+            std::array<Segment, 2> seg;
+            for (int k = k0; k <= k1; ++k) {
+                const int n = CellContour(z00, z10, z11, z01, levels[k], seg);
+                for (int s = 0; s < n; ++s) {
+                    auto at = [&](const Point2& q) {
+                        const double x = d.X0 + (i + q.x) * d.DX, y = d.Y0 + (j + q.y) * d.DY;
+                        Vec3 c = f.Cube(x, y, levels[k]);
+                        if (!std::isnan(zPlane)) c.z = zPlane;
+                        return f.Screen(c);
+                    };
+                    p.drawLine(at(seg[s].a), at(seg[s].b));
+                }
+            }
+        };
+        auto cellValid = [&](int i, int j) {
+            return !hole[K(i, j)] && !hole[K(i + 1, j)] && !hole[K(i + 1, j + 1)] &&
+                   !hole[K(i, j + 1)];
+        };
+
+        // Projection onto the top plane.
+        if (st.CeilingZones || st.CeilingContours) {
+            for (int j = 0; j + 1 < Ny; ++j)
+                for (int i = 0; i + 1 < Nx; ++i) {
+                    if (!cellValid(i, j)) continue;
+                    if (st.CeilingZones) {
+                        const double zm =
+                            (d.At(i, j) + d.At(i + 1, j) + d.At(i + 1, j + 1) + d.At(i, j + 1)) / 4;
+                        QPolygonF q;
+                        for (auto [a, b] :
+                             {std::pair{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}) {
+                            Vec3 c = v3[K(a, b)];
+                            c.z = H;
+                            q << f.Screen(c);
+                        }
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(ZoneColour(zoneOf(zm)));
+                        p.drawPolygon(q);
+                    }
+                    if (st.CeilingContours) {
+                        p.setPen(contourPen);
+                        cellContours(i, j, H);
+                    }
+                }
+        }
+
+        // Items: cells and, for the solid body, the walls down to the floor.
+        struct Item {
+            int kind;  // 0 cell, 1 wall
+            int i, j;  // cell, or wall edge from point a to point b
+            std::size_t a, b;
+        };
+        std::vector<Item> items;
+        std::vector<double> depth;
+        items.reserve(static_cast<std::size_t>(Nx) * Ny + 2 * (Nx + Ny));
+        if (st.SurfaceVisible || st.Contoured || st.Zoned) {
+            for (int j = 0; j + 1 < Ny; ++j)
+                for (int i = 0; i + 1 < Nx; ++i) {
+                    if (!cellValid(i, j)) continue;
+                    items.push_back({0, i, j, 0, 0});
+                    depth.push_back((dep[K(i, j)] + dep[K(i + 1, j)] + dep[K(i + 1, j + 1)] +
+                                     dep[K(i, j + 1)]) /
+                                    4);
+                }
+        }
+        if (st.Solid && st.SurfaceVisible) {
+            auto wall = [&](std::size_t a, std::size_t b) {
+                if (hole[a] || hole[b]) return;
+                items.push_back({1, 0, 0, a, b});
+                Vec3 m{(v3[a].x + v3[b].x) / 2, (v3[a].y + v3[b].y) / 2,
+                       ((v3[a].z + v3[b].z) / 2 - H) / 2};
+                depth.push_back(pr.Depth(m));
+            };
+            for (int i = 0; i + 1 < Nx; ++i) {
+                wall(K(i, 0), K(i + 1, 0));
+                wall(K(i, Ny - 1), K(i + 1, Ny - 1));
+            }
+            for (int j = 0; j + 1 < Ny; ++j) {
+                wall(K(0, j), K(0, j + 1));
+                wall(K(Nx - 1, j), K(Nx - 1, j + 1));
+            }
+        }
+        // Toward the viewer, and the light from the viewer's upper left.
+        const double ce = std::cos(st.View.Elevation * 3.14159265358979 / 180);
+        const double se = std::sin(st.View.Elevation * 3.14159265358979 / 180);
+        const double cr = std::cos(st.View.Rotation * 3.14159265358979 / 180);
+        const double sr = std::sin(st.View.Rotation * 3.14159265358979 / 180);
+        const Vec3 toViewer{-sr * ce, -cr * ce, se};
+        Vec3 light{0.5 * toViewer.x - 0.6, 0.5 * toViewer.y + 0.3, 0.5 * toViewer.z + 0.8};
+        const double ll = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
+        light = {light.x / ll, light.y / ll, light.z / ll};
+
+        const int ys = st.YLineStride > 1 ? st.YLineStride : 1;
+        const int xs = st.XLineStride > 1 ? st.XLineStride : 1;
+        for (int idx : PainterOrder(depth)) {
+            const Item& it = items[static_cast<std::size_t>(idx)];
+            if (it.kind == 1) {
+                QPolygonF q;
+                Vec3 fa = v3[it.a], fb = v3[it.b];
+                fa.z = fb.z = -H;
+                q << sp[it.a] << sp[it.b] << f.Screen(fb) << f.Screen(fa);
+                p.setPen(QPen(Scaled(st.Back, 0.55, alpha), 1));
+                p.setBrush(Scaled(st.Back, 0.85, alpha));
+                p.drawPolygon(q);
+                continue;
+            }
+            const int i = it.i, j = it.j;
+            const std::size_t a = K(i, j), b = K(i + 1, j), c = K(i + 1, j + 1), e = K(i, j + 1);
+            if (st.SurfaceVisible || st.Zoned) {
+                // Normal of the cell from its diagonals.
+                const Vec3 d1{v3[c].x - v3[a].x, v3[c].y - v3[a].y, v3[c].z - v3[a].z};
+                const Vec3 d2{v3[e].x - v3[b].x, v3[e].y - v3[b].y, v3[e].z - v3[b].z};
+                Vec3 n{d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z,
+                       d1.x * d2.y - d1.y * d2.x};
+                const double nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                if (nl > 0) n = {n.x / nl, n.y / nl, n.z / nl};
+                const bool front = n.x * toViewer.x + n.y * toViewer.y + n.z * toViewer.z >= 0;
+                QColor base = front ? st.Front : st.Back;
+                if (st.Zoned) {
+                    base = ZoneColour(zoneOf((d.Z[a] + d.Z[b] + d.Z[c] + d.Z[e]) / 4.0));
+                }
+                double shade = 1;
+                if (st.Shaded && st.SurfaceVisible) {
+                    const double cosl = std::fabs(n.x * light.x + n.y * light.y + n.z * light.z);
+                    shade = 0.25 + 0.75 * cosl * cosl;
+                }
+                const QColor fill = Scaled(base, shade, alpha);
+                QPolygonF q;
+                q << sp[a] << sp[b] << sp[c] << sp[e];
+                p.setPen(Qt::NoPen);
+                p.setBrush(fill);
+                p.drawPolygon(q);
+                if (st.SurfaceVisible && (st.YLines || st.XLines)) {
+                    p.setPen(meshPen);
+                    if (st.YLines) {
+                        if (j % ys == 0) p.drawLine(sp[a], sp[b]);
+                        if (j + 1 == Ny - 1 && (j + 1) % ys == 0) p.drawLine(sp[e], sp[c]);
+                    }
+                    if (st.XLines) {
+                        if (i % xs == 0) p.drawLine(sp[a], sp[e]);
+                        if (i + 1 == Nx - 1 && (i + 1) % xs == 0) p.drawLine(sp[b], sp[c]);
+                    }
+                }
+            }
+            if (st.Contoured) {
+                p.setPen(contourPen);
+                cellContours(i, j, std::nan(""));
+            }
+        }
+    }
+
+    if (st.AreaFrame) {
+        p.setPen(QPen(QColor(64, 64, 64), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(f.area.adjusted(0, 0, -1, -1));
+    }
+    if (st.OuterFrame) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect.adjusted(1, 1, -1, -1));
+    }
+    DrawBlock(p, rect, f.area, st.Header);
+    DrawBlock(p, rect, f.area, st.Footer);
+    p.restore();
+}
+
+// ------------------------------------------------------------------ widget
+
+SurfaceChart::SurfaceChart(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+}
+
+void SurfaceChart::SetStyle(const ChartStyle& s) {
+    style_ = s;
+    Changed();
+}
+
+void SurfaceChart::SetData(SurfaceData d) {
+    data_ = std::move(d);
+    Changed();
+}
+
+void SurfaceChart::EndBatch() {
+    if (batch_ > 0) --batch_;
+    if (batch_ == 0 && pending_) {
+        pending_ = false;
+        update();
+    }
+}
+
+void SurfaceChart::Changed() {
+    if (batch_ > 0) {
+        pending_ = true;
+        return;
+    }
+    update();
+}
+
+void SurfaceChart::AddAction(int input, int qualifier, int key, int action) {
+    actions_.push_back({input, qualifier, key, action});
+}
+
+void SurfaceChart::viewChanged() {
+    if (ViewChanged) ViewChanged(style_.View.Elevation, style_.View.Roll);
+    Changed();
+}
+
+void SurfaceChart::CallAction(int action, int x, int y) {
+    const QPoint pos(x, y);
+    switch (action) {
+        case kActStart:
+            anchor_ = pos;
+            startView_ = style_.View;
+            acting_ = true;
+            break;
+        case kActEnd:
+            acting_ = false;
+            break;
+        case kActCancel:
+            if (acting_) {
+                style_.View = startView_;
+                acting_ = false;
+                viewChanged();
+            }
+            break;
+        case kActRotate:
+            if (!acting_) break;
+            style_.View.Rotation = startView_.Rotation + (x - anchor_.x()) * 0.5;
+            style_.View.Elevation = startView_.Elevation + (y - anchor_.y()) * 0.5;
+            viewChanged();
+            break;
+        case kActScale:
+            if (!acting_) break;
+            style_.View.Scale = startView_.Scale * std::exp(-(y - anchor_.y()) / 200.0);
+            viewChanged();
+            break;
+        case kActMove:
+            if (!acting_) break;
+            style_.View.PanX = startView_.PanX + (x - anchor_.x());
+            style_.View.PanY = startView_.PanY + (y - anchor_.y());
+            viewChanged();
+            break;
+        case kActZoomStart:
+            anchor_ = pos;
+            band_ = QRect(pos, pos);
+            acting_ = true;
+            update();
+            break;
+        case kActZoomDrag:
+            if (!acting_) break;
+            band_ = QRect(anchor_, pos).normalized();
+            update();
+            break;
+        case kActZoomEnd: {
+            const QRect band = band_;
+            band_ = QRect();
+            acting_ = false;
+            if (band.width() > 4 && band.height() > 4) {
+                const QRectF area = Frame::PlotOf(AreaOf(style_, QRectF(rect())));
+                const double fz =
+                    std::min(area.width() / band.width(), area.height() / band.height());
+                const QPointF A = area.center();
+                const QPointF b = QRectF(band).center();
+                style_.View.PanX = -fz * (b.x() - A.x() - style_.View.PanX);
+                style_.View.PanY = -fz * (b.y() - A.y() - style_.View.PanY);
+                style_.View.Zoom *= fz;
+                viewChanged();
+            } else {
+                update();
+            }
+            break;
+        }
+        case kActZoomCancel:
+            band_ = QRect();
+            acting_ = false;
+            update();
+            break;
+        case kActReset:
+            style_.View.Zoom = 1;
+            style_.View.Scale = 1;
+            style_.View.PanX = style_.View.PanY = 0;
+            acting_ = false;
+            viewChanged();
+            break;
+        default:
+            break;
+    }
+}
+
+bool SurfaceChart::dispatch(int input, int qualifier, int key, QPoint pos) {
+    for (const ActionEntry& e : actions_) {
+        if (e.Input == input && e.Qualifier == qualifier && e.Key == key) {
+            CallAction(e.Action, pos.x(), pos.y());
+            return true;
+        }
+    }
+    return false;
+}
+
+void SurfaceChart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Render(p, QRectF(rect()), style_, data_);
+    ++renders_;
+    if (!band_.isNull()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(band_);
+    }
+}
+
+void SurfaceChart::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) {
+        emit RightClicked(e->pos());
+        return;
+    }
+    if (e->button() == Qt::LeftButton) dispatch(kInLeftDown, 0, 0, e->pos());
+}
+
+void SurfaceChart::mouseMoveEvent(QMouseEvent* e) {
+    if (e->buttons() & Qt::LeftButton) dispatch(kInMouseMove, 1, 0, e->pos());
+}
+
+void SurfaceChart::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) dispatch(kInLeftUp, 0, 0, e->pos());
+}
+
+void SurfaceChart::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && dispatch(kInKeyDown, 1, 27, mapFromGlobal(QCursor::pos())))
+        return;
+    QWidget::keyPressEvent(e);
+}
+
+QImage SurfaceChart::ToImage(QSize size) const {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    Render(p, QRectF(QPointF(0, 0), QSizeF(size)), style_, data_);
+    return img;
+}
+
+}  // namespace platform::chart3d

@@ -1,0 +1,295 @@
+// Geometry of the surface chart (projection, depth order, marching squares,
+// ticks), its drawing and its template file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "platform/chart3d/chart3dtemplate.h"
+#include "platform/chart3d/surfacechart.h"
+#include "platform/chart3d/surfacemath.h"
+
+using namespace platform::chart3d;
+
+namespace {
+
+const double kDiag = std::sqrt(8 + 4 * 0.7 * 0.7) / 1.2;
+
+AxisStyle Axis(double lo, double hi, const QString& title) {
+    AxisStyle a;
+    a.Min = lo;
+    a.Max = hi;
+    a.Title = title;
+    return a;
+}
+
+ChartStyle PlainStyle() {
+    ChartStyle s;
+    s.X = Axis(0, 1, QStringLiteral("x"));
+    s.Y = Axis(0, 1, QStringLiteral("y"));
+    s.Z = Axis(0, 1, QStringLiteral("z"));
+    s.Shaded = false;
+    s.Solid = false;
+    s.YLines = false;
+    s.AreaFrame = false;
+    s.Front = QColor(255, 0, 0);
+    s.Back = QColor(255, 0, 0);
+    return s;
+}
+
+}  // namespace
+
+// Hand values of the orthographic view of the unit cube in a 300 x 300 box
+// (scale 1.2 * 300 / sqrt(8 + 4 h^2) pixels per unit, centre 150, 150).
+TEST(Chart3DProjection, CornersAtHandComputedPixels) {
+    const double s = 300 / kDiag;
+    struct Case {
+        double elev, rot;
+        Vec3 p;
+        double x, y, depth;
+    };
+    const Case cases[] = {
+        {0, 0, {1, 0, 0}, 150 + s, 150, 0},          // side view: x to the right
+        {0, 0, {0, 0, 0.7}, 150, 150 - 0.7 * s, 0},  // z upwards
+        {0, 0, {0, 1, 0}, 150, 150, 1},              // y into the picture
+        {90, 0, {0, 1, 0}, 150, 150 - s, 0},         // from above: y upwards
+        {0, 90, {1, 0, 0}, 150, 150, 1},             // turned a quarter: x away
+        {30,
+         -35,
+         {1, 1, 0},
+         150 + s * (std::cos(-35 * M_PI / 180) - std::sin(-35 * M_PI / 180)),
+         150 - s * 0.5 * (std::sin(-35 * M_PI / 180) + std::cos(-35 * M_PI / 180)),
+         (std::sin(-35 * M_PI / 180) + std::cos(-35 * M_PI / 180)) * std::cos(M_PI / 6)},
+    };
+    for (const Case& c : cases) {
+        ViewParams v;
+        v.Elevation = c.elev;
+        v.Rotation = c.rot;
+        const Projection pr(v, 0, 0, 300, 300);
+        const Point2 q = pr.Map(c.p);
+        EXPECT_NEAR(q.x, c.x, 1e-9) << c.elev << " " << c.rot;
+        EXPECT_NEAR(q.y, c.y, 1e-9) << c.elev << " " << c.rot;
+        EXPECT_NEAR(pr.Depth(c.p), c.depth, 1e-9) << c.elev << " " << c.rot;
+    }
+    // Zoom, scale and shift.
+    ViewParams v;
+    v.Elevation = 0;
+    v.Rotation = 0;
+    v.Zoom = 2;
+    v.Scale = 1.5;
+    v.PanX = 10;
+    v.PanY = -5;
+    const Point2 q = Projection(v, 0, 0, 300, 300).Map({1, 0, 0});
+    EXPECT_NEAR(q.x, 160 + 3 * s, 1e-9);
+    EXPECT_NEAR(q.y, 145, 1e-9);
+}
+
+TEST(Chart3DGeometry, PainterOrderIsFarthestFirstAndStable) {
+    EXPECT_EQ(PainterOrder({0.5, 2.0, -1.0, 2.0}), (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_TRUE(PainterOrder({}).empty());
+}
+
+// Marching squares: the crossing points lie where the linear interpolation
+// along each edge meets the level; saddles split by the mean.
+TEST(Chart3DGeometry, MarchingSquaresCells) {
+    std::array<Segment, 2> s;
+    EXPECT_EQ(CellContour(0, 0, 0, 0, 0.5, s), 0);
+    EXPECT_EQ(CellContour(1, 1, 1, 1, 0.5, s), 0);
+    // Only corner (1,0) high: cut between (0.5,0) and (1,0.25).
+    ASSERT_EQ(CellContour(0, 1, 0, 0, 0.5, s), 1);
+    EXPECT_NEAR(s[0].a.x, 0.5, 1e-12);
+    EXPECT_NEAR(s[0].a.y, 0.0, 1e-12);
+    EXPECT_NEAR(s[0].b.x, 1.0, 1e-12);
+    EXPECT_NEAR(s[0].b.y, 0.5, 1e-12);
+    // A ramp in x: a line x = 0.25 across the cell.
+    ASSERT_EQ(CellContour(0, 4, 4, 0, 1, s), 1);
+    EXPECT_NEAR(s[0].a.x, 0.25, 1e-12);
+    EXPECT_NEAR(s[0].b.x, 0.25, 1e-12);
+    EXPECT_NEAR(std::fabs(s[0].a.y - s[0].b.y), 1.0, 1e-12);
+    // Saddle, corners (0,0) and (1,1) high. Mean above the level: the low
+    // corners are cut off, each segment keeps to its corner's two edges.
+    ASSERT_EQ(CellContour(1, 0, 1, 0, 0.4, s), 2);
+    auto near = [](const Point2& p, double x, double y) {
+        return std::fabs(p.x - x) < 1e-12 && std::fabs(p.y - y) < 1e-12;
+    };
+    EXPECT_TRUE(near(s[0].a, 0.6, 0) && near(s[0].b, 1, 0.4));
+    EXPECT_TRUE(near(s[1].a, 0.4, 1) && near(s[1].b, 0, 0.6));
+    ASSERT_EQ(CellContour(1, 0, 1, 0, 0.6, s), 2);
+    EXPECT_TRUE(near(s[0].a, 0, 0.4) && near(s[0].b, 0.4, 0));
+}
+
+TEST(Chart3DGeometry, LevelsAndNiceTicks) {
+    const auto lv = ContourLevels(0, 10, 4);
+    ASSERT_EQ(lv.size(), 4u);
+    EXPECT_DOUBLE_EQ(lv[0], 2);
+    EXPECT_DOUBLE_EQ(lv[3], 8);
+    // The number of levels is exactly the count asked for.
+    EXPECT_EQ(ContourLevels(-3, 7, 25).size(), 25u);
+    EXPECT_TRUE(ContourLevels(1, 1, 5).empty());
+
+    const auto u = NiceTicks(0, 1, 5);
+    const double want[] = {0, 0.2, 0.4, 0.6, 0.8, 1.0};
+    ASSERT_EQ(u.size(), 6u);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(u[k], want[k], 1e-12);
+    const auto t = NiceTicks(17.3, 91.2, 6);
+    ASSERT_FALSE(t.empty());
+    EXPECT_DOUBLE_EQ(t.front(), 20);
+    EXPECT_DOUBLE_EQ(t.back(), 80);
+    EXPECT_DOUBLE_EQ(t[1] - t[0], 20);
+    const auto n = NiceTicks(-0.012, 0.013, 5);
+    EXPECT_NEAR(n[1] - n[0], 0.005, 1e-15);
+    EXPECT_TRUE(NiceTicks(2, 1).empty());
+}
+
+// A small red patch at one corner of the grid (every other point a hole)
+// is drawn where the projection puts it, and moves to the predicted pixel
+// when the view turns.
+TEST(Chart3DRender, KnownCornerFollowsTheRotation) {
+    ChartStyle s = PlainStyle();
+    SurfaceData d;
+    d.Nx = d.Ny = 11;
+    d.DX = d.DY = 0.1;
+    d.Z.assign(121, d.Hole);
+    for (int j = 0; j <= 1; ++j)
+        for (int i = 0; i <= 1; ++i) d.Z[j * 11 + i] = 0.5f;
+    const QRectF r(0, 0, 600, 400);
+    for (double rot : {-35.0, 40.0, 150.0}) {
+        s.View.Rotation = rot;
+        QImage img(600, 400, QImage::Format_RGB32);
+        QPainter p(&img);
+        Render(p, r, s, d);
+        p.end();
+        const QPointF c = MapPoint(s, d, r, 0.05, 0.05, 0.5);
+        const QColor got = img.pixelColor(c.toPoint());
+        EXPECT_EQ(got, QColor(255, 0, 0)) << rot << " at " << c.x() << "," << c.y();
+        // Far from the patch, no red.
+        const QPointF far = MapPoint(s, d, r, 0.95, 0.95, 0.5);
+        EXPECT_NE(img.pixelColor(far.toPoint()), QColor(255, 0, 0)) << rot;
+    }
+    s.View.Rotation = -35;
+    const QPointF a = MapPoint(s, d, r, 0, 0, 0.5);
+    s.View.Rotation = 145;
+    const QPointF b = MapPoint(s, d, r, 0, 0, 0.5);
+    // Half a turn mirrors the corner through the centre of the picture.
+    const QPointF centre = MapPoint(s, d, r, 0.5, 0.5, 0.5);
+    EXPECT_NEAR(a.x() + b.x(), 2 * centre.x(), 1e-6);
+}
+
+// Holes are left out: a grid of holes draws no surface at all.
+TEST(Chart3DRender, HolesAreLeftOut) {
+    ChartStyle s = PlainStyle();
+    SurfaceData d;
+    d.Nx = d.Ny = 5;
+    d.DX = d.DY = 0.25;
+    d.Z.assign(25, d.Hole);
+    QImage img(300, 300, QImage::Format_RGB32);
+    QPainter p(&img);
+    Render(p, QRectF(0, 0, 300, 300), s, d);
+    p.end();
+    for (int y = 0; y < 300; y += 3)
+        for (int x = 0; x < 300; x += 3) ASSERT_NE(img.pixelColor(x, y), QColor(255, 0, 0));
+}
+
+// The no-limit z pair scales z to the data; fixed limits are kept.
+TEST(Chart3DRender, DrawnZRange) {
+    ChartStyle s;
+    SurfaceData d;
+    d.Nx = d.Ny = 2;
+    d.Z = {12.0f, 47.0f, d.Hole, 30.0f};
+    s.Z.Min = -kNoZLimit;
+    s.Z.Max = kNoZLimit;
+    double lo = 0, hi = 0;
+    DrawnZRange(s, d, lo, hi);
+    EXPECT_DOUBLE_EQ(lo, 10);
+    EXPECT_DOUBLE_EQ(hi, 50);
+    s.Z.Min = 0;
+    s.Z.Max = 1000;
+    DrawnZRange(s, d, lo, hi);
+    EXPECT_DOUBLE_EQ(lo, 0);
+    EXPECT_DOUBLE_EQ(hi, 1000);
+}
+
+// A template restores every setting; a damaged or foreign file changes nothing.
+TEST(Chart3DTemplate, RoundTripAndValidation) {
+    ChartStyle s;
+    s.View = {55, 12.5, 0, 1.25, 2, 14, -3};
+    s.SurfaceVisible = false;
+    s.Shaded = false;
+    s.Transparent = true;
+    s.Contoured = true;
+    s.Zoned = true;
+    s.Front = QColor(1, 2, 3);
+    s.Back = QColor(250, 240, 230);
+    s.ContourLevels = 17;
+    s.CeilingContours = s.CeilingZones = true;
+    s.Solid = false;
+    s.YLines = false;
+    s.XLines = true;
+    s.YLineStride = 0;
+    s.XLineStride = 2;
+    s.X = Axis(0.1, 0.9, QStringLiteral("Molenbruch x2(L)"));
+    s.Y = Axis(-20, 80, QString::fromUtf8("t/°C "));
+    s.Z = Axis(-kNoZLimit, kNoZLimit, QStringLiteral("gE/ (kJ/kmol) "));
+    s.Y.TitleFont = {QStringLiteral("Courier New"), 12.5, true, true};
+    s.Z.LabelFont.Italic = true;
+    s.X.GridB = false;
+    s.Z.GridColor = QColor(10, 200, 30);
+    s.GridPattern = Qt::DotLine;
+    s.OuterFrame = true;
+    s.AreaFrame = false;
+    s.Area = {15, 40, 1100, 700};
+    s.Background = QColor(255, 255, 224);
+    s.AxisText = QColor(0, 0, 128);
+    s.Header.Text =
+        QString::fromUtf8("Freie Exzessenthalpie, Ethanol(1) - Wasser(2)\rzweite Zeile \\ =");
+    s.Header.Border = 4;
+    s.Header.Left = 120;
+    s.Header.Top = 7;
+    s.Footer.Text = QString::fromUtf8("Zusatztext äöü");
+    s.Footer.Foreground = QColor(200, 0, 0);
+    s.Footer.Font = {QStringLiteral("DejaVu Sans"), 9, false, true};
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.oc3"));
+    QString err;
+    ASSERT_TRUE(SaveTemplate(path, s, err)) << err.toStdString();
+    ChartStyle back;
+    ASSERT_TRUE(LoadTemplate(path, back, err)) << err.toStdString();
+    EXPECT_TRUE(back == s);
+    EXPECT_EQ(back.Header.Text, s.Header.Text);
+
+    // Every single damaged line is refused and leaves the style as it was.
+    const QString good = TemplateText(s);
+    const QStringList lines = good.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const ChartStyle before;
+    int refused = 0;
+    for (int k = 1; k < lines.size(); ++k) {
+        QStringList bad = lines;
+        const int eq = bad[k].indexOf(QLatin1Char('='));
+        const QString key = bad[k].left(eq), val = bad[k].mid(eq + 1);
+        // Text entries accept any text; damage their escape instead.
+        bad[k] = key + QLatin1Char('=') +
+                 (key.endsWith(QLatin1String("Text")) || key.endsWith(QLatin1String("Title")) ||
+                          key.endsWith(QLatin1String("Family"))
+                      ? val + QStringLiteral("\\q")
+                      : QStringLiteral("x") + val + QStringLiteral("zz"));
+        ChartStyle t = before;
+        if (!ParseTemplate(bad.join(QStringLiteral("\r\n")), t, err)) ++refused;
+        EXPECT_TRUE(t == before) << key.toStdString();
+    }
+    EXPECT_EQ(refused, lines.size() - 1);
+    ChartStyle t;
+    QStringList missing = lines;
+    missing.removeAt(5);
+    EXPECT_FALSE(ParseTemplate(missing.join(QStringLiteral("\n")), t, err));
+    EXPECT_FALSE(ParseTemplate(QStringLiteral("OSTREL-OC3 2\n") + lines.mid(1).join('\n'), t, err));
+    EXPECT_FALSE(ParseTemplate(good + QStringLiteral("Extra=1\r\n"), t, err));
+    EXPECT_FALSE(ParseTemplate(QString(), t, err));
+    EXPECT_TRUE(ParseTemplate(good, t, err));
+    EXPECT_TRUE(t == s);
+    EXPECT_FALSE(LoadTemplate(dir.filePath(QStringLiteral("none.oc3")), t, err));
+}

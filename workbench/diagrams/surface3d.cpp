@@ -1,0 +1,224 @@
+// Grid values of the 3D diagram surfaces. Each point is one engine call; a
+// point that fails becomes a hole, so no invented value (0 kPa, -273.15 °C,
+// stale K factors, gE = 0) is ever drawn.
+#include "workbench/diagrams/surface3d.h"
+
+#include <cmath>
+#include <string>
+
+#include "thermo/properties/excess.h"
+#include "thermo/properties/lle.h"
+#include "thermo/properties/pureprops.h"
+#include "thermo/solvers/solvers.h"
+#include "workbench/diagrams/diagrams.h"
+
+namespace wbdiag {
+
+namespace {
+
+bool Usable(double v) { return std::isfinite(v) && std::fabs(v) < 3.0e38; }
+
+// Molar masses of components 1 and 2; 0 when either is missing.
+bool MolarMasses(const WorkbenchState& ws, double& M1, double& M2) {
+    const auto& M = ws.thermo.mix.MolarMass;
+    if (M.size() < 3) return false;
+    M1 = M[1];
+    M2 = M[2];
+    return M1 > 0 && M2 > 0;
+}
+
+}  // namespace
+
+float GridX(const WorkbenchState& ws, int IXDim, int i) {
+    const float dx = (ws.ThreeDXMax - ws.ThreeDXMin) / static_cast<float>(IXDim);
+    return ws.ThreeDXMin + static_cast<float>(i - 1) * dx;
+}
+
+float GridY(const WorkbenchState& ws, int IYDim, int j) {
+    const float dy = (ws.ThreeDYMax - ws.ThreeDYMin) / static_cast<float>(IYDim);
+    return ws.ThreeDYMin + static_cast<float>(j - 1) * dy;
+}
+
+double AxisToMoleX2(const WorkbenchState& ws, double x) {
+    double M1 = 0, M2 = 0;
+    if (ws.CompositionBasis != 1 || !MolarMasses(ws, M1, M2)) return x;
+    const double d = x + (1 - x) * M2 / M1;
+    return d != 0 ? x / d : x;
+}
+
+double MoleToAxisX2(const WorkbenchState& ws, double y2) {
+    double M1 = 0, M2 = 0;
+    if (ws.CompositionBasis != 1 || !MolarMasses(ws, M1, M2)) return y2;
+    const double d = y2 + (1 - y2) * M1 / M2;
+    return d != 0 ? y2 / d : y2;
+}
+
+void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    ResFeld.resize(IXDim, IYDim);
+    if (NoDia3 < 0 || NoDia3 > 7 || IXDim < 1 || IYDim < 1) return;
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    if (n < 2) {
+        ResFeld.Values.assign(ResFeld.Values.size(), kSurfaceHole);
+        return;
+    }
+    thermo::WorkArrays& w = st.work;
+    const double off = ws.TOutOffset;
+    const bool tieLines = ws.Draw3DTieLines != 0;
+    std::vector<double> X(n + 1, 0.0);
+    auto setX = [&](double x2) {
+        X.assign(n + 1, 0.0);
+        X[2] = x2;
+        X[1] = 1 - x2;
+    };
+    auto store = [&](int i, int j, double z) {
+        ResFeld(i, j) = Usable(z) ? static_cast<float>(z) : kSurfaceHole;
+    };
+    if (w.VapourComposition.size() < static_cast<std::size_t>(n + 1))
+        w.VapourComposition.assign(n + 1, 0.0);
+
+    if (NoDia3 == 0 || NoDia3 == 2) {
+        // Isothermal rows: each bubble pressure starts from the previous point.
+        double pStart = 0;
+        bool haveStart = false;
+        double k2x2 = 0;
+        std::vector<double> yStart(n + 1, 0.0);
+        for (int j = 1; j <= IYDim + 1; ++j) {
+            const double T = GridY(ws, IYDim, j) + off;
+            short s = 0, warn = 0;
+            thermo::SetPurePropsAtT(st, T, s, warn);
+            double xa = 0, xb = 0;
+            bool gap = false;
+            if (tieLines) {
+                std::string msg;
+                gap = thermo::CalcBinaryLLE(st, T, xa, xb, msg) != 0 && xa < xb;
+            }
+            for (int i = 1; i <= IXDim + 1; ++i) {
+                double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
+                if (gap && xa <= x2 && x2 <= xb) x2 = xa;
+                setX(x2);
+                yStart.assign(n + 1, 0.0);
+                if (haveStart) {
+                    yStart[2] = k2x2;
+                    yStart[1] = 1 - k2x2;
+                }
+                w.VapourComposition[1] = yStart[1];
+                w.VapourComposition[2] = yStart[2];
+                double VL = 0, VV = 0;
+                const double p = thermo::BubblePointP(st, T, X, pStart, yStart, w.Gamma,
+                                                      w.VapourCorr, w.KValues, VL, VV);
+                if (p > 0 && Usable(p) && Usable(w.KValues[2])) {
+                    pStart = p;
+                    k2x2 = w.KValues[2] * x2;
+                    haveStart = true;
+                    store(i, j, NoDia3 == 0 ? p : MoleToAxisX2(ws, k2x2));
+                } else {
+                    // The next point makes its own start.
+                    pStart = 0;
+                    haveStart = false;
+                    ResFeld(i, j) = kSurfaceHole;
+                }
+            }
+        }
+        return;
+    }
+
+    if (NoDia3 == 1 || NoDia3 == 3) {
+        // Isobaric rows; the vapour of one bubble temperature starts the next.
+        std::vector<double> yOwn(n + 1, 0.0);
+        for (int j = 1; j <= IYDim + 1; ++j) {
+            const double p = GridY(ws, IYDim, j);
+            double xa = 0, xb = 0;
+            bool gap = false;
+            if (tieLines) {
+                // The row's gap is sought at the bubble temperature of a
+                // defined liquid: the row's first point in the first row,
+                // else the last liquid of the previous row.
+                if (j == 1) setX(AxisToMoleX2(ws, GridX(ws, IXDim, 1)));
+                double TStart = 0, VL = 0, VV = 0;
+                short warn = 0;
+                const double Trow =
+                    thermo::BubblePointT(st, p, X, TStart, yOwn, warn, w.KValues, VL, VV);
+                if (Trow > 0 && Usable(Trow)) {
+                    std::string msg;
+                    gap = thermo::CalcBinaryLLE(st, Trow, xa, xb, msg) != 0 && xa < xb;
+                }
+            }
+            for (int i = 1; i <= IXDim + 1; ++i) {
+                double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
+                if (gap && xa <= x2 && x2 <= xb) x2 = xa;
+                setX(x2);
+                double TStart = 0, VL = 0, VV = 0;
+                short status = 0;
+                const double T =
+                    thermo::BubblePointT(st, p, X, TStart, yOwn, status, w.KValues, VL, VV);
+                if (T > 0 && Usable(T) && Usable(w.KValues[2])) {
+                    yOwn = w.VapourComposition;
+                    yOwn.resize(n + 1, 0.0);
+                    store(i, j, NoDia3 == 1 ? T - off : MoleToAxisX2(ws, w.KValues[2] * x2));
+                } else {
+                    yOwn.assign(n + 1, 0.0);
+                    ResFeld(i, j) = kSurfaceHole;
+                }
+            }
+        }
+        return;
+    }
+
+    // Excess and mixing functions of the liquid.
+    const float zMax = ws.ThreeDZMax, zMin = ws.ThreeDZMin;
+    const bool clipHigh = zMax != kNoZLimit, clipLow = zMin != -kNoZLimit;
+    for (int j = 1; j <= IYDim + 1; ++j) {
+        const double T = GridY(ws, IYDim, j) + off;
+        // gE/(R T) follows the row's temperature, not the one the option was set at.
+        const double factor = ws.FuncUnit == 2 ? (T > 0 ? 1 / (thermo::kR * T) : 0.0)
+                                               : static_cast<double>(ws.FuncUnitFactor);
+        auto eval = [&](double x2, double& z) {
+            setX(x2);
+            short s = 0;
+            double v = 0;
+            if (NoDia3 == 4) {
+                v = thermo::CalcGE(st, T, X, s);
+            } else {
+                double dmg = 0, he = 0, tse = 0;
+                thermo::CalcExcessFunctions(st, T, X, dmg, he, tse, s);
+                v = NoDia3 == 5 ? dmg : NoDia3 == 6 ? he : tse;
+            }
+            z = v * factor;
+            return s == 0 && T > 0 && Usable(z);
+        };
+        double xa = 0, xb = 0, za = 0, zb = 0, wa = 0, wb = 0;
+        bool gap = false;
+        if (tieLines) {
+            std::string msg;
+            if (thermo::CalcBinaryLLE(st, T, xa, xb, msg) != 0 && xa < xb) {
+                gap = eval(xa, za) && eval(xb, zb);
+                wa = MoleToAxisX2(ws, xa);
+                wb = MoleToAxisX2(ws, xb);
+                if (wb <= wa) gap = false;
+            }
+        }
+        for (int i = 1; i <= IXDim + 1; ++i) {
+            const double x = GridX(ws, IXDim, i);
+            const double x2 = AxisToMoleX2(ws, x);
+            double z = 0;
+            if (gap && xa < x2 && x2 < xb) {
+                z = ws.CompositionBasis == 1 ? za + (zb - za) / (wb - wa) * (x - wa)
+                                             : za + (zb - za) / (xb - xa) * (x2 - xa);
+            } else if (!eval(x2, z)) {
+                ResFeld(i, j) = kSurfaceHole;
+                continue;
+            }
+            if (!Usable(z)) {
+                ResFeld(i, j) = kSurfaceHole;
+                continue;
+            }
+            float zs = static_cast<float>(z);
+            if (clipHigh && zs > zMax) zs = zMax;
+            if (clipLow && zs < zMin) zs = zMin;
+            ResFeld(i, j) = zs;
+        }
+    }
+}
+
+}  // namespace wbdiag

@@ -1,0 +1,540 @@
+// The 3D diagram window opened from the main window's menu and driven
+// through its controls: surface grid, display options, navigation, axis
+// ranges, text design, pictures, printing and templates.
+#include "chart3d/frmgraph3d.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/chart3d/chart3dtemplate.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "testdialogs.h"
+#include "thermo/tests/solver_test_support.h"
+#include "wbcore/tests/test_support.h"
+#include "workbench/diagrams/surface3d.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+namespace c3 = platform::chart3d;
+
+namespace {
+
+constexpr double kR = 8.31451;
+
+class Graph3D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx_ = {OSTREL_PROGRAM_DIR, work_.str(), false};
+        main_ = std::make_unique<wb::mdiOstrel>(ctx_);
+        main_->resize(1400, 1000);
+        // Benzene (1) / toluene (2), Redlich-Kister gE/RT = A x1 x2, ideal gas.
+        wbcore::WorkbenchState& ws = WS();
+        ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
+        ws.thermo.models.BinaryParams(1, 1, 2) = 1.0;
+        ws.thermo.mix.ComponentInfo[1].Name = "Benzol";
+        ws.thermo.mix.ComponentInfo[2].Name = "Toluol";
+        ws.thermo.mix.ComponentInfo[1].MeltingPoint = 278.7f;
+        ws.thermo.mix.ComponentInfo[2].MeltingPoint = 178.2f;
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
+        ws.TOutOffset = 273.15;
+        ws.FuncUnit = 0;
+        ws.FuncUnitFactor = 1;
+        ws.Chart3DTemplateDir = work_.str();
+    }
+    void TearDown() override {
+        main_.reset();
+        EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
+    }
+
+    // Opens the 3D diagram of menu item index through the main window.
+    wb::frmGraph3D* open(int index) {
+        QAction* a = main_->Menu(QStringLiteral("mnu3DSub(%1)").arg(index));
+        EXPECT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled()) << index;
+        a->trigger();
+        auto* w = qobject_cast<wb::frmGraph3D*>(main_->Forms().Form(QStringLiteral("frmGraph3D")));
+        EXPECT_NE(w, nullptr) << index;
+        if (w) w->resize(1100, 750);
+        return w;
+    }
+    template <class T>
+    T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // Writes a picture of the window when OSTREL_SCREENSHOT_DIR is set.
+    void shot(QWidget* w, const char* name) {
+        const char* dir = std::getenv("OSTREL_SCREENSHOT_DIR");
+        if (!dir) return;
+        main_->show();
+        QApplication::processEvents();
+        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name));
+    }
+    void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
+        for (int i = 0; i < 6; ++i)
+            child<QLineEdit>(w, ("coord3(" + std::to_string(i + 1) + ")").c_str())
+                ->setText(QString::fromUtf8(v[i]));
+    }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    wbcore::StartupContext ctx_;
+    std::unique_ptr<wb::mdiOstrel> main_;
+};
+
+}  // namespace
+
+// Each of the eight kinds opens from the menu with its header, default grid
+// and a surface without holes; the window's grid equals the headless one.
+TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
+    const int items[8] = {0, 1, 2, 3, 5, 6, 7, 8};
+    const char* titles[8] = {"p = Fu(x2(L), T)",       "T = Fu(x2(L), p)",
+                             "Gleichgewichtsdiagramm", "Gleichgewichtsdiagramm",
+                             "Freie Exzessenthalpie",  "Freie Mischungsenthalpie",
+                             "Mischungsenthalpie",     "Exzessentropie T*sE"};
+    for (int k = 0; k < 8; ++k) {
+        wb::frmGraph3D* w = open(items[k]);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(WS().Diagram3DType, k);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("3D-Diagramm"));
+        EXPECT_EQ(w->Chart()->Style().Header.Text,
+                  QString::fromUtf8(titles[k]) + QStringLiteral(", Benzol(1) - Toluol(2)"));
+        EXPECT_EQ(w->XLineCount(), 65);
+        EXPECT_EQ(w->YLineCount(), 35);
+        const auto& g = w->SurfaceValues();
+        ASSERT_EQ(g.Values.size(), 66u * 36u);
+        int holes = 0;
+        for (float v : g.Values) holes += v == wbdiag::kSurfaceHole;
+        EXPECT_EQ(holes, 0) << k;
+        wbcore::WorkbenchState copy = WS();
+        wbdiag::SurfaceGrid ref;
+        wbdiag::Calc_3DArray(copy, k, 65, 35, ref);
+        EXPECT_EQ(ref.Values, g.Values) << k;
+        EXPECT_EQ(w->Chart()->Data().Nx, 66);
+        // The busy pointer and the chart's held updates are released.
+        EXPECT_EQ(WS().BusyCount, 0);
+        EXPECT_EQ(w->Chart()->BatchLevel(), 0);
+        EXPECT_EQ(w->Chart()->Style().Z.Title, QString::fromLatin1(WS().ThreeDZCaption.c_str()));
+        // Only one 3D window at a time.
+        int count = 0;
+        for (QMdiSubWindow* s : main_->Area()->subWindowList())
+            count += qobject_cast<wb::frmGraph3D*>(s->widget()) != nullptr;
+        EXPECT_EQ(count, 1);
+        if (k == 0) shot(w, "graph3d_bubble_p.png");
+        if (k == 4) {
+            w->findChild<QAction*>(QStringLiteral("mnuAddIsobars"))->trigger();
+            shot(w, "graph3d_ge_contours.png");
+        }
+    }
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// The x1 x2 stub through the axis-range frame at 300 K, with 10 x steps so
+// that x2 = 0.5 is a grid point: gE, delta(M)g, hE and T*sE by hand.
+TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
+    WS().TOutOffset = 0;
+    const double want[4] = {623.588, -1105.37, 0, -623.588};
+    for (int k = 4; k <= 7; ++k) {
+        wb::frmGraph3D* w = open(k + 1);
+        ASSERT_NE(w, nullptr);
+        child<QSpinBox>(w, "UpDown1_IsoV")->setValue(10);
+        child<QSpinBox>(w, "UpDown1_IsoT")->setValue(6);
+        EXPECT_EQ(child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("10"));
+        w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
+        EXPECT_EQ(child<QLineEdit>(w, "coord3(5)")->text(), QStringLiteral("-.01111"));
+        EXPECT_EQ(child<QLabel>(w, "L8")->text(), QStringLiteral("z(min)"));
+        setBoxes(w, {"300", "360", "0", "1", "-.01111", ".01111"});
+        child<QPushButton>(w, "cmdCoord3_OK")->click();
+        EXPECT_TRUE(child<QFrame>(w, "fraCoord3Input")->isHidden());
+        EXPECT_NEAR(w->SurfaceValues()(6, 1), want[k - 4], 0.01) << k;
+        EXPECT_EQ(w->SurfaceValues().Values.size(), 11u * 7u);
+    }
+    // z from 0 to 1000: larger values stored as 1000, negative ones as 0.
+    WS().thermo.models.BinaryParams(1, 1, 2) = 2.5;
+    wb::frmGraph3D* w = open(5);
+    w->cmdCoord3_Click();
+    setBoxes(w, {"300", "360", "0", "1", "0", "1000"});
+    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    const auto& g = w->SurfaceValues();
+    EXPECT_EQ(g(33, 1), 1000.0f);
+    EXPECT_EQ(g(1, 1), 0.0f);
+    // The frame takes over the chart's z limits when it opens.
+    w->Chart()->Style().Z.Max = 777;
+    w->cmdCoord3_Click();
+    EXPECT_EQ(child<QLineEdit>(w, "coord3(6)")->text(), QStringLiteral(" 777"));
+    child<QPushButton>(w, "cmdCoord3_Esc")->click();
+    EXPECT_EQ(WS().ThreeDZMax, 777.0f);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// Inputs the frame refuses: its message, nothing stored, the boxes refilled.
+TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
+    wb::frmGraph3D* w = open(0);  // T in °C on y, p on z
+    ASSERT_NE(w, nullptr);
+    const std::string order = "untere Grenzen müssen kleiner als obere Grenzen sein";
+    const std::string bad = "es wurde ein unzulässiger Wert eingegeben";
+    struct Case {
+        std::array<const char*, 6> boxes;
+        std::string msg;
+    };
+    const Case cases[] = {
+        {{"20", "80", ".5", ".5", "0", "100"}, order}, {{"20", "80", "-.1", ".5", "0", "100"}, bad},
+        {{"20", "80", "-.1", "-.2", "0", "100"}, bad}, {{"80", "20", "0", "1", "0", "100"}, order},
+        {{"20", "80", "0", "1.2", "0", "100"}, bad},  // x2 above 1
+        {{"-280", "80", "0", "1", "0", "100"}, bad},  // below 0 K
+        {{"20", "80", "0", "1", "100", "100"}, order},
+    };
+    const float before[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
+                             WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
+    for (const Case& c : cases) {
+        w->cmdCoord3_Click();
+        const QString first = child<QLineEdit>(w, "coord3(1)")->text();
+        setBoxes(w, c.boxes);
+        ui_.messages.clear();
+        child<QPushButton>(w, "cmdCoord3_OK")->click();
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].title, "EINGABE-FEHLER");
+        EXPECT_EQ(ui_.messages[0].text, c.msg) << c.boxes[0] << " " << c.boxes[2];
+        EXPECT_EQ(child<QLineEdit>(w, "coord3(1)")->text(), first);
+        EXPECT_FALSE(child<QFrame>(w, "fraCoord3Input")->isHidden());
+        const float now[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
+                              WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(now[i], before[i]);
+    }
+    // Over pressure (kinds 1 and 3) the lower limit must be above 0 kPa.
+    w = open(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(child<QLabel>(w, "L4")->text(), QStringLiteral("p(min)"));
+    w->cmdCoord3_Click();
+    setBoxes(w, {"0", "200", "0", "1", "20", "150"});
+    ui_.messages.clear();
+    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, bad);
+    setBoxes(w, {"50", "200", "0", "1", "20", "150"});
+    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(WS().ThreeDYMin, 50.0f);
+    // Pure benzene at 50 kPa boils at its Antoine temperature.
+    const auto& bz = solvertest::kBenzene;
+    const double tb = bz.B / (bz.A - solvertest::kLgMmHgToKPa - std::log10(50.0)) - bz.C;
+    EXPECT_NEAR(w->SurfaceValues()(1, 1), tb, 0.01);
+    ui_.messages.clear();
+    // Key filter: letters are dropped, a comma becomes a point, Enter moves on.
+    QLineEdit* b6 = child<QLineEdit>(w, "coord3(6)");
+    b6->clear();
+    QTest::keyClicks(b6, QStringLiteral("1a,5"));
+    EXPECT_EQ(b6->text(), QStringLiteral("1.5"));
+}
+
+// Mouse modes build the action map, the bars follow the mode, a drag turns
+// the view within elevation 0..120 with roll 0, and Reset restores it.
+TEST_F(Graph3D, NavigationModesDragAndReset) {
+    wb::frmGraph3D* w = open(0);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    c3::SurfaceChart* c = w->Chart();
+    auto map = [&] {
+        std::vector<int> a;
+        for (const auto& e : c->ActionMap()) a.push_back(e.Action);
+        return a;
+    };
+    EXPECT_EQ(map(), (std::vector<int>{1, 4, 2, 3}));
+    QScrollBar* h = child<QScrollBar>(w, "HScroll");
+    QScrollBar* v = child<QScrollBar>(w, "VScroll");
+    child<QRadioButton>(w, "OptionScale")->click();
+    EXPECT_EQ(map(), (std::vector<int>{1, 5, 2, 3}));
+    EXPECT_FALSE(h->isEnabled());
+    EXPECT_TRUE(v->isEnabled());
+    const double scale0 = c->Style().View.Scale;
+    v->setValue(v->value() - 30);
+    EXPECT_GT(c->Style().View.Scale, scale0);
+    child<QRadioButton>(w, "OptionZoom")->click();
+    EXPECT_EQ(map(), (std::vector<int>{7, 8, 9, 10}));
+    EXPECT_FALSE(h->isEnabled());
+    EXPECT_FALSE(v->isEnabled());
+    child<QRadioButton>(w, "OptionMove")->click();
+    EXPECT_EQ(map(), (std::vector<int>{1, 6, 2, 3}));
+    EXPECT_TRUE(h->isEnabled());
+
+    child<QRadioButton>(w, "OptionSpin")->click();
+    const double rot0 = c->Style().View.Rotation, elev0 = c->Style().View.Elevation;
+    const QPoint mid = c->rect().center();
+    QTest::mousePress(c, Qt::LeftButton, {}, mid);
+    QMouseEvent move(QEvent::MouseMove, QPointF(mid + QPoint(40, 600)),
+                     c->mapToGlobal(QPointF(mid + QPoint(40, 600))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(c, &move);
+    QTest::mouseRelease(c, Qt::LeftButton, {}, mid + QPoint(40, 600));
+    EXPECT_NEAR(c->Style().View.Rotation, rot0 + 20, 1e-9);
+    EXPECT_EQ(c->Style().View.Elevation, 120);
+    EXPECT_EQ(c->Style().View.Roll, 0);
+    // A horizontal bar step turns the view too.
+    h->setValue(h->value() + 30);
+    EXPECT_NEAR(c->Style().View.Rotation, rot0 + 35, 1e-9);
+    child<QPushButton>(w, "cmdReset")->click();
+    EXPECT_EQ(c->Style().View.Rotation, -35);
+    EXPECT_EQ(c->Style().View.Elevation, elev0);
+    EXPECT_EQ(c->Style().View.Scale, 1);
+    EXPECT_TRUE(child<QRadioButton>(w, "OptionSpin")->isChecked());
+}
+
+// Display options, the menus Einfügen and Löschen and the design tabs act
+// on the chart as the boxes say.
+TEST_F(Graph3D, DisplayOptionsMenusAndDesignTabs) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    c3::ChartStyle& s = w->Chart()->Style();
+    EXPECT_TRUE(s.Solid && s.Shaded && s.SurfaceVisible && s.YLines && !s.XLines && !s.Zoned);
+    EXPECT_EQ(s.Front, QColor(0, 0, 255));
+    EXPECT_EQ(s.Back, QColor(192, 192, 192));
+    EXPECT_FALSE(child<QCheckBox>(w, "chkIsochorenHalbe")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(w, "opt2Gitter(1)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w, "optSM(4)")->isChecked());
+
+    auto trigger = [&](const char* name) {
+        w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
+    trigger("mnuAddIsobars");
+    EXPECT_TRUE(s.Contoured);
+    EXPECT_TRUE(child<QCheckBox>(w, "chkContoured")->isChecked());
+    EXPECT_EQ(child<QTabWidget>(w, "tab3DDesign")->currentIndex(), 2);
+    trigger("mnuDelIsobars");
+    EXPECT_FALSE(s.Contoured);
+    EXPECT_TRUE(child<QCheckBox>(w, "chkContoured")->isChecked());
+    trigger("mnuAddIsobars");
+    EXPECT_TRUE(s.Contoured);
+
+    // The contour counter and the number of levels agree.
+    child<QSpinBox>(w, "UpDown1_IsoZ")->setValue(12);
+    EXPECT_EQ(child<QLabel>(w, "LabX")->text(), QStringLiteral("12"));
+    EXPECT_EQ(s.ContourLevels, 12);
+
+    trigger("mnuAddProjection");
+    EXPECT_TRUE(s.CeilingContours && s.CeilingZones);
+    EXPECT_EQ(child<QTabWidget>(w, "tab3DDesign")->currentIndex(), 1);
+    child<QCheckBox>(w, "chk2Dprojection")->setChecked(true);
+    EXPECT_FALSE(s.SurfaceVisible);
+    EXPECT_TRUE(s.Zoned && s.Contoured);
+    shot(w, "graph3d_ge_2d.png");
+    child<QCheckBox>(w, "chk2Dprojection")->setChecked(false);
+    EXPECT_TRUE(s.SurfaceVisible && s.Shaded && !s.Zoned);
+    child<QCheckBox>(w, "chkZoned")->setChecked(true);
+    trigger("mnuDelProjection");
+    EXPECT_FALSE(s.CeilingContours || s.CeilingZones || s.Zoned || s.Contoured);
+    EXPECT_TRUE(s.SurfaceVisible && s.Shaded);
+    EXPECT_TRUE(child<QFrame>(w, "fraTabs3")->isHidden());
+    EXPECT_TRUE(child<QCheckBox>(w, "chkZoned")->isChecked());
+
+    // Mesh lines and their strides.
+    child<QCheckBox>(w, "chkYMesh")->setChecked(true);
+    EXPECT_TRUE(s.XLines);
+    EXPECT_TRUE(child<QCheckBox>(w, "chkIsochorenHalbe")->isEnabled());
+    child<QCheckBox>(w, "chkIsochorenHalbe")->setChecked(true);
+    EXPECT_EQ(s.XLineStride, 2);
+    child<QCheckBox>(w, "chkIsochorenHalbe")->setChecked(false);
+    EXPECT_EQ(s.XLineStride, 0);
+    child<QCheckBox>(w, "chkXMesh")->setChecked(false);
+    EXPECT_FALSE(s.YLines);
+    EXPECT_FALSE(child<QCheckBox>(w, "chkIsothermenHalbe")->isEnabled());
+
+    // Grid planes, colour and pattern; frames; chart area.
+    child<QCheckBox>(w, "chkZGrid_YZ")->setChecked(false);
+    EXPECT_FALSE(s.Z.GridB);
+    ui_.colors.push_back(0x00FF00);
+    child<QPushButton>(w, "cmdGitterFarbe")->click();
+    EXPECT_EQ(s.Y.GridColor, QColor(0, 255, 0));
+    ui_.colors.push_back(std::nullopt);
+    child<QPushButton>(w, "cmdVFarbe")->click();
+    EXPECT_EQ(s.Front, QColor(0, 0, 255));
+    ui_.colors.push_back(0xFF8000);
+    child<QPushButton>(w, "cmdVFarbe")->click();
+    EXPECT_EQ(s.Front, QColor(255, 128, 0));
+    child<QRadioButton>(w, "opt2Gitter(0)")->click();
+    EXPECT_EQ(s.GridPattern, Qt::DotLine);
+    child<QCheckBox>(w, "chkFrame")->setChecked(true);
+    EXPECT_TRUE(s.OuterFrame);
+    const int top = s.Area.Top, height = s.Area.Height;
+    child<QScrollBar>(w, "scrVOChartArea")->setValue(top + 20);
+    EXPECT_EQ(s.Area.Top, top + 20);
+    EXPECT_EQ(s.Area.Height, height - 20);
+    // "neu zeichnen" takes the line counters.
+    child<QSpinBox>(w, "UpDown1_IsoT")->setValue(80);
+    child<QSpinBox>(w, "UpDown1_IsoT")->setValue(100);
+    EXPECT_EQ(w->YLineCount(), 80);
+    child<QPushButton>(w, "cmdNewDraw(1)")->click();
+    EXPECT_EQ(w->SurfaceValues().Rows(), 81);
+}
+
+// Texts: header and axis titles edited in the frame, line breaks, fonts and colours.
+TEST_F(Graph3D, TextDesign) {
+    wb::frmGraph3D* w = open(0);
+    ASSERT_NE(w, nullptr);
+    c3::ChartStyle& s = w->Chart()->Style();
+    w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
+    EXPECT_EQ(child<QLabel>(w, "fraSchriftCaption")->text(), QStringLiteral("Gestaltung Kopftext"));
+    auto* box = child<QPlainTextEdit>(w, "schrift");
+    EXPECT_EQ(box->toPlainText(), s.Header.Text);
+    box->setPlainText(QStringLiteral("Kopf"));
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+    box->insertPlainText(QStringLiteral("Zeile 2"));
+    EXPECT_EQ(s.Header.Text, QStringLiteral("Kopf\rZeile 2"));
+    EXPECT_EQ(box->toolTip(), QStringLiteral("neue Zeile einfügen: <Strg><Enter>"));
+    child<QCheckBox>(w, "chkTextFrame")->setChecked(true);
+    EXPECT_EQ(s.Header.Border, 4);
+    child<QScrollBar>(w, "VScroll1")->setValue(33);
+    EXPECT_EQ(s.Header.Top, 33);
+
+    w->findChild<QAction*>(QStringLiteral("mnuTextDesign(4)"))->trigger();
+    EXPECT_EQ(box->toPlainText(), QString::fromUtf8("t/°C "));
+    EXPECT_FALSE(child<QCheckBox>(w, "chkTextFrame")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(w, "cmdSchriftHFarbe")->isEnabled());
+    box->setPlainText(QString::fromUtf8("Temperatur in °C"));
+    EXPECT_EQ(s.Y.Title, QString::fromUtf8("Temperatur in °C"));
+    wbcore::FontChoice f;
+    f.Name = "DejaVu Serif";
+    f.Size = 12;
+    f.Bold = true;
+    ui_.fonts.push_back(f);
+    child<QPushButton>(w, "cmdFont")->click();
+    for (const c3::AxisStyle* a : {&s.X, &s.Y, &s.Z}) {
+        EXPECT_EQ(a->TitleFont.Family, QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(a->LabelFont.PointSize, 12);
+        EXPECT_TRUE(a->LabelFont.Bold);
+    }
+    ui_.colors.push_back(0x800000);
+    child<QPushButton>(w, "cmdSchriftVFarbe")->click();
+    EXPECT_EQ(s.AxisText, QColor(128, 0, 0));
+    // Back to the header: its own text and frame state.
+    w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Kopf\nZeile 2"));
+    EXPECT_TRUE(child<QCheckBox>(w, "chkTextFrame")->isChecked());
+    w->findChild<QAction*>(QStringLiteral("mnuAddFooter"))->trigger();
+    EXPECT_EQ(child<QLabel>(w, "fraSchriftCaption")->text(),
+              QStringLiteral("Gestaltung Zusatztext"));
+}
+
+// Pictures (PNG, SVG, PDF, clipboard), printing into a PDF file, and a
+// template round trip; a damaged template is refused whole.
+TEST_F(Graph3D, PicturesPrintingAndTemplates) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    const fs::path dir = work_.path();
+    struct Pic {
+        int entry;
+        const char* file;
+        const char* magic;
+    };
+    for (const Pic& p : {Pic{1, "a.png", "\x89PNG"}, Pic{2, "a.svg", "<?xml"},
+                         Pic{3, "a.pdf", "%PDF"}, Pic{0, "a.bmp", "BM"}}) {
+        w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
+        auto* cmb = child<QComboBox>(w, "cmbGraphFormat");
+        EXPECT_EQ(cmb->count(), 4);
+        cmb->setCurrentIndex(p.entry);
+        ui_.files.push_back((dir / p.file).string());
+        child<QPushButton>(w, "cmdPrint")->click();
+        std::ifstream in(dir / p.file, std::ios::binary);
+        std::string head(5, '\0');
+        in.read(head.data(), 5);
+        EXPECT_EQ(head.rfind(p.magic, 0), 0u) << p.file;
+        EXPECT_TRUE(child<QFrame>(w, "fraPrintIt")->isHidden());
+    }
+    const QImage img(QString::fromStdString((dir / "a.png").string()));
+    EXPECT_EQ(img.size(), w->Chart()->size());
+
+    w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
+    EXPECT_EQ(w->PictureFormatCode(), 3);
+    child<QPushButton>(w, "cmdPrint")->click();
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasImage());
+    EXPECT_TRUE(mime->hasFormat(QStringLiteral("image/svg+xml")));
+
+    w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
+    EXPECT_EQ(w->PictureFormatCode(), 1);
+    wbcore::PrintChoice pc;
+    pc.OutputFile = (dir / "print.pdf").string();
+    ui_.printers.push_back(pc);
+    child<QPushButton>(w, "cmdPrint")->click();
+    EXPECT_GT(fs::file_size(dir / "print.pdf"), 1000u);
+
+    // Template: save, change, load back.
+    c3::ChartStyle& s = w->Chart()->Style();
+    child<QCheckBox>(w, "chkZoned")->setChecked(true);
+    s.View.Rotation = 60;
+    s.Header.Text = QStringLiteral("Vorlage");
+    const c3::ChartStyle saved = s;
+    const fs::path sub = dir / "vorlagen";
+    fs::create_directories(sub);
+    ui_.files.push_back((sub / "a.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuSaveOC3"))->trigger();
+    EXPECT_EQ(WS().Chart3DTemplateDir, sub.string());
+    child<QCheckBox>(w, "chkZoned")->setChecked(false);
+    s.View.Rotation = -10;
+    s.Header.Text = QStringLiteral("anders");
+    ui_.files.push_back((sub / "a.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
+    EXPECT_TRUE(w->Chart()->Style() == saved);
+    ASSERT_GE(ui_.fileRequests.size(), 2u);
+    EXPECT_EQ(ui_.fileRequests.back().InitialDir, sub.string());
+    EXPECT_EQ(ui_.fileRequests.back().Title, "Laden einer abgespeicherten Diagrammvorlage");
+
+    // A damaged template: "Vorlage nicht lesbar", nothing applied.
+    {
+        std::ofstream bad(sub / "b.oc3", std::ios::binary);
+        bad << "OSTREL-OC3 1\r\nView.Elevation=45\r\n";
+    }
+    const c3::ChartStyle before = w->Chart()->Style();
+    ui_.files.push_back((sub / "b.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().text.rfind("Vorlage nicht lesbar", 0), 0u);
+    EXPECT_TRUE(w->Chart()->Style() == before);
+    // Cancelled dialogs change nothing.
+    ui_.files.push_back(std::nullopt);
+    w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
+    EXPECT_EQ(WS().Chart3DTemplateDir, sub.string());
+}
+
+TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
+    wb::frmGraph3D* w = open(0);
+    ASSERT_NE(w, nullptr);
+    child<QPushButton>(w, "cmd3DHelp")->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui_.messages[0].text.rfind("Falls einmal im Koordinatenraum", 0), 0u);
+    child<QSpinBox>(w, "UpDown1_IsoV")->setValue(20);
+    w = open(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->XLineCount(), 65);
+    EXPECT_EQ(child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("65"));
+}
