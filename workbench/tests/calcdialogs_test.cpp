@@ -30,6 +30,7 @@
 #include "shell/mdiostrel.h"
 #include "shell/shellhelpers.h"
 #include "testdialogs.h"
+#include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
@@ -582,4 +583,69 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     const double x2 = 0.5 * (1 - std::log(AntoineKPa(kToluene, T) / AntoineKPa(kBenzene, T)) / 2);
     EXPECT_NEAR(xaz, x2, 2e-3);
     EXPECT_EQ(diagram.draws, 0);
+}
+
+// phi-phi concept (Peng-Robinson), propane-butane-hexane: the shown split is the engine's for the
+// ternary feed, both densities are shown and recorded, and they are near the
+// ideal-gas density for the vapour and a hydrocarbon liquid's for the liquid.
+TEST_F(CalcDialogs, FlashInThePhiPhiConceptWithDensities) {
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo =
+        eostest::MakeState({eostest::kPropane, eostest::kButane, eostest::kHexane}, thermo::kEosPR);
+    ws.thermo.models.PhiPhiConcept = wbcore::kTrue;
+    ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
+    ws.thermo.mix.TcMax = eostest::kHexane.Tc;
+    ws.thermo.work.BinaryX.assign(4, 0.0);
+    const float M[4] = {0, 44.097f, 58.123f, 86.175f};
+    for (int i = 1; i <= 3; ++i) ws.thermo.mix.MolarMass[i] = M[i];
+    ws.thermo.mix.FeedAmounts.assign(4, 0.0f);
+    ws.Component1Index = 1;
+    ws.Component2Index = 2;
+    window_->SetMenuEnabled(QStringLiteral("mnuCalc"), true);
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "3");
+    type("frmCalcInput", "txtCInput(2)", "3");
+    type("frmCalcInput", "txtCInput(3)", "4");
+    click("frmCalcInput", "optVorgabe(2)");
+    click("frmCalcInput", "optTUnit(0)");
+    type("frmCalcInput", "txtT", "300");
+    type("frmCalcInput", "txtp", "200");
+    thermo::ThermoState engine = ws.thermo;  // the engine's own run on the same input
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_TRUE(window_->Forms().Form("frmCalcOut")->windowTitle().endsWith("(Global-Berechnung)"));
+    const std::vector<double> z = solvertest::Vec({0.3, 0.3, 0.4});
+    const float eta = thermo::CalcEtaFromTP(engine, 300, 200, z);
+    ASSERT_GT(eta, 0.0f);
+    ASSERT_LT(eta, 1.0f);
+    EXPECT_EQ(text("frmCalcOut", "txtEtaV_res").toStdString(),
+              common::FormatPattern(eta, "0.00000"));
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_V(" + n + ")").c_str()).toDouble(),
+                    engine.work.VapourComposition[i], 2e-6);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_L(" + n + ")").c_str()).toDouble(),
+                    engine.work.LiquidComposition[i], 2e-6);
+    }
+    const double rhoL = text("frmCalcOut", "txtRhoL").toDouble();
+    const double rhoV = text("frmCalcOut", "txtRhoV").toDouble();
+    double MV = 0;
+    for (int i = 1; i <= 3; ++i) MV += M[i] * engine.work.VapourComposition[i];
+    const double ideal = 200 * MV / (thermo::kR * 300);  // kg/m3 at Z = 1
+    EXPECT_GT(rhoV, ideal);                              // attraction: Z < 1
+    EXPECT_LT(rhoV, 1.3 * ideal);
+    EXPECT_GT(rhoL, 450);  // propane 490, butane 570, hexane 655 kg/m3 near 300 K
+    EXPECT_LT(rhoL, 700);
+    EXPECT_FLOAT_EQ(ws.ResultRecord[8], static_cast<float>(rhoL));
+    EXPECT_FLOAT_EQ(ws.ResultRecord[9], static_cast<float>(rhoV));
+    EXPECT_EQ(ws.ResultRecord[1], 2.0f);
+    EXPECT_EQ(ws.ResultRecord[3], static_cast<float>(thermo::kEosPR));
+    // Mass fractions sum to one as well.
+    click("frmCalcOut", "optResUnit(4)");
+    double s = 0;
+    for (int i = 1; i <= 3; ++i)
+        s += text("frmCalcOut", ("txtNres_V(" + std::to_string(i) + ")").c_str()).toDouble();
+    EXPECT_NEAR(s, 1.0, 1e-6);
+    EXPECT_EQ(text("frmCalcOut", "txtSumV"), QStringLiteral("1.000000"));
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
