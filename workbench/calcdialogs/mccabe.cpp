@@ -11,7 +11,7 @@ namespace wbcalc {
 
 namespace {
 
-McCabeDiagram* g_diagram = nullptr;
+Graph2DLink* g_diagram = nullptr;
 
 const char* const kRange = "Eingabekonzentrationen müssen im Bereich 0 < x < 1 sein.";
 const char* const kOrder = "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)";
@@ -35,8 +35,8 @@ double ToMole(const wbcore::WorkbenchState& ws, double w) {
 
 }  // namespace
 
-void SetMcCabeDiagram(McCabeDiagram* diagram) { g_diagram = diagram; }
-McCabeDiagram* GetMcCabeDiagram() { return g_diagram; }
+void SetGraph2DLink(Graph2DLink* diagram) { g_diagram = diagram; }
+Graph2DLink* GetGraph2DLink() { return g_diagram; }
 
 std::string PlainSingle(double v) {
     float f = 0;

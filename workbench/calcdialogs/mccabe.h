@@ -10,19 +10,22 @@
 
 namespace wbcalc {
 
-// What the dialog needs of the 2D diagram window: swapping the binary pair
-// (its button "1<=>2") and the staircase from McTopX ... McStripIntercept,
-// which writes McStagesRect, McStagesStrip and McResultX. The 2D window's
-// owner installs it; without one the dialog computes but cannot draw.
-class McCabeDiagram {
+// What the calculation dialogs need of the 2D diagram window: swapping the
+// binary pair (its button "1<=>2"), the McCabe-Thiele staircase from McTopX
+// ... McStripIntercept (writes McStagesRect, McStagesStrip and McResultX),
+// and the tangent of the single-point calculator (a slope of -9999 removes
+// it). The 2D window's owner installs it; without one the dialogs compute
+// but cannot draw.
+class Graph2DLink {
 public:
-    virtual ~McCabeDiagram() = default;
+    virtual ~Graph2DLink() = default;
     virtual bool Loaded() const = 0;
     virtual void SwapComponents() = 0;
     virtual void DrawStages() = 0;
+    virtual void DrawTangent(double intercept, double slope, double x) = 0;
 };
-void SetMcCabeDiagram(McCabeDiagram* diagram);  // not owned; nullptr removes
-McCabeDiagram* GetMcCabeDiagram();
+void SetGraph2DLink(Graph2DLink* link);  // not owned; nullptr removes
+Graph2DLink* GetGraph2DLink();
 
 struct McCabeRun {
     // Message for a box titled "Ausführung nicht möglich" (UTF-8); empty when

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
+#include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
 #include "workbench/calcdialogs/mccabe.h"
 
@@ -72,7 +74,7 @@ protected:
         ui_.messages.clear();
     }
     void TearDown() override {
-        wbcalc::SetMcCabeDiagram(nullptr);
+        wbcalc::SetGraph2DLink(nullptr);
         window_.reset();
     }
 
@@ -407,13 +409,17 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
 namespace {
 
 // The 2D window's part, as far as the dialog sees it.
-class FakeDiagram : public wbcalc::McCabeDiagram {
+class FakeDiagram : public wbcalc::Graph2DLink {
 public:
     int draws = 0, swaps = 0;
+    std::vector<std::array<double, 3>> tangents;
     bool Loaded() const override { return true; }
     void SwapComponents() override {
         ++swaps;
         std::swap(WS().Component1Index, WS().Component2Index);
+    }
+    void DrawTangent(double intercept, double slope, double x) override {
+        tangents.push_back({intercept, slope, x});
     }
     void DrawStages() override {
         ++draws;
@@ -441,7 +447,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     window_->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
 
     FakeDiagram diagram;
-    wbcalc::SetMcCabeDiagram(&diagram);
+    wbcalc::SetGraph2DLink(&diagram);
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     auto* dlg = static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"));
     EXPECT_EQ(diagram.swaps, 0);
@@ -555,7 +561,7 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     WS().DiagramMode = 2;
     WS().McBatch = wbcore::kFalse;
     FakeDiagram diagram;
-    wbcalc::SetMcCabeDiagram(&diagram);
+    wbcalc::SetGraph2DLink(&diagram);
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     type("frmThieleMcCabe", "txtX(3)", "3");
     static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"))->cmdCalc_Click();
@@ -647,5 +653,64 @@ TEST_F(CalcDialogs, FlashInThePhiPhiConceptWithDensities) {
         s += text("frmCalcOut", ("txtNres_V(" + std::to_string(i) + ")").c_str()).toDouble();
     EXPECT_NEAR(s, 1.0, 1e-6);
     EXPECT_EQ(text("frmCalcOut", "txtSumV"), QStringLiteral("1.000000"));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Single-point calculator: gE/RT = 4 x1 x2 gives the partial molar values
+// A x2^2 and A x1^2 from the tangent; an input outside 0..1 shows "  !  "
+// everywhere, also where the tangent's values stood.
+TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"}, 4);
+    wbcore::WorkbenchState& ws = WS();
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 4.0);
+    ws.DiagramType = 110;
+    ws.DiagramMode = 1;
+    ws.FixedTemperature = 350;
+    ws.FuncUnit = 2;
+    ws.FuncUnitFactor = static_cast<float>(1 / (thermo::kR * 350));
+    FakeDiagram diagram;
+    wbcalc::SetGraph2DLink(&diagram);
+    window_->Forms().Show(QStringLiteral("frmGraphCalc"));
+    ASSERT_TRUE(loaded("frmGraphCalc"));
+    EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" x(2) ="));
+    EXPECT_EQ(text("frmGraphCalc", "Label1(0)"), QStringLiteral("z(1) ="));
+    auto* chk = child<QCheckBox>("frmGraphCalc", "chkTangente");
+    ASSERT_TRUE(chk->isEnabled());
+    chk->click();
+    type("frmGraphCalc", "txtX", "0.25");
+    QTest::keyClick(child<QLineEdit>("frmGraphCalc", "txtX"), Qt::Key_Return);
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(0)"), QStringLiteral(" .75"));
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(3)"), QStringLiteral(" .25"));
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(4)"), QStringLiteral(" 2.25"));
+    ASSERT_EQ(diagram.tangents.size(), 1u);
+    EXPECT_NEAR(diagram.tangents[0][0], 0.25, 1e-6);  // value at x2 = 0
+    EXPECT_NEAR(diagram.tangents[0][1], 2.0, 1e-6);   // slope
+    if (const char* dir = std::getenv("OSTREL_SHOTS"))
+        window_->Forms()
+            .Form("frmGraphCalc")
+            ->grab()
+            .save(QString::fromUtf8(dir) + "/frmGraphCalc.png");
+    type("frmGraphCalc", "txtX", "1.5");
+    child<QPushButton>("frmGraphCalc", "cmdGraphCalcExec")->click();
+    for (const char* r : {"lblResult(0)", "lblResult(3)", "lblResult(4)"})
+        EXPECT_EQ(text("frmGraphCalc", r), QStringLiteral("  !  ")) << r;
+
+    // T-x isobar of the ideal pair: bubble temperature and tie line by hand.
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.0);
+    ws.DiagramType = 4;
+    ws.DiagramMode = 2;
+    ws.FixedPressure = kAtm;
+    ws.TOutOffset = 0;
+    static_cast<wb::frmGraphCalc*>(window_->Forms().Form("frmGraphCalc"))->Form_Activate();
+    EXPECT_FALSE(chk->isEnabled());
+    type("frmGraphCalc", "txtX", "0.5");
+    child<QPushButton>("frmGraphCalc", "cmdGraphCalcExec")->click();
+    const double Tb = BubbleT(kBenzene, kToluene, 0.5, kAtm);
+    EXPECT_NEAR(text("frmGraphCalc", "lblResult(0)").toDouble(), Tb, 0.01);
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(5)"), QStringLiteral("0.50000"));
+    EXPECT_NEAR(text("frmGraphCalc", "lblResult(2)").toDouble(),
+                0.5 * AntoineKPa(kToluene, Tb) / kAtm, 1e-4);
+    // Dew temperature of a vapour of the input composition (second value).
+    EXPECT_GT(text("frmGraphCalc", "lblResult(1)").toDouble(), Tb);
     EXPECT_TRUE(ui_.unexpected.empty());
 }

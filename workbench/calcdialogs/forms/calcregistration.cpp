@@ -2,6 +2,7 @@
 
 #include "frmCalcInput.h"
 #include "frmCalcOut.h"
+#include "frmGraphCalc.h"
 #include "frmThieleMcCabe.h"
 #include "platform/mdi/formregistry.h"
 
@@ -13,6 +14,8 @@ void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel&) {
                    [](QWidget* parent) { return new frmCalcInput(parent); });
     forms.Register(QStringLiteral("frmCalcOut"), Kind::MdiChild,
                    [](QWidget* parent) { return new frmCalcOut(parent); });
+    forms.Register(QStringLiteral("frmGraphCalc"), Kind::MdiChild,
+                   [](QWidget* parent) { return new frmGraphCalc(parent); });
     forms.Register(QStringLiteral("frmThieleMcCabe"), Kind::Modeless,
                    [](QWidget* parent) { return new frmThieleMcCabe(parent); });
 }

@@ -190,7 +190,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     // The lower-boiling component belongs on the x axis.
     if (wbcalc::BoilingT(ws, ws.Component2Index, ws.FixedPressure) >
         wbcalc::BoilingT(ws, ws.Component1Index, ws.FixedPressure)) {
-        wbcalc::McCabeDiagram* d = wbcalc::GetMcCabeDiagram();
+        wbcalc::Graph2DLink* d = wbcalc::GetGraph2DLink();
         if (d && d->Loaded()) d->SwapComponents();
     }
     cmdProtokoll_->setEnabled(false);
@@ -210,7 +210,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
 }
 
 void frmThieleMcCabe::RefreshDiagramLink() {
-    wbcalc::McCabeDiagram* d = wbcalc::GetMcCabeDiagram();
+    wbcalc::Graph2DLink* d = wbcalc::GetGraph2DLink();
     const bool can = d && d->Loaded();
     cmdCalc_->setEnabled(can);
     cmdCalc_->setToolTip(
@@ -353,7 +353,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
 
 void frmThieleMcCabe::results() {
     wbcore::WorkbenchState& ws = WS();
-    wbcalc::McCabeDiagram* d = wbcalc::GetMcCabeDiagram();
+    wbcalc::Graph2DLink* d = wbcalc::GetGraph2DLink();
     if (!d || !d->Loaded()) return;
     d->DrawStages();
     const bool batch = ws.McBatch != 0;
