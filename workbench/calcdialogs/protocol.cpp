@@ -44,13 +44,27 @@ bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
                   std::string& clipboard) {
     clipboard.clear();
     if (ws.LogRowCount <= 0) return true;
-    if (ws.LogFileOpen != 0 && !wbcore::WriteLogCsv(ws, now)) return false;
-    std::string text;
-    for (const std::string& line : wbcore::LogCsvLines(ws, now, "\t")) text += line + "\r\n";
-    clipboard = std::move(text);
+    // The rows are written in the layout they were taken in, which the
+    // calculation menu may have changed since.
+    const int kind = ws.CalcKind, length = ws.LogRecordLength;
+    const int width = ws.LogTable.upper1(), n = ws.thermo.mix.NumComponents;
+    ws.LogRecordLength = width;
+    if (width == 7 * n + 9)
+        ws.CalcKind = 1;
+    else if (width == 3 * n + 4)
+        ws.CalcKind = 2;
+    const bool ok = ws.LogFileOpen == 0 || wbcore::WriteLogCsv(ws, now);
+    if (ok) {
+        std::string text;
+        for (const std::string& line : wbcore::LogCsvLines(ws, now, "\t")) text += line + "\r\n";
+        clipboard = std::move(text);
+    }
+    ws.CalcKind = kind;
+    ws.LogRecordLength = length;
+    if (!ok) return false;
     ws.LogFileName = wbcore::MakeLogFileName(ws, now);
     ws.LogFileOpen = wbcore::kFalse;
-    EmptyTable(ws, ws.LogRecordLength);
+    EmptyTable(ws, length);
     return true;
 }
 
@@ -58,12 +72,8 @@ bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now) {
     const int width = ws.LogRecordLength;
     if (ws.LogRowCount > 0 && ws.LogTable.upper1() != width) {
         // Rows of another layout go to their own log before the table changes.
-        const int newWidth = width;
-        ws.LogRecordLength = ws.LogTable.upper1();
         std::string unused;
-        const bool ok = CloseLogFile(ws, now, unused);
-        ws.LogRecordLength = newWidth;
-        if (!ok) return false;
+        if (!CloseLogFile(ws, now, unused)) return false;
     }
     if (ws.LogRowCount <= 0 && ws.LogTable.upper1() != width) EmptyTable(ws, width);
     ws.LogFileOpen = wbcore::kTrue;

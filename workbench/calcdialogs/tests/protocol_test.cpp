@@ -173,3 +173,29 @@ TEST(Protocol, SeparatorItems) {
     EXPECT_EQ(wbcalc::SeparatorOfItem(2), "\t");
     EXPECT_EQ(wbcalc::SeparatorOfItem(0), ";");
 }
+
+// The calculation menu changed the kind while flash rows were pending (their
+// write had failed): the first row of the new kind writes them first, with
+// the flash layout's header.
+TEST(Protocol, PendingRowsKeepTheirLayout) {
+    Dir dir;
+    wbcore::WorkbenchState ws = Session(dir, 1);
+    Record(ws, 1);
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    ws.CalcKind = 2;  // as the menu leaves it
+    ws.LogRecordLength = 3 * 2 + 4;
+    Record(ws, 7);
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    const std::string flash = Read(dir.path / "26121201.CSV");
+    EXPECT_NE(flash.find("\r\nLine#;Concept;GE-model;"), std::string::npos);
+    EXPECT_NE(flash.find("\r\n1;1.5;2;2.5;"), std::string::npos);
+    EXPECT_EQ(ws.LogFileName, "26121202.CSV");
+    EXPECT_EQ(ws.LogRowCount, 1);
+    EXPECT_EQ(ws.LogTable.upper1(), 10);
+    std::string clip;
+    ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip));
+    const std::string activity = Read(dir.path / "26121202.CSV");
+    EXPECT_NE(activity.find("\r\nLine#;gE-model;T;"), std::string::npos);
+    EXPECT_NE(activity.find("\r\n1;7.5;8;8.5;"), std::string::npos);
+    EXPECT_EQ(ws.CalcKind, 2);
+}
