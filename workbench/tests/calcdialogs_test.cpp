@@ -714,3 +714,31 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     EXPECT_GT(text("frmGraphCalc", "lblResult(1)").toDouble(), Tb);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
+
+// Still-pot mode of the batch distillation: amounts only; the phi-phi
+// concept only hints at T above Tc(i) and goes on.
+TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+    WS().DistillationMode = wbcore::kTrue;
+    window_->Forms().Show(QStringLiteral("frmCalcInput"));
+    QWidget* f = window_->Forms().Form(QStringLiteral("frmCalcInput"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Anfangsfüllung der Destillationsblase"));
+    EXPECT_FALSE(child<QPushButton>("frmCalcInput", "cmdWeiter")->isVisibleTo(f));
+    type("frmCalcInput", "txtCInput(2)", "2.5");
+    EXPECT_EQ(WS().thermo.mix.FeedAmounts[2], 2.5f);
+    window_->Forms().Unload(QStringLiteral("frmCalcInput"));
+
+    WS().DistillationMode = wbcore::kFalse;
+    WS().thermo.models.PhiPhiConcept = wbcore::kTrue;
+    WS().CalcKind = 1;
+    WS().CalcGivenPair = 0;
+    WS().CalcT = 580;  // above Tc of benzene only
+    window_->Forms().Show(QStringLiteral("frmCalcInput"));
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    click("frmCalcInput", "cmdWeiter");
+    EXPECT_EQ(ui_.TextsTitled("Hinweis"),
+              std::vector<std::string>{"Für die Komponente(n) 1 ist T > T(cr)."});
+    EXPECT_TRUE(loaded("frmCalcOut"));
+}
