@@ -61,8 +61,14 @@ std::vector<std::string> LogColumnNames(int calcKind, int n) {
 }
 
 std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now) {
-    const std::string& S = ws.ListSeparator;
-    const bool comma = ws.DecimalComma != 0;
+    return LogCsvLines(ws, now, ws.ListSeparator);
+}
+
+std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now,
+                                     const std::string& separator) {
+    const std::string& S = separator;
+    // A decimal comma would split every number of a comma-separated file.
+    const bool comma = ws.DecimalComma != 0 && S != ",";
     const thermo::MixtureData& mix = ws.thermo.mix;
     const int n = mix.NumComponents;
     const bool flash = ws.CalcKind == 1;

@@ -25,8 +25,12 @@ std::string MakeLogFileName(const WorkbenchState& ws, Dialogs* ui = nullptr);
 // anything else activity coefficients) for n components.
 std::vector<std::string> LogColumnNames(int calcKind, int n);
 
-// The whole log file as lines (without line ends).
+// The whole log file as lines (without line ends). A decimal comma is used
+// only when the locale has one and the separator is not ",".
 std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now);
+// The same with another separator (the clipboard copy uses a tab).
+std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now,
+                                     const std::string& separator);
 
 // Writes LogTable to LogFileName in the work folder (a name with a folder is
 // taken as it is). Returns false when the file could not be written; the

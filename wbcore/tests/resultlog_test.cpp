@@ -197,6 +197,21 @@ TEST(ResultLog, ActivityLogWithDecimalComma) {
     EXPECT_EQ(L[11], "2;298,15;3;3,5;4;4,5;5;5,5;6;6,5;7;");
 }
 
+// With "," as separator a decimal comma would split the numbers: the file
+// then writes points; ";" and a tab keep the locale's comma.
+TEST(ResultLog, CommaSeparatorWritesDecimalPoints) {
+    TempDir dir;
+    WorkbenchState ws = logSession(dir, 2);
+    ws.DecimalComma = -1;
+    ws.ListSeparator = ",";
+    auto L = LogCsvLines(ws, kDay);
+    ASSERT_EQ(L.size(), 12u);
+    EXPECT_EQ(L[6], "1,Ethanol                                 ,46.0684");
+    EXPECT_EQ(L[11], "2,298.15,3,3.5,4,4.5,5,5.5,6,6.5,7,");
+    L = LogCsvLines(ws, kDay, "\t");
+    EXPECT_EQ(L[11], "2\t298,15\t3\t3,5\t4\t4,5\t5\t5,5\t6\t6,5\t7\t");
+}
+
 TEST(ResultLog, FailedWriteKeepsRowsPending) {
     TempDir dir;
     WorkbenchState ws = logSession(dir, 1);

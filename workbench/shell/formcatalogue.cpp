@@ -5,6 +5,7 @@
 // and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
 // A menu whose window is not registered stays disabled.
 #include "mdiostrel.h"
+#include "workbench/calcdialogs/forms/calcregistration.h"
 
 namespace wb {
 
@@ -14,6 +15,7 @@ void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     RegisterEditorForms(forms, main);
     RegisterGraph3DForms(forms, main);
+    RegisterCalcForms(forms, main);
 }
 
 }  // namespace wb

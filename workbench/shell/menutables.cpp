@@ -127,8 +127,12 @@ bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost) {
             PendingLost = !wbcore::WriteLogCsv(ws);
             if (!PendingLost) ws.LogFileName = wbcore::MakeLogFileName(ws);
         }
-        ws.LogFileOpen = kFalse;
-        ws.LogRowCount = 0;
+        // Rows that could not be written stay with their name and table;
+        // the result window writes them before its first row of the new kind.
+        if (!PendingLost) {
+            ws.LogFileOpen = kFalse;
+            ws.LogRowCount = 0;
+        }
     }
     const int n = ws.thermo.mix.NumComponents;
     if (index == 1) {
@@ -138,7 +142,7 @@ bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost) {
         ws.CalcKind = 2;
         ws.LogRecordLength = 3 * n + 4;
     }
-    freshLogTable(ws, ws.LogRecordLength);
+    if (!PendingLost) freshLogTable(ws, ws.LogRecordLength);
     ws.DistillationMode = kFalse;
     return true;
 }

@@ -51,8 +51,9 @@ void StartBatchDistLog(wbcore::WorkbenchState& ws);
 // result log still pending are written first (a new log name follows), then
 // CalcKind, the log row length and a fresh log table are set and
 // DistillationMode is cleared. PendingLost is set when pending rows could not
-// be written; they are dropped, as the new table cannot hold them. False
-// (nothing changed) for another index.
+// be written; they then stay in their table with their log name (written
+// before the first row of the new kind). False (nothing changed) for another
+// index.
 bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost);
 
 // The batch distillation refuses the Redlich-Kister model.

@@ -292,8 +292,9 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"mnu3DSub(8)", "Exzessentropie                   T * sE  = Fu(x2(L), T)", true, true},
         {"mnuThiele", "Trennstufen nach Thiele/McCabe (binär)", false, true},
         {"mnuBatchDist", "Batch-Mehrstoff-Destillation", false, true},
-        {"calc(1)", "T-p-eta(V)-(Dichte)-Berechnungen (Flash)", false, true},
-        {"calc(3)", "Aktivitätskoeffizienten, ...", false, true},
+        // The calculation windows are built; their menu is what stays disabled.
+        {"calc(1)", "T-p-eta(V)-(Dichte)-Berechnungen (Flash)", true, true},
+        {"calc(3)", "Aktivitätskoeffizienten, ...", true, true},
         {"mnuAbout", "Über dieses Programm", true, true},
         {"mnuIndex", "Hilfeindex", true, true},
         {"mnuTip", "Tipps zeigen", true, true},
@@ -697,7 +698,8 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
         w().SetMenuEnabled(QString::fromUtf8(m), true);
     EXPECT_TRUE(menu("graf(0)")->isEnabled());
     EXPECT_TRUE(menu("mnu3DSub(5)")->isEnabled());
-    EXPECT_FALSE(menu("mnuThiele")->isEnabled());  // its own window is not built
+    // Condition dialog, 2D driver and the McCabe-Thiele dialog are all there.
+    EXPECT_TRUE(menu("mnuThiele")->isEnabled());
 
     WS().thermo.models.GEModel = 1;
     menu("graf(2)")->trigger();

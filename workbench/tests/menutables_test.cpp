@@ -165,14 +165,18 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
     EXPECT_EQ(ws.LogTable.upper1(), 16);
     EXPECT_EQ(ws.LogTable.upper2(), 1);
 
-    // Rows that cannot be written are reported, not read beyond the new table.
+    // Rows that cannot be written are reported and kept with their name and table.
     ws.LogRowCount = 1;
     ws.LogFileOpen = kTrue;
     ws.LogFileName = (dir.path() / "kein Ordner" / "x.CSV").string();
     ASSERT_TRUE(wb::ApplyCalcMenu(ws, 1, lost));
     EXPECT_TRUE(lost);
-    EXPECT_EQ(ws.LogRowCount, 0);
-    EXPECT_EQ(ws.LogTable.upper1(), 37);
+    EXPECT_EQ(ws.LogRowCount, 1);
+    EXPECT_EQ(ws.LogFileOpen, kTrue);
+    EXPECT_EQ(ws.LogFileName, (dir.path() / "kein Ordner" / "x.CSV").string());
+    EXPECT_EQ(ws.LogTable.upper1(), 16);
+    EXPECT_EQ(ws.CalcKind, 1);
+    EXPECT_EQ(ws.LogRecordLength, 37);
 
     // Another index changes nothing.
     EXPECT_FALSE(wb::ApplyCalcMenu(ws, 2, lost));

@@ -1,0 +1,310 @@
+#include "calcrun.h"
+
+#include <cmath>
+
+#include "common/numformat.h"
+#include "thermo/properties/gamma.h"
+#include "thermo/properties/pureprops.h"
+#include "thermo/solvers/solvers.h"
+
+namespace wbcalc {
+
+namespace {
+
+using std::size_t;
+
+template <class T>
+T At(const std::vector<T>& v, int i) {
+    return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : T{};
+}
+
+template <class T>
+void Fit(std::vector<T>& v, int n) {
+    if (static_cast<int>(v.size()) < n + 1) v.resize(static_cast<size_t>(n) + 1);
+}
+
+// Value text of the result table: the exponent pattern for small values,
+// else the general form.
+std::string TableText(float v, bool zeroAsPattern) {
+    const bool small = std::fabs(v) < 1e-4f && (zeroAsPattern || v != 0.0f);
+    return small ? common::FormatPattern(v, ".00000E+00")
+                 : common::GeneralNumber(v, common::kSingleDigits);
+}
+
+}  // namespace
+
+std::string Plain(double v) {
+    float f = 0;
+    if (!common::RoundToSingle(v, f)) f = 0;
+    return common::PlainNumber(f, common::kSingleDigits);
+}
+
+double SumFeedAmounts(const wbcore::WorkbenchState& ws) {
+    double s = 0;
+    for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i) s += At(ws.thermo.mix.FeedAmounts, i);
+    return s;
+}
+
+bool FeedFromAmounts(wbcore::WorkbenchState& ws) {
+    const double S = SumFeedAmounts(ws);
+    if (!(S > 0)) return false;
+    const float s = static_cast<float>(S);
+    const int n = ws.thermo.mix.NumComponents;
+    Fit(ws.thermo.work.FeedComposition, n);
+    for (int i = 1; i <= n; ++i)
+        ws.thermo.work.FeedComposition[static_cast<size_t>(i)] =
+            static_cast<double>(At(ws.thermo.mix.FeedAmounts, i)) / s;
+    return true;
+}
+
+std::string ComponentsAboveTc(const wbcore::WorkbenchState& ws, double T) {
+    std::string list;
+    const float t = static_cast<float>(T);
+    for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i) {
+        if (t > At(ws.thermo.mix.CriticalTemperature, i)) {
+            if (!list.empty()) list += ", ";
+            list += std::to_string(i);
+        }
+    }
+    return list;
+}
+
+std::string ComponentsWithoutMolarMass(const wbcore::WorkbenchState& ws) {
+    std::string list;
+    for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i) {
+        if (!(At(ws.thermo.mix.MolarMass, i) > 0)) {
+            if (!list.empty()) list += ", ";
+            list += std::to_string(i);
+        }
+    }
+    return list;
+}
+
+FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
+    thermo::ThermoState& st = ws.thermo;
+    const thermo::ModelState& m = st.models;
+    const int n = st.mix.NumComponents;
+    const bool phiPhi = m.PhiPhiConcept != 0;
+    FlashResult r;
+    r.VapourAmounts.assign(static_cast<size_t>(n) + 1, 0.0f);
+    r.LiquidAmounts.assign(static_cast<size_t>(n) + 1, 0.0f);
+    r.P0.assign(static_cast<size_t>(n) + 1, 0.0f);
+
+    ws.LogRecordLength = 7 * n + 9;
+    std::vector<float>& rec = ws.ResultRecord;
+    rec.assign(static_cast<size_t>(ws.LogRecordLength) + 1, 0.0f);
+    rec[1] = phiPhi ? 2.0f : 1.0f;
+    rec[2] =
+        static_cast<float>(phiPhi ? (m.MixingRuleCode > 4 ? m.GeRuleModelCode : 0) : m.GEModel);
+    rec[3] = static_cast<float>(phiPhi ? m.EosCode : 0);
+    rec[4] = static_cast<float>(phiPhi ? m.MixingRuleCode : 0);
+
+    Fit(st.work.FeedComposition, n);
+    Fit(memory.StartVapourComposition, n);
+    const std::vector<double> z = st.work.FeedComposition;
+    r.FeedTotal = SumFeedAmounts(ws);
+
+    double T = ws.CalcT, p = ws.CalcP, eta = ws.CalcEtaV;
+    switch (ws.CalcGivenPair) {
+        case 0: {
+            const float pr = thermo::CalcPFromTEta(st, ws.CalcT, ws.CalcEtaV, z);
+            if (!(pr > 0)) {
+                r.Outcome = FlashOutcome::NoPressure;
+                return r;
+            }
+            p = pr;
+            break;
+        }
+        case 1: {
+            const float tr =
+                thermo::CalcTFromPEta(st, ws.CalcP, ws.CalcEtaV, z, memory.StartTemperature,
+                                      memory.StartVapourComposition);
+            if (!(tr > 0)) {
+                r.Outcome = FlashOutcome::NoTemperature;
+                return r;
+            }
+            T = tr;
+            memory.StartTemperature = tr;
+            break;
+        }
+        default: {
+            const float er = thermo::CalcEtaFromTP(st, ws.CalcT, ws.CalcP, z);
+            if (er < 0) {
+                r.Outcome = FlashOutcome::NoSolution;
+                return r;
+            }
+            eta = er;
+            break;
+        }
+    }
+    r.ResultT = static_cast<float>(T);
+    r.ResultP = static_cast<float>(p);
+    r.ResultEtaV = static_cast<float>(eta);
+
+    r.X = st.work.LiquidComposition;
+    r.Y = st.work.VapourComposition;
+    Fit(r.X, n);
+    Fit(r.Y, n);
+    for (int i = 1; i <= n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        r.VapourAmounts[k] = static_cast<float>(r.ResultEtaV * r.FeedTotal * r.Y[k]);
+        r.LiquidAmounts[k] = static_cast<float>((1 - r.ResultEtaV) * r.FeedTotal * r.X[k]);
+        memory.StartVapourComposition[k] = r.Y[k];
+    }
+    float ml = 0, mf = 0, mv = 0;
+    for (int i = 1; i <= n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const double M = At(st.mix.MolarMass, i);
+        const double n0 = At(st.mix.FeedAmounts, i);
+        r.FeedMass += M * n0;
+        r.VapourTotal += r.VapourAmounts[k];
+        r.VapourMass += M * r.VapourAmounts[k];
+        r.LiquidTotal += r.LiquidAmounts[k];
+        r.LiquidMass += M * r.LiquidAmounts[k];
+        ml += static_cast<float>(M * r.X[k]);
+        mf += static_cast<float>(M * z[k]);
+        mv += static_cast<float>(M * r.Y[k]);
+    }
+    r.MeanML = ml;
+    r.MeanMFeed = mf;
+    r.MeanMV = mv;
+
+    if (phiPhi) {
+        r.DensityTried = true;
+        double VL = 0, VV = 0;
+        const double pCopy = p;
+        const double pb = thermo::BubblePointP(st, T, r.X, pCopy, r.Y, st.work.Gamma,
+                                               st.work.VapourCorr, st.work.KValues, VL, VV);
+        if (pb > 0 && VL > 0 && VV > 0) {
+            r.DensityOK = true;
+            r.DensityL = static_cast<float>(ml / VL);
+            r.DensityV = static_cast<float>(mv / VV);
+        }
+    }
+
+    for (int i = 1; i <= n; ++i) r.P0[static_cast<size_t>(i)] = At(st.work.P0, i);
+    rec[5] = r.ResultT;
+    rec[6] = r.ResultP;
+    rec[7] = r.ResultEtaV;
+    rec[8] = r.DensityL;
+    rec[9] = r.DensityV;
+    for (int i = 1; i <= n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        rec[static_cast<size_t>(9 + i)] = At(st.work.P0, i);
+        rec[static_cast<size_t>(9 + n + i)] = At(st.work.VLiq, i);
+        rec[static_cast<size_t>(9 + 2 * n + i)] = At(st.mix.FeedAmounts, i);
+        rec[static_cast<size_t>(9 + 3 * n + i)] = static_cast<float>(z[k]);
+        rec[static_cast<size_t>(9 + 4 * n + i)] = static_cast<float>(r.X[k]);
+        rec[static_cast<size_t>(9 + 5 * n + i)] = static_cast<float>(r.Y[k]);
+        rec[static_cast<size_t>(9 + 6 * n + i)] = thermo::ToSingle(At(st.work.Gamma, i));
+    }
+    return r;
+}
+
+ResultColumns FormatResultColumns(const wbcore::WorkbenchState& ws, const FlashResult& r,
+                                  int unit) {
+    const int n = ws.thermo.mix.NumComponents;
+    ResultColumns c;
+    c.Feed.assign(static_cast<size_t>(n) + 1, {});
+    c.Vapour = c.Feed;
+    c.Liquid = c.Feed;
+    double sMy = 0, sMx = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double M = At(ws.thermo.mix.MolarMass, i);
+        sMy += M * At(r.Y, i);
+        sMx += M * At(r.X, i);
+    }
+    for (int i = 1; i <= n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const double M = At(ws.thermo.mix.MolarMass, i);
+        const double n0 = At(ws.thermo.mix.FeedAmounts, i);
+        double g = 0, v = 0, l = 0;
+        switch (unit) {
+            case 1:
+                g = n0;
+                v = At(r.VapourAmounts, i);
+                l = At(r.LiquidAmounts, i);
+                break;
+            case 3:
+                g = M * n0;
+                v = M * At(r.VapourAmounts, i);
+                l = M * At(r.LiquidAmounts, i);
+                break;
+            case 4:
+                g = r.FeedMass > 0 ? M * n0 / r.FeedMass : 0;
+                v = sMy > 0 ? M * At(r.Y, i) / sMy : 0;
+                l = sMx > 0 ? M * At(r.X, i) / sMx : 0;
+                break;
+            default:
+                g = r.FeedTotal > 0 ? n0 / r.FeedTotal : 0;
+                v = At(r.Y, i);
+                l = At(r.X, i);
+                break;
+        }
+        c.Feed[k] = TableText(thermo::ToSingle(g), true);
+        c.Vapour[k] = TableText(thermo::ToSingle(v), false);
+        c.Liquid[k] = TableText(thermo::ToSingle(l), false);
+    }
+    if (unit == 1) {
+        c.SumFeed = Plain(r.FeedTotal);
+        c.SumVapour = Plain(r.VapourTotal);
+        c.SumLiquid = Plain(r.LiquidTotal);
+    } else if (unit == 3) {
+        c.SumFeed = Plain(r.FeedMass);
+        c.SumVapour = Plain(r.VapourMass);
+        c.SumLiquid = Plain(r.LiquidMass);
+    } else {
+        c.SumFeed = c.SumVapour = c.SumLiquid = "1.000000";
+    }
+    return c;
+}
+
+ActivityResult RunActivity(wbcore::WorkbenchState& ws) {
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    ActivityResult r;
+    Fit(st.work.FeedComposition, n);
+    r.X = st.work.FeedComposition;
+    // The model may replace zero fractions; the feed stays as it was entered.
+    std::vector<double> x = r.X;
+    Fit(st.work.Gamma, n);
+    short status = 0, warn = 0;
+    thermo::CalcGamma(st, ws.CalcT, x, st.work.Gamma, status);
+    const bool gammaOk = status == 0;
+    status = 0;
+    thermo::SetPurePropsAtT(st, ws.CalcT, status, warn);
+    if (status != 0 || !gammaOk) return r;
+    r.Gamma = st.work.Gamma;
+    float ge = 0, gm = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double zi = r.X[static_cast<size_t>(i)];
+        const double gi = r.Gamma[static_cast<size_t>(i)];
+        if (!(gi > 0) || !std::isfinite(gi)) return r;
+        ge += static_cast<float>(zi * std::log(gi));
+        // x ln(x) tends to 0 with x.
+        if (zi > 0) gm += static_cast<float>(zi * std::log(gi * zi));
+    }
+    r.Ok = true;
+    r.GEText = Plain(ge);
+    r.GMText = Plain(gm);
+    r.GE = static_cast<float>(common::LeadingNumber(r.GEText));
+    r.GM = static_cast<float>(common::LeadingNumber(r.GMText));
+    r.P0.assign(static_cast<size_t>(n) + 1, 0.0f);
+    for (int i = 1; i <= n; ++i) r.P0[static_cast<size_t>(i)] = At(st.work.P0, i);
+
+    ws.LogRecordLength = 3 * n + 4;
+    std::vector<float>& rec = ws.ResultRecord;
+    rec.assign(static_cast<size_t>(ws.LogRecordLength) + 1, 0.0f);
+    rec[1] = static_cast<float>(st.models.GEModel);
+    rec[2] = static_cast<float>(ws.CalcT);
+    rec[3] = r.GE;
+    rec[4] = r.GM;
+    for (int i = 1; i <= n; ++i) {
+        rec[static_cast<size_t>(4 + i)] = static_cast<float>(r.X[static_cast<size_t>(i)]);
+        rec[static_cast<size_t>(4 + n + i)] = thermo::ToSingle(r.Gamma[static_cast<size_t>(i)]);
+        rec[static_cast<size_t>(4 + 2 * n + i)] = r.P0[static_cast<size_t>(i)];
+    }
+    return r;
+}
+
+}  // namespace wbcalc

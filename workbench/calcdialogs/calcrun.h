@@ -1,0 +1,81 @@
+#pragma once
+// The runs of the calculation result window without the window: the flash of
+// the feed by the given pair (T and eta(V), p and eta(V), p and T) with its
+// amounts, mean molar masses and phi-phi densities, and the activity
+// coefficients of the feed with gE/RT and delta(M)g/RT. Each run leaves its
+// row in ResultRecord. Plain C++ on the shared state.
+#include <string>
+#include <vector>
+
+#include "wbcore/workbench_state.h"
+
+namespace wbcalc {
+
+// Values the result window keeps between its runs.
+struct FlashMemory {
+    double StartTemperature = 0;                 // start of the next T search
+    std::vector<double> StartVapourComposition;  // (0..n), zeros at first
+};
+
+enum class FlashOutcome {
+    Done,
+    NoPressure,     // CalcPFromTEta found none (pair 0)
+    NoTemperature,  // CalcTFromPEta found none (pair 1)
+    NoSolution,     // CalcEtaFromTP: the T-p pair lies outside the two-phase region
+};
+
+struct FlashResult {
+    FlashOutcome Outcome = FlashOutcome::Done;
+    float ResultT = 0, ResultP = 0, ResultEtaV = 0;   // K, kPa
+    std::vector<float> VapourAmounts, LiquidAmounts;  // (0..n), kmol
+    std::vector<double> X, Y;                         // (0..n) liquid, vapour mole fractions
+    double FeedTotal = 0, FeedMass = 0, VapourTotal = 0, VapourMass = 0, LiquidTotal = 0,
+           LiquidMass = 0;
+    float MeanML = 0, MeanMFeed = 0, MeanMV = 0;  // kg/kmol
+    bool DensityTried = false;                    // phi-phi concept
+    bool DensityOK = false;
+    float DensityL = 0, DensityV = 0;  // kg/m3; 0 unless this run computed them
+    std::vector<float> P0;             // (0..n) kPa
+};
+
+// Flash of FeedComposition with FeedAmounts by CalcGivenPair. Sets
+// LogRecordLength 7n + 9 and ResultRecord; after a failure ResultRecord holds
+// the four model codes only.
+FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory);
+
+// Columns of the result table in unit 1 (n/kmol), 2 (x), 3 (m/kg) or 4 (ksi):
+// feed, vapour and liquid texts of rows 1..n (element 0 unused) and the sums.
+struct ResultColumns {
+    std::vector<std::string> Feed, Vapour, Liquid;
+    std::string SumFeed, SumVapour, SumLiquid;
+};
+ResultColumns FormatResultColumns(const wbcore::WorkbenchState& ws, const FlashResult& r, int unit);
+
+struct ActivityResult {
+    bool Ok = false;               // false: the pure-component data at T failed
+    std::vector<double> X, Gamma;  // (0..n)
+    float GE = 0, GM = 0;          // gE/RT and delta(M)g/RT as read back from their texts
+    std::string GEText, GMText;
+    std::vector<float> P0;  // (0..n) kPa
+};
+
+// Activity coefficients of the feed as a liquid at CalcT. The feed itself is
+// left as it is: a zero fraction contributes 0 to both sums. Sets
+// LogRecordLength 3n + 4 and ResultRecord when Ok.
+ActivityResult RunActivity(wbcore::WorkbenchState& ws);
+
+// Plain number text of a 32-bit value (" .5", " 12", "-1.5E-05").
+std::string Plain(double v);
+
+// The amounts of the input window: sum of FeedAmounts (kmol) and the feed
+// mole fractions from them; false (nothing changed) when the sum is not > 0.
+double SumFeedAmounts(const wbcore::WorkbenchState& ws);
+bool FeedFromAmounts(wbcore::WorkbenchState& ws);
+
+// Components whose Tc is below T (as 32-bit values), as "1, 3"; empty when none.
+std::string ComponentsAboveTc(const wbcore::WorkbenchState& ws, double T);
+
+// Components without a molar mass ("2, 3"), for which masses cannot be turned into amounts.
+std::string ComponentsWithoutMolarMass(const wbcore::WorkbenchState& ws);
+
+}  // namespace wbcalc

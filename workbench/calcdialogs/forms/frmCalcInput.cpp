@@ -1,0 +1,415 @@
+#include "frmCalcInput.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "calcforms.h"
+#include "common/numformat.h"
+#include "frmCalcOut.h"
+#include "workbench/calcdialogs/calcrun.h"
+#include "workbench/shell/appstate.h"
+
+namespace wb {
+
+using calc::Q;
+
+namespace {
+
+const char* const kNoExec = "Ausführung nicht möglich";
+
+QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
+
+float Amount(int i) {
+    const auto& a = WS().thermo.mix.FeedAmounts;
+    return static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+float Molar(int i) {
+    const auto& m = WS().thermo.mix.MolarMass;
+    return static_cast<std::size_t>(i) < m.size() ? m[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+}  // namespace
+
+frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCalcInput"));
+    wbcore::WorkbenchState& ws = WS();
+    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    if (static_cast<int>(ws.thermo.mix.FeedAmounts.size()) < n + 1)
+        ws.thermo.mix.FeedAmounts.resize(static_cast<std::size_t>(n) + 1, 0.0f);
+
+    auto* top = new QVBoxLayout(this);
+    fraConcInput_ = new QGroupBox(QStringLiteral(" Vorgabe der Gemisch-Zusammensetzung "), this);
+    auto* conc = new QVBoxLayout(fraConcInput_);
+    Frame1_ = new QGroupBox(QStringLiteral("Wählen Sie die gewünschte Eingabegröße "));
+    auto* unitRow = new QHBoxLayout(Frame1_);
+    auto* unitGroup = new QButtonGroup(this);
+    const char* unitCaptions[2] = {"Stoffmenge n(i,0)/kmol", "Masse m(i,0)/kg"};
+    for (int k = 0; k < 2; ++k) {
+        optInput_Unit_[k] = new QRadioButton(Q(unitCaptions[k]));
+        optInput_Unit_[k]->setObjectName(Name("optInput_Unit", k));
+        unitGroup->addButton(optInput_Unit_[k], k);
+        unitRow->addWidget(optInput_Unit_[k]);
+        connect(optInput_Unit_[k], &QRadioButton::clicked, this,
+                [this, k] { optInput_Unit_Click(k); });
+    }
+    conc->addWidget(Frame1_);
+    auto* rows = new QGridLayout;
+    for (int i = 1; i <= 10; ++i) {
+        labNum_[i] = new QLabel(QString::number(i));
+        txtCInput_[i] = new QLineEdit(QStringLiteral(" 0"));
+        txtCInput_[i]->setObjectName(Name("txtCInput", i));
+        txtCInput_[i]->setFixedWidth(110);
+        labStoff_[i] = new calc::ClickLabel(QString(), [this, i] { labStoff_Click(i); });
+        labStoff_[i]->setObjectName(Name("labStoff", i));
+        labStoff_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
+        rows->addWidget(labNum_[i], i, 0);
+        rows->addWidget(txtCInput_[i], i, 1);
+        rows->addWidget(labStoff_[i], i, 2);
+        const bool shown = i <= n;
+        labNum_[i]->setVisible(shown);
+        txtCInput_[i]->setVisible(shown);
+        labStoff_[i]->setVisible(shown);
+        const int next = i % std::max(n, 1) + 1;
+        new calc::NumberBoxFilter(
+            txtCInput_[i], [this, next] { txtCInput_[next]->setFocus(); },
+            [this] { return !chkSumIsVariable_->isChecked(); });
+        connect(txtCInput_[i], &QLineEdit::textChanged, this, [this, i] { txtCInput_Change(i); });
+    }
+    lblSumZeichen_ = new QLabel(QStringLiteral("Σ"));
+    lblSumN0_ = new QLabel;
+    lblSumN0_->setObjectName(QStringLiteral("lblSumN0"));
+    txtSumN0_ = new QLineEdit;
+    txtSumN0_->setObjectName(QStringLiteral("txtSumN0"));
+    txtSumN0_->setFixedWidth(110);
+    txtSumN0_->setToolTip(QStringLiteral(" gewünschten Summenwert eingeben, dann <Enter>  "));
+    new calc::NumberBoxFilter(
+        txtSumN0_, [this] { txtSumN0_Enter(); }, [this] { return chkSumIsVariable_->isChecked(); });
+    lblPfeil_ = new QLabel(QStringLiteral("←"));
+    lblEnter_ = new QLabel(QStringLiteral("<Enter>"));
+    rows->addWidget(lblSumZeichen_, 11, 0);
+    auto* sumRow = new QHBoxLayout;
+    sumRow->addWidget(txtSumN0_);
+    sumRow->addWidget(lblPfeil_);
+    sumRow->addWidget(lblEnter_);
+    sumRow->addStretch();
+    rows->addLayout(sumRow, 11, 1, 1, 2);
+    rows->addWidget(lblSumN0_, 12, 1);
+    rows->setColumnStretch(2, 1);
+    conc->addLayout(rows);
+    chkSumIsVariable_ = new QCheckBox(QStringLiteral("Summe einstellbar"));
+    chkSumIsVariable_->setObjectName(QStringLiteral("chkSumIsVariable"));
+    chkSumIsVariable_->setToolTip(
+        QStringLiteral(" gewünschten Summenwert eingeben, dann <Enter> "));
+    connect(chkSumIsVariable_, &QCheckBox::clicked, this, [this] { chkSumIsVariable_Click(); });
+    conc->addWidget(chkSumIsVariable_);
+    top->addWidget(fraConcInput_);
+
+    fraVariante_ = new QGroupBox(QStringLiteral("Vorgabe-Größen "), this);
+    auto* pairRow = new QHBoxLayout(fraVariante_);
+    auto* pairGroup = new QButtonGroup(this);
+    const char* pairCaptions[3] = {"T und eta(V)", "p und eta(V)", "p und T"};
+    for (int k = 0; k < 3; ++k) {
+        optVorgabe_[k] = new QRadioButton(Q(pairCaptions[k]));
+        optVorgabe_[k]->setObjectName(Name("optVorgabe", k));
+        pairGroup->addButton(optVorgabe_[k], k);
+        pairRow->addWidget(optVorgabe_[k]);
+        connect(optVorgabe_[k], &QRadioButton::clicked, this, [this, k] { optVorgabe_Click(k); });
+    }
+    top->addWidget(fraVariante_);
+
+    fraTpEta_ = new QGroupBox(this);
+    auto* tp = new QGridLayout(fraTpEta_);
+    lblTpText_[0] = new QLabel(QStringLiteral("Temperatur "));
+    lblTheta_ = new QLabel(QStringLiteral("θ"));
+    lblTpInput_ = new QLabel(QStringLiteral("/°C ="));
+    txtT_ = new QLineEdit;
+    txtT_->setObjectName(QStringLiteral("txtT"));
+    txtT_->setFixedWidth(90);
+    fraTUnit_ = new QGroupBox;
+    auto* tu = new QHBoxLayout(fraTUnit_);
+    tu->setContentsMargins(4, 0, 4, 0);
+    auto* tGroup = new QButtonGroup(this);
+    const char* tCaptions[2] = {"K", "°C"};
+    for (int k = 0; k < 2; ++k) {
+        optTUnit_[k] = new QRadioButton(Q(tCaptions[k]));
+        optTUnit_[k]->setObjectName(Name("optTUnit", k));
+        tGroup->addButton(optTUnit_[k], k);
+        tu->addWidget(optTUnit_[k]);
+        connect(optTUnit_[k], &QRadioButton::clicked, this, [this, k] { optTUnit_Click(k); });
+    }
+    auto* tLabel = new QHBoxLayout;
+    tLabel->addWidget(lblTpText_[0]);
+    tLabel->addWidget(lblTheta_);
+    tLabel->addWidget(lblTpInput_);
+    tLabel->addStretch();
+    tp->addLayout(tLabel, 0, 0);
+    tp->addWidget(txtT_, 0, 1);
+    tp->addWidget(fraTUnit_, 0, 2);
+    lblTpText_[1] = new QLabel(QStringLiteral("Druck        p/kPa"));
+    txtp_ = new QLineEdit;
+    txtp_->setObjectName(QStringLiteral("txtp"));
+    txtp_->setFixedWidth(90);
+    tp->addWidget(lblTpText_[1], 1, 0);
+    tp->addWidget(txtp_, 1, 1);
+    lblTpText_[2] = new QLabel(QStringLiteral("Verdampf.-grad  eta(V)"));
+    txtetaV_ = new QLineEdit;
+    txtetaV_->setObjectName(QStringLiteral("txtetaV"));
+    txtetaV_->setFixedWidth(90);
+    txtetaV_->setToolTip(QStringLiteral(" Verdampfungsgrad (0...1) "));
+    Label1_ = new QLabel(QStringLiteral("(0 ... 1)"));
+    tp->addWidget(lblTpText_[2], 2, 0);
+    tp->addWidget(txtetaV_, 2, 1);
+    tp->addWidget(Label1_, 2, 2);
+    for (QLineEdit* b : {txtT_, txtp_, txtetaV_}) new calc::NumberBoxFilter(b);
+    connect(txtT_, &QLineEdit::textChanged, this, [this] {
+        if (!loading_) WS().CalcT = calc::BoxValue(txtT_) + WS().TInOffset;
+    });
+    connect(txtp_, &QLineEdit::textChanged, this, [this] {
+        if (!loading_) WS().CalcP = calc::BoxValue(txtp_);
+    });
+    connect(txtetaV_, &QLineEdit::textChanged, this, [this] {
+        if (loading_) return;
+        const float v = static_cast<float>(calc::BoxValue(txtetaV_));
+        if (v >= 0 && v <= 1)
+            WS().CalcEtaV = v;
+        else
+            txtetaV_->setText(Q(wbcalc::Plain(WS().CalcEtaV)));
+    });
+    top->addWidget(fraTpEta_);
+
+    auto* buttons = new QHBoxLayout;
+    cmdCancel_ = new QPushButton(QStringLiteral("Schließen"));
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdWeiter_ = new QPushButton(QStringLiteral("Berechnung"));
+    cmdWeiter_->setObjectName(QStringLiteral("cmdWeiter"));
+    buttons->addWidget(cmdCancel_);
+    buttons->addStretch();
+    buttons->addWidget(cmdWeiter_);
+    top->addLayout(buttons);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdWeiter_, &QPushButton::clicked, this, [this] { cmdWeiter_Click(); });
+
+    // Opening steps.
+    QString caption = QStringLiteral("  Vorbereitung der Berechnung");
+    const bool stillPot = ws.DistillationMode != 0;
+    for (int i = 1; i <= n; ++i) labStoff_[i]->setText(calc::ComponentName(i));
+    if (stillPot) {
+        caption = QStringLiteral("Anfangsfüllung der Destillationsblase");
+        for (QWidget* w : {static_cast<QWidget*>(cmdCancel_), static_cast<QWidget*>(cmdWeiter_),
+                           static_cast<QWidget*>(fraVariante_), static_cast<QWidget*>(fraTpEta_)})
+            w->hide();
+    } else if (ws.CalcKind == 2) {
+        caption += QStringLiteral(" (Aktivitätskoeff.)");
+        fraVariante_->hide();
+        for (QWidget* w : {static_cast<QWidget*>(lblTpText_[1]), static_cast<QWidget*>(txtp_),
+                           static_cast<QWidget*>(lblTpText_[2]), static_cast<QWidget*>(txtetaV_),
+                           static_cast<QWidget*>(Label1_)})
+            w->hide();
+    } else {
+        caption += QStringLiteral(" (x-T-p-eta(V))");
+    }
+    setWindowTitle(caption);
+    if (!stillPot && ws.CalcKind != 2) {
+        const int pair = std::clamp(ws.CalcGivenPair, 0, 2);
+        optVorgabe_[pair]->setChecked(true);
+        // The pair's visibility without closing a result window on opening.
+        ws.CalcGivenPair = pair;
+        lblTpText_[1]->setVisible(pair != 0);
+        txtp_->setVisible(pair != 0);
+        for (QWidget* w : {static_cast<QWidget*>(lblTpText_[0]), static_cast<QWidget*>(lblTheta_),
+                           static_cast<QWidget*>(lblTpInput_), static_cast<QWidget*>(txtT_),
+                           static_cast<QWidget*>(fraTUnit_)})
+            w->setVisible(pair != 1);
+        lblTpText_[2]->setVisible(pair != 2);
+        txtetaV_->setVisible(pair != 2);
+        Label1_->setVisible(pair != 2);
+    }
+    // Masses need every molar mass.
+    if (ws.FeedUnit == 1 && !wbcalc::ComponentsWithoutMolarMass(ws).empty()) ws.FeedUnit = 0;
+    optInput_Unit_[ws.FeedUnit == 1 ? 1 : 0]->setChecked(true);
+    loading_ = false;
+    optInput_Unit_Click(ws.FeedUnit == 1 ? 1 : 0);
+    chkSumIsVariable_Click();
+    txtp_->setText(Q(wbcalc::Plain(ws.CalcP)));
+    txtetaV_->setText(Q(wbcalc::Plain(ws.CalcEtaV)));
+    optTUnit_Click(ws.TInOffset == 0 ? 0 : 1);
+    setMinimumWidth(5172 / 15);
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void frmCalcInput::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Escape && cmdCancel_->isVisible()) {
+        cmdCancel_Click();
+        return;
+    }
+    QWidget::keyPressEvent(ev);
+}
+
+void frmCalcInput::optVorgabe_Click(int index) {
+    wbcore::WorkbenchState& ws = WS();
+    optVorgabe_[index]->setChecked(true);
+    ws.CalcGivenPair = index;
+    lblTpText_[1]->setVisible(index != 0);
+    txtp_->setVisible(index != 0);
+    for (QWidget* w : {static_cast<QWidget*>(lblTpText_[0]), static_cast<QWidget*>(lblTheta_),
+                       static_cast<QWidget*>(lblTpInput_), static_cast<QWidget*>(txtT_),
+                       static_cast<QWidget*>(fraTUnit_)})
+        w->setVisible(index != 1);
+    lblTpText_[2]->setVisible(index != 2);
+    txtetaV_->setVisible(index != 2);
+    Label1_->setVisible(index != 2);
+    // An open result never belongs to another pair.
+    calc::UnloadForm("frmCalcOut");
+}
+
+void frmCalcInput::optTUnit_Click(int index) {
+    wbcore::WorkbenchState& ws = WS();
+    optTUnit_[index]->setChecked(true);
+    ws.TInOffset = index == 1 ? 273.15 : 0.0;
+    const double T = ws.CalcT;
+    txtT_->setText(Q(common::FormatPattern(T - ws.TInOffset, "####0.####")));
+    lblTheta_->setText(index == 1 ? QStringLiteral("θ") : QStringLiteral("T"));
+    lblTpInput_->setText(index == 1 ? QStringLiteral("/°C =") : QStringLiteral("/K   ="));
+}
+
+double frmCalcInput::totalInUnit() const {
+    const wbcore::WorkbenchState& ws = WS();
+    double s = 0;
+    for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i)
+        s += ws.FeedUnit == 1 ? static_cast<double>(Molar(i)) * Amount(i) : Amount(i);
+    return s;
+}
+
+void frmCalcInput::writeTotal() {
+    const QString t = Q(wbcalc::Plain(totalInUnit()));
+    lblSumN0_->setText(t);
+    txtSumN0_->setText(t);
+}
+
+void frmCalcInput::writeAmounts() {
+    const wbcore::WorkbenchState& ws = WS();
+    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    // Each box keeps the value as it reads back from its own text.
+    std::array<float, 11> values{};
+    for (int i = 1; i <= n; ++i) values[i] = ws.FeedUnit == 1 ? Molar(i) * Amount(i) : Amount(i);
+    for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(Q(wbcalc::Plain(values[i])));
+    writeTotal();
+}
+
+void frmCalcInput::optInput_Unit_Click(int index) {
+    wbcore::WorkbenchState& ws = WS();
+    if (index == 1) {
+        const std::string missing = wbcalc::ComponentsWithoutMolarMass(ws);
+        if (!missing.empty()) {
+            UI().ShowMessage(wbcore::MsgIcon::Critical, kNoExec,
+                             "Für die Komponente(n) " + missing +
+                                 " ist keine Molmasse bekannt;\r\n"
+                                 "die Eingabe in kg ist nicht möglich.");
+            index = 0;
+        }
+    }
+    optInput_Unit_[index]->setChecked(true);
+    for (int k = 0; k < 2; ++k) {
+        QFont f = optInput_Unit_[k]->font();
+        f.setBold(k == index);
+        optInput_Unit_[k]->setFont(f);
+    }
+    ws.FeedUnit = index;
+    writeAmounts();
+}
+
+void frmCalcInput::txtCInput_Change(int i) {
+    if (loading_) return;
+    wbcore::WorkbenchState& ws = WS();
+    if (i > ws.thermo.mix.NumComponents) return;
+    const double v = calc::BoxValue(txtCInput_[i]);
+    float& a = ws.thermo.mix.FeedAmounts[static_cast<std::size_t>(i)];
+    const float M = Molar(i);
+    a = ws.FeedUnit == 1 ? (M > 0 ? static_cast<float>(v / M) : 0.0f) : static_cast<float>(v);
+    writeTotal();
+}
+
+void frmCalcInput::chkSumIsVariable_Click() {
+    const bool on = chkSumIsVariable_->isChecked();
+    for (int i = 1; i <= 10; ++i) {
+        txtCInput_[i]->setReadOnly(on);
+        txtCInput_[i]->setFrame(!on);
+        if (on)
+            calc::SetColours(txtCInput_[i], 255, 255, 192);
+        else
+            calc::ClearColours(txtCInput_[i]);
+    }
+    txtSumN0_->setReadOnly(!on);
+    txtSumN0_->setFrame(on);
+    if (on)
+        calc::ClearColours(txtSumN0_);
+    else
+        calc::SetColours(txtSumN0_, 255, 192, 128);
+}
+
+void frmCalcInput::txtSumN0_Enter() {
+    wbcore::WorkbenchState& ws = WS();
+    if (!(wbcalc::SumFeedAmounts(ws) > 0)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoExec,
+                         "keine Gemischzusammensetzung angegeben");
+        return;
+    }
+    const double W = calc::BoxValue(txtSumN0_);
+    if (!(W > 0)) return;
+    const double factor = W / totalInUnit();
+    for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i)
+        ws.thermo.mix.FeedAmounts[static_cast<std::size_t>(i)] =
+            static_cast<float>(Amount(i) * factor);
+    writeAmounts();
+}
+
+void frmCalcInput::labStoff_Click(int i) {
+    WS().EditSubstanceIndex = i;
+    calc::ShowForm("frmAEdit");
+}
+
+void frmCalcInput::cmdWeiter_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (!wbcalc::FeedFromAmounts(ws)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoExec,
+                         "keine Gemischzusammensetzung angegeben");
+        return;
+    }
+    if (ws.CalcGivenPair == 0 || ws.CalcGivenPair == 2) {
+        const std::string list = wbcalc::ComponentsAboveTc(ws, ws.CalcT);
+        if (!list.empty()) {
+            const std::string first = "Für die Komponente(n) " + list + " ist T > T(cr).";
+            if (ws.thermo.models.PhiPhiConcept == 0) {
+                UI().ShowMessage(wbcore::MsgIcon::Critical, kNoExec,
+                                 first + "\r\nWechseln Sie zum Fugazitäts-Modell.");
+                return;
+            }
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Hinweis", first);
+        }
+    }
+    auto* out = qobject_cast<frmCalcOut*>(calc::LoadedForm("frmCalcOut"));
+    const int before = out ? out->Runs() : -1;
+    out = qobject_cast<frmCalcOut*>(calc::ShowForm("frmCalcOut"));
+    if (!out) return;
+    out->setFocus();
+    // The result window computes when it becomes active; once is enough.
+    if (out->Runs() == before || (before < 0 && out->Runs() == 0)) out->Form_Activate();
+}
+
+void frmCalcInput::cmdCancel_Click() {
+    calc::UnloadForm("frmCalcOut");
+    calc::UnloadFormLater("frmCalcInput");
+}
+
+}  // namespace wb

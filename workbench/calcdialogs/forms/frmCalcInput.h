@@ -1,0 +1,74 @@
+#pragma once
+// Input of a single-point calculation: the feed amounts (kmol or kg, with an
+// adjustable total), the given pair of T, p and eta(V) and their values; in
+// still-pot mode only the amounts of the batch distillation's still. Every
+// entry goes straight into the shared state.
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace wb {
+
+class frmCalcInput : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmCalcInput(QWidget* parent = nullptr);
+
+    // Button "Berechnung": feed mole fractions from the amounts, Tc check,
+    // result window.
+    void cmdWeiter_Click();
+    // Button "Schließen": unloads the result window and this window.
+    void cmdCancel_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override;
+
+private:
+    void optVorgabe_Click(int index);
+    void optTUnit_Click(int index);
+    void optInput_Unit_Click(int index);
+    void txtCInput_Change(int i);
+    void txtSumN0_Enter();
+    void chkSumIsVariable_Click();
+    void labStoff_Click(int i);
+    void writeAmounts();
+    void writeTotal();
+    double totalInUnit() const;
+
+    QGroupBox* fraConcInput_;
+    QGroupBox* Frame1_;
+    std::array<QRadioButton*, 2> optInput_Unit_{};
+    std::array<QLabel*, 11> labNum_{};
+    std::array<QLineEdit*, 11> txtCInput_{};
+    std::array<QLabel*, 11> labStoff_{};
+    QLabel* lblSumZeichen_;
+    QLabel* lblSumN0_;
+    QLineEdit* txtSumN0_;
+    QLabel* lblPfeil_;
+    QLabel* lblEnter_;
+    QCheckBox* chkSumIsVariable_;
+    QGroupBox* fraVariante_;
+    std::array<QRadioButton*, 3> optVorgabe_{};
+    QGroupBox* fraTpEta_;
+    std::array<QLabel*, 3> lblTpText_{};
+    QLabel* lblTheta_;
+    QLabel* lblTpInput_;
+    QLineEdit* txtT_;
+    QGroupBox* fraTUnit_;
+    std::array<QRadioButton*, 2> optTUnit_{};
+    QLineEdit* txtp_;
+    QLineEdit* txtetaV_;
+    QLabel* Label1_;
+    QPushButton* cmdCancel_;
+    QPushButton* cmdWeiter_;
+    bool loading_ = true;
+};
+
+}  // namespace wb

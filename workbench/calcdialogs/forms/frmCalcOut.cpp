@@ -1,0 +1,487 @@
+#include "frmCalcOut.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "calcforms.h"
+#include "common/numformat.h"
+#include "common/textfile.h"
+#include "workbench/calcdialogs/protocol.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+
+namespace wb {
+
+using calc::Q;
+
+namespace {
+
+QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
+
+QLineEdit* ResultBox(const QString& name, int width = 90) {
+    auto* b = new QLineEdit;
+    b->setObjectName(name);
+    b->setReadOnly(true);
+    b->setFixedWidth(width);
+    return b;
+}
+
+}  // namespace
+
+frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCalcOut"));
+    wbcore::WorkbenchState& ws = WS();
+    const bool phiPhi = ws.thermo.models.PhiPhiConcept != 0;
+    setWindowTitle(
+        QStringLiteral("Berechnungsergebnisse ") +
+        (phiPhi ? QStringLiteral("(Global-Berechnung)") : QStringLiteral("(Partial-Berechnung)")));
+    auto* top = new QVBoxLayout(this);
+
+    // Flash result.
+    fraGlobal_ = new QGroupBox(this);
+    fraGlobal_->setObjectName(QStringLiteral("fraGlobal"));
+    auto* g = new QGridLayout(fraGlobal_);
+    labPhase_ = new QLabel(QStringLiteral("V-Phase            global               L-Phase"));
+    g->addWidget(labPhase_, 0, 1, 1, 3, Qt::AlignCenter);
+    for (int i = 1; i <= 10; ++i) {
+        labNoRes_[i] = new calc::ClickLabel(
+            i < 10 ? QStringLiteral(" Stoff %1").arg(i) : QStringLiteral("Stoff 10"),
+            [this, i] { labNoRes_Click(i); });
+        labNoRes_[i]->setObjectName(Name("labNoRes", i));
+        txtNres_V_[i] = ResultBox(Name("txtNres_V", i));
+        txtNres_Glob_[i] = ResultBox(Name("txtNres_Glob", i));
+        txtNres_L_[i] = ResultBox(Name("txtNres_L", i));
+        g->addWidget(labNoRes_[i], i, 0);
+        g->addWidget(txtNres_V_[i], i, 1);
+        g->addWidget(txtNres_Glob_[i], i, 2);
+        g->addWidget(txtNres_L_[i], i, 3);
+    }
+    labsum_ = new QLabel(QStringLiteral("Σ"));
+    txtSumV_ = ResultBox(QStringLiteral("txtSumV"));
+    txtSumGlob_ = ResultBox(QStringLiteral("txtSumGlob"));
+    txtSumL_ = ResultBox(QStringLiteral("txtSumL"));
+    g->addWidget(labsum_, 11, 0, Qt::AlignRight);
+    g->addWidget(txtSumV_, 11, 1);
+    g->addWidget(txtSumGlob_, 11, 2);
+    g->addWidget(txtSumL_, 11, 3);
+    Label14_ = new QLabel(QStringLiteral("mittlere Molmassen M/(kg/kmol):"));
+    g->addWidget(Label14_, 12, 1, 1, 3);
+    txtMV_ = ResultBox(QStringLiteral("txtMV"));
+    txtMGlob_ = ResultBox(QStringLiteral("txtMGlob"));
+    txtML_ = ResultBox(QStringLiteral("txtML"));
+    g->addWidget(txtMV_, 13, 1);
+    g->addWidget(txtMGlob_, 13, 2);
+    g->addWidget(txtML_, 13, 3);
+
+    auto* right = new QVBoxLayout;
+    Frame2_ = new QGroupBox(QStringLiteral("Wählen Sie die gewünschte Ausgabegröße "));
+    auto* units = new QVBoxLayout(Frame2_);
+    auto* unitGroup = new QButtonGroup(this);
+    const char* unitCaptions[5] = {"", "Stoffmenge n(i)/kmol", "Stoffmengenanteil x(i)",
+                                   "Masse m(i)/kg", "Massenanteil ksi(i)"};
+    for (int k = 1; k <= 4; ++k) {
+        optResUnit_[k] = new QRadioButton(Q(unitCaptions[k]));
+        optResUnit_[k]->setObjectName(Name("optResUnit", k));
+        unitGroup->addButton(optResUnit_[k], k);
+        units->addWidget(optResUnit_[k]);
+        connect(optResUnit_[k], &QRadioButton::clicked, this, [this, k] { optResUnit_Click(k); });
+    }
+    right->addWidget(Frame2_);
+    auto* res = new QGridLayout;
+    lblp_ = new QLabel(QStringLiteral("Druck  p/kPa "));
+    lblT_ = new QLabel(QStringLiteral("Temperatur/K"));
+    lbleta_ = new QLabel(QStringLiteral("Verdampfungsgrad ηV"));
+    txtp_res_ = ResultBox(QStringLiteral("txtp_res"));
+    txtT_res_ = ResultBox(QStringLiteral("txtT_res"));
+    txtEtaV_res_ = ResultBox(QStringLiteral("txtEtaV_res"));
+    res->addWidget(lblp_, 0, 0);
+    res->addWidget(txtp_res_, 0, 1);
+    res->addWidget(lblT_, 1, 0);
+    res->addWidget(txtT_res_, 1, 1);
+    res->addWidget(lbleta_, 2, 0);
+    res->addWidget(txtEtaV_res_, 2, 1);
+    right->addLayout(res);
+    fraRho_ = new QGroupBox(QStringLiteral(" Dichten rho /(kg /m^3) "));
+    auto* rho = new QGridLayout(fraRho_);
+    txtRhoL_ = ResultBox(QStringLiteral("txtRhoL"));
+    txtRhoV_ = ResultBox(QStringLiteral("txtRhoV"));
+    rho->addWidget(new QLabel(QStringLiteral("rho(L)  ")), 0, 0);
+    rho->addWidget(txtRhoL_, 0, 1);
+    rho->addWidget(new QLabel(QStringLiteral("rho(V)  ")), 1, 0);
+    rho->addWidget(txtRhoV_, 1, 1);
+    right->addWidget(fraRho_);
+    right->addStretch();
+    g->addLayout(right, 0, 4, 14, 1);
+    top->addWidget(fraGlobal_);
+
+    // Activity result.
+    fraAktKoeff_ = new QGroupBox(this);
+    fraAktKoeff_->setObjectName(QStringLiteral("fraAktKoeff"));
+    auto* a = new QGridLayout(fraAktKoeff_);
+    a->addWidget(new QLabel(QStringLiteral("i")), 0, 0);
+    a->addWidget(new QLabel(QStringLiteral("x(i)")), 0, 1);
+    a->addWidget(new QLabel(QStringLiteral("f(i)")), 0, 2);
+    for (int i = 1; i <= 10; ++i) {
+        lblNr_[i] = new QLabel(QString::number(i));
+        txt_x_[i] = ResultBox(Name("txt_x", i));
+        txt_f_[i] = ResultBox(Name("txt_f", i));
+        a->addWidget(lblNr_[i], i, 0);
+        a->addWidget(txt_x_[i], i, 1);
+        a->addWidget(txt_f_[i], i, 2);
+    }
+    a->addWidget(new QLabel(QStringLiteral("molare Freie Exzessenthalpie")), 11, 0, 1, 3);
+    a->addWidget(new QLabel(QStringLiteral("GE/(RT) = Σ(xi ln(fi)) = ")), 12, 0, 1, 2);
+    txt_GE_ = ResultBox(QStringLiteral("txt_GE"));
+    a->addWidget(txt_GE_, 12, 2);
+    a->addWidget(new QLabel(QStringLiteral("molare Freie Mischungsenthalpie")), 13, 0, 1, 3);
+    a->addWidget(new QLabel(QStringLiteral("ΔMG/(RT) = Σ(xi ln(xi fi)) = ")), 14, 0, 1, 2);
+    txt_GM_ = ResultBox(QStringLiteral("txt_GM"));
+    a->addWidget(txt_GM_, 14, 2);
+    top->addWidget(fraAktKoeff_);
+
+    cmbP0_ = new QComboBox(this);
+    cmbP0_->setObjectName(QStringLiteral("cmbP0"));
+    cmbP0_->setEditable(true);
+    cmbP0_->lineEdit()->setReadOnly(true);
+    cmbP0_->setEditText(QStringLiteral("Reinstoff-Dampfdrücke p0/kPa"));
+    cmbP0_->setToolTip(phiPhi ? QStringLiteral("...berechnet mit Zustandsgleichung")
+                              : QStringLiteral("...berechnet mit Dampfdruckgleichung"));
+    cmbP0_->setMinimumWidth(220);
+    top->addWidget(cmbP0_, 0, Qt::AlignLeft);
+
+    // Protocol.
+    auto* bottom = new QHBoxLayout;
+    fraProtokoll_ = new QGroupBox(QStringLiteral("Ergebnis-Protokoll schreiben"), this);
+    auto* p = new QGridLayout(fraProtokoll_);
+    p->addWidget(new QLabel(QStringLiteral("als EXCEL-lesbare Tabelle und in Clipboard")), 0, 0, 1,
+                 2);
+    p->addWidget(new QLabel(QStringLiteral("File geöffnet:")), 1, 0);
+    lblProtText2_ = new QLabel;
+    lblProtText2_->setObjectName(QStringLiteral("lblProtText2"));
+    p->addWidget(lblProtText2_, 1, 1);
+    cmdProtokoll_ = new QPushButton(QStringLiteral("Berechnungsergebnis protokollieren"));
+    cmdProtokoll_->setObjectName(QStringLiteral("cmdProtokoll"));
+    cmdProtokoll_->setToolTip(QStringLiteral(" akt. Daten protokollieren "));
+    cmdOpenNew_ = new QPushButton(
+        QStringLiteral("File schließen / neues File öffnen;\nProtokoll in Clipboard kopieren"));
+    cmdOpenNew_->setObjectName(QStringLiteral("cmdOpenNew"));
+    cmdOpenNew_->setToolTip(
+        QStringLiteral(" Clipboard-Formatierung Excel-kompatibel, Achtung: alter "
+                       "Clipboard-Inhalt wird gelöscht "));
+    p->addWidget(cmdProtokoll_, 2, 0, 1, 2);
+    p->addWidget(cmdOpenNew_, 3, 0, 1, 2);
+    auto* fraSep = new QGroupBox(QStringLiteral("Trennzeichen für CSV-Datei"));
+    auto* sep = new QHBoxLayout(fraSep);
+    cmbSep_ = new QComboBox;
+    cmbSep_->setObjectName(QStringLiteral("cmbSep"));
+    cmbSep_->addItems(
+        {QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Tab")});
+    cmbSep_->setToolTip(QStringLiteral(" Semikolon empfohlen "));
+    sep->addWidget(cmbSep_);
+    p->addWidget(fraSep, 4, 0, 1, 2);
+    bottom->addWidget(fraProtokoll_);
+    auto* cmds = new QVBoxLayout;
+    cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"));
+    cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
+    cmdClose_ = new QPushButton(QStringLiteral("Berechnung beenden"));
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    cmds->addStretch();
+    cmds->addWidget(cmdHelp_);
+    cmds->addWidget(cmdClose_);
+    bottom->addLayout(cmds);
+    bottom->addStretch();
+    top->addLayout(bottom);
+
+    connect(cmdProtokoll_, &QPushButton::clicked, this, [this] { cmdProtokoll_Click(); });
+    connect(cmdOpenNew_, &QPushButton::clicked, this, [this] { cmdOpenNew_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdHelp_, &QPushButton::clicked, this, [this] {
+        const int kind = WS().CalcKind;
+        if (kind == 1) ShowHelpContext(this, 17000);
+        if (kind == 2) ShowHelpContext(this, 17500);
+    });
+    connect(cmbSep_, qOverload<int>(&QComboBox::activated), this,
+            [](int item) { WS().ListSeparator = wbcalc::SeparatorOfItem(item); });
+
+    if (ws.CalcKind == 2)
+        cmdHelp_->setToolTip(
+            QStringLiteral("... u. a. zur Berechnung von Grenzaktivitätskoeffizienten "));
+    cmdOpenNew_->setEnabled(ws.LogFileOpen != 0);
+    memory_.StartVapourComposition.assign(
+        static_cast<std::size_t>(std::max(ws.thermo.mix.NumComponents, 0)) + 1, 0.0);
+    fraGlobal_->hide();
+    fraAktKoeff_->hide();
+    fraRho_->setVisible(phiPhi);
+}
+
+void frmCalcOut::showEvent(QShowEvent* ev) {
+    QWidget::showEvent(ev);
+    if (activationHooked_) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) {
+            activationHooked_ = true;
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
+                if (w == sub && !closing_) Form_Activate();
+            });
+        }
+    }
+}
+
+void frmCalcOut::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return;
+    }
+    QWidget::keyPressEvent(ev);
+}
+
+void frmCalcOut::Form_Activate() {
+    wbcore::WorkbenchState& ws = WS();
+    ++runs_;
+    resultValid_ = false;
+    fraGlobal_->hide();
+    fraAktKoeff_->hide();
+    // Refresh the separator list from the shared separator.
+    const int item = wbcalc::SeparatorItem(ws.ListSeparator);
+    ws.ListSeparator = wbcalc::SeparatorOfItem(item);
+    cmbSep_->setCurrentIndex(item);
+    lblProtText2_->setText(Q(ws.LogFileName));
+    if (ws.CalcKind == 1)
+        runFlash();
+    else
+        runActivity();
+    cmdProtokoll_->setEnabled(resultValid_);
+    adjustSize();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+}
+
+void frmCalcOut::flashFailed(QLineEdit* box) {
+    calc::SetColours(box, 128, 0, 0, true);
+    box->setText(QStringLiteral("Error"));
+    txtRhoL_->clear();
+    txtRhoV_->clear();
+    const int n = WS().thermo.mix.NumComponents;
+    for (int i = 1; i <= std::min(n, 10); ++i) {
+        txtNres_V_[i]->clear();
+        txtNres_L_[i]->clear();
+    }
+    txtSumV_->clear();
+    txtSumL_->clear();
+    Frame2_->setEnabled(false);
+}
+
+void frmCalcOut::runFlash() {
+    wbcore::WorkbenchState& ws = WS();
+    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    const int pair = ws.CalcGivenPair;
+    switch (pair) {
+        case 0:
+            fraGlobal_->setTitle(
+                Q("Druck und Phasenzusammensetzung für T/K = " + wbcalc::Plain(ws.CalcT)));
+            break;
+        case 1:
+            fraGlobal_->setTitle(
+                Q("Temperatur und Phasenzusammensetzung für p/kPa = " + wbcalc::Plain(ws.CalcP)));
+            break;
+        default:
+            fraGlobal_->setTitle(Q("Verdampfungsgrad und Phasenzusammensetzung für p/kPa = " +
+                                   wbcalc::Plain(ws.CalcP) + ", T/K = " + wbcalc::Plain(ws.CalcT)));
+            break;
+    }
+    fraGlobal_->show();
+    Frame2_->setEnabled(true);
+    for (int i = 1; i <= 10; ++i) {
+        const bool shown = i <= n;
+        for (QWidget* w :
+             {static_cast<QWidget*>(labNoRes_[i]), static_cast<QWidget*>(txtNres_V_[i]),
+              static_cast<QWidget*>(txtNres_Glob_[i]), static_cast<QWidget*>(txtNres_L_[i])})
+            w->setVisible(shown);
+    }
+    lblp_->setVisible(pair == 0);
+    txtp_res_->setVisible(pair == 0);
+    lblT_->setVisible(pair == 1);
+    txtT_res_->setVisible(pair == 1);
+    lbleta_->setVisible(pair == 2);
+    txtEtaV_res_->setVisible(pair == 2);
+    lblT_->setText(ws.TOutOffset != 0 ? QStringLiteral("Temperatur/°C")
+                                      : QStringLiteral("Temperatur/K"));
+
+    flash_ = wbcalc::RunFlash(ws, memory_);
+    switch (flash_.Outcome) {
+        case wbcalc::FlashOutcome::NoPressure:
+            flashFailed(txtp_res_);
+            return;
+        case wbcalc::FlashOutcome::NoTemperature:
+            flashFailed(txtT_res_);
+            return;
+        case wbcalc::FlashOutcome::NoSolution: {
+            closing_ = true;
+            hide();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
+            std::string text =
+                "Sie befinden sich mit der gewählten T-p-Kombination\r\n"
+                "außerhalb des V-L-Phasengleichgewichtsbereichs.";
+            if (ws.thermo.mix.NumComponents == 2)
+                text += "\r\nTipp: Verschaffen Sie sich einen Überblick im p-x- oder T-x-Diagramm.";
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "keine Lösung möglich", text);
+            if (calc::LoadedForm("frmCalcOut") == this)
+                calc::UnloadFormLater("frmCalcOut");
+            else
+                deleteLater();
+            return;
+        }
+        case wbcalc::FlashOutcome::Done:
+            break;
+    }
+    if (pair == 0) {
+        calc::SetColours(txtp_res_, 255, 255, 192);
+        txtp_res_->setText(Q(wbcalc::Plain(flash_.ResultP)));
+    } else if (pair == 1) {
+        calc::SetColours(txtT_res_, 255, 255, 192);
+        txtT_res_->setText(Q(common::FormatPattern(flash_.ResultT - ws.TOutOffset, "#####.000")));
+    } else {
+        txtEtaV_res_->setText(Q(common::FormatPattern(flash_.ResultEtaV, "0.00000")));
+    }
+    if (resultUnit_ == 0) resultUnit_ = ws.CompositionBasis == 1 ? 4 : 2;
+    optResUnit_Click(resultUnit_);
+    txtML_->setText(Q(wbcalc::Plain(flash_.MeanML)));
+    txtMGlob_->setText(Q(wbcalc::Plain(flash_.MeanMFeed)));
+    txtMV_->setText(Q(wbcalc::Plain(flash_.MeanMV)));
+    if (flash_.DensityTried) {
+        if (flash_.DensityOK) {
+            calc::SetColours(txtRhoV_, 255, 224, 192);
+            calc::SetColours(txtRhoL_, 192, 255, 255);
+            txtRhoL_->setText(Q(wbcalc::Plain(flash_.DensityL)));
+            txtRhoV_->setText(Q(wbcalc::Plain(flash_.DensityV)));
+        } else {
+            // No densities of an earlier run next to this result.
+            calc::SetColours(txtRhoV_, 128, 0, 0, true);
+            calc::SetColours(txtRhoL_, 128, 0, 0, true);
+            txtRhoL_->clear();
+            txtRhoV_->clear();
+        }
+    }
+    fillVapourPressures(flash_.P0);
+    resultValid_ = true;
+}
+
+void frmCalcOut::optResUnit_Click(int index) {
+    const wbcore::WorkbenchState& ws = WS();
+    resultUnit_ = index;
+    optResUnit_[index]->setChecked(true);
+    for (int k = 1; k <= 4; ++k) {
+        QFont f = optResUnit_[k]->font();
+        f.setBold(k == index);
+        optResUnit_[k]->setFont(f);
+    }
+    if (flash_.Outcome != wbcalc::FlashOutcome::Done || flash_.X.empty()) return;
+    const wbcalc::ResultColumns c = wbcalc::FormatResultColumns(ws, flash_, index);
+    for (int i = 1; i <= std::min(ws.thermo.mix.NumComponents, 10); ++i) {
+        txtNres_Glob_[i]->setText(Q(c.Feed[static_cast<std::size_t>(i)]));
+        txtNres_V_[i]->setText(Q(c.Vapour[static_cast<std::size_t>(i)]));
+        txtNres_L_[i]->setText(Q(c.Liquid[static_cast<std::size_t>(i)]));
+    }
+    txtSumGlob_->setText(Q(c.SumFeed));
+    txtSumV_->setText(Q(c.SumVapour));
+    txtSumL_->setText(Q(c.SumLiquid));
+}
+
+void frmCalcOut::runActivity() {
+    wbcore::WorkbenchState& ws = WS();
+    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    fraRho_->hide();
+    const wbcalc::ActivityResult r = wbcalc::RunActivity(ws);
+    if (!r.Ok) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "bei der Berechnung ist ein Fehler aufgetreten");
+        return;
+    }
+    fraAktKoeff_->setTitle(Q("Aktivitätskoeffizienten, T/K = " + wbcalc::Plain(ws.CalcT)));
+    fraAktKoeff_->show();
+    for (int i = 1; i <= 10; ++i) {
+        const bool shown = i <= n;
+        lblNr_[i]->setVisible(shown);
+        txt_x_[i]->setVisible(shown);
+        txt_f_[i]->setVisible(shown);
+        if (!shown) continue;
+        txt_x_[i]->setText(Q(wbcalc::Plain(r.X[static_cast<std::size_t>(i)])));
+        txt_f_[i]->setText(Q(wbcalc::Plain(r.Gamma[static_cast<std::size_t>(i)])));
+    }
+    txt_GE_->setText(Q(r.GEText));
+    txt_GM_->setText(Q(r.GMText));
+    fillVapourPressures(r.P0);
+    resultValid_ = true;
+}
+
+void frmCalcOut::fillVapourPressures(const std::vector<float>& p0) {
+    cmbP0_->clear();
+    for (int i = 1; i < static_cast<int>(p0.size()); ++i)
+        cmbP0_->addItem(
+            Q("(" + std::to_string(i) + ")  " + wbcalc::Plain(p0[static_cast<std::size_t>(i)])));
+    cmbP0_->setEditText(QStringLiteral("Reinstoff-Dampfdrücke p0/kPa"));
+}
+
+void frmCalcOut::labNoRes_Click(int i) {
+    WS().EditSubstanceIndex = i;
+    calc::ShowForm("frmAEdit");
+}
+
+void frmCalcOut::cmdProtokoll_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    // A failed run has no result to record.
+    if (!resultValid_) return;
+    if (ws.ListSeparator == "," && ws.DecimalComma != 0)
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::kCommaSeparatorWarning);
+    const std::string name = ws.LogFileName;
+    if (!wbcalc::AppendLogRow(ws, wbcore::Now())) {
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::LogWriteFailedText(name));
+        return;
+    }
+    lblProtText2_->setText(Q(ws.LogFileName));
+    cmdOpenNew_->setEnabled(true);
+}
+
+void frmCalcOut::cmdOpenNew_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (ws.LogRowCount <= 0) return;
+    const std::string name = ws.LogFileName;
+    std::string clip;
+    if (!wbcalc::CloseLogFile(ws, wbcore::Now(), clip)) {
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::LogWriteFailedText(name));
+        return;
+    }
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(Q(common::Latin1ToUtf8(clip)));
+    cmdOpenNew_->setEnabled(false);
+    lblProtText2_->setText(Q(ws.LogFileName));
+}
+
+void frmCalcOut::cmdClose_Click() {
+    calc::UnloadForm("frmCalcInput");
+    if (calc::LoadedForm("frmCalcOut") == this)
+        calc::UnloadFormLater("frmCalcOut");
+    else
+        close();
+}
+
+void frmCalcOut::closeEvent(QCloseEvent* ev) {
+    closing_ = true;
+    // Collected rows go to their file when the window closes.
+    if (cmdOpenNew_->isEnabled()) cmdOpenNew_Click();
+    QWidget::closeEvent(ev);
+}
+
+}  // namespace wb

@@ -1,0 +1,85 @@
+#pragma once
+// Result window of the single-point calculations: the flash of the feed by
+// the given pair with its amounts in four units, mean molar masses and
+// phi-phi densities, or the activity coefficients with gE/RT and
+// delta(M)g/RT; and the protocol rows of the CSV log. Every activation runs
+// the calculation again from the shared state.
+#include <QWidget>
+#include <array>
+
+#include "workbench/calcdialogs/calcrun.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace wb {
+
+class frmCalcOut : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmCalcOut(QWidget* parent = nullptr);
+
+    // The window's activation: runs the flash or the activity calculation.
+    void Form_Activate();
+    // Completed activations (also the failed ones).
+    int Runs() const { return runs_; }
+
+    void optResUnit_Click(int index);
+    void cmdProtokoll_Click();
+    void cmdOpenNew_Click();
+    void cmdClose_Click();
+
+protected:
+    void closeEvent(QCloseEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
+
+private:
+    void runFlash();
+    void runActivity();
+    void flashFailed(QLineEdit* box);
+    void fillVapourPressures(const std::vector<float>& p0);
+    void labNoRes_Click(int i);
+
+    QGroupBox* fraGlobal_;
+    QLabel* labPhase_;
+    std::array<QLabel*, 11> labNoRes_{};
+    std::array<QLineEdit*, 11> txtNres_V_{}, txtNres_Glob_{}, txtNres_L_{};
+    QLabel* labsum_;
+    QLineEdit *txtSumV_, *txtSumGlob_, *txtSumL_;
+    QLabel* Label14_;
+    QLineEdit *txtMV_, *txtMGlob_, *txtML_;
+    QLabel *lblp_, *lblT_, *lbleta_;
+    QLineEdit *txtp_res_, *txtT_res_, *txtEtaV_res_;
+    QGroupBox* fraRho_;
+    QLineEdit *txtRhoL_, *txtRhoV_;
+    QGroupBox* Frame2_;
+    std::array<QRadioButton*, 5> optResUnit_{};
+    QGroupBox* fraAktKoeff_;
+    std::array<QLabel*, 11> lblNr_{};
+    std::array<QLineEdit*, 11> txt_x_{}, txt_f_{};
+    QLineEdit *txt_GE_, *txt_GM_;
+    QComboBox* cmbP0_;
+    QPushButton* cmdHelp_;
+    QPushButton* cmdClose_;
+    QGroupBox* fraProtokoll_;
+    QLabel* lblProtText2_;
+    QPushButton* cmdProtokoll_;
+    QPushButton* cmdOpenNew_;
+    QComboBox* cmbSep_;
+
+    wbcalc::FlashMemory memory_;
+    wbcalc::FlashResult flash_;
+    int resultUnit_ = 0;
+    int runs_ = 0;
+    bool resultValid_ = false;
+    bool closing_ = false;
+    bool activationHooked_ = false;
+};
+
+}  // namespace wb

@@ -1,0 +1,53 @@
+#pragma once
+// Single-point calculator of the open 2D diagram: the diagram quantity at
+// one abscissa value, the tie line of p-x and T-x diagrams with the second
+// liquid of a miscibility gap, and the partial molar quantities from the
+// tangent of the excess and mixing functions.
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace wb {
+
+class frmGraphCalc : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmGraphCalc(QWidget* parent = nullptr);
+
+    // Labels by diagram type and pair (each activation).
+    void Form_Activate();
+    // "Berechnen".
+    void cmdGraphCalcExec_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
+    void paintEvent(QPaintEvent* ev) override;
+
+private:
+    void chkTangente_Click();
+    void fitSize();
+    void setValue(int index, const QString& text, bool invalid);
+
+    QLabel* lblXEingabe_;
+    QLineEdit* txtX_;
+    std::array<QLabel*, 2> lblY1_{};
+    std::array<QLabel*, 7> lblResult_{};
+    QLabel* lbl1_;
+    QLabel* Label2_;
+    std::array<QLabel*, 2> Label1_{};
+    QWidget* tieRow_;
+    QWidget* legend_;
+    QWidget* partialRow_;
+    QCheckBox* chkTangente_;
+    QPushButton* cmdGraphCalcExec_;
+    QPushButton* cmdCloseGraphCalc_;
+    bool activationHooked_ = false;
+};
+
+}  // namespace wb

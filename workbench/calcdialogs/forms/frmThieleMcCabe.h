@@ -1,0 +1,57 @@
+#pragma once
+// McCabe-Thiele dialog: top, feed and bottom compositions and the reflux
+// ratio, continuous or batch operation, the heat-of-vaporisation correction;
+// "Berechnen + Zeichnen" checks the input, computes the operating lines and
+// the minimum reflux ratio and has the 2D window draw the stages
+// (wbcalc::Graph2DLink). Inputs and results live in the shared state.
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace wb {
+
+class frmThieleMcCabe : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmThieleMcCabe(QWidget* parent = nullptr);
+
+    void Form_Activate();
+    void OptKontDest_Click(int index);
+    void cmdCalc_Click();
+    void cmdClose_Click();
+    void cmdProtokoll_Click();
+    // The drawing button is enabled only while a 2D window can draw the stages.
+    void RefreshDiagramLink();
+
+protected:
+    void closeEvent(QCloseEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
+    void changeEvent(QEvent* ev) override;
+
+private:
+    void txtX_Change(int index);
+    void results();
+
+    std::array<QRadioButton*, 2> OptKontDest_{};
+    QCheckBox* chkHLV_;
+    std::array<QLabel*, 16> lblX_{};
+    std::array<QLabel*, 4> lblKsi_{};
+    std::array<QLineEdit*, 4> txtX_{};
+    QWidget* Image2_;
+    QPushButton* cmdCalc_;
+    QPushButton* cmdClose_;
+    QPushButton* cmdDistHelp_;
+    QPushButton* cmdProtokoll_;
+    float KeptFeedX_ = 0;
+    bool FirstCalcPending_ = true;
+    bool loading_ = true;
+};
+
+}  // namespace wb

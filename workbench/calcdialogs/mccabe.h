@@ -1,0 +1,62 @@
+#pragma once
+// The McCabe-Thiele dialog without its window: the input checks in their
+// order, the operating lines and the minimum reflux ratio, and the result row
+// with the top and bottom temperatures after the 2D window has stepped off
+// the stages. Plain C++ on the shared state (McTopX, McFeedX, ...).
+#include <string>
+
+#include "minreflux.h"
+#include "wbcore/workbench_state.h"
+
+namespace wbcalc {
+
+// What the calculation dialogs need of the 2D diagram window: swapping the
+// binary pair (its button "1<=>2"), the McCabe-Thiele staircase from McTopX
+// ... McStripIntercept (writes McStagesRect, McStagesStrip and McResultX),
+// and the tangent of the single-point calculator (a slope of -9999 removes
+// it). The 2D window's owner installs it; without one the dialogs compute
+// but cannot draw.
+class Graph2DLink {
+public:
+    virtual ~Graph2DLink() = default;
+    virtual bool Loaded() const = 0;
+    virtual void SwapComponents() = 0;
+    virtual void DrawStages() = 0;
+    virtual void DrawTangent(double intercept, double slope, double x) = 0;
+};
+void SetGraph2DLink(Graph2DLink* link);  // not owned; nullptr removes
+Graph2DLink* GetGraph2DLink();
+
+struct McCabeRun {
+    // Message for a box titled "Ausführung nicht möglich" (UTF-8); empty when
+    // the stages can be drawn.
+    std::string Message;
+    // The input checks were passed (the minimum reflux was computed or tried).
+    bool ChecksPassed = false;
+    bool RminKnown = false;
+    double Rmin = 0;
+};
+
+// Boiling temperature of component i at p (K), 0 when none.
+double BoilingT(const wbcore::WorkbenchState& ws, int i, double p);
+
+// Checks of "Berechnen + Zeichnen" in their order (box range, heats of
+// vaporisation, range and order, RV > 0, azeotrope, boiling order), then the
+// operating lines and Rmin. heatWanted: the box "delta(LV)H berücksichtigt";
+// batch: the option "diskontinuierlich". equilibrium: the x-y curve for Rmin
+// (the diagram's when empty).
+McCabeRun McCabeCalculate(wbcore::WorkbenchState& ws, bool heatWanted, bool batch,
+                          const EquilibriumY& equilibrium = {});
+
+// After the stages were drawn (McStagesRect > 0): ResultRecord(1..10) and the
+// two temperature texts ("351.45 K", "78.30 °C"); a failed bubble point
+// shows "Fehler" and leaves ResultRecord as it was (false).
+struct McCabeTemperatures {
+    std::string Top, Bottom, BottomX;
+};
+bool McCabeResults(wbcore::WorkbenchState& ws, McCabeTemperatures& texts);
+
+// Plain number text of a value ("1E+10" -> " 1E+10", 0.5 -> " .5").
+std::string PlainSingle(double v);
+
+}  // namespace wbcalc

@@ -1,0 +1,147 @@
+#include "minreflux.h"
+
+#include <cmath>
+
+#include "common/numformat.h"
+#include "thermo/solvers/pointcalc.h"
+
+namespace wbcalc {
+
+double MassToMoleFraction(double w, double M1, double M2) {
+    const double d = w + (M2 / M1) * (1 - w);
+    return d != 0 && std::isfinite(d) ? w / d : 0.0;
+}
+
+double MoleToMassFraction(double x, double M1, double M2) {
+    const double d = x + (M1 / M2) * (1 - x);
+    return d != 0 && std::isfinite(d) ? x / d : 0.0;
+}
+
+EquilibriumY DiagramEquilibrium(wbcore::WorkbenchState& ws) {
+    return [&ws](double x2, double& y2) {
+        thermo::DiagramPointContext ctx;
+        ctx.DiagramMode = 2;
+        ctx.TOutOffset = ws.TOutOffset;
+        ctx.FuncUnitFactor = ws.FuncUnitFactor;
+        ctx.Gap.GapFound = ws.GapFound;
+        ctx.Gap.GapApplicable = ws.GapApplicable;
+        ctx.Gap.DrawRealCurve = ws.DrawRealCurve;
+        ctx.Gap.GapX1 = ws.GapX1;
+        ctx.Gap.GapX2 = ws.GapX2;
+        ctx.Gap.GapY1 = ws.GapY1;
+        ctx.Gap.GapY2 = ws.GapY2;
+        ctx.Gap.GapVapour = ws.GapVapour;
+        float gLow = 0, gHigh = 0, gVap = 0, gOrd = 0, vy = 0;
+        thermo::PointResultRec res;
+        thermo::EvalDiagramPoint(ws.thermo, ctx, 6, x2, ws.FixedTemperature, ws.FixedPressure,
+                                 ws.FixedX2, gLow, gHigh, gVap, gOrd, ws.Component1Index,
+                                 ws.Component2Index, vy, res);
+        y2 = res.Value1;
+        return res.Invalid1 == 0 && std::isfinite(y2);
+    };
+}
+
+double CurvedOperatingLine(double R, double x, double xD, double Q) {
+    const double num = xD / (R + 1) + (R / (R + 1) - xD / Q) * x;
+    const double den = 1 - x / ((R + 1) * Q) - xD * R / ((R + 1) * Q);
+    return num / den;
+}
+
+double RoundMinReflux(double Rmin) { return std::floor(Rmin * 1000 + 0.5) / 1000; }
+
+std::string MinRefluxText(double Rmin) {
+    if (Rmin < 0) return " 0";
+    return common::PlainNumber(Rmin, common::kDoubleDigits);
+}
+
+namespace {
+
+// y* at the pinch in the basis of the diagrams.
+bool PinchY(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, float xp,
+            double& y) {
+    const bool mass = ws.CompositionBasis == 1;
+    double M1 = 1, M2 = 1;
+    if (mass) {
+        const auto& M = ws.thermo.mix.MolarMass;
+        M1 = M.at(static_cast<std::size_t>(ws.Component1Index));
+        M2 = M.at(static_cast<std::size_t>(ws.Component2Index));
+        if (!(M1 > 0) || !(M2 > 0)) return false;
+    }
+    const double x = mass ? MassToMoleFraction(xp, M1, M2) : xp;
+    double ym = 0;
+    if (!equilibrium(x, ym)) return false;
+    y = mass ? MoleToMassFraction(ym, M1, M2) : ym;
+    return std::isfinite(y);
+}
+
+}  // namespace
+
+void CalcMinReflux(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, double& Rmin,
+                   bool& Failed) {
+    Failed = false;
+    const float xp = ws.McBatch != 0 ? ws.McBottomX : ws.McFeedX;
+    const double xD = ws.McTopX;
+    double yStar = 0;
+
+    if (ws.McHeatFlag == 0) {
+        if (!PinchY(ws, equilibrium, xp, yStar) || xD == xp) {
+            Failed = true;
+            return;
+        }
+        const float l = static_cast<float>((xD - yStar) / (xD - xp));
+        // l = 1: the equilibrium curve meets the diagonal at the pinch.
+        if (l == 1.0f) {
+            Failed = true;
+            return;
+        }
+        Rmin = RoundMinReflux(l / (1.0 - l));
+        return;
+    }
+
+    const double Q = ws.McHeatRatio;
+    const double h = 1e-7;
+    double R = 5.0, Rnew = R;
+    int steps = 0;
+    bool restarted = false;
+    for (;;) {
+        // A pinch without an equilibrium value cannot give a minimum.
+        if (!PinchY(ws, equilibrium, xp, yStar)) {
+            Failed = true;
+            return;
+        }
+        double Rh = 0, f0 = 0, f1 = 0;
+        for (;;) {
+            f0 = CurvedOperatingLine(R, xp, xD, Q) - yStar;
+            Rh = R + h;
+            f1 = CurvedOperatingLine(Rh, xp, xD, Q) - yStar;
+            if (f1 - f0 != 0) break;
+            // One restart from a small reflux; a flat function again fails.
+            if (restarted) {
+                Failed = true;
+                return;
+            }
+            restarted = true;
+            R = 0.5;
+        }
+        Rnew = Rh - h * f0 / (f1 - f0);
+        ++steps;
+        if (!std::isfinite(Rnew)) {
+            Failed = true;
+            return;
+        }
+        if (std::fabs(Rh - Rnew) < 1e-5) break;
+        if (steps > 150) break;
+        R = Rnew;
+    }
+    if (steps > 150) {
+        Failed = true;
+        return;
+    }
+    Rmin = RoundMinReflux(Rnew);
+}
+
+void CalcMinReflux(wbcore::WorkbenchState& ws, double& Rmin, bool& Failed) {
+    CalcMinReflux(ws, DiagramEquilibrium(ws), Rmin, Failed);
+}
+
+}  // namespace wbcalc

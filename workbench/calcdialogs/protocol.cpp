@@ -1,0 +1,93 @@
+#include "protocol.h"
+
+#include <algorithm>
+
+#include "wbcore/resultlog.h"
+
+namespace wbcalc {
+
+const char* const kCommaSeparatorWarning =
+    "Bei Computereinstellung \"Deutschland\" (Dezimalzeichen Komma)\r\n"
+    "ist Komma als Dateitrennzeichen nicht sinnvoll; der Clipboard-Inhalt\r\n"
+    "ist nicht mehr Excel-kompatibel.\r\n"
+    "Empfehlung: Semikolon";
+
+std::string LogWriteFailedText(const std::string& fileName) {
+    return "Die Protokolldatei " + fileName +
+           " konnte nicht geschrieben werden.\r\n"
+           "Die protokollierten Zeilen bleiben erhalten.";
+}
+
+int SeparatorItem(const std::string& separator) {
+    if (separator == ",") return 1;
+    if (separator == "\t") return 2;
+    return 0;
+}
+
+std::string SeparatorOfItem(int item) {
+    if (item == 1) return ",";
+    if (item == 2) return "\t";
+    return ";";
+}
+
+namespace {
+
+void EmptyTable(wbcore::WorkbenchState& ws, int columns) {
+    ws.LogTable = thermo::Matrix<float>();
+    ws.LogTable.resize(columns, 1);
+    ws.LogRowCount = 0;
+}
+
+}  // namespace
+
+bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
+                  std::string& clipboard) {
+    clipboard.clear();
+    if (ws.LogRowCount <= 0) return true;
+    // The rows are written in the layout they were taken in, which the
+    // calculation menu may have changed since.
+    const int kind = ws.CalcKind, length = ws.LogRecordLength;
+    const int width = ws.LogTable.upper1(), n = ws.thermo.mix.NumComponents;
+    ws.LogRecordLength = width;
+    if (width == 7 * n + 9)
+        ws.CalcKind = 1;
+    else if (width == 3 * n + 4)
+        ws.CalcKind = 2;
+    const bool ok = ws.LogFileOpen == 0 || wbcore::WriteLogCsv(ws, now);
+    if (ok) {
+        std::string text;
+        for (const std::string& line : wbcore::LogCsvLines(ws, now, "\t")) text += line + "\r\n";
+        clipboard = std::move(text);
+    }
+    ws.CalcKind = kind;
+    ws.LogRecordLength = length;
+    if (!ok) return false;
+    ws.LogFileName = wbcore::MakeLogFileName(ws, now);
+    ws.LogFileOpen = wbcore::kFalse;
+    EmptyTable(ws, length);
+    return true;
+}
+
+bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now) {
+    const int width = ws.LogRecordLength;
+    if (ws.LogRowCount > 0 && ws.LogTable.upper1() != width) {
+        // Rows of another layout go to their own log before the table changes.
+        std::string unused;
+        if (!CloseLogFile(ws, now, unused)) return false;
+    }
+    if (ws.LogRowCount <= 0 && ws.LogTable.upper1() != width) EmptyTable(ws, width);
+    ws.LogFileOpen = wbcore::kTrue;
+    const int row = ws.LogRowCount + 1;
+    thermo::Matrix<float> grown;
+    grown.resize(width, row);
+    for (int r = 1; r < row && r <= ws.LogTable.upper2(); ++r)
+        for (int c = 0; c <= width; ++c) grown(c, r) = ws.LogTable(c, r);
+    grown(0, row) = static_cast<float>(row);
+    const int last = std::min<int>(width, static_cast<int>(ws.ResultRecord.size()) - 1);
+    for (int c = 1; c <= last; ++c) grown(c, row) = ws.ResultRecord[static_cast<std::size_t>(c)];
+    ws.LogTable = std::move(grown);
+    ws.LogRowCount = row;
+    return true;
+}
+
+}  // namespace wbcalc

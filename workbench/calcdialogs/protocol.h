@@ -1,0 +1,38 @@
+#pragma once
+// Protocol rows of the calculation result window: ResultRecord appended to
+// LogTable, the table written whole to the CSV log, and the clipboard text.
+// Plain C++ on the shared state.
+#include <string>
+
+#include "wbcore/calendar.h"
+#include "wbcore/workbench_state.h"
+
+namespace wbcalc {
+
+// Appends ResultRecord(1..LogRecordLength) as row LogRowCount + 1 (column 0
+// the row number) and sets LogFileOpen. Pending rows of another record length
+// (another calculation kind or mixture) are written to their log first;
+// false, with nothing appended and the old rows and name kept, when that
+// write fails.
+bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now);
+
+// Writes the pending rows to LogFileName and gives the clipboard text (the
+// same log with tab separators, built from the table). On success the next
+// free log name follows and the table is emptied. False, with rows, name and
+// LogFileOpen kept and no clipboard text, when the file cannot be written.
+// With no rows nothing happens (true, empty text).
+bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
+                  std::string& clipboard);
+
+// The message of a failed write (UTF-8).
+std::string LogWriteFailedText(const std::string& fileName);
+
+// Warning for "," as separator with a decimal comma (UTF-8).
+extern const char* const kCommaSeparatorWarning;
+
+// Item of the separator list for ListSeparator (";" 0, "," 1, tab 2, else 0)
+// and the separator of an item.
+int SeparatorItem(const std::string& separator);
+std::string SeparatorOfItem(int item);
+
+}  // namespace wbcalc

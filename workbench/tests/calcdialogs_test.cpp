@@ -1,0 +1,744 @@
+// The calculation dialogs driven through their controls, off screen: flash
+// and activity coefficients of a benzene-toluene(-water) feed (Raoult's law,
+// checked by hand), the protocol rows and their CSV log, and the
+// McCabe-Thiele dialog with its checks.
+// Before Qt, whose "slots" macro the helper's table would meet.
+#include "thermo/tests/gemodel_support.h"
+// clang-format off
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/numformat.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "shell/shellhelpers.h"
+#include "testdialogs.h"
+#include "thermo/tests/eos_test_support.h"
+#include "thermo/tests/solver_test_support.h"
+#include "wbcore/tests/test_support.h"
+#include "workbench/calcdialogs/forms/frmCalcOut.h"
+#include "workbench/calcdialogs/forms/frmGraphCalc.h"
+#include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
+#include "workbench/calcdialogs/mccabe.h"
+
+namespace fs = std::filesystem;
+using solvertest::AntoineKPa;
+using solvertest::kAtm;
+using solvertest::kBenzene;
+using solvertest::kToluene;
+using solvertest::kWater;
+using wb::WS;
+
+namespace {
+
+const std::string kProgramDir = OSTREL_PROGRAM_DIR;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Bubble temperature of an ideal binary liquid (x of the first substance) at p.
+double BubbleT(const solvertest::Substance& a, const solvertest::Substance& b, double x, double p) {
+    double lo = 250, hi = 500;
+    for (int k = 0; k < 200; ++k) {
+        const double T = (lo + hi) / 2;
+        (x * AntoineKPa(a, T) + (1 - x) * AntoineKPa(b, T) > p ? hi : lo) = T;
+    }
+    return lo;
+}
+
+class CalcDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<wb::mdiOstrel>(
+            wbcore::StartupContext{kProgramDir, work_.str(), false});
+        ui_.messages.clear();
+    }
+    void TearDown() override {
+        wbcalc::SetGraph2DLink(nullptr);
+        window_.reset();
+    }
+
+    // Raoult mixture of the given substances, as the set-up windows leave it.
+    void mixture(std::initializer_list<solvertest::Substance> comps,
+                 std::initializer_list<const char*> names, int geModel = 0) {
+        wbcore::WorkbenchState& ws = WS();
+        ws.thermo = solvertest::MakeGammaPhi(comps, geModel);
+        ws.thermo.mix.PcMax = 22064;
+        int i = 1;
+        for (const char* n : names) ws.thermo.mix.ComponentInfo[i++].Name = n;
+        ws.thermo.mix.FeedAmounts.assign(comps.size() + 1, 0.0f);
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
+        window_->SetMenuEnabled(QStringLiteral("mnuCalc"), true);
+    }
+
+    template <class T>
+    T* child(const char* form, const char* name) {
+        QWidget* f = window_->Forms().Form(QString::fromUtf8(form));
+        EXPECT_NE(f, nullptr) << form;
+        if (!f) return nullptr;
+        T* c = f->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QString text(const char* form, const char* name) {
+        if (auto* e = window_->Forms()
+                          .Form(QString::fromUtf8(form))
+                          ->findChild<QLineEdit*>(QString::fromUtf8(name)))
+            return e->text();
+        return child<QLabel>(form, name)->text();
+    }
+    void type(const char* form, const char* name, const char* keys) {
+        QLineEdit* e = child<QLineEdit>(form, name);
+        e->clear();
+        QTest::keyClicks(e, QString::fromUtf8(keys));
+    }
+    void click(const char* form, const char* name) { child<QAbstractButton>(form, name)->click(); }
+    bool loaded(const char* form) { return wb::IsFormLoaded(form); }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    std::unique_ptr<wb::mdiOstrel> window_;
+};
+
+}  // namespace
+
+// Ternary feed, T and p given: eta(V) and both phases against Rachford-Rice
+// by hand; amounts in kmol follow nV = eta F y and nL = (1 - eta) F x.
+TEST_F(CalcDialogs, FlashByGivenTAndPWithProtocol) {
+    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    ASSERT_TRUE(loaded("frmCalcInput"));
+    EXPECT_EQ(window_->Forms().Form("frmCalcInput")->windowTitle(),
+              QStringLiteral("  Vorbereitung der Berechnung (x-T-p-eta(V))"));
+    EXPECT_EQ(text("frmCalcInput", "labStoff(2)"), QStringLiteral("Toluol"));
+    type("frmCalcInput", "txtCInput(1)", "2");
+    type("frmCalcInput", "txtCInput(2)", "0,5");  // a comma becomes a point
+    EXPECT_EQ(text("frmCalcInput", "txtCInput(2)"), QStringLiteral("0.5"));
+    type("frmCalcInput", "txtCInput(2)", "1");
+    type("frmCalcInput", "txtCInput(3)", "1x");  // letters are refused
+    EXPECT_EQ(text("frmCalcInput", "txtCInput(3)"), QStringLiteral("1"));
+    EXPECT_EQ(text("frmCalcInput", "lblSumN0"), QStringLiteral(" 4"));
+    click("frmCalcInput", "optVorgabe(2)");
+    EXPECT_FALSE(child<QLineEdit>("frmCalcInput", "txtetaV")
+                     ->isVisibleTo(window_->Forms().Form("frmCalcInput")));
+    click("frmCalcInput", "optTUnit(1)");  // °C
+    type("frmCalcInput", "txtT", "91.85");
+    type("frmCalcInput", "txtp", "101.325");
+    EXPECT_NEAR(WS().CalcT, 365.0, 1e-9);
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    auto* out = static_cast<wb::frmCalcOut*>(window_->Forms().Form("frmCalcOut"));
+    EXPECT_EQ(out->Runs(), 1);
+
+    // Hand calculation: K = p0/p, Rachford-Rice by bisection.
+    const double z[4] = {0, 0.5, 0.25, 0.25};
+    double K[4];
+    const solvertest::Substance s[4] = {kBenzene, kBenzene, kToluene, kWater};
+    for (int i = 1; i <= 3; ++i) K[i] = AntoineKPa(s[i], 365.0) / kAtm;
+    double lo = 0, hi = 1;
+    for (int k = 0; k < 200; ++k) {
+        const double e = (lo + hi) / 2;
+        double f = 0;
+        for (int i = 1; i <= 3; ++i) f += z[i] * (K[i] - 1) / (1 + e * (K[i] - 1));
+        (f > 0 ? lo : hi) = e;
+    }
+    const double eta = lo;
+    EXPECT_NEAR(text("frmCalcOut", "txtEtaV_res").toDouble(), eta, 2e-5);
+    EXPECT_EQ(text("frmCalcOut", "txtEtaV_res").size(), 7);  // "0.xxxxx"
+    for (int i = 1; i <= 3; ++i) {
+        const double x = z[i] / (1 + eta * (K[i] - 1)), y = K[i] * x;
+        const std::string n = std::to_string(i);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_L(" + n + ")").c_str()).toDouble(), x, 2e-4);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_V(" + n + ")").c_str()).toDouble(), y, 2e-4);
+    }
+    EXPECT_EQ(text("frmCalcOut", "txtNres_Glob(1)"), QStringLiteral("0.5"));
+    for (const char* sum : {"txtSumV", "txtSumGlob", "txtSumL"})
+        EXPECT_EQ(text("frmCalcOut", sum), QStringLiteral("1.000000"));
+    EXPECT_TRUE(child<QRadioButton>("frmCalcOut", "optResUnit(2)")->isChecked());
+    EXPECT_EQ(child<QGroupBox>("frmCalcOut", "fraGlobal")->title(),
+              QStringLiteral(
+                  "Verdampfungsgrad und Phasenzusammensetzung für p/kPa =  101.325, T/K =  365"));
+
+    // kmol: the amounts of both phases.
+    click("frmCalcOut", "optResUnit(1)");
+    const std::vector<float>& rec = WS().ResultRecord;
+    for (int i = 1; i <= 3; ++i) {
+        const double x = rec[9 + 12 + i], y = rec[9 + 15 + i];
+        const std::string n = std::to_string(i);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_V(" + n + ")").c_str()).toDouble(), eta * 4 * y,
+                    2e-4);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_L(" + n + ")").c_str()).toDouble(),
+                    (1 - eta) * 4 * x, 2e-4);
+    }
+    EXPECT_EQ(text("frmCalcOut", "txtSumGlob"), QStringLiteral(" 4"));
+    // The chosen unit stays at the next activation.
+    out->Form_Activate();
+    EXPECT_TRUE(child<QRadioButton>("frmCalcOut", "optResUnit(1)")->isChecked());
+
+    // Two rows, then the log and the clipboard.
+    const std::string logName = WS().LogFileName;
+    EXPECT_EQ(text("frmCalcOut", "lblProtText2").toStdString(), logName);
+    EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdOpenNew")->isEnabled());
+    click("frmCalcOut", "cmdProtokoll");
+    click("frmCalcOut", "cmdProtokoll");
+    EXPECT_EQ(WS().LogRowCount, 2);
+    ASSERT_TRUE(child<QPushButton>("frmCalcOut", "cmdOpenNew")->isEnabled());
+    click("frmCalcOut", "cmdOpenNew");
+    const std::string file = readAll(work_.path() / logName);
+    ASSERT_FALSE(file.empty());
+    EXPECT_NE(file.find("Line#;Concept;GE-model;EOS;Mix. Rule;T;p;eta(V);rho(L);rho(V);p0(1)"),
+              std::string::npos);
+    EXPECT_NE(file.find("\r\n2;1;0;0;0;365;101.325;"), std::string::npos);
+    const QString clip = QApplication::clipboard()->text();
+    EXPECT_TRUE(clip.contains(QStringLiteral("\r\n2\t1\t0\t0\t0\t365\t101.325\t")));
+    EXPECT_TRUE(clip.contains(QStringLiteral("Toluol")));
+    EXPECT_NE(WS().LogFileName, logName);
+    EXPECT_EQ(WS().LogRowCount, 0);
+    EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdOpenNew")->isEnabled());
+    EXPECT_TRUE(ui_.unexpected.empty());
+
+    fs::create_directories(work_.path() / "shots");
+    out->grab().save(QString::fromStdString((work_.path() / "shots" / "x.png").string()));
+    if (const char* dir = std::getenv("OSTREL_SHOTS")) {
+        out->grab().save(QString::fromUtf8(dir) + "/frmCalcOut_flash.png");
+        window_->Forms()
+            .Form("frmCalcInput")
+            ->grab()
+            .save(QString::fromUtf8(dir) + "/frmCalcInput.png");
+    }
+}
+
+// p and eta(V) given, binary: T against the closed form; a run that finds no
+// temperature shows "Error", records nothing; no split at T, p closes the window.
+TEST_F(CalcDialogs, FlashFailuresAreShownAndNotRecorded) {
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    click("frmCalcInput", "optVorgabe(1)");
+    type("frmCalcInput", "txtp", "101.325");
+    type("frmCalcInput", "txtetaV", "0");
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    // Bubble point of the equimolar liquid.
+    const double Tb = BubbleT(kBenzene, kToluene, 0.5, kAtm);
+    WS().TOutOffset = 0;
+    static_cast<wb::frmCalcOut*>(window_->Forms().Form("frmCalcOut"))->Form_Activate();
+    EXPECT_NEAR(text("frmCalcOut", "txtT_res").toDouble(), Tb, 0.01);
+    EXPECT_TRUE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
+
+    // 50 MPa: no two-phase temperature.
+    type("frmCalcInput", "txtp", "50000");
+    static_cast<wb::frmCalcOut*>(window_->Forms().Form("frmCalcOut"))->Form_Activate();
+    EXPECT_EQ(text("frmCalcOut", "txtT_res"), QStringLiteral("Error"));
+    EXPECT_EQ(text("frmCalcOut", "txtNres_V(1)"), QString());
+    EXPECT_FALSE(child<QGroupBox>("frmCalcOut", "fraGlobal")
+                     ->findChild<QRadioButton*>(QStringLiteral("optResUnit(1)"))
+                     ->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
+    child<QPushButton>("frmCalcOut", "cmdProtokoll")->click();
+    EXPECT_EQ(WS().LogRowCount, 0);
+
+    // T and p outside the two-phase region: window closed, message with the tip.
+    click("frmCalcInput", "optVorgabe(2)");  // closes the result window
+    EXPECT_FALSE(loaded("frmCalcOut"));
+    type("frmCalcInput", "txtp", "101.325");
+    click("frmCalcInput", "optTUnit(0)");
+    type("frmCalcInput", "txtT", "300");
+    click("frmCalcInput", "cmdWeiter");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loaded("frmCalcOut"));
+    EXPECT_TRUE(loaded("frmCalcInput"));
+    const auto texts = ui_.TextsTitled("keine Lösung möglich");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0],
+              "Sie befinden sich mit der gewählten T-p-Kombination\r\n"
+              "außerhalb des V-L-Phasengleichgewichtsbereichs.\r\n"
+              "Tipp: Verschaffen Sie sich einen Überblick im p-x- oder T-x-Diagramm.");
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Amounts 1 and 3 scaled to a total of 8; kg needs every molar mass; no
+// amounts, no calculation; T above Tc(i) in the gamma-phi concept.
+TEST_F(CalcDialogs, InputAmountsTotalsAndChecks) {
+    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    click("frmCalcInput", "cmdWeiter");
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich"),
+              std::vector<std::string>{"keine Gemischzusammensetzung angegeben"});
+    EXPECT_FALSE(loaded("frmCalcOut"));
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "3");
+    click("frmCalcInput", "chkSumIsVariable");
+    EXPECT_TRUE(child<QLineEdit>("frmCalcInput", "txtCInput(1)")->isReadOnly());
+    QLineEdit* sum = child<QLineEdit>("frmCalcInput", "txtSumN0");
+    sum->clear();
+    QTest::keyClicks(sum, QStringLiteral("8"));
+    QTest::keyClick(sum, Qt::Key_Return);
+    EXPECT_EQ(text("frmCalcInput", "txtCInput(1)"), QStringLiteral(" 2"));
+    EXPECT_EQ(text("frmCalcInput", "txtCInput(2)"), QStringLiteral(" 6"));
+    EXPECT_EQ(WS().thermo.mix.FeedAmounts[2], 6.0f);
+    // kg: masses M n; back in kmol the amounts again.
+    click("frmCalcInput", "optInput_Unit(1)");
+    EXPECT_NEAR(text("frmCalcInput", "txtCInput(2)").toDouble(), 6 * 92.14, 1e-3);
+    click("frmCalcInput", "optInput_Unit(0)");
+    EXPECT_NEAR(text("frmCalcInput", "txtCInput(2)").toDouble(), 6, 1e-5);
+    // Without a molar mass the kg input is refused.
+    WS().thermo.mix.MolarMass[3] = 0;
+    ui_.messages.clear();
+    click("frmCalcInput", "optInput_Unit(1)");
+    EXPECT_TRUE(child<QRadioButton>("frmCalcInput", "optInput_Unit(0)")->isChecked());
+    EXPECT_EQ(WS().FeedUnit, 0);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("Komponente(n) 3"), std::string::npos);
+    // eta(V) outside 0..1 is not taken.
+    WS().CalcEtaV = 0.25;
+    child<QLineEdit>("frmCalcInput", "txtetaV")->setText(QStringLiteral("1.5"));
+    EXPECT_EQ(WS().CalcEtaV, 0.25);
+    EXPECT_EQ(text("frmCalcInput", "txtetaV"), QStringLiteral(" .25"));
+    // T above Tc of benzene and toluene.
+    click("frmCalcInput", "optVorgabe(0)");
+    click("frmCalcInput", "optTUnit(0)");
+    type("frmCalcInput", "txtT", "600");
+    ui_.messages.clear();
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Für die Komponente(n) 1, 2 ist T > T(cr).\r\nWechseln Sie zum Fugazitäts-Modell.");
+    EXPECT_FALSE(loaded("frmCalcOut"));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Activity coefficients: gE/RT = A x1 x2 (A = 1) and a zero fraction.
+TEST_F(CalcDialogs, ActivityCoefficientsOfTheFeed) {
+    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"}, 4);
+    gemodel_test::SetPairParameter(WS().thermo, 1, 1, 2, 1.0);
+    window_->Menu(QStringLiteral("calc(3)"))->trigger();
+    ASSERT_TRUE(loaded("frmCalcInput"));
+    EXPECT_EQ(window_->Forms().Form("frmCalcInput")->windowTitle(),
+              QStringLiteral("  Vorbereitung der Berechnung (Aktivitätskoeff.)"));
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "3");
+    click("frmCalcInput", "optTUnit(0)");
+    type("frmCalcInput", "txtT", "350");
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    // x = (0.25, 0.75, 0): ln f1 = 0.75^2, ln f2 = 0.25^2, f3 = exp(A13 ...) = 1 here.
+    EXPECT_NEAR(text("frmCalcOut", "txt_f(1)").toDouble(), std::exp(0.5625), 1e-6);
+    EXPECT_NEAR(text("frmCalcOut", "txt_f(2)").toDouble(), std::exp(0.0625), 1e-6);
+    EXPECT_NEAR(text("frmCalcOut", "txt_GE").toDouble(), 0.1875, 1e-6);
+    EXPECT_NEAR(text("frmCalcOut", "txt_GM").toDouble(),
+                0.1875 + 0.25 * std::log(0.25) + 0.75 * std::log(0.75), 1e-6);
+    EXPECT_EQ(text("frmCalcOut", "txt_x(3)"), QStringLiteral(" 0"));
+    EXPECT_EQ(WS().thermo.work.FeedComposition[3], 0.0);  // the feed is left alone
+    EXPECT_EQ(WS().LogRecordLength, 13);
+    EXPECT_EQ(child<QGroupBox>("frmCalcOut", "fraAktKoeff")->title(),
+              QStringLiteral("Aktivitätskoeffizienten, T/K =  350"));
+    // A row, then closing the window writes it.
+    click("frmCalcOut", "cmdProtokoll");
+    const std::string logName = WS().LogFileName;
+    if (const char* dir = std::getenv("OSTREL_SHOTS"))
+        window_->Forms()
+            .Form("frmCalcOut")
+            ->grab()
+            .save(QString::fromUtf8(dir) + "/frmCalcOut_activity.png");
+    click("frmCalcOut", "cmdClose");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loaded("frmCalcOut"));
+    EXPECT_FALSE(loaded("frmCalcInput"));
+    const std::string file = readAll(work_.path() / logName);
+    EXPECT_NE(file.find("Line#;gE-model;T;gE/RT; del(M)g/RT;xL(1);xL(2);xL(3);f(1)"),
+              std::string::npos);
+    EXPECT_NE(file.find("\r\n1;4;350;0.1875;"), std::string::npos);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The log cannot be written (its name is taken by a folder): a warning, and
+// rows and name stay for the next attempt.
+TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+    window_->Menu(QStringLiteral("calc(3)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    click("frmCalcInput", "cmdWeiter");
+    click("frmCalcOut", "cmdProtokoll");
+    const std::string logName = WS().LogFileName;
+    fs::create_directories(work_.path() / logName);
+    click("frmCalcOut", "cmdOpenNew");
+    const auto warnings = ui_.TextsTitled("Warnung");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(logName), std::string::npos);
+    EXPECT_EQ(WS().LogRowCount, 1);
+    EXPECT_EQ(WS().LogFileName, logName);
+    EXPECT_TRUE(child<QPushButton>("frmCalcOut", "cmdOpenNew")->isEnabled());
+    fs::remove(work_.path() / logName);
+    click("frmCalcOut", "cmdOpenNew");
+    EXPECT_TRUE(fs::is_regular_file(work_.path() / logName));
+    EXPECT_EQ(WS().LogRowCount, 0);
+    // "Komma" with a decimal comma: a warning per row, the row is taken.
+    WS().DecimalComma = wbcore::kTrue;
+    child<QComboBox>("frmCalcOut", "cmbSep")->setCurrentIndex(1);
+    WS().ListSeparator = ",";
+    click("frmCalcOut", "cmdProtokoll");
+    EXPECT_EQ(ui_.TextsTitled("Warnung").size(), 2u);
+    EXPECT_EQ(WS().LogRowCount, 1);
+}
+
+namespace {
+
+// The 2D window's part, as far as the dialog sees it.
+class FakeDiagram : public wbcalc::Graph2DLink {
+public:
+    int draws = 0, swaps = 0;
+    std::vector<std::array<double, 3>> tangents;
+    bool Loaded() const override { return true; }
+    void SwapComponents() override {
+        ++swaps;
+        std::swap(WS().Component1Index, WS().Component2Index);
+    }
+    void DrawTangent(double intercept, double slope, double x) override {
+        tangents.push_back({intercept, slope, x});
+    }
+    void DrawStages() override {
+        ++draws;
+        WS().McStagesRect = 5;
+        WS().McStagesStrip = 4;
+        WS().McResultX = 0.04f;
+    }
+};
+
+}  // namespace
+
+TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
+    // Toluene (1) and benzene (2): benzene boils lower and is on the x axis.
+    mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
+    wbcore::WorkbenchState& ws = WS();
+    ws.FixedPressure = kAtm;
+    ws.DiagramType = 6;
+    ws.DiagramMode = 2;
+    ws.McBatch = wbcore::kFalse;
+    ws.TOutOffset = 273.15;
+    // Without a 2D window the dialog cannot draw.
+    window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+    ASSERT_TRUE(loaded("frmThieleMcCabe"));
+    EXPECT_FALSE(child<QPushButton>("frmThieleMcCabe", "cmdCalc")->isEnabled());
+    window_->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
+
+    FakeDiagram diagram;
+    wbcalc::SetGraph2DLink(&diagram);
+    window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+    auto* dlg = static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"));
+    EXPECT_EQ(diagram.swaps, 0);
+    EXPECT_TRUE(child<QPushButton>("frmThieleMcCabe", "cmdCalc")->isEnabled());
+    EXPECT_EQ(text("frmThieleMcCabe", "txtX(0)"), QStringLiteral("0.95"));
+    EXPECT_EQ(text("frmThieleMcCabe", "txtX(1)"), QStringLiteral("0.5"));
+    EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), QStringLiteral(" 1E+10"));
+    EXPECT_EQ(text("frmThieleMcCabe", "lblX(0)"), QStringLiteral(" (2) ="));
+    EXPECT_FALSE(child<QPushButton>("frmThieleMcCabe", "cmdProtokoll")->isEnabled());
+    EXPECT_EQ(ws.McReflux, 1e10f);
+    // The reflux value is rounded, its text is kept.
+    type("frmThieleMcCabe", "txtX(3)", "1.5E+3");
+    EXPECT_EQ(ws.McReflux, 1500.0f);
+    type("frmThieleMcCabe", "txtX(3)", "3.14159");
+    EXPECT_FLOAT_EQ(ws.McReflux, 3.14f);
+
+    struct Case {
+        const char *top, *feed, *bottom, *rv;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"1.2", "0.5", "0.05", "3", "Eingabekonzentrationen müssen im Bereich 0 < x < 1 sein."},
+        {"0.95", "0.96", "0.05", "3",
+         "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)"},
+        {"0.95", "0.5", "0.05", "0", "Das Rücklaufverhältnis muss größer 0 sein."},
+        {"0.95", "0.5", "0.05", "0.5", "Das gewählte RV muss größer als das minimale RV sein!"},
+    };
+    for (const Case& c : cases) {
+        ui_.messages.clear();
+        type("frmThieleMcCabe", "txtX(0)", c.top);
+        type("frmThieleMcCabe", "txtX(1)", c.feed);
+        type("frmThieleMcCabe", "txtX(2)", c.bottom);
+        type("frmThieleMcCabe", "txtX(3)", c.rv);
+        dlg->cmdCalc_Click();
+        ASSERT_EQ(ui_.messages.size(), 1u) << c.top << c.feed << c.rv;
+        EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui_.messages[0].text, c.message);
+    }
+    EXPECT_EQ(diagram.draws, 0);
+    // The first calculation past the checks enabled "protokollieren".
+    EXPECT_TRUE(child<QPushButton>("frmThieleMcCabe", "cmdProtokoll")->isEnabled());
+    // Minimum reflux by hand: y* at the feed's bubble point, line through (xD, xD).
+    const double Tf = BubbleT(kBenzene, kToluene, 0.5, kAtm);
+    const double yStar = 0.5 * AntoineKPa(kBenzene, Tf) / kAtm;
+    const double Rmin = (0.95 - yStar) / (yStar - 0.5);
+    EXPECT_NEAR(text("frmThieleMcCabe", "lblX(5)").toDouble(), Rmin, 2e-3);
+
+    // A reflux above the minimum: the stages are drawn and the results shown.
+    ui_.messages.clear();
+    type("frmThieleMcCabe", "txtX(3)", "3");
+    dlg->cmdCalc_Click();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(diagram.draws, 1);
+    EXPECT_FLOAT_EQ(ws.McOpSlope, 0.75f);
+    EXPECT_FLOAT_EQ(ws.McOpIntercept, 0.25f * 0.95f);
+    EXPECT_EQ(text("frmThieleMcCabe", "lblX(8)"), QStringLiteral(" 5 Trennstufen (OS)"));
+    EXPECT_EQ(text("frmThieleMcCabe", "lblX(9)"), QStringLiteral(" 4 Trennstufen (US)"));
+    const double Ttop = BubbleT(kBenzene, kToluene, 0.95, kAtm);
+    const QString top = text("frmThieleMcCabe", "lblX(12)");
+    EXPECT_TRUE(top.endsWith(QStringLiteral(" °C"))) << top.toStdString();
+    EXPECT_NEAR(top.left(top.size() - 3).toDouble(), Ttop - 273.15, 0.006);
+    EXPECT_EQ(text("frmThieleMcCabe", "lblX(7)"), QStringLiteral("(2) = 0.04"));
+    const std::vector<float>& rec = ws.ResultRecord;
+    ASSERT_EQ(rec.size(), 11u);
+    EXPECT_EQ(rec[1], 3.0f);
+    EXPECT_EQ(rec[2], 9.0f);
+    EXPECT_FLOAT_EQ(rec[3], 0.5f);
+    EXPECT_FLOAT_EQ(rec[7], 0.05f);  // toluene at the top
+    EXPECT_FLOAT_EQ(rec[8], 0.95f);
+    EXPECT_NEAR(rec[10], Ttop - 273.15, 1e-3);
+    if (const char* dir = std::getenv("OSTREL_SHOTS"))
+        dlg->grab().save(QString::fromUtf8(dir) + "/frmThieleMcCabe.png");
+
+    // Batch with the heats of vaporisation: none known here, so refused.
+    click("frmThieleMcCabe", "OptKontDest(1)");
+    EXPECT_FALSE(child<QLineEdit>("frmThieleMcCabe", "txtX(1)")->isVisibleTo(dlg));
+    EXPECT_TRUE(child<QCheckBox>("frmThieleMcCabe", "chkHLV")->isChecked());
+    EXPECT_EQ(ws.McFeedX, 0.0f);
+    ui_.messages.clear();
+    dlg->cmdCalc_Click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text.rfind("Die Verdampfungsenthalpie der Komponente", 0), 0u);
+    EXPECT_EQ(diagram.draws, 1);
+    click("frmThieleMcCabe", "OptKontDest(0)");
+    EXPECT_FLOAT_EQ(ws.McFeedX, 0.5f);
+
+    // The wrong boiling order wins over a range failure.
+    std::swap(ws.Component1Index, ws.Component2Index);
+    type("frmThieleMcCabe", "txtX(1)", "0.99");
+    ui_.messages.clear();
+    dlg->cmdCalc_Click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Rechts muss die leichterflüchtige Komponente stehen!\r\n"
+              "Vertauschen Sie die Komponenten mittels Button 1<=>2.");
+    // Closing clears the distillation mode.
+    ws.DistillationMode = wbcore::kTrue;
+    click("frmThieleMcCabe", "cmdClose");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loaded("frmThieleMcCabe"));
+    EXPECT_EQ(ws.DistillationMode, wbcore::kFalse);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// A minimum-boiling azeotrope between top and bottom (gE/RT = 2 x1 x2).
+TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
+    mixture({kToluene, kBenzene}, {"Toluol", "Benzol"}, 4);
+    gemodel_test::SetPairParameter(WS().thermo, 1, 1, 2, 2.0);
+    WS().FixedPressure = kAtm;
+    WS().DiagramType = 6;
+    WS().DiagramMode = 2;
+    WS().McBatch = wbcore::kFalse;
+    FakeDiagram diagram;
+    wbcalc::SetGraph2DLink(&diagram);
+    window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+    type("frmThieleMcCabe", "txtX(3)", "3");
+    static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"))->cmdCalc_Click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const std::string& m = ui_.messages[0].text;
+    EXPECT_EQ(m.rfind("Zwischen Kopf- und Sumpfkonzentration darf kein azeotroper Punkt liegen!\r\n"
+                      "Kopf- und Sumpfkonzentrationen x2 müssen kleiner als die "
+                      "Azeotropkonzentration sein.\r\n\r\nDruck-Maximum-Azeotrop,\r\n "
+                      "Azeotropkonzentration x2(az) = ",
+                      0),
+              0u)
+        << m;
+    // ln(f2/f1) = 2 (1 - 2 x2) = ln(p0T/p0B) at the azeotrope's temperature.
+    const std::size_t at = m.find("(az) = ") + 7;
+    const double xaz = std::stod(m.substr(at));
+    double lo = 340, hi = 390, T = 0;
+    for (int k = 0; k < 100; ++k) {
+        T = (lo + hi) / 2;
+        const double x2 =
+            0.5 * (1 - std::log(AntoineKPa(kToluene, T) / AntoineKPa(kBenzene, T)) / 2);
+        const double p = (1 - x2) * AntoineKPa(kToluene, T) * std::exp(2 * x2 * x2) +
+                         x2 * AntoineKPa(kBenzene, T) * std::exp(2 * (1 - x2) * (1 - x2));
+        (p > kAtm ? hi : lo) = T;
+    }
+    const double x2 = 0.5 * (1 - std::log(AntoineKPa(kToluene, T) / AntoineKPa(kBenzene, T)) / 2);
+    EXPECT_NEAR(xaz, x2, 2e-3);
+    EXPECT_EQ(diagram.draws, 0);
+}
+
+// phi-phi concept (Peng-Robinson), propane-butane-hexane: the shown split is the engine's for the
+// ternary feed, both densities are shown and recorded, and they are near the
+// ideal-gas density for the vapour and a hydrocarbon liquid's for the liquid.
+TEST_F(CalcDialogs, FlashInThePhiPhiConceptWithDensities) {
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo =
+        eostest::MakeState({eostest::kPropane, eostest::kButane, eostest::kHexane}, thermo::kEosPR);
+    ws.thermo.models.PhiPhiConcept = wbcore::kTrue;
+    ws.thermo.models.MixingRuleCode = thermo::kMixVdW;
+    ws.thermo.mix.TcMax = eostest::kHexane.Tc;
+    ws.thermo.work.BinaryX.assign(4, 0.0);
+    const float M[4] = {0, 44.097f, 58.123f, 86.175f};
+    for (int i = 1; i <= 3; ++i) ws.thermo.mix.MolarMass[i] = M[i];
+    ws.thermo.mix.FeedAmounts.assign(4, 0.0f);
+    ws.Component1Index = 1;
+    ws.Component2Index = 2;
+    window_->SetMenuEnabled(QStringLiteral("mnuCalc"), true);
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "3");
+    type("frmCalcInput", "txtCInput(2)", "3");
+    type("frmCalcInput", "txtCInput(3)", "4");
+    click("frmCalcInput", "optVorgabe(2)");
+    click("frmCalcInput", "optTUnit(0)");
+    type("frmCalcInput", "txtT", "300");
+    type("frmCalcInput", "txtp", "200");
+    thermo::ThermoState engine = ws.thermo;  // the engine's own run on the same input
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_TRUE(window_->Forms().Form("frmCalcOut")->windowTitle().endsWith("(Global-Berechnung)"));
+    const std::vector<double> z = solvertest::Vec({0.3, 0.3, 0.4});
+    const float eta = thermo::CalcEtaFromTP(engine, 300, 200, z);
+    ASSERT_GT(eta, 0.0f);
+    ASSERT_LT(eta, 1.0f);
+    EXPECT_EQ(text("frmCalcOut", "txtEtaV_res").toStdString(),
+              common::FormatPattern(eta, "0.00000"));
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_V(" + n + ")").c_str()).toDouble(),
+                    engine.work.VapourComposition[i], 2e-6);
+        EXPECT_NEAR(text("frmCalcOut", ("txtNres_L(" + n + ")").c_str()).toDouble(),
+                    engine.work.LiquidComposition[i], 2e-6);
+    }
+    const double rhoL = text("frmCalcOut", "txtRhoL").toDouble();
+    const double rhoV = text("frmCalcOut", "txtRhoV").toDouble();
+    double MV = 0;
+    for (int i = 1; i <= 3; ++i) MV += M[i] * engine.work.VapourComposition[i];
+    const double ideal = 200 * MV / (thermo::kR * 300);  // kg/m3 at Z = 1
+    EXPECT_GT(rhoV, ideal);                              // attraction: Z < 1
+    EXPECT_LT(rhoV, 1.3 * ideal);
+    EXPECT_GT(rhoL, 450);  // propane 490, butane 570, hexane 655 kg/m3 near 300 K
+    EXPECT_LT(rhoL, 700);
+    EXPECT_FLOAT_EQ(ws.ResultRecord[8], static_cast<float>(rhoL));
+    EXPECT_FLOAT_EQ(ws.ResultRecord[9], static_cast<float>(rhoV));
+    EXPECT_EQ(ws.ResultRecord[1], 2.0f);
+    EXPECT_EQ(ws.ResultRecord[3], static_cast<float>(thermo::kEosPR));
+    // Mass fractions sum to one as well.
+    click("frmCalcOut", "optResUnit(4)");
+    double s = 0;
+    for (int i = 1; i <= 3; ++i)
+        s += text("frmCalcOut", ("txtNres_V(" + std::to_string(i) + ")").c_str()).toDouble();
+    EXPECT_NEAR(s, 1.0, 1e-6);
+    EXPECT_EQ(text("frmCalcOut", "txtSumV"), QStringLiteral("1.000000"));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Single-point calculator: gE/RT = 4 x1 x2 gives the partial molar values
+// A x2^2 and A x1^2 from the tangent; an input outside 0..1 shows "  !  "
+// everywhere, also where the tangent's values stood.
+TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"}, 4);
+    wbcore::WorkbenchState& ws = WS();
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 4.0);
+    ws.DiagramType = 110;
+    ws.DiagramMode = 1;
+    ws.FixedTemperature = 350;
+    ws.FuncUnit = 2;
+    ws.FuncUnitFactor = static_cast<float>(1 / (thermo::kR * 350));
+    FakeDiagram diagram;
+    wbcalc::SetGraph2DLink(&diagram);
+    window_->Forms().Show(QStringLiteral("frmGraphCalc"));
+    ASSERT_TRUE(loaded("frmGraphCalc"));
+    EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" x(2) ="));
+    EXPECT_EQ(text("frmGraphCalc", "Label1(0)"), QStringLiteral("z(1) ="));
+    auto* chk = child<QCheckBox>("frmGraphCalc", "chkTangente");
+    ASSERT_TRUE(chk->isEnabled());
+    chk->click();
+    type("frmGraphCalc", "txtX", "0.25");
+    QTest::keyClick(child<QLineEdit>("frmGraphCalc", "txtX"), Qt::Key_Return);
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(0)"), QStringLiteral(" .75"));
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(3)"), QStringLiteral(" .25"));
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(4)"), QStringLiteral(" 2.25"));
+    ASSERT_EQ(diagram.tangents.size(), 1u);
+    EXPECT_NEAR(diagram.tangents[0][0], 0.25, 1e-6);  // value at x2 = 0
+    EXPECT_NEAR(diagram.tangents[0][1], 2.0, 1e-6);   // slope
+    if (const char* dir = std::getenv("OSTREL_SHOTS"))
+        window_->Forms()
+            .Form("frmGraphCalc")
+            ->grab()
+            .save(QString::fromUtf8(dir) + "/frmGraphCalc.png");
+    type("frmGraphCalc", "txtX", "1.5");
+    child<QPushButton>("frmGraphCalc", "cmdGraphCalcExec")->click();
+    for (const char* r : {"lblResult(0)", "lblResult(3)", "lblResult(4)"})
+        EXPECT_EQ(text("frmGraphCalc", r), QStringLiteral("  !  ")) << r;
+
+    // T-x isobar of the ideal pair: bubble temperature and tie line by hand.
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.0);
+    ws.DiagramType = 4;
+    ws.DiagramMode = 2;
+    ws.FixedPressure = kAtm;
+    ws.TOutOffset = 0;
+    static_cast<wb::frmGraphCalc*>(window_->Forms().Form("frmGraphCalc"))->Form_Activate();
+    EXPECT_FALSE(chk->isEnabled());
+    type("frmGraphCalc", "txtX", "0.5");
+    child<QPushButton>("frmGraphCalc", "cmdGraphCalcExec")->click();
+    const double Tb = BubbleT(kBenzene, kToluene, 0.5, kAtm);
+    EXPECT_NEAR(text("frmGraphCalc", "lblResult(0)").toDouble(), Tb, 0.01);
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(5)"), QStringLiteral("0.50000"));
+    EXPECT_NEAR(text("frmGraphCalc", "lblResult(2)").toDouble(),
+                0.5 * AntoineKPa(kToluene, Tb) / kAtm, 1e-4);
+    // Dew temperature of a vapour of the input composition (second value).
+    EXPECT_GT(text("frmGraphCalc", "lblResult(1)").toDouble(), Tb);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Still-pot mode of the batch distillation: amounts only; the phi-phi
+// concept only hints at T above Tc(i) and goes on.
+TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+    WS().DistillationMode = wbcore::kTrue;
+    window_->Forms().Show(QStringLiteral("frmCalcInput"));
+    QWidget* f = window_->Forms().Form(QStringLiteral("frmCalcInput"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Anfangsfüllung der Destillationsblase"));
+    EXPECT_FALSE(child<QPushButton>("frmCalcInput", "cmdWeiter")->isVisibleTo(f));
+    type("frmCalcInput", "txtCInput(2)", "2.5");
+    EXPECT_EQ(WS().thermo.mix.FeedAmounts[2], 2.5f);
+    window_->Forms().Unload(QStringLiteral("frmCalcInput"));
+
+    WS().DistillationMode = wbcore::kFalse;
+    WS().thermo.models.PhiPhiConcept = wbcore::kTrue;
+    WS().CalcKind = 1;
+    WS().CalcGivenPair = 0;
+    WS().CalcT = 580;  // above Tc of benzene only
+    window_->Forms().Show(QStringLiteral("frmCalcInput"));
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    click("frmCalcInput", "cmdWeiter");
+    EXPECT_EQ(ui_.TextsTitled("Hinweis"),
+              std::vector<std::string>{"Für die Komponente(n) 1 ist T > T(cr)."});
+    EXPECT_TRUE(loaded("frmCalcOut"));
+}
