@@ -5,9 +5,12 @@
 // and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
 // A menu whose window is not registered stays disabled.
 #include "mdiostrel.h"
+#include "setup/setupforms.h"
 
 namespace wb {
 
-void RegisterWorkbenchForms(platform::FormRegistry&, mdiOstrel&) {}
+void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    RegisterSetupForms(forms, main);
+}
 
 }  // namespace wb

@@ -372,7 +372,8 @@ TEST_F(MainWindow, SelectAndLoadBankThenTheSubstanceMenuListsTheMixture) {
     EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStatus")));
     EXPECT_TRUE(menu("mnuStatus")->isEnabled());
     EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStoff")));
-    EXPECT_FALSE(menu("mnuStoff")->isEnabled());  // its window is not built yet
+    EXPECT_TRUE(menu("mnuStoff")->isEnabled());
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
     EXPECT_FALSE(menu("mnuSaveProject")->isEnabled());
     EXPECT_FALSE(menu("Toolbar1(7)")->isEnabled());
     EXPECT_EQ(WS().thermo.models.GEModel, -1);

@@ -1,0 +1,17 @@
+#include "setupforms.h"
+
+#include "frmstoffwahl.h"
+#include "frmvmodell.h"
+#include "platform/mdi/formregistry.h"
+
+namespace wb {
+
+void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
+    using Kind = platform::FormRegistry::Kind;
+    forms.Register(QStringLiteral("frmStoffwahl"), Kind::MdiChild,
+                   [](QWidget* parent) { return new frmStoffwahl(parent); });
+    forms.Register(QStringLiteral("frmVModell"), Kind::MdiChild,
+                   [](QWidget* parent) { return new frmVModell(parent); });
+}
+
+}  // namespace wb
