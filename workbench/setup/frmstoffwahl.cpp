@@ -180,7 +180,8 @@ void frmStoffwahl::Form_Load() {
     selectedCount_ = 0;
     StoffListe_->clear();
     for (ClickLabel* l : Label3_) l->setVisible(false);
-    setWindowTitle(QStringLiteral("Wahl der Gemischkomponenten (aus %1 Stoffen)").arg(ws.BankCount));
+    setWindowTitle(
+        QStringLiteral("Wahl der Gemischkomponenten (aus %1 Stoffen)").arg(ws.BankCount));
     for (int i = 1; i <= ws.BankCount; ++i) StoffListe_->addItem(bankListRow(i));
     if (StoffListe_->count() > 0) {
         StoffListe_->setCurrentRow(0);
@@ -236,9 +237,8 @@ void frmStoffwahl::NameSearch() {
     bool found = false;
     wbsetup::FindSubstance(ws, UI(), ToLatin1(text), index, found, *this);
     if (found) currentBankIndex_ = index;
-    NameCombo_->addItem(text.left(text.indexOf(QLatin1Char(';')) < 0
-                                      ? text.size()
-                                      : text.indexOf(QLatin1Char(';'))));
+    NameCombo_->addItem(text.left(
+        text.indexOf(QLatin1Char(';')) < 0 ? text.size() : text.indexOf(QLatin1Char(';'))));
     if (NameCombo_->count() - 1 > 7) NameCombo_->removeItem(0);
     if (found) StoffListe_->setCurrentRow(currentBankIndex_ - 1);
     NameCombo_->setFocus();
@@ -252,7 +252,8 @@ void frmStoffwahl::cmdRightOne_Click() {
     if (r < 0) return;
     QListWidgetItem* item = StoffListe_->item(r);
     if (item->text().size() < 5) {
-        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Hinweis", "Dieser Stoff wurde schon gewählt");
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Hinweis",
+                         "Dieser Stoff wurde schon gewählt");
         return;
     }
     if (selectedCount_ + 1 > kMaxComponents) {
@@ -283,7 +284,8 @@ void frmStoffwahl::cmdLeftOne_Click() {
         Browse();
     }
     delete lstSelected_->takeItem(j);
-    if (lstSelected_->count() > 0) lstSelected_->setCurrentRow(std::min(j, lstSelected_->count() - 1));
+    if (lstSelected_->count() > 0)
+        lstSelected_->setCurrentRow(std::min(j, lstSelected_->count() - 1));
     --selectedCount_;
     Label3_[static_cast<std::size_t>(selectedCount_)]->setVisible(false);
 }

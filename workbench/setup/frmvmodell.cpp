@@ -1,7 +1,7 @@
 #include "frmvmodell.h"
 
-#include <QComboBox>
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -27,12 +27,12 @@ namespace wb {
 
 namespace {
 
-const char* const kGeModelNames[7] = {"ideale Mischung", "Modified UNIFAC (Dortmund)", "UNIFAC",
-                                      "Wilson",          "NRTL",
-                                      "UNIQUAC",         "Redlich/Kister"};
-const char* const kVapourModelNames[6] = {
-    "Idealgas-Gleichung",       "Virialgleichung ohne kij", "Virialgleichung mit kij",
-    "CEOS Redlich/Kwong",       "CEOS Soave/Redlich/Kwong", "CEOS Peng/Robinson"};
+const char* const kGeModelNames[7] = {
+    "ideale Mischung", "Modified UNIFAC (Dortmund)", "UNIFAC", "Wilson", "NRTL", "UNIQUAC",
+    "Redlich/Kister"};
+const char* const kVapourModelNames[6] = {"Idealgas-Gleichung",       "Virialgleichung ohne kij",
+                                          "Virialgleichung mit kij",  "CEOS Redlich/Kwong",
+                                          "CEOS Soave/Redlich/Kwong", "CEOS Peng/Robinson"};
 const char* const kEosNames[4] = {"CEOS v. d. Waals", "CEOS Redlich / Kwong", "CEOS SRK",
                                   "CEOS Peng / Robinson"};
 const int kEosCodes[4] = {6, 3, 4, 5};
@@ -45,20 +45,29 @@ const int kGeRuleModelCodes[3] = {1, 2, 9};
 
 QString UnitText(int code) {
     switch (code) {
-        case 1: return QStringLiteral("cal/mol");
-        case 2: return QStringLiteral("dimensionslos");
-        case 3: return QStringLiteral("K");
-        default: return QStringLiteral("J/mol");
+        case 1:
+            return QStringLiteral("cal/mol");
+        case 2:
+            return QStringLiteral("dimensionslos");
+        case 3:
+            return QStringLiteral("K");
+        default:
+            return QStringLiteral("J/mol");
     }
 }
 
 int UnitOfModel(const thermo::ModelState& m, int model) {
     switch (model) {
-        case 1: return m.WilsonUnit;
-        case 2: return m.NrtlUnit;
-        case 4: return m.RedlichKisterUnit;
-        case 9: return m.UniquacUnit;
-        default: return 0;
+        case 1:
+            return m.WilsonUnit;
+        case 2:
+            return m.NrtlUnit;
+        case 4:
+            return m.RedlichKisterUnit;
+        case 9:
+            return m.UniquacUnit;
+        default:
+            return 0;
     }
 }
 
@@ -182,19 +191,18 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     connect(esc, &QPushButton::clicked, this, &frmVModell::cmdEsc_Click);
     connect(cmdGEHelp, &QPushButton::clicked, this, [this] {
         const int m = WS().thermo.models.GEModel;
-        const int ctx = m == 0    ? 80010
-                        : m == 1  ? 80020
-                        : m == 2  ? 80030
-                        : m == 4  ? 80040
-                        : m == 9  ? 80050
+        const int ctx = m == 0               ? 80010
+                        : m == 1             ? 80020
+                        : m == 2             ? 80030
+                        : m == 4             ? 80040
+                        : m == 9             ? 80050
                         : m >= 20 && m <= 21 ? 32920
                                              : 0;
         ShowHelpContext(this, ctx);
     });
     connect(cmdHelpVCorr, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 31120); });
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32800); });
-    connect(cmdHelpMixRule, &QPushButton::clicked, this,
-            [this] { ShowHelpContext(this, 12345); });
+    connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
 
     Form_Load(true);
 }
@@ -254,8 +262,7 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         const bool F = std::abs(mix.FrostKalkwarfCoeffs[k].TLo) > thermo::kPresent;
         const bool L = mix.AntoineLowCoeffs[k].TLo > thermo::kPresent;
         const bool H = mix.AntoineHighCoeffs[k].TLo > thermo::kPresent;
-        const bool A =
-            std::abs(mix.AugustCoeffs[k].A * mix.AugustCoeffs[k].B) > thermo::kPresent;
+        const bool A = std::abs(mix.AugustCoeffs[k].A * mix.AugustCoeffs[k].B) > thermo::kPresent;
         if (W) cmbP0_[i]->addItem(QStringLiteral("WAGNER"), QStringLiteral("WAG"));
         if (F) cmbP0_[i]->addItem(QStringLiteral("FROST/KALKWARF"), QStringLiteral("FRO"));
         if (L) cmbP0_[i]->addItem(QStringLiteral("ANTOINE (niedrig-p)"), QStringLiteral("ALP"));
@@ -265,11 +272,16 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         const std::string code = mix.P0EquationCode[k].str();
         const int w = W ? 0 : 1, f = F ? 0 : 1, l = L ? 0 : 1;
         int index = 0;
-        if (code == "WAG") index = 0;
-        else if (code == "FRO" || code == "   ") index = 1 - w;
-        else if (code == "ALP") index = 2 - w - f;
-        else if (code == "AHP") index = 3 - w - f - l;
-        else if (code == "AUG") index = cmbP0_[i]->count() - 1;
+        if (code == "WAG")
+            index = 0;
+        else if (code == "FRO" || code == "   ")
+            index = 1 - w;
+        else if (code == "ALP")
+            index = 2 - w - f;
+        else if (code == "AHP")
+            index = 3 - w - f - l;
+        else if (code == "AUG")
+            index = cmbP0_[i]->count() - 1;
         index = std::clamp(index, 0, cmbP0_[i]->count() - 1);
         selectSilently(cmbP0_[i], index);
         cmbP0_Click(i);
@@ -324,8 +336,12 @@ void frmVModell::Form_Load(bool takeSnapshot) {
     int entry = -1;
     bool unusable = false;
     switch (m.GEModel) {
-        case -1: entry = c > 0 ? 1 : 0; break;
-        case 0: entry = 0; break;
+        case -1:
+            entry = c > 0 ? 1 : 0;
+            break;
+        case 0:
+            entry = 0;
+            break;
         // A stored group-contribution model that can no longer be computed is
         // not replaced by another one behind the user's back.
         case 20:
@@ -336,11 +352,21 @@ void frmVModell::Form_Load(bool takeSnapshot) {
             entry = U ? c : -1;
             unusable = !U;
             break;
-        case 1: entry = 1 + c; break;
-        case 2: entry = 2 + c; break;
-        case 9: entry = 3 + c; break;
-        case 4: entry = 4 + c; break;
-        default: entry = -1; break;
+        case 1:
+            entry = 1 + c;
+            break;
+        case 2:
+            entry = 2 + c;
+            break;
+        case 9:
+            entry = 3 + c;
+            break;
+        case 4:
+            entry = 4 + c;
+            break;
+        default:
+            entry = -1;
+            break;
     }
     selectSilently(GEKombi_, entry);
     if (entry >= 0) {
@@ -378,11 +404,16 @@ void frmVModell::GEKombi_Click() {
     GEParButton_->setEnabled(true);
     const QString t = GEKombi_->currentText();
     const int previous = m.GEModel;
-    if (t == QLatin1String(kGeModelNames[0])) m.GEModel = 0;
-    else if (t == QLatin1String(kGeModelNames[1])) m.GEModel = 20;
-    else if (t == QLatin1String(kGeModelNames[2])) m.GEModel = 21;
-    else if (t == QLatin1String("NRTL")) m.GEModel = 2;
-    else if (t == QLatin1String("UNIQUAC")) m.GEModel = 9;
+    if (t == QLatin1String(kGeModelNames[0]))
+        m.GEModel = 0;
+    else if (t == QLatin1String(kGeModelNames[1]))
+        m.GEModel = 20;
+    else if (t == QLatin1String(kGeModelNames[2]))
+        m.GEModel = 21;
+    else if (t == QLatin1String("NRTL"))
+        m.GEModel = 2;
+    else if (t == QLatin1String("UNIQUAC"))
+        m.GEModel = 9;
     else if (t == QLatin1String("Redlich/Kister")) {
         m.GEModel = 4;
         m.RedlichKisterUnit = 2;
@@ -429,9 +460,11 @@ void frmVModell::DampfKombi_Click() {
     if (m.VapourModel > 0) {
         std::string text;
         if (m.VapourModel != 3 && mix.AllAcentricKnown == thermo::kFalse)
-            text = "nicht alle azentr. Faktoren verfügbar.\r\nNur ideale Gasphasenberechnung möglich";
+            text =
+                "nicht alle azentr. Faktoren verfügbar.\r\nNur ideale Gasphasenberechnung möglich";
         else if (mix.AllCriticalKnown == thermo::kFalse)
-            text = "nicht alle kritischen Daten verfügbar\r\nNur ideale Gasphasenberechnung möglich";
+            text =
+                "nicht alle kritischen Daten verfügbar\r\nNur ideale Gasphasenberechnung möglich";
         if (!text.empty()) {
             m.VapourModel = 0;
             selectSilently(DampfKombi_, 0);
@@ -584,9 +617,9 @@ void frmVModell::cmdOKModell_Click() {
                          "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
         return;
     }
-    const bool reminder = m.PhiPhiConcept != 0
-                              ? m.GeRuleModelCode > 0 && m.MixingRuleCode > 4
-                              : m.GEModel == 1 || m.GEModel == 2 || m.GEModel == 4 || m.GEModel == 9;
+    const bool reminder =
+        m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && m.MixingRuleCode > 4
+                             : m.GEModel == 1 || m.GEModel == 2 || m.GEModel == 4 || m.GEModel == 9;
     if (reminder && n >= 2 && m.BinaryParams(1, 1, 2) == 0 && m.BinaryParams(2, 2, 1) == 0) {
         if (!UI().AskYesNo("Erinnerung",
                            "... für das gewählte GE-Modell haben Sie noch keine Parameter "

@@ -1,5 +1,6 @@
 #include "setupforms.h"
 
+#include "frmgeinput.h"
 #include "frmstoffwahl.h"
 #include "frmvmodell.h"
 #include "platform/mdi/formregistry.h"
@@ -12,6 +13,10 @@ void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
                    [](QWidget* parent) { return new frmStoffwahl(parent); });
     forms.Register(QStringLiteral("frmVModell"), Kind::MdiChild,
                    [](QWidget* parent) { return new frmVModell(parent); });
+    forms.Register(QStringLiteral("frmGEInput"), Kind::Modal,
+                   [](QWidget* parent) { return new frmGEInput(parent); });
+    forms.Register(QStringLiteral("frmKijInput"), Kind::Modal,
+                   [](QWidget* parent) { return new frmKijInput(parent); });
 }
 
 }  // namespace wb

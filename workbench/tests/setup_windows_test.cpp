@@ -1,0 +1,410 @@
+// The set-up windows driven through their controls: substance selection,
+// model selection with "Modelle OK", the parameter and kij dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "common/textfile.h"
+#include "setup/frmgeinput.h"
+#include "setup/frmstoffwahl.h"
+#include "setup/frmvmodell.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "testdialogs.h"
+#include "thermo/state.h"
+#include "wbcore/tests/test_support.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+using wbcore::Answer;
+
+namespace {
+
+const std::string kProgramDir = OSTREL_PROGRAM_DIR;
+const std::string kSampleBank = (fs::path(kProgramDir) / "OSTRELDB.Z05").string();
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+void click(QWidget* w, const char* name) {
+    if (auto* b = child<QPushButton>(w, name)) b->click();
+}
+
+void typeEnter(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Chooses the entry of a combo box as a user click does.
+void choose(QComboBox* combo, const QString& text) {
+    const int k = combo->findText(text);
+    ASSERT_GE(k, 0) << text.toStdString();
+    combo->setCurrentIndex(k);
+    emit combo->activated(k);
+}
+
+// Runs action on the modal dialog that opens during open().
+void withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& action) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr);
+        action(m);
+        ran = true;
+    });
+    open();
+    EXPECT_TRUE(ran);
+}
+
+class SetupWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx_ = {kProgramDir, work_.str(), false};
+        window_ = std::make_unique<wb::mdiOstrel>(ctx_);
+        ui_.files.push_back(kSampleBank);
+        w().Menu(QStringLiteral("mnuOpenBank"))->trigger();
+        ASSERT_EQ(WS().BankLoaded, wbcore::kTrue);
+    }
+    void TearDown() override { window_.reset(); }
+
+    wb::mdiOstrel& w() { return *window_; }
+    QWidget* form(const char* name) { return w().Forms().Form(QString::fromUtf8(name)); }
+    int bankRowOf(const char* utf8Name) {
+        for (int i = 1; i <= WS().BankCount; ++i) {
+            std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+            if (n.substr(0, n.find_first_of("; ")) == utf8Name) return i - 1;
+        }
+        return -1;
+    }
+    // Chooses the substances by list and confirms with "Gemisch OK".
+    void chooseByList(const std::vector<const char*>& names) {
+        QWidget* sw = form("frmStoffwahl");
+        if (!sw) sw = w().Forms().Show(QStringLiteral("frmStoffwahl"));
+        ASSERT_NE(sw, nullptr);
+        auto* list = child<QListWidget>(sw, "StoffListe");
+        click(sw, "cmdLeftAll");
+        for (const char* n : names) {
+            const int row = bankRowOf(n);
+            ASSERT_GE(row, 0) << n;
+            list->setCurrentRow(row);
+            click(sw, "cmdRightOne");
+        }
+        click(sw, "GemischOK");
+        QApplication::processEvents();
+    }
+    bool stateEnabled(const char* name) { return w().MenuEnabledByState(QString::fromUtf8(name)); }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    wbcore::StartupContext ctx_;
+    std::unique_ptr<wb::mdiOstrel> window_;
+};
+
+TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
+    QWidget* sw = form("frmStoffwahl");
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->windowTitle(),
+              QStringLiteral("Wahl der Gemischkomponenten (aus %1 Stoffen)").arg(WS().BankCount));
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* chosen = child<QListWidget>(sw, "lstSelected");
+    auto* name = child<QComboBox>(sw, "NameCombo")->lineEdit();
+    auto* sysNo = child<QLineEdit>(sw, "Text1");
+    const int ethanol = bankRowOf("Ethanol"), water = bankRowOf("Wasser");
+
+    struct Way {
+        QString ethanolText, waterText;
+        bool bySysNo;
+    } ways[] = {{QStringLiteral("Ethanol"), QStringLiteral("Wasser"), false},
+                {QStringLiteral("64-17-5"), QStringLiteral("7732-18-5"), false},
+                {QStringLiteral("Äthyl-Alkohol"), QStringLiteral("water"), false},
+                {QString::number(WS().BankSysNo[static_cast<std::size_t>(ethanol + 1)]),
+                 QString::number(WS().BankSysNo[static_cast<std::size_t>(water + 1)]), true}};
+    for (const Way& way : ways) {
+        click(sw, "cmdLeftAll");
+        for (const QString& t : {way.ethanolText, way.waterText}) {
+            if (way.bySysNo) {
+                sysNo->setFocus();
+                sysNo->clear();
+                QTest::keyClicks(sysNo, t);
+                QTest::keyClick(sysNo, Qt::Key_Return);  // Enter adds
+            } else {
+                typeEnter(name, t);
+                click(sw, "cmdRightOne");
+            }
+        }
+        ASSERT_EQ(chosen->count(), 2) << way.ethanolText.toStdString();
+        EXPECT_EQ(chosen->item(0)->text().left(6).trimmed().toInt(), ethanol + 1);
+        EXPECT_EQ(chosen->item(1)->text().left(6).trimmed().toInt(), water + 1);
+        // A chosen substance's bank row keeps only its number.
+        EXPECT_EQ(list->item(ethanol)->text(), QString::number(ethanol + 1));
+    }
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    // Adding it again is refused.
+    list->setCurrentRow(ethanol);
+    click(sw, "cmdRightOne");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui_.messages[0].text, "Dieser Stoff wurde schon gewählt");
+
+    click(sw, "GemischOK");
+    QApplication::processEvents();
+    const wbcore::WorkbenchState& ws = WS();
+    EXPECT_EQ(ws.thermo.mix.NumComponents, 2);
+    EXPECT_EQ(ws.CompBankIndex[1], ethanol + 1);
+    EXPECT_EQ(ws.CompBankIndex[2], water + 1);
+    EXPECT_EQ(ws.thermo.mix.DataLoadedOK, thermo::kTrue);
+    EXPECT_EQ(ws.thermo.models.GEModel, 20);  // modified UNIFAC is offered first
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_TRUE(stateEnabled("mnuModell"));
+    EXPECT_TRUE(stateEnabled("mnuSaveProject"));
+}
+
+// Two substances sharing a system number: browsing the later one must not
+// jump to the first (the look-up runs on typed numbers only).
+TEST_F(SetupWindows, BrowsingDoesNotRunTheSystemNumberLookUp) {
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    WS().BankSysNo[5] = WS().BankSysNo[3];
+    list->setCurrentRow(4);
+    EXPECT_EQ(list->currentRow(), 4);
+    click(sw, "cmdRightOne");
+    list->setCurrentRow(2);
+    click(sw, "cmdRightOne");
+    EXPECT_EQ(child<QListWidget>(sw, "lstSelected")->count(), 2);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(SetupWindows, FewerThanTwoRefusedAndElevenRefused) {
+    QWidget* sw = form("frmStoffwahl");
+    click(sw, "GemischOK");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "Mindestens 2 Stoffe wählen!");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    for (int r = 0; r < 11; ++r) {
+        list->setCurrentRow(r);
+        click(sw, "cmdRightOne");
+    }
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].text, " maximal 10 Komponenten möglich!");
+    EXPECT_EQ(child<QListWidget>(sw, "lstSelected")->count(), 10);
+}
+
+TEST_F(SetupWindows, NrtlParametersTypedInEveryUnitGoToTheirSlots) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    EXPECT_EQ(WS().thermo.models.GEModel, 2);
+    withModal([&] { click(vm, "GEParButton"); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Parametereingabe:  NRTL-Modell"));
+                  for (int unit = 0; unit < 4; ++unit) {
+                      child<QRadioButton>(
+                          dlg, QStringLiteral("opt_parEinheit_%1").arg(unit).toUtf8().constData())
+                          ->click();
+                      EXPECT_EQ(WS().thermo.models.NrtlUnit, unit);
+                      for (int b = 1; b <= 9; ++b) {
+                          auto* box = child<QLineEdit>(
+                              dlg, QStringLiteral("par_%1").arg(b).toUtf8().constData());
+                          // Every box the model reads is on view in every unit.
+                          EXPECT_TRUE(box->isVisibleTo(dlg)) << unit << " " << b;
+                          box->setFocus();
+                          box->selectAll();
+                          // A typed comma arrives as a point.
+                          QTest::keyClicks(box, QStringLiteral("%1,5").arg(100 * unit + b));
+                      }
+                      const thermo::BinaryParamTable& bp = WS().thermo.models.BinaryParams;
+                      const double base = 100 * unit + 0.5;
+                      const double got[10] = {0,           bp(1, 1, 2), bp(2, 1, 2), bp(1, 2, 1),
+                                              bp(2, 2, 1), bp(3, 1, 2), bp(4, 1, 2), bp(3, 2, 1),
+                                              bp(4, 2, 1), bp(5, 1, 2)};
+                      for (int b = 1; b <= 9; ++b)
+                          EXPECT_DOUBLE_EQ(got[b], base + b) << unit << " " << b;
+                  }
+                  // Switching the unit converts nothing.
+                  child<QRadioButton>(dlg, "opt_parEinheit_0")->click();
+                  EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 301.5);
+                  click(dlg, "OK_GE");
+              });
+    EXPECT_EQ(WS().thermo.models.NrtlUnit, 0);
+    // "Modelle OK": parameters present, no reminder; every calculation menu.
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.questions.empty());
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    for (const char* m : {"mnuCalc", "mnuDest", "mnuOptions", "mnuGraph2D", "mnuGraph3D",
+                          "mnuThiele", "mnuBatchDist", "calc(3)", "graf(6)", "graf(7)"})
+        EXPECT_TRUE(stateEnabled(m)) << m;
+    for (const char* m : {"graf(18)", "graf(19)", "graf(20)"}) EXPECT_FALSE(stateEnabled(m)) << m;
+    EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kFalse);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(SetupWindows, ConceptSwitchAndCancelChangeNothing) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
+    click(vm, "cmdOKModell");  // reminder: no parameters yet
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, "Erinnerung");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    WS().thermo.models.BinaryParams(1, 1, 2) = 0.154;
+    WS().thermo.models.BinaryParams(2, 2, 1) = 0.888;
+    WS().thermo.models.BinaryParams(7, 1, 2) = 0.05;
+    // The window opened anew takes these into its snapshot.
+    w().Forms().Unload(QStringLiteral("frmVModell"));
+    vm = w().Forms().Show(QStringLiteral("frmVModell"));
+    const thermo::ModelState before = WS().thermo.models;
+    const auto p0 = WS().thermo.mix.P0EquationCode;
+
+    auto* tab = child<QTabWidget>(vm, "tabModellKonzept");
+    tab->setCurrentIndex(1);
+    EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParamsOther(1, 1, 2), 0.154);
+    choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
+    tab->setCurrentIndex(0);
+    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung ohne kij"));
+    // The kij stay; the virial equation then takes k = 0.
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.05);
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
+    child<QComboBox>(vm, "cmbP0_1")->setCurrentIndex(1);
+    emit child<QComboBox>(vm, "cmbP0_1")->activated(1);
+    tab->setCurrentIndex(1);
+    click(vm, "cmdEsc");
+    QApplication::processEvents();
+
+    const thermo::ModelState& after = WS().thermo.models;
+    EXPECT_EQ(after.PhiPhiConcept, before.PhiPhiConcept);
+    EXPECT_EQ(after.GEModel, before.GEModel);
+    EXPECT_EQ(after.VapourModel, before.VapourModel);
+    EXPECT_EQ(after.EosCode, before.EosCode);
+    EXPECT_EQ(after.MixingRuleCode, before.MixingRuleCode);
+    EXPECT_TRUE(after.BinaryParams == before.BinaryParams);
+    EXPECT_TRUE(after.BinaryParamsOther == before.BinaryParamsOther);
+    EXPECT_TRUE(WS().thermo.mix.P0EquationCode == p0);
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+}
+
+TEST_F(SetupWindows, ModelleOkRefusesMissingCriticalData) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    WS().thermo.mix.TcMax = 0;
+    click(vm, "cmdOKModell");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(ui_.messages[0].text,
+              "Ohne T(cr) und/oder p(cr) ist keine Berechnung nach dem phi-Konzept möglich");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(stateEnabled("mnuCalc"));
+}
+
+// From a fresh start to "Modelle OK" for ten components, every model of both
+// concepts: every pair of the parameter dialog is reachable.
+TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
+    chooseByList({"Methanol", "Ethanol", "1-Propanol", "Aceton", "Benzol", "Toluol", "n-Hexan",
+                  "n-Heptan", "Cyclohexan", "Wasser"});
+    ASSERT_EQ(WS().thermo.mix.NumComponents, 10);
+    const QStringList geModels = {QStringLiteral("ideale Mischung"),
+                                  QStringLiteral("Modified UNIFAC (Dortmund)"),
+                                  QStringLiteral("UNIFAC"),
+                                  QStringLiteral("Wilson"),
+                                  QStringLiteral("NRTL"),
+                                  QStringLiteral("UNIQUAC"),
+                                  QStringLiteral("Redlich/Kister")};
+    const int codes[] = {0, 20, 21, 1, 2, 9, 4};
+    for (int g = 0; g < geModels.size(); ++g)
+        for (int v = 0; v < 6; ++v) {
+            QWidget* vm = form("frmVModell");
+            if (!vm) vm = w().Forms().Show(QStringLiteral("frmVModell"));
+            ASSERT_NE(vm, nullptr);
+            child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+            auto* combo = child<QComboBox>(vm, "GEKombi");
+            if (combo->findText(geModels[g]) < 0) continue;  // UNIFAC not usable
+            choose(combo, geModels[g]);
+            choose(child<QComboBox>(vm, "DampfKombi"),
+                   child<QComboBox>(vm, "DampfKombi")->itemText(v));
+            ui_.answers.push_back(Answer::Yes);  // reminder of missing parameters
+            WS().thermo.models.WilsonUnit = 0;
+            click(vm, "cmdOKModell");
+            QApplication::processEvents();
+            ui_.answers.clear();
+            EXPECT_EQ(WS().thermo.models.GEModel, codes[g]);
+            EXPECT_EQ(WS().thermo.models.VapourModel, v);
+            EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")))
+                << geModels[g].toStdString() << " " << v;
+            EXPECT_TRUE(stateEnabled("mnuCalc"));
+            EXPECT_FALSE(stateEnabled("mnuGraph2D"));  // ten components: no binary diagrams
+        }
+    for (int e = 0; e < 4; ++e)
+        for (int r = 0; r < 3; ++r) {
+            QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));
+            child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+            auto* eos = child<QComboBox>(vm, "cmbCEOS");
+            choose(eos, eos->itemText(e));
+            auto* rule = child<QComboBox>(vm, "cmbMixRule");
+            choose(rule, rule->itemText(r));
+            ui_.answers.push_back(Answer::Yes);
+            click(vm, "cmdOKModell");
+            QApplication::processEvents();
+            ui_.answers.clear();
+            EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+            EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell"))) << e << " " << r;
+            EXPECT_TRUE(stateEnabled("graf(18)"));
+            EXPECT_FALSE(stateEnabled("calc(3)"));
+        }
+    // The 45th pair of the parameter dialog addresses components 9 and 10.
+    WS().thermo.models.PhiPhiConcept = thermo::kFalse;
+    WS().thermo.models.GEModel = 2;
+    WS().thermo.models.NrtlUnit = 0;
+    wb::frmGEInput dlg;
+    EXPECT_EQ(dlg.PairCount(), 45);
+    EXPECT_EQ(child<QLabel>(&dlg, "text1")->text(),
+              QStringLiteral("(es sind die Parameter für 45 binäre Subsysteme einzugeben)"));
+    for (int k = 0; k < 50; ++k) click(&dlg, "vor_rueck_0");
+    EXPECT_EQ(dlg.CurrentPair(), 45);
+    auto* box4 = child<QLineEdit>(&dlg, "par_4");
+    box4->setText(QStringLiteral("-7.25"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
+}
+
+TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
+    chooseByList({"Methan", "Kohlendioxid"});
+    WS().thermo.models.VapourModel = 5;
+    wb::frmKijInput dlg;
+    child<QPushButton>(&dlg, "cmdSuchkij_2")->click();
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().text, "k(ij)-Parameter gefunden und eingetragen");
+    EXPECT_EQ(child<QLineEdit>(&dlg, "k_1")->text(), QStringLiteral(" .0919"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.0919);
+    child<QLineEdit>(&dlg, "k_4")->setText(QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(8, 2, 1), 2.5);
+    EXPECT_FALSE(child<QPushButton>(&dlg, "vor_rueck_0")->isEnabled());
+}
+
+}  // namespace
