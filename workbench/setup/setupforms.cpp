@@ -1,6 +1,8 @@
 #include "setupforms.h"
 
+#include "frmaedit.h"
 #include "frmgeinput.h"
+#include "frmoptions.h"
 #include "frmstoffwahl.h"
 #include "frmvmodell.h"
 #include "platform/mdi/formregistry.h"
@@ -15,6 +17,10 @@ void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
                    [](QWidget* parent) { return new frmVModell(parent); });
     forms.Register(QStringLiteral("frmGEInput"), Kind::Modal,
                    [](QWidget* parent) { return new frmGEInput(parent); });
+    forms.Register(QStringLiteral("frmAEdit"), Kind::MdiChild,
+                   [](QWidget* parent) { return new frmAEdit(parent); });
+    forms.Register(QStringLiteral("frmOptions"), Kind::Modal,
+                   [](QWidget* parent) { return new frmOptions(parent); });
     forms.Register(QStringLiteral("frmKijInput"), Kind::Modal,
                    [](QWidget* parent) { return new frmKijInput(parent); });
 }

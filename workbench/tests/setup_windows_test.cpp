@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -20,13 +21,18 @@
 #include <memory>
 
 #include "common/textfile.h"
+#include "platform/mdi/formregistry.h"
+#include "setup/frmaedit.h"
 #include "setup/frmgeinput.h"
+#include "setup/frmoptions.h"
 #include "setup/frmstoffwahl.h"
 #include "setup/frmvmodell.h"
+#include "setup/setupwidgets.h"
 #include "shell/appstate.h"
 #include "shell/mdiostrel.h"
 #include "testdialogs.h"
 #include "thermo/state.h"
+#include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +50,9 @@ T* child(QWidget* w, const char* name) {
     EXPECT_NE(c, nullptr) << name;
     return c;
 }
+
+float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::BoxValue(e->text())); }
+QString NumTextOf(float v) { return wb::NumText(v, true); }
 
 void click(QWidget* w, const char* name) {
     if (auto* b = child<QPushButton>(w, name)) b->click();
@@ -405,6 +414,148 @@ TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
     child<QLineEdit>(&dlg, "k_4")->setText(QStringLiteral("2.5"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(8, 2, 1), 2.5);
     EXPECT_FALSE(child<QPushButton>(&dlg, "vor_rueck_0")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
+    chooseByList({"Ethanol", "Wasser"});
+    wbcore::WorkbenchState& ws = WS();
+    thermo::MixtureData& m = ws.thermo.mix;
+    ws.EditSubstanceIndex = 1;
+    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Ethanol (1)"));
+    auto box = [&](int n) {
+        return child<QLineEdit>(ed, QStringLiteral("pp_%1").arg(n).toUtf8().constData());
+    };
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Ethanol"));
+    EXPECT_EQ(box(65)->text(), QStringLiteral("64-17-5"));
+    EXPECT_EQ(BoxValueOf(box(7)), m.CriticalTemperature[1]);
+    EXPECT_EQ(box(43)->text(), QStringLiteral("<>"));  // no high-pressure Antoine set
+
+    const double tcij = m.TcIJ(1, 2);
+    box(7)->setText(QStringLiteral("700"));   // Tc above water's
+    box(2)->clear();                          // Wilson volume emptied
+    box(63)->setText(QStringLiteral("0"));    // explicit zero
+    box(10)->setText(QStringLiteral("0,5"));  // pasted with a comma reads 0
+    box(10)->setText(QStringLiteral(".65"));
+    const int pu[6][2] = {{1, 1}, {2, 15}, {3, 2}, {4, 1}, {5, 1}, {6, 42}};
+    for (const auto& [k, v] : pu)
+        child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
+            ->setText(QString::number(v));
+    for (int k = 7; k <= 14; ++k)
+        child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
+            ->setText(QStringLiteral("0"));
+    m.BoilingTemperature[1] = 0;
+    click(ed, "OK");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_FLOAT_EQ(m.CriticalTemperature[1], 700);
+    EXPECT_DOUBLE_EQ(m.TcMax, 700);
+    EXPECT_NE(m.TcIJ(1, 2), tcij);
+    EXPECT_FLOAT_EQ(m.AcentricFactor[1], 0.65f);
+    EXPECT_FLOAT_EQ(m.ComponentInfo[1].MeltingPoint, thermo::kExplicitZero);
+    EXPECT_EQ(box(63)->text(), QStringLiteral(" 0"));
+    EXPECT_FLOAT_EQ(m.ComponentInfo[1].WilsonVolumeDb, 0);
+    EXPECT_EQ(box(2)->text(), QStringLiteral("<>"));
+    EXPECT_EQ(m.WilsonVolKnown, thermo::kFalse);
+    // Ethanol at 25 °C: 46.07 kg/kmol / 785 kg/m3 = 58.7 cm3/mol (CRC Handbook).
+    EXPECT_NEAR(m.WilsonVolumes[1], 58.7, 0.6);
+    // Normal boiling point of ethanol 351.4 K (CRC Handbook).
+    EXPECT_NEAR(m.BoilingTemperature[1], 351.4, 0.5);
+    EXPECT_EQ(m.ComponentInfo[1].ModUnifacGroups.str(),
+              "01042,01015,02001,00000,00000,00000,00000");
+    EXPECT_EQ(ws.thermo.models.GEModel, -1);
+    EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->EditorChanged());
+
+    // A pasted text that is no number is refused; nothing is stored.
+    box(8)->setText(QStringLiteral("abc"));
+    click(ed, "OK");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Eingabefehler");
+    EXPECT_NE(m.CriticalPressure[1], thermo::kExplicitZero);
+    EXPECT_GT(m.CriticalPressure[1], 6000.0f);
+    box(8)->setText(NumTextOf(m.CriticalPressure[1]));
+
+    // Leaving with unapplied edits asks, also after group edits only.
+    click(ed, "OK");
+    child<QLineEdit>(ed, "po_2")->setText(QStringLiteral("77"));
+    click(ed, "esc");
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, "Warnung");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
+    ui_.answers.push_back(Answer::Yes);
+    child<QTabWidget>(ed, "SSTab1")->setCurrentIndex(3);
+    click(ed, "esc");
+    QApplication::processEvents();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
+    EXPECT_EQ(ws.EditorTabMemory, 3);
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+}
+
+TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {
+    chooseByList({"Wasser", "Ethanol", "Aceton"});
+    WS().EditSubstanceIndex = 2;
+    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    child<QLineEdit>(ed, "pp_7")->setText(QStringLiteral("515.5"));
+    const fs::path file = work_.path() / "MINI.Z05";
+    ui_.files.push_back(file.string());
+    static_cast<wb::frmAEdit*>(ed)->WriteDataBaseZ05_Click();
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 4u * 684u);
+    EXPECT_EQ(ui_.fileRequests.back().Title,
+              "Speichern eines privaten Datenbank-Files *.Z05 für aktuelles Gemisch");
+    wbcore::BankIndex index;
+    std::string path = file.string();
+    bool failed = true, readError = true;
+    wbcore::ReadBankIndex(work_.str(), path, index, failed, readError);
+    ASSERT_FALSE(failed);
+    ASSERT_FALSE(readError);
+    ASSERT_EQ(index.BankCount, 3);
+    EXPECT_EQ(index.BankName[2].trimmed().substr(0, 7), "Ethanol");
+    EXPECT_EQ(index.BankSysNo[3], 3);
+    EXPECT_EQ(index.BankCasNo[1].trimmed(), "7732-18-5");
+}
+
+TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
+    chooseByList({"Ethanol", "Wasser"});
+    wbcore::WorkbenchState& ws = WS();
+    w().Forms().Register(QStringLiteral("frmGraph2D"), platform::FormRegistry::Kind::MdiChild,
+                         [](QWidget*) { return new QWidget; });
+    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    ws.FixedTemperature = 350;
+    ws.DiagramType = 1;
+    {
+        wb::frmOptions dlg;
+        child<QRadioButton>(&dlg, "optFuUnit_2")->click();
+        child<QRadioButton>(&dlg, "OptTOut_0")->click();
+        auto* slider = child<QSlider>(&dlg, "Slider1_Punktdichte");
+        slider->setValue(100);
+        EXPECT_EQ(slider->value(), 200);
+        slider->setValue(1250);
+        child<QPushButton>(&dlg, "cmdOK")->click();
+    }
+    EXPECT_EQ(ws.FuncUnit, 2);
+    EXPECT_FLOAT_EQ(ws.FuncUnitFactor, static_cast<float>(1 / (8.31451 * 350)));
+    EXPECT_EQ(ws.TOutOffset, 0);
+    EXPECT_EQ(ws.CurveSteps, 1250);
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));  // new unit
+    // Per R T with another fixed temperature: the diagram divides by the
+    // temperature of each value and stays.
+    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    ws.FixedTemperature = 300;
+    {
+        wb::frmOptions dlg;
+        child<QRadioButton>(&dlg, "optConcUnit_1")->click();
+        child<QPushButton>(&dlg, "cmdOK")->click();  // the question is answered No
+    }
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, "Warnung");
+    EXPECT_EQ(ws.CompositionBasis, 0);
+    EXPECT_FLOAT_EQ(wb::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
 }
 
 }  // namespace
