@@ -94,8 +94,8 @@ TEST_F(PrivateBank, ReplacesALongerFileAndReportsFailures) {
     EXPECT_FALSE(fs::exists(dir_.path() / "OLD.Z05.tmp"));
 
     // A folder that does not exist: reported, nothing written.
-    EXPECT_FALSE(wbcore::WriteZ05File(ws_, (dir_.path() / "no" / "X.Z05").string(),
-                                      {2026, 1, 1}, error));
+    EXPECT_FALSE(
+        wbcore::WriteZ05File(ws_, (dir_.path() / "no" / "X.Z05").string(), {2026, 1, 1}, error));
     EXPECT_FALSE(error.empty());
     // A component whose source record cannot be read: reported, old file kept.
     ws_.CompBankIndex[2] = 9;

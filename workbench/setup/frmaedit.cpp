@@ -274,7 +274,7 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
         {"ANTOINE (low-p)", {2, 1}},
         {"ANTOINE (high-p)", {3, 1}},
         {" WAGNER ", {2, 2}},
-        {" AUGUST ", {3, 0}},
+        {" AUGUST ", {4, 1}},
         {" rho(T) ", {0, 0}}};
     std::map<QString, QGridLayout*> frameGrids;
     for (const auto& [name, place] : framePlaces) {
@@ -285,9 +285,9 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
         frameGrids[key] = new QGridLayout(f);
         frameGrids[key]->setVerticalSpacing(1);
         if (tab == 1 && key == QLatin1String(" WAGNER "))
-            pageGrids[1]->addWidget(f, place.first, place.second, 2, 1);
+            pageGrids[1]->addWidget(f, place.first, place.second, 3, 1);
         else if (tab == 1 && key == QLatin1String(" FROST/KALKW/MILLER"))
-            pageGrids[1]->addWidget(f, place.first, place.second, 1, 1);
+            pageGrids[1]->addWidget(f, place.first, place.second, 3, 1);
         else
             pageGrids[tab]->addWidget(f, place.first, place.second);
     }
@@ -318,7 +318,7 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     frameGrids[QStringLiteral(" AUGUST ")]->addWidget(august, 2, 0, 1, 2);
     connect(august, &QPushButton::clicked, this, &frmAEdit::cmdCorrelateAUGUST_Click);
     auto* cmdP0Help = new QPushButton(QStringLiteral("Hilfe"), pages[1]);
-    pageGrids[1]->addWidget(cmdP0Help, 4, 0, Qt::AlignLeft);
+    pageGrids[1]->addWidget(cmdP0Help, 5, 0, Qt::AlignLeft);
     auto* cmdRhoHelp = new QPushButton(QStringLiteral("Hilfe"), pages[2]);
     pageGrids[2]->addWidget(
         new QLabel(QStringLiteral("A = 0: rho = B / C^(1 + (1 - T/Tc)^D)\nA <> 0: rho = "
@@ -365,6 +365,11 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
         connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32920); });
     }
     for (QGridLayout* g : pageGrids) g->setRowStretch(g->rowCount(), 1);
+    // Only a frame's caption turns bold for the current equation.
+    QFont normal = font();
+    normal.setBold(false);
+    for (auto& [name, f] : frames_)
+        for (QWidget* c : f->findChildren<QWidget*>()) c->setFont(normal);
     top->addWidget(SSTab1_);
 
     auto* bottom = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -387,6 +388,17 @@ void frmStoffwahl::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const int h = height() - Px(2800);
     StoffListe_->setMinimumHeight(h > 0 ? std::min(h, Px(3000)) : Px(3000));
+}
+
+void frmStoffwahl::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (placed_) return;
+    placed_ = true;
+    // Left 20, top 20, 13692 x 8000 twips, for the MDI frame around the window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->move(Px(20), Px(20));
+        sub->resize(Px(13692), Px(8000));
+    }
 }
 
 bool frmStoffwahl::eventFilter(QObject* watched, QEvent* e) {

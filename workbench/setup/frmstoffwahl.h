@@ -37,6 +37,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -62,7 +63,8 @@ private:
     QFrame* fraUnten_ = nullptr;
     int selectedCount_ = 0;
     bool selectionChanged_ = false;
-    int currentBankIndex_ = 0;  // 1-based bank position being browsed
+    int currentBankIndex_ = 0;
+    bool placed_ = false;  // 1-based bank position being browsed
 };
 
 }  // namespace wb

@@ -152,6 +152,12 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     auto* cmdHelpMixRule = new QPushButton(QStringLiteral("Hilfe"), fraMix);
     Label3_ = new QLabel(fraMix);
     Label3_->setObjectName(QStringLiteral("Label3"));
+    // The rule's gE model may appear later: its place is kept.
+    for (QWidget* keep : {static_cast<QWidget*>(cmbMixRuleGE_), static_cast<QWidget*>(Label3_)}) {
+        QSizePolicy sp = keep->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        keep->setSizePolicy(sp);
+    }
     mg->addWidget(cmbMixRule_, 0, 0);
     mg->addWidget(cmdEOS_GEPar_, 0, 1);
     mg->addWidget(cmdHelpMixRule, 0, 2);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -556,6 +557,82 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
     EXPECT_EQ(ws.CompositionBasis, 0);
     EXPECT_FLOAT_EQ(wb::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the set-up windows, written when OSTREL_SCREENSHOT_DIR names a folder.
+TEST_F(SetupWindows, Screenshots) {
+    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
+    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
+    const QString folder = QString::fromUtf8(out);
+    QDir().mkpath(folder);
+    w().resize(1100, 800);
+    w().show();
+    auto save = [&](QWidget* widget, const char* name) {
+        QWidget* frame = widget;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) frame = sub;
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(folder + "/" + QString::fromUtf8(name) + ".png"));
+    };
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    for (const char* n : {"Ethanol", "Wasser", "Essigsäure"}) {
+        list->setCurrentRow(bankRowOf(n));
+        click(sw, "cmdRightOne");
+    }
+    typeEnter(child<QComboBox>(sw, "NameCombo")->lineEdit(), QStringLiteral("Äthylalkohol"));
+    save(sw, "setup_stoffwahl");
+    click(sw, "cmdLeftAll");
+    click(sw, "cmdLeftAll");
+    chooseByList({"Ethanol", "Wasser", "Aceton"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
+    save(vm, "setup_vmodell_gammaphi");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
+    save(vm, "setup_vmodell_phiphi");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+
+    auto& m = WS().thermo.models;
+    m.BinaryParams(1, 1, 2) = 1200.5;
+    m.BinaryParams(2, 2, 1) = -350;
+    m.BinaryParams(3, 2, 1) = 0.3;
+    for (int unit : {0, 2}) {
+        m.NrtlUnit = unit;
+        wb::frmGEInput dlg;
+        dlg.show();
+        save(&dlg, unit == 0 ? "setup_geinput_nrtl" : "setup_geinput_nrtl_dimless");
+    }
+    m.GEModel = 9;
+    {
+        wb::frmGEInput dlg;
+        dlg.show();
+        save(&dlg, "setup_geinput_uniquac");
+    }
+    m.VapourModel = 5;
+    {
+        wb::frmKijInput dlg;
+        dlg.show();
+        save(&dlg, "setup_kijinput");
+    }
+    {
+        wb::frmOptions dlg;
+        dlg.show();
+        save(&dlg, "setup_options");
+    }
+    WS().EditSubstanceIndex = 1;
+    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    ed->parentWidget()->resize(ed->parentWidget()->sizeHint());
+    auto* tabs = child<QTabWidget>(ed, "SSTab1");
+    for (int t = 0; t < 5; ++t) {
+        tabs->setCurrentIndex(t);
+        save(ed, QStringLiteral("setup_aedit_tab%1").arg(t).toUtf8().constData());
+    }
+    save(&w(), "setup_main");
 }
 
 }  // namespace
