@@ -272,8 +272,9 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"mnuFit", "Fitting von kij- bzw. GE-Modell-Param. an exp. Daten", false, true},
         {"mnuKonsTest", "Konsistenztest für experimentelle Daten", false, true},
         {"mnuEdit", "Stoffdaten einsehen/editieren für Stoff ... ", false, true},
-        {"mnuSubEdit(1)", "Stoff1", false, true},
-        {"mnuSubEdit(10)", "Stoff10", false, true},
+        // The editor exists; its menu "mnuEdit" keeps the items out of reach.
+        {"mnuSubEdit(1)", "Stoff1", true, true},
+        {"mnuSubEdit(10)", "Stoff10", true, true},
         {"mnuOUnif", "UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuMUnif", "Mod. UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuExit", "Exit", true, true},

@@ -636,3 +636,89 @@ TEST_F(SetupWindows, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored group-contribution model that can no longer be computed selects no
+// model and says so; "Modelle OK" then asks for a model.
+TEST_F(SetupWindows, UnusableStoredUnifacSelectsNoModel) {
+    chooseByList({"Ethanol", "Wasser"});
+    w().Forms().Unload(QStringLiteral("frmVModell"));
+    WS().thermo.models.GEModel = 21;
+    WS().thermo.models.ProgramDir = work_.str();  // no parameter files here
+    ui_.messages.clear();
+    QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[0].title, "WARNUNG");
+    EXPECT_EQ(ui_.messages[1].text,
+              "UNIFAC ist für dieses Gemisch nicht verfügbar.\r\nBitte ein "
+              "Aktivitätskoeffizienten-Modell wählen.");
+    auto* ge = child<QComboBox>(vm, "GEKombi");
+    EXPECT_EQ(ge->currentIndex(), -1);
+    EXPECT_EQ(ge->count(), 5);
+    EXPECT_EQ(WS().thermo.models.GEModel, -1);
+    click(vm, "cmdOKModell");
+    EXPECT_EQ(ui_.messages.back().text, "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    choose(ge, QStringLiteral("ideale Mischung"));
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+}
+
+TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
+    withModal([&] { click(vm, "GEParButton"); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->windowTitle(),
+                            QStringLiteral("Parametereingabe:  UNIQUAC-Modell"));
+                  // Box 11 is the Q of component 2.
+                  child<QLineEdit>(dlg, "par_11")->setText(QStringLiteral("0"));
+                  child<QLineEdit>(dlg, "par_7")->setText(QStringLiteral("2.1055"));
+                  click(dlg, "OK_GE");
+              });
+    EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[2].UniquacQ, 0);
+    EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[1].UniquacR, 2.1055f);
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().text,
+              "R-, Q-Daten sind nicht vollständig verfügbar;\r\nUNIQUAC-Berechnung nicht "
+              "möglich.\r\nAnderes Modell wählen oder R-, Q-Parameter ergänzen.");
+    EXPECT_EQ(WS().thermo.models.GEModel, 0);
+    EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentIndex(), 0);
+    EXPECT_FALSE(child<QPushButton>(vm, "GEParButton")->isEnabled());
+}
+
+TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    list->setCurrentRow(bankRowOf("Aceton"));
+    click(sw, "cmdRightOne");
+    auto* label = sw->findChild<wb::ClickLabel*>(QStringLiteral("Label3_0"));
+    ASSERT_NE(label, nullptr);
+    emit label->clicked();
+    QWidget* ed = form("frmAEdit");
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(WS().EditSubstanceIndex, 0);
+    EXPECT_EQ(child<QLineEdit>(ed, "pp_0")->text(), QStringLiteral("Aceton"));
+    EXPECT_FALSE(child<QPushButton>(ed, "cmdUp")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(ed, "OK")->isVisibleTo(ed));
+    EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->ApplySubstanceEdits());
+    w().Forms().Unload(QStringLiteral("frmAEdit"));
+
+    chooseByList({"Ethanol", "Wasser"});
+    WS().EditSubstanceIndex = 1;
+    ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    click(ed, "cmdDown");
+    QApplication::processEvents();
+    ed = form("frmAEdit");
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Wasser (2)"));
+    click(ed, "cmdDown");  // the last one: a beep, nothing else
+    QApplication::processEvents();
+    EXPECT_EQ(form("frmAEdit"), ed);
+    EXPECT_EQ(WS().EditSubstanceIndex, 2);
+}
+
+}  // namespace
