@@ -494,7 +494,7 @@ void frmGEInput::OK_GE_Click() {
                     vm->SelectIdealMixture();
         }
     }
-    accept();
+    QDialog::accept();
 }
 
 // ------------------------------------------------------------------ frmKijInput

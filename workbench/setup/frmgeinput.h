@@ -36,6 +36,9 @@ public:
     int CurrentPair() const { return currentPair_; }
     int PairCount() const { return static_cast<int>(pairs_.size()); }
 
+    // Esc acts as "OK".
+    void reject() override { OK_GE_Click(); }
+
 public slots:
     void vor_rueck_Click(int index);
     void opt_parEinheit_Click(int unit);
