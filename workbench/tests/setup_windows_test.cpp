@@ -722,3 +722,59 @@ TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SetupWindows, VanDerWaalsKijLayoutAndLiteratureSearch) {
+    chooseByList({"Methan", "Kohlendioxid"});
+    QWidget* vm = form("frmVModell");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("v.d.Waals-Mischungsregel"));
+    EXPECT_EQ(child<QPushButton>(vm, "cmdEOS_GEPar")->text(),
+              QStringLiteral("k(ij)-Parameter suchen/eingeben"));
+    WS().thermo.models.GeRuleModelCode = 2;
+    WS().thermo.models.NrtlUnit = 0;
+    withModal([&] { click(vm, "cmdEOS_GEPar"); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->windowTitle(),
+                            QStringLiteral(
+                                "Parametereingabe: k(ij)-Parameter für v.d.Waals-Mischungsregel"));
+                  EXPECT_TRUE(child<QPushButton>(dlg, "cmdSuchKIJ")->isVisibleTo(dlg));
+                  EXPECT_FALSE(child<QLineEdit>(dlg, "par_4")->isVisibleTo(dlg));
+                  click(dlg, "cmdSuchKIJ");
+                  EXPECT_EQ(child<QLineEdit>(dlg, "par_1")->text(), QStringLiteral(" .0919"));
+                  click(dlg, "OK_GE");
+              });
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 0.0919);
+    EXPECT_EQ(WS().thermo.models.NrtlUnit, 0);
+    // A binary in the fugacity concept reaches every diagram menu.
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuThiele", "graf(18)", "mnuCalc"})
+        EXPECT_TRUE(stateEnabled(m)) << m;
+    for (const char* m : {"graf(6)", "calc(3)", "mnuBatchDist"}) EXPECT_FALSE(stateEnabled(m)) << m;
+}
+
+TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
+    WS().thermo.models.WilsonUnit = 2;
+    WS().thermo.models.BinaryParams(1, 1, 2) = 0.154;  // Lambda(2-1) still 0
+    click(vm, "cmdOKModell");
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().title, "WARNUNG");
+    EXPECT_EQ(ui_.messages.back().text,
+              "Wilson-Parameter LAMBDA = 0 unzulässig\r\n=> Eingabe GE-Parameter");
+    QApplication::processEvents();
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(stateEnabled("mnuCalc"));
+    WS().thermo.models.BinaryParams(2, 2, 1) = 0.888;
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_TRUE(stateEnabled("mnuCalc"));
+}
+
+}  // namespace
