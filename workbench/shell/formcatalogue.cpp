@@ -5,6 +5,7 @@
 // and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
 // A menu whose window is not registered stays disabled.
 #include "mdiostrel.h"
+#include "setup/setupforms.h"
 #include "workbench/calcdialogs/forms/calcregistration.h"
 
 namespace wb {
@@ -13,6 +14,7 @@ void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
     RegisterGraph3DForms(forms, main);
     RegisterCalcForms(forms, main);

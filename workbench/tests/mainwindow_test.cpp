@@ -272,8 +272,9 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"mnuFit", "Fitting von kij- bzw. GE-Modell-Param. an exp. Daten", false, true},
         {"mnuKonsTest", "Konsistenztest für experimentelle Daten", false, true},
         {"mnuEdit", "Stoffdaten einsehen/editieren für Stoff ... ", false, true},
-        {"mnuSubEdit(1)", "Stoff1", false, true},
-        {"mnuSubEdit(10)", "Stoff10", false, true},
+        // The editor exists; its menu "mnuEdit" keeps the items out of reach.
+        {"mnuSubEdit(1)", "Stoff1", true, true},
+        {"mnuSubEdit(10)", "Stoff10", true, true},
         {"mnuOUnif", "UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuMUnif", "Mod. UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuExit", "Exit", true, true},
@@ -373,7 +374,8 @@ TEST_F(MainWindow, SelectAndLoadBankThenTheSubstanceMenuListsTheMixture) {
     EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStatus")));
     EXPECT_TRUE(menu("mnuStatus")->isEnabled());
     EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStoff")));
-    EXPECT_FALSE(menu("mnuStoff")->isEnabled());  // its window is not built yet
+    EXPECT_TRUE(menu("mnuStoff")->isEnabled());
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
     EXPECT_FALSE(menu("mnuSaveProject")->isEnabled());
     EXPECT_FALSE(menu("Toolbar1(7)")->isEnabled());
     EXPECT_EQ(WS().thermo.models.GEModel, -1);

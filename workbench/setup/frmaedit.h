@@ -1,0 +1,63 @@
+#pragma once
+// frmAEdit (" Stoffdaten editieren"): the pure-substance data of one
+// component, changed in the workbench state only; the data of all components
+// can be saved as a private databank. Index 0 (the browse slot) only shows.
+#include <QWidget>
+#include <array>
+#include <map>
+
+class QLabel;
+class QGroupBox;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace wb {
+
+class ClickLabel;
+class NumberBox;
+
+class frmAEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAEdit(QWidget* parent = nullptr);
+
+    bool EditorChanged() const { return editorChanged_; }
+    NumberBox* Box(int n) const;
+
+public slots:
+    // False when a box holds no number (nothing is applied then).
+    bool ApplySubstanceEdits();
+    void cmdCorrelateAUGUST_Click();
+    void esc_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void WriteDataBaseZ05_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Form_Load();
+    void changeSubstance(int index);
+
+    int index_ = 0;
+    bool viewOnly_ = false;
+    bool editorChanged_ = false;
+    bool leaving_ = false;  // closing without the question
+    std::map<int, NumberBox*> pp_;
+    std::array<NumberBox*, 15> pu_{};
+    std::array<NumberBox*, 15> po_{};
+    QTabWidget* SSTab1_ = nullptr;
+    QLabel* Label5_ = nullptr;
+    QLabel* lblGleichung_ = nullptr;
+    std::map<QString, QGroupBox*> frames_;
+    QGroupBox* Frame2_ = nullptr;
+    QPushButton* cmdUp_ = nullptr;
+    QPushButton* cmdDown_ = nullptr;
+    QLabel* Label56_ = nullptr;
+    ClickLabel* WriteDataBaseZ05_ = nullptr;
+    QStatusBar* StatusBar3_ = nullptr;
+};
+
+}  // namespace wb

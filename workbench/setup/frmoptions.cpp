@@ -1,0 +1,159 @@
+#include "frmoptions.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "platform/mdi/formregistry.h"
+#include "setupwidgets.h"
+#include "shell/appstate.h"
+#include "shell/shellwindows_qt.h"
+#include "thermo/state.h"
+
+namespace wb {
+
+float FuncUnitFactorAt(int FuncUnit, double T) {
+    if (FuncUnit == 1) return static_cast<float>(1.0 / thermo::kR);
+    if (FuncUnit == 2 && T > 0) return static_cast<float>(1.0 / (thermo::kR * T));
+    return 1.0f;
+}
+
+frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("  Optionen"));
+    const wbcore::WorkbenchState& ws = WS();
+    auto* top = new QVBoxLayout(this);
+
+    auto* out = new QGroupBox(QStringLiteral("Ausgabe-Einheiten"), this);
+    auto* og = new QGridLayout(out);
+    OptTOut_[0] = new QRadioButton(QStringLiteral("K"), out);
+    OptTOut_[1] = new QRadioButton(QStringLiteral("°C"), out);
+    optConcUnit_[0] = new QRadioButton(QStringLiteral("Molenbruch  x"), out);
+    optConcUnit_[1] = new QRadioButton(QStringLiteral("Massenbruch"), out);
+    auto* tGroup = new QButtonGroup(this);
+    auto* cGroup = new QButtonGroup(this);
+    for (int k = 0; k < 2; ++k) {
+        OptTOut_[k]->setObjectName(QStringLiteral("OptTOut_%1").arg(k));
+        optConcUnit_[k]->setObjectName(QStringLiteral("optConcUnit_%1").arg(k));
+        tGroup->addButton(OptTOut_[k]);
+        cGroup->addButton(optConcUnit_[k]);
+        og->addWidget(OptTOut_[k], k, 0);
+        og->addWidget(optConcUnit_[k], k, 1);
+    }
+    top->addWidget(out);
+
+    auto* fu = new QGroupBox(QStringLiteral("Einheiten"), this);
+    auto* fl = new QVBoxLayout(fu);
+    fl->addWidget(new QLabel(QStringLiteral("für berechnete thermodyn.Funktionen "), fu));
+    const char* fuTexts[3] = {"SI-Einheit (kJ/kmol oder kJ/(kmol K)) ", "SI-Einheit/R",
+                              "SI-Einheit/(R T)"};
+    for (int k = 0; k < 3; ++k) {
+        optFuUnit_[k] = new QRadioButton(QString::fromUtf8(fuTexts[k]), fu);
+        optFuUnit_[k]->setObjectName(QStringLiteral("optFuUnit_%1").arg(k));
+        fl->addWidget(optFuUnit_[k]);
+    }
+    top->addWidget(fu);
+
+    auto* g3 = new QGroupBox(QStringLiteral("3D-Graf "), this);
+    auto* g3l = new QVBoxLayout(g3);
+    chk3DKonnoden_ = new QCheckBox(QStringLiteral("Konnoden zeichnen, falls Mischungslücke"), g3);
+    chk3DKonnoden_->setObjectName(QStringLiteral("chk3DKonnoden"));
+    g3l->addWidget(chk3DKonnoden_);
+    top->addWidget(g3);
+
+    auto* g2 = new QGroupBox(QStringLiteral("2D-Graf: Kurven-Auflösung"), this);
+    auto* g2l = new QGridLayout(g2);
+    Slider1_Punktdichte_ = new QSlider(Qt::Horizontal, g2);
+    Slider1_Punktdichte_->setObjectName(QStringLiteral("Slider1_Punktdichte"));
+    Slider1_Punktdichte_->setTickPosition(QSlider::TicksBelow);
+    auto* lblSlideMin = new QLabel(g2);
+    auto* lblSlideMax = new QLabel(g2);
+    Label54_ = new QLabel(g2);
+    Label54_->setObjectName(QStringLiteral("Label54"));
+    g2l->addWidget(lblSlideMin, 0, 0);
+    g2l->addWidget(Slider1_Punktdichte_, 0, 1);
+    g2l->addWidget(lblSlideMax, 0, 2);
+    auto* value = new QHBoxLayout;
+    value->addStretch();
+    value->addWidget(Label54_);
+    value->addWidget(new QLabel(QStringLiteral("Punkte pro Kurve"), g2));
+    value->addStretch();
+    g2l->addLayout(value, 1, 0, 1, 3);
+    top->addWidget(g2);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* close = new QPushButton(QStringLiteral("Abbrechen"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    top->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (const QScreen* s = screen()) move(s->geometry().width() / 3, Px(640));
+    const int f = ws.FuncUnit >= 0 && ws.FuncUnit <= 2 ? ws.FuncUnit : 0;
+    optFuUnit_[f]->setChecked(true);
+    OptTOut_[ws.TOutOffset == 0 ? 0 : 1]->setChecked(true);
+    optConcUnit_[ws.CompositionBasis == 1 ? 1 : 0]->setChecked(true);
+    chk3DKonnoden_->setChecked(ws.Draw3DTieLines != 0);
+    Slider1_Punktdichte_->setRange(200, 5000);
+    Slider1_Punktdichte_->setSingleStep(50);
+    Slider1_Punktdichte_->setPageStep(200);
+    Slider1_Punktdichte_->setTickInterval(400);
+    Slider1_Punktdichte_->setValue(ws.CurveSteps);
+    pendingCurveSteps_ = Slider1_Punktdichte_->value();
+    Label54_->setText(QString::number(pendingCurveSteps_));
+    lblSlideMin->setText(QStringLiteral("200"));
+    lblSlideMax->setText(QStringLiteral("5000"));
+    connect(Slider1_Punktdichte_, &QSlider::valueChanged, this, [this](int v) {
+        pendingCurveSteps_ = v;
+        Label54_->setText(QString::number(v));
+    });
+}
+
+void frmOptions::cmdOK_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    const int oldUnit = ws.FuncUnit;
+    const float oldFactor = ws.FuncUnitFactor;
+    const int oldBasis = ws.CompositionBasis;
+    for (int k = 0; k < 3; ++k)
+        if (optFuUnit_[k]->isChecked()) ws.FuncUnit = k;
+    ws.FuncUnitFactor = FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
+    platform::FormRegistry* forms = Forms();
+    // Per R T the diagrams divide by the temperature of each value, so a new
+    // fixed temperature alone leaves the open diagram valid.
+    const bool unitChanged =
+        ws.FuncUnit != oldUnit || (ws.FuncUnit != 2 && ws.FuncUnitFactor != oldFactor);
+    if (unitChanged && forms) forms->Unload(QStringLiteral("frmGraph2D"));
+    ws.TOutOffset = OptTOut_[0]->isChecked() ? 0.0 : 273.15;
+    ws.CompositionBasis = optConcUnit_[0]->isChecked() ? 0 : 1;
+    ws.Draw3DTieLines = chk3DKonnoden_->isChecked() ? thermo::kTrue : thermo::kFalse;
+    const bool graphOpen = forms && forms->IsLoaded(QStringLiteral("frmGraph2D"));
+    if (graphOpen && ws.DiagramType != 7 && ws.DiagramType != 183 &&
+        ws.CompositionBasis != oldBasis) {
+        if (!UI().AskYesNo("Warnung",
+                           "Aktuelles Diagramm hat andere Konzentrationseinheit und muss deshalb "
+                           "gelöscht werden.\r\n(bei Abbrechen: Ihre Änderung der "
+                           "Konzentrationseinheit wird ignoriert)")) {
+            ws.CompositionBasis = oldBasis;
+        } else {
+            for (const char* f : {"frmGraph2D", "frmThieleMcCabe", "frmGraphCalc"})
+                forms->Unload(QString::fromUtf8(f));
+        }
+    }
+    ws.CurveSteps = pendingCurveSteps_;
+    accept();
+}
+
+}  // namespace wb

@@ -1,0 +1,70 @@
+#pragma once
+// frmStoffwahl: choosing the 2 to 10 components of the mixture from the open
+// databank by list, name, CAS number, system number or synonym; "Gemisch OK"
+// rebuilds the workbench state for the new mixture.
+#include <QWidget>
+#include <array>
+
+#include "workbench/setup/core/synom.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace wb {
+
+class ClickLabel;
+
+class frmStoffwahl : public QWidget, private wbsetup::SearchTarget {
+    Q_OBJECT
+public:
+    explicit frmStoffwahl(QWidget* parent = nullptr);
+
+    int SelectedCount() const { return selectedCount_; }
+    bool SelectionChanged() const { return selectionChanged_; }
+
+public slots:
+    void cmdRightOne_Click();
+    void cmdLeftOne_Click();
+    void cmdLeftAll_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void GemischOK_Click();
+    void Label3_Click(int k);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Form_Load();
+    void Browse();
+    void Text1_Change();
+    void NameSearch();
+    void restoreBankRow(int k);
+    QString bankListRow(int i) const;
+
+    // The search's view of the browse fields.
+    void SetSysNoText(const std::string& text) override;
+    void SetNameText(const std::string& latin1) override;
+    void SelectBankRow(int row) override;
+    int SelectedBankRow() const override;
+
+    QListWidget* StoffListe_ = nullptr;
+    QListWidget* lstSelected_ = nullptr;
+    std::array<ClickLabel*, 10> Label3_{};
+    QComboBox* NameCombo_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    QLabel* Bez4_ = nullptr;
+    QFrame* fraUnten_ = nullptr;
+    int selectedCount_ = 0;
+    bool selectionChanged_ = false;
+    int currentBankIndex_ = 0;
+    bool placed_ = false;  // 1-based bank position being browsed
+};
+
+}  // namespace wb

@@ -1,0 +1,681 @@
+#include "frmvmodell.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/mdi/formregistry.h"
+#include "setupwidgets.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "shell/shellwindows.h"
+#include "shell/shellwindows_qt.h"
+#include "thermo/eos/eos.h"
+#include "thermo/properties/unifac.h"
+#include "thermo/state.h"
+
+namespace wb {
+
+namespace {
+
+const char* const kGeModelNames[7] = {
+    "ideale Mischung", "Modified UNIFAC (Dortmund)", "UNIFAC", "Wilson", "NRTL", "UNIQUAC",
+    "Redlich/Kister"};
+const char* const kVapourModelNames[6] = {"Idealgas-Gleichung",       "Virialgleichung ohne kij",
+                                          "Virialgleichung mit kij",  "CEOS Redlich/Kwong",
+                                          "CEOS Soave/Redlich/Kwong", "CEOS Peng/Robinson"};
+const char* const kEosNames[4] = {"CEOS v. d. Waals", "CEOS Redlich / Kwong", "CEOS SRK",
+                                  "CEOS Peng / Robinson"};
+const int kEosCodes[4] = {6, 3, 4, 5};
+const char* const kMixRuleNames[4] = {"v.d.Waals (arithm. Mittel) 'nicht in benutzung",
+                                      "v.d.Waals-Mischungsregel", "GE-Mischungsregel, p => oo",
+                                      "GE-Mischungsregel, p => 0"};
+const int kMixRuleCodes[4] = {1, 2, 5, 6};
+const char* const kGeRuleModelNames[3] = {"Wilson", "NRTL", "UNIQUAC"};
+const int kGeRuleModelCodes[3] = {1, 2, 9};
+
+QString UnitText(int code) {
+    switch (code) {
+        case 1:
+            return QStringLiteral("cal/mol");
+        case 2:
+            return QStringLiteral("dimensionslos");
+        case 3:
+            return QStringLiteral("K");
+        default:
+            return QStringLiteral("J/mol");
+    }
+}
+
+int UnitOfModel(const thermo::ModelState& m, int model) {
+    switch (model) {
+        case 1:
+            return m.WilsonUnit;
+        case 2:
+            return m.NrtlUnit;
+        case 4:
+            return m.RedlichKisterUnit;
+        case 9:
+            return m.UniquacUnit;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmVModell"));
+    auto* top = new QVBoxLayout(this);
+
+    fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
+    auto* p0 = new QGridLayout(fraP0_);
+    p0->setVerticalSpacing(1);
+    for (int i = 1; i <= 10; ++i) {
+        nr_[i] = new ClickLabel(QStringLiteral("(%1)").arg(i), fraP0_);
+        cmbP0_[i] = new QComboBox(fraP0_);
+        cmbP0_[i]->setObjectName(QStringLiteral("cmbP0_%1").arg(i));
+        cmbP0_[i]->setMinimumWidth(170);
+        nam_[i] = new ClickLabel(fraP0_);
+        nam_[i]->setObjectName(QStringLiteral("nam_%1").arg(i));
+        nam_[i]->setCursor(Qt::PointingHandCursor);
+        p0->addWidget(nr_[i], i, 0);
+        p0->addWidget(cmbP0_[i], i, 1);
+        p0->addWidget(nam_[i], i, 2);
+        p0->setColumnStretch(2, 1);
+        connect(cmbP0_[i], &QComboBox::activated, this, [this, i] { cmbP0_Click(i); });
+        connect(nam_[i], &ClickLabel::clicked, this, [this, i] { nam_Click(i); });
+        connect(static_cast<ClickLabel*>(nr_[i]), &ClickLabel::clicked, this,
+                [this, i] { nam_Click(i); });
+    }
+    top->addWidget(fraP0_);
+
+    tabModellKonzept_ = new QTabWidget(this);
+    tabModellKonzept_->setObjectName(QStringLiteral("tabModellKonzept"));
+    auto* tab0 = new QWidget;
+    auto* t0 = new QVBoxLayout(tab0);
+    t0->addWidget(new QLabel(QStringLiteral("( Partial-Berechnung)"), tab0));
+    auto* fraGE = new QGroupBox(QStringLiteral("Aktivitätskoeffizienten-Modell"), tab0);
+    auto* ge = new QGridLayout(fraGE);
+    GEKombi_ = new QComboBox(fraGE);
+    GEKombi_->setObjectName(QStringLiteral("GEKombi"));
+    GEParButton_ = new QPushButton(QStringLiteral("&GE-Parameter eingeben/sichten"), fraGE);
+    GEParButton_->setObjectName(QStringLiteral("GEParButton"));
+    auto* cmdGEHelp = new QPushButton(QStringLiteral("Hilfe"), fraGE);
+    lblParUnit_ = new QLabel(fraGE);
+    lblParUnit_->setObjectName(QStringLiteral("lblParUnit"));
+    ge->addWidget(GEKombi_, 0, 0);
+    ge->addWidget(GEParButton_, 0, 1);
+    ge->addWidget(cmdGEHelp, 0, 2);
+    ge->addWidget(lblParUnit_, 1, 0, 1, 3);
+    t0->addWidget(fraGE);
+    auto* fraV = new QGroupBox(QStringLiteral("Dampfphasen-Modell"), tab0);
+    auto* vg = new QGridLayout(fraV);
+    DampfKombi_ = new QComboBox(fraV);
+    DampfKombi_->setObjectName(QStringLiteral("DampfKombi"));
+    kParButton_ = new QPushButton(QStringLiteral("k(ij)-Parameter eingeben/sichten"), fraV);
+    kParButton_->setObjectName(QStringLiteral("kParButton"));
+    auto* cmdHelpVCorr = new QPushButton(QStringLiteral("Hilfe"), fraV);
+    vg->addWidget(DampfKombi_, 0, 0);
+    vg->addWidget(kParButton_, 0, 1);
+    vg->addWidget(cmdHelpVCorr, 0, 2);
+    t0->addWidget(fraV);
+    tabModellKonzept_->addTab(tab0, QStringLiteral("Aktivitätskoeffizienten-Konzept"));
+
+    auto* tab1 = new QWidget;
+    auto* t1 = new QVBoxLayout(tab1);
+    t1->addWidget(new QLabel(QStringLiteral("(Global-Berechnung)"), tab1));
+    auto* fraEos = new QGroupBox(QStringLiteral("Zustandsgleichung"), tab1);
+    auto* eg = new QHBoxLayout(fraEos);
+    cmbCEOS_ = new QComboBox(fraEos);
+    cmbCEOS_->setObjectName(QStringLiteral("cmbCEOS"));
+    eg->addWidget(cmbCEOS_, 1);
+    eg->addWidget(new QPushButton(QStringLiteral("Hilfe"), fraEos));
+    t1->addWidget(fraEos);
+    auto* fraMix = new QGroupBox(QStringLiteral("Mischungsregel: Modell und Parameter"), tab1);
+    auto* mg = new QGridLayout(fraMix);
+    cmbMixRule_ = new QComboBox(fraMix);
+    cmbMixRule_->setObjectName(QStringLiteral("cmbMixRule"));
+    cmbMixRuleGE_ = new QComboBox(fraMix);
+    cmbMixRuleGE_->setObjectName(QStringLiteral("cmbMixRuleGE"));
+    cmdEOS_GEPar_ = new QPushButton(QStringLiteral("Parameter eingeben/sichten"), fraMix);
+    cmdEOS_GEPar_->setObjectName(QStringLiteral("cmdEOS_GEPar"));
+    auto* cmdHelpMixRule = new QPushButton(QStringLiteral("Hilfe"), fraMix);
+    Label3_ = new QLabel(fraMix);
+    Label3_->setObjectName(QStringLiteral("Label3"));
+    // The rule's gE model may appear later: its place is kept.
+    for (QWidget* keep : {static_cast<QWidget*>(cmbMixRuleGE_), static_cast<QWidget*>(Label3_)}) {
+        QSizePolicy sp = keep->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        keep->setSizePolicy(sp);
+    }
+    mg->addWidget(cmbMixRule_, 0, 0);
+    mg->addWidget(cmdEOS_GEPar_, 0, 1);
+    mg->addWidget(cmdHelpMixRule, 0, 2);
+    mg->addWidget(cmbMixRuleGE_, 1, 0);
+    mg->addWidget(Label3_, 2, 0, 1, 3);
+    t1->addWidget(fraMix);
+    tabModellKonzept_->addTab(tab1, QStringLiteral("Fugazitätskoeffizienten-Konzept"));
+    top->addWidget(tabModellKonzept_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* esc = new QPushButton(QStringLiteral("Abbrechen"), this);
+    esc->setObjectName(QStringLiteral("cmdEsc"));
+    auto* ok = new QPushButton(QStringLiteral("Modelle OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOKModell"));
+    ok->setDefault(true);
+    auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
+    buttons->addWidget(esc);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    top->addLayout(buttons);
+
+    connect(GEKombi_, &QComboBox::activated, this, [this] { GEKombi_Click(); });
+    connect(DampfKombi_, &QComboBox::activated, this, [this] { DampfKombi_Click(); });
+    connect(cmbCEOS_, &QComboBox::activated, this, [this] { cmbCEOS_Click(); });
+    connect(cmbMixRule_, &QComboBox::activated, this, [this] { cmbMixRule_Click(); });
+    connect(cmbMixRuleGE_, &QComboBox::activated, this, [this] {
+        const int k = cmbMixRuleGE_->currentIndex();
+        if (k >= 0 && k < 3) WS().thermo.models.GeRuleModelCode = kGeRuleModelCodes[k];
+    });
+    connect(tabModellKonzept_, &QTabWidget::currentChanged, this,
+            [this] { tabModellKonzept_Click(); });
+    connect(GEParButton_, &QPushButton::clicked, this, &frmVModell::GEParButton_Click);
+    connect(cmdEOS_GEPar_, &QPushButton::clicked, this, &frmVModell::cmdEOS_GEPar_Click);
+    connect(kParButton_, &QPushButton::clicked, this, &frmVModell::kParButton_Click);
+    connect(ok, &QPushButton::clicked, this, &frmVModell::cmdOKModell_Click);
+    connect(esc, &QPushButton::clicked, this, &frmVModell::cmdEsc_Click);
+    connect(cmdGEHelp, &QPushButton::clicked, this, [this] {
+        const int m = WS().thermo.models.GEModel;
+        const int ctx = m == 0               ? 80010
+                        : m == 1             ? 80020
+                        : m == 2             ? 80030
+                        : m == 4             ? 80040
+                        : m == 9             ? 80050
+                        : m >= 20 && m <= 21 ? 32920
+                                             : 0;
+        ShowHelpContext(this, ctx);
+    });
+    connect(cmdHelpVCorr, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 31120); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32800); });
+    connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
+
+    Form_Load(true);
+}
+
+void frmVModell::selectSilently(QComboBox* combo, int index) {
+    const bool old = combo->blockSignals(true);
+    combo->setCurrentIndex(index);
+    combo->blockSignals(old);
+}
+
+void frmVModell::Form_Load(bool takeSnapshot) {
+    wbcore::WorkbenchState& ws = WS();
+    thermo::ThermoState& st = ws.thermo;
+    thermo::ModelState& m = st.models;
+    thermo::MixtureData& mix = st.mix;
+    const int n = mix.NumComponents;
+    loading_ = true;
+    if (takeSnapshot) {
+        snapshot_.P0EquationCode = mix.P0EquationCode;
+        snapshot_.GEModel = m.GEModel;
+        snapshot_.VapourModel = m.VapourModel;
+        snapshot_.MixingRuleCode = m.MixingRuleCode;
+        snapshot_.GeRuleModelCode = m.GeRuleModelCode;
+        snapshot_.WilsonVolumeFixed = m.WilsonVolumeFixed;
+        snapshot_.PhiPhiConcept = m.PhiPhiConcept;
+        snapshot_.BinaryParams = m.BinaryParams;
+        snapshot_.BinaryParamsOther = m.BinaryParamsOther;
+        snapshot_.UniquacR.clear();
+        snapshot_.UniquacQ.clear();
+        for (const auto& ci : mix.ComponentInfo) {
+            snapshot_.UniquacR.push_back(ci.UniquacR);
+            snapshot_.UniquacQ.push_back(ci.UniquacQ);
+        }
+    }
+    move(0, 0);
+    setWindowTitle(QStringLiteral("Berechnungsmodelle"));
+    lblParUnit_->clear();
+    Label3_->clear();
+    for (int k = 0; k < 4; ++k) ws.EosNames[k] = kEosNames[k];
+    for (int k = 0; k < 4; ++k) ws.MixRuleNames[k] = kMixRuleNames[k];
+    for (int k = 0; k < 3; ++k) ws.GeRuleModelNames[k] = kGeRuleModelNames[k];
+    SetEosParameterCaption();
+
+    for (int i = 1; i <= 10; ++i) {
+        const bool shown = i <= n && i < static_cast<int>(mix.ComponentInfo.size());
+        nr_[i]->setVisible(shown);
+        cmbP0_[i]->setVisible(shown);
+        nam_[i]->setVisible(shown);
+        cmbP0_[i]->clear();
+        if (!shown) continue;
+        const auto k = static_cast<std::size_t>(i);
+        nam_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
+        std::string name = mix.ComponentInfo[k].Name.trimmed();
+        name = name.substr(0, name.find(';'));
+        nam_[i]->setText(FromLatin1(name));
+        const bool W = mix.WagnerCoeffs[k].TLo > thermo::kPresent;
+        const bool F = std::abs(mix.FrostKalkwarfCoeffs[k].TLo) > thermo::kPresent;
+        const bool L = mix.AntoineLowCoeffs[k].TLo > thermo::kPresent;
+        const bool H = mix.AntoineHighCoeffs[k].TLo > thermo::kPresent;
+        const bool A = std::abs(mix.AugustCoeffs[k].A * mix.AugustCoeffs[k].B) > thermo::kPresent;
+        if (W) cmbP0_[i]->addItem(QStringLiteral("WAGNER"), QStringLiteral("WAG"));
+        if (F) cmbP0_[i]->addItem(QStringLiteral("FROST/KALKWARF"), QStringLiteral("FRO"));
+        if (L) cmbP0_[i]->addItem(QStringLiteral("ANTOINE (niedrig-p)"), QStringLiteral("ALP"));
+        if (H) cmbP0_[i]->addItem(QStringLiteral("ANTOINE (hoch-p)"), QStringLiteral("AHP"));
+        if (A) cmbP0_[i]->addItem(QStringLiteral("AUGUST  (korreliert)"), QStringLiteral("AUG"));
+        if (cmbP0_[i]->count() == 0) continue;
+        const std::string code = mix.P0EquationCode[k].str();
+        const int w = W ? 0 : 1, f = F ? 0 : 1, l = L ? 0 : 1;
+        int index = 0;
+        if (code == "WAG")
+            index = 0;
+        else if (code == "FRO" || code == "   ")
+            index = 1 - w;
+        else if (code == "ALP")
+            index = 2 - w - f;
+        else if (code == "AHP")
+            index = 3 - w - f - l;
+        else if (code == "AUG")
+            index = cmbP0_[i]->count() - 1;
+        index = std::clamp(index, 0, cmbP0_[i]->count() - 1);
+        selectSilently(cmbP0_[i], index);
+        cmbP0_Click(i);
+    }
+    fraP0_->setMinimumHeight(Px(750 + 250 * std::max(n, 0)));
+
+    {
+        const bool old = tabModellKonzept_->blockSignals(true);
+        tabModellKonzept_->setCurrentIndex(m.PhiPhiConcept != 0 ? 1 : 0);
+        tabModellKonzept_->blockSignals(old);
+    }
+    if (m.EosCode == 0) m.EosCode = 4;
+    if (takeSnapshot) snapshot_.EosCode = m.EosCode;
+
+    if (cmbCEOS_->count() == 0)
+        for (const char* s : kEosNames) cmbCEOS_->addItem(QString::fromUtf8(s));
+    for (int k = 0; k < 4; ++k)
+        if (kEosCodes[k] == m.EosCode) {
+            selectSilently(cmbCEOS_, k);
+            cmbCEOS_Click();
+        }
+    if (cmbMixRule_->count() == 0)
+        for (int k = 1; k < 4; ++k) cmbMixRule_->addItem(QString::fromUtf8(kMixRuleNames[k]));
+    for (int k = 1; k < 4; ++k)
+        if (kMixRuleCodes[k] == m.MixingRuleCode) {
+            selectSilently(cmbMixRule_, k - 1);
+            cmbMixRule_Click();
+        }
+    if (cmbMixRuleGE_->count() == 0)
+        for (const char* s : kGeRuleModelNames) cmbMixRuleGE_->addItem(QString::fromUtf8(s));
+    for (int k = 0; k < 3; ++k)
+        if (kGeRuleModelCodes[k] == m.GeRuleModelCode) selectSilently(cmbMixRuleGE_, k);
+
+    if (takeSnapshot) {
+        snapshot_.RedlichKisterUnit = m.RedlichKisterUnit;
+        snapshot_.WilsonUnit = m.WilsonUnit;
+        snapshot_.NrtlUnit = m.NrtlUnit;
+        snapshot_.UniquacUnit = m.UniquacUnit;
+    }
+
+    thermo::Flag M = thermo::kFalse, U = thermo::kFalse;
+    std::string warning;
+    if (n >= 1) thermo::CheckUnifacAvailable(st, M, U, warning);
+    if (!warning.empty()) UI().ShowMessage(wbcore::MsgIcon::Exclamation, "WARNUNG", warning);
+
+    GEKombi_->clear();
+    GEKombi_->addItem(QString::fromUtf8(kGeModelNames[0]));
+    if (M) GEKombi_->addItem(QString::fromUtf8(kGeModelNames[1]));
+    if (U) GEKombi_->addItem(QString::fromUtf8(kGeModelNames[2]));
+    for (int k = 3; k < 7; ++k) GEKombi_->addItem(QString::fromUtf8(kGeModelNames[k]));
+    const int c = (M ? 1 : 0) + (U ? 1 : 0);
+    int entry = -1;
+    bool unusable = false;
+    switch (m.GEModel) {
+        case -1:
+            entry = c > 0 ? 1 : 0;
+            break;
+        case 0:
+            entry = 0;
+            break;
+        // A stored group-contribution model that can no longer be computed is
+        // not replaced by another one behind the user's back.
+        case 20:
+            entry = M ? 1 : -1;
+            unusable = !M;
+            break;
+        case 21:
+            entry = U ? c : -1;
+            unusable = !U;
+            break;
+        case 1:
+            entry = 1 + c;
+            break;
+        case 2:
+            entry = 2 + c;
+            break;
+        case 9:
+            entry = 3 + c;
+            break;
+        case 4:
+            entry = 4 + c;
+            break;
+        default:
+            entry = -1;
+            break;
+    }
+    selectSilently(GEKombi_, entry);
+    if (entry >= 0) {
+        GEKombi_Click();
+    } else if (unusable) {
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Hinweis",
+                         std::string(m.GEModel == 20 ? "Modified UNIFAC (Dortmund)" : "UNIFAC") +
+                             " ist für dieses Gemisch nicht verfügbar.\r\nBitte ein "
+                             "Aktivitätskoeffizienten-Modell wählen.");
+        m.GEModel = -1;
+        GEParButton_->setEnabled(false);
+    }
+
+    if (DampfKombi_->count() == 0)
+        for (const char* s : kVapourModelNames) DampfKombi_->addItem(QString::fromUtf8(s));
+    if (m.VapourModel >= 0 && m.VapourModel < 6) {
+        selectSilently(DampfKombi_, m.VapourModel);
+        DampfKombi_Click();
+    }
+    ShowGEParameterUnit();
+    ShowRuleParameterUnit();
+    loading_ = false;
+}
+
+void frmVModell::cmbP0_Click(int i) {
+    thermo::MixtureData& mix = WS().thermo.mix;
+    const auto k = static_cast<std::size_t>(i);
+    if (k >= mix.P0EquationCode.size() || cmbP0_[i]->currentIndex() < 0) return;
+    mix.P0EquationCode[k] = cmbP0_[i]->currentData().toString().toStdString();
+}
+
+void frmVModell::GEKombi_Click() {
+    thermo::ThermoState& st = WS().thermo;
+    thermo::ModelState& m = st.models;
+    GEParButton_->setEnabled(true);
+    const QString t = GEKombi_->currentText();
+    const int previous = m.GEModel;
+    if (t == QLatin1String(kGeModelNames[0]))
+        m.GEModel = 0;
+    else if (t == QLatin1String(kGeModelNames[1]))
+        m.GEModel = 20;
+    else if (t == QLatin1String(kGeModelNames[2]))
+        m.GEModel = 21;
+    else if (t == QLatin1String("NRTL"))
+        m.GEModel = 2;
+    else if (t == QLatin1String("UNIQUAC"))
+        m.GEModel = 9;
+    else if (t == QLatin1String("Redlich/Kister")) {
+        m.GEModel = 4;
+        m.RedlichKisterUnit = 2;
+    } else if (t == QLatin1String("Wilson")) {
+        if (st.mix.VLiqOK == thermo::kFalse && st.mix.WilsonVolKnown == thermo::kFalse) {
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                             "Wilson-Berechnung nicht möglich, da nicht alle Molvolumina "
+                             "verfügbar.");
+            // The combo goes back to the model still in force.
+            for (int k = 0; k < GEKombi_->count(); ++k) {
+                const QString s = GEKombi_->itemText(k);
+                const int code = s == QLatin1String(kGeModelNames[0])   ? 0
+                                 : s == QLatin1String(kGeModelNames[1]) ? 20
+                                 : s == QLatin1String(kGeModelNames[2]) ? 21
+                                 : s == QLatin1String("NRTL")           ? 2
+                                 : s == QLatin1String("UNIQUAC")        ? 9
+                                 : s == QLatin1String("Redlich/Kister") ? 4
+                                                                        : 1;
+                if (code == previous) selectSilently(GEKombi_, k);
+            }
+        } else {
+            m.GEModel = 1;
+        }
+    }
+    if (m.GEModel == 0 || m.GEModel == 20 || m.GEModel == 21) GEParButton_->setEnabled(false);
+    GEKombi_->setToolTip(m.GEModel > 0 && m.GEModel < 19
+                             ? QStringLiteral("...erfordert Parametereingabe ")
+                             : QString());
+    ShowGEParameterUnit();
+}
+
+void frmVModell::DampfKombi_Click() {
+    const thermo::MixtureData& mix = WS().thermo.mix;
+    thermo::ModelState& m = WS().thermo.models;
+    kParButton_->setEnabled(true);
+    m.VapourModel = std::max(DampfKombi_->currentIndex(), 0);
+    // "ohne kij" only means that the virial equation takes k = 0; the kij
+    // entered for "mit kij" stay for a later change back.
+    if (m.VapourModel <= 1) kParButton_->setEnabled(false);
+    if (m.VapourModel == 4 || m.VapourModel == 5)
+        kParButton_->setText(QStringLiteral("k(ij)-Parameter suchen/eingeben"));
+    else if (m.VapourModel == 2 || m.VapourModel == 3)
+        kParButton_->setText(QStringLiteral("k(ij)-Parameter eingeben/sichten"));
+    if (m.VapourModel > 0) {
+        std::string text;
+        if (m.VapourModel != 3 && mix.AllAcentricKnown == thermo::kFalse)
+            text =
+                "nicht alle azentr. Faktoren verfügbar.\r\nNur ideale Gasphasenberechnung möglich";
+        else if (mix.AllCriticalKnown == thermo::kFalse)
+            text =
+                "nicht alle kritischen Daten verfügbar\r\nNur ideale Gasphasenberechnung möglich";
+        if (!text.empty()) {
+            m.VapourModel = 0;
+            selectSilently(DampfKombi_, 0);
+            kParButton_->setEnabled(false);
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", text);
+        }
+    }
+    DampfKombi_->setToolTip(m.VapourModel > 2 ? QStringLiteral(" = Kubische Zustandsgleichung ")
+                                              : QString());
+}
+
+void frmVModell::cmbCEOS_Click() {
+    const int k = cmbCEOS_->currentIndex();
+    if (k >= 0 && k < 4) WS().thermo.models.EosCode = kEosCodes[k];
+    SetEosParameterCaption();
+}
+
+void frmVModell::cmbMixRule_Click() {
+    thermo::ModelState& m = WS().thermo.models;
+    cmbMixRuleGE_->setVisible(false);
+    Label3_->setVisible(false);
+    const int k = cmbMixRule_->currentIndex() + 1;
+    if (k >= 1 && k < 4) {
+        m.MixingRuleCode = kMixRuleCodes[k];
+        if (m.MixingRuleCode >= 5) {
+            cmbMixRuleGE_->setVisible(true);
+            Label3_->setVisible(true);
+        }
+    }
+    ShowRuleParameterUnit();
+    SetEosParameterCaption();
+}
+
+void frmVModell::tabModellKonzept_Click() {
+    thermo::ModelState& m = WS().thermo.models;
+    const thermo::Flag old = m.PhiPhiConcept;
+    m.PhiPhiConcept = tabModellKonzept_->currentIndex() == 1 ? thermo::kTrue : thermo::kFalse;
+    if (m.PhiPhiConcept != old) std::swap(m.BinaryParams, m.BinaryParamsOther);
+}
+
+void frmVModell::ShowGEParameterUnit() {
+    const thermo::ModelState& m = WS().thermo.models;
+    if (m.PhiPhiConcept == thermo::kFalse) {
+        lblParUnit_->setText(m.GEModel > 0 && m.GEModel < 20
+                                 ? QStringLiteral("aktuelle Parameter-Einheit: ") +
+                                       UnitText(UnitOfModel(m, m.GEModel))
+                                 : QString());
+    } else {
+        Label3_->setText(m.MixingRuleCode < 5
+                             ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
+                             : QStringLiteral("aktuelle Parameter-Einheit: ") +
+                                   UnitText(UnitOfModel(m, m.GEModel)));
+    }
+}
+
+void frmVModell::ShowRuleParameterUnit() {
+    const thermo::ModelState& m = WS().thermo.models;
+    if (m.PhiPhiConcept == thermo::kFalse) return;
+    Label3_->setText(m.MixingRuleCode < 5
+                         ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
+                         : QStringLiteral("aktuelle Parameter-Einheit: ") +
+                               UnitText(UnitOfModel(m, m.GeRuleModelCode)));
+}
+
+void frmVModell::SetEosParameterCaption() {
+    const thermo::ModelState& m = WS().thermo.models;
+    cmdEOS_GEPar_->setText((m.EosCode == 4 || m.EosCode == 5) && m.MixingRuleCode == 2
+                               ? QStringLiteral("k(ij)-Parameter suchen/eingeben")
+                               : QStringLiteral("Parameter eingeben/sichten"));
+}
+
+bool frmVModell::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        ShowGEParameterUnit();
+        ShowRuleParameterUnit();
+    }
+    return QWidget::event(e);
+}
+
+void frmVModell::openParameterDialog(const char* name) {
+    if (platform::FormRegistry* forms = Forms()) {
+        forms->Unload(QString::fromUtf8(name));
+        forms->Show(QString::fromUtf8(name));
+    }
+    // The dialog has written the state: the window shows it again, keeping
+    // the snapshot of its opening for "Abbrechen".
+    Form_Load(false);
+}
+
+void frmVModell::GEParButton_Click() { openParameterDialog("frmGEInput"); }
+void frmVModell::cmdEOS_GEPar_Click() { openParameterDialog("frmGEInput"); }
+void frmVModell::kParButton_Click() { openParameterDialog("frmKijInput"); }
+
+void frmVModell::SelectIdealMixture() {
+    GEParButton_->setEnabled(false);
+    selectSilently(GEKombi_, 0);
+    GEKombi_Click();
+}
+
+void frmVModell::nam_Click(int i) {
+    WS().EditSubstanceIndex = i;
+    CloseForm(this);
+    if (platform::FormRegistry* forms = Forms()) {
+        forms->Unload(QStringLiteral("frmAEdit"));
+        forms->Show(QStringLiteral("frmAEdit"));
+    }
+}
+
+void frmVModell::cmdEsc_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    thermo::ModelState& m = ws.thermo.models;
+    thermo::MixtureData& mix = ws.thermo.mix;
+    if (snapshot_.P0EquationCode.size() == mix.P0EquationCode.size())
+        mix.P0EquationCode = snapshot_.P0EquationCode;
+    m.GEModel = snapshot_.GEModel;
+    m.VapourModel = snapshot_.VapourModel;
+    m.EosCode = snapshot_.EosCode;
+    m.MixingRuleCode = snapshot_.MixingRuleCode;
+    m.GeRuleModelCode = snapshot_.GeRuleModelCode;
+    m.WilsonUnit = snapshot_.WilsonUnit;
+    m.NrtlUnit = snapshot_.NrtlUnit;
+    m.UniquacUnit = snapshot_.UniquacUnit;
+    m.RedlichKisterUnit = snapshot_.RedlichKisterUnit;
+    m.WilsonVolumeFixed = snapshot_.WilsonVolumeFixed;
+    m.PhiPhiConcept = snapshot_.PhiPhiConcept;
+    m.BinaryParams = snapshot_.BinaryParams;
+    m.BinaryParamsOther = snapshot_.BinaryParamsOther;
+    if (snapshot_.UniquacR.size() == mix.ComponentInfo.size())
+        for (std::size_t k = 0; k < mix.ComponentInfo.size(); ++k) {
+            mix.ComponentInfo[k].UniquacR = snapshot_.UniquacR[k];
+            mix.ComponentInfo[k].UniquacQ = snapshot_.UniquacQ[k];
+        }
+    CloseForm(this);
+}
+
+void frmVModell::cmdOKModell_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    thermo::ThermoState& st = ws.thermo;
+    thermo::ModelState& m = st.models;
+    const int n = st.mix.NumComponents;
+    const bool tabPhi = tabModellKonzept_->currentIndex() == 1;
+    if (m.PhiPhiConcept != 0 && (st.mix.TcMax < 1e-6 || st.mix.PcMax < 1e-6)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Ohne T(cr) und/oder p(cr) ist keine Berechnung nach dem phi-Konzept "
+                         "möglich");
+        return;
+    }
+    if (!tabPhi && m.GEModel < 0) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
+        return;
+    }
+    const bool reminder =
+        m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && m.MixingRuleCode > 4
+                             : m.GEModel == 1 || m.GEModel == 2 || m.GEModel == 4 || m.GEModel == 9;
+    if (reminder && n >= 2 && m.BinaryParams(1, 1, 2) == 0 && m.BinaryParams(2, 2, 1) == 0) {
+        if (!UI().AskYesNo("Erinnerung",
+                           "... für das gewählte GE-Modell haben Sie noch keine Parameter "
+                           "eingegeben!\r\n(=> Button 'Eingabe GE-Parameter')\r\n\r\nTrotzdem "
+                           "weiter?"))
+            return;
+    }
+    bool wilsonOK = true;
+    if (m.GEModel == 1 && m.WilsonUnit == 2)
+        for (int i = 1; i < n && wilsonOK; ++i)
+            for (int j = i + 1; j <= n; ++j)
+                if (std::abs(m.BinaryParams(1, i, j)) < 1e-6 ||
+                    std::abs(m.BinaryParams(2, j, i)) < 1e-6) {
+                    wilsonOK = false;
+                    break;
+                }
+    m.PhiPhiConcept = tabPhi ? thermo::kTrue : thermo::kFalse;
+    const bool gammaPhi = !tabPhi;
+    mdiOstrel* main = MainWindow();
+    if (main) {
+        main->SetMenuEnabled(QStringLiteral("graf(6)"), gammaPhi);
+        main->SetMenuEnabled(QStringLiteral("graf(7)"), gammaPhi);
+        for (const char* g : {"graf(18)", "graf(19)", "graf(20)"})
+            main->SetMenuEnabled(QString::fromUtf8(g), !gammaPhi);
+        for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuCalc", "mnuDest"})
+            if (QAction* a = main->Menu(QString::fromUtf8(v))) a->setVisible(true);
+    }
+    if (wilsonOK) {
+        CloseForm(this);
+        if (main) {
+            main->SetMenuEnabled(QStringLiteral("mnuCalc"), true);
+            main->SetMenuEnabled(QStringLiteral("mnuBatchDist"), gammaPhi);
+            main->SetMenuEnabled(QStringLiteral("calc(3)"), gammaPhi);
+            main->SetMenuEnabled(QStringLiteral("mnuOptions"), true);
+            for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuThiele"})
+                main->SetMenuEnabled(QString::fromUtf8(v), n == 2);
+            main->SetMenuEnabled(QStringLiteral("mnuDest"), true);
+        }
+    } else {
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "WARNUNG",
+                         "Wilson-Parameter LAMBDA = 0 unzulässig\r\n=> Eingabe GE-Parameter");
+    }
+    thermo::AllocPureEosArrays(st);
+    thermo::AllocBinaryEosArrays(st);
+    short err = 0;
+    thermo::SetPureEosConstants(st, tabPhi ? m.EosCode : m.VapourModel, err);
+    if (err >= 1)
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Fehler bei der Berechnung der EOS-Parameter");
+    if (platform::FormRegistry* forms = Forms()) forms->Unload(QStringLiteral("frmCalcOut"));
+}
+
+}  // namespace wb

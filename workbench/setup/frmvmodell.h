@@ -1,0 +1,83 @@
+#pragma once
+// frmVModell ("Berechnungsmodelle"): the vapour-pressure equation of every
+// component, the model concept (activity or fugacity coefficients) and the
+// models of the concept; "Modelle OK" commits the choice, "Abbrechen" brings
+// back every model setting the window and its dialogs changed.
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "thermo/arrays.h"
+#include "thermo/fixedtext.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace wb {
+
+class ClickLabel;
+
+class frmVModell : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmVModell(QWidget* parent = nullptr);
+
+    // The binary-parameter dialog refused UNIQUAC: the ideal mixture is chosen.
+    void SelectIdealMixture();
+
+public slots:
+    void cmdOKModell_Click();
+    void cmdEsc_Click();
+    void GEParButton_Click();
+    void cmdEOS_GEPar_Click();
+    void kParButton_Click();
+    void nam_Click(int i);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    struct Snapshot {
+        std::vector<thermo::FixedText<3>> P0EquationCode;
+        int GEModel = 0, VapourModel = 0, EosCode = 0, MixingRuleCode = 0, GeRuleModelCode = 0;
+        int WilsonUnit = 0, NrtlUnit = 0, UniquacUnit = 0, RedlichKisterUnit = 0;
+        short WilsonVolumeFixed = 0, PhiPhiConcept = 0;
+        thermo::BinaryParamTable BinaryParams, BinaryParamsOther;
+        std::vector<float> UniquacR, UniquacQ;
+    };
+    void Form_Load(bool takeSnapshot);
+    void cmbP0_Click(int i);
+    void GEKombi_Click();
+    void DampfKombi_Click();
+    void cmbCEOS_Click();
+    void cmbMixRule_Click();
+    void tabModellKonzept_Click();
+    void ShowGEParameterUnit();
+    void ShowRuleParameterUnit();
+    void SetEosParameterCaption();
+    void selectSilently(QComboBox* combo, int index);
+    void openParameterDialog(const char* name);
+
+    QGroupBox* fraP0_ = nullptr;
+    std::array<QLabel*, 11> nr_{};
+    std::array<QComboBox*, 11> cmbP0_{};
+    std::array<ClickLabel*, 11> nam_{};
+    QTabWidget* tabModellKonzept_ = nullptr;
+    QComboBox* GEKombi_ = nullptr;
+    QComboBox* DampfKombi_ = nullptr;
+    QComboBox* cmbCEOS_ = nullptr;
+    QComboBox* cmbMixRule_ = nullptr;
+    QComboBox* cmbMixRuleGE_ = nullptr;
+    QPushButton* GEParButton_ = nullptr;
+    QPushButton* kParButton_ = nullptr;
+    QPushButton* cmdEOS_GEPar_ = nullptr;
+    QLabel* lblParUnit_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    Snapshot snapshot_;
+    bool loading_ = false;
+};
+
+}  // namespace wb

@@ -1,0 +1,780 @@
+// The set-up windows driven through their controls: substance selection,
+// model selection with "Modelle OK", the parameter and kij dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "common/textfile.h"
+#include "platform/mdi/formregistry.h"
+#include "setup/frmaedit.h"
+#include "setup/frmgeinput.h"
+#include "setup/frmoptions.h"
+#include "setup/frmstoffwahl.h"
+#include "setup/frmvmodell.h"
+#include "setup/setupwidgets.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "testdialogs.h"
+#include "thermo/state.h"
+#include "wbcore/databank.h"
+#include "wbcore/tests/test_support.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+using wbcore::Answer;
+
+namespace {
+
+const std::string kProgramDir = OSTREL_PROGRAM_DIR;
+const std::string kSampleBank = (fs::path(kProgramDir) / "OSTRELDB.Z05").string();
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::BoxValue(e->text())); }
+QString NumTextOf(float v) { return wb::NumText(v, true); }
+
+void click(QWidget* w, const char* name) {
+    if (auto* b = child<QPushButton>(w, name)) b->click();
+}
+
+void typeEnter(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Chooses the entry of a combo box as a user click does.
+void choose(QComboBox* combo, const QString& text) {
+    const int k = combo->findText(text);
+    ASSERT_GE(k, 0) << text.toStdString();
+    combo->setCurrentIndex(k);
+    emit combo->activated(k);
+}
+
+// Runs action on the modal dialog that opens during open().
+void withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& action) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_NE(m, nullptr);
+        action(m);
+        ran = true;
+    });
+    open();
+    EXPECT_TRUE(ran);
+}
+
+class SetupWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx_ = {kProgramDir, work_.str(), false};
+        window_ = std::make_unique<wb::mdiOstrel>(ctx_);
+        ui_.files.push_back(kSampleBank);
+        w().Menu(QStringLiteral("mnuOpenBank"))->trigger();
+        ASSERT_EQ(WS().BankLoaded, wbcore::kTrue);
+    }
+    void TearDown() override { window_.reset(); }
+
+    wb::mdiOstrel& w() { return *window_; }
+    QWidget* form(const char* name) { return w().Forms().Form(QString::fromUtf8(name)); }
+    int bankRowOf(const char* utf8Name) {
+        for (int i = 1; i <= WS().BankCount; ++i) {
+            std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+            if (n.substr(0, n.find_first_of("; ")) == utf8Name) return i - 1;
+        }
+        return -1;
+    }
+    // Chooses the substances by list and confirms with "Gemisch OK".
+    void chooseByList(const std::vector<const char*>& names) {
+        QWidget* sw = form("frmStoffwahl");
+        if (!sw) sw = w().Forms().Show(QStringLiteral("frmStoffwahl"));
+        ASSERT_NE(sw, nullptr);
+        auto* list = child<QListWidget>(sw, "StoffListe");
+        click(sw, "cmdLeftAll");
+        for (const char* n : names) {
+            const int row = bankRowOf(n);
+            ASSERT_GE(row, 0) << n;
+            list->setCurrentRow(row);
+            click(sw, "cmdRightOne");
+        }
+        click(sw, "GemischOK");
+        QApplication::processEvents();
+    }
+    bool stateEnabled(const char* name) { return w().MenuEnabledByState(QString::fromUtf8(name)); }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    wbcore::StartupContext ctx_;
+    std::unique_ptr<wb::mdiOstrel> window_;
+};
+
+TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
+    QWidget* sw = form("frmStoffwahl");
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->windowTitle(),
+              QStringLiteral("Wahl der Gemischkomponenten (aus %1 Stoffen)").arg(WS().BankCount));
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* chosen = child<QListWidget>(sw, "lstSelected");
+    auto* name = child<QComboBox>(sw, "NameCombo")->lineEdit();
+    auto* sysNo = child<QLineEdit>(sw, "Text1");
+    const int ethanol = bankRowOf("Ethanol"), water = bankRowOf("Wasser");
+
+    struct Way {
+        QString ethanolText, waterText;
+        bool bySysNo;
+    } ways[] = {{QStringLiteral("Ethanol"), QStringLiteral("Wasser"), false},
+                {QStringLiteral("64-17-5"), QStringLiteral("7732-18-5"), false},
+                {QStringLiteral("Äthyl-Alkohol"), QStringLiteral("water"), false},
+                {QString::number(WS().BankSysNo[static_cast<std::size_t>(ethanol + 1)]),
+                 QString::number(WS().BankSysNo[static_cast<std::size_t>(water + 1)]), true}};
+    for (const Way& way : ways) {
+        click(sw, "cmdLeftAll");
+        for (const QString& t : {way.ethanolText, way.waterText}) {
+            if (way.bySysNo) {
+                sysNo->setFocus();
+                sysNo->clear();
+                QTest::keyClicks(sysNo, t);
+                QTest::keyClick(sysNo, Qt::Key_Return);  // Enter adds
+            } else {
+                typeEnter(name, t);
+                click(sw, "cmdRightOne");
+            }
+        }
+        ASSERT_EQ(chosen->count(), 2) << way.ethanolText.toStdString();
+        EXPECT_EQ(chosen->item(0)->text().left(6).trimmed().toInt(), ethanol + 1);
+        EXPECT_EQ(chosen->item(1)->text().left(6).trimmed().toInt(), water + 1);
+        // A chosen substance's bank row keeps only its number.
+        EXPECT_EQ(list->item(ethanol)->text(), QString::number(ethanol + 1));
+    }
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    // Adding it again is refused.
+    list->setCurrentRow(ethanol);
+    click(sw, "cmdRightOne");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui_.messages[0].text, "Dieser Stoff wurde schon gewählt");
+
+    click(sw, "GemischOK");
+    QApplication::processEvents();
+    const wbcore::WorkbenchState& ws = WS();
+    EXPECT_EQ(ws.thermo.mix.NumComponents, 2);
+    EXPECT_EQ(ws.CompBankIndex[1], ethanol + 1);
+    EXPECT_EQ(ws.CompBankIndex[2], water + 1);
+    EXPECT_EQ(ws.thermo.mix.DataLoadedOK, thermo::kTrue);
+    EXPECT_EQ(ws.thermo.models.GEModel, 20);  // modified UNIFAC is offered first
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_TRUE(stateEnabled("mnuModell"));
+    EXPECT_TRUE(stateEnabled("mnuSaveProject"));
+}
+
+// Two substances sharing a system number: browsing the later one must not
+// jump to the first (the look-up runs on typed numbers only).
+TEST_F(SetupWindows, BrowsingDoesNotRunTheSystemNumberLookUp) {
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    WS().BankSysNo[5] = WS().BankSysNo[3];
+    list->setCurrentRow(4);
+    EXPECT_EQ(list->currentRow(), 4);
+    click(sw, "cmdRightOne");
+    list->setCurrentRow(2);
+    click(sw, "cmdRightOne");
+    EXPECT_EQ(child<QListWidget>(sw, "lstSelected")->count(), 2);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(SetupWindows, FewerThanTwoRefusedAndElevenRefused) {
+    QWidget* sw = form("frmStoffwahl");
+    click(sw, "GemischOK");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "Mindestens 2 Stoffe wählen!");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    for (int r = 0; r < 11; ++r) {
+        list->setCurrentRow(r);
+        click(sw, "cmdRightOne");
+    }
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].text, " maximal 10 Komponenten möglich!");
+    EXPECT_EQ(child<QListWidget>(sw, "lstSelected")->count(), 10);
+}
+
+TEST_F(SetupWindows, NrtlParametersTypedInEveryUnitGoToTheirSlots) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    EXPECT_EQ(WS().thermo.models.GEModel, 2);
+    withModal([&] { click(vm, "GEParButton"); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Parametereingabe:  NRTL-Modell"));
+                  for (int unit = 0; unit < 4; ++unit) {
+                      child<QRadioButton>(
+                          dlg, QStringLiteral("opt_parEinheit_%1").arg(unit).toUtf8().constData())
+                          ->click();
+                      EXPECT_EQ(WS().thermo.models.NrtlUnit, unit);
+                      for (int b = 1; b <= 9; ++b) {
+                          auto* box = child<QLineEdit>(
+                              dlg, QStringLiteral("par_%1").arg(b).toUtf8().constData());
+                          // Every box the model reads is on view in every unit.
+                          EXPECT_TRUE(box->isVisibleTo(dlg)) << unit << " " << b;
+                          box->setFocus();
+                          box->selectAll();
+                          // A typed comma arrives as a point.
+                          QTest::keyClicks(box, QStringLiteral("%1,5").arg(100 * unit + b));
+                      }
+                      const thermo::BinaryParamTable& bp = WS().thermo.models.BinaryParams;
+                      const double base = 100 * unit + 0.5;
+                      const double got[10] = {0,           bp(1, 1, 2), bp(2, 1, 2), bp(1, 2, 1),
+                                              bp(2, 2, 1), bp(3, 1, 2), bp(4, 1, 2), bp(3, 2, 1),
+                                              bp(4, 2, 1), bp(5, 1, 2)};
+                      for (int b = 1; b <= 9; ++b)
+                          EXPECT_DOUBLE_EQ(got[b], base + b) << unit << " " << b;
+                  }
+                  // Switching the unit converts nothing.
+                  child<QRadioButton>(dlg, "opt_parEinheit_0")->click();
+                  EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 301.5);
+                  click(dlg, "OK_GE");
+              });
+    EXPECT_EQ(WS().thermo.models.NrtlUnit, 0);
+    // "Modelle OK": parameters present, no reminder; every calculation menu.
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.questions.empty());
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    for (const char* m : {"mnuCalc", "mnuDest", "mnuOptions", "mnuGraph2D", "mnuGraph3D",
+                          "mnuThiele", "mnuBatchDist", "calc(3)", "graf(6)", "graf(7)"})
+        EXPECT_TRUE(stateEnabled(m)) << m;
+    for (const char* m : {"graf(18)", "graf(19)", "graf(20)"}) EXPECT_FALSE(stateEnabled(m)) << m;
+    EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kFalse);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(SetupWindows, ConceptSwitchAndCancelChangeNothing) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
+    click(vm, "cmdOKModell");  // reminder: no parameters yet
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, "Erinnerung");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    WS().thermo.models.BinaryParams(1, 1, 2) = 0.154;
+    WS().thermo.models.BinaryParams(2, 2, 1) = 0.888;
+    WS().thermo.models.BinaryParams(7, 1, 2) = 0.05;
+    // The window opened anew takes these into its snapshot.
+    w().Forms().Unload(QStringLiteral("frmVModell"));
+    vm = w().Forms().Show(QStringLiteral("frmVModell"));
+    const thermo::ModelState before = WS().thermo.models;
+    const auto p0 = WS().thermo.mix.P0EquationCode;
+
+    auto* tab = child<QTabWidget>(vm, "tabModellKonzept");
+    tab->setCurrentIndex(1);
+    EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParamsOther(1, 1, 2), 0.154);
+    choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
+    tab->setCurrentIndex(0);
+    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung ohne kij"));
+    // The kij stay; the virial equation then takes k = 0.
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.05);
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
+    child<QComboBox>(vm, "cmbP0_1")->setCurrentIndex(1);
+    emit child<QComboBox>(vm, "cmbP0_1")->activated(1);
+    tab->setCurrentIndex(1);
+    click(vm, "cmdEsc");
+    QApplication::processEvents();
+
+    const thermo::ModelState& after = WS().thermo.models;
+    EXPECT_EQ(after.PhiPhiConcept, before.PhiPhiConcept);
+    EXPECT_EQ(after.GEModel, before.GEModel);
+    EXPECT_EQ(after.VapourModel, before.VapourModel);
+    EXPECT_EQ(after.EosCode, before.EosCode);
+    EXPECT_EQ(after.MixingRuleCode, before.MixingRuleCode);
+    EXPECT_TRUE(after.BinaryParams == before.BinaryParams);
+    EXPECT_TRUE(after.BinaryParamsOther == before.BinaryParamsOther);
+    EXPECT_TRUE(WS().thermo.mix.P0EquationCode == p0);
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+}
+
+TEST_F(SetupWindows, ModelleOkRefusesMissingCriticalData) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    WS().thermo.mix.TcMax = 0;
+    click(vm, "cmdOKModell");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(ui_.messages[0].text,
+              "Ohne T(cr) und/oder p(cr) ist keine Berechnung nach dem phi-Konzept möglich");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(stateEnabled("mnuCalc"));
+}
+
+// From a fresh start to "Modelle OK" for ten components, every model of both
+// concepts: every pair of the parameter dialog is reachable.
+TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
+    chooseByList({"Methanol", "Ethanol", "1-Propanol", "Aceton", "Benzol", "Toluol", "n-Hexan",
+                  "n-Heptan", "Cyclohexan", "Wasser"});
+    ASSERT_EQ(WS().thermo.mix.NumComponents, 10);
+    const QStringList geModels = {QStringLiteral("ideale Mischung"),
+                                  QStringLiteral("Modified UNIFAC (Dortmund)"),
+                                  QStringLiteral("UNIFAC"),
+                                  QStringLiteral("Wilson"),
+                                  QStringLiteral("NRTL"),
+                                  QStringLiteral("UNIQUAC"),
+                                  QStringLiteral("Redlich/Kister")};
+    const int codes[] = {0, 20, 21, 1, 2, 9, 4};
+    for (int g = 0; g < geModels.size(); ++g)
+        for (int v = 0; v < 6; ++v) {
+            QWidget* vm = form("frmVModell");
+            if (!vm) vm = w().Forms().Show(QStringLiteral("frmVModell"));
+            ASSERT_NE(vm, nullptr);
+            child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+            auto* combo = child<QComboBox>(vm, "GEKombi");
+            if (combo->findText(geModels[g]) < 0) continue;  // UNIFAC not usable
+            choose(combo, geModels[g]);
+            choose(child<QComboBox>(vm, "DampfKombi"),
+                   child<QComboBox>(vm, "DampfKombi")->itemText(v));
+            ui_.answers.push_back(Answer::Yes);  // reminder of missing parameters
+            WS().thermo.models.WilsonUnit = 0;
+            click(vm, "cmdOKModell");
+            QApplication::processEvents();
+            ui_.answers.clear();
+            EXPECT_EQ(WS().thermo.models.GEModel, codes[g]);
+            EXPECT_EQ(WS().thermo.models.VapourModel, v);
+            EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")))
+                << geModels[g].toStdString() << " " << v;
+            EXPECT_TRUE(stateEnabled("mnuCalc"));
+            EXPECT_FALSE(stateEnabled("mnuGraph2D"));  // ten components: no binary diagrams
+        }
+    for (int e = 0; e < 4; ++e)
+        for (int r = 0; r < 3; ++r) {
+            QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));
+            child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+            auto* eos = child<QComboBox>(vm, "cmbCEOS");
+            choose(eos, eos->itemText(e));
+            auto* rule = child<QComboBox>(vm, "cmbMixRule");
+            choose(rule, rule->itemText(r));
+            ui_.answers.push_back(Answer::Yes);
+            click(vm, "cmdOKModell");
+            QApplication::processEvents();
+            ui_.answers.clear();
+            EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+            EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell"))) << e << " " << r;
+            EXPECT_TRUE(stateEnabled("graf(18)"));
+            EXPECT_FALSE(stateEnabled("calc(3)"));
+        }
+    // The 45th pair of the parameter dialog addresses components 9 and 10.
+    WS().thermo.models.PhiPhiConcept = thermo::kFalse;
+    WS().thermo.models.GEModel = 2;
+    WS().thermo.models.NrtlUnit = 0;
+    wb::frmGEInput dlg;
+    EXPECT_EQ(dlg.PairCount(), 45);
+    EXPECT_EQ(child<QLabel>(&dlg, "text1")->text(),
+              QStringLiteral("(es sind die Parameter für 45 binäre Subsysteme einzugeben)"));
+    for (int k = 0; k < 50; ++k) click(&dlg, "vor_rueck_0");
+    EXPECT_EQ(dlg.CurrentPair(), 45);
+    auto* box4 = child<QLineEdit>(&dlg, "par_4");
+    box4->setText(QStringLiteral("-7.25"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
+}
+
+TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
+    chooseByList({"Methan", "Kohlendioxid"});
+    WS().thermo.models.VapourModel = 5;
+    wb::frmKijInput dlg;
+    child<QPushButton>(&dlg, "cmdSuchkij_2")->click();
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().text, "k(ij)-Parameter gefunden und eingetragen");
+    EXPECT_EQ(child<QLineEdit>(&dlg, "k_1")->text(), QStringLiteral(" .0919"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.0919);
+    child<QLineEdit>(&dlg, "k_4")->setText(QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(8, 2, 1), 2.5);
+    EXPECT_FALSE(child<QPushButton>(&dlg, "vor_rueck_0")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
+    chooseByList({"Ethanol", "Wasser"});
+    wbcore::WorkbenchState& ws = WS();
+    thermo::MixtureData& m = ws.thermo.mix;
+    ws.EditSubstanceIndex = 1;
+    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Ethanol (1)"));
+    auto box = [&](int n) {
+        return child<QLineEdit>(ed, QStringLiteral("pp_%1").arg(n).toUtf8().constData());
+    };
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Ethanol"));
+    EXPECT_EQ(box(65)->text(), QStringLiteral("64-17-5"));
+    EXPECT_EQ(BoxValueOf(box(7)), m.CriticalTemperature[1]);
+    EXPECT_EQ(box(43)->text(), QStringLiteral("<>"));  // no high-pressure Antoine set
+
+    const double tcij = m.TcIJ(1, 2);
+    box(7)->setText(QStringLiteral("700"));   // Tc above water's
+    box(2)->clear();                          // Wilson volume emptied
+    box(63)->setText(QStringLiteral("0"));    // explicit zero
+    box(10)->setText(QStringLiteral("0,5"));  // pasted with a comma reads 0
+    box(10)->setText(QStringLiteral(".65"));
+    const int pu[6][2] = {{1, 1}, {2, 15}, {3, 2}, {4, 1}, {5, 1}, {6, 42}};
+    for (const auto& [k, v] : pu)
+        child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
+            ->setText(QString::number(v));
+    for (int k = 7; k <= 14; ++k)
+        child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
+            ->setText(QStringLiteral("0"));
+    m.BoilingTemperature[1] = 0;
+    click(ed, "OK");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_FLOAT_EQ(m.CriticalTemperature[1], 700);
+    EXPECT_DOUBLE_EQ(m.TcMax, 700);
+    EXPECT_NE(m.TcIJ(1, 2), tcij);
+    EXPECT_FLOAT_EQ(m.AcentricFactor[1], 0.65f);
+    EXPECT_FLOAT_EQ(m.ComponentInfo[1].MeltingPoint, thermo::kExplicitZero);
+    EXPECT_EQ(box(63)->text(), QStringLiteral(" 0"));
+    EXPECT_FLOAT_EQ(m.ComponentInfo[1].WilsonVolumeDb, 0);
+    EXPECT_EQ(box(2)->text(), QStringLiteral("<>"));
+    EXPECT_EQ(m.WilsonVolKnown, thermo::kFalse);
+    // Ethanol at 25 °C: 46.07 kg/kmol / 785 kg/m3 = 58.7 cm3/mol (CRC Handbook).
+    EXPECT_NEAR(m.WilsonVolumes[1], 58.7, 0.6);
+    // Normal boiling point of ethanol 351.4 K (CRC Handbook).
+    EXPECT_NEAR(m.BoilingTemperature[1], 351.4, 0.5);
+    EXPECT_EQ(m.ComponentInfo[1].ModUnifacGroups.str(),
+              "01042,01015,02001,00000,00000,00000,00000");
+    EXPECT_EQ(ws.thermo.models.GEModel, -1);
+    EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->EditorChanged());
+
+    // A pasted text that is no number is refused; nothing is stored.
+    box(8)->setText(QStringLiteral("abc"));
+    click(ed, "OK");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Eingabefehler");
+    EXPECT_NE(m.CriticalPressure[1], thermo::kExplicitZero);
+    EXPECT_GT(m.CriticalPressure[1], 6000.0f);
+    box(8)->setText(NumTextOf(m.CriticalPressure[1]));
+
+    // Leaving with unapplied edits asks, also after group edits only.
+    click(ed, "OK");
+    child<QLineEdit>(ed, "po_2")->setText(QStringLiteral("77"));
+    click(ed, "esc");
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, "Warnung");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
+    ui_.answers.push_back(Answer::Yes);
+    child<QTabWidget>(ed, "SSTab1")->setCurrentIndex(3);
+    click(ed, "esc");
+    QApplication::processEvents();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
+    EXPECT_EQ(ws.EditorTabMemory, 3);
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+}
+
+TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {
+    chooseByList({"Wasser", "Ethanol", "Aceton"});
+    WS().EditSubstanceIndex = 2;
+    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    child<QLineEdit>(ed, "pp_7")->setText(QStringLiteral("515.5"));
+    const fs::path file = work_.path() / "MINI.Z05";
+    ui_.files.push_back(file.string());
+    static_cast<wb::frmAEdit*>(ed)->WriteDataBaseZ05_Click();
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 4u * 684u);
+    EXPECT_EQ(ui_.fileRequests.back().Title,
+              "Speichern eines privaten Datenbank-Files *.Z05 für aktuelles Gemisch");
+    wbcore::BankIndex index;
+    std::string path = file.string();
+    bool failed = true, readError = true;
+    wbcore::ReadBankIndex(work_.str(), path, index, failed, readError);
+    ASSERT_FALSE(failed);
+    ASSERT_FALSE(readError);
+    ASSERT_EQ(index.BankCount, 3);
+    EXPECT_EQ(index.BankName[2].trimmed().substr(0, 7), "Ethanol");
+    EXPECT_EQ(index.BankSysNo[3], 3);
+    EXPECT_EQ(index.BankCasNo[1].trimmed(), "7732-18-5");
+}
+
+TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
+    chooseByList({"Ethanol", "Wasser"});
+    wbcore::WorkbenchState& ws = WS();
+    w().Forms().Register(QStringLiteral("frmGraph2D"), platform::FormRegistry::Kind::MdiChild,
+                         [](QWidget*) { return new QWidget; });
+    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    ws.FixedTemperature = 350;
+    ws.DiagramType = 1;
+    {
+        wb::frmOptions dlg;
+        child<QRadioButton>(&dlg, "optFuUnit_2")->click();
+        child<QRadioButton>(&dlg, "OptTOut_0")->click();
+        auto* slider = child<QSlider>(&dlg, "Slider1_Punktdichte");
+        slider->setValue(100);
+        EXPECT_EQ(slider->value(), 200);
+        slider->setValue(1250);
+        child<QPushButton>(&dlg, "cmdOK")->click();
+    }
+    EXPECT_EQ(ws.FuncUnit, 2);
+    EXPECT_FLOAT_EQ(ws.FuncUnitFactor, static_cast<float>(1 / (8.31451 * 350)));
+    EXPECT_EQ(ws.TOutOffset, 0);
+    EXPECT_EQ(ws.CurveSteps, 1250);
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));  // new unit
+    // Per R T with another fixed temperature: the diagram divides by the
+    // temperature of each value and stays.
+    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    ws.FixedTemperature = 300;
+    {
+        wb::frmOptions dlg;
+        child<QRadioButton>(&dlg, "optConcUnit_1")->click();
+        child<QPushButton>(&dlg, "cmdOK")->click();  // the question is answered No
+    }
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, "Warnung");
+    EXPECT_EQ(ws.CompositionBasis, 0);
+    EXPECT_FLOAT_EQ(wb::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the set-up windows, written when OSTREL_SCREENSHOT_DIR names a folder.
+TEST_F(SetupWindows, Screenshots) {
+    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
+    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
+    const QString folder = QString::fromUtf8(out);
+    QDir().mkpath(folder);
+    w().resize(1100, 800);
+    w().show();
+    auto save = [&](QWidget* widget, const char* name) {
+        QWidget* frame = widget;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) frame = sub;
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(folder + "/" + QString::fromUtf8(name) + ".png"));
+    };
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    for (const char* n : {"Ethanol", "Wasser", "Essigsäure"}) {
+        list->setCurrentRow(bankRowOf(n));
+        click(sw, "cmdRightOne");
+    }
+    typeEnter(child<QComboBox>(sw, "NameCombo")->lineEdit(), QStringLiteral("Äthylalkohol"));
+    save(sw, "setup_stoffwahl");
+    click(sw, "cmdLeftAll");
+    click(sw, "cmdLeftAll");
+    chooseByList({"Ethanol", "Wasser", "Aceton"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
+    save(vm, "setup_vmodell_gammaphi");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
+    save(vm, "setup_vmodell_phiphi");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+
+    auto& m = WS().thermo.models;
+    m.BinaryParams(1, 1, 2) = 1200.5;
+    m.BinaryParams(2, 2, 1) = -350;
+    m.BinaryParams(3, 2, 1) = 0.3;
+    for (int unit : {0, 2}) {
+        m.NrtlUnit = unit;
+        wb::frmGEInput dlg;
+        dlg.show();
+        save(&dlg, unit == 0 ? "setup_geinput_nrtl" : "setup_geinput_nrtl_dimless");
+    }
+    m.GEModel = 9;
+    {
+        wb::frmGEInput dlg;
+        dlg.show();
+        save(&dlg, "setup_geinput_uniquac");
+    }
+    m.VapourModel = 5;
+    {
+        wb::frmKijInput dlg;
+        dlg.show();
+        save(&dlg, "setup_kijinput");
+    }
+    {
+        wb::frmOptions dlg;
+        dlg.show();
+        save(&dlg, "setup_options");
+    }
+    WS().EditSubstanceIndex = 1;
+    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    ed->parentWidget()->resize(ed->parentWidget()->sizeHint());
+    auto* tabs = child<QTabWidget>(ed, "SSTab1");
+    for (int t = 0; t < 5; ++t) {
+        tabs->setCurrentIndex(t);
+        save(ed, QStringLiteral("setup_aedit_tab%1").arg(t).toUtf8().constData());
+    }
+    save(&w(), "setup_main");
+}
+
+}  // namespace
+
+namespace {
+
+// A stored group-contribution model that can no longer be computed selects no
+// model and says so; "Modelle OK" then asks for a model.
+TEST_F(SetupWindows, UnusableStoredUnifacSelectsNoModel) {
+    chooseByList({"Ethanol", "Wasser"});
+    w().Forms().Unload(QStringLiteral("frmVModell"));
+    WS().thermo.models.GEModel = 21;
+    WS().thermo.models.ProgramDir = work_.str();  // no parameter files here
+    ui_.messages.clear();
+    QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[0].title, "WARNUNG");
+    EXPECT_EQ(ui_.messages[1].text,
+              "UNIFAC ist für dieses Gemisch nicht verfügbar.\r\nBitte ein "
+              "Aktivitätskoeffizienten-Modell wählen.");
+    auto* ge = child<QComboBox>(vm, "GEKombi");
+    EXPECT_EQ(ge->currentIndex(), -1);
+    EXPECT_EQ(ge->count(), 5);
+    EXPECT_EQ(WS().thermo.models.GEModel, -1);
+    click(vm, "cmdOKModell");
+    EXPECT_EQ(ui_.messages.back().text, "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    choose(ge, QStringLiteral("ideale Mischung"));
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+}
+
+TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
+    withModal([&] { click(vm, "GEParButton"); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->windowTitle(),
+                            QStringLiteral("Parametereingabe:  UNIQUAC-Modell"));
+                  // Box 11 is the Q of component 2.
+                  child<QLineEdit>(dlg, "par_11")->setText(QStringLiteral("0"));
+                  child<QLineEdit>(dlg, "par_7")->setText(QStringLiteral("2.1055"));
+                  click(dlg, "OK_GE");
+              });
+    EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[2].UniquacQ, 0);
+    EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[1].UniquacR, 2.1055f);
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().text,
+              "R-, Q-Daten sind nicht vollständig verfügbar;\r\nUNIQUAC-Berechnung nicht "
+              "möglich.\r\nAnderes Modell wählen oder R-, Q-Parameter ergänzen.");
+    EXPECT_EQ(WS().thermo.models.GEModel, 0);
+    EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentIndex(), 0);
+    EXPECT_FALSE(child<QPushButton>(vm, "GEParButton")->isEnabled());
+}
+
+TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    list->setCurrentRow(bankRowOf("Aceton"));
+    click(sw, "cmdRightOne");
+    auto* label = sw->findChild<wb::ClickLabel*>(QStringLiteral("Label3_0"));
+    ASSERT_NE(label, nullptr);
+    emit label->clicked();
+    QWidget* ed = form("frmAEdit");
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(WS().EditSubstanceIndex, 0);
+    EXPECT_EQ(child<QLineEdit>(ed, "pp_0")->text(), QStringLiteral("Aceton"));
+    EXPECT_FALSE(child<QPushButton>(ed, "cmdUp")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(ed, "OK")->isVisibleTo(ed));
+    EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->ApplySubstanceEdits());
+    w().Forms().Unload(QStringLiteral("frmAEdit"));
+
+    chooseByList({"Ethanol", "Wasser"});
+    WS().EditSubstanceIndex = 1;
+    ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    click(ed, "cmdDown");
+    QApplication::processEvents();
+    ed = form("frmAEdit");
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Wasser (2)"));
+    click(ed, "cmdDown");  // the last one: a beep, nothing else
+    QApplication::processEvents();
+    EXPECT_EQ(form("frmAEdit"), ed);
+    EXPECT_EQ(WS().EditSubstanceIndex, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupWindows, VanDerWaalsKijLayoutAndLiteratureSearch) {
+    chooseByList({"Methan", "Kohlendioxid"});
+    QWidget* vm = form("frmVModell");
+    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("v.d.Waals-Mischungsregel"));
+    EXPECT_EQ(child<QPushButton>(vm, "cmdEOS_GEPar")->text(),
+              QStringLiteral("k(ij)-Parameter suchen/eingeben"));
+    WS().thermo.models.GeRuleModelCode = 2;
+    WS().thermo.models.NrtlUnit = 0;
+    withModal([&] { click(vm, "cmdEOS_GEPar"); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->windowTitle(),
+                            QStringLiteral(
+                                "Parametereingabe: k(ij)-Parameter für v.d.Waals-Mischungsregel"));
+                  EXPECT_TRUE(child<QPushButton>(dlg, "cmdSuchKIJ")->isVisibleTo(dlg));
+                  EXPECT_FALSE(child<QLineEdit>(dlg, "par_4")->isVisibleTo(dlg));
+                  click(dlg, "cmdSuchKIJ");
+                  EXPECT_EQ(child<QLineEdit>(dlg, "par_1")->text(), QStringLiteral(" .0919"));
+                  click(dlg, "OK_GE");
+              });
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 0.0919);
+    EXPECT_EQ(WS().thermo.models.NrtlUnit, 0);
+    // A binary in the fugacity concept reaches every diagram menu.
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuThiele", "graf(18)", "mnuCalc"})
+        EXPECT_TRUE(stateEnabled(m)) << m;
+    for (const char* m : {"graf(6)", "calc(3)", "mnuBatchDist"}) EXPECT_FALSE(stateEnabled(m)) << m;
+}
+
+TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
+    chooseByList({"Ethanol", "Wasser"});
+    QWidget* vm = form("frmVModell");
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
+    WS().thermo.models.WilsonUnit = 2;
+    WS().thermo.models.BinaryParams(1, 1, 2) = 0.154;  // Lambda(2-1) still 0
+    click(vm, "cmdOKModell");
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().title, "WARNUNG");
+    EXPECT_EQ(ui_.messages.back().text,
+              "Wilson-Parameter LAMBDA = 0 unzulässig\r\n=> Eingabe GE-Parameter");
+    QApplication::processEvents();
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(stateEnabled("mnuCalc"));
+    WS().thermo.models.BinaryParams(2, 2, 1) = 0.888;
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_TRUE(stateEnabled("mnuCalc"));
+}
+
+}  // namespace
