@@ -29,7 +29,7 @@ RunResult RunAndWait(const std::string& program, const std::string& workDir, int
     proc.setWorkingDirectory(QString::fromStdString(workDir));
     proc.setProcessChannelMode(QProcess::ForwardedChannels);
     proc.setInputChannelMode(QProcess::ForwardedInputChannel);
-    proc.start(QIODevice::NotOpen);
+    proc.start();
     if (!proc.waitForStarted(10000)) return result;
 
     bool finished = false;

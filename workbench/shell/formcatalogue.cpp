@@ -4,10 +4,13 @@
 //                  [](QWidget* parent) { return new frmStoffwahl(parent); });
 // and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
 // A menu whose window is not registered stays disabled.
+#include "frontends/frontends.h"
 #include "mdiostrel.h"
 
 namespace wb {
 
-void RegisterWorkbenchForms(platform::FormRegistry&, mdiOstrel&) {}
+void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    RegisterFrontendForms(forms, main);
+}
 
 }  // namespace wb
