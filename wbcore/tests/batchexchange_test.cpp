@@ -79,6 +79,14 @@ TEST(BatchInput, WilsonPairWithoutFractionsHasEightyLines) {
     EXPECT_EQ(l[16 + 15], "-1");
 }
 
+TEST(BatchInput, UnwritableFolderIsAnError) {
+    WorkbenchState ws = BenzeneToluene();
+    wbcore::BatchWindowVars v;
+    std::string error;
+    EXPECT_FALSE(wbcore::schreib_to_Batch(ws, v, "/nonexistent/folder", error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(BatchInput, GroupLines) {
     EXPECT_EQ(wbcore::BatchGroupLine("01001,02002,00000,00000,00000,00000,00000"), "2,01001,02002");
     EXPECT_EQ(wbcore::BatchGroupLine("01001,01002,01003,01004,01005,01006,01007"),

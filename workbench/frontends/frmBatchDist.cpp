@@ -9,8 +9,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "common/numformat.h"
@@ -439,6 +441,18 @@ void frmBatchDist::cmdClose_Click() {
         sub->close();
     else
         close();
+}
+
+void frmBatchDist::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Top right corner of the workspace, as a tool window without min/max.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (placed_ || !sub) return;
+    placed_ = true;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    if (QWidget* area = sub->parentWidget())
+        sub->move(std::max(0, area->width() - sub->width() - Px(320)), 0);
 }
 
 void frmBatchDist::closeEvent(QCloseEvent* e) {

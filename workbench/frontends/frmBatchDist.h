@@ -52,6 +52,7 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void build();
@@ -61,6 +62,7 @@ private:
     bool firstRunPending_ = true;
     bool clearPreviousGraph_ = true;
     bool loading_ = false;
+    bool placed_ = false;
     int heightTw_ = 4500;
     wbcore::BatchWindowVars vars_;
     wbcore::BatchResults results_;

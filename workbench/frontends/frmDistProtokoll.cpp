@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShowEvent>
 #include <cmath>
 #include <fstream>
 
@@ -166,6 +167,19 @@ void frmDistProtokoll::cmdOpenNew_Click() {
     ws.LogRowCount = 0;
     cmdOpenNew_->setEnabled(false);
     lblProtText2_->setText(QString::fromStdString(common::Latin1ToUtf8(ws.LogFileName)));
+}
+
+void frmDistProtokoll::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Directly below the owner.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (placed_ || !sub || !owner_) return;
+    placed_ = true;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    QWidget* ownerFrame = owner_;
+    if (auto* os = qobject_cast<QMdiSubWindow*>(owner_->parentWidget())) ownerFrame = os;
+    sub->move(ownerFrame->x(), ownerFrame->y() + ownerFrame->height());
 }
 
 void frmDistProtokoll::closeEvent(QCloseEvent* e) {

@@ -37,11 +37,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QPointer<QWidget> owner_;
     wbcore::ProtocolMode mode_ = wbcore::ProtocolMode::None;
     int headerFractionCount_ = 0;
+    bool placed_ = false;
     QLabel* lblProtText2_;
     QPushButton* cmdProtokoll_;
     QPushButton* cmdOpenNew_;
