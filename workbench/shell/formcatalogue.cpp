@@ -4,6 +4,7 @@
 //                  [](QWidget* parent) { return new frmStoffwahl(parent); });
 // and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
 // A menu whose window is not registered stays disabled.
+#include "frontends/frontends.h"
 #include "mdiostrel.h"
 #include "setup/setupforms.h"
 #include "workbench/calcdialogs/forms/calcregistration.h"
@@ -18,6 +19,7 @@ void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     RegisterEditorForms(forms, main);
     RegisterGraph3DForms(forms, main);
     RegisterCalcForms(forms, main);
+    RegisterFrontendForms(forms, main);
 }
 
 }  // namespace wb

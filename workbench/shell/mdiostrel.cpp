@@ -463,7 +463,7 @@ void mdiOstrel::MDIForm_Load(const wbcore::StartupContext& ctx) {
 
     for (const char* off :
          {"mnuStatus", "mnuExpInput", "mnuExpEdit", "mnuEdit", "mnuStoff", "mnuModell",
-          "mnuGraph2D", "mnuGraph3D", "mnuDest", "mnuCalc", "mnuOptions"})
+          "mnuGraph2D", "mnuGraph3D", "mnuDest", "mnuCalc", "mnuOptions", "mnuFit", "mnuKonsTest"})
         stateEnabled_[QString::fromUtf8(off)] = false;
     RefreshMenus();
 

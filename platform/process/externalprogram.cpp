@@ -1,0 +1,61 @@
+#include "platform/process/externalprogram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+namespace platform {
+
+std::string ProgramFile(const std::string& programDir, const std::string& name) {
+    const QDir dir(QString::fromStdString(programDir));
+    const QString wanted = QString::fromStdString(name);
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files)) {
+        if (f.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return f.absoluteFilePath().toStdString();
+    }
+    return {};
+}
+
+RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs) {
+    RunResult result;
+    const QFileInfo exe(QString::fromStdString(program));
+    if (!exe.isAbsolute() || !exe.isFile() || !exe.isExecutable()) return result;
+    QProcess proc;
+    proc.setProgram(exe.absoluteFilePath());
+    proc.setArguments({});
+    proc.setWorkingDirectory(QString::fromStdString(workDir));
+    proc.setProcessChannelMode(QProcess::ForwardedChannels);
+    proc.setInputChannelMode(QProcess::ForwardedInputChannel);
+    proc.start();
+    if (!proc.waitForStarted(10000)) return result;
+
+    bool finished = false;
+    if (QCoreApplication::instance()) {
+        // Keep painting; the user's input waits until the program has ended.
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (limitMs >= 0) limit.start(limitMs);
+        if (proc.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+        finished = proc.state() == QProcess::NotRunning;
+    } else {
+        finished = proc.waitForFinished(limitMs < 0 ? -1 : limitMs);
+    }
+    if (!finished) {
+        // A late result must not turn up during the next run.
+        proc.kill();
+        proc.waitForFinished(-1);
+        result.status = RunStatus::TimedOut;
+        return result;
+    }
+    result.status = RunStatus::Finished;
+    result.exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
+    return result;
+}
+
+}  // namespace platform

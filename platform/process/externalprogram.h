@@ -1,0 +1,29 @@
+#pragma once
+// Starting one of the workbench's external programs (GRADUX, OSTRELBATCH):
+// the program file of the program folder by its absolute path, no shell, no
+// arguments, the work folder as working directory. While it runs, the caller's
+// windows keep being painted; user input waits until it has ended.
+#include <string>
+
+namespace platform {
+
+enum class RunStatus {
+    Finished,    // the program ended (its exit code is not judged)
+    NotStarted,  // missing, not executable, or the start failed
+    TimedOut,    // still running at the limit: it has been ended and waited for
+};
+
+struct RunResult {
+    RunStatus status = RunStatus::NotStarted;
+    int exitCode = -1;
+};
+
+// The program file `name` in programDir, found without regard to case; empty
+// when there is none.
+std::string ProgramFile(const std::string& programDir, const std::string& name);
+
+// Runs program (an absolute path) in workDir and waits: at most limitMs
+// milliseconds, or without limit when limitMs < 0.
+RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs);
+
+}  // namespace platform

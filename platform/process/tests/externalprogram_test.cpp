@@ -1,0 +1,93 @@
+// The external-program start: working folder, no arguments, exit, limit.
+#include "platform/process/externalprogram.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QtApp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "platform_process_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QCoreApplication> app_;
+};
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtApp);
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("process_test_" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const std::string kChild = std::string(PROCESS_TEST_CHILD_DIR) + "/process_test_child";
+
+TEST(ExternalProgram, RunsInTheWorkFolderWithoutArgumentsAndReportsTheEnd) {
+    Folder f;
+    std::ofstream(f.path / "child.txt") << "50 3";
+    const auto r = platform::RunAndWait(kChild, f.path.string(), 20000);
+    ASSERT_EQ(r.status, platform::RunStatus::Finished);
+    EXPECT_EQ(r.exitCode, 3);
+    std::ifstream in(f.path / "done.txt");
+    int args = -1;
+    std::string dir;
+    in >> args;
+    in.ignore();
+    std::getline(in, dir);
+    EXPECT_EQ(args, 0);
+    EXPECT_EQ(fs::canonical(dir), fs::canonical(f.path));
+}
+
+TEST(ExternalProgram, ChildAtTheLimitIsEndedAndWritesNothingLater) {
+    Folder f;
+    std::ofstream(f.path / "child.txt") << "3000 0";
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto r = platform::RunAndWait(kChild, f.path.string(), 200);
+    EXPECT_EQ(r.status, platform::RunStatus::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_FALSE(fs::exists(f.path / "done.txt"));
+}
+
+TEST(ExternalProgram, WithoutLimitWaitsForTheEnd) {
+    Folder f;
+    std::ofstream(f.path / "child.txt") << "300 0";
+    const auto r = platform::RunAndWait(kChild, f.path.string(), -1);
+    EXPECT_EQ(r.status, platform::RunStatus::Finished);
+    EXPECT_TRUE(fs::exists(f.path / "done.txt"));
+}
+
+TEST(ExternalProgram, MissingOrRelativeProgramIsNotStarted) {
+    Folder f;
+    EXPECT_EQ(platform::RunAndWait((f.path / "none").string(), f.path.string(), 100).status,
+              platform::RunStatus::NotStarted);
+    EXPECT_EQ(platform::RunAndWait("process_test_child", f.path.string(), 100).status,
+              platform::RunStatus::NotStarted);
+    // Found without regard to case in its folder.
+    EXPECT_EQ(platform::ProgramFile(PROCESS_TEST_CHILD_DIR, "PROCESS_TEST_CHILD"), kChild);
+    EXPECT_EQ(platform::ProgramFile(PROCESS_TEST_CHILD_DIR, "gradux.exe"), "");
+}
+
+}  // namespace

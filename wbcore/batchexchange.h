@@ -1,0 +1,91 @@
+#pragma once
+// Exchange with the batch distillation simulator OSTRELBATCH: the settings'
+// defaults and temperature estimates, "TO_BATCH.DAT", the readers of
+// "FROM_BATCH.DAT", the three result graphs and the distillation protocol.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "thermo/arrays.h"
+
+namespace wbcore {
+
+struct WorkbenchState;
+
+// Values of the batch window that the input file carries.
+struct BatchWindowVars {
+    float HeadTEstimate = 60, BottomTEstimate = 80;  // °C
+    float ResidueAmount = 0;                         // kmol
+};
+
+// Settings that are 0 get their defaults (10 stages, reflux 1, 1 % residue,
+// 5 fractions, 100 steps, 500 iterations, tolerance 1E-4).
+void ApplyBatchDefaults(WorkbenchState& ws);
+
+// Head and still estimates (whole °C, rounded down) from the saturation
+// temperatures of the lowest and highest normal boiler at FixedPressure;
+// 60 / 80 when that fails or gives no order. The codes the calls leave are
+// stored back.
+void BatchTemperatureEstimates(WorkbenchState& ws, BatchWindowVars& vars);
+
+// The largest step count whose result file the reader takes; the simulator
+// writes the count in four columns.
+constexpr int kMaxBatchTimeSteps = 9999;
+
+// "TO_BATCH.DAT" content; sets ResidueAmount and a 0 iteration limit to 500.
+// False (error set) when a UNIFAC group line cannot be made.
+bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& text,
+                    std::string& error);
+// Writes it into folder (under the spelling found there, else upper case).
+bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
+                      const std::filesystem::path& folder, std::string& error);
+// Group line of a 41-character group string: "2,01001,02002"; empty when no
+// cell is set.
+std::string BatchGroupLine(const std::string& groups);
+
+// Time-step table of a run (row 0 unused; compositions (component - 1, row)).
+struct BatchResults {
+    int Rows = 0;
+    std::vector<float> ResultTime, HeadTemperature, BottomTemperature, DistillateAmount,
+        StillContent, HeatDuty;
+    thermo::Matrix<float> HeadComposition, BottomComposition;
+};
+
+// Reads the table after "$T". Rows are taken by position, so step numbers
+// written as "***" do not matter; a file without its final result block is a
+// failed run. Times are scaled by (100 - residue %) / 100. False on failure.
+bool ReadBatchResultTable(const WorkbenchState& ws, const std::filesystem::path& folder,
+                          BatchResults& r);
+
+// Fraction blocks into ResultRecord from position n + 3 on, temperatures in K
+// when TOutOffset is 0. Returns the number of blocks stored; stops silently at
+// a malformed block or one beyond the record.
+int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder);
+
+// The lines after "D e s t i l l a t f r a k t i o n e n" (UTF-8, CRLF).
+bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& text);
+
+// Graph kind 0 head, 1 still composition, 2 temperatures: sets DiagramType
+// (200..202), BatchCurveData (series, row) and for 2 BatchTMin / BatchTMax in
+// the display unit. False for another kind.
+bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind);
+
+// ---- Distillation protocol ----
+enum class ProtocolMode { None = 0, McCabeThiele = 1, Batch = 2 };
+
+// Column headers 0..last of a protocol row.
+std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
+                                             int fractions);
+
+// Takes ResultRecord(1..DistLogRecordLength) as a new row of LogTable.
+void TakeProtocolRow(WorkbenchState& ws);
+
+// The protocol file (UTF-8 lines; the caller writes Latin-1 with CRLF).
+// Numbers use a decimal comma only when the locale has one and the separator
+// is not ",".
+std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMode mode,
+                                           int fractions, const std::string& dateTime);
+bool WriteDistProtocolFile(const WorkbenchState& ws, ProtocolMode mode, int fractions,
+                           const std::string& dateTime, const std::filesystem::path& file);
+
+}  // namespace wbcore

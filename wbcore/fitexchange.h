@@ -1,0 +1,75 @@
+#pragma once
+// Exchange with the fitting programs: "TO_FIT.DAT" (GRADUX, gamma-phi),
+// "TO_FITZ.DAT" (GRADUXZ, phi-phi), their result files, and the consistency
+// test of measured T-p-x-y points with the fitted model.
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace wbcore {
+
+struct WorkbenchState;
+
+// Settings of the fitting dialog; kept from one opening to the next.
+struct FitSettings {
+    int FitType = 0;  // 0 T-p-x(L), 1 T-p-x(L)-x(V), 2 T-x(L)-x(V)
+    std::array<float, 12> FitStart{}, FitBoundLow{}, FitBoundHigh{};
+    std::array<short, 12> FitFixed{};  // -1 fixed at its start value, 0 free
+};
+
+// Place of parameter row j (0..11) in the binary table of the pair (1, 2).
+struct ParamPlace {
+    int k, i, j;
+};
+extern const std::array<ParamPlace, 12> kFitRowPlace;
+
+// The rows as the dialog's boxes hold them (start, lower, upper bound). With
+// parameters that do not depend on T, the b and c rows are fixed at 0.
+void TakeFitRows(FitSettings& fit, const std::array<std::array<std::string, 3>, 12>& boxes,
+                 bool notTDependent);
+
+// Fit types 1 and 2 need vapour compositions: their sum over all points.
+bool HasVapourCompositions(const WorkbenchState& ws);
+
+// File contents (Latin-1, CRLF).
+std::string FitInputText(const WorkbenchState& ws, const FitSettings& fit);
+std::string FitzInputText(const WorkbenchState& ws, const FitSettings& fit);
+
+// Write the input file into folder under its existing spelling (else in upper
+// case). False with error set when the file cannot be written completely.
+bool WriteFitInputFile(const WorkbenchState& ws, const FitSettings& fit,
+                       const std::filesystem::path& folder, std::string& error);
+bool WriteFitzInputFile(const WorkbenchState& ws, const FitSettings& fit,
+                        const std::filesystem::path& folder, std::string& error);
+
+// Names of the exchange files of a concept.
+const char* FitProgramName(bool phiPhi);  // "gradux" / "graduxz"
+const char* FitInputName(bool phiPhi);    // "TO_FIT.DAT" / "TO_FITZ.DAT"
+const char* FitResultName(bool phiPhi);   // "FROM_FIT.DAT" / "FROM_FITZ.DAT"
+
+// Removes every spelling of name in folder (a stale result must not be read).
+void RemoveFileNoCase(const std::filesystem::path& folder, const std::string& name);
+
+struct FitRunResult {
+    int FitEvalCount = 0;
+    float FitObjective = 0;
+};
+
+// Reads the result file of the concept completely into a temporary; only then
+// the fitted parameter places (k = 1..6 of every pair) go into BinaryParams.
+// The vapour k(ij) (k = 7, 8) and the further slots are never fitted and stay.
+// False, with nothing changed, on a missing, short or malformed file.
+bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, bool phiPhi,
+                       FitRunResult& result);
+
+// Consistency test: ManualPointBuffer(0..ExpCount) gets the deviations
+// x2(V)_exp - x2(V)_calc over x2(L) of the suitable points whose bubble point
+// could be computed; position 0 holds their number when there are at least 4.
+struct ConsistencyOutcome {
+    int Used = 0;    // points in the buffer
+    int Failed = 0;  // suitable points whose bubble point failed (left out)
+    bool Enough = false;
+};
+ConsistencyOutcome CalcConsistencyPoints(WorkbenchState& ws, float& meanAbsDeviation, float& bias);
+
+}  // namespace wbcore

@@ -1,0 +1,285 @@
+// Batch exchange: "TO_BATCH.DAT" as OSTRELBATCH reads it, a benzene-toluene
+// run of the real simulator read back, the result readers' edge cases, the
+// graphs and the distillation protocol.
+#include "wbcore/batchexchange.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "common/fortranio.h"
+#include "common/textfile.h"
+#include "exchange_test_support.h"
+#include "test_support.h"
+#include "thermo/tests/solver_test_support.h"
+#include "wbcore/workbench_state.h"
+
+namespace {
+
+using wbcore::WorkbenchState;
+
+WorkbenchState BenzeneToluene() {
+    WorkbenchState ws;
+    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 0, 0);
+    auto& m = ws.thermo.mix;
+    m.CriticalDensity[1] = 305, m.CriticalDensity[2] = 292;
+    m.ComponentInfo[1].UniquacR = 3.1878f, m.ComponentInfo[1].UniquacQ = 2.4f;
+    m.ComponentInfo[2].UniquacR = 3.9228f, m.ComponentInfo[2].UniquacQ = 2.968f;
+    m.ComponentInfo[1].Name = "Benzol";
+    m.ComponentInfo[2].Name = "Toluol";
+    m.WilsonVolumes[1] = 89.4f, m.WilsonVolumes[2] = 106.8f;
+    m.BoilingTemperature[1] = 353.2f, m.BoilingTemperature[2] = 383.8f;
+    m.FeedAmounts.assign(3, 0.0f);
+    m.FeedAmounts[1] = m.FeedAmounts[2] = 50;
+    ws.FixedPressure = solvertest::kAtm;
+    ws.TOutOffset = 273.15;
+    ws.BatchStageCount = 5;
+    ws.BatchRefluxRatio = 2;
+    ws.BatchDuration = 1;
+    ws.BatchResiduePercent = 5;
+    ws.BatchFractionCount = 2;
+    ws.BatchTimeSteps = 50;
+    ws.BatchMaxIterations = 500;
+    ws.BatchTolerance = 1e-6f;
+    return ws;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> l;
+    std::size_t s = 0;
+    for (std::size_t e; (e = text.find("\r\n", s)) != std::string::npos; s = e + 2)
+        l.push_back(text.substr(s, e - s));
+    return l;
+}
+
+TEST(BatchInput, WilsonPairWithoutFractionsHasEightyLines) {
+    WorkbenchState ws = BenzeneToluene();
+    ws.thermo.models.GEModel = 1;
+    ws.thermo.models.WilsonUnit = 3;
+    ws.BatchFractionCount = 0;
+    ws.BatchDuration = 0;
+    ws.BatchResiduePercent = 1;
+    ws.BatchMaxIterations = 0;
+    ws.thermo.mix.FeedAmounts[1] = 3, ws.thermo.mix.FeedAmounts[2] = 7;
+    wbcore::BatchWindowVars v;
+    std::string text, error;
+    ASSERT_TRUE(wbcore::BatchInputText(ws, v, text, error));
+    const auto l = Lines(text);
+    ASSERT_EQ(l.size(), 80u);
+    EXPECT_EQ(l[1], " 1");
+    EXPECT_EQ(l[2], " 3");
+    EXPECT_EQ(l[8], " 1");
+    EXPECT_EQ(l[10], ".1000000E+03");
+    EXPECT_EQ(l[13], ".1000000E+00");
+    EXPECT_EQ(l[15], " 500");
+    EXPECT_EQ(ws.BatchMaxIterations, 500);
+    EXPECT_FLOAT_EQ(v.ResidueAmount, 0.1f);
+    EXPECT_EQ(l[16 + 17], "ALP");
+    EXPECT_EQ(l[16 + 15], "-1");
+}
+
+TEST(BatchInput, UnwritableFolderIsAnError) {
+    WorkbenchState ws = BenzeneToluene();
+    wbcore::BatchWindowVars v;
+    std::string error;
+    EXPECT_FALSE(wbcore::schreib_to_Batch(ws, v, "/nonexistent/folder", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(BatchInput, GroupLines) {
+    EXPECT_EQ(wbcore::BatchGroupLine("01001,02002,00000,00000,00000,00000,00000"), "2,01001,02002");
+    EXPECT_EQ(wbcore::BatchGroupLine("01001,01002,01003,01004,01005,01006,01007"),
+              "7,01001,01002,01003,01004,01005,01006,01007");
+    EXPECT_EQ(wbcore::BatchGroupLine("00000,00000,00000,00000,00000,00000,00000"), "");
+    WorkbenchState ws = BenzeneToluene();
+    ws.thermo.models.GEModel = 21;
+    ws.thermo.mix.ComponentInfo[1].UnifacGroups = "06009,00000,00000,00000,00000,00000,00000";
+    wbcore::BatchWindowVars v;
+    std::string text, error;
+    EXPECT_FALSE(wbcore::BatchInputText(ws, v, text, error));  // toluene has no groups
+    EXPECT_FALSE(error.empty());
+    ws.thermo.models.GEModel = 9;  // UNIQUAC: no group lines at all
+    ASSERT_TRUE(wbcore::BatchInputText(ws, v, text, error));
+    EXPECT_EQ(Lines(text).size(), 16u + 2 * 21 + 20 + 2);
+}
+
+// Published normal boiling points: benzene 80.1 °C, toluene 110.6 °C.
+TEST(BatchInput, TemperatureEstimatesFromTheExtremeBoilers) {
+    WorkbenchState ws = BenzeneToluene();
+    wbcore::BatchWindowVars v;
+    wbcore::BatchTemperatureEstimates(ws, v);
+    EXPECT_EQ(v.HeadTEstimate, 80);
+    EXPECT_EQ(v.BottomTEstimate, 110);
+    // Highest normal boiler with the lower saturation temperature: 60 / 80.
+    ws.thermo.mix.BoilingTemperature[1] = 400;
+    wbcore::BatchTemperatureEstimates(ws, v);
+    EXPECT_EQ(v.HeadTEstimate, 60);
+    EXPECT_EQ(v.BottomTEstimate, 80);
+}
+
+TEST(BatchInput, DefaultsOnlyReplaceZeros) {
+    WorkbenchState ws;
+    ws.BatchStageCount = 7;
+    wbcore::ApplyBatchDefaults(ws);
+    EXPECT_EQ(ws.BatchStageCount, 7);
+    EXPECT_EQ(ws.BatchRefluxRatio, 1);
+    EXPECT_EQ(ws.BatchResiduePercent, 1);
+    EXPECT_EQ(ws.BatchFractionCount, 5);
+    EXPECT_EQ(ws.BatchTimeSteps, 100);
+    EXPECT_EQ(ws.BatchMaxIterations, 500);
+    EXPECT_FLOAT_EQ(ws.BatchTolerance, 1e-4f);
+}
+
+// The simulator reads the written file; the result comes back with a mass
+// balance that closes: 95 % of the 100 kmol charge leaves as distillate.
+TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
+    if (!wbtest::ProgramBuilt("ostrelbatch")) GTEST_SKIP() << "ostrelbatch not built";
+    wbtest::TempDir dir;
+    WorkbenchState ws = BenzeneToluene();
+    wbcore::BatchWindowVars v;
+    wbcore::BatchTemperatureEstimates(ws, v);
+    std::string error;
+    ASSERT_TRUE(wbcore::schreib_to_Batch(ws, v, dir.path(), error)) << error;
+    ASSERT_EQ(wbtest::RunInFolder("ostrelbatch", dir.path()), 0);
+    wbcore::BatchResults r;
+    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    ASSERT_EQ(r.Rows, 50);
+    // Times scaled by 95 %: the last step at 0.95 h.
+    EXPECT_NEAR(r.ResultTime[50], 0.95, 1e-4);
+    // Benzene is enriched at the head; head temperatures lie between the
+    // boiling points, below the still's.
+    EXPECT_GT(r.HeadComposition(0, 1), r.BottomComposition(0, 1));
+    EXPECT_GT(r.HeadTemperature[1], 80.0);
+    EXPECT_LT(r.HeadTemperature[1], r.BottomTemperature[1]);
+    EXPECT_LT(r.BottomTemperature[50], 110.7);
+    ws.ResultRecord.assign(static_cast<std::size_t>(2 + 7 * 2 + 2) + 1, 0.0f);
+    ws.TOutOffset = 0;
+    EXPECT_EQ(wbcore::ReadBatchFractions(ws, dir.path()), 2);
+    const auto& rec = ws.ResultRecord;
+    EXPECT_NEAR(rec[4 + 5] + rec[4 + 7 + 5], 95.0, 0.5);
+    EXPECT_NEAR(rec[4 + 6] + rec[4 + 7], 1.0, 1e-4);  // x1 + x2 of fraction 1
+    EXPECT_GT(rec[4 + 1], 353.0);                     // still T at the start, in K
+    EXPECT_GT(rec[4 + 1], rec[4 + 2]);
+    std::string list;
+    ASSERT_TRUE(wbcore::ReadBatchFractionList(dir.path(), list));
+    EXPECT_NE(list.find("Fraktion(   2)"), std::string::npos);
+    EXPECT_NE(list.find("°C"), std::string::npos);
+    // Graphs: temperatures in the display unit, series per component.
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2));
+    EXPECT_EQ(ws.DiagramType, 202);
+    EXPECT_GT(ws.BatchTMin, 353.0f);
+    EXPECT_EQ(ws.BatchCurveData(1, 50).Y, r.BottomTemperature[50]);
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 1));
+    EXPECT_EQ(ws.DiagramType, 201);
+    EXPECT_EQ(ws.BatchCurveData(0, 7).X, r.ResultTime[7]);
+    EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3));
+}
+
+// A hand-made result file: 1000 steps print "***" as step number, the count
+// field of more than 9999 steps "****".
+std::string ResultFile(int rows, const std::string& count, bool final) {
+    std::string t = "\r\n  title\r\n$T\r\n   2," + count + "\r\n";
+    for (int k = 1; k <= rows; ++k) {
+        t += k > 999 ? "***" : common::FormatI(k, 3);
+        const double time = 0.01 * k;
+        for (double v : {time, 0.6, 0.4, 0.6, 0.4, 0.3, 0.7, 80.5, 95.0, 1.0, 2.0, 0.0})
+            t += ", " + common::FormatE(v, 13, 6);
+        t += "\r\n";
+    }
+    if (final) t += "\r\n        E N D E R G E B N I S\r\n";
+    return t;
+}
+
+TEST(BatchResult, RowsByPositionAndFinalBlockRequired) {
+    WorkbenchState ws = BenzeneToluene();
+    ws.BatchResiduePercent = 10;
+    wbtest::TempDir dir;
+    wbcore::BatchResults r;
+    EXPECT_FALSE(wbcore::ReadBatchResultTable(ws, dir.path(), r));  // no file
+    { std::ofstream(dir.path() / "from_batch.dat") << ResultFile(1002, "1002", true); }
+    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    EXPECT_EQ(r.Rows, 1002);
+    EXPECT_NEAR(r.ResultTime[1002], 0.9 * 10.02, 1e-3);
+    EXPECT_FLOAT_EQ(r.BottomComposition(1, 1002), 0.7f);
+    { std::ofstream(dir.path() / "from_batch.dat") << ResultFile(5, "****", true); }
+    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    EXPECT_EQ(r.Rows, 5);
+    // A time of 5 h with 10 % residue is stored at 4.5 h.
+    EXPECT_NEAR(r.ResultTime[5], 0.045, 1e-6);
+    { std::ofstream(dir.path() / "from_batch.dat") << ResultFile(5, "   5", false); }
+    EXPECT_FALSE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    { std::ofstream(dir.path() / "from_batch.dat") << ResultFile(4, "   5", true); }
+    EXPECT_FALSE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+}
+
+TEST(BatchGraph, MassFractionsAndTemperatureRange) {
+    WorkbenchState ws = BenzeneToluene();
+    ws.thermo.mix.MolarMass[1] = 18, ws.thermo.mix.MolarMass[2] = 46;
+    wbcore::BatchResults r;
+    r.Rows = 2;
+    r.ResultTime = {0, 1, 2};
+    r.HeadComposition.resize(1, 2);
+    r.HeadComposition(0, 1) = r.HeadComposition(1, 1) = 0.5f;
+    r.HeadTemperature = {0, 78, 80};
+    r.BottomTemperature = {0, 80, 100};
+    ws.CompositionBasis = 1;
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 0));
+    EXPECT_NEAR(ws.BatchCurveData(0, 1).Y, 0.281, 1e-3);
+    EXPECT_NEAR(ws.BatchCurveData(1, 1).Y, 0.719, 1e-3);
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2));
+    EXPECT_FLOAT_EQ(ws.BatchTMin, 78);
+    EXPECT_FLOAT_EQ(ws.BatchTMax, 100);
+    ws.TOutOffset = 0;
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2));
+    EXPECT_FLOAT_EQ(ws.BatchTMin, 351.15f);
+    EXPECT_FLOAT_EQ(ws.BatchTMax, 373.15f);
+}
+
+TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
+    WorkbenchState ws;
+    ws.thermo.mix.NumComponents = 3;
+    ws.thermo.mix.ComponentInfo.resize(4);
+    ws.thermo.mix.MolarMass = {0, 78.11f, 92.14f, 106.17f};
+    ws.thermo.mix.ComponentInfo[1].Name = "Benzol";
+    ws.TOutOffset = 273.15;
+    const auto h = wbcore::DistProtocolHeaders(ws, wbcore::ProtocolMode::Batch, 2);
+    ASSERT_EQ(h.size(), 22u);
+    EXPECT_EQ(h[6], "t(B)/°C,beg(1)");
+    EXPECT_EQ(h[7], " t(T)/°C,beg(1)");
+    EXPECT_EQ(h[21], "x(3, 2)");
+    ws.DistLogRecordLength = 21;
+    ws.ResultRecord.assign(22, 0.0f);
+    ws.ResultRecord[0] = 2;
+    ws.ResultRecord[1] = 2.5f;
+    wbcore::TakeProtocolRow(ws);
+    ws.ResultRecord[1] = 3;
+    wbcore::TakeProtocolRow(ws);
+    EXPECT_EQ(ws.LogRowCount, 2);
+    ws.DecimalComma = wbcore::kTrue;
+    ws.ListSeparator = ";";
+    auto l = wbcore::DistProtocolLines(ws, wbcore::ProtocolMode::Batch, 2, "12-12-2026, 18:00:00");
+    EXPECT_EQ(l[1], "Batch distillation with 2 distillate fractions");
+    EXPECT_EQ(l.back().substr(0, 8), "2;3;0;0;");
+    EXPECT_EQ(l[l.size() - 2].substr(0, 10), "1;2,5;0;0;");
+    EXPECT_EQ(l[l.size() - 3].back(), ';');
+    EXPECT_EQ(l[13].substr(0, 49), "1;Benzol                                  ;78,11");
+    // A comma separator keeps decimal points.
+    ws.ListSeparator = ",";
+    l = wbcore::DistProtocolLines(ws, wbcore::ProtocolMode::Batch, 2, "x");
+    EXPECT_EQ(l[l.size() - 2].substr(0, 10), "1,2.5,0,0,");
+}
+
+TEST(DistProtocol, McCabeThieleHeadersNameMoleFractions) {
+    WorkbenchState ws;
+    ws.thermo.mix.NumComponents = 2;
+    ws.CompositionBasis = 1;
+    ws.TOutOffset = 0;
+    const auto h = wbcore::DistProtocolHeaders(ws, wbcore::ProtocolMode::McCabeThiele, 0);
+    ASSERT_EQ(h.size(), 11u);
+    EXPECT_EQ(h[3], "x(1),F");
+    EXPECT_EQ(h[8], "x(2),T");
+    EXPECT_EQ(h[10], " T(T)/K");
+}
+
+}  // namespace

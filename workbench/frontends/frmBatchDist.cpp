@@ -1,0 +1,464 @@
+#include "frmBatchDist.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "common/numformat.h"
+#include "frontends.h"
+#include "platform/mdi/busycursor.h"
+#include "platform/process/externalprogram.h"
+#include "shell/appstate.h"
+#include "shell/shellwindows.h"
+#include "wbcore/fitexchange.h"
+#include "wbcore/helpers.h"
+#include "wbcore/workbench_state.h"
+#include "wbcore/workfolder.h"
+
+namespace wb {
+
+namespace {
+
+constexpr int Px(int twips) { return twips / 15; }
+
+QString Plain(double v) {
+    return QString::fromStdString(common::PlainNumber(v, common::kSingleDigits));
+}
+double Read(const QLineEdit* e) { return common::LeadingNumber(e->text().toStdString()); }
+int ReadInt(const QLineEdit* e) {
+    std::int16_t v = 0;
+    common::RoundToInt16(Read(e), v);
+    return v;
+}
+float ReadSingle(const QLineEdit* e) {
+    float v = 0;
+    common::RoundToSingle(Read(e), v);
+    return v;
+}
+
+void Refuse(const std::string& text) {
+    UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", text);
+}
+
+QLabel* Label(QWidget* parent, const char* text, int x, int y, int w) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setGeometry(x, y, w, 18);
+    return l;
+}
+
+}  // namespace
+
+frmBatchDist::frmBatchDist(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmBatchDist");
+    setWindowTitle(QStringLiteral("  Batch-Destillation"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    build();
+    Form_Load();
+}
+
+frmBatchDist::~frmBatchDist() = default;
+
+void frmBatchDist::build() {
+    const int w = Px(3912);
+    SSTab1_ = new QTabWidget(this);
+    SSTab1_->setGeometry(4, 4, w - 8, 196);
+    SSTab1_->setUsesScrollButtons(false);
+    QFont tabFont = SSTab1_->tabBar()->font();
+    tabFont.setPointSize(7);
+    SSTab1_->tabBar()->setFont(tabFont);
+    // Column parameters.
+    auto* tab0 = new QWidget;
+    const char* kol[6][2] = {{"theoretische Bodenzahl        (1 ... 100)", ""},
+                             {"Druckverlust je Boden", "kPa"},
+                             {"Rücklaufverhältnis", ""},
+                             {"Destillationsdauer   (optional)", "h"},
+                             {"in Sumpfblase verbleiben", "%"},
+                             {"Zahl der Kopffraktionen (optionale Angabe)", ""}};
+    for (int i = 0; i < 6; ++i) {
+        auto* l = Label(tab0, kol[i][0], 4, 6 + 27 * i, 150);
+        l->setWordWrap(true);
+        l->setFixedHeight(26);
+        txtKol_[i] = new QLineEdit(tab0);
+        txtKol_[i]->setObjectName(QStringLiteral("txtKol(%1)").arg(i));
+        txtKol_[i]->setGeometry(158, 6 + 27 * i, 60, 21);
+        txtKol_[i]->installEventFilter(this);
+        if (i >= 3) txtKol_[i]->setToolTip(QStringLiteral(" Eingabe 0 ist erlaubt "));
+        Label(tab0, kol[i][1], 222, 8 + 27 * i, 30);
+        connect(txtKol_[i], &QLineEdit::textChanged, this, [this, i] {
+            if (!loading_) txtKol_Change(i);
+        });
+    }
+    SSTab1_->addTab(tab0, QStringLiteral("Kolonnenparam."));
+    // Still-pot filling.
+    auto* tab1 = new QWidget;
+    auto* l = Label(tab1,
+                    "Eingabe von Menge und Zusammensetzung der Destillations- "
+                    "blasenfüllung bei Versuchsbeginn",
+                    6, 10, w - 24);
+    l->setWordWrap(true);
+    l->setFixedHeight(48);
+    cmdBlaseninhalt_ = new QPushButton(QStringLiteral("Eingeben / Sichten"), tab1);
+    cmdBlaseninhalt_->setObjectName("cmdBlaseninhalt");
+    cmdBlaseninhalt_->setGeometry(60, 70, 130, 26);
+    connect(cmdBlaseninhalt_, &QPushButton::clicked, this, &frmBatchDist::cmdBlaseninhalt_Click);
+    SSTab1_->addTab(tab1, QStringLiteral("Blaseninhalt"));
+    // Calculation parameters.
+    auto* tab2 = new QWidget;
+    const char* cp[4][2] = {{"max. Iterationszahl", ""},
+                            {"Abbruchschranke", ""},
+                            {"Schätzung Kopftemperatur", "° C"},
+                            {"Schätzung Sumpftemperatur", "° C"}};
+    for (int i = 0; i < 4; ++i) {
+        Label(tab2, cp[i][0], 4, 10 + 30 * i, 150);
+        txtCalcPar_[i] = new QLineEdit(tab2);
+        txtCalcPar_[i]->setObjectName(QStringLiteral("txtCalcPar(%1)").arg(i));
+        txtCalcPar_[i]->setGeometry(158, 8 + 30 * i, 60, 21);
+        txtCalcPar_[i]->installEventFilter(this);
+        Label(tab2, cp[i][1], 222, 10 + 30 * i, 30);
+        connect(txtCalcPar_[i], &QLineEdit::textChanged, this, [this, i] {
+            if (!loading_) txtCalcPar_Change(i);
+        });
+    }
+    SSTab1_->addTab(tab2, QStringLiteral("Rechenparameter"));
+
+    auto* lblStep = Label(this, "Zahl der zu berechnenden Zeitschritte (100 ... 300)", 6, 204, 180);
+    lblStep->setWordWrap(true);
+    lblStep->setFixedHeight(30);
+    txtNStep_ = new QLineEdit(this);
+    txtNStep_->setObjectName("txtNStep");
+    txtNStep_->setMaxLength(4);
+    txtNStep_->setToolTip(QStringLiteral(" = Zahl der Grafikpunkte "));
+    txtNStep_->setGeometry(192, 208, 50, 21);
+    txtNStep_->installEventFilter(this);
+    cmdCalc_ = new QPushButton(QStringLiteral("Berechnen"), this);
+    cmdCalc_->setObjectName("cmdCalc");
+    cmdCalc_->setGeometry(6, 240, 84, 26);
+    cmdClose_ = new QPushButton(QStringLiteral("Batch-Destill. abschließen"), this);
+    cmdClose_->setObjectName("cmdClose");
+    cmdClose_->setGeometry(94, 240, w - 100, 26);
+    connect(cmdCalc_, &QPushButton::clicked, this, &frmBatchDist::cmdCalc_Click);
+    connect(cmdClose_, &QPushButton::clicked, this, &frmBatchDist::cmdClose_Click);
+
+    // Result area below 4500 twips.
+    fraBatchGraph_ = new QGroupBox(QStringLiteral(" Diagramm "), this);
+    fraBatchGraph_->setGeometry(4, Px(4500 - 300) - 8, w - 8, Px(1700));
+    const char* opts[3] = {"Kopf-Zusammensetzung vs. Zeit", "Sumpf-Zusammensetzung vs. Zeit",
+                           "Kopf- und Sumpftemperatur vs. Zeit"};
+    for (int i = 0; i < 3; ++i) {
+        OptBatchGraph_[i] = new QRadioButton(QString::fromUtf8(opts[i]), fraBatchGraph_);
+        OptBatchGraph_[i]->setObjectName(QStringLiteral("OptBatchGraph(%1)").arg(i));
+        OptBatchGraph_[i]->setGeometry(8, 18 + 19 * i, w - 30, 18);
+        connect(OptBatchGraph_[i], &QRadioButton::clicked, this,
+                [this, i] { OptBatchGraph_Click(i); });
+    }
+    chkNewGraph_ = new QCheckBox(QStringLiteral("vorheriges Diagr. löschen"), fraBatchGraph_);
+    chkNewGraph_->setGeometry(8, 78, 168, 18);
+    connect(chkNewGraph_, &QCheckBox::clicked, this, &frmBatchDist::chkNewGraph_Click);
+    cmdBatchGraph_ = new QPushButton(QStringLiteral("Zeichnen"), fraBatchGraph_);
+    cmdBatchGraph_->setObjectName("cmdBatchGraph");
+    cmdBatchGraph_->setGeometry(w - 84, 76, 70, 24);
+    connect(cmdBatchGraph_, &QPushButton::clicked, this, &frmBatchDist::cmdBatchGraph_Click);
+
+    fraFracList_ = new QGroupBox(QStringLiteral("Destillat-Fraktionen"), this);
+    cmdFracList_ = new QPushButton(QStringLiteral("Liste anzeigen"), fraFracList_);
+    cmdFracList_->setObjectName("cmdFracList");
+    cmdFracList_->setGeometry(8, 18, 110, 24);
+    connect(cmdFracList_, &QPushButton::clicked, this, &frmBatchDist::cmdFracList_Click);
+    cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"), this);
+    connect(cmdHelp_, &QPushButton::clicked, this, &frmBatchDist::cmdHelp_Click);
+    cmdProtokoll_ = new QPushButton(QStringLiteral("protokollieren"), this);
+    cmdProtokoll_->setObjectName("cmdProtokoll");
+    cmdProtokoll_->setToolTip(QString::fromUtf8(
+        " Excel-kompatible Ergebnisprotokollierung; Klick für mehr Informationen "));
+    connect(cmdProtokoll_, &QPushButton::clicked, this, &frmBatchDist::cmdProtokoll_Click);
+    setFixedWidth(w);
+}
+
+void frmBatchDist::setHeightTwips(int tw) {
+    heightTw_ = tw;
+    // The form height counts the tool window's title bar (about 300 twips).
+    setFixedHeight(Px(tw - 300));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+}
+
+int frmBatchDist::HeightTwips() const { return heightTw_; }
+bool frmBatchDist::ResultAreaShown() const { return heightTw_ > 4500; }
+
+void frmBatchDist::setBox(QLineEdit* e, const QString& text) {
+    if (e->text() != text) e->setText(text);
+}
+
+void frmBatchDist::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
+    firstRunPending_ = true;
+    ws.BatchRowCount = 0;
+    clearPreviousGraph_ = true;
+    chkNewGraph_->setChecked(true);
+    if (ws.BatchGraphKind >= 0 && ws.BatchGraphKind <= 2)
+        OptBatchGraph_[ws.BatchGraphKind]->setChecked(true);
+    SSTab1_->setCurrentIndex(0);
+    setHeightTwips(4500);
+    wbcore::ApplyBatchDefaults(ws);
+    wbcore::BatchTemperatureEstimates(ws, vars_);
+    loading_ = true;
+    setBox(txtKol_[0], Plain(ws.BatchStageCount));
+    setBox(txtKol_[1], Plain(ws.BatchPressureDrop));
+    setBox(txtKol_[2], Plain(ws.BatchRefluxRatio));
+    setBox(txtKol_[3], Plain(ws.BatchDuration));
+    setBox(txtKol_[4], Plain(ws.BatchResiduePercent));
+    setBox(txtCalcPar_[0], Plain(ws.BatchMaxIterations));
+    setBox(txtCalcPar_[1], Plain(ws.BatchTolerance));
+    setBox(txtCalcPar_[2], Plain(vars_.HeadTEstimate));
+    setBox(txtCalcPar_[3], Plain(vars_.BottomTEstimate));
+    setBox(txtNStep_, Plain(ws.BatchTimeSteps));
+    loading_ = false;
+    // The fraction box sizes the protocol.
+    setBox(txtKol_[5], Plain(ws.BatchFractionCount));
+    cmdProtokoll_->setEnabled(false);
+    fraFracList_->setVisible(false);
+    if (Hooks().ShowCalcInput) Hooks().ShowCalcInput();
+}
+
+void frmBatchDist::txtKol_Change(int index) {
+    setHeightTwips(4500);
+    if (index != 5) return;
+    wbcore::WorkbenchState& ws = WS();
+    const int n = ws.thermo.mix.NumComponents;
+    const int newCount = ReadInt(txtKol_[5]);
+    // Closing the protocol writes the rows collected for the old layout
+    // before they are dropped.
+    if (Hooks().UnloadDistProtokoll) Hooks().UnloadDistProtokoll();
+    ws.BatchFractionCount = newCount;
+    ws.DistLogRecordLength = n + (n + 5) * newCount + 2;
+    ws.LogTable.resize(ws.DistLogRecordLength, 1);
+    ws.LogRowCount = 0;
+}
+
+void frmBatchDist::txtCalcPar_Change(int) { setHeightTwips(4500); }
+
+bool frmBatchDist::eventFilter(QObject* obj, QEvent* ev) {
+    auto* e = qobject_cast<QLineEdit*>(obj);
+    if (!e) return false;
+    if (ev->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(ev);
+    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste)) return false;
+    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home ||
+        k->key() == Qt::Key_End || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+        k->key() == Qt::Key_Escape)
+        return false;
+    int code = 0;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        code = 13;
+    else if (k->key() == Qt::Key_Backspace)
+        code = 8;
+    else if (k->key() == Qt::Key_Delete)
+        code = 127;
+    else if (!k->text().isEmpty())
+        code = k->text().at(0).unicode();
+    if (!wbcore::FilterNumericKey(code)) return true;
+    if (code == 13) {
+        for (int i = 0; i < 6; ++i)
+            if (txtKol_[i] == e) txtKol_[(i + 1) % 6]->setFocus();
+        for (int i = 0; i < 4; ++i)
+            if (txtCalcPar_[i] == e) txtCalcPar_[(i + 1) % 4]->setFocus();
+        return true;
+    }
+    if (code == '.' && k->text() == ",") {
+        e->insert(QStringLiteral("."));
+        return true;
+    }
+    return false;
+}
+
+bool frmBatchDist::schreib_to_Batch() {
+    wbcore::WorkbenchState& ws = WS();
+    const std::filesystem::path work = wbcore::WorkFolder(ws);
+    wbcore::EnsureWorkFolder(work);
+    std::string error;
+    if (wbcore::schreib_to_Batch(ws, vars_, work, error)) return true;
+    UI().ShowMessage(wbcore::MsgIcon::Critical, "File TO_BATCH.DAT", error);
+    return false;
+}
+
+void frmBatchDist::cmdCalc_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    auto& mix = ws.thermo.mix;
+    const int n = mix.NumComponents;
+    const std::string program = platform::ProgramFile(ws.thermo.models.ProgramDir, "ostrelbatch");
+    if (program.empty()) {
+        Refuse("... Berechnungsmodul OSTRELBATCH.EXE nicht gefunden");
+        return;
+    }
+    double sum = 0;
+    for (int i = 1; i <= n && i < static_cast<int>(mix.FeedAmounts.size()); ++i)
+        sum += mix.FeedAmounts[i];
+    if (!(sum > 0)) {
+        Refuse("noch keine Angaben zur Füllung der Destillationsblase");
+        SSTab1_->setCurrentIndex(1);
+        if (Hooks().ShowCalcInput) Hooks().ShowCalcInput();
+        return;
+    }
+    ws.BatchMaxIterations = ReadSingle(txtCalcPar_[0]);
+    ws.BatchTolerance = ReadSingle(txtCalcPar_[1]);
+    if (ws.BatchTolerance <= 0) ws.BatchTolerance = 1e-5f;
+    vars_.HeadTEstimate = ReadSingle(txtCalcPar_[2]);
+    vars_.BottomTEstimate = ReadSingle(txtCalcPar_[3]);
+    ws.BatchStageCount = ReadInt(txtKol_[0]);
+    if (ws.BatchStageCount < 1 || ws.BatchStageCount > 100) {
+        Refuse("die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen");
+        SSTab1_->setCurrentIndex(0);
+        return;
+    }
+    ws.BatchPressureDrop = ReadSingle(txtKol_[1]);
+    ws.BatchRefluxRatio = ReadSingle(txtKol_[2]);
+    if (ws.BatchRefluxRatio <= 0) {
+        Refuse("noch kein Rücklaufverhältnis angegeben");
+        SSTab1_->setCurrentIndex(0);
+        return;
+    }
+    ws.BatchDuration = ReadSingle(txtKol_[3]);
+    ws.BatchResiduePercent = ReadInt(txtKol_[4]);
+    if (ws.BatchResiduePercent < 1 || ws.BatchResiduePercent > 99) {
+        Refuse("Restgehalt muss zwischen 1 und 99 % liegen");
+        return;
+    }
+    ws.BatchFractionCount = ReadInt(txtKol_[5]);
+    fraFracList_->setVisible(ws.BatchFractionCount != 0);
+    const int fracTw = ws.BatchFractionCount != 0 ? 732 : 0;
+    ws.DistLogRecordLength = n + (n + 5) * ws.BatchFractionCount + 2;
+    ws.ResultRecord.assign(static_cast<std::size_t>(ws.DistLogRecordLength) + 1, 0.0f);
+    ws.BatchTimeSteps = ReadInt(txtNStep_);
+    if (ws.BatchTimeSteps < 1 || ws.BatchTimeSteps > wbcore::kMaxBatchTimeSteps) {
+        // The simulator's result file holds at most 9999 steps.
+        Refuse("die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen");
+        return;
+    }
+    if (ws.BatchTimeSteps < 100)
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
+                         "geringere Schrittzahl bedeutet ungenauere Berechnung");
+    if (ws.BatchTimeSteps > 300)
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
+                         "hohe Schrittzahl bedeutet hohe Rechenzeit");
+    if (clearPreviousGraph_ && Hooks().UnloadGraph2D) Hooks().UnloadGraph2D();
+
+    // Never a run on an old input.
+    if (!schreib_to_Batch()) return;
+    const std::filesystem::path work = wbcore::WorkFolder(ws);
+    platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
+    wbcore::RemoveFileNoCase(work, "FROM_BATCH.DAT");
+    const platform::RunResult run = platform::RunAndWait(program, work.string(), -1);
+    platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
+    if (run.status != platform::RunStatus::Finished) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",
+                         "... bei Ausführung von OSTRELBATCH.EXE");
+        return;
+    }
+    ws.ResultRecord[0] = static_cast<float>(ws.BatchFractionCount);
+    wbcore::BatchResults r;
+    if (!wbcore::ReadBatchResultTable(ws, work, r)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
+                         "... beim Lesen von from_batch.dat");
+        ws.BatchRowCount = 0;
+    } else {
+        results_ = std::move(r);
+        ws.BatchRowCount = results_.Rows;
+        ws.BatchCurveData.resize(std::max(n - 1, 1), ws.BatchRowCount);
+        const int graphBottom = fraBatchGraph_->geometry().bottom();
+        fraFracList_->setGeometry(4, graphBottom + 4, width() - 8, Px(732) - 4);
+        setHeightTwips(1700 + fracTw + 5300);
+        const int top = (fracTw ? fraFracList_->geometry().bottom() : graphBottom) + 8;
+        cmdHelp_->setGeometry(6, top, 80, 24);
+        cmdProtokoll_->setGeometry(width() - 120, top, 112, 24);
+    }
+    ws.ResultRecord[1] = ws.BatchRefluxRatio;
+    ws.ResultRecord[2] = static_cast<float>(ws.BatchStageCount);
+    for (int i = 1; i <= n; ++i) ws.ResultRecord[i + 2] = mix.FeedAmounts[i];
+    if (ws.BatchFractionCount > 0 && ws.BatchRowCount > 0) wbcore::ReadBatchFractions(ws, work);
+    if (firstRunPending_) {
+        cmdProtokoll_->setEnabled(true);
+        firstRunPending_ = false;
+    }
+}
+
+void frmBatchDist::cmdBatchGraph_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (clearPreviousGraph_ && Hooks().UnloadGraph2D) Hooks().UnloadGraph2D();
+    if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind)) return;
+    if (Hooks().ShowDiagram2D) Hooks().ShowDiagram2D(ws.DiagramType);
+    if (Hooks().PressBatchDist) Hooks().PressBatchDist();
+    setFocus();
+}
+
+void frmBatchDist::OptBatchGraph_Click(int index) { WS().BatchGraphKind = index; }
+void frmBatchDist::chkNewGraph_Click(bool checked) { clearPreviousGraph_ = checked; }
+
+void frmBatchDist::cmdFracList_Click() {
+    std::string text;
+    const bool ok = wbcore::ReadBatchFractionList(wbcore::WorkFolder(WS()), text);
+    if (ok) {
+        if (Hooks().ShowFracText) Hooks().ShowFracText(QString::fromStdString(text));
+    } else {
+        if (Hooks().ShowFracText) Hooks().ShowFracText(QString());
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
+                         "... beim Versuch, die Fraktionsliste zu lesen (from_batch.dat)");
+    }
+}
+
+void frmBatchDist::cmdBlaseninhalt_Click() {
+    if (Hooks().ShowCalcInput) Hooks().ShowCalcInput();
+}
+
+void frmBatchDist::cmdProtokoll_Click() {
+    cmdProtokoll_->setEnabled(false);
+    if (Hooks().ShowDistProtokoll) Hooks().ShowDistProtokoll();
+}
+
+void frmBatchDist::cmdHelp_Click() { ShowHelpContext(this, 40082); }
+
+void frmBatchDist::cmdClose_Click() {
+    if (Hooks().UnloadGraph2D) Hooks().UnloadGraph2D();
+    if (Hooks().UnloadFracText) Hooks().UnloadFracText();
+    if (Hooks().UnloadCalcInput) Hooks().UnloadCalcInput();
+    WS().DistillationMode = wbcore::kFalse;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmBatchDist::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Top right corner of the workspace, as a tool window without min/max.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (placed_ || !sub) return;
+    placed_ = true;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    if (QWidget* area = sub->parentWidget())
+        sub->move(std::max(0, area->width() - sub->width() - Px(320)), 0);
+}
+
+void frmBatchDist::closeEvent(QCloseEvent* e) {
+    WS().DistillationMode = wbcore::kFalse;
+    if (Hooks().UnloadDistProtokoll) Hooks().UnloadDistProtokoll();
+    e->accept();
+}
+
+}  // namespace wb

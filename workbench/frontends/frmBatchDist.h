@@ -1,0 +1,87 @@
+#pragma once
+// The batch distillation window: column data, still-pot filling and
+// calculation parameters; "Berechnen" writes "TO_BATCH.DAT", runs OSTRELBATCH
+// and reads "FROM_BATCH.DAT"; the result area draws the graphs, lists the
+// distillate fractions and opens the protocol.
+#include <QWidget>
+#include <array>
+
+#include "wbcore/batchexchange.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace wb {
+
+class frmBatchDist : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmBatchDist(QWidget* parent = nullptr);
+    ~frmBatchDist() override;
+
+    void Form_Load();
+    void cmdCalc_Click();
+    void cmdClose_Click();
+    void cmdBlaseninhalt_Click();
+    void cmdProtokoll_Click();
+    void cmdBatchGraph_Click();
+    void OptBatchGraph_Click(int index);
+    void chkNewGraph_Click(bool checked);
+    void cmdFracList_Click();
+    void cmdHelp_Click();
+    void txtKol_Change(int index);
+    void txtCalcPar_Change(int index);
+
+    // Writes "TO_BATCH.DAT" into the work folder; false after a reported failure.
+    bool schreib_to_Batch();
+
+    const wbcore::BatchResults& Results() const { return results_; }
+    const wbcore::BatchWindowVars& Vars() const { return vars_; }
+    bool ResultAreaShown() const;
+    // Height in twips (4500 collapsed).
+    int HeightTwips() const;
+    QPushButton* ProtocolButton() const { return cmdProtokoll_; }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void build();
+    void setHeightTwips(int tw);
+    void setBox(QLineEdit* e, const QString& text);
+
+    bool firstRunPending_ = true;
+    bool clearPreviousGraph_ = true;
+    bool loading_ = false;
+    bool placed_ = false;
+    int heightTw_ = 4500;
+    wbcore::BatchWindowVars vars_;
+    wbcore::BatchResults results_;
+
+    QTabWidget* SSTab1_;
+    std::array<QLineEdit*, 6> txtKol_;
+    std::array<QLineEdit*, 4> txtCalcPar_;
+    QLineEdit* txtNStep_;
+    QPushButton* cmdBlaseninhalt_;
+    QPushButton* cmdCalc_;
+    QPushButton* cmdClose_;
+    QGroupBox* fraBatchGraph_;
+    std::array<QRadioButton*, 3> OptBatchGraph_;
+    QCheckBox* chkNewGraph_;
+    QPushButton* cmdBatchGraph_;
+    QGroupBox* fraFracList_;
+    QPushButton* cmdFracList_;
+    QPushButton* cmdHelp_;
+    QPushButton* cmdProtokoll_;
+};
+
+}  // namespace wb

@@ -1,0 +1,193 @@
+#include "frmDistProtokoll.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShowEvent>
+#include <cmath>
+#include <fstream>
+
+#include "common/textfile.h"
+#include "platform/mdi/busycursor.h"
+#include "shell/appstate.h"
+#include "wbcore/calendar.h"
+#include "wbcore/resultlog.h"
+#include "wbcore/workbench_state.h"
+#include "wbcore/workfolder.h"
+
+namespace wb {
+
+std::function<QWidget*(const QString&)>& frmDistProtokoll::FormLookup() {
+    static std::function<QWidget*(const QString&)> f;
+    return f;
+}
+
+frmDistProtokoll::frmDistProtokoll(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmDistProtokoll");
+    setWindowTitle(QStringLiteral("  Ergebnis-Protokoll schreiben"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    auto* fra =
+        new QGroupBox(QStringLiteral("... als Excel-lesbares File und in Clipboard "), this);
+    QFont bold = fra->font();
+    bold.setBold(true);
+    fra->setFont(bold);
+    fra->setGeometry(4, 4, 282, 150);
+    QFont normal = fra->font();
+    normal.setBold(false);
+    auto* l1 = new QLabel(QStringLiteral("File geöffnet:"), fra);
+    l1->setFont(normal);
+    l1->setGeometry(8, 20, 84, 18);
+    lblProtText2_ = new QLabel(fra);
+    lblProtText2_->setObjectName("lblProtText2");
+    lblProtText2_->setFont(normal);
+    lblProtText2_->setGeometry(96, 20, 150, 18);
+    cmdProtokoll_ = new QPushButton(QStringLiteral("Ergebnis protokollieren"), fra);
+    cmdProtokoll_->setObjectName("cmdProtokoll");
+    cmdProtokoll_->setFont(normal);
+    cmdProtokoll_->setToolTip(QStringLiteral(" akt. Daten protokollieren "));
+    cmdProtokoll_->setGeometry(8, 42, 266, 24);
+    cmdOpenNew_ = new QPushButton(fra);
+    cmdOpenNew_->setObjectName("cmdOpenNew");
+    cmdOpenNew_->setFont(normal);
+    cmdOpenNew_->setToolTip(
+        QStringLiteral(" Clipboard-Formatierung Excel-kompatibel, Achtung: alter Clipboard-Inhalt "
+                       "wird gelöscht "));
+    cmdOpenNew_->setGeometry(8, 70, 266, 38);
+    auto* l2 = new QLabel(QStringLiteral("Trennzeichen für CSV-Datei"), fra);
+    l2->setFont(normal);
+    l2->setGeometry(8, 116, 164, 18);
+    cmbSep_ = new QComboBox(fra);
+    cmbSep_->setObjectName("cmbSep");
+    cmbSep_->setFont(normal);
+    cmbSep_->setToolTip(QStringLiteral(" Semikolon empfohlen "));
+    cmbSep_->setGeometry(176, 114, 98, 22);
+    connect(cmdProtokoll_, &QPushButton::clicked, this, &frmDistProtokoll::cmdProtokoll_Click);
+    connect(cmdOpenNew_, &QPushButton::clicked, this, &frmDistProtokoll::cmdOpenNew_Click);
+    connect(cmbSep_, qOverload<int>(&QComboBox::activated), this, &frmDistProtokoll::cmbSep_Click);
+    setFixedSize(290, 160);
+    Form_Load();
+}
+
+QString frmDistProtokoll::FileLabel() const { return lblProtText2_->text(); }
+bool frmDistProtokoll::OpenNewEnabled() const { return cmdOpenNew_->isEnabled(); }
+
+void frmDistProtokoll::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
+    cmdOpenNew_->setText(
+        QStringLiteral("schließen / neues File öffnen\nund Protokoll in Clipboard"));
+    lblProtText2_->setText(QString::fromStdString(common::Latin1ToUtf8(ws.LogFileName)));
+    ws.LogFileOpen = wbcore::kFalse;
+    cmdOpenNew_->setEnabled(false);
+    ws.ListSeparator = ";";
+    ws.LogRowCount = 0;
+    cmbSep_->clear();
+    cmbSep_->addItems(
+        {QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Tab")});
+    cmbSep_->setCurrentIndex(0);
+    cmbSep_Click(0);
+    const int n = ws.thermo.mix.NumComponents;
+    auto& lookup = FormLookup();
+    if (lookup && (owner_ = lookup(QStringLiteral("frmThieleMcCabe")))) {
+        mode_ = wbcore::ProtocolMode::McCabeThiele;
+        ws.DistLogRecordLength = 3 * n + 4;
+    } else if (lookup && (owner_ = lookup(QStringLiteral("frmBatchDist")))) {
+        mode_ = wbcore::ProtocolMode::Batch;
+        headerFractionCount_ =
+            ws.ResultRecord.empty() ? 0 : static_cast<int>(std::lround(ws.ResultRecord[0]));
+    }
+}
+
+void frmDistProtokoll::cmbSep_Click(int index) {
+    WS().ListSeparator = index == 1 ? "," : index == 2 ? "\t" : ";";
+}
+
+void frmDistProtokoll::cmdProtokoll_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    // A row of another fraction count than the header's would not fit it.
+    if (mode_ == wbcore::ProtocolMode::Batch &&
+        static_cast<int>(ws.ResultRecord.size()) <= ws.DistLogRecordLength) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Die Zahl der Kopffraktionen wurde geändert.\r\n"
+                         "Berechnen Sie die Destillation erneut.");
+        return;
+    }
+    if (ws.ListSeparator == "," && ws.DecimalComma != 0)
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
+                         "Bei Computereinstellung \"Deutschland\" (Dezimalzeichen Komma)\r\n"
+                         "ist Komma als Dateitrennzeichen nicht sinnvoll; der Clipboard-Inhalt\r\n"
+                         "ist nicht mehr Excel-kompatibel.\r\n"
+                         "Empfehlung: Semikolon");
+    cmdOpenNew_->setEnabled(true);
+    wbcore::TakeProtocolRow(ws);
+}
+
+void frmDistProtokoll::schreibProtFileAndClose() {
+    wbcore::WorkbenchState& ws = WS();
+    platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
+    const wbcore::CalendarDate now = wbcore::Now();
+    const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
+    const bool ok = wbcore::WriteDistProtocolFile(
+        ws, mode_, headerFractionCount_, wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now),
+        file);
+    platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
+    if (!ok)
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
+                         "Das Protokoll konnte nicht geschrieben werden: " + file.string());
+    else
+        ws.LogFileOpen = wbcore::kFalse;
+}
+
+void frmDistProtokoll::cmdOpenNew_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    if (ws.LogRowCount <= 0) return;
+    if (ws.LogFileOpen != 0) schreibProtFileAndClose();
+    if (ws.LogFileOpen != 0) return;  // not written: the rows stay
+    const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
+    std::vector<std::string> lines;
+    common::ReadTextLines(file, lines);
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    const std::string sep = ws.ListSeparator.empty() ? ";" : ws.ListSeparator;
+    for (std::size_t p = 0; (p = text.find(sep, p)) != std::string::npos; p += 1)
+        text.replace(p, sep.size(), "\t");
+    if (QClipboard* cb = QApplication::clipboard()) {
+        cb->clear();
+        cb->setText(QString::fromStdString(common::Latin1ToUtf8(text)));
+    }
+    ws.LogFileName = wbcore::MakeLogFileName(ws, &UI());
+    ws.LogFileOpen = wbcore::kFalse;
+    ws.LogRowCount = 0;
+    cmdOpenNew_->setEnabled(false);
+    lblProtText2_->setText(QString::fromStdString(common::Latin1ToUtf8(ws.LogFileName)));
+}
+
+void frmDistProtokoll::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Directly below the owner.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (placed_ || !sub || !owner_) return;
+    placed_ = true;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    QWidget* ownerFrame = owner_;
+    if (auto* os = qobject_cast<QMdiSubWindow*>(owner_->parentWidget())) ownerFrame = os;
+    sub->move(ownerFrame->x(), ownerFrame->y() + ownerFrame->height());
+}
+
+void frmDistProtokoll::closeEvent(QCloseEvent* e) {
+    if (cmdOpenNew_->isEnabled()) cmdOpenNew_Click();
+    if (owner_)
+        if (auto* b = owner_->findChild<QPushButton*>(QStringLiteral("cmdProtokoll")))
+            b->setEnabled(true);
+    e->accept();
+}
+
+}  // namespace wb

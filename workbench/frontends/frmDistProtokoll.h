@@ -1,0 +1,53 @@
+#pragma once
+// The distillation protocol: collects result rows of the McCabe-Thiele or
+// batch window and writes them as a CSV file, which then goes to the
+// clipboard with tabs as separators.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "wbcore/batchexchange.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace wb {
+
+class frmDistProtokoll : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmDistProtokoll(QWidget* parent = nullptr);
+
+    // A loaded window by form name (set by the registration); owners are
+    // "frmThieleMcCabe" and "frmBatchDist".
+    static std::function<QWidget*(const QString&)>& FormLookup();
+
+    void Form_Load();
+    void cmdProtokoll_Click();
+    void cmdOpenNew_Click();
+    void cmbSep_Click(int index);
+    // Writes the protocol file of the collected rows.
+    void schreibProtFileAndClose();
+
+    wbcore::ProtocolMode Mode() const { return mode_; }
+    QString FileLabel() const;
+    bool OpenNewEnabled() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QPointer<QWidget> owner_;
+    wbcore::ProtocolMode mode_ = wbcore::ProtocolMode::None;
+    int headerFractionCount_ = 0;
+    bool placed_ = false;
+    QLabel* lblProtText2_;
+    QPushButton* cmdProtokoll_;
+    QPushButton* cmdOpenNew_;
+    QComboBox* cmbSep_;
+};
+
+}  // namespace wb

@@ -1,0 +1,567 @@
+#include "frmFitting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/numformat.h"
+#include "frontends.h"
+#include "platform/mdi/busycursor.h"
+#include "platform/process/externalprogram.h"
+#include "shell/appstate.h"
+#include "shell/shellwindows.h"
+#include "wbcore/helpers.h"
+#include "wbcore/workbench_state.h"
+#include "wbcore/workfolder.h"
+
+namespace wb {
+
+namespace {
+
+constexpr int Px(int twips) { return twips / 15; }
+
+// Tops of the twelve rows (twips).
+constexpr int kRowTop[12] = {3240, 3480, 3720, 4080, 4320, 4560,
+                             4920, 5160, 5400, 5760, 6000, 6240};
+
+// Dialog frame: the form heights count the title bar.
+constexpr int kTitleBarTw = 450;
+
+QString Plain(double v, int digits) {
+    return QString::fromStdString(common::PlainNumber(v, digits));
+}
+
+}  // namespace
+
+wbcore::FitSettings& frmFitting::Settings() {
+    static wbcore::FitSettings s;
+    return s;
+}
+
+int& frmFitting::FitTimeLimitMs() {
+    static int ms = 50000;
+    return ms;
+}
+
+frmFitting::frmFitting(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmFitting");
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    build();
+    Form_Load();
+}
+
+bool frmFitting::phiPhi() const { return WS().thermo.models.PhiPhiConcept != 0; }
+bool frmFitting::kijLayout() const { return phiPhi() && WS().thermo.models.MixingRuleCode < 5; }
+
+void frmFitting::build() {
+    setFixedWidth(Px(5280));
+    fraConcept_ = new QGroupBox(this);
+    fraConcept_->setGeometry(Px(120), Px(120), Px(3400), Px(852));
+    lblConcept1_ = new QLabel(fraConcept_);
+    lblConcept1_->setGeometry(8, 10, Px(3300), 18);
+    lblConcept2_ = new QLabel(fraConcept_);
+    lblConcept2_->setGeometry(8, 32, Px(3300), 18);
+    fraGrenz_ = new QGroupBox(this);
+    fraGrenz_->setGeometry(Px(3600), Px(120), Px(1572), Px(852));
+    const char* grenz[2] = {"p => 0", "p => oo"};
+    for (int i = 0; i < 2; ++i) {
+        optPGrenzfall_[i] = new QRadioButton(QString::fromUtf8(grenz[i]), fraGrenz_);
+        optPGrenzfall_[i]->setGeometry(8, 6 + 24 * i, Px(1400), 20);
+        connect(optPGrenzfall_[i], &QRadioButton::clicked, this,
+                [this, i] { optPGrenzfall_Click(i); });
+    }
+
+    fraModel_ = new QGroupBox(QStringLiteral("Anpassung an ..."), this);
+    fraModel_->setGeometry(Px(120), Px(960), Px(1860), Px(1230));
+    const char* models[4] = {"WILSON", "NRTL", "UNIQUAC", "REDLICH-KISTER"};
+    for (int i = 0; i < 4; ++i) {
+        OptFitModel_[i] = new QRadioButton(QString::fromUtf8(models[i]), fraModel_);
+        OptFitModel_[i]->setObjectName(QStringLiteral("OptFitModel(%1)").arg(i));
+        OptFitModel_[i]->setGeometry(6, 16 + 16 * i, Px(1800), 17);
+        connect(OptFitModel_[i], &QRadioButton::clicked, this, [this, i] { OptFitModel_Click(i); });
+    }
+    fraArt_ = new QGroupBox(QStringLiteral("Fitting von ..."), this);
+    fraArt_->setGeometry(Px(2040), Px(960), Px(1620), Px(1230));
+    const char* arts[3] = {"T - p -x(L)", " T-p-x(L)-x(V)", "T - x(L) - x(V)"};
+    for (int i = 0; i < 3; ++i) {
+        optFitArt_[i] = new QRadioButton(QString::fromUtf8(arts[i]), fraArt_);
+        optFitArt_[i]->setObjectName(QStringLiteral("optFitArt(%1)").arg(i));
+        optFitArt_[i]->setGeometry(6, 18 + 20 * i, Px(1560), 18);
+        connect(optFitArt_[i], &QRadioButton::clicked, this, [this, i] { optFitArt_Click(i); });
+    }
+    fraSimple_ = new QGroupBox(QStringLiteral("Parameter   "), this);
+    fraSimple_->setGeometry(Px(3720), Px(960), Px(1440), Px(1230));
+    auto* lblT = new QLabel(QStringLiteral("T-abhängig?"), fraSimple_);
+    lblT->setGeometry(6, 18, Px(1380), 16);
+    const char* yn[2] = {"ja", "nein"};
+    for (int i = 0; i < 2; ++i) {
+        optSimple_[i] = new QRadioButton(QString::fromUtf8(yn[i]), fraSimple_);
+        optSimple_[i]->setObjectName(QStringLiteral("optSimple(%1)").arg(i));
+        optSimple_[i]->setGeometry(10, 38 + 18 * i, Px(1200), 17);
+        connect(optSimple_[i], &QRadioButton::clicked, this, [this, i] { optSimple_Click(i); });
+    }
+
+    lblDampf_ = new QLabel(QStringLiteral("Dampfphasenkorrektur:"), this);
+    lblDampf_->setGeometry(Px(120), Px(2280) + 3, Px(2000), 18);
+    DampfKombi_ = new QComboBox(this);
+    DampfKombi_->setObjectName("DampfKombi");
+    DampfKombi_->setGeometry(Px(2160), Px(2280), Px(3000), 21);
+    connect(DampfKombi_, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { DampfKombi_Click(i); });
+
+    lblFormel_ = new QLabel(this);
+    lblFormel_->setGeometry(Px(120), Px(2604), Px(5040), 18);
+    const char* heads[4] = {"Startwert", "Untergrenze", "Obergrenze", "fest"};
+    const int headLeft[4] = {1440, 2640, 3600, 4740};
+    for (int i = 0; i < 4; ++i) {
+        lblHeads_[i] = new QLabel(QString::fromUtf8(heads[i]), this);
+        QFont f = lblHeads_[i]->font();
+        f.setPointSize(7);
+        lblHeads_[i]->setFont(f);
+        lblHeads_[i]->setGeometry(Px(headLeft[i]), Px(3000), Px(960), 16);
+    }
+    for (int p = 0; p < 4; ++p) {
+        ra_[p] = new QLabel(this);
+        ra_[p]->setObjectName(QStringLiteral("ra%1").arg(p + 3));
+        ra_[p]->setGeometry(Px(120), Px(kRowTop[3 * p]) + 2, Px(1000), 16);
+    }
+    const char* coefNames[3] = {"a =", "b =", "c ="};
+    for (int j = 0; j < 12; ++j) {
+        const int top = Px(kRowTop[j]);
+        coef_[j] = new QLabel(QString::fromUtf8(coefNames[j % 3]), this);
+        coef_[j]->setGeometry(Px(1080), top + 2, Px(340), 16);
+        par_[j] = new QLineEdit(this);
+        par_[j]->setObjectName(QStringLiteral("par(%1)").arg(j));
+        par_[j]->setGeometry(Px(1440), top, Px(972), Px(288));
+        par_[j]->installEventFilter(this);
+        for (int b = 0; b < 2; ++b) {
+            QLineEdit* e = new QLineEdit(this);
+            e->setObjectName(QStringLiteral("txtLim(%1)").arg(2 * j + b));
+            e->setGeometry(Px(b == 0 ? 2640 : 3600), top, Px(972), Px(288));
+            e->installEventFilter(this);
+            txtLim_[2 * j + b] = e;
+        }
+        chkPar_[j] = new QCheckBox(this);
+        chkPar_[j]->setObjectName(QStringLiteral("chkPar(%1)").arg(j));
+        chkPar_[j]->setGeometry(Px(4800), top, 20, Px(288));
+        chkPar_[j]->setToolTip(QString::fromUtf8("\"fest\": Parameterwert = Startwert "));
+        connect(chkPar_[j], &QCheckBox::clicked, this,
+                [j](bool on) { Settings().FitFixed[j] = on ? -1 : 0; });
+    }
+    lblUnit_ = new QLabel(this);
+    lblUnit_->setObjectName("lblUnit");
+    lblResult_ = new QLabel(this);
+    lblResult_->setObjectName("lblResult");
+    cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"), this);
+    cmdStart_ = new QPushButton(QStringLiteral("Start Fitting"), this);
+    cmdStart_->setObjectName("cmdStart");
+    cmdStart_->setDefault(true);
+    cmdStart_->setAutoDefault(false);
+    cmdStart_->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192)"));
+    cmdWeiter_ = new QPushButton(QStringLiteral("Weiter >"), this);
+    cmdWeiter_->setObjectName("cmdWeiter");
+    cmdWeiter_->setAutoDefault(false);
+    cmdEsc_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cmdEsc_->setObjectName("cmdEsc");
+    cmdEsc_->setAutoDefault(false);
+    cmdHelp_->setAutoDefault(false);
+    connect(cmdHelp_, &QPushButton::clicked, this, &frmFitting::cmdHelp_Click);
+    connect(cmdStart_, &QPushButton::clicked, this, &frmFitting::cmdStart_Click);
+    connect(cmdWeiter_, &QPushButton::clicked, this, &frmFitting::cmdWeiter_Click);
+    connect(cmdEsc_, &QPushButton::clicked, this, &frmFitting::cmdEsc_Click);
+}
+
+void frmFitting::placeButtons(int heightTw) {
+    const int client = Px(heightTw - kTitleBarTw);
+    setFixedHeight(client);
+    const int top = Px(heightTw - 1260);
+    const int w = Px(1140);
+    QPushButton* b[4] = {cmdHelp_, cmdStart_, cmdWeiter_, cmdEsc_};
+    for (int i = 0; i < 4; ++i) b[i]->setGeometry(Px(120) + i * (w + 8), top, w, Px(400));
+    lblResult_->setGeometry(Px(120), Px(heightTw - 1680), Px(5040), 18);
+    lblUnit_->setGeometry(Px(120), Px(heightTw - 1680 - 190) - 6, Px(5040), 16);
+}
+
+void frmFitting::Form_Load() {
+    loading_ = true;
+    wbcore::WorkbenchState& ws = WS();
+    auto& md = ws.thermo.models;
+    const bool pp = phiPhi();
+    const bool kij = kijLayout();
+    // The layout's model; codes without a fit routine get the Wilson rows.
+    int m = pp ? md.GeRuleModelCode : md.GEModel;
+    if (m != 1 && m != 2 && m != 4 && m != 9) m = 1;
+    if (pp && m == 4) m = 1;
+    model_ = m;
+    const int heightTw = m == 4 ? 8564 : 7620;
+    move(x(), Px(250));
+    placeButtons(heightTw);
+
+    OptFitModel_[3]->setVisible(!pp);
+    lblDampf_->setVisible(!pp);
+    DampfKombi_->setVisible(!pp);
+    fraGrenz_->setVisible(pp && !kij);
+    fraConcept_->setFixedWidth(Px(pp && !kij ? 3400 : 5052));
+    fraModel_->setVisible(!kij);
+    if (pp) {
+        optPGrenzfall_[0]->setChecked(md.MixingRuleCode == 6);
+        optPGrenzfall_[1]->setChecked(md.MixingRuleCode == 5);
+        lblConcept1_->setText(kij ? QStringLiteral("phi-Konzept (vdW-Mischungsregel)")
+                                  : QStringLiteral("phi-Konzept (GE-Mischungsregel)"));
+        fraConcept_->setTitle(kij ? QStringLiteral("k(ij)-Parameter werden erzeugt für ")
+                                  : QStringLiteral("GE-Parameter werden erzeugt für  "));
+        const char* eos = md.EosCode == 6   ? "CEOS v. d. Waals"
+                          : md.EosCode == 3 ? "CEOS Redlich / Kwong"
+                          : md.EosCode == 4 ? "CEOS SRK"
+                          : md.EosCode == 5 ? "CEOS Peng / Robinson"
+                                            : "";
+        lblConcept2_->setText(QString::fromUtf8(eos));
+    } else {
+        fraConcept_->setTitle(QString());
+        lblConcept1_->setText(QStringLiteral("Raoult-Konzept (Aktivitätskoeffizienten)  "));
+        lblConcept2_->setText(QString());
+    }
+    const int modelIndex = m == 1 ? 0 : m == 2 ? 1 : m == 9 ? 2 : 3;
+    OptFitModel_[modelIndex]->setChecked(true);
+
+    if (ws.ConsistencyTestMode != 0) {
+        setWindowTitle(QStringLiteral("Fitting für Konsistenztest"));
+        Settings().FitType = 0;
+        optFitArt_[1]->setEnabled(false);
+        optFitArt_[2]->setEnabled(false);
+        cmdWeiter_->setToolTip(QStringLiteral(" zur Diagramm-Grafik"));
+    } else {
+        setWindowTitle(QStringLiteral("Fitting von Modellparametern"));
+        for (auto* o : optFitArt_) o->setEnabled(true);
+        cmdWeiter_->setToolTip(QStringLiteral(" zum Fenster \"Modelle\""));
+    }
+    cmdWeiter_->setEnabled(false);
+
+    // The list shows the current vapour model without applying it again.
+    DampfKombi_->clear();
+    DampfKombi_->addItems({QStringLiteral("ideale Gasphase"),
+                           QStringLiteral("Virialgleichung ohne kij"),
+                           QStringLiteral("Vir.gl. mit kij => Fenster 'Modelle'"),
+                           QStringLiteral("Redlich/Kwong-Gl.")});
+    DampfKombi_->setCurrentIndex(md.VapourModel >= 0 && md.VapourModel <= 3 ? md.VapourModel : -1);
+
+    const bool notT = ws.FitNotTDependent != 0;
+    optSimple_[notT ? 1 : 0]->setChecked(true);
+    const int type = Settings().FitType;
+    if (type >= 0 && type <= 2) optFitArt_[type]->setChecked(true);
+
+    lblResult_->setVisible(false);
+    for (int j = 0; j < 12; ++j) {
+        chkPar_[j]->setChecked(false);
+        Settings().FitFixed[j] = 0;
+    }
+
+    // Default texts of all twelve rows.
+    for (int j = 0; j < 12; ++j) {
+        par_[j]->setText(j == 0 || j == 3 ? QStringLiteral(" 500") : QStringLiteral(" 0"));
+        QString lo = QStringLiteral("-5000"), hi = QStringLiteral(" 5000");
+        if (m != 4 && (j == 1 || j == 4 || j == 7)) lo = "-500", hi = " 500";
+        if (m != 4 && (j == 2 || j == 5 || j == 8)) lo = "-1", hi = " 1";
+        txtLim_[2 * j]->setText(lo);
+        txtLim_[2 * j + 1]->setText(hi);
+    }
+    int rows = 6;
+    QStringList names;
+    if (kij) {
+        rows = 3;
+        names = {QStringLiteral("k(1-2)")};
+        for (int j = 0; j < 3; ++j) {
+            par_[j]->setText(" 0");
+            txtLim_[2 * j]->setText("-5");
+            txtLim_[2 * j + 1]->setText("5");
+        }
+    } else if (m == 2) {
+        rows = 9;
+        names = {"Par(1 - 2)", "Par(2 - 1)", "alpha (1 - 2)"};
+        par_[6]->setText(" 0.3");
+        txtLim_[12]->setText("-1.5");
+        txtLim_[13]->setText(" 1.5");
+    } else if (m == 9) {
+        names = {"u(1 - 2)", "u(2 - 1)"};
+    } else if (m == 4) {
+        rows = 12;
+        names = {"A(1 - 2)", "B(1 - 2)", "C(1 - 2)", "D(1 - 2)"};
+        const char* starts[4] = {" 1", " 0.1", " 0.01", " 0.01"};
+        for (int p = 0; p < 4; ++p) par_[3 * p]->setText(QString::fromUtf8(starts[p]));
+        for (int j = 0; j < 12; ++j) {
+            txtLim_[2 * j]->setText("-1000");
+            txtLim_[2 * j + 1]->setText("1000");
+        }
+    } else {
+        names = {"lambda(1-2)", "lambda(2-1)"};
+    }
+    for (int p = 0; p < 4; ++p) {
+        ra_[p]->setVisible(p < names.size());
+        if (p < names.size()) ra_[p]->setText(names[p]);
+    }
+    for (int j = 0; j < 12; ++j) {
+        bool shown = j < rows;
+        const bool bc = j % 3 != 0;
+        if (notT && bc) shown = false;
+        par_[j]->setVisible(shown);
+        txtLim_[2 * j]->setVisible(shown);
+        txtLim_[2 * j + 1]->setVisible(shown);
+        chkPar_[j]->setVisible(shown && !(kij && notT));
+        coef_[j]->setVisible(shown && !(notT && !kij));
+    }
+    lblFormel_->setText(
+        m == 4 && !kij ? QStringLiteral("Parameter(T) = a + b/T + c ln(T)")
+                       : QStringLiteral("Parameter(T) = a + b (T - 273.15) + c (T - 273.15)^2"));
+    lblFormel_->setVisible(!notT);
+    lblUnit_->setText(QStringLiteral("Parameter-Einheit: ") +
+                      (m == 4 ? QStringLiteral("dimensionslos") : QStringLiteral("K")));
+    lblUnit_->setVisible(!kij);
+    loading_ = false;
+}
+
+void frmFitting::OptFitModel_Click(int index) {
+    const int codes[4] = {1, 2, 9, 4};
+    auto& md = WS().thermo.models;
+    (phiPhi() ? md.GeRuleModelCode : md.GEModel) = codes[index];
+    Form_Load();
+}
+
+void frmFitting::optFitArt_Click(int index) { Settings().FitType = index; }
+
+void frmFitting::optSimple_Click(int index) {
+    WS().FitNotTDependent = index == 1 ? wbcore::kTrue : wbcore::kFalse;
+    Form_Load();
+}
+
+void frmFitting::optPGrenzfall_Click(int index) {
+    WS().thermo.models.MixingRuleCode = index == 0 ? 6 : 5;
+}
+
+void frmFitting::DampfKombi_Click(int index) {
+    wbcore::WorkbenchState& ws = WS();
+    if (phiPhi()) return;
+    auto& md = ws.thermo.models;
+    const auto& mix = ws.thermo.mix;
+    std::string refusal;
+    if (mix.AllAcentricKnown == 0)
+        refusal =
+            "nicht alle azentr. Faktoren verfügbar.\r\nNur ideale Gasphasenberechnung möglich";
+    else if (mix.AllCriticalKnown == 0)
+        refusal = "nicht alle kritischen Daten verfügbar\r\nNur ideale Gasphasenberechnung möglich";
+    switch (index) {
+        case 0:
+            md.VapourModel = 0;
+            break;
+        case 1: {
+            const int n = mix.NumComponents;
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    md.BinaryParams(7, i, j) = md.BinaryParams(8, i, j) = 0;
+            if (refusal.empty()) {
+                md.VapourModel = 1;
+            } else {
+                md.VapourModel = 0;
+                DampfKombi_->setCurrentIndex(0);
+                UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", refusal);
+            }
+            break;
+        }
+        case 3:
+            md.VapourModel = 3;
+            break;
+        default:
+            break;
+    }
+}
+
+bool frmFitting::eventFilter(QObject* obj, QEvent* ev) {
+    if (ev->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(obj))
+            QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* e = qobject_cast<QLineEdit*>(obj);
+    if (!e) return false;
+    auto* k = static_cast<QKeyEvent*>(ev);
+    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste)) return false;
+    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home ||
+        k->key() == Qt::Key_End || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        return false;
+    int code = 0;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        code = 13;
+    else if (k->key() == Qt::Key_Backspace)
+        code = 8;
+    else if (k->key() == Qt::Key_Delete)
+        code = 127;
+    else if (!k->text().isEmpty())
+        code = k->text().at(0).unicode();
+    if (!wbcore::FilterNumericKey(code)) return true;
+    if (code == 13) {
+        QLineEdit* next = nullptr;
+        for (int j = 0; j < 12; ++j)
+            if (par_[j] == e) next = par_[(j + 1) % 12];
+        for (int j = 0; j < 24; ++j)
+            if (txtLim_[j] == e) next = txtLim_[j >= 17 ? 0 : j + 1];
+        if (next && next->isVisible()) next->setFocus();
+        return true;
+    }
+    if (code == '.' && k->text() == ",") {
+        e->insert(QStringLiteral("."));
+        return true;
+    }
+    return false;
+}
+
+QString frmFitting::ResultLine() const { return lblResult_->text(); }
+bool frmFitting::ResultShown() const { return !lblResult_->isHidden(); }
+bool frmFitting::WeiterEnabled() const { return cmdWeiter_->isEnabled(); }
+
+void frmFitting::cmdStart_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    auto& md = ws.thermo.models;
+    const bool pp = phiPhi();
+    const char* exeName = pp ? "GRADUXZ.EXE" : "GRADUX.EXE";
+    const std::string program = platform::ProgramFile(md.ProgramDir, wbcore::FitProgramName(pp));
+    if (program.empty()) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         std::string("... Berechnungsmodul ") + exeName + " nicht gefunden");
+        return;
+    }
+    wbcore::FitSettings& fit = Settings();
+    if ((fit.FitType == 1 || fit.FitType == 2) && !wbcore::HasVapourCompositions(ws)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "dieser Ausgleich erfordert xi(V)-Daten");
+        return;
+    }
+    lblResult_->setVisible(false);
+    std::array<std::array<std::string, 3>, 12> boxes;
+    for (int j = 0; j < 12; ++j)
+        boxes[j] = {par_[j]->text().toStdString(), txtLim_[2 * j]->text().toStdString(),
+                    txtLim_[2 * j + 1]->text().toStdString()};
+    wbcore::TakeFitRows(fit, boxes, ws.FitNotTDependent != 0);
+
+    // The file carries the model the rows were laid out for.
+    const std::filesystem::path work = wbcore::WorkFolder(ws);
+    wbcore::EnsureWorkFolder(work);
+    int& code = pp ? md.GeRuleModelCode : md.GEModel;
+    const int savedCode = code;
+    code = model_;
+    std::string error;
+    const bool written = pp ? wbcore::WriteFitzInputFile(ws, fit, work, error)
+                            : wbcore::WriteFitInputFile(ws, fit, work, error);
+    code = savedCode;
+    if (!written) {
+        // Never run the program on an old input.
+        UI().ShowMessage(wbcore::MsgIcon::Critical, std::string("File ") + wbcore::FitInputName(pp),
+                         error);
+        return;
+    }
+    setWindowTitle(QStringLiteral("Fitting läuft..."));
+    platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
+    wbcore::RemoveFileNoCase(work, wbcore::FitResultName(pp));
+    const platform::RunResult run =
+        platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
+    platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
+    if (run.status == platform::RunStatus::NotStarted) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",
+                         std::string("... bei Ausführung von ") + exeName);
+        return;
+    }
+    if (run.status == platform::RunStatus::TimedOut) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Das Programm findet keine Lösung.\r\n"
+                         "Passen Sie die Parameter schrittweise an\r\n"
+                         "oder experimentieren Sie mit den Startwerten");
+        return;
+    }
+    wbcore::FitRunResult result;
+    const bool ok = wbcore::ReadFitResultFile(ws, work, pp, result);
+    lblResult_->setVisible(ok);
+    cmdWeiter_->setEnabled(ok);
+    if (ok) {
+        // The fitted values belong to the fitted model in its unit.
+        code = model_;
+        if (model_ == 4) md.RedlichKisterUnit = 2;
+        if (model_ == 1) md.WilsonUnit = 3;
+        if (model_ == 2) md.NrtlUnit = 3;
+        if (model_ == 9) md.UniquacUnit = 3;
+        evalCount_ = result.FitEvalCount;
+        objective_ = result.FitObjective;
+        cmdWeiter_->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192)"));
+        if (evalCount_ < 20000) {
+            cmdStart_->setStyleSheet(QString());
+        } else {
+            UI().ShowMessage(wbcore::MsgIcon::Exclamation,
+                             "Noch kein Minimum der Zielfunktion erreicht",
+                             "Starten Sie das Fitting solange erneut,\r\n"
+                             "bis sich der Wert der Zielfunktion nicht mehr verkleinern lässt.\r\n"
+                             "\r\n"
+                             "Wenn keine Konvergenz erreicht wird, überprüfen Sie evtl. Ihre "
+                             "sonstigen Eingabedaten\r\n"
+                             "oder verwenden Sie andere Startwerte.");
+        }
+        lblResult_->setText(QStringLiteral("Zielfunktion nach %1 Iterationen: %2")
+                                .arg(evalCount_)
+                                .arg(Plain(objective_, common::kSingleDigits)));
+        for (int j = 0; j < 12; ++j) {
+            const auto& pl = wbcore::kFitRowPlace[j];
+            par_[j]->setText(Plain(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
+        }
+    } else {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",
+                         "Überprüfen Sie Ihre Eingaben");
+    }
+    setWindowTitle(QStringLiteral("Fitting von Modellparametern"));
+}
+
+void frmFitting::cmdWeiter_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    const bool consistency = ws.ConsistencyTestMode != 0;
+    hide();
+    FrontendHooks& h = Hooks();
+    if (consistency) {
+        ws.DiagramType = 250;
+        if (h.ShowDiagram2D) h.ShowDiagram2D(ws.DiagramType);
+        if (h.MarkY0) h.MarkY0();
+        if (h.MarkConsistency) h.MarkConsistency();
+        const auto out = wbcore::CalcConsistencyPoints(ws, ws.FitMeanDeltaY, ws.FitBias);
+        if (!out.Enough) {
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                             "... zu wenig geeignete Punkte für einen Konsistenztest");
+        } else if (out.Failed > 0) {
+            UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
+                             std::to_string(out.Failed) +
+                                 " Punkt(e) ohne berechenbaren Siedepunkt wurden ausgelassen.");
+        }
+        if (h.PressManuPoints) h.PressManuPoints();
+        ws.ConsistencyTestMode = wbcore::kFalse;
+    } else {
+        UI().ShowMessage(wbcore::MsgIcon::Information, "Information",
+                         "die berechneten Parameter wurden in die Parametertabelle des \r\n"
+                         "gewählten GE-Modells eingetragen => \"GE-Parameter eingeben/sichten\"");
+        if (h.ShowModelWindow) h.ShowModelWindow();
+    }
+    accept();
+}
+
+void frmFitting::cmdEsc_Click() { reject(); }
+
+void frmFitting::reject() {
+    WS().ConsistencyTestMode = wbcore::kFalse;
+    QDialog::reject();
+}
+
+void frmFitting::cmdHelp_Click() {
+    ShowHelpContext(this, WS().ConsistencyTestMode != 0 ? 20491 : 20490);
+}
+
+}  // namespace wb

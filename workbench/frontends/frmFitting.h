@@ -1,0 +1,94 @@
+#pragma once
+// The fitting dialog: model, fit type, temperature dependence, vapour model
+// and twelve parameter rows; "Start Fitting" runs GRADUX (or GRADUXZ) on the
+// measured points and shows the fitted values, "Weiter >" goes on to the
+// consistency diagram or the model window.
+#include <QDialog>
+#include <array>
+
+#include "wbcore/fitexchange.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace wb {
+
+class frmFitting : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmFitting(QWidget* parent = nullptr);
+
+    // Settings kept from one opening to the next.
+    static wbcore::FitSettings& Settings();
+    // Wait limit of GRADUX in ms (50000).
+    static int& FitTimeLimitMs();
+
+    void Form_Load();
+    void OptFitModel_Click(int index);
+    void optFitArt_Click(int index);
+    void optSimple_Click(int index);
+    void optPGrenzfall_Click(int index);
+    void DampfKombi_Click(int index);
+    void cmdStart_Click();
+    void cmdWeiter_Click();
+    void cmdEsc_Click();
+    void cmdHelp_Click();
+
+    // The model code the rows are laid out for (1, 2, 4, 9).
+    int LayoutModel() const { return model_; }
+    QString ResultLine() const;
+    bool ResultShown() const;
+    bool WeiterEnabled() const;
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    void build();
+    bool phiPhi() const;
+    bool kijLayout() const;
+    void placeButtons(int heightTw);
+
+    int model_ = 1;
+    int evalCount_ = 0;
+    float objective_ = 0;
+    bool loading_ = false;
+
+    QLabel* lblConcept1_;
+    QLabel* lblConcept2_;
+    QGroupBox* fraConcept_;
+    QGroupBox* fraGrenz_;
+    QRadioButton* optPGrenzfall_[2];
+    QGroupBox* fraModel_;
+    QRadioButton* OptFitModel_[4];
+    QGroupBox* fraArt_;
+    QRadioButton* optFitArt_[3];
+    QGroupBox* fraSimple_;
+    QRadioButton* optSimple_[2];
+    QLabel* lblDampf_;
+    QComboBox* DampfKombi_;
+    QLabel* lblFormel_;
+    QLabel* lblHeads_[4];
+    std::array<QLabel*, 4> ra_;
+    std::array<QLabel*, 12> coef_;
+    std::array<QLineEdit*, 12> par_;
+    std::array<QLineEdit*, 24> txtLim_;
+    std::array<QCheckBox*, 12> chkPar_;
+    QLabel* lblUnit_;
+    QLabel* lblResult_;
+    QPushButton* cmdHelp_;
+    QPushButton* cmdStart_;
+    QPushButton* cmdWeiter_;
+    QPushButton* cmdEsc_;
+};
+
+}  // namespace wb

@@ -1,0 +1,400 @@
+// The fitting, batch-distillation and protocol windows off screen, driven
+// through their controls with the real GRADUX and OSTRELBATCH.
+#include "frontends/frontends.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "common/textfile.h"
+#include "frontends/frmBatchDist.h"
+#include "frontends/frmDistProtokoll.h"
+#include "frontends/frmFitting.h"
+#include "testdialogs.h"
+#include "thermo/tests/solver_test_support.h"
+#include "workbench/shell/appstate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using solvertest::kBenzene;
+using solvertest::kEthanol;
+using solvertest::kToluene;
+using solvertest::kWater;
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("frontends_test_" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+void Shot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
+}
+
+template <class T>
+T* Child(QWidget& w, const QString& name) {
+    T* c = w.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+}
+
+class Frontends : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wb::SetUI(&ui);
+        wb::Hooks() = wb::FrontendHooks{};
+        wbcore::WorkbenchState& ws = wb::WS();
+        ws = wbcore::WorkbenchState{};
+        ws.WorkDir = work.path.string();
+        ws.TOutOffset = 273.15;
+        ws.FuncUnitFactor = 1;
+        ws.FitNotTDependent = wbcore::kTrue;
+        ws.LogFileName = "26121201.CSV";
+        wb::frmFitting::Settings() = wbcore::FitSettings{};
+        wb::frmFitting::FitTimeLimitMs() = 50000;
+    }
+    void TearDown() override { wb::SetUI(nullptr); }
+
+    // Ethanol-water with ten isothermal points of NRTL (g12 = 100 K,
+    // g21 = 600 K, alpha 0.3) with ideal gas.
+    void EthanolWater(int ge) {
+        wbcore::WorkbenchState& ws = wb::WS();
+        ws.thermo = solvertest::MakeGammaPhi({kEthanol, kWater}, ge, 0);
+        ws.thermo.models.NrtlUnit = 0;
+        ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
+        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
+        ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
+        ws.ExpPoints.assign(1, {});
+        const double T = 343.15;
+        for (int k = 1; k <= 9; ++k) {
+            const double x2 = 0.1 * k, x1 = 1 - x2;
+            const double t12 = 100 / T, t21 = 600 / T;
+            const double G12 = std::exp(-0.3 * t12), G21 = std::exp(-0.3 * t21);
+            const double l1 =
+                x2 * x2 *
+                (t21 * std::pow(G21 / (x1 + x2 * G21), 2) + t12 * G12 / std::pow(x2 + x1 * G12, 2));
+            const double l2 =
+                x1 * x1 *
+                (t12 * std::pow(G12 / (x2 + x1 * G12), 2) + t21 * G21 / std::pow(x1 + x2 * G21, 2));
+            const double p1 = x1 * std::exp(l1) * solvertest::AntoineKPa(kEthanol, T);
+            const double p2 = x2 * std::exp(l2) * solvertest::AntoineKPa(kWater, T);
+            ws.ExpPoints.push_back({0, static_cast<float>(T), static_cast<float>(p1 + p2),
+                                    static_cast<float>(x2), static_cast<float>(p2 / (p1 + p2))});
+        }
+        ws.ExpCount = 9;
+    }
+
+    wbtest::ScriptedDialogs ui;
+    Folder work;
+};
+
+TEST_F(Frontends, FittingLayoutsAndOpeningChangesNoModelOrUnit) {
+    EthanolWater(20);
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.models.VapourModel = 1;
+    ws.thermo.models.BinaryParams(7, 1, 2) = 0.2;
+    {
+        wb::frmFitting dlg;
+        EXPECT_EQ(dlg.LayoutModel(), 1);  // UNIFAC: the Wilson rows
+        EXPECT_EQ(ws.thermo.models.GEModel, 20);
+        EXPECT_EQ(ws.thermo.models.NrtlUnit, 0);
+        EXPECT_EQ(ws.thermo.models.BinaryParams(7, 1, 2), 0.2);  // vapour list not re-applied
+        EXPECT_EQ(dlg.windowTitle(), "Fitting von Modellparametern");
+        // Not T-dependent: only the a rows 0 and 3.
+        EXPECT_FALSE(Child<QLineEdit>(dlg, "par(0)")->isHidden());
+        EXPECT_TRUE(Child<QLineEdit>(dlg, "par(1)")->isHidden());
+        EXPECT_FALSE(Child<QLineEdit>(dlg, "par(3)")->isHidden());
+        EXPECT_TRUE(Child<QLineEdit>(dlg, "par(6)")->isHidden());
+        EXPECT_EQ(Child<QLineEdit>(dlg, "txtLim(19)")->text(), " 5000");
+        // Redlich-Kister: twelve rows, bounds 1000, taller window.
+        ws.FitNotTDependent = wbcore::kFalse;
+        dlg.OptFitModel_Click(3);
+        EXPECT_EQ(ws.thermo.models.GEModel, 4);
+        EXPECT_FALSE(Child<QLineEdit>(dlg, "par(11)")->isHidden());
+        EXPECT_EQ(Child<QLineEdit>(dlg, "par(9)")->text(), " 0.01");
+        EXPECT_EQ(Child<QLineEdit>(dlg, "txtLim(0)")->text(), "-1000");
+        EXPECT_EQ(Child<QLabel>(dlg, "lblUnit")->text(), "Parameter-Einheit: dimensionslos");
+        // Enter moves from start box 11 to start box 0, from bound 17 to bound 0.
+        dlg.show();
+        QApplication::processEvents();
+        Child<QLineEdit>(dlg, "par(11)")->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(Child<QLineEdit>(dlg, "par(11)"), &enter);
+        EXPECT_TRUE(Child<QLineEdit>(dlg, "par(0)")->hasFocus());
+        Child<QLineEdit>(dlg, "txtLim(17)")->setFocus();
+        QApplication::sendEvent(Child<QLineEdit>(dlg, "txtLim(17)"), &enter);
+        EXPECT_TRUE(Child<QLineEdit>(dlg, "txtLim(0)")->hasFocus());
+        // A letter is dropped, a comma becomes a point.
+        QLineEdit* box = Child<QLineEdit>(dlg, "par(0)");
+        box->clear();
+        for (const char* t : {"1", "x", ",", "5"}) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, t);
+            QApplication::sendEvent(box, &k);
+        }
+        EXPECT_EQ(box->text(), "1.5");
+        Shot(dlg, "frmFitting_rk.png");
+    }
+    // Virial without k(ij) while an acentric factor is missing: refused.
+    ws.thermo.mix.AllAcentricKnown = wbcore::kFalse;
+    wb::frmFitting dlg;
+    dlg.DampfKombi_Click(1);
+    EXPECT_EQ(ws.thermo.models.VapourModel, 0);
+    EXPECT_EQ(ws.thermo.models.BinaryParams(7, 1, 2), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "nicht alle azentr. Faktoren verfügbar.\r\nNur ideale Gasphasenberechnung möglich");
+}
+
+// NRTL fitted by the real GRADUX to the typed points: the fitted values come
+// back into BinaryParams and the start boxes.
+TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
+    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux")) GTEST_SKIP() << "gradux not built";
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    wb::frmFitting dlg;
+    Child<QRadioButton>(dlg, "optFitArt(1)")->click();
+    Child<QCheckBox>(dlg, "chkPar(6)")->click();  // alpha fixed at 0.3
+    EXPECT_EQ(Child<QLineEdit>(dlg, "par(6)")->text(), " 0.3");
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_TRUE(dlg.WeiterEnabled());
+    EXPECT_TRUE(dlg.ResultLine().startsWith("Zielfunktion nach "));
+    EXPECT_NEAR(ws.thermo.models.BinaryParams(1, 1, 2), 100, 2);
+    EXPECT_NEAR(ws.thermo.models.BinaryParams(2, 2, 1), 600, 2);
+    EXPECT_EQ(ws.thermo.models.NrtlUnit, 3);  // committed with the fitted values
+    EXPECT_NEAR(Child<QLineEdit>(dlg, "par(3)")->text().toDouble(), 600, 2);
+    EXPECT_EQ(dlg.windowTitle(), "Fitting von Modellparametern");
+    dlg.show();
+    QApplication::processEvents();
+    Shot(dlg, "frmFitting_nrtl_result.png");
+    // "Weiter >" outside the consistency test: the model window follows.
+    bool modelShown = false;
+    wb::Hooks().ShowModelWindow = [&] { modelShown = true; };
+    Child<QPushButton>(dlg, "cmdWeiter")->click();
+    EXPECT_TRUE(modelShown);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Information");
+}
+
+// A stand-in that hangs is ended at the limit; nothing changes, and it cannot
+// leave a result afterwards.
+TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    Folder prog;
+    {
+        std::ofstream s(prog.path / "gradux");
+        s << "#!/bin/sh\nsleep 3\necho 1 > FROM_FIT.DAT\n";
+    }
+    fs::permissions(prog.path / "gradux", fs::perms::owner_all);
+    ws.thermo.models.ProgramDir = prog.path.string();
+    ws.thermo.models.BinaryParams(1, 1, 2) = 42;
+    const auto before = ws.thermo.models.BinaryParams;
+    wb::frmFitting::FitTimeLimitMs() = 300;
+    wb::frmFitting dlg;
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Das Programm findet keine Lösung.\r\nPassen Sie die Parameter schrittweise an\r\n"
+              "oder experimentieren Sie mit den Startwerten");
+    EXPECT_TRUE(ws.thermo.models.BinaryParams == before);
+    EXPECT_FALSE(dlg.ResultShown());
+    // The missing program and an unwritable work folder stop before a start.
+    ui.messages.clear();
+    ws.thermo.models.ProgramDir = work.path.string();
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "... Berechnungsmodul GRADUX.EXE nicht gefunden");
+    ui.messages.clear();
+    ws.thermo.models.ProgramDir = prog.path.string();
+    ws.WorkDir = "/proc/none";
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "File TO_FIT.DAT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    EXPECT_FALSE(fs::exists(work.path / "FROM_FIT.DAT"));
+}
+
+// Consistency test: "Weiter >" hands diagram 250, its marks and the points to
+// the 2D window.
+TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
+    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux")) GTEST_SKIP() << "gradux not built";
+    EthanolWater(4);
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.ConsistencyTestMode = wbcore::kTrue;
+    std::vector<std::string> calls;
+    auto& h = wb::Hooks();
+    h.ShowDiagram2D = [&](int t) { calls.push_back("show " + std::to_string(t)); };
+    h.MarkY0 = [&] { calls.push_back("y0"); };
+    h.MarkConsistency = [&] { calls.push_back("band"); };
+    h.PressManuPoints = [&] {
+        calls.push_back("points " + std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
+                        (ws.ConsistencyTestMode != 0 ? " test" : ""));
+    };
+    wb::frmFitting dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
+    EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_TRUE(dlg.WeiterEnabled());
+    Child<QPushButton>(dlg, "cmdWeiter")->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"show 250", "y0", "band", "points 9 test"}));
+    EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
+    // NRTL data through a fitted Redlich-Kister model: small deviations.
+    EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
+}
+
+class BatchWindow : public Frontends {
+protected:
+    void SetUp() override {
+        Frontends::SetUp();
+        qputenv("OSTREL_CONSOLE", "headless");
+        wbcore::WorkbenchState& ws = wb::WS();
+        ws.thermo = solvertest::MakeGammaPhi({kBenzene, kToluene}, 0, 0);
+        ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+        auto& m = ws.thermo.mix;
+        m.ComponentInfo[1].Name = "Benzol";
+        m.ComponentInfo[2].Name = "Toluol";
+        m.CriticalDensity[1] = 305, m.CriticalDensity[2] = 292;
+        m.WilsonVolumes[1] = 89.4f, m.WilsonVolumes[2] = 106.8f;
+        m.BoilingTemperature[1] = 353.2f, m.BoilingTemperature[2] = 383.8f;
+        m.FeedAmounts.assign(3, 0.0f);
+        ws.FixedPressure = solvertest::kAtm;
+        ws.DistillationMode = wbcore::kTrue;
+    }
+};
+
+TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
+    wb::frmBatchDist w;
+    EXPECT_EQ(Child<QLineEdit>(w, "txtKol(0)")->text(), " 10");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtKol(2)")->text(), " 1");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtKol(5)")->text(), " 5");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtCalcPar(0)")->text(), " 500");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtCalcPar(1)")->text(), " .0001");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtCalcPar(2)")->text(), " 80");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtCalcPar(3)")->text(), " 110");
+    EXPECT_EQ(Child<QLineEdit>(w, "txtNStep")->text(), " 100");
+    EXPECT_EQ(w.HeightTwips(), 4500);
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    wbcore::WorkbenchState& ws = wb::WS();
+    w.cmdCalc_Click();  // no still filling
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "noch keine Angaben zur Füllung der Destillationsblase");
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    const Case cases[] = {
+        {"txtKol(0)", " 0.4", "die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen"},
+        {"txtKol(0)", " 101", "die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen"},
+        {"txtKol(2)", " 0", "noch kein Rücklaufverhältnis angegeben"},
+        {"txtKol(4)", " 100", "Restgehalt muss zwischen 1 und 99 % liegen"},
+        {"txtNStep", " 0", "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen"},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        // Settings read by an earlier case are kept by loading; start afresh.
+        ws.BatchStageCount = ws.BatchResiduePercent = ws.BatchTimeSteps = 0;
+        ws.BatchRefluxRatio = 0;
+        w.Form_Load();
+        Child<QLineEdit>(w, c.box)->setText(c.text);
+        w.cmdCalc_Click();
+        ASSERT_FALSE(ui.messages.empty()) << c.box << c.text;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_FALSE(fs::exists(work.path / "TO_BATCH.DAT"));
+    }
+}
+
+// A benzene-toluene batch distillation with the real OSTRELBATCH; graphs 200
+// to 202 are handed to the 2D window; two protocol rows go into the CSV file.
+TEST_F(BatchWindow, RunDrawProtocol) {
+    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch"))
+        GTEST_SKIP() << "ostrelbatch not built";
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    std::vector<int> shown;
+    int drawn = 0;
+    auto& h = wb::Hooks();
+    h.ShowDiagram2D = [&](int t) { shown.push_back(t); };
+    h.PressBatchDist = [&] { ++drawn; };
+    std::unique_ptr<wb::frmDistProtokoll> protocol;
+    wb::frmBatchDist w;
+    wb::frmDistProtokoll::FormLookup() = [&](const QString& name) -> QWidget* {
+        return name == "frmBatchDist" ? &w : nullptr;
+    };
+    h.ShowDistProtokoll = [&] { protocol = std::make_unique<wb::frmDistProtokoll>(); };
+    Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
+    Child<QLineEdit>(w, "txtNStep")->setText(" 120");
+    w.cmdCalc_Click();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(w.Results().Rows, 120);
+    EXPECT_TRUE(w.ResultAreaShown());
+    EXPECT_EQ(w.HeightTwips(), 1700 + 732 + 5300);
+    // Record: RR, NTP, still amounts, then per fraction T(B), T(T) (°C), n, x.
+    ASSERT_EQ(ws.DistLogRecordLength, 2 + 7 * 2 + 2);
+    EXPECT_EQ(ws.ResultRecord[0], 2);
+    EXPECT_EQ(ws.ResultRecord[2], 10);
+    EXPECT_GT(ws.ResultRecord[5], ws.ResultRecord[6]);                 // still hotter than head
+    EXPECT_NEAR(ws.ResultRecord[9] + ws.ResultRecord[16], 99.0, 0.5);  // 1 % stays
+    for (int kind = 0; kind < 3; ++kind) {
+        Child<QRadioButton>(w, QString("OptBatchGraph(%1)").arg(kind))->click();
+        Child<QPushButton>(w, "cmdBatchGraph")->click();
+    }
+    EXPECT_EQ(shown, (std::vector<int>{200, 201, 202}));
+    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(ws.BatchRowCount, 120);
+    EXPECT_GT(ws.BatchTMax, ws.BatchTMin);
+    w.show();
+    QApplication::processEvents();
+    Shot(w, "frmBatchDist_result.png");
+    // Protocol: two rows, then the file and the clipboard.
+    QPushButton* prot = Child<QPushButton>(w, "cmdProtokoll");
+    ASSERT_TRUE(prot->isEnabled());
+    prot->click();
+    ASSERT_TRUE(protocol);
+    EXPECT_FALSE(prot->isEnabled());
+    EXPECT_EQ(protocol->Mode(), wbcore::ProtocolMode::Batch);
+    Child<QPushButton>(*protocol, "cmdProtokoll")->click();
+    Child<QPushButton>(*protocol, "cmdProtokoll")->click();
+    EXPECT_EQ(ws.LogRowCount, 2);
+    protocol->show();
+    Shot(*protocol, "frmDistProtokoll.png");
+    protocol->close();
+    EXPECT_TRUE(prot->isEnabled());
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work.path / "26121201.CSV", lines));
+    EXPECT_EQ(lines[1], "Batch distillation with 2 distillate fractions");
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 7), "1;1;10;");
+    EXPECT_EQ(lines.back().substr(0, 7), "2;1;10;");
+    const QString clip = QApplication::clipboard()->text();
+    EXPECT_TRUE(clip.contains("2\t1\t10\t50\t50\t")) << clip.toStdString();
+    EXPECT_EQ(ws.LogRowCount, 0);
+    // Typing into a box on the tabs collapses the window again.
+    Child<QLineEdit>(w, "txtKol(2)")->setText(" 3");
+    EXPECT_EQ(w.HeightTwips(), 4500);
+}
+
+}  // namespace
