@@ -4,6 +4,7 @@
 // these by reference; nothing here is global.
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "eos/eos_tables.h"
 #include "fixedtext.h"
 #include "properties/eos_bridge.h"
+#include "properties/pair_matrix.h"
 #include "properties/unifac_params.h"
 
 namespace thermo {
@@ -117,7 +119,21 @@ struct ModelState {
     Flag UnifacReinit = -1;
     std::string ModUnifacFile, UnifacFile;
     std::string ProgramDir;  // where the parameter files lie
-    EosBridge Eos;  // calls into the equation-of-state core, set by the owner
+    EosBridge Eos;           // calls into the equation-of-state core, set by the owner
+};
+
+// NRTL tau, G and alpha as CalcGamma formed them last. Valid while the
+// parameter table (same object, same version), N, the energy unit and T are
+// those they were made from; dimensionless parameters without temperature
+// terms hold for every T.
+struct NrtlParamCache {
+    const BinaryParamTable* params = nullptr;
+    std::uint64_t version = 0;
+    int n = -1, unit = -1;
+    double T = 0;
+    bool tdep = true;
+    bool valid = false;
+    PairMatrix Tau{0}, G{0}, Alpha{0};
 };
 
 // Per-temperature working arrays: results of the last call, inputs of the next.
@@ -136,6 +152,8 @@ struct WorkArrays {
     Matrix<double> EosParamsDT;           // (0..n, 0..4): T-derivatives of a, b, c, d
     int EosAlphaMode = 0;                 // 1 a = a0*T^m, 2 Soave form a0*(1 + m(1 - sqrt(T/Tc)))^2
     EosTables Eos;                        // module tables of the cubic EOS core
+    NrtlParamCache Nrtl;
+    std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
 };
 
 struct ThermoState {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "thermo/properties/modunifac.h"
+#include "thermo/properties/pair_coeffs.h"
 #include "thermo/properties/unifac.h"
 
 namespace thermo {
@@ -36,6 +37,45 @@ bool AnalyticInputsOk(int n, double T, const std::vector<double>& X) {
 
 void EnsureSize(std::vector<double>& v, int n) {
     if (static_cast<int>(v.size()) <= n) v.resize(static_cast<std::size_t>(n) + 1, 0.0);
+}
+
+// tau = E(T)/RT varies with T unless the parameters are dimensionless and
+// have no temperature terms (alpha never has an RT).
+bool NrtlDependsOnT(const BinaryParamTable& par, int n, int unit) {
+    if (unit != 2) return true;
+    for (int i = 1; i < n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            for (int p = 1; p <= 3; ++p) {
+                const PairCoeffs c = PairParameter(par, p, i, j);
+                if (c.b != 0 || c.c != 0) return true;
+            }
+    return false;
+}
+
+// NRTL tau and G of the cache at T; NrtlParams runs again only when one of
+// its inputs changed. Status as NrtlParams.
+void NrtlParamsCached(ThermoState& st, double T, short& Status) {
+    NrtlParamCache& c = st.work.Nrtl;
+    const BinaryParamTable& par = st.models.BinaryParams;
+    const int n = st.mix.NumComponents;
+    const int unit = st.models.NrtlUnit;
+    const bool sameParams =
+        c.params == &par && c.version == par.version() && c.n == n && c.unit == unit;
+    if (sameParams && c.valid && (!c.tdep || c.T == T)) return;
+    c.valid = false;
+    if (!sameParams) {
+        // Every entry NrtlParams does not write stays as a new matrix has it.
+        if (c.n != n) c.Tau = c.G = c.Alpha = PairMatrix(n);
+        c.params = &par;
+        c.version = par.version();
+        c.n = n;
+        c.unit = unit;
+        c.tdep = NrtlDependsOnT(par, n, unit);
+    }
+    NrtlParams(st, T, c.Tau, c.G, c.Alpha, Status);
+    if (Status != 0) return;
+    c.T = T;
+    c.valid = true;
 }
 
 }  // namespace
@@ -75,11 +115,10 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
 
         case 2: {
             if (!AnalyticInputsOk(n, T, X)) break;
-            PairMatrix tau(n), g(n), alpha(n);
-            NrtlParams(st, T, tau, g, alpha, Status);
+            NrtlParamsCached(st, T, Status);
             if (Status != 0) return;
             EnsureSize(Gamma, n);
-            NrtlGamma(st, T, X, Gamma, tau, g, Status);
+            NrtlGamma(st, T, X, Gamma, st.work.Nrtl.Tau, st.work.Nrtl.G, Status);
             return;
         }
 

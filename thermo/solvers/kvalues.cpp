@@ -144,8 +144,10 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
                  std::vector<double>& y, short& Status) {
     const int n = st.mix.NumComponents;
     Status = 0;
-    // Local copy: x may be one of the arrays written below.
-    std::vector<double> xl(x.begin(), x.begin() + std::min<std::size_t>(x.size(), n + 1));
+    // Own copy: x may be one of the arrays written below. The work array
+    // keeps its capacity, so a call allocates nothing.
+    std::vector<double>& xl = st.work.KValueLiquid;
+    if (&x != &xl) xl.assign(x.begin(), x.begin() + std::min<std::size_t>(x.size(), n + 1));
     xl.resize(static_cast<std::size_t>(n) + 1, 0.0);
     xl[0] = 0;
     y.assign(static_cast<std::size_t>(n) + 1, 0.0);
