@@ -500,6 +500,7 @@ void frmGraph2D::Form_Activate() {
     mnuMarky0_->setEnabled(!in({3, 6}));
     mnuMarky1_->setEnabled(!in({3, 6}));
     mnuAddDiagonale_->setVisible(in({3, 6}));
+    UpdateMarkItems();
     SetStatus(1, ws.thermo.models.PhiPhiConcept != 0 ? "GLOBAL-Calc." : "PARTIAL-Calc.");
 }
 
