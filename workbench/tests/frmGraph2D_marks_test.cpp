@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTabWidget>
 #include <cmath>
 #include <regex>
@@ -247,6 +248,13 @@ TEST_F(Graph2DMarks, GapLinesAtTheSplitInMassFractions) {
     EXPECT_EQ(a[1].y(), -1e8);
     EXPECT_NEAR(w.SeriesOf(0, 34).points[0].x(), mass(0.929280), 2e-5);
     EXPECT_NEAR(ws.GapX1, 0.070720, 1e-5);
+    // The status text keeps mole fractions, in the short number form.
+    auto* panel = w.findChild<QLabel*>("StatusBar1Panel2");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->text().startsWith("Mischungslücke x(2)1 =  .0707"))
+        << panel->text().toStdString();
+    EXPECT_TRUE(panel->text().contains(", x(2)2 =  .9292")) << panel->text().toStdString();
+    EXPECT_TRUE(panel->text().endsWith("   "));
 }
 
 TEST_F(Graph2DMarks, ThreePhasePointOfASwappedPair) {
@@ -265,6 +273,8 @@ TEST_F(Graph2DMarks, ThreePhasePointOfASwappedPair) {
     EXPECT_NEAR(p[0].y(), 76.85, 1e-4);
     EXPECT_EQ(w.SeriesOf(0, 32).style.symbol, chart2d::Symbol::OpenCircle);
     EXPECT_EQ(w.SeriesOf(0, 32).style.symbolSize, 9);
+    EXPECT_EQ(w.findChild<QLabel*>("StatusBar1Panel2")->text(),
+              "3-Phasenpunkt: x(2) =  .3, T/K =  350   ");
 }
 
 TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
@@ -580,4 +590,24 @@ TEST_F(Graph2DMarks, CurveExportReadsBack) {
     EXPECT_TRUE(clip.endsWith("\r\n"));
     EXPECT_EQ(clip.count("\r\n"), static_cast<qsizetype>(pts.size()));
     EXPECT_EQ(clip.count('\t'), static_cast<qsizetype>(pts.size()));
+}
+
+TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
+    WorkbenchState& ws = wb::WS();
+    ws.AutoDraw = 0;
+    wb::frmGraph2D& w = Open(9, 1);
+    ws.CoordinateWindow = {0, -0.1f, 1, 0.1f};
+    ws.ConsistencyTestMode = -1;
+    ws.DecimalComma = -1;
+    ws.FitMeanDeltaY = 0.00567f;
+    ws.FitBias = -0.0012f;
+    ws.ManualPointBuffer = {{0, 1, 0}, {0.004f, 0.5f, 0}};
+    w.cmdManuPoints_Click();
+    const chart2d::Label& l = w.LabelOf(1);
+    EXPECT_TRUE(l.visible);
+    EXPECT_FALSE(l.toPoint);
+    EXPECT_EQ(l.text, "  Durchschnitt delta(y) = 0.0057  \nBias = -0.0012  ");
+    EXPECT_NEAR(l.coordinate.x(), 0.2, 1e-6);
+    EXPECT_NEAR(l.coordinate.y(), 0.1 - 0.2 / 20, 1e-6);
+    EXPECT_EQ(w.SeriesOf(1, 1).points, (std::vector<QPointF>{{0.5f, 0.004f}}));
 }
