@@ -385,6 +385,22 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     w.cmdDraw_Click();
     EXPECT_EQ(w.CurveCount(), before + 2);
 
+    // The tie line at the three-phase temperature the finder gives, and the
+    // three-phase point of the curve calculation on it.
+    ws.GapApplicable = -1;
+    ui.boxes.clear();
+    w.mnuAddKonnode_Click();
+    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    const auto& tie = w.SeriesOf(0, w.CurrentCurveSlot()).points;
+    ASSERT_EQ(tie.size(), 2u);
+    EXPECT_EQ(tie[0].y(), ws.GapY1);
+    EXPECT_GT(ws.GapY1, 335);
+    EXPECT_LT(ws.GapY1, 353.3);  // below the boiling point of benzene
+    w.mnuMark3PhasePoint_Click();
+    ASSERT_EQ(w.SeriesOf(0, 32).points.size(), 1u);
+    EXPECT_EQ(w.SeriesOf(0, 32).points[0].y(), ws.GapY1);
+    Save(w, "marks_binodal.png");
+
     // A tie line at 300 K shown in degC lies at 26.85.
     ws.TOutOffset = 273.15;
     float x1 = 0.1f, y1 = 300, x2 = 0.9f, y2 = 300;
@@ -395,7 +411,6 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     EXPECT_NEAR(t.points[0].y(), 26.85, 1e-4);
     EXPECT_NEAR(t.points[1].x(), 0.9, 1e-6);
     EXPECT_EQ(t.style.symbolColor, QColor(128, 0, 0));
-    Save(w, "marks_binodal.png");
 }
 
 TEST_F(Graph2DMarks, TieLineEndsAreTheEngineSplit) {
