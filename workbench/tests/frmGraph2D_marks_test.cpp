@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -625,4 +626,26 @@ TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     EXPECT_NEAR(l.coordinate.x(), 0.2, 1e-6);
     EXPECT_NEAR(l.coordinate.y(), 0.1 - 0.2 / 20, 1e-6);
     EXPECT_EQ(w.SeriesOf(1, 1).points, (std::vector<QPointF>{{0.5f, 0.004f}}));
+}
+
+TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
+    WorkbenchState& ws = wb::WS();
+    ws = diagtest::MakeRK(3.0, 0.0);
+    ws.FixedPressure = kAtm;
+    ws.AutoDraw = 0;
+    ws.CurveSteps = 300;
+    ws.DrawRealCurve = -1;
+    wb::frmGraph2D& w = Open(4, 2);
+    ws.CurvesPerDraw = 2;
+    w.cmdDraw_Click();
+    ASSERT_NE(ws.GapFound, 0);
+    std::vector<QString> legends;
+    for (int s = 1; s <= wb::frmGraph2D::kCurveSlots; ++s)
+        if (!w.CurveSlotFree(s)) legends.push_back(w.SeriesOf(0, s).legend);
+    EXPECT_EQ(ws.DiagramType, 4);
+    EXPECT_NE(std::find(legends.begin(), legends.end(), "Binodalkurve"), legends.end());
+    ASSERT_NE(ws.GapApplicable, 0);
+    ASSERT_GE(legends.size(), 4u);
+    // Tie line right after the first curve.
+    EXPECT_EQ(legends[1], "Konnode L-L");
 }
