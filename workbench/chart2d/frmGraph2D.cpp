@@ -500,6 +500,7 @@ void frmGraph2D::Form_Activate() {
     mnuMarky0_->setEnabled(!in({3, 6}));
     mnuMarky1_->setEnabled(!in({3, 6}));
     mnuAddDiagonale_->setVisible(in({3, 6}));
+    UpdateMarkItems();
     SetStatus(1, ws.thermo.models.PhiPhiConcept != 0 ? "GLOBAL-Calc." : "PARTIAL-Calc.");
 }
 
@@ -666,10 +667,17 @@ void frmGraph2D::cmdDraw_Click() {
         bool noneInside = false;
         DrawCurve(slot, copy, noneInside);
         if (LabelOf(slot).visible) mnuDelLabels_->setEnabled(true);
+        if (a == 1 && ws.DrawRealCurve != 0 && ws.GapFound != 0 && ws.GapApplicable != 0)
+            DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
     }
     if (type == 3 || type == 6) mnuAddDiagonale_Click();
     if (type == 9) mnuMarky0_Click();
     if (type == 8) mnuMarky1_Click();
+    if (type == 4 && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
+        float tLimit = ws.GapY1;  // the binodal below the three-phase line
+        DrawBinodalCurve(tLimit);
+        ws.DiagramType = 4;
+    }
 }
 
 void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points,

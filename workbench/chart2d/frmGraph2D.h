@@ -8,12 +8,14 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
 
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -119,6 +121,38 @@ public:
     void mnuDelTangente_Click();
     void mnuDelMarkLabels_Click();
 
+    // --- Marks with texts, gap and three-phase point ---
+    void mnuMarkPnp_Click();
+    void mnuMarkPcr_Click();
+    void mnuMarkTcr_Click();
+    void mnuMarkML_Click();
+    void mnuMark3PhasePoint_Click();
+    void MarkThreePhasePoint(float& Ordinate, float& Vapour);
+    // Enables the insert items of marks, points and constructions by type.
+    void UpdateMarkItems();
+
+    // --- Measured point sets ---
+    void mnuAddPunkte_Click();
+    void zeigeExpPunkte(int PointSet, double TFix, double PFix, bool& Found);
+
+    // --- Binodal, tie line, McCabe-Thiele ---
+    void mnuAddLLE_Click();
+    void DrawBinodalCurve(float& TLimit);
+    void mnuAddKonnode_Click();
+    void DrawTieLine(float& X1, float& Y1, float& X2, float& Y2);
+    void cmdDest_Click();
+
+    // --- Curve export of the current curve tab ---
+    void cmdClipboard_Click();
+    void cmdSaveCurveAsXY_Click();
+    void cmbSep_Click(int Index);
+    // Clipboard text and X-Y file lines of curve slot s.
+    QString CurveClipboardText(int s) const;
+    std::vector<std::string> CurveXyLines(int s) const;
+
+    // Mole fraction of the diagram's second component on the display basis.
+    double DisplayFraction(double x) const;
+
     // --- Mouse on the chart, in canvas pixels ---
     void Chart2D1_MouseMove(QPointF px);
     void Chart2D1_MouseDown(Qt::MouseButton button, QPointF px);
@@ -169,6 +203,8 @@ private:
     void DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour);
     void Message(int icon, const char* title, const std::string& text);
     void SetStatus(int panel, const QString& text);
+    void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
+    void BuildExportControls();
 
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
@@ -185,6 +221,8 @@ private:
     int gridLinePattern_ = 4;
     QString fixedTFormat_;
     bool tangentShown_ = false;
+    int mcCurveSlot_ = 0;  // slot of the curved enriching line, 0 none
+    std::vector<QPointF> mcCurvePoints_;
     bool narrow_ = false;
     bool inModal_ = false;
     bool pendingUnload_ = false;
@@ -213,6 +251,9 @@ private:
     std::array<QAction*, kCurveSlots + 1> mnuSubDelKurv_{};
     std::array<QAction*, kPointSets + 1> mnusubDelPoints_{};
     QAction *mnuKurvenDesign_, *mnuPunktDesign_, *mnuDesignMore_;
+    QAction *mnuMarkPnp_, *mnuMarkPcr_, *mnuMarkTcr_, *mnuMarkML_, *mnuMark3PhasePoint_,
+        *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
+    QComboBox* cmbSep_ = nullptr;
 };
 
 }  // namespace wb

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "chartcodes.h"
@@ -66,6 +67,22 @@ void frmGraph2D::BuildMenus() {
         item(mnuMark_, "Diagonale", "mnuAddDiagonale", [this] { mnuAddDiagonale_Click(); });
     mnuMarky0_ = item(mnuMark_, "Markierung y = 0", "mnuMarky0", [this] { mnuMarky0_Click(); });
     mnuMarky1_ = item(mnuMark_, "Markierung y = 1", "mnuMarky1", [this] { mnuMarky1_Click(); });
+    mnuMarkPnp_ =
+        item(mnuMark_, "Markierung Normaldruck", "mnuMarkPnp", [this] { mnuMarkPnp_Click(); });
+    mnuMarkPcr_ =
+        item(mnuMark_, "Markierung p(crit)", "mnuMarkPcr", [this] { mnuMarkPcr_Click(); });
+    mnuMarkTcr_ =
+        item(mnuMark_, "Markierung T(crit)", "mnuMarkTcr", [this] { mnuMarkTcr_Click(); });
+    mnuMarkML_ = item(mnuMark_, "Markierung Mischungslücke (+ Berechnung)", "mnuMarkML",
+                      [this] { mnuMarkML_Click(); });
+    mnuMark3PhasePoint_ = item(mnuMark_, "3-Phasenpunkt VLL (+ Berechnung)", "mnuMark3PhasePoint",
+                               [this] { mnuMark3PhasePoint_Click(); });
+    mnuAddPunkte_ = item(mnuMark_, "Messpunkte", "mnuAddPunkte", [this] { mnuAddPunkte_Click(); });
+    mnuAddLLE_ = item(mnuMark_, "Binodalkurve T-x (Entmischung)", "mnuAddLLE",
+                      [this] { mnuAddLLE_Click(); });
+    mnuAddKonnode_ =
+        item(mnuMark_, "Konnode L-L", "mnuAddKonnode", [this] { mnuAddKonnode_Click(); });
+    connect(mnuMark_, &QMenu::aboutToShow, this, [this] { UpdateMarkItems(); });
     mnuMark_->addSeparator();
     mnuAddLegend_ = item(mnuMark_, "Legende", "mnuAddLegend", [this] { mnuAddLegend_Click(); });
     mnuAddLabels_ =
@@ -375,6 +392,7 @@ void frmGraph2D::BuildFrames() {
     connect(cmdDelKurv, &QPushButton::clicked, this, [this] { cmdDelKurv_Click(); });
     connect(cmdMsgDelPoint, &QPushButton::clicked, this, [this] { cmdMsgDelPoint_Click(); });
     connect(cmdKurven_OK_, &QPushButton::clicked, fraKurven_, &QWidget::hide);
+    BuildExportControls();
 
     // Point design: one tab per point set.
     fraPunkte_ = frame("fraPunkte", "Messpunkt-Gestaltung", {0, 20}, {420, 170});
@@ -560,6 +578,8 @@ void frmGraph2D::Marky_Konsistenz() {
     Batch batch(*chart_);
     DrawLineMark(29, {0, 0.01}, {1, 0.01}, colourPreset_);
     DrawLineMark(30, {0, -0.01}, {1, -0.01}, colourPreset_);
+    CurveSeries(29).style.pattern = chartcodes::Pattern(2);
+    CurveSeries(30).style.pattern = chartcodes::Pattern(2);
 }
 
 void frmGraph2D::ClearMark(std::initializer_list<int> series, QAction* item) {
@@ -589,25 +609,28 @@ void frmGraph2D::mnuDelMarkLabels_Click() {
     for (int n = 26; n <= 37; ++n) ChartLabel(n).visible = false;
 }
 
-// Tangent of the point evaluator: a slope of -9999 or below removes it.
+// Tangent of the point evaluator: a slope of exactly -9999 removes it. With
+// mass fractions the line is the tangent in the diagram's coordinates: the
+// contact point at w(xt) and the slope dG/dw = s dx/dw.
 void frmGraph2D::cmdTangente_Click() {
     const wbcore::WorkbenchState& ws = WS();
-    if (ws.TangentSlope <= -9999) {
+    if (ws.TangentSlope == -9999) {
         mnuDelTangente_Click();
         return;
     }
-    double xm = ws.TangentX;
-    if (ws.CompositionBasis == 1) {
-        const auto& M = ws.thermo.mix.MolarMass;
-        const double m1 = M[static_cast<size_t>(ws.Component1Index)];
-        const double m2 = M[static_cast<size_t>(ws.Component2Index)];
-        if (m2 > 0) xm = xm / (xm + (m1 / m2) * (1 - xm));
+    const double b = ws.TangentIntercept, s = ws.TangentSlope, xt = ws.TangentX;
+    const double wt = DisplayFraction(xt), gt = b + s * xt;
+    double slope = s;
+    if (wt != xt) {
+        const double h = 1e-6;
+        const double xa = std::clamp(xt - h, 0.0, 1.0), xb = std::clamp(xt + h, 0.0, 1.0);
+        const double dw = DisplayFraction(xb) - DisplayFraction(xa);
+        if (dw != 0) slope = s * (xb - xa) / dw;
     }
-    const double b = ws.TangentIntercept, s = ws.TangentSlope;
     {
         Batch batch(*chart_);
         chart2d::Series& t = CurveSeries(35);
-        t.points = {QPointF(0, b), QPointF(xm, b + s * ws.TangentX), QPointF(1, b + s)};
+        t.points = {QPointF(0, gt - slope * wt), QPointF(wt, gt), QPointF(1, gt + slope * (1 - wt))};
         t.style.pattern = chartcodes::Pattern(2);
         t.style.symbol = chartcodes::Shape(2);
         t.style.symbolSize = 3;
