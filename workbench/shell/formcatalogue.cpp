@@ -9,9 +9,11 @@
 namespace wb {
 
 void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
+void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     RegisterEditorForms(forms, main);
+    RegisterGraph2DForms(forms, main);
 }
 
 }  // namespace wb
