@@ -88,26 +88,24 @@ void GraphCalcExec() {
 // The X-Y editor presses the real window's methods; a window registered in
 // its place under the form name is pressed by slot name, as the editor does
 // without a link.
+template <void (frmGraph2D::*Method)()>
+void Press(QWidget* w, const char* slot) {
+    if (auto* g = qobject_cast<frmGraph2D*>(w))
+        (g->*Method)();
+    else if (w)
+        QMetaObject::invokeMethod(w, slot);
+}
+
 void LinkXyEditor() {
-    static const Graph2DLink byName = Graph2D();
     Graph2DLink& link = Graph2D();
     link.PrepareForXyEditor = [](QWidget* w) {
-        if (auto* g = qobject_cast<frmGraph2D*>(w))
-            g->PrepareForXyEditor();
-        else if (byName.PrepareForXyEditor)
-            byName.PrepareForXyEditor(w);
+        Press<&frmGraph2D::PrepareForXyEditor>(w, "PrepareForXyEditor");
     };
     link.cmdManuKurve_Click = [](QWidget* w) {
-        if (auto* g = qobject_cast<frmGraph2D*>(w))
-            g->cmdManuKurve_Click();
-        else if (byName.cmdManuKurve_Click)
-            byName.cmdManuKurve_Click(w);
+        Press<&frmGraph2D::cmdManuKurve_Click>(w, "cmdManuKurve_Click");
     };
     link.cmdManuPoints_Click = [](QWidget* w) {
-        if (auto* g = qobject_cast<frmGraph2D*>(w))
-            g->cmdManuPoints_Click();
-        else if (byName.cmdManuPoints_Click)
-            byName.cmdManuPoints_Click(w);
+        Press<&frmGraph2D::cmdManuPoints_Click>(w, "cmdManuPoints_Click");
     };
 }
 

@@ -314,6 +314,14 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     EXPECT_NEAR(At(swapped, 0), kTbWater - ws.TOutOffset, 0.5);
     child<QPushButton>(g, "cmdTausch")->click();
     EXPECT_EQ(ws.Component1Index, 1);
+
+    // The toolbar closes the diagram with the other work windows.
+    ui_.files.push_back(std::nullopt);
+    menu("Toolbar1(2)")->trigger();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(g.isNull());
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
