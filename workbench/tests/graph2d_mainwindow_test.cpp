@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -408,6 +409,29 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
         ui_.inputs.push_back("Ethanol-Wasser, NRTL");
         menu("mnuSaveProject")->trigger();
     }
+}
+
+// Opening the gE sub-menu closes the diagram, so its items get a new window.
+TEST_F(Graph2DInMainWindow, ExcessEnthalpyFromTheSubMenu) {
+    loadEthanolWater();
+    QPointer<wb::frmGraph2D> tx = draw("graf(2)", "101.325");
+    ASSERT_NE(tx, nullptr);
+    QMenu* sub = menu("graf(12)")->menu();
+    ASSERT_NE(sub, nullptr);
+    emit sub->aboutToShow();
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    QPointer<wb::frmGraph2D> ge = draw("graf2(0)", "70");
+    ASSERT_NE(ge, nullptr);
+    EXPECT_EQ(WS().DiagramType, 110);
+    ASSERT_EQ(ge->CurveCount(), 1);
+    const QList<QPointF> pts = Points(*ge, 1);
+    EXPECT_NEAR(At(pts, 0), 0, 1e-3);
+    EXPECT_NEAR(At(pts, 1), 0, 1e-3);
+    // NRTL by hand at x1 = x2 = 0.5, 343.15 K: G12 = exp(0.2974 * 0.178),
+    // G21 = exp(-0.2974 * 1.963), gE/RT = 0.25 (tau21 G21 / (0.5 + 0.5 G21)
+    // + tau12 G12 / (0.5 + 0.5 G12)) = 0.30577, gE = 872.4 kJ/kmol.
+    EXPECT_NEAR(At(pts, 0.5), 872.4, 2.0);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
 }
 
 TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {
