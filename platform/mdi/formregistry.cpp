@@ -37,7 +37,8 @@ QWidget* FormRegistry::Show(const QString& name) {
         QWidget* w = e.factory(e.kind == Kind::MdiChild ? nullptr : parent);
         if (!w) return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
-        if (e.kind == Kind::MdiChild && area_) {
+        // A factory may place the window into the area itself.
+        if (e.kind == Kind::MdiChild && area_ && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             QMdiSubWindow* sub = area_->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }

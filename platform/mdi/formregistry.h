@@ -23,6 +23,8 @@ public:
     void SetArea(QMdiArea* area) { area_ = area; }
 
     // A window that can be built; a later registration replaces an earlier one.
+    // An MDI child's factory may return a window it has already put into the
+    // area.
     void Register(const QString& name, Kind kind, Factory factory);
     bool Available(const QString& name) const;
 

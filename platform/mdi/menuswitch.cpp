@@ -1,11 +1,36 @@
 #include "menuswitch.h"
 
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace platform {
+
+namespace {
+constexpr const char* kOwnMenuBar = "mdiOwnMenuBar";
+
+// The items a child window puts into the main bar; false when it has none.
+bool ChildMenuItems(QWidget* w, QList<QAction*>& actions) {
+    if (const auto* owner = dynamic_cast<const MdiMenuOwner*>(w)) {
+        for (QMenu* m : owner->MdiMenus())
+            if (m) actions << m->menuAction();
+        return true;
+    }
+    auto* main = qobject_cast<QMainWindow*>(w);
+    if (main && main->property(kOwnMenuBar).toBool()) {
+        actions = main->menuBar()->actions();
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void UseOwnMenuBarInMdi(QMainWindow* child) {
+    child->setProperty(kOwnMenuBar, true);
+    child->menuBar()->hide();
+}
 
 MdiMenuSwitch::MdiMenuSwitch(QMdiArea* area, QMenuBar* bar)
     : QObject(area), area_(area), bar_(bar), main_(bar->actions()) {
@@ -14,17 +39,14 @@ MdiMenuSwitch::MdiMenuSwitch(QMdiArea* area, QMenuBar* bar)
 
 void MdiMenuSwitch::Follow(QMdiSubWindow* sub) {
     QWidget* w = sub ? sub->widget() : nullptr;
-    const auto* owner = dynamic_cast<const MdiMenuOwner*>(w);
-    if (!owner) {
+    QList<QAction*> actions;
+    if (!ChildMenuItems(w, actions)) {
         if (child_) {
             child_ = nullptr;
             showMenus(main_);
         }
         return;
     }
-    QList<QAction*> actions;
-    for (QMenu* m : owner->MdiMenus())
-        if (m) actions << m->menuAction();
     child_ = w;
     showMenus(actions);
     // A child closed while its menus are shown gives the bar back.

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QAction;
+class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -20,6 +21,10 @@ public:
     virtual ~MdiMenuOwner() = default;
     virtual QList<QMenu*> MdiMenus() const = 0;
 };
+
+// A child that is a main window of its own may instead let the items of its
+// menu bar stand in the main bar; its own bar is then hidden.
+void UseOwnMenuBarInMdi(QMainWindow* child);
 
 class MdiMenuSwitch : public QObject {
     Q_OBJECT

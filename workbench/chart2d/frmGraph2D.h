@@ -67,6 +67,9 @@ public:
     void cmdZoom_Click();
     void cmdZoomReset_Click();
     void cmdEscGraph_Click();
+    // A window the XY editor opened for its own points: status bar, "Z"
+    // readout, swap, condition and calculator buttons hidden, drawing off.
+    void PrepareForXyEditor();
 
     // --- Life cycle ---
     void Form_Activate();

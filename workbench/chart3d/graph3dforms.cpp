@@ -10,7 +10,7 @@ void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main) {
                    [](QWidget* parent) { return new frmGraph3D(parent); });
     // Only the 3D driver is given here; the 2D driver belongs to the 2D window.
     platform::FormRegistry* f = &forms;
-    main.SetDiagramDrivers({}, [f] { ShowDiagram3DWindow(*f); });
+    main.SetDiagram3DDriver([f] { ShowDiagram3DWindow(*f); });
 }
 
 }  // namespace wb

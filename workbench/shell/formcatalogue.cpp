@@ -12,11 +12,13 @@
 namespace wb {
 
 void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
+void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
+    RegisterGraph2DForms(forms, main);
     RegisterGraph3DForms(forms, main);
     RegisterCalcForms(forms, main);
     RegisterFrontendForms(forms, main);

@@ -448,6 +448,16 @@ void mdiOstrel::SetDiagramDrivers(std::function<void(int&)> show2D, std::functio
     RefreshMenus();
 }
 
+void mdiOstrel::SetDiagram2DDriver(std::function<void(int&)> show2D) {
+    showDiagram2D_ = std::move(show2D);
+    RefreshMenus();
+}
+
+void mdiOstrel::SetDiagram3DDriver(std::function<void()> show3D) {
+    showDiagram3D_ = std::move(show3D);
+    RefreshMenus();
+}
+
 void mdiOstrel::unload(std::initializer_list<const char*> names) {
     for (const char* n : names) forms_.Unload(QString::fromUtf8(n));
 }

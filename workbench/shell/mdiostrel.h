@@ -53,6 +53,9 @@ public:
     void RefreshMenus();
     // The drivers of the diagram folder: ShowDiagram2D(type) and ShowDiagram3D.
     void SetDiagramDrivers(std::function<void(int&)> show2D, std::function<void()> show3D);
+    // Sets one driver and leaves the other as it is.
+    void SetDiagram2DDriver(std::function<void(int&)> show2D);
+    void SetDiagram3DDriver(std::function<void()> show3D);
 
     // Commands of the main window that other windows call.
     void SelectAndLoadBank(bool& BErr);

@@ -636,7 +636,7 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
     main_->Menu(QStringLiteral("mnuPaste2"))->trigger();
     EXPECT_EQ(WS().XyPointCount, 2);
     EXPECT_TRUE(main_->Menu(QStringLiteral("mnuCopy2"))->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(xy, "cmdDrawManu")->isEnabled()) << "no 2D window built";
+    EXPECT_TRUE(child<QPushButton>(xy, "cmdDrawManu")->isEnabled()) << "the 2D window is built";
 
     main_->mnuExpInput_Click();
     auto* tpx = main_->Forms().Form(QStringLiteral("frmTpxEdit"));

@@ -257,7 +257,8 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         bool enabled, visible;
     };
     // Items whose window comes with a later part of the workbench stay
-    // disabled ("nothing pretends to work").
+    // disabled ("nothing pretends to work"); the 2D diagram items are built
+    // and wait only for their top-level menu.
     const Row rows[] = {
         {"mnuOpenBank", "Datenbank öffnen / neues Projekt", true, true},
         {"mnuLoadLastSession", "letzte Sitzung laden", true, true},
@@ -278,15 +279,15 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"mnuOUnif", "UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuMUnif", "Mod. UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuExit", "Exit", true, true},
-        {"graf(0)", "p-x-Diagramm                                      (isotherm)", false, true},
-        {"graf(7)", "ln(f2/f1)                                  (isotherm)", false, true},
-        {"graf(10)", "K-Werte                                 (isotherm / isobar)  ", false, true},
-        {"graf(12)", "Freie Exzessenthalpie              (isotherm)", false, true},
-        {"graf(13)", "Freie Mischungsenthalpie         (isotherm)", false, true},
-        {"graf(20)", "Dichte rhoL, rhoV vs. T            (isoster)", false, true},
-        {"graf2(0)", "0. Ableitung GE", false, true},
-        {"graf1(0)", "0. Ableitung delta(M)g", false, true},
-        {"graf2(3)", "2. Ableitung nach x2", false, true},
+        {"graf(0)", "p-x-Diagramm                                      (isotherm)", true, true},
+        {"graf(7)", "ln(f2/f1)                                  (isotherm)", true, true},
+        {"graf(10)", "K-Werte                                 (isotherm / isobar)  ", true, true},
+        {"graf(12)", "Freie Exzessenthalpie              (isotherm)", true, true},
+        {"graf(13)", "Freie Mischungsenthalpie         (isotherm)", true, true},
+        {"graf(20)", "Dichte rhoL, rhoV vs. T            (isoster)", true, true},
+        {"graf2(0)", "0. Ableitung GE", true, true},
+        {"graf1(0)", "0. Ableitung delta(M)g", true, true},
+        {"graf2(3)", "2. Ableitung nach x2", true, true},
         {"graf2(4)", "3. Ableitung nach x2", false, false},
         {"graf1(7)", "6. Ableitung nach x2", false, false},
         {"mnu3DSub(0)", "Druck                                 p = Fu (x2(L), T)", true, true},

@@ -1,0 +1,138 @@
+// The 2D diagram window and the condition dialog in the main window: the 2D
+// driver of the diagram menus, the window's place in the MDI area with its
+// menus in the main menu bar, its companions, and the X-Y editor's link.
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "frmGraph2D.h"
+#include "platform/mdi/menuswitch.h"
+#include "workbench/diagrams/diagrams.h"
+#include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/editors/frmManuInput.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+
+namespace wb {
+
+namespace {
+
+const QString kGraph2D = QStringLiteral("frmGraph2D");
+
+// Puts a new 2D window at the top left of the main window's MDI area, with
+// the size its loading gave it; its menus then stand in the main menu bar
+// while it is active. Without a main window it opens on its own.
+void PlaceInMainWindow(frmGraph2D& w) {
+    mdiOstrel* main = MainWindow();
+    if (!main) {
+        w.show();
+        return;
+    }
+    const QSize inner = w.size();
+    platform::UseOwnMenuBarInMdi(&w);
+    QMdiSubWindow* sub = main->Area()->addSubWindow(&w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    main->Forms().Adopt(kGraph2D, &w);
+    sub->show();
+    // The frame around the window's own size.
+    sub->resize(inner + (sub->size() - w.size()));
+    sub->move(0, 0);
+    main->Area()->setActiveSubWindow(sub);
+}
+
+// The loaded 2D window (loading it when none is), shown and active.
+frmGraph2D& ShowGraph2D() {
+    frmGraph2D& w = frmGraph2D::Instance();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
+        sub->show();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    }
+    w.show();
+    return w;
+}
+
+// The main window's 2D driver: ranges, title and captions of the type into
+// the shared state, then the window built from them.
+void ShowDiagram2D(int& DiagramType) {
+    wbdiag::ShowDiagram2D(WS(), DiagramType);
+    ShowGraph2D();
+}
+
+// Closing the 2D window closes the point calculator and the McCabe-Thiele
+// dialog; the registry forgets the closing window at once, so that the next
+// diagram never finds it.
+void UnloadCompanions() {
+    mdiOstrel* main = MainWindow();
+    if (!main) return;
+    main->Forms().Adopt(kGraph2D, nullptr);
+    main->Forms().Unload(QStringLiteral("frmGraphCalc"));
+    main->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
+}
+
+void ShowGraphCalc() {
+    mdiOstrel* main = MainWindow();
+    if (main && main->Forms().Available(QStringLiteral("frmGraphCalc")))
+        main->Forms().Show(QStringLiteral("frmGraphCalc"));
+}
+
+// The swap has the loaded point calculator compute its point again.
+void GraphCalcExec() {
+    mdiOstrel* main = MainWindow();
+    if (QWidget* calc = main ? main->Forms().Form(QStringLiteral("frmGraphCalc")) : nullptr)
+        QMetaObject::invokeMethod(calc, "cmdGraphCalcExec_Click");
+}
+
+// The X-Y editor presses the real window's methods; a window registered in
+// its place under the form name is pressed by slot name, as the editor does
+// without a link.
+template <void (frmGraph2D::*Method)()>
+void Press(QWidget* w, const char* slot) {
+    if (auto* g = qobject_cast<frmGraph2D*>(w))
+        (g->*Method)();
+    else if (w)
+        QMetaObject::invokeMethod(w, slot);
+}
+
+void LinkXyEditor() {
+    Graph2DLink& link = Graph2D();
+    link.PrepareForXyEditor = [](QWidget* w) {
+        Press<&frmGraph2D::PrepareForXyEditor>(w, "PrepareForXyEditor");
+    };
+    link.cmdManuKurve_Click = [](QWidget* w) {
+        Press<&frmGraph2D::cmdManuKurve_Click>(w, "cmdManuKurve_Click");
+    };
+    link.cmdManuPoints_Click = [](QWidget* w) {
+        Press<&frmGraph2D::cmdManuPoints_Click>(w, "cmdManuPoints_Click");
+    };
+}
+
+}  // namespace
+
+void frmGraph2D::PrepareForXyEditor() {
+    statusBar()->hide();
+    lblMausPosZ_->hide();
+    for (QPushButton* b : {cmdTausch_, cmdZInput_, cmdGraphCalc_}) b->hide();
+    cmdDraw_->setEnabled(false);
+}
+
+void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    using Kind = platform::FormRegistry::Kind;
+    forms.Register(QStringLiteral("frmTpxInput"), Kind::Modal,
+                   [](QWidget* parent) { return new frmTpxInput(parent); });
+    forms.Register(kGraph2D, Kind::MdiChild,
+                   [](QWidget*) -> QWidget* { return &frmGraph2D::Instance(); });
+    frmGraph2D::Placement() = PlaceInMainWindow;
+    frmGraph2D::CompanionUnload() = UnloadCompanions;
+    frmGraph2D::MainMenu() = [] {
+        if (mdiOstrel* m = MainWindow()) m->FocusPhantom();
+    };
+    frmGraph2D::ShowGraphCalc() = ShowGraphCalc;
+    frmGraph2D::GraphCalcExec() = GraphCalcExec;
+    LinkXyEditor();
+    main.SetDiagram2DDriver(ShowDiagram2D);
+}
+
+}  // namespace wb

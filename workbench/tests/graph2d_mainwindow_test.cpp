@@ -1,0 +1,473 @@
+// The 2D diagrams from the main window, end to end: the sample databank,
+// ethanol (1) / water (2) with NRTL (tau12 = -0.178, tau21 = 1.963,
+// alpha = 0.2974, dimensionless), the menu items p-x, T-x and x-y with the
+// condition dialog answered, the window in the MDI area with its menus in
+// the main bar, zoom, swap and the mouse readout. OSTREL_SHOT_DIR, when set,
+// receives pictures and the project file of the session.
+#include "thermo/tests/gemodel_support.h"
+// clang-format off
+#include "workbench/chart2d/frmGraph2D.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "common/textfile.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "testdialogs.h"
+#include "thermo/state.h"
+#include "wbcore/mixtureload.h"
+#include "wbcore/tests/test_support.h"
+#include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/editors/frmManuInput.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+
+namespace {
+
+const std::string kProgramDir = OSTREL_PROGRAM_DIR;
+
+// Normal boiling points (Reid, Prausnitz, Poling): ethanol 351.44 K, water
+// 373.15 K. Vapour pressures at 70 °C: ethanol 72.3 kPa (CRC Handbook),
+// water 31.2 kPa (steam tables). Azeotrope at 101.325 kPa near x(water) =
+// 0.106 (Gmehling, Onken: DECHEMA Chemistry Data Series I/1).
+constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
+constexpr double kP70Ethanol = 72.3, kP70Water = 31.2;
+
+// Answers the condition dialog that the next menu item shows modally: the
+// entry, then "Sofort Kurve zeichnen". A refused entry cancels the dialog so
+// that nothing hangs.
+class ConditionAnswer {
+public:
+    explicit ConditionAnswer(QString entry) : entry_(std::move(entry)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    bool answered() const { return answered_; }
+    bool refused() const { return refused_; }
+
+private:
+    void answer() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<wb::frmTpxInput*>(w);
+            if (!dlg || !dlg->isVisible()) continue;
+            timer_.stop();
+            answered_ = true;
+            dlg->findChild<QLineEdit*>(QStringLiteral("txtpT"))->setText(entry_);
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdOKAndDraw"))->click();
+            if (dlg->isVisible()) {
+                refused_ = true;
+                dlg->reject();
+            }
+            return;
+        }
+    }
+    QString entry_;
+    QTimer timer_;
+    bool answered_ = false, refused_ = false;
+};
+
+class Graph2DInMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<wb::mdiOstrel>(
+            wbcore::StartupContext{kProgramDir, work_.str(), false});
+        w().resize(1400, 950);
+        w().show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window_.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    wb::mdiOstrel& w() { return *window_; }
+    QAction* menu(const char* name) {
+        QAction* a = w().Menu(QString::fromUtf8(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    int bankIndexOf(const std::string& name) {
+        for (int i = 1; i <= WS().BankCount; ++i) {
+            std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
+            n = n.substr(0, n.find(';'));
+            while (!n.empty() && n.back() == ' ') n.pop_back();
+            if (common::Latin1ToUtf8(n) == name) return i;
+        }
+        return 0;
+    }
+
+    // The sample databank, ethanol and water as the substance selection
+    // takes them, NRTL as the model window sets it, menus as after a load.
+    void loadEthanolWater() {
+        ui_.files.push_back((fs::path(kProgramDir) / "OSTRELDB.Z05").string());
+        menu("mnuOpenBank")->trigger();
+        ASSERT_EQ(WS().BankLoaded, wbcore::kTrue);
+        wbcore::WorkbenchState& ws = WS();
+        ws.thermo.mix.NumComponents = 2;
+        ws.CompBankIndex.assign(3, 0);
+        ws.CompBankIndex[1] = bankIndexOf("Ethanol");
+        ws.CompBankIndex[2] = bankIndexOf("Wasser");
+        ASSERT_GT(ws.CompBankIndex[1], 0);
+        ASSERT_GT(ws.CompBankIndex[2], 0);
+        thermo::ReDimComponentArrays(ws.thermo, 2);
+        ws.thermo.models.GEModel = 0;
+        const bool ok = wbcore::LoadMixtureFromBank(ws, ui_);
+        ASSERT_TRUE(ok);
+        w().MixtureAccepted(ok);
+        ws.thermo.models.GEModel = 2;
+        ws.thermo.models.NrtlUnit = 2;
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
+        w().EnableMenusAfterLoad();
+    }
+
+    // Triggers a 2D menu item with the condition answered; the window it
+    // opened.
+    wb::frmGraph2D* draw(const char* item, const char* entry) {
+        ConditionAnswer answer{QString::fromUtf8(entry)};
+        menu(item)->trigger();
+        EXPECT_TRUE(answer.answered()) << item;
+        EXPECT_FALSE(answer.refused()) << item;
+        QApplication::processEvents();
+        return wb::frmGraph2D::Loaded();
+    }
+
+    QStringList barTexts() {
+        QStringList t;
+        for (QAction* a : w().menuBar()->actions()) t << a->text();
+        return t;
+    }
+
+    // Ordinate of the curve point nearest to abscissa x.
+    static double At(const QList<QPointF>& pts, double x) {
+        double best = 1e9, y = std::nan("");
+        for (const QPointF& p : pts)
+            if (std::fabs(p.x() - x) < best) best = std::fabs(p.x() - x), y = p.y();
+        return best < 1e-3 ? y : std::nan("");
+    }
+    static QList<QPointF> Points(const wb::frmGraph2D& g, int slot) {
+        const auto& v = g.SeriesOf(0, slot).points;
+        return QList<QPointF>(v.begin(), v.end());
+    }
+
+    template <class W>
+    static W* child(QWidget* w, const char* name) {
+        W* c = w->findChild<W*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    void shot(QWidget* widget, const char* file) {
+        const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
+        if (dir.isEmpty()) return;
+        QApplication::processEvents();
+        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
+                            QString::fromUtf8(file));
+    }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    std::unique_ptr<wb::mdiOstrel> window_;
+};
+
+TEST_F(Graph2DInMainWindow, DiagramItemsAreEnabledOnceTheirWindowsAreBuilt) {
+    // Built: the condition dialog, the 2D driver and the 2D window.
+    EXPECT_TRUE(w().Forms().Available(QStringLiteral("frmTpxInput")));
+    EXPECT_TRUE(w().Forms().Available(QStringLiteral("frmGraph2D")));
+    // Before a mixture the session keeps the 2D menu off.
+    EXPECT_FALSE(menu("mnuGraph2D")->isEnabled());
+    loadEthanolWater();
+    EXPECT_TRUE(menu("mnuGraph2D")->isEnabled());
+    for (const char* item : {"graf(0)", "graf(1)", "graf(2)", "graf(3)", "graf(4)", "graf(9)",
+                             "graf(12)", "graf2(0)", "graf1(3)", "graf(20)"})
+        EXPECT_TRUE(menu(item)->isEnabled()) << item;
+    // The McCabe-Thiele item needs its own dialog, which is not built here.
+    EXPECT_FALSE(menu("mnuThiele")->isEnabled());
+
+    // Setting the 2D driver alone keeps the 3D driver, and the other way round.
+    int shown3D = 0;
+    w().SetDiagram3DDriver([&shown3D] { ++shown3D; });
+    w().SetMenuEnabled(QStringLiteral("mnuGraph3D"), true);
+    EXPECT_TRUE(menu("graf(0)")->isEnabled());
+    EXPECT_TRUE(menu("mnu3DSub(0)")->isEnabled());
+    menu("mnu3DSub(0)")->trigger();
+    EXPECT_EQ(shown3D, 1);
+    w().SetDiagram2DDriver(nullptr);
+    EXPECT_FALSE(menu("graf(0)")->isEnabled());
+    EXPECT_TRUE(menu("mnu3DSub(0)")->isEnabled());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
+    loadEthanolWater();
+    wbcore::WorkbenchState& ws = WS();
+    QPointer<wb::frmGraph2D> g = draw("graf(2)", "101.325");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(ws.DiagramType, 4);
+    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_NEAR(ws.FixedPressure, 101.325, 1e-4);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+
+    // In the MDI area at its top left, known to the registry, active.
+    auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), w().Area());
+    EXPECT_EQ(w().Area()->activeSubWindow(), sub);
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    EXPECT_EQ(w().Forms().Form(QStringLiteral("frmGraph2D")), g.data());
+    EXPECT_TRUE(g->isVisible());
+
+    // Both curves of the isobar, from the pure boiling points (the axis in
+    // the session's display unit °C).
+    ASSERT_EQ(g->CurveCount(), 2);
+    for (int slot : {1, 2}) {
+        const QList<QPointF> pts = Points(*g, slot);
+        ASSERT_GT(pts.size(), 100) << slot;
+        EXPECT_NEAR(At(pts, 0), kTbEthanol - ws.TOutOffset, 0.5) << slot;
+        EXPECT_NEAR(At(pts, 1), kTbWater - ws.TOutOffset, 0.5) << slot;
+    }
+    EXPECT_TRUE(g->Chart().model().footer.text.startsWith(QStringLiteral("(1) Ethanol")));
+
+    // Its menus stand in the main bar; "&Hauptmenü" brings the main menus back.
+    QStringList bar = barTexts();
+    ASSERT_FALSE(bar.isEmpty());
+    EXPECT_EQ(bar.first(), QStringLiteral("&Koordinaten"));
+    EXPECT_EQ(bar.last(), QStringLiteral("&Hauptmenü"));
+    EXPECT_FALSE(g->menuBar()->isVisible());
+    w().menuBar()->actions().last()->trigger();
+    EXPECT_EQ(barTexts().first(), QStringLiteral(" &Daten..."));
+    w().Area()->setActiveSubWindow(sub);
+    EXPECT_EQ(barTexts().first(), QStringLiteral("&Koordinaten"));
+    shot(&w(), "graph2d_Tx_main.png");
+
+    // Hover over a curve point: slot, abscissa and ordinate, the third value.
+    chart2d::ChartView& chart = g->Chart();
+    const QPointF p = Points(*g, 1)[150];
+    QTest::mouseMove(&chart, chart2d::DataToPixel(chart.model(), p).toPoint());
+    EXPECT_EQ(child<QLabel>(g, "lblMausPosNr")->text(), QStringLiteral("#1"));
+    EXPECT_TRUE(child<QLabel>(g, "lblMausPosX")->text().startsWith(QStringLiteral("X = 0.")));
+    const double hoverX = child<QLabel>(g, "lblMausPosX")->text().mid(4).toDouble();
+    EXPECT_NEAR(hoverX, p.x(), 0.02);
+    const double hoverY = child<QLabel>(g, "lblMausPosY")->text().mid(4).toDouble();
+    EXPECT_NEAR(hoverY, p.y(), 0.05 * (ws.CoordinateWindow.YMax - ws.CoordinateWindow.YMin));
+    EXPECT_FALSE(child<QLabel>(g, "lblMausPosZ")->isHidden());
+
+    // Zoom by dragging after "Zoom", then "Reset".
+    const wbcore::CoordWindowRec before = ws.CoordinateWindow;
+    const double tLow = before.YMin + 0.2 * (before.YMax - before.YMin);
+    const double tHigh = before.YMin + 0.6 * (before.YMax - before.YMin);
+    auto pixel = [&](double x, double y) {
+        return chart2d::DataToPixel(chart.model(), {x, y}).toPoint();
+    };
+    child<QPushButton>(g, "cmdZoom")->click();
+    EXPECT_TRUE(chart.zoomArmed());
+    QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(0.2, tHigh));
+    QTest::mouseMove(&chart, pixel(0.7, tLow));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(0.7, tLow));
+    EXPECT_FALSE(chart.zoomArmed());
+    EXPECT_NEAR(ws.CoordinateWindow.XMin, 0.2, 0.01);
+    EXPECT_NEAR(ws.CoordinateWindow.XMax, 0.7, 0.01);
+    EXPECT_NEAR(ws.CoordinateWindow.YMin, tLow, 0.01 * (before.YMax - before.YMin));
+    EXPECT_NEAR(ws.CoordinateWindow.YMax, tHigh, 0.01 * (before.YMax - before.YMin));
+    EXPECT_NEAR(chart.model().x.min, 0.2, 0.01);
+    shot(g, "graph2d_Tx_zoomed.png");
+    child<QPushButton>(g, "cmdZoomReset")->click();
+    EXPECT_EQ(ws.CoordinateWindow.XMin, before.XMin);
+    EXPECT_EQ(ws.CoordinateWindow.XMax, before.XMax);
+    EXPECT_EQ(chart.model().y.max, before.YMax);
+
+    // Swap: water becomes component 1, the curves are mirrored.
+    const QList<QPointF> bubble = Points(*g, 1);
+    child<QPushButton>(g, "cmdTausch")->click();
+    EXPECT_EQ(ws.Component1Index, 2);
+    const QList<QPointF> swapped = Points(*g, 1);
+    ASSERT_EQ(swapped.size(), bubble.size());
+    for (qsizetype i = 0; i < bubble.size(); i += 23) {
+        EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - bubble[i].x());
+        EXPECT_EQ(swapped[i].y(), bubble[i].y());
+    }
+    EXPECT_TRUE(g->Chart().model().footer.text.startsWith(QStringLiteral("(2) Wasser")));
+    EXPECT_NEAR(At(swapped, 0), kTbWater - ws.TOutOffset, 0.5);
+    child<QPushButton>(g, "cmdTausch")->click();
+    EXPECT_EQ(ws.Component1Index, 1);
+
+    // The toolbar closes the diagram with the other work windows.
+    ui_.files.push_back(std::nullopt);
+    menu("Toolbar1(2)")->trigger();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(g.isNull());
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
+    loadEthanolWater();
+    wbcore::WorkbenchState& ws = WS();
+    // p-x at 70 °C (the session enters temperatures in °C).
+    QPointer<wb::frmGraph2D> px = draw("graf(0)", "70");
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(ws.DiagramType, 1);
+    EXPECT_DOUBLE_EQ(ws.FixedTemperature, 343.15);
+    ASSERT_EQ(px->CurveCount(), 2);
+    for (int slot : {1, 2}) {
+        const QList<QPointF> pts = Points(*px, slot);
+        EXPECT_NEAR(At(pts, 0), kP70Ethanol, 1.5) << slot;
+        EXPECT_NEAR(At(pts, 1), kP70Water, 1.0) << slot;
+    }
+    EXPECT_EQ(child<QPushButton>(px, "cmdZInput")->text(), QStringLiteral(" T = 70.00 °C"));
+    shot(&w(), "graph2d_px_main.png");
+
+    // x-y isobar: the old window goes, a new one opens with one curve and
+    // the diagonal.
+    QPointer<wb::frmGraph2D> xy = draw("graf(3)", "101.325");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(px.isNull());
+    ASSERT_NE(xy, nullptr);
+    EXPECT_EQ(ws.DiagramType, 6);
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(xy->parentWidget())->mdiArea(), w().Area());
+    int diagrams = 0;
+    for (QMdiSubWindow* s : w().Area()->subWindowList())
+        diagrams += qobject_cast<wb::frmGraph2D*>(s->widget()) != nullptr;
+    EXPECT_EQ(diagrams, 1);
+    ASSERT_EQ(xy->CurveCount(), 1);
+    const QList<QPointF> curve = Points(*xy, 1);
+    EXPECT_NEAR(At(curve, 0), 0, 1e-4);
+    EXPECT_NEAR(At(curve, 1), 1, 1e-4);
+    // Above the diagonal up to the azeotrope, below after it.
+    double cross = -1;
+    for (qsizetype i = 1; i < curve.size(); ++i) {
+        const double d0 = curve[i - 1].y() - curve[i - 1].x(), d1 = curve[i].y() - curve[i].x();
+        if (curve[i - 1].x() > 0.01 && curve[i].x() < 0.99 && d0 * d1 < 0) cross = curve[i].x();
+    }
+    EXPECT_NEAR(cross, 0.106, 0.06);
+    EXPECT_EQ(xy->SeriesOf(0, 26).points.size(), 2u);  // the diagonal
+    shot(&w(), "graph2d_xy_main.png");
+
+    // Swap mirrors both coordinates of the x-y curve.
+    child<QPushButton>(xy, "cmdTausch")->click();
+    const QList<QPointF> swapped = Points(*xy, 1);
+    ASSERT_EQ(swapped.size(), curve.size());
+    for (qsizetype i = 0; i < curve.size(); i += 19) {
+        EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - curve[i].x());
+        EXPECT_DOUBLE_EQ(swapped[i].y(), 1 - curve[i].y());
+    }
+    child<QPushButton>(xy, "cmdTausch")->click();
+
+    // A cancelled condition dialog opens nothing; the old window is gone.
+    {
+        QTimer::singleShot(20, [] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* dlg = qobject_cast<wb::frmTpxInput*>(t); dlg && dlg->isVisible())
+                    dlg->findChild<QPushButton*>(QStringLiteral("cmdEsc"))->click();
+        });
+        menu("graf(2)")->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(xy.isNull());
+        EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+        EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    }
+    // Closing the window through its frame leaves nothing behind either.
+    QPointer<wb::frmGraph2D> again = draw("graf(2)", "101.325");
+    ASSERT_NE(again, nullptr);
+    qobject_cast<QMdiSubWindow*>(again->parentWidget())->close();
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    EXPECT_EQ(barTexts().first(), QStringLiteral(" &Daten..."));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(again.isNull());
+    EXPECT_TRUE(ui_.unexpected.empty());
+
+    // The session as a project file for a look at the program itself.
+    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        ui_.files.push_back((fs::path(dir.toStdString()) / "ethanol-wasser.OSC").string());
+        ui_.inputs.push_back("Ethanol-Wasser, NRTL");
+        menu("mnuSaveProject")->trigger();
+    }
+}
+
+// Opening the gE sub-menu closes the diagram, so its items get a new window.
+TEST_F(Graph2DInMainWindow, ExcessEnthalpyFromTheSubMenu) {
+    loadEthanolWater();
+    QPointer<wb::frmGraph2D> tx = draw("graf(2)", "101.325");
+    ASSERT_NE(tx, nullptr);
+    QMenu* sub = menu("graf(12)")->menu();
+    ASSERT_NE(sub, nullptr);
+    emit sub->aboutToShow();
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    QPointer<wb::frmGraph2D> ge = draw("graf2(0)", "70");
+    ASSERT_NE(ge, nullptr);
+    EXPECT_EQ(WS().DiagramType, 110);
+    ASSERT_EQ(ge->CurveCount(), 1);
+    const QList<QPointF> pts = Points(*ge, 1);
+    EXPECT_NEAR(At(pts, 0), 0, 1e-3);
+    EXPECT_NEAR(At(pts, 1), 0, 1e-3);
+    // NRTL by hand at x1 = x2 = 0.5, 343.15 K: G12 = exp(0.2974 * 0.178),
+    // G21 = exp(-0.2974 * 1.963), gE/RT = 0.25 (tau21 G21 / (0.5 + 0.5 G21)
+    // + tau12 G12 / (0.5 + 0.5 G12)) = 0.30577, gE = 872.4 kJ/kmol.
+    EXPECT_NEAR(At(pts, 0.5), 872.4, 2.0);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+}
+
+TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {
+    loadEthanolWater();
+    w().mnuEditXY_Click();
+    auto* xy = qobject_cast<wb::frmManuInput*>(w().Forms().Form(QStringLiteral("frmManuInput")));
+    ASSERT_NE(xy, nullptr);
+    auto* drawButton = child<QPushButton>(xy, "cmdDrawManu");
+    EXPECT_TRUE(drawButton->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("300\t0.1\n350\t0.5\n400\t0.9"));
+    child<QPushButton>(xy, "cmdClipEinfuegen")->click();
+    child<QRadioButton>(xy, "optIsPoints0")->click();  // as a curve
+    drawButton->click();
+    QApplication::processEvents();
+
+    wb::frmGraph2D* g = wb::frmGraph2D::Loaded();
+    ASSERT_NE(g, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), w().Area());
+    EXPECT_EQ(sub->y(), 0);
+    // What the editor turns off.
+    EXPECT_TRUE(g->statusBar()->isHidden());
+    EXPECT_TRUE(child<QLabel>(g, "lblMausPosZ")->isHidden());
+    for (const char* b : {"cmdTausch", "cmdZInput", "cmdGraphCalc"})
+        EXPECT_TRUE(child<QPushButton>(g, b)->isHidden()) << b;
+    EXPECT_FALSE(child<QPushButton>(g, "cmdDraw")->isEnabled());
+    EXPECT_EQ(g->Chart().model().header.text, QStringLiteral("experimentelle Punkte y(T)"));
+    // The three points as a curve in the first slot.
+    ASSERT_EQ(g->CurveCount(), 1);
+    const auto& pts = g->SeriesOf(0, 1).points;
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_EQ(pts[1], QPointF(350, 0.5));
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].title << ": " << ui_.messages[0].text;
+    EXPECT_TRUE(ui_.unexpected.empty());
+    shot(&w(), "graph2d_xyeditor_main.png");
+}
+
+}  // namespace
