@@ -206,8 +206,8 @@ TEST_F(Graph2DInMainWindow, DiagramItemsAreEnabledOnceTheirWindowsAreBuilt) {
     for (const char* item : {"graf(0)", "graf(1)", "graf(2)", "graf(3)", "graf(4)", "graf(9)",
                              "graf(12)", "graf2(0)", "graf1(3)", "graf(20)"})
         EXPECT_TRUE(menu(item)->isEnabled()) << item;
-    // The McCabe-Thiele item needs its own dialog, which is not built here.
-    EXPECT_FALSE(menu("mnuThiele")->isEnabled());
+    // The McCabe-Thiele dialog draws into the 2D window, so its item follows.
+    EXPECT_TRUE(menu("mnuThiele")->isEnabled());
 
     // Setting the 2D driver alone keeps the 3D driver, and the other way round.
     int shown3D = 0;

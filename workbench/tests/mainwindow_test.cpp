@@ -292,8 +292,8 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"graf1(7)", "6. Ableitung nach x2", false, false},
         {"mnu3DSub(0)", "Druck                                 p = Fu (x2(L), T)", true, true},
         {"mnu3DSub(8)", "Exzessentropie                   T * sE  = Fu(x2(L), T)", true, true},
-        {"mnuThiele", "Trennstufen nach Thiele/McCabe (binär)", false, true},
-        {"mnuBatchDist", "Batch-Mehrstoff-Destillation", false, true},
+        {"mnuThiele", "Trennstufen nach Thiele/McCabe (binär)", true, true},
+        {"mnuBatchDist", "Batch-Mehrstoff-Destillation", true, true},
         // The calculation windows are built; their menu is what stays disabled.
         {"calc(1)", "T-p-eta(V)-(Dichte)-Berechnungen (Flash)", true, true},
         {"calc(3)", "Aktivitätskoeffizienten, ...", true, true},
