@@ -628,7 +628,9 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     EXPECT_FALSE(title->isHidden());
 
     auto* next = child<QPushButton>(tip, "cmdNextTip");
-    while (tip->CurrentTip() != 30) next->click();
+    // At least one press, also when the random first tip is already 30.
+    do next->click();
+    while (tip->CurrentTip() != 30);
     EXPECT_EQ(tip->TipText(), "Tipp Nummer 30");
     EXPECT_TRUE(title->isHidden());
     next->click();
