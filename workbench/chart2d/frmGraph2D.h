@@ -14,6 +14,10 @@
 #include "wbcore/workbench_state.h"
 
 class QAction;
+class QComboBox;
+class QMenuBar;
+class QPrinter;
+class QRadioButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -103,6 +107,36 @@ public:
     void mnuKurvenDesign_Click();
     void mnuHaupt_Click();
 
+    // --- Picture, printing and templates ---
+    void mnuBild_Click(int Index);
+    void cmbGraphFormat_Click();
+    void optSM_Click(int Index);
+    void cmdPrint_Click();
+    void cmdPrint_Esc_Click();
+    void mnuSaveOC2_Click();
+    void mnuLoadOC2_Click();
+    int PrintTarget() const { return printTarget_; }
+    int PictureFormat() const { return pictureFormat_; }
+    int PrintScaling() const { return printScaling_; }
+    // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
+    // German error text when the file could not be written.
+    bool SavePicture(const QString& path, int format, QString& error) const;
+    // Renders the chart onto the printer's first page by the scaling code
+    // (5 whole page, 3 given height, 2 given width); sizes in cm.
+    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,
+                    double heightCm, QString& error) const;
+    // The chart template as text; loading validates it completely first.
+    QByteArray TemplateText() const;
+    bool ApplyTemplate(const QByteArray& text, QString& error);
+
+    // --- Sheet colours ---
+    void cmdColorPlotArea_Click();
+    void cmdRandCol_out_Click();
+    void cmdRandCol_in_Click();
+    void cmdFullBlack_Click();
+    void cmdFullWhite_Click();
+    void cmdRandColGrau_Click();
+
     // --- Marks ---
     void mnuAddDiagonale_Click();
     void mnuMarky0_Click();
@@ -170,6 +204,11 @@ private:
     void Message(int icon, const char* title, const std::string& text);
     void SetStatus(int panel, const QString& text);
 
+    void BuildPictureMenu(QMenuBar* bar);
+    void BuildPrintFrame();
+    void BuildColourTab();
+    void RebuildStateAfterTemplate();
+
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
 
@@ -188,6 +227,17 @@ private:
     bool narrow_ = false;
     bool inModal_ = false;
     bool pendingUnload_ = false;
+
+    int printTarget_ = 0, pictureFormat_ = 1, printScaling_ = 2;
+    QComboBox* cmbGraphFormat_ = nullptr;
+    QGroupBox *frGraphFormat_ = nullptr, *frPrintScaling_ = nullptr, *frPrintPos_ = nullptr;
+    std::array<QRadioButton*, 5> optSM_{};
+    QLineEdit *txtHeight_in_cm_ = nullptr, *txtWidth_in_cm_ = nullptr, *txtTop_in_cm_ = nullptr,
+              *txtLeft_in_cm_ = nullptr;
+    QLabel *lblHeight_ = nullptr, *lblWidth_ = nullptr;
+    QPushButton *cmdPrint_ = nullptr, *cmdPrint_Esc_ = nullptr;
+    QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr,
+                *cmdRandCol_in_ = nullptr;
 
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,
