@@ -137,6 +137,21 @@ public:
     void cmdFullWhite_Click();
     void cmdRandColGrau_Click();
 
+    // --- Axes: grid, spacing, crossing, numbers, log ---
+    void opt1Gitter_Click(int j);
+    void opt2Gitter_Click(int j);
+    void cmdGitterFarbe_Click();
+    // Spacing box b (0 X grid, 1 Y grid, 2 X tick, 3 Y tick, 4 X numbers,
+    // 5 Y numbers) takes its text; false (with a message) when not positive.
+    bool SpacingBox_Change(int b);
+    void optStandardOrigin_Click(int j);
+    void optXOrigin_Click(int j);
+    void optYOrigin_Click(int j);
+    void optXZiffern_Click(int j);
+    void optYZiffern_Click(int j);
+    void cmdXLog_Click();
+    void cmdYLog_Click();
+
     // --- Marks ---
     void mnuAddDiagonale_Click();
     void mnuMarky0_Click();
@@ -207,6 +222,8 @@ private:
     void BuildPictureMenu(QMenuBar* bar);
     void BuildPrintFrame();
     void BuildColourTab();
+    void BuildAxisTabs();
+    void ShowSpacings();
     void RebuildStateAfterTemplate();
 
     chart2d::ChartView* chart_ = nullptr;
@@ -238,6 +255,11 @@ private:
     QPushButton *cmdPrint_ = nullptr, *cmdPrint_Esc_ = nullptr;
     QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr,
                 *cmdRandCol_in_ = nullptr;
+    int gridChoice_ = 3;
+    std::array<QLineEdit*, 6> spacingBox_{};
+    std::array<QRadioButton*, 2> optScaling_{};
+    QWidget* fraOrigin_ = nullptr;
+    QPushButton* cmdGitterFarbe_ = nullptr;
 
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,

@@ -402,6 +402,7 @@ void frmGraph2D::BuildFrames() {
     fraPrintIt_ = frame("fraPrintIt", "Bild drucken/speichern", {0, 0}, {300, 150});
     BuildPrintFrame();
     BuildColourTab();
+    BuildAxisTabs();
 
     for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
         f->installEventFilter(this);

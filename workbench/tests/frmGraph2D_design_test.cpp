@@ -15,7 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSvgRenderer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <string>
@@ -329,6 +331,82 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         EXPECT_EQ(chart2d::ToText(w.Chart().model()), before);
     }
     EXPECT_TRUE(ui.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
+    wb::frmGraph2D& w = Open();
+    const chart2d::ChartModel& m = w.Chart().model();
+
+    // Grid: "volle Linie" under "ohne Gitter" draws nothing; then "nur y-Gitter".
+    w.opt1Gitter_Click(0);
+    w.opt2Gitter_Click(1);
+    EXPECT_EQ(m.x.gridPattern, chart2d::LinePattern::None);
+    EXPECT_EQ(m.y.gridPattern, chart2d::LinePattern::None);
+    w.opt1Gitter_Click(1);
+    EXPECT_EQ(m.x.gridPattern, chart2d::LinePattern::None);
+    EXPECT_EQ(m.y.gridPattern, chart2d::LinePattern::Solid);
+
+    // Spacing: a decimal comma is taken; empty, zero and negative are refused.
+    w.findChild<QRadioButton*>("optScaling1")->click();
+    auto* box = w.findChild<QLineEdit*>("txtXGridValue");
+    ASSERT_TRUE(box->isEnabled());
+    box->setText("0,05");
+    EXPECT_TRUE(w.SpacingBox_Change(0));
+    EXPECT_EQ(box->text(), "0.05");
+    EXPECT_FALSE(m.x.grid.automatic);
+    EXPECT_DOUBLE_EQ(m.x.grid.value, 0.05);
+    for (const char* bad : {"", "0", "-1", "abc"}) {
+        SCOPED_TRACE(bad);
+        ui.messages.clear();
+        box->setText(bad);
+        EXPECT_FALSE(w.SpacingBox_Change(0));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "EINGABE-FEHLER");
+        EXPECT_DOUBLE_EQ(m.x.grid.value, 0.05);
+    }
+
+    // Crossing and number places.
+    w.optStandardOrigin_Click(1);
+    w.findChild<QRadioButton*>("optXOrigin1")->setChecked(true);
+    EXPECT_EQ(m.x.crossing, chart2d::Placement::Zero);
+    w.optYZiffern_Click(2);
+    EXPECT_EQ(m.y.numbers, chart2d::NumberPlace::AtMax);
+
+    // Log: refused while x(min) is 0; taken with positive limits, twice is linear.
+    ui.messages.clear();
+    ASSERT_LE(m.x.min, 0.0);
+    w.cmdXLog_Click();
+    EXPECT_FALSE(m.x.logarithmic);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_GT(m.y.min, 0.0);
+    w.cmdYLog_Click();
+    EXPECT_TRUE(m.y.logarithmic);
+    EXPECT_TRUE(m.y.grid.automatic);
+    w.cmdYLog_Click();
+    EXPECT_FALSE(m.y.logarithmic);
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// Pictures to look at: set OSTREL_SHOT_DIR to write them.
+TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
+    const QByteArray out = qgetenv("OSTREL_SHOT_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "OSTREL_SHOT_DIR not set";
+    wb::frmGraph2D& w = Open();
+    const std::string d = out.toStdString() + "/";
+    QString error;
+    w.cmdRandColGrau_Click();
+    w.cmdYLog_Click();
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.png"), 1, error));
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.svg"), 2, error));
+    w.cmdFullBlack_Click();
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
+    w.mnuDesignMore_Click();
+    w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
+    w.grab().save(QString::fromStdString(d + "fenster.png"));
 }
 
 }  // namespace
