@@ -137,6 +137,19 @@ public:
     void cmdFullWhite_Click();
     void cmdRandColGrau_Click();
 
+    // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
+    void mnuTextDesign_Click(int index);
+    void schrift_Change();
+    void HScroll1_Change(int value);
+    void VScroll1_Change(int value);
+    void cmdSchriftHFarbe_Click();
+    void chkTextFrame_Click();
+    void optOrientYAxText_Click(int j);
+    void optOrientYAxZiff_Click(int j);
+    void cmdFont_Click();
+    void cmdSchriftFertig_Click();
+    int TextDesignTarget() const { return textDesignTarget_; }
+
     // --- Axes: grid, spacing, crossing, numbers, log ---
     void opt1Gitter_Click(int j);
     void opt2Gitter_Click(int j);
@@ -223,6 +236,8 @@ private:
     void BuildPrintFrame();
     void BuildColourTab();
     void BuildAxisTabs();
+    void BuildTextFrame();
+    void BuildTextMenu();
     void ShowSpacings();
     void RebuildStateAfterTemplate();
 
@@ -256,6 +271,14 @@ private:
     QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr,
                 *cmdRandCol_in_ = nullptr;
     int gridChoice_ = 3;
+    int textDesignTarget_ = 0;
+    bool textLoading_ = false;
+    class QPlainTextEdit* schrift_ = nullptr;
+    class QScrollBar *HScroll1_ = nullptr, *VScroll1_ = nullptr;
+    class QCheckBox* chkTextFrame_ = nullptr;
+    QPushButton *cmdSchriftHFarbe_ = nullptr, *cmdSchriftFertig_ = nullptr;
+    QLabel* Label60_ = nullptr;
+    QWidget *fraTextShift_ = nullptr, *fraYText_ = nullptr, *fraYZiff_ = nullptr;
     std::array<QLineEdit*, 6> spacingBox_{};
     std::array<QRadioButton*, 2> optScaling_{};
     QWidget* fraOrigin_ = nullptr;

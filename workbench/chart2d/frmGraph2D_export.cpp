@@ -79,6 +79,7 @@ QRectF FitInto(const QSizeF& canvas, const QRectF& r) {
 // --- Menu and print frame ----------------------------------------------------
 
 void frmGraph2D::BuildPictureMenu(QMenuBar* bar) {
+    BuildTextMenu();
     QMenu* menu = bar->addMenu(QStringLiteral("  &Bild ..."));
     menu->setObjectName("mnuBildsenden");
     connect(menu, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });

@@ -403,6 +403,7 @@ void frmGraph2D::BuildFrames() {
     BuildPrintFrame();
     BuildColourTab();
     BuildAxisTabs();
+    BuildTextFrame();
 
     for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
         f->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -15,10 +16,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <string>
 
@@ -399,14 +404,79 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
     const std::string d = out.toStdString() + "/";
     QString error;
     w.cmdRandColGrau_Click();
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau.png"), 1, error));
     w.cmdYLog_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.png"), 1, error));
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.svg"), 2, error));
+    {
+        // The SVG as Qt draws it back.
+        QSvgRenderer svg(QString::fromStdString(d + "grau_log.svg"));
+        QImage img(svg.defaultSize(), QImage::Format_ARGB32);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        svg.render(&p);
+        p.end();
+        img.save(QString::fromStdString(d + "grau_log_svg.png"));
+    }
     w.cmdFullBlack_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
     w.mnuDesignMore_Click();
     w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
     w.grab().save(QString::fromStdString(d + "fenster.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
+    wb::frmGraph2D& w = Open();
+    {
+        chart2d::ChartModel& m = w.Chart().edit();
+        m.header.text = "Titel   ";
+        m.y.title = "T/K  ";
+    }
+    const chart2d::ChartModel& m = w.Chart().model();
+    auto* box = w.findChild<QPlainTextEdit*>("schrift");
+
+    // Header: trailing blanks go; Ctrl+Enter breaks the line at the caret.
+    w.mnuTextDesign_Click(1);
+    EXPECT_EQ(w.findChild<QGroupBox*>("fraSchrift")->title(), "Kopftext gestalten");
+    EXPECT_EQ(m.header.text, "Titel");
+    QTextCursor c = box->textCursor();
+    c.setPosition(2);
+    box->setTextCursor(c);
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(m.header.text, "Ti\rtel");
+    EXPECT_EQ(box->textCursor().position(), box->toPlainText().size());
+    QTest::keyClick(box, Qt::Key_Return);  // a plain Enter adds nothing
+    EXPECT_EQ(m.header.text, "Ti\rtel");
+
+    w.findChild<QCheckBox*>("chkTextFrame")->click();
+    EXPECT_NE(m.header.border, chart2d::Border::None);
+    w.findChild<QScrollBar*>("HScroll1")->setValue(900);
+    EXPECT_DOUBLE_EQ(m.header.pos.x(), 800);
+
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 14, true, false, false, false});
+    w.cmdFont_Click();
+    EXPECT_EQ(m.header.font.family(), "Courier");
+    EXPECT_TRUE(m.header.font.bold());
+
+    // The y title keeps its blanks; the y options are open only for it.
+    w.mnuTextDesign_Click(4);
+    EXPECT_EQ(box->toPlainText(), "T/K  ");
+    EXPECT_TRUE(w.findChild<QGroupBox*>("fraYText")->isEnabled());
+    EXPECT_FALSE(w.findChild<QGroupBox*>("fraTextShift")->isEnabled());
+    w.optOrientYAxText_Click(0);
+    EXPECT_FALSE(m.y.titleVertical);
+
+    // Closing counts every blank of the box as the footer padding.
+    w.mnuTextDesign_Click(2);
+    box->setPlainText("(1) Ethanol     (2) Wasser");
+    w.cmdSchriftFertig_Click();
+    EXPECT_EQ(wb::WS().FooterPadding, 7);
+    EXPECT_EQ(m.footer.text, "(1) Ethanol     (2) Wasser");
+    EXPECT_TRUE(ui.unexpected.empty());
 }
 
 }  // namespace
