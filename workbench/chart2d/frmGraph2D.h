@@ -150,6 +150,15 @@ public:
     void cmdSchriftFertig_Click();
     int TextDesignTarget() const { return textDesignTarget_; }
 
+    // --- Chart area, margins, frames ---
+    // Bar b: 0 area left, 1 area top, 2 area width, 3 area height, 4 left,
+    // 5 right, 6 top, 7 bottom margin.
+    void ChartAreaBar_Change(int b, int value);
+    void chkAutoRand_Click();
+    void optFrameType_Click(int j);
+    void UpDownRBreite_Change(int width);
+    void chkDiaFrame_Click();
+
     // --- Axes: grid, spacing, crossing, numbers, log ---
     void opt1Gitter_Click(int j);
     void opt2Gitter_Click(int j);
@@ -238,6 +247,7 @@ private:
     void BuildAxisTabs();
     void BuildTextFrame();
     void BuildTextMenu();
+    void BuildAreaTabs();
     void ShowSpacings();
     void RebuildStateAfterTemplate();
 
@@ -272,6 +282,10 @@ private:
                 *cmdRandCol_in_ = nullptr;
     int gridChoice_ = 3;
     int textDesignTarget_ = 0;
+    std::array<class QScrollBar*, 8> areaBar_{};
+    class QCheckBox *chkAutoRand_ = nullptr, *chkDiaFrame_ = nullptr;
+    class QSpinBox* UpDownRBreite_ = nullptr;
+    QWidget* frRandBreite_ = nullptr;
     bool textLoading_ = false;
     class QPlainTextEdit* schrift_ = nullptr;
     class QScrollBar *HScroll1_ = nullptr, *VScroll1_ = nullptr;

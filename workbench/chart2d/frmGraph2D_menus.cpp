@@ -404,6 +404,7 @@ void frmGraph2D::BuildFrames() {
     BuildColourTab();
     BuildAxisTabs();
     BuildTextFrame();
+    BuildAreaTabs();
 
     for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
         f->installEventFilter(this);

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -477,6 +478,41 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     EXPECT_EQ(wb::WS().FooterPadding, 7);
     EXPECT_EQ(m.footer.text, "(1) Ethanol     (2) Wasser");
     EXPECT_TRUE(ui.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, AreaMarginsAndFramesReachTheChart) {
+    wb::frmGraph2D& w = Open();
+    const chart2d::ChartModel& m = w.Chart().model();
+    const double right = m.layout.chartArea.right();
+    w.findChild<QScrollBar*>("scrHLChartArea")->setValue(30);
+    EXPECT_DOUBLE_EQ(m.layout.chartArea.left(), 30);
+    EXPECT_DOUBLE_EQ(m.layout.chartArea.right(), right);  // right edge stays
+    w.findChild<QScrollBar*>("scrHChartArea")->setValue(600);
+    EXPECT_DOUBLE_EQ(m.layout.chartArea.width(), 600);
+    EXPECT_DOUBLE_EQ(m.legend.pos.x(), 598);
+
+    w.findChild<QCheckBox*>("chkAutoRand")->click();
+    EXPECT_TRUE(w.findChild<QGroupBox*>("frRandBreite")->isEnabled());
+    w.findChild<QScrollBar*>("scrHU")->setValue(10);  // below its range: 30
+    EXPECT_DOUBLE_EQ(m.layout.margins.bottom, 30);
+    EXPECT_FALSE(m.layout.margins.autoBottom);
+    w.findChild<QCheckBox*>("chkAutoRand")->click();
+    EXPECT_TRUE(m.layout.margins.autoBottom);
+
+    w.optFrameType_Click(3);
+    EXPECT_EQ(m.layout.outerBorder, chart2d::Border::Double);
+    auto* spin = w.findChild<QSpinBox*>("UpDownRBreite");
+    EXPECT_TRUE(spin->isEnabled());
+    spin->setValue(4);
+    EXPECT_EQ(m.layout.outerBorderWidth, 4);
+    w.optFrameType_Click(0);
+    EXPECT_FALSE(spin->isEnabled());
+    w.findChild<QCheckBox*>("chkDiaFrame")->click();
+    EXPECT_FALSE(m.layout.plotBox);
 }
 
 }  // namespace
