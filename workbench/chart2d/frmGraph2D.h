@@ -150,6 +150,13 @@ public:
     void cmdSchriftFertig_Click();
     int TextDesignTarget() const { return textDesignTarget_; }
 
+    // --- Curve tags 1-24, all at once ---
+    void cmdFontLabel_Click();
+    void cmdLabelFColor_Click();
+    void cmdLabelBColor_Click();
+    void chkLabelFrame_Click();
+    void chkLabelNotVisible_Click();
+
     // --- Chart area, margins, frames ---
     // Bar b: 0 area left, 1 area top, 2 area width, 3 area height, 4 left,
     // 5 right, 6 top, 7 bottom margin.
@@ -248,6 +255,7 @@ private:
     void BuildTextFrame();
     void BuildTextMenu();
     void BuildAreaTabs();
+    void BuildTagTab();
     void ShowSpacings();
     void RebuildStateAfterTemplate();
 
@@ -286,6 +294,8 @@ private:
     class QCheckBox *chkAutoRand_ = nullptr, *chkDiaFrame_ = nullptr;
     class QSpinBox* UpDownRBreite_ = nullptr;
     QWidget* frRandBreite_ = nullptr;
+    QPushButton *cmdLabelFColor_ = nullptr, *cmdLabelBColor_ = nullptr;
+    class QCheckBox *chkLabelFrame_ = nullptr, *chkLabelNotVisible_ = nullptr;
     bool textLoading_ = false;
     class QPlainTextEdit* schrift_ = nullptr;
     class QScrollBar *HScroll1_ = nullptr, *VScroll1_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -12,6 +13,7 @@
 #include "chartcodes.h"
 #include "frmGraph2D.h"
 #include "frmGraph2D_internal.h"
+#include "workbench/shell/appstate.h"
 
 namespace wb {
 
@@ -190,6 +192,119 @@ void frmGraph2D::UpDownRBreite_Change(int width) {
 void frmGraph2D::chkDiaFrame_Click() {
     Batch batch(*chart_);
     chart_->edit().layout.plotBox = chkDiaFrame_->isChecked();
+}
+
+}  // namespace wb
+
+// --- Curve tags ------------------------------------------------------------------
+
+namespace wb {
+
+namespace {
+
+void Swatch(QPushButton* b, const QColor& c) {
+    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+    b->setProperty("colour", c);
+}
+
+bool Pick(QPushButton* b, QColor& chosen) {
+    if (!HasUI()) return false;
+    std::uint32_t rgb =
+        static_cast<std::uint32_t>(b->property("colour").value<QColor>().rgb()) & 0xFFFFFFu;
+    if (!UI().ChooseColor(rgb)) return false;
+    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    return true;
+}
+
+}  // namespace
+
+void frmGraph2D::BuildTagTab() {
+    QWidget* tab = tabDesign_->widget(9);
+    auto* l = new QGridLayout(tab);
+    auto* font = new QPushButton(QStringLiteral("Schriftart/-größe"), tab);
+    font->setObjectName("cmdFontLabel");
+    cmdLabelFColor_ = new QPushButton(tab);
+    cmdLabelFColor_->setObjectName("cmdLabelFColor");
+    cmdLabelBColor_ = new QPushButton(tab);
+    cmdLabelBColor_->setObjectName("cmdLabelBColor");
+    for (QPushButton* b : {cmdLabelFColor_, cmdLabelBColor_}) b->setFixedSize(40, 20);
+    Swatch(cmdLabelFColor_, Qt::black);
+    Swatch(cmdLabelBColor_, Qt::white);
+    chkLabelFrame_ = new QCheckBox(QStringLiteral("gerahmt"), tab);
+    chkLabelFrame_->setObjectName("chkLabelFrame");
+    chkLabelNotVisible_ = new QCheckBox(QStringLiteral("alle unsichtbar"), tab);
+    chkLabelNotVisible_->setObjectName("chkLabelNotVisible");
+    l->addWidget(font, 0, 0);
+    l->addWidget(cmdLabelFColor_, 1, 0);
+    l->addWidget(new QLabel(QStringLiteral("Schriftfarbe"), tab), 1, 1);
+    l->addWidget(cmdLabelBColor_, 2, 0);
+    l->addWidget(new QLabel(QStringLiteral("Hintergrundfarbe"), tab), 2, 1);
+    l->addWidget(chkLabelFrame_, 0, 2);
+    l->addWidget(chkLabelNotVisible_, 1, 2);
+    l->addWidget(new QLabel(QStringLiteral("(Texteingabe unter \"Gestalten.../Kurven\")"), tab), 3,
+                 0, 1, 3);
+    connect(font, &QPushButton::clicked, this, [this] { cmdFontLabel_Click(); });
+    connect(cmdLabelFColor_, &QPushButton::clicked, this, [this] { cmdLabelFColor_Click(); });
+    connect(cmdLabelBColor_, &QPushButton::clicked, this, [this] { cmdLabelBColor_Click(); });
+    connect(chkLabelFrame_, &QCheckBox::clicked, this, [this] { chkLabelFrame_Click(); });
+    connect(chkLabelNotVisible_, &QCheckBox::clicked, this, [this] { chkLabelNotVisible_Click(); });
+}
+
+void frmGraph2D::cmdFontLabel_Click() {
+    if (!HasUI()) return;
+    const QFont start = LabelOf(1).font;
+    wbcore::FontChoice fc;
+    fc.Name = start.family().toStdString();
+    fc.Size = start.pointSizeF() > 0 ? start.pointSizeF() : 9;
+    fc.Bold = start.bold();
+    fc.Italic = start.italic();
+    fc.Underline = start.underline();
+    fc.Strikethru = start.strikeOut();
+    if (!UI().ChooseFont(fc)) return;
+    QFont f = start;
+    f.setFamily(QString::fromStdString(fc.Name));
+    if (fc.Size > 0) f.setPointSizeF(fc.Size);
+    f.setBold(fc.Bold);
+    f.setItalic(fc.Italic);
+    f.setUnderline(fc.Underline);
+    f.setStrikeOut(fc.Strikethru);
+    Batch batch(*chart_);
+    for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).font = f;
+}
+
+void frmGraph2D::cmdLabelFColor_Click() {
+    QColor c;
+    if (!Pick(cmdLabelFColor_, c)) return;
+    {
+        Batch batch(*chart_);
+        for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).color = c;
+    }
+    Swatch(cmdLabelFColor_, c);
+}
+
+void frmGraph2D::cmdLabelBColor_Click() {
+    QColor c;
+    if (!Pick(cmdLabelBColor_, c)) return;
+    {
+        Batch batch(*chart_);
+        for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).background = c;
+    }
+    Swatch(cmdLabelBColor_, c);
+}
+
+void frmGraph2D::chkLabelFrame_Click() {
+    Batch batch(*chart_);
+    const chart2d::Border b = chartcodes::BorderType(chkLabelFrame_->isChecked() ? 4 : 0);
+    for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).border = b;
+}
+
+void frmGraph2D::chkLabelNotVisible_Click() {
+    const bool hide = chkLabelNotVisible_->isChecked();
+    {
+        Batch batch(*chart_);
+        for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).visible = !hide;
+    }
+    mnuDelLabels_->setEnabled(!hide);
 }
 
 }  // namespace wb

@@ -405,6 +405,7 @@ void frmGraph2D::BuildFrames() {
     BuildAxisTabs();
     BuildTextFrame();
     BuildAreaTabs();
+    BuildTagTab();
 
     for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
         f->installEventFilter(this);

@@ -516,3 +516,22 @@ TEST_F(Graph2DDesign, AreaMarginsAndFramesReachTheChart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, CurveTagTabSetsAllTwentyFourTags) {
+    wb::frmGraph2D& w = Open();
+    ui.colors.push_back(0xFF0000u);
+    w.cmdLabelFColor_Click();
+    w.findChild<QCheckBox*>("chkLabelFrame")->click();
+    w.findChild<QCheckBox*>("chkLabelNotVisible")->click();
+    for (int i = 1; i <= 24; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.LabelOf(i).color, QColor(255, 0, 0));
+        EXPECT_NE(w.LabelOf(i).border, chart2d::Border::None);
+        EXPECT_FALSE(w.LabelOf(i).visible);
+    }
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+}  // namespace
