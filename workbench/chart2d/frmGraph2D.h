@@ -16,6 +16,9 @@
 
 class QAction;
 class QComboBox;
+class QMenuBar;
+class QPrinter;
+class QRadioButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -107,6 +110,80 @@ public:
     void mnuPunktDesign_Click();
     void mnuKurvenDesign_Click();
     void mnuHaupt_Click();
+
+    // --- Picture, printing and templates ---
+    void mnuBild_Click(int Index);
+    void cmbGraphFormat_Click();
+    void optSM_Click(int Index);
+    void cmdPrint_Click();
+    void cmdPrint_Esc_Click();
+    void mnuSaveOC2_Click();
+    void mnuLoadOC2_Click();
+    int PrintTarget() const { return printTarget_; }
+    int PictureFormat() const { return pictureFormat_; }
+    int PrintScaling() const { return printScaling_; }
+    // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
+    // German error text when the file could not be written.
+    bool SavePicture(const QString& path, int format, QString& error) const;
+    // Renders the chart onto the printer's first page by the scaling code
+    // (5 whole page, 3 given height, 2 given width); sizes in cm.
+    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,
+                    double heightCm, QString& error) const;
+    // The chart template as text; loading validates it completely first.
+    QByteArray TemplateText() const;
+    bool ApplyTemplate(const QByteArray& text, QString& error);
+
+    // --- Sheet colours ---
+    void cmdColorPlotArea_Click();
+    void cmdRandCol_out_Click();
+    void cmdRandCol_in_Click();
+    void cmdFullBlack_Click();
+    void cmdFullWhite_Click();
+    void cmdRandColGrau_Click();
+
+    // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
+    void mnuTextDesign_Click(int index);
+    void schrift_Change();
+    void HScroll1_Change(int value);
+    void VScroll1_Change(int value);
+    void cmdSchriftHFarbe_Click();
+    void chkTextFrame_Click();
+    void optOrientYAxText_Click(int j);
+    void optOrientYAxZiff_Click(int j);
+    void cmdFont_Click();
+    void cmdSchriftFertig_Click();
+    int TextDesignTarget() const { return textDesignTarget_; }
+
+    // --- Curve tags 1-24, all at once ---
+    void cmdFontLabel_Click();
+    void cmdLabelFColor_Click();
+    void cmdLabelBColor_Click();
+    void chkLabelFrame_Click();
+    void chkLabelNotVisible_Click();
+
+    // --- Chart area, margins, frames ---
+    // Bar b: 0 area left, 1 area top, 2 area width, 3 area height, 4 left,
+    // 5 right, 6 top, 7 bottom margin.
+    void ChartAreaBar_Change(int b, int value);
+    void chkAutoRand_Click();
+    void optFrameType_Click(int j);
+    void UpDownRBreite_Change(int width);
+    void chkDiaFrame_Click();
+
+    // --- Axes: grid, spacing, crossing, numbers, log ---
+    void opt1Gitter_Click(int j);
+    void opt2Gitter_Click(int j);
+    void cmdGitterFarbe_Click();
+    // Spacing box b (0 X grid, 1 Y grid, 2 X tick, 3 Y tick, 4 X numbers,
+    // 5 Y numbers) takes its text; false (with a message) when not positive.
+    bool SpacingBox_Change(int b);
+    void optStandardOrigin_Click(int j);
+    void optXOrigin_Click(int j);
+    void optYOrigin_Click(int j);
+    void optXZiffern_Click(int j);
+    void optYZiffern_Click(int j);
+    void cmdXLog_Click();
+    void cmdYLog_Click();
 
     // --- Marks ---
     void mnuAddDiagonale_Click();
@@ -209,6 +286,17 @@ private:
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
     void BuildExportControls();
 
+    void BuildPictureMenu(QMenuBar* bar);
+    void BuildPrintFrame();
+    void BuildColourTab();
+    void BuildAxisTabs();
+    void BuildTextFrame();
+    void BuildTextMenu();
+    void BuildAreaTabs();
+    void BuildTagTab();
+    void ShowSpacings();
+    void RebuildStateAfterTemplate();
+
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
 
@@ -229,6 +317,36 @@ private:
     bool narrow_ = false;
     bool inModal_ = false;
     bool pendingUnload_ = false;
+
+    int printTarget_ = 0, pictureFormat_ = 1, printScaling_ = 2;
+    QComboBox* cmbGraphFormat_ = nullptr;
+    QGroupBox *frGraphFormat_ = nullptr, *frPrintScaling_ = nullptr, *frPrintPos_ = nullptr;
+    std::array<QRadioButton*, 5> optSM_{};
+    QLineEdit *txtHeight_in_cm_ = nullptr, *txtWidth_in_cm_ = nullptr, *txtTop_in_cm_ = nullptr,
+              *txtLeft_in_cm_ = nullptr;
+    QLabel *lblHeight_ = nullptr, *lblWidth_ = nullptr;
+    QPushButton *cmdPrint_ = nullptr, *cmdPrint_Esc_ = nullptr;
+    QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr,
+                *cmdRandCol_in_ = nullptr;
+    int gridChoice_ = 3;
+    int textDesignTarget_ = 0;
+    std::array<class QScrollBar*, 8> areaBar_{};
+    class QCheckBox *chkAutoRand_ = nullptr, *chkDiaFrame_ = nullptr;
+    class QSpinBox* UpDownRBreite_ = nullptr;
+    QWidget* frRandBreite_ = nullptr;
+    QPushButton *cmdLabelFColor_ = nullptr, *cmdLabelBColor_ = nullptr;
+    class QCheckBox *chkLabelFrame_ = nullptr, *chkLabelNotVisible_ = nullptr;
+    bool textLoading_ = false;
+    class QPlainTextEdit* schrift_ = nullptr;
+    class QScrollBar *HScroll1_ = nullptr, *VScroll1_ = nullptr;
+    class QCheckBox* chkTextFrame_ = nullptr;
+    QPushButton *cmdSchriftHFarbe_ = nullptr, *cmdSchriftFertig_ = nullptr;
+    QLabel* Label60_ = nullptr;
+    QWidget *fraTextShift_ = nullptr, *fraYText_ = nullptr, *fraYZiff_ = nullptr;
+    std::array<QLineEdit*, 6> spacingBox_{};
+    std::array<QRadioButton*, 2> optScaling_{};
+    QWidget* fraOrigin_ = nullptr;
+    QPushButton* cmdGitterFarbe_ = nullptr;
 
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,

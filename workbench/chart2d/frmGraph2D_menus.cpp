@@ -152,6 +152,8 @@ void frmGraph2D::BuildMenus() {
     mnuDesignMore_ =
         item(mnuDesign_, "Diagramm", "mnuDesignMore", [this] { mnuDesignMore_Click(); });
 
+    BuildPictureMenu(bar);
+
     mnuHaupt_ = bar->addAction("&Hauptmenü");
     mnuHaupt_->setObjectName("mnuHaupt");
     connect(mnuHaupt_, &QAction::triggered, this, [this] { mnuHaupt_Click(); });
@@ -416,6 +418,12 @@ void frmGraph2D::BuildFrames() {
 
     fraSchrift_ = frame("fraSchrift", "  Kopftext  ", {0, 100}, {300, 150});
     fraPrintIt_ = frame("fraPrintIt", "Bild drucken/speichern", {0, 0}, {300, 150});
+    BuildPrintFrame();
+    BuildColourTab();
+    BuildAxisTabs();
+    BuildTextFrame();
+    BuildAreaTabs();
+    BuildTagTab();
 
     for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
         f->installEventFilter(this);

@@ -1,0 +1,459 @@
+// The 2D diagram window: surface colours and the sheet presets.
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "chartcodes.h"
+#include "frmGraph2D.h"
+#include "frmGraph2D_internal.h"
+#include "workbench/shell/appstate.h"
+
+namespace wb {
+
+namespace {
+
+using graph2d::Batch;
+
+const QColor kGreyMargin(210, 210, 210);
+
+void ShowColour(QPushButton* b, const QColor& c) {
+    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+    b->setProperty("colour", c);
+}
+
+// Colour dialog starting from the button's colour; false when cancelled.
+bool PickColour(QPushButton* b, QColor& chosen) {
+    if (!HasUI()) return false;
+    const QColor start = b->property("colour").value<QColor>();
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!UI().ChooseColor(rgb)) return false;
+    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    return true;
+}
+
+}  // namespace
+
+void frmGraph2D::BuildColourTab() {
+    QWidget* tab = tabDesign_->widget(2);
+    auto* grid = new QGridLayout(tab);
+    auto swatch = [tab](const char* name, const QColor& c) {
+        auto* b = new QPushButton(tab);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setFixedSize(40, 20);
+        ShowColour(b, c);
+        return b;
+    };
+    cmdColorPlotArea_ = swatch("cmdColorPlotArea", Qt::white);
+    cmdRandCol_out_ = swatch("cmdRandCol_out", Qt::white);
+    cmdRandCol_in_ = swatch("cmdRandCol_in", Qt::white);
+    auto* grey = swatch("cmdRandColGrau", QColor(192, 192, 192));
+    auto* white = swatch("cmdFullWhite", Qt::white);
+    auto* black = swatch("cmdFullBlack", Qt::black);
+    const std::pair<QPushButton*, const char*> rows[] = {
+        {cmdColorPlotArea_, "Zeichenfläche"}, {cmdRandCol_out_, "Außenrand"},
+        {cmdRandCol_in_, "Innenrand"},        {grey, "Gesamtrand grau"},
+        {white, "Gesamtblatt weiß"},          {black, "Gesamtblatt schwarz"}};
+    for (int i = 0; i < 6; ++i) {
+        grid->addWidget(rows[i].first, i % 3, 2 * (i / 3));
+        grid->addWidget(new QLabel(QString::fromUtf8(rows[i].second), tab), i % 3, 2 * (i / 3) + 1);
+    }
+    connect(cmdColorPlotArea_, &QPushButton::clicked, this, [this] { cmdColorPlotArea_Click(); });
+    connect(cmdRandCol_out_, &QPushButton::clicked, this, [this] { cmdRandCol_out_Click(); });
+    connect(cmdRandCol_in_, &QPushButton::clicked, this, [this] { cmdRandCol_in_Click(); });
+    connect(grey, &QPushButton::clicked, this, [this] { cmdRandColGrau_Click(); });
+    connect(white, &QPushButton::clicked, this, [this] { cmdFullWhite_Click(); });
+    connect(black, &QPushButton::clicked, this, [this] { cmdFullBlack_Click(); });
+}
+
+void frmGraph2D::cmdColorPlotArea_Click() {
+    QColor c;
+    if (!PickColour(cmdColorPlotArea_, c)) return;
+    {
+        Batch batch(*chart_);
+        chart_->edit().layout.plotBackground = c;
+    }
+    ShowColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
+}
+
+void frmGraph2D::cmdRandCol_out_Click() {
+    QColor c;
+    if (!PickColour(cmdRandCol_out_, c)) return;
+    {
+        Batch batch(*chart_);
+        chart_->edit().layout.outerBackground = c;
+    }
+    ShowColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
+}
+
+void frmGraph2D::cmdRandCol_in_Click() {
+    QColor c;
+    if (!PickColour(cmdRandCol_in_, c)) return;
+    {
+        Batch batch(*chart_);
+        chart_->edit().layout.chartAreaBackground = c;
+    }
+    ShowColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
+}
+
+void frmGraph2D::cmdFullBlack_Click() {
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    m.layout.outerBackground = Qt::black;
+    m.header.color = m.footer.color = Qt::white;
+    m.header.background = m.footer.background = Qt::black;
+    m.layout.chartAreaBackground = Qt::black;
+    m.x.color = m.y.color = Qt::white;
+    for (chart2d::Axis* a : {&m.x, &m.y}) {
+        a->gridPattern = chartcodes::Pattern(4);
+        a->gridColor = QColor(150, 150, 150);
+    }
+    m.layout.plotBackground = Qt::black;
+    m.legend.background = Qt::transparent;
+    m.legend.color = Qt::white;
+    ShowColour(cmdRandCol_out_, Qt::black);
+    ShowColour(cmdRandCol_in_, Qt::black);
+}
+
+void frmGraph2D::cmdFullWhite_Click() {
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    m.layout.outerBackground = Qt::white;
+    m.header.color = m.footer.color = Qt::black;
+    m.header.background = m.footer.background = Qt::white;
+    m.layout.chartAreaBackground = Qt::white;
+    m.x.color = m.y.color = Qt::black;
+    for (chart2d::Axis* a : {&m.x, &m.y}) {
+        a->gridPattern = chartcodes::Pattern(gridLinePattern_);
+        a->gridColor = QColor(143, 143, 143);
+    }
+    m.layout.plotBackground = Qt::white;
+    m.legend.background = Qt::transparent;
+    m.legend.color = Qt::black;
+    ShowColour(cmdRandCol_out_, Qt::white);
+    ShowColour(cmdRandCol_in_, Qt::white);
+}
+
+void frmGraph2D::cmdRandColGrau_Click() {
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    m.layout.outerBackground = kGreyMargin;
+    m.header.color = m.footer.color = Qt::black;
+    m.header.background = m.footer.background = kGreyMargin;
+    m.layout.chartAreaBackground = kGreyMargin;
+    m.legend.background = Qt::transparent;
+    ShowColour(cmdRandCol_out_, kGreyMargin);
+    ShowColour(cmdRandCol_in_, kGreyMargin);
+}
+
+}  // namespace wb
+
+// --- Axes ----------------------------------------------------------------------
+
+namespace wb {
+
+namespace {
+
+QRadioButton* Option(QWidget* parent, QLayout* l, const char* name, const char* text) {
+    auto* o = new QRadioButton(QString::fromUtf8(text), parent);
+    o->setObjectName(name);
+    l->addWidget(o);
+    return o;
+}
+
+chart2d::Spacing& SpacingOf(chart2d::ChartModel& m, int b) {
+    chart2d::Axis& a = b % 2 == 0 ? m.x : m.y;
+    return b / 2 == 0 ? a.grid : b / 2 == 1 ? a.tick : a.number;
+}
+
+constexpr int kNumberCode[3] = {2, 1, 3};  // "im Minimum", "an Achse", "im Maximum"
+constexpr int kOriginCode[3] = {2, 1, 3};  // minimum, zero, maximum
+
+}  // namespace
+
+void frmGraph2D::BuildAxisTabs() {
+    // "Gitter"
+    {
+        QWidget* tab = tabDesign_->widget(0);
+        auto* l = new QHBoxLayout(tab);
+        auto* g1 = new QButtonGroup(tab);
+        auto* c1 = new QVBoxLayout;
+        const char* grids[] = {"ohne Gitter", "nur y-Gitter", "nur x-Gitter", "Gitter komplett"};
+        for (int j = 0; j < 4; ++j) {
+            auto* o = Option(tab, c1, QStringLiteral("opt1Gitter%1").arg(j).toLatin1(), grids[j]);
+            g1->addButton(o);
+            o->setChecked(j == 3);
+            connect(o, &QRadioButton::clicked, this, [this, j] { opt1Gitter_Click(j); });
+        }
+        auto* c2 = new QVBoxLayout;
+        auto* g2 = new QButtonGroup(tab);
+        const char* patterns[] = {"punktiert", "volle Linie"};
+        for (int j = 0; j < 2; ++j) {
+            auto* o =
+                Option(tab, c2, QStringLiteral("opt2Gitter%1").arg(j).toLatin1(), patterns[j]);
+            g2->addButton(o);
+            o->setChecked(j == 0);
+            connect(o, &QRadioButton::clicked, this, [this, j] { opt2Gitter_Click(j); });
+        }
+        cmdGitterFarbe_ = new QPushButton(tab);
+        cmdGitterFarbe_->setObjectName("cmdGitterFarbe");
+        cmdGitterFarbe_->setFixedSize(40, 20);
+        ShowColour(cmdGitterFarbe_, QColor(143, 143, 143));
+        c2->addWidget(cmdGitterFarbe_);
+        c2->addWidget(new QLabel(QStringLiteral("Gitterfarbe"), tab));
+        connect(cmdGitterFarbe_, &QPushButton::clicked, this, [this] { cmdGitterFarbe_Click(); });
+        l->addLayout(c1);
+        l->addLayout(c2);
+    }
+    // "Skalierung"
+    {
+        QWidget* tab = tabDesign_->widget(6);
+        auto* grid = new QGridLayout(tab);
+        optScaling_[0] = new QRadioButton(QStringLiteral("automat."), tab);
+        optScaling_[1] = new QRadioButton(QStringLiteral("manuell"), tab);
+        for (int i = 0; i < 2; ++i) {
+            optScaling_[static_cast<size_t>(i)]->setObjectName(
+                QStringLiteral("optScaling%1").arg(i));
+            grid->addWidget(optScaling_[static_cast<size_t>(i)], i, 0);
+            connect(optScaling_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
+                optScaling_Click(i);
+                if (i == 1) {
+                    for (int b : {0, 1}) SpacingBox_Change(b);
+                }
+                ShowSpacings();
+            });
+        }
+        optScaling_[0]->setChecked(true);
+        grid->addWidget(new QLabel(QStringLiteral("X-Achse"), tab), 0, 2);
+        grid->addWidget(new QLabel(QStringLiteral("Y-Achse"), tab), 0, 3);
+        const char* rows[] = {"Gitter-Abstand", "Tick-Abstand", "Ziffern-Abstand"};
+        const char* names[] = {"txtXGridValue", "txtYGridValue", "txtXTickValue",
+                               "txtYTickValue", "txtXZiffValue", "txtYZiffValue"};
+        for (int r = 0; r < 3; ++r)
+            grid->addWidget(new QLabel(QString::fromUtf8(rows[r]), tab), r + 1, 1);
+        for (int b = 0; b < 6; ++b) {
+            auto* e = new QLineEdit(tab);
+            e->setObjectName(names[b]);
+            e->setEnabled(false);
+            spacingBox_[static_cast<size_t>(b)] = e;
+            grid->addWidget(e, b / 2 + 1, 2 + b % 2);
+            connect(e, &QLineEdit::editingFinished, this, [this, b] { SpacingBox_Change(b); });
+        }
+        connect(tabDesign_, &QTabWidget::currentChanged, this, [this] { ShowSpacings(); });
+    }
+    // "Achs.-Ursprung"
+    {
+        QWidget* tab = tabDesign_->widget(7);
+        auto* l = new QHBoxLayout(tab);
+        auto* origin = new QVBoxLayout;
+        auto* g = new QButtonGroup(tab);
+        const char* s[] = {"autom. in den Achsen-Minima", "manuell"};
+        for (int j = 0; j < 2; ++j) {
+            auto* o =
+                Option(tab, origin, QStringLiteral("optStandardOrigin%1").arg(j).toLatin1(), s[j]);
+            g->addButton(o);
+            o->setChecked(j == 0);
+            connect(o, &QRadioButton::clicked, this, [this, j] { optStandardOrigin_Click(j); });
+        }
+        l->addLayout(origin);
+        fraOrigin_ = new QWidget(tab);
+        fraOrigin_->setObjectName("fraOrigin");
+        auto* ol = new QGridLayout(fraOrigin_);
+        auto* fy = new QGroupBox(QStringLiteral("Y-Achse"), fraOrigin_);
+        auto* fx = new QGroupBox(QStringLiteral("X-Achse"), fraOrigin_);
+        auto* ly = new QVBoxLayout(fy);
+        auto* lx = new QVBoxLayout(fx);
+        const char* xs[] = {"im X-Minimum", "bei X = 0", "im X-Maximum"};
+        const char* ys[] = {"im Y-Minimum", "bei Y = 0", "im Y-Maximum"};
+        for (int j = 0; j < 3; ++j) {
+            auto* ox = Option(fy, ly, QStringLiteral("optXOrigin%1").arg(j).toLatin1(), xs[j]);
+            connect(ox, &QRadioButton::toggled, this, [this, j](bool on) {
+                if (on) optXOrigin_Click(j);
+            });
+            auto* oy = Option(fx, lx, QStringLiteral("optYOrigin%1").arg(j).toLatin1(), ys[j]);
+            connect(oy, &QRadioButton::toggled, this, [this, j](bool on) {
+                if (on) optYOrigin_Click(j);
+            });
+        }
+        ol->addWidget(fy, 0, 0);
+        ol->addWidget(fx, 0, 1);
+        ol->addWidget(
+            new QLabel(QStringLiteral("ACHTUNG: Zoom stellt zurück in Standardeinstellung"),
+                       fraOrigin_),
+            1, 0, 1, 2);
+        l->addWidget(fraOrigin_);
+        fraOrigin_->hide();
+    }
+    // "Achs.-Ziffern"
+    {
+        QWidget* tab = tabDesign_->widget(8);
+        auto* l = new QGridLayout(tab);
+        l->addWidget(new QLabel(QStringLiteral("Position der Achsenbezifferung"), tab), 0, 0, 1, 2);
+        auto* fx = new QGroupBox(QStringLiteral("X-Achse"), tab);
+        auto* fy = new QGroupBox(QStringLiteral("Y-Achse"), tab);
+        auto* lx = new QVBoxLayout(fx);
+        auto* ly = new QVBoxLayout(fy);
+        const char* p[] = {"im Minimum", "an Achse", "im Maximum"};
+        for (int j = 0; j < 3; ++j) {
+            auto* ox = Option(fx, lx, QStringLiteral("optXZiffern%1").arg(j).toLatin1(), p[j]);
+            ox->setChecked(j == 0);
+            connect(ox, &QRadioButton::clicked, this, [this, j] { optXZiffern_Click(j); });
+            auto* oy = Option(fy, ly, QStringLiteral("optYZiffern%1").arg(j).toLatin1(), p[j]);
+            oy->setChecked(j == 0);
+            connect(oy, &QRadioButton::clicked, this, [this, j] { optYZiffern_Click(j); });
+        }
+        l->addWidget(fx, 1, 0);
+        l->addWidget(fy, 1, 1);
+    }
+    // "log <=> linear"
+    {
+        QWidget* tab = tabDesign_->widget(10);
+        auto* l = new QHBoxLayout(tab);
+        auto* bx = new QPushButton(QStringLiteral("  X-Achse"), tab);
+        bx->setObjectName("cmdXLog");
+        auto* by = new QPushButton(QStringLiteral("  Y-Achse"), tab);
+        by->setObjectName("cmdYLog");
+        l->addWidget(bx);
+        l->addWidget(by);
+        connect(bx, &QPushButton::clicked, this, [this] { cmdXLog_Click(); });
+        connect(by, &QPushButton::clicked, this, [this] { cmdYLog_Click(); });
+    }
+}
+
+void frmGraph2D::opt1Gitter_Click(int j) {
+    gridChoice_ = j;
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    const chart2d::LinePattern on = chartcodes::Pattern(gridLinePattern_);
+    const chart2d::LinePattern off = chartcodes::Pattern(1);
+    m.x.gridPattern = j >= 2 ? on : off;
+    m.y.gridPattern = j == 1 || j == 3 ? on : off;
+}
+
+void frmGraph2D::opt2Gitter_Click(int j) {
+    gridLinePattern_ = j == 0 ? 4 : 2;
+    opt1Gitter_Click(gridChoice_);
+}
+
+void frmGraph2D::cmdGitterFarbe_Click() {
+    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    QColor c;
+    if (!PickColour(cmdGitterFarbe_, c)) return;
+    {
+        Batch batch(*chart_);
+        chart_->edit().x.gridColor = chart_->edit().y.gridColor = c;
+    }
+    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+}
+
+// The boxes show the spacings in use; they are open only for manual spacing.
+void frmGraph2D::ShowSpacings() {
+    chart2d::ChartModel copy = chart_->model();
+    const bool manual = optScaling_[1]->isChecked();
+    for (int b = 0; b < 6; ++b) {
+        QLineEdit* e = spacingBox_[static_cast<size_t>(b)];
+        e->setEnabled(manual);
+        const double v = SpacingOf(copy, b).value;
+        e->setText((v >= 0 ? QStringLiteral(" ") : QString()) + QString::number(v, 'g', 15));
+    }
+}
+
+bool frmGraph2D::SpacingBox_Change(int b) {
+    QLineEdit* e = spacingBox_[static_cast<size_t>(b)];
+    QString t = e->text();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t != e->text()) e->setText(t);
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v <= 0) {
+        Message(0, "EINGABE-FEHLER", "Der Abstand muss eine Zahl größer als 0 sein.");
+        chart2d::ChartModel copy = chart_->model();
+        const double was = SpacingOf(copy, b).value;
+        e->setText(QStringLiteral(" ") + QString::number(was, 'g', 15));
+        return false;
+    }
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    chart2d::Spacing& s = SpacingOf(m, b);
+    if (b < 4) s.automatic = false;
+    s.value = v;
+    return true;
+}
+
+void frmGraph2D::optStandardOrigin_Click(int j) {
+    fraOrigin_->setVisible(j == 1);
+    if (j == 1) {
+        fraOrigin_->findChild<QRadioButton*>("optXOrigin0")->setChecked(true);
+        fraOrigin_->findChild<QRadioButton*>("optYOrigin0")->setChecked(true);
+    }
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    m.x.crossing = m.y.crossing = chartcodes::Crossing(2);
+}
+
+void frmGraph2D::optXOrigin_Click(int j) {
+    Batch batch(*chart_);
+    chart_->edit().x.crossing = chartcodes::Crossing(kOriginCode[j]);
+}
+
+void frmGraph2D::optYOrigin_Click(int j) {
+    Batch batch(*chart_);
+    chart_->edit().y.crossing = chartcodes::Crossing(kOriginCode[j]);
+}
+
+void frmGraph2D::optXZiffern_Click(int j) {
+    Batch batch(*chart_);
+    chart_->edit().x.numbers = chartcodes::NumberPosition(kNumberCode[j]);
+}
+
+void frmGraph2D::optYZiffern_Click(int j) {
+    Batch batch(*chart_);
+    chart_->edit().y.numbers = chartcodes::NumberPosition(kNumberCode[j]);
+}
+
+// A logarithmic axis needs positive limits.
+void frmGraph2D::cmdXLog_Click() {
+    const chart2d::Axis& a = chart_->model().x;
+    if (!a.logarithmic && a.min <= 0) {
+        Message(1, "Logarithmische Achse",
+                "Eine logarithmische Achse braucht positive Grenzen;\n"
+                "bitte zuerst x(min) größer als 0 wählen.");
+        return;
+    }
+    {
+        Batch batch(*chart_);
+        chart_->edit().x.logarithmic = !a.logarithmic;
+        optScaling_Click(1);
+        optScaling_Click(0);
+    }
+    ShowSpacings();
+}
+
+void frmGraph2D::cmdYLog_Click() {
+    const chart2d::Axis& a = chart_->model().y;
+    if (!a.logarithmic && a.min <= 0) {
+        Message(1, "Logarithmische Achse",
+                "Eine logarithmische Achse braucht positive Grenzen;\n"
+                "bitte zuerst y(min) größer als 0 wählen.");
+        return;
+    }
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& m = chart_->edit();
+        m.y.logarithmic = !m.y.logarithmic;
+        m.y2.logarithmic = !m.y2.logarithmic;
+        optScaling_Click(1);
+        optScaling_Click(0);
+    }
+    ShowSpacings();
+}
+
+}  // namespace wb

@@ -1,0 +1,537 @@
+// The 2D diagram window's picture export, printing, templates and sheet
+// colours, off screen, on the ethanol (1) / water (2) T-x diagram (NRTL).
+#include "workbench/diagrams/tests/diagram_test_support.h"
+// clang-format off
+#include "workbench/chart2d/frmGraph2D.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <string>
+
+#include "platform/chart2d/serialize.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/tests/testdialogs.h"
+
+namespace {
+
+using wbcore::WorkbenchState;
+
+class Graph2DDesign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WorkbenchState& ws = wb::WS();
+        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
+        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
+        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
+        ws.FixedPressure = solvertest::kAtm;
+        ws.CurveSteps = 100;
+        ws.AutoDraw = -1;
+        ws.ListSeparator = ";";
+        ws.TemplateHintPending = wbcore::kTrue;
+        wb::SetUI(&ui);
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        wb::frmGraph2D::Unload();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wb::SetUI(nullptr);
+    }
+
+    wb::frmGraph2D& Open(int type = 4) {
+        WorkbenchState& ws = wb::WS();
+        ws.DiagramType = type;
+        ws.DiagramMode = 2;
+        wbdiag::ShowDiagram2D(ws, type);
+        auto& w = wb::frmGraph2D::Instance();
+        w.resize(800, 600);
+        w.show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    static QByteArray Read(const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Saves a picture through the menu, the frame and the file dialog.
+    void ExportFile(wb::frmGraph2D& w, int listEntry, const std::string& path) {
+        w.mnuBild_Click(2);
+        w.findChild<QComboBox*>("cmbGraphFormat")->setCurrentIndex(listEntry);
+        ui.files.push_back(path);
+        w.cmdPrint_Click();
+    }
+
+    wbtest::ScriptedDialogs ui;
+    QTemporaryDir dir;
+};
+
+TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
+    wb::frmGraph2D& w = Open();
+    ASSERT_FALSE(w.CurveSlotFree(1));
+
+    // PNG: the points of curve 1 land where the chart maps them.
+    ExportFile(w, 0, Path("bild.png"));
+    EXPECT_EQ(w.PictureFormat(), 1);
+    EXPECT_EQ(ui.fileRequests.back().Title, "Speichere Bild-File");
+    EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".PNG");
+    EXPECT_TRUE(ui.fileRequests.back().OverwritePrompt);
+    const QImage png(QString::fromStdString(Path("bild.png")));
+    ASSERT_FALSE(png.isNull());
+    const chart2d::ChartModel& m = w.Chart().model();
+    EXPECT_EQ(png.size(), m.layout.canvas.toSize());
+    const chart2d::Series& s = w.SeriesOf(0, 1);
+    const QColor line = s.style.lineColor;
+    int checked = 0, hits = 0;
+    for (size_t i = 0; i < s.points.size(); i += 10) {
+        const QPointF px = chart2d::DataToPixel(m, s.points[i]);
+        if (!QRectF(QPointF(0, 0), m.layout.canvas).contains(px)) continue;
+        ++checked;
+        bool found = false;
+        for (int dx = -2; dx <= 2 && !found; ++dx)
+            for (int dy = -2; dy <= 2 && !found; ++dy) {
+                const QPoint q(static_cast<int>(std::lround(px.x())) + dx,
+                               static_cast<int>(std::lround(px.y())) + dy);
+                // Antialiased: a pixel of the line's hue, not the exact colour.
+                if (!png.valid(q)) continue;
+                const QColor c = png.pixelColor(q);
+                found = std::abs(c.hue() - line.hue()) < 10 && c.saturation() > 100;
+            }
+        hits += found;
+    }
+    EXPECT_GT(checked, 5);
+    EXPECT_EQ(hits, checked);
+
+    // SVG: a well-formed document Qt can render.
+    ExportFile(w, 1, Path("bild.svg"));
+    EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".SVG");
+    const QByteArray svg = Read(Path("bild.svg"));
+    QXmlStreamReader xml(svg);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(QSvgRenderer(svg).isValid());
+
+    // PDF: header and one page.
+    ExportFile(w, 2, Path("bild.pdf"));
+    const QByteArray pdf = Read(Path("bild.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.contains("/Type /Page"));
+
+    // A cancelled dialog writes nothing; a failed write is reported.
+    w.mnuBild_Click(2);
+    ui.files.push_back(std::nullopt);
+    w.cmdPrint_Click();
+    EXPECT_TRUE(ui.messages.empty());
+    ExportFile(w, 0, Path("kein/ordner/bild.png"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "FEHLER");
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
+    wb::frmGraph2D& w = Open();
+    auto* frame = w.findChild<QGroupBox*>("fraPrintIt");
+    w.mnuBild_Click(3);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->title(), "Drucken");
+    EXPECT_EQ(w.PrintScaling(), 2);
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtTop_in_cm")->text(), "3 ");
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtLeft_in_cm")->text(), "3.5");
+    EXPECT_FALSE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
+    w.optSM_Click(2);
+    EXPECT_EQ(w.PrintScaling(), 5);
+    w.optSM_Click(3);
+    EXPECT_EQ(w.PrintScaling(), 3);
+    EXPECT_TRUE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
+    EXPECT_FALSE(w.findChild<QLineEdit*>("txtWidth_in_cm")->isEnabled());
+
+    // A decimal comma is a decimal sign; the print goes to a PDF printer.
+    w.findChild<QLineEdit*>("txtLeft_in_cm")->setText("3,5");
+    wbcore::PrintChoice pc;
+    pc.OutputFile = Path("druck.pdf");
+    ui.printers.push_back(pc);
+    w.cmdPrint_Click();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(Read(Path("druck.pdf")).startsWith("%PDF-"));
+
+    // Not a number: refused before the printer dialog.
+    w.mnuBild_Click(3);
+    w.findChild<QLineEdit*>("txtTop_in_cm")->setText("drei");
+    w.cmdPrint_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "EINGABE-FEHLER");
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
+    wb::frmGraph2D& w = Open();
+    const chart2d::ChartModel& m = w.Chart().model();
+    const QColor plot = m.layout.plotBackground;
+
+    w.cmdRandColGrau_Click();
+    const QColor grey(210, 210, 210);
+    EXPECT_EQ(m.layout.outerBackground, grey);
+    EXPECT_EQ(m.layout.chartAreaBackground, grey);
+    EXPECT_EQ(m.header.background, grey);
+    EXPECT_EQ(m.footer.background, grey);
+    EXPECT_EQ(m.header.color, QColor(Qt::black));
+    EXPECT_EQ(m.layout.plotBackground, plot);
+    EXPECT_EQ(m.legend.background.alpha(), 0);
+
+    w.cmdFullBlack_Click();
+    EXPECT_EQ(m.layout.outerBackground, QColor(Qt::black));
+    EXPECT_EQ(m.layout.plotBackground, QColor(Qt::black));
+    EXPECT_EQ(m.header.color, QColor(Qt::white));
+    EXPECT_EQ(m.x.color, QColor(Qt::white));
+    EXPECT_EQ(m.legend.color, QColor(Qt::white));
+    for (const chart2d::Axis* a : {&m.x, &m.y}) {
+        EXPECT_EQ(a->gridPattern, chart2d::LinePattern::Dot);
+        EXPECT_EQ(a->gridColor, QColor(150, 150, 150));
+    }
+
+    // The black sheet asks before any picture; No keeps the frame closed.
+    ui.answers.push_back(wbcore::Answer::No);
+    w.mnuBild_Click(1);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].first, "WARNUNG");
+    EXPECT_FALSE(w.findChild<QGroupBox*>("fraPrintIt")->isVisible());
+
+    w.cmdFullWhite_Click();
+    EXPECT_EQ(m.layout.outerBackground, QColor(Qt::white));
+    EXPECT_EQ(m.layout.plotBackground, QColor(Qt::white));
+    EXPECT_EQ(m.x.gridColor, QColor(143, 143, 143));
+
+    // A chosen plot colour reaches the chart; Cancel changes nothing.
+    ui.colors.push_back(0x102030u);
+    w.cmdColorPlotArea_Click();
+    EXPECT_EQ(m.layout.plotBackground, QColor(0x10, 0x20, 0x30));
+    ui.colors.push_back(std::nullopt);
+    w.cmdRandCol_out_Click();
+    EXPECT_EQ(m.layout.outerBackground, QColor(Qt::white));
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
+    wb::frmGraph2D& w = Open();
+    w.cmdRandColGrau_Click();
+    {
+        chart2d::ChartModel& m = w.Chart().edit();
+        m.header.text = "Kopf\nzweite Zeile";
+        m.x.title = "x(Ethanol)";
+        m.legend.visible = true;
+        m.groups[1].series[2].points = {QPointF(0.3, 355), QPointF(0.5, 353)};
+    }
+    wb::WS().CoordinateWindow.XMin = 0.1f;
+    wb::WS().CoordinateWindow.XMax = 0.9f;
+    w.ApplyCoordinateWindow();
+    w.optScaling_Click(0);
+    const QByteArray before = chart2d::ToText(w.Chart().model());
+    ui.files.push_back(Path("vorlage.oc2"));
+    w.mnuSaveOC2_Click();
+    EXPECT_EQ(ui.fileRequests.back().Title, "Speichern dieser Diagrammgestaltung");
+    EXPECT_TRUE(ui.fileRequests.back().OverwritePrompt);
+    EXPECT_EQ(wb::WS().Chart2DTemplateDir, dir.path().toStdString() + "/");
+    ASSERT_TRUE(Read(Path("vorlage.oc2")).startsWith("{"));
+
+    wb::frmGraph2D::Unload();
+    QApplication::processEvents();
+    wb::WS().AutoDraw = 0;
+    wb::frmGraph2D& fresh = Open();
+    ui.files.push_back(Path("vorlage.oc2"));
+    fresh.mnuLoadOC2_Click();
+    EXPECT_EQ(ui.messages.size(), 1u);  // the one-time hint
+    EXPECT_EQ(ui.messages[0].title, "einmaliger Hinweis");
+    EXPECT_EQ(chart2d::ToText(fresh.Chart().model()), before);
+    EXPECT_FALSE(fresh.CurveSlotFree(1));
+    EXPECT_FALSE(fresh.CurveSlotFree(2));
+    EXPECT_TRUE(fresh.CurveSlotFree(3));
+    EXPECT_FALSE(fresh.PointSetFree(3));
+    EXPECT_EQ(fresh.PointSetCount(), 1);
+    EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMin, 0.1f);
+    EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMax, 0.9f);
+
+    // The hint comes once per run.
+    ui.files.push_back(Path("vorlage.oc2"));
+    fresh.mnuLoadOC2_Click();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
+    wb::frmGraph2D& w = Open();
+    ui.files.push_back(Path("gut.oc2"));
+    w.mnuSaveOC2_Click();
+    const QByteArray good = Read(Path("gut.oc2"));
+    ASSERT_FALSE(good.isEmpty());
+    QByteArray otherType = good;
+    otherType.replace("\"diagramType\": 4", "\"diagramType\": 5");
+    ASSERT_NE(otherType, good);
+    QByteArray swapped;
+    {
+        QJsonObject o = QJsonDocument::fromJson(good).object();
+        QJsonObject chart = o["chart"].toObject();
+        QJsonObject x = chart["x"].toObject();
+        x["min"] = 2.0;
+        x["max"] = 1.0;
+        chart["x"] = x;
+        o["chart"] = chart;
+        swapped = QJsonDocument(o).toJson();
+    }
+
+    // Some curve changes after the save, so a load would be visible.
+    w.cmdFullBlack_Click();
+    const QByteArray before = chart2d::ToText(w.Chart().model());
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* message;
+    } cases[] = {
+        {"abgeschnitten", good.left(good.size() / 2), "Vorlage nicht lesbar"},
+        {"fremd", QByteArray("\x4f\x43\x32\x00\x01binary", 12), "Vorlage nicht lesbar"},
+        {"leer", QByteArray(), "Vorlage nicht lesbar"},
+        {"typ", otherType, "anderen Diagrammtyp"},
+        {"grenzen", swapped, "Vorlage nicht lesbar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(c.name);
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.text);
+        f.close();
+        ui.messages.clear();
+        ui.files.push_back(path);
+        w.mnuLoadOC2_Click();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_NE(ui.messages.back().text.find(c.message), std::string::npos)
+            << ui.messages.back().text;
+        EXPECT_EQ(chart2d::ToText(w.Chart().model()), before);
+    }
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
+    wb::frmGraph2D& w = Open();
+    const chart2d::ChartModel& m = w.Chart().model();
+
+    // Grid: "volle Linie" under "ohne Gitter" draws nothing; then "nur y-Gitter".
+    w.opt1Gitter_Click(0);
+    w.opt2Gitter_Click(1);
+    EXPECT_EQ(m.x.gridPattern, chart2d::LinePattern::None);
+    EXPECT_EQ(m.y.gridPattern, chart2d::LinePattern::None);
+    w.opt1Gitter_Click(1);
+    EXPECT_EQ(m.x.gridPattern, chart2d::LinePattern::None);
+    EXPECT_EQ(m.y.gridPattern, chart2d::LinePattern::Solid);
+
+    // Spacing: a decimal comma is taken; empty, zero and negative are refused.
+    w.findChild<QRadioButton*>("optScaling1")->click();
+    auto* box = w.findChild<QLineEdit*>("txtXGridValue");
+    ASSERT_TRUE(box->isEnabled());
+    box->setText("0,05");
+    EXPECT_TRUE(w.SpacingBox_Change(0));
+    EXPECT_EQ(box->text(), "0.05");
+    EXPECT_FALSE(m.x.grid.automatic);
+    EXPECT_DOUBLE_EQ(m.x.grid.value, 0.05);
+    for (const char* bad : {"", "0", "-1", "abc"}) {
+        SCOPED_TRACE(bad);
+        ui.messages.clear();
+        box->setText(bad);
+        EXPECT_FALSE(w.SpacingBox_Change(0));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "EINGABE-FEHLER");
+        EXPECT_DOUBLE_EQ(m.x.grid.value, 0.05);
+    }
+
+    // Crossing and number places.
+    w.optStandardOrigin_Click(1);
+    w.findChild<QRadioButton*>("optXOrigin1")->setChecked(true);
+    EXPECT_EQ(m.x.crossing, chart2d::Placement::Zero);
+    w.optYZiffern_Click(2);
+    EXPECT_EQ(m.y.numbers, chart2d::NumberPlace::AtMax);
+
+    // Log: refused while x(min) is 0; taken with positive limits, twice is linear.
+    ui.messages.clear();
+    ASSERT_LE(m.x.min, 0.0);
+    w.cmdXLog_Click();
+    EXPECT_FALSE(m.x.logarithmic);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_GT(m.y.min, 0.0);
+    w.cmdYLog_Click();
+    EXPECT_TRUE(m.y.logarithmic);
+    EXPECT_TRUE(m.y.grid.automatic);
+    w.cmdYLog_Click();
+    EXPECT_FALSE(m.y.logarithmic);
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// Pictures to look at: set OSTREL_SHOT_DIR to write them.
+TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
+    const QByteArray out = qgetenv("OSTREL_SHOT_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "OSTREL_SHOT_DIR not set";
+    wb::frmGraph2D& w = Open();
+    const std::string d = out.toStdString() + "/";
+    QString error;
+    w.cmdRandColGrau_Click();
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau.png"), 1, error));
+    w.cmdYLog_Click();
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.png"), 1, error));
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.svg"), 2, error));
+    {
+        // The SVG as Qt draws it back.
+        QSvgRenderer svg(QString::fromStdString(d + "grau_log.svg"));
+        QImage img(svg.defaultSize(), QImage::Format_ARGB32);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        svg.render(&p);
+        p.end();
+        img.save(QString::fromStdString(d + "grau_log_svg.png"));
+    }
+    w.cmdFullBlack_Click();
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
+    w.mnuDesignMore_Click();
+    w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
+    w.grab().save(QString::fromStdString(d + "fenster.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
+    wb::frmGraph2D& w = Open();
+    {
+        chart2d::ChartModel& m = w.Chart().edit();
+        m.header.text = "Titel   ";
+        m.y.title = "T/K  ";
+    }
+    const chart2d::ChartModel& m = w.Chart().model();
+    auto* box = w.findChild<QPlainTextEdit*>("schrift");
+
+    // Header: trailing blanks go; Ctrl+Enter breaks the line at the caret.
+    w.mnuTextDesign_Click(1);
+    EXPECT_EQ(w.findChild<QGroupBox*>("fraSchrift")->title(), "Kopftext gestalten");
+    EXPECT_EQ(m.header.text, "Titel");
+    QTextCursor c = box->textCursor();
+    c.setPosition(2);
+    box->setTextCursor(c);
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(m.header.text, "Ti\rtel");
+    EXPECT_EQ(box->textCursor().position(), box->toPlainText().size());
+    QTest::keyClick(box, Qt::Key_Return);  // a plain Enter adds nothing
+    EXPECT_EQ(m.header.text, "Ti\rtel");
+
+    w.findChild<QCheckBox*>("chkTextFrame")->click();
+    EXPECT_NE(m.header.border, chart2d::Border::None);
+    w.findChild<QScrollBar*>("HScroll1")->setValue(900);
+    EXPECT_DOUBLE_EQ(m.header.pos.x(), 800);
+
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 14, true, false, false, false});
+    w.cmdFont_Click();
+    EXPECT_EQ(m.header.font.family(), "Courier");
+    EXPECT_TRUE(m.header.font.bold());
+
+    // The y title keeps its blanks; the y options are open only for it.
+    w.mnuTextDesign_Click(4);
+    EXPECT_EQ(box->toPlainText(), "T/K  ");
+    EXPECT_TRUE(w.findChild<QGroupBox*>("fraYText")->isEnabled());
+    EXPECT_FALSE(w.findChild<QGroupBox*>("fraTextShift")->isEnabled());
+    w.optOrientYAxText_Click(0);
+    EXPECT_FALSE(m.y.titleVertical);
+
+    // Closing counts every blank of the box as the footer padding.
+    w.mnuTextDesign_Click(2);
+    box->setPlainText("(1) Ethanol     (2) Wasser");
+    w.cmdSchriftFertig_Click();
+    EXPECT_EQ(wb::WS().FooterPadding, 7);
+    EXPECT_EQ(m.footer.text, "(1) Ethanol     (2) Wasser");
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, AreaMarginsAndFramesReachTheChart) {
+    wb::frmGraph2D& w = Open();
+    const chart2d::ChartModel& m = w.Chart().model();
+    const double right = m.layout.chartArea.right();
+    w.findChild<QScrollBar*>("scrHLChartArea")->setValue(30);
+    EXPECT_DOUBLE_EQ(m.layout.chartArea.left(), 30);
+    EXPECT_DOUBLE_EQ(m.layout.chartArea.right(), right);  // right edge stays
+    w.findChild<QScrollBar*>("scrHChartArea")->setValue(600);
+    EXPECT_DOUBLE_EQ(m.layout.chartArea.width(), 600);
+    EXPECT_DOUBLE_EQ(m.legend.pos.x(), 598);
+
+    w.findChild<QCheckBox*>("chkAutoRand")->click();
+    EXPECT_TRUE(w.findChild<QGroupBox*>("frRandBreite")->isEnabled());
+    w.findChild<QScrollBar*>("scrHU")->setValue(10);  // below its range: 30
+    EXPECT_DOUBLE_EQ(m.layout.margins.bottom, 30);
+    EXPECT_FALSE(m.layout.margins.autoBottom);
+    w.findChild<QCheckBox*>("chkAutoRand")->click();
+    EXPECT_TRUE(m.layout.margins.autoBottom);
+
+    w.optFrameType_Click(3);
+    EXPECT_EQ(m.layout.outerBorder, chart2d::Border::Double);
+    auto* spin = w.findChild<QSpinBox*>("UpDownRBreite");
+    EXPECT_TRUE(spin->isEnabled());
+    spin->setValue(4);
+    EXPECT_EQ(m.layout.outerBorderWidth, 4);
+    w.optFrameType_Click(0);
+    EXPECT_FALSE(spin->isEnabled());
+    w.findChild<QCheckBox*>("chkDiaFrame")->click();
+    EXPECT_FALSE(m.layout.plotBox);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graph2DDesign, CurveTagTabSetsAllTwentyFourTags) {
+    wb::frmGraph2D& w = Open();
+    ui.colors.push_back(0xFF0000u);
+    w.cmdLabelFColor_Click();
+    w.findChild<QCheckBox*>("chkLabelFrame")->click();
+    w.findChild<QCheckBox*>("chkLabelNotVisible")->click();
+    for (int i = 1; i <= 24; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.LabelOf(i).color, QColor(255, 0, 0));
+        EXPECT_NE(w.LabelOf(i).border, chart2d::Border::None);
+        EXPECT_FALSE(w.LabelOf(i).visible);
+    }
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+}  // namespace
