@@ -1,6 +1,7 @@
 // The 2D diagram window and the condition dialog in the main window: the 2D
 // driver of the diagram menus, the window's place in the MDI area with its
-// menus in the main menu bar, its companions, and the X-Y editor's link.
+// menus in the main menu bar, its companions, the X-Y editor's link, the
+// calculation dialogs' link and the front-ends' hand-over.
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,9 +11,12 @@
 
 #include "frmGraph2D.h"
 #include "platform/mdi/menuswitch.h"
+#include "workbench/calcdialogs/forms/frmGraphCalc.h"
+#include "workbench/calcdialogs/mccabe.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/editors/frmManuInput.h"
+#include "workbench/frontends/frontends.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 
@@ -78,11 +82,14 @@ void ShowGraphCalc() {
         main->Forms().Show(QStringLiteral("frmGraphCalc"));
 }
 
-// The swap has the loaded point calculator compute its point again.
+// The swap has the loaded point calculator compute its point again (its
+// handler is a plain method, not a slot: called directly).
 void GraphCalcExec() {
     mdiOstrel* main = MainWindow();
-    if (QWidget* calc = main ? main->Forms().Form(QStringLiteral("frmGraphCalc")) : nullptr)
-        QMetaObject::invokeMethod(calc, "cmdGraphCalcExec_Click");
+    if (!main || !main->Forms().IsLoaded(QStringLiteral("frmGraphCalc"))) return;
+    if (auto* calc =
+            qobject_cast<frmGraphCalc*>(main->Forms().Form(QStringLiteral("frmGraphCalc"))))
+        calc->cmdGraphCalcExec_Click();
 }
 
 // The X-Y editor presses the real window's methods; a window registered in
@@ -109,6 +116,45 @@ void LinkXyEditor() {
     };
 }
 
+// The calculation dialogs press the loaded 2D window's buttons: "1<=>2", the
+// McCabe-Thiele staircase and the point calculator's tangent.
+class CalcDialogLink : public wbcalc::Graph2DLink {
+public:
+    bool Loaded() const override { return frmGraph2D::Loaded() != nullptr; }
+    void SwapComponents() override {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->cmdTausch_Click();
+    }
+    void DrawStages() override {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->cmdDest_Click();
+    }
+    void DrawTangent(double intercept, double slope, double x) override {
+        frmGraph2D* g = frmGraph2D::Loaded();
+        if (!g) return;
+        wbcore::WorkbenchState& ws = WS();
+        ws.TangentIntercept = intercept;
+        ws.TangentSlope = slope;
+        ws.TangentX = x;
+        g->cmdTangente_Click();
+    }
+};
+
+// The fitting and batch front-ends open their diagrams through the same
+// driver as the diagram menus and press the window's hidden buttons.
+void LinkFrontends() {
+    FrontendHooks& h = Hooks();
+    h.ShowDiagram2D = [](int type) { ShowDiagram2D(type); };
+    auto press = [](void (frmGraph2D::*method)()) {
+        return [method] {
+            if (frmGraph2D* g = frmGraph2D::Loaded()) (g->*method)();
+        };
+    };
+    h.MarkY0 = press(&frmGraph2D::mnuMarky0_Click);
+    h.MarkConsistency = press(&frmGraph2D::Marky_Konsistenz);
+    h.PressManuPoints = press(&frmGraph2D::cmdManuPoints_Click);
+    h.PressBatchDist = press(&frmGraph2D::cmdBatchDist_Click);
+    h.UnloadGraph2D = [] { frmGraph2D::Unload(); };
+}
+
 }  // namespace
 
 void frmGraph2D::PrepareForXyEditor() {
@@ -132,6 +178,9 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     frmGraph2D::ShowGraphCalc() = ShowGraphCalc;
     frmGraph2D::GraphCalcExec() = GraphCalcExec;
     LinkXyEditor();
+    static CalcDialogLink calcLink;
+    wbcalc::SetGraph2DLink(&calcLink);
+    LinkFrontends();
     main.SetDiagram2DDriver(ShowDiagram2D);
 }
 

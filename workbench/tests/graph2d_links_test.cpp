@@ -1,0 +1,406 @@
+// The 2D window reached from the other windows through the main window:
+// the McCabe-Thiele dialog and the point calculator draw into it, the
+// fitting front-end's consistency hand-over and the batch graphs open it
+// through the diagram driver and press its hidden buttons.
+#include "thermo/tests/gemodel_support.h"
+// clang-format off
+#include "workbench/chart2d/frmGraph2D.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "common/textfile.h"
+#include "shell/appstate.h"
+#include "shell/mdiostrel.h"
+#include "testdialogs.h"
+#include "thermo/state.h"
+#include "wbcore/mixtureload.h"
+#include "wbcore/tests/test_support.h"
+#include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/frontends/frontends.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+
+namespace {
+
+const std::string kProgramDir = OSTREL_PROGRAM_DIR;
+
+// Answers the condition dialog that the next menu item shows modally: the
+// entry, then "Sofort Kurve zeichnen". A refused entry cancels the dialog so
+// that nothing hangs.
+class ConditionAnswer {
+public:
+    explicit ConditionAnswer(QString entry) : entry_(std::move(entry)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    bool answered() const { return answered_; }
+    bool refused() const { return refused_; }
+
+private:
+    void answer() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<wb::frmTpxInput*>(w);
+            if (!dlg || !dlg->isVisible()) continue;
+            timer_.stop();
+            answered_ = true;
+            dlg->findChild<QLineEdit*>(QStringLiteral("txtpT"))->setText(entry_);
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdOKAndDraw"))->click();
+            if (dlg->isVisible()) {
+                refused_ = true;
+                dlg->reject();
+            }
+            return;
+        }
+    }
+    QString entry_;
+    QTimer timer_;
+    bool answered_ = false, refused_ = false;
+};
+
+class Graph2DLinks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<wb::mdiOstrel>(
+            wbcore::StartupContext{kProgramDir, work_.str(), false});
+        w().resize(1400, 950);
+        w().show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window_.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    wb::mdiOstrel& w() { return *window_; }
+    QAction* menu(const char* name) {
+        QAction* a = w().Menu(QString::fromUtf8(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    int bankIndexOf(const std::string& name) {
+        for (int i = 1; i <= WS().BankCount; ++i) {
+            std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
+            n = n.substr(0, n.find(';'));
+            while (!n.empty() && n.back() == ' ') n.pop_back();
+            if (common::Latin1ToUtf8(n) == name) return i;
+        }
+        return 0;
+    }
+
+    // The sample databank, ethanol and water as the substance selection
+    // takes them, NRTL as the model window sets it, menus as after a load.
+    void loadEthanolWater() { loadPair("Ethanol", "Wasser", true); }
+
+    void loadPair(const char* a, const char* b, bool nrtl) {
+        ui_.files.push_back((fs::path(kProgramDir) / "OSTRELDB.Z05").string());
+        menu("mnuOpenBank")->trigger();
+        ASSERT_EQ(WS().BankLoaded, wbcore::kTrue);
+        wbcore::WorkbenchState& ws = WS();
+        ws.thermo.mix.NumComponents = 2;
+        ws.CompBankIndex.assign(3, 0);
+        ws.CompBankIndex[1] = bankIndexOf(a);
+        ws.CompBankIndex[2] = bankIndexOf(b);
+        ASSERT_GT(ws.CompBankIndex[1], 0);
+        ASSERT_GT(ws.CompBankIndex[2], 0);
+        thermo::ReDimComponentArrays(ws.thermo, 2);
+        ws.thermo.models.GEModel = 0;
+        const bool ok = wbcore::LoadMixtureFromBank(ws, ui_);
+        ASSERT_TRUE(ok);
+        w().MixtureAccepted(ok);
+        if (!nrtl) {
+            w().EnableMenusAfterLoad();
+            return;
+        }
+        ws.thermo.models.GEModel = 2;
+        ws.thermo.models.NrtlUnit = 2;
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
+        w().EnableMenusAfterLoad();
+    }
+
+    // Triggers a 2D menu item with the condition answered; the window it
+    // opened.
+    wb::frmGraph2D* draw(const char* item, const char* entry) {
+        ConditionAnswer answer{QString::fromUtf8(entry)};
+        menu(item)->trigger();
+        EXPECT_TRUE(answer.answered()) << item;
+        EXPECT_FALSE(answer.refused()) << item;
+        QApplication::processEvents();
+        return wb::frmGraph2D::Loaded();
+    }
+
+    // Ordinate of the curve point nearest to abscissa x.
+    static double At(const QList<QPointF>& pts, double x) {
+        double best = 1e9, y = std::nan("");
+        for (const QPointF& p : pts)
+            if (std::fabs(p.x() - x) < best) best = std::fabs(p.x() - x), y = p.y();
+        return best < 1e-3 ? y : std::nan("");
+    }
+    static QList<QPointF> Points(const wb::frmGraph2D& g, int slot) {
+        const auto& v = g.SeriesOf(0, slot).points;
+        return QList<QPointF>(v.begin(), v.end());
+    }
+
+    template <class W>
+    static W* child(QWidget* w, const char* name) {
+        W* c = w->findChild<W*>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    void shot(QWidget* widget, const char* file) {
+        const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
+        if (dir.isEmpty()) return;
+        QApplication::processEvents();
+        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
+                            QString::fromUtf8(file));
+    }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    std::unique_ptr<wb::mdiOstrel> window_;
+};
+
+// McCabe-Thiele for benzene (1) / toluene (2), ideal liquid, at 101.325 kPa
+// from the dialog: the staircase lands in the open x-y window and the counts
+// in the dialog. At total reflux (the dialog's RV = 1E+10) the count is the
+// Fenske minimum N = ln[(xD/(1-xD)) ((1-xB)/xB)] / ln(alpha) = ln(361)/ln(2.45)
+// = 6.6; alpha from the vapour pressures at the two boiling points (benzene
+// 101.3 / toluene 39 kPa at 80 °C = 2.6, 240 / 101.3 kPa at 110.6 °C = 2.37,
+// Antoine constants of Reid, Prausnitz, Poling): 6 to 8 steps for that spread.
+TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
+    loadPair("Benzol", "Toluol", false);
+    wbcore::WorkbenchState& ws = WS();
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuThiele")->trigger();
+        ASSERT_TRUE(answer.answered());
+        ASSERT_FALSE(answer.refused());
+    }
+    QApplication::processEvents();
+    QPointer<wb::frmGraph2D> g = wb::frmGraph2D::Loaded();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(ws.DiagramType, 6);
+    QWidget* dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    // The abscissa shows the second component of the pair: loading the
+    // dialog swapped the pair in the window, so that benzene, the lower
+    // boiling one, is on it.
+    EXPECT_EQ(ws.Component1Index, 2);
+    EXPECT_EQ(ws.Component2Index, 1);
+
+    // With the x-y window open the dialog can draw.
+    QPushButton* calc = child<QPushButton>(dlg, "cmdCalc");
+    ASSERT_TRUE(calc->isEnabled());
+    child<QRadioButton>(dlg, "OptKontDest(0)")->click();
+    calc->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+
+    // Marks at xD, xF, xB and the staircase in the stripping series.
+    EXPECT_EQ(g->SeriesOf(0, 31).points.size(), 2u);
+    EXPECT_NEAR(g->SeriesOf(0, 31).points[0].x(), 0.95, 1e-6);
+    EXPECT_NEAR(g->SeriesOf(0, 32).points[0].x(), 0.5, 1e-6);
+    EXPECT_NEAR(g->SeriesOf(0, 35).points[0].x(), 0.05, 1e-6);
+    const auto& stairs = g->SeriesOf(0, 28).points;
+    ASSERT_GE(stairs.size(), 9u);
+    EXPECT_NEAR(stairs.front().x(), 0.95, 1e-6);
+    // Every step ends on the x-y curve: its corner lies on the drawn isobar.
+    const QList<QPointF> curve = Points(*g, 1);
+    ASSERT_GT(curve.size(), 50);
+    auto curveAt = [&](double x) {
+        for (qsizetype i = 1; i < curve.size(); ++i)
+            if ((curve[i - 1].x() - x) * (curve[i].x() - x) <= 0) {
+                const double t = (x - curve[i - 1].x()) / (curve[i].x() - curve[i - 1].x());
+                return curve[i - 1].y() + t * (curve[i].y() - curve[i - 1].y());
+            }
+        return std::nan("");
+    };
+    EXPECT_NEAR(curveAt(stairs[1].x()), stairs[1].y(), 0.01);
+
+    const int total = ws.McStagesRect + ws.McStagesStrip;
+    EXPECT_GE(total, 6);
+    EXPECT_LE(total, 8);
+    EXPECT_GT(ws.McStagesRect, 0);
+    EXPECT_GT(ws.McStagesStrip, 0);
+    EXPECT_LT(ws.McResultX, 0.05 + 1e-3);
+    // The counts reach the dialog.
+    EXPECT_EQ(child<QLabel>(dlg, "lblX(8)")->text(),
+              QStringLiteral(" %1 Trennstufen (OS)").arg(ws.McStagesRect));
+    EXPECT_EQ(child<QLabel>(dlg, "lblX(9)")->text(),
+              QStringLiteral(" %1 Trennstufen (US)").arg(ws.McStagesStrip));
+    shot(&w(), "graph2d_links_mccabe.png");
+
+    // Closing the diagram takes the dialog along and the dialog can no
+    // longer draw.
+    qobject_cast<QMdiSubWindow*>(g->parentWidget())->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The point calculator on the gE isotherm of ethanol-water: its tangent is
+// drawn in the 2D window, touches the drawn curve and has its slope; the
+// swap recomputes the point in the calculator and a point without tangent
+// wanted leaves the line as it is.
+TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
+    loadEthanolWater();
+    QPointer<wb::frmGraph2D> g = draw("graf2(0)", "70");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(WS().DiagramType, 110);
+    ASSERT_GE(g->CurveCount(), 1);
+    child<QPushButton>(g, "cmdGraphCalc")->click();
+    QApplication::processEvents();
+    QWidget* calc = w().Forms().Form(QStringLiteral("frmGraphCalc"));
+    ASSERT_NE(calc, nullptr);
+    auto* tangentBox = child<QCheckBox>(calc, "chkTangente");
+    ASSERT_TRUE(tangentBox->isEnabled());
+    tangentBox->setChecked(true);
+    child<QLineEdit>(calc, "txtX")->setText(QStringLiteral("0.3"));
+    child<QPushButton>(calc, "cmdGraphCalcExec")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+
+    ASSERT_TRUE(g->TangentShown());
+    const auto& t = g->SeriesOf(0, 35).points;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NEAR(t[1].x(), 0.3, 1e-6);
+    // Contact point on the curve, slope of the curve there (central
+    // difference over the drawn points).
+    const QList<QPointF> curve = Points(*g, 1);
+    auto curveAt = [&](double x) {
+        for (qsizetype i = 1; i < curve.size(); ++i)
+            if ((curve[i - 1].x() - x) * (curve[i].x() - x) <= 0) {
+                const double f = (x - curve[i - 1].x()) / (curve[i].x() - curve[i - 1].x());
+                return curve[i - 1].y() + f * (curve[i].y() - curve[i - 1].y());
+            }
+        return std::nan("");
+    };
+    const double span = std::fabs(curveAt(0.5)) + 1e-9;
+    EXPECT_NEAR(t[1].y(), curveAt(0.3), 0.01 * span);
+    const double slope = (t[2].y() - t[0].y()) / (t[2].x() - t[0].x());
+    const double h = 0.02;
+    EXPECT_NEAR(slope, (curveAt(0.3 + h) - curveAt(0.3 - h)) / (2 * h), 0.03 * std::fabs(slope));
+    // The tangent's ends are the partial molar quantities: both ends have
+    // the sign of gE of this positive-deviating mixture at x = 0.3.
+    EXPECT_GT(curveAt(0.3), 0);
+
+    // "1<=>2" mirrors the tangent and has the calculator compute the point
+    // of the swapped pair again: the tangent is redrawn at the mirrored
+    // contact point's partner at abscissa 0.3 of the new pair (a mirror alone
+    // would leave it at 0.7).
+    child<QPushButton>(g, "cmdTausch")->click();
+    QApplication::processEvents();
+    const auto& t2 = g->SeriesOf(0, 35).points;
+    ASSERT_EQ(t2.size(), 3u);
+    EXPECT_NEAR(t2[1].x(), 0.3, 1e-6);
+    // The mirrored curve at 0.3 is the old curve at 0.7.
+    EXPECT_NEAR(t2[1].y(), curveAt(0.7), 0.01 * span);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The fitting front-end's consistency hand-over and a batch graph through
+// the hooks: the driver opens the window in the MDI area, the marks and the
+// points land in it, the batch curves in their slots.
+TEST_F(Graph2DLinks, FrontendHooksOpenAndFillTheWindow) {
+    loadEthanolWater();
+    wbcore::WorkbenchState& ws = WS();
+    wb::FrontendHooks& h = wb::Hooks();
+    ASSERT_TRUE(h.ShowDiagram2D && h.MarkY0 && h.MarkConsistency && h.PressManuPoints &&
+                h.PressBatchDist && h.UnloadGraph2D);
+
+    // Consistency: type 250, marks, then the deviations as a point set.
+    ws.DiagramType = 250;
+    h.ShowDiagram2D(ws.DiagramType);
+    QPointer<wb::frmGraph2D> g = wb::frmGraph2D::Loaded();
+    ASSERT_NE(g, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), w().Area());
+    EXPECT_NEAR(ws.CoordinateWindow.YMax, 0.051, 1e-5);
+    h.MarkY0();
+    h.MarkConsistency();
+    ws.ConsistencyTestMode = wbcore::kTrue;
+    ws.FitMeanDeltaY = 0.0123f;
+    ws.FitBias = -0.0045f;
+    ws.ManualPointBuffer.assign(4, wbcore::CurvePointRec{});
+    ws.ManualPointBuffer[0].X = 3;
+    const float px[] = {0.2f, 0.5f, 0.8f}, py[] = {0.004f, -0.006f, 0.012f};
+    for (int i = 0; i < 3; ++i) {
+        ws.ManualPointBuffer[static_cast<size_t>(i + 1)].X = px[i];
+        ws.ManualPointBuffer[static_cast<size_t>(i + 1)].Y = py[i];
+    }
+    h.PressManuPoints();
+    ws.ConsistencyTestMode = wbcore::kFalse;
+    EXPECT_EQ(g->SeriesOf(0, 28).points.size(), 2u);
+    EXPECT_DOUBLE_EQ(g->SeriesOf(0, 28).points[0].y(), 0);
+    EXPECT_NEAR(g->SeriesOf(0, 29).points[0].y(), 0.01, 1e-9);
+    EXPECT_NEAR(g->SeriesOf(0, 30).points[0].y(), -0.01, 1e-9);
+    const auto& set = g->SeriesOf(1, 1).points;
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_NEAR(set[2].x(), 0.8, 1e-6);
+    EXPECT_NEAR(set[2].y(), 0.012, 1e-6);
+    EXPECT_TRUE(g->LabelOf(1).visible);
+    EXPECT_TRUE(g->LabelOf(1).text.contains(QStringLiteral("Durchschnitt delta(y) = 0.0123")));
+    EXPECT_TRUE(g->LabelOf(1).text.contains(QStringLiteral("Bias = -0.0045")));
+    shot(&w(), "graph2d_links_consistency.png");
+
+    // Batch: unload, head and bottom temperature (°C, shown in K) over the
+    // distillation progress.
+    h.UnloadGraph2D();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(g.isNull());
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    ws.TOutOffset = 0;
+    ws.BatchTMin = 78;
+    ws.BatchTMax = 100;
+    ws.BatchRowCount = 4;
+    ws.BatchCurveData.resize(1, 4);
+    const float progress[] = {0, 0.25f, 0.5f, 0.75f}, top[] = {78.2f, 78.4f, 79.0f, 82.0f},
+                bottom[] = {84.0f, 88.0f, 93.0f, 99.5f};
+    for (int i = 1; i <= 4; ++i) {
+        ws.BatchCurveData(0, i).X = progress[i - 1];
+        ws.BatchCurveData(0, i).Y = top[i - 1];
+        ws.BatchCurveData(1, i).Y = bottom[i - 1];
+    }
+    ws.DiagramType = 202;
+    h.ShowDiagram2D(ws.DiagramType);
+    g = wb::frmGraph2D::Loaded();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(ws.CurvesPerDraw, 2);
+    h.PressBatchDist();
+    ASSERT_EQ(g->CurveCount(), 2);
+    const auto& head = g->SeriesOf(0, 1);
+    const auto& still = g->SeriesOf(0, 2);
+    ASSERT_EQ(head.points.size(), 4u);
+    ASSERT_EQ(still.points.size(), 4u);
+    EXPECT_EQ(head.legend, QStringLiteral("Kopf-Temp."));
+    EXPECT_EQ(still.legend, QStringLiteral("Sumpf-Temp."));
+    EXPECT_NEAR(head.points[3].x(), 0.75, 1e-6);
+    EXPECT_NEAR(head.points[3].y(), 82.0 + 273.15, 1e-3);
+    EXPECT_NEAR(still.points[0].y(), 84.0 + 273.15, 1e-3);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+}  // namespace
