@@ -1,7 +1,7 @@
 // Marks, measured points, binodal and tie line, tangent, McCabe-Thiele and
 // curve export of the 2D diagram window, off screen.
 // The diagram fixtures first: they use names that Qt's keyword macros take.
-#include "workbench/diagrams/tests/diagram_test_support.h"
+#include "workbench/tests/graph2d_fixture.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
@@ -73,24 +73,10 @@ class Graph2DMarks : public ::testing::Test {
 protected:
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
-        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
-        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
-        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
-        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
-        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
-        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
-        ws.FixedPressure = kAtm;
-        ws.CurveSteps = 300;
-        ws.AutoDraw = -1;
-        ws.ListSeparator = ";";
+        ws = graph2dtest::EthanolWater(300);
         wb::SetUI(&ui);
     }
-    void TearDown() override {
-        wb::frmGraph2D::Unload();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wb::SetUI(nullptr);
-    }
+    void TearDown() override { graph2dtest::CloseGraph2D(); }
 
     wb::frmGraph2D& Open(int type, int mode = 2) {
         WorkbenchState& ws = wb::WS();
