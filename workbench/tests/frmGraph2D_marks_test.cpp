@@ -34,36 +34,6 @@ using solvertest::kAtm;
 using wbcore::ExpPointRec;
 using wbcore::WorkbenchState;
 
-struct Box {
-    wbcore::MsgIcon icon;
-    std::string title, text;
-};
-
-class MarkDialogs : public wbcore::Dialogs {
-public:
-    std::vector<Box> boxes;
-    std::vector<std::string> questions;
-    bool answer = true;
-    std::string savePath;
-    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
-                     const std::string& text) override {
-        boxes.push_back({icon, title, text});
-    }
-    bool AskYesNo(const std::string& title, const std::string& text) override {
-        questions.push_back(title + "|" + text);
-        return answer;
-    }
-    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-    bool RunOpenDialog(std::string&, std::string&, const std::string&,
-                       const std::string&) override {
-        return false;
-    }
-    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string& path) override {
-        path = savePath;
-        return !savePath.empty();
-    }
-};
-
 // Antoine vapour pressure in kPa (Lange's constants, t in degC).
 double AntoineP(const solvertest::Substance& s, double T) {
     return std::pow(10.0, s.A - s.B / (s.C + T - 273.15)) * 0.1333224;
@@ -115,7 +85,7 @@ protected:
         return std::fabs(c) < 1e-9;
     }
 
-    MarkDialogs ui;
+    graph2dtest::RecordingDialogs ui;
 };
 
 }  // namespace

@@ -42,33 +42,6 @@ QApplication& App() {
     return app ? *app : *static_cast<QApplication*>(QApplication::instance());
 }
 
-struct Graph2DBox {
-    wbcore::MsgIcon icon;
-    std::string title, text;
-};
-
-// Records the boxes and answers the questions with `answer`.
-class Graph2DDialogs : public wbcore::Dialogs {
-public:
-    std::vector<Graph2DBox> boxes;
-    std::vector<std::string> questions;
-    bool answer = true;
-    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
-                     const std::string& text) override {
-        boxes.push_back({icon, title, text});
-    }
-    bool AskYesNo(const std::string& title, const std::string& text) override {
-        questions.push_back(title + "|" + text);
-        return answer;
-    }
-    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-    bool RunOpenDialog(std::string&, std::string&, const std::string&,
-                       const std::string&) override {
-        return false;
-    }
-    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
-};
-
 // Normal boiling points (Reid, Prausnitz, Poling): ethanol 351.44 K, water 373.15 K.
 constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
 
@@ -113,7 +86,7 @@ protected:
         return c;
     }
 
-    Graph2DDialogs ui;
+    graph2dtest::RecordingDialogs ui;
 };
 
 }  // namespace

@@ -8,10 +8,45 @@
 // clang-format on
 
 #include <QApplication>
+#include <string>
+#include <vector>
 
+#include "wbcore/dialogs.h"
 #include "workbench/shell/appstate.h"
 
 namespace graph2dtest {
+
+struct Box {
+    wbcore::MsgIcon icon;
+    std::string title, text;
+};
+
+// Records the boxes, answers the questions with `answer` and the save
+// dialog with savePath (cancelled while empty).
+class RecordingDialogs : public wbcore::Dialogs {
+public:
+    std::vector<Box> boxes;
+    std::vector<std::string> questions;
+    bool answer = true;
+    std::string savePath;
+    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
+                     const std::string& text) override {
+        boxes.push_back({icon, title, text});
+    }
+    bool AskYesNo(const std::string& title, const std::string& text) override {
+        questions.push_back(title + "|" + text);
+        return answer;
+    }
+    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
+    bool RunOpenDialog(std::string&, std::string&, const std::string&,
+                       const std::string&) override {
+        return false;
+    }
+    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string& path) override {
+        path = savePath;
+        return !savePath.empty();
+    }
+};
 
 inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
     wbcore::WorkbenchState ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
