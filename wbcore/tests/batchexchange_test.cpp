@@ -45,13 +45,7 @@ WorkbenchState BenzeneToluene() {
     return ws;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> l;
-    std::size_t s = 0;
-    for (std::size_t e; (e = text.find("\r\n", s)) != std::string::npos; s = e + 2)
-        l.push_back(text.substr(s, e - s));
-    return l;
-}
+using wbtest::CrlfLines;
 
 TEST(BatchInput, WilsonPairWithoutFractionsHasEightyLines) {
     WorkbenchState ws = BenzeneToluene();
@@ -65,7 +59,7 @@ TEST(BatchInput, WilsonPairWithoutFractionsHasEightyLines) {
     wbcore::BatchWindowVars v;
     std::string text, error;
     ASSERT_TRUE(wbcore::BatchInputText(ws, v, text, error));
-    const auto l = Lines(text);
+    const auto l = CrlfLines(text);
     ASSERT_EQ(l.size(), 80u);
     EXPECT_EQ(l[1], " 1");
     EXPECT_EQ(l[2], " 3");
@@ -101,7 +95,7 @@ TEST(BatchInput, GroupLines) {
     EXPECT_FALSE(error.empty());
     ws.thermo.models.GEModel = 9;  // UNIQUAC: no group lines at all
     ASSERT_TRUE(wbcore::BatchInputText(ws, v, text, error));
-    EXPECT_EQ(Lines(text).size(), 16u + 2 * 21 + 20 + 2);
+    EXPECT_EQ(CrlfLines(text).size(), 16u + 2 * 21 + 20 + 2);
 }
 
 // Published normal boiling points: benzene 80.1 °C, toluene 110.6 °C.

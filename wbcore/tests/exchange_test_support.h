@@ -1,6 +1,7 @@
 #pragma once
-// Runs a program of the build's program folder in a folder of its own, with
-// no arguments and no shell, as the workbench starts it.
+// Shared by the exchange file tests: CRLF line splitting, and running a
+// program of the build's program folder in a folder of its own, with no
+// arguments and no shell, as the workbench starts it.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace wbtest {
+
+// The CRLF-ended lines of an exchange file text (a last line without CRLF is dropped).
+inline std::vector<std::string> CrlfLines(const std::string& text) {
+    std::vector<std::string> l;
+    std::size_t s = 0;
+    for (std::size_t e; (e = text.find("\r\n", s)) != std::string::npos; s = e + 2)
+        l.push_back(text.substr(s, e - s));
+    return l;
+}
 
 // Exit code, or -1 when the program is missing or did not end normally.
 inline int RunInFolder(const std::string& program, const std::filesystem::path& dir) {

@@ -74,20 +74,14 @@ FitSettings NrtlRows() {
     return fit;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> l;
-    std::size_t s = 0;
-    for (std::size_t e; (e = text.find("\r\n", s)) != std::string::npos; s = e + 2)
-        l.push_back(text.substr(s, e - s));
-    return l;
-}
+using wbtest::CrlfLines;
 
 TEST(FitInput, PointLineColumnsInactivePointsAndFixedTemperatureRows) {
     WorkbenchState ws = EthanolWater(2);
     ws.ExpPoints = {{}, {0, 273.15f, 101.325f, 0.25f, 0.5f}, {-1, 300, 50, 0.5f, 0.6f}};
     ws.ExpCount = 2;
     FitSettings fit = NrtlRows();
-    const auto l = Lines(wbcore::FitInputText(ws, fit));
+    const auto l = CrlfLines(wbcore::FitInputText(ws, fit));
     // 48 row lines, model, vapour model, 4 k(ij), fit type, count, 1 point, 2 blocks of 21.
     ASSERT_EQ(l.size(), 48u + 2 + 4 + 2 + 1 + 2 * 21);
     EXPECT_EQ(l[55], " 1");
@@ -192,7 +186,7 @@ TEST(FitzInput, LayoutOfThePhiPhiFile) {
     fit.FitStart[0] = 500;
     fit.FitBoundHigh.fill(5000);
     fit.FitFixed[1] = -1;
-    const auto l = Lines(wbcore::FitzInputText(ws, fit));
+    const auto l = CrlfLines(wbcore::FitzInputText(ws, fit));
     ASSERT_EQ(l.size(), 24u + 2 + 1 + 2 + 1);
     EXPECT_EQ(l[0], "500,0,0,0,");
     EXPECT_EQ(l[1], "5000,5000,5000,5000,");

@@ -396,17 +396,7 @@ void frmGraph2D::FormLoad() {
         m.footer.pos = QPointF(5, m.layout.chartArea.height() - 5);
 
         // White sheet.
-        m.layout.outerBackground = Qt::white;
-        m.header.color = m.footer.color = Qt::black;
-        m.header.background = m.footer.background = Qt::white;
-        m.layout.chartAreaBackground = Qt::white;
-        m.x.color = m.y.color = Qt::black;
-        for (chart2d::Axis* a : {&m.x, &m.y}) {
-            a->gridPattern = chartcodes::Pattern(gridLinePattern_);
-            a->gridColor = QColor(143, 143, 143);
-        }
-        m.layout.plotBackground = Qt::white;
-        m.legend.color = Qt::black;
+        graph2d::WhiteSheet(m, gridLinePattern_);
         legendColourPreset_ = Qt::white;
         m.legend.background = legendColourPreset_;
     }

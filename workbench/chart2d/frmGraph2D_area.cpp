@@ -252,22 +252,8 @@ void frmGraph2D::BuildTagTab() {
 
 void frmGraph2D::cmdFontLabel_Click() {
     if (!HasUI()) return;
-    const QFont start = LabelOf(1).font;
-    wbcore::FontChoice fc;
-    fc.Name = start.family().toStdString();
-    fc.Size = start.pointSizeF() > 0 ? start.pointSizeF() : 9;
-    fc.Bold = start.bold();
-    fc.Italic = start.italic();
-    fc.Underline = start.underline();
-    fc.Strikethru = start.strikeOut();
-    if (!UI().ChooseFont(fc)) return;
-    QFont f = start;
-    f.setFamily(QString::fromStdString(fc.Name));
-    if (fc.Size > 0) f.setPointSizeF(fc.Size);
-    f.setBold(fc.Bold);
-    f.setItalic(fc.Italic);
-    f.setUnderline(fc.Underline);
-    f.setStrikeOut(fc.Strikethru);
+    QFont f = LabelOf(1).font;
+    if (!graph2d::ChooseFont(f, 9)) return;
     Batch batch(*chart_);
     for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).font = f;
 }

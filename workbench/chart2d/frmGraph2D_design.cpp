@@ -123,21 +123,25 @@ void frmGraph2D::cmdFullBlack_Click() {
     ShowColour(cmdRandCol_in_, Qt::black);
 }
 
-void frmGraph2D::cmdFullWhite_Click() {
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
+void graph2d::WhiteSheet(chart2d::ChartModel& m, int gridPattern) {
     m.layout.outerBackground = Qt::white;
     m.header.color = m.footer.color = Qt::black;
     m.header.background = m.footer.background = Qt::white;
     m.layout.chartAreaBackground = Qt::white;
     m.x.color = m.y.color = Qt::black;
     for (chart2d::Axis* a : {&m.x, &m.y}) {
-        a->gridPattern = chartcodes::Pattern(gridLinePattern_);
+        a->gridPattern = chartcodes::Pattern(gridPattern);
         a->gridColor = QColor(143, 143, 143);
     }
     m.layout.plotBackground = Qt::white;
-    m.legend.background = Qt::transparent;
     m.legend.color = Qt::black;
+}
+
+void frmGraph2D::cmdFullWhite_Click() {
+    Batch batch(*chart_);
+    chart2d::ChartModel& m = chart_->edit();
+    graph2d::WhiteSheet(m, gridLinePattern_);
+    m.legend.background = Qt::transparent;
     ShowColour(cmdRandCol_out_, Qt::white);
     ShowColour(cmdRandCol_in_, Qt::white);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string>
 
+class QFont;
+
 #include "platform/chart2d/chartview.h"
 
 namespace wb::graph2d {
@@ -24,5 +26,13 @@ inline QString L1(const std::string& latin1) {
     return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
 }
 inline QString U8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+// The font dialog, started from font (defaultSize when it has no point
+// size); false when cancelled, else font holds the choice.
+bool ChooseFont(QFont& font, double defaultSize);
+
+// White sheet: white areas, black texts and axes, grey grid lines of the
+// given pattern code; the legend background stays as it is.
+void WhiteSheet(chart2d::ChartModel& m, int gridPattern);
 
 }  // namespace wb::graph2d

@@ -61,6 +61,24 @@ QString ToChart(const QString& box) {
 
 }  // namespace
 
+bool graph2d::ChooseFont(QFont& font, double defaultSize) {
+    wbcore::FontChoice fc;
+    fc.Name = font.family().toStdString();
+    fc.Size = font.pointSizeF() > 0 ? font.pointSizeF() : defaultSize;
+    fc.Bold = font.bold();
+    fc.Italic = font.italic();
+    fc.Underline = font.underline();
+    fc.Strikethru = font.strikeOut();
+    if (!UI().ChooseFont(fc)) return false;
+    font.setFamily(QString::fromStdString(fc.Name));
+    if (fc.Size > 0) font.setPointSizeF(fc.Size);
+    font.setBold(fc.Bold);
+    font.setItalic(fc.Italic);
+    font.setUnderline(fc.Underline);
+    font.setStrikeOut(fc.Strikethru);
+    return true;
+}
+
 void frmGraph2D::BuildTextFrame() {
     QGroupBox* f = fraSchrift_;
     f->resize(380, 260);
@@ -258,25 +276,11 @@ void frmGraph2D::cmdFont_Click() {
     const int target = textDesignTarget_;
     if (!HasUI() || target < 1 || target > 4) return;
     const chart2d::ChartModel& m = chart_->model();
-    const QFont font = target == 1   ? m.header.font
-                       : target == 2 ? m.footer.font
-                       : target == 3 ? m.x.titleFont
-                                     : m.y.titleFont;
-    wbcore::FontChoice fc;
-    fc.Name = font.family().toStdString();
-    fc.Size = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    fc.Bold = font.bold();
-    fc.Italic = font.italic();
-    fc.Underline = font.underline();
-    fc.Strikethru = font.strikeOut();
-    if (!UI().ChooseFont(fc)) return;
-    QFont f = font;
-    f.setFamily(QString::fromStdString(fc.Name));
-    if (fc.Size > 0) f.setPointSizeF(fc.Size);
-    f.setBold(fc.Bold);
-    f.setItalic(fc.Italic);
-    f.setUnderline(fc.Underline);
-    f.setStrikeOut(fc.Strikethru);
+    QFont f = target == 1   ? m.header.font
+              : target == 2 ? m.footer.font
+              : target == 3 ? m.x.titleFont
+                            : m.y.titleFont;
+    if (!graph2d::ChooseFont(f, 10)) return;
     Batch batch(*chart_);
     chart2d::ChartModel& e = chart_->edit();
     if (target <= 2) {

@@ -1,10 +1,18 @@
 #pragma once
 // Number texts and keys shared by the two point editors.
 #include <QString>
+#include <functional>
+#include <span>
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 class QWidget;
+
+namespace platform {
+class Grid;
+}  // namespace platform
 
 namespace wb {
 
@@ -26,5 +34,22 @@ void Beep();
 // Clipboard text.
 QString ClipboardText();
 void SetClipboardText(const QString& text);
+
+// A named command button at x, y of size w x h, with an optional tool tip.
+QPushButton* EditorButton(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                          int w, int h, const QString& tip = {});
+// Esc anywhere in the form clicks its close button.
+void EscClicks(QWidget* form, QPushButton* close);
+// The one row of an empty list, current in its first value column.
+void AddEmptyListRow(platform::Grid* grid);
+// Grid keys: Ctrl+C copies, Ctrl+V pastes, Delete erases; true when handled.
+bool GridCommandKey(int keyCode, int shift, const std::function<void()>& copy,
+                    const std::function<void()>& paste, const std::function<void()>& erase);
+// Event of input box boxes[index]: focus selects all; keys that make no number
+// are refused, "+" commits, Enter moves to the next box and commits from the
+// last one, a key the filter changed (decimal sign) is typed changed. True
+// when the event is consumed.
+bool NumberBoxEvent(std::span<QLineEdit* const> boxes, int index, QEvent* e,
+                    const std::function<void()>& commit);
 
 }  // namespace wb

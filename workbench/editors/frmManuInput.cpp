@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
-#include <QTimer>
 
 #include "common/numformat.h"
 #include "editorcommon.h"
@@ -34,15 +32,6 @@
 namespace wb {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
-                    int h, const QString& tip = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(x, y, w, h);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int x, int y,
                      int w) {
@@ -111,8 +100,8 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
             (i == 0 ? XyInputX : XyInputY) = common::LeadingNumber(t.toStdString());
         });
     }
-    OKinput_ =
-        button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 10, 78, 272, 26);
+    OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 10, 78,
+                            272, 26);
     connect(OKinput_, &QPushButton::clicked, this, &frmManuInput::OKinput_Click);
 
     const QFont mono(QStringLiteral("Courier New"), 9);
@@ -149,15 +138,14 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     txtComment_->setGeometry(8, 20, 274, 36);
     txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComment_->installEventFilter(this);
-    cmdEsc_ = button(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), 6, 497, 140, 30);
+    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), 6, 497, 140, 30);
     connect(cmdEsc_, &QPushButton::clicked, this, &frmManuInput::cmdEsc_Click);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, cmdEsc_, &QPushButton::click);
+    EscClicks(this, cmdEsc_);
 
     // Command column.
     const int bx = 306, bw = 176;
-    cmdLoad_ = button(this, "cmdLoad", QStringLiteral("D&aten laden *.XY | *.LRG"), bx, 8, bw, 28);
+    cmdLoad_ =
+        EditorButton(this, "cmdLoad", QStringLiteral("D&aten laden *.XY | *.LRG"), bx, 8, bw, 28);
     auto* fraSep = new QGroupBox(this);
     fraSep->setGeometry(bx - 4, 40, bw + 8, 84);
     auto* lblSep = new QLabel(QStringLiteral("Trennzeichen für XY-Datei"), fraSep);
@@ -166,23 +154,26 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     cmbSep_->setObjectName(QStringLiteral("cmbSep"));
     cmbSep_->setGeometry(6, 22, bw - 4, 24);
     connect(cmbSep_, &QComboBox::currentIndexChanged, this, [this](int) { cmbSep_Click(); });
-    cmdSave_ = button(fraSep, "cmdSave", QStringLiteral("&Speichern *.XY ..."), 4, 50, bw, 28);
-    cmdClipEinfuegen_ =
-        button(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), bx, 130, bw, 28);
-    cmdClipboard_ =
-        button(this, "cmdClipboard", QStringLiteral("unsichtbar cmdClipboard"), bx, 130, bw, 28);
+    cmdSave_ =
+        EditorButton(fraSep, "cmdSave", QStringLiteral("&Speichern *.XY ..."), 4, 50, bw, 28);
+    cmdClipEinfuegen_ = EditorButton(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"),
+                                     bx, 130, bw, 28);
+    cmdClipboard_ = EditorButton(this, "cmdClipboard", QStringLiteral("unsichtbar cmdClipboard"),
+                                 bx, 130, bw, 28);
     cmdClipboard_->hide();
-    cmdAus_ = button(this, "cmdAus", QStringLiteral("Zeile aktiv | inaktiv"), bx, 164, bw, 28,
-                     QStringLiteral(" schließt Punkt von Zeichnen und Abspeichern aus "));
-    cmdErase_ =
-        button(this, "cmdErase", QStringLiteral("markierte Zeilen entfernen"), bx, 196, bw, 28);
-    cmdEraseSelected_ = button(this, "cmdEraseSelected",
-                               QStringLiteral("unsichtbar cmdEraseSelected"), bx, 196, bw, 28);
+    cmdAus_ = EditorButton(this, "cmdAus", QStringLiteral("Zeile aktiv | inaktiv"), bx, 164, bw, 28,
+                           QStringLiteral(" schließt Punkt von Zeichnen und Abspeichern aus "));
+    cmdErase_ = EditorButton(this, "cmdErase", QStringLiteral("markierte Zeilen entfernen"), bx,
+                             196, bw, 28);
+    cmdEraseSelected_ = EditorButton(
+        this, "cmdEraseSelected", QStringLiteral("unsichtbar cmdEraseSelected"), bx, 196, bw, 28);
     cmdEraseSelected_->hide();
-    XSort_ = button(this, "XSort", QStringLiteral("&x-Sort"), bx, 230, bw / 2 - 2, 28);
-    YSort_ = button(this, "YSort", QStringLiteral("&y-Sort"), bx + bw / 2 + 2, 230, bw / 2 - 2, 28);
-    cmdPrint_ = button(this, "cmdPrint", QStringLiteral("Liste &drucken"), bx, 262, bw, 28);
-    cmdManip_ = button(this, "cmdManip", QStringLiteral("Zahlen modifizieren"), bx, 294, bw, 28);
+    XSort_ = EditorButton(this, "XSort", QStringLiteral("&x-Sort"), bx, 230, bw / 2 - 2, 28);
+    YSort_ = EditorButton(this, "YSort", QStringLiteral("&y-Sort"), bx + bw / 2 + 2, 230,
+                          bw / 2 - 2, 28);
+    cmdPrint_ = EditorButton(this, "cmdPrint", QStringLiteral("Liste &drucken"), bx, 262, bw, 28);
+    cmdManip_ =
+        EditorButton(this, "cmdManip", QStringLiteral("Zahlen modifizieren"), bx, 294, bw, 28);
 
     fraManipulation_ = new QGroupBox(this);
     fraManipulation_->setObjectName(QStringLiteral("fraManipulation"));
@@ -201,15 +192,16 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     txtW_->setObjectName(QStringLiteral("txtW"));
     txtW_->setGeometry(40, 70, 100, 22);
     cmdExecManip_ =
-        button(fraManipulation_, "cmdExecManip", QStringLiteral("Ausführen"), 6, 98, 84, 26);
-    cmdChangeXY_ = button(fraManipulation_, "cmdChangeXY", QStringLiteral("x <==> y"), 94, 98, 84,
-                          26, QStringLiteral(" vertauscht x- und y-Spalte "));
-    cmdCloseManip_ =
-        button(fraManipulation_, "cmdCloseManip", QStringLiteral("Schließen"), 6, 128, 172, 26);
+        EditorButton(fraManipulation_, "cmdExecManip", QStringLiteral("Ausführen"), 6, 98, 84, 26);
+    cmdChangeXY_ = EditorButton(fraManipulation_, "cmdChangeXY", QStringLiteral("x <==> y"), 94, 98,
+                                84, 26, QStringLiteral(" vertauscht x- und y-Spalte "));
+    cmdCloseManip_ = EditorButton(fraManipulation_, "cmdCloseManip", QStringLiteral("Schließen"), 6,
+                                  128, 172, 26);
 
     fraDraw_ = new QGroupBox(this);
     fraDraw_->setGeometry(bx - 4, 486, bw + 8, 52);
-    cmdDrawManu_ = button(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"), 6, 10, 80, 34);
+    cmdDrawManu_ =
+        EditorButton(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"), 6, 10, 80, 34);
     optIsPoints_[0] =
         option(fraDraw_, QStringLiteral("optIsPoints0"), QStringLiteral("als Kurve"), 92, 6, 88);
     optIsPoints_[1] =
@@ -263,7 +255,7 @@ void frmManuInput::Form_Load() {
     ws.XyFileName.clear();
     R1_->setTitle(QStringLiteral("Hinzufügen von Zeile #%1").arg(ws.XyPointCount + 1));
     lblZeile_->setText(QStringLiteral("Zeile %1").arg(ws.XyPointCount + 1));
-    addPlaceholder();
+    AddEmptyListRow(grid_);
     optManip_[0]->setChecked(true);
     optManip_Click(0);
     y_[0]->setText(QStringLiteral(" 0"));
@@ -295,11 +287,6 @@ void frmManuInput::cmbSep_Click() {
 
 void frmManuInput::resizePoints(int n) {
     XyPoints_.resize(static_cast<std::size_t>(std::max(n, 1)) + 1);
-}
-
-void frmManuInput::addPlaceholder() {
-    grid_->AddRow(QStringLiteral("\t\tleere Liste"));
-    grid_->SetCurrent(0, 2);
 }
 
 void frmManuInput::setMode(int index) {
@@ -338,31 +325,7 @@ bool frmManuInput::eventFilter(QObject* obj, QEvent* e) {
         return k == Qt::Key_Return || k == Qt::Key_Enter;  // the comment stays one line
     }
     const int index = obj == y_[0] ? 0 : obj == y_[1] ? 1 : -1;
-    if (index < 0) return QWidget::eventFilter(obj, e);
-    if (e->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, y_[index], &QLineEdit::selectAll);
-    } else if (e->type() == QEvent::KeyPress) {
-        int key = KeyAscii(static_cast<QKeyEvent*>(e));
-        if (key == 0 || key == 22 || key == 3) return false;
-        const int typed = key;
-        if (!wbcore::FilterNumericKey(key)) {
-            if (typed == '+') OKinput_Click();
-            return true;
-        }
-        if (key == 13) {
-            if (index == 0) {
-                y_[1]->setFocus();
-            } else {
-                OKinput_Click();
-                y_[0]->setFocus();
-            }
-            return true;
-        }
-        if (key != typed) {
-            y_[index]->insert(QString(QChar(key)));
-            return true;
-        }
-    }
+    if (index >= 0 && NumberBoxEvent(y_, index, e, [this] { OKinput_Click(); })) return true;
     return QWidget::eventFilter(obj, e);
 }
 
@@ -450,19 +413,9 @@ void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
 }
 
 bool frmManuInput::Grid_KeyDown(int keyCode, int shift) {
-    if (keyCode == 67 && shift == 2) {
-        cmdClipboard_Click();
-        return true;
-    }
-    if (keyCode == 86 && shift == 2) {
-        cmdClipEinfuegen_Click();
-        return true;
-    }
-    if (keyCode == 46) {
-        cmdErase_Click();
-        return true;
-    }
-    return false;
+    return GridCommandKey(
+        keyCode, shift, [this] { cmdClipboard_Click(); }, [this] { cmdClipEinfuegen_Click(); },
+        [this] { cmdErase_Click(); });
 }
 
 void frmManuInput::cmdAus_Click() {
@@ -505,7 +458,7 @@ void frmManuInput::cmdErase_Click() {
     if (ws.XyPointCount > 0) {
         grid_->SetCurrent(0, std::max(grid_->Col(), 2));
     } else {
-        addPlaceholder();
+        AddEmptyListRow(grid_);
         XyEditMode = false;
         setMode(0);
         lblZeile_->setText(QStringLiteral("Zeile 1"));
@@ -606,7 +559,7 @@ void frmManuInput::cmdLoad_Click() {
         setMode(1);
         lblZeile_->setText(QStringLiteral("Zeile 1"));
     } else {
-        addPlaceholder();
+        AddEmptyListRow(grid_);
         setMode(0);
     }
     EnableXyButtons();

@@ -105,7 +105,6 @@ private:
     void ZeroSelectedXyCells();
     void Sort(bool byY);
     void setMode(int index);
-    void addPlaceholder();
     void setBoxes(const wbcore::CurvePointRec& p);
     void closeForm();
     void resizePoints(int n);

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
-#include <QTimer>
 
 #include "common/numformat.h"
 #include "editorcommon.h"
@@ -31,15 +29,6 @@ namespace wb {
 namespace {
 
 using wbcore::ExpQuantity;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
-                    int h, const QString& tip = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(x, y, w, h);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int x, int y,
                      int w) {
@@ -132,8 +121,8 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i)
         connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
     lblZeile_ = label(R1_, "lblZeile", {}, 392, 68, 100);
-    OKinput_ =
-        button(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 384, 108, 110, 44);
+    OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 384,
+                            108, 110, 44);
     OKinput_->setStyleSheet(QStringLiteral("text-align: center;"));
     OKinput_->setText(QStringLiteral("Daten in Liste\nübernehmen <+>"));
     OKinput_->setAccessibleName(QStringLiteral("Daten in Liste übernehmen <+>"));
@@ -180,41 +169,45 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     const int bx = Px(7800), bw = Px(2100);
     auto* fraFile = new QGroupBox(this);
     fraFile->setGeometry(bx - 6, 4, bw + 12, 142);
-    cmdLoad_ = button(fraFile, "cmdLoad", QStringLiteral("Daten laden *.EX5"), 6, 10, bw, 28);
-    cmdAdd_ = button(fraFile, "cmdAdd", QStringLiteral("&Addiere File *.EX5"), 6, 42, bw, 28,
-                     QStringLiteral(" fügt weitere T-p-x-y-Daten aus einem File zu "));
-    cmdClipEinfuegen_ = button(fraFile, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), 6,
-                               74, bw, 28, QStringLiteral("...in den markierten Bereich "));
-    cmdSave_ = button(fraFile, "cmdSave", QStringLiteral("&Speichern unter ..."), 6, 106, bw, 28,
-                      QStringLiteral(" systemeigenes Textfile *.EX5"));
+    cmdLoad_ = EditorButton(fraFile, "cmdLoad", QStringLiteral("Daten laden *.EX5"), 6, 10, bw, 28);
+    cmdAdd_ = EditorButton(fraFile, "cmdAdd", QStringLiteral("&Addiere File *.EX5"), 6, 42, bw, 28,
+                           QStringLiteral(" fügt weitere T-p-x-y-Daten aus einem File zu "));
+    cmdClipEinfuegen_ =
+        EditorButton(fraFile, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), 6, 74, bw,
+                     28, QStringLiteral("...in den markierten Bereich "));
+    cmdSave_ = EditorButton(fraFile, "cmdSave", QStringLiteral("&Speichern unter ..."), 6, 106, bw,
+                            28, QStringLiteral(" systemeigenes Textfile *.EX5"));
     lightGreen(cmdLoad_);
     lightGreen(cmdClipEinfuegen_);
-    cmdChange12_ = button(this, "cmdChange12", QStringLiteral("Kompon. 1 <=> 2"), bx, 156, bw, 28,
-                          QStringLiteral(" vertauscht Molenbrüche der Komp. (1) und (2) "));
+    cmdChange12_ =
+        EditorButton(this, "cmdChange12", QStringLiteral("Kompon. 1 <=> 2"), bx, 156, bw, 28,
+                     QStringLiteral(" vertauscht Molenbrüche der Komp. (1) und (2) "));
     auto* fraSort = new QGroupBox(QStringLiteral("sortieren"), this);
     fraSort->setGeometry(bx - 6, 192, bw + 12, 58);
     const int sw = (bw - 8) / 3;
-    cmdTSort_ = button(fraSort, "cmdTSort", QStringLiteral("&T"), 6, 22, sw, 28,
-                       QStringLiteral(" sortiert nach steigendem T "));
-    cmdpSort_ = button(fraSort, "cmdpSort", QStringLiteral("&p"), 10 + sw, 22, sw, 28,
-                       QStringLiteral(" sortiert nach steigendem p "));
-    cmdx2Sort_ = button(fraSort, "cmdx2Sort", QStringLiteral("&x2(L)"), 14 + 2 * sw, 22, sw, 28,
-                        QStringLiteral(" sortiert nach steigendem xL(2) "));
+    cmdTSort_ = EditorButton(fraSort, "cmdTSort", QStringLiteral("&T"), 6, 22, sw, 28,
+                             QStringLiteral(" sortiert nach steigendem T "));
+    cmdpSort_ = EditorButton(fraSort, "cmdpSort", QStringLiteral("&p"), 10 + sw, 22, sw, 28,
+                             QStringLiteral(" sortiert nach steigendem p "));
+    cmdx2Sort_ = EditorButton(fraSort, "cmdx2Sort", QStringLiteral("&x2(L)"), 14 + 2 * sw, 22, sw,
+                              28, QStringLiteral(" sortiert nach steigendem xL(2) "));
     auto* fraRow = new QGroupBox(this);
     fraRow->setGeometry(bx - 6, 256, bw + 12, 76);
-    cmdAus_ = button(fraRow, "cmdAus", QStringLiteral("Zeile aktiv/inaktiv"), 6, 8, bw, 28,
+    cmdAus_ =
+        EditorButton(fraRow, "cmdAus", QStringLiteral("Zeile aktiv/inaktiv"), 6, 8, bw, 28,
                      QStringLiteral("... schließt Zeile von der Grafiik und vom Fitting aus "));
-    cmdErase_ = button(fraRow, "cmdErase", QStringLiteral("mark. Zeilen &löschen"), 6, 40, bw, 28);
+    cmdErase_ =
+        EditorButton(fraRow, "cmdErase", QStringLiteral("mark. Zeilen &löschen"), 6, 40, bw, 28);
     auto* fraFit = new QGroupBox(this);
     fraFit->setGeometry(bx - 6, 338, bw + 12, 76);
-    cmdFit_ = button(fraFit, "cmdFit", QStringLiteral("Fitting"), 6, 8, bw, 28);
+    cmdFit_ = EditorButton(fraFit, "cmdFit", QStringLiteral("Fitting"), 6, 8, bw, 28);
     lightGreen(cmdFit_);
-    cmdKonsTest_ = button(fraFit, "cmdKonsTest", QStringLiteral("Konsistenztest"), 6, 40, bw, 28,
-                          QStringLiteral(" Datentest auf thermodynamische Konsistenz  "));
+    cmdKonsTest_ = EditorButton(fraFit, "cmdKonsTest", QStringLiteral("Konsistenztest"), 6, 40, bw,
+                                28, QStringLiteral(" Datentest auf thermodynamische Konsistenz  "));
     cmdPrintTpx_ =
-        button(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"), bx, 424, bw, 28,
-               QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
-    cmdEsc_ = button(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), bx, 540, bw, 30);
+        EditorButton(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"), bx, 424, bw, 28,
+                     QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
+    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), bx, 540, bw, 30);
     connect(cmdLoad_, &QPushButton::clicked, this, &frmTpxEdit::cmdLoad_Click);
     connect(cmdAdd_, &QPushButton::clicked, this, &frmTpxEdit::cmdAdd_Click);
     connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmTpxEdit::cmdClipEinfuegen_Click);
@@ -229,9 +222,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     connect(cmdKonsTest_, &QPushButton::clicked, this, &frmTpxEdit::cmdKonsTest_Click);
     connect(cmdPrintTpx_, &QPushButton::clicked, this, &frmTpxEdit::cmdPrintTpx_Click);
     connect(cmdEsc_, &QPushButton::clicked, this, &frmTpxEdit::cmdEsc_Click);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, cmdEsc_, &QPushButton::click);
+    EscClicks(this, cmdEsc_);
 
     // Context menu of the grid.
     mnuEdit_ = new QMenu(QStringLiteral("Kontextmenue Grid-edit"), this);
@@ -311,7 +302,7 @@ void frmTpxEdit::Form_Load() {
         ws.ExpComment1.clear();
         ws.ExpComment2.clear();
         R1_->setTitle(QStringLiteral("Hinzufügen von Datensatz #%1").arg(ws.ExpCount + 1));
-        addPlaceholder();
+        AddEmptyListRow(grid_);
     } else {
         ExpEditMode = true;
         setMode(1);
@@ -326,11 +317,6 @@ void frmTpxEdit::Form_Load() {
     EnableExpButtons();
     lblCompNames_->setText(FromLatin1(ws.ExpCaption));
     loading_ = false;
-}
-
-void frmTpxEdit::addPlaceholder() {
-    grid_->AddRow(QStringLiteral("\t\tleere Liste"));
-    grid_->SetCurrent(0, 2);
 }
 
 void frmTpxEdit::setMode(int index) {
@@ -423,32 +409,7 @@ bool frmTpxEdit::eventFilter(QObject* obj, QEvent* e) {
     int index = -1;
     for (int i = 0; i < 4; ++i)
         if (obj == y_[i]) index = i;
-    if (index < 0) return QWidget::eventFilter(obj, e);
-    if (e->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, y_[index], &QLineEdit::selectAll);
-    } else if (e->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        int key = KeyAscii(ke);
-        if (key == 0 || key == 22 || key == 3) return false;
-        const int typed = key;
-        if (!wbcore::FilterNumericKey(key)) {
-            if (typed == '+') OKinput_Click();
-            return true;
-        }
-        if (key == 13) {
-            if (index == 3) {
-                OKinput_Click();
-                y_[0]->setFocus();
-            } else {
-                y_[index + 1]->setFocus();
-            }
-            return true;
-        }
-        if (key != typed) {
-            y_[index]->insert(QString(QChar(key)));
-            return true;
-        }
-    }
+    if (index >= 0 && NumberBoxEvent(y_, index, e, [this] { OKinput_Click(); })) return true;
     return QWidget::eventFilter(obj, e);
 }
 
@@ -636,7 +597,7 @@ void frmTpxEdit::cmdErase_Click() {
     }
     FillExpGrid();
     if (ws.ExpCount == 0) {
-        addPlaceholder();
+        AddEmptyListRow(grid_);
         ExpEditMode = false;
         setMode(0);
     } else {
@@ -760,19 +721,9 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
 void frmTpxEdit::CopyExpGridToClipboard() { SetClipboardText(grid_->BlockText()); }
 
 bool frmTpxEdit::Grid_KeyDown(int keyCode, int shift) {
-    if (keyCode == 67 && shift == 2) {
-        CopyExpGridToClipboard();
-        return true;
-    }
-    if (keyCode == 86 && shift == 2) {
-        cmdClipEinfuegen_Click();
-        return true;
-    }
-    if (keyCode == 46) {
-        cmdErase_Click();
-        return true;
-    }
-    return false;
+    return GridCommandKey(
+        keyCode, shift, [this] { CopyExpGridToClipboard(); }, [this] { cmdClipEinfuegen_Click(); },
+        [this] { cmdErase_Click(); });
 }
 
 void frmTpxEdit::mnuEdit_Click() {
@@ -840,7 +791,7 @@ void frmTpxEdit::cmdLoad_Click() {
     }
     if (ws.ExpCount <= 0) {
         grid_->Clear();
-        addPlaceholder();
+        AddEmptyListRow(grid_);
         setMode(0);
     } else {
         setMode(1);

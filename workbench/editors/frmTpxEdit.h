@@ -79,7 +79,6 @@ private:
     void setBox(int index, double value, int digits);
     void setMode(int index);
     void setZeile(int n);
-    void addPlaceholder();
     void closeForm();
     int tUnit() const;
     int pUnit() const;

@@ -1,5 +1,7 @@
 #include "frmgeinput.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,6 +48,24 @@ QString ComponentName(int i) {
     const auto& info = WS().thermo.mix.ComponentInfo;
     if (i < 0 || i >= static_cast<int>(info.size())) return {};
     return FromLatin1(info[static_cast<std::size_t>(i)].Name.trimmed());
+}
+
+// Frame title and the two component names of pair (i, j).
+void ShowPairHeading(QGroupBox* frame, QLabel* first, QLabel* second, int i, int j) {
+    frame->setTitle(QStringLiteral("System (") + PairText(i, j) + QStringLiteral(")"));
+    first->setText(QStringLiteral("%1 = ").arg(i) + ComponentName(i));
+    second->setText(QStringLiteral("%1 = ").arg(j) + ComponentName(j));
+}
+
+// The pair number one step forward (index 0) or back, held within 1..count
+// with a beep at either end.
+int StepPair(int current, int count, int index) {
+    current += index == 0 ? 1 : -1;
+    if (current > count || current < 1) {
+        QApplication::beep();
+        current = std::clamp(current, 1, count);
+    }
+    return current;
 }
 
 }  // namespace
@@ -206,9 +226,7 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     }
     if (!pairs_.empty()) {
         ShowPairParameters(1, 2);
-        Ra1_->setTitle(QStringLiteral("System (") + PairText(1, 2) + QStringLiteral(")"));
-        text3_->setText(QStringLiteral("1 = ") + ComponentName(1));
-        text4_->setText(QStringLiteral("2 = ") + ComponentName(2));
+        ShowPairHeading(Ra1_, text3_, text4_, 1, 2);
     }
 }
 
@@ -427,19 +445,10 @@ void frmGEInput::setHeadings(int i, int j) {
 void frmGEInput::vor_rueck_Click(int index) {
     const int count = PairCount();
     if (count == 0) return;
-    currentPair_ += index == 0 ? 1 : -1;
-    if (currentPair_ > count) {
-        QApplication::beep();
-        currentPair_ = count;
-    } else if (currentPair_ < 1) {
-        QApplication::beep();
-        currentPair_ = 1;
-    }
+    currentPair_ = StepPair(currentPair_, count, index);
     const auto [i, j] = pairs_[static_cast<std::size_t>(currentPair_ - 1)];
-    Ra1_->setTitle(QStringLiteral("System (") + PairText(i, j) + QStringLiteral(")"));
+    ShowPairHeading(Ra1_, text3_, text4_, i, j);
     ShowPairParameters(i, j);
-    text3_->setText(QStringLiteral("%1 = ").arg(i) + ComponentName(i));
-    text4_->setText(QStringLiteral("%1 = ").arg(j) + ComponentName(j));
     par_[1]->setFocus();
     setHeadings(i, j);
 }
@@ -566,9 +575,7 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     cmdSuchkij_2_->setVisible(vm == 4 || vm == 5);
     if (!pairs_.empty()) {
         ShowPairKij(1, 2);
-        Rahmen_->setTitle(QStringLiteral("System (") + PairText(1, 2) + QStringLiteral(")"));
-        text3_->setText(QStringLiteral("1 = ") + ComponentName(1));
-        text4_->setText(QStringLiteral("2 = ") + ComponentName(2));
+        ShowPairHeading(Rahmen_, text3_, text4_, 1, 2);
     }
     Bezeichnung1->setText(QStringLiteral("k(ij) = a + b/T + c ln(T) + d (T - T(0))"));
 }
@@ -607,19 +614,10 @@ void frmKijInput::k_Change(int n) {
 void frmKijInput::vor_rueck_Click(int index) {
     const int count = static_cast<int>(pairs_.size());
     if (count == 0) return;
-    currentPair_ += index == 0 ? 1 : -1;
-    if (currentPair_ > count) {
-        QApplication::beep();
-        currentPair_ = count;
-    } else if (currentPair_ < 1) {
-        QApplication::beep();
-        currentPair_ = 1;
-    }
+    currentPair_ = StepPair(currentPair_, count, index);
     const auto [i, j] = pairs_[static_cast<std::size_t>(currentPair_ - 1)];
-    Rahmen_->setTitle(QStringLiteral("System (") + PairText(i, j) + QStringLiteral(")"));
+    ShowPairHeading(Rahmen_, text3_, text4_, i, j);
     ShowPairKij(i, j);
-    text3_->setText(QStringLiteral("%1 = ").arg(i) + ComponentName(i));
-    text4_->setText(QStringLiteral("%1 = ").arg(j) + ComponentName(j));
     k_[1]->setFocus();
 }
 

@@ -1,6 +1,6 @@
 // The 2D diagram window's picture export, printing, templates and sheet
 // colours, off screen, on the ethanol (1) / water (2) T-x diagram (NRTL).
-#include "workbench/diagrams/tests/diagram_test_support.h"
+#include "workbench/tests/graph2d_fixture.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
@@ -40,26 +40,12 @@ class Graph2DDesign : public ::testing::Test {
 protected:
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
-        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
-        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
-        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
-        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
-        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
-        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
-        ws.FixedPressure = solvertest::kAtm;
-        ws.CurveSteps = 100;
-        ws.AutoDraw = -1;
-        ws.ListSeparator = ";";
+        ws = graph2dtest::EthanolWater(100);
         ws.TemplateHintPending = wbcore::kTrue;
         wb::SetUI(&ui);
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override {
-        wb::frmGraph2D::Unload();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wb::SetUI(nullptr);
-    }
+    void TearDown() override { graph2dtest::CloseGraph2D(); }
 
     wb::frmGraph2D& Open(int type = 4) {
         WorkbenchState& ws = wb::WS();

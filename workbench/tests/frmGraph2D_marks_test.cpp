@@ -1,7 +1,7 @@
 // Marks, measured points, binodal and tie line, tangent, McCabe-Thiele and
 // curve export of the 2D diagram window, off screen.
 // The diagram fixtures first: they use names that Qt's keyword macros take.
-#include "workbench/diagrams/tests/diagram_test_support.h"
+#include "workbench/tests/graph2d_fixture.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
@@ -34,36 +34,6 @@ using solvertest::kAtm;
 using wbcore::ExpPointRec;
 using wbcore::WorkbenchState;
 
-struct Box {
-    wbcore::MsgIcon icon;
-    std::string title, text;
-};
-
-class MarkDialogs : public wbcore::Dialogs {
-public:
-    std::vector<Box> boxes;
-    std::vector<std::string> questions;
-    bool answer = true;
-    std::string savePath;
-    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
-                     const std::string& text) override {
-        boxes.push_back({icon, title, text});
-    }
-    bool AskYesNo(const std::string& title, const std::string& text) override {
-        questions.push_back(title + "|" + text);
-        return answer;
-    }
-    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-    bool RunOpenDialog(std::string&, std::string&, const std::string&,
-                       const std::string&) override {
-        return false;
-    }
-    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string& path) override {
-        path = savePath;
-        return !savePath.empty();
-    }
-};
-
 // Antoine vapour pressure in kPa (Lange's constants, t in degC).
 double AntoineP(const solvertest::Substance& s, double T) {
     return std::pow(10.0, s.A - s.B / (s.C + T - 273.15)) * 0.1333224;
@@ -73,24 +43,10 @@ class Graph2DMarks : public ::testing::Test {
 protected:
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
-        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
-        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
-        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
-        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
-        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
-        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
-        ws.FixedPressure = kAtm;
-        ws.CurveSteps = 300;
-        ws.AutoDraw = -1;
-        ws.ListSeparator = ";";
+        ws = graph2dtest::EthanolWater(300);
         wb::SetUI(&ui);
     }
-    void TearDown() override {
-        wb::frmGraph2D::Unload();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wb::SetUI(nullptr);
-    }
+    void TearDown() override { graph2dtest::CloseGraph2D(); }
 
     wb::frmGraph2D& Open(int type, int mode = 2) {
         WorkbenchState& ws = wb::WS();
@@ -129,7 +85,7 @@ protected:
         return std::fabs(c) < 1e-9;
     }
 
-    MarkDialogs ui;
+    graph2dtest::RecordingDialogs ui;
 };
 
 }  // namespace

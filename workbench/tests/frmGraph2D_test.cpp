@@ -1,7 +1,7 @@
 // The 2D diagram window off screen, on ethanol (1) / water (2) with NRTL
 // (tau12 = -0.178, tau21 = 1.963, alpha = 0.2974) at 101.325 kPa.
 // The diagram fixtures first: they use names that Qt's keyword macros take.
-#include "workbench/diagrams/tests/diagram_test_support.h"
+#include "workbench/tests/graph2d_fixture.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
@@ -42,33 +42,6 @@ QApplication& App() {
     return app ? *app : *static_cast<QApplication*>(QApplication::instance());
 }
 
-struct Graph2DBox {
-    wbcore::MsgIcon icon;
-    std::string title, text;
-};
-
-// Records the boxes and answers the questions with `answer`.
-class Graph2DDialogs : public wbcore::Dialogs {
-public:
-    std::vector<Graph2DBox> boxes;
-    std::vector<std::string> questions;
-    bool answer = true;
-    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
-                     const std::string& text) override {
-        boxes.push_back({icon, title, text});
-    }
-    bool AskYesNo(const std::string& title, const std::string& text) override {
-        questions.push_back(title + "|" + text);
-        return answer;
-    }
-    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-    bool RunOpenDialog(std::string&, std::string&, const std::string&,
-                       const std::string&) override {
-        return false;
-    }
-    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
-};
-
 // Normal boiling points (Reid, Prausnitz, Poling): ethanol 351.44 K, water 373.15 K.
 constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
 
@@ -77,24 +50,10 @@ protected:
     void SetUp() override {
         App();
         WorkbenchState& ws = wb::WS();
-        ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);
-        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -0.178);
-        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 1.963);
-        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2974);
-        ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
-        ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
-        ws.FixedPressure = solvertest::kAtm;
-        ws.CurveSteps = 300;
-        ws.AutoDraw = -1;
-        ws.ListSeparator = ";";
+        ws = graph2dtest::EthanolWater(300);
         wb::SetUI(&ui);
     }
-    void TearDown() override {
-        wb::frmGraph2D::Unload();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wb::SetUI(nullptr);
-    }
+    void TearDown() override { graph2dtest::CloseGraph2D(); }
 
     // Opens the window for type as the main window would.
     wb::frmGraph2D& Open(int type, int mode = 2) {
@@ -127,7 +86,7 @@ protected:
         return c;
     }
 
-    Graph2DDialogs ui;
+    graph2dtest::RecordingDialogs ui;
 };
 
 }  // namespace

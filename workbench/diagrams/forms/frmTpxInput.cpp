@@ -57,6 +57,17 @@ void Box(MsgIcon icon, const char* title, const std::string& text) {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
+// The vapour pressure equation used beyond the critical point: a warning,
+// with the tip to show the critical mark when one is named.
+void WarnBeyondCritical(const std::string& M, const char* mark, const char* tail) {
+    const std::string tip =
+        mark ? std::string("Tipp: Fügen Sie zur Orientierung \"Markierung ") + mark + "\" ein.\n"
+             : std::string();
+    Box(MsgIcon::Exclamation, "Warnung",
+        M + "\nAchtung: Die Dampfdruckgleichung wird über den kritischen Punkt hinaus benutzt!\n" +
+            tip + "\n" + tail);
+}
+
 }  // namespace
 
 std::function<void()>& frmTpxInput::UnloadGraph2D() {
@@ -399,15 +410,7 @@ void frmTpxInput::Accept(bool draw) {
                     finish();
                     return;
                 }
-                std::string tip = ws.DiagramType == 1
-                                      ? "Tipp: Fügen Sie zur Orientierung \"Markierung p(crit)\" "
-                                        "ein.\n"
-                                      : "";
-                Box(MsgIcon::Exclamation, "Warnung",
-                    M +
-                        "\nAchtung: Die Dampfdruckgleichung wird über den kritischen Punkt "
-                        "hinaus benutzt!\n" +
-                        tip + "\n" + kFugacity);
+                WarnBeyondCritical(M, ws.DiagramType == 1 ? "p(crit)" : nullptr, kFugacity);
             }
         }
     } else if (ws.DiagramMode == 2) {
@@ -443,15 +446,7 @@ void frmTpxInput::Accept(bool draw) {
                     finish();
                     return;
                 }
-                std::string tip = ws.DiagramType == 4
-                                      ? "Tipp: Fügen Sie zur Orientierung \"Markierung T(crit)\" "
-                                        "ein.\n"
-                                      : "";
-                Box(MsgIcon::Exclamation, "Warnung",
-                    M +
-                        "\nAchtung: Die Dampfdruckgleichung wird über den kritischen Punkt "
-                        "hinaus benutzt!\n" +
-                        tip + "\n" + kFugacityModels);
+                WarnBeyondCritical(M, ws.DiagramType == 4 ? "T(crit)" : nullptr, kFugacityModels);
             }
         }
         if (ws.DiagramType == 6 && ws.DistillationMode != 0 && twoComps) {
