@@ -161,6 +161,28 @@ public:
     void chkLabelFrame_Click();
     void chkLabelNotVisible_Click();
 
+    // --- Curve design, per curve slot i (1-24) ---
+    void cmbKStil_Click(int i);
+    void cmdKurvenFarbe_Click(int i);
+    void UpDown1_KBreite_Change(int i);
+    void txtLabel_Change(int i);
+    void chkEinzelLabelSichtbar_Click(int i);
+    void scrShiftLab_Change(int i);
+    void txtLegend_Change(int i);
+    void chkLegend1_Click(int k);  // k = slot - 1
+
+    // --- Legend ---
+    void chkLegend_Click();
+    void optLegOrient_Click(int j);
+    void chkLegFrame_Click();
+    void scrLegH_Change();
+    void scrlegV_Change();
+    void cmdLegFont_Click();
+    void cmdLegFColor_Click();
+    void cmdLegBColor_Click();
+    void chkLegTransparent_Click();
+    void cmdLegendInfo_Click();
+
     // --- Chart area, margins, frames ---
     // Bar b: 0 area left, 1 area top, 2 area width, 3 area height, 4 left,
     // 5 right, 6 top, 7 bottom margin.
@@ -296,6 +318,11 @@ private:
     void BuildTagTab();
     void ShowSpacings();
     void RebuildStateAfterTemplate();
+    void BuildCurveTabs();
+    void BuildLegendTab();
+    void ShowCurveStyles();
+    void ShowLegendState();
+    void LegendVisibility(int v, bool fromCurveTab);
 
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
@@ -375,6 +402,20 @@ private:
     QAction *mnuMarkPnp_, *mnuMarkPcr_, *mnuMarkTcr_, *mnuMarkML_, *mnuMark3PhasePoint_,
         *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
+
+    // Curve design controls, indexed by slot (element 0 unused).
+    std::array<QComboBox*, kCurveSlots + 1> cmbKStil_{};
+    std::array<QPushButton*, kCurveSlots + 1> cmdKurvenFarbe_{};
+    std::array<class QSpinBox*, kCurveSlots + 1> UpDown1_KBreite_{};
+    std::array<QLineEdit*, kCurveSlots + 1> txtLabel_{}, txtLegend_{};
+    std::array<class QCheckBox*, kCurveSlots + 1> chkEinzelLabelSichtbar_{};
+    std::array<class QScrollBar*, kCurveSlots + 1> scrShiftLab_{};
+    std::array<class QCheckBox*, kCurveSlots> chkLegend1_{};
+    // Legend tab.
+    class QCheckBox *chkLegend_ = nullptr, *chkLegFrame_ = nullptr, *chkLegTransparent_ = nullptr;
+    std::array<QRadioButton*, 2> optLegOrient_{};
+    class QScrollBar *scrLegH_ = nullptr, *scrlegV_ = nullptr;
+    QPushButton *cmdLegFColor_ = nullptr, *cmdLegBColor_ = nullptr;
 };
 
 }  // namespace wb

@@ -279,6 +279,7 @@ void frmGraph2D::mnuAddLegend_Click() {
                 "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
         return;
     }
+    chkLegend_->setChecked(true);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = true;
@@ -289,6 +290,7 @@ void frmGraph2D::mnuAddLegend_Click() {
 }
 
 void frmGraph2D::mnuDelLegend_Click() {
+    chkLegend_->setChecked(false);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = false;
@@ -424,6 +426,7 @@ void frmGraph2D::BuildFrames() {
     BuildTextFrame();
     BuildAreaTabs();
     BuildTagTab();
+    BuildCurveTabs();
 
     for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
         f->installEventFilter(this);
@@ -458,6 +461,7 @@ void frmGraph2D::mnuKurvenDesign_Click() {
         }
     }
     if (first >= 0) tabKurven_->setCurrentIndex(first);
+    ShowCurveStyles();
     ShowFrame(fraKurven_, cmdKurven_OK_);
 }
 
