@@ -15,7 +15,10 @@
 #include "wbcore/workbench_state.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QScrollBar;
+class QSpinBox;
 class QMenuBar;
 class QPrinter;
 class QRadioButton;

@@ -1,5 +1,6 @@
 // The 2D diagram window: menu bar, deletion, legend and tag switches,
 // floating frames, marks, remote drawing and the mouse.
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
