@@ -85,6 +85,7 @@ void frmGraph2D::BuildCurveTabs() {
         stil->setObjectName(Name("cmbKStil", i));
         for (const char* t : kStyleText) stil->addItem(QString::fromUtf8(t));
         stil->setCurrentIndex(1);
+        stil->setMinimumContentsLength(16);
         cmbKStil_[k] = stil;
 
         auto* farbe = new QPushButton(tab);
@@ -151,7 +152,7 @@ void frmGraph2D::BuildCurveTabs() {
         connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegend_Change(i); });
         connect(legendOn, &QCheckBox::toggled, this, [this, i] { chkLegend1_Click(i - 1); });
     }
-    fraKurven_->resize(460, 230);
+    fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
     BuildLegendTab();
 }
 
@@ -279,6 +280,7 @@ void frmGraph2D::BuildLegendTab() {
     auto* pos = new QGroupBox(QStringLiteral("Position"), tab);
     auto* pl = new QHBoxLayout(pos);
     scrLegH_ = new QScrollBar(Qt::Horizontal, pos);
+    scrLegH_->setMinimumWidth(110);
     scrLegH_->setObjectName("scrLegH");
     scrlegV_ = new QScrollBar(Qt::Vertical, pos);
     scrlegV_->setObjectName("scrlegV");
@@ -325,15 +327,24 @@ void frmGraph2D::BuildLegendTab() {
     hint->setToolTip(tip);
     hint->setWordWrap(true);
 
-    auto* g = new QGridLayout(tab);
-    g->addWidget(chkLegend_, 0, 0);
-    g->addWidget(chkLegFrame_, 1, 0);
-    g->addWidget(font, 2, 0);
-    g->addWidget(orient, 0, 1, 3, 1);
-    g->addWidget(pos, 0, 2, 3, 1);
-    g->addWidget(farbe, 0, 3, 3, 1);
-    g->addWidget(hint, 3, 0, 1, 3);
-    g->addWidget(info, 3, 3);
+    auto* top = new QHBoxLayout;
+    top->addWidget(chkLegend_);
+    top->addWidget(chkLegFrame_);
+    top->addStretch();
+    top->addWidget(font);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(orient);
+    boxes->addWidget(pos, 1);
+    boxes->addWidget(farbe);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(hint, 1);
+    bottom->addWidget(info);
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addLayout(top);
+    v->addLayout(boxes);
+    v->addLayout(bottom);
+    fraTabs_->resize(std::max(fraTabs_->width(), 580), std::max(fraTabs_->height(), 270));
 
     connect(chkLegend_, &QCheckBox::toggled, this, [this] { chkLegend_Click(); });
     connect(chkLegFrame_, &QCheckBox::toggled, this, [this] { chkLegFrame_Click(); });
