@@ -174,6 +174,12 @@ public:
     void txtLegend_Change(int i);
     void chkLegend1_Click(int k);  // k = slot - 1
 
+    // --- Point set design, per set i (1-12) ---
+    void cmbPunktStil_Click(int i);
+    void cmdPunktFarbe_Click(int i);
+    void UpDown1_PointSize_Change(int i);
+    void txtLegPoints_Change(int i);
+
     // --- Legend ---
     void chkLegend_Click();
     void optLegOrient_Click(int j);
@@ -325,6 +331,8 @@ private:
     void BuildLegendTab();
     void ShowCurveStyles();
     void ShowLegendState();
+    void BuildPointTabs();
+    void ShowPointStyles();
     void LegendVisibility(int v, bool fromCurveTab);
 
     chart2d::ChartView* chart_ = nullptr;
@@ -419,6 +427,11 @@ private:
     std::array<QRadioButton*, 2> optLegOrient_{};
     class QScrollBar *scrLegH_ = nullptr, *scrlegV_ = nullptr;
     QPushButton *cmdLegFColor_ = nullptr, *cmdLegBColor_ = nullptr;
+    // Point set design controls, indexed by set (element 0 unused).
+    std::array<QComboBox*, kPointSets + 1> cmbPunktStil_{};
+    std::array<QPushButton*, kPointSets + 1> cmdPunktFarbe_{};
+    std::array<class QSpinBox*, kPointSets + 1> UpDown1_PointSize_{};
+    std::array<QLineEdit*, kPointSets + 1> txtLegPoints_{};
 };
 
 }  // namespace wb

@@ -447,6 +447,7 @@ void frmGraph2D::mnuDesignMore_Click() { ShowFrame(fraTabs_, cmdTabs_OK_); }
 
 void frmGraph2D::mnuPunktDesign_Click() {
     HideDesignFrames();
+    ShowPointStyles();
     ShowFrame(fraPunkte_, cmdPunkte_OK_);
 }
 

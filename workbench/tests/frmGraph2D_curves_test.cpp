@@ -316,6 +316,33 @@ TEST_F(Graph2DCurves, TemplateKeepsCurveStylesAndLegend) {
               QColor(0x80, 0x40, 0x20));
 }
 
+// The design row of a point set writes into its series of the point group.
+TEST_F(Graph2DCurves, PointSetRowReachesThePointSeries) {
+    wb::frmGraph2D& w = Open();
+    auto* stil = Get<QComboBox>(w, "cmbPunktStil3");
+    EXPECT_EQ(stil->count(), 16);
+    EXPECT_EQ(stil->currentIndex(), 2);  // set i starts on entry i - 1
+    EXPECT_EQ(Get<QSpinBox>(w, "UpDown1_PointSize3")->value(), 5);
+    struct Case {
+        int entry, code;
+    };
+    for (const Case c : {Case{0, 2}, Case{8, 10}, Case{9, 11}, Case{14, 16}, Case{15, 1}}) {
+        stil->setCurrentIndex(c.entry);
+        EXPECT_EQ(wb::chartcodes::ShapeCode(w.SeriesOf(1, 3).style.symbol), c.code) << c.entry;
+    }
+    ui.colors.push_back(0x102030u);
+    Get<QPushButton>(w, "cmdPunktFarbe3")->click();
+    EXPECT_EQ(w.SeriesOf(1, 3).style.symbolColor, QColor(0x10, 0x20, 0x30));
+    ui.colors.push_back(std::nullopt);
+    Get<QPushButton>(w, "cmdPunktFarbe3")->click();
+    EXPECT_EQ(w.SeriesOf(1, 3).style.symbolColor, QColor(0x10, 0x20, 0x30));
+    Get<QSpinBox>(w, "UpDown1_PointSize3")->setValue(8);
+    EXPECT_EQ(w.SeriesOf(1, 3).style.symbolSize, 8);
+    Get<QLineEdit>(w, "txtLegPoints3")->setText("Messung 1985");
+    EXPECT_EQ(w.SeriesOf(1, 3).legend, "Messung 1985");
+    EXPECT_EQ(w.SeriesOf(1, 2).legend, "");
+}
+
 // Looked at by hand: the curve frame and the legend tab as PNG.
 TEST_F(Graph2DCurves, FramesRenderToPng) {
     wb::frmGraph2D& w = Open();
@@ -329,7 +356,12 @@ TEST_F(Graph2DCurves, FramesRenderToPng) {
     QApplication::processEvents();
     const QImage b = Get<QGroupBox>(w, "fraTabs")->grab().toImage();
     EXPECT_GT(b.width(), 300);
+    w.findChild<QTabWidget*>("tabPunkte")->setTabVisible(0, true);
+    w.mnuPunktDesign_Click();
+    QApplication::processEvents();
+    const QImage c = Get<QGroupBox>(w, "fraPunkte")->grab().toImage();
     if (const char* out = std::getenv("OSTREL_SHOT_DIR")) {
+        c.save(QString::fromUtf8(out) + "/fraPunkte.png");
         a.save(QString::fromUtf8(out) + "/fraKurven.png");
         b.save(QString::fromUtf8(out) + "/fraTabs_legende.png");
     }
