@@ -331,6 +331,7 @@ private:
     void BuildLegendTab();
     void ShowCurveStyles();
     void ShowLegendState();
+    void ShowLegendPosition();
     void BuildPointTabs();
     void ShowPointStyles();
     void LegendVisibility(int v, bool fromCurveTab);

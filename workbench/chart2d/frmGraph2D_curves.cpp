@@ -481,15 +481,27 @@ void frmGraph2D::ShowLegendState() {
     chkLegFrame_->setChecked(l.border != chartcodes::BorderType(0));
     chkLegTransparent_->setChecked(l.background.alpha() == 0);
     optLegOrient_[l.orientation == chart2d::Orientation::Horizontal ? 0 : 1]->setChecked(true);
-    scrLegH_->setValue(static_cast<int>(l.pos.x()));
-    scrlegV_->setValue(static_cast<int>(l.pos.y()));
     for (QObject* o : all) o->blockSignals(false);
+    ShowLegendPosition();
     ShowColour(cmdLegFColor_, l.color);
     if (l.background.alpha() != 0) legendColourPreset_ = l.background;
     ShowColour(cmdLegBColor_, legendColourPreset_);
     mnuDelLegend_->setEnabled(l.visible);
     mnuDelLegendZeile_->setEnabled(l.visible);
     mnuAddLegend_->setEnabled(!l.visible);
+}
+
+// The position bars show where the legend stands (it may have been dragged
+// or placed by the load), with the ranges their handlers set.
+void frmGraph2D::ShowLegendPosition() {
+    const chart2d::ChartModel& m = chart_->model();
+    const QRectF area = m.layout.chartArea;
+    const QSignalBlocker bh(scrLegH_), bv(scrlegV_);
+    scrLegH_->setRange(0, static_cast<int>(area.width()) + 100);
+    scrlegV_->setRange(
+        0, std::max(0, static_cast<int>(area.height() - chart2d::LegendRect(m).height())));
+    scrLegH_->setValue(static_cast<int>(m.legend.pos.x()));
+    scrlegV_->setValue(static_cast<int>(m.legend.pos.y()));
 }
 
 void frmGraph2D::chkLegend_Click() { LegendVisibility(chkLegend_->isChecked() ? 1 : 0, false); }

@@ -443,7 +443,10 @@ void frmGraph2D::HideDesignFrames() {
     for (QWidget* f : {fraTabs_, fraKurven_, fraSchrift_, fraPrintIt_}) f->hide();
 }
 
-void frmGraph2D::mnuDesignMore_Click() { ShowFrame(fraTabs_, cmdTabs_OK_); }
+void frmGraph2D::mnuDesignMore_Click() {
+    ShowLegendPosition();
+    ShowFrame(fraTabs_, cmdTabs_OK_);
+}
 
 void frmGraph2D::mnuPunktDesign_Click() {
     HideDesignFrames();

@@ -246,11 +246,16 @@ TEST_F(Graph2DCurves, LegendTabAndCurveTabBoxesReachTheLegend) {
     Get<QPushButton>(w, "cmdLegFont")->click();
     EXPECT_EQ(w.Chart().model().legend.font.family(), "Courier");
 
-    // Position bars: the vertical one ends where the legend's bottom meets
-    // the chart area's bottom.
+    // Position bars: opening the frame shows where the legend stands; the
+    // vertical one ends where the legend's bottom meets the chart area's bottom.
     const chart2d::ChartModel& m = w.Chart().model();
     auto* h = Get<QScrollBar>(w, "scrLegH");
     auto* v = Get<QScrollBar>(w, "scrlegV");
+    w.Chart().edit().legend.pos = QPointF(120, 90);
+    w.mnuDesignMore_Click();
+    EXPECT_EQ(h->value(), 120);
+    EXPECT_EQ(v->value(), 90);
+    EXPECT_EQ(m.legend.pos, QPointF(120, 90));
     h->setValue(40);
     EXPECT_EQ(m.legend.pos.x(), 40);
     EXPECT_EQ(h->maximum(), static_cast<int>(m.layout.chartArea.width()) + 100);
