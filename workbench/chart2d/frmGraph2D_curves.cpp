@@ -157,6 +157,12 @@ void frmGraph2D::BuildCurveTabs() {
         connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegend_Change(i); });
         connect(legendOn, &QCheckBox::toggled, this, [this, i] { chkLegend1_Click(i - 1); });
     }
+    // "alle unsichtbar" on the tag tab also unticks every single tag box.
+    connect(chkLabelNotVisible_, &QCheckBox::clicked, this, [this](bool hide) {
+        if (!hide) return;
+        for (int i = 1; i <= kCurveSlots; ++i)
+            chkEinzelLabelSichtbar_[static_cast<size_t>(i)]->setChecked(false);
+    });
     fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
     BuildLegendTab();
     BuildPointTabs();

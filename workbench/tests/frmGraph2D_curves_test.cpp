@@ -147,6 +147,22 @@ TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {
     EXPECT_TRUE(w.LabelOf(1).visible);
     EXPECT_TRUE(delLabels->isEnabled());
 
+    // "alle unsichtbar" hides every tag and unticks the single boxes; unticked,
+    // it shows all tags again while the single boxes stay unticked.
+    auto* alle = Get<QCheckBox>(w, "chkLabelNotVisible");
+    alle->click();
+    ASSERT_TRUE(alle->isChecked());
+    EXPECT_FALSE(w.LabelOf(1).visible);
+    EXPECT_FALSE(w.LabelOf(2).visible);
+    EXPECT_FALSE(Get<QCheckBox>(w, "chkEinzelLabelSichtbar1")->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>(w, "chkEinzelLabelSichtbar24")->isChecked());
+    EXPECT_FALSE(delLabels->isEnabled());
+    alle->click();
+    EXPECT_TRUE(w.LabelOf(1).visible);
+    EXPECT_TRUE(w.LabelOf(2).visible);
+    EXPECT_FALSE(Get<QCheckBox>(w, "chkEinzelLabelSichtbar1")->isChecked());
+    EXPECT_TRUE(delLabels->isEnabled());
+
     // Tag position: a value past the last point leaves the tag on the last point.
     auto* shift = Get<QScrollBar>(w, "scrShiftLab1");
     const int count = static_cast<int>(w.SeriesOf(0, 1).points.size());
