@@ -15,7 +15,10 @@
 #include "wbcore/workbench_state.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QScrollBar;
+class QSpinBox;
 class QMenuBar;
 class QPrinter;
 class QRadioButton;
@@ -161,6 +164,34 @@ public:
     void chkLabelFrame_Click();
     void chkLabelNotVisible_Click();
 
+    // --- Curve design, per curve slot i (1-24) ---
+    void cmbKStil_Click(int i);
+    void cmdKurvenFarbe_Click(int i);
+    void UpDown1_KBreite_Change(int i);
+    void txtLabel_Change(int i);
+    void chkEinzelLabelSichtbar_Click(int i);
+    void scrShiftLab_Change(int i);
+    void txtLegend_Change(int i);
+    void chkLegend1_Click(int k);  // k = slot - 1
+
+    // --- Point set design, per set i (1-12) ---
+    void cmbPunktStil_Click(int i);
+    void cmdPunktFarbe_Click(int i);
+    void UpDown1_PointSize_Change(int i);
+    void txtLegPoints_Change(int i);
+
+    // --- Legend ---
+    void chkLegend_Click();
+    void optLegOrient_Click(int j);
+    void chkLegFrame_Click();
+    void scrLegH_Change();
+    void scrlegV_Change();
+    void cmdLegFont_Click();
+    void cmdLegFColor_Click();
+    void cmdLegBColor_Click();
+    void chkLegTransparent_Click();
+    void cmdLegendInfo_Click();
+
     // --- Chart area, margins, frames ---
     // Bar b: 0 area left, 1 area top, 2 area width, 3 area height, 4 left,
     // 5 right, 6 top, 7 bottom margin.
@@ -296,6 +327,14 @@ private:
     void BuildTagTab();
     void ShowSpacings();
     void RebuildStateAfterTemplate();
+    void BuildCurveTabs();
+    void BuildLegendTab();
+    void ShowCurveStyles();
+    void ShowLegendState();
+    void ShowLegendPosition();
+    void BuildPointTabs();
+    void ShowPointStyles();
+    void LegendVisibility(int v, bool fromCurveTab);
 
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
@@ -375,6 +414,25 @@ private:
     QAction *mnuMarkPnp_, *mnuMarkPcr_, *mnuMarkTcr_, *mnuMarkML_, *mnuMark3PhasePoint_,
         *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
+
+    // Curve design controls, indexed by slot (element 0 unused).
+    std::array<QComboBox*, kCurveSlots + 1> cmbKStil_{};
+    std::array<QPushButton*, kCurveSlots + 1> cmdKurvenFarbe_{};
+    std::array<class QSpinBox*, kCurveSlots + 1> UpDown1_KBreite_{};
+    std::array<QLineEdit*, kCurveSlots + 1> txtLabel_{}, txtLegend_{};
+    std::array<class QCheckBox*, kCurveSlots + 1> chkEinzelLabelSichtbar_{};
+    std::array<class QScrollBar*, kCurveSlots + 1> scrShiftLab_{};
+    std::array<class QCheckBox*, kCurveSlots> chkLegend1_{};
+    // Legend tab.
+    class QCheckBox *chkLegend_ = nullptr, *chkLegFrame_ = nullptr, *chkLegTransparent_ = nullptr;
+    std::array<QRadioButton*, 2> optLegOrient_{};
+    class QScrollBar *scrLegH_ = nullptr, *scrlegV_ = nullptr;
+    QPushButton *cmdLegFColor_ = nullptr, *cmdLegBColor_ = nullptr;
+    // Point set design controls, indexed by set (element 0 unused).
+    std::array<QComboBox*, kPointSets + 1> cmbPunktStil_{};
+    std::array<QPushButton*, kPointSets + 1> cmdPunktFarbe_{};
+    std::array<class QSpinBox*, kPointSets + 1> UpDown1_PointSize_{};
+    std::array<QLineEdit*, kPointSets + 1> txtLegPoints_{};
 };
 
 }  // namespace wb

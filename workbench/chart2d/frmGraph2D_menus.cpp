@@ -1,5 +1,6 @@
 // The 2D diagram window: menu bar, deletion, legend and tag switches,
 // floating frames, marks, remote drawing and the mouse.
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -279,6 +280,7 @@ void frmGraph2D::mnuAddLegend_Click() {
                 "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
         return;
     }
+    chkLegend_->setChecked(true);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = true;
@@ -289,6 +291,7 @@ void frmGraph2D::mnuAddLegend_Click() {
 }
 
 void frmGraph2D::mnuDelLegend_Click() {
+    chkLegend_->setChecked(false);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = false;
@@ -424,6 +427,7 @@ void frmGraph2D::BuildFrames() {
     BuildTextFrame();
     BuildAreaTabs();
     BuildTagTab();
+    BuildCurveTabs();
 
     for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
         f->installEventFilter(this);
@@ -439,10 +443,14 @@ void frmGraph2D::HideDesignFrames() {
     for (QWidget* f : {fraTabs_, fraKurven_, fraSchrift_, fraPrintIt_}) f->hide();
 }
 
-void frmGraph2D::mnuDesignMore_Click() { ShowFrame(fraTabs_, cmdTabs_OK_); }
+void frmGraph2D::mnuDesignMore_Click() {
+    ShowLegendPosition();
+    ShowFrame(fraTabs_, cmdTabs_OK_);
+}
 
 void frmGraph2D::mnuPunktDesign_Click() {
     HideDesignFrames();
+    ShowPointStyles();
     ShowFrame(fraPunkte_, cmdPunkte_OK_);
 }
 
@@ -458,6 +466,7 @@ void frmGraph2D::mnuKurvenDesign_Click() {
         }
     }
     if (first >= 0) tabKurven_->setCurrentIndex(first);
+    ShowCurveStyles();
     ShowFrame(fraKurven_, cmdKurven_OK_);
 }
 
