@@ -78,4 +78,17 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.HelpFile = ctx.ProgramDir + "/ostrel.chm";
 }
 
+thermo::GapState SessionGapState(const WorkbenchState& ws) {
+    thermo::GapState gap;
+    gap.GapFound = ws.GapFound;
+    gap.GapApplicable = ws.GapApplicable;
+    gap.DrawRealCurve = ws.DrawRealCurve;
+    gap.GapX1 = ws.GapX1;
+    gap.GapX2 = ws.GapX2;
+    gap.GapY1 = ws.GapY1;
+    gap.GapY2 = ws.GapY2;
+    gap.GapVapour = ws.GapVapour;
+    return gap;
+}
+
 }  // namespace wbcore

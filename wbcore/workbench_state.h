@@ -11,6 +11,7 @@
 
 #include "thermo/arrays.h"
 #include "thermo/fixedtext.h"
+#include "thermo/solvers/solvers.h"
 #include "thermo/state.h"
 #include "wbcore/databank_record.h"
 
@@ -181,6 +182,9 @@ struct StartupContext {
 // every session default; per-component arrays for two components. ui, when
 // given, shows what the start-up has to say (no free log name of the day).
 void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs* ui = nullptr);
+
+// The miscibility gap of the session as the point evaluations read it.
+thermo::GapState SessionGapState(const WorkbenchState& ws);
 
 // Re-dimensions the index arrays to 1..BankCount, contents cleared.
 void ReDimBankArrays(WorkbenchState& ws);

@@ -23,14 +23,7 @@ EquilibriumY DiagramEquilibrium(wbcore::WorkbenchState& ws) {
         ctx.DiagramMode = 2;
         ctx.TOutOffset = ws.TOutOffset;
         ctx.FuncUnitFactor = ws.FuncUnitFactor;
-        ctx.Gap.GapFound = ws.GapFound;
-        ctx.Gap.GapApplicable = ws.GapApplicable;
-        ctx.Gap.DrawRealCurve = ws.DrawRealCurve;
-        ctx.Gap.GapX1 = ws.GapX1;
-        ctx.Gap.GapX2 = ws.GapX2;
-        ctx.Gap.GapY1 = ws.GapY1;
-        ctx.Gap.GapY2 = ws.GapY2;
-        ctx.Gap.GapVapour = ws.GapVapour;
+        ctx.Gap = wbcore::SessionGapState(ws);
         float gLow = 0, gHigh = 0, gVap = 0, gOrd = 0, vy = 0;
         thermo::PointResultRec res;
         thermo::EvalDiagramPoint(ws.thermo, ctx, 6, x2, ws.FixedTemperature, ws.FixedPressure,

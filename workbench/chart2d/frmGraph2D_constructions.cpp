@@ -279,15 +279,7 @@ void frmGraph2D::cmdDest_Click() {
         }
 
         // Each equilibrium step in mole fractions of the diagram pair.
-        thermo::GapState gap;
-        gap.GapFound = ws.GapFound;
-        gap.GapApplicable = ws.GapApplicable;
-        gap.DrawRealCurve = ws.DrawRealCurve;
-        gap.GapX1 = ws.GapX1;
-        gap.GapX2 = ws.GapX2;
-        gap.GapY1 = ws.GapY1;
-        gap.GapY2 = ws.GapY2;
-        gap.GapVapour = ws.GapVapour;
+        const thermo::GapState gap = wbcore::SessionGapState(ws);
         auto equilibrium = [&](double y, double& x) {
             thermo::PointResultRec res;
             short status = 0;

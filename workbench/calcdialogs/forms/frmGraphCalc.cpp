@@ -228,14 +228,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     ctx.DiagramMode = ws.DiagramMode;
     ctx.TOutOffset = ws.TOutOffset;
     ctx.FuncUnitFactor = ws.FuncUnitFactor;
-    ctx.Gap.GapFound = ws.GapFound;
-    ctx.Gap.GapApplicable = ws.GapApplicable;
-    ctx.Gap.DrawRealCurve = ws.DrawRealCurve;
-    ctx.Gap.GapX1 = ws.GapX1;
-    ctx.Gap.GapX2 = ws.GapX2;
-    ctx.Gap.GapY1 = ws.GapY1;
-    ctx.Gap.GapY2 = ws.GapY2;
-    ctx.Gap.GapVapour = ws.GapVapour;
+    ctx.Gap = wbcore::SessionGapState(ws);
     ctx.TangentWanted = chkTangente_->isChecked() && chkTangente_->isEnabled();
     ctx.PressTangent = [](const thermo::TangentState& t) {
         wbcore::WorkbenchState& s = WS();
