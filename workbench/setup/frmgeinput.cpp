@@ -1,7 +1,5 @@
 #include "frmgeinput.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frmvmodell.h"
 #include "platform/mdi/formregistry.h"
@@ -631,6 +630,16 @@ void frmKijInput::cmdSuchkij_2_Click() {
                                      ci[static_cast<std::size_t>(i)].CasNo.trimmed(),
                                      ci[static_cast<std::size_t>(j)].CasNo.trimmed(), kij, UI()))
         k_[1]->setText(NumText(kij, true));
+}
+
+// Shows results of the session's mixture and concept.
+bool frmGEInput::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
+// Shows results of the session's mixture and concept.
+bool frmKijInput::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
 }
 
 }  // namespace wb

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -15,10 +17,11 @@ class QRadioButton;
 
 namespace wb {
 
-class frmCalcInput : public QWidget {
+class frmCalcInput : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmCalcInput(QWidget* parent = nullptr);
 
     // Button "Berechnung": feed mole fractions from the amounts, Tc check,

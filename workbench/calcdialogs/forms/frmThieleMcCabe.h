@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -15,10 +17,11 @@ class QRadioButton;
 
 namespace wb {
 
-class frmThieleMcCabe : public QWidget {
+class frmThieleMcCabe : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmThieleMcCabe(QWidget* parent = nullptr);
 
     void Form_Activate();
