@@ -33,6 +33,7 @@
 #include "platform/chart3d/chart3dtemplate.h"
 #include "shell/appstate.h"
 #include "shell/mdiostrel.h"
+#include "shots.h"
 #include "testdialogs.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
@@ -89,13 +90,12 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    // Writes a picture of the window when OSTREL_SCREENSHOT_DIR is set.
+    // Writes a picture of the window when pictures are wanted.
     void shot(QWidget* w, const char* name) {
-        const char* dir = std::getenv("OSTREL_SCREENSHOT_DIR");
-        if (!dir) return;
+        if (!wbtest::ShotsWanted()) return;
         main_->show();
         QApplication::processEvents();
-        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name));
+        wbtest::Shot(w, QString::fromUtf8(name));
     }
     void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
         for (int i = 0; i < 6; ++i)

@@ -22,6 +22,7 @@
 #include "frontends/frmBatchDist.h"
 #include "frontends/frmDistProtokoll.h"
 #include "frontends/frmFitting.h"
+#include "shots.h"
 #include "testdialogs.h"
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/shell/appstate.h"
@@ -47,10 +48,7 @@ struct Folder {
     }
 };
 
-void Shot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-    if (!dir.isEmpty()) w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
-}
+void Shot(QWidget& w, const char* name) { wbtest::Shot(&w, QString::fromUtf8(name)); }
 
 template <class T>
 T* Child(QWidget& w, const QString& name) {

@@ -20,6 +20,7 @@
 #include "common/textfile.h"
 #include "shell/appstate.h"
 #include "shell/mdiostrel.h"
+#include "shots.h"
 #include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
@@ -160,11 +161,9 @@ protected:
     }
 
     void shot(QWidget* widget, const char* file) {
-        const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-        if (dir.isEmpty()) return;
+        if (!wbtest::ShotsWanted()) return;
         QApplication::processEvents();
-        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
-                            QString::fromUtf8(file));
+        wbtest::Shot(widget, QString::fromUtf8(file));
     }
 
     wbtest::TempDir work_;

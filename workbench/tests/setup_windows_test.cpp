@@ -31,6 +31,7 @@
 #include "setup/setupwidgets.h"
 #include "shell/appstate.h"
 #include "shell/mdiostrel.h"
+#include "shots.h"
 #include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/databank.h"
@@ -563,12 +564,10 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
 
 namespace {
 
-// Pictures of the set-up windows, written when OSTREL_SCREENSHOT_DIR names a folder.
+// Pictures of the set-up windows, written when OSTREL_SHOTS is set.
 TEST_F(SetupWindows, Screenshots) {
-    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
-    const QString folder = QString::fromUtf8(out);
-    QDir().mkpath(folder);
+    if (!wbtest::ShotsWanted()) GTEST_SKIP() << "OSTREL_SHOTS not set";
+    const QString folder = wbtest::ShotFolder();
     w().resize(1100, 800);
     w().show();
     auto save = [&](QWidget* widget, const char* name) {
