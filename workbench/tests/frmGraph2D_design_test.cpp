@@ -405,6 +405,7 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
         p.end();
         img.save(QString::fromStdString(d + "grau_log_svg.png"));
     }
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.pdf"), 3, error));
     w.cmdFullBlack_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
     w.mnuDesignMore_Click();
