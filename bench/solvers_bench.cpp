@@ -257,8 +257,8 @@ void BM_CalcEtaFromTP_Tx600_NRTL(benchmark::State& state) {
     const double p = 101.325;
     double T = 0, VL = 0, VV = 0;
     short warn = 0;
-    const double Tb = BubblePointT(st, p, z, T, std::vector<double>(3, 0.0), warn,
-                                   st.work.KValues, VL, VV);
+    const double Tb =
+        BubblePointT(st, p, z, T, std::vector<double>(3, 0.0), warn, st.work.KValues, VL, VV);
     const double Td = DewPointT(st, p, z, 0);
     int fails = 0;
     for (auto _ : state) {
