@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMaxPass = 400;
 // Change of ln K in the last pass at which the substitution has converged.
-constexpr double kLnKTol = 1e-11;
+constexpr double kLnKTol = 1e-10;
 // K-values closer to 1 than this are the trivial solution (one phase twice).
 constexpr double kTrivialLnK = 1e-5;
 
@@ -90,18 +90,32 @@ public:
         for (int i = 1; i <= n_; ++i)
             if (!(slope_[i] > 0)) slope_[i] = 10.0 * s.T;
         std::vector<double> Knew(static_cast<std::size_t>(n_) + 1, 0.0);
+        std::vector<double> step(static_cast<std::size_t>(n_) + 1, 0.0);  // last change of ln K
         bool converged = false;
         for (int pass = 1; pass <= kMaxPass && !converged; ++pass) {
             const double Tbefore = s.T;
             if (!Sought(what, s)) return false;
             Phases(s);
             if (!ModelK(s.T, s.p, Knew)) return false;
-            double change = 0;
+            double change = 0, dd = 0, dPrev = 0;
             for (int i = 1; i <= n_; ++i) {
-                change = std::max(change, std::fabs(std::log(Knew[i] / s.K[i])));
+                const double d = std::log(Knew[i] / s.K[i]);
+                change = std::max(change, std::fabs(d));
+                dd += d * d;
+                dPrev += d * step[i];
+                step[i] = d;
                 s.K[i] = Knew[i];
             }
             if (!std::isfinite(change)) return false;
+            // Where the substitution contracts slowly (a flat bubble-point
+            // curve, a liquid near its own split) every fifth pass jumps
+            // along the dominant eigenvector: ln K += d lambda / (1 - lambda).
+            if (pass % 5 == 0 && dPrev > 0 && change > kLnKTol) {
+                const double lambda = std::min(dd / dPrev, 0.98);
+                if (lambda > 0.3)
+                    for (int i = 1; i <= n_; ++i)
+                        s.K[i] *= std::exp(step[i] * lambda / (1 - lambda));
+            }
             converged = change < kLnKTol;
             // The 32-bit vapour pressures of the gamma-phi concept move K by
             // steps of about 1e-7 with T: there the temperature decides.

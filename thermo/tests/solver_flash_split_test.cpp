@@ -104,6 +104,17 @@ ThermoState WilsonEthanolWater() {
     return st;
 }
 
+// Benzene / toluene with the same liquid: a bubble-point curve so flat near
+// x1 = 0.5 that the split grows to eta = 0.08 within 0.1 % of the way to the
+// dew temperature, where the plain substitution contracts slowly.
+ThermoState NrtlBenzeneToluene() {
+    ThermoState st = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 2);
+    gemodel_test::SetPairParameter(st, 1, 1, 2, 1.4);
+    gemodel_test::SetPairParameter(st, 2, 1, 2, 1.1);
+    gemodel_test::SetPairParameter(st, 3, 1, 2, 0.3);
+    return st;
+}
+
 ThermoState NrtlBenzeneEthanol() {
     // A strongly non-ideal liquid: tau12 = 1.4, tau21 = 1.1, alpha = 0.3.
     ThermoState st = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kEthanol}, 2);
@@ -257,6 +268,13 @@ const std::vector<Family>& Families() {
          },
          kAtm,
          {0.1, 0.8, 0.95}},
+        {"NRTL benzene/toluene",
+         [](ThermoState& st, cubicref::Mixture&) {
+             st = NrtlBenzeneToluene();
+             return true;
+         },
+         kAtm,
+         {0.3, 0.5, 0.7}},
         {"mod. UNIFAC n-hexane/ethanol",
          [](ThermoState& st, cubicref::Mixture&) {
              return MakeUnifac("110-54-3", "64-17-5", 20, st);
