@@ -6,11 +6,11 @@
 // A menu whose window is not registered stays disabled.
 #include <QMdiSubWindow>
 
-#include "appstate.h"
-#include "frontends/frontends.h"
-#include "mdiostrel.h"
-#include "setup/setupforms.h"
 #include "workbench/calcdialogs/forms/calcregistration.h"
+#include "workbench/frontends/frontends.h"
+#include "workbench/setup/setupforms.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 

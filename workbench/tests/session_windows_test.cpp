@@ -21,11 +21,11 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
