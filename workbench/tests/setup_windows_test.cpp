@@ -813,6 +813,9 @@ std::string Joined(const std::vector<std::string>& v) {
 // caption whole, opened at the usual and at a larger font; the model window
 // is at least 7392 twips wide.
 TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
+    w().resize(1400, 950);
+    w().show();
+    QApplication::processEvents();
     for (const int delta : {0, 4}) {
         wbtest::LargerFont font(delta);
         w().Forms().Unload(QStringLiteral("frmVModell"));
@@ -831,6 +834,10 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         wbtest::Settle(ed);
         wbtest::Shot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
         EXPECT_EQ(Joined(wbtest::CutCaptions(ed)), "") << "font +" << delta;
+        // The view-only status is a line of its own that wraps, not cuts.
+        auto* status = ed->findChild<QLabel*>(QStringLiteral("StatusBar3"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->text().contains(QStringLiteral("keine Änderung der Daten möglich")));
         w().Forms().Unload(QStringLiteral("frmAEdit"));
         QApplication::processEvents();
     }
