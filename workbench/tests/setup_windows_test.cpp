@@ -822,7 +822,7 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         QWidget* vm = form("frmVModell");
         ASSERT_NE(vm, nullptr);
         wbtest::Settle(vm);
-        wbtest::Shot(vm, QStringLiteral("frmVModell_%1").arg(delta));
+        wbtest::FrameShot(vm, QStringLiteral("frmVModell_%1").arg(delta));
         EXPECT_EQ(Joined(wbtest::CutCaptions(vm)), "") << "font +" << delta;
         EXPECT_GE(vm->width(), 7392 / 15);
         w().Forms().Unload(QStringLiteral("frmVModell"));
@@ -831,7 +831,7 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
         ASSERT_NE(ed, nullptr);
         wbtest::Settle(ed);
-        wbtest::Shot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
+        wbtest::FrameShot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
         EXPECT_EQ(Joined(wbtest::CutCaptions(ed)), "") << "font +" << delta;
         // The view-only status is a line of its own that wraps, not cuts.
         auto* status = ed->findChild<QLabel*>(QStringLiteral("StatusBar3"));

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "workbench/shell/frmcmndlg.h"
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"
+#include "workbench/tests/captions_fit.h"
 #include "workbench/tests/shots.h"
 
 namespace fs = std::filesystem;
@@ -249,6 +251,18 @@ TEST_F(ShellWindows, GroupTableWindowShowsTheShippedParameterFiles) {
     EXPECT_TRUE(form->Text().contains("\n 1     CH3        \n"));
     EXPECT_FALSE(form->Text().contains("\n 0     \n"));
 
+    // The window is as wide as the table's lines, at any font.
+    area.resize(1200, 900);
+    area.show();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::ShowUnifacTable(&area, true);
+        wbtest::Settle(form);
+        wbtest::FrameShot(form, QStringLiteral("frmUnifInkr_%1").arg(delta));
+        auto* box = child<QPlainTextEdit>(form, "txtUnifInkr");
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
+    }
+
     child<QPushButton>(form, "cmdEsc")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -263,6 +277,20 @@ TEST_F(ShellWindows, FractionListWindow) {
     EXPECT_EQ(form->Text(), "Fraktion 1: 0.25\nFraktion 2: 0.75");
     EXPECT_EQ(wb::ShowFracText(&area, "neu"), form);
     EXPECT_EQ(form->Text(), "neu");
+    // A fraction line of the simulator shows whole, "Sumpf:" and its value.
+    area.resize(1200, 900);
+    area.show();
+    const QString line = QString::fromUtf8(
+        "  Temperaturen zu Beginn:  Kopf:  0.8173856E+02°C     Sumpf:  0.9221391E+02°C");
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::ShowFracText(&area, line + QStringLiteral("\r\n") + line);
+        wbtest::Settle(form);
+        wbtest::FrameShot(form, QStringLiteral("frmFracText_%1").arg(delta));
+        auto* box = child<QPlainTextEdit>(form, "txtFracList");
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
+        EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
     child<QPushButton>(form, "cmdClose")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
