@@ -548,6 +548,7 @@ void frmGraph3D::buildPrintFrame() {
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format")));
     cmbGraphFormat_ = new QComboBox;
     cmbGraphFormat_->setObjectName(QStringLiteral("cmbGraphFormat"));
+    cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fl->addWidget(cmbGraphFormat_);
     v->addWidget(fraFormat_);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this, [this](int i) {
