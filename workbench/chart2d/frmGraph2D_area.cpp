@@ -212,11 +212,6 @@ namespace wb {
 
 namespace {
 
-void Swatch(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    b->setProperty("colour", c);
-}
-
 bool Pick(QPushButton* b, QColor& chosen) {
     if (!HasUI()) return false;
     std::uint32_t rgb =
@@ -238,8 +233,8 @@ void frmGraph2D::BuildTagTab() {
     cmdLabelBColor_ = new QPushButton(tab);
     cmdLabelBColor_->setObjectName("cmdLabelBColor");
     for (QPushButton* b : {cmdLabelFColor_, cmdLabelBColor_}) b->setFixedSize(40, 20);
-    Swatch(cmdLabelFColor_, Qt::black);
-    Swatch(cmdLabelBColor_, Qt::white);
+    SetButtonColour(cmdLabelFColor_, Qt::black);
+    SetButtonColour(cmdLabelBColor_, Qt::white);
     chkLabelFrame_ = new QCheckBox(QStringLiteral("gerahmt"), tab);
     chkLabelFrame_->setObjectName("chkLabelFrame");
     chkLabelNotVisible_ = new QCheckBox(QStringLiteral("alle unsichtbar"), tab);
@@ -275,7 +270,7 @@ void frmGraph2D::cmdLabelFColor_Click() {
         Batch batch(*chart_);
         for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).color = c;
     }
-    Swatch(cmdLabelFColor_, c);
+    SetButtonColour(cmdLabelFColor_, c);
 }
 
 void frmGraph2D::cmdLabelBColor_Click() {
@@ -285,7 +280,7 @@ void frmGraph2D::cmdLabelBColor_Click() {
         Batch batch(*chart_);
         for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).background = c;
     }
-    Swatch(cmdLabelBColor_, c);
+    SetButtonColour(cmdLabelBColor_, c);
 }
 
 void frmGraph2D::chkLabelFrame_Click() {

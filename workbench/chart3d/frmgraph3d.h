@@ -109,7 +109,6 @@ private:
     void showTabs(int tab);
     void showFloating(QFrame* frame);
     void schriftChanged();
-    void colourButton(QPushButton* b, const QColor& c);
     void applyAreaBar(int which, int value);
 
     platform::chart3d::SurfaceChart* chart_ = nullptr;
