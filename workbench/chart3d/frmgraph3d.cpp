@@ -38,8 +38,8 @@
 #include "platform/mdi/formregistry.h"
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -774,7 +774,7 @@ void frmGraph3D::cmd3DHelp_Click() {
 }
 
 void frmGraph3D::mnuHaupt_Click() {
-    if (mdiOstrel* m = MainWindow()) m->FocusPhantom();
+    if (MainLink* m = Links().main) m->FocusMain();
 }
 
 void frmGraph3D::resizeEvent(QResizeEvent* e) {
