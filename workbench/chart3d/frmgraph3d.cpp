@@ -39,6 +39,7 @@
 #include "shell/appstate.h"
 #include "shell/mdiostrel.h"
 #include "wbcore/helpers.h"
+#include "wbcore/workfolder.h"
 #include "workbench/diagrams/diagrams.h"
 
 namespace wb {
@@ -1364,7 +1365,7 @@ void frmGraph3D::cmdPrint_Click() {
         }
         r.InitialName = "*" + r.DefaultExt;
         std::string path;
-        if (UI().SaveFileDialog(r, path)) {
+        if (wbcore::ChooseSavePath(WS(), UI(), r, path)) {
             const QString file = Q(path);
             bool ok = false;
             if (pictureFormat_ == 1 || pictureFormat_ == 5) {
@@ -1433,7 +1434,7 @@ void frmGraph3D::mnuSaveOC3_Click() {
     r.InitialName = "*.oc3";
     r.InitialDir = ws.Chart3DTemplateDir;
     std::string path;
-    if (!UI().SaveFileDialog(r, path)) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     QString err;
     if (!c3::SaveTemplate(Q(path), chart_->Style(), err)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
