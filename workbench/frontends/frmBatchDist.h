@@ -67,6 +67,7 @@ private:
     wbcore::BatchResults results_;
 
     QTabWidget* SSTab1_;
+    QWidget* resultArea_;
     std::array<QLineEdit*, 6> txtKol_;
     std::array<QLineEdit*, 4> txtCalcPar_;
     QLineEdit* txtNStep_;

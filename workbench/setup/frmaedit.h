@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QGroupBox;
 class QPushButton;
-class QStatusBar;
 class QTabWidget;
 
 namespace wb {
@@ -57,7 +56,7 @@ private:
     QPushButton* cmdDown_ = nullptr;
     QLabel* Label56_ = nullptr;
     ClickLabel* WriteDataBaseZ05_ = nullptr;
-    QStatusBar* StatusBar3_ = nullptr;
+    QLabel* StatusBar3_ = nullptr;
 };
 
 }  // namespace wb

@@ -75,6 +75,7 @@ int UnitOfModel(const thermo::ModelState& m, int model) {
 
 frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVModell"));
+    setMinimumWidth(Px(7392));
     auto* top = new QVBoxLayout(this);
 
     fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
@@ -210,6 +211,9 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32800); });
     connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
 
+    // Every list is as wide as its longest entry.
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Form_Load(true);
 }
 

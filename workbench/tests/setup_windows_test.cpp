@@ -36,6 +36,7 @@
 #include "workbench/setup/setupwidgets.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
@@ -837,3 +838,47 @@ TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& t : v) s += "\n  " + t;
+    return s;
+}
+
+}  // namespace
+
+// The model window of three substances and the view-only editor show every
+// caption whole, opened at the usual and at a larger font; the model window
+// is at least 7392 twips wide.
+TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
+    w().resize(1400, 950);
+    w().show();
+    QApplication::processEvents();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        w().Forms().Unload(QStringLiteral("frmVModell"));
+        chooseByList({"Ethanol", "Wasser", "Aceton"});
+        QWidget* vm = form("frmVModell");
+        ASSERT_NE(vm, nullptr);
+        wbtest::Settle(vm);
+        wbtest::Shot(vm, QStringLiteral("frmVModell_%1").arg(delta));
+        EXPECT_EQ(Joined(wbtest::CutCaptions(vm)), "") << "font +" << delta;
+        EXPECT_GE(vm->width(), 7392 / 15);
+        w().Forms().Unload(QStringLiteral("frmVModell"));
+
+        WS().EditSubstanceIndex = 0;
+        QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+        ASSERT_NE(ed, nullptr);
+        wbtest::Settle(ed);
+        wbtest::Shot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
+        EXPECT_EQ(Joined(wbtest::CutCaptions(ed)), "") << "font +" << delta;
+        // The view-only status is a line of its own that wraps, not cuts.
+        auto* status = ed->findChild<QLabel*>(QStringLiteral("StatusBar3"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->text().contains(QStringLiteral("keine Änderung der Daten möglich")));
+        w().Forms().Unload(QStringLiteral("frmAEdit"));
+        QApplication::processEvents();
+    }
+}
