@@ -177,6 +177,7 @@ void frmGraph2D::BuildPrintFrame() {
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format"), frGraphFormat_));
     cmbGraphFormat_ = new QComboBox(frGraphFormat_);
     cmbGraphFormat_->setObjectName("cmbGraphFormat");
+    cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fl->addWidget(cmbGraphFormat_, 1);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this,
             [this] { cmbGraphFormat_Click(); });
@@ -185,7 +186,6 @@ void frmGraph2D::BuildPrintFrame() {
     auto box = [f](const char* name, const char* text) {
         QLineEdit* e = new NumberBox(QString::fromUtf8(text), f);
         e->setObjectName(name);
-        e->setMaximumWidth(60);
         return e;
     };
     frPrintScaling_ = new QGroupBox(QStringLiteral("Scaling-Methoden "), f);

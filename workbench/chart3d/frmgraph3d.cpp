@@ -548,6 +548,7 @@ void frmGraph3D::buildPrintFrame() {
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format")));
     cmbGraphFormat_ = new QComboBox;
     cmbGraphFormat_->setObjectName(QStringLiteral("cmbGraphFormat"));
+    cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fl->addWidget(cmbGraphFormat_);
     v->addWidget(fraFormat_);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -682,8 +683,8 @@ void frmGraph3D::formLoad() {
         s.SurfaceVisible = true;
         s.Front = QColor(0, 0, 255);
         s.Back = QColor(192, 192, 192);
-        colourButton(cmdVFarbe_, s.Front);
-        colourButton(cmdHFarbe_, s.Back);
+        SetButtonColour(cmdVFarbe_, s.Front);
+        SetButtonColour(cmdHFarbe_, s.Back);
         chkShaded_->setChecked(true);
         s.Shaded = true;
     }
@@ -734,7 +735,7 @@ void frmGraph3D::InitGraph3D() {
     s.Y.Title = FromL1(ws.ThreeDYCaption);
     s.Z.Title = FromL1(ws.ThreeDZCaption);
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = QColor(128, 128, 128);
-    colourButton(cmdGitterFarbe_, s.X.GridColor);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
     chart_->Changed();
 }
 
@@ -928,17 +929,12 @@ void frmGraph3D::cmdReset_Click() {
 
 // ------------------------------------------------------------------ display options
 
-void frmGraph3D::colourButton(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
-    b->setProperty("colour", c);
-}
-
 void frmGraph3D::cmdVFarbe_Click() {
     std::uint32_t rgb = chart_->Style().Front.rgb() & 0xFFFFFF;
     if (!UI().ChooseColor(rgb)) return;
     lastColour_ = rgb;
     chart_->Style().Front = QColor::fromRgb(static_cast<QRgb>(rgb));
-    colourButton(cmdVFarbe_, chart_->Style().Front);
+    SetButtonColour(cmdVFarbe_, chart_->Style().Front);
     chart_->Changed();
 }
 
@@ -947,7 +943,7 @@ void frmGraph3D::cmdHFarbe_Click() {
     if (!UI().ChooseColor(rgb)) return;
     lastColour_ = rgb;
     chart_->Style().Back = QColor::fromRgb(static_cast<QRgb>(rgb));
-    colourButton(cmdHFarbe_, chart_->Style().Back);
+    SetButtonColour(cmdHFarbe_, chart_->Style().Back);
     chart_->Changed();
 }
 
@@ -1009,7 +1005,7 @@ void frmGraph3D::cmdGitterFarbe_Click() {
     const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb));
     c3::ChartStyle& s = chart_->Style();
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = c;
-    colourButton(cmdGitterFarbe_, s.X.GridColor);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
     chart_->Changed();
 }
 
@@ -1464,6 +1460,11 @@ void ShowDiagram3DWindow(platform::FormRegistry& forms) {
     }
     if (!error.empty() && HasUI())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
+}
+
+// Shows results of the session's mixture and concept.
+bool frmGraph3D::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
 }
 
 }  // namespace wb

@@ -16,7 +16,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
@@ -36,6 +38,8 @@
 #include "workbench/shell/frmcmndlg.h"
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 
 namespace fs = std::filesystem;
 using wbtest::TempDir;
@@ -247,6 +251,18 @@ TEST_F(ShellWindows, GroupTableWindowShowsTheShippedParameterFiles) {
     EXPECT_TRUE(form->Text().contains("\n 1     CH3        \n"));
     EXPECT_FALSE(form->Text().contains("\n 0     \n"));
 
+    // The window is as wide as the table's lines, at any font.
+    area.resize(1200, 900);
+    area.show();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::ShowUnifacTable(&area, true);
+        wbtest::Settle(form);
+        wbtest::FrameShot(form, QStringLiteral("frmUnifInkr_%1").arg(delta));
+        auto* box = child<QPlainTextEdit>(form, "txtUnifInkr");
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
+    }
+
     child<QPushButton>(form, "cmdEsc")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -261,6 +277,20 @@ TEST_F(ShellWindows, FractionListWindow) {
     EXPECT_EQ(form->Text(), "Fraktion 1: 0.25\nFraktion 2: 0.75");
     EXPECT_EQ(wb::ShowFracText(&area, "neu"), form);
     EXPECT_EQ(form->Text(), "neu");
+    // A fraction line of the simulator shows whole, "Sumpf:" and its value.
+    area.resize(1200, 900);
+    area.show();
+    const QString line = QString::fromUtf8(
+        "  Temperaturen zu Beginn:  Kopf:  0.8173856E+02°C     Sumpf:  0.9221391E+02°C");
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::ShowFracText(&area, line + QStringLiteral("\r\n") + line);
+        wbtest::Settle(form);
+        wbtest::FrameShot(form, QStringLiteral("frmFracText_%1").arg(delta));
+        auto* box = child<QPlainTextEdit>(form, "txtFracList");
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
+        EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
     child<QPushButton>(form, "cmdClose")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -690,27 +720,39 @@ TEST_F(Tips, ShippedTipsFileHasThirtyTips) {
     for (const std::string& l : lines) EXPECT_FALSE(l.empty());
 }
 
-// --- Pictures of the windows, written when OSTREL_SCREENSHOT_DIR names a folder ---
+// --- Pictures of the windows: each is rendered, written as PNG and read back;
+// with OSTREL_SHOTS set they are kept for a look by hand ---
 
 TEST_F(OpenDialog, Screenshots) {
-    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
-    const QString folder = QString::fromUtf8(out);
-    QDir().mkpath(folder);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = wbtest::ShotsWanted() ? wbtest::ShotFolder() : tmp.path();
+    // The picture as written: the widget's size, more than a plain background.
+    auto check = [&](QWidget* w, const char* file) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(w->isVisible());
+        const QPixmap shot = w->grab();
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(file);
+        ASSERT_TRUE(shot.save(path));
+        QImage back;
+        ASSERT_TRUE(back.load(path));
+        EXPECT_EQ(back.size(), w->size() * shot.devicePixelRatio());
+        EXPECT_GT(wbtest::InkPixels(back), back.width() * back.height() / 100);
+    };
 
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
     dlg.show();
     select(dlg, "MISSING.OSC");
     select(dlg, "GOOD.OSC");
-    EXPECT_TRUE(dlg.grab().save(folder + "/open_dialog_project.png"));
+    check(&dlg, "open_dialog_project.png");
     dlg.hide();
 
     wb::frmCmnDlg exp;
     exp.Prepare("", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
     exp.show();
     select(exp, "ETHWAS.EX5");
-    EXPECT_TRUE(exp.grab().save(folder + "/open_dialog_expdata.png"));
+    check(&exp, "open_dialog_expdata.png");
     exp.hide();
 
     QMdiArea area;
@@ -722,13 +764,16 @@ TEST_F(OpenDialog, Screenshots) {
     wb::WS().TipsFromMenu = wbcore::kTrue;
     wb::ShowTips(&area);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.grab().save(folder + "/tips_and_group_table.png"));
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    check(&area, "tips_and_group_table.png");
 
     wb::ShowHelpContext(nullptr, 9876);
+    QCoreApplication::processEvents();
+    QWidget* help = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "HelpViewer" && w->isVisible()) {
-            EXPECT_TRUE(w->grab().save(folder + "/help_9876.png"));
-        }
+        if (w->objectName() == "HelpViewer" && w->isVisible()) help = w;
+    ASSERT_NE(help, nullptr);
+    check(help, "help_9876.png");
 }
 
 }  // namespace
