@@ -20,6 +20,7 @@
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/solvers.h"
 #include "wbcore/helpers.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -69,11 +70,6 @@ void WarnBeyondCritical(const std::string& M, const char* mark, const char* tail
 }
 
 }  // namespace
-
-std::function<void()>& frmTpxInput::UnloadGraph2D() {
-    static std::function<void()> hook;
-    return hook;
-}
 
 bool frmTpxInput::ShowModal(QWidget* parent) {
     frmTpxInput dlg(parent);
@@ -286,7 +282,7 @@ void frmTpxInput::OptLogClick(int index) {
     OptLog_[index]->setChecked(true);
     if (v != ws.LnGammaPlot) {
         ws.LnGammaPlot = v;
-        if (UnloadGraph2D()) UnloadGraph2D()();
+        if (Diagram2DLink* graph = Links().graph2d) graph->Unload();
     }
 }
 
