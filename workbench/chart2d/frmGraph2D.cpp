@@ -776,16 +776,21 @@ void frmGraph2D::ApplyCoordinateWindow() {
 }
 
 void frmGraph2D::optScaling_Click(int index) {
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
-    for (chart2d::Axis* a : {&m.x, &m.y}) {
-        if (index == 0) {
-            a->grid.automatic = a->tick.automatic = a->number.automatic = true;
-        } else {
-            a->grid.automatic = a->tick.automatic = false;
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& m = chart_->edit();
+        // A manual spacing starts from the automatic one the chart draws now.
+        chart2d::UpdateAutoSpacings(m);
+        for (chart2d::Axis* a : {&m.x, &m.y}) {
+            if (index == 0) {
+                a->grid.automatic = a->tick.automatic = a->number.automatic = true;
+            } else {
+                a->grid.automatic = a->tick.automatic = false;
+            }
         }
+        chart2d::UpdateAutoSpacings(m);
     }
-    chart2d::UpdateAutoSpacings(m);
+    ShowSpacingValues();
 }
 
 // --- Zoom --------------------------------------------------------------------

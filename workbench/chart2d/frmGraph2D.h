@@ -130,8 +130,8 @@ public:
     bool SavePicture(const QString& path, int format, QString& error) const;
     // Renders the chart onto the printer's first page by the scaling code
     // (5 whole page, 3 given height, 2 given width); sizes in cm.
-    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,
-                    double heightCm, QString& error) const;
+    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
+                    QString& error) const;
     // The chart template as text; loading validates it completely first.
     QByteArray TemplateText() const;
     bool ApplyTemplate(const QByteArray& text, QString& error);
@@ -326,6 +326,11 @@ private:
     void BuildAreaTabs();
     void BuildTagTab();
     void ShowSpacings();
+    void ShowSpacingValues();
+    // The design frame's controls show the chart (after a load, a preset or a
+    // rescale), without acting on it.
+    void ShowDesignState();
+    void ShowAreaState();
     void RebuildStateAfterTemplate();
     void BuildCurveTabs();
     void BuildLegendTab();
@@ -365,8 +370,7 @@ private:
               *txtLeft_in_cm_ = nullptr;
     QLabel *lblHeight_ = nullptr, *lblWidth_ = nullptr;
     QPushButton *cmdPrint_ = nullptr, *cmdPrint_Esc_ = nullptr;
-    QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr,
-                *cmdRandCol_in_ = nullptr;
+    QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr, *cmdRandCol_in_ = nullptr;
     int gridChoice_ = 3;
     int textDesignTarget_ = 0;
     std::array<class QScrollBar*, 8> areaBar_{};

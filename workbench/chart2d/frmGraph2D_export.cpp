@@ -522,7 +522,7 @@ void frmGraph2D::RebuildStateAfterTemplate() {
          static_cast<float>(m.y.max)};
     ApplyCoordinateWindow();
     for (int i : {1, 0, 1, 0}) optScaling_Click(i);
-    ShowLegendState();
+    ShowDesignState();
 }
 
 void frmGraph2D::mnuSaveOC2_Click() {

@@ -444,7 +444,7 @@ void frmGraph2D::HideDesignFrames() {
 }
 
 void frmGraph2D::mnuDesignMore_Click() {
-    ShowLegendPosition();
+    ShowDesignState();
     ShowFrame(fraTabs_, cmdTabs_OK_);
 }
 
@@ -647,7 +647,8 @@ void frmGraph2D::cmdTangente_Click() {
     {
         Batch batch(*chart_);
         chart2d::Series& t = CurveSeries(35);
-        t.points = {QPointF(0, gt - slope * wt), QPointF(wt, gt), QPointF(1, gt + slope * (1 - wt))};
+        t.points = {QPointF(0, gt - slope * wt), QPointF(wt, gt),
+                    QPointF(1, gt + slope * (1 - wt))};
         t.style.pattern = chartcodes::Pattern(2);
         t.style.symbol = chartcodes::Shape(2);
         t.style.symbolSize = 3;

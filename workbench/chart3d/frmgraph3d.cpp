@@ -923,6 +923,49 @@ void frmGraph3D::cmdReset_Click() {
 
 // ------------------------------------------------------------------ display options
 
+void frmGraph3D::showStyleState() {
+    const c3::ChartStyle& s = chart_->Style();
+    const auto tick = [](QCheckBox* c, bool on) {
+        const QSignalBlocker block(c);
+        c->setChecked(on);
+    };
+    tick(chkShaded_, s.Shaded);
+    tick(chkSolid_, s.Solid);
+    tick(chkTransparent_, s.Transparent);
+    tick(chkCeilingCont_, s.CeilingContours);
+    tick(chkCeilingZon_, s.CeilingZones);
+    tick(chk2D_, !s.SurfaceVisible);
+    tick(chkContoured_, s.Contoured);
+    tick(chkZoned_, s.Zoned);
+    tick(chkFrame_, s.OuterFrame);
+    tick(chkCubeFrame_, s.AreaFrame);
+    const bool grids[6] = {s.X.GridA, s.X.GridB, s.Y.GridA, s.Y.GridB, s.Z.GridA, s.Z.GridB};
+    for (int k = 0; k < 6; ++k) tick(chkGrid_[k], grids[k]);
+    tick(chkXMesh_, s.YLines);
+    tick(chkIsothermenHalbe_, s.YLineStride == 2);
+    chkIsothermenHalbe_->setEnabled(s.YLines);
+    tick(chkYMesh_, s.XLines);
+    tick(chkIsochorenHalbe_, s.XLineStride == 2);
+    chkIsochorenHalbe_->setEnabled(s.XLines);
+    {
+        const QSignalBlocker block(upIsoZ_);
+        upIsoZ_->setValue(s.ContourLevels);
+        labX_->setText(QString::number(upIsoZ_->value()));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const QSignalBlocker block(optGitter_[k]);
+        optGitter_[k]->setChecked((s.GridPattern == Qt::DotLine) == (k == 0));
+    }
+    const int area[4] = {s.Area.Top, s.Area.Height, s.Area.Left, s.Area.Width};
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(areaBars_[k]);
+        areaBars_[k]->setValue(area[k]);
+    }
+    colourButton(cmdVFarbe_, s.Front);
+    colourButton(cmdHFarbe_, s.Back);
+    colourButton(cmdGitterFarbe_, s.X.GridColor);
+}
+
 void frmGraph3D::colourButton(QPushButton* b, const QColor& c) {
     b->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
     b->setProperty("colour", c);
@@ -953,6 +996,7 @@ void frmGraph3D::showFloating(QFrame* f) {
 }
 
 void frmGraph3D::showTabs(int tab) {
+    showStyleState();
     tabs_->setCurrentIndex(tab);
     showFloating(fraTabs3_);
 }
@@ -982,6 +1026,7 @@ void frmGraph3D::mnuDelProjection_Click() {
     chkCeilingZon_->setChecked(false);
     fraTabs3_->hide();
     c3::ChartStyle& s = chart_->Style();
+    s.CeilingContours = s.CeilingZones = false;
     s.Zoned = false;
     s.SurfaceVisible = true;
     s.Shaded = true;
@@ -1463,6 +1508,7 @@ void frmGraph3D::mnuLoadOC3_Click() {
             return;
         }
         chart_->SetStyle(s);
+        showStyleState();
     }
     formResize();
 }

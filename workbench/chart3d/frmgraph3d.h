@@ -109,6 +109,9 @@ private:
     void schriftChanged();
     void colourButton(QPushButton* b, const QColor& c);
     void applyAreaBar(int which, int value);
+    // The design frame's controls show the chart's style (after a template
+    // load or any change from outside the frame), without acting on it.
+    void showStyleState();
 
     platform::chart3d::SurfaceChart* chart_ = nullptr;
     QList<QMenu*> menus_;

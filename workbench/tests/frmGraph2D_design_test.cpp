@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -265,11 +267,45 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     EXPECT_EQ(fresh.PointSetCount(), 1);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMin, 0.1f);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMax, 0.9f);
+    // The design frame shows the grey margins the template brought.
+    for (const char* b : {"cmdRandCol_out", "cmdRandCol_in"})
+        EXPECT_EQ(fresh.findChild<QPushButton*>(b)->property("colour").value<QColor>(),
+                  fresh.Chart().model().layout.outerBackground)
+            << b;
+    EXPECT_NE(fresh.Chart().model().layout.outerBackground, QColor(Qt::white));
 
     // The hint comes once per run.
     ui.files.push_back(Path("vorlage.oc2"));
     fresh.mnuLoadOC2_Click();
     EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// The scaling boxes show the spacings the chart draws at its present size,
+// and "manuell" takes them over without moving a line.
+TEST_F(Graph2DDesign, ScalingBoxesShowTheSpacingsInUse) {
+    wb::frmGraph2D& w = Open();
+    w.resize(1400, 1000);  // the automatic spacings of the load no longer fit
+    QApplication::processEvents();
+    const QSize size = w.Chart().size();
+    const QImage before = w.Chart().toImage(size);
+    w.findChild<QAction*>("mnuDesignMore")->trigger();
+    w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
+    auto* manual = w.findChild<QRadioButton*>("optScaling1");
+    QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(5, manual->height() / 2));
+    ASSERT_TRUE(manual->isChecked());
+    const chart2d::ChartModel& m = w.Chart().model();
+    EXPECT_FALSE(m.y.grid.automatic);
+    EXPECT_EQ(w.Chart().toImage(size), before);
+    // The boxes hold what the chart now keeps.
+    const auto box = [&w](const char* name) {
+        return w.findChild<QLineEdit*>(name)->text().trimmed().toDouble();
+    };
+    EXPECT_DOUBLE_EQ(box("txtXGridValue"), m.x.grid.value);
+    EXPECT_DOUBLE_EQ(box("txtYGridValue"), m.y.grid.value);
+    EXPECT_DOUBLE_EQ(box("txtYTickValue"), m.y.tick.value);
+    // At 1400 x 1000 the x axis (0..1) has more than five intervals.
+    EXPECT_LT(m.x.grid.value, 0.2 + 1e-12);
     EXPECT_TRUE(ui.unexpected.empty());
 }
 

@@ -525,6 +525,41 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     EXPECT_EQ(WS().Chart3DTemplateDir, sub.string());
 }
 
+// After a template load the design frame shows the loaded style, and the
+// delete command for the ceiling projection removes it.
+TEST_F(Graph3D, DesignFrameShowsALoadedTemplate) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    const fs::path dir = work_.path();
+    c3::ChartStyle& s = w->Chart()->Style();
+    s.CeilingContours = s.CeilingZones = true;
+    s.Front = QColor(200, 20, 20);
+    s.X.GridA = !s.X.GridA;
+    s.Area.Width = 1000;
+    ui_.files.push_back((dir / "decke.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuSaveOC3"))->trigger();
+    s.CeilingContours = s.CeilingZones = false;
+    s.Front = Qt::yellow;
+    s.X.GridA = !s.X.GridA;
+    s.Area.Width = 800;
+    w->Chart()->Changed();
+    ui_.files.push_back((dir / "decke.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
+    ASSERT_TRUE(s.CeilingContours);
+    w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingCont")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingZon")->isChecked());
+    EXPECT_EQ(child<QCheckBox>(w, "ChkXGrid_XY")->isChecked(), s.X.GridA);
+    EXPECT_EQ(child<QPushButton>(w, "cmdVFarbe")->property("colour").value<QColor>(),
+              QColor(200, 20, 20));
+    EXPECT_EQ(child<QScrollBar>(w, "scrHChartArea")->value(), 1000);
+    EXPECT_EQ(s.Area.Width, 1000);  // showing the bar does not move the chart
+    w->findChild<QAction*>(QStringLiteral("mnuDelProjection"))->trigger();
+    EXPECT_FALSE(s.CeilingContours);
+    EXPECT_FALSE(s.CeilingZones);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
     wb::frmGraph3D* w = open(0);
     ASSERT_NE(w, nullptr);
