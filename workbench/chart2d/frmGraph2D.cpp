@@ -419,7 +419,9 @@ void frmGraph2D::FormLoad() {
     SetZInputCaption();
     cancelButton_ = nullptr;  // Esc closes the window (cmdEscGraph)
 
-    if (ws.DiagramType < 200 && ws.AutoDraw != 0) {
+    // A window opened for the X-Y editor's points draws only those; the
+    // diagram type is the one of an earlier diagram.
+    if (ws.DiagramType < 200 && ws.AutoDraw != 0 && ws.DiagramFromXyEditor == 0) {
         cmdDraw_Click();
         UpdateComponentFooter();
     }

@@ -377,10 +377,11 @@ void frmThieleMcCabe::cmdProtokoll_Click() {
 
 void frmThieleMcCabe::cmdClose_Click() {
     WS().DistillationMode = wbcore::kFalse;
+    // Closing the x-y window usually takes this dialog along (deleted later).
     calc::UnloadForm("frmGraph2D");
     if (calc::LoadedForm("frmThieleMcCabe") == this)
         calc::UnloadFormLater("frmThieleMcCabe");
-    else
+    else if (isVisible())
         close();
 }
 
