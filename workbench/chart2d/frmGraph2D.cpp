@@ -852,11 +852,27 @@ void frmGraph2D::cmdZoomReset_Click() {
 
 // --- Swap and fixed condition -----------------------------------------------
 
+namespace {
+
+// Quantities that change sign when the components swap: ln(f2/f1) and the
+// odd x2-derivatives of gE and delta(M)g (d/dx2 = -d/dx1).
+bool SignChangesOnSwap(int type) {
+    return type == 9 || type == 111 || type == 113 || type == 115 || type == 121 || type == 123 ||
+           type == 125;
+}
+
+}  // namespace
+
 void frmGraph2D::cmdTausch_Click() {
     wbcore::WorkbenchState& ws = WS();
     const int type = ws.DiagramType;
     const bool fixedComposition = type == 7 || type == 183;
     const bool xy = type == 3 || type == 6;
+    const bool negate = SignChangesOnSwap(type);
+    const auto mirrorY = [xy, negate](QPointF& pt) {
+        if (xy) pt.setY(1 - pt.y());
+        if (negate && pt.y() != chart2d::kMissing) pt.setY(-pt.y());
+    };
     if (!fixedComposition) {
         const int a = ws.Component1Index;
         ws.Component1Index = 3 - a;
@@ -868,7 +884,7 @@ void frmGraph2D::cmdTausch_Click() {
             for (int i = 1; i <= kCurveSlots; ++i)
                 for (QPointF& pt : CurveSeries(i).points) {
                     pt.setX(1 - pt.x());
-                    if (xy) pt.setY(1 - pt.y());
+                    mirrorY(pt);
                 }
         }
         if (ws.DistillationMode != 0) {
@@ -895,7 +911,7 @@ void frmGraph2D::cmdTausch_Click() {
         for (int i = 1; i <= kPointSets; ++i)
             for (QPointF& pt : chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].points) {
                 pt.setX(1 - pt.x());
-                if (xy) pt.setY(1 - pt.y());
+                mirrorY(pt);
             }
     }
     if (GraphCalcExec()) GraphCalcExec()();

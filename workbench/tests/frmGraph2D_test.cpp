@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,53 @@ TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
     EXPECT_EQ(ws.CoordinateWindow.XMax, 0.25f);
     EXPECT_EQ(w.Chart().model().x.max, 0.25);
     EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// After "1<=>2" the mirrored old curve and a curve computed afresh for the
+// swapped pair agree, also for quantities odd under the swap: ln(f2/f1) and
+// the odd x2-derivatives of gE and delta(M)g change sign.
+TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
+    WorkbenchState& ws = wb::WS();
+    ws.FixedTemperature = 343.15;
+    // Ordinate of the polyline pts at x, linear between neighbours (NaN outside).
+    const auto interpolate = [](std::vector<QPointF> pts, double x) {
+        std::sort(pts.begin(), pts.end(),
+                  [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        for (size_t i = 1; i < pts.size(); ++i)
+            if (pts[i - 1].x() <= x && x <= pts[i].x() && pts[i].x() > pts[i - 1].x()) {
+                const double f = (x - pts[i - 1].x()) / (pts[i].x() - pts[i - 1].x());
+                return pts[i - 1].y() + f * (pts[i].y() - pts[i - 1].y());
+            }
+        return std::nan("");
+    };
+    for (const int type : {9, 111, 112, 113, 121}) {
+        SCOPED_TRACE(type);
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
+        wb::frmGraph2D& w = Open(type, 1);
+        ASSERT_GE(w.CurveCount(), 1);
+        Child<QPushButton>(w, "cmdTausch")->click();
+        ASSERT_EQ(ws.Component1Index, 2);
+        const std::vector<QPointF> mirrored = w.SeriesOf(0, 1).points;
+        Child<QPushButton>(w, "cmdDraw")->click();
+        ASSERT_EQ(w.CurveCount(), 2);
+        const std::vector<QPointF>& fresh = w.SeriesOf(0, 2).points;
+        double scale = 0;
+        for (const QPointF& p : fresh) scale = std::max(scale, std::fabs(p.y()));
+        ASSERT_GT(scale, 0);
+        int compared = 0;
+        for (double x = 0.1; x < 0.95; x += 0.1) {
+            const double a = interpolate(mirrored, x), b = interpolate(fresh, x);
+            if (std::isnan(a) || std::isnan(b)) continue;
+            ++compared;
+            EXPECT_NEAR(a, b, 2e-3 * scale) << "x = " << x;
+        }
+        EXPECT_GE(compared, 6);
+        wb::frmGraph2D::Unload();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
