@@ -497,10 +497,25 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     w.findChild<QScrollBar*>("HScroll1")->setValue(900);
     EXPECT_DOUBLE_EQ(m.header.pos.x(), 800);
 
+    // "Schriftart/-farbe": the font, then the colour of the text.
     ui.fonts.push_back(wbcore::FontChoice{"Courier", 14, true, false, false, false});
-    w.cmdFont_Click();
+    ui.colors.push_back(0x800000);
+    QTest::mouseClick(w.findChild<QPushButton*>("cmdFont"), Qt::LeftButton);
     EXPECT_EQ(m.header.font.family(), "Courier");
     EXPECT_TRUE(m.header.font.bold());
+    EXPECT_EQ(m.header.color, QColor(128, 0, 0));
+    // A cancelled colour keeps the colour; the x axis colours its title too.
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 12, false, false, false, false});
+    ui.colors.push_back(std::nullopt);
+    w.cmdFont_Click();
+    EXPECT_EQ(m.header.color, QColor(128, 0, 0));
+    EXPECT_EQ(m.header.font.pointSizeF(), 12);
+    w.mnuTextDesign_Click(3);
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 11, false, false, false, false});
+    ui.colors.push_back(0x0000C0);
+    w.cmdFont_Click();
+    EXPECT_EQ(m.x.color, QColor(0, 0, 192));
+    EXPECT_EQ(m.x.titleFont.family(), "Courier");
 
     // The y title keeps its blanks; the y options are open only for it.
     w.mnuTextDesign_Click(4);
