@@ -102,14 +102,21 @@ void DrawText(QPainter& p, const QPointF& anchor, const QString& text, const QFo
     p.drawText(QRectF(QPointF(x, y), sz), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+QSizeF BlockSize(const TextBlock& t, const QPaintDevice* device) {
+    return QFontMetricsF(FontOf(t.Font), device).size(0, Lines(t.Text)) + QSizeF(8, 4);
+}
+
+double BlockX(const TextBlock& t, const QRectF& rect, const QRectF& area, const QSizeF& sz) {
+    return t.Left < 0 ? area.center().x() - sz.width() / 2
+                      : rect.left() + t.Left / 1000.0 * rect.width();
+}
+
 void DrawBlock(QPainter& p, const QRectF& rect, const QRectF& area, const TextBlock& t) {
     const QString text = Lines(t.Text);
     if (text.trimmed().isEmpty()) return;
     const QFont font = FontOf(t.Font);
-    const QFontMetricsF fm(font, p.device());
-    const QSizeF sz = fm.size(0, text) + QSizeF(8, 4);
-    const double x = t.Left < 0 ? area.center().x() - sz.width() / 2
-                                : rect.left() + t.Left / 1000.0 * rect.width();
+    const QSizeF sz = BlockSize(t, p.device());
+    const double x = BlockX(t, rect, area, sz);
     const double y = rect.top() + t.Top / 1000.0 * rect.height();
     const QRectF box(QPointF(x, y), sz);
     p.fillRect(box, t.Background);
@@ -138,6 +145,13 @@ void GridLine(QPainter& p, const Frame& f, const Vec3& a, const Vec3& b, const Q
 }
 
 }  // namespace
+
+int BlockLeft(const ChartStyle& s, const TextBlock& t, const QRectF& rect,
+              const QPaintDevice* device) {
+    if (t.Left >= 0 || !(rect.width() > 0)) return std::max(0, t.Left);
+    const double x = BlockX(t, rect, AreaOf(s, rect), BlockSize(t, device));
+    return std::max(0, static_cast<int>(std::lround((x - rect.left()) / rect.width() * 1000)));
+}
 
 QRectF AreaOf(const ChartStyle& s, const QRectF& rect) {
     return QRectF(rect.left() + s.Area.Left / 1000.0 * rect.width(),

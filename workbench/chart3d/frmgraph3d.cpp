@@ -1247,10 +1247,15 @@ void frmGraph3D::mnuTextDesign_Click(int Index) {
     schriftCaption_->setText(QString::fromUtf8(captions[Index]));
     if (block) {
         c3::TextBlock& t = Index == 1 ? s.Header : s.Footer;
-        const int left = t.Left, top = t.Top, border = t.Border;
+        // The bars start where the block stands; showing them moves nothing.
+        const int left = c3::BlockLeft(s, t, QRectF(chart_->rect()), chart_);
+        const int top = t.Top, border = t.Border;
         text = t.Text;
-        vScroll1_->setValue(top);
-        hScroll1_->setValue(std::max(0, left));
+        {
+            const QSignalBlocker bv(vScroll1_), bh(hScroll1_);
+            vScroll1_->setValue(top);
+            hScroll1_->setValue(left);
+        }
         chkTextFrame_->setChecked(border == 4 || border == 1);
     } else {
         text = (Index == 3 ? s.X : Index == 4 ? s.Y : s.Z).Title;
@@ -1460,9 +1465,18 @@ void frmGraph3D::cmdPrint_Click() {
                 h = static_cast<int>(w * aspect);
             else
                 w = static_cast<int>(h / aspect);
-            QPainter p(&printer);
-            if (p.isActive() && w > 0 && h > 0)
-                c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+            QPainter p;
+            if (!p.begin(&printer)) {
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "FEHLER",
+                    "Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
+            } else {
+                if (w > 0 && h > 0)
+                    c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+                if (!p.end())
+                    UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
+                                     "Beim Drucken ist ein Fehler aufgetreten.");
+            }
         }
     }
     fraPrintIt_->hide();

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -557,6 +558,40 @@ TEST_F(Graph3D, DesignFrameShowsALoadedTemplate) {
     w->findChild<QAction*>(QStringLiteral("mnuDelProjection"))->trigger();
     EXPECT_FALSE(s.CeilingContours);
     EXPECT_FALSE(s.CeilingZones);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A print that cannot start says so; the header's position bar starts where
+// the centred header stands and moves it from there.
+TEST_F(Graph3D, PrintWithoutPrinterAndCentredHeaderBar) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
+    wbcore::PrintChoice pc;
+    pc.OutputFile = (work_.path() / "kein" / "ordner" / "druck.pdf").string();
+    ui_.printers.push_back(pc);
+    child<QPushButton>(w, "cmdPrint")->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("nicht gedruckt"), std::string::npos);
+    ui_.messages.clear();
+
+    // The hidden window gets its pending resize, which lays out the chart.
+    QResizeEvent resize(QSize(1100, 750), QSize());
+    QApplication::sendEvent(w, &resize);
+    c3::ChartStyle& s = w->Chart()->Style();
+    ASSERT_EQ(s.Header.Left, -1);
+    const QRectF rect(w->Chart()->rect());
+    ASSERT_GT(rect.width(), 500);
+    const int centred = c3::BlockLeft(s, s.Header, rect, w->Chart());
+    // Centred over the chart area: its left edge lies well inside the chart.
+    EXPECT_GT(centred, 50);
+    EXPECT_LT(centred, 900);
+    w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
+    auto* bar = child<QScrollBar>(w, "HScroll1");
+    EXPECT_EQ(bar->value(), centred);
+    EXPECT_EQ(s.Header.Left, -1);  // opening the frame moves nothing
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(s.Header.Left, centred + bar->singleStep());
     EXPECT_TRUE(ui_.messages.empty());
 }
 
