@@ -1,4 +1,4 @@
-#include "calcrun.h"
+#include "workbench/calcdialogs/calcrun.h"
 
 #include <cmath>
 

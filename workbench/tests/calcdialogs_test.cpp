@@ -27,10 +27,6 @@
 #include <memory>
 
 #include "common/numformat.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellhelpers.h"
-#include "testdialogs.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
@@ -38,6 +34,10 @@
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using solvertest::AntoineKPa;
