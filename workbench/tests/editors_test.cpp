@@ -254,6 +254,13 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.75f);
     click(w.get(), "cmdChange12");
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.25f);
+    // A swapped 0.95 is 0.05 in the list, not 0.05000001, and swaps back.
+    WS().ExpPoints[1].X2L = 0.95f;
+    click(w.get(), "cmdChange12");
+    EXPECT_EQ(pt(1).X2L, 0.05f);
+    EXPECT_EQ(w->Grid()->Text(0, 4), QStringLiteral("0.05"));
+    click(w.get(), "cmdChange12");
+    EXPECT_EQ(pt(1).X2L, 0.95f);
 
     w->Grid()->SetCurrent(1, 2);
     w->Grid()->SetSelectionEnd(3, 5);

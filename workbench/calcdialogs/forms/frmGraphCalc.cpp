@@ -31,7 +31,7 @@ QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base
 QString Plain(double v) { return Q(wbcalc::PlainSingle(v)); }
 
 QString Composition(double v) {
-    return Q(common::FormatPattern(static_cast<float>(v), "0.00000####"));
+    return Q(common::FormatPattern(common::DecimalValue(static_cast<float>(v)), "0.00000####"));
 }
 
 bool TieLineType(int t) { return t == 1 || t == 4; }
