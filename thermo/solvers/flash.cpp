@@ -186,8 +186,17 @@ struct Flash {
         for (int i = 1; i <= n; ++i) s += y[i];
         if (!(s != 0) || !std::isfinite(s)) return false;
         for (int i = 1; i <= n; ++i) y[i] /= s;
+        vapourSum = s;
         return true;
     }
+
+    // gamma-phi: the phases of the last update are in equilibrium with the
+    // K-values of the liquid (sum K x = 1) and close the balance to 1e-10.
+    bool Closed(const std::vector<double>& z, double eta) const {
+        return !phiPhi && std::fabs(vapourSum - 1) < 1e-10 && BalanceError(z, eta) < 1e-10;
+    }
+
+    double vapourSum = 0;  // sum of y before the normalisation of the last update
 };
 
 // A fraction strictly between 0 and 1 as a 32-bit number.
@@ -529,7 +538,8 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     } while (!(std::fabs(step / eta) < 1e-7) && iter <= 100);
     if (status != 0) return -1;
     if (first && iter <= 100 && f.Converged(Z, T, P, eta)) {
-        // The secant stops with the phases 1e-7..1e-5 off the equilibrium:
+        if (f.Closed(Z, eta)) return InsideZeroOne(eta);
+        // The secant stops with the phases up to 1e-5 off the equilibrium:
         // a few substitutions from its K-values close it.
         WorkArrays& w = st.work;
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
@@ -540,9 +550,13 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         s.K.assign(static_cast<std::size_t>(f.n) + 1, 0.0);
         for (int i = 1; i <= f.n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
         if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return InsideZeroOne(s.eta);
-        w.LiquidComposition = x;
-        w.VapourComposition = y;
-        return static_cast<float>(eta);
+        // phi-phi: phases that do not lead back to an equilibrium were none
+        // (see ConfirmSplit); try again from Wilson's K-values.
+        if (!f.phiPhi) {
+            w.LiquidComposition = x;
+            w.VapourComposition = y;
+            return static_cast<float>(eta);
+        }
     }
     const float e = RetryEta(st, T, P, Z, pb);
     if (e < 0) return -1;

@@ -69,7 +69,11 @@ Terms RRTerms(const std::vector<double>& z, int n, double eta, KOf kOf, DOf dlnK
 class SplitSolver {
 public:
     SplitSolver(ThermoState& st, const std::vector<double>& z)
-        : st_(st), z_(z), n_(st.mix.NumComponents), phiPhi_(st.models.PhiPhiConcept != 0), ew_(n_) {
+        : st_(st),
+          z_(z),
+          n_(st.mix.NumComponents),
+          phiPhi_(st.models.PhiPhiConcept != 0),
+          ew_(phiPhi_ ? n_ : 0) {
         WorkArrays& w = st_.work;
         for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) EnsureSize(*v, n_);
         w.LiquidComposition.assign(static_cast<std::size_t>(n_) + 1, 0.0);
