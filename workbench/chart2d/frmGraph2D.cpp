@@ -344,7 +344,8 @@ void frmGraph2D::FormLoad() {
             l.point = 0;
             l.offset = 10;
             l.color = Qt::black;
-            l.background = Qt::white;
+            // Transparent: an opaque box would cut the tag's own curve.
+            l.background = Qt::transparent;
             l.font = Arial(9 - small);
             l.visible = false;
         }
@@ -728,7 +729,48 @@ void frmGraph2D::DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& P
         Message(0, "Message from SUB DrawCurve", "Index außerhalb des gültigen Bereichs");
         return;
     }
-    ChartLabel(Slot).visible = true;
+    chart2d::Label& tag = ChartLabel(Slot);
+    tag.visible = true;
+    // The tag keeps clear of the tags already shown: curves drawn after a
+    // swap come to lie where the mirrored ones have theirs. Distances count
+    // in fractions of the axis ranges, so they hold at any window size.
+    const chart2d::ChartModel& m = chart_->model();
+    const auto place = [&m](const chart2d::Label& l, QPointF& at) {
+        if (!l.toPoint || l.group != 0 || l.series < 0 ||
+            l.series >= static_cast<int>(m.groups[0].series.size()))
+            return false;
+        const auto& pts = m.groups[0].series[static_cast<size_t>(l.series)].points;
+        if (l.point < 0 || l.point >= static_cast<int>(pts.size())) return false;
+        const QPointF d = pts[static_cast<size_t>(l.point)];
+        at = QPointF((d.x() - m.x.min) / (m.x.max - m.x.min),
+                     (d.y() - m.y.min) / (m.y.max - m.y.min));
+        return std::isfinite(at.x()) && std::isfinite(at.y());
+    };
+    const auto clear = [&](int point) {
+        chart2d::Label probe = tag;
+        probe.point = point;
+        QPointF p;
+        if (!place(probe, p) || p.x() < 0.02 || p.x() > 0.98 || p.y() < 0.02 || p.y() > 0.98)
+            return false;
+        for (int i = 1; i <= kCurveSlots; ++i) {
+            const chart2d::Label& o = m.labels[static_cast<size_t>(i - 1)];
+            QPointF q;
+            if (i == Slot || !o.visible || o.text.isEmpty() || !place(o, q)) continue;
+            if (std::fabs(p.x() - q.x()) < 0.08 && std::fabs(p.y() - q.y()) < 0.05) return false;
+        }
+        return true;
+    };
+    const int n = static_cast<int>(s.points.size());
+    if (n > 0 && !clear(tag.point)) {
+        for (int k = 1; k <= 24; ++k) {
+            const int step = std::max(1, n / 24) * ((k + 1) / 2) * (k % 2 == 1 ? -1 : 1);
+            const int candidate = tag.point + step;
+            if (candidate >= 0 && candidate < n && clear(candidate)) {
+                tag.point = candidate;
+                break;
+            }
+        }
+    }
 }
 
 // --- Coordinate window -------------------------------------------------------

@@ -128,6 +128,13 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_TRUE(QSvgRenderer(svg).isValid());
 
+    // BMP, as the 3D window offers it.
+    ExportFile(w, 3, Path("bild.bmp"));
+    EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".BMP");
+    EXPECT_TRUE(Read(Path("bild.bmp")).startsWith("BM"));
+    EXPECT_EQ(QImage(QString::fromStdString(Path("bild.bmp"))).size(),
+              w.Chart().model().layout.canvas.toSize());
+
     // PDF: header and one page.
     ExportFile(w, 2, Path("bild.pdf"));
     const QByteArray pdf = Read(Path("bild.pdf"));

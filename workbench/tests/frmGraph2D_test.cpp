@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -308,6 +309,54 @@ TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Curve tags are transparent, so they never cut their curve; after
+// "Loeschen -> Alles" the readout names no point any more.
+TEST_F(Graph2D, TagsAreTransparentAndDeleteAllClearsTheReadout) {
+    wb::frmGraph2D& w = Open(4);
+    w.resize(900, 700);
+    QApplication::processEvents();
+    const chart2d::ChartModel& m = w.Chart().model();
+    for (int i = 0; i < wb::frmGraph2D::kCurveSlots; ++i)
+        EXPECT_EQ(m.labels[static_cast<size_t>(i)].background.alpha(), 0) << i;
+    const std::vector<QPointF>& pts = w.SeriesOf(0, 1).points;
+    ASSERT_GT(pts.size(), 10u);
+    const QPoint at = chart2d::DataToPixel(m, pts[pts.size() / 2]).toPoint();
+    QTest::mouseMove(&w.Chart(), at);
+    auto* nr = Child<QLabel>(w, "lblMausPosNr");
+    ASSERT_FALSE(nr->isHidden());
+    w.findChild<QAction*>("mnuDelTotal")->trigger();
+    EXPECT_TRUE(nr->isHidden());
+    EXPECT_TRUE(Child<QLabel>(w, "lblMausPosX")->isHidden());
+}
+
+// Tags keep clear of each other: the bubble and dew curves', and those of
+// curves drawn after a swap from the mirrored curves'.
+TEST_F(Graph2D, TagsOfCurvesDrawnAfterASwapDoNotOverlap) {
+    wb::frmGraph2D& w = Open(4);
+    w.resize(900, 700);
+    QApplication::processEvents();
+    ASSERT_EQ(w.CurveCount(), 2);
+    Child<QPushButton>(w, "cmdTausch")->click();
+    Child<QPushButton>(w, "cmdDraw")->click();
+    ASSERT_EQ(w.CurveCount(), 4);
+    const chart2d::ChartModel& m = w.Chart().model();
+    std::vector<QPointF> at;
+    for (int i = 0; i < 4; ++i) {
+        const chart2d::Label& l = m.labels[static_cast<size_t>(i)];
+        ASSERT_TRUE(l.visible) << i;
+        QPointF p;
+        ASSERT_TRUE(chart2d::LabelAnchor(m, l, p)) << i;
+        EXPECT_TRUE(chart2d::PlotRect(m).contains(p)) << i;
+        at.push_back(p);
+    }
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j)
+            EXPECT_FALSE(std::fabs(at[i].x() - at[j].x()) < 40 &&
+                         std::fabs(at[i].y() - at[j].y()) < 16)
+                << i << " " << j << ": " << at[i].x() << "," << at[i].y() << " / " << at[j].x()
+                << "," << at[j].y();
 }
 
 TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
