@@ -13,6 +13,7 @@
 
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/shell/appstate.h"
 
 class QAction;
 class QCheckBox;
@@ -31,10 +32,11 @@ class QTabWidget;
 
 namespace wb {
 
-class frmGraph2D : public QMainWindow {
+class frmGraph2D : public QMainWindow, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     static constexpr int kCurveSlots = 24;
     static constexpr int kPointSets = 12;
     static constexpr int kCurveSeries = 61;

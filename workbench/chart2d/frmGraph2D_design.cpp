@@ -25,11 +25,6 @@ using graph2d::Batch;
 
 const QColor kGreyMargin(210, 210, 210);
 
-void ShowColour(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    b->setProperty("colour", c);
-}
-
 // Colour dialog starting from the button's colour; false when cancelled.
 bool PickColour(QPushButton* b, QColor& chosen) {
     if (!HasUI()) return false;
@@ -50,7 +45,7 @@ void frmGraph2D::BuildColourTab() {
         b->setObjectName(name);
         b->setAutoDefault(false);
         b->setFixedSize(40, 20);
-        ShowColour(b, c);
+        SetButtonColour(b, c);
         return b;
     };
     cmdColorPlotArea_ = swatch("cmdColorPlotArea", Qt::white);
@@ -82,7 +77,7 @@ void frmGraph2D::cmdColorPlotArea_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.plotBackground = c;
     }
-    ShowColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
+    SetButtonColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
 }
 
 void frmGraph2D::cmdRandCol_out_Click() {
@@ -92,7 +87,7 @@ void frmGraph2D::cmdRandCol_out_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.outerBackground = c;
     }
-    ShowColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
+    SetButtonColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
 }
 
 void frmGraph2D::cmdRandCol_in_Click() {
@@ -102,7 +97,7 @@ void frmGraph2D::cmdRandCol_in_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.chartAreaBackground = c;
     }
-    ShowColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
+    SetButtonColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
 }
 
 void frmGraph2D::cmdFullBlack_Click() {
@@ -208,7 +203,7 @@ void frmGraph2D::BuildAxisTabs() {
         cmdGitterFarbe_ = new QPushButton(tab);
         cmdGitterFarbe_->setObjectName("cmdGitterFarbe");
         cmdGitterFarbe_->setFixedSize(40, 20);
-        ShowColour(cmdGitterFarbe_, QColor(143, 143, 143));
+        SetButtonColour(cmdGitterFarbe_, QColor(143, 143, 143));
         c2->addWidget(cmdGitterFarbe_);
         c2->addWidget(new QLabel(QStringLiteral("Gitterfarbe"), tab));
         connect(cmdGitterFarbe_, &QPushButton::clicked, this, [this] { cmdGitterFarbe_Click(); });
@@ -346,14 +341,14 @@ void frmGraph2D::opt2Gitter_Click(int j) {
 }
 
 void frmGraph2D::cmdGitterFarbe_Click() {
-    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
     QColor c;
     if (!PickColour(cmdGitterFarbe_, c)) return;
     {
         Batch batch(*chart_);
         chart_->edit().x.gridColor = chart_->edit().y.gridColor = c;
     }
-    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
 }
 
 // The boxes show the spacings in use; they are open only for manual spacing.
@@ -378,10 +373,10 @@ void frmGraph2D::ShowSpacingValues() {
 
 void frmGraph2D::ShowDesignState() {
     const chart2d::ChartModel& m = chart_->model();
-    ShowColour(cmdColorPlotArea_, m.layout.plotBackground);
-    ShowColour(cmdRandCol_out_, m.layout.outerBackground);
-    ShowColour(cmdRandCol_in_, m.layout.chartAreaBackground);
-    ShowColour(cmdGitterFarbe_, m.x.gridColor);
+    SetButtonColour(cmdColorPlotArea_, m.layout.plotBackground);
+    SetButtonColour(cmdRandCol_out_, m.layout.outerBackground);
+    SetButtonColour(cmdRandCol_in_, m.layout.chartAreaBackground);
+    SetButtonColour(cmdGitterFarbe_, m.x.gridColor);
     // Grid: which axes have one, and its pattern.
     const bool xGrid = m.x.gridPattern != chart2d::LinePattern::None;
     const bool yGrid = m.y.gridPattern != chart2d::LinePattern::None;
