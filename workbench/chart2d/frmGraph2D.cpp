@@ -932,4 +932,9 @@ void frmGraph2D::cmdGraphCalc_Click() {
     if (ShowGraphCalc()) ShowGraphCalc()();
 }
 
+// Shows results of the session's mixture and concept.
+bool frmGraph2D::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

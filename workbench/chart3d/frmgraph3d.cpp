@@ -1462,4 +1462,9 @@ void ShowDiagram3DWindow(platform::FormRegistry& forms) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
 }
 
+// Shows results of the session's mixture and concept.
+bool frmGraph3D::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

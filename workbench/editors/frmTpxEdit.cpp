@@ -860,4 +860,7 @@ void frmTpxEdit::cmdKonsTest_Click() {
     if (mdiOstrel* main = MainWindow()) main->mnuKonsTest_Click();
 }
 
+// Shows or edits the session's mixture.
+bool frmTpxEdit::ClosesOn(SessionChange change) { return ReplacesMixture(change); }
+
 }  // namespace wb

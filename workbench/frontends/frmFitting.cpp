@@ -562,4 +562,9 @@ void frmFitting::cmdHelp_Click() {
     ShowHelpContext(this, WS().ConsistencyTestMode != 0 ? 20491 : 20490);
 }
 
+// Shows results of the session's mixture and concept.
+bool frmFitting::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

@@ -375,6 +375,7 @@ void frmStoffwahl::GemischOK_Click() {
         ws.Component1Index = 1;
         ws.Component2Index = 2;
         wbcore::LoadMixtureFromBank(ws, UI());
+        Session().Announce(SessionChange::Mixture);
     }
     const bool ok = ws.thermo.mix.DataLoadedOK != thermo::kFalse;
     CloseForm(this);
@@ -436,5 +437,11 @@ void frmStoffwahl::SelectBankRow(int row) {
 }
 
 int frmStoffwahl::SelectedBankRow() const { return StoffListe_->currentRow(); }
+
+// Chooses from the session's databank.
+bool frmStoffwahl::ClosesOn(SessionChange change) {
+    // A new mixture closes the window from its own "Gemisch OK".
+    return change == SessionChange::Bank || change == SessionChange::Project;
+}
 
 }  // namespace wb

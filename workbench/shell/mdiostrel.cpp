@@ -576,6 +576,7 @@ void mdiOstrel::mnuOpenBank_Click() {
     SelectAndLoadBank(BErr);
     if (BErr) return;
     wbcore::ResetProject(ws);
+    Session().Announce(SessionChange::Bank);
     for (const char* m :
          {"mnuModell", "mnuCalc", "mnuOptions", "mnuGraph2D", "mnuGraph3D", "mnuDest"})
         SetMenuEnabled(QString::fromUtf8(m), false);
@@ -605,6 +606,7 @@ void mdiOstrel::afterProjectLoad() {
     wbcore::WorkbenchState& ws = WS();
     ws.Component1Index = 1;
     ws.Component2Index = 2;
+    Session().Announce(SessionChange::Project);
     EnableMenusAfterLoad();
     FillSubstanceMenu();
     forms_.Show(QStringLiteral("frmVModell"));

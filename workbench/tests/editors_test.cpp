@@ -29,6 +29,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -66,13 +67,12 @@ void editCell(platform::Grid* g, int row, int col, const char* text) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Saves a rendering of the window when OSTREL_SCREENSHOTS names a folder.
+// Saves a rendering of the window when pictures are wanted (OSTREL_SHOTS).
 void screenshot(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("OSTREL_SCREENSHOTS");
-    if (dir.isEmpty()) return;
+    if (!wbtest::ShotsWanted()) return;
     w->show();
     QApplication::processEvents();
-    w->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name));
+    wbtest::Shot(w, QString::fromLatin1(name));
 }
 
 class EditorTest : public ::testing::Test {
@@ -788,7 +788,7 @@ TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
         auto w = openNew();
         w->show();
         wbtest::Settle(w.get());
-        wbtest::Shot(w.get(), QStringLiteral("frmTpxEdit_%1").arg(delta));
+        wbtest::FrameShot(w.get(), QStringLiteral("frmTpxEdit_%1").arg(delta));
         EXPECT_EQ(CutText(w.get()), "") << "font +" << delta;
         EXPECT_GE(w->width(), 10152 / 15);
         auto* grid = w->Grid();
@@ -805,7 +805,7 @@ TEST_F(ManuInput, CaptionsFitAtALargerFont) {
         w.show();
         click(&w, "cmdManip");  // the manipulation frame too
         wbtest::Settle(&w);
-        wbtest::Shot(&w, QStringLiteral("frmManuInput_%1").arg(delta));
+        wbtest::FrameShot(&w, QStringLiteral("frmManuInput_%1").arg(delta));
         EXPECT_EQ(CutText(&w), "") << "font +" << delta;
         EXPECT_GE(w.width(), 7380 / 15);
     }

@@ -32,6 +32,7 @@
 #include "platform/chart2d/serialize.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -156,7 +157,7 @@ TEST_F(Graph2DDesign, PrintFrameAndChartAreaBarsShowTheirCaptions) {
             w.findChild<QAction*>(item)->trigger();
             ASSERT_TRUE(frame->isVisible()) << item;
             wbtest::Settle(frame);
-            wbtest::Shot(frame, QStringLiteral("fraPrintIt_%1_%2").arg(item).arg(delta));
+            wbtest::FrameShot(frame, QStringLiteral("fraPrintIt_%1_%2").arg(item).arg(delta));
             std::string cut;
             for (const std::string& c : wbtest::CutCaptions(frame)) cut += "\n  " + c;
             EXPECT_EQ(cut, "") << item << " font +" << delta;
@@ -435,12 +436,11 @@ TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
-// Pictures to look at: set OSTREL_SHOT_DIR to write them.
+// Pictures to look at: set OSTREL_SHOTS to write them.
 TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
-    const QByteArray out = qgetenv("OSTREL_SHOT_DIR");
-    if (out.isEmpty()) GTEST_SKIP() << "OSTREL_SHOT_DIR not set";
+    if (!wbtest::ShotsWanted()) GTEST_SKIP() << "OSTREL_SHOTS not set";
     wb::frmGraph2D& w = Open();
-    const std::string d = out.toStdString() + "/";
+    const std::string d = wbtest::ShotFolder().toStdString() + "/";
     QString error;
     w.cmdRandColGrau_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau.png"), 1, error));

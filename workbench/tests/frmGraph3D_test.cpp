@@ -37,6 +37,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -91,13 +92,12 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    // Writes a picture of the window when OSTREL_SCREENSHOT_DIR is set.
+    // Writes a picture of the window when pictures are wanted.
     void shot(QWidget* w, const char* name) {
-        const char* dir = std::getenv("OSTREL_SCREENSHOT_DIR");
-        if (!dir) return;
+        if (!wbtest::ShotsWanted()) return;
         main_->show();
         QApplication::processEvents();
-        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name));
+        wbtest::Shot(w, QString::fromUtf8(name));
     }
     void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
         for (int i = 0; i < 6; ++i)

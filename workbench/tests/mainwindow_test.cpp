@@ -23,6 +23,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
@@ -636,8 +637,10 @@ TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
 
 namespace {
 
-// Renders the main window off screen (with the first-user panel and a
-// substance menu); OSTREL_SHOT_DIR, when set, receives the pictures.
+// Renders the main window off screen: the MDI area in its slate blue, the
+// first-user panel in pale yellow below it, captions in the menu bar, and the
+// data and 2D menus with their items. With OSTREL_SHOTS set the pictures are
+// kept.
 TEST_F(MainWindow, RendersOffScreen) {
     openSampleBank();
     chooseMixture({"Ethanol", "Wasser"});
@@ -646,23 +649,47 @@ TEST_F(MainWindow, RendersOffScreen) {
     w().show();
     w().FirstUserButton()->click();
     QApplication::processEvents();
-    const QPixmap shot = w().grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(shot.width(), 1280);
-    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainwindow.png"));
-        // The data menu opened below the menu bar.
-        QMenu* daten = w().Menu(QStringLiteral("mnuDaten"))->menu();
-        daten->popup(w().mapToGlobal(QPoint(0, w().menuBar()->height())));
+    const QPixmap pix = w().grab();
+    const QImage shot = pix.toImage();
+    const qreal dpr = pix.devicePixelRatio();
+    ASSERT_EQ(shot.size(), QSize(1280, 800) * dpr);
+    wbtest::Shot(shot, QStringLiteral("mainwindow.png"));
+    auto colourAt = [&](QWidget* on, QPoint p) {
+        const QPoint q = on->mapTo(&w(), p) * dpr;
+        return QColor(shot.pixel(q)).rgb();
+    };
+
+    QWidget* panel = w().FirstUserPanel();
+    ASSERT_TRUE(panel->isVisible());
+    // Left of the captions, which start 120 twips in.
+    EXPECT_EQ(colourAt(panel, QPoint(2, panel->height() / 2)), QColor(0xff, 0xff, 0xe1).rgb());
+    QWidget* area = w().Area();
+    EXPECT_EQ(colourAt(area, QPoint(area->width() - 10, area->height() - 10)),
+              QColor(0x5a, 0x6e, 0x82).rgb());
+    // The panel's captions are drawn on it.
+    const QRect panelRect(panel->mapTo(&w(), QPoint(0, 0)) * dpr, panel->size() * dpr);
+    EXPECT_GT(wbtest::InkPixels(shot.copy(panelRect)), 500);
+    // The captions of the menu bar.
+    QWidget* bar = w().menuBar();
+    const QRect barRect(bar->mapTo(&w(), QPoint(0, 0)) * dpr, bar->size() * dpr);
+    EXPECT_GT(wbtest::InkPixels(shot.copy(barRect)), 300);
+
+    // The data menu opened below the menu bar, the 2D menu: one line per item.
+    for (const char* name : {"mnuDaten", "mnuGraph2D"}) {
+        SCOPED_TRACE(name);
+        QMenu* m = w().Menu(QString::fromUtf8(name))->menu();
+        m->popup(w().mapToGlobal(QPoint(0, bar->height())));
         QApplication::processEvents();
-        daten->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_daten.png"));
-        daten->hide();
-        QMenu* g2 = w().Menu(QStringLiteral("mnuGraph2D"))->menu();
-        g2->popup(QPoint(0, 0));
-        QApplication::processEvents();
-        g2->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_2d.png"));
-        g2->hide();
+        ASSERT_TRUE(m->isVisible());
+        const QImage picture = m->grab().toImage();
+        int items = 0;
+        for (QAction* a : m->actions())
+            if (a->isVisible() && !a->isSeparator()) ++items;
+        EXPECT_GT(items, 5);
+        EXPECT_GE(picture.height(), items * m->fontMetrics().height() * dpr);
+        EXPECT_GT(wbtest::InkPixels(picture), items * 50);
+        wbtest::Shot(picture, QStringLiteral("menu_%1.png").arg(QString::fromUtf8(name)));
+        m->hide();
     }
 }
 

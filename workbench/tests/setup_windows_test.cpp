@@ -36,6 +36,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
@@ -583,12 +584,10 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
 
 namespace {
 
-// Pictures of the set-up windows, written when OSTREL_SCREENSHOT_DIR names a folder.
+// Pictures of the set-up windows, written when OSTREL_SHOTS is set.
 TEST_F(SetupWindows, Screenshots) {
-    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
-    const QString folder = QString::fromUtf8(out);
-    QDir().mkpath(folder);
+    if (!wbtest::ShotsWanted()) GTEST_SKIP() << "OSTREL_SHOTS not set";
+    const QString folder = wbtest::ShotFolder();
     w().resize(1100, 800);
     w().show();
     auto save = [&](QWidget* widget, const char* name) {
@@ -823,7 +822,7 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         QWidget* vm = form("frmVModell");
         ASSERT_NE(vm, nullptr);
         wbtest::Settle(vm);
-        wbtest::Shot(vm, QStringLiteral("frmVModell_%1").arg(delta));
+        wbtest::FrameShot(vm, QStringLiteral("frmVModell_%1").arg(delta));
         EXPECT_EQ(Joined(wbtest::CutCaptions(vm)), "") << "font +" << delta;
         EXPECT_GE(vm->width(), 7392 / 15);
         w().Forms().Unload(QStringLiteral("frmVModell"));
@@ -832,7 +831,7 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
         ASSERT_NE(ed, nullptr);
         wbtest::Settle(ed);
-        wbtest::Shot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
+        wbtest::FrameShot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
         EXPECT_EQ(Joined(wbtest::CutCaptions(ed)), "") << "font +" << delta;
         // The view-only status is a line of its own that wraps, not cuts.
         auto* status = ed->findChild<QLabel*>(QStringLiteral("StatusBar3"));

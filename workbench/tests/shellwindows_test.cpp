@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
@@ -38,6 +39,7 @@
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 
 namespace fs = std::filesystem;
 using wbtest::TempDir;
@@ -256,7 +258,7 @@ TEST_F(ShellWindows, GroupTableWindowShowsTheShippedParameterFiles) {
         wbtest::LargerFont font(delta);
         wb::ShowUnifacTable(&area, true);
         wbtest::Settle(form);
-        wbtest::Shot(form, QStringLiteral("frmUnifInkr_%1").arg(delta));
+        wbtest::FrameShot(form, QStringLiteral("frmUnifInkr_%1").arg(delta));
         auto* box = child<QPlainTextEdit>(form, "txtUnifInkr");
         EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
     }
@@ -284,7 +286,7 @@ TEST_F(ShellWindows, FractionListWindow) {
         wbtest::LargerFont font(delta);
         wb::ShowFracText(&area, line + QStringLiteral("\r\n") + line);
         wbtest::Settle(form);
-        wbtest::Shot(form, QStringLiteral("frmFracText_%1").arg(delta));
+        wbtest::FrameShot(form, QStringLiteral("frmFracText_%1").arg(delta));
         auto* box = child<QPlainTextEdit>(form, "txtFracList");
         EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
         EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -718,27 +720,39 @@ TEST_F(Tips, ShippedTipsFileHasThirtyTips) {
     for (const std::string& l : lines) EXPECT_FALSE(l.empty());
 }
 
-// --- Pictures of the windows, written when OSTREL_SCREENSHOT_DIR names a folder ---
+// --- Pictures of the windows: each is rendered, written as PNG and read back;
+// with OSTREL_SHOTS set they are kept for a look by hand ---
 
 TEST_F(OpenDialog, Screenshots) {
-    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
-    const QString folder = QString::fromUtf8(out);
-    QDir().mkpath(folder);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = wbtest::ShotsWanted() ? wbtest::ShotFolder() : tmp.path();
+    // The picture as written: the widget's size, more than a plain background.
+    auto check = [&](QWidget* w, const char* file) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(w->isVisible());
+        const QPixmap shot = w->grab();
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(file);
+        ASSERT_TRUE(shot.save(path));
+        QImage back;
+        ASSERT_TRUE(back.load(path));
+        EXPECT_EQ(back.size(), w->size() * shot.devicePixelRatio());
+        EXPECT_GT(wbtest::InkPixels(back), back.width() * back.height() / 100);
+    };
 
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
     dlg.show();
     select(dlg, "MISSING.OSC");
     select(dlg, "GOOD.OSC");
-    EXPECT_TRUE(dlg.grab().save(folder + "/open_dialog_project.png"));
+    check(&dlg, "open_dialog_project.png");
     dlg.hide();
 
     wb::frmCmnDlg exp;
     exp.Prepare("", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
     exp.show();
     select(exp, "ETHWAS.EX5");
-    EXPECT_TRUE(exp.grab().save(folder + "/open_dialog_expdata.png"));
+    check(&exp, "open_dialog_expdata.png");
     exp.hide();
 
     QMdiArea area;
@@ -750,13 +764,16 @@ TEST_F(OpenDialog, Screenshots) {
     wb::WS().TipsFromMenu = wbcore::kTrue;
     wb::ShowTips(&area);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.grab().save(folder + "/tips_and_group_table.png"));
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    check(&area, "tips_and_group_table.png");
 
     wb::ShowHelpContext(nullptr, 9876);
+    QCoreApplication::processEvents();
+    QWidget* help = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "HelpViewer" && w->isVisible()) {
-            EXPECT_TRUE(w->grab().save(folder + "/help_9876.png"));
-        }
+        if (w->objectName() == "HelpViewer" && w->isVisible()) help = w;
+    ASSERT_NE(help, nullptr);
+    check(help, "help_9876.png");
 }
 
 }  // namespace
