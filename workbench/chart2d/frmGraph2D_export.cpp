@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "platform/chart2d/serialize.h"
+#include "wbcore/workfolder.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
@@ -322,7 +323,7 @@ void frmGraph2D::cmdPrint_Click() {
         r.InitialName = std::string("*") + exts[f];
         r.OverwritePrompt = true;
         std::string path;
-        if (HasUI() && UI().SaveFileDialog(r, path) && !path.empty())
+        if (HasUI() && wbcore::ChooseSavePath(WS(), UI(), r, path))
             ok = SavePicture(QString::fromUtf8(path.c_str()), f, error);
     } else if (printTarget_ == 3) {
         double left = 0, top = 0, width = 0, height = 0;
@@ -537,7 +538,7 @@ void frmGraph2D::mnuSaveOC2_Click() {
     r.InitialDir = ws.Chart2DTemplateDir;
     r.OverwritePrompt = true;
     std::string path;
-    if (!UI().SaveFileDialog(r, path) || path.empty()) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     const QString file = QString::fromUtf8(path.c_str());
     const QByteArray text = TemplateText();
     QSaveFile out(file);

@@ -37,6 +37,7 @@
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/formregistry.h"
 #include "wbcore/helpers.h"
+#include "wbcore/workfolder.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
@@ -1342,7 +1343,7 @@ void frmGraph3D::cmdPrint_Click() {
         }
         r.InitialName = "*" + r.DefaultExt;
         std::string path;
-        if (UI().SaveFileDialog(r, path)) {
+        if (wbcore::ChooseSavePath(WS(), UI(), r, path)) {
             const QString file = Q(path);
             bool ok = false;
             if (pictureFormat_ == 1 || pictureFormat_ == 5) {
@@ -1411,7 +1412,7 @@ void frmGraph3D::mnuSaveOC3_Click() {
     r.InitialName = "*.oc3";
     r.InitialDir = ws.Chart3DTemplateDir;
     std::string path;
-    if (!UI().SaveFileDialog(r, path)) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     QString err;
     if (!c3::SaveTemplate(Q(path), chart_->Style(), err)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",

@@ -818,6 +818,8 @@ void frmTpxEdit::cmdLoad_Click() {
             main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), ws.ExpCount > 0);
         FillExpGrid();
         ExpEditMode = true;
+        // The points now are those of the file.
+        if (loaded) ws.ExpUnsaved = wbcore::kFalse;
     }
     if (ws.ExpCount <= 0) {
         grid_->Clear();

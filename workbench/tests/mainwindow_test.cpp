@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -193,11 +196,13 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(m.UnifacReinit, -1);
     EXPECT_EQ(ws.CurveSteps, 600);
     EXPECT_EQ(ws.FitNotTDependent, -1);
-    EXPECT_EQ(ws.ProjectDir, kProgramDir);
+    // The sample databank is opened from the program folder; the user's own
+    // files start in the work folder.
     EXPECT_EQ(ws.BankDir, kProgramDir);
-    EXPECT_EQ(ws.XyDirectory, kProgramDir);
-    EXPECT_EQ(ws.Chart2DTemplateDir, kProgramDir);
-    EXPECT_EQ(ws.Chart3DTemplateDir, kProgramDir);
+    EXPECT_EQ(ws.ProjectDir, work_.str());
+    EXPECT_EQ(ws.XyDirectory, work_.str());
+    EXPECT_EQ(ws.Chart2DTemplateDir, work_.str());
+    EXPECT_EQ(ws.Chart3DTemplateDir, work_.str());
     EXPECT_EQ(ws.BankFileName, "");
     EXPECT_EQ(ws.BusyCount, 0);
     EXPECT_EQ(ws.TipsFromMenu, 0);
@@ -527,11 +532,12 @@ TEST_F(MainWindow, FailedLoadKeepsTheSessionAndItsMenus) {
     EXPECT_EQ(ui_.messages[0].title, "keine Berechnung möglich");
     expectUnchanged("component data");
 
-    // No last session yet: "Datei nicht gefunden".
+    // No last session yet: one box that says so.
     ui_.messages.clear();
     menu("mnuLoadLastSession")->trigger();
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, "Datei nicht gefunden");
+    EXPECT_EQ(ui_.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui_.messages[0].text.rfind("Es gibt noch keine letzte Sitzung", 0), 0u);
     expectUnchanged("last session");
     EXPECT_TRUE(ui_.unexpected.empty());
 }
@@ -800,6 +806,116 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
     w().mnuBatchDist_Click();
     EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
     EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A session on a copy of the databank in the work folder is loaded again
+// after a restart; a project on the sample databank loads after another
+// databank was opened, also as a file of an older version (name only) in a
+// folder of its own. No save dialog offers or takes the program folder.
+TEST_F(MainWindow, ProjectsFindTheirDatabankTheNextDay) {
+    const fs::path copy = work_.path() / "bankcopy.Z05";
+    fs::copy_file(kSampleBank, copy);
+    ui_.files.push_back(copy.string());
+    menu("mnuOpenBank")->trigger();
+    chooseMixture({"Ethanol", "Wasser"});
+    EXPECT_TRUE(w().close());
+
+    start();  // the next day
+    ui_.messages.clear();
+    menu("mnuLoadLastSession")->trigger();
+    EXPECT_EQ(WS().thermo.mix.NumComponents, 2);
+    EXPECT_EQ(WS().BankPath, copy.string());
+    ASSERT_EQ(ui_.messages.size(), 1u) << ui_.messages[0].text;
+    EXPECT_EQ(ui_.messages[0].title, " geladen sind jetzt ... ");
+
+    // A project on the sample databank, saved in the work folder: the save
+    // dialog starts there; the program folder is refused.
+    openSampleBank();
+    chooseMixture({"Aceton", "Wasser"});
+    ui_.messages.clear();
+    const fs::path refused = fs::path(kProgramDir) / "p.OSC";
+    ui_.files.push_back(refused.string());
+    menu("mnuSaveProject")->trigger();
+    EXPECT_EQ(ui_.fileRequests.back().InitialDir, work_.str());
+    EXPECT_FALSE(fs::exists(refused));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text.rfind("In den Programmordner", 0), 0u) << ui_.messages[0].text;
+    const fs::path project = work_.path() / "p.OSC";
+    saveProjectAs(project, "Aceton-Wasser");
+    ASSERT_TRUE(fs::exists(project));
+
+    // Another databank in use, then the project: its own bank comes back.
+    ui_.files.push_back(copy.string());
+    menu("mnuOpenBank")->trigger();
+    ASSERT_EQ(WS().BankPath, copy.string());
+    ui_.messages.clear();
+    ui_.openAnswers.push_back(std::make_pair(project.filename().string(), work_.str()));
+    menu("mnuLoadProject")->trigger();
+    EXPECT_EQ(WS().BankPath, kSampleBank);
+    EXPECT_EQ(ui_.TextsTitled("Hinweis").size(), 0u);
+
+    // The same project as an older version wrote it, in a folder of its own.
+    std::vector<std::string> lines = readLines(project);
+    lines.pop_back();
+    const fs::path old = work_.path() / "alt" / "alt.OSC";
+    fs::create_directories(old.parent_path());
+    ASSERT_TRUE(common::WriteFileAtomic(old, common::JoinCrlf(lines)));
+    ui_.files.push_back(copy.string());
+    menu("mnuOpenBank")->trigger();
+    ui_.messages.clear();
+    ui_.openAnswers.push_back(std::make_pair(std::string("alt.OSC"), old.parent_path().string()));
+    menu("mnuLoadProject")->trigger();
+    EXPECT_EQ(WS().BankPath, kSampleBank);
+    EXPECT_EQ(WS().thermo.mix.NumComponents, 2);
+    EXPECT_EQ(ui_.TextsTitled("Hinweis").size(), 0u);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// "exp. T-p-x-Daten Neueingabe" while the editor holds unsaved points: the
+// points are offered for saving first; a cancel keeps them, else the editor
+// starts afresh on the cleared points.
+TEST_F(MainWindow, NewExpInputAsksAboutUnsavedPoints) {
+    openSampleBank();
+    chooseMixture({"Ethanol", "Wasser"});
+    menu("mnuExpInput")->trigger();
+    QWidget* editor = w().Forms().Form(QStringLiteral("frmTpxEdit"));
+    ASSERT_NE(editor, nullptr);
+    for (const auto& [box, text] :
+         {std::pair{"y0", "25"}, {"y1", "100"}, {"y2", "0.3"}, {"y3", "0.4"}}) {
+        auto* e = editor->findChild<QLineEdit*>(QString::fromLatin1(box));
+        ASSERT_NE(e, nullptr) << box;
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(text));
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    ASSERT_EQ(WS().ExpCount, 1);
+
+    ui_.answers = {Answer::Cancel};
+    menu("mnuExpInput")->trigger();
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].second, "Speichern?");
+    EXPECT_EQ(WS().ExpCount, 1);
+    EXPECT_EQ(w().Forms().Form(QStringLiteral("frmTpxEdit")), editor);
+
+    ui_.answers = {Answer::No};
+    menu("mnuExpInput")->trigger();
+    EXPECT_EQ(ui_.questions.size(), 2u);
+    EXPECT_EQ(WS().ExpCount, 0);
+    QWidget* fresh = w().Forms().Form(QStringLiteral("frmTpxEdit"));
+    ASSERT_NE(fresh, nullptr);
+    auto* grid = fresh->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("leere Liste"));
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

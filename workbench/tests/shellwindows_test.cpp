@@ -438,12 +438,11 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_TRUE(ui.boxes.empty());
 
-    // A damaged project: a box titled "FEHLER" and an empty preview.
+    // A damaged project: the preview says what is wrong, without a box of
+    // its own (the loader's box follows when the user still takes it).
     select(dlg, "BROKEN.OSC");
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, "FEHLER");
-    EXPECT_EQ(ui.boxes[0].icon, wbcore::MsgIcon::Critical);
-    EXPECT_TRUE(text(dlg, "Text1").isEmpty());
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(text(dlg, "Text1"), "FEHLER: Einlesen hinter Dateiende (Zeile 7)");
     EXPECT_TRUE(text(dlg, "Text2").isEmpty());
 }
 
@@ -484,6 +483,28 @@ TEST_F(OpenDialog, AcceptedProjectTakesOverTheEditedComment) {
     EXPECT_EQ(wb::WS().BankCount, 2);                     // still the session's databank
 }
 
+// A folder typed into the name box and "OK, Laden" enters that folder,
+// whether typed whole, relative to the folder shown, or with a final slash.
+TEST_F(OpenDialog, TypedFolderIsEntered) {
+    fs::create_directories(dir.path() / "proj" / "sub dir");
+    wbtest::Touch(dir.path() / "proj" / "sub dir" / "IN.OSC");
+    wb::frmCmnDlg dlg;
+    dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
+    auto* name = child<QLineEdit>(&dlg, "txtOpenFile");
+    auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
+    const QString sub = QString::fromStdString((dir.path() / "proj" / "sub dir").string());
+    for (const QString& typed : {sub, QStringLiteral("sub dir"), sub + "/"}) {
+        dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
+        name->setText(typed);
+        ok->click();
+        EXPECT_EQ(dlg.Folder(), sub) << typed.toStdString();
+        EXPECT_EQ(files(dlg), QStringList({"IN.OSC"})) << typed.toStdString();
+        EXPECT_EQ(name->text(), "*.OSC");
+        EXPECT_FALSE(dlg.result() == QDialog::Accepted);
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+}
+
 TEST_F(OpenDialog, ExperimentalDataPreview) {
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
@@ -519,7 +540,7 @@ TEST_F(OpenDialog, TypedPatternsAndNamesMatchWithoutRegardToCase) {
     name->setText("nothere.osc");
     ok->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Datei nicht gefunden");
+    EXPECT_EQ(ui.boxes[0].text, "Datei nicht gefunden:\n" + projDir() + "/nothere.osc");
     EXPECT_EQ(ui.boxes[0].title, "Projekt laden");
     EXPECT_EQ(dlg.FilePattern(), "*.TXT");
     EXPECT_EQ(files(dlg), QStringList({"a.TXT", "b.txt"}));
