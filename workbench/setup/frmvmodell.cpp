@@ -550,19 +550,20 @@ bool frmVModell::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void frmVModell::openParameterDialog(const char* name) {
+void frmVModell::openParameterDialog(const char* name, bool rebuild) {
     if (platform::FormRegistry* forms = Forms()) {
         forms->Unload(QString::fromUtf8(name));
         forms->Show(QString::fromUtf8(name));
     }
-    // The dialog has written the state: the window shows it again, keeping
-    // the snapshot of its opening for "Abbrechen".
-    Form_Load(false);
+    // The binary-parameter dialog has written the state: the window shows it
+    // again, keeping the snapshot of its opening for "Abbrechen".
+    if (rebuild) Form_Load(false);
 }
 
-void frmVModell::GEParButton_Click() { openParameterDialog("frmGEInput"); }
-void frmVModell::cmdEOS_GEPar_Click() { openParameterDialog("frmGEInput"); }
-void frmVModell::kParButton_Click() { openParameterDialog("frmKijInput"); }
+void frmVModell::GEParButton_Click() { openParameterDialog("frmGEInput", true); }
+void frmVModell::cmdEOS_GEPar_Click() { openParameterDialog("frmGEInput", true); }
+// The kij dialog only writes kij values; the window stays as it is.
+void frmVModell::kParButton_Click() { openParameterDialog("frmKijInput", false); }
 
 void frmVModell::SelectIdealMixture() {
     GEParButton_->setEnabled(false);
