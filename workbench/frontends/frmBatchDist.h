@@ -56,6 +56,9 @@ protected:
 
 private:
     void build();
+    wbcore::BatchInput ReadInput() const;
+    void layoutResultArea(bool fractions);
+    void dropResults();
     void setHeightTwips(int tw);
     void setBox(QLineEdit* e, const QString& text);
 
