@@ -27,10 +27,11 @@
 #include <QTabWidget>
 #include <cmath>
 
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
 #include "platform/chart2d/serialize.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -182,7 +183,7 @@ void frmGraph2D::BuildPrintFrame() {
     layout->addWidget(frGraphFormat_);
 
     auto box = [f](const char* name, const char* text) {
-        auto* e = new QLineEdit(QString::fromUtf8(text), f);
+        QLineEdit* e = new NumberBox(QString::fromUtf8(text), f);
         e->setObjectName(name);
         e->setMaximumWidth(60);
         return e;

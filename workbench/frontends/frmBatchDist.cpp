@@ -1,9 +1,8 @@
-#include "frmBatchDist.h"
+#include "workbench/frontends/frmBatchDist.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -16,15 +15,16 @@
 #include <cmath>
 
 #include "common/numformat.h"
-#include "frontends.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
-#include "shell/appstate.h"
-#include "shell/shellwindows.h"
 #include "wbcore/fitexchange.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "workbench/frontends/frontends.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -35,7 +35,7 @@ constexpr int Px(int twips) { return twips / 15; }
 QString Plain(double v) {
     return QString::fromStdString(common::PlainNumber(v, common::kSingleDigits));
 }
-double Read(const QLineEdit* e) { return common::LeadingNumber(e->text().toStdString()); }
+double Read(const QLineEdit* e) { return ReadNumber(e->text()); }
 int ReadInt(const QLineEdit* e) {
     std::int16_t v = 0;
     common::RoundToInt16(Read(e), v);
@@ -92,10 +92,12 @@ void frmBatchDist::build() {
         auto* l = Label(tab0, kol[i][0], 4, 6 + 27 * i, 150);
         l->setWordWrap(true);
         l->setFixedHeight(26);
-        txtKol_[i] = new QLineEdit(tab0);
+        auto* box = new NumberBox(tab0);
+        connect(box, &NumberBox::enterPressed, this,
+                [this, i] { txtKol_[(i + 1) % 6]->setFocus(); });
+        txtKol_[i] = box;
         txtKol_[i]->setObjectName(QStringLiteral("txtKol(%1)").arg(i));
         txtKol_[i]->setGeometry(158, 6 + 27 * i, 60, 21);
-        txtKol_[i]->installEventFilter(this);
         if (i >= 3) txtKol_[i]->setToolTip(QStringLiteral(" Eingabe 0 ist erlaubt "));
         Label(tab0, kol[i][1], 222, 8 + 27 * i, 30);
         connect(txtKol_[i], &QLineEdit::textChanged, this, [this, i] {
@@ -124,10 +126,12 @@ void frmBatchDist::build() {
                             {"Schätzung Sumpftemperatur", "° C"}};
     for (int i = 0; i < 4; ++i) {
         Label(tab2, cp[i][0], 4, 10 + 30 * i, 150);
-        txtCalcPar_[i] = new QLineEdit(tab2);
+        auto* box = new NumberBox(tab2);
+        connect(box, &NumberBox::enterPressed, this,
+                [this, i] { txtCalcPar_[(i + 1) % 4]->setFocus(); });
+        txtCalcPar_[i] = box;
         txtCalcPar_[i]->setObjectName(QStringLiteral("txtCalcPar(%1)").arg(i));
         txtCalcPar_[i]->setGeometry(158, 8 + 30 * i, 60, 21);
-        txtCalcPar_[i]->installEventFilter(this);
         Label(tab2, cp[i][1], 222, 10 + 30 * i, 30);
         connect(txtCalcPar_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtCalcPar_Change(i);
@@ -138,12 +142,13 @@ void frmBatchDist::build() {
     auto* lblStep = Label(this, "Zahl der zu berechnenden Zeitschritte (100 ... 300)", 6, 204, 180);
     lblStep->setWordWrap(true);
     lblStep->setFixedHeight(30);
-    txtNStep_ = new QLineEdit(this);
+    auto* steps = new NumberBox(this);
+    connect(steps, &NumberBox::enterPressed, this, [] {});  // Enter stays in the box
+    txtNStep_ = steps;
     txtNStep_->setObjectName("txtNStep");
     txtNStep_->setMaxLength(4);
     txtNStep_->setToolTip(QStringLiteral(" = Zahl der Grafikpunkte "));
     txtNStep_->setGeometry(192, 208, 50, 21);
-    txtNStep_->installEventFilter(this);
     cmdCalc_ = new QPushButton(QStringLiteral("Berechnen"), this);
     cmdCalc_->setObjectName("cmdCalc");
     cmdCalc_->setGeometry(6, 240, 84, 26);
@@ -255,44 +260,6 @@ void frmBatchDist::txtKol_Change(int index) {
 }
 
 void frmBatchDist::txtCalcPar_Change(int) { setHeightTwips(4500); }
-
-bool frmBatchDist::eventFilter(QObject* obj, QEvent* ev) {
-    auto* e = qobject_cast<QLineEdit*>(obj);
-    if (!e) return false;
-    if (ev->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (ev->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(ev);
-    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste)) return false;
-    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home ||
-        k->key() == Qt::Key_End || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
-        k->key() == Qt::Key_Escape)
-        return false;
-    int code = 0;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        code = 13;
-    else if (k->key() == Qt::Key_Backspace)
-        code = 8;
-    else if (k->key() == Qt::Key_Delete)
-        code = 127;
-    else if (!k->text().isEmpty())
-        code = k->text().at(0).unicode();
-    if (!wbcore::FilterNumericKey(code)) return true;
-    if (code == 13) {
-        for (int i = 0; i < 6; ++i)
-            if (txtKol_[i] == e) txtKol_[(i + 1) % 6]->setFocus();
-        for (int i = 0; i < 4; ++i)
-            if (txtCalcPar_[i] == e) txtCalcPar_[(i + 1) % 4]->setFocus();
-        return true;
-    }
-    if (code == '.' && k->text() == ",") {
-        e->insert(QStringLiteral("."));
-        return true;
-    }
-    return false;
-}
 
 bool frmBatchDist::schreib_to_Batch() {
     wbcore::WorkbenchState& ws = WS();

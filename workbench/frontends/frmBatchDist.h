@@ -50,7 +50,6 @@ public:
     QPushButton* ProtocolButton() const { return cmdProtokoll_; }
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

@@ -1,23 +1,23 @@
-#include "frmFitting.h"
+#include "workbench/frontends/frmFitting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "common/numformat.h"
-#include "frontends.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
-#include "shell/appstate.h"
-#include "shell/shellwindows.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "workbench/frontends/frontends.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -137,16 +137,21 @@ void frmFitting::build() {
         const int top = Px(kRowTop[j]);
         coef_[j] = new QLabel(QString::fromUtf8(coefNames[j % 3]), this);
         coef_[j]->setGeometry(Px(1080), top + 2, Px(340), 16);
-        par_[j] = new QLineEdit(this);
+        auto* start = new NumberBox(this);
+        connect(start, &NumberBox::enterPressed, this,
+                [this, j] { focusIfShown(par_[(j + 1) % 12]); });
+        par_[j] = start;
         par_[j]->setObjectName(QStringLiteral("par(%1)").arg(j));
         par_[j]->setGeometry(Px(1440), top, Px(972), Px(288));
-        par_[j]->installEventFilter(this);
         for (int b = 0; b < 2; ++b) {
-            QLineEdit* e = new QLineEdit(this);
-            e->setObjectName(QStringLiteral("txtLim(%1)").arg(2 * j + b));
+            const int k = 2 * j + b;
+            auto* e = new NumberBox(this);
+            // After bound box 17 the focus goes back to bound box 0.
+            connect(e, &NumberBox::enterPressed, this,
+                    [this, k] { focusIfShown(txtLim_[k >= 17 ? 0 : k + 1]); });
+            e->setObjectName(QStringLiteral("txtLim(%1)").arg(k));
             e->setGeometry(Px(b == 0 ? 2640 : 3600), top, Px(972), Px(288));
-            e->installEventFilter(this);
-            txtLim_[2 * j + b] = e;
+            txtLim_[k] = e;
         }
         chkPar_[j] = new QCheckBox(this);
         chkPar_[j]->setObjectName(QStringLiteral("chkPar(%1)").arg(j));
@@ -381,44 +386,8 @@ void frmFitting::DampfKombi_Click(int index) {
     }
 }
 
-bool frmFitting::eventFilter(QObject* obj, QEvent* ev) {
-    if (ev->type() == QEvent::FocusIn) {
-        if (auto* e = qobject_cast<QLineEdit*>(obj))
-            QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (ev->type() != QEvent::KeyPress) return false;
-    auto* e = qobject_cast<QLineEdit*>(obj);
-    if (!e) return false;
-    auto* k = static_cast<QKeyEvent*>(ev);
-    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste)) return false;
-    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home ||
-        k->key() == Qt::Key_End || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-        return false;
-    int code = 0;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        code = 13;
-    else if (k->key() == Qt::Key_Backspace)
-        code = 8;
-    else if (k->key() == Qt::Key_Delete)
-        code = 127;
-    else if (!k->text().isEmpty())
-        code = k->text().at(0).unicode();
-    if (!wbcore::FilterNumericKey(code)) return true;
-    if (code == 13) {
-        QLineEdit* next = nullptr;
-        for (int j = 0; j < 12; ++j)
-            if (par_[j] == e) next = par_[(j + 1) % 12];
-        for (int j = 0; j < 24; ++j)
-            if (txtLim_[j] == e) next = txtLim_[j >= 17 ? 0 : j + 1];
-        if (next && next->isVisible()) next->setFocus();
-        return true;
-    }
-    if (code == '.' && k->text() == ",") {
-        e->insert(QStringLiteral("."));
-        return true;
-    }
-    return false;
+void frmFitting::focusIfShown(QWidget* next) {
+    if (next && next->isVisible()) next->setFocus();
 }
 
 QString frmFitting::ResultLine() const { return lblResult_->text(); }

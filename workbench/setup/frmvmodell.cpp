@@ -1,4 +1,4 @@
-#include "frmvmodell.h"
+#include "workbench/setup/frmvmodell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,14 +14,14 @@
 #include <cmath>
 
 #include "platform/mdi/formregistry.h"
-#include "setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellwindows.h"
-#include "shell/shellwindows_qt.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/unifac.h"
 #include "thermo/state.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 

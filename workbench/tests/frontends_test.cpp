@@ -1,6 +1,6 @@
 // The fitting, batch-distillation and protocol windows off screen, driven
 // through their controls with the real GRADUX and OSTRELBATCH.
-#include "frontends/frontends.h"
+#include "workbench/frontends/frontends.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "frontends/frmBatchDist.h"
-#include "frontends/frmDistProtokoll.h"
-#include "frontends/frmFitting.h"
-#include "testdialogs.h"
 #include "thermo/tests/solver_test_support.h"
+#include "workbench/frontends/frmBatchDist.h"
+#include "workbench/frontends/frmDistProtokoll.h"
+#include "workbench/frontends/frmFitting.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace {
 

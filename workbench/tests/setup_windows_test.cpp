@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -24,18 +25,18 @@
 
 #include "common/textfile.h"
 #include "platform/mdi/formregistry.h"
-#include "setup/frmaedit.h"
-#include "setup/frmgeinput.h"
-#include "setup/frmoptions.h"
-#include "setup/frmstoffwahl.h"
-#include "setup/frmvmodell.h"
-#include "setup/setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/setup/frmaedit.h"
+#include "workbench/setup/frmgeinput.h"
+#include "workbench/setup/frmoptions.h"
+#include "workbench/setup/frmstoffwahl.h"
+#include "workbench/setup/frmvmodell.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -53,7 +54,7 @@ T* child(QWidget* w, const char* name) {
     return c;
 }
 
-float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::BoxValue(e->text())); }
+float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::ReadNumber(e->text())); }
 QString NumTextOf(float v) { return wb::NumText(v, true); }
 
 void click(QWidget* w, const char* name) {
@@ -402,6 +403,24 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
     auto* box4 = child<QLineEdit>(&dlg, "par_4");
     box4->setText(QStringLiteral("-7.25"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
+
+    // Pasting into the focused box: words are refused, the box keeps showing
+    // the stored value; a number with a decimal comma is taken.
+    dlg.show();
+    box4->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box4);
+    const std::pair<const char*, const char*> pastes[] = {
+        {"abc", "-7.25"}, {"12abc", "-7.25"}, {"3,5", "3.5"}, {"-", "3.5"}};
+    for (const auto& [clip, shown] : pastes) {
+        box4->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(clip));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box4->text(), QString::fromLatin1(shown)) << clip;
+        EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), wb::ReadNumber(box4->text()))
+            << clip;
+    }
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 3.5);
 }
 
 TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
