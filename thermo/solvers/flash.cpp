@@ -550,9 +550,13 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         s.K.assign(static_cast<std::size_t>(f.n) + 1, 0.0);
         for (int i = 1; i <= f.n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
         if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return InsideZeroOne(s.eta);
-        w.LiquidComposition = x;
-        w.VapourComposition = y;
-        return static_cast<float>(eta);
+        // phi-phi: phases that do not lead back to an equilibrium were none
+        // (see ConfirmSplit); try again from Wilson's K-values.
+        if (!f.phiPhi) {
+            w.LiquidComposition = x;
+            w.VapourComposition = y;
+            return static_cast<float>(eta);
+        }
     }
     const float e = RetryEta(st, T, P, Z, pb);
     if (e < 0) return -1;

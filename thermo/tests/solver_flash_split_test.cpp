@@ -274,7 +274,7 @@ const std::vector<Family>& Families() {
              return true;
          },
          kAtm,
-         {0.3, 0.5, 0.7}},
+         {0.2, 0.5, 0.7}},
         {"mod. UNIFAC n-hexane/ethanol",
          [](ThermoState& st, cubicref::Mixture&) {
              return MakeUnifac("110-54-3", "64-17-5", 20, st);
@@ -383,31 +383,37 @@ TEST(FlashSplit, PhiPhiTernaryWithASupercriticalComponent) {
                 1e-3);
 }
 
-// The pressure and temperature flashes of every family at eta = 0.02, 0.5
-// and 0.98 give a state whose own isothermal split, solved from the
-// K-values there, has that eta (within the 32-bit result).
+// The pressure and temperature flashes of every feed at eta = 0.02, 0.5,
+// 0.98 and 0.999 give a state whose own isothermal split, solved from the
+// K-values there, has that eta (within the 32-bit result). The secant
+// misses the pressures of the benzene / toluene feed x1 = 0.2 near its dew
+// point and the temperatures of methane / propane x1 = 0.3 above eta = 0.5.
 TEST(FlashSplit, PressureAndTemperatureFlashes) {
     for (const Family& fam : Families()) {
         ThermoState st;
         cubicref::Mixture ref;
         ASSERT_TRUE(fam.make(st, ref)) << fam.name;
         const cubicref::Mixture* r = st.models.PhiPhiConcept != 0 ? &ref : nullptr;
-        const std::vector<double> z = Vec({fam.feeds[0], 1 - fam.feeds[0]});
-        double Tb = 0, Td = 0;
-        ASSERT_TRUE(Boundaries(st, r, fam.p, z, Tb, Td)) << fam.name;
-        for (double eta : {0.02, 0.5, 0.98}) {
-            SCOPED_TRACE(std::string(fam.name) + " eta " + std::to_string(eta));
-            double tStart = 0;
-            const float T = CalcTFromPEta(st, fam.p, eta, z, tStart, std::vector<double>(3, 0.0));
-            ASSERT_GT(T, Tb);
-            ASSERT_LT(T, Td + 0.01);
-            const std::vector<double> K = KAtResult(st, r, T, fam.p);
-            EXPECT_NEAR(cubicref::RachfordRice({z[1], z[2]}, K), eta, 2e-5);
-            const double Tm = 0.5 * (Tb + Td);
-            const float p = CalcPFromTEta(st, Tm, eta, z);
-            ASSERT_GT(p, 0);
-            const std::vector<double> Kp = KAtResult(st, r, Tm, p);
-            EXPECT_NEAR(cubicref::RachfordRice({z[1], z[2]}, Kp), eta, 2e-5);
+        for (double z1 : fam.feeds) {
+            const std::vector<double> z = Vec({z1, 1 - z1});
+            double Tb = 0, Td = 0;
+            ASSERT_TRUE(Boundaries(st, r, fam.p, z, Tb, Td)) << fam.name;
+            for (double eta : {0.02, 0.5, 0.98, 0.999}) {
+                SCOPED_TRACE(std::string(fam.name) + " z1 " + std::to_string(z1) + " eta " +
+                             std::to_string(eta));
+                double tStart = 0;
+                const float T =
+                    CalcTFromPEta(st, fam.p, eta, z, tStart, std::vector<double>(3, 0.0));
+                ASSERT_GT(T, Tb);
+                ASSERT_LT(T, Td + 0.01);
+                const std::vector<double> K = KAtResult(st, r, T, fam.p);
+                EXPECT_NEAR(cubicref::RachfordRice({z[1], z[2]}, K), eta, 2e-5);
+                const double Tm = 0.5 * (Tb + Td);
+                const float p = CalcPFromTEta(st, Tm, eta, z);
+                ASSERT_GT(p, 0);
+                const std::vector<double> Kp = KAtResult(st, r, Tm, p);
+                EXPECT_NEAR(cubicref::RachfordRice({z[1], z[2]}, Kp), eta, 2e-5);
+            }
         }
     }
 }

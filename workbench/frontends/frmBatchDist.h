@@ -7,6 +7,7 @@
 #include <array>
 
 #include "wbcore/batchexchange.h"
+#include "workbench/shell/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,10 +20,11 @@ class QTabWidget;
 
 namespace wb {
 
-class frmBatchDist : public QWidget {
+class frmBatchDist : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmBatchDist(QWidget* parent = nullptr);
     ~frmBatchDist() override;
 
@@ -56,7 +58,6 @@ protected:
 private:
     void build();
     wbcore::BatchInput ReadInput() const;
-    void layoutResultArea(bool fractions);
     void dropResults();
     void setHeightTwips(int tw);
     void setBox(QLineEdit* e, const QString& text);
@@ -70,6 +71,7 @@ private:
     wbcore::BatchResults results_;
 
     QTabWidget* SSTab1_;
+    QWidget* resultArea_;
     std::array<QLineEdit*, 6> txtKol_;
     std::array<QLineEdit*, 4> txtCalcPar_;
     QLineEdit* txtNStep_;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -409,8 +408,12 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     WriteDataBaseZ05_->setCursor(Qt::PointingHandCursor);
     WriteDataBaseZ05_->setStyleSheet(QStringLiteral("color: #000080; text-decoration: underline"));
     top->addWidget(WriteDataBaseZ05_);
-    StatusBar3_ = new QStatusBar(this);
-    StatusBar3_->setSizeGripEnabled(false);
+    // The status line: a sunken line that wraps rather than cutting its text.
+    StatusBar3_ = new QLabel(this);
+    StatusBar3_->setObjectName(QStringLiteral("StatusBar3"));
+    StatusBar3_->setFrameShape(QFrame::StyledPanel);
+    StatusBar3_->setFrameShadow(QFrame::Sunken);
+    StatusBar3_->setWordWrap(true);
     top->addWidget(StatusBar3_);
 
     connect(ok, &QPushButton::clicked, this, [this] { ApplySubstanceEdits(); });
@@ -474,7 +477,7 @@ void frmAEdit::Form_Load() {
     cmdDown_->setEnabled(!viewOnly_);
     Label56_->setEnabled(!viewOnly_);
     Frame2_->setVisible(!viewOnly_);
-    StatusBar3_->showMessage(
+    StatusBar3_->setText(
         viewOnly_
             ? QStringLiteral(" von dieser Stelle ist keine Änderung der Daten möglich; "
                              "gehen Sie dazu über \"Modelle\" oder über \"Daten/Stoffdaten...\"\"")
@@ -675,6 +678,13 @@ void frmAEdit::closeEvent(QCloseEvent* e) {
     }
     WS().EditorTabMemory = SSTab1_->currentIndex();
     QWidget::closeEvent(e);
+}
+
+// Edits a substance of the session's mixture.
+bool frmAEdit::ClosesOn(SessionChange change) {
+    if (!ReplacesMixture(change)) return false;
+    leaving_ = true;  // the edits belong to a mixture that is gone
+    return true;
 }
 
 }  // namespace wb

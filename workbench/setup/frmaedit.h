@@ -6,20 +6,22 @@
 #include <array>
 #include <map>
 
+#include "workbench/shell/appstate.h"
+
 class QLabel;
 class QLineEdit;
 class QGroupBox;
 class QPushButton;
-class QStatusBar;
 class QTabWidget;
 
 namespace wb {
 
 class ClickLabel;
 
-class frmAEdit : public QWidget {
+class frmAEdit : public QWidget, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmAEdit(QWidget* parent = nullptr);
 
     bool EditorChanged() const { return editorChanged_; }
@@ -57,7 +59,7 @@ private:
     QPushButton* cmdDown_ = nullptr;
     QLabel* Label56_ = nullptr;
     ClickLabel* WriteDataBaseZ05_ = nullptr;
-    QStatusBar* StatusBar3_ = nullptr;
+    QLabel* StatusBar3_ = nullptr;
 };
 
 }  // namespace wb

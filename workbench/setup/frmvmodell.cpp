@@ -75,6 +75,7 @@ int UnitOfModel(const thermo::ModelState& m, int model) {
 
 frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVModell"));
+    setMinimumWidth(Px(7392));
     auto* top = new QVBoxLayout(this);
 
     fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
@@ -210,6 +211,9 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32800); });
     connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
 
+    // Every list is as wide as its longest entry.
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Form_Load(true);
 }
 
@@ -643,6 +647,7 @@ void frmVModell::cmdOKModell_Click() {
                     wilsonOK = false;
                     break;
                 }
+    const bool conceptChanged = (m.PhiPhiConcept != thermo::kFalse) != tabPhi;
     m.PhiPhiConcept = tabPhi ? thermo::kTrue : thermo::kFalse;
     const bool gammaPhi = !tabPhi;
     mdiOstrel* main = MainWindow();
@@ -676,7 +681,10 @@ void frmVModell::cmdOKModell_Click() {
     if (err >= 1)
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "Fehler bei der Berechnung der EOS-Parameter");
-    if (platform::FormRegistry* forms = Forms()) forms->Unload(QStringLiteral("frmCalcOut"));
+    Session().Announce(conceptChanged ? SessionChange::Concept : SessionChange::Models);
 }
+
+// Shows or edits the session's mixture.
+bool frmVModell::ClosesOn(SessionChange change) { return ReplacesMixture(change); }
 
 }  // namespace wb

@@ -30,6 +30,8 @@
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace {
@@ -53,10 +55,7 @@ struct Folder {
     }
 };
 
-void Shot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-    if (!dir.isEmpty()) w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
-}
+void Shot(QWidget& w, const char* name) { wbtest::Shot(&w, QString::fromUtf8(name)); }
 
 template <class T>
 T* Child(QWidget& w, const QString& name) {
@@ -293,6 +292,26 @@ protected:
         ws.DistillationMode = wbcore::kTrue;
     }
 };
+
+// Every tab of the batch window, its boxes and buttons show their captions
+// whole, at the usual and at a larger font.
+TEST_F(BatchWindow, CaptionsFitAtALargerFont) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmBatchDist w;
+        w.show();
+        auto* tabs = w.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            wbtest::Settle(&w);
+            wbtest::FrameShot(&w, QStringLiteral("frmBatchDist_%1_%2").arg(t).arg(delta));
+            std::string cut;
+            for (const std::string& c : wbtest::CutCaptions(&w)) cut += "\n  " + c;
+            EXPECT_EQ(cut, "") << "tab " << t << " font +" << delta;
+        }
+    }
+}
 
 TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
     wb::frmBatchDist w;
@@ -558,3 +577,38 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string CutText(QWidget* w) {
+    std::string s;
+    for (const std::string& t : wbtest::CutCaptions(w)) s += "\n  " + t;
+    return s;
+}
+
+}  // namespace
+
+// The fitting dialog in the activity concept (NRTL: "alpha (1 - 2)" beside
+// "a =") and in the phi concept with the vdW mixing rule shows every caption
+// whole, at the usual and at a larger font.
+TEST_F(Frontends, FittingCaptionsFitAtALargerFont) {
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        for (const bool phi : {false, true}) {
+            ws.thermo.models.PhiPhiConcept = phi ? wbcore::kTrue : wbcore::kFalse;
+            ws.thermo.models.MixingRuleCode = 1;
+            ws.thermo.models.EosCode = 4;
+            wb::frmFitting dlg;
+            dlg.show();
+            wbtest::Settle(&dlg);
+            wbtest::FrameShot(&dlg, QStringLiteral("frmFitting_%1_%2").arg(phi).arg(delta));
+            EXPECT_EQ(CutText(&dlg), "") << "phi " << phi << " font +" << delta;
+            // The row name ends before the coefficient begins.
+            auto* ra = Child<QLabel>(dlg, "ra3");
+            EXPECT_LE(ra->geometry().right(), Child<QLineEdit>(dlg, "par(0)")->x());
+        }
+    }
+    ws.thermo.models.PhiPhiConcept = wbcore::kFalse;
+}
