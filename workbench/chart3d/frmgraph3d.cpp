@@ -39,8 +39,8 @@
 #include "wbcore/helpers.h"
 #include "wbcore/workfolder.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -775,7 +775,7 @@ void frmGraph3D::cmd3DHelp_Click() {
 }
 
 void frmGraph3D::mnuHaupt_Click() {
-    if (mdiOstrel* m = MainWindow()) m->FocusPhantom();
+    if (MainLink* m = Links().main) m->FocusMain();
 }
 
 void frmGraph3D::resizeEvent(QResizeEvent* e) {
