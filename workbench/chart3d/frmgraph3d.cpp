@@ -930,6 +930,49 @@ void frmGraph3D::cmdReset_Click() {
 
 // ------------------------------------------------------------------ display options
 
+void frmGraph3D::showStyleState() {
+    const c3::ChartStyle& s = chart_->Style();
+    const auto tick = [](QCheckBox* c, bool on) {
+        const QSignalBlocker block(c);
+        c->setChecked(on);
+    };
+    tick(chkShaded_, s.Shaded);
+    tick(chkSolid_, s.Solid);
+    tick(chkTransparent_, s.Transparent);
+    tick(chkCeilingCont_, s.CeilingContours);
+    tick(chkCeilingZon_, s.CeilingZones);
+    tick(chk2D_, !s.SurfaceVisible);
+    tick(chkContoured_, s.Contoured);
+    tick(chkZoned_, s.Zoned);
+    tick(chkFrame_, s.OuterFrame);
+    tick(chkCubeFrame_, s.AreaFrame);
+    const bool grids[6] = {s.X.GridA, s.X.GridB, s.Y.GridA, s.Y.GridB, s.Z.GridA, s.Z.GridB};
+    for (int k = 0; k < 6; ++k) tick(chkGrid_[k], grids[k]);
+    tick(chkXMesh_, s.YLines);
+    tick(chkIsothermenHalbe_, s.YLineStride == 2);
+    chkIsothermenHalbe_->setEnabled(s.YLines);
+    tick(chkYMesh_, s.XLines);
+    tick(chkIsochorenHalbe_, s.XLineStride == 2);
+    chkIsochorenHalbe_->setEnabled(s.XLines);
+    {
+        const QSignalBlocker block(upIsoZ_);
+        upIsoZ_->setValue(s.ContourLevels);
+        labX_->setText(QString::number(upIsoZ_->value()));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const QSignalBlocker block(optGitter_[k]);
+        optGitter_[k]->setChecked((s.GridPattern == Qt::DotLine) == (k == 0));
+    }
+    const int area[4] = {s.Area.Top, s.Area.Height, s.Area.Left, s.Area.Width};
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(areaBars_[k]);
+        areaBars_[k]->setValue(area[k]);
+    }
+    SetButtonColour(cmdVFarbe_, s.Front);
+    SetButtonColour(cmdHFarbe_, s.Back);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
+}
+
 void frmGraph3D::cmdVFarbe_Click() {
     std::uint32_t rgb = chart_->Style().Front.rgb() & 0xFFFFFF;
     if (!UI().ChooseColor(rgb)) return;
@@ -955,6 +998,7 @@ void frmGraph3D::showFloating(QFrame* f) {
 }
 
 void frmGraph3D::showTabs(int tab) {
+    showStyleState();
     tabs_->setCurrentIndex(tab);
     showFloating(fraTabs3_);
 }
@@ -984,6 +1028,7 @@ void frmGraph3D::mnuDelProjection_Click() {
     chkCeilingZon_->setChecked(false);
     fraTabs3_->hide();
     c3::ChartStyle& s = chart_->Style();
+    s.CeilingContours = s.CeilingZones = false;
     s.Zoned = false;
     s.SurfaceVisible = true;
     s.Shaded = true;
@@ -1181,10 +1226,15 @@ void frmGraph3D::mnuTextDesign_Click(int Index) {
     schriftCaption_->setText(QString::fromUtf8(captions[Index]));
     if (block) {
         c3::TextBlock& t = Index == 1 ? s.Header : s.Footer;
-        const int left = t.Left, top = t.Top, border = t.Border;
+        // The bars start where the block stands; showing them moves nothing.
+        const int left = c3::BlockLeft(s, t, QRectF(chart_->rect()), chart_);
+        const int top = t.Top, border = t.Border;
         text = t.Text;
-        vScroll1_->setValue(top);
-        hScroll1_->setValue(std::max(0, left));
+        {
+            const QSignalBlocker bv(vScroll1_), bh(hScroll1_);
+            vScroll1_->setValue(top);
+            hScroll1_->setValue(left);
+        }
         chkTextFrame_->setChecked(border == 4 || border == 1);
     } else {
         text = (Index == 3 ? s.X : Index == 4 ? s.Y : s.Z).Title;
@@ -1394,9 +1444,18 @@ void frmGraph3D::cmdPrint_Click() {
                 h = static_cast<int>(w * aspect);
             else
                 w = static_cast<int>(h / aspect);
-            QPainter p(&printer);
-            if (p.isActive() && w > 0 && h > 0)
-                c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+            QPainter p;
+            if (!p.begin(&printer)) {
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "FEHLER",
+                    "Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
+            } else {
+                if (w > 0 && h > 0)
+                    c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+                if (!p.end())
+                    UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
+                                     "Beim Drucken ist ein Fehler aufgetreten.");
+            }
         }
     }
     fraPrintIt_->hide();
@@ -1442,6 +1501,7 @@ void frmGraph3D::mnuLoadOC3_Click() {
             return;
         }
         chart_->SetStyle(s);
+        showStyleState();
     }
     formResize();
 }
