@@ -22,8 +22,8 @@
 #include "workbench/chart3d/graph3dpictureframe.h"
 #include "workbench/chart3d/graph3dtextframe.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 
@@ -299,7 +299,7 @@ void frmGraph3D::cmd3DHelp_Click() {
 }
 
 void frmGraph3D::mnuHaupt_Click() {
-    if (mdiOstrel* m = MainWindow()) m->FocusPhantom();
+    if (MainLink* m = Links().main) m->FocusMain();
 }
 
 void frmGraph3D::resizeEvent(QResizeEvent* e) {
