@@ -472,6 +472,7 @@ void frmGraph3D::mnuDelProjection_Click() {
     fraTabs3_->SetProjection(false);
     fraTabs3_->hide();
     c3::ChartStyle& s = chart_->Style();
+    s.CeilingContours = s.CeilingZones = false;
     s.Zoned = false;
     s.SurfaceVisible = true;
     s.Shaded = true;
@@ -547,6 +548,7 @@ void frmGraph3D::mnuLoadOC3_Click() {
             return;
         }
         chart_->SetStyle(s);
+        fraTabs3_->ShowStyleState();
     }
     formResize();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -311,7 +312,51 @@ void Graph3DDesignTabs::ShowGrid(const c3::ChartStyle& s) {
 
 // ------------------------------------------------------------------ opening
 
+void Graph3DDesignTabs::ShowStyleState() {
+    const c3::ChartStyle& s = chart()->Style();
+    const auto tick = [](QCheckBox* c, bool on) {
+        const QSignalBlocker block(c);
+        c->setChecked(on);
+    };
+    tick(chkShaded_, s.Shaded);
+    tick(chkSolid_, s.Solid);
+    tick(chkTransparent_, s.Transparent);
+    tick(chkCeilingCont_, s.CeilingContours);
+    tick(chkCeilingZon_, s.CeilingZones);
+    tick(chk2D_, !s.SurfaceVisible);
+    tick(chkContoured_, s.Contoured);
+    tick(chkZoned_, s.Zoned);
+    tick(chkFrame_, s.OuterFrame);
+    tick(chkCubeFrame_, s.AreaFrame);
+    const bool grids[6] = {s.X.GridA, s.X.GridB, s.Y.GridA, s.Y.GridB, s.Z.GridA, s.Z.GridB};
+    for (int k = 0; k < 6; ++k) tick(chkGrid_[k], grids[k]);
+    tick(chkXMesh_, s.YLines);
+    tick(chkIsothermenHalbe_, s.YLineStride == 2);
+    chkIsothermenHalbe_->setEnabled(s.YLines);
+    tick(chkYMesh_, s.XLines);
+    tick(chkIsochorenHalbe_, s.XLineStride == 2);
+    chkIsochorenHalbe_->setEnabled(s.XLines);
+    {
+        const QSignalBlocker block(upIsoZ_);
+        upIsoZ_->setValue(s.ContourLevels);
+        labX_->setText(QString::number(upIsoZ_->value()));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const QSignalBlocker block(optGitter_[k]);
+        optGitter_[k]->setChecked((s.GridPattern == Qt::DotLine) == (k == 0));
+    }
+    const int area[4] = {s.Area.Top, s.Area.Height, s.Area.Left, s.Area.Width};
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(areaBars_[k]);
+        areaBars_[k]->setValue(area[k]);
+    }
+    SetButtonColour(cmdVFarbe_, s.Front);
+    SetButtonColour(cmdHFarbe_, s.Back);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
+}
+
 void Graph3DDesignTabs::ShowTab(int tab) {
+    ShowStyleState();
     tabs_->setCurrentIndex(tab < 0 ? lastTab_ : tab);
     ShowFloating();
 }

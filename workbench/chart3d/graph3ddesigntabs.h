@@ -35,6 +35,9 @@ public:
     void LoadDefaults(platform::chart3d::ChartStyle& s);
     // Set-up after the chart is released: pattern and line counters.
     void FinishLoad();
+    // The controls show the chart's style (after a template load or any
+    // change from outside the frame), without acting on it.
+    void ShowStyleState();
     // The grid-plane boxes and the grid colour from the style.
     void ShowGrid(const platform::chart3d::ChartStyle& s);
 

@@ -250,9 +250,17 @@ void Graph3DPictureFrame::cmdPrint_Click() {
                 h = static_cast<int>(w * aspect);
             else
                 w = static_cast<int>(h / aspect);
-            QPainter p(&printer);
-            if (p.isActive() && w > 0 && h > 0)
-                c3::Render(p, QRectF(left, top, w, h), c->Style(), c->Data());
+            QPainter p;
+            if (!p.begin(&printer)) {
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "FEHLER",
+                    "Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
+            } else {
+                if (w > 0 && h > 0) c3::Render(p, QRectF(left, top, w, h), c->Style(), c->Data());
+                if (!p.end())
+                    UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
+                                     "Beim Drucken ist ein Fehler aufgetreten.");
+            }
         }
     }
     hide();

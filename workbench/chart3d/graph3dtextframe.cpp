@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "workbench/shell/appstate.h"
@@ -108,10 +109,15 @@ void Graph3DTextFrame::Open(int Index) {
     schriftCaption_->setText(QString::fromUtf8(captions[Index]));
     if (isBlock) {
         c3::TextBlock& t = Index == 1 ? s.Header : s.Footer;
-        const int left = t.Left, top = t.Top, border = t.Border;
+        // The bars start where the block stands; showing them moves nothing.
+        const int left = c3::BlockLeft(s, t, QRectF(chart()->rect()), chart());
+        const int top = t.Top, border = t.Border;
         text = t.Text;
-        vScroll1_->setValue(top);
-        hScroll1_->setValue(std::max(0, left));
+        {
+            const QSignalBlocker bv(vScroll1_), bh(hScroll1_);
+            vScroll1_->setValue(top);
+            hScroll1_->setValue(left);
+        }
         chkTextFrame_->setChecked(border == 4 || border == 1);
     } else {
         text = (Index == 3 ? s.X : Index == 4 ? s.Y : s.Z).Title;
