@@ -24,6 +24,7 @@
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -103,10 +104,10 @@ void frmGraph3D::buildTopBar() {
     connect(optScale_, &QRadioButton::clicked, this, &frmGraph3D::OptionScale_Click);
     connect(optZoom_, &QRadioButton::clicked, this, &frmGraph3D::OptionZoom_Click);
     h->addSpacing(12);
-    auto* reset = Button3D(frame1_, "cmdReset", "Reset");
+    auto* reset = Named<QPushButton>(frame1_, "cmdReset", "Reset");
     connect(reset, &QPushButton::clicked, this, &frmGraph3D::cmdReset_Click);
     h->addWidget(reset);
-    auto* help = Button3D(frame1_, "cmd3DHelp", "Hilfe");
+    auto* help = Named<QPushButton>(frame1_, "cmd3DHelp", "Hilfe");
     connect(help, &QPushButton::clicked, this, &frmGraph3D::cmd3DHelp_Click);
     h->addWidget(help);
     h->addStretch();

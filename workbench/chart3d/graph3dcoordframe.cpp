@@ -31,8 +31,8 @@ Graph3DCoordFrame::Graph3DCoordFrame(Graph3DHost& host, QWidget* parent)
         g->addWidget(coordLabels_[k], row, col);
         g->addWidget(coord3_[k], row, col + 1);
     }
-    auto* ok = Button3D(this, "cmdCoord3_OK", "neu zeichnen");
-    auto* esc = Button3D(this, "cmdCoord3_Esc", "Abbrechen");
+    auto* ok = Named<QPushButton>(this, "cmdCoord3_OK", "neu zeichnen");
+    auto* esc = Named<QPushButton>(this, "cmdCoord3_Esc", "Abbrechen");
     g->addWidget(ok, 4, 1);
     g->addWidget(esc, 4, 3);
     connect(ok, &QPushButton::clicked, this, &Graph3DCoordFrame::cmdCoord3_OK_Click);

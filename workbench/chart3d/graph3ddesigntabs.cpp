@@ -25,7 +25,7 @@ Graph3DDesignTabs::Graph3DDesignTabs(Graph3DHost& host, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tab3DDesign"));
     outer->addWidget(tabs_);
-    close_ = Button3D(this, "cmdCloseTab", "Schließen");
+    close_ = Named<QPushButton>(this, "cmdCloseTab", "Schließen");
     outer->addWidget(close_, 0, Qt::AlignRight);
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) { lastTab_ = t; });
@@ -59,18 +59,18 @@ void Graph3DDesignTabs::toggle(QCheckBox* c, std::function<void(bool)> f) {
 void Graph3DDesignTabs::buildSurfaceTab() {
     QGridLayout* g = page("Funkt.-fläche");
     g->addWidget(new QLabel(QStringLiteral("Farbe von vorn")), 0, 0);
-    cmdVFarbe_ = Button3D(nullptr, "cmdVFarbe", "");
+    cmdVFarbe_ = Named<QPushButton>(nullptr, "cmdVFarbe", "");
     cmdVFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdVFarbe_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Farbe von hinten")), 1, 0);
-    cmdHFarbe_ = Button3D(nullptr, "cmdHFarbe", "");
+    cmdHFarbe_ = Named<QPushButton>(nullptr, "cmdHFarbe", "");
     cmdHFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdHFarbe_, 1, 1);
     connect(cmdVFarbe_, &QPushButton::clicked, this, &Graph3DDesignTabs::cmdVFarbe_Click);
     connect(cmdHFarbe_, &QPushButton::clicked, this, &Graph3DDesignTabs::cmdHFarbe_Click);
-    chkShaded_ = Check3D(nullptr, "chkShaded", "Schattierung");
-    chkSolid_ = Check3D(nullptr, "chkSolid", "3D-Körper");
-    chkTransparent_ = Check3D(nullptr, "chkTransparent", "transparent");
+    chkShaded_ = Named<QCheckBox>(nullptr, "chkShaded", "Schattierung");
+    chkSolid_ = Named<QCheckBox>(nullptr, "chkSolid", "3D-Körper");
+    chkTransparent_ = Named<QCheckBox>(nullptr, "chkTransparent", "transparent");
     g->addWidget(chkShaded_, 2, 0);
     g->addWidget(chkSolid_, 3, 0);
     g->addWidget(chkTransparent_, 4, 0);
@@ -84,9 +84,9 @@ void Graph3DDesignTabs::buildProjectionTab() {
     QGridLayout* g = page("Projektion");
     auto* ceil = new QGroupBox(QStringLiteral("an die 'Decke'"));
     auto* cv = new QVBoxLayout(ceil);
-    chkCeilingCont_ = Check3D(ceil, "chkCeilingCont", "Projektionslinien zeigen");
-    chkCeilingZon_ = Check3D(ceil, "chkCeilingZon", "mit Farbzonen");
-    chk2D_ = Check3D(ceil, "chk2Dprojection", "2D-Ansicht");
+    chkCeilingCont_ = Named<QCheckBox>(ceil, "chkCeilingCont", "Projektionslinien zeigen");
+    chkCeilingZon_ = Named<QCheckBox>(ceil, "chkCeilingZon", "mit Farbzonen");
+    chk2D_ = Named<QCheckBox>(ceil, "chk2Dprojection", "2D-Ansicht");
     cv->addWidget(chkCeilingCont_);
     cv->addWidget(chkCeilingZon_);
     cv->addWidget(chk2D_);
@@ -128,8 +128,8 @@ void Graph3DDesignTabs::buildSectionsTab() {
     upIsoZ_->setObjectName(QStringLiteral("UpDown1_IsoZ"));
     upIsoZ_->setRange(1, 80);
     g->addWidget(upIsoZ_, 0, 2);
-    chkContoured_ = Check3D(nullptr, "chkContoured", "Schnittlinien zeigen");
-    chkZoned_ = Check3D(nullptr, "chkZoned", "Farbzonen zeigen");
+    chkContoured_ = Named<QCheckBox>(nullptr, "chkContoured", "Schnittlinien zeigen");
+    chkZoned_ = Named<QCheckBox>(nullptr, "chkZoned", "Farbzonen zeigen");
     g->addWidget(chkContoured_, 1, 0, 1, 3);
     g->addWidget(chkZoned_, 2, 0, 1, 3);
     toggle(chkContoured_, [this](bool on) { chart()->Style().Contoured = on; });
@@ -145,8 +145,8 @@ void Graph3DDesignTabs::buildSectionsTab() {
 // 3 "Rahmen"
 void Graph3DDesignTabs::buildFramesTab() {
     QGridLayout* g = page("Rahmen");
-    chkFrame_ = Check3D(nullptr, "chkFrame", "Außenrahmen");
-    chkCubeFrame_ = Check3D(nullptr, "chkCubeFrame", "Diagrammrahmen");
+    chkFrame_ = Named<QCheckBox>(nullptr, "chkFrame", "Außenrahmen");
+    chkCubeFrame_ = Named<QCheckBox>(nullptr, "chkCubeFrame", "Diagrammrahmen");
     g->addWidget(chkFrame_, 0, 0);
     g->addWidget(chkCubeFrame_, 1, 0);
     toggle(chkFrame_, [this](bool on) { chart()->Style().OuterFrame = on; });
@@ -162,7 +162,7 @@ void Graph3DDesignTabs::buildGridTab() {
                                          "xy-Ebene, y-Linie", "yz-Ebene, y-Linie",
                                          "xz-Ebene, z-Linie", "yz-Ebene, z-Linie"};
     for (int k = 0; k < 6; ++k) {
-        chkGrid_[k] = Check3D(nullptr, gridNames[k], gridCaptions[k]);
+        chkGrid_[k] = Named<QCheckBox>(nullptr, gridNames[k], gridCaptions[k]);
         g->addWidget(chkGrid_[k], k / 2, k % 2);
         toggle(chkGrid_[k], [this, k](bool on) {
             c3::ChartStyle& s = chart()->Style();
@@ -171,7 +171,7 @@ void Graph3DDesignTabs::buildGridTab() {
         });
     }
     g->addWidget(new QLabel(QStringLiteral("Gitterfarbe")), 3, 0);
-    cmdGitterFarbe_ = Button3D(nullptr, "cmdGitterFarbe", "");
+    cmdGitterFarbe_ = Named<QPushButton>(nullptr, "cmdGitterFarbe", "");
     cmdGitterFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdGitterFarbe_, 3, 1);
     connect(cmdGitterFarbe_, &QPushButton::clicked, this, &Graph3DDesignTabs::cmdGitterFarbe_Click);
@@ -222,10 +222,11 @@ void Graph3DDesignTabs::buildLinesTab() {
         up = new QSpinBox;
         up->setObjectName(QString::fromLatin1(upName));
         up->setRange(5, 80);
-        auto* redraw = Button3D(box, idx == 0 ? "cmdNewDraw(0)" : "cmdNewDraw(1)", "neu zeichnen");
+        auto* redraw =
+            Named<QPushButton>(box, idx == 0 ? "cmdNewDraw(0)" : "cmdNewDraw(1)", "neu zeichnen");
         connect(redraw, &QPushButton::clicked, this, &Graph3DDesignTabs::cmdNewDraw_Click);
-        mesh = Check3D(box, meshName, "Linien sichtbar");
-        half = Check3D(box, halfName, "nur Hälfte der Linien sichtbar");
+        mesh = Named<QCheckBox>(box, meshName, "Linien sichtbar");
+        half = Named<QCheckBox>(box, halfName, "nur Hälfte der Linien sichtbar");
         bl->addWidget(lbl, 0, 0);
         bl->addWidget(up, 0, 1);
         bl->addWidget(redraw, 0, 2);

@@ -8,8 +8,10 @@
 
 #include "workbench/chart3d/graph3dframe.h"
 
+class QCheckBox;
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSpinBox;

@@ -1,8 +1,6 @@
 #include "workbench/chart3d/graph3dframe.h"
 
-#include <QCheckBox>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <algorithm>
 
 namespace wb {
@@ -47,18 +45,6 @@ bool Graph3DFrame::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QFrame::eventFilter(watched, e);
-}
-
-QCheckBox* Check3D(QWidget* parent, const char* name, const char* caption) {
-    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QPushButton* Button3D(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 }  // namespace wb

@@ -9,9 +9,6 @@
 
 #include "platform/chart3d/surfacechart.h"
 
-class QCheckBox;
-class QPushButton;
-
 namespace wb {
 
 // The 3D window as its frames see it.
@@ -59,9 +56,5 @@ public:
 private:
     platform::chart3d::SurfaceChart* c_;
 };
-
-// Controls of the frames with their names.
-QCheckBox* Check3D(QWidget* parent, const char* name, const char* caption);
-QPushButton* Button3D(QWidget* parent, const char* name, const char* caption);
 
 }  // namespace wb

@@ -115,8 +115,8 @@ Graph3DPictureFrame::Graph3DPictureFrame(Graph3DHost& host, QWidget* parent)
     pl->addWidget(new QLabel(QStringLiteral("cm")), 1, 2);
     v->addWidget(pos);
     auto* row = new QHBoxLayout;
-    auto* run = Button3D(this, "cmdPrint", "Ausführen");
-    auto* esc = Button3D(this, "cmdPrint_Esc", "Abbrechen");
+    auto* run = Named<QPushButton>(this, "cmdPrint", "Ausführen");
+    auto* esc = Named<QPushButton>(this, "cmdPrint_Esc", "Abbrechen");
     row->addWidget(run);
     row->addWidget(esc);
     v->addLayout(row);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -29,16 +30,16 @@ Graph3DTextFrame::Graph3DTextFrame(Graph3DHost& host, QWidget* parent)
     schrift_->installEventFilter(this);
     g->addWidget(schrift_, 1, 0, 1, 3);
     connect(schrift_, &QPlainTextEdit::textChanged, this, &Graph3DTextFrame::schriftChanged);
-    cmdFont_ = Button3D(nullptr, "cmdFont", "Schriftart");
-    cmdSchriftVFarbe_ = Button3D(nullptr, "cmdSchriftVFarbe", "Farbe");
-    cmdSchriftHFarbe_ = Button3D(nullptr, "cmdSchriftHFarbe", "");
+    cmdFont_ = Named<QPushButton>(nullptr, "cmdFont", "Schriftart");
+    cmdSchriftVFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftVFarbe", "Farbe");
+    cmdSchriftHFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftHFarbe", "");
     cmdSchriftHFarbe_->setFixedSize(40, 20);
     labHFarbe_ = new QLabel(QStringLiteral("Hintergrundfarbe"));
     g->addWidget(cmdFont_, 2, 0);
     g->addWidget(cmdSchriftVFarbe_, 2, 1);
     g->addWidget(labHFarbe_, 3, 0);
     g->addWidget(cmdSchriftHFarbe_, 3, 1);
-    chkTextFrame_ = Check3D(nullptr, "chkTextFrame", "gerahmt");
+    chkTextFrame_ = Named<QCheckBox>(nullptr, "chkTextFrame", "gerahmt");
     g->addWidget(chkTextFrame_, 4, 0);
     fraTextShift_ = new QGroupBox(QStringLiteral("Position"));
     fraTextShift_->setObjectName(QStringLiteral("fraTextShift"));
@@ -55,7 +56,7 @@ Graph3DTextFrame::Graph3DTextFrame(Graph3DHost& host, QWidget* parent)
     pl->addWidget(vScroll1_, 0, 0);
     pl->addWidget(hScroll1_, 0, 1);
     g->addWidget(fraTextShift_, 2, 2, 3, 1);
-    auto* fertig = Button3D(nullptr, "cmdSchriftFertig", "Schließen");
+    auto* fertig = Named<QPushButton>(nullptr, "cmdSchriftFertig", "Schließen");
     g->addWidget(fertig, 5, 2);
     connect(fertig, &QPushButton::clicked, this, &QWidget::hide);
     connect(cmdFont_, &QPushButton::clicked, this, &Graph3DTextFrame::cmdFont_Click);

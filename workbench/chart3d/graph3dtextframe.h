@@ -4,8 +4,10 @@
 // footer, position and frame. Every change goes into the chart at once.
 #include "workbench/chart3d/graph3dframe.h"
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollBar;
 
 namespace wb {

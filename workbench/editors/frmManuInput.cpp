@@ -37,12 +37,6 @@ namespace wb {
 
 namespace {
 
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
-}
-
 constexpr const char* kNoData = "Ausführung nicht möglich";
 
 platform::FormRegistry* forms() {
@@ -84,8 +78,8 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
 
     R1_ = Named<QGroupBox>(this, "R1");
     auto* r1 = new QGridLayout(R1_);
-    optMode_[0] = option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"));
-    optMode_[1] = option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"));
+    optMode_[0] = Named<QRadioButton>(R1_, "optInputMode0", QStringLiteral("Zufügen"));
+    optMode_[1] = Named<QRadioButton>(R1_, "optInputMode1", QStringLiteral("Editieren"));
     auto* modes = new QButtonGroup(this);
     modes->addButton(optMode_[0]);
     modes->addButton(optMode_[1]);
@@ -194,8 +188,8 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     const char* manip[] = {"y = exp(y)", "y = ln(y)", "y = y * W",
                            "y = y + W",  "y = 1 / y", "x = 1 - x"};
     for (int i = 0; i < 6; ++i) {
-        optManip_[i] = option(fraManipulation_, QStringLiteral("optManip%1").arg(i),
-                              QString::fromLatin1(manip[i]));
+        optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromLatin1(manip[i]));
+        optManip_[i]->setObjectName(QStringLiteral("optManip%1").arg(i));
         ml->addWidget(optManip_[i], i / 2, i % 2);
         connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
     }
@@ -219,9 +213,8 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     fraDraw_ = new QGroupBox(this);
     auto* dl = new QGridLayout(fraDraw_);
     cmdDrawManu_ = EditorButton(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"));
-    optIsPoints_[0] = option(fraDraw_, QStringLiteral("optIsPoints0"), QStringLiteral("als Kurve"));
-    optIsPoints_[1] =
-        option(fraDraw_, QStringLiteral("optIsPoints1"), QStringLiteral("als Punkte"));
+    optIsPoints_[0] = Named<QRadioButton>(fraDraw_, "optIsPoints0", QStringLiteral("als Kurve"));
+    optIsPoints_[1] = Named<QRadioButton>(fraDraw_, "optIsPoints1", QStringLiteral("als Punkte"));
     dl->addWidget(cmdDrawManu_, 0, 0, 2, 1);
     dl->addWidget(optIsPoints_[0], 0, 1);
     dl->addWidget(optIsPoints_[1], 1, 1);

@@ -33,13 +33,6 @@ namespace {
 
 using wbcore::ExpQuantity;
 
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    o->setAutoExclusive(true);
-    return o;
-}
-
 void lightGreen(QPushButton* b) { b->setStyleSheet(QStringLiteral("background-color: #c8f0c8;")); }
 
 wbcore::ExpPointRec& point(int i) { return WS().ExpPoints[static_cast<std::size_t>(i)]; }
@@ -84,17 +77,17 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     }
     auto* fraT = new QGroupBox(QStringLiteral("Temp.-Eingabe"), R1_);
     auto* tl = new QVBoxLayout(fraT);
-    optT_[0] = option(fraT, QStringLiteral("Opt_T_Unit0"), QStringLiteral("°C"));
-    optT_[1] = option(fraT, QStringLiteral("Opt_T_Unit1"), QStringLiteral(" K"));
+    optT_[0] = Named<QRadioButton>(fraT, "Opt_T_Unit0", QStringLiteral("°C"));
+    optT_[1] = Named<QRadioButton>(fraT, "Opt_T_Unit1", QStringLiteral(" K"));
     auto* fraP = new QGroupBox(QStringLiteral("Druck-Eingabe"), R1_);
     auto* pl = new QVBoxLayout(fraP);
-    optP_[0] = option(fraP, QStringLiteral("Opt_p_Unit0"), QStringLiteral("kPa"));
-    optP_[1] = option(fraP, QStringLiteral("Opt_p_Unit1"), QStringLiteral("atm"));
-    optP_[2] = option(fraP, QStringLiteral("Opt_p_Unit2"), QStringLiteral("Torr"));
+    optP_[0] = Named<QRadioButton>(fraP, "Opt_p_Unit0", QStringLiteral("kPa"));
+    optP_[1] = Named<QRadioButton>(fraP, "Opt_p_Unit1", QStringLiteral("atm"));
+    optP_[2] = Named<QRadioButton>(fraP, "Opt_p_Unit2", QStringLiteral("Torr"));
     auto* fraK = new QGroupBox(QStringLiteral("Komponenten-Indizierung"), R1_);
     auto* kl = new QHBoxLayout(fraK);
-    optK_[0] = option(fraK, QStringLiteral("Opt_i_komp0"), QStringLiteral("(1)"));
-    optK_[1] = option(fraK, QStringLiteral("Opt_i_komp1"), QStringLiteral("(2)"));
+    optK_[0] = Named<QRadioButton>(fraK, "Opt_i_komp0", QStringLiteral("(1)"));
+    optK_[1] = Named<QRadioButton>(fraK, "Opt_i_komp1", QStringLiteral("(2)"));
     for (QRadioButton* o : optT_) tl->addWidget(o);
     for (QRadioButton* o : optP_) pl->addWidget(o);
     for (QRadioButton* o : optK_) kl->addWidget(o);
@@ -124,8 +117,8 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
             U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
             U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
         });
-    optMode_[0] = option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"));
-    optMode_[1] = option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"));
+    optMode_[0] = Named<QRadioButton>(R1_, "optInputMode0", QStringLiteral("Zufügen"));
+    optMode_[1] = Named<QRadioButton>(R1_, "optInputMode1", QStringLiteral("Editieren"));
     auto* modes = new QButtonGroup(this);
     modes->addButton(optMode_[0]);
     modes->addButton(optMode_[1]);

@@ -322,6 +322,7 @@ TEST_F(BatchWindow, CaptionsFitAtALargerFont) {
             for (const std::string& c : wbtest::CutCaptions(&w)) cut += "\n  " + c;
             EXPECT_EQ(cut, "") << "tab " << t << " font +" << delta;
         }
+        wb::frmDistProtokoll::FormLookup() = nullptr;  // no calculation window
         wb::frmDistProtokoll protocol;
         protocol.show();
         wbtest::Settle(&protocol);
