@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -747,6 +748,43 @@ TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
     EXPECT_EQ(WS().thermo.models.GEModel, 0);
     EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentIndex(), 0);
     EXPECT_FALSE(child<QPushButton>(vm, "GEParButton")->isEnabled());
+}
+
+// The kij dialog's OK closes the dialog and nothing else; the binary-parameter
+// dialog's OK rebuilds the model window from the state. Without UNIFAC
+// parameter files every load of the window warns, which shows each rebuild.
+TEST_F(SetupWindows, OnlyTheBinaryParameterDialogRebuildsTheModelWindow) {
+    chooseByList({"Ethanol", "Wasser"});
+    w().Forms().Unload(QStringLiteral("frmVModell"));
+    WS().thermo.models.ProgramDir = work_.str();  // no parameter files here
+    ui_.messages.clear();
+    QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));
+    ASSERT_NE(vm, nullptr);
+    auto warnings = [&] {
+        return std::count_if(ui_.messages.begin(), ui_.messages.end(),
+                             [](const auto& m) { return m.title == "WARNUNG"; });
+    };
+    ASSERT_EQ(warnings(), 1);
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
+    ASSERT_TRUE(child<QPushButton>(vm, "kParButton")->isEnabled());
+
+    withModal([&] { QTest::mouseClick(child<QPushButton>(vm, "kParButton"), Qt::LeftButton); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->objectName(), QStringLiteral("frmKijInput"));
+                  QTest::mouseClick(child<QPushButton>(dlg, "OK"), Qt::LeftButton);
+              });
+    QApplication::processEvents();
+    EXPECT_EQ(warnings(), 1) << "the kij dialog's OK loaded the model window again";
+    EXPECT_EQ(form("frmVModell"), vm);
+
+    withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(vm, "GEParButton"), Qt::LeftButton); },
+        [&](QWidget* dlg) { QTest::mouseClick(child<QPushButton>(dlg, "OK_GE"), Qt::LeftButton); });
+    QApplication::processEvents();
+    EXPECT_EQ(warnings(), 2);
+    EXPECT_EQ(WS().thermo.models.GEModel, 2);
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {

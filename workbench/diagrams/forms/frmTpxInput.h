@@ -64,7 +64,6 @@ private:
     QPushButton* cmdOKAndDraw_;
 
     float enteredT_ = 0, enteredP_ = 0, enteredX2_ = 0;
-    bool invalid_ = false;
     bool loading_ = true;
 };
 
