@@ -24,7 +24,7 @@
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
-#include "workbench/diagrams/mccabe.h"
+#include "workbench/diagrams/staircase.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
