@@ -29,6 +29,7 @@
 #include "thermo/state.h"
 #include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/links/links.h"
 #include "workbench/setup/frmaedit.h"
 #include "workbench/setup/frmgeinput.h"
 #include "workbench/setup/frmoptions.h"
@@ -585,9 +586,20 @@ TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {
 TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     chooseByList({"Ethanol", "Wasser"});
     wbcore::WorkbenchState& ws = WS();
-    w().Forms().Register(QStringLiteral("frmGraph2D"), platform::FormRegistry::Kind::MdiChild,
-                         [](QWidget*) { return new QWidget; });
-    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    // An open 2D window, as its link shows it to the options.
+    struct OpenDiagram : wb::Diagram2DLink {
+        bool open = true;
+        bool Loaded() const override { return open; }
+        void Unload() override { open = false; }
+        QWidget* ShowForXyEditor() override { return nullptr; }
+        void PrepareForXyEditor() override {}
+        void DrawManualCurve() override {}
+        void DrawManualPoints() override {}
+        void SwapComponents() override {}
+        void DrawStages() override {}
+        void DrawTangent(double, double, double) override {}
+    } graph;
+    wb::Links().graph2d = &graph;
     ws.FixedTemperature = 350;
     ws.DiagramType = 1;
     {
@@ -604,21 +616,22 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     EXPECT_FLOAT_EQ(ws.FuncUnitFactor, static_cast<float>(1 / (8.31451 * 350)));
     EXPECT_EQ(ws.TOutOffset, 0);
     EXPECT_EQ(ws.CurveSteps, 1250);
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));  // new unit
+    EXPECT_FALSE(graph.open);  // new unit
     // Per R T with another fixed temperature: the diagram divides by the
     // temperature of each value and stays.
-    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    graph.open = true;
     ws.FixedTemperature = 300;
     {
         wb::frmOptions dlg;
         child<QRadioButton>(&dlg, "optConcUnit_1")->click();
         child<QPushButton>(&dlg, "cmdOK")->click();  // the question is answered No
     }
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    EXPECT_TRUE(graph.open);
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
     EXPECT_EQ(ws.CompositionBasis, 0);
     EXPECT_FLOAT_EQ(wb::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
+    wb::Links().graph2d = nullptr;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "common/textfile.h"
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/conditions.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -39,11 +40,6 @@ void Box(MsgIcon icon, const char* title, const std::string& text) {
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 }  // namespace
-
-std::function<void()>& frmTpxInput::UnloadGraph2D() {
-    static std::function<void()> hook;
-    return hook;
-}
 
 bool frmTpxInput::ShowModal(QWidget* parent) {
     frmTpxInput dlg(parent);
@@ -256,7 +252,7 @@ void frmTpxInput::OptLogClick(int index) {
     OptLog_[index]->setChecked(true);
     if (v != ws.LnGammaPlot) {
         ws.LnGammaPlot = v;
-        if (UnloadGraph2D()) UnloadGraph2D()();
+        if (Diagram2DLink* graph = Links().graph2d) graph->Unload();
     }
 }
 
