@@ -422,16 +422,16 @@ void frmGraph2D::BuildFrames() {
     connect(cmdDelPoints, &QPushButton::clicked, this, [this] { cmdDelPoints_Click(); });
     connect(cmdPunkte_OK_, &QPushButton::clicked, fraPunkte_, &QWidget::hide);
 
-    fraSchrift_ = frame("fraSchrift", "  Kopftext  ", {0, 100}, {300, 150});
+    fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
     BuildColourTab();
     BuildAxisTabs();
-    BuildTextFrame();
     BuildAreaTabs();
     BuildTagTab();
     BuildCurveTabs();
 
-    for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
+    for (QWidget* f : std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraPunkte_, fraSchrift_,
+                                                      fraCoordInput_})
         f->installEventFilter(this);
 }
 
