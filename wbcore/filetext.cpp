@@ -26,11 +26,13 @@ std::string OneLine(std::string s) {
 bool ReadFileLines(const fs::path& file, std::vector<std::string>& lines, Dialogs& ui) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER", kFileNotFoundText);
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
+                       std::string(kFileNotFoundText) + ":\r\n" + file.string());
         return false;
     }
     if (!common::ReadTextLines(file, lines)) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER", kFileAccessText);
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
+                       std::string(kFileAccessText) + ":\r\n" + file.string());
         return false;
     }
     return true;
@@ -40,7 +42,9 @@ bool WriteFileLines(const fs::path& file, const std::vector<std::string>& lines,
                     const std::string& title, Dialogs& ui) {
     std::error_code ec;
     if (common::WriteFileAtomic(file, common::JoinCrlf(lines), ec)) return true;
-    ui.ShowMessage(MsgIcon::Critical, title, ec ? ec.message() : std::string(kFileAccessText));
+    ui.ShowMessage(MsgIcon::Critical, title,
+                   "Datei " + file.string() + " kann nicht geschrieben werden:\r\n" +
+                       (ec ? ec.message() : std::string(kFileAccessText)));
     return false;
 }
 

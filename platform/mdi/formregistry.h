@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -33,14 +34,18 @@ public:
 
     bool IsLoaded(const QString& name) const;
     QWidget* Form(const QString& name) const;
+    // The names of the loaded windows.
+    QStringList LoadedNames() const;
 
     // Loads the window when it is not loaded and shows it: an MDI child is
     // activated, a modal window runs until it is closed (then nullptr comes
     // back when it was deleted on close). nullptr when it cannot be built.
     QWidget* Show(const QString& name);
 
-    // Closes and deletes a loaded window (its close handler runs first). True
-    // when it is no longer loaded afterwards.
+    // Closes a loaded window (its close handler runs first) and deletes it
+    // once control returns to the event loop; it counts as unloaded at once.
+    // Unloading a window that is being unloaded does nothing. True when it is
+    // no longer loaded afterwards.
     bool Unload(const QString& name);
 
 private:
@@ -48,6 +53,7 @@ private:
         Kind kind = Kind::MdiChild;
         Factory factory;
         QPointer<QWidget> form;
+        bool unloading = false;
     };
     QPointer<QMdiArea> area_;
     QHash<QString, Entry> entries_;

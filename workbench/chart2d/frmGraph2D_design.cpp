@@ -11,10 +11,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "chartcodes.h"
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -23,11 +24,6 @@ namespace {
 using graph2d::Batch;
 
 const QColor kGreyMargin(210, 210, 210);
-
-void ShowColour(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    b->setProperty("colour", c);
-}
 
 // Colour dialog starting from the button's colour; false when cancelled.
 bool PickColour(QPushButton* b, QColor& chosen) {
@@ -49,7 +45,7 @@ void frmGraph2D::BuildColourTab() {
         b->setObjectName(name);
         b->setAutoDefault(false);
         b->setFixedSize(40, 20);
-        ShowColour(b, c);
+        SetButtonColour(b, c);
         return b;
     };
     cmdColorPlotArea_ = swatch("cmdColorPlotArea", Qt::white);
@@ -81,7 +77,7 @@ void frmGraph2D::cmdColorPlotArea_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.plotBackground = c;
     }
-    ShowColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
+    SetButtonColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
 }
 
 void frmGraph2D::cmdRandCol_out_Click() {
@@ -91,7 +87,7 @@ void frmGraph2D::cmdRandCol_out_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.outerBackground = c;
     }
-    ShowColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
+    SetButtonColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
 }
 
 void frmGraph2D::cmdRandCol_in_Click() {
@@ -101,7 +97,7 @@ void frmGraph2D::cmdRandCol_in_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.chartAreaBackground = c;
     }
-    ShowColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
+    SetButtonColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
 }
 
 void frmGraph2D::cmdFullBlack_Click() {
@@ -119,8 +115,7 @@ void frmGraph2D::cmdFullBlack_Click() {
     m.layout.plotBackground = Qt::black;
     m.legend.background = Qt::transparent;
     m.legend.color = Qt::white;
-    ShowColour(cmdRandCol_out_, Qt::black);
-    ShowColour(cmdRandCol_in_, Qt::black);
+    ShowDesignState();
 }
 
 void graph2d::WhiteSheet(chart2d::ChartModel& m, int gridPattern) {
@@ -142,8 +137,7 @@ void frmGraph2D::cmdFullWhite_Click() {
     chart2d::ChartModel& m = chart_->edit();
     graph2d::WhiteSheet(m, gridLinePattern_);
     m.legend.background = Qt::transparent;
-    ShowColour(cmdRandCol_out_, Qt::white);
-    ShowColour(cmdRandCol_in_, Qt::white);
+    ShowDesignState();
 }
 
 void frmGraph2D::cmdRandColGrau_Click() {
@@ -154,8 +148,7 @@ void frmGraph2D::cmdRandColGrau_Click() {
     m.header.background = m.footer.background = kGreyMargin;
     m.layout.chartAreaBackground = kGreyMargin;
     m.legend.background = Qt::transparent;
-    ShowColour(cmdRandCol_out_, kGreyMargin);
-    ShowColour(cmdRandCol_in_, kGreyMargin);
+    ShowDesignState();
 }
 
 }  // namespace wb
@@ -210,7 +203,7 @@ void frmGraph2D::BuildAxisTabs() {
         cmdGitterFarbe_ = new QPushButton(tab);
         cmdGitterFarbe_->setObjectName("cmdGitterFarbe");
         cmdGitterFarbe_->setFixedSize(40, 20);
-        ShowColour(cmdGitterFarbe_, QColor(143, 143, 143));
+        SetButtonColour(cmdGitterFarbe_, QColor(143, 143, 143));
         c2->addWidget(cmdGitterFarbe_);
         c2->addWidget(new QLabel(QStringLiteral("Gitterfarbe"), tab));
         connect(cmdGitterFarbe_, &QPushButton::clicked, this, [this] { cmdGitterFarbe_Click(); });
@@ -244,7 +237,7 @@ void frmGraph2D::BuildAxisTabs() {
         for (int r = 0; r < 3; ++r)
             grid->addWidget(new QLabel(QString::fromUtf8(rows[r]), tab), r + 1, 1);
         for (int b = 0; b < 6; ++b) {
-            auto* e = new QLineEdit(tab);
+            QLineEdit* e = new NumberBox(tab);
             e->setObjectName(names[b]);
             e->setEnabled(false);
             spacingBox_[static_cast<size_t>(b)] = e;
@@ -348,26 +341,72 @@ void frmGraph2D::opt2Gitter_Click(int j) {
 }
 
 void frmGraph2D::cmdGitterFarbe_Click() {
-    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
     QColor c;
     if (!PickColour(cmdGitterFarbe_, c)) return;
     {
         Batch batch(*chart_);
         chart_->edit().x.gridColor = chart_->edit().y.gridColor = c;
     }
-    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
 }
 
 // The boxes show the spacings in use; they are open only for manual spacing.
 void frmGraph2D::ShowSpacings() {
-    chart2d::ChartModel copy = chart_->model();
     const bool manual = optScaling_[1]->isChecked();
+    for (QLineEdit* e : spacingBox_) e->setEnabled(manual);
+    ShowSpacingValues();
+}
+
+// Automatic spacings follow the plot's size, so they are taken as the chart
+// draws them now, not as they were when last written.
+void frmGraph2D::ShowSpacingValues() {
+    chart2d::ChartModel copy = chart_->model();
+    chart2d::UpdateAutoSpacings(copy);
     for (int b = 0; b < 6; ++b) {
         QLineEdit* e = spacingBox_[static_cast<size_t>(b)];
-        e->setEnabled(manual);
         const double v = SpacingOf(copy, b).value;
+        const QSignalBlocker block(e);
         e->setText((v >= 0 ? QStringLiteral(" ") : QString()) + QString::number(v, 'g', 15));
     }
+}
+
+void frmGraph2D::ShowDesignState() {
+    const chart2d::ChartModel& m = chart_->model();
+    SetButtonColour(cmdColorPlotArea_, m.layout.plotBackground);
+    SetButtonColour(cmdRandCol_out_, m.layout.outerBackground);
+    SetButtonColour(cmdRandCol_in_, m.layout.chartAreaBackground);
+    SetButtonColour(cmdGitterFarbe_, m.x.gridColor);
+    // Grid: which axes have one, and its pattern.
+    const bool xGrid = m.x.gridPattern != chart2d::LinePattern::None;
+    const bool yGrid = m.y.gridPattern != chart2d::LinePattern::None;
+    gridChoice_ = (xGrid ? 2 : 0) + (yGrid ? 1 : 0);
+    if (xGrid || yGrid) {
+        const int code = chartcodes::PatternCode(xGrid ? m.x.gridPattern : m.y.gridPattern);
+        gridLinePattern_ = code == 4 ? 4 : 2;
+    }
+    const auto choose = [this](const QString& name) {
+        if (auto* o = tabDesign_->findChild<QRadioButton*>(name)) {
+            const QSignalBlocker block(o);
+            o->setChecked(true);
+        }
+    };
+    choose(QStringLiteral("opt1Gitter%1").arg(gridChoice_));
+    choose(QStringLiteral("opt2Gitter%1").arg(gridLinePattern_ == 4 ? 0 : 1));
+    choose(QStringLiteral("optXZiffern%1").arg(static_cast<int>(m.x.numbers)));
+    choose(QStringLiteral("optYZiffern%1").arg(static_cast<int>(m.y.numbers)));
+    const bool standard =
+        m.x.crossing == chart2d::Placement::Min && m.y.crossing == chart2d::Placement::Min;
+    choose(QStringLiteral("optStandardOrigin%1").arg(standard ? 0 : 1));
+    fraOrigin_->setVisible(!standard);
+    choose(QStringLiteral("optXOrigin%1").arg(static_cast<int>(m.x.crossing)));
+    choose(QStringLiteral("optYOrigin%1").arg(static_cast<int>(m.y.crossing)));
+    const bool manual =
+        !m.x.grid.automatic || !m.y.grid.automatic || !m.x.tick.automatic || !m.y.tick.automatic;
+    choose(QStringLiteral("optScaling%1").arg(manual ? 1 : 0));
+    ShowSpacings();
+    ShowAreaState();
+    ShowLegendState();
 }
 
 bool frmGraph2D::SpacingBox_Change(int b) {

@@ -27,10 +27,12 @@
 #include <QTabWidget>
 #include <cmath>
 
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
 #include "platform/chart2d/serialize.h"
+#include "wbcore/workfolder.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -66,6 +68,72 @@ QByteArray SvgOf(const chart2d::ChartModel& m) {
     chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
     p.end();
     return bytes;
+}
+
+// The first value of a template's chart that the window could not have set,
+// as a German sentence; empty when all are within reach. The chart-area bars
+// set left and top 0..200, width 500..1200 and height 300..1000; moving the
+// left or top edge keeps the opposite edge, so the size may run 200 beyond.
+QString TemplateRangeFault(const chart2d::ChartModel& m) {
+    QString fault;
+    const auto check = [&fault](const QString& what, double v, double lo, double hi) {
+        if (fault.isEmpty() && !(std::isfinite(v) && v >= lo && v <= hi))
+            fault = QStringLiteral("%1 (%2) liegt nicht zwischen %3 und %4.")
+                        .arg(what)
+                        .arg(v, 0, 'g', 6)
+                        .arg(lo)
+                        .arg(hi);
+    };
+    const QRectF a = m.layout.chartArea;
+    check(QStringLiteral("Linker Rand der Zeichenfläche"), a.left(), 0, 200);
+    check(QStringLiteral("Oberer Rand der Zeichenfläche"), a.top(), 0, 200);
+    check(QStringLiteral("Breite der Zeichenfläche"), a.width(), 300, 1400);
+    check(QStringLiteral("Höhe der Zeichenfläche"), a.height(), 100, 1200);
+    const chart2d::Margins& mg = m.layout.margins;
+    check(QStringLiteral("Randbreite links"), mg.left, 0, 200);
+    check(QStringLiteral("Randbreite rechts"), mg.right, 0, 200);
+    check(QStringLiteral("Randbreite oben"), mg.top, 0, 200);
+    check(QStringLiteral("Randbreite unten"), mg.bottom, 0, 200);
+    check(QStringLiteral("Rahmenbreite"), m.layout.outerBorderWidth, 0, 10);
+    const auto font = [&check](const QString& what, const QFont& f) {
+        check(QStringLiteral("Schriftgröße (%1)").arg(what),
+              f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75, 1, 200);
+    };
+    const auto place = [&check](const QString& what, QPointF p) {
+        check(QStringLiteral("Position (%1) waagerecht").arg(what), p.x(), 0, 1500);
+        check(QStringLiteral("Position (%1) senkrecht").arg(what), p.y(), 0, 1500);
+    };
+    font(QStringLiteral("Kopftext"), m.header.font);
+    font(QStringLiteral("Fußtext"), m.footer.font);
+    font(QStringLiteral("Legende"), m.legend.font);
+    place(QStringLiteral("Kopftext"), m.header.pos);
+    place(QStringLiteral("Fußtext"), m.footer.pos);
+    place(QStringLiteral("Legende"), m.legend.pos);
+    for (const chart2d::Label& l : m.labels) {
+        font(QStringLiteral("Kurvenmarke"), l.font);
+        check(QStringLiteral("Abstand der Kurvenmarke"), l.offset, -1500, 1500);
+    }
+    for (const auto& [name, axis] :
+         {std::pair{"X-Achse", &m.x}, std::pair{"Y-Achse", &m.y}, std::pair{"2. Y-Achse", &m.y2}}) {
+        const QString n = QString::fromUtf8(name);
+        font(QStringLiteral("Titel der %1").arg(n), axis->titleFont);
+        font(QStringLiteral("Zahlen der %1").arg(n), axis->numberFont);
+        if (fault.isEmpty() && !(axis->min < axis->max))
+            fault = QStringLiteral("Minimum der %1 (%2) ist nicht kleiner als ihr Maximum (%3).")
+                        .arg(n)
+                        .arg(axis->min, 0, 'g', 6)
+                        .arg(axis->max, 0, 'g', 6);
+        if (fault.isEmpty() && axis->logarithmic && axis->visible && !(axis->min > 0))
+            fault = QStringLiteral("Die logarithmische %1 beginnt nicht über 0.").arg(n);
+        for (const auto& [what, sp] :
+             {std::pair{"Gitterabstand", &axis->grid}, std::pair{"Teilstrichabstand", &axis->tick},
+              std::pair{"Zahlenabstand", &axis->number}})
+            if (fault.isEmpty() && !sp->automatic && !(sp->value > 0))
+                fault = QStringLiteral("%1 der %2 (%3) ist nicht größer als 0.")
+                            .arg(QString::fromUtf8(what), n)
+                            .arg(sp->value, 0, 'g', 6);
+    }
+    return fault;
 }
 
 // Largest rectangle of the canvas' proportions inside r, at r's top left.
@@ -110,15 +178,15 @@ void frmGraph2D::BuildPrintFrame() {
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format"), frGraphFormat_));
     cmbGraphFormat_ = new QComboBox(frGraphFormat_);
     cmbGraphFormat_->setObjectName("cmbGraphFormat");
+    cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fl->addWidget(cmbGraphFormat_, 1);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this,
             [this] { cmbGraphFormat_Click(); });
     layout->addWidget(frGraphFormat_);
 
     auto box = [f](const char* name, const char* text) {
-        auto* e = new QLineEdit(QString::fromUtf8(text), f);
+        QLineEdit* e = new NumberBox(QString::fromUtf8(text), f);
         e->setObjectName(name);
-        e->setMaximumWidth(60);
         return e;
     };
     frPrintScaling_ = new QGroupBox(QStringLiteral("Scaling-Methoden "), f);
@@ -197,9 +265,9 @@ void frmGraph2D::mnuBild_Click(int Index) {
         cmbGraphFormat_->setCurrentIndex(1);
     } else {
         fraPrintIt_->setTitle(QStringLiteral("Bildfile schreiben"));
-        cmbGraphFormat_->addItems({QStringLiteral("Bitmap (.PNG)"),
-                                   QStringLiteral("Vektor-Grafik (.SVG)"),
-                                   QStringLiteral("PDF-Dokument (.PDF)")});
+        cmbGraphFormat_->addItems(
+            {QStringLiteral("Bitmap (.PNG)"), QStringLiteral("Vektor-Grafik (.SVG)"),
+             QStringLiteral("PDF-Dokument (.PDF)"), QStringLiteral("Bitmap (.BMP)")});
         cmbGraphFormat_->setCurrentIndex(1);
     }
     cmbGraphFormat_Click();
@@ -207,7 +275,7 @@ void frmGraph2D::mnuBild_Click(int Index) {
     cmdPrint_->setDefault(true);
 }
 
-// Clipboard: 1 bitmap, 2 bitmap with SVG; file: 1 PNG, 2 SVG, 3 PDF.
+// Clipboard: 1 bitmap, 2 bitmap with SVG; file: 1 PNG, 2 SVG, 3 PDF, 4 BMP.
 void frmGraph2D::cmbGraphFormat_Click() {
     const int i = cmbGraphFormat_->currentIndex();
     if (i >= 0) pictureFormat_ = i + 1;
@@ -244,10 +312,10 @@ void frmGraph2D::cmdPrint_Click() {
         if (!ok)
             error = QStringLiteral("Das Bild konnte nicht in die Zwischenablage kopiert werden.");
     } else if (printTarget_ == 2) {
-        static const char* exts[] = {"", ".PNG", ".SVG", ".PDF"};
+        static const char* exts[] = {"", ".PNG", ".SVG", ".PDF", ".BMP"};
         static const char* filters[] = {"", "PNG-Bild (*.PNG)|*.PNG", "SVG-Grafik (*.SVG)|*.SVG",
-                                        "PDF-Dokument (*.PDF)|*.PDF"};
-        const int f = std::clamp(pictureFormat_, 1, 3);
+                                        "PDF-Dokument (*.PDF)|*.PDF", "Bitmap-file (*.BMP)|*.BMP"};
+        const int f = std::clamp(pictureFormat_, 1, 4);
         wbcore::SaveDialogRequest r;
         r.Title = "Speichere Bild-File";
         r.DefaultExt = exts[f];
@@ -255,7 +323,7 @@ void frmGraph2D::cmdPrint_Click() {
         r.InitialName = std::string("*") + exts[f];
         r.OverwritePrompt = true;
         std::string path;
-        if (HasUI() && UI().SaveFileDialog(r, path) && !path.empty())
+        if (HasUI() && wbcore::ChooseSavePath(WS(), UI(), r, path))
             ok = SavePicture(QString::fromUtf8(path.c_str()), f, error);
     } else if (printTarget_ == 3) {
         double left = 0, top = 0, width = 0, height = 0;
@@ -292,6 +360,10 @@ bool frmGraph2D::SavePicture(const QString& path, int format, QString& error) co
     bool ok = false;
     if (format == 1) {
         ok = chart_->toImage(m.layout.canvas.toSize()).save(path, "PNG");
+    } else if (format == 4) {
+        QSaveFile file(path);
+        ok = file.open(QIODevice::WriteOnly) &&
+             chart_->toImage(m.layout.canvas.toSize()).save(&file, "BMP") && file.commit();
     } else if (format == 2) {
         const QByteArray svg = SvgOf(m);
         QSaveFile file(path);
@@ -407,6 +479,10 @@ bool frmGraph2D::ApplyTemplate(const QByteArray& text, QString& error) {
         error = QStringLiteral("Vorlage nicht lesbar: ungültige Achsengrenzen");
         return false;
     }
+    if (const QString fault = TemplateRangeFault(m); !fault.isEmpty()) {
+        error = QStringLiteral("Vorlage nicht lesbar:\n") + fault;
+        return false;
+    }
     if (o["diagramType"].toInt() != WS().DiagramType) {
         error = QStringLiteral(
             "Die Vorlage gehört zu einem anderen Diagrammtyp und wird nicht geladen.");
@@ -452,7 +528,7 @@ void frmGraph2D::RebuildStateAfterTemplate() {
          static_cast<float>(m.y.max)};
     ApplyCoordinateWindow();
     for (int i : {1, 0, 1, 0}) optScaling_Click(i);
-    ShowLegendState();
+    ShowDesignState();
 }
 
 void frmGraph2D::mnuSaveOC2_Click() {
@@ -466,7 +542,7 @@ void frmGraph2D::mnuSaveOC2_Click() {
     r.InitialDir = ws.Chart2DTemplateDir;
     r.OverwritePrompt = true;
     std::string path;
-    if (!UI().SaveFileDialog(r, path) || path.empty()) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     const QString file = QString::fromUtf8(path.c_str());
     const QByteArray text = TemplateText();
     QSaveFile out(file);

@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chartcodes.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
-#include "wbcore/helpers.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -264,6 +264,8 @@ void frmGraph2D::mnuDelTotal_Click() {
     mnuDelTangente_Click();
     mnuDelDiagonale_Click();
     mnuDelML_Click();
+    // The readout named points that are gone.
+    for (QLabel* l : {lblMausPosX_, lblMausPosY_, lblMausPosZ_, lblMausPosNr_}) l->hide();
 }
 
 // --- Legend and curve tags ---------------------------------------------------
@@ -345,9 +347,10 @@ void frmGraph2D::BuildFrames() {
     auto* grid = new QGridLayout(fraCoordInput_);
     const char* captions[5] = {"", "x(min)", "x(max)", "y(min)", "y(max)"};
     for (int i = 1; i <= 4; ++i) {
-        coord_[i] = new QLineEdit(fraCoordInput_);
+        auto* box = new NumberBox(fraCoordInput_);
+        connect(box, &NumberBox::enterPressed, this, [this, i] { coord_[i % 4 + 1]->setFocus(); });
+        coord_[i] = box;
         coord_[i]->setObjectName(QStringLiteral("coord%1").arg(i));
-        coord_[i]->installEventFilter(this);
         coord_[i]->setMinimumWidth(95);
         grid->addWidget(new QLabel(captions[i], fraCoordInput_), (i - 1) / 2, 2 * ((i - 1) % 2));
         grid->addWidget(coord_[i], (i - 1) / 2, 2 * ((i - 1) % 2) + 1);
@@ -434,6 +437,11 @@ void frmGraph2D::BuildFrames() {
 }
 
 void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
+    // A frame's size is its least size: it grows to what its texts need.
+    if (frame->layout()) {
+        frame->layout()->activate();
+        frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    }
     frame->show();
     frame->raise();
     cancelButton_ = closer;
@@ -444,7 +452,7 @@ void frmGraph2D::HideDesignFrames() {
 }
 
 void frmGraph2D::mnuDesignMore_Click() {
-    ShowLegendPosition();
+    ShowDesignState();
     ShowFrame(fraTabs_, cmdTabs_OK_);
 }
 
@@ -478,34 +486,8 @@ void frmGraph2D::cmdMsgDelPoint_Click() {
             "    auf den zu löschenden Kurvenpunkt.");
 }
 
-// Frames follow the mouse while the left button holds them; the coordinate
-// boxes filter their keys.
+// Frames follow the mouse while the left button holds them.
 bool frmGraph2D::eventFilter(QObject* obj, QEvent* ev) {
-    for (int i = 1; i <= 4; ++i) {
-        if (obj != coord_[i]) continue;
-        if (ev->type() == QEvent::FocusIn) {
-            coord_[i]->selectAll();
-        } else if (ev->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(ev);
-            if (k->modifiers() & Qt::ControlModifier) return false;  // Ctrl+C, Ctrl+V
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                coord_[i % 4 + 1]->setFocus();
-                return true;
-            }
-            if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete ||
-                k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Tab ||
-                k->key() == Qt::Key_Escape || k->text().isEmpty())
-                return false;
-            int code = k->text().at(0).unicode();
-            if (code > 127 || !wbcore::FilterNumericKey(code)) return true;
-            if (code != k->text().at(0).unicode()) {
-                coord_[i]->insert(QString(QChar(code)));
-                return true;
-            }
-            return false;
-        }
-        return false;
-    }
     auto* w = qobject_cast<QWidget*>(obj);
     if (w && (w == fraTabs_ || w == fraKurven_ || w == fraPunkte_ || w == fraSchrift_ ||
               w == fraCoordInput_)) {
@@ -647,7 +629,8 @@ void frmGraph2D::cmdTangente_Click() {
     {
         Batch batch(*chart_);
         chart2d::Series& t = CurveSeries(35);
-        t.points = {QPointF(0, gt - slope * wt), QPointF(wt, gt), QPointF(1, gt + slope * (1 - wt))};
+        t.points = {QPointF(0, gt - slope * wt), QPointF(wt, gt),
+                    QPointF(1, gt + slope * (1 - wt))};
         t.style.pattern = chartcodes::Pattern(2);
         t.style.symbol = chartcodes::Shape(2);
         t.style.symbolSize = 3;
@@ -710,6 +693,9 @@ void frmGraph2D::cmdManuPoints_Click() {
         l.toPoint = false;
         l.coordinate = QPointF(w.XMin + (w.XMax - w.XMin) / 5, w.YMax - (w.YMax - w.YMin) / 20);
         l.border = chartcodes::BorderType(3);
+        // The box hangs below its point, near the top of the plot.
+        l.anchor = chart2d::Anchor::SouthEast;
+        l.offset = 0;
         l.background = Qt::white;
         l.visible = true;
         l.text = U8("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +

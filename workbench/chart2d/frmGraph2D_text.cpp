@@ -12,10 +12,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "chartcodes.h"
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -108,7 +109,7 @@ void frmGraph2D::BuildTextFrame() {
     cmdSchriftHFarbe_ = new QPushButton(f);
     cmdSchriftHFarbe_->setObjectName("cmdSchriftHFarbe");
     cmdSchriftHFarbe_->setFixedSize(40, 20);
-    cmdSchriftHFarbe_->setStyleSheet("background-color: white");
+    SetButtonColour(cmdSchriftHFarbe_, Qt::white);
     cmdSchriftHFarbe_->setProperty("colour", QColor(Qt::white));
     Label60_ = new QLabel(QStringLiteral("Hintergrundfarbe "), f);
     chkTextFrame_ = new QCheckBox(QStringLiteral("gerahmt"), f);
@@ -187,9 +188,7 @@ void frmGraph2D::mnuTextDesign_Click(int index) {
                                          : QStringLiteral("Fußzeilentext gestalten"));
         text = TrimRight(t.text);
         chkTextFrame_->setChecked(t.border != chart2d::Border::None);
-        cmdSchriftHFarbe_->setStyleSheet(
-            QStringLiteral("background-color: %1").arg(t.background.name()));
-        cmdSchriftHFarbe_->setProperty("colour", t.background);
+        SetButtonColour(cmdSchriftHFarbe_, t.background);
     } else {
         fraSchrift_->setTitle(index == 3 ? QStringLiteral("x-Achsenbeschriftung gestalten")
                                          : QStringLiteral("y-Achsenbeschriftung gestalten"));
@@ -251,8 +250,7 @@ void frmGraph2D::cmdSchriftHFarbe_Click() {
             textDesignTarget_ == 1 ? chart_->edit().header : chart_->edit().footer;
         t.background = c;
     }
-    cmdSchriftHFarbe_->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    cmdSchriftHFarbe_->setProperty("colour", c);
+    SetButtonColour(cmdSchriftHFarbe_, c);
 }
 
 void frmGraph2D::chkTextFrame_Click() {
@@ -281,15 +279,32 @@ void frmGraph2D::cmdFont_Click() {
               : target == 3 ? m.x.titleFont
                             : m.y.titleFont;
     if (!graph2d::ChooseFont(f, 10)) return;
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& e = chart_->edit();
+        if (target <= 2) {
+            (target == 1 ? e.header : e.footer).font = f;
+        } else {
+            chart2d::Axis& a = target == 3 ? e.x : e.y;
+            a.titleFont = f;
+            a.numberFont.setFamily(f.family());
+        }
+    }
+    // The font dialog has no colour: the colour dialog follows it, starting
+    // from the text's colour (an axis: its line, numbers and title).
+    const QColor start = target == 1   ? m.header.color
+                         : target == 2 ? m.footer.color
+                         : target == 3 ? m.x.color
+                                       : m.y.color;
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!UI().ChooseColor(rgb)) return;
+    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
     Batch batch(*chart_);
     chart2d::ChartModel& e = chart_->edit();
-    if (target <= 2) {
-        (target == 1 ? e.header : e.footer).font = f;
-    } else {
-        chart2d::Axis& a = target == 3 ? e.x : e.y;
-        a.titleFont = f;
-        a.numberFont.setFamily(f.family());
-    }
+    if (target <= 2)
+        (target == 1 ? e.header : e.footer).color = c;
+    else
+        (target == 3 ? e.x : e.y).color = c;
 }
 
 void frmGraph2D::cmdSchriftFertig_Click() {

@@ -36,10 +36,12 @@
 #include "platform/chart3d/chart3dtemplate.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/formregistry.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
 #include "wbcore/helpers.h"
+#include "wbcore/workfolder.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/links/links.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -52,7 +54,6 @@ QString FromL1(const std::string& latin1) { return QString::fromLatin1(latin1.c_
 std::string U(const QString& s) { return s.toUtf8().toStdString(); }
 
 // Leading number of a box (point as decimal sign; otherwise 0).
-double BoxValue(const QString& text) { return common::LeadingNumber(U(text)); }
 
 // Holds the chart's drawing and the busy pointer for a scope.
 class BatchScope {
@@ -82,18 +83,6 @@ QFrame* Floating(QWidget* parent, const char* name) {
     f->setAutoFillBackground(true);
     f->hide();
     return f;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
-    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -154,10 +143,10 @@ void frmGraph3D::buildTopBar() {
     connect(optScale_, &QRadioButton::clicked, this, &frmGraph3D::OptionScale_Click);
     connect(optZoom_, &QRadioButton::clicked, this, &frmGraph3D::OptionZoom_Click);
     h->addSpacing(12);
-    auto* reset = Button(frame1_, "cmdReset", "Reset");
+    auto* reset = Named<QPushButton>(frame1_, "cmdReset", "Reset");
     connect(reset, &QPushButton::clicked, this, &frmGraph3D::cmdReset_Click);
     h->addWidget(reset);
-    auto* help = Button(frame1_, "cmd3DHelp", "Hilfe");
+    auto* help = Named<QPushButton>(frame1_, "cmd3DHelp", "Hilfe");
     connect(help, &QPushButton::clicked, this, &frmGraph3D::cmd3DHelp_Click);
     h->addWidget(help);
     h->addStretch();
@@ -237,7 +226,7 @@ void frmGraph3D::buildDesignTabs() {
     tabs_ = new QTabWidget(fraTabs3_);
     tabs_->setObjectName(QStringLiteral("tab3DDesign"));
     outer->addWidget(tabs_);
-    auto* close = Button(fraTabs3_, "cmdCloseTab", "Schließen");
+    auto* close = Named<QPushButton>(fraTabs3_, "cmdCloseTab", "Schließen");
     outer->addWidget(close, 0, Qt::AlignRight);
     connect(close, &QPushButton::clicked, fraTabs3_, &QWidget::hide);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) { lastTab_ = t; });
@@ -256,18 +245,18 @@ void frmGraph3D::buildDesignTabs() {
     // 0 "Funkt.-fläche"
     QGridLayout* g = page("Funkt.-fläche");
     g->addWidget(new QLabel(QStringLiteral("Farbe von vorn")), 0, 0);
-    cmdVFarbe_ = Button(nullptr, "cmdVFarbe", "");
+    cmdVFarbe_ = Named<QPushButton>(nullptr, "cmdVFarbe", "");
     cmdVFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdVFarbe_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Farbe von hinten")), 1, 0);
-    cmdHFarbe_ = Button(nullptr, "cmdHFarbe", "");
+    cmdHFarbe_ = Named<QPushButton>(nullptr, "cmdHFarbe", "");
     cmdHFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdHFarbe_, 1, 1);
     connect(cmdVFarbe_, &QPushButton::clicked, this, &frmGraph3D::cmdVFarbe_Click);
     connect(cmdHFarbe_, &QPushButton::clicked, this, &frmGraph3D::cmdHFarbe_Click);
-    chkShaded_ = Check(nullptr, "chkShaded", "Schattierung");
-    chkSolid_ = Check(nullptr, "chkSolid", "3D-Körper");
-    chkTransparent_ = Check(nullptr, "chkTransparent", "transparent");
+    chkShaded_ = Named<QCheckBox>(nullptr, "chkShaded", "Schattierung");
+    chkSolid_ = Named<QCheckBox>(nullptr, "chkSolid", "3D-Körper");
+    chkTransparent_ = Named<QCheckBox>(nullptr, "chkTransparent", "transparent");
     g->addWidget(chkShaded_, 2, 0);
     g->addWidget(chkSolid_, 3, 0);
     g->addWidget(chkTransparent_, 4, 0);
@@ -279,9 +268,9 @@ void frmGraph3D::buildDesignTabs() {
     g = page("Projektion");
     auto* ceil = new QGroupBox(QStringLiteral("an die 'Decke'"));
     auto* cv = new QVBoxLayout(ceil);
-    chkCeilingCont_ = Check(ceil, "chkCeilingCont", "Projektionslinien zeigen");
-    chkCeilingZon_ = Check(ceil, "chkCeilingZon", "mit Farbzonen");
-    chk2D_ = Check(ceil, "chk2Dprojection", "2D-Ansicht");
+    chkCeilingCont_ = Named<QCheckBox>(ceil, "chkCeilingCont", "Projektionslinien zeigen");
+    chkCeilingZon_ = Named<QCheckBox>(ceil, "chkCeilingZon", "mit Farbzonen");
+    chk2D_ = Named<QCheckBox>(ceil, "chk2Dprojection", "2D-Ansicht");
     cv->addWidget(chkCeilingCont_);
     cv->addWidget(chkCeilingZon_);
     cv->addWidget(chk2D_);
@@ -321,8 +310,8 @@ void frmGraph3D::buildDesignTabs() {
     upIsoZ_->setObjectName(QStringLiteral("UpDown1_IsoZ"));
     upIsoZ_->setRange(1, 80);
     g->addWidget(upIsoZ_, 0, 2);
-    chkContoured_ = Check(nullptr, "chkContoured", "Schnittlinien zeigen");
-    chkZoned_ = Check(nullptr, "chkZoned", "Farbzonen zeigen");
+    chkContoured_ = Named<QCheckBox>(nullptr, "chkContoured", "Schnittlinien zeigen");
+    chkZoned_ = Named<QCheckBox>(nullptr, "chkZoned", "Farbzonen zeigen");
     g->addWidget(chkContoured_, 1, 0, 1, 3);
     g->addWidget(chkZoned_, 2, 0, 1, 3);
     toggle(chkContoured_, [this](bool on) { chart_->Style().Contoured = on; });
@@ -336,8 +325,8 @@ void frmGraph3D::buildDesignTabs() {
 
     // 3 "Rahmen"
     g = page("Rahmen");
-    chkFrame_ = Check(nullptr, "chkFrame", "Außenrahmen");
-    chkCubeFrame_ = Check(nullptr, "chkCubeFrame", "Diagrammrahmen");
+    chkFrame_ = Named<QCheckBox>(nullptr, "chkFrame", "Außenrahmen");
+    chkCubeFrame_ = Named<QCheckBox>(nullptr, "chkCubeFrame", "Diagrammrahmen");
     g->addWidget(chkFrame_, 0, 0);
     g->addWidget(chkCubeFrame_, 1, 0);
     toggle(chkFrame_, [this](bool on) { chart_->Style().OuterFrame = on; });
@@ -351,7 +340,7 @@ void frmGraph3D::buildDesignTabs() {
                                          "xy-Ebene, y-Linie", "yz-Ebene, y-Linie",
                                          "xz-Ebene, z-Linie", "yz-Ebene, z-Linie"};
     for (int k = 0; k < 6; ++k) {
-        chkGrid_[k] = Check(nullptr, gridNames[k], gridCaptions[k]);
+        chkGrid_[k] = Named<QCheckBox>(nullptr, gridNames[k], gridCaptions[k]);
         g->addWidget(chkGrid_[k], k / 2, k % 2);
         toggle(chkGrid_[k], [this, k](bool on) {
             c3::ChartStyle& s = chart_->Style();
@@ -360,7 +349,7 @@ void frmGraph3D::buildDesignTabs() {
         });
     }
     g->addWidget(new QLabel(QStringLiteral("Gitterfarbe")), 3, 0);
-    cmdGitterFarbe_ = Button(nullptr, "cmdGitterFarbe", "");
+    cmdGitterFarbe_ = Named<QPushButton>(nullptr, "cmdGitterFarbe", "");
     cmdGitterFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdGitterFarbe_, 3, 1);
     connect(cmdGitterFarbe_, &QPushButton::clicked, this, &frmGraph3D::cmdGitterFarbe_Click);
@@ -407,10 +396,11 @@ void frmGraph3D::buildDesignTabs() {
         up = new QSpinBox;
         up->setObjectName(QString::fromLatin1(upName));
         up->setRange(5, 80);
-        auto* redraw = Button(box, idx == 0 ? "cmdNewDraw(0)" : "cmdNewDraw(1)", "neu zeichnen");
+        auto* redraw =
+            Named<QPushButton>(box, idx == 0 ? "cmdNewDraw(0)" : "cmdNewDraw(1)", "neu zeichnen");
         connect(redraw, &QPushButton::clicked, this, &frmGraph3D::cmdNewDraw_Click);
-        mesh = Check(box, meshName, "Linien sichtbar");
-        half = Check(box, halfName, "nur Hälfte der Linien sichtbar");
+        mesh = Named<QCheckBox>(box, meshName, "Linien sichtbar");
+        half = Named<QCheckBox>(box, halfName, "nur Hälfte der Linien sichtbar");
         bl->addWidget(lbl, 0, 0);
         bl->addWidget(up, 0, 1);
         bl->addWidget(redraw, 0, 2);
@@ -453,15 +443,20 @@ void frmGraph3D::buildCoordFrame() {
     for (int k = 0; k < 6; ++k) {
         coordLabels_[k] = new QLabel;
         coordLabels_[k]->setObjectName(QStringLiteral("L%1").arg(k + 4));
-        coord3_[k] = new QLineEdit;
+        auto* box = new NumberBox(fraCoord_);
+        connect(box, &NumberBox::enterPressed, this, [this, k] {
+            coord3_[(k + 1) % 6]->setFocus();
+            coord3_[(k + 1) % 6]->selectAll();
+        });
+        coord3_[k] = box;
         coord3_[k]->setObjectName(QStringLiteral("coord3(%1)").arg(k + 1));
-        coord3_[k]->installEventFilter(this);
+        coord3_[k]->installEventFilter(this);  // Esc
         const int row = 1 + k / 2, col = (k % 2) * 2;
         g->addWidget(coordLabels_[k], row, col);
         g->addWidget(coord3_[k], row, col + 1);
     }
-    auto* ok = Button(fraCoord_, "cmdCoord3_OK", "neu zeichnen");
-    auto* esc = Button(fraCoord_, "cmdCoord3_Esc", "Abbrechen");
+    auto* ok = Named<QPushButton>(fraCoord_, "cmdCoord3_OK", "neu zeichnen");
+    auto* esc = Named<QPushButton>(fraCoord_, "cmdCoord3_Esc", "Abbrechen");
     g->addWidget(ok, 4, 1);
     g->addWidget(esc, 4, 3);
     connect(ok, &QPushButton::clicked, this, &frmGraph3D::cmdCoord3_OK_Click);
@@ -482,16 +477,16 @@ void frmGraph3D::buildTextFrame() {
     schrift_->installEventFilter(this);
     g->addWidget(schrift_, 1, 0, 1, 3);
     connect(schrift_, &QPlainTextEdit::textChanged, this, &frmGraph3D::schriftChanged);
-    cmdFont_ = Button(nullptr, "cmdFont", "Schriftart");
-    cmdSchriftVFarbe_ = Button(nullptr, "cmdSchriftVFarbe", "Farbe");
-    cmdSchriftHFarbe_ = Button(nullptr, "cmdSchriftHFarbe", "");
+    cmdFont_ = Named<QPushButton>(nullptr, "cmdFont", "Schriftart");
+    cmdSchriftVFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftVFarbe", "Farbe");
+    cmdSchriftHFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftHFarbe", "");
     cmdSchriftHFarbe_->setFixedSize(40, 20);
     labHFarbe_ = new QLabel(QStringLiteral("Hintergrundfarbe"));
     g->addWidget(cmdFont_, 2, 0);
     g->addWidget(cmdSchriftVFarbe_, 2, 1);
     g->addWidget(labHFarbe_, 3, 0);
     g->addWidget(cmdSchriftHFarbe_, 3, 1);
-    chkTextFrame_ = Check(nullptr, "chkTextFrame", "gerahmt");
+    chkTextFrame_ = Named<QCheckBox>(nullptr, "chkTextFrame", "gerahmt");
     g->addWidget(chkTextFrame_, 4, 0);
     fraTextShift_ = new QGroupBox(QStringLiteral("Position"));
     fraTextShift_->setObjectName(QStringLiteral("fraTextShift"));
@@ -508,7 +503,7 @@ void frmGraph3D::buildTextFrame() {
     pl->addWidget(vScroll1_, 0, 0);
     pl->addWidget(hScroll1_, 0, 1);
     g->addWidget(fraTextShift_, 2, 2, 3, 1);
-    cmdSchriftFertig_ = Button(nullptr, "cmdSchriftFertig", "Schließen");
+    cmdSchriftFertig_ = Named<QPushButton>(nullptr, "cmdSchriftFertig", "Schließen");
     g->addWidget(cmdSchriftFertig_, 5, 2);
     connect(cmdSchriftFertig_, &QPushButton::clicked, fraSchrift_, &QWidget::hide);
     connect(cmdFont_, &QPushButton::clicked, this, &frmGraph3D::cmdFont_Click);
@@ -543,6 +538,7 @@ void frmGraph3D::buildPrintFrame() {
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format")));
     cmbGraphFormat_ = new QComboBox;
     cmbGraphFormat_->setObjectName(QStringLiteral("cmbGraphFormat"));
+    cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fl->addWidget(cmbGraphFormat_);
     v->addWidget(fraFormat_);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -559,9 +555,9 @@ void frmGraph3D::buildPrintFrame() {
     optSM3_->setObjectName(QStringLiteral("optSM(3)"));
     optSM4_ = new QRadioButton(QStringLiteral("Vorgabe Breite"));
     optSM4_->setObjectName(QStringLiteral("optSM(4)"));
-    txtHeight_ = new QLineEdit;
+    txtHeight_ = new NumberBox(this);
     txtHeight_->setObjectName(QStringLiteral("txtHeight_in_cm"));
-    txtWidth_ = new QLineEdit;
+    txtWidth_ = new NumberBox(this);
     txtWidth_->setObjectName(QStringLiteral("txtWidth_in_cm"));
     sl->addWidget(optSM3_, 0, 0);
     sl->addWidget(optSM4_, 0, 1);
@@ -587,9 +583,9 @@ void frmGraph3D::buildPrintFrame() {
     auto* pos = new QGroupBox(QStringLiteral("Position"));
     fraPosition_ = pos;
     auto* pl = new QGridLayout(pos);
-    txtTop_ = new QLineEdit;
+    txtTop_ = new NumberBox(this);
     txtTop_->setObjectName(QStringLiteral("txtTop_in_cm"));
-    txtLeft_ = new QLineEdit;
+    txtLeft_ = new NumberBox(this);
     txtLeft_->setObjectName(QStringLiteral("txtLeft_in_cm"));
     pl->addWidget(new QLabel(QStringLiteral("Rand oben =")), 0, 0);
     pl->addWidget(txtTop_, 0, 1);
@@ -599,8 +595,8 @@ void frmGraph3D::buildPrintFrame() {
     pl->addWidget(new QLabel(QStringLiteral("cm")), 1, 2);
     v->addWidget(pos);
     auto* row = new QHBoxLayout;
-    auto* run = Button(fraPrintIt_, "cmdPrint", "Ausführen");
-    auto* esc = Button(fraPrintIt_, "cmdPrint_Esc", "Abbrechen");
+    auto* run = Named<QPushButton>(fraPrintIt_, "cmdPrint", "Ausführen");
+    auto* esc = Named<QPushButton>(fraPrintIt_, "cmdPrint_Esc", "Abbrechen");
     row->addWidget(run);
     row->addWidget(esc);
     v->addLayout(row);
@@ -677,8 +673,8 @@ void frmGraph3D::formLoad() {
         s.SurfaceVisible = true;
         s.Front = QColor(0, 0, 255);
         s.Back = QColor(192, 192, 192);
-        colourButton(cmdVFarbe_, s.Front);
-        colourButton(cmdHFarbe_, s.Back);
+        SetButtonColour(cmdVFarbe_, s.Front);
+        SetButtonColour(cmdHFarbe_, s.Back);
         chkShaded_->setChecked(true);
         s.Shaded = true;
     }
@@ -729,7 +725,7 @@ void frmGraph3D::InitGraph3D() {
     s.Y.Title = FromL1(ws.ThreeDYCaption);
     s.Z.Title = FromL1(ws.ThreeDZCaption);
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = QColor(128, 128, 128);
-    colourButton(cmdGitterFarbe_, s.X.GridColor);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
     chart_->Changed();
 }
 
@@ -768,7 +764,7 @@ void frmGraph3D::cmd3DHelp_Click() {
 }
 
 void frmGraph3D::mnuHaupt_Click() {
-    if (mdiOstrel* m = MainWindow()) m->FocusPhantom();
+    if (MainLink* m = Links().main) m->FocusMain();
 }
 
 void frmGraph3D::resizeEvent(QResizeEvent* e) {
@@ -923,9 +919,47 @@ void frmGraph3D::cmdReset_Click() {
 
 // ------------------------------------------------------------------ display options
 
-void frmGraph3D::colourButton(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
-    b->setProperty("colour", c);
+void frmGraph3D::showStyleState() {
+    const c3::ChartStyle& s = chart_->Style();
+    const auto tick = [](QCheckBox* c, bool on) {
+        const QSignalBlocker block(c);
+        c->setChecked(on);
+    };
+    tick(chkShaded_, s.Shaded);
+    tick(chkSolid_, s.Solid);
+    tick(chkTransparent_, s.Transparent);
+    tick(chkCeilingCont_, s.CeilingContours);
+    tick(chkCeilingZon_, s.CeilingZones);
+    tick(chk2D_, !s.SurfaceVisible);
+    tick(chkContoured_, s.Contoured);
+    tick(chkZoned_, s.Zoned);
+    tick(chkFrame_, s.OuterFrame);
+    tick(chkCubeFrame_, s.AreaFrame);
+    const bool grids[6] = {s.X.GridA, s.X.GridB, s.Y.GridA, s.Y.GridB, s.Z.GridA, s.Z.GridB};
+    for (int k = 0; k < 6; ++k) tick(chkGrid_[k], grids[k]);
+    tick(chkXMesh_, s.YLines);
+    tick(chkIsothermenHalbe_, s.YLineStride == 2);
+    chkIsothermenHalbe_->setEnabled(s.YLines);
+    tick(chkYMesh_, s.XLines);
+    tick(chkIsochorenHalbe_, s.XLineStride == 2);
+    chkIsochorenHalbe_->setEnabled(s.XLines);
+    {
+        const QSignalBlocker block(upIsoZ_);
+        upIsoZ_->setValue(s.ContourLevels);
+        labX_->setText(QString::number(upIsoZ_->value()));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const QSignalBlocker block(optGitter_[k]);
+        optGitter_[k]->setChecked((s.GridPattern == Qt::DotLine) == (k == 0));
+    }
+    const int area[4] = {s.Area.Top, s.Area.Height, s.Area.Left, s.Area.Width};
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(areaBars_[k]);
+        areaBars_[k]->setValue(area[k]);
+    }
+    SetButtonColour(cmdVFarbe_, s.Front);
+    SetButtonColour(cmdHFarbe_, s.Back);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
 }
 
 void frmGraph3D::cmdVFarbe_Click() {
@@ -933,7 +967,7 @@ void frmGraph3D::cmdVFarbe_Click() {
     if (!UI().ChooseColor(rgb)) return;
     lastColour_ = rgb;
     chart_->Style().Front = QColor::fromRgb(static_cast<QRgb>(rgb));
-    colourButton(cmdVFarbe_, chart_->Style().Front);
+    SetButtonColour(cmdVFarbe_, chart_->Style().Front);
     chart_->Changed();
 }
 
@@ -942,7 +976,7 @@ void frmGraph3D::cmdHFarbe_Click() {
     if (!UI().ChooseColor(rgb)) return;
     lastColour_ = rgb;
     chart_->Style().Back = QColor::fromRgb(static_cast<QRgb>(rgb));
-    colourButton(cmdHFarbe_, chart_->Style().Back);
+    SetButtonColour(cmdHFarbe_, chart_->Style().Back);
     chart_->Changed();
 }
 
@@ -953,6 +987,7 @@ void frmGraph3D::showFloating(QFrame* f) {
 }
 
 void frmGraph3D::showTabs(int tab) {
+    showStyleState();
     tabs_->setCurrentIndex(tab);
     showFloating(fraTabs3_);
 }
@@ -982,6 +1017,7 @@ void frmGraph3D::mnuDelProjection_Click() {
     chkCeilingZon_->setChecked(false);
     fraTabs3_->hide();
     c3::ChartStyle& s = chart_->Style();
+    s.CeilingContours = s.CeilingZones = false;
     s.Zoned = false;
     s.SurfaceVisible = true;
     s.Shaded = true;
@@ -1004,7 +1040,7 @@ void frmGraph3D::cmdGitterFarbe_Click() {
     const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb));
     c3::ChartStyle& s = chart_->Style();
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = c;
-    colourButton(cmdGitterFarbe_, s.X.GridColor);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
     chart_->Changed();
 }
 
@@ -1080,7 +1116,7 @@ void frmGraph3D::cmdCoord3_Click() {
 void frmGraph3D::cmdCoord3_OK_Click() {
     wbcore::WorkbenchState& ws = WS();
     float v[6];
-    for (int i = 0; i < 6; ++i) v[i] = static_cast<float>(BoxValue(coord3_[i]->text()));
+    for (int i = 0; i < 6; ++i) v[i] = static_cast<float>(ReadNumber(coord3_[i]->text()));
     const float y0 = v[0], y1 = v[1], x0 = v[2], x1 = v[3], z0 = v[4], z1 = v[5];
     std::string msg;
     if (!(x0 < x1) || !(y0 < y1) || !(z0 < z1))
@@ -1113,26 +1149,8 @@ bool frmGraph3D::eventFilter(QObject* watched, QEvent* e) {
         auto* ke = static_cast<QKeyEvent*>(e);
         for (int i = 0; i < 6; ++i) {
             if (watched != coord3_[i]) continue;
-            if (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)) return false;
             if (ke->key() == Qt::Key_Escape) {
                 cmdCoord3_Esc_Click();
-                return true;
-            }
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                coord3_[(i + 1) % 6]->setFocus();
-                coord3_[(i + 1) % 6]->selectAll();
-                return true;
-            }
-            const int nav[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-                               Qt::Key_End,  Qt::Key_Tab,   Qt::Key_Backtab};
-            for (int n : nav)
-                if (ke->key() == n) return false;
-            const QString t = ke->text();
-            if (t.size() != 1) return true;
-            int key = t[0].unicode();
-            if (!wbcore::FilterNumericKey(key)) return true;
-            if (key != t[0].unicode()) {
-                coord3_[i]->insert(QString(QChar(key)));
                 return true;
             }
             return false;
@@ -1150,11 +1168,6 @@ bool frmGraph3D::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
         }
-    }
-    if (e->type() == QEvent::FocusIn) {
-        for (QLineEdit* b : coord3_)
-            if (watched == b)
-                QMetaObject::invokeMethod(b, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     // Dragging a floating frame by its border.
     if (watched == fraTabs3_ || watched == fraCoord_) {
@@ -1202,10 +1215,15 @@ void frmGraph3D::mnuTextDesign_Click(int Index) {
     schriftCaption_->setText(QString::fromUtf8(captions[Index]));
     if (block) {
         c3::TextBlock& t = Index == 1 ? s.Header : s.Footer;
-        const int left = t.Left, top = t.Top, border = t.Border;
+        // The bars start where the block stands; showing them moves nothing.
+        const int left = c3::BlockLeft(s, t, QRectF(chart_->rect()), chart_);
+        const int top = t.Top, border = t.Border;
         text = t.Text;
-        vScroll1_->setValue(top);
-        hScroll1_->setValue(std::max(0, left));
+        {
+            const QSignalBlocker bv(vScroll1_), bh(hScroll1_);
+            vScroll1_->setValue(top);
+            hScroll1_->setValue(left);
+        }
         chkTextFrame_->setChecked(border == 4 || border == 1);
     } else {
         text = (Index == 3 ? s.X : Index == 4 ? s.Y : s.Z).Title;
@@ -1364,7 +1382,7 @@ void frmGraph3D::cmdPrint_Click() {
         }
         r.InitialName = "*" + r.DefaultExt;
         std::string path;
-        if (UI().SaveFileDialog(r, path)) {
+        if (wbcore::ChooseSavePath(WS(), UI(), r, path)) {
             const QString file = Q(path);
             bool ok = false;
             if (pictureFormat_ == 1 || pictureFormat_ == 5) {
@@ -1406,18 +1424,27 @@ void frmGraph3D::cmdPrint_Click() {
             auto px = [](double v, double tpp) {
                 return static_cast<int>(std::nearbyint(static_cast<float>(v * 567 / tpp)));
             };
-            const int left = px(BoxValue(txtLeft_->text()) - 0.5, tppX);
-            const int top = px(BoxValue(txtTop_->text()) - 0.5, tppY);
-            int w = px(BoxValue(txtWidth_->text()), tppX);
-            int h = px(BoxValue(txtHeight_->text()), tppY);
+            const int left = px(ReadNumber(txtLeft_->text()) - 0.5, tppX);
+            const int top = px(ReadNumber(txtTop_->text()) - 0.5, tppY);
+            int w = px(ReadNumber(txtWidth_->text()), tppX);
+            int h = px(ReadNumber(txtHeight_->text()), tppY);
             const double aspect = size.height() / double(std::max(1, size.width()));
             if (printScale_ == 2)
                 h = static_cast<int>(w * aspect);
             else
                 w = static_cast<int>(h / aspect);
-            QPainter p(&printer);
-            if (p.isActive() && w > 0 && h > 0)
-                c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+            QPainter p;
+            if (!p.begin(&printer)) {
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "FEHLER",
+                    "Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
+            } else {
+                if (w > 0 && h > 0)
+                    c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+                if (!p.end())
+                    UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
+                                     "Beim Drucken ist ein Fehler aufgetreten.");
+            }
         }
     }
     fraPrintIt_->hide();
@@ -1433,7 +1460,7 @@ void frmGraph3D::mnuSaveOC3_Click() {
     r.InitialName = "*.oc3";
     r.InitialDir = ws.Chart3DTemplateDir;
     std::string path;
-    if (!UI().SaveFileDialog(r, path)) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     QString err;
     if (!c3::SaveTemplate(Q(path), chart_->Style(), err)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
@@ -1463,6 +1490,7 @@ void frmGraph3D::mnuLoadOC3_Click() {
             return;
         }
         chart_->SetStyle(s);
+        showStyleState();
     }
     formResize();
 }
@@ -1482,6 +1510,11 @@ void ShowDiagram3DWindow(platform::FormRegistry& forms) {
     }
     if (!error.empty() && HasUI())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
+}
+
+// Shows results of the session's mixture and concept.
+bool frmGraph3D::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
 }
 
 }  // namespace wb

@@ -27,6 +27,8 @@ struct PrintLine;
 
 namespace wb {
 
+class NumberBox;
+
 // How the X-Y editor reaches the 2D diagram window. The window's owner may
 // set these; unset, the editor finds the window as form "frmGraph2D" of the
 // main window and calls its slots of the same names.
@@ -88,12 +90,13 @@ public slots:
     void cmdPrint_Click();
     void cmdDrawManu_Click();
 
-    QSize sizeHint() const override { return designSize_; }
+    QSize sizeHint() const override { return designSize_.expandedTo(QWidget::sizeHint()); }
 
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void placeHeads();
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
@@ -121,8 +124,10 @@ private:
     platform::Grid* grid_ = nullptr;
     QGroupBox *R1_, *fraComment_, *fraDraw_, *fraManipulation_;
     QLabel *lblZeile_, *lblHead_, *lblAus_, *lblW_;
-    QLineEdit* y_[2]{};
-    QLineEdit* txtW_;
+    QLabel* xyHead_[2];
+    QWidget* heads_;
+    NumberBox* y_[2]{};
+    NumberBox* txtW_;
     QRadioButton* optMode_[2];
     QRadioButton* optIsPoints_[2];
     QRadioButton* optManip_[6];

@@ -5,6 +5,8 @@
 // commands, EX5 files and the hand-off to fitting and consistency test.
 #include <QWidget>
 
+#include "workbench/shell/appstate.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -20,9 +22,12 @@ struct PrintLine;
 
 namespace wb {
 
-class frmTpxEdit : public QWidget {
+class NumberBox;
+
+class frmTpxEdit : public QWidget, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmTpxEdit(QWidget* parent = nullptr);
 
     // Rebuilds the grid from the points; point 1 goes into the boxes.
@@ -60,12 +65,12 @@ public slots:
     // Refreshes the menu items' states as the context menu opens.
     void mnuEdit_Click();
 
-    QSize sizeHint() const override { return designSize_; }
+    QSize sizeHint() const override { return designSize_.expandedTo(QWidget::sizeHint()); }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* obj, QEvent* e) override;
+    void placeHeads();
 
 private:
     void Form_Load();
@@ -86,7 +91,7 @@ private:
     void changed();
 
     platform::Grid* grid_ = nullptr;
-    QLineEdit* y_[4]{};
+    NumberBox* y_[4]{};
     QLabel *U_T_, *U_p_, *U_xL_, *U_xV_;
     QRadioButton* optT_[2];
     QRadioButton* optP_[3];
@@ -96,6 +101,7 @@ private:
     QGroupBox* fraComment_;
     QLabel *lblZeile_, *lblZeile2_, *lblCompNames_;
     QLabel* B7_[4];
+    QWidget* heads_;
     QLineEdit *txtComment1_, *txtComment2_;
     QPushButton *OKinput_, *cmdLoad_, *cmdAdd_, *cmdClipEinfuegen_, *cmdSave_, *cmdChange12_,
         *cmdTSort_, *cmdpSort_, *cmdx2Sort_, *cmdAus_, *cmdErase_, *cmdFit_, *cmdKonsTest_,

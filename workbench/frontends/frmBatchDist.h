@@ -7,6 +7,7 @@
 #include <array>
 
 #include "wbcore/batchexchange.h"
+#include "workbench/shell/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,10 +20,11 @@ class QTabWidget;
 
 namespace wb {
 
-class frmBatchDist : public QWidget {
+class frmBatchDist : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmBatchDist(QWidget* parent = nullptr);
     ~frmBatchDist() override;
 
@@ -50,7 +52,6 @@ public:
     QPushButton* ProtocolButton() const { return cmdProtokoll_; }
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -68,6 +69,7 @@ private:
     wbcore::BatchResults results_;
 
     QTabWidget* SSTab1_;
+    QWidget* resultArea_;
     std::array<QLineEdit*, 6> txtKol_;
     std::array<QLineEdit*, 4> txtCalcPar_;
     QLineEdit* txtNStep_;

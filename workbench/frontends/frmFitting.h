@@ -7,6 +7,7 @@
 #include <array>
 
 #include "wbcore/fitexchange.h"
+#include "workbench/shell/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,10 +20,11 @@ class QRadioButton;
 
 namespace wb {
 
-class frmFitting : public QDialog {
+class frmFitting : public QDialog, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmFitting(QWidget* parent = nullptr);
 
     // Settings kept from one opening to the next.
@@ -50,7 +52,8 @@ public:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
+    // Enter in a box: the next box takes the focus unless it is hidden.
+    static void focusIfShown(QWidget* next);
 
 private:
     void build();

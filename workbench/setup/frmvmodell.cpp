@@ -1,4 +1,4 @@
-#include "frmvmodell.h"
+#include "workbench/setup/frmvmodell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,16 +12,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstring>
 
 #include "platform/mdi/formregistry.h"
-#include "setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellwindows.h"
-#include "shell/shellwindows_qt.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/unifac.h"
 #include "thermo/state.h"
+#include "workbench/links/links.h"
+#include "workbench/setup/frmgeinput.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -84,7 +86,6 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
         nr_[i] = new ClickLabel(QStringLiteral("(%1)").arg(i), fraP0_);
         cmbP0_[i] = new QComboBox(fraP0_);
         cmbP0_[i]->setObjectName(QStringLiteral("cmbP0_%1").arg(i));
-        cmbP0_[i]->setMinimumWidth(170);
         nam_[i] = new ClickLabel(fraP0_);
         nam_[i]->setObjectName(QStringLiteral("nam_%1").arg(i));
         nam_[i]->setCursor(Qt::PointingHandCursor);
@@ -210,7 +211,11 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32800); });
     connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
 
+    // Every list is as wide as its longest entry.
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Form_Load(true);
+    SetLeastSize(this, QSize(Px(7392), 0));
 }
 
 void frmVModell::selectSilently(QComboBox* combo, int index) {
@@ -551,9 +556,13 @@ bool frmVModell::event(QEvent* e) {
 }
 
 void frmVModell::openParameterDialog(const char* name) {
-    if (platform::FormRegistry* forms = Forms()) {
-        forms->Unload(QString::fromUtf8(name));
-        forms->Show(QString::fromUtf8(name));
+    if (std::strcmp(name, "frmKijInput") == 0) {
+        frmKijInput dlg(window());
+        dlg.exec();
+    } else {
+        frmGEInput dlg(window());
+        connect(&dlg, &frmGEInput::IdealMixtureNeeded, this, &frmVModell::SelectIdealMixture);
+        dlg.exec();
     }
     // The dialog has written the state: the window shows it again, keeping
     // the snapshot of its opening for "Abbrechen".
@@ -573,10 +582,7 @@ void frmVModell::SelectIdealMixture() {
 void frmVModell::nam_Click(int i) {
     WS().EditSubstanceIndex = i;
     CloseForm(this);
-    if (platform::FormRegistry* forms = Forms()) {
-        forms->Unload(QStringLiteral("frmAEdit"));
-        forms->Show(QStringLiteral("frmAEdit"));
-    }
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
 }
 
 void frmVModell::cmdEsc_Click() {
@@ -642,16 +648,17 @@ void frmVModell::cmdOKModell_Click() {
                     wilsonOK = false;
                     break;
                 }
+    const bool conceptChanged = (m.PhiPhiConcept != thermo::kFalse) != tabPhi;
     m.PhiPhiConcept = tabPhi ? thermo::kTrue : thermo::kFalse;
     const bool gammaPhi = !tabPhi;
-    mdiOstrel* main = MainWindow();
+    MainLink* main = Links().main;
     if (main) {
         main->SetMenuEnabled(QStringLiteral("graf(6)"), gammaPhi);
         main->SetMenuEnabled(QStringLiteral("graf(7)"), gammaPhi);
         for (const char* g : {"graf(18)", "graf(19)", "graf(20)"})
             main->SetMenuEnabled(QString::fromUtf8(g), !gammaPhi);
         for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuCalc", "mnuDest"})
-            if (QAction* a = main->Menu(QString::fromUtf8(v))) a->setVisible(true);
+            main->SetMenuVisible(QString::fromUtf8(v), true);
     }
     if (wilsonOK) {
         CloseForm(this);
@@ -675,7 +682,10 @@ void frmVModell::cmdOKModell_Click() {
     if (err >= 1)
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "Fehler bei der Berechnung der EOS-Parameter");
-    if (platform::FormRegistry* forms = Forms()) forms->Unload(QStringLiteral("frmCalcOut"));
+    Session().Announce(conceptChanged ? SessionChange::Concept : SessionChange::Models);
 }
+
+// Shows or edits the session's mixture.
+bool frmVModell::ClosesOn(SessionChange change) { return ReplacesMixture(change); }
 
 }  // namespace wb

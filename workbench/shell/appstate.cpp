@@ -1,4 +1,4 @@
-#include "appstate.h"
+#include "workbench/shell/appstate.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,5 +25,10 @@ wbcore::Dialogs& UI() {
 void SetUI(wbcore::Dialogs* ui) { g_ui = ui; }
 
 bool HasUI() { return g_ui != nullptr; }
+
+SessionEvents& Session() {
+    static SessionEvents events;
+    return events;
+}
 
 }  // namespace wb

@@ -19,16 +19,19 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "editors/frmManuInput.h"
-#include "editors/frmTpxEdit.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/textprint.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/expdatafile.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/editors/frmManuInput.h"
+#include "workbench/editors/frmTpxEdit.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
+#include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -64,13 +67,12 @@ void editCell(platform::Grid* g, int row, int col, const char* text) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Saves a rendering of the window when OSTREL_SCREENSHOTS names a folder.
+// Saves a rendering of the window when pictures are wanted (OSTREL_SHOTS).
 void screenshot(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("OSTREL_SCREENSHOTS");
-    if (dir.isEmpty()) return;
+    if (!wbtest::ShotsWanted()) return;
     w->show();
     QApplication::processEvents();
-    w->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name));
+    wbtest::Shot(w, QString::fromLatin1(name));
 }
 
 class EditorTest : public ::testing::Test {
@@ -179,6 +181,36 @@ TEST_F(TpxEdit, RefusedInput) {
     EXPECT_EQ(WS().ExpCount, 1);
 }
 
+// A table row pasted into the T box is refused with a word, not read as one
+// run-together number; a single number is taken as it stands.
+TEST_F(TpxEdit, PasteIntoTheTBoxTakesOneNumberOnly) {
+    auto w = openNew();
+    w->show();
+    auto* t = child<wb::NumberBox>(w.get(), "y0");
+    t->setFocus();
+    t->selectAll();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), t);
+    const auto paste = [](const QString& clip) {
+        QGuiApplication::clipboard()->setText(clip);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    };
+    for (const char* clip : {"340.5\t99.9", "abc", "12abc"}) {
+        t->selectAll();
+        paste(QString::fromLatin1(clip));
+        EXPECT_EQ(t->text(), QStringLiteral("0")) << clip;
+        EXPECT_TRUE(t->LastRefusal().startsWith(QStringLiteral("Nicht eingefügt"))) << clip;
+    }
+    t->selectAll();
+    paste(QStringLiteral("60,5"));
+    EXPECT_EQ(t->text(), QStringLiteral("60.5"));
+    type(w.get(), "y1", "20");
+    type(w.get(), "y2", "0.3");
+    type(w.get(), "y3", "0.4");
+    ASSERT_EQ(WS().ExpCount, 1);
+    EXPECT_FLOAT_EQ(pt(1).T, 333.65f);  // 60.5 °C
+}
+
 TEST_F(TpxEdit, CellEditsReachThePointAndTheBoxInItsUnit) {
     auto w = openNew();
     addPoint(w.get(), "25", "100", "0.3", "0.4");
@@ -223,6 +255,13 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.75f);
     click(w.get(), "cmdChange12");
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.25f);
+    // A swapped 0.95 is 0.05 in the list, not 0.05000001, and swaps back.
+    WS().ExpPoints[1].X2L = 0.95f;
+    click(w.get(), "cmdChange12");
+    EXPECT_EQ(pt(1).X2L, 0.05f);
+    EXPECT_EQ(w->Grid()->Text(0, 4), QStringLiteral("0.05"));
+    click(w.get(), "cmdChange12");
+    EXPECT_EQ(pt(1).X2L, 0.95f);
 
     w->Grid()->SetCurrent(1, 2);
     w->Grid()->SetSelectionEnd(3, 5);
@@ -366,6 +405,38 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
     EXPECT_GT(fs::file_size(file("t.pdf")), 0u);
 }
 
+// A file loaded into the new-input editor holds nothing unsaved; "Addiere
+// File" opens where that file came from, with its name.
+TEST_F(TpxEdit, LoadedFileIsSavedAndAddOpensInItsFolder) {
+    fs::create_directories(work_.path() / "messungen");
+    const fs::path saved = work_.path() / "messungen" / "m.EX5";
+    {
+        auto w = openNew();
+        addPoint(w.get(), "25", "100", "0.3", "0.4");
+        ui_.files = {saved.string()};
+        click(w.get(), "cmdSave");
+        ASSERT_TRUE(fs::exists(saved));
+    }
+    WS().ExpFileName.clear();
+    WS().ExpDir.clear();
+    auto w = openNew();
+    ui_.openAnswers = {std::make_pair(std::string("m.EX5"), saved.parent_path().string())};
+    click(w.get(), "cmdLoad");
+    ASSERT_EQ(WS().ExpCount, 1);
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
+    bool cancel = true;
+    w->AskSaveExpData(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(ui_.questions.empty()) << "nothing to save right after a load";
+
+    ui_.openAnswers = {std::nullopt};
+    click(w.get(), "cmdAdd");
+    ASSERT_EQ(ui_.openStarts.size(), 2u);
+    EXPECT_EQ(ui_.openStarts[1].first, "m.EX5");
+    EXPECT_EQ(ui_.openStarts[1].second, saved.parent_path().string());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
     WS().ExpPoints = {{}, {0, 0, 100, .1f, .2f}, {-1, 350, 90, .3f, .4f}};
     WS().ExpCount = 2;
@@ -433,6 +504,21 @@ TEST_F(ManuInput, OpensEmptyAndTakesTypedPoints) {
     QTest::keyClick(child<QLineEdit>(&w, "y0"), Qt::Key_Plus);
     EXPECT_EQ(WS().XyPointCount, 2);
     EXPECT_TRUE(child<QPushButton>(&w, "XSort")->isEnabled());
+}
+
+// "Liste drucken" goes through the printer choice, which offers a PDF file.
+TEST_F(ManuInput, PrintGoesToTheChosenPrinterOrPdfFile) {
+    wb::frmManuInput w;
+    type(&w, "y0", "1,5");
+    type(&w, "y1", "2");
+    ui_.printers = {std::nullopt, wbcore::PrintChoice{1, "", file("xy.pdf").string()}};
+    click(&w, "cmdPrint");
+    EXPECT_FALSE(fs::exists(file("xy.pdf")));
+    click(&w, "cmdPrint");
+    ASSERT_TRUE(fs::exists(file("xy.pdf")));
+    EXPECT_EQ(wbtest::ReadAll(file("xy.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 TEST_F(ManuInput, PasteManipulateSortSwap) {
@@ -729,3 +815,45 @@ TEST_F(EditorsInMainWindow, DrawingThroughTheLinkOfThe2DWindowsOwner) {
 }  // namespace
 
 #include "editors_test.moc"
+
+namespace {
+
+std::string CutText(QWidget* w) {
+    std::string s;
+    for (const std::string& t : wbtest::CutCaptions(w)) s += "\n  " + t;
+    return s;
+}
+
+}  // namespace
+
+// Both editors show every caption whole, opened at the usual and a larger
+// font, and are at least their twips size; the column heads stand over
+// their columns.
+TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        auto w = openNew();
+        w->show();
+        wbtest::Settle(w.get());
+        wbtest::FrameShot(w.get(), QStringLiteral("frmTpxEdit_%1").arg(delta));
+        EXPECT_EQ(CutText(w.get()), "") << "font +" << delta;
+        EXPECT_GE(w->width(), 10152 / 15);
+        auto* grid = w->Grid();
+        const QPoint pColumn =
+            grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(3), 0));
+        EXPECT_EQ(child<QLabel>(w.get(), "B7_0")->mapTo(w.get(), QPoint()).x(), pColumn.x());
+    }
+}
+
+TEST_F(ManuInput, CaptionsFitAtALargerFont) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmManuInput w;
+        w.show();
+        click(&w, "cmdManip");  // the manipulation frame too
+        wbtest::Settle(&w);
+        wbtest::FrameShot(&w, QStringLiteral("frmManuInput_%1").arg(delta));
+        EXPECT_EQ(CutText(&w), "") << "font +" << delta;
+        EXPECT_GE(w.width(), 7380 / 15);
+    }
+}

@@ -7,17 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -30,7 +33,10 @@
 
 #include "platform/chart2d/serialize.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace {
 
@@ -125,6 +131,13 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_TRUE(QSvgRenderer(svg).isValid());
 
+    // BMP, as the 3D window offers it.
+    ExportFile(w, 3, Path("bild.bmp"));
+    EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".BMP");
+    EXPECT_TRUE(Read(Path("bild.bmp")).startsWith("BM"));
+    EXPECT_EQ(QImage(QString::fromStdString(Path("bild.bmp"))).size(),
+              w.Chart().model().layout.canvas.toSize());
+
     // PDF: header and one page.
     ExportFile(w, 2, Path("bild.pdf"));
     const QByteArray pdf = Read(Path("bild.pdf"));
@@ -140,6 +153,40 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "FEHLER");
     EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// The picture frame shows its options and boxes whole, and every bar of the
+// "Zeichenfläche" tab says what it moves, at the usual and a larger font.
+TEST_F(Graph2DDesign, PrintFrameAndChartAreaBarsShowTheirCaptions) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmGraph2D& w = Open();
+        auto* frame = w.findChild<QGroupBox*>("fraPrintIt");
+        for (const char* item : {"mnuBild3", "mnuBild2", "mnuBild1"}) {
+            w.findChild<QAction*>(item)->trigger();
+            ASSERT_TRUE(frame->isVisible()) << item;
+            wbtest::Settle(frame);
+            wbtest::FrameShot(frame, QStringLiteral("fraPrintIt_%1_%2").arg(item).arg(delta));
+            std::string cut;
+            for (const std::string& c : wbtest::CutCaptions(frame)) cut += "\n  " + c;
+            EXPECT_EQ(cut, "") << item << " font +" << delta;
+            // No sliver boxes: a box holds a few digits.
+            for (QLineEdit* e : frame->findChildren<QLineEdit*>()) {
+                if (!e->isVisibleTo(frame)) continue;
+                EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance("00000"))
+                    << e->objectName().toStdString();
+            }
+        }
+        for (const char* name :
+             {"scrHLChartArea", "scrHChartArea", "scrVOChartArea", "scrVChartArea"}) {
+            auto* bar = w.findChild<QScrollBar*>(name);
+            ASSERT_NE(bar, nullptr) << name;
+            auto* row = dynamic_cast<wb::LabelledBar*>(bar->parentWidget());
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_FALSE(row->Caption()->text().isEmpty()) << name;
+        }
+        graph2dtest::CloseGraph2D();
+    }
 }
 
 TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
@@ -264,11 +311,45 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     EXPECT_EQ(fresh.PointSetCount(), 1);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMin, 0.1f);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMax, 0.9f);
+    // The design frame shows the grey margins the template brought.
+    for (const char* b : {"cmdRandCol_out", "cmdRandCol_in"})
+        EXPECT_EQ(fresh.findChild<QPushButton*>(b)->property("colour").value<QColor>(),
+                  fresh.Chart().model().layout.outerBackground)
+            << b;
+    EXPECT_NE(fresh.Chart().model().layout.outerBackground, QColor(Qt::white));
 
     // The hint comes once per run.
     ui.files.push_back(Path("vorlage.oc2"));
     fresh.mnuLoadOC2_Click();
     EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// The scaling boxes show the spacings the chart draws at its present size,
+// and "manuell" takes them over without moving a line.
+TEST_F(Graph2DDesign, ScalingBoxesShowTheSpacingsInUse) {
+    wb::frmGraph2D& w = Open();
+    w.resize(1400, 1000);  // the automatic spacings of the load no longer fit
+    QApplication::processEvents();
+    const QSize size = w.Chart().size();
+    const QImage before = w.Chart().toImage(size);
+    w.findChild<QAction*>("mnuDesignMore")->trigger();
+    w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
+    auto* manual = w.findChild<QRadioButton*>("optScaling1");
+    QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(5, manual->height() / 2));
+    ASSERT_TRUE(manual->isChecked());
+    const chart2d::ChartModel& m = w.Chart().model();
+    EXPECT_FALSE(m.y.grid.automatic);
+    EXPECT_EQ(w.Chart().toImage(size), before);
+    // The boxes hold what the chart now keeps.
+    const auto box = [&w](const char* name) {
+        return w.findChild<QLineEdit*>(name)->text().trimmed().toDouble();
+    };
+    EXPECT_DOUBLE_EQ(box("txtXGridValue"), m.x.grid.value);
+    EXPECT_DOUBLE_EQ(box("txtYGridValue"), m.y.grid.value);
+    EXPECT_DOUBLE_EQ(box("txtYTickValue"), m.y.tick.value);
+    // At 1400 x 1000 the x axis (0..1) has more than five intervals.
+    EXPECT_LT(m.x.grid.value, 0.2 + 1e-12);
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
@@ -281,17 +362,29 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
     QByteArray otherType = good;
     otherType.replace("\"diagramType\": 4", "\"diagramType\": 5");
     ASSERT_NE(otherType, good);
-    QByteArray swapped;
-    {
-        QJsonObject o = QJsonDocument::fromJson(good).object();
+    // A template with one value of its chart part changed.
+    const auto edited = [](const QByteArray& text, const char* part, const char* key,
+                           const QJsonValue& v) {
+        QJsonObject o = QJsonDocument::fromJson(text).object();
         QJsonObject chart = o["chart"].toObject();
-        QJsonObject x = chart["x"].toObject();
-        x["min"] = 2.0;
-        x["max"] = 1.0;
-        chart["x"] = x;
+        QJsonObject sub = chart[part].toObject();
+        sub[key] = v;
+        chart[part] = sub;
         o["chart"] = chart;
-        swapped = QJsonDocument(o).toJson();
-    }
+        return QJsonDocument(o).toJson();
+    };
+    const QByteArray swapped = edited(edited(good, "x", "min", 2.0), "x", "max", 1.0);
+    QString headerFont = QJsonDocument::fromJson(good)
+                             .object()["chart"]
+                             .toObject()["header"]
+                             .toObject()["font"]
+                             .toString();
+    QStringList fontFields = headerFont.split(',');
+    ASSERT_GT(fontFields.size(), 2);
+    fontFields[1] = "100000";
+    const QByteArray hugeFont = edited(good, "header", "font", fontFields.join(','));
+    const QByteArray hugeArea = edited(good, "layout", "chartArea", QJsonArray{5, 16, 1e9, 1e9});
+    const QByteArray farHeader = edited(good, "header", "pos", QJsonArray{1e6, 5});
 
     // Some curve changes after the save, so a load would be visible.
     w.cmdFullBlack_Click();
@@ -306,6 +399,9 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         {"leer", QByteArray(), "Vorlage nicht lesbar"},
         {"typ", otherType, "anderen Diagrammtyp"},
         {"grenzen", swapped, "Vorlage nicht lesbar"},
+        {"fläche", hugeArea, "Breite der Zeichenfläche (1e+09) liegt nicht zwischen 300 und 1400"},
+        {"schrift", hugeFont, "Schriftgröße (Kopftext) (100000)"},
+        {"position", farHeader, "Position (Kopftext) waagerecht (1e+06)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,12 +479,11 @@ TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
-// Pictures to look at: set OSTREL_SHOT_DIR to write them.
+// Pictures to look at: set OSTREL_SHOTS to write them.
 TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
-    const QByteArray out = qgetenv("OSTREL_SHOT_DIR");
-    if (out.isEmpty()) GTEST_SKIP() << "OSTREL_SHOT_DIR not set";
+    if (!wbtest::ShotsWanted()) GTEST_SKIP() << "OSTREL_SHOTS not set";
     wb::frmGraph2D& w = Open();
-    const std::string d = out.toStdString() + "/";
+    const std::string d = wbtest::ShotFolder().toStdString() + "/";
     QString error;
     w.cmdRandColGrau_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau.png"), 1, error));
@@ -405,6 +500,7 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
         p.end();
         img.save(QString::fromStdString(d + "grau_log_svg.png"));
     }
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.pdf"), 3, error));
     w.cmdFullBlack_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
     w.mnuDesignMore_Click();
@@ -444,10 +540,25 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     w.findChild<QScrollBar*>("HScroll1")->setValue(900);
     EXPECT_DOUBLE_EQ(m.header.pos.x(), 800);
 
+    // "Schriftart/-farbe": the font, then the colour of the text.
     ui.fonts.push_back(wbcore::FontChoice{"Courier", 14, true, false, false, false});
-    w.cmdFont_Click();
+    ui.colors.push_back(0x800000);
+    QTest::mouseClick(w.findChild<QPushButton*>("cmdFont"), Qt::LeftButton);
     EXPECT_EQ(m.header.font.family(), "Courier");
     EXPECT_TRUE(m.header.font.bold());
+    EXPECT_EQ(m.header.color, QColor(128, 0, 0));
+    // A cancelled colour keeps the colour; the x axis colours its title too.
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 12, false, false, false, false});
+    ui.colors.push_back(std::nullopt);
+    w.cmdFont_Click();
+    EXPECT_EQ(m.header.color, QColor(128, 0, 0));
+    EXPECT_EQ(m.header.font.pointSizeF(), 12);
+    w.mnuTextDesign_Click(3);
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 11, false, false, false, false});
+    ui.colors.push_back(0x0000C0);
+    w.cmdFont_Click();
+    EXPECT_EQ(m.x.color, QColor(0, 0, 192));
+    EXPECT_EQ(m.x.titleFont.family(), "Courier");
 
     // The y title keeps its blanks; the y options are open only for it.
     w.mnuTextDesign_Click(4);

@@ -1,7 +1,7 @@
 // The 3D diagram window opened from the main window's menu and driven
 // through its controls: surface grid, display options, navigation, axis
 // ranges, text design, pictures, printing and templates.
-#include "chart3d/frmgraph3d.h"
+#include "workbench/chart3d/frmgraph3d.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -31,12 +32,15 @@
 #include <memory>
 
 #include "platform/chart3d/chart3dtemplate.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/surface3d.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
+#include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -89,13 +93,12 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    // Writes a picture of the window when OSTREL_SCREENSHOT_DIR is set.
+    // Writes a picture of the window when pictures are wanted.
     void shot(QWidget* w, const char* name) {
-        const char* dir = std::getenv("OSTREL_SCREENSHOT_DIR");
-        if (!dir) return;
+        if (!wbtest::ShotsWanted()) return;
         main_->show();
         QApplication::processEvents();
-        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name));
+        wbtest::Shot(w, QString::fromUtf8(name));
     }
     void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
         for (int i = 0; i < 6; ++i)
@@ -471,6 +474,18 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     const QImage img(QString::fromStdString((dir / "a.png").string()));
     EXPECT_EQ(img.size(), w->Chart()->size());
 
+    // The list shows its longest entry whole after the shorter clipboard list.
+    w->window()->show();
+    w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
+    child<QPushButton>(w, "cmdPrint_Esc")->click();
+    w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
+    QApplication::processEvents();
+    auto* frame = child<QFrame>(w, "fraPrintIt");
+    std::string cut;
+    for (const std::string& c : wbtest::CutCaptions(frame)) cut += "\n  " + c;
+    EXPECT_EQ(cut, "");
+    child<QPushButton>(w, "cmdPrint_Esc")->click();
+
     w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
     EXPECT_EQ(w->PictureFormatCode(), 3);
     child<QPushButton>(w, "cmdPrint")->click();
@@ -481,6 +496,17 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
 
     w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
     EXPECT_EQ(w->PictureFormatCode(), 1);
+    // A margin typed with a decimal comma is 3.5 cm, not 3.
+    auto* left = child<QLineEdit>(w, "txtLeft_in_cm");
+    w->window()->show();
+    w->window()->activateWindow();
+    left->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), left);
+    left->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3,5"));
+    EXPECT_EQ(left->text(), QStringLiteral("3.5"));
+    EXPECT_DOUBLE_EQ(wb::ReadNumber(left->text()), 3.5);
     wbcore::PrintChoice pc;
     pc.OutputFile = (dir / "print.pdf").string();
     ui_.printers.push_back(pc);
@@ -523,6 +549,75 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     ui_.files.push_back(std::nullopt);
     w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
     EXPECT_EQ(WS().Chart3DTemplateDir, sub.string());
+}
+
+// After a template load the design frame shows the loaded style, and the
+// delete command for the ceiling projection removes it.
+TEST_F(Graph3D, DesignFrameShowsALoadedTemplate) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    const fs::path dir = work_.path();
+    c3::ChartStyle& s = w->Chart()->Style();
+    s.CeilingContours = s.CeilingZones = true;
+    s.Front = QColor(200, 20, 20);
+    s.X.GridA = !s.X.GridA;
+    s.Area.Width = 1000;
+    ui_.files.push_back((dir / "decke.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuSaveOC3"))->trigger();
+    s.CeilingContours = s.CeilingZones = false;
+    s.Front = Qt::yellow;
+    s.X.GridA = !s.X.GridA;
+    s.Area.Width = 800;
+    w->Chart()->Changed();
+    ui_.files.push_back((dir / "decke.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
+    ASSERT_TRUE(s.CeilingContours);
+    w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingCont")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingZon")->isChecked());
+    EXPECT_EQ(child<QCheckBox>(w, "ChkXGrid_XY")->isChecked(), s.X.GridA);
+    EXPECT_EQ(child<QPushButton>(w, "cmdVFarbe")->property("colour").value<QColor>(),
+              QColor(200, 20, 20));
+    EXPECT_EQ(child<QScrollBar>(w, "scrHChartArea")->value(), 1000);
+    EXPECT_EQ(s.Area.Width, 1000);  // showing the bar does not move the chart
+    w->findChild<QAction*>(QStringLiteral("mnuDelProjection"))->trigger();
+    EXPECT_FALSE(s.CeilingContours);
+    EXPECT_FALSE(s.CeilingZones);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A print that cannot start says so; the header's position bar starts where
+// the centred header stands and moves it from there.
+TEST_F(Graph3D, PrintWithoutPrinterAndCentredHeaderBar) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
+    wbcore::PrintChoice pc;
+    pc.OutputFile = (work_.path() / "kein" / "ordner" / "druck.pdf").string();
+    ui_.printers.push_back(pc);
+    child<QPushButton>(w, "cmdPrint")->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("nicht gedruckt"), std::string::npos);
+    ui_.messages.clear();
+
+    // The hidden window gets its pending resize, which lays out the chart.
+    QResizeEvent resize(QSize(1100, 750), QSize());
+    QApplication::sendEvent(w, &resize);
+    c3::ChartStyle& s = w->Chart()->Style();
+    ASSERT_EQ(s.Header.Left, -1);
+    const QRectF rect(w->Chart()->rect());
+    ASSERT_GT(rect.width(), 500);
+    const int centred = c3::BlockLeft(s, s.Header, rect, w->Chart());
+    // Centred over the chart area: its left edge lies well inside the chart.
+    EXPECT_GT(centred, 50);
+    EXPECT_LT(centred, 900);
+    w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
+    auto* bar = child<QScrollBar>(w, "HScroll1");
+    EXPECT_EQ(bar->value(), centred);
+    EXPECT_EQ(s.Header.Left, -1);  // opening the frame moves nothing
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(s.Header.Left, centred + bar->singleStep());
+    EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {

@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,18 +25,20 @@
 
 #include "common/textfile.h"
 #include "platform/mdi/formregistry.h"
-#include "setup/frmaedit.h"
-#include "setup/frmgeinput.h"
-#include "setup/frmoptions.h"
-#include "setup/frmstoffwahl.h"
-#include "setup/frmvmodell.h"
-#include "setup/setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/setup/frmaedit.h"
+#include "workbench/setup/frmgeinput.h"
+#include "workbench/setup/frmoptions.h"
+#include "workbench/setup/frmstoffwahl.h"
+#include "workbench/setup/frmvmodell.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -52,18 +56,30 @@ T* child(QWidget* w, const char* name) {
     return c;
 }
 
-float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::BoxValue(e->text())); }
+float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::ReadNumber(e->text())); }
 QString NumTextOf(float v) { return wb::NumText(v, true); }
 
 void click(QWidget* w, const char* name) {
     if (auto* b = child<QPushButton>(w, name)) b->click();
 }
 
-void typeEnter(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+// Types text and the key into whatever has the keyboard focus after target
+// took it, as the keyboard does.
+void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_Return,
+                   Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QWidget* window = target->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // The focus comes anew, as when the user clicks or tabs into the box.
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    QApplication::processEvents();
+    target->setFocus();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, key, mod);
 }
 
 // Chooses the entry of a combo box as a user click does.
@@ -139,7 +155,7 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
               QStringLiteral("Wahl der Gemischkomponenten (aus %1 Stoffen)").arg(WS().BankCount));
     auto* list = child<QListWidget>(sw, "StoffListe");
     auto* chosen = child<QListWidget>(sw, "lstSelected");
-    auto* name = child<QComboBox>(sw, "NameCombo")->lineEdit();
+    auto* combo = child<QComboBox>(sw, "NameCombo");
     auto* sysNo = child<QLineEdit>(sw, "Text1");
     const int ethanol = bankRowOf("Ethanol"), water = bankRowOf("Wasser");
 
@@ -151,6 +167,7 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
                 {QStringLiteral("Äthyl-Alkohol"), QStringLiteral("water"), false},
                 {QString::number(WS().BankSysNo[static_cast<std::size_t>(ethanol + 1)]),
                  QString::number(WS().BankSysNo[static_cast<std::size_t>(water + 1)]), true}};
+    int typed = 0;
     for (const Way& way : ways) {
         click(sw, "cmdLeftAll");
         for (const QString& t : {way.ethanolText, way.waterText}) {
@@ -160,7 +177,12 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
                 QTest::keyClicks(sysNo, t);
                 QTest::keyClick(sysNo, Qt::Key_Return);  // Enter adds
             } else {
-                typeEnter(name, t);
+                // Return and the keypad's Enter both search.
+                const bool keypad = (typed++ % 2) == 1;
+                typeIntoFocus(combo, t, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                              keypad ? Qt::KeypadModifier : Qt::NoModifier);
+                // The search text goes into the history list.
+                EXPECT_GE(combo->findText(t), 0) << t.toStdString();
                 click(sw, "cmdRightOne");
             }
         }
@@ -190,6 +212,27 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
     EXPECT_TRUE(stateEnabled("mnuModell"));
     EXPECT_TRUE(stateEnabled("mnuSaveProject"));
+}
+
+// The header names the columns of the bank list in the list's own
+// fixed-pitch font: "Formel" over the formulas, "Stoffname" over the names.
+TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* header = child<QLabel>(sw, "Label6");
+    ASSERT_TRUE(list && header);
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    EXPECT_EQ(header->font(), list->font());
+    const int row = bankRowOf("Ethanol");
+    const QString text = list->item(row)->text();
+    const std::string formula = WS().BankFormula[static_cast<std::size_t>(row + 1)].trimmed();
+    const std::string name = WS().BankName[static_cast<std::size_t>(row + 1)].trimmed();
+    const QString h = header->text();
+    EXPECT_EQ(text.indexOf(QString::fromLatin1(formula.c_str())),
+              h.indexOf(QStringLiteral("Formel")));
+    EXPECT_EQ(text.indexOf(QString::fromLatin1(name.c_str())),
+              h.indexOf(QStringLiteral("Stoffname")));
+    EXPECT_EQ(h.indexOf(QStringLiteral("lfd")), 0);
 }
 
 // Two substances sharing a system number: browsing the later one must not
@@ -401,6 +444,24 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
     auto* box4 = child<QLineEdit>(&dlg, "par_4");
     box4->setText(QStringLiteral("-7.25"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
+
+    // Pasting into the focused box: words are refused, the box keeps showing
+    // the stored value; a number with a decimal comma is taken.
+    dlg.show();
+    box4->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box4);
+    const std::pair<const char*, const char*> pastes[] = {
+        {"abc", "-7.25"}, {"12abc", "-7.25"}, {"3,5", "3.5"}, {"-", "3.5"}};
+    for (const auto& [clip, shown] : pastes) {
+        box4->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(clip));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box4->text(), QString::fromLatin1(shown)) << clip;
+        EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), wb::ReadNumber(box4->text()))
+            << clip;
+    }
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 3.5);
 }
 
 TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
@@ -563,12 +624,10 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
 
 namespace {
 
-// Pictures of the set-up windows, written when OSTREL_SCREENSHOT_DIR names a folder.
+// Pictures of the set-up windows, written when OSTREL_SHOTS is set.
 TEST_F(SetupWindows, Screenshots) {
-    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
-    const QString folder = QString::fromUtf8(out);
-    QDir().mkpath(folder);
+    if (!wbtest::ShotsWanted()) GTEST_SKIP() << "OSTREL_SHOTS not set";
+    const QString folder = wbtest::ShotFolder();
     w().resize(1100, 800);
     w().show();
     auto save = [&](QWidget* widget, const char* name) {
@@ -583,7 +642,7 @@ TEST_F(SetupWindows, Screenshots) {
         list->setCurrentRow(bankRowOf(n));
         click(sw, "cmdRightOne");
     }
-    typeEnter(child<QComboBox>(sw, "NameCombo")->lineEdit(), QStringLiteral("Äthylalkohol"));
+    typeIntoFocus(child<QComboBox>(sw, "NameCombo"), QStringLiteral("Äthylalkohol"));
     save(sw, "setup_stoffwahl");
     click(sw, "cmdLeftAll");
     click(sw, "cmdLeftAll");
@@ -778,3 +837,47 @@ TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& t : v) s += "\n  " + t;
+    return s;
+}
+
+}  // namespace
+
+// The model window of three substances and the view-only editor show every
+// caption whole, opened at the usual and at a larger font; the model window
+// is at least 7392 twips wide.
+TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
+    w().resize(1400, 950);
+    w().show();
+    QApplication::processEvents();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        w().Forms().Unload(QStringLiteral("frmVModell"));
+        chooseByList({"Ethanol", "Wasser", "Aceton"});
+        QWidget* vm = form("frmVModell");
+        ASSERT_NE(vm, nullptr);
+        wbtest::Settle(vm);
+        wbtest::FrameShot(vm, QStringLiteral("frmVModell_%1").arg(delta));
+        EXPECT_EQ(Joined(wbtest::CutCaptions(vm)), "") << "font +" << delta;
+        EXPECT_GE(vm->width(), 7392 / 15);
+        w().Forms().Unload(QStringLiteral("frmVModell"));
+
+        WS().EditSubstanceIndex = 0;
+        QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+        ASSERT_NE(ed, nullptr);
+        wbtest::Settle(ed);
+        wbtest::FrameShot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
+        EXPECT_EQ(Joined(wbtest::CutCaptions(ed)), "") << "font +" << delta;
+        // The view-only status is a line of its own that wraps, not cuts.
+        auto* status = ed->findChild<QLabel*>(QStringLiteral("StatusBar3"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->text().contains(QStringLiteral("keine Änderung der Daten möglich")));
+        w().Forms().Unload(QStringLiteral("frmAEdit"));
+        QApplication::processEvents();
+    }
+}

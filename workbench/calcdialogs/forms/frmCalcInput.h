@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -15,10 +17,13 @@ class QRadioButton;
 
 namespace wb {
 
-class frmCalcInput : public QWidget {
+class NumberBox;
+
+class frmCalcInput : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmCalcInput(QWidget* parent = nullptr);
 
     // Button "Berechnung": feed mole fractions from the amounts, Tc check,
@@ -46,11 +51,11 @@ private:
     QGroupBox* Frame1_;
     std::array<QRadioButton*, 2> optInput_Unit_{};
     std::array<QLabel*, 11> labNum_{};
-    std::array<QLineEdit*, 11> txtCInput_{};
+    std::array<NumberBox*, 11> txtCInput_{};
     std::array<QLabel*, 11> labStoff_{};
     QLabel* lblSumZeichen_;
     QLabel* lblSumN0_;
-    QLineEdit* txtSumN0_;
+    NumberBox* txtSumN0_;
     QLabel* lblPfeil_;
     QLabel* lblEnter_;
     QCheckBox* chkSumIsVariable_;
@@ -60,11 +65,11 @@ private:
     std::array<QLabel*, 3> lblTpText_{};
     QLabel* lblTheta_;
     QLabel* lblTpInput_;
-    QLineEdit* txtT_;
+    NumberBox* txtT_;
     QGroupBox* fraTUnit_;
     std::array<QRadioButton*, 2> optTUnit_{};
-    QLineEdit* txtp_;
-    QLineEdit* txtetaV_;
+    NumberBox* txtp_;
+    NumberBox* txtetaV_;
     QLabel* Label1_;
     QPushButton* cmdCancel_;
     QPushButton* cmdWeiter_;

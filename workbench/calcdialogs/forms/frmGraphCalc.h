@@ -6,17 +6,21 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace wb {
 
-class frmGraphCalc : public QWidget {
+class NumberBox;
+
+class frmGraphCalc : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmGraphCalc(QWidget* parent = nullptr);
 
     // Labels by diagram type and pair (each activation).
@@ -35,7 +39,7 @@ private:
     void setValue(int index, const QString& text, bool invalid);
 
     QLabel* lblXEingabe_;
-    QLineEdit* txtX_;
+    NumberBox* txtX_;
     std::array<QLabel*, 2> lblY1_{};
     std::array<QLabel*, 7> lblResult_{};
     QLabel* lbl1_;

@@ -7,18 +7,22 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace wb {
 
-class frmThieleMcCabe : public QWidget {
+class NumberBox;
+
+class frmThieleMcCabe : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmThieleMcCabe(QWidget* parent = nullptr);
 
     void Form_Activate();
@@ -43,7 +47,7 @@ private:
     QCheckBox* chkHLV_;
     std::array<QLabel*, 16> lblX_{};
     std::array<QLabel*, 4> lblKsi_{};
-    std::array<QLineEdit*, 4> txtX_{};
+    std::array<NumberBox*, 4> txtX_{};
     QWidget* Image2_;
     QPushButton* cmdCalc_;
     QPushButton* cmdClose_;
