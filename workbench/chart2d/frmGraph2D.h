@@ -13,6 +13,8 @@
 
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/chart2d/graph2dpictureframe.h"
+#include "workbench/chart2d/graph2dtextframe.h"
 #include "workbench/shell/appstate.h"
 
 class QAction;
@@ -32,7 +34,7 @@ class QTabWidget;
 
 namespace wb {
 
-class frmGraph2D : public QMainWindow, public SessionBound {
+class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
 
 public:
@@ -117,16 +119,11 @@ public:
     void mnuHaupt_Click();
 
     // --- Picture, printing and templates ---
-    void mnuBild_Click(int Index);
-    void cmbGraphFormat_Click();
-    void optSM_Click(int Index);
-    void cmdPrint_Click();
-    void cmdPrint_Esc_Click();
     void mnuSaveOC2_Click();
     void mnuLoadOC2_Click();
-    int PrintTarget() const { return printTarget_; }
-    int PictureFormat() const { return pictureFormat_; }
-    int PrintScaling() const { return printScaling_; }
+    int PrintTarget() const { return fraPrintIt_->PrintTarget(); }
+    int PictureFormat() const { return fraPrintIt_->PictureFormat(); }
+    int PrintScaling() const { return fraPrintIt_->PrintScaling(); }
     // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
     // German error text when the file could not be written.
     bool SavePicture(const QString& path, int format, QString& error) const;
@@ -147,17 +144,7 @@ public:
     void cmdRandColGrau_Click();
 
     // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
-    void mnuTextDesign_Click(int index);
-    void schrift_Change();
-    void HScroll1_Change(int value);
-    void VScroll1_Change(int value);
-    void cmdSchriftHFarbe_Click();
-    void chkTextFrame_Click();
-    void optOrientYAxText_Click(int j);
-    void optOrientYAxZiff_Click(int j);
-    void cmdFont_Click();
-    void cmdSchriftFertig_Click();
-    int TextDesignTarget() const { return textDesignTarget_; }
+    int TextDesignTarget() const { return fraSchrift_->Target(); }
 
     // --- Curve tags 1-24, all at once ---
     void cmdFontLabel_Click();
@@ -314,16 +301,17 @@ private:
     chart2d::Label& ChartLabel(int n);
     void ClearMark(std::initializer_list<int> series, QAction* item);
     void DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour);
-    void Message(int icon, const char* title, const std::string& text);
+    void Message(int icon, const char* title, const std::string& text) override;
+    void FrameClosed() override { cancelButton_ = nullptr; }
+    void mnuBild_Click(int Index);
+    void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
     void BuildExportControls();
 
     void BuildPictureMenu(QMenuBar* bar);
-    void BuildPrintFrame();
     void BuildColourTab();
     void BuildAxisTabs();
-    void BuildTextFrame();
     void BuildTextMenu();
     void BuildAreaTabs();
     void BuildTagTab();
@@ -364,17 +352,9 @@ private:
     bool inModal_ = false;
     bool pendingUnload_ = false;
 
-    int printTarget_ = 0, pictureFormat_ = 1, printScaling_ = 2;
-    QComboBox* cmbGraphFormat_ = nullptr;
-    QGroupBox *frGraphFormat_ = nullptr, *frPrintScaling_ = nullptr, *frPrintPos_ = nullptr;
-    std::array<QRadioButton*, 5> optSM_{};
-    QLineEdit *txtHeight_in_cm_ = nullptr, *txtWidth_in_cm_ = nullptr, *txtTop_in_cm_ = nullptr,
-              *txtLeft_in_cm_ = nullptr;
-    QLabel *lblHeight_ = nullptr, *lblWidth_ = nullptr;
-    QPushButton *cmdPrint_ = nullptr, *cmdPrint_Esc_ = nullptr;
+    Graph2DPictureFrame* fraPrintIt_ = nullptr;
     QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr, *cmdRandCol_in_ = nullptr;
     int gridChoice_ = 3;
-    int textDesignTarget_ = 0;
     std::array<class QScrollBar*, 8> areaBar_{};
     class QCheckBox *chkAutoRand_ = nullptr, *chkDiaFrame_ = nullptr;
     class QSpinBox* UpDownRBreite_ = nullptr;
@@ -382,12 +362,6 @@ private:
     QPushButton *cmdLabelFColor_ = nullptr, *cmdLabelBColor_ = nullptr;
     class QCheckBox *chkLabelFrame_ = nullptr, *chkLabelNotVisible_ = nullptr;
     bool textLoading_ = false;
-    class QPlainTextEdit* schrift_ = nullptr;
-    class QScrollBar *HScroll1_ = nullptr, *VScroll1_ = nullptr;
-    class QCheckBox* chkTextFrame_ = nullptr;
-    QPushButton *cmdSchriftHFarbe_ = nullptr, *cmdSchriftFertig_ = nullptr;
-    QLabel* Label60_ = nullptr;
-    QWidget *fraTextShift_ = nullptr, *fraYText_ = nullptr, *fraYZiff_ = nullptr;
     std::array<QLineEdit*, 6> spacingBox_{};
     std::array<QRadioButton*, 2> optScaling_{};
     QWidget* fraOrigin_ = nullptr;
@@ -400,7 +374,8 @@ private:
     QLabel* statusPanel_[2];
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
-    QGroupBox *fraCoordInput_, *fraTabs_, *fraKurven_, *fraPunkte_, *fraSchrift_, *fraPrintIt_;
+    QGroupBox *fraCoordInput_, *fraTabs_, *fraKurven_, *fraPunkte_;
+    Graph2DTextFrame* fraSchrift_ = nullptr;
     QLineEdit* coord_[5];
     QPushButton *cmdCoord_OK_, *cmdCoord_Esc_, *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
     QTabWidget *tabKurven_, *tabPunkte_, *tabDesign_;

@@ -422,17 +422,16 @@ void frmGraph2D::BuildFrames() {
     connect(cmdDelPoints, &QPushButton::clicked, this, [this] { cmdDelPoints_Click(); });
     connect(cmdPunkte_OK_, &QPushButton::clicked, fraPunkte_, &QWidget::hide);
 
-    fraSchrift_ = frame("fraSchrift", "  Kopftext  ", {0, 100}, {300, 150});
-    fraPrintIt_ = frame("fraPrintIt", "Bild drucken/speichern", {0, 0}, {300, 150});
-    BuildPrintFrame();
+    fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
+    fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
     BuildColourTab();
     BuildAxisTabs();
-    BuildTextFrame();
     BuildAreaTabs();
     BuildTagTab();
     BuildCurveTabs();
 
-    for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
+    for (QWidget* f : std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraPunkte_, fraSchrift_,
+                                                      fraCoordInput_})
         f->installEventFilter(this);
 }
 
@@ -448,7 +447,9 @@ void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
 }
 
 void frmGraph2D::HideDesignFrames() {
-    for (QWidget* f : {fraTabs_, fraKurven_, fraSchrift_, fraPrintIt_}) f->hide();
+    for (QWidget* f :
+         std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraSchrift_, fraPrintIt_})
+        f->hide();
 }
 
 void frmGraph2D::mnuDesignMore_Click() {

@@ -74,10 +74,10 @@ protected:
 
     // Saves a picture through the menu, the frame and the file dialog.
     void ExportFile(wb::frmGraph2D& w, int listEntry, const std::string& path) {
-        w.mnuBild_Click(2);
+        w.findChild<QAction*>("mnuBild2")->trigger();
         w.findChild<QComboBox*>("cmbGraphFormat")->setCurrentIndex(listEntry);
         ui.files.push_back(path);
-        w.cmdPrint_Click();
+        w.findChild<QPushButton*>("cmdPrint")->click();
     }
 
     wbtest::ScriptedDialogs ui;
@@ -145,9 +145,9 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_TRUE(pdf.contains("/Type /Page"));
 
     // A cancelled dialog writes nothing; a failed write is reported.
-    w.mnuBild_Click(2);
+    w.findChild<QAction*>("mnuBild2")->trigger();
     ui.files.push_back(std::nullopt);
-    w.cmdPrint_Click();
+    w.findChild<QPushButton*>("cmdPrint")->click();
     EXPECT_TRUE(ui.messages.empty());
     ExportFile(w, 0, Path("kein/ordner/bild.png"));
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -192,16 +192,16 @@ TEST_F(Graph2DDesign, PrintFrameAndChartAreaBarsShowTheirCaptions) {
 TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
     wb::frmGraph2D& w = Open();
     auto* frame = w.findChild<QGroupBox*>("fraPrintIt");
-    w.mnuBild_Click(3);
+    w.findChild<QAction*>("mnuBild3")->trigger();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->title(), "Drucken");
     EXPECT_EQ(w.PrintScaling(), 2);
     EXPECT_EQ(w.findChild<QLineEdit*>("txtTop_in_cm")->text(), "3 ");
     EXPECT_EQ(w.findChild<QLineEdit*>("txtLeft_in_cm")->text(), "3.5");
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
-    w.optSM_Click(2);
+    w.findChild<QRadioButton*>("optSM2")->click();
     EXPECT_EQ(w.PrintScaling(), 5);
-    w.optSM_Click(3);
+    w.findChild<QRadioButton*>("optSM3")->click();
     EXPECT_EQ(w.PrintScaling(), 3);
     EXPECT_TRUE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtWidth_in_cm")->isEnabled());
@@ -211,15 +211,15 @@ TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
     wbcore::PrintChoice pc;
     pc.OutputFile = Path("druck.pdf");
     ui.printers.push_back(pc);
-    w.cmdPrint_Click();
+    w.findChild<QPushButton*>("cmdPrint")->click();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(Read(Path("druck.pdf")).startsWith("%PDF-"));
 
     // Not a number: refused before the printer dialog.
-    w.mnuBild_Click(3);
+    w.findChild<QAction*>("mnuBild3")->trigger();
     w.findChild<QLineEdit*>("txtTop_in_cm")->setText("drei");
-    w.cmdPrint_Click();
+    w.findChild<QPushButton*>("cmdPrint")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "EINGABE-FEHLER");
     EXPECT_TRUE(ui.unexpected.empty());
@@ -253,7 +253,7 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
 
     // The black sheet asks before any picture; No keeps the frame closed.
     ui.answers.push_back(wbcore::Answer::No);
-    w.mnuBild_Click(1);
+    w.findChild<QAction*>("mnuBild1")->trigger();
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].first, "WARNUNG");
     EXPECT_FALSE(w.findChild<QGroupBox*>("fraPrintIt")->isVisible());
@@ -523,7 +523,7 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     auto* box = w.findChild<QPlainTextEdit*>("schrift");
 
     // Header: trailing blanks go; Ctrl+Enter breaks the line at the caret.
-    w.mnuTextDesign_Click(1);
+    w.findChild<QAction*>("mnuTextDesign1")->trigger();
     EXPECT_EQ(w.findChild<QGroupBox*>("fraSchrift")->title(), "Kopftext gestalten");
     EXPECT_EQ(m.header.text, "Titel");
     QTextCursor c = box->textCursor();
@@ -550,28 +550,28 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     // A cancelled colour keeps the colour; the x axis colours its title too.
     ui.fonts.push_back(wbcore::FontChoice{"Courier", 12, false, false, false, false});
     ui.colors.push_back(std::nullopt);
-    w.cmdFont_Click();
+    w.findChild<QPushButton*>("cmdFont")->click();
     EXPECT_EQ(m.header.color, QColor(128, 0, 0));
     EXPECT_EQ(m.header.font.pointSizeF(), 12);
-    w.mnuTextDesign_Click(3);
+    w.findChild<QAction*>("mnuTextDesign3")->trigger();
     ui.fonts.push_back(wbcore::FontChoice{"Courier", 11, false, false, false, false});
     ui.colors.push_back(0x0000C0);
-    w.cmdFont_Click();
+    w.findChild<QPushButton*>("cmdFont")->click();
     EXPECT_EQ(m.x.color, QColor(0, 0, 192));
     EXPECT_EQ(m.x.titleFont.family(), "Courier");
 
     // The y title keeps its blanks; the y options are open only for it.
-    w.mnuTextDesign_Click(4);
+    w.findChild<QAction*>("mnuTextDesign4")->trigger();
     EXPECT_EQ(box->toPlainText(), "T/K  ");
     EXPECT_TRUE(w.findChild<QGroupBox*>("fraYText")->isEnabled());
     EXPECT_FALSE(w.findChild<QGroupBox*>("fraTextShift")->isEnabled());
-    w.optOrientYAxText_Click(0);
+    w.findChild<QRadioButton*>("optOrientYAxText0")->click();
     EXPECT_FALSE(m.y.titleVertical);
 
     // Closing counts every blank of the box as the footer padding.
-    w.mnuTextDesign_Click(2);
+    w.findChild<QAction*>("mnuTextDesign2")->trigger();
     box->setPlainText("(1) Ethanol     (2) Wasser");
-    w.cmdSchriftFertig_Click();
+    w.findChild<QPushButton*>("cmdSchriftFertig")->click();
     EXPECT_EQ(wb::WS().FooterPadding, 7);
     EXPECT_EQ(m.footer.text, "(1) Ethanol     (2) Wasser");
     EXPECT_TRUE(ui.unexpected.empty());
