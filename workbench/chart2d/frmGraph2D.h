@@ -13,6 +13,7 @@
 
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/chart2d/graph2dcoordframe.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/chart2d/graph2dtextframe.h"
 #include "workbench/shell/appstate.h"
@@ -91,9 +92,6 @@ public:
     void DeleteCurvePoint(int Series, int Point);
 
     // --- Coordinate window ---
-    void mnuCoord_Click();
-    void cmdCoord_OK_Click();
-    void cmdCoord_Esc_Click();
     void ApplyCoordinateWindow();
     void optScaling_Click(int index);
 
@@ -293,7 +291,6 @@ private:
     void FormResize();
     void SetZInputCaption();
     void ShowSwapState();
-    void SetCoordBoxes(const wbcore::CoordWindowRec& w);
     void ZoomApplied(QRectF data);
     void ZoomEnded();
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
@@ -304,6 +301,8 @@ private:
     void Message(int icon, const char* title, const std::string& text) override;
     void FrameClosed() override { cancelButton_ = nullptr; }
     void mnuBild_Click(int Index);
+    void mnuCoord_Click();
+    void CoordinatesTaken(bool accepted) override;
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
@@ -374,10 +373,10 @@ private:
     QLabel* statusPanel_[2];
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
-    QGroupBox *fraCoordInput_, *fraTabs_, *fraKurven_, *fraPunkte_;
+    Graph2DCoordFrame* fraCoordInput_ = nullptr;
+    QGroupBox *fraTabs_, *fraKurven_, *fraPunkte_;
     Graph2DTextFrame* fraSchrift_ = nullptr;
-    QLineEdit* coord_[5];
-    QPushButton *cmdCoord_OK_, *cmdCoord_Esc_, *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
+    QPushButton *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
     QTabWidget *tabKurven_, *tabPunkte_, *tabDesign_;
     QWidget* dragFrame_ = nullptr;
     QPoint dragGrab_;

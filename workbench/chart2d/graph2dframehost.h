@@ -10,6 +10,9 @@ public:
     virtual void FrameClosed() = 0;
     // A message box with icon 0 error, 1 warning, 2 information.
     virtual void Message(int icon, const char* title, const std::string& text) = 0;
+    // The coordinate frame took its boxes: accepted (the shared limits are
+    // new) or refused (the boxes show the old ones).
+    virtual void CoordinatesTaken(bool accepted) = 0;
 
 protected:
     ~Graph2DFrameHost() = default;
