@@ -23,7 +23,6 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
-#include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
@@ -929,7 +928,8 @@ void frmGraph2D::cmdTausch_Click() {
 void frmGraph2D::cmdZInput_Click() {
     wbcore::WorkbenchState& ws = WS();
     inModal_ = true;
-    const bool go = frmTpxInput::ShowModal(this);
+    ConditionsLink* conditions = Links().conditions;
+    const bool go = conditions && conditions->ShowConditions(this);
     inModal_ = false;
     if (pendingUnload_) {
         CloseWindow();

@@ -117,10 +117,7 @@ class FormRegistry;
 }
 
 namespace wb {
-class mdiOstrel;
 // The 3D driver: ShowDiagram3D on the shared state, then the window. A fault
 // is shown with its own cause.
 void ShowDiagram3DWindow(platform::FormRegistry& forms);
-// Registers frmGraph3D and gives the main window its 3D driver.
-void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 }  // namespace wb

@@ -5,6 +5,10 @@
 // a test) finds none and leaves those steps out.
 #include <QString>
 
+namespace platform {
+class FormRegistry;
+}
+
 class QMdiArea;
 class QMenu;
 class QWidget;
@@ -125,6 +129,16 @@ protected:
     ~CalcLink() = default;
 };
 
+// The condition dialog of the diagrams, offered to the 2D window.
+class ConditionsLink {
+public:
+    // Modal; true when the user accepted new conditions to draw.
+    virtual bool ShowConditions(QWidget* parent) = 0;
+
+protected:
+    ~ConditionsLink() = default;
+};
+
 struct WindowLinks {
     MainLink* main = nullptr;
     SetupLink* setup = nullptr;
@@ -132,6 +146,9 @@ struct WindowLinks {
     CalcLink* calc = nullptr;
     Diagram2DLink* graph2d = nullptr;
     XyEditorLink* xyEditor = nullptr;
+    ConditionsLink* conditions = nullptr;
+    // The windows by form name, for the calculation dialogs' companions.
+    platform::FormRegistry* forms = nullptr;
 };
 
 // The links installed by the form catalogue.

@@ -6,18 +6,15 @@
 // A menu whose window is not registered stays disabled.
 #include <QMdiSubWindow>
 
-#include "workbench/calcdialogs/forms/calcregistration.h"
+#include "workbench/shell/registration.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
-#include "workbench/frontends/frontends.h"
-#include "workbench/setup/setupforms.h"
+#include "workbench/shell/registration.h"
+#include "workbench/shell/registration.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 
-void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
-void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
-void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 namespace {
 
@@ -82,6 +79,7 @@ void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     links.setup = &registry;
     links.frontends = &registry;
     links.calc = &registry;
+    links.forms = &forms;
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
     RegisterGraph2DForms(forms, main);

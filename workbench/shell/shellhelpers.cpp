@@ -2,7 +2,8 @@
 
 #include "platform/mdi/busycursor.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
+#include "platform/mdi/formregistry.h"
+#include "workbench/links/links.h"
 
 namespace wb {
 
@@ -11,8 +12,8 @@ void BeginBusy() { platform::BeginBusy(WS().BusyCount, WS().SavedMousePointer); 
 void EndBusy() { platform::EndBusy(WS().BusyCount, WS().SavedMousePointer); }
 
 bool IsFormLoaded(const char* formName) {
-    mdiOstrel* main = MainWindow();
-    return main && main->Forms().IsLoaded(QString::fromUtf8(formName));
+    platform::FormRegistry* forms = Links().forms;
+    return forms && forms->IsLoaded(QString::fromUtf8(formName));
 }
 
 }  // namespace wb

@@ -28,6 +28,7 @@
 
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
 namespace {
@@ -47,15 +48,25 @@ QApplication& App() {
 // Normal boiling points (Reid, Prausnitz, Poling): ethanol 351.44 K, water 373.15 K.
 constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
 
+// The condition dialog, as the form catalogue links it.
+struct ConditionsDialog : wb::ConditionsLink {
+    bool ShowConditions(QWidget* parent) override { return wb::frmTpxInput::ShowModal(parent); }
+};
+
 class Graph2D : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
+        wb::Links().conditions = &conditions_;
         WorkbenchState& ws = wb::WS();
         ws = graph2dtest::EthanolWater(300);
         wb::SetUI(&ui);
     }
-    void TearDown() override { graph2dtest::CloseGraph2D(); }
+    void TearDown() override {
+        graph2dtest::CloseGraph2D();
+        wb::Links().conditions = nullptr;
+    }
+    ConditionsDialog conditions_;
 
     // Opens the window for type as the main window would.
     wb::frmGraph2D& Open(int type, int mode = 2) {

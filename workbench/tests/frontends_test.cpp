@@ -1,6 +1,6 @@
 // The fitting, batch-distillation and protocol windows off screen, driven
 // through their controls with the real GRADUX and OSTRELBATCH.
-#include "workbench/frontends/frontends.h"
+#include "workbench/shell/registration.h"
 
 #include <gtest/gtest.h>
 

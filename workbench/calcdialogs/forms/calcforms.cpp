@@ -6,22 +6,23 @@
 
 #include "common/textfile.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
+#include "platform/mdi/formregistry.h"
+#include "workbench/links/links.h"
 
 namespace wb::calc {
 
 QWidget* ShowForm(const char* name) {
-    mdiOstrel* main = MainWindow();
-    return main ? main->Forms().Show(QString::fromUtf8(name)) : nullptr;
+    platform::FormRegistry* forms = Links().forms;
+    return forms ? forms->Show(QString::fromUtf8(name)) : nullptr;
 }
 
 void UnloadForm(const char* name) {
-    if (mdiOstrel* main = MainWindow()) main->Forms().Unload(QString::fromUtf8(name));
+    if (platform::FormRegistry* forms = Links().forms) forms->Unload(QString::fromUtf8(name));
 }
 
 QWidget* LoadedForm(const char* name) {
-    mdiOstrel* main = MainWindow();
-    return main ? main->Forms().Form(QString::fromUtf8(name)) : nullptr;
+    platform::FormRegistry* forms = Links().forms;
+    return forms ? forms->Form(QString::fromUtf8(name)) : nullptr;
 }
 
 void UnloadFormLater(const char* name) {

@@ -3,6 +3,7 @@
 #include "workbench/editors/frmTpxEdit.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 
 namespace wb {
 

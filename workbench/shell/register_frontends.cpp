@@ -1,4 +1,4 @@
-#include "workbench/frontends/frontends.h"
+#include "workbench/shell/registration.h"
 
 #include "platform/mdi/formregistry.h"
 #include "workbench/frontends/frmBatchDist.h"

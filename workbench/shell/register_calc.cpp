@@ -1,4 +1,4 @@
-#include "workbench/calcdialogs/forms/calcregistration.h"
+#include "workbench/shell/registration.h"
 
 #include "platform/mdi/formregistry.h"
 #include "workbench/calcdialogs/forms/frmCalcInput.h"

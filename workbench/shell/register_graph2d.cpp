@@ -16,10 +16,16 @@
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 
 namespace wb {
 
 namespace {
+
+// The condition dialog the 2D window opens from its p/T button.
+struct ConditionsDialog : ConditionsLink {
+    bool ShowConditions(QWidget* parent) override { return frmTpxInput::ShowModal(parent); }
+};
 
 const QString kGraph2D = QStringLiteral("frmGraph2D");
 
@@ -124,6 +130,8 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     frmGraph2D::Placement() = PlaceInMainWindow;
     static Graph2DOffer offer;
     Links().graph2d = &offer;
+    static ConditionsDialog conditions;
+    Links().conditions = &conditions;
     main.SetDiagram2DDriver(ShowDiagram2D);
 }
 

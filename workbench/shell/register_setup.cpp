@@ -1,4 +1,4 @@
-#include "workbench/setup/setupforms.h"
+#include "workbench/shell/registration.h"
 
 #include "platform/mdi/formregistry.h"
 #include "workbench/setup/frmaedit.h"

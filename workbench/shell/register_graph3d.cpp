@@ -2,6 +2,7 @@
 #include "platform/mdi/formregistry.h"
 #include "workbench/chart3d/frmgraph3d.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 
 namespace wb {
 
