@@ -15,6 +15,7 @@
 #include "wbcore/workbench_state.h"
 #include "workbench/chart2d/graph2dcoordframe.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
+#include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dtextframe.h"
 #include "workbench/shell/appstate.h"
 
@@ -101,7 +102,6 @@ public:
     void mnuSubDelKurv_Click(int Index);
     void mnusubDelPoints_Click(int Index);
     void cmdDelKurv_Click();
-    void cmdDelPoints_Click();
     void cmdMsgDelPoint_Click();
     void mnuDelTotal_Click();
     void mnuAddLegend_Click();
@@ -160,12 +160,6 @@ public:
     void scrShiftLab_Change(int i);
     void txtLegend_Change(int i);
     void chkLegend1_Click(int k);  // k = slot - 1
-
-    // --- Point set design, per set i (1-12) ---
-    void cmbPunktStil_Click(int i);
-    void cmdPunktFarbe_Click(int i);
-    void UpDown1_PointSize_Change(int i);
-    void txtLegPoints_Change(int i);
 
     // --- Legend ---
     void chkLegend_Click();
@@ -303,6 +297,7 @@ private:
     void mnuBild_Click(int Index);
     void mnuCoord_Click();
     void CoordinatesTaken(bool accepted) override;
+    void DeletePointSet(int n) override { mnusubDelPoints_Click(n); }
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
@@ -326,8 +321,6 @@ private:
     void ShowCurveStyles();
     void ShowLegendState();
     void ShowLegendPosition();
-    void BuildPointTabs();
-    void ShowPointStyles();
     void LegendVisibility(int v, bool fromCurveTab);
 
     chart2d::ChartView* chart_ = nullptr;
@@ -374,10 +367,11 @@ private:
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
     Graph2DCoordFrame* fraCoordInput_ = nullptr;
-    QGroupBox *fraTabs_, *fraKurven_, *fraPunkte_;
+    QGroupBox *fraTabs_, *fraKurven_;
+    Graph2DPointFrame* fraPunkte_ = nullptr;
     Graph2DTextFrame* fraSchrift_ = nullptr;
-    QPushButton *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
-    QTabWidget *tabKurven_, *tabPunkte_, *tabDesign_;
+    QPushButton *cmdTabs_OK_, *cmdKurven_OK_;
+    QTabWidget *tabKurven_, *tabDesign_;
     QWidget* dragFrame_ = nullptr;
     QPoint dragGrab_;
 
@@ -408,11 +402,6 @@ private:
     std::array<QRadioButton*, 2> optLegOrient_{};
     class QScrollBar *scrLegH_ = nullptr, *scrlegV_ = nullptr;
     QPushButton *cmdLegFColor_ = nullptr, *cmdLegBColor_ = nullptr;
-    // Point set design controls, indexed by set (element 0 unused).
-    std::array<QComboBox*, kPointSets + 1> cmbPunktStil_{};
-    std::array<QPushButton*, kPointSets + 1> cmdPunktFarbe_{};
-    std::array<class QSpinBox*, kPointSets + 1> UpDown1_PointSize_{};
-    std::array<QLineEdit*, kPointSets + 1> txtLegPoints_{};
 };
 
 }  // namespace wb

@@ -37,14 +37,7 @@ constexpr int kStyleCode[5] = {1, 2, 4, 3, 7};
 constexpr const char* kStyleText[5] = {"nur Einzelpunkte", "Kurve normal", "Kurve punktiert",
                                        "Kurve gestrichelt", "Kurve strichpunkt."};
 
-// Colour dialog starting from `start`; false on Cancel.
-bool ChooseColour(const QColor& start, QColor& chosen) {
-    if (!HasUI()) return false;
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
-}
+using graph2d::ChooseColour;
 
 // Font dialog starting from `f`; false on Cancel. Strikethrough is not taken.
 bool ChooseFontFrom(QFont& f) {
@@ -64,14 +57,18 @@ bool ChooseFontFrom(QFont& f) {
     return true;
 }
 
-constexpr const char* kPointStyleText[16] = {
-    "Kreis voll",   "Quadrat voll", "Dreieck 1",  "Rhombus voll", "Stern",     "Vert. Linie",
-    "Horiz. Linie", "Kreuz",        "Kreis hohl", "Quadrat hohl", "Dreieck 2", "X",
-    "Dreieck 3",    "Rhombus hohl", "Dreieck 4",  "versteckt"};
-
 QString Name(const char* base, int i) { return QStringLiteral("%1%2").arg(base).arg(i); }
 
 }  // namespace
+
+// Colour dialog starting from `start`; false on Cancel.
+bool graph2d::ChooseColour(const QColor& start, QColor& chosen) {
+    if (!HasUI()) return false;
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!UI().ChooseColor(rgb)) return false;
+    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    return true;
+}
 
 // --- Curve design frame ---------------------------------------------------------
 
@@ -161,7 +158,6 @@ void frmGraph2D::BuildCurveTabs() {
     });
     fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
     BuildLegendTab();
-    BuildPointTabs();
 }
 
 // Opening the frame reads colours, styles and tag positions back from the chart.
@@ -254,94 +250,6 @@ void frmGraph2D::txtLegend_Change(int i) {
 void frmGraph2D::chkLegend1_Click(int k) {
     if (k < 0 || k >= kCurveSlots) return;
     LegendVisibility(chkLegend1_[static_cast<size_t>(k)]->isChecked() ? 1 : 0, true);
-}
-
-// --- Point set design ------------------------------------------------------------
-
-void frmGraph2D::BuildPointTabs() {
-    for (int i = 1; i <= kPointSets; ++i) {
-        const auto k = static_cast<size_t>(i);
-        QWidget* tab = tabPunkte_->widget(i - 1);
-        auto* g = new QGridLayout(tab);
-        g->setContentsMargins(4, 4, 4, 4);
-        auto* stil = new QComboBox(tab);
-        stil->setObjectName(Name("cmbPunktStil", i));
-        for (const char* t : kPointStyleText) stil->addItem(QString::fromUtf8(t));
-        stil->setCurrentIndex(i - 1);
-        cmbPunktStil_[k] = stil;
-        auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(Name("cmdPunktFarbe", i));
-        farbe->setFixedSize(40, 20);
-        farbe->setAutoDefault(false);
-        SetButtonColour(farbe, colourPreset_);
-        cmdPunktFarbe_[k] = farbe;
-        auto* size = new QSpinBox(tab);
-        size->setObjectName(Name("UpDown1_PointSize", i));
-        size->setRange(1, 20);
-        size->setValue(5);
-        UpDown1_PointSize_[k] = size;
-        auto* legend = new QLineEdit(tab);
-        legend->setObjectName(Name("txtLegPoints", i));
-        txtLegPoints_[k] = legend;
-        g->addWidget(new QLabel(QStringLiteral("Stil"), tab), 0, 0);
-        g->addWidget(stil, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
-        g->addWidget(farbe, 0, 3);
-        g->addWidget(new QLabel(QStringLiteral("Größe"), tab), 0, 4);
-        g->addWidget(size, 0, 5);
-        g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 1, 0);
-        g->addWidget(legend, 1, 1, 1, 5);
-        connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this, i] { cmbPunktStil_Click(i); });
-        connect(farbe, &QPushButton::clicked, this, [this, i] { cmdPunktFarbe_Click(i); });
-        connect(size, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, i] { UpDown1_PointSize_Change(i); });
-        connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegPoints_Change(i); });
-    }
-}
-
-// Opening the frame shows each occupied set's colour, size and legend text.
-void frmGraph2D::ShowPointStyles() {
-    for (int i = 1; i <= kPointSets; ++i) {
-        const auto k = static_cast<size_t>(i);
-        if (pointSetFree_[k]) continue;
-        const chart2d::Series& s = SeriesOf(1, i);
-        SetButtonColour(cmdPunktFarbe_[k], s.style.symbolColor);
-        const QSignalBlocker b1(UpDown1_PointSize_[k]), b2(txtLegPoints_[k]);
-        UpDown1_PointSize_[k]->setValue(s.style.symbolSize);
-        txtLegPoints_[k]->setText(s.legend);
-    }
-}
-
-void frmGraph2D::cmbPunktStil_Click(int i) {
-    if (i < 1 || i > kPointSets) return;
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbol =
-        chartcodes::PointStyleEntry(cmbPunktStil_[static_cast<size_t>(i)]->currentIndex());
-}
-
-void frmGraph2D::cmdPunktFarbe_Click(int i) {
-    if (i < 1 || i > kPointSets) return;
-    QPushButton* b = cmdPunktFarbe_[static_cast<size_t>(i)];
-    QColor c;
-    if (!ChooseColour(b->property("colour").value<QColor>(), c)) return;
-    SetButtonColour(b, c);
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbolColor = c;
-}
-
-void frmGraph2D::UpDown1_PointSize_Change(int i) {
-    if (i < 1 || i > kPointSets) return;
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbolSize =
-        UpDown1_PointSize_[static_cast<size_t>(i)]->value();
-}
-
-void frmGraph2D::txtLegPoints_Change(int i) {
-    if (i < 1 || i > kPointSets) return;
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].legend =
-        txtLegPoints_[static_cast<size_t>(i)]->text();
 }
 
 // --- Legend tab -------------------------------------------------------------------

@@ -220,7 +220,7 @@ void frmGraph2D::mnusubDelPoints_Click(int Index) {
         s.points.clear();
         s.legend.clear();
         pointSetFree_[static_cast<size_t>(n)] = true;
-        tabPunkte_->setTabVisible(n - 1, false);
+        fraPunkte_->HideSet(n);
         mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(false);
     };
     if (Index == 0)
@@ -244,11 +244,6 @@ int TabNumber(const QString& caption) {
 void frmGraph2D::cmdDelKurv_Click() {
     const int i = tabKurven_->currentIndex();
     if (i >= 0) mnuSubDelKurv_Click(TabNumber(tabKurven_->tabText(i)));
-}
-
-void frmGraph2D::cmdDelPoints_Click() {
-    const int i = tabPunkte_->currentIndex();
-    if (i >= 0) mnusubDelPoints_Click(TabNumber(tabPunkte_->tabText(i)));
 }
 
 void frmGraph2D::mnuDelTotal_Click() {
@@ -385,24 +380,7 @@ void frmGraph2D::BuildFrames() {
     BuildExportControls();
 
     // Point design: one tab per point set.
-    fraPunkte_ = frame("fraPunkte", "Messpunkt-Gestaltung", {0, 20}, {420, 170});
-    tabPunkte_ = new QTabWidget(fraPunkte_);
-    tabPunkte_->setObjectName("tabPunkte");
-    for (int i = 1; i <= kPointSets; ++i) {
-        tabPunkte_->addTab(new QWidget, QString());
-        tabPunkte_->setTabVisible(i - 1, false);
-    }
-    auto* cmdDelPoints = button(fraPunkte_, "cmdDelPoints", "Punktsatz löschen");
-    cmdPunkte_OK_ = button(fraPunkte_, "cmdPunkte_OK", "Schließen");
-    auto* punkteButtons = new QHBoxLayout;
-    punkteButtons->addWidget(cmdDelPoints);
-    punkteButtons->addStretch();
-    punkteButtons->addWidget(cmdPunkte_OK_);
-    auto* punkteLayout = new QVBoxLayout(fraPunkte_);
-    punkteLayout->addWidget(tabPunkte_);
-    punkteLayout->addLayout(punkteButtons);
-    connect(cmdDelPoints, &QPushButton::clicked, this, [this] { cmdDelPoints_Click(); });
-    connect(cmdPunkte_OK_, &QPushButton::clicked, fraPunkte_, &QWidget::hide);
+    fraPunkte_ = new Graph2DPointFrame(*this, *chart_, colourPreset_, central_);
 
     fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
@@ -441,8 +419,8 @@ void frmGraph2D::mnuDesignMore_Click() {
 
 void frmGraph2D::mnuPunktDesign_Click() {
     HideDesignFrames();
-    ShowPointStyles();
-    ShowFrame(fraPunkte_, cmdPunkte_OK_);
+    fraPunkte_->ShowStyles();
+    ShowFrame(fraPunkte_, fraPunkte_->CancelButton());
 }
 
 void frmGraph2D::mnuKurvenDesign_Click() {
@@ -642,9 +620,7 @@ void frmGraph2D::cmdManuPoints_Click() {
     currentPointSet_ = n;
     pointSetFree_[static_cast<size_t>(n)] = false;
     mnuDelTotal_->setEnabled(true);
-    tabPunkte_->setTabVisible(n - 1, true);
-    tabPunkte_->setCurrentIndex(n - 1);
-    tabPunkte_->setTabText(n - 1, QStringLiteral("P. %1").arg(n));
+    fraPunkte_->ShowSet(n);
     {
         Batch batch(*chart_);
         chart2d::ChartModel& m = chart_->edit();
@@ -834,7 +810,7 @@ void frmGraph2D::Chart2D1_MouseDown(Qt::MouseButton button, QPointF px) {
                 if (p.series < 0 || p.distance > kReach) {
                     mnuDesignMore_Click();
                 } else {
-                    tabPunkte_->setCurrentIndex(p.series);
+                    fraPunkte_->SetCurrentSeries(p.series);
                     mnuPunktDesign_Click();
                 }
                 return;

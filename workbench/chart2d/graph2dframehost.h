@@ -13,6 +13,8 @@ public:
     // The coordinate frame took its boxes: accepted (the shared limits are
     // new) or refused (the boxes show the old ones).
     virtual void CoordinatesTaken(bool accepted) = 0;
+    // Measured point set n (1..12; 0 all) deleted from the diagram.
+    virtual void DeletePointSet(int n) = 0;
 
 protected:
     ~Graph2DFrameHost() = default;
