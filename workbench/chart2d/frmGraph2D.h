@@ -14,6 +14,7 @@
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/chart2d/graph2dcoordframe.h"
+#include "workbench/chart2d/graph2dcurveframe.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dtextframe.h"
@@ -101,7 +102,6 @@ public:
     void mnuDesign_Click();
     void mnuSubDelKurv_Click(int Index);
     void mnusubDelPoints_Click(int Index);
-    void cmdDelKurv_Click();
     void cmdMsgDelPoint_Click();
     void mnuDelTotal_Click();
     void mnuAddLegend_Click();
@@ -150,16 +150,6 @@ public:
     void cmdLabelBColor_Click();
     void chkLabelFrame_Click();
     void chkLabelNotVisible_Click();
-
-    // --- Curve design, per curve slot i (1-24) ---
-    void cmbKStil_Click(int i);
-    void cmdKurvenFarbe_Click(int i);
-    void UpDown1_KBreite_Change(int i);
-    void txtLabel_Change(int i);
-    void chkEinzelLabelSichtbar_Click(int i);
-    void scrShiftLab_Change(int i);
-    void txtLegend_Change(int i);
-    void chkLegend1_Click(int k);  // k = slot - 1
 
     // --- Legend ---
     void chkLegend_Click();
@@ -298,6 +288,10 @@ private:
     void mnuCoord_Click();
     void CoordinatesTaken(bool accepted) override;
     void DeletePointSet(int n) override { mnusubDelPoints_Click(n); }
+    void DeleteCurve(int n) override { mnuSubDelKurv_Click(n); }
+    void DeleteCurvePoints() override { cmdMsgDelPoint_Click(); }
+    void LegendSwitched(bool on) override { LegendVisibility(on ? 1 : 0, true); }
+    void TagShown() override;
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
@@ -318,7 +312,6 @@ private:
     void RebuildStateAfterTemplate();
     void BuildCurveTabs();
     void BuildLegendTab();
-    void ShowCurveStyles();
     void ShowLegendState();
     void ShowLegendPosition();
     void LegendVisibility(int v, bool fromCurveTab);
@@ -367,11 +360,12 @@ private:
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
     Graph2DCoordFrame* fraCoordInput_ = nullptr;
-    QGroupBox *fraTabs_, *fraKurven_;
+    QGroupBox* fraTabs_;
+    Graph2DCurveFrame* fraKurven_ = nullptr;
     Graph2DPointFrame* fraPunkte_ = nullptr;
     Graph2DTextFrame* fraSchrift_ = nullptr;
-    QPushButton *cmdTabs_OK_, *cmdKurven_OK_;
-    QTabWidget *tabKurven_, *tabDesign_;
+    QPushButton* cmdTabs_OK_;
+    QTabWidget* tabDesign_;
     QWidget* dragFrame_ = nullptr;
     QPoint dragGrab_;
 
@@ -389,14 +383,6 @@ private:
         *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
 
-    // Curve design controls, indexed by slot (element 0 unused).
-    std::array<QComboBox*, kCurveSlots + 1> cmbKStil_{};
-    std::array<QPushButton*, kCurveSlots + 1> cmdKurvenFarbe_{};
-    std::array<class QSpinBox*, kCurveSlots + 1> UpDown1_KBreite_{};
-    std::array<QLineEdit*, kCurveSlots + 1> txtLabel_{}, txtLegend_{};
-    std::array<class QCheckBox*, kCurveSlots + 1> chkEinzelLabelSichtbar_{};
-    std::array<class QScrollBar*, kCurveSlots + 1> scrShiftLab_{};
-    std::array<class QCheckBox*, kCurveSlots> chkLegend1_{};
     // Legend tab.
     class QCheckBox *chkLegend_ = nullptr, *chkLegFrame_ = nullptr, *chkLegTransparent_ = nullptr;
     std::array<QRadioButton*, 2> optLegOrient_{};

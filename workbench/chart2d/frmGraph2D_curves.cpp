@@ -32,11 +32,6 @@ namespace {
 
 using graph2d::Batch;
 
-// Curve style list: entry -> line pattern code.
-constexpr int kStyleCode[5] = {1, 2, 4, 3, 7};
-constexpr const char* kStyleText[5] = {"nur Einzelpunkte", "Kurve normal", "Kurve punktiert",
-                                       "Kurve gestrichelt", "Kurve strichpunkt."};
-
 using graph2d::ChooseColour;
 
 // Font dialog starting from `f`; false on Cancel. Strikethrough is not taken.
@@ -73,184 +68,16 @@ bool graph2d::ChooseColour(const QColor& start, QColor& chosen) {
 // --- Curve design frame ---------------------------------------------------------
 
 void frmGraph2D::BuildCurveTabs() {
-    for (int i = 1; i <= kCurveSlots; ++i) {
-        const auto k = static_cast<size_t>(i);
-        QWidget* tab = tabKurven_->widget(i - 1);
-        auto* g = new QGridLayout(tab);
-        g->setContentsMargins(4, 4, 4, 4);
-
-        auto* stil = new QComboBox(tab);
-        stil->setObjectName(Name("cmbKStil", i));
-        for (const char* t : kStyleText) stil->addItem(QString::fromUtf8(t));
-        stil->setCurrentIndex(1);
-        stil->setMinimumContentsLength(16);
-        cmbKStil_[k] = stil;
-
-        auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(Name("cmdKurvenFarbe", i));
-        farbe->setFixedSize(40, 20);
-        farbe->setAutoDefault(false);
-        SetButtonColour(farbe, colourPreset_);
-        cmdKurvenFarbe_[k] = farbe;
-
-        auto* breite = new QSpinBox(tab);
-        breite->setObjectName(Name("UpDown1_KBreite", i));
-        breite->setRange(1, 5);
-        breite->setValue(1);
-        UpDown1_KBreite_[k] = breite;
-
-        auto* label = new QLineEdit(QString::fromStdString(common::PrintInt(i)), tab);
-        label->setObjectName(Name("txtLabel", i));
-        txtLabel_[k] = label;
-        auto* sichtbar = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        sichtbar->setObjectName(Name("chkEinzelLabelSichtbar", i));
-        sichtbar->setChecked(true);
-        chkEinzelLabelSichtbar_[k] = sichtbar;
-        auto* shift = new QScrollBar(Qt::Vertical, tab);
-        shift->setObjectName(Name("scrShiftLab", i));
-        shift->setRange(1, 1);
-        shift->setSingleStep(3);
-        shift->setFixedHeight(40);
-        scrShiftLab_[k] = shift;
-
-        auto* legend = new QLineEdit(tab);
-        legend->setObjectName(Name("txtLegend", i));
-        txtLegend_[k] = legend;
-        auto* legendOn = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        legendOn->setObjectName(Name("chkLegend1_", i - 1));
-        chkLegend1_[k - 1] = legendOn;
-
-        g->addWidget(new QLabel(QStringLiteral("Kurvenstil"), tab), 0, 0);
-        g->addWidget(stil, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
-        g->addWidget(farbe, 0, 3);
-        g->addWidget(new QLabel(QStringLiteral("Lin.-breite"), tab), 0, 4);
-        g->addWidget(breite, 0, 5);
-        g->addWidget(new QLabel(QStringLiteral("Kurvenetikett:"), tab), 1, 0);
-        g->addWidget(new QLabel(QStringLiteral("Text"), tab), 1, 1, Qt::AlignRight);
-        g->addWidget(label, 1, 2, 1, 2);
-        g->addWidget(sichtbar, 1, 4);
-        auto* pos = new QHBoxLayout;
-        pos->addWidget(new QLabel(QStringLiteral("Position"), tab));
-        pos->addWidget(shift);
-        g->addLayout(pos, 1, 5);
-        g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 2, 0);
-        g->addWidget(legend, 2, 1, 1, 3);
-        g->addWidget(legendOn, 2, 4);
-
-        connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this, i] { cmbKStil_Click(i); });
-        connect(farbe, &QPushButton::clicked, this, [this, i] { cmdKurvenFarbe_Click(i); });
-        connect(breite, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, i] { UpDown1_KBreite_Change(i); });
-        connect(label, &QLineEdit::textChanged, this, [this, i] { txtLabel_Change(i); });
-        connect(sichtbar, &QCheckBox::toggled, this,
-                [this, i] { chkEinzelLabelSichtbar_Click(i); });
-        connect(shift, &QScrollBar::valueChanged, this, [this, i] { scrShiftLab_Change(i); });
-        connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegend_Change(i); });
-        connect(legendOn, &QCheckBox::toggled, this, [this, i] { chkLegend1_Click(i - 1); });
-    }
     // "alle unsichtbar" on the tag tab also unticks every single tag box.
     connect(chkLabelNotVisible_, &QCheckBox::clicked, this, [this](bool hide) {
         if (!hide) return;
-        for (int i = 1; i <= kCurveSlots; ++i)
-            chkEinzelLabelSichtbar_[static_cast<size_t>(i)]->setChecked(false);
+        fraKurven_->HideAllTags();
     });
     fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
     BuildLegendTab();
 }
 
-// Opening the frame reads colours, styles and tag positions back from the chart.
-void frmGraph2D::ShowCurveStyles() {
-    for (int i = 1; i <= kCurveSlots; ++i) {
-        const auto k = static_cast<size_t>(i);
-        if (curveSlotFree_[k]) continue;
-        const chart2d::Series& s = SeriesOf(0, i);
-        SetButtonColour(cmdKurvenFarbe_[k], s.style.lineColor);
-        const int code = chartcodes::PatternCode(s.style.pattern);
-        int entry = 0;  // a pattern without an entry: "nur Einzelpunkte"
-        for (int e = 0; e < 5; ++e)
-            if (kStyleCode[e] == code) entry = e;
-        const QSignalBlocker block(cmbKStil_[k]);
-        cmbKStil_[k]->setCurrentIndex(entry);
-        const QSignalBlocker blockBar(scrShiftLab_[k]);
-        scrShiftLab_[k]->setRange(1, std::max(1, static_cast<int>(s.points.size())));
-        scrShiftLab_[k]->setValue(LabelOf(i).point + 1);
-    }
-}
-
-void frmGraph2D::cmbKStil_Click(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    const int code =
-        kStyleCode[std::clamp(cmbKStil_[static_cast<size_t>(i)]->currentIndex(), 0, 4)];
-    Batch batch(*chart_);
-    chart2d::SeriesStyle& st = CurveSeries(i).style;
-    st.pattern = chartcodes::Pattern(code);
-    if (code == 1) {
-        st.symbol = chartcodes::Shape(2);
-        st.symbolSize = 1;
-    } else {
-        st.symbol = chartcodes::Shape(1);
-    }
-}
-
-void frmGraph2D::cmdKurvenFarbe_Click(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    QColor c;
-    if (!ChooseColour(SeriesOf(0, i).style.lineColor, c)) return;
-    SetButtonColour(cmdKurvenFarbe_[static_cast<size_t>(i)], c);
-    Batch batch(*chart_);
-    chart2d::SeriesStyle& st = CurveSeries(i).style;
-    st.lineColor = st.symbolColor = c;
-}
-
-void frmGraph2D::UpDown1_KBreite_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    Batch batch(*chart_);
-    CurveSeries(i).style.lineWidth = UpDown1_KBreite_[static_cast<size_t>(i)]->value();
-}
-
-void frmGraph2D::txtLabel_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    Batch batch(*chart_);
-    ChartLabel(i).text = txtLabel_[static_cast<size_t>(i)]->text();
-}
-
-void frmGraph2D::chkEinzelLabelSichtbar_Click(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    const bool shown = chkEinzelLabelSichtbar_[static_cast<size_t>(i)]->isChecked();
-    {
-        Batch batch(*chart_);
-        ChartLabel(i).visible = shown;
-    }
-    if (shown) mnuDelLabels_->setEnabled(true);
-}
-
-// The tag moves first, then the bar takes the curve's point count as its
-// range; a value outside it is clamped, which moves the tag once more.
-void frmGraph2D::scrShiftLab_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    QScrollBar* bar = scrShiftLab_[static_cast<size_t>(i)];
-    Batch batch(*chart_);
-    chart2d::Label& tag = ChartLabel(i);
-    tag.toPoint = true;
-    tag.group = 0;
-    tag.series = i - 1;
-    tag.point = std::max(0, bar->value() - 1);
-    bar->setRange(1, std::max(1, static_cast<int>(SeriesOf(0, i).points.size())));
-    bar->setSingleStep(3);
-}
-
-void frmGraph2D::txtLegend_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    Batch batch(*chart_);
-    CurveSeries(i).legend = txtLegend_[static_cast<size_t>(i)]->text();
-}
-
-void frmGraph2D::chkLegend1_Click(int k) {
-    if (k < 0 || k >= kCurveSlots) return;
-    LegendVisibility(chkLegend1_[static_cast<size_t>(k)]->isChecked() ? 1 : 0, true);
-}
+void frmGraph2D::TagShown() { mnuDelLabels_->setEnabled(true); }
 
 // --- Legend tab -------------------------------------------------------------------
 
@@ -373,8 +200,7 @@ void frmGraph2D::LegendVisibility(int v, bool fromCurveTab) {
     mnuDelLegendZeile_->setEnabled(on);
     mnuAddLegend_->setEnabled(!on);
     if (fromCurveTab && chkLegend_->isChecked() != on) chkLegend_->setChecked(on);
-    for (QCheckBox* b : chkLegend1_)
-        if (b->isChecked() != on) b->setChecked(on);
+    fraKurven_->SetLegendBoxes(on);
 }
 
 // After a template load the legend tab and the curve tabs' legend boxes show
@@ -384,10 +210,9 @@ void frmGraph2D::ShowLegendState() {
     std::vector<QObject*> all{chkLegend_,       chkLegFrame_,     chkLegTransparent_,
                               optLegOrient_[0], optLegOrient_[1], scrLegH_,
                               scrlegV_};
-    for (QCheckBox* b : chkLegend1_) all.push_back(b);
     for (QObject* o : all) o->blockSignals(true);
     chkLegend_->setChecked(l.visible);
-    for (QCheckBox* b : chkLegend1_) b->setChecked(l.visible);
+    fraKurven_->ShowLegendBoxes(l.visible);
     chkLegFrame_->setChecked(l.border != chartcodes::BorderType(0));
     chkLegTransparent_->setChecked(l.background.alpha() == 0);
     optLegOrient_[l.orientation == chart2d::Orientation::Horizontal ? 0 : 1]->setChecked(true);
