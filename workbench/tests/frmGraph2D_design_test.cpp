@@ -302,7 +302,7 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         const char* message;
     } cases[] = {
         {"abgeschnitten", good.left(good.size() / 2), "Vorlage nicht lesbar"},
-        {"fremd", QByteArray("\x4f\x43\x32\x00\x01binary", 12), "Vorlage nicht lesbar"},
+        {"fremd", QByteArray("\x4f\x43\x32\x00\x01" "binary", 11), "Vorlage nicht lesbar"},
         {"leer", QByteArray(), "Vorlage nicht lesbar"},
         {"typ", otherType, "anderen Diagrammtyp"},
         {"grenzen", swapped, "Vorlage nicht lesbar"},
