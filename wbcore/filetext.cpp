@@ -40,7 +40,7 @@ bool WriteFileLines(const fs::path& file, const std::vector<std::string>& lines,
                     const std::string& title, Dialogs& ui) {
     std::error_code ec;
     if (common::WriteFileAtomic(file, common::JoinCrlf(lines), ec)) return true;
-    ui.ShowMessage(MsgIcon::Critical, title, ec ? ec.message() : std::string(kFileAccessText));
+    ui.ShowMessage(MsgIcon::Critical, title, common::WriteFailureText(file, ec));
     return false;
 }
 

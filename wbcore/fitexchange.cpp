@@ -95,7 +95,7 @@ bool WriteExchange(const std::filesystem::path& folder, const std::string& name,
     if (file.empty()) file = folder / name;
     std::error_code ec;
     if (!common::WriteFileAtomic(file, text, ec)) {
-        error = ec ? ec.message() : std::string("Schreibfehler");
+        error = common::WriteFailureText(file, ec);
         return false;
     }
     error.clear();

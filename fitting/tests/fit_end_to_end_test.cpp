@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "common/tests/filesizelimit.h"
 #include "common/textfile.h"
 #include "fit_test_util.h"
 #include "fitting/fitcore.h"
@@ -301,10 +303,29 @@ TEST(FitEndToEnd, FailedWriteIsReportedAsSuch) {
     fitting::FitContext ctx;
     EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
     ASSERT_FALSE(ctx.console.log.empty());
-    EXPECT_EQ(ctx.console.log.back(), "Fehler beim Schreiben von >from_fit.dat< !");
+    EXPECT_EQ(ctx.console.log.back(),
+              "Fehler beim Schreiben von >from_fit.dat< !\n Unter diesem Namen steht ein Ordner");
     EXPECT_TRUE(fs::is_directory(dir.path() / "from_fit.dat"));
     for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+TEST(FitEndToEnd, FullDiskKeepsTheOldResult) {
+    TempFolder dir;
+    WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0})));
+    {
+        std::ofstream old(dir.path() / "from_fit.dat", std::ios::binary);
+        old << "alt\r\n";
+    }
+    fitting::FitContext ctx;
+    {
+        common::testing::FileSizeLimit limit(64);
+        EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
+    }
+    ASSERT_FALSE(ctx.console.log.empty());
+    EXPECT_EQ(ctx.console.log.back(), "Fehler beim Schreiben von >from_fit.dat< !\n Datei zu groß");
+    std::ifstream in(dir.path() / "from_fit.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alt\r\n");
 }
 
 TEST(FitEndToEnd, LevenbergMarquardtNeedsEnoughResiduals) {

@@ -22,14 +22,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <cmath>
+#include <optional>
 
 #include "frmGraph2D.h"
 #include "frmGraph2D_internal.h"
 #include "platform/chart2d/serialize.h"
+#include "platform/savefile/savefile.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
@@ -274,13 +275,17 @@ void frmGraph2D::cmdPrint_Click() {
         }
         QPrinter printer(QPrinter::HighResolution);
         printer.setCopyCount(std::max(1, choice.Copies));
+        // Printed to a file: the PDF replaces the target only when whole.
+        std::optional<platform::PdfFileStage> stage;
         if (!choice.OutputFile.empty()) {
+            stage.emplace(QString::fromUtf8(choice.OutputFile.c_str()));
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromUtf8(choice.OutputFile.c_str()));
+            printer.setOutputFileName(stage->StagingPath());
         } else if (!choice.PrinterName.empty()) {
             printer.setPrinterName(QString::fromUtf8(choice.PrinterName.c_str()));
         }
         ok = PrintChart(printer, left, top, width, height, error);
+        if (stage) ok = stage->Commit(ok, error);
     }
     fraPrintIt_->hide();
     cancelButton_ = nullptr;
@@ -289,28 +294,32 @@ void frmGraph2D::cmdPrint_Click() {
 
 bool frmGraph2D::SavePicture(const QString& path, int format, QString& error) const {
     const chart2d::ChartModel& m = chart_->model();
+    // Each picture is made in memory and written whole, or the old file stays.
+    if (format == 1)
+        return platform::SaveImage(chart_->toImage(m.layout.canvas.toSize()), path, "PNG", error);
+    QByteArray bytes;
     bool ok = false;
-    if (format == 1) {
-        ok = chart_->toImage(m.layout.canvas.toSize()).save(path, "PNG");
-    } else if (format == 2) {
-        const QByteArray svg = SvgOf(m);
-        QSaveFile file(path);
-        ok = !svg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() &&
-             file.commit();
+    if (format == 2) {
+        bytes = SvgOf(m);
+        ok = !bytes.isEmpty();
     } else if (format == 3) {
-        QPdfWriter pdf(path);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setTitle(QStringLiteral("Diagramm"));
         QPainter p;
         if (p.begin(&pdf)) {
             const QRectF page(0, 0, pdf.width(), pdf.height());
             chart2d::render(m, p, FitInto(m.layout.canvas, page));
-            ok = p.end();
+            ok = p.end() && platform::IsCompletePdf(bytes);
         }
-        ok = ok && QFileInfo(path).size() > 0;
     }
-    if (!ok) error = QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1").arg(path);
-    return ok;
+    if (!ok) {
+        error = QStringLiteral("Das Bild für %1 konnte nicht erzeugt werden.").arg(path);
+        return false;
+    }
+    return platform::WriteFileAtomic(path, bytes, error);
 }
 
 bool frmGraph2D::PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,
@@ -469,9 +478,10 @@ void frmGraph2D::mnuSaveOC2_Click() {
     if (!UI().SaveFileDialog(r, path) || path.empty()) return;
     const QString file = QString::fromUtf8(path.c_str());
     const QByteArray text = TemplateText();
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        Message(0, "FEHLER", "Die Diagrammvorlage konnte nicht gespeichert werden:\n" + path);
+    QString error;
+    if (!platform::WriteFileAtomic(file, text, error)) {
+        Message(0, "FEHLER",
+                "Die Diagrammvorlage konnte nicht gespeichert werden.\r\n" + error.toStdString());
         return;
     }
     ws.Chart2DTemplateDir = QFileInfo(file).absolutePath().toStdString() + "/";

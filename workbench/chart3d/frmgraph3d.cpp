@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "common/numformat.h"
@@ -36,6 +37,7 @@
 #include "platform/chart3d/chart3dtemplate.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/formregistry.h"
+#include "platform/savefile/savefile.h"
 #include "shell/appstate.h"
 #include "shell/mdiostrel.h"
 #include "wbcore/helpers.h"
@@ -1365,39 +1367,54 @@ void frmGraph3D::cmdPrint_Click() {
         r.InitialName = "*" + r.DefaultExt;
         std::string path;
         if (UI().SaveFileDialog(r, path)) {
+            // Each picture is made in memory and written whole, or the old file stays.
             const QString file = Q(path);
+            QString error;
             bool ok = false;
             if (pictureFormat_ == 1 || pictureFormat_ == 5) {
-                ok = chart_->ToImage(size).save(file, pictureFormat_ == 1 ? "BMP" : "PNG");
-            } else if (pictureFormat_ == 7) {
-                QPdfWriter pdf(file);
-                pdf.setPageSize(QPageSize(QPageSize::A4));
-                pdf.setPageOrientation(QPageLayout::Landscape);
-                QPainter p(&pdf);
-                ok = p.isActive();
-                if (ok) {
-                    const QRect page = p.viewport();
-                    const double f = std::min(page.width() / double(size.width()),
-                                              page.height() / double(size.height()));
-                    c3::Render(p, QRectF(0, 0, size.width() * f, size.height() * f),
-                               chart_->Style(), chart_->Data());
-                }
+                ok = platform::SaveImage(chart_->ToImage(size), file,
+                                         pictureFormat_ == 1 ? "BMP" : "PNG", error);
             } else {
-                QFile f(file);
-                ok = f.open(QIODevice::WriteOnly) && f.write(SvgOf(chart_, size)) > 0;
+                QByteArray bytes;
+                bool made = false;
+                if (pictureFormat_ == 7) {
+                    QBuffer buf(&bytes);
+                    buf.open(QIODevice::WriteOnly);
+                    QPdfWriter pdf(&buf);
+                    pdf.setPageSize(QPageSize(QPageSize::A4));
+                    pdf.setPageOrientation(QPageLayout::Landscape);
+                    QPainter p;
+                    if (p.begin(&pdf)) {
+                        const QRect page = p.viewport();
+                        const double f = std::min(page.width() / double(size.width()),
+                                                  page.height() / double(size.height()));
+                        c3::Render(p, QRectF(0, 0, size.width() * f, size.height() * f),
+                                   chart_->Style(), chart_->Data());
+                        made = p.end() && platform::IsCompletePdf(bytes);
+                    }
+                } else {
+                    bytes = SvgOf(chart_, size);
+                    made = !bytes.isEmpty();
+                }
+                if (made)
+                    ok = platform::WriteFileAtomic(file, bytes, error);
+                else
+                    error =
+                        QStringLiteral("Das Bild für %1 konnte nicht erzeugt werden.").arg(file);
             }
-            if (!ok)
-                UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
-                                 "Das Bild konnte nicht geschrieben werden:\r\n" + path);
+            if (!ok) UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler", U(error));
         }
     } else if (pictureTarget_ == 3) {
         wbcore::PrintChoice choice;
         if (UI().ChoosePrinter(choice)) {
             QPrinter printer(QPrinter::HighResolution);
             if (!choice.PrinterName.empty()) printer.setPrinterName(Q(choice.PrinterName));
+            // Printed to a file: the PDF replaces the target only when whole.
+            std::optional<platform::PdfFileStage> stage;
             if (!choice.OutputFile.empty()) {
+                stage.emplace(Q(choice.OutputFile));
                 printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(Q(choice.OutputFile));
+                printer.setOutputFileName(stage->StagingPath());
             }
             printer.setCopyCount(std::max(1, choice.Copies));
             // Centimetres to printer pixels; the margin counts from 0.5 cm.
@@ -1416,8 +1433,13 @@ void frmGraph3D::cmdPrint_Click() {
             else
                 w = static_cast<int>(h / aspect);
             QPainter p(&printer);
-            if (p.isActive() && w > 0 && h > 0)
+            const bool active = p.isActive();
+            if (active && w > 0 && h > 0)
                 c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+            const bool printed = active && p.end();
+            QString error;
+            if (stage && !stage->Commit(printed, error))
+                UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler", U(error));
         }
     }
     fraPrintIt_->hide();

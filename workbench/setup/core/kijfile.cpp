@@ -117,12 +117,12 @@ KijSearch FindLiteratureKij(const fs::path& file, const std::string& casI, const
                             float& kij, std::string& errorText) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        errorText = std::strerror(ENOENT);
+        errorText = "Datei nicht gefunden";
         return KijSearch::Error;
     }
     std::vector<std::string> lines;
     if (!common::ReadTextLines(file, lines)) {
-        errorText = std::strerror(EIO);
+        errorText = "Fehler beim Zugriff auf Pfad/Datei";
         return KijSearch::Error;
     }
     const std::string ci = Trim(casI), cj = Trim(casJ);
