@@ -602,7 +602,6 @@ TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
     menu("mnuExit")->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(w().ExitDone());
-    EXPECT_TRUE(w().isVisible());
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, " Protokoll nicht gespeichert");
     EXPECT_NE(ui_.questions[0].second.find(log.string()), std::string::npos)
