@@ -2,9 +2,11 @@
 // grid, legend, 24 curve tags and two mark texts, into a 1200 x 800 image.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <cmath>
 
 #include "platform/chart2d/chart2d.h"
@@ -67,11 +69,15 @@ chart2d::ChartModel Diagram() {
     return m;
 }
 
-void BM_RenderDiagram1200x800(benchmark::State& state) {
+void App() {
     static int argc = 1;
     static char name[] = "chart2d_bench";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+}
+
+void BM_RenderDiagram1200x800(benchmark::State& state) {
+    App();
     const chart2d::ChartModel m = Diagram();
     QImage img(1200, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -83,6 +89,23 @@ void BM_RenderDiagram1200x800(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderDiagram1200x800)->Unit(benchmark::kMillisecond);
+
+// The same diagram as a landscape A4 page of a PDF at the writer's 1200 dpi.
+void BM_RenderDiagramPdf(benchmark::State& state) {
+    App();
+    const chart2d::ChartModel m = Diagram();
+    for (auto _ : state) {
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&sink);
+        pdf.setPageOrientation(QPageLayout::Landscape);
+        QPainter p(&pdf);
+        chart2d::render(m, p, QRectF(0, 0, pdf.width(), pdf.width() * 800.0 / 1200.0));
+        p.end();
+        benchmark::DoNotOptimize(sink.data().size());
+    }
+}
+BENCHMARK(BM_RenderDiagramPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // ideal-gas vapour and constant tau, one with a virial vapour and
 // temperature-dependent NRTL, and a 600-point T-x curve), phi-phi
 // Peng-Robinson bubble pressure (one point and a 600-point p-x curve), and the
-// isothermal flash of a ten-component NRTL feed. Inputs change slightly from
-// call to call.
+// isothermal flash of a ten-component NRTL feed and of a binary across its
+// whole two-phase range. Inputs change slightly from call to call.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -245,5 +245,35 @@ void BM_CalcEtaFromTP_10_NRTL(benchmark::State& state) {
     state.counters["eta"] = CalcEtaFromTP(st, T, p, z);
 }
 BENCHMARK(BM_CalcEtaFromTP_10_NRTL)->Unit(benchmark::kMicrosecond);
+
+// 600 isothermal flashes of a strongly non-ideal binary (NRTL tau12 = 1.4,
+// tau21 = 1.1) at 101.325 kPa, evenly from the bubble to the dew temperature
+// of the feed x1 = 0.5, the ends included: the flashes of a T-x diagram.
+// Counter "fails": flashes without a split.
+void BM_CalcEtaFromTP_Tx600_NRTL(benchmark::State& state) {
+    ThermoState st = MakeNrtl(2);
+    SetNrtl(st, 1, 2, 1.4, 1.1, 0.3);
+    const std::vector<double> z{0, 0.5, 0.5};
+    const double p = 101.325;
+    double T = 0, VL = 0, VV = 0;
+    short warn = 0;
+    const double Tb =
+        BubblePointT(st, p, z, T, std::vector<double>(3, 0.0), warn, st.work.KValues, VL, VV);
+    const double Td = DewPointT(st, p, z, 0);
+    int fails = 0;
+    for (auto _ : state) {
+        fails = 0;
+        for (int k = 0; k < 600; ++k) {
+            const double Tk = Tb + (Td - Tb) * (k + 0.5) / 600.0;
+            const float eta = CalcEtaFromTP(st, Tk, p, z);
+            if (eta < 0) ++fails;
+            benchmark::DoNotOptimize(eta);
+        }
+    }
+    state.counters["Tb"] = Tb;
+    state.counters["Td"] = Td;
+    state.counters["fails"] = fails;
+}
+BENCHMARK(BM_CalcEtaFromTP_Tx600_NRTL)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -276,6 +276,17 @@ bool RoundToInt16(double value, std::int16_t& out) {
     return true;
 }
 
+double DecimalValue(float value) {
+    if (!std::isfinite(value)) return value;
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    double d = value;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+
+float Complement(float x) { return static_cast<float>(1.0 - DecimalValue(x)); }
+
 bool RoundToSingle(double value, float& out) {
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
     out = static_cast<float>(value);

@@ -78,6 +78,15 @@ bool ReadFixedField(std::string_view line, int first, int last, double& value);
 // -32768..32767 or the value is not finite.
 bool RoundToInt16(double value, std::int16_t& out);
 
+// The number a 32-bit value stands for: the double of its shortest decimal
+// text (0.3f gives 0.3, not 0.30000001192092896), so that a pattern with more
+// digits than a float holds shows no noise.
+double DecimalValue(float value);
+
+// 1 - x of a stored 32-bit fraction, taken on its decimal value: 0.95 gives
+// 0.05 (not 0.05000001) and swaps back to 0.95.
+float Complement(float x);
+
 // Value as a 32-bit float. Returns false, leaving out unchanged, when the
 // value is not finite or beyond the float range.
 bool RoundToSingle(double value, float& out);

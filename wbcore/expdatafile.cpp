@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/freeformat.h"
+#include "common/numformat.h"
 #include "dialogs.h"
 #include "fileerrors.h"
 #include "filetext.h"
@@ -161,8 +162,8 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
                     "ihrer Indizierung im Programm überein.\r\n\r\n\r\nIndizierung jetzt "
                     "angleichen?")) {
         for (ExpPointRec& p : points) {
-            p.X2L = 1.0f - p.X2L;
-            p.X2V = 1.0f - p.X2V;
+            p.X2L = common::Complement(p.X2L);
+            p.X2V = common::Complement(p.X2V);
         }
         ws.ExpCaption = "(1) " + componentName(ws, 1) + "   (2) " + componentName(ws, 2);
     }

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/numformat.h"
+
 namespace wbcore {
 
 namespace {
@@ -61,8 +63,8 @@ void SwapExpComponents(WorkbenchState& ws) {
     const int n = std::min(ws.ExpCount, static_cast<int>(ws.ExpPoints.size()) - 1);
     for (int i = 1; i <= n; ++i) {
         ExpPointRec& p = ws.ExpPoints[static_cast<std::size_t>(i)];
-        p.X2L = 1.0f - p.X2L;
-        p.X2V = 1.0f - p.X2V;
+        p.X2L = common::Complement(p.X2L);
+        p.X2V = common::Complement(p.X2V);
     }
 }
 
@@ -106,7 +108,7 @@ bool ManipulateXyPoints(std::vector<CurvePointRec>& points, int count, int choic
                 r = 1 / y;
                 break;
             case 5:
-                r = 1 - static_cast<double>(p.X);
+                r = 1 - common::DecimalValue(p.X);
                 break;
             default:
                 r = y;

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shelldialogs.h"
 #include "wbcore/workfolder.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shelldialogs.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

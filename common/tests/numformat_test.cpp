@@ -294,3 +294,27 @@ TEST(NumFormat, RoundingToSixteenBitsAndSingle) {
 }
 
 }  // namespace
+
+// A float shown or complemented by the decimal it stands for, not by its
+// binary expansion.
+TEST(NumFormat, FloatsByTheirDecimalValue) {
+    const struct {
+        float v;
+        double decimal;
+    } cases[] = {{0.3f, 0.3},     {0.95f, 0.95},   {0.05f, 0.05}, {-1.1f, -1.1},
+                 {1e-37f, 1e-37}, {340.5f, 340.5}, {0.0f, 0.0}};
+    for (const auto& c : cases) EXPECT_EQ(common::DecimalValue(c.v), c.decimal) << c.v;
+    EXPECT_EQ(common::FormatPattern(common::DecimalValue(0.3f), "0.00000####"), "0.30000");
+    EXPECT_EQ(common::FormatPattern(0.3f, "0.00000####"), "0.300000012") << "the noise avoided";
+
+    // 1 - 0.95 in float arithmetic is 0.05000001; by the decimal value 0.05,
+    // and swapping twice gives the stored value back.
+    EXPECT_NE(1.0f - 0.95f, 0.05f);
+    for (const float x : {0.95f, 0.05f, 0.3f, 0.7f, 0.123f, 1.0f, 0.0f}) {
+        const float y = common::Complement(x);
+        EXPECT_EQ(y, static_cast<float>(1.0 - std::stod(std::to_string(x)))) << x;
+        EXPECT_EQ(common::Complement(y), x) << x;
+    }
+    EXPECT_EQ(common::Complement(0.95f), 0.05f);
+    EXPECT_EQ(common::GeneralNumber(common::Complement(0.95f), common::kSingleDigits), "0.05");
+}

@@ -1,11 +1,15 @@
 #include "chart2d.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+
+// Resolution at which fonts without a device are measured (the screen's).
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace chart2d {
 
@@ -17,6 +21,22 @@ constexpr double kTickMajor = 6, kTickMinor = 3, kGap = 4, kTextPad = 3;
 constexpr double kPixelLimit = 1e5;
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// The layout measures fonts at the screen's resolution, while a painter
+// resolves point sizes at its device's (1200 dpi for PDF, 72 for SVG). On
+// such a device the point size is scaled so that a text keeps its size in
+// canvas pixels and thus relative to the chart.
+void SetFont(QPainter& p, const QFont& f) {
+    const QPaintDevice* d = p.device();
+    const int screen = qt_defaultDpiY();
+    if (d == nullptr || screen <= 0 || d->logicalDpiY() == screen || f.pointSizeF() <= 0) {
+        p.setFont(f);
+        return;
+    }
+    QFont g = f;
+    g.setPointSizeF(f.pointSizeF() * screen / d->logicalDpiY());
+    p.setFont(g);
+}
 
 double Clamp(double v) { return std::clamp(v, -kPixelLimit, kPixelLimit); }
 
@@ -198,7 +218,7 @@ void DrawBorder(QPainter& p, const QRectF& r, Border b, int width, const QColor&
 
 void DrawTextBlock(QPainter& p, const QRectF& box, const QFont& f, const QColor& c,
                    const QString& text, Qt::Alignment align) {
-    p.setFont(f);
+    SetFont(p, f);
     p.setPen(c);
     p.drawText(box, static_cast<int>(align), Lines(text));
 }
@@ -595,7 +615,7 @@ void DrawXAxis(QPainter& p, const Map& map, const Steps& s) {
     const double numberTop = a.numbers == NumberPlace::AtMin    ? pr.bottom() + kTickMajor + 1
                              : a.numbers == NumberPlace::AtAxis ? yAxis + kTickMajor + 1
                                                                 : pr.top() - kGap - fm.height();
-    p.setFont(a.numberFont);
+    SetFont(p, a.numberFont);
     for (double x : NumberValues(a, s)) {
         const double px = map.X(x);
         p.drawLine(QPointF(px, yAxis), QPointF(px, yAxis + kTickMajor));
@@ -630,7 +650,7 @@ void DrawYAxis(QPainter& p, const Map& map, const Steps& s) {
     const double right = a.numbers == NumberPlace::AtMin    ? pr.left() - kTickMajor - kGap
                          : a.numbers == NumberPlace::AtAxis ? xAxis - kTickMajor - kGap
                                                             : -1;
-    p.setFont(a.numberFont);
+    SetFont(p, a.numberFont);
     double widest = 0;
     for (double y : NumberValues(a, s)) {
         const double py = map.Y(y);
@@ -689,7 +709,7 @@ void DrawY2Axis(QPainter& p, const Map& map) {
     for (double v : UsesLog(a) ? LogValues(a, true) : Multiples(a, s.tick))
         p.drawLine(QPointF(pr.right(), toPixel(v)), QPointF(pr.right() + kTickMinor, toPixel(v)));
     const QFontMetricsF fm(a.numberFont);
-    p.setFont(a.numberFont);
+    SetFont(p, a.numberFont);
     double widest = 0;
     for (double v : NumberValues(a, s)) {
         const double py = toPixel(v);
@@ -780,7 +800,7 @@ void DrawLegend(QPainter& p, const ChartModel& m) {
     const QFontMetricsF fm(m.legend.font);
     const double rowH = std::max(fm.height(), 8.0);
     QPointF at = r.topLeft() + QPointF(kTextPad, kTextPad);
-    p.setFont(m.legend.font);
+    SetFont(p, m.legend.font);
     for (const Series* s : entries) {
         const double cy = at.y() + rowH / 2;
         if (s->style.pattern != LinePattern::None) {

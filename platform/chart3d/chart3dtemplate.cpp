@@ -227,10 +227,12 @@ const std::vector<Field>& Fields() {
                      }});
         f.push_back(Bool(QStringLiteral("Frame.Outer"), REF(bool, s.OuterFrame)));
         f.push_back(Bool(QStringLiteral("Frame.Area"), REF(bool, s.AreaFrame)));
-        f.push_back(Int(QStringLiteral("Area.Left"), REF(int, s.Area.Left), 0, 1000));
-        f.push_back(Int(QStringLiteral("Area.Top"), REF(int, s.Area.Top), 0, 1000));
-        f.push_back(Int(QStringLiteral("Area.Width"), REF(int, s.Area.Width), 1, 2000));
-        f.push_back(Int(QStringLiteral("Area.Height"), REF(int, s.Area.Height), 1, 2000));
+        // What the window's bars reach: left and top 0..200, width 500..1200,
+        // height 300..1000, and 200 more or less when an edge moves alone.
+        f.push_back(Int(QStringLiteral("Area.Left"), REF(int, s.Area.Left), 0, 200));
+        f.push_back(Int(QStringLiteral("Area.Top"), REF(int, s.Area.Top), 0, 200));
+        f.push_back(Int(QStringLiteral("Area.Width"), REF(int, s.Area.Width), 300, 1400));
+        f.push_back(Int(QStringLiteral("Area.Height"), REF(int, s.Area.Height), 100, 1200));
         f.push_back(Colour(QStringLiteral("Chart.Background"), REF(QColor, s.Background)));
         f.push_back(Colour(QStringLiteral("Chart.AxisText"), REF(QColor, s.AxisText)));
         AddBlock(f, QStringLiteral("Header"), &ChartStyle::Header);
@@ -281,7 +283,7 @@ bool ParseTemplate(const QString& text, ChartStyle& out, QString& error) {
             return false;
         }
         if (!f.set(s, it.value())) {
-            error = QStringLiteral("Eintrag %1 ist ungültig").arg(f.key);
+            error = QStringLiteral("Eintrag %1 ist ungültig: %2").arg(f.key, it.value());
             return false;
         }
         values.erase(values.find(f.key));
@@ -290,6 +292,15 @@ bool ParseTemplate(const QString& text, ChartStyle& out, QString& error) {
         error = QStringLiteral("unbekannter Eintrag %1").arg(values.constBegin().key());
         return false;
     }
+    for (const auto& [name, axis] :
+         {std::pair{"X", &s.X}, std::pair{"Y", &s.Y}, std::pair{"Z", &s.Z}})
+        if (!(axis->Min < axis->Max)) {
+            error = QStringLiteral("%1.Min (%2) ist nicht kleiner als %1.Max (%3)")
+                        .arg(QLatin1String(name))
+                        .arg(axis->Min, 0, 'g', 6)
+                        .arg(axis->Max, 0, 'g', 6);
+            return false;
+        }
     out = s;
     return true;
 }

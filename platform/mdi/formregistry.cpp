@@ -75,16 +75,23 @@ QWidget* FormRegistry::Show(const QString& name) {
 bool FormRegistry::Unload(const QString& name) {
     auto it = entries_.find(name);
     if (it == entries_.end() || !it->form) return true;
+    // Closing a window may close others whose close handlers unload it again.
+    if (it->unloading) return true;
     QPointer<QWidget> w = it->form;
-    QWidget* top = w;
+    QPointer<QWidget> top = w.data();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) top = sub;
     top->setAttribute(Qt::WA_DeleteOnClose);
-    if (!top->close()) return false;  // the window refused to close
-    if (w) {
-        // Closed but not yet deleted: the object goes now.
-        it->form.clear();
-        delete top;
-    }
+    it->unloading = true;
+    const bool closed = top->close();
+    // The close handlers may have registered or adopted other windows.
+    it = entries_.find(name);
+    if (it == entries_.end()) return closed;
+    it->unloading = false;
+    if (!closed) return false;  // the window refused to close
+    if (it->form == w) it->form.clear();
+    // Deleted once control is back in the event loop: the unload may come
+    // from inside one of the window's own handlers.
+    if (top) top->deleteLater();
     return true;
 }
 

@@ -39,8 +39,10 @@ public:
     // back when it was deleted on close). nullptr when it cannot be built.
     QWidget* Show(const QString& name);
 
-    // Closes and deletes a loaded window (its close handler runs first). True
-    // when it is no longer loaded afterwards.
+    // Closes a loaded window (its close handler runs first) and deletes it
+    // once control returns to the event loop; it counts as unloaded at once.
+    // Unloading a window that is being unloaded does nothing. True when it is
+    // no longer loaded afterwards.
     bool Unload(const QString& name);
 
 private:
@@ -48,6 +50,7 @@ private:
         Kind kind = Kind::MdiChild;
         Factory factory;
         QPointer<QWidget> form;
+        bool unloading = false;
     };
     QPointer<QMdiArea> area_;
     QHash<QString, Entry> entries_;

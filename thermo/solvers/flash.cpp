@@ -2,9 +2,11 @@
 // split function with a successive substitution of the phase compositions.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "composition.h"
 #include "eos_phase.h"
+#include "flash_split.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -14,6 +16,8 @@ namespace thermo {
 
 using solverdetail::EosEvalPhase;
 using solverdetail::EosPhaseWork;
+using solverdetail::SplitPoint;
+using solverdetail::SplitSought;
 
 namespace {
 
@@ -152,11 +156,19 @@ struct Flash {
     // K-values of the final phases must vanish (relative to its terms, which
     // carry the 32-bit precision of P0) and the phases must close the
     // material balance. phi-phi evaluates both phases once more for that.
+    // Two phases of one volume root (phi-phi, K = 1 for all) are one phase:
+    // they fulfil both tests with any eta.
     bool Converged(const std::vector<double>& z, double T, double p, double eta) {
         constexpr double kTol = 1e-5;
         if (phiPhi && !EvalPhases(T, p)) return false;
         double scale = 0;
         const double F = Split(z, p, eta, &scale);
+        if (phiPhi) {
+            double lnK = 0;
+            for (int i = 1; i <= n; ++i)
+                if (z[i] > 0) lnK = std::max(lnK, std::fabs(std::log(ew.phiL[i] / ew.phiV[i])));
+            if (!(lnK > 1e-5)) return false;
+        }
         return std::fabs(F) <= kTol * std::max(scale, 1.0) && BalanceError(z, eta) <= kTol;
     }
 
@@ -174,9 +186,24 @@ struct Flash {
         for (int i = 1; i <= n; ++i) s += y[i];
         if (!(s != 0) || !std::isfinite(s)) return false;
         for (int i = 1; i <= n; ++i) y[i] /= s;
+        vapourSum = s;
         return true;
     }
+
+    // gamma-phi: the phases of the last update are in equilibrium with the
+    // K-values of the liquid (sum K x = 1) and close the balance to 1e-10.
+    bool Closed(const std::vector<double>& z, double eta) const {
+        return !phiPhi && std::fabs(vapourSum - 1) < 1e-10 && BalanceError(z, eta) < 1e-10;
+    }
+
+    double vapourSum = 0;  // sum of y before the normalisation of the last update
 };
+
+// A fraction strictly between 0 and 1 as a 32-bit number.
+float InsideZeroOne(double eta) {
+    return std::clamp(static_cast<float>(eta), std::numeric_limits<float>::min(),
+                      std::nextafter(1.0f, 0.0f));
+}
 
 bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
     const int n = st.mix.NumComponents;
@@ -194,10 +221,71 @@ bool SecantStep(int iter, double first, double F, double FPrev, double& step) {
     return std::isfinite(step);
 }
 
+// K-values of the bubble point of the feed at T (pressure pb) carried to p
+// (K ~ 1/p); false when there is none.
+bool BubbleStartP(ThermoState& st, double T, const std::vector<double>& Z, double& pb,
+                  SplitPoint& s) {
+    WorkArrays& w = st.work;
+    const int n = st.mix.NumComponents;
+    double Tl = T, vl = 0, vv = 0;
+    const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
+    pb = BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    if (!(pb > 0)) return false;
+    s.K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
+    for (int i = 1; i <= n; ++i) s.K[i] *= pb / s.p;
+    return true;
+}
+
+// gamma-phi dew pressure of the feed at T with the K-values of its liquid
+// carried to p; false when there is none.
+bool DewStartP(ThermoState& st, double T, const std::vector<double>& Z, double& pd, SplitPoint& s) {
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, T, status, warn);
+    if (status != 0) return false;
+    pd = DewPointP(st, T, Z);
+    if (!(pd > 0)) return false;
+    const int n = st.mix.NumComponents;
+    s.K.assign(st.work.KValues.begin(), st.work.KValues.begin() + n + 1);
+    for (int i = 1; i <= n; ++i) s.K[i] *= pd / s.p;
+    return true;
+}
+
+// Second try of the isothermal flash. gamma-phi: only for a feed between
+// its dew and bubble pressure at T, from the nearer of the two; phi-phi
+// from Wilson's K-values (where the phases are, only the solution can tell).
+float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z, double pb) {
+    SplitPoint s;
+    s.T = T;
+    s.p = P;
+    s.eta = 0.5;
+    if (st.models.PhiPhiConcept != 0) {
+        if (!solverdetail::WilsonK(st, T, P, s.K)) return -1;
+    } else {
+        if (!(pb > 0) || !(P < pb)) return -1;
+        double pd = 0;
+        SplitPoint dew = s;
+        const bool dewOk = DewStartP(st, T, Z, pd, dew);
+        if (dewOk && !(P > pd)) return -1;  // a vapour below its dew pressure
+        if (dewOk && std::log(P / pd) < std::log(pb / P)) {
+            s = dew;
+            s.eta = 0.9;
+        } else {
+            if (!BubbleStartP(st, T, Z, pb, s)) return -1;
+            s.eta = 0.1;
+        }
+    }
+    if (!solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return -1;
+    return static_cast<float>(s.eta);
+}
+
 }  // namespace
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
-    if (!FeedOk(st, Z) || !(T > 0)) return 0;
+namespace {
+
+// The secant iteration of the pressure flash; pBubble gets the bubble
+// pressure of the feed at T (0 when there is none).
+float FirstTryP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+                double& pBubble) {
     Flash f(st);
     const int n = f.n;
     WorkArrays& w = st.work;
@@ -210,7 +298,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     double Tl = T, vl = 0, vv = 0;
     double p = BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
     if (!(p > 0)) return 0;
-    const double pBubble = p;
+    pBubble = p;
     if (f.phiPhi && !f.EvalPhases(T, p)) return 0;
     int iter = 0;
     double step = 0, FPrev = 0;
@@ -232,9 +320,10 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     return static_cast<float>(p);
 }
 
-float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
-                    double& TStart, const std::vector<double>& YStart) {
-    if (!FeedOk(st, Z) || !(P > 0)) return 0;
+// The secant iteration of the temperature flash; TBubble gets the bubble
+// temperature of the feed at P (0 when there is none).
+float FirstTryT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+                double& TStart, const std::vector<double>& YStart, double& TBubble) {
     Flash f(st);
     const int n = f.n;
     WorkArrays& w = st.work;
@@ -246,7 +335,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     const std::vector<double> feed = w.LiquidComposition;
     double T = BubblePointT(st, P, feed, TStart, YStart, warn, w.KValues, vl, vv);
     if (!(T > 0)) return 0;
-    const double TBubble = T;
+    TBubble = T;
     w.VapourComposition.resize(static_cast<std::size_t>(n) + 1, 0.0);
     int iter = 0;
     double step = 0, FPrev = 0;
@@ -286,10 +375,126 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     return static_cast<float>(T);
 }
 
+// phi-phi: the secant iterations can end on phases that satisfy their
+// tests without being an equilibrium (both on one branch of the cubic far
+// from the two-phase region). The substitution from the phases they left
+// must come back to the same state; it also closes the equilibrium.
+bool ConfirmSplit(ThermoState& st, SplitSought what, double T, double p, double EtaV,
+                  const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept == 0) return true;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    SplitPoint s;
+    s.T = T;
+    s.p = p;
+    s.eta = EtaV;
+    s.K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
+    const double u = what == SplitSought::T ? T : p;
+    if (solverdetail::SolveSplit(st, what, Z, s)) {
+        const double v = what == SplitSought::T ? s.T : s.p;
+        if (std::fabs(v - u) <= 1e-6 * u) {
+            short status = 0, warn = 0;
+            SetPurePropsAtT(st, T, status, warn);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Start of a second try at T: gamma-phi the bubble point of the feed (pb)
+// or, for eta of 0.5 and more, its dew point; phi-phi Wilson's K-values.
+bool PressureStart(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+                   double pBubble, SplitPoint& s) {
+    s.T = T;
+    s.eta = EtaV;
+    s.p = pBubble > 0 ? pBubble : 101.325;
+    if (st.models.PhiPhiConcept != 0) return solverdetail::WilsonK(st, T, s.p, s.K);
+    if (!(pBubble > 0)) return false;
+    const int n = st.mix.NumComponents;
+    if (EtaV >= 0.5) {
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        if (status != 0) return false;
+        const double pd = DewPointP(st, T, Z);
+        if (pd > 0) {
+            s.p = pd;
+            s.K.assign(st.work.KValues.begin(), st.work.KValues.begin() + n + 1);
+            return true;
+        }
+    }
+    return BubbleStartP(st, T, Z, s.p, s);
+}
+
+float RetryP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, double pBubble) {
+    SplitPoint s;
+    if (!PressureStart(st, T, EtaV, Z, pBubble, s)) return 0;
+    if (!solverdetail::SolveSplit(st, SplitSought::P, Z, s)) return 0;
+    if (st.models.PhiPhiConcept == 0 && s.p > pBubble * (1 + 1e-6)) return 0;
+    return static_cast<float>(s.p);
+}
+
+float RetryT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double TBubble) {
+    const int n = st.mix.NumComponents;
+    SplitPoint s;
+    s.p = P;
+    s.eta = EtaV;
+    if (st.models.PhiPhiConcept != 0) {
+        s.T = TBubble;
+        if (!(s.T > 0))
+            for (int i = 1; i <= n; ++i) s.T += Z[i] * st.mix.CriticalTemperature[i];
+        if (!solverdetail::WilsonK(st, s.T, P, s.K)) return 0;
+    } else {
+        if (!(TBubble > 0)) return 0;
+        WorkArrays& w = st.work;
+        if (EtaV >= 0.5) {
+            const double Td = DewPointT(st, P, Z, 0);
+            if (Td > 0) {
+                s.T = Td;
+                s.K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
+            }
+        }
+        if (s.K.empty()) {
+            double t = TBubble, vl = 0, vv = 0;
+            short warn = 0;
+            const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
+            s.T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
+            if (!(s.T > 0)) return 0;
+            s.K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
+        }
+    }
+    if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
+    if (st.models.PhiPhiConcept == 0 && s.T < TBubble * (1 - 1e-6)) return 0;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, s.T, status, warn);
+    return static_cast<float>(s.T);
+}
+
+}  // namespace
+
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
+    if (!FeedOk(st, Z) || !(T > 0)) return 0;
+    double pBubble = 0;
+    const float p = FirstTryP(st, T, EtaV, Z, pBubble);
+    if (p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)) return p;
+    return RetryP(st, T, EtaV, Z, pBubble);
+}
+
+float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+                    double& TStart, const std::vector<double>& YStart) {
+    if (!FeedOk(st, Z) || !(P > 0)) return 0;
+    double TBubble = 0;
+    const float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
+    if (T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)) return T;
+    return RetryT(st, P, EtaV, Z, TBubble);
+}
+
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z) {
     if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     Flash f(st);
     short status = 0;
+    double pb = 0;
     if (!f.phiPhi) {
         // A liquid above its bubble pressure does not split. A real-gas
         // vapour model at such a pressure has liquid-like roots whose
@@ -297,31 +502,65 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         WorkArrays& w = st.work;
         double Tl = T, vl = 0, vv = 0;
         const std::vector<double> ys(static_cast<std::size_t>(f.n) + 1, 0.0);
-        const double pb =
-            BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+        pb = BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
         if (pb > 0 && P > pb) return -1;
     }
     f.IdealFeedAt(Z, T, status);
+    // phi-phi needs no vapour pressure: a component above its critical
+    // temperature has none and is part of the mixture all the same.
+    if (f.phiPhi) status = 0;
     if (status != 0) return -1;
     double eta = 0.5, step = 0, FPrev = 0;
     int iter = 0;
+    bool first = true;
     do {
         ++iter;
-        if (f.phiPhi && !f.EvalPhases(T, P)) return -1;
-        if (status != 0) return -1;
+        if (f.phiPhi && !f.EvalPhases(T, P)) {
+            first = false;
+            break;
+        }
+        if (status != 0) return -1;  // the activity model failed
         const double F = f.Split(Z, P, eta);
-        if (!std::isfinite(F) || !SecantStep(iter, 0.001, F, FPrev, step)) return -1;
+        if (!std::isfinite(F) || !SecantStep(iter, 0.001, F, FPrev, step)) {
+            first = false;
+            break;
+        }
         eta += step;
         FPrev = F;
         if (eta < 0)
             eta = 0.1;
         else if (eta > 1)
             eta = 0.9;
-        if (!f.LiquidUpdate(Z, P, eta)) return -1;
-        if (!f.VapourUpdate(T, P, status)) return -1;
+        if (!f.LiquidUpdate(Z, P, eta) || !f.VapourUpdate(T, P, status)) {
+            first = false;
+            break;
+        }
     } while (!(std::fabs(step / eta) < 1e-7) && iter <= 100);
-    if (iter > 100 || status != 0 || !f.Converged(Z, T, P, eta)) return -1;
-    return static_cast<float>(eta);
+    if (status != 0) return -1;
+    if (first && iter <= 100 && f.Converged(Z, T, P, eta)) {
+        if (f.Closed(Z, eta)) return InsideZeroOne(eta);
+        // The secant stops with the phases up to 1e-5 off the equilibrium:
+        // a few substitutions from its K-values close it.
+        WorkArrays& w = st.work;
+        const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+        SplitPoint s;
+        s.T = T;
+        s.p = P;
+        s.eta = eta;
+        s.K.assign(static_cast<std::size_t>(f.n) + 1, 0.0);
+        for (int i = 1; i <= f.n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
+        if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return InsideZeroOne(s.eta);
+        // phi-phi: phases that do not lead back to an equilibrium were none
+        // (see ConfirmSplit); try again from Wilson's K-values.
+        if (!f.phiPhi) {
+            w.LiquidComposition = x;
+            w.VapourComposition = y;
+            return static_cast<float>(eta);
+        }
+    }
+    const float e = RetryEta(st, T, P, Z, pb);
+    if (e < 0) return -1;
+    return InsideZeroOne(e);
 }
 
 }  // namespace thermo

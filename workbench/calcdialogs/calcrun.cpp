@@ -1,4 +1,4 @@
-#include "calcrun.h"
+#include "workbench/calcdialogs/calcrun.h"
 
 #include <cmath>
 
@@ -245,14 +245,15 @@ ResultColumns FormatResultColumns(const wbcore::WorkbenchState& ws, const FlashR
         c.Vapour[k] = TableText(thermo::ToSingle(v), false);
         c.Liquid[k] = TableText(thermo::ToSingle(l), false);
     }
+    // Totals in the form of the values above them.
     if (unit == 1) {
-        c.SumFeed = Plain(r.FeedTotal);
-        c.SumVapour = Plain(r.VapourTotal);
-        c.SumLiquid = Plain(r.LiquidTotal);
+        c.SumFeed = TableText(thermo::ToSingle(r.FeedTotal), false);
+        c.SumVapour = TableText(thermo::ToSingle(r.VapourTotal), false);
+        c.SumLiquid = TableText(thermo::ToSingle(r.LiquidTotal), false);
     } else if (unit == 3) {
-        c.SumFeed = Plain(r.FeedMass);
-        c.SumVapour = Plain(r.VapourMass);
-        c.SumLiquid = Plain(r.LiquidMass);
+        c.SumFeed = TableText(thermo::ToSingle(r.FeedMass), false);
+        c.SumVapour = TableText(thermo::ToSingle(r.VapourMass), false);
+        c.SumLiquid = TableText(thermo::ToSingle(r.LiquidMass), false);
     } else {
         c.SumFeed = c.SumVapour = c.SumLiquid = "1.000000";
     }

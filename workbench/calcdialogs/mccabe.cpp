@@ -1,4 +1,4 @@
-#include "mccabe.h"
+#include "workbench/calcdialogs/mccabe.h"
 
 #include <cmath>
 

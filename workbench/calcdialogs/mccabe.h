@@ -5,8 +5,8 @@
 // the stages. Plain C++ on the shared state (McTopX, McFeedX, ...).
 #include <string>
 
-#include "minreflux.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/calcdialogs/minreflux.h"
 
 namespace wbcalc {
 

@@ -1,4 +1,4 @@
-#include "minreflux.h"
+#include "workbench/calcdialogs/minreflux.h"
 
 #include <cmath>
 

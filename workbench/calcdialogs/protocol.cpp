@@ -1,4 +1,4 @@
-#include "protocol.h"
+#include "workbench/calcdialogs/protocol.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "chartcodes.h"
+#include "workbench/chart2d/chartcodes.h"
 
 namespace wb::chartcodes {
 

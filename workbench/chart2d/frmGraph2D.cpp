@@ -1,7 +1,7 @@
 // The 2D diagram window: building, life cycle, drawing of computed curves,
 // the coordinate window, the component swap and the change of the fixed
 // condition.
-#include "frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -18,14 +18,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "chartcodes.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
-#include "frmGraph2D_internal.h"
-#include "wbcore/helpers.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -53,8 +53,8 @@ QString BoxText(float v) {
     return QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
 }
 
-float BoxValue(const QLineEdit* e) {
-    const double v = common::LeadingNumber(e->text().toStdString());
+float BoxSingle(const QLineEdit* e) {
+    const double v = ReadNumber(e->text());
     float f = 0;
     return common::RoundToSingle(v, f) ? f : 0.0f;
 }
@@ -419,7 +419,9 @@ void frmGraph2D::FormLoad() {
     SetZInputCaption();
     cancelButton_ = nullptr;  // Esc closes the window (cmdEscGraph)
 
-    if (ws.DiagramType < 200 && ws.AutoDraw != 0) {
+    // A window opened for the X-Y editor's points draws only those; the
+    // diagram type is the one of an earlier diagram.
+    if (ws.DiagramType < 200 && ws.AutoDraw != 0 && ws.DiagramFromXyEditor == 0) {
         cmdDraw_Click();
         UpdateComponentFooter();
     }
@@ -747,8 +749,8 @@ void frmGraph2D::mnuCoord_Click() {
 
 void frmGraph2D::cmdCoord_OK_Click() {
     wbcore::WorkbenchState& ws = WS();
-    const float a = BoxValue(coord_[1]), b = BoxValue(coord_[2]), c = BoxValue(coord_[3]),
-                d = BoxValue(coord_[4]);
+    const float a = BoxSingle(coord_[1]), b = BoxSingle(coord_[2]), c = BoxSingle(coord_[3]),
+                d = BoxSingle(coord_[4]);
     if (a < b && c < d) {
         ws.CoordinateWindow = {a, c, b, d};
         fraCoordInput_->hide();

@@ -19,10 +19,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "chartcodes.h"
 #include "common/numformat.h"
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {

@@ -11,10 +11,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "chartcodes.h"
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -244,7 +245,7 @@ void frmGraph2D::BuildAxisTabs() {
         for (int r = 0; r < 3; ++r)
             grid->addWidget(new QLabel(QString::fromUtf8(rows[r]), tab), r + 1, 1);
         for (int b = 0; b < 6; ++b) {
-            auto* e = new QLineEdit(tab);
+            QLineEdit* e = new NumberBox(tab);
             e->setObjectName(names[b]);
             e->setEnabled(false);
             spacingBox_[static_cast<size_t>(b)] = e;

@@ -27,11 +27,12 @@
 #include <cmath>
 #include <optional>
 
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
 #include "platform/chart2d/serialize.h"
 #include "platform/savefile/savefile.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -67,6 +68,72 @@ QByteArray SvgOf(const chart2d::ChartModel& m) {
     chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
     p.end();
     return bytes;
+}
+
+// The first value of a template's chart that the window could not have set,
+// as a German sentence; empty when all are within reach. The chart-area bars
+// set left and top 0..200, width 500..1200 and height 300..1000; moving the
+// left or top edge keeps the opposite edge, so the size may run 200 beyond.
+QString TemplateRangeFault(const chart2d::ChartModel& m) {
+    QString fault;
+    const auto check = [&fault](const QString& what, double v, double lo, double hi) {
+        if (fault.isEmpty() && !(std::isfinite(v) && v >= lo && v <= hi))
+            fault = QStringLiteral("%1 (%2) liegt nicht zwischen %3 und %4.")
+                        .arg(what)
+                        .arg(v, 0, 'g', 6)
+                        .arg(lo)
+                        .arg(hi);
+    };
+    const QRectF a = m.layout.chartArea;
+    check(QStringLiteral("Linker Rand der Zeichenfläche"), a.left(), 0, 200);
+    check(QStringLiteral("Oberer Rand der Zeichenfläche"), a.top(), 0, 200);
+    check(QStringLiteral("Breite der Zeichenfläche"), a.width(), 300, 1400);
+    check(QStringLiteral("Höhe der Zeichenfläche"), a.height(), 100, 1200);
+    const chart2d::Margins& mg = m.layout.margins;
+    check(QStringLiteral("Randbreite links"), mg.left, 0, 200);
+    check(QStringLiteral("Randbreite rechts"), mg.right, 0, 200);
+    check(QStringLiteral("Randbreite oben"), mg.top, 0, 200);
+    check(QStringLiteral("Randbreite unten"), mg.bottom, 0, 200);
+    check(QStringLiteral("Rahmenbreite"), m.layout.outerBorderWidth, 0, 10);
+    const auto font = [&check](const QString& what, const QFont& f) {
+        check(QStringLiteral("Schriftgröße (%1)").arg(what),
+              f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75, 1, 200);
+    };
+    const auto place = [&check](const QString& what, QPointF p) {
+        check(QStringLiteral("Position (%1) waagerecht").arg(what), p.x(), 0, 1500);
+        check(QStringLiteral("Position (%1) senkrecht").arg(what), p.y(), 0, 1500);
+    };
+    font(QStringLiteral("Kopftext"), m.header.font);
+    font(QStringLiteral("Fußtext"), m.footer.font);
+    font(QStringLiteral("Legende"), m.legend.font);
+    place(QStringLiteral("Kopftext"), m.header.pos);
+    place(QStringLiteral("Fußtext"), m.footer.pos);
+    place(QStringLiteral("Legende"), m.legend.pos);
+    for (const chart2d::Label& l : m.labels) {
+        font(QStringLiteral("Kurvenmarke"), l.font);
+        check(QStringLiteral("Abstand der Kurvenmarke"), l.offset, -1500, 1500);
+    }
+    for (const auto& [name, axis] :
+         {std::pair{"X-Achse", &m.x}, std::pair{"Y-Achse", &m.y}, std::pair{"2. Y-Achse", &m.y2}}) {
+        const QString n = QString::fromUtf8(name);
+        font(QStringLiteral("Titel der %1").arg(n), axis->titleFont);
+        font(QStringLiteral("Zahlen der %1").arg(n), axis->numberFont);
+        if (fault.isEmpty() && !(axis->min < axis->max))
+            fault = QStringLiteral("Minimum der %1 (%2) ist nicht kleiner als ihr Maximum (%3).")
+                        .arg(n)
+                        .arg(axis->min, 0, 'g', 6)
+                        .arg(axis->max, 0, 'g', 6);
+        if (fault.isEmpty() && axis->logarithmic && axis->visible && !(axis->min > 0))
+            fault = QStringLiteral("Die logarithmische %1 beginnt nicht über 0.").arg(n);
+        for (const auto& [what, sp] :
+             {std::pair{"Gitterabstand", &axis->grid}, std::pair{"Teilstrichabstand", &axis->tick},
+              std::pair{"Zahlenabstand", &axis->number}})
+            if (fault.isEmpty() && !sp->automatic && !(sp->value > 0))
+                fault = QStringLiteral("%1 der %2 (%3) ist nicht größer als 0.")
+                            .arg(QString::fromUtf8(what), n)
+                            .arg(sp->value, 0, 'g', 6);
+    }
+    return fault;
 }
 
 // Largest rectangle of the canvas' proportions inside r, at r's top left.
@@ -117,7 +184,7 @@ void frmGraph2D::BuildPrintFrame() {
     layout->addWidget(frGraphFormat_);
 
     auto box = [f](const char* name, const char* text) {
-        auto* e = new QLineEdit(QString::fromUtf8(text), f);
+        QLineEdit* e = new NumberBox(QString::fromUtf8(text), f);
         e->setObjectName(name);
         e->setMaximumWidth(60);
         return e;
@@ -414,6 +481,10 @@ bool frmGraph2D::ApplyTemplate(const QByteArray& text, QString& error) {
     };
     if (!limitsOk(m.x) || !limitsOk(m.y)) {
         error = QStringLiteral("Vorlage nicht lesbar: ungültige Achsengrenzen");
+        return false;
+    }
+    if (const QString fault = TemplateRangeFault(m); !fault.isEmpty()) {
+        error = QStringLiteral("Vorlage nicht lesbar:\n") + fault;
         return false;
     }
     if (o["diagramType"].toInt() != WS().DiagramType) {

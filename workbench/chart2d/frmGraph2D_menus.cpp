@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chartcodes.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
-#include "wbcore/helpers.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -345,9 +345,10 @@ void frmGraph2D::BuildFrames() {
     auto* grid = new QGridLayout(fraCoordInput_);
     const char* captions[5] = {"", "x(min)", "x(max)", "y(min)", "y(max)"};
     for (int i = 1; i <= 4; ++i) {
-        coord_[i] = new QLineEdit(fraCoordInput_);
+        auto* box = new NumberBox(fraCoordInput_);
+        connect(box, &NumberBox::enterPressed, this, [this, i] { coord_[i % 4 + 1]->setFocus(); });
+        coord_[i] = box;
         coord_[i]->setObjectName(QStringLiteral("coord%1").arg(i));
-        coord_[i]->installEventFilter(this);
         coord_[i]->setMinimumWidth(95);
         grid->addWidget(new QLabel(captions[i], fraCoordInput_), (i - 1) / 2, 2 * ((i - 1) % 2));
         grid->addWidget(coord_[i], (i - 1) / 2, 2 * ((i - 1) % 2) + 1);
@@ -478,34 +479,8 @@ void frmGraph2D::cmdMsgDelPoint_Click() {
             "    auf den zu löschenden Kurvenpunkt.");
 }
 
-// Frames follow the mouse while the left button holds them; the coordinate
-// boxes filter their keys.
+// Frames follow the mouse while the left button holds them.
 bool frmGraph2D::eventFilter(QObject* obj, QEvent* ev) {
-    for (int i = 1; i <= 4; ++i) {
-        if (obj != coord_[i]) continue;
-        if (ev->type() == QEvent::FocusIn) {
-            coord_[i]->selectAll();
-        } else if (ev->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(ev);
-            if (k->modifiers() & Qt::ControlModifier) return false;  // Ctrl+C, Ctrl+V
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                coord_[i % 4 + 1]->setFocus();
-                return true;
-            }
-            if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete ||
-                k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Tab ||
-                k->key() == Qt::Key_Escape || k->text().isEmpty())
-                return false;
-            int code = k->text().at(0).unicode();
-            if (code > 127 || !wbcore::FilterNumericKey(code)) return true;
-            if (code != k->text().at(0).unicode()) {
-                coord_[i]->insert(QString(QChar(code)));
-                return true;
-            }
-            return false;
-        }
-        return false;
-    }
     auto* w = qobject_cast<QWidget*>(obj);
     if (w && (w == fraTabs_ || w == fraKurven_ || w == fraPunkte_ || w == fraSchrift_ ||
               w == fraCoordInput_)) {

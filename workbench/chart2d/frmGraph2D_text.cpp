@@ -12,9 +12,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "chartcodes.h"
-#include "frmGraph2D.h"
-#include "frmGraph2D_internal.h"
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {

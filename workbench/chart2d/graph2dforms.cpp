@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "frmGraph2D.h"
 #include "platform/mdi/menuswitch.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/editors/frmManuInput.h"

@@ -38,10 +38,11 @@
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/formregistry.h"
 #include "platform/savefile/savefile.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -54,7 +55,6 @@ QString FromL1(const std::string& latin1) { return QString::fromLatin1(latin1.c_
 std::string U(const QString& s) { return s.toUtf8().toStdString(); }
 
 // Leading number of a box (point as decimal sign; otherwise 0).
-double BoxValue(const QString& text) { return common::LeadingNumber(U(text)); }
 
 // Holds the chart's drawing and the busy pointer for a scope.
 class BatchScope {
@@ -455,9 +455,14 @@ void frmGraph3D::buildCoordFrame() {
     for (int k = 0; k < 6; ++k) {
         coordLabels_[k] = new QLabel;
         coordLabels_[k]->setObjectName(QStringLiteral("L%1").arg(k + 4));
-        coord3_[k] = new QLineEdit;
+        auto* box = new NumberBox(fraCoord_);
+        connect(box, &NumberBox::enterPressed, this, [this, k] {
+            coord3_[(k + 1) % 6]->setFocus();
+            coord3_[(k + 1) % 6]->selectAll();
+        });
+        coord3_[k] = box;
         coord3_[k]->setObjectName(QStringLiteral("coord3(%1)").arg(k + 1));
-        coord3_[k]->installEventFilter(this);
+        coord3_[k]->installEventFilter(this);  // Esc
         const int row = 1 + k / 2, col = (k % 2) * 2;
         g->addWidget(coordLabels_[k], row, col);
         g->addWidget(coord3_[k], row, col + 1);
@@ -561,9 +566,9 @@ void frmGraph3D::buildPrintFrame() {
     optSM3_->setObjectName(QStringLiteral("optSM(3)"));
     optSM4_ = new QRadioButton(QStringLiteral("Vorgabe Breite"));
     optSM4_->setObjectName(QStringLiteral("optSM(4)"));
-    txtHeight_ = new QLineEdit;
+    txtHeight_ = new NumberBox(this);
     txtHeight_->setObjectName(QStringLiteral("txtHeight_in_cm"));
-    txtWidth_ = new QLineEdit;
+    txtWidth_ = new NumberBox(this);
     txtWidth_->setObjectName(QStringLiteral("txtWidth_in_cm"));
     sl->addWidget(optSM3_, 0, 0);
     sl->addWidget(optSM4_, 0, 1);
@@ -589,9 +594,9 @@ void frmGraph3D::buildPrintFrame() {
     auto* pos = new QGroupBox(QStringLiteral("Position"));
     fraPosition_ = pos;
     auto* pl = new QGridLayout(pos);
-    txtTop_ = new QLineEdit;
+    txtTop_ = new NumberBox(this);
     txtTop_->setObjectName(QStringLiteral("txtTop_in_cm"));
-    txtLeft_ = new QLineEdit;
+    txtLeft_ = new NumberBox(this);
     txtLeft_->setObjectName(QStringLiteral("txtLeft_in_cm"));
     pl->addWidget(new QLabel(QStringLiteral("Rand oben =")), 0, 0);
     pl->addWidget(txtTop_, 0, 1);
@@ -1082,7 +1087,7 @@ void frmGraph3D::cmdCoord3_Click() {
 void frmGraph3D::cmdCoord3_OK_Click() {
     wbcore::WorkbenchState& ws = WS();
     float v[6];
-    for (int i = 0; i < 6; ++i) v[i] = static_cast<float>(BoxValue(coord3_[i]->text()));
+    for (int i = 0; i < 6; ++i) v[i] = static_cast<float>(ReadNumber(coord3_[i]->text()));
     const float y0 = v[0], y1 = v[1], x0 = v[2], x1 = v[3], z0 = v[4], z1 = v[5];
     std::string msg;
     if (!(x0 < x1) || !(y0 < y1) || !(z0 < z1))
@@ -1115,26 +1120,8 @@ bool frmGraph3D::eventFilter(QObject* watched, QEvent* e) {
         auto* ke = static_cast<QKeyEvent*>(e);
         for (int i = 0; i < 6; ++i) {
             if (watched != coord3_[i]) continue;
-            if (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)) return false;
             if (ke->key() == Qt::Key_Escape) {
                 cmdCoord3_Esc_Click();
-                return true;
-            }
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                coord3_[(i + 1) % 6]->setFocus();
-                coord3_[(i + 1) % 6]->selectAll();
-                return true;
-            }
-            const int nav[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-                               Qt::Key_End,  Qt::Key_Tab,   Qt::Key_Backtab};
-            for (int n : nav)
-                if (ke->key() == n) return false;
-            const QString t = ke->text();
-            if (t.size() != 1) return true;
-            int key = t[0].unicode();
-            if (!wbcore::FilterNumericKey(key)) return true;
-            if (key != t[0].unicode()) {
-                coord3_[i]->insert(QString(QChar(key)));
                 return true;
             }
             return false;
@@ -1152,11 +1139,6 @@ bool frmGraph3D::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
         }
-    }
-    if (e->type() == QEvent::FocusIn) {
-        for (QLineEdit* b : coord3_)
-            if (watched == b)
-                QMetaObject::invokeMethod(b, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     // Dragging a floating frame by its border.
     if (watched == fraTabs3_ || watched == fraCoord_) {
@@ -1423,10 +1405,10 @@ void frmGraph3D::cmdPrint_Click() {
             auto px = [](double v, double tpp) {
                 return static_cast<int>(std::nearbyint(static_cast<float>(v * 567 / tpp)));
             };
-            const int left = px(BoxValue(txtLeft_->text()) - 0.5, tppX);
-            const int top = px(BoxValue(txtTop_->text()) - 0.5, tppY);
-            int w = px(BoxValue(txtWidth_->text()), tppX);
-            int h = px(BoxValue(txtHeight_->text()), tppY);
+            const int left = px(ReadNumber(txtLeft_->text()) - 0.5, tppX);
+            const int top = px(ReadNumber(txtTop_->text()) - 0.5, tppY);
+            int w = px(ReadNumber(txtWidth_->text()), tppX);
+            int h = px(ReadNumber(txtHeight_->text()), tppY);
             const double aspect = size.height() / double(std::max(1, size.width()));
             if (printScale_ == 2)
                 h = static_cast<int>(w * aspect);

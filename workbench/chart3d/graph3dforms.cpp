@@ -1,7 +1,7 @@
 // Registration of the 3D diagram window and its driver in the main window.
 #include "platform/mdi/formregistry.h"
-#include "shell/mdiostrel.h"
 #include "workbench/chart3d/frmgraph3d.h"
+#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "common/textfile.h"
-#include "diagrams.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/solvers.h"
+#include "workbench/diagrams/diagrams.h"
 
 namespace wbdiag {
 

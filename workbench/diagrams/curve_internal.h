@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "diagrams.h"
 #include "thermo/solvers/solvers.h"
+#include "workbench/diagrams/diagrams.h"
 
 namespace wbdiag::detail {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "common/numformat.h"
-#include "curve_internal.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/gm_deriv.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
+#include "workbench/diagrams/curve_internal.h"
 
 namespace wbdiag::detail {
 

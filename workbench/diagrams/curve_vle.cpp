@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/numformat.h"
-#include "curve_internal.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/solvers.h"
+#include "workbench/diagrams/curve_internal.h"
 
 namespace wbdiag::detail {
 

@@ -4,12 +4,12 @@
 #include <exception>
 
 #include "common/numformat.h"
-#include "curve_internal.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/solvers.h"
+#include "workbench/diagrams/curve_internal.h"
 
 namespace wbdiag {
 
@@ -25,6 +25,26 @@ bool PairOneTwo(int c1, int c2) { return (c1 == 1 && c2 == 2) || (c1 == 2 && c2 
 
 // x2 of the solver (components 1 and 2) in the diagram's order.
 double ToDiagram(int c1, int c2, double xs) { return (c1 - 1) - (c1 - c2) * xs; }
+
+// Numbers of the components at or above their critical temperature at T ("1, 2").
+std::string AboveCritical(const thermo::MixtureData& mix, double T) {
+    std::string list;
+    const float t = static_cast<float>(T);
+    for (int i = 1; i <= mix.NumComponents; ++i) {
+        if (!(t >= mix.CriticalTemperature[i]) || !(mix.CriticalTemperature[i] > 0)) continue;
+        if (!list.empty()) list += ", ";
+        list += common::PlainInt(i);
+    }
+    return list;
+}
+
+// A point strictly between the pure components: what a binary curve is made of.
+bool HasMixturePoint(const std::vector<CurvePointRec>& c) {
+    const int n = c.empty() ? 0 : static_cast<int>(c[0].X);
+    for (int i = 1; i <= n && i < static_cast<int>(c.size()); ++i)
+        if (c[i].X > 0 && c[i].X < 1) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -235,9 +255,23 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
         if (DiagramType < 4 || DiagramType == 10) {
             short status = 0, warn = 0;
             thermo::SetPurePropsAtT(st, T, status, warn);
-            if (status != 0) {
+            const std::string above = AboveCritical(st.mix, T);
+            if (status != 0 && !c.PhiPhi()) {
+                // The activity-coefficient concept needs every vapour pressure at T.
+                message(MsgIcon::Critical, kNoExec,
+                        above.empty() ? "Fehler bei der Dampfdruckberechnung,\r\nevtl . "
+                                        "Dampfdruckgleichung wechseln"
+                                      : "Für die Komponente(n) " + above +
+                                            " ist T > T(cr).\r\nWechseln Sie zum "
+                                            "Fugazitäts-Modell.");
                 Abort = thermo::kTrue;
                 return;
+            }
+            // The equation of state has both phases without a vapour pressure:
+            // the curves end at the mixture's critical point.
+            if (c.PhiPhi() && !above.empty()) {
+                double TcLow = 0, PcLow = 0;
+                CriticalPointHint(ws, sink, TcLow, PcLow);
             }
         }
         if (!c.PhiPhi()) {
@@ -315,6 +349,19 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
     }
     // Branches that refuse or end early have set Abort and return before this.
     if (Abort != 0) return;
+    // An empty equilibrium curve of the equation of state is said, not drawn.
+    const int type = DiagramType;
+    if (c.PhiPhi() && (type == 1 || type == 3 || type == 5 || type == 10) &&
+        !HasMixturePoint(Curve1)) {
+        const std::string above = AboveCritical(st.mix, T);
+        std::string text = "Bei " + std::string(ws.TOutOffset == 0 ? "T/K = " : "t/°C = ") +
+                           common::FormatPattern(T - ws.TOutOffset, "####.00") +
+                           " ist kein Dampf-Flüssig-Gleichgewicht des Gemischs berechenbar.";
+        if (!above.empty()) text += "\r\nFür die Komponente(n) " + above + " ist T > T(cr).";
+        message(MsgIcon::Critical, kNoExec, text);
+        Abort = thermo::kTrue;
+        return;
+    }
     if (sink.StatusText) sink.StatusText(Label);
 }
 

@@ -1,4 +1,4 @@
-#include "editorcommon.h"
+#include "workbench/editors/editorcommon.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
-#include "shell/appstate.h"
-#include "wbcore/helpers.h"
+#include "workbench/shell/appstate.h"
 
 namespace wb {
 
@@ -24,12 +22,6 @@ QString CellNumber(double v) {
 
 QString BoxNumber(double v, int digits) {
     return QString::fromStdString(common::PlainNumber(v, digits));
-}
-
-double ReadNumber(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return common::LeadingNumber(t.toStdString());
 }
 
 int KeyAscii(const QKeyEvent* e) {
@@ -112,35 +104,20 @@ bool GridCommandKey(int keyCode, int shift, const std::function<void()>& copy,
     return false;
 }
 
-bool NumberBoxEvent(std::span<QLineEdit* const> boxes, int index, QEvent* e,
-                    const std::function<void()>& commit) {
-    QLineEdit* box = boxes[static_cast<std::size_t>(index)];
-    if (e->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        return false;
+void ChainNumberBoxes(std::span<NumberBox* const> boxes, const std::function<void()>& commit) {
+    const std::size_t n = boxes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        NumberBox* box = boxes[i];
+        QObject::connect(box, &NumberBox::plusPressed, box, commit);
+        QObject::connect(box, &NumberBox::enterPressed, box, [boxes, i, n, commit] {
+            if (i + 1 == n) {
+                commit();
+                boxes[0]->setFocus();
+            } else {
+                boxes[i + 1]->setFocus();
+            }
+        });
     }
-    if (e->type() != QEvent::KeyPress) return false;
-    int key = KeyAscii(static_cast<QKeyEvent*>(e));
-    if (key == 0 || key == 22 || key == 3) return false;
-    const int typed = key;
-    if (!wbcore::FilterNumericKey(key)) {
-        if (typed == '+') commit();
-        return true;
-    }
-    if (key == 13) {
-        if (index + 1 == static_cast<int>(boxes.size())) {
-            commit();
-            boxes[0]->setFocus();
-        } else {
-            boxes[static_cast<std::size_t>(index) + 1]->setFocus();
-        }
-        return true;
-    }
-    if (key != typed) {
-        box->insert(QString(QChar(key)));
-        return true;
-    }
-    return false;
 }
 
 }  // namespace wb

@@ -4,9 +4,9 @@
 #include <functional>
 #include <span>
 
-class QEvent;
+#include "workbench/widgets/widgetkit.h"
+
 class QKeyEvent;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -20,8 +20,6 @@ namespace wb {
 QString CellNumber(double v);
 // A box text written by the window: decimal point, blank for the sign.
 QString BoxNumber(double v, int digits = 7);
-// The leading number of a box or cell text; "," read as ".".
-double ReadNumber(const QString& text);
 // A key event as the character code of the key filters (13 Enter,
 // 8 Backspace, 127 Delete, 22 Ctrl+V, 3 Ctrl+C); 0 for keys without one.
 int KeyAscii(const QKeyEvent* e);
@@ -45,11 +43,9 @@ void AddEmptyListRow(platform::Grid* grid);
 // Grid keys: Ctrl+C copies, Ctrl+V pastes, Delete erases; true when handled.
 bool GridCommandKey(int keyCode, int shift, const std::function<void()>& copy,
                     const std::function<void()>& paste, const std::function<void()>& erase);
-// Event of input box boxes[index]: focus selects all; keys that make no number
-// are refused, "+" commits, Enter moves to the next box and commits from the
-// last one, a key the filter changed (decimal sign) is typed changed. True
-// when the event is consumed.
-bool NumberBoxEvent(std::span<QLineEdit* const> boxes, int index, QEvent* e,
-                    const std::function<void()>& commit);
+// The input boxes of an editor in a row: Enter moves to the next box and
+// commits from the last one (the focus going back to the first); "+" commits.
+// The boxes must outlive the connections (children of one form).
+void ChainNumberBoxes(std::span<NumberBox* const> boxes, const std::function<void()>& commit);
 
 }  // namespace wb

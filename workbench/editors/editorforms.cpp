@@ -1,7 +1,7 @@
 // The windows of the point editors for the main window's form registry.
-#include "frmManuInput.h"
-#include "frmTpxEdit.h"
-#include "shell/mdiostrel.h"
+#include "workbench/editors/frmManuInput.h"
+#include "workbench/editors/frmTpxEdit.h"
+#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 

@@ -1,4 +1,4 @@
-#include "frmManuInput.h"
+#include "workbench/editors/frmManuInput.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -18,16 +18,16 @@
 #include <QScreen>
 
 #include "common/numformat.h"
-#include "editorcommon.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/textprint.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellhelpers.h"
-#include "shell/shellwindows_qt.h"
 #include "wbcore/helpers.h"
 #include "wbcore/pointedit.h"
 #include "wbcore/xyfile.h"
+#include "workbench/editors/editorcommon.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellhelpers.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -92,17 +92,16 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(QString::fromLatin1(boxLabels[i]), R1_);
         l->setGeometry(10 + 140 * i, 50, 12, 18);
-        y_[i] = new QLineEdit(R1_);
+        y_[i] = new NumberBox(R1_);
         y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
         y_[i]->setGeometry(24 + 140 * i, 48, 118, 22);
-        y_[i]->installEventFilter(this);
-        connect(y_[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            (i == 0 ? XyInputX : XyInputY) = common::LeadingNumber(t.toStdString());
-        });
+        connect(y_[i], &QLineEdit::textChanged, this,
+                [this, i] { (i == 0 ? XyInputX : XyInputY) = y_[i]->Value(); });
     }
     OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 10, 78,
                             272, 26);
     connect(OKinput_, &QPushButton::clicked, this, &frmManuInput::OKinput_Click);
+    ChainNumberBoxes(y_, [this] { OKinput_Click(); });
 
     const QFont mono(QStringLiteral("Courier New"), 9);
     // Column heads over the number, x and y columns.
@@ -188,7 +187,7 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     }
     lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
     lblW_->setGeometry(8, 72, 30, 20);
-    txtW_ = new QLineEdit(fraManipulation_);
+    txtW_ = new NumberBox(fraManipulation_);
     txtW_->setObjectName(QStringLiteral("txtW"));
     txtW_->setGeometry(40, 70, 100, 22);
     cmdExecManip_ =
@@ -324,8 +323,6 @@ bool frmManuInput::eventFilter(QObject* obj, QEvent* e) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         return k == Qt::Key_Return || k == Qt::Key_Enter;  // the comment stays one line
     }
-    const int index = obj == y_[0] ? 0 : obj == y_[1] ? 1 : -1;
-    if (index >= 0 && NumberBoxEvent(y_, index, e, [this] { OKinput_Click(); })) return true;
     return QWidget::eventFilter(obj, e);
 }
 
@@ -584,7 +581,7 @@ void frmManuInput::optManip_Click(int index) {
 }
 
 void frmManuInput::cmdExecManip_Click() {
-    ManipValue = common::LeadingNumber(txtW_->text().toStdString());
+    ManipValue = txtW_->Value();
     std::string error;
     if (!wbcore::ManipulateXyPoints(XyPoints_, WS().XyPointCount, ManipChoice, ManipValue, error)) {
         UI().ShowMessage(

@@ -27,6 +27,8 @@ struct PrintLine;
 
 namespace wb {
 
+class NumberBox;
+
 // How the X-Y editor reaches the 2D diagram window. The window's owner may
 // set these; unset, the editor finds the window as form "frmGraph2D" of the
 // main window and calls its slots of the same names.
@@ -121,8 +123,8 @@ private:
     platform::Grid* grid_ = nullptr;
     QGroupBox *R1_, *fraComment_, *fraDraw_, *fraManipulation_;
     QLabel *lblZeile_, *lblHead_, *lblAus_, *lblW_;
-    QLineEdit* y_[2]{};
-    QLineEdit* txtW_;
+    NumberBox* y_[2]{};
+    NumberBox* txtW_;
     QRadioButton* optMode_[2];
     QRadioButton* optIsPoints_[2];
     QRadioButton* optManip_[6];

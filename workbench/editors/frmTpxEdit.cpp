@@ -1,4 +1,4 @@
-#include "frmTpxEdit.h"
+#include "workbench/editors/frmTpxEdit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -13,16 +13,16 @@
 #include <QScreen>
 
 #include "common/numformat.h"
-#include "editorcommon.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/textprint.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellwindows_qt.h"
 #include "wbcore/expdatafile.h"
 #include "wbcore/filetext.h"
 #include "wbcore/helpers.h"
 #include "wbcore/pointedit.h"
+#include "workbench/editors/editorcommon.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -69,10 +69,9 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     U_xL_ = label(R1_, "U_xL", {}, 198, 20, 90);
     U_xV_ = label(R1_, "U_xV", {}, 292, 20, 90);
     for (int i = 0; i < 4; ++i) {
-        y_[i] = new QLineEdit(QStringLiteral("0"), R1_);
+        y_[i] = new NumberBox(QStringLiteral("0"), R1_);
         y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
         y_[i]->setGeometry(10 + 94 * i, 38, 88, 22);
-        y_[i]->installEventFilter(this);
         connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });
     }
     auto* fraT = new QGroupBox(QStringLiteral("Temp.-Eingabe"), R1_);
@@ -127,6 +126,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     OKinput_->setText(QStringLiteral("Daten in Liste\nübernehmen <+>"));
     OKinput_->setAccessibleName(QStringLiteral("Daten in Liste übernehmen <+>"));
     connect(OKinput_, &QPushButton::clicked, this, &frmTpxEdit::OKinput_Click);
+    ChainNumberBoxes(y_, [this] { OKinput_Click(); });
     lblZeile2_ = label(this, "lblZeile2", {}, 420, Px(240), 80);
 
     // Column heads and grid.
@@ -403,14 +403,6 @@ void frmTpxEdit::RefreshExpInputUnits(int what) {
         setBox(2, static_cast<float>(wbcore::ExpStoredToInput(ExpQuantity::X, xUnit(), xl)), 7);
         setBox(3, static_cast<float>(wbcore::ExpStoredToInput(ExpQuantity::X, xUnit(), xv)), 7);
     }
-}
-
-bool frmTpxEdit::eventFilter(QObject* obj, QEvent* e) {
-    int index = -1;
-    for (int i = 0; i < 4; ++i)
-        if (obj == y_[i]) index = i;
-    if (index >= 0 && NumberBoxEvent(y_, index, e, [this] { OKinput_Click(); })) return true;
-    return QWidget::eventFilter(obj, e);
 }
 
 void frmTpxEdit::optInputMode_Click(int index) {

@@ -20,6 +20,8 @@ struct PrintLine;
 
 namespace wb {
 
+class NumberBox;
+
 class frmTpxEdit : public QWidget {
     Q_OBJECT
 public:
@@ -65,7 +67,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
     void Form_Load();
@@ -86,7 +87,7 @@ private:
     void changed();
 
     platform::Grid* grid_ = nullptr;
-    QLineEdit* y_[4]{};
+    NumberBox* y_[4]{};
     QLabel *U_T_, *U_p_, *U_xL_, *U_xV_;
     QRadioButton* optT_[2];
     QRadioButton* optP_[3];

@@ -1,9 +1,10 @@
-#include "frmBatchDist.h"
+#include "workbench/frontends/frmBatchDist.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -12,19 +13,21 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "common/numformat.h"
-#include "frontends.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
-#include "shell/appstate.h"
-#include "shell/shellwindows.h"
 #include "wbcore/fitexchange.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "workbench/frontends/frontends.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -35,7 +38,7 @@ constexpr int Px(int twips) { return twips / 15; }
 QString Plain(double v) {
     return QString::fromStdString(common::PlainNumber(v, common::kSingleDigits));
 }
-double Read(const QLineEdit* e) { return common::LeadingNumber(e->text().toStdString()); }
+double Read(const QLineEdit* e) { return ReadNumber(e->text()); }
 int ReadInt(const QLineEdit* e) {
     std::int16_t v = 0;
     common::RoundToInt16(Read(e), v);
@@ -49,12 +52,6 @@ float ReadSingle(const QLineEdit* e) {
 
 void Refuse(const std::string& text) {
     UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", text);
-}
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y, int w) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setGeometry(x, y, w, 18);
-    return l;
 }
 
 }  // namespace
@@ -72,15 +69,32 @@ frmBatchDist::frmBatchDist(QWidget* parent) : QWidget(parent) {
 frmBatchDist::~frmBatchDist() = default;
 
 void frmBatchDist::build() {
-    const int w = Px(3912);
+    // Sizes in twips are minimums; the layouts grow with texts and fonts.
+    setMinimumWidth(Px(3912));
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->setSpacing(4);
     SSTab1_ = new QTabWidget(this);
-    SSTab1_->setGeometry(4, 4, w - 8, 196);
     SSTab1_->setUsesScrollButtons(false);
     QFont tabFont = SSTab1_->tabBar()->font();
     tabFont.setPointSize(7);
     SSTab1_->tabBar()->setFont(tabFont);
+    // A row of a parameter tab: caption, box, unit.
+    auto row = [](QGridLayout* g, int r, const char* caption, QLineEdit* box, const char* unit) {
+        auto* l = new QLabel(QString::fromUtf8(caption));
+        l->setWordWrap(true);
+        l->setMinimumWidth(150);
+        box->setMinimumWidth(60);
+        box->setMaximumWidth(90);
+        g->addWidget(l, r, 0);
+        g->addWidget(box, r, 1);
+        g->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
+    };
     // Column parameters.
     auto* tab0 = new QWidget;
+    auto* g0 = new QGridLayout(tab0);
+    g0->setVerticalSpacing(2);
+    g0->setColumnStretch(0, 1);
     const char* kol[6][2] = {{"theoretische Bodenzahl        (1 ... 100)", ""},
                              {"Druckverlust je Boden", "kPa"},
                              {"Rücklaufverhältnis", ""},
@@ -88,15 +102,13 @@ void frmBatchDist::build() {
                              {"in Sumpfblase verbleiben", "%"},
                              {"Zahl der Kopffraktionen (optionale Angabe)", ""}};
     for (int i = 0; i < 6; ++i) {
-        auto* l = Label(tab0, kol[i][0], 4, 6 + 27 * i, 150);
-        l->setWordWrap(true);
-        l->setFixedHeight(26);
-        txtKol_[i] = new QLineEdit(tab0);
+        auto* box = new NumberBox(tab0);
+        connect(box, &NumberBox::enterPressed, this,
+                [this, i] { txtKol_[(i + 1) % 6]->setFocus(); });
+        txtKol_[i] = box;
         txtKol_[i]->setObjectName(QStringLiteral("txtKol(%1)").arg(i));
-        txtKol_[i]->setGeometry(158, 6 + 27 * i, 60, 21);
-        txtKol_[i]->installEventFilter(this);
         if (i >= 3) txtKol_[i]->setToolTip(QStringLiteral(" Eingabe 0 ist erlaubt "));
-        Label(tab0, kol[i][1], 222, 8 + 27 * i, 30);
+        row(g0, i, kol[i][0], box, kol[i][1]);
         connect(txtKol_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtKol_Change(i);
         });
@@ -104,93 +116,123 @@ void frmBatchDist::build() {
     SSTab1_->addTab(tab0, QStringLiteral("Kolonnenparam."));
     // Still-pot filling.
     auto* tab1 = new QWidget;
-    auto* l = Label(tab1,
-                    "Eingabe von Menge und Zusammensetzung der Destillations- "
-                    "blasenfüllung bei Versuchsbeginn",
-                    6, 10, w - 24);
+    auto* v1 = new QVBoxLayout(tab1);
+    auto* l = new QLabel(QStringLiteral("Eingabe von Menge und Zusammensetzung der Destillations- "
+                                        "blasenfüllung bei Versuchsbeginn"),
+                         tab1);
     l->setWordWrap(true);
-    l->setFixedHeight(48);
+    v1->addWidget(l);
     cmdBlaseninhalt_ = new QPushButton(QStringLiteral("Eingeben / Sichten"), tab1);
     cmdBlaseninhalt_->setObjectName("cmdBlaseninhalt");
-    cmdBlaseninhalt_->setGeometry(60, 70, 130, 26);
+    v1->addWidget(cmdBlaseninhalt_, 0, Qt::AlignHCenter);
+    v1->addStretch();
     connect(cmdBlaseninhalt_, &QPushButton::clicked, this, &frmBatchDist::cmdBlaseninhalt_Click);
     SSTab1_->addTab(tab1, QStringLiteral("Blaseninhalt"));
     // Calculation parameters.
     auto* tab2 = new QWidget;
+    auto* g2 = new QGridLayout(tab2);
+    g2->setColumnStretch(0, 1);
     const char* cp[4][2] = {{"max. Iterationszahl", ""},
                             {"Abbruchschranke", ""},
                             {"Schätzung Kopftemperatur", "° C"},
                             {"Schätzung Sumpftemperatur", "° C"}};
     for (int i = 0; i < 4; ++i) {
-        Label(tab2, cp[i][0], 4, 10 + 30 * i, 150);
-        txtCalcPar_[i] = new QLineEdit(tab2);
+        auto* box = new NumberBox(tab2);
+        connect(box, &NumberBox::enterPressed, this,
+                [this, i] { txtCalcPar_[(i + 1) % 4]->setFocus(); });
+        txtCalcPar_[i] = box;
         txtCalcPar_[i]->setObjectName(QStringLiteral("txtCalcPar(%1)").arg(i));
-        txtCalcPar_[i]->setGeometry(158, 8 + 30 * i, 60, 21);
-        txtCalcPar_[i]->installEventFilter(this);
-        Label(tab2, cp[i][1], 222, 10 + 30 * i, 30);
+        row(g2, i, cp[i][0], box, cp[i][1]);
         connect(txtCalcPar_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtCalcPar_Change(i);
         });
     }
+    g2->setRowStretch(4, 1);
     SSTab1_->addTab(tab2, QStringLiteral("Rechenparameter"));
+    top->addWidget(SSTab1_);
 
-    auto* lblStep = Label(this, "Zahl der zu berechnenden Zeitschritte (100 ... 300)", 6, 204, 180);
+    auto* stepRow = new QHBoxLayout;
+    auto* lblStep =
+        new QLabel(QStringLiteral("Zahl der zu berechnenden Zeitschritte (100 ... 300)"));
     lblStep->setWordWrap(true);
-    lblStep->setFixedHeight(30);
-    txtNStep_ = new QLineEdit(this);
+    auto* steps = new NumberBox(this);
+    connect(steps, &NumberBox::enterPressed, this, [] {});  // Enter stays in the box
+    txtNStep_ = steps;
     txtNStep_->setObjectName("txtNStep");
     txtNStep_->setMaxLength(4);
     txtNStep_->setToolTip(QStringLiteral(" = Zahl der Grafikpunkte "));
-    txtNStep_->setGeometry(192, 208, 50, 21);
-    txtNStep_->installEventFilter(this);
+    txtNStep_->setMinimumWidth(50);
+    txtNStep_->setMaximumWidth(70);
+    stepRow->addWidget(lblStep, 1);
+    stepRow->addWidget(txtNStep_);
+    top->addLayout(stepRow);
+    auto* cmdRow = new QHBoxLayout;
     cmdCalc_ = new QPushButton(QStringLiteral("Berechnen"), this);
     cmdCalc_->setObjectName("cmdCalc");
-    cmdCalc_->setGeometry(6, 240, 84, 26);
     cmdClose_ = new QPushButton(QStringLiteral("Batch-Destill. abschließen"), this);
     cmdClose_->setObjectName("cmdClose");
-    cmdClose_->setGeometry(94, 240, w - 100, 26);
+    cmdRow->addWidget(cmdCalc_);
+    cmdRow->addWidget(cmdClose_, 1);
+    top->addLayout(cmdRow);
     connect(cmdCalc_, &QPushButton::clicked, this, &frmBatchDist::cmdCalc_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &frmBatchDist::cmdClose_Click);
 
-    // Result area below 4500 twips.
-    fraBatchGraph_ = new QGroupBox(QStringLiteral(" Diagramm "), this);
-    fraBatchGraph_->setGeometry(4, Px(4500 - 300) - 8, w - 8, Px(1700));
+    // Result area, shown below 4500 twips after a run.
+    resultArea_ = new QWidget(this);
+    auto* res = new QVBoxLayout(resultArea_);
+    res->setContentsMargins(0, 0, 0, 0);
+    fraBatchGraph_ = new QGroupBox(QStringLiteral(" Diagramm "), resultArea_);
+    auto* gg = new QGridLayout(fraBatchGraph_);
     const char* opts[3] = {"Kopf-Zusammensetzung vs. Zeit", "Sumpf-Zusammensetzung vs. Zeit",
                            "Kopf- und Sumpftemperatur vs. Zeit"};
     for (int i = 0; i < 3; ++i) {
         OptBatchGraph_[i] = new QRadioButton(QString::fromUtf8(opts[i]), fraBatchGraph_);
         OptBatchGraph_[i]->setObjectName(QStringLiteral("OptBatchGraph(%1)").arg(i));
-        OptBatchGraph_[i]->setGeometry(8, 18 + 19 * i, w - 30, 18);
+        gg->addWidget(OptBatchGraph_[i], i, 0, 1, 2);
         connect(OptBatchGraph_[i], &QRadioButton::clicked, this,
                 [this, i] { OptBatchGraph_Click(i); });
     }
     chkNewGraph_ = new QCheckBox(QStringLiteral("vorheriges Diagr. löschen"), fraBatchGraph_);
-    chkNewGraph_->setGeometry(8, 78, 168, 18);
     connect(chkNewGraph_, &QCheckBox::clicked, this, &frmBatchDist::chkNewGraph_Click);
     cmdBatchGraph_ = new QPushButton(QStringLiteral("Zeichnen"), fraBatchGraph_);
     cmdBatchGraph_->setObjectName("cmdBatchGraph");
-    cmdBatchGraph_->setGeometry(w - 84, 76, 70, 24);
+    gg->addWidget(chkNewGraph_, 3, 0);
+    gg->addWidget(cmdBatchGraph_, 3, 1, Qt::AlignRight);
     connect(cmdBatchGraph_, &QPushButton::clicked, this, &frmBatchDist::cmdBatchGraph_Click);
+    res->addWidget(fraBatchGraph_);
 
-    fraFracList_ = new QGroupBox(QStringLiteral("Destillat-Fraktionen"), this);
+    fraFracList_ = new QGroupBox(QStringLiteral("Destillat-Fraktionen"), resultArea_);
+    auto* fl = new QHBoxLayout(fraFracList_);
     cmdFracList_ = new QPushButton(QStringLiteral("Liste anzeigen"), fraFracList_);
     cmdFracList_->setObjectName("cmdFracList");
-    cmdFracList_->setGeometry(8, 18, 110, 24);
+    fl->addWidget(cmdFracList_);
+    fl->addStretch();
     connect(cmdFracList_, &QPushButton::clicked, this, &frmBatchDist::cmdFracList_Click);
-    cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"), this);
+    res->addWidget(fraFracList_);
+    auto* lastRow = new QHBoxLayout;
+    cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"), resultArea_);
     connect(cmdHelp_, &QPushButton::clicked, this, &frmBatchDist::cmdHelp_Click);
-    cmdProtokoll_ = new QPushButton(QStringLiteral("protokollieren"), this);
+    cmdProtokoll_ = new QPushButton(QStringLiteral("protokollieren"), resultArea_);
     cmdProtokoll_->setObjectName("cmdProtokoll");
     cmdProtokoll_->setToolTip(QString::fromUtf8(
         " Excel-kompatible Ergebnisprotokollierung; Klick für mehr Informationen "));
     connect(cmdProtokoll_, &QPushButton::clicked, this, &frmBatchDist::cmdProtokoll_Click);
-    setFixedWidth(w);
+    lastRow->addWidget(cmdHelp_);
+    lastRow->addStretch();
+    lastRow->addWidget(cmdProtokoll_);
+    res->addLayout(lastRow);
+    top->addWidget(resultArea_);
+    top->addStretch();
+    resultArea_->hide();
 }
 
 void frmBatchDist::setHeightTwips(int tw) {
     heightTw_ = tw;
-    // The form height counts the tool window's title bar (about 300 twips).
-    setFixedHeight(Px(tw - 300));
+    resultArea_->setVisible(tw > 4500);
+    layout()->activate();
+    // The form height counts the tool window's title bar (about 300 twips);
+    // the layout may ask for more.
+    setFixedHeight(std::max(Px(tw - 300), layout()->minimumSize().height()));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
 }
 
@@ -248,44 +290,6 @@ void frmBatchDist::txtKol_Change(int index) {
 }
 
 void frmBatchDist::txtCalcPar_Change(int) { setHeightTwips(4500); }
-
-bool frmBatchDist::eventFilter(QObject* obj, QEvent* ev) {
-    auto* e = qobject_cast<QLineEdit*>(obj);
-    if (!e) return false;
-    if (ev->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (ev->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(ev);
-    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste)) return false;
-    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home ||
-        k->key() == Qt::Key_End || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
-        k->key() == Qt::Key_Escape)
-        return false;
-    int code = 0;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        code = 13;
-    else if (k->key() == Qt::Key_Backspace)
-        code = 8;
-    else if (k->key() == Qt::Key_Delete)
-        code = 127;
-    else if (!k->text().isEmpty())
-        code = k->text().at(0).unicode();
-    if (!wbcore::FilterNumericKey(code)) return true;
-    if (code == 13) {
-        for (int i = 0; i < 6; ++i)
-            if (txtKol_[i] == e) txtKol_[(i + 1) % 6]->setFocus();
-        for (int i = 0; i < 4; ++i)
-            if (txtCalcPar_[i] == e) txtCalcPar_[(i + 1) % 4]->setFocus();
-        return true;
-    }
-    if (code == '.' && k->text() == ",") {
-        e->insert(QStringLiteral("."));
-        return true;
-    }
-    return false;
-}
 
 bool frmBatchDist::schreib_to_Batch() {
     wbcore::WorkbenchState& ws = WS();
@@ -380,12 +384,7 @@ void frmBatchDist::cmdCalc_Click() {
         results_ = std::move(r);
         ws.BatchRowCount = results_.Rows;
         ws.BatchCurveData.resize(std::max(n - 1, 1), ws.BatchRowCount);
-        const int graphBottom = fraBatchGraph_->geometry().bottom();
-        fraFracList_->setGeometry(4, graphBottom + 4, width() - 8, Px(732) - 4);
         setHeightTwips(1700 + fracTw + 5300);
-        const int top = (fracTw ? fraFracList_->geometry().bottom() : graphBottom) + 8;
-        cmdHelp_->setGeometry(6, top, 80, 24);
-        cmdProtokoll_->setGeometry(width() - 120, top, 112, 24);
     }
     ws.ResultRecord[1] = ws.BatchRefluxRatio;
     ws.ResultRecord[2] = static_cast<float>(ws.BatchStageCount);

@@ -50,7 +50,6 @@ public:
     QPushButton* ProtocolButton() const { return cmdProtokoll_; }
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -68,6 +67,7 @@ private:
     wbcore::BatchResults results_;
 
     QTabWidget* SSTab1_;
+    QWidget* resultArea_;
     std::array<QLineEdit*, 6> txtKol_;
     std::array<QLineEdit*, 4> txtCalcPar_;
     QLineEdit* txtNStep_;

@@ -1,4 +1,4 @@
-#include "frmDistProtokoll.h"
+#include "workbench/frontends/frmDistProtokoll.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,11 +15,11 @@
 
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
-#include "shell/appstate.h"
 #include "wbcore/calendar.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "workbench/shell/appstate.h"
 
 namespace wb {
 

@@ -1,33 +1,32 @@
-#include "frmFitting.h"
+#include "workbench/frontends/frmFitting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "common/numformat.h"
-#include "frontends.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
-#include "shell/appstate.h"
-#include "shell/shellwindows.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "workbench/frontends/frontends.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
 namespace {
 
 constexpr int Px(int twips) { return twips / 15; }
-
-// Tops of the twelve rows (twips).
-constexpr int kRowTop[12] = {3240, 3480, 3720, 4080, 4320, 4560,
-                             4920, 5160, 5400, 5760, 6000, 6240};
 
 // Dialog frame: the form heights count the title bar.
 constexpr int kTitleBarTw = 450;
@@ -61,104 +60,140 @@ bool frmFitting::phiPhi() const { return WS().thermo.models.PhiPhiConcept != 0; 
 bool frmFitting::kijLayout() const { return phiPhi() && WS().thermo.models.MixingRuleCode < 5; }
 
 void frmFitting::build() {
-    setFixedWidth(Px(5280));
+    // Sizes in twips are minimums; the layouts grow with texts and fonts.
+    setMinimumWidth(Px(5280));
+    auto* top = new QVBoxLayout(this);
+    top->setSpacing(4);
+    auto* row1 = new QHBoxLayout;
     fraConcept_ = new QGroupBox(this);
-    fraConcept_->setGeometry(Px(120), Px(120), Px(3400), Px(852));
+    fraConcept_->setMinimumWidth(Px(3400));
+    auto* cl = new QVBoxLayout(fraConcept_);
     lblConcept1_ = new QLabel(fraConcept_);
-    lblConcept1_->setGeometry(8, 10, Px(3300), 18);
     lblConcept2_ = new QLabel(fraConcept_);
-    lblConcept2_->setGeometry(8, 32, Px(3300), 18);
+    cl->addWidget(lblConcept1_);
+    cl->addWidget(lblConcept2_);
     fraGrenz_ = new QGroupBox(this);
-    fraGrenz_->setGeometry(Px(3600), Px(120), Px(1572), Px(852));
+    auto* gl = new QVBoxLayout(fraGrenz_);
     const char* grenz[2] = {"p => 0", "p => oo"};
     for (int i = 0; i < 2; ++i) {
         optPGrenzfall_[i] = new QRadioButton(QString::fromUtf8(grenz[i]), fraGrenz_);
-        optPGrenzfall_[i]->setGeometry(8, 6 + 24 * i, Px(1400), 20);
+        gl->addWidget(optPGrenzfall_[i]);
         connect(optPGrenzfall_[i], &QRadioButton::clicked, this,
                 [this, i] { optPGrenzfall_Click(i); });
     }
+    row1->addWidget(fraConcept_, 1);
+    row1->addWidget(fraGrenz_);
+    top->addLayout(row1);
 
+    auto* row2 = new QHBoxLayout;
     fraModel_ = new QGroupBox(QStringLiteral("Anpassung an ..."), this);
-    fraModel_->setGeometry(Px(120), Px(960), Px(1860), Px(1230));
+    auto* ml = new QVBoxLayout(fraModel_);
+    ml->setSpacing(0);
     const char* models[4] = {"WILSON", "NRTL", "UNIQUAC", "REDLICH-KISTER"};
     for (int i = 0; i < 4; ++i) {
         OptFitModel_[i] = new QRadioButton(QString::fromUtf8(models[i]), fraModel_);
         OptFitModel_[i]->setObjectName(QStringLiteral("OptFitModel(%1)").arg(i));
-        OptFitModel_[i]->setGeometry(6, 16 + 16 * i, Px(1800), 17);
+        ml->addWidget(OptFitModel_[i]);
         connect(OptFitModel_[i], &QRadioButton::clicked, this, [this, i] { OptFitModel_Click(i); });
     }
     fraArt_ = new QGroupBox(QStringLiteral("Fitting von ..."), this);
-    fraArt_->setGeometry(Px(2040), Px(960), Px(1620), Px(1230));
+    auto* al = new QVBoxLayout(fraArt_);
+    al->setSpacing(0);
     const char* arts[3] = {"T - p -x(L)", " T-p-x(L)-x(V)", "T - x(L) - x(V)"};
     for (int i = 0; i < 3; ++i) {
         optFitArt_[i] = new QRadioButton(QString::fromUtf8(arts[i]), fraArt_);
         optFitArt_[i]->setObjectName(QStringLiteral("optFitArt(%1)").arg(i));
-        optFitArt_[i]->setGeometry(6, 18 + 20 * i, Px(1560), 18);
+        al->addWidget(optFitArt_[i]);
         connect(optFitArt_[i], &QRadioButton::clicked, this, [this, i] { optFitArt_Click(i); });
     }
+    al->addStretch();
     fraSimple_ = new QGroupBox(QStringLiteral("Parameter   "), this);
-    fraSimple_->setGeometry(Px(3720), Px(960), Px(1440), Px(1230));
-    auto* lblT = new QLabel(QStringLiteral("T-abhängig?"), fraSimple_);
-    lblT->setGeometry(6, 18, Px(1380), 16);
+    auto* sl = new QVBoxLayout(fraSimple_);
+    sl->setSpacing(0);
+    sl->addWidget(new QLabel(QStringLiteral("T-abhängig?"), fraSimple_));
     const char* yn[2] = {"ja", "nein"};
     for (int i = 0; i < 2; ++i) {
         optSimple_[i] = new QRadioButton(QString::fromUtf8(yn[i]), fraSimple_);
         optSimple_[i]->setObjectName(QStringLiteral("optSimple(%1)").arg(i));
-        optSimple_[i]->setGeometry(10, 38 + 18 * i, Px(1200), 17);
+        sl->addWidget(optSimple_[i]);
         connect(optSimple_[i], &QRadioButton::clicked, this, [this, i] { optSimple_Click(i); });
     }
+    sl->addStretch();
+    row2->addWidget(fraModel_);
+    row2->addWidget(fraArt_);
+    row2->addWidget(fraSimple_);
+    top->addLayout(row2);
 
+    auto* row3 = new QHBoxLayout;
     lblDampf_ = new QLabel(QStringLiteral("Dampfphasenkorrektur:"), this);
-    lblDampf_->setGeometry(Px(120), Px(2280) + 3, Px(2000), 18);
     DampfKombi_ = new QComboBox(this);
     DampfKombi_->setObjectName("DampfKombi");
-    DampfKombi_->setGeometry(Px(2160), Px(2280), Px(3000), 21);
+    DampfKombi_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(DampfKombi_, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { DampfKombi_Click(i); });
+    row3->addWidget(lblDampf_);
+    row3->addWidget(DampfKombi_, 1);
+    top->addLayout(row3);
 
     lblFormel_ = new QLabel(this);
-    lblFormel_->setGeometry(Px(120), Px(2604), Px(5040), 18);
+    top->addWidget(lblFormel_);
+    // The table: row name, coefficient, start value, bounds, "fest"; a gap
+    // between the parameter groups of three rows.
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
     const char* heads[4] = {"Startwert", "Untergrenze", "Obergrenze", "fest"};
-    const int headLeft[4] = {1440, 2640, 3600, 4740};
     for (int i = 0; i < 4; ++i) {
         lblHeads_[i] = new QLabel(QString::fromUtf8(heads[i]), this);
         QFont f = lblHeads_[i]->font();
         f.setPointSize(7);
         lblHeads_[i]->setFont(f);
-        lblHeads_[i]->setGeometry(Px(headLeft[i]), Px(3000), Px(960), 16);
+        grid->addWidget(lblHeads_[i], 0, 2 + i);
     }
+    const auto gridRow = [](int j) { return 1 + j + j / 3; };
     for (int p = 0; p < 4; ++p) {
         ra_[p] = new QLabel(this);
         ra_[p]->setObjectName(QStringLiteral("ra%1").arg(p + 3));
-        ra_[p]->setGeometry(Px(120), Px(kRowTop[3 * p]) + 2, Px(1000), 16);
+        grid->addWidget(ra_[p], gridRow(3 * p), 0);
+        if (p > 0) grid->setRowMinimumHeight(gridRow(3 * p) - 1, Px(120));
     }
     const char* coefNames[3] = {"a =", "b =", "c ="};
     for (int j = 0; j < 12; ++j) {
-        const int top = Px(kRowTop[j]);
+        const int r = gridRow(j);
         coef_[j] = new QLabel(QString::fromUtf8(coefNames[j % 3]), this);
-        coef_[j]->setGeometry(Px(1080), top + 2, Px(340), 16);
-        par_[j] = new QLineEdit(this);
+        grid->addWidget(coef_[j], r, 1, Qt::AlignRight);
+        auto* start = new NumberBox(this);
+        connect(start, &NumberBox::enterPressed, this,
+                [this, j] { focusIfShown(par_[(j + 1) % 12]); });
+        par_[j] = start;
         par_[j]->setObjectName(QStringLiteral("par(%1)").arg(j));
-        par_[j]->setGeometry(Px(1440), top, Px(972), Px(288));
-        par_[j]->installEventFilter(this);
+        par_[j]->setMinimumWidth(Px(972));
+        grid->addWidget(par_[j], r, 2);
         for (int b = 0; b < 2; ++b) {
-            QLineEdit* e = new QLineEdit(this);
-            e->setObjectName(QStringLiteral("txtLim(%1)").arg(2 * j + b));
-            e->setGeometry(Px(b == 0 ? 2640 : 3600), top, Px(972), Px(288));
-            e->installEventFilter(this);
-            txtLim_[2 * j + b] = e;
+            const int k = 2 * j + b;
+            auto* e = new NumberBox(this);
+            // After bound box 17 the focus goes back to bound box 0.
+            connect(e, &NumberBox::enterPressed, this,
+                    [this, k] { focusIfShown(txtLim_[k >= 17 ? 0 : k + 1]); });
+            e->setObjectName(QStringLiteral("txtLim(%1)").arg(k));
+            e->setMinimumWidth(Px(972));
+            grid->addWidget(e, r, 3 + b);
+            txtLim_[k] = e;
         }
         chkPar_[j] = new QCheckBox(this);
         chkPar_[j]->setObjectName(QStringLiteral("chkPar(%1)").arg(j));
-        chkPar_[j]->setGeometry(Px(4800), top, 20, Px(288));
         chkPar_[j]->setToolTip(QString::fromUtf8("\"fest\": Parameterwert = Startwert "));
+        grid->addWidget(chkPar_[j], r, 5, Qt::AlignHCenter);
         connect(chkPar_[j], &QCheckBox::clicked, this,
                 [j](bool on) { Settings().FitFixed[j] = on ? -1 : 0; });
     }
+    top->addLayout(grid);
+    top->addStretch();
     lblUnit_ = new QLabel(this);
     lblUnit_->setObjectName("lblUnit");
     lblResult_ = new QLabel(this);
     lblResult_->setObjectName("lblResult");
+    top->addWidget(lblUnit_);
+    top->addWidget(lblResult_);
     cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"), this);
     cmdStart_ = new QPushButton(QStringLiteral("Start Fitting"), this);
     cmdStart_->setObjectName("cmdStart");
@@ -172,6 +207,12 @@ void frmFitting::build() {
     cmdEsc_->setObjectName("cmdEsc");
     cmdEsc_->setAutoDefault(false);
     cmdHelp_->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdHelp_, cmdStart_, cmdWeiter_, cmdEsc_}) {
+        b->setMinimumSize(Px(1140), Px(400));
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
     connect(cmdHelp_, &QPushButton::clicked, this, &frmFitting::cmdHelp_Click);
     connect(cmdStart_, &QPushButton::clicked, this, &frmFitting::cmdStart_Click);
     connect(cmdWeiter_, &QPushButton::clicked, this, &frmFitting::cmdWeiter_Click);
@@ -179,14 +220,10 @@ void frmFitting::build() {
 }
 
 void frmFitting::placeButtons(int heightTw) {
-    const int client = Px(heightTw - kTitleBarTw);
-    setFixedHeight(client);
-    const int top = Px(heightTw - 1260);
-    const int w = Px(1140);
-    QPushButton* b[4] = {cmdHelp_, cmdStart_, cmdWeiter_, cmdEsc_};
-    for (int i = 0; i < 4; ++i) b[i]->setGeometry(Px(120) + i * (w + 8), top, w, Px(400));
-    lblResult_->setGeometry(Px(120), Px(heightTw - 1680), Px(5040), 18);
-    lblUnit_->setGeometry(Px(120), Px(heightTw - 1680 - 190) - 6, Px(5040), 16);
+    // The twips height (less the title bar) is the least height.
+    setMinimumHeight(Px(heightTw - kTitleBarTw));
+    layout()->activate();
+    resize(width(), std::max(Px(heightTw - kTitleBarTw), layout()->minimumSize().height()));
 }
 
 void frmFitting::Form_Load() {
@@ -208,7 +245,6 @@ void frmFitting::Form_Load() {
     lblDampf_->setVisible(!pp);
     DampfKombi_->setVisible(!pp);
     fraGrenz_->setVisible(pp && !kij);
-    fraConcept_->setFixedWidth(Px(pp && !kij ? 3400 : 5052));
     fraModel_->setVisible(!kij);
     if (pp) {
         optPGrenzfall_[0]->setChecked(md.MixingRuleCode == 6);
@@ -381,44 +417,8 @@ void frmFitting::DampfKombi_Click(int index) {
     }
 }
 
-bool frmFitting::eventFilter(QObject* obj, QEvent* ev) {
-    if (ev->type() == QEvent::FocusIn) {
-        if (auto* e = qobject_cast<QLineEdit*>(obj))
-            QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
-        return false;
-    }
-    if (ev->type() != QEvent::KeyPress) return false;
-    auto* e = qobject_cast<QLineEdit*>(obj);
-    if (!e) return false;
-    auto* k = static_cast<QKeyEvent*>(ev);
-    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste)) return false;
-    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home ||
-        k->key() == Qt::Key_End || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-        return false;
-    int code = 0;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        code = 13;
-    else if (k->key() == Qt::Key_Backspace)
-        code = 8;
-    else if (k->key() == Qt::Key_Delete)
-        code = 127;
-    else if (!k->text().isEmpty())
-        code = k->text().at(0).unicode();
-    if (!wbcore::FilterNumericKey(code)) return true;
-    if (code == 13) {
-        QLineEdit* next = nullptr;
-        for (int j = 0; j < 12; ++j)
-            if (par_[j] == e) next = par_[(j + 1) % 12];
-        for (int j = 0; j < 24; ++j)
-            if (txtLim_[j] == e) next = txtLim_[j >= 17 ? 0 : j + 1];
-        if (next && next->isVisible()) next->setFocus();
-        return true;
-    }
-    if (code == '.' && k->text() == ",") {
-        e->insert(QStringLiteral("."));
-        return true;
-    }
-    return false;
+void frmFitting::focusIfShown(QWidget* next) {
+    if (next && next->isVisible()) next->setFocus();
 }
 
 QString frmFitting::ResultLine() const { return lblResult_->text(); }

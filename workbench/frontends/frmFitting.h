@@ -50,7 +50,8 @@ public:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
+    // Enter in a box: the next box takes the focus unless it is hidden.
+    static void focusIfShown(QWidget* next);
 
 private:
     void build();

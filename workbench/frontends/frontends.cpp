@@ -1,13 +1,13 @@
-#include "frontends.h"
+#include "workbench/frontends/frontends.h"
 
 #include <QMdiArea>
 
-#include "frmBatchDist.h"
-#include "frmDistProtokoll.h"
-#include "frmFitting.h"
 #include "platform/mdi/formregistry.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellwindows.h"
+#include "workbench/frontends/frmBatchDist.h"
+#include "workbench/frontends/frmDistProtokoll.h"
+#include "workbench/frontends/frmFitting.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellwindows.h"
 
 namespace wb {
 

@@ -1,4 +1,4 @@
-#include "frmaedit.h"
+#include "workbench/setup/frmaedit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -18,15 +17,15 @@
 
 #include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
-#include "setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellwindows.h"
-#include "shell/shellwindows_qt.h"
 #include "thermo/state.h"
 #include "wbcore/componentload.h"
 #include "wbcore/privatebank.h"
 #include "workbench/setup/core/substancedata.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -229,7 +228,7 @@ FieldRef Field(thermo::MixtureData& m, std::size_t i, int n) {
 }
 
 bool IsExplicitZero(const QString& text) {
-    return static_cast<float>(BoxValue(text)) == thermo::kExplicitZero;
+    return static_cast<float>(ReadNumber(text)) == thermo::kExplicitZero;
 }
 
 }  // namespace
@@ -241,7 +240,7 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     auto* head = new QGridLayout;
     const std::pair<int, const char*> texts[3] = {{0, "Stoffname"}, {64, "Formel"}, {65, "CAS-RN"}};
     for (int k = 0; k < 3; ++k) {
-        auto* b = new NumberBox(this, false);
+        auto* b = new TextBox(this);
         b->setObjectName(QStringLiteral("pp_%1").arg(texts[k].first));
         pp_[texts[k].first] = b;
         head->addWidget(new QLabel(QString::fromUtf8(texts[k].second), this), 0, 2 * k);
@@ -339,8 +338,9 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
         g->setVerticalSpacing(1);
         auto& boxes = mod ? pu_ : po_;
         for (int c = 1; c <= 7; ++c) {
-            boxes[2 * c - 1] = new NumberBox(f, mod);
-            boxes[2 * c] = new NumberBox(f, mod);
+            // The original UNIFAC boxes take every key.
+            boxes[2 * c - 1] = mod ? static_cast<QLineEdit*>(new NumberBox(f)) : new TextBox(f);
+            boxes[2 * c] = mod ? static_cast<QLineEdit*>(new NumberBox(f)) : new TextBox(f);
             boxes[2 * c - 1]->setObjectName(
                 QStringLiteral("%1_%2").arg(mod ? "pu" : "po").arg(2 * c - 1));
             boxes[2 * c]->setObjectName(QStringLiteral("%1_%2").arg(mod ? "pu" : "po").arg(2 * c));
@@ -350,7 +350,7 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
             g->addWidget(new QLabel(QStringLiteral("mal Gruppe #"), f), c, 1);
             g->addWidget(boxes[2 * c], c, 2);
             // Group edits count as changes too, so they are not lost unasked.
-            for (NumberBox* b : {boxes[2 * c - 1], boxes[2 * c]})
+            for (QLineEdit* b : {boxes[2 * c - 1], boxes[2 * c]})
                 connect(b, &QLineEdit::textChanged, this, [this] { editorChanged_ = true; });
         }
         auto* table = new QPushButton(QStringLiteral("Gruppen-Tabelle"), f);
@@ -408,8 +408,12 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     WriteDataBaseZ05_->setCursor(Qt::PointingHandCursor);
     WriteDataBaseZ05_->setStyleSheet(QStringLiteral("color: #000080; text-decoration: underline"));
     top->addWidget(WriteDataBaseZ05_);
-    StatusBar3_ = new QStatusBar(this);
-    StatusBar3_->setSizeGripEnabled(false);
+    // The status line: a sunken line that wraps rather than cutting its text.
+    StatusBar3_ = new QLabel(this);
+    StatusBar3_->setObjectName(QStringLiteral("StatusBar3"));
+    StatusBar3_->setFrameShape(QFrame::StyledPanel);
+    StatusBar3_->setFrameShadow(QFrame::Sunken);
+    StatusBar3_->setWordWrap(true);
     top->addWidget(StatusBar3_);
 
     connect(ok, &QPushButton::clicked, this, [this] { ApplySubstanceEdits(); });
@@ -422,7 +426,7 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
-NumberBox* frmAEdit::Box(int n) const {
+QLineEdit* frmAEdit::Box(int n) const {
     const auto it = pp_.find(n);
     return it == pp_.end() ? nullptr : it->second;
 }
@@ -473,7 +477,7 @@ void frmAEdit::Form_Load() {
     cmdDown_->setEnabled(!viewOnly_);
     Label56_->setEnabled(!viewOnly_);
     Frame2_->setVisible(!viewOnly_);
-    StatusBar3_->showMessage(
+    StatusBar3_->setText(
         viewOnly_
             ? QStringLiteral(" von dieser Stelle ist keine Änderung der Daten möglich; "
                              "gehen Sie dazu über \"Modelle\" oder über \"Daten/Stoffdaten...\"\"")
@@ -490,10 +494,10 @@ void frmAEdit::Form_Load() {
     }
     cmdCorrelateAUGUST_Click();
     for (const BoxDef& d : kBoxes) {
-        NumberBox* b = pp_[d.box];
+        QLineEdit* b = pp_[d.box];
         if (IsExplicitZero(b->text()))
             b->setText(QStringLiteral(" 0"));
-        else if (BoxValue(b->text()) == 0)
+        else if (ReadNumber(b->text()) == 0)
             b->setText(QStringLiteral("<>"));
     }
     for (const bool mod : {true, false}) {
@@ -510,9 +514,9 @@ void frmAEdit::Form_Load() {
 }
 
 void frmAEdit::cmdCorrelateAUGUST_Click() {
-    const float tc = static_cast<float>(BoxValue(pp_[7]->text()));
-    const float pc = static_cast<float>(BoxValue(pp_[8]->text()));
-    const float tb = static_cast<float>(BoxValue(pp_[11]->text()));
+    const float tc = static_cast<float>(ReadNumber(pp_[7]->text()));
+    const float pc = static_cast<float>(ReadNumber(pp_[8]->text()));
+    const float tb = static_cast<float>(ReadNumber(pp_[11]->text()));
     float A = 0, B = 0;
     if (tc * pc * tb > 1e-6f && tb != tc) {
         // ln(p/kPa) = A + B/T through (Tb, 101.325 kPa) and (Tc, pc).
@@ -556,11 +560,11 @@ bool frmAEdit::ApplySubstanceEdits() {
     st.models.UnifacReinit = thermo::kTrue;
     st.models.GEModel = -1;
     for (const BoxDef& d : kBoxes) {
-        NumberBox* b = pp_[d.box];
+        QLineEdit* b = pp_[d.box];
         const QString t = b->text().trimmed();
         if (t.isEmpty())
             b->setText(QStringLiteral("<>"));
-        else if (t != QLatin1String("<>") && BoxValue(t) == 0)
+        else if (t != QLatin1String("<>") && ReadNumber(t) == 0)
             b->setText(QStringLiteral("1E-37"));
     }
     auto& ci = m.ComponentInfo[i];
@@ -569,7 +573,7 @@ bool frmAEdit::ApplySubstanceEdits() {
     ci.Formula = ToLatin1(pp_[64]->text());
     for (const BoxDef& d : kBoxes) {
         const FieldRef r = Field(m, i, d.box);
-        const double v = BoxValue(pp_[d.box]->text());
+        const double v = ReadNumber(pp_[d.box]->text());
         if (r.f) {
             common::RoundToSingle(v, *r.f);  // out of range: the field keeps its value
         } else if (r.s) {
@@ -589,8 +593,8 @@ bool frmAEdit::ApplySubstanceEdits() {
         std::array<std::pair<short, short>, 7> cells{};
         for (int c = 1; c <= 7; ++c) {
             std::int16_t cnt = 0, grp = 0;
-            common::RoundToInt16(BoxValue(boxes[2 * c - 1]->text()), cnt);
-            common::RoundToInt16(BoxValue(boxes[2 * c]->text()), grp);
+            common::RoundToInt16(ReadNumber(boxes[2 * c - 1]->text()), cnt);
+            common::RoundToInt16(ReadNumber(boxes[2 * c]->text()), grp);
             cells[c - 1] = {cnt, grp};
         }
         // Largest subgroup number first, empty cells last.

@@ -7,15 +7,14 @@
 #include <map>
 
 class QLabel;
+class QLineEdit;
 class QGroupBox;
 class QPushButton;
-class QStatusBar;
 class QTabWidget;
 
 namespace wb {
 
 class ClickLabel;
-class NumberBox;
 
 class frmAEdit : public QWidget {
     Q_OBJECT
@@ -23,7 +22,7 @@ public:
     explicit frmAEdit(QWidget* parent = nullptr);
 
     bool EditorChanged() const { return editorChanged_; }
-    NumberBox* Box(int n) const;
+    QLineEdit* Box(int n) const;
 
 public slots:
     // False when a box holds no number (nothing is applied then).
@@ -45,9 +44,9 @@ private:
     bool viewOnly_ = false;
     bool editorChanged_ = false;
     bool leaving_ = false;  // closing without the question
-    std::map<int, NumberBox*> pp_;
-    std::array<NumberBox*, 15> pu_{};
-    std::array<NumberBox*, 15> po_{};
+    std::map<int, QLineEdit*> pp_;
+    std::array<QLineEdit*, 15> pu_{};
+    std::array<QLineEdit*, 15> po_{};
     QTabWidget* SSTab1_ = nullptr;
     QLabel* Label5_ = nullptr;
     QLabel* lblGleichung_ = nullptr;
@@ -57,7 +56,7 @@ private:
     QPushButton* cmdDown_ = nullptr;
     QLabel* Label56_ = nullptr;
     ClickLabel* WriteDataBaseZ05_ = nullptr;
-    QStatusBar* StatusBar3_ = nullptr;
+    QLabel* StatusBar3_ = nullptr;
 };
 
 }  // namespace wb

@@ -1,6 +1,4 @@
-#include "frmgeinput.h"
-
-#include <algorithm>
+#include "workbench/setup/frmgeinput.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -10,15 +8,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "frmvmodell.h"
 #include "platform/mdi/formregistry.h"
-#include "setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/shellwindows.h"
-#include "shell/shellwindows_qt.h"
 #include "thermo/state.h"
 #include "workbench/setup/core/kijfile.h"
+#include "workbench/setup/frmvmodell.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -377,7 +376,7 @@ void frmGEInput::par_Change(int n) {
     if (currentPair_ < 1 || currentPair_ > PairCount()) return;
     const auto [i, j] = pairs_[static_cast<std::size_t>(currentPair_ - 1)];
     thermo::ThermoState& st = WS().thermo;
-    const double v = BoxValue(par_[n]->text());
+    const double v = ReadNumber(par_[n]->text());
     if (CurrentLayout() == Layout::Uniquac && (n == 7 || n == 8 || n == 10 || n == 11)) {
         auto& ci = st.mix.ComponentInfo[static_cast<std::size_t>(n < 10 ? i : j)];
         ((n == 7 || n == 10) ? ci.UniquacR : ci.UniquacQ) = thermo::ToSingle(v);
@@ -592,7 +591,7 @@ void frmKijInput::k_Change(int n) {
     if (currentPair_ < 1 || currentPair_ > static_cast<int>(pairs_.size())) return;
     const auto [i, j] = pairs_[static_cast<std::size_t>(currentPair_ - 1)];
     thermo::BinaryParamTable& bp = WS().thermo.models.BinaryParams;
-    const double v = BoxValue(k_[n]->text());
+    const double v = ReadNumber(k_[n]->text());
     switch (n) {
         case 1:
             bp(7, i, j) = v;

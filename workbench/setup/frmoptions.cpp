@@ -1,4 +1,4 @@
-#include "frmoptions.h"
+#include "workbench/setup/frmoptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "platform/mdi/formregistry.h"
-#include "setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/shellwindows_qt.h"
 #include "thermo/state.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 

@@ -1,4 +1,4 @@
-#include "frmstoffwahl.h"
+#include "workbench/setup/frmstoffwahl.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -15,14 +15,14 @@
 
 #include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
-#include "setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellwindows.h"
-#include "shell/shellwindows_qt.h"
 #include "wbcore/componentload.h"
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -214,7 +214,7 @@ void frmStoffwahl::Text1_Change() {
     wbcore::WorkbenchState& ws = WS();
     const QString t = Text1_->text();
     if (t.isEmpty() || t.size() > 4) return;
-    const double v = BoxValue(t);
+    const double v = ReadNumber(t);
     std::int16_t sys = 0;
     if (!common::RoundToInt16(v, sys) || sys < 1 || sys >= 2000) return;
     const int p = wbsetup::FindBySysNo(ws, sys);
@@ -278,7 +278,7 @@ void frmStoffwahl::cmdLeftOne_Click() {
     selectionChanged_ = true;
     if (lstSelected_->count() == 0) return;
     const int j = std::max(lstSelected_->currentRow(), 0);
-    const int k = static_cast<int>(BoxValue(lstSelected_->item(j)->text().left(4)));
+    const int k = static_cast<int>(ReadNumber(lstSelected_->item(j)->text().left(4)));
     restoreBankRow(k);
     if (k >= 1 && k <= StoffListe_->count()) {
         StoffListe_->setCurrentRow(k - 1);
@@ -295,7 +295,7 @@ void frmStoffwahl::cmdLeftAll_Click() {
     selectionChanged_ = true;
     int last = -1;
     for (int j = 0; j < lstSelected_->count(); ++j) {
-        last = static_cast<int>(BoxValue(lstSelected_->item(j)->text().left(4)));
+        last = static_cast<int>(ReadNumber(lstSelected_->item(j)->text().left(4)));
         restoreBankRow(last);
     }
     lstSelected_->clear();
@@ -328,7 +328,7 @@ void frmStoffwahl::cmdDown_Click() {
 void frmStoffwahl::Label3_Click(int k) {
     wbcore::WorkbenchState& ws = WS();
     if (k < 0 || k >= lstSelected_->count()) return;
-    const int b = static_cast<int>(BoxValue(lstSelected_->item(k)->text().left(5)));
+    const int b = static_cast<int>(ReadNumber(lstSelected_->item(k)->text().left(5)));
     BrowseMessages messages;
     std::vector<short> index(ws.CompBankIndex.begin(), ws.CompBankIndex.end());
     wbcore::BankRecordSource source = [&ws](int bank, wbcore::DatabankRecord& r) {
@@ -362,7 +362,7 @@ void frmStoffwahl::GemischOK_Click() {
         ws.CompBankIndex.assign(static_cast<std::size_t>(n) + 1, 0);
         for (int i = 1; i <= n; ++i)
             ws.CompBankIndex[static_cast<std::size_t>(i)] =
-                static_cast<int>(BoxValue(lstSelected_->item(i - 1)->text().left(5)));
+                static_cast<int>(ReadNumber(lstSelected_->item(i - 1)->text().left(5)));
         thermo::ReDimComponentArrays(st, n);
         for (int i = 1; i <= n; ++i) st.mix.FeedAmounts[static_cast<std::size_t>(i)] = 0;
         st.models.GEModel = -1;

@@ -1,4 +1,4 @@
-#include "frmvmodell.h"
+#include "workbench/setup/frmvmodell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,14 +14,14 @@
 #include <cmath>
 
 #include "platform/mdi/formregistry.h"
-#include "setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellwindows.h"
-#include "shell/shellwindows_qt.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/unifac.h"
 #include "thermo/state.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -75,6 +75,7 @@ int UnitOfModel(const thermo::ModelState& m, int model) {
 
 frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVModell"));
+    setMinimumWidth(Px(7392));
     auto* top = new QVBoxLayout(this);
 
     fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
@@ -210,6 +211,9 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32800); });
     connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
 
+    // Every list is as wide as its longest entry.
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Form_Load(true);
 }
 

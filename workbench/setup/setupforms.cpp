@@ -1,11 +1,11 @@
-#include "setupforms.h"
+#include "workbench/setup/setupforms.h"
 
-#include "frmaedit.h"
-#include "frmgeinput.h"
-#include "frmoptions.h"
-#include "frmstoffwahl.h"
-#include "frmvmodell.h"
 #include "platform/mdi/formregistry.h"
+#include "workbench/setup/frmaedit.h"
+#include "workbench/setup/frmgeinput.h"
+#include "workbench/setup/frmoptions.h"
+#include "workbench/setup/frmstoffwahl.h"
+#include "workbench/setup/frmvmodell.h"
 
 namespace wb {
 

@@ -1,4 +1,4 @@
-#include "appstate.h"
+#include "workbench/shell/appstate.h"
 
 #include <cstdio>
 #include <cstdlib>

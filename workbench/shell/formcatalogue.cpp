@@ -4,10 +4,10 @@
 //                  [](QWidget* parent) { return new frmStoffwahl(parent); });
 // and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
 // A menu whose window is not registered stays disabled.
-#include "frontends/frontends.h"
-#include "mdiostrel.h"
-#include "setup/setupforms.h"
 #include "workbench/calcdialogs/forms/calcregistration.h"
+#include "workbench/frontends/frontends.h"
+#include "workbench/setup/setupforms.h"
+#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 

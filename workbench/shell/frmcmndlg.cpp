@@ -1,4 +1,4 @@
-#include "frmcmndlg.h"
+#include "workbench/shell/frmcmndlg.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,16 +17,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "appstate.h"
 #include "common/freeformat.h"
 #include "common/textfile.h"
-#include "shellwindows.h"
-#include "shellwindows_qt.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/fileerrors.h"
 #include "wbcore/filetext.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "frmtip.h"
+#include "workbench/shell/frmtip.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -15,11 +15,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "appstate.h"
 #include "common/textfile.h"
-#include "frmunifinkr.h"
-#include "shellwindows.h"
-#include "shellwindows_qt.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/frmunifinkr.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace fs = std::filesystem;
 

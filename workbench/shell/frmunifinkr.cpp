@@ -1,4 +1,4 @@
-#include "frmunifinkr.h"
+#include "workbench/shell/frmunifinkr.h"
 
 #include <QFontDatabase>
 #include <QMdiArea>
@@ -8,9 +8,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "appstate.h"
-#include "shellwindows.h"
-#include "shellwindows_qt.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 

@@ -1,4 +1,4 @@
-#include "mdiostrel.h"
+#include "workbench/shell/mdiostrel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,17 +20,17 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "appstate.h"
-#include "menutables.h"
 #include "platform/mdi/menuswitch.h"
-#include "shellhelpers.h"
-#include "shellwindows.h"
 #include "wbcore/databank.h"
 #include "wbcore/expdatafile.h"
 #include "wbcore/helpers.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/projectfile.h"
 #include "wbcore/session.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/menutables.h"
+#include "workbench/shell/shellhelpers.h"
+#include "workbench/shell/shellwindows.h"
 
 namespace wb {
 

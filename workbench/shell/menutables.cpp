@@ -1,4 +1,4 @@
-#include "menutables.h"
+#include "workbench/shell/menutables.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "shelldialogs.h"
+#include "workbench/shell/shelldialogs.h"
 
-#include "shellwindows.h"
+#include "workbench/shell/shellwindows.h"
 
 namespace wb {
 

@@ -1,8 +1,8 @@
-#include "shellhelpers.h"
+#include "workbench/shell/shellhelpers.h"
 
-#include "appstate.h"
-#include "mdiostrel.h"
 #include "platform/mdi/busycursor.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 

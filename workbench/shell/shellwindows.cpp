@@ -1,16 +1,16 @@
-#include "shellwindows.h"
+#include "workbench/shell/shellwindows.h"
 
 #include <QString>
 #include <cctype>
 #include <filesystem>
 #include <vector>
 
-#include "appstate.h"
 #include "common/textfile.h"
 #include "platform/help/helpviewer.h"
-#include "shellwindows_qt.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace fs = std::filesystem;
 

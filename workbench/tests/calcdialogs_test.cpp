@@ -27,10 +27,6 @@
 #include <memory>
 
 #include "common/numformat.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellhelpers.h"
-#include "testdialogs.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
@@ -38,6 +34,10 @@
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using solvertest::AntoineKPa;
@@ -192,7 +192,7 @@ TEST_F(CalcDialogs, FlashByGivenTAndPWithProtocol) {
         EXPECT_NEAR(text("frmCalcOut", ("txtNres_L(" + n + ")").c_str()).toDouble(),
                     (1 - eta) * 4 * x, 2e-4);
     }
-    EXPECT_EQ(text("frmCalcOut", "txtSumGlob"), QStringLiteral(" 4"));
+    EXPECT_EQ(text("frmCalcOut", "txtSumGlob"), QStringLiteral("4"));
     // The chosen unit stays at the next activation.
     out->Form_Activate();
     EXPECT_TRUE(child<QRadioButton>("frmCalcOut", "optResUnit(1)")->isChecked());
@@ -708,6 +708,12 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     const double Tb = BubbleT(kBenzene, kToluene, 0.5, kAtm);
     EXPECT_NEAR(text("frmGraphCalc", "lblResult(0)").toDouble(), Tb, 0.01);
     EXPECT_EQ(text("frmGraphCalc", "lblResult(5)"), QStringLiteral("0.50000"));
+    // A composition that a float cannot hold exactly shows without noise.
+    type("frmGraphCalc", "txtX", "0.3");
+    child<QPushButton>("frmGraphCalc", "cmdGraphCalcExec")->click();
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(5)"), QStringLiteral("0.30000"));
+    type("frmGraphCalc", "txtX", "0.5");
+    child<QPushButton>("frmGraphCalc", "cmdGraphCalcExec")->click();
     EXPECT_NEAR(text("frmGraphCalc", "lblResult(2)").toDouble(),
                 0.5 * AntoineKPa(kToluene, Tb) / kAtm, 1e-4);
     // Dew temperature of a vapour of the input composition (second value).

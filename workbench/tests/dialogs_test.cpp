@@ -14,10 +14,10 @@
 
 #include "platform/dialogs/filepatterns.h"
 #include "platform/dialogs/qtdialogs.h"
-#include "shell/appstate.h"
-#include "shell/shellhelpers.h"
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workfolder.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/shellhelpers.h"
 
 namespace {
 

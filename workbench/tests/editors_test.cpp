@@ -19,16 +19,17 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "editors/frmManuInput.h"
-#include "editors/frmTpxEdit.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/textprint.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/expdatafile.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/editors/frmManuInput.h"
+#include "workbench/editors/frmTpxEdit.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -179,6 +180,36 @@ TEST_F(TpxEdit, RefusedInput) {
     EXPECT_EQ(WS().ExpCount, 1);
 }
 
+// A table row pasted into the T box is refused with a word, not read as one
+// run-together number; a single number is taken as it stands.
+TEST_F(TpxEdit, PasteIntoTheTBoxTakesOneNumberOnly) {
+    auto w = openNew();
+    w->show();
+    auto* t = child<wb::NumberBox>(w.get(), "y0");
+    t->setFocus();
+    t->selectAll();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), t);
+    const auto paste = [](const QString& clip) {
+        QGuiApplication::clipboard()->setText(clip);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    };
+    for (const char* clip : {"340.5\t99.9", "abc", "12abc"}) {
+        t->selectAll();
+        paste(QString::fromLatin1(clip));
+        EXPECT_EQ(t->text(), QStringLiteral("0")) << clip;
+        EXPECT_TRUE(t->LastRefusal().startsWith(QStringLiteral("Nicht eingefügt"))) << clip;
+    }
+    t->selectAll();
+    paste(QStringLiteral("60,5"));
+    EXPECT_EQ(t->text(), QStringLiteral("60.5"));
+    type(w.get(), "y1", "20");
+    type(w.get(), "y2", "0.3");
+    type(w.get(), "y3", "0.4");
+    ASSERT_EQ(WS().ExpCount, 1);
+    EXPECT_FLOAT_EQ(pt(1).T, 333.65f);  // 60.5 °C
+}
+
 TEST_F(TpxEdit, CellEditsReachThePointAndTheBoxInItsUnit) {
     auto w = openNew();
     addPoint(w.get(), "25", "100", "0.3", "0.4");
@@ -223,6 +254,13 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.75f);
     click(w.get(), "cmdChange12");
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.25f);
+    // A swapped 0.95 is 0.05 in the list, not 0.05000001, and swaps back.
+    WS().ExpPoints[1].X2L = 0.95f;
+    click(w.get(), "cmdChange12");
+    EXPECT_EQ(pt(1).X2L, 0.05f);
+    EXPECT_EQ(w->Grid()->Text(0, 4), QStringLiteral("0.05"));
+    click(w.get(), "cmdChange12");
+    EXPECT_EQ(pt(1).X2L, 0.95f);
 
     w->Grid()->SetCurrent(1, 2);
     w->Grid()->SetSelectionEnd(3, 5);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -347,17 +348,29 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
     QByteArray otherType = good;
     otherType.replace("\"diagramType\": 4", "\"diagramType\": 5");
     ASSERT_NE(otherType, good);
-    QByteArray swapped;
-    {
-        QJsonObject o = QJsonDocument::fromJson(good).object();
+    // A template with one value of its chart part changed.
+    const auto edited = [](const QByteArray& text, const char* part, const char* key,
+                           const QJsonValue& v) {
+        QJsonObject o = QJsonDocument::fromJson(text).object();
         QJsonObject chart = o["chart"].toObject();
-        QJsonObject x = chart["x"].toObject();
-        x["min"] = 2.0;
-        x["max"] = 1.0;
-        chart["x"] = x;
+        QJsonObject sub = chart[part].toObject();
+        sub[key] = v;
+        chart[part] = sub;
         o["chart"] = chart;
-        swapped = QJsonDocument(o).toJson();
-    }
+        return QJsonDocument(o).toJson();
+    };
+    const QByteArray swapped = edited(edited(good, "x", "min", 2.0), "x", "max", 1.0);
+    QString headerFont = QJsonDocument::fromJson(good)
+                             .object()["chart"]
+                             .toObject()["header"]
+                             .toObject()["font"]
+                             .toString();
+    QStringList fontFields = headerFont.split(',');
+    ASSERT_GT(fontFields.size(), 2);
+    fontFields[1] = "100000";
+    const QByteArray hugeFont = edited(good, "header", "font", fontFields.join(','));
+    const QByteArray hugeArea = edited(good, "layout", "chartArea", QJsonArray{5, 16, 1e9, 1e9});
+    const QByteArray farHeader = edited(good, "header", "pos", QJsonArray{1e6, 5});
 
     // Some curve changes after the save, so a load would be visible.
     w.cmdFullBlack_Click();
@@ -376,6 +389,9 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         {"leer", QByteArray(), "Vorlage nicht lesbar"},
         {"typ", otherType, "anderen Diagrammtyp"},
         {"grenzen", swapped, "Vorlage nicht lesbar"},
+        {"fläche", hugeArea, "Breite der Zeichenfläche (1e+09) liegt nicht zwischen 300 und 1400"},
+        {"schrift", hugeFont, "Schriftgröße (Kopftext) (100000)"},
+        {"position", farHeader, "Position (Kopftext) waagerecht (1e+06)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,6 +491,7 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
         p.end();
         img.save(QString::fromStdString(d + "grau_log_svg.png"));
     }
+    EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.pdf"), 3, error));
     w.cmdFullBlack_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
     w.mnuDesignMore_Click();

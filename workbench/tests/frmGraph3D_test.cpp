@@ -1,7 +1,7 @@
 // The 3D diagram window opened from the main window's menu and driven
 // through its controls: surface grid, display options, navigation, axis
 // ranges, text design, pictures, printing and templates.
-#include "chart3d/frmgraph3d.h"
+#include "workbench/chart3d/frmgraph3d.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,13 @@
 
 #include "common/tests/filesizelimit.h"
 #include "platform/chart3d/chart3dtemplate.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/surface3d.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -483,6 +484,17 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
 
     w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
     EXPECT_EQ(w->PictureFormatCode(), 1);
+    // A margin typed with a decimal comma is 3.5 cm, not 3.
+    auto* left = child<QLineEdit>(w, "txtLeft_in_cm");
+    w->window()->show();
+    w->window()->activateWindow();
+    left->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), left);
+    left->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3,5"));
+    EXPECT_EQ(left->text(), QStringLiteral("3.5"));
+    EXPECT_DOUBLE_EQ(wb::ReadNumber(left->text()), 3.5);
     wbcore::PrintChoice pc;
     pc.OutputFile = (dir / "print.pdf").string();
     ui_.printers.push_back(pc);

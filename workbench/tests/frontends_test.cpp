@@ -1,6 +1,6 @@
 // The fitting, batch-distillation and protocol windows off screen, driven
 // through their controls with the real GRADUX and OSTRELBATCH.
-#include "frontends/frontends.h"
+#include "workbench/frontends/frontends.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,13 @@
 #include <thread>
 
 #include "common/textfile.h"
-#include "frontends/frmBatchDist.h"
-#include "frontends/frmDistProtokoll.h"
-#include "frontends/frmFitting.h"
-#include "testdialogs.h"
 #include "thermo/tests/solver_test_support.h"
+#include "workbench/frontends/frmBatchDist.h"
+#include "workbench/frontends/frmDistProtokoll.h"
+#include "workbench/frontends/frmFitting.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace {
 
@@ -286,6 +288,26 @@ protected:
     }
 };
 
+// Every tab of the batch window, its boxes and buttons show their captions
+// whole, at the usual and at a larger font.
+TEST_F(BatchWindow, CaptionsFitAtALargerFont) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmBatchDist w;
+        w.show();
+        auto* tabs = w.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            wbtest::Settle(&w);
+            wbtest::Shot(&w, QStringLiteral("frmBatchDist_%1_%2").arg(t).arg(delta));
+            std::string cut;
+            for (const std::string& c : wbtest::CutCaptions(&w)) cut += "\n  " + c;
+            EXPECT_EQ(cut, "") << "tab " << t << " font +" << delta;
+        }
+    }
+}
+
 TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
     wb::frmBatchDist w;
     EXPECT_EQ(Child<QLineEdit>(w, "txtKol(0)")->text(), " 10");
@@ -398,3 +420,38 @@ TEST_F(BatchWindow, RunDrawProtocol) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string CutText(QWidget* w) {
+    std::string s;
+    for (const std::string& t : wbtest::CutCaptions(w)) s += "\n  " + t;
+    return s;
+}
+
+}  // namespace
+
+// The fitting dialog in the activity concept (NRTL: "alpha (1 - 2)" beside
+// "a =") and in the phi concept with the vdW mixing rule shows every caption
+// whole, at the usual and at a larger font.
+TEST_F(Frontends, FittingCaptionsFitAtALargerFont) {
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        for (const bool phi : {false, true}) {
+            ws.thermo.models.PhiPhiConcept = phi ? wbcore::kTrue : wbcore::kFalse;
+            ws.thermo.models.MixingRuleCode = 1;
+            ws.thermo.models.EosCode = 4;
+            wb::frmFitting dlg;
+            dlg.show();
+            wbtest::Settle(&dlg);
+            wbtest::Shot(&dlg, QStringLiteral("frmFitting_%1_%2").arg(phi).arg(delta));
+            EXPECT_EQ(CutText(&dlg), "") << "phi " << phi << " font +" << delta;
+            // The row name ends before the coefficient begins.
+            auto* ra = Child<QLabel>(dlg, "ra3");
+            EXPECT_LE(ra->geometry().right(), Child<QLineEdit>(dlg, "par(0)")->x());
+        }
+    }
+    ws.thermo.models.PhiPhiConcept = wbcore::kFalse;
+}

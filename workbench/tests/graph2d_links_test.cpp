@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -19,21 +21,22 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "common/textfile.h"
-#include "mainwindow_fixture.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/frontends/frontends.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/mainwindow_fixture.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -122,6 +125,92 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     qobject_cast<QMdiSubWindow*>(g->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The dialog's "Schließen" after a drawn staircase unloads the x-y window,
+// whose closing unloads the dialog while its own button handler still runs:
+// both go, and the program goes on (the window is deleted after the handler).
+TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
+    loadPair("Benzol", "Toluol", false);
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuThiele")->trigger();
+        ASSERT_TRUE(answer.answered());
+        ASSERT_FALSE(answer.refused());
+    }
+    QApplication::processEvents();
+    QPointer<wb::frmGraph2D> g = wb::frmGraph2D::Loaded();
+    ASSERT_NE(g, nullptr);
+    QPointer<QWidget> dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
+    ASSERT_NE(dlg, nullptr);
+    QTest::mouseClick(child<QRadioButton>(dlg, "OptKontDest(0)"), Qt::LeftButton);
+    const std::pair<const char*, const char*> entries[] = {
+        {"txtX(3)", "3"}, {"txtX(0)", "0.8"}, {"txtX(1)", "0.3"}, {"txtX(2)", "0.05"}};
+    for (const auto& [box, value] : entries) {
+        QLineEdit* e = child<QLineEdit>(dlg, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(value));
+    }
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_GT(WS().McStagesRect + WS().McStagesStrip, 0);
+
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdClose"), Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dlg, nullptr);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    EXPECT_EQ(WS().DistillationMode, wbcore::kFalse);
+    EXPECT_TRUE(ui_.unexpected.empty());
+
+    // The menu opens the dialog again.
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuThiele")->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+}
+
+// The X-Y editor's "Zeichnen" with no 2D window open opens one for the
+// editor's points (295 to 455 K on the abscissa): the diagram type of an
+// earlier composition diagram must not be drawn against that range.
+TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
+    loadEthanolWater();
+    QPointer<wb::frmGraph2D> first = draw("graf2(0)", "70");
+    ASSERT_NE(first, nullptr);
+    ASSERT_LT(WS().DiagramType, 200);
+    ASSERT_NE(WS().AutoDraw, 0);
+    qobject_cast<QMdiSubWindow*>(first->parentWidget())->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    ui_.messages.clear();
+
+    menu("mnuEditXY")->trigger();
+    QWidget* xy = w().Forms().Form(QStringLiteral("frmManuInput"));
+    ASSERT_NE(xy, nullptr);
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("300\t0.5\r\n350\t0.2857\r\n450\t0.2\r\n"));
+    QTest::mouseClick(child<QPushButton>(xy, "cmdClipEinfuegen"), Qt::LeftButton);
+    ASSERT_EQ(WS().XyPointCount, 3);
+    QTest::mouseClick(child<QPushButton>(xy, "cmdDrawManu"), Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    wb::frmGraph2D* g = wb::frmGraph2D::Loaded();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->CurveCount(), 0);
+    const auto& pts = g->SeriesOf(1, 1).points;
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_NEAR(pts[0].x(), 300, 1e-4);
+    EXPECT_NEAR(pts[1].y(), 0.2857, 1e-6);
+    EXPECT_NEAR(pts[2].x(), 450, 1e-4);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

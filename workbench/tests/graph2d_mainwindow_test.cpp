@@ -32,15 +32,15 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "mainwindow_fixture.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/editors/frmManuInput.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/mainwindow_fixture.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;

@@ -18,13 +18,13 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace graph2dtest {
 

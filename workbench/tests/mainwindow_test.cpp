@@ -16,14 +16,14 @@
 
 #include "common/textfile.h"
 #include "platform/mdi/menuswitch.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "shell/shellhelpers.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/projectfile.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;

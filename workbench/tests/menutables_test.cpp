@@ -1,5 +1,5 @@
 // The state the diagram, distillation and calculation menus set.
-#include "shell/menutables.h"
+#include "workbench/shell/menutables.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -23,18 +24,19 @@
 
 #include "common/textfile.h"
 #include "platform/mdi/formregistry.h"
-#include "setup/frmaedit.h"
-#include "setup/frmgeinput.h"
-#include "setup/frmoptions.h"
-#include "setup/frmstoffwahl.h"
-#include "setup/frmvmodell.h"
-#include "setup/setupwidgets.h"
-#include "shell/appstate.h"
-#include "shell/mdiostrel.h"
-#include "testdialogs.h"
 #include "thermo/state.h"
 #include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/setup/frmaedit.h"
+#include "workbench/setup/frmgeinput.h"
+#include "workbench/setup/frmoptions.h"
+#include "workbench/setup/frmstoffwahl.h"
+#include "workbench/setup/frmvmodell.h"
+#include "workbench/setup/setupwidgets.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -52,7 +54,7 @@ T* child(QWidget* w, const char* name) {
     return c;
 }
 
-float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::BoxValue(e->text())); }
+float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::ReadNumber(e->text())); }
 QString NumTextOf(float v) { return wb::NumText(v, true); }
 
 void click(QWidget* w, const char* name) {
@@ -401,6 +403,24 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
     auto* box4 = child<QLineEdit>(&dlg, "par_4");
     box4->setText(QStringLiteral("-7.25"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
+
+    // Pasting into the focused box: words are refused, the box keeps showing
+    // the stored value; a number with a decimal comma is taken.
+    dlg.show();
+    box4->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box4);
+    const std::pair<const char*, const char*> pastes[] = {
+        {"abc", "-7.25"}, {"12abc", "-7.25"}, {"3,5", "3.5"}, {"-", "3.5"}};
+    for (const auto& [clip, shown] : pastes) {
+        box4->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(clip));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box4->text(), QString::fromLatin1(shown)) << clip;
+        EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), wb::ReadNumber(box4->text()))
+            << clip;
+    }
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 3.5);
 }
 
 TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
@@ -778,3 +798,47 @@ TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& t : v) s += "\n  " + t;
+    return s;
+}
+
+}  // namespace
+
+// The model window of three substances and the view-only editor show every
+// caption whole, opened at the usual and at a larger font; the model window
+// is at least 7392 twips wide.
+TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
+    w().resize(1400, 950);
+    w().show();
+    QApplication::processEvents();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        w().Forms().Unload(QStringLiteral("frmVModell"));
+        chooseByList({"Ethanol", "Wasser", "Aceton"});
+        QWidget* vm = form("frmVModell");
+        ASSERT_NE(vm, nullptr);
+        wbtest::Settle(vm);
+        wbtest::Shot(vm, QStringLiteral("frmVModell_%1").arg(delta));
+        EXPECT_EQ(Joined(wbtest::CutCaptions(vm)), "") << "font +" << delta;
+        EXPECT_GE(vm->width(), 7392 / 15);
+        w().Forms().Unload(QStringLiteral("frmVModell"));
+
+        WS().EditSubstanceIndex = 0;
+        QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+        ASSERT_NE(ed, nullptr);
+        wbtest::Settle(ed);
+        wbtest::Shot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
+        EXPECT_EQ(Joined(wbtest::CutCaptions(ed)), "") << "font +" << delta;
+        // The view-only status is a line of its own that wraps, not cuts.
+        auto* status = ed->findChild<QLabel*>(QStringLiteral("StatusBar3"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->text().contains(QStringLiteral("keine Änderung der Daten möglich")));
+        w().Forms().Unload(QStringLiteral("frmAEdit"));
+        QApplication::processEvents();
+    }
+}

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/appstate.h"
 #include "wbcore/dialogs.h"
+#include "workbench/shell/appstate.h"
 
 namespace wbtest {
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTest>
+#include <cmath>
 
 #include "platform/chart2d/chartview.h"
 #include "platform/chart2d/serialize.h"
@@ -247,4 +250,61 @@ TEST(Chart2D, TextFormRoundTripsAndRefusesDamage) {
     }
     chart2d::ChartModel kept = Model();
     EXPECT_FALSE(chart2d::FromText(text.left(text.size() / 2), kept, error));
+}
+
+// Texts keep their size relative to the chart on devices of any resolution:
+// the screen, a PDF at the writer's default 1200 dpi, a printer, SVG at 72 dpi.
+TEST(Chart2D, TextsKeepTheirSizeOnDevicesOfAnyResolution) {
+    App();
+    chart2d::ChartModel m;
+    m.layout.canvas = QSizeF(640, 480);
+    m.layout.chartArea = QRectF(5, 16, 600, 440);
+    m.x.visible = m.y.visible = false;
+    m.layout.plotBox = false;
+    m.header.text = "Isobares";
+    m.header.font = QFont("DejaVu Sans", 20);
+    m.header.pos = QPointF(200, 40);
+    {
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&sink);
+        EXPECT_EQ(pdf.resolution(), 1200);  // the resolution the case below stands for
+    }
+    // Ink box of the header as fractions of the picture.
+    auto inkBox = [&](int dpi, double scale) {
+        const QSize size = (m.layout.canvas * scale).toSize();
+        QImage img(size, QImage::Format_RGB32);
+        const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            chart2d::render(m, p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        int x0 = size.width(), y0 = size.height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        return QRectF(double(x0) / size.width(), double(y0) / size.height(),
+                      double(x1 - x0 + 1) / size.width(), double(y1 - y0 + 1) / size.height());
+    };
+    const QRectF canvas = inkBox(QImage(1, 1, QImage::Format_RGB32).logicalDpiY(), 1);
+    ASSERT_GT(canvas.height(), 0.02);
+    const QRectF header = chart2d::TextRect(m.header);
+    EXPECT_GE(canvas.top(), header.top() / 480 - 0.01);
+    EXPECT_LE(canvas.bottom(), header.bottom() / 480 + 0.01);
+    struct Device {
+        int dpi;
+        double scale;
+    };
+    for (const Device d : {Device{1200, 2.0}, Device{600, 1.5}, Device{72, 1.0}}) {
+        const QRectF ink = inkBox(d.dpi, d.scale);
+        EXPECT_NEAR(ink.height() / canvas.height(), 1, 0.15) << d.dpi << " dpi";
+        EXPECT_NEAR(ink.width() / canvas.width(), 1, 0.15) << d.dpi << " dpi";
+        EXPECT_NEAR(ink.top(), canvas.top(), 0.01) << d.dpi << " dpi";
+    }
 }

@@ -292,4 +292,34 @@ TEST(Chart3DTemplate, RoundTripAndValidation) {
     EXPECT_TRUE(ParseTemplate(good, t, err));
     EXPECT_TRUE(t == s);
     EXPECT_FALSE(LoadTemplate(dir.filePath(QStringLiteral("none.oc3")), t, err));
+
+    // Values the window cannot set are refused, naming the entry.
+    const struct {
+        const char* line;
+        const char* names;
+    } impossible[] = {
+        {"X.Min=5", "X.Min (5) ist nicht kleiner als X.Max"},
+        {"Z.Max=-1e9", "Z.Min"},
+        {"Area.Width=1000000000", "Area.Width"},
+        {"Area.Height=2000", "Area.Height"},
+        {"Area.Left=900", "Area.Left"},
+        {"Header.Font.Size=100000", "Header.Font.Size"},
+        {"Footer.Top=5000", "Footer.Top"},
+    };
+    s.X.Min = 0;
+    s.X.Max = 1;
+    s.Z.Min = 0;
+    s.Z.Max = 1;
+    const QString valid = TemplateText(s);
+    for (const auto& c : impossible) {
+        const QString line = QString::fromLatin1(c.line);
+        const QString key = line.left(line.indexOf(QLatin1Char('=')) + 1);
+        QStringList edited = valid.split(QStringLiteral("\r\n"));
+        for (QString& l : edited)
+            if (l.startsWith(key)) l = line;
+        ChartStyle kept = before;
+        EXPECT_FALSE(ParseTemplate(edited.join(QStringLiteral("\r\n")), kept, err)) << c.line;
+        EXPECT_TRUE(err.contains(QLatin1String(c.names))) << err.toStdString();
+        EXPECT_TRUE(kept == before) << c.line;
+    }
 }

@@ -1,12 +1,10 @@
 #pragma once
-// What the calculation windows share: reaching other windows by form name,
-// the number-box key filter, and the text conversions at the Qt boundary.
-#include <QLabel>
-#include <QLineEdit>
-#include <QObject>
+// What the calculation windows share: reaching other windows by form name
+// and the text conversions at the Qt boundary.
 #include <QString>
-#include <functional>
 #include <string>
+
+#include "workbench/widgets/widgetkit.h"
 
 class QWidget;
 
@@ -28,39 +26,6 @@ void UnloadFormLater(const char* name);
 inline QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 // Display name of component i (Latin-1 in the state).
 QString ComponentName(int i);
-
-// Key filter of a number box: Ctrl+C and Ctrl+V pass, other keys go through
-// FilterNumericKey (a comma becomes a point); Enter runs onEnter, when given,
-// and is swallowed. selectOnFocus selects the whole text on focus while it
-// returns true.
-class NumberBoxFilter : public QObject {
-public:
-    NumberBoxFilter(QLineEdit* box, std::function<void()> onEnter = {},
-                    std::function<bool()> selectOnFocus = {});
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-
-private:
-    QLineEdit* box_;
-    std::function<void()> onEnter_;
-    std::function<bool()> selectOnFocus_;
-};
-
-// Label that runs onClick when clicked (substance names).
-class ClickLabel : public QLabel {
-public:
-    ClickLabel(const QString& text, std::function<void()> onClick, QWidget* parent = nullptr);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* ev) override;
-
-private:
-    std::function<void()> onClick_;
-};
-
-// Value of a box read with a point as decimal sign; no number reads 0.
-double BoxValue(const QLineEdit* box);
 
 // Background (and text) colour of a box or label.
 void SetColours(QWidget* w, int r, int g, int b, bool whiteText = false);

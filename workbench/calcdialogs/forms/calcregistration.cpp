@@ -1,10 +1,10 @@
-#include "calcregistration.h"
+#include "workbench/calcdialogs/forms/calcregistration.h"
 
-#include "frmCalcInput.h"
-#include "frmCalcOut.h"
-#include "frmGraphCalc.h"
-#include "frmThieleMcCabe.h"
 #include "platform/mdi/formregistry.h"
+#include "workbench/calcdialogs/forms/frmCalcInput.h"
+#include "workbench/calcdialogs/forms/frmCalcOut.h"
+#include "workbench/calcdialogs/forms/frmGraphCalc.h"
+#include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
 
 namespace wb {
 

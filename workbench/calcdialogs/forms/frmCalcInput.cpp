@@ -1,4 +1,4 @@
-#include "frmCalcInput.h"
+#include "workbench/calcdialogs/forms/frmCalcInput.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,10 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "calcforms.h"
 #include "common/numformat.h"
-#include "frmCalcOut.h"
 #include "workbench/calcdialogs/calcrun.h"
+#include "workbench/calcdialogs/forms/calcforms.h"
+#include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
@@ -66,10 +66,12 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     auto* rows = new QGridLayout;
     for (int i = 1; i <= 10; ++i) {
         labNum_[i] = new QLabel(QString::number(i));
-        txtCInput_[i] = new QLineEdit(QStringLiteral(" 0"));
+        txtCInput_[i] = new NumberBox(QStringLiteral(" 0"), this);
         txtCInput_[i]->setObjectName(Name("txtCInput", i));
         txtCInput_[i]->setFixedWidth(110);
-        labStoff_[i] = new calc::ClickLabel(QString(), [this, i] { labStoff_Click(i); });
+        auto* name = new ClickLabel(this);
+        connect(name, &ClickLabel::clicked, this, [this, i] { labStoff_Click(i); });
+        labStoff_[i] = name;
         labStoff_[i]->setObjectName(Name("labStoff", i));
         labStoff_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
         rows->addWidget(labNum_[i], i, 0);
@@ -80,20 +82,20 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
         txtCInput_[i]->setVisible(shown);
         labStoff_[i]->setVisible(shown);
         const int next = i % std::max(n, 1) + 1;
-        new calc::NumberBoxFilter(
-            txtCInput_[i], [this, next] { txtCInput_[next]->setFocus(); },
-            [this] { return !chkSumIsVariable_->isChecked(); });
+        connect(txtCInput_[i], &NumberBox::enterPressed, this,
+                [this, next] { txtCInput_[next]->setFocus(); });
+        txtCInput_[i]->SetSelectOnFocus([this] { return !chkSumIsVariable_->isChecked(); });
         connect(txtCInput_[i], &QLineEdit::textChanged, this, [this, i] { txtCInput_Change(i); });
     }
     lblSumZeichen_ = new QLabel(QStringLiteral("Σ"));
     lblSumN0_ = new QLabel;
     lblSumN0_->setObjectName(QStringLiteral("lblSumN0"));
-    txtSumN0_ = new QLineEdit;
+    txtSumN0_ = new NumberBox(this);
     txtSumN0_->setObjectName(QStringLiteral("txtSumN0"));
     txtSumN0_->setFixedWidth(110);
     txtSumN0_->setToolTip(QStringLiteral(" gewünschten Summenwert eingeben, dann <Enter>  "));
-    new calc::NumberBoxFilter(
-        txtSumN0_, [this] { txtSumN0_Enter(); }, [this] { return chkSumIsVariable_->isChecked(); });
+    connect(txtSumN0_, &NumberBox::enterPressed, this, [this] { txtSumN0_Enter(); });
+    txtSumN0_->SetSelectOnFocus([this] { return chkSumIsVariable_->isChecked(); });
     lblPfeil_ = new QLabel(QStringLiteral("←"));
     lblEnter_ = new QLabel(QStringLiteral("<Enter>"));
     rows->addWidget(lblSumZeichen_, 11, 0);
@@ -132,7 +134,7 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     lblTpText_[0] = new QLabel(QStringLiteral("Temperatur "));
     lblTheta_ = new QLabel(QStringLiteral("θ"));
     lblTpInput_ = new QLabel(QStringLiteral("/°C ="));
-    txtT_ = new QLineEdit;
+    txtT_ = new NumberBox(this);
     txtT_->setObjectName(QStringLiteral("txtT"));
     txtT_->setFixedWidth(90);
     fraTUnit_ = new QGroupBox;
@@ -156,13 +158,13 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     tp->addWidget(txtT_, 0, 1);
     tp->addWidget(fraTUnit_, 0, 2);
     lblTpText_[1] = new QLabel(QStringLiteral("Druck        p/kPa"));
-    txtp_ = new QLineEdit;
+    txtp_ = new NumberBox(this);
     txtp_->setObjectName(QStringLiteral("txtp"));
     txtp_->setFixedWidth(90);
     tp->addWidget(lblTpText_[1], 1, 0);
     tp->addWidget(txtp_, 1, 1);
     lblTpText_[2] = new QLabel(QStringLiteral("Verdampf.-grad  eta(V)"));
-    txtetaV_ = new QLineEdit;
+    txtetaV_ = new NumberBox(this);
     txtetaV_->setObjectName(QStringLiteral("txtetaV"));
     txtetaV_->setFixedWidth(90);
     txtetaV_->setToolTip(QStringLiteral(" Verdampfungsgrad (0...1) "));
@@ -170,16 +172,15 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     tp->addWidget(lblTpText_[2], 2, 0);
     tp->addWidget(txtetaV_, 2, 1);
     tp->addWidget(Label1_, 2, 2);
-    for (QLineEdit* b : {txtT_, txtp_, txtetaV_}) new calc::NumberBoxFilter(b);
     connect(txtT_, &QLineEdit::textChanged, this, [this] {
-        if (!loading_) WS().CalcT = calc::BoxValue(txtT_) + WS().TInOffset;
+        if (!loading_) WS().CalcT = txtT_->Value() + WS().TInOffset;
     });
     connect(txtp_, &QLineEdit::textChanged, this, [this] {
-        if (!loading_) WS().CalcP = calc::BoxValue(txtp_);
+        if (!loading_) WS().CalcP = txtp_->Value();
     });
     connect(txtetaV_, &QLineEdit::textChanged, this, [this] {
         if (loading_) return;
-        const float v = static_cast<float>(calc::BoxValue(txtetaV_));
+        const float v = static_cast<float>(txtetaV_->Value());
         if (v >= 0 && v <= 1)
             WS().CalcEtaV = v;
         else
@@ -333,7 +334,7 @@ void frmCalcInput::txtCInput_Change(int i) {
     if (loading_) return;
     wbcore::WorkbenchState& ws = WS();
     if (i > ws.thermo.mix.NumComponents) return;
-    const double v = calc::BoxValue(txtCInput_[i]);
+    const double v = txtCInput_[i]->Value();
     float& a = ws.thermo.mix.FeedAmounts[static_cast<std::size_t>(i)];
     const float M = Molar(i);
     a = ws.FeedUnit == 1 ? (M > 0 ? static_cast<float>(v / M) : 0.0f) : static_cast<float>(v);
@@ -365,7 +366,7 @@ void frmCalcInput::txtSumN0_Enter() {
                          "keine Gemischzusammensetzung angegeben");
         return;
     }
-    const double W = calc::BoxValue(txtSumN0_);
+    const double W = txtSumN0_->Value();
     if (!(W > 0)) return;
     const double factor = W / totalInUnit();
     for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i)

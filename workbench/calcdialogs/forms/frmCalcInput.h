@@ -15,6 +15,8 @@ class QRadioButton;
 
 namespace wb {
 
+class NumberBox;
+
 class frmCalcInput : public QWidget {
     Q_OBJECT
 
@@ -46,11 +48,11 @@ private:
     QGroupBox* Frame1_;
     std::array<QRadioButton*, 2> optInput_Unit_{};
     std::array<QLabel*, 11> labNum_{};
-    std::array<QLineEdit*, 11> txtCInput_{};
+    std::array<NumberBox*, 11> txtCInput_{};
     std::array<QLabel*, 11> labStoff_{};
     QLabel* lblSumZeichen_;
     QLabel* lblSumN0_;
-    QLineEdit* txtSumN0_;
+    NumberBox* txtSumN0_;
     QLabel* lblPfeil_;
     QLabel* lblEnter_;
     QCheckBox* chkSumIsVariable_;
@@ -60,11 +62,11 @@ private:
     std::array<QLabel*, 3> lblTpText_{};
     QLabel* lblTheta_;
     QLabel* lblTpInput_;
-    QLineEdit* txtT_;
+    NumberBox* txtT_;
     QGroupBox* fraTUnit_;
     std::array<QRadioButton*, 2> optTUnit_{};
-    QLineEdit* txtp_;
-    QLineEdit* txtetaV_;
+    NumberBox* txtp_;
+    NumberBox* txtetaV_;
     QLabel* Label1_;
     QPushButton* cmdCancel_;
     QPushButton* cmdWeiter_;

@@ -1,4 +1,4 @@
-#include "frmCalcOut.h"
+#include "workbench/calcdialogs/forms/frmCalcOut.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,9 +16,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "calcforms.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/protocol.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
@@ -57,9 +57,10 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     labPhase_ = new QLabel(QStringLiteral("V-Phase            global               L-Phase"));
     g->addWidget(labPhase_, 0, 1, 1, 3, Qt::AlignCenter);
     for (int i = 1; i <= 10; ++i) {
-        labNoRes_[i] = new calc::ClickLabel(
-            i < 10 ? QStringLiteral(" Stoff %1").arg(i) : QStringLiteral("Stoff 10"),
-            [this, i] { labNoRes_Click(i); });
+        auto* name = new ClickLabel(
+            i < 10 ? QStringLiteral(" Stoff %1").arg(i) : QStringLiteral("Stoff 10"), this);
+        connect(name, &ClickLabel::clicked, this, [this, i] { labNoRes_Click(i); });
+        labNoRes_[i] = name;
         labNoRes_[i]->setObjectName(Name("labNoRes", i));
         txtNres_V_[i] = ResultBox(Name("txtNres_V", i));
         txtNres_Glob_[i] = ResultBox(Name("txtNres_Glob", i));

@@ -1,4 +1,4 @@
-#include "frmGraphCalc.h"
+#include "workbench/calcdialogs/forms/frmGraphCalc.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calcforms.h"
 #include "common/numformat.h"
 #include "thermo/solvers/pointcalc.h"
+#include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/shell/appstate.h"
 
@@ -31,7 +31,7 @@ QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base
 QString Plain(double v) { return Q(wbcalc::PlainSingle(v)); }
 
 QString Composition(double v) {
-    return Q(common::FormatPattern(static_cast<float>(v), "0.00000####"));
+    return Q(common::FormatPattern(common::DecimalValue(static_cast<float>(v)), "0.00000####"));
 }
 
 bool TieLineType(int t) { return t == 1 || t == 4; }
@@ -53,10 +53,10 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     auto* in = new QHBoxLayout;
     lblXEingabe_ = new QLabel;
     lblXEingabe_->setObjectName(QStringLiteral("lblXEingabe"));
-    txtX_ = new QLineEdit(QStringLiteral("0"));
+    txtX_ = new NumberBox(QStringLiteral("0"), this);
     txtX_->setObjectName(QStringLiteral("txtX"));
     txtX_->setFixedWidth(100);
-    new calc::NumberBoxFilter(txtX_, [this] { cmdGraphCalcExec_Click(); });
+    connect(txtX_, &NumberBox::enterPressed, this, [this] { cmdGraphCalcExec_Click(); });
     in->addWidget(lblXEingabe_);
     in->addWidget(txtX_);
     in->addStretch();
@@ -223,7 +223,7 @@ void frmGraphCalc::setValue(int index, const QString& text, bool invalid) {
 void frmGraphCalc::cmdGraphCalcExec_Click() {
     wbcore::WorkbenchState& ws = WS();
     const int type = ws.DiagramType;
-    const double x = calc::BoxValue(txtX_);
+    const double x = txtX_->Value();
     thermo::DiagramPointContext ctx;
     ctx.DiagramMode = ws.DiagramMode;
     ctx.TOutOffset = ws.TOutOffset;

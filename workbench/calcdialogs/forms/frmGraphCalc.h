@@ -8,10 +8,11 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace wb {
+
+class NumberBox;
 
 class frmGraphCalc : public QWidget {
     Q_OBJECT
@@ -35,7 +36,7 @@ private:
     void setValue(int index, const QString& text, bool invalid);
 
     QLabel* lblXEingabe_;
-    QLineEdit* txtX_;
+    NumberBox* txtX_;
     std::array<QLabel*, 2> lblY1_{};
     std::array<QLabel*, 7> lblResult_{};
     QLabel* lbl1_;

@@ -1,4 +1,4 @@
-#include "frmThieleMcCabe.h"
+#include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "calcforms.h"
 #include "common/numformat.h"
+#include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellhelpers.h"
@@ -64,7 +64,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         lblKsi_[i] = new QLabel(QStringLiteral("x"));
         lblKsi_[i]->setObjectName(Name("lblKsi", i));
-        txtX_[i] = new QLineEdit;
+        txtX_[i] = new NumberBox(this);
         txtX_[i]->setObjectName(Name("txtX", i));
         txtX_[i]->setFixedWidth(80);
     }
@@ -155,7 +155,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     connect(cmdDistHelp_, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 20242); });
     for (int i = 0; i < 4; ++i) {
         const int next = i == 0 ? 1 : i == 1 ? 2 : i == 2 ? 3 : 0;
-        new calc::NumberBoxFilter(txtX_[i], [this, next] {
+        connect(txtX_[i], &NumberBox::enterPressed, this, [this, next] {
             if (txtX_[next]->isVisible()) txtX_[next]->setFocus();
         });
         connect(txtX_[i], &QLineEdit::textChanged, this, [this, i] { txtX_Change(i); });
@@ -240,7 +240,7 @@ void frmThieleMcCabe::keyPressEvent(QKeyEvent* ev) {
 
 void frmThieleMcCabe::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
-    if (ws.McBatch == 0 && calc::BoxValue(txtX_[1]) == 0) txtX_[1]->setText(QStringLiteral("0.5"));
+    if (ws.McBatch == 0 && txtX_[1]->Value() == 0) txtX_[1]->setText(QStringLiteral("0.5"));
     const bool mass = ws.CompositionBasis == 1;
     for (QLabel* l : lblKsi_) l->setText(mass ? QStringLiteral("ξ") : QStringLiteral("x"));
     if (lblKsi_[3]->text().isEmpty()) lblKsi_[3]->clear();
@@ -303,7 +303,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
 void frmThieleMcCabe::txtX_Change(int index) {
     if (loading_) return;
     wbcore::WorkbenchState& ws = WS();
-    const double v = calc::BoxValue(txtX_[index]);
+    const double v = txtX_[index]->Value();
     switch (index) {
         case 0:
             ws.McTopX = static_cast<float>(v);
@@ -377,10 +377,11 @@ void frmThieleMcCabe::cmdProtokoll_Click() {
 
 void frmThieleMcCabe::cmdClose_Click() {
     WS().DistillationMode = wbcore::kFalse;
+    // Closing the x-y window usually takes this dialog along (deleted later).
     calc::UnloadForm("frmGraph2D");
     if (calc::LoadedForm("frmThieleMcCabe") == this)
         calc::UnloadFormLater("frmThieleMcCabe");
-    else
+    else if (isVisible())
         close();
 }
 

@@ -9,11 +9,12 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace wb {
+
+class NumberBox;
 
 class frmThieleMcCabe : public QWidget {
     Q_OBJECT
@@ -43,7 +44,7 @@ private:
     QCheckBox* chkHLV_;
     std::array<QLabel*, 16> lblX_{};
     std::array<QLabel*, 4> lblKsi_{};
-    std::array<QLineEdit*, 4> txtX_{};
+    std::array<NumberBox*, 4> txtX_{};
     QWidget* Image2_;
     QPushButton* cmdCalc_;
     QPushButton* cmdClose_;

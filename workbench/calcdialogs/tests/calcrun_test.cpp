@@ -144,8 +144,16 @@ TEST(Flash, TernaryFeedBalancesAndShowsItsUnits) {
     EXPECT_EQ(mol.Feed[1], "0.5");
     EXPECT_EQ(mol.Feed[3], "0.25");
     const wbcalc::ResultColumns kmol = wbcalc::FormatResultColumns(ws, r, 1);
-    EXPECT_EQ(kmol.SumFeed, " 4");
+    // The totals in the form of the column: no blank for the sign, a 0
+    // before the point.
+    EXPECT_EQ(kmol.SumFeed, "4");
     EXPECT_EQ(kmol.Feed[1], "2");
+    for (const std::string& t : {kmol.SumVapour, kmol.SumLiquid, kmol.Vapour[1]}) {
+        ASSERT_FALSE(t.empty());
+        EXPECT_NE(t.front(), ' ') << t;
+        EXPECT_NE(t.front(), '.') << t;
+    }
+    EXPECT_NEAR(std::stod(kmol.SumVapour), r.ResultEtaV * 4, 1e-5);
     EXPECT_NEAR(std::stod(kmol.Vapour[2]), r.ResultEtaV * 4 * r.Y[2], 1e-5);
     const wbcalc::ResultColumns kg = wbcalc::FormatResultColumns(ws, r, 3);
     EXPECT_NEAR(std::stod(kg.Feed[1]), 2 * 78.11, 1e-3);

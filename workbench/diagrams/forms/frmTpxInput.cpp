@@ -1,4 +1,4 @@
-#include "frmTpxInput.h"
+#include "workbench/diagrams/forms/frmTpxInput.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "thermo/solvers/solvers.h"
 #include "wbcore/helpers.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -116,9 +116,10 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     lblTheta_->setObjectName("lblTheta");
     lblTpInput_ = new QLabel(this);
     lblTpInput_->setObjectName("lblTpInput");
-    txtpT_ = new QLineEdit(this);
+    auto* box = new NumberBox(this);
+    connect(box, &NumberBox::enterPressed, this, [this] { Accept(true); });
+    txtpT_ = box;
     txtpT_->setObjectName("txtpT");
-    txtpT_->installEventFilter(this);
 
     fraTUnit_ = new QGroupBox(this);
     fraTUnit_->setObjectName("fraTUnit");
@@ -298,7 +299,7 @@ void frmTpxInput::OptTUnitClick(int index) {
 void frmTpxInput::TextChanged() {
     if (loading_) return;
     wbcore::WorkbenchState& ws = WS();
-    const double v = common::LeadingNumber(txtpT_->text().toStdString());
+    const double v = ReadNumber(txtpT_->text());
     const bool finite = std::isfinite(v) && std::fabs(v) < 3.0e38;
     switch (ws.DiagramMode) {
         case 1:
@@ -316,33 +317,6 @@ void frmTpxInput::TextChanged() {
         default:
             break;
     }
-}
-
-bool frmTpxInput::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == txtpT_) {
-        if (ev->type() == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(txtpT_, &QLineEdit::selectAll, Qt::QueuedConnection);
-        } else if (ev->type() == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(ev);
-            if (ke->matches(QKeySequence::Paste) || ke->matches(QKeySequence::Copy)) return false;
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                Accept(true);
-                return true;
-            }
-            const QString t = ke->text();
-            if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 127) {
-                int key = t[0].unicode();
-                if (!wbcore::FilterNumericKey(key)) return true;
-                if (key != t[0].unicode()) {  // a comma becomes a point
-                    txtpT_->insert(QString(QChar(key)));
-                    return true;
-                }
-            } else if (t.size() == 1 && t[0].unicode() >= 127) {
-                return true;  // letters beyond ASCII are no part of a number
-            }
-        }
-    }
-    return QDialog::eventFilter(obj, ev);
 }
 
 void frmTpxInput::Accept(bool draw) {

@@ -37,8 +37,6 @@ public:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-
 private:
     void OptIsoClick(int index);
     void OptLogClick(int index);

@@ -1,7 +1,7 @@
 // Titles, captions, curves per draw and default ranges of the diagram types.
 #include <cmath>
 
-#include "diagram_test_support.h"
+#include "workbench/diagrams/tests/diagram_test_support.h"
 
 using namespace diagtest;
 using wbdiag::ShowDiagram2D;

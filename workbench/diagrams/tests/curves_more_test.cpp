@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram_test_support.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/pointcalc.h"
 #include "thermo/tests/eos_test_support.h"
+#include "workbench/diagrams/tests/diagram_test_support.h"
 
 using namespace diagtest;
 using solvertest::AntoineKPa;

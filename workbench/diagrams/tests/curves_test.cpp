@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram_test_support.h"
 #include "thermo/solvers/solvers.h"
+#include "workbench/diagrams/tests/diagram_test_support.h"
 
 using namespace diagtest;
 using solvertest::AntoineKPa;

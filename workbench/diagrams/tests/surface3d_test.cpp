@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "diagram_test_support.h"
 #include "thermo/properties/pureprops.h"
+#include "workbench/diagrams/tests/diagram_test_support.h"
 
 using namespace diagtest;
 using solvertest::AntoineKPa;

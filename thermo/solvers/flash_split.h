@@ -1,0 +1,35 @@
+#pragma once
+// Second try of the T-p-eta(V) calculations of a feed: successive
+// substitution of the K-values, each pass with a bracketed solve of the
+// Rachford-Rice equation in the sought quantity. It cannot miss a split
+// that its start lies next to, at the price of more passes than the secant
+// iteration needs where that one converges.
+#include <vector>
+
+#include "thermo/state.h"
+
+namespace thermo::solverdetail {
+
+enum class SplitSought { Eta, P, T };
+
+// The given pair and a start of the sought quantity on entry (gamma-phi: the
+// pure-component arrays of that T in place), the solution
+// on return. K: start K-values 1..n (K_i = y_i / x_i), those of the
+// solution on return.
+struct SplitPoint {
+    double T = 0, p = 0, eta = 0;
+    std::vector<double> K;
+};
+
+// True when K-values not all 1 close the equilibrium y_i = K_i x_i of the
+// model and the material balance with 0 < eta < 1 (eta sought) or the given
+// eta. x and y are then in LiquidComposition and VapourComposition, the
+// pure-component arrays belong to T; gamma-phi leaves Gamma, VapourCorr,
+// KValues, phi-phi PhaseComposition of the solution.
+bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s);
+
+// Wilson's estimate K_i = pc_i/p exp(5.373 (1 + omega_i)(1 - Tc_i/T));
+// false when a critical temperature or pressure is missing.
+bool WilsonK(const ThermoState& st, double T, double p, std::vector<double>& K);
+
+}  // namespace thermo::solverdetail

@@ -1,0 +1,96 @@
+#pragma once
+// Layout checks of the window tests: every caption a window shows fits the
+// room its widget got, also at a larger application font. With
+// OSTREL_SCREENSHOT_DIR set, the checked windows are saved as PNG there.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <string>
+#include <vector>
+
+namespace wbtest {
+
+// The application font enlarged by delta points for the scope's life.
+class LargerFont {
+public:
+    explicit LargerFont(int delta = 4) : old_(QApplication::font()) {
+        QFont f = old_;
+        f.setPointSizeF(std::max(1.0, old_.pointSizeF()) + delta);
+        QApplication::setFont(f);
+        QApplication::processEvents();
+    }
+    ~LargerFont() {
+        QApplication::setFont(old_);
+        QApplication::processEvents();
+    }
+    LargerFont(const LargerFont&) = delete;
+    LargerFont& operator=(const LargerFont&) = delete;
+
+private:
+    QFont old_;
+};
+
+// The window around a form: its MDI frame when it has one.
+inline QWidget* FrameOf(QWidget* form) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;
+    return form;
+}
+
+// Lets the layouts settle as they do before a window is painted.
+inline void Settle(QWidget* form) {
+    QApplication::processEvents();
+    if (form->layout()) form->layout()->activate();
+    QApplication::processEvents();
+}
+
+// Saves the form's frame when OSTREL_SCREENSHOT_DIR names a folder.
+inline void Shot(QWidget* form, const QString& name) {
+    const QString dir = qEnvironmentVariable("OSTREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    FrameOf(form)->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Visible captions under root that are wider than their widget: buttons,
+// check and option boxes, one-line labels, group-box titles, tabs and the
+// entries of combo boxes. Each as "objectName: text".
+inline std::vector<std::string> CutCaptions(QWidget* root) {
+    std::vector<std::string> cut;
+    const auto note = [&cut](const QWidget* w, const QString& text) {
+        cut.push_back((w->objectName() + QStringLiteral(": ") + text).toStdString());
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || w->width() <= 0) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (!b->text().isEmpty() && b->width() < b->sizeHint().width()) note(b, b->text());
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty() || !l->pixmap().isNull()) continue;
+            if (l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                              : l->width() < l->sizeHint().width())
+                note(l, l->text());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            const int need = g->fontMetrics().horizontalAdvance(g->title()) + 12;
+            if (!g->title().trimmed().isEmpty() && g->width() < need) note(g, g->title());
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i) &&
+                    t->tabRect(i).width() < t->fontMetrics().horizontalAdvance(t->tabText(i)) + 8)
+                    note(t, t->tabText(i));
+            if (t->tabRect(t->count() - 1).right() > t->width()) note(t, QStringLiteral("(tabs)"));
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            QComboBox probe;
+            probe.setFont(c->font());
+            probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            for (int i = 0; i < c->count(); ++i) probe.addItem(c->itemText(i));
+            if (c->count() > 0 && c->width() < probe.sizeHint().width()) note(c, c->currentText());
+        }
+    }
+    return cut;
+}
+
+}  // namespace wbtest

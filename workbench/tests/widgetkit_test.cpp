@@ -1,0 +1,152 @@
+// The number box of the widget kit, driven as a user does: keys and pastes go
+// to the focused box, and the box's value is what it shows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "workbench/widgets/widgetkit.h"
+
+namespace {
+
+// A shown window holding one focused number box.
+class NumberBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(window_.get());
+        box_ = new wb::NumberBox(window_.get());
+        l->addWidget(box_);
+        l->addWidget(new QLineEdit(window_.get()));  // somewhere else to be
+        window_->show();
+        window_->activateWindow();
+        box_->setFocus();
+        QApplication::processEvents();
+        QGuiApplication::clipboard()->clear();
+    }
+    // The focused widget, where the keys go.
+    QWidget* focused() const {
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_EQ(f, box_);
+        return f ? f : box_;
+    }
+    void paste(const QString& clip) {
+        QGuiApplication::clipboard()->setText(clip);
+        QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+    }
+
+    std::unique_ptr<QWidget> window_;
+    wb::NumberBox* box_ = nullptr;
+};
+
+TEST_F(NumberBoxTest, TypedKeysMakeOnlyNumbers) {
+    struct Case {
+        const char* keys;
+        const char* shown;
+        double value;
+    };
+    const Case cases[] = {
+        {"3,5", "3.5", 3.5},          // a comma becomes the point
+        {"12a3", "123", 123},         // letters are dropped
+        {"-1.5e-3", "-1.5e-3", -1.5e-3},
+        {"1E5", "1E5", 1e5},
+        {"1..2", "1.2", 1.2},         // a second point would make no number
+        {"--4", "-4", -4},
+        {"e5", "5", 5},               // no exponent before a digit
+        {"2-3", "23", 23},            // a minus inside the number
+        {"7 %", "7", 7},
+    };
+    for (const Case& c : cases) {
+        box_->clear();
+        QTest::keyClicks(focused(), QString::fromUtf8(c.keys));
+        EXPECT_EQ(box_->text(), QString::fromUtf8(c.shown)) << c.keys;
+        EXPECT_DOUBLE_EQ(box_->Value(), c.value) << c.keys;
+    }
+    // Letters beyond ASCII.
+    box_->setText("8");
+    box_->setCursorPosition(1);
+    QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_Adiaeresis, QStringLiteral("ä"),
+                        Qt::NoModifier);
+    EXPECT_EQ(box_->text(), "8");
+    // Backspace and Delete edit as usual.
+    box_->setText("125");
+    box_->setCursorPosition(3);
+    QTest::keyClick(focused(), Qt::Key_Backspace);
+    box_->setCursorPosition(0);
+    QTest::keyClick(focused(), Qt::Key_Delete);
+    EXPECT_EQ(box_->text(), "2");
+}
+
+TEST_F(NumberBoxTest, EnterAndPlusAreReported) {
+    QSignalSpy enter(box_, &wb::NumberBox::enterPressed);
+    QSignalSpy plus(box_, &wb::NumberBox::plusPressed);
+    box_->setText("4");
+    box_->setCursorPosition(1);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(focused(), "+");
+    EXPECT_EQ(enter.count(), 2);
+    EXPECT_EQ(plus.count(), 1);
+    EXPECT_EQ(box_->text(), "4");
+}
+
+TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
+    struct Case {
+        const char* before;  // whole text selected before the paste
+        const char* clip;
+        const char* shown;   // box text afterwards
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1", "abc", "1", true},
+        {"1", "12abc", "1", true},
+        {"300", "340.5\t99.9", "300", true},  // two cells of a table
+        {"300", "340.5\n", "340.5", false},   // one cell with its line end
+        {"0", " 3,5 ", "3.5", false},
+        {"0", "-1.25E-03", "-1.25E-03", false},
+        {"0", "1,234.5", "0", true},
+        {"0", "", "0", true},
+    };
+    for (const Case& c : cases) {
+        box_->setText(QString::fromUtf8(c.before));
+        box_->selectAll();
+        QSignalSpy refusals(box_, &wb::NumberBox::pasteRefused);
+        paste(QString::fromUtf8(c.clip));
+        EXPECT_EQ(box_->text(), QString::fromUtf8(c.shown)) << c.clip;
+        EXPECT_EQ(refusals.count(), c.refused ? 1 : 0) << c.clip;
+        EXPECT_DOUBLE_EQ(box_->Value(), wb::ReadNumber(QString::fromUtf8(c.shown))) << c.clip;
+        if (c.refused) {
+            EXPECT_TRUE(box_->LastRefusal().contains("keine Zahl")) << c.clip;
+        }
+    }
+    // A paste that fits the number around it, and one that would break it.
+    box_->setText("1E");
+    box_->setCursorPosition(2);
+    paste("-5");
+    EXPECT_EQ(box_->text(), "1E-5");
+    box_->setText("12");
+    box_->setCursorPosition(1);
+    paste("-3");
+    EXPECT_EQ(box_->text(), "12");
+    EXPECT_EQ(box_->LastRefusal(), "Nicht eingefügt: mit „-3“ stünde keine Zahl im Feld.");
+}
+
+TEST(NumberTexts, ReaderAndShape) {
+    EXPECT_DOUBLE_EQ(wb::ReadNumber("3,5"), 3.5);
+    EXPECT_DOUBLE_EQ(wb::ReadNumber(" .5"), 0.5);
+    EXPECT_DOUBLE_EQ(wb::ReadNumber(""), 0.0);
+    for (const char* t : {"", "-", ".", " 1.", "1E-", " 1E+10", "3,5"})
+        EXPECT_TRUE(wb::IsNumberPrefix(QString::fromLatin1(t))) << t;
+    for (const char* t : {"E5", "1-", "1.2.3", "abc", "1 2", "1E5E"})
+        EXPECT_FALSE(wb::IsNumberPrefix(QString::fromLatin1(t))) << t;
+    for (const char* t : {"1", " .5 ", "-1.5E-03", "3,5"})
+        EXPECT_TRUE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
+    for (const char* t : {"", "-", ".", "1E-"})
+        EXPECT_FALSE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "workbench/widgets/widgetkit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QValidator>
+
+#include "common/numformat.h"
+#include "wbcore/helpers.h"
+
+namespace wb {
+
+namespace {
+
+struct NumberShape {
+    bool prefix = false;    // the text may still grow into a number
+    bool complete = false;  // the text is one finished number
+};
+
+NumberShape ShapeOf(QStringView t) {
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const auto digits = [&] {
+        qsizetype d = 0;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) ++i, ++d;
+        return d;
+    };
+    while (i < n && t[i] == u' ') ++i;
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) ++i;
+    qsizetype mantissa = digits();
+    if (i < n && (t[i] == u'.' || t[i] == u',')) {
+        ++i;
+        mantissa += digits();
+    }
+    bool exponentOpen = false;
+    if (i < n && (t[i] == u'E' || t[i] == u'e')) {
+        if (mantissa == 0) return {};
+        ++i;
+        if (i < n && (t[i] == u'-' || t[i] == u'+')) ++i;
+        exponentOpen = digits() == 0;
+    }
+    const bool complete = mantissa > 0 && !exponentOpen;
+    if (i < n && complete)
+        while (i < n && t[i] == u' ') ++i;
+    if (i < n) return {};
+    return {true, complete};
+}
+
+// Number boxes hold number texts only; a comma becomes the point.
+class NumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        return ShapeOf(input).prefix ? Acceptable : Invalid;
+    }
+};
+
+bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+void SelectAllSoon(QLineEdit* box) {
+    QTimer::singleShot(0, box, [p = QPointer<QLineEdit>(box)] {
+        if (p) p->selectAll();
+    });
+}
+
+}  // namespace
+
+bool IsNumberPrefix(QStringView text) { return ShapeOf(text).prefix; }
+
+bool IsCompleteNumber(QStringView text) { return ShapeOf(text).complete; }
+
+double ReadNumber(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return common::LeadingNumber(t.toStdString());
+}
+
+// --- NumberBox -----------------------------------------------------------------
+
+NumberBox::NumberBox(QWidget* parent) : NumberBox(QString(), parent) {}
+
+NumberBox::NumberBox(const QString& text, QWidget* parent) : QLineEdit(parent) {
+    setValidator(new NumberValidator(this));
+    setAcceptDrops(false);
+    if (!text.isEmpty()) setText(text);
+}
+
+double NumberBox::Value() const { return ReadNumber(text()); }
+
+void NumberBox::SetTextSilently(const QString& text) {
+    const bool old = blockSignals(true);
+    setText(text);
+    blockSignals(old);
+}
+
+void NumberBox::SetSelectOnFocus(std::function<bool()> predicate) {
+    selectOnFocus_ = std::move(predicate);
+}
+
+bool NumberBox::PasteText(const QString& pasted) {
+    QString t = pasted.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString result = text();
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+        at = selectionStart();
+        result.remove(at, static_cast<int>(selectedText().size()));
+    }
+    result.insert(at, t);
+    if (!t.isEmpty() && IsCompleteNumber(result)) {
+        lastRefusal_.clear();
+        insert(t);
+        return true;
+    }
+    QString shown = pasted.simplified();
+    if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
+    lastRefusal_ =
+        IsCompleteNumber(t)
+            ? QStringLiteral("Nicht eingefügt: mit „%1“ stünde keine Zahl im Feld.").arg(shown)
+            : QStringLiteral("Nicht eingefügt: „%1“ ist keine Zahl.").arg(shown);
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+    emit pasteRefused(lastRefusal_);
+    return false;
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* e) {
+    // Enter belongs to the window when it asks for it, else to the line edit
+    // (editingFinished, a dialog's default button).
+    if (IsEnter(e) && isSignalConnected(QMetaMethod::fromSignal(&NumberBox::enterPressed))) {
+        emit enterPressed();
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        if (!isReadOnly()) PasteText(QGuiApplication::clipboard()->text());
+        e->accept();
+        return;
+    }
+    const QString t = e->text();
+    if ((e->modifiers() & Qt::ControlModifier) || t.size() != 1 || t[0].unicode() < 32 ||
+        t[0].unicode() == 127) {
+        QLineEdit::keyPressEvent(e);  // editing, cursor and shortcut keys
+        return;
+    }
+    const char16_t typed = t[0].unicode();
+    if (typed == u'+') {
+        emit plusPressed();
+        e->accept();
+        return;
+    }
+    int key = typed < 128 ? typed : 0;
+    if (!wbcore::FilterNumericKey(key)) {
+        e->accept();
+        return;
+    }
+    if (key != typed) {
+        insert(QString(QChar(key)));
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void NumberBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!selectOnFocus_ || selectOnFocus_()) SelectAllSoon(this);
+}
+
+void NumberBox::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    const QString pasteCaption = QLineEdit::tr("&Paste");
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() != QLatin1String("edit-paste") && !a->text().startsWith(pasteCaption))
+            continue;
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this,
+                [this] { PasteText(QGuiApplication::clipboard()->text()); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void NumberBox::dropEvent(QDropEvent* e) { e->ignore(); }
+
+// --- TextBox -------------------------------------------------------------------
+
+void TextBox::SetTextSilently(const QString& text) {
+    const bool old = blockSignals(true);
+    setText(text);
+    blockSignals(old);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    if (IsEnter(e)) {
+        emit enterPressed();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    SelectAllSoon(this);
+}
+
+// --- ClickLabel ----------------------------------------------------------------
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && isEnabled()) emit clicked();
+}
+
+// --- colour buttons and labelled bars -------------------------------------------
+
+void SetButtonColour(QAbstractButton* b, const QColor& c) {
+    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+    b->setProperty("colour", c);
+}
+
+QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,
+                              const QString& caption) {
+    auto* b = Named<QPushButton>(parent, name, caption);
+    b->setAutoDefault(false);
+    SetButtonColour(b, c);
+    return b;
+}
+
+LabelledBar::LabelledBar(const QString& caption, Qt::Orientation o, const char* name,
+                         QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QString::fromLatin1(name) + QStringLiteral("Row"));
+    caption_ = new QLabel(caption, this);
+    bar_ = new QScrollBar(o, this);
+    bar_->setObjectName(QString::fromLatin1(name));
+    auto* l = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    if (o == Qt::Vertical) {
+        caption_->setAlignment(Qt::AlignHCenter);
+        l->addWidget(caption_);
+        l->addWidget(bar_, 1, Qt::AlignHCenter);
+    } else {
+        l->addWidget(caption_);
+        l->addWidget(bar_);
+    }
+}
+
+}  // namespace wb

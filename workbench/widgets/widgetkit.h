@@ -1,0 +1,135 @@
+#pragma once
+// The small widget kit every window builds with: the number box, a text box
+// that reports Enter, a clickable label, named controls, colour buttons and
+// labelled bars, and the one reader of number texts.
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QStringView>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QColor;
+class QScrollBar;
+
+namespace wb {
+
+// True when text may stand in a number box: blanks, an optional sign,
+// digits with at most one point, and an exponent (E or e, optional sign,
+// digits) after at least one digit; the number may still be unfinished
+// ("", "-", "1.", "1E-"). A comma counts as the point.
+bool IsNumberPrefix(QStringView text);
+// True when text is one finished number (blanks around it allowed).
+bool IsCompleteNumber(QStringView text);
+// The leading number of a box or cell text, a comma read as the point
+// ("3,5" reads 3.5); 0 when there is none.
+double ReadNumber(const QString& text);
+
+// The number box of the workbench. Keys pass the numeric key filter
+// (digits, E, e, comma, point, minus, Enter, Backspace, Delete; a comma
+// becomes a point); an edit that would leave a text other than a number, or
+// the beginning of one, is refused, so the box always shows the value it
+// stores. A paste (keys, context menu, drop) is taken only when the whole
+// result is a number; else it is refused with a message beside the box.
+// Enter is consumed and reported when enterPressed is connected (else the
+// line edit takes it); "+" is refused and reported (the editors take it as
+// "commit"). The whole text is selected when the box gets the
+// focus, unless a selectOnFocus predicate says no.
+class NumberBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberBox(QWidget* parent = nullptr);
+    NumberBox(const QString& text, QWidget* parent);
+
+    // The number the box shows (ReadNumber of its text).
+    double Value() const;
+    // Sets the text without running the change handling.
+    void SetTextSilently(const QString& text);
+    void SetSelectOnFocus(std::function<bool()> predicate);
+    // The text of the last refused paste's message; empty when none.
+    QString LastRefusal() const { return lastRefusal_; }
+
+    // Inserts text at the cursor as a paste does: the whole box text must
+    // stay a number (a comma becomes a point, blanks around are dropped).
+    // False, with the message shown, when it was refused.
+    bool PasteText(const QString& text);
+
+signals:
+    void enterPressed();
+    void plusPressed();
+    void pasteRefused(const QString& message);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    std::function<bool()> selectOnFocus_;
+    QString lastRefusal_;
+};
+
+// A one-line text box that reports Enter (and consumes it) and selects its
+// text on focus; every key passes.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    void SetTextSilently(const QString& text);
+
+signals:
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+};
+
+// A label with a click (left button, when enabled).
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A control with an object name (the name tests and links find it by) and
+// its caption: Named<QPushButton>(parent, "cmdOK", "OK").
+template <class W>
+W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    if constexpr (requires(W * x, const QString& s) { x->setText(s); }) {
+        if (!caption.isEmpty()) w->setText(caption);
+    } else if constexpr (requires(W * x, const QString& s) { x->setTitle(s); }) {
+        if (!caption.isEmpty()) w->setTitle(caption);
+    }
+    return w;
+}
+
+// A colour button: its face filled with c, the text readable on it.
+void SetButtonColour(QAbstractButton* b, const QColor& c);
+QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,
+                              const QString& caption = {});
+
+// A scroll bar with its caption: the caption above a horizontal bar, beside
+// a vertical one. The bar is named name, the row name + "Row".
+class LabelledBar : public QWidget {
+public:
+    LabelledBar(const QString& caption, Qt::Orientation o, const char* name,
+                QWidget* parent = nullptr);
+    QScrollBar* Bar() const { return bar_; }
+    QLabel* Caption() const { return caption_; }
+
+private:
+    QScrollBar* bar_;
+    QLabel* caption_;
+};
+
+}  // namespace wb
