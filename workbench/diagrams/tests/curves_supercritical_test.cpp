@@ -103,19 +103,42 @@ TEST(CurveSupercritical, MethanePropanePxIsotherm) {
     }
 }
 
-// x-y, K-value and relative-volatility isotherms of the same pair draw too;
-// above both critical temperatures (methane + ethane at 320 K) no curve can
-// be drawn, and the message says why.
+// x-y, K-value and relative-volatility isotherms of the same pair draw too,
+// on the independent solution away from the critical point; above both
+// critical temperatures (methane + ethane at 320 K) no curve can be drawn,
+// and the message says why.
 TEST(CurveSupercritical, OtherIsothermsDrawOrSayWhy) {
+    const cubicref::Mixture ref = Reference(kMethane, kPropane, 0.014);
     for (int type : {3, 5, 10}) {
         SCOPED_TRACE(type);
         WorkbenchState ws = PhiPhiPair(kMethane, kPropane, 0.014, 250.0);
         ws.CoordinateWindow = {0, 0, 1, type == 3 ? 1.0f : 100.0f};
         CurveRun r = RunCurve(ws, type);
         EXPECT_EQ(r.abort, 0);
-        int mixture = 0;
-        for (int i = 1; i <= r.Count1(); ++i) mixture += r.c1[i].X > 0 && r.c1[i].X < 1;
+        int mixture = 0, checked = 0;
+        std::vector<double> y;
+        for (int i = 1; i <= r.Count1(); ++i) {
+            const double x2 = r.c1[i].X;
+            if (!(x2 > 0 && x2 < 1)) continue;
+            ++mixture;
+            if (x2 < 0.3 || mixture % 20 != 0) continue;
+            SCOPED_TRACE(x2);
+            ++checked;
+            y = {0.9, 0.1};
+            const double p = ref.BubbleP(250.0, {1 - x2, x2}, r.c1[i].Z, y);  // Z: pressure
+            EXPECT_NEAR(r.c1[i].Z, p, 1e-5 * p);
+            const double K1 = y[0] / (1 - x2), K2 = y[1] / x2;
+            if (type == 3) {
+                EXPECT_NEAR(r.c1[i].Y, y[1], 1e-5);
+            } else if (type == 5) {
+                EXPECT_NEAR(r.c1[i].Y, K1, 1e-5 * K1);
+                EXPECT_NEAR(r.c2[i].Y, K2, 1e-5);
+            } else {
+                EXPECT_NEAR(r.c1[i].Y, K1 / K2, 3e-5 * K1 / K2);  // two K-values
+            }
+        }
         EXPECT_GT(mixture, 100);
+        EXPECT_GT(checked, 5);
     }
     for (int type : {1, 3, 5, 10}) {
         SCOPED_TRACE(type);
