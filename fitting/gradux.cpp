@@ -205,6 +205,15 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
         ctx.console.Report(text);
         return result;
     }
+    if (!(f < kPenaltyOrder)) {
+        // Penalty-sized without one point to blame: still no fit.
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Anpassung fehlgeschlagen: Zielfunktion %.4E in der Größenordnung der Strafe",
+                      f);
+        ctx.console.Report(text);
+        return result;
+    }
     set.ObjectiveValue() = f;
     set.EvaluationCount() = static_cast<short>(std::min<long>(tracker.count, 32767));
 

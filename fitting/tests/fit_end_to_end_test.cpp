@@ -247,6 +247,26 @@ TEST(FitEndToEnd, AllFixedGivesTheTrueObjective) {
     EXPECT_LT(std::strtod(lines[21].c_str(), nullptr), 1e-10);
 }
 
+TEST(FitEndToEnd, PenaltySizedObjectiveFailsTheFitAndNamesThePoint) {
+    // A measured pressure of 1E-12 kPa against some 10 kPa calculated: a
+    // relative deviation of 1E+13, a squared term near 1E+26 at any parameter.
+    Task t = ModelTask({"NRTL", 2, 300.0, 150.0});
+    const std::size_t bad = 2;
+    t.points[bad].p = 1e-12;
+    TempFolder dir;
+    WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
+    fitting::FitContext ctx;
+    EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "from_fit.dat"));
+    ASSERT_FALSE(ctx.console.log.empty());
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "Anpassung fehlgeschlagen: Messpunkt %zu nicht berechenbar "
+                  "(T = %.2f K, p = %.3f kPa)",
+                  bad + 1, static_cast<double>(static_cast<float>(t.points[bad].T)), 0.0);
+    EXPECT_EQ(ctx.console.log.back(), expected);
+}
+
 TEST(FitEndToEnd, PointThatNeverEvaluatesFailsTheFitAndNamesIt) {
     // Wagner vapour pressure of component 2 with Tc = tc: points above tc have
     // no vapour pressure at any parameter. Such a point costs the penalty in
