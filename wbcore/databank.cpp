@@ -1,6 +1,7 @@
 #include "databank.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -26,52 +27,60 @@ std::string rtrimBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
+
+// Text fields of a databank hold Windows-1252 text padded with blanks (or
+// NULs); control characters are the sign of a file that is no databank.
+template <std::size_t N>
+bool plausibleText(const thermo::FixedText<N>& t) {
+    for (const char c : t.str()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u > 0 && u < 0x20) || u == 0x7F) return false;
+    }
+    return true;
+}
+
+bool plausibleRecord(const DatabankRecord& rec) {
+    if (!plausibleText(rec.Formula) || !plausibleText(rec.NameEnglish) ||
+        !plausibleText(rec.NameGerman) || !plausibleText(rec.CasNo) ||
+        !plausibleText(rec.ModUnifacGroups) || !plausibleText(rec.UnifacGroups))
+        return false;
+    return std::all_of(rec.Values.begin(), rec.Values.end(),
+                       [](float v) { return std::isfinite(v); });
+}
 }  // namespace
 
-void ReadBankIndex(const std::string& bankDir, std::string& Path, BankIndex& out, bool& Failed,
-                   bool& ReadError) {
-    Failed = false;
-    ReadError = false;
-    if (Path.empty()) {
-        Failed = true;
-        return;
-    }
+BankFault ReadBankIndex(const std::string& bankDir, std::string& Path, BankIndex& out) {
+    if (Path.empty()) return BankFault::NotFound;
     if (IsBareName(Path)) Path = (fs::path(bankDir) / Path).string();
     // Linux names are case-sensitive; the databank name may differ in case.
     const fs::path found = common::FindFileNoCase(fs::path(Path));
-    if (found.empty()) {
-        Failed = true;
-        return;
-    }
+    std::error_code ec;
+    if (found.empty() || fs::is_directory(found, ec)) return BankFault::NotFound;
     Path = found.string();
     std::shared_ptr<std::FILE> file(std::fopen(Path.c_str(), "rb"), [](std::FILE* f) {
         if (f) std::fclose(f);
     });
-    if (!file) {
-        ReadError = true;
-        return;
-    }
+    if (!file) return BankFault::ReadError;
     DatabankRecord rec;
     if (!readRecord(file.get(), 1, rec)) {
-        ReadError = true;
-        return;
+        // Shorter than one record: no databank.
+        const auto size = fs::file_size(found, ec);
+        return !ec && size < static_cast<std::uintmax_t>(kBankRecordLength) ? BankFault::NotABank
+                                                                            : BankFault::ReadError;
     }
     const int count = rec.Number;
-    if (count <= 0) {
-        Failed = true;
-        return;
-    }
+    if (count == 0) return BankFault::Empty;
+    if (count < 0) return BankFault::NotABank;
     BankIndex idx;
+    idx.Path = Path;
     idx.BankCount = count;
     idx.BankFormula.resize(count + 1);
     idx.BankName.resize(count + 1);
     idx.BankCasNo.resize(count + 1);
     idx.BankSysNo.resize(count + 1);
     for (int r = 1; r <= count; ++r) {
-        if (!readRecord(file.get(), r + 1, rec)) {
-            ReadError = true;
-            return;
-        }
+        if (!readRecord(file.get(), r + 1, rec)) return BankFault::ReadError;
+        if (!plausibleRecord(rec)) return BankFault::NotABank;
         idx.BankFormula[r] = rec.Formula;
         idx.BankName[r] = rec.NameGerman;
         idx.BankSysNo[r] = rec.Number;
@@ -79,6 +88,32 @@ void ReadBankIndex(const std::string& bankDir, std::string& Path, BankIndex& out
     }
     idx.File = std::move(file);
     out = std::move(idx);
+    return BankFault::None;
+}
+
+void ReadBankIndex(const std::string& bankDir, std::string& Path, BankIndex& out, bool& Failed,
+                   bool& ReadError) {
+    const BankFault f = ReadBankIndex(bankDir, Path, out);
+    Failed = f == BankFault::NotFound || f == BankFault::Empty || f == BankFault::NotABank;
+    ReadError = f == BankFault::ReadError;
+}
+
+std::string BankFaultText(BankFault fault, const std::string& name) {
+    switch (fault) {
+        case BankFault::None:
+            break;
+        case BankFault::NotFound:
+            return "Datenbank " + name + " nicht gefunden";
+        case BankFault::Empty:
+            return "Datenbank " + name + " ist leer";
+        case BankFault::NotABank:
+            return "Die Datei " + name + " ist keine Datenbank (*.Z05)";
+        case BankFault::ReadError:
+            return "Die Datenbank " + name +
+                   " ist beschädigt: sie enthält weniger Stoffe, als ihr Kopfsatz angibt, oder "
+                   "kann nicht gelesen werden";
+    }
+    return {};
 }
 
 void UseBankIndex(WorkbenchState& ws, BankIndex&& index) {
@@ -88,6 +123,7 @@ void UseBankIndex(WorkbenchState& ws, BankIndex&& index) {
     ws.BankName = std::move(index.BankName);
     ws.BankCasNo = std::move(index.BankCasNo);
     ws.BankSysNo = std::move(index.BankSysNo);
+    ws.BankPath = std::move(index.Path);
     ws.BankLoaded = kTrue;
 }
 
@@ -129,19 +165,26 @@ bool OpenChosenBank(WorkbenchState& ws, const std::string& chosenPath, Dialogs& 
     if (dir.empty() || dir.back() != '/') dir += '/';
     const std::string t = p.filename().string();
     std::string path = chosenPath;
-    bool failed = false, readError = false;
-    OpenBankIndex(ws, path, failed, readError);
-    if (!failed && !readError) {
+    BankIndex idx;
+    const BankFault fault = ReadBankIndex(ws.BankDir, path, idx);
+    if (fault == BankFault::None) {
+        UseBankIndex(ws, std::move(idx));
         // The folder follows the bank only when it opened, so that the bare
         // BankFileName of the bank in use always lies in BankDir.
         ws.BankDir = dir;
         ws.BankFileName = t;
         return false;
     }
+    // A file that is there but is no sound databank is named as such.
+    const bool notThere = fault == BankFault::NotFound || fault == BankFault::Empty;
     if (ws.BankLoaded)
-        ui.ShowMessage(MsgIcon::Exclamation, "Warnung", BankChoiceWarningText(t, ws.BankFileName));
+        ui.ShowMessage(MsgIcon::Exclamation, "Warnung",
+                       notThere ? BankChoiceWarningText(t, ws.BankFileName)
+                                : BankFaultText(fault, t) + ".\r\nBereits geladene Datenbank " +
+                                      ws.BankFileName + " wird weiter verwendet.");
     else
-        ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich", BankChoiceErrorText(t));
+        ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich",
+                       notThere ? BankChoiceErrorText(t) : BankFaultText(fault, t));
     return true;
 }
 

@@ -14,6 +14,7 @@ class Dialogs;
 
 // An index read from a databank file that is not yet the databank in use.
 struct BankIndex {
+    std::string Path;  // the file, as found
     int BankCount = 0;
     std::vector<thermo::FixedText<12>> BankFormula;
     std::vector<thermo::FixedText<40>> BankName;
@@ -22,12 +23,26 @@ struct BankIndex {
     std::shared_ptr<std::FILE> File;
 };
 
-// Completes Path (a bare name lies in bankDir) and reads its index into out.
-// Failed: empty path, no such file, or a header count that is not positive.
-// ReadError: the file fails part-way (also when it holds fewer records than
-// its header counts). Nothing of the state is touched.
+// Why a databank file could not be read.
+enum class BankFault {
+    None,
+    NotFound,  // empty path or no such file
+    Empty,     // a header count of 0
+    NotABank,  // a negative count, or records no databank holds (control
+               // characters in the texts, values that are no numbers)
+    ReadError  // the file fails part-way or holds fewer records than its header counts
+};
+
+// Completes Path (a bare name lies in bankDir) and reads its index into out,
+// checking every record. Nothing of the state is touched.
+BankFault ReadBankIndex(const std::string& bankDir, std::string& Path, BankIndex& out);
+// The same with the two flags: Failed for NotFound, Empty and NotABank,
+// ReadError for ReadError.
 void ReadBankIndex(const std::string& bankDir, std::string& Path, BankIndex& out, bool& Failed,
                    bool& ReadError);
+
+// The German words for a fault with the file's name; empty for None.
+std::string BankFaultText(BankFault fault, const std::string& name);
 
 // Makes a read index the databank in use; the previous file is closed.
 void UseBankIndex(WorkbenchState& ws, BankIndex&& index);

@@ -91,7 +91,8 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
     if (lines.size() < 2) {
         ui.ShowMessage(
             MsgIcon::Critical, "FEHLER",
-            ReadFailureText(common::FreeStatus::EndOfFile, static_cast<int>(lines.size()) + 1));
+            ReadFailureText(common::FreeStatus::EndOfFile, static_cast<int>(lines.size()) + 1) +
+                "\r\nin Datei " + file.string());
         return;
     }
     std::string cas1, name1, cas2, name2;
@@ -123,7 +124,8 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
 
     common::FreeFormatReader r(std::vector<std::string>(lines.begin() + 2, lines.end()));
     auto fail = [&](common::FreeStatus st) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER", ReadFailureText(st, r, 2));
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
+                       ReadFailureText(st, r, 2) + "\r\nin Datei " + file.string());
     };
     std::string comment1, comment2, columns;
     common::FreeStatus st = r.ReadLine(comment1);
@@ -134,8 +136,9 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
     if (st != common::FreeStatus::Ok) return fail(st);
     const int kept = Append ? ws.ExpCount : 0;
     if (m < 0 || kept + m > 32767) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
-                       "Ungültige Punktzahl " + std::to_string(m) + " (Zeile 6)");
+        ui.ShowMessage(
+            MsgIcon::Critical, "FEHLER",
+            "Ungültige Punktzahl " + std::to_string(m) + " (Zeile 6)\r\nin Datei " + file.string());
         return;
     }
     std::vector<ExpPointRec> points(m);
@@ -176,11 +179,19 @@ void LoadExpData(WorkbenchState& ws, bool Append, bool& Loaded, std::string& Fil
                  bool& Cancelled, Dialogs& ui) {
     Loaded = false;
     FileName = ws.ExpFileName;
-    std::string dir;
+    // The dialog opens where the last file came from, so that its name there
+    // is found again ("Addiere File").
+    std::string dir = ws.ExpDir;
+    if (!IsBareName(FileName)) {
+        const fs::path last(FileName);
+        dir = last.parent_path().string();
+        FileName = last.filename().string();
+    }
     Cancelled =
         !ui.RunOpenDialog(FileName, dir, "*.EX5",
                           Append ? "Daten aus gewähltem File anfügen" : "T-p-x(L)-x(V)-Datenfile");
     if (Cancelled) return;
+    ws.ExpDir = dir;
     ReadExpDataFile(ws, Append, dir, FileName, Loaded, ui);
 }
 
@@ -191,12 +202,14 @@ void SaveExpData(WorkbenchState& ws, bool& Failed, Dialogs& ui) {
     req.Filter = "Datenfile (*.EX5)|*.EX5";
     req.DefaultExt = ".EX5";
     req.InitialName = ws.ExpFileName;
+    req.InitialDir = ws.ExpDir;
     std::string path;
-    if (!ui.SaveFileDialog(req, path)) {
+    if (!ChooseSavePath(ws, ui, req, path)) {
         Failed = true;
         return;
     }
     ws.ExpFileName = path;
+    ws.ExpDir = fs::path(path).parent_path().string();
     if (!WriteFileLines(ResolveWorkFile(ws, path), ExpDataLines(ws), "FEHLER", ui)) Failed = true;
 }
 

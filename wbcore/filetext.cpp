@@ -26,11 +26,13 @@ std::string OneLine(std::string s) {
 bool ReadFileLines(const fs::path& file, std::vector<std::string>& lines, Dialogs& ui) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER", kFileNotFoundText);
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
+                       std::string(kFileNotFoundText) + ":\r\n" + file.string());
         return false;
     }
     if (!common::ReadTextLines(file, lines)) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER", kFileAccessText);
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
+                       std::string(kFileAccessText) + ":\r\n" + file.string());
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
+#include "wbcore/workfolder.h"
 
 namespace wbcore {
 
@@ -19,7 +20,12 @@ namespace {
 void PutValues(DatabankRecord& r, const thermo::MixtureData& mix, std::size_t m) {
     const thermo::ComponentInfoRec& ci = mix.ComponentInfo[m];
     r.Formula = ci.Formula.str();
-    r.NameGerman = ci.Name.str();
+    // The bank's name field holds the synonyms after ";": it stays whole
+    // unless the name itself was edited.
+    std::string bankName = r.NameGerman.str();
+    bankName = bankName.substr(0, bankName.find(';'));
+    while (!bankName.empty() && bankName.back() == ' ') bankName.pop_back();
+    if (bankName != ci.Name.trimmed()) r.NameGerman = ci.Name.str();
     r.CasNo = ci.CasNo.str();
     r.ModUnifacGroups = ci.ModUnifacGroups.str();
     r.UnifacGroups = ci.UnifacGroups.str();
@@ -67,6 +73,10 @@ bool WriteZ05File(WorkbenchState& ws, const std::string& path, const CalendarDat
         error = "Kein Gemisch geladen.";
         return false;
     }
+    if (IsOpenBank(ws, path)) {
+        error = WriteRefusal(ws, path);
+        return false;
+    }
     std::string bytes;
     DatabankRecord head;
     head.Formula = MonthDayYear(date);
@@ -103,10 +113,10 @@ void WriteZ05Databank(WorkbenchState& ws, Dialogs& ui) {
     r.Title = "Speichern eines privaten Datenbank-Files *.Z05 für aktuelles Gemisch";
     r.Filter = "Datenbank (*.Z05)|*.Z05";
     r.DefaultExt = ".Z05";
-    r.InitialDir = ws.thermo.models.ProgramDir;
+    r.InitialDir = ws.BankDir;
     r.OverwritePrompt = true;
     std::string path;
-    if (!ui.SaveFileDialog(r, path)) return;
+    if (!ChooseSavePath(ws, ui, r, path)) return;
     std::string error;
     if (!WriteZ05File(ws, path, Now(), error)) ui.ShowMessage(MsgIcon::Critical, "FEHLER", error);
 }

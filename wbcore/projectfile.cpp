@@ -54,6 +54,7 @@ int unitOfModel(const thermo::ModelState& m, int code) {
 // Everything a project file carries, read before the session is touched.
 struct ProjectData {
     std::string BankName;
+    std::string BankPath;  // line after the parameter block; empty in older files
     int Concept = 0;
     int N = 0;
     std::vector<std::string> Cas, Names;
@@ -83,6 +84,8 @@ public:
         std::string s;
         return line(s);
     }
+    // A line that older files do not have: false at their end, no error.
+    bool optionalLine(std::string& s) { return r_.ReadLine(s) == common::FreeStatus::Ok; }
     bool i16(int& v) { return check(r_.ReadInt16(v)); }
     bool f32(float& v) { return check(r_.ReadSingle(v)); }
     bool f64(double& v) { return check(r_.ReadDouble(v)); }
@@ -149,7 +152,30 @@ bool parseBody(Parser& p, ProjectData& d) {
                 if (!(p.f64(d.Par(k, i, j)) && p.f64(d.Par(k + 1, i, j)) && p.f64(d.Par(k, j, i)) &&
                       p.f64(d.Par(k + 1, j, i))))
                     return false;
+    std::string path;
+    if (p.optionalLine(path)) d.BankPath = TrimBlanks(path);
     return true;
+}
+
+// Where a project's databank may be: its stored path, then its name in the
+// project's folder, the work folder, the program folder and the folder of
+// the databank in use.
+std::vector<std::string> bankCandidates(const WorkbenchState& ws, const std::string& name,
+                                        const std::string& path, const fs::path& projectFile) {
+    std::vector<std::string> out;
+    std::string title = name, pathTitle = path;
+    FileTitleOf(title);
+    FileTitleOf(pathTitle);
+    // The stored path counts only while it names the file of line 3 (a file
+    // edited by hand may name another bank there).
+    if (!path.empty() && (title.empty() || upper(pathTitle) == upper(title))) out.push_back(path);
+    if (!name.empty() && !IsBareName(name)) out.push_back(name);
+    if (title.empty()) title = pathTitle;
+    if (title.empty()) return out;
+    for (const std::string& dir : {projectFile.parent_path().string(), WorkFolder(ws).string(),
+                                   ws.thermo.models.ProgramDir, ws.BankDir})
+        if (!dir.empty()) out.push_back((fs::path(dir) / title).string());
+    return out;
 }
 
 Flag asFlag(int v) { return v == -1 ? kTrue : kFalse; }
@@ -224,6 +250,33 @@ std::string FileTitleOf(std::string& Path) {
     return Path;
 }
 
+BankFault FindProjectBank(const WorkbenchState& ws, const std::string& projectFile,
+                          const std::string& name, const std::string& path, BankIndex& out,
+                          std::string& faultPath) {
+    BankFault worst = BankFault::NotFound;
+    faultPath = name.empty() ? path : name;
+    for (std::string candidate : bankCandidates(ws, name, path, fs::path(projectFile))) {
+        const BankFault f = ReadBankIndex(ws.BankDir, candidate, out);
+        if (f == BankFault::None) return f;
+        // A file that is there but unusable is worth more words than a miss.
+        if (f != BankFault::NotFound && worst == BankFault::NotFound) {
+            worst = f;
+            faultPath = candidate;
+        }
+    }
+    return worst;
+}
+
+bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, std::string& path) {
+    ProjectData d;
+    Parser p(lines);
+    if (!parseHeader(p, d)) return false;
+    if (d.N > 0 && d.N <= kMaxComponents) parseBody(p, d);
+    name = common::Latin1ToUtf8(d.BankName);
+    path = common::Latin1ToUtf8(d.BankPath);
+    return true;
+}
+
 std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::string& comment,
                                           const CalendarDate& today) {
     const thermo::MixtureData& mix = ws.thermo.mix;
@@ -292,6 +345,11 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
                 num(par(k, j, i));
                 num(par(k + 1, j, i));
             }
+    // The databank's full path after everything older readers read, so that
+    // a project finds its bank wherever it is loaded from. A path the file's
+    // code page cannot hold is left out; the name then has to do.
+    const std::string latin = common::Utf8ToLatin1(ws.BankPath);
+    L.push_back(common::Latin1ToUtf8(latin) == ws.BankPath ? OneLine(latin) : std::string());
     return L;
 }
 
@@ -322,40 +380,44 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     const fs::path file = ResolveWorkFile(ws, Path);
     std::vector<std::string> lines;
     if (!ReadFileLines(file, lines, ui)) return;
+    const std::string inFile = "\r\nin Datei " + file.string();
 
     ProjectData d;
     Parser p(std::move(lines));
     if (!parseHeader(p, d)) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER", p.error());
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER", p.error() + inFile);
         return;
     }
     const bool validCount = d.N > 0 && d.N <= kMaxComponents;
     if (validCount && !parseBody(p, d)) {
-        ui.ShowMessage(MsgIcon::Critical, "FEHLER", p.error());
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER", p.error() + inFile);
+        return;
+    }
+    if (!validCount) {
+        ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich",
+                       "ungültiges Projektfile" + inFile);
         return;
     }
 
     // The project's databank, read aside; the bank in use stays until commit.
-    std::string bankPath = common::Latin1ToUtf8(d.BankName);
-    const std::string shownName = bankPath;
+    const std::string shownName = common::Latin1ToUtf8(d.BankName);
     BankIndex bank;
-    bool failed = false, readError = false;
-    ReadBankIndex(ws.BankDir, bankPath, bank, failed, readError);
-    const bool newBank = !failed && !readError;
+    std::string faultPath;
+    const BankFault fault = FindProjectBank(ws, file.string(), shownName,
+                                            common::Latin1ToUtf8(d.BankPath), bank, faultPath);
+    const bool newBank = fault == BankFault::None;
     if (!newBank) {
+        const bool notThere = fault == BankFault::NotFound || fault == BankFault::Empty;
         if (!ws.BankLoaded) {
             ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich",
-                           "Projekt-Datenbank " + shownName + " nicht gefunden");
+                           notThere ? "Projekt-Datenbank " + shownName + " nicht gefunden"
+                                    : "Projekt-Datenbank: " + BankFaultText(fault, faultPath));
             return;
         }
         ui.ShowMessage(MsgIcon::Exclamation, "Hinweis",
-                       "Projekt-Datenbank " + shownName + " nicht gefunden bzw. leer.\r\n" +
-                           "Die aktuelle Bank " + ws.BankFileName + " wird weiter verwendet.");
-    }
-
-    if (!validCount) {
-        ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich", "ungültiges Projektfile");
-        return;
+                       (notThere ? "Projekt-Datenbank " + shownName + " nicht gefunden bzw. leer."
+                                 : "Projekt-Datenbank: " + BankFaultText(fault, faultPath) + ".") +
+                           "\r\nDie aktuelle Bank " + ws.BankFileName + " wird weiter verwendet.");
     }
 
     const auto& casList = newBank ? bank.BankCasNo : ws.BankCasNo;
@@ -378,8 +440,13 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     WorkbenchState before;
     if (loadMixtureData) before = ws;
     if (newBank) {
+        const std::string found = bank.Path;
         UseBankIndex(ws, std::move(bank));
-        ws.BankFileName = bankPath;
+        ws.BankFileName = found;
+        // Synonyms and later bare names follow the bank.
+        std::string dir = fs::path(found).parent_path().string();
+        if (dir.empty() || dir.back() != '/') dir += '/';
+        ws.BankDir = dir;
     }
     commit(ws, d, bankIndex);
     if (loadMixtureData && !loadMixtureData(ws)) {
@@ -387,6 +454,21 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
         return;
     }
     OK = true;
+}
+
+void LoadLastSession(WorkbenchState& ws, bool& OK, Dialogs& ui,
+                     const MixtureLoader& loadMixtureData) {
+    OK = false;
+    const fs::path file = ResolveWorkFile(ws, ws.LastSessionFile);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        ui.ShowMessage(MsgIcon::Information, "Hinweis",
+                       "Es gibt noch keine letzte Sitzung (" + file.string() +
+                           " nicht vorhanden).\r\nSie wird beim Beenden gespeichert, wenn ein "
+                           "Gemisch geladen ist.");
+        return;
+    }
+    LoadProjectFile(ws, file.string(), OK, ui, loadMixtureData);
 }
 
 void OpenProject(WorkbenchState& ws, bool& OK, Dialogs& ui, const MixtureLoader& loadMixtureData) {

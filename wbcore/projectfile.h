@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calendar.h"
+#include "databank.h"
 
 namespace wbcore {
 
@@ -23,6 +24,19 @@ std::string FileTitleOf(std::string& Path);
 std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::string& comment,
                                           const CalendarDate& today);
 
+// The databank a project names by name (line 3) and full path (the line
+// after the parameter block; empty in older files), read into out: at the
+// path, else by name in the project's folder, the work folder, the program
+// folder and BankDir. On failure faultPath names the file the fault
+// concerns (a file there but no sound databank is reported before a miss).
+BankFault FindProjectBank(const WorkbenchState& ws, const std::string& projectFile,
+                          const std::string& name, const std::string& path, BankIndex& out,
+                          std::string& faultPath);
+
+// The databank name and path of a project file's lines, for its preview;
+// false when even the header cannot be read. Texts come back as UTF-8.
+bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, std::string& path);
+
 // Writes the session to Path (a bare name lies in the work folder). For any
 // file but the last-session file the comment is asked first. BankFileName
 // is shortened to its file name. A failed write leaves any existing file as
@@ -39,6 +53,11 @@ bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui);
 // loaded session; otherwise the session is left as it was and OK is false.
 // The caller does not run loadMixtureData again.
 void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dialogs& ui,
+                     const MixtureLoader& loadMixtureData = {});
+
+// "letzte Sitzung laden": the last-session file of the work folder; when
+// there is none yet, a box says so.
+void LoadLastSession(WorkbenchState& ws, bool& OK, Dialogs& ui,
                      const MixtureLoader& loadMixtureData = {});
 
 // The project-open flow: dialog, then LoadProjectFile. OK unchanged when the

@@ -70,11 +70,14 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
 
     thermo::ReDimComponentArrays(ws.thermo, 2);
 
-    ws.ProjectDir = ctx.ProgramDir;
+    // Files of the user's own start in the work folder; the program folder
+    // holds only what the programs read (the sample databank among them).
+    const std::string work = ctx.WorkDir.empty() ? ctx.ProgramDir : ctx.WorkDir;
+    ws.ProjectDir = work;
     ws.BankDir = ctx.ProgramDir;
-    ws.XyDirectory = ctx.ProgramDir;
-    ws.Chart2DTemplateDir = ctx.ProgramDir;
-    ws.Chart3DTemplateDir = ctx.ProgramDir;
+    ws.XyDirectory = work;
+    ws.Chart2DTemplateDir = work;
+    ws.Chart3DTemplateDir = work;
     ws.HelpFile = ctx.ProgramDir + "/ostrel.chm";
 }
 

@@ -67,6 +67,7 @@ struct WorkbenchState {
     DatabankRecord BankRecord;
     std::string BankFileName;
     std::string BankDir;
+    std::string BankPath;  // full path of the open databank file
     Flag BankLoaded = kFalse;
     // Open databank file for record reads; shared by copies of the state.
     std::shared_ptr<std::FILE> BankFile;
@@ -150,6 +151,7 @@ struct WorkbenchState {
     std::vector<ExpPointRec> ExpPoints;  // (0..ExpCount), element 0 unused
     int ExpCount = 0;
     std::string ExpComment1, ExpComment2, ExpCaption, ExpFileName;
+    std::string ExpDir;  // folder of the last experimental-data file loaded or saved
     Flag ExpNewInput = kFalse, ExpUnsaved = kFalse;
     Flag ConsistencyTestMode = kFalse;
     float FitMeanDeltaY = 0, FitBias = 0;

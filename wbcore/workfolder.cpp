@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "dialogs.h"
 #include "workbench_state.h"
 
 namespace fs = std::filesystem;
@@ -13,6 +14,38 @@ namespace {
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
+}
+
+fs::path canonical(const fs::path& p) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    return ec ? p.lexically_normal() : c;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    fs::path ca = canonical(a), cb = canonical(b);
+    if (!ca.has_filename()) ca = ca.parent_path();
+    if (!cb.has_filename()) cb = cb.parent_path();
+    return ca == cb;
+}
+
+}  // namespace
+
+bool IsOpenBank(const WorkbenchState& ws, const std::string& path) {
+    if (!ws.BankLoaded || ws.BankPath.empty() || path.empty()) return false;
+    std::error_code ec;
+    if (fs::equivalent(path, ws.BankPath, ec)) return true;
+    return canonical(path) == canonical(ws.BankPath);
+}
+
+namespace {
+
+// The folder where the program must not write: the program folder, unless
+// the user made it the work folder too.
+bool isProgramFolder(const WorkbenchState& ws, const std::string& dir) {
+    const std::string& prog = ws.thermo.models.ProgramDir;
+    return sameFolder(dir, prog) && !sameFolder(WorkFolder(ws).string(), prog);
 }
 }  // namespace
 
@@ -48,6 +81,43 @@ fs::path ResolveWorkFile(const WorkbenchState& ws, const std::string& name) {
     const fs::path dir = WorkFolder(ws);
     EnsureWorkFolder(dir);
     return dir / name;
+}
+
+std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
+    if (IsOpenBank(ws, path))
+        return "Die Datei " + path +
+               " ist die geöffnete Datenbank und wird nicht überschrieben.\r\nBitte einen "
+               "anderen Dateinamen wählen.";
+    const std::string dir = canonical(path).parent_path().string();
+    if (isProgramFolder(ws, dir))
+        return "In den Programmordner " + dir + " wird nicht geschrieben:\r\n" + path +
+               "\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " +
+               WorkFolder(ws).string() + ".";
+    return {};
+}
+
+bool ChooseSavePath(const WorkbenchState& ws, Dialogs& ui, SaveDialogRequest request,
+                    std::string& path) {
+    const fs::path name(request.InitialName);
+    if (IsOpenBank(ws, request.InitialName)) {
+        request.InitialName.clear();
+    } else if (!IsBareName(request.InitialName) && name.has_parent_path()) {
+        request.InitialDir = name.parent_path().string();
+        request.InitialName = name.filename().string();
+    }
+    if (request.InitialDir.empty() || isProgramFolder(ws, request.InitialDir)) {
+        const fs::path work = WorkFolder(ws);
+        EnsureWorkFolder(work);
+        request.InitialDir = work.string();
+    }
+    std::string chosen;
+    if (!ui.SaveFileDialog(request, chosen) || chosen.empty()) return false;
+    if (const std::string why = WriteRefusal(ws, chosen); !why.empty()) {
+        ui.ShowMessage(MsgIcon::Exclamation, "Ausführung nicht möglich", why);
+        return false;
+    }
+    path = chosen;
+    return true;
 }
 
 }  // namespace wbcore

@@ -7,6 +7,8 @@
 namespace wbcore {
 
 struct WorkbenchState;
+struct SaveDialogRequest;
+class Dialogs;
 
 // $OSTREL_WORKDIR when set and not empty, else $XDG_DATA_HOME/ostrel, else
 // ~/.local/share/ostrel. The folder is not created here.
@@ -30,5 +32,21 @@ std::filesystem::path WorkFolder(const WorkbenchState& ws);
 // A bare name means a file in the work folder; any other path stays as it is.
 // The work folder is created on demand.
 std::filesystem::path ResolveWorkFile(const WorkbenchState& ws, const std::string& name);
+
+// True when path is the file of the open databank.
+bool IsOpenBank(const WorkbenchState& ws, const std::string& path);
+
+// Why path must not be written, in German, naming the file: the open
+// databank, or a file right in the program folder (unless that is the work
+// folder too). Empty when it may be written.
+std::string WriteRefusal(const WorkbenchState& ws, const std::string& path);
+
+// A save dialog for a file the user names. It starts in the folder of
+// request.InitialName (when that has one), else request.InitialDir, else the
+// work folder, and never in the program folder; an initial name that is the
+// open databank is not offered. A chosen place that WriteRefusal refuses is
+// refused with a box. False when cancelled or refused.
+bool ChooseSavePath(const WorkbenchState& ws, Dialogs& ui, SaveDialogRequest request,
+                    std::string& path);
 
 }  // namespace wbcore

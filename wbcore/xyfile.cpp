@@ -6,6 +6,7 @@
 #include "common/numformat.h"
 #include "dialogs.h"
 #include "filetext.h"
+#include "workfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -148,7 +149,7 @@ bool WriteXyFile(WorkbenchState& ws, const std::string& comment,
     req.InitialDir = ws.XyDirectory;
     req.OverwritePrompt = true;
     std::string path;
-    if (!ui.SaveFileDialog(req, path) || path.empty()) {
+    if (!ChooseSavePath(ws, ui, req, path)) {
         cancelled = true;
         return false;
     }

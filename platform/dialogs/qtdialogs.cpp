@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include "filepatterns.h"
@@ -181,6 +182,19 @@ bool QtDialogs::ChooseFont(wbcore::FontChoice& font) {
 }
 
 bool QtDialogs::ChoosePrinter(wbcore::PrintChoice& choice) {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer on this machine: the print goes to a PDF file.
+        wbcore::SaveDialogRequest r;
+        r.Title = "Kein Drucker vorhanden: als PDF-Datei drucken";
+        r.Filter = "PDF-Dokument (*.PDF)|*.PDF";
+        r.DefaultExt = ".PDF";
+        r.InitialDir = S(QDir::currentPath());
+        std::string path;
+        if (!SaveFileDialog(r, path)) return false;
+        choice.PrinterName.clear();
+        choice.OutputFile = path;
+        return true;
+    }
     QPrinter printer;
     if (!choice.PrinterName.empty()) printer.setPrinterName(Q(choice.PrinterName));
     printer.setCopyCount(choice.Copies > 0 ? choice.Copies : 1);

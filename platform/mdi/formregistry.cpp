@@ -27,6 +27,14 @@ QWidget* FormRegistry::Form(const QString& name) const {
     return it == entries_.constEnd() ? nullptr : it->form.data();
 }
 
+QStringList FormRegistry::LoadedNames() const {
+    QStringList names;
+    for (auto it = entries_.cbegin(); it != entries_.cend(); ++it)
+        if (it->form) names << it.key();
+    names.sort();
+    return names;
+}
+
 QWidget* FormRegistry::Show(const QString& name) {
     auto it = entries_.find(name);
     if (it == entries_.end()) return nullptr;

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -33,6 +34,8 @@ public:
 
     bool IsLoaded(const QString& name) const;
     QWidget* Form(const QString& name) const;
+    // The names of the loaded windows.
+    QStringList LoadedNames() const;
 
     // Loads the window when it is not loaded and shows it: an MDI child is
     // activated, a modal window runs until it is closed (then nullptr comes

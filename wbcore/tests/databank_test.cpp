@@ -146,3 +146,55 @@ TEST(Databank, ChosenBankMessages) {
     EXPECT_EQ(ws.BankFileName, "GOOD.Z05");
     EXPECT_TRUE(ReadBankRecord(ws, 1));
 }
+
+// A file that is there but holds no databank is named as such; random bytes
+// with a sound-looking header, a text file and a negative count included.
+TEST(Databank, FaultsSayWhatIsWrong) {
+    TempDir dir;
+    wbtest::WriteBank(dir.path() / "GOOD.Z05", wbtest::SampleSubstances(), 4);
+    wbtest::WriteBank(dir.path() / "EMPTY.Z05", {}, 0);
+    wbtest::WriteBank(dir.path() / "NEG.Z05", {}, -3);
+    auto subs = wbtest::SampleSubstances();
+    subs.resize(2);
+    wbtest::WriteBank(dir.path() / "SHORT.Z05", subs, 3);
+    {
+        // Random records behind a header that counts five of them.
+        std::mt19937 gen(27);
+        std::string bytes(6 * kBankRecordLength, '\0');
+        for (char& c : bytes) c = static_cast<char>(gen() & 0xFF);
+        bytes[186] = 5;
+        bytes[187] = 0;
+        std::ofstream(dir.path() / "RANDOM.Z05", std::ios::binary) << bytes;
+        std::ofstream(dir.path() / "TEXT.Z05") << "Dies ist\r\nkeine Datenbank\r\n";
+        std::filesystem::create_directory(dir.path() / "FOLDER.Z05");
+    }
+    const std::pair<const char*, BankFault> cases[] = {
+        {"GOOD.Z05", BankFault::None},        {"EMPTY.Z05", BankFault::Empty},
+        {"NEG.Z05", BankFault::NotABank},     {"SHORT.Z05", BankFault::ReadError},
+        {"RANDOM.Z05", BankFault::NotABank},  {"TEXT.Z05", BankFault::NotABank},
+        {"MISSING.Z05", BankFault::NotFound}, {"FOLDER.Z05", BankFault::NotFound},
+    };
+    for (const auto& [name, fault] : cases) {
+        std::string path = name;
+        BankIndex idx;
+        EXPECT_EQ(ReadBankIndex(dir.str(), path, idx), fault) << name;
+    }
+    EXPECT_EQ(BankFaultText(BankFault::NotABank, "RANDOM.Z05"),
+              "Die Datei RANDOM.Z05 ist keine Datenbank (*.Z05)");
+
+    // The databank dialog's choice: one box that says so, the bank in use stays.
+    WorkbenchState ws = freshState(dir);
+    FakeDialogs ui;
+    EXPECT_TRUE(OpenChosenBank(ws, (dir.path() / "RANDOM.Z05").string(), ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Die Datei RANDOM.Z05 ist keine Datenbank (*.Z05)");
+    EXPECT_FALSE(OpenChosenBank(ws, (dir.path() / "GOOD.Z05").string(), ui));
+    EXPECT_EQ(ws.BankPath, (dir.path() / "GOOD.Z05").string());
+    EXPECT_TRUE(OpenChosenBank(ws, (dir.path() / "TEXT.Z05").string(), ui));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].title, "Warnung");
+    EXPECT_EQ(ui.messages[1].text,
+              "Die Datei TEXT.Z05 ist keine Datenbank (*.Z05).\r\nBereits geladene Datenbank "
+              "GOOD.Z05 wird weiter verwendet.");
+    EXPECT_EQ(ws.BankCount, 4);
+}

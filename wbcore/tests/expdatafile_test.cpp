@@ -234,7 +234,7 @@ TEST(ExpData, ReadFailuresLeaveTheCount) {
         EXPECT_EQ(target.ExpCount, 1) << c.what;
         ASSERT_EQ(ui.messages.size(), 1u) << c.what;
         EXPECT_EQ(ui.messages[0].title, "FEHLER") << c.what;
-        EXPECT_EQ(ui.messages[0].text, c.text) << c.what;
+        EXPECT_EQ(ui.messages[0].text, c.text + "\r\nin Datei " + bad.string()) << c.what;
     }
 }
 
@@ -260,7 +260,8 @@ TEST(ExpData, FailedLoadKeepsThePointsInMemory) {
     load(session, bad, false, ui, loaded);
     EXPECT_FALSE(loaded);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Einlesen hinter Dateiende (Zeile 8)");
+    EXPECT_EQ(ui.messages[0].text,
+              "Einlesen hinter Dateiende (Zeile 8)\r\nin Datei " + bad.string());
     ASSERT_EQ(session.ExpCount, 3);
     ASSERT_EQ(session.ExpPoints.size(), 4u);
     EXPECT_EQ(session.ExpPoints[2].Active, -1);

@@ -25,6 +25,7 @@ protected:
         bool failed = false, readError = false;
         wbcore::OpenBankIndex(ws_, path, failed, readError);
         ASSERT_FALSE(failed);
+        ws_.WorkDir = dir_.str();
         // Mixture: Aceton (bank 3), Ethanol (bank 1).
         thermo::ReDimComponentArrays(ws_.thermo, 2);
         ws_.thermo.mix.NumComponents = 2;
@@ -113,6 +114,38 @@ TEST_F(PrivateBank, ReplacesALongerFileAndReportsFailures) {
     wbcore::WriteZ05Databank(ws_, ui);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "FEHLER");
+}
+
+// The bank's name field carries synonyms after ";": kept whole unless the
+// name was edited in the session.
+TEST_F(PrivateBank, SynonymsStayUnlessTheNameWasEdited) {
+    const fs::path f = dir_.path() / "SYN.Z05";
+    std::string error;
+    ASSERT_TRUE(wbcore::WriteZ05File(ws_, f.string(), {2026, 3, 7}, error)) << error;
+    EXPECT_EQ(readBack(f)[2].NameGerman.trimmed(), "Ethanol;Alkohol");
+    ws_.thermo.mix.ComponentInfo[2].Name = "Ethylalkohol";
+    ASSERT_TRUE(wbcore::WriteZ05File(ws_, f.string(), {2026, 3, 7}, error)) << error;
+    EXPECT_EQ(readBack(f)[2].NameGerman.trimmed(), "Ethylalkohol");
+    EXPECT_EQ(readBack(f)[1].NameGerman.trimmed(), "Aceton");
+}
+
+// The databank in use is never written over: its four substances stay.
+TEST_F(PrivateBank, TheOpenDatabankIsNotOverwritten) {
+    const fs::path bank = dir_.path() / "SRC.Z05";
+    const auto size = fs::file_size(bank);
+    std::string error;
+    EXPECT_FALSE(wbcore::WriteZ05File(ws_, bank.string(), {2026, 1, 1}, error));
+    EXPECT_NE(error.find("geöffnete Datenbank"), std::string::npos) << error;
+    wbtest::FakeDialogs ui;
+    ui.savePath = bank.string();
+    wbcore::WriteZ05Databank(ws_, ui);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(ui.messages[0].text, "Die Datei " + bank.string() +
+                                       " ist die geöffnete Datenbank und wird nicht "
+                                       "überschrieben.\r\nBitte einen anderen Dateinamen wählen.");
+    EXPECT_EQ(fs::file_size(bank), size);
+    EXPECT_EQ(readBack(bank).size(), 5u);
 }
 
 }  // namespace

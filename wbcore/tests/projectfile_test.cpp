@@ -131,7 +131,9 @@ void expectSameProject(const WorkbenchState& a, const WorkbenchState& b) {
 }  // namespace
 
 TEST(ProjectFile, RoundTripTwoAndThreeComponents) {
-    for (const auto& [n, expectedLines] : {std::pair{2, 73}, std::pair{3, 125}}) {
+    // The table's lines (73 for a binary, 125 for a ternary) and the
+    // databank's full path after them.
+    for (const auto& [n, expectedLines] : {std::pair{2, 74}, std::pair{3, 126}}) {
         TempDir dir;
         WorkbenchState ws = makeSession(dir, n);
         ws.ProjectComment = "alter Kommentar";
@@ -153,6 +155,7 @@ TEST(ProjectFile, RoundTripTwoAndThreeComponents) {
         EXPECT_EQ(lines[2], "TEST.Z05");
         EXPECT_EQ(lines[5], "64-17-5     ");  // 12 characters, blanks kept
         EXPECT_EQ(lines[5 + n].size(), 40u);
+        EXPECT_EQ(lines.back(), (dir.path() / "TEST.Z05").string());
         const std::string raw = wbtest::ReadAll(file);
         EXPECT_EQ(raw.substr(0, 12), "10.12.2026\r\n");
         EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
@@ -310,7 +313,7 @@ TEST(ProjectFile, FailedLoadsLeaveTheSessionUntouched) {
              L.resize(41);
          },
          "Ausführung nicht möglich", "ungültiges Projektfile"},
-        {"truncated", [](auto& L) { L.pop_back(); }, "FEHLER",
+        {"truncated", [](auto& L) { L.resize(L.size() - 2); }, "FEHLER",
          "Einlesen hinter Dateiende (Zeile 73)"},
         {"not a number", [](auto& L) { L[11] = "abc"; }, "FEHLER",
          "Typen unverträglich (Zeile 12)"},
@@ -332,7 +335,11 @@ TEST(ProjectFile, FailedLoadsLeaveTheSessionUntouched) {
         EXPECT_FALSE(ok) << c.what;
         ASSERT_EQ(ui.messages.size(), 1u) << c.what;
         EXPECT_EQ(ui.messages[0].title, c.title) << c.what;
-        EXPECT_EQ(ui.messages[0].text, c.text) << c.what;
+        // Read failures and an invalid file name the file.
+        const bool namesFile = std::string(c.what) != "missing substance";
+        EXPECT_EQ(ui.messages[0].text,
+                  namesFile ? c.text + "\r\nin Datei " + file.string() : c.text)
+            << c.what;
         EXPECT_EQ(ws.thermo.mix.NumComponents, 3) << c.what;
         EXPECT_EQ(ws.CompBankIndex.size(), 4u) << c.what;
         EXPECT_EQ(ws.FixedTemperature, 400) << c.what;
@@ -458,4 +465,135 @@ TEST(ProjectFile, FileTitleOf) {
         EXPECT_EQ(FileTitleOf(p), c.out);
         EXPECT_EQ(p, c.out);
     }
+}
+
+// A project finds its databank where it is: at its stored path, else by name
+// in the project's folder, the work folder or the program folder, whatever
+// databank was opened last. Files of older versions carry the name only.
+TEST(ProjectFile, DatabankFoundByPathThenByNameInTheUsualFolders) {
+    TempDir prog, work, elsewhere, projects;
+    wbtest::WriteBank(prog.path() / "OSTRELDB.Z05", wbtest::SampleSubstances(), 4);
+    wbtest::WriteBank(work.path() / "bankcopy.Z05", wbtest::SampleSubstances(), 4);
+    wbtest::WriteBank(elsewhere.path() / "OTHER.Z05", wbtest::SampleSubstances(), 4);
+    const WorkbenchState base = [&] {
+        WorkbenchState ws;
+        InitSessionDefaults(ws, {prog.str(), work.str(), false});
+        return ws;
+    }();
+    // Day one: a session on the copy in the work folder, saved as the last session.
+    auto sessionOn = [&](const std::filesystem::path& bank) {
+        WorkbenchState ws = base;
+        FakeDialogs ui;
+        EXPECT_FALSE(OpenChosenBank(ws, bank.string(), ui));
+        ws.thermo.mix.NumComponents = 2;
+        thermo::ReDimComponentArrays(ws.thermo, 2);
+        ws.CompBankIndex = {0, 1, 2};
+        for (int i = 1; i <= 2; ++i) ws.thermo.mix.ComponentInfo[i].CasNo = ws.BankCasNo[i].str();
+        return ws;
+    };
+    {
+        WorkbenchState day1 = sessionOn(work.path() / "bankcopy.Z05");
+        FakeDialogs ui;
+        ASSERT_TRUE(SaveProjectFile(day1, day1.LastSessionFile, ui));
+        const auto lines = ReadLines(work.path() / "OSTRELLASTSESSION2.OSC");
+        EXPECT_EQ(lines[2], "bankcopy.Z05");  // line 3: the name, as before
+        EXPECT_EQ(lines.back(), (work.path() / "bankcopy.Z05").string());
+    }
+    // Day two: a fresh start (bank folder = program folder), last session.
+    {
+        WorkbenchState day2 = base;
+        FakeDialogs ui;
+        bool ok = false;
+        LoadLastSession(day2, ok, ui);
+        ASSERT_TRUE(ok) << (ui.messages.empty() ? "" : ui.messages[0].text);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(day2.BankPath, (work.path() / "bankcopy.Z05").string());
+        EXPECT_EQ(day2.BankDir, work.str() + "/");
+        EXPECT_EQ(day2.CompBankIndex[2], 2);
+    }
+
+    // Projects written by older versions (no path line) and projects whose
+    // bank has moved since: the name is looked for in the project's folder,
+    // the work folder and the program folder, after another bank was opened.
+    struct Case {
+        const char* what;
+        std::filesystem::path bank;  // bank of the saved session
+        bool dropPath;               // older file without the path line
+        std::filesystem::path moveTo;
+        std::filesystem::path expected;
+    };
+    wbtest::WriteBank(elsewhere.path() / "moved.Z05", wbtest::SampleSubstances(), 4);
+    const Case cases[] = {
+        {"old file, bank in the program folder",
+         prog.path() / "OSTRELDB.Z05",
+         true,
+         {},
+         prog.path() / "OSTRELDB.Z05"},
+        {"old file, bank in the work folder",
+         work.path() / "bankcopy.Z05",
+         true,
+         {},
+         work.path() / "bankcopy.Z05"},
+        {"new file, bank elsewhere",
+         elsewhere.path() / "OTHER.Z05",
+         false,
+         {},
+         elsewhere.path() / "OTHER.Z05"},
+        {"bank moved beside the project", elsewhere.path() / "moved.Z05", false,
+         projects.path() / "moved.Z05", projects.path() / "moved.Z05"},
+    };
+    for (const Case& c : cases) {
+        WorkbenchState s = sessionOn(c.bank);
+        FakeDialogs ui;
+        const auto file = projects.path() / "P.OSC";
+        ASSERT_TRUE(SaveProjectFile(s, file.string(), ui)) << c.what;
+        if (c.dropPath) {
+            auto lines = ReadLines(file);
+            lines.pop_back();
+            ASSERT_TRUE(common::WriteFileAtomic(file, common::JoinCrlf(lines)));
+        }
+        if (!c.moveTo.empty()) std::filesystem::rename(c.bank, c.moveTo);
+        // Another bank is in use when the project is loaded.
+        WorkbenchState ws = sessionOn(elsewhere.path() / "OTHER.Z05");
+        bool ok = false;
+        LoadProjectFile(ws, file.string(), ok, ui);
+        EXPECT_TRUE(ok) << c.what;
+        EXPECT_TRUE(ui.messages.empty()) << c.what << ": " << ui.messages[0].text;
+        EXPECT_EQ(ws.BankPath, c.expected.string()) << c.what;
+    }
+}
+
+// A project's databank that is there but holds no databank: said so, once.
+TEST(ProjectFile, ProjectBankThatIsNoDatabank) {
+    TempDir dir;
+    WorkbenchState proj = makeSession(dir, 2, "PRIV.Z05");
+    FakeDialogs ui;
+    const auto file = dir.path() / "P.OSC";
+    ASSERT_TRUE(SaveProjectFile(proj, file.string(), ui));
+    std::ofstream(dir.path() / "PRIV.Z05", std::ios::trunc) << "kein Datenbankinhalt\r\n";
+
+    WorkbenchState fresh;
+    InitSessionDefaults(fresh, {dir.str(), dir.str(), false});
+    bool ok = true;
+    LoadProjectFile(fresh, file.string(), ok, ui);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Projekt-Datenbank: Die Datei " +
+                                       (dir.path() / "PRIV.Z05").string() +
+                                       " ist keine Datenbank (*.Z05)");
+}
+
+// "letzte Sitzung laden" before any session was saved says there is none.
+TEST(ProjectFile, NoLastSessionYet) {
+    TempDir dir;
+    WorkbenchState ws;
+    InitSessionDefaults(ws, {dir.str(), (dir.path() / "work").string(), false});
+    FakeDialogs ui;
+    bool ok = true;
+    LoadLastSession(ws, ok, ui);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui.messages[0].text.rfind("Es gibt noch keine letzte Sitzung", 0), 0u)
+        << ui.messages[0].text;
 }

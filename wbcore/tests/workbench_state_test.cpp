@@ -6,10 +6,12 @@
 #include <fstream>
 
 #include "test_support.h"
+#include "wbcore/dialogs.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workfolder.h"
 
 using namespace wbcore;
+using wbtest::FakeDialogs;
 using wbtest::TempDir;
 using wbtest::Touch;
 
@@ -82,10 +84,11 @@ TEST(SessionDefaults, StartUpValues) {
     EXPECT_EQ(ws.BankCount, 0);
     EXPECT_TRUE(ws.BankFileName.empty());
     EXPECT_EQ(ws.BankDir, prog.str());
-    EXPECT_EQ(ws.ProjectDir, prog.str());
-    EXPECT_EQ(ws.XyDirectory, prog.str());
-    EXPECT_EQ(ws.Chart2DTemplateDir, prog.str());
-    EXPECT_EQ(ws.Chart3DTemplateDir, prog.str());
+    // The user's own files start in the work folder, never the program folder.
+    EXPECT_EQ(ws.ProjectDir, work.str());
+    EXPECT_EQ(ws.XyDirectory, work.str());
+    EXPECT_EQ(ws.Chart2DTemplateDir, work.str());
+    EXPECT_EQ(ws.Chart3DTemplateDir, work.str());
     EXPECT_EQ(ws.WorkDir, work.str());
     EXPECT_EQ(ws.DecimalComma, 0);
     // A fresh log name: yymmdd01.CSV in the empty work folder.
@@ -226,4 +229,54 @@ TEST(Helpers, ResetProjectClearsModelChoiceOnly) {
     EXPECT_EQ(m.BinaryParams(1, 1, 2), 0);
     EXPECT_EQ(m.BinaryParams(12, 3, 1), 0);
     EXPECT_EQ(m.BinaryParamsOther(1, 1, 2), 7);
+}
+
+// Save dialogs start where the file came from, else in the work folder, and
+// never offer the program folder; a place there is refused with a box.
+TEST(WorkFolder, SaveDialogsKeepOutOfTheProgramFolder) {
+    TempDir prog, work, other;
+    WorkbenchState ws;
+    InitSessionDefaults(ws, {prog.str(), work.str(), false});
+    FakeDialogs ui;
+    ui.saveOk = false;
+    struct Case {
+        std::string initialName, initialDir, expectedDir, expectedName;
+    };
+    const Case cases[] = {
+        {"", "", work.str(), ""},
+        {"", prog.str(), work.str(), ""},
+        {(prog.path() / "A.OSC").string(), "", work.str(), "A.OSC"},
+        {(other.path() / "B.OSC").string(), prog.str(), other.str(), "B.OSC"},
+        {"C.EX5", other.str(), other.str(), "C.EX5"},
+    };
+    for (const Case& c : cases) {
+        SaveDialogRequest r;
+        r.InitialName = c.initialName;
+        r.InitialDir = c.initialDir;
+        std::string path;
+        EXPECT_FALSE(ChooseSavePath(ws, ui, r, path));
+        EXPECT_EQ(ui.lastSave.InitialDir, c.expectedDir) << c.initialName << " " << c.initialDir;
+        EXPECT_EQ(ui.lastSave.InitialName, c.expectedName) << c.initialName;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    ui.saveOk = true;
+    std::string path;
+    ui.savePath = (prog.path() / "P.OSC").string();
+    EXPECT_FALSE(ChooseSavePath(ws, ui, {}, path));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(ui.messages[0].text.rfind(
+                  "In den Programmordner " + prog.str() + " wird nicht geschrieben", 0),
+              0u)
+        << ui.messages[0].text;
+    EXPECT_TRUE(path.empty());
+    ui.savePath = (work.path() / "P.OSC").string();
+    EXPECT_TRUE(ChooseSavePath(ws, ui, {}, path));
+    EXPECT_EQ(path, ui.savePath);
+    // A user who made the program folder the work folder may write there.
+    ws.WorkDir = prog.str();
+    ui.savePath = (prog.path() / "P.OSC").string();
+    EXPECT_TRUE(ChooseSavePath(ws, ui, {}, path));
+    EXPECT_EQ(ui.messages.size(), 1u);
 }

@@ -241,7 +241,7 @@ void frmGraph2D::BuildControls() {
         const QColor c = QColorDialog::getColor(colourPreset_, this);
         if (!c.isValid()) return;
         colourPreset_ = c;
-        cmdFarbVorwahl_->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+        SetButtonColour(cmdFarbVorwahl_, c);
     };
     connect(cmdFarbe_, &QPushButton::clicked, this, preset);
     connect(cmdFarbVorwahl_, &QPushButton::clicked, this, preset);
@@ -400,8 +400,7 @@ void frmGraph2D::FormLoad() {
         legendColourPreset_ = Qt::white;
         m.legend.background = legendColourPreset_;
     }
-    cmdFarbVorwahl_->setStyleSheet(
-        QStringLiteral("background-color: %1").arg(colourPreset_.name()));
+    SetButtonColour(cmdFarbVorwahl_, colourPreset_);
     for (QAction* a : {mnuDelDiagonale_, mnuDely1_, mnuDely0_, mnuDelPnd_, mnuDelpCr_, mnuDelML_,
                        mnuDelTcr_, mnuDel3PhasePoint_, mnuDelTangente_, mnuDelLegend_,
                        mnuDelLegendZeile_, mnuPunktDesign_, mnuDelKurv_})
@@ -931,6 +930,11 @@ void frmGraph2D::cmdZInput_Click() {
 
 void frmGraph2D::cmdGraphCalc_Click() {
     if (ShowGraphCalc()) ShowGraphCalc()();
+}
+
+// Shows results of the session's mixture and concept.
+bool frmGraph2D::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
 }
 
 }  // namespace wb

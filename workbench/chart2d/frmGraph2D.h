@@ -13,6 +13,7 @@
 
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/shell/appstate.h"
 
 class QAction;
 class QCheckBox;
@@ -31,10 +32,11 @@ class QTabWidget;
 
 namespace wb {
 
-class frmGraph2D : public QMainWindow {
+class frmGraph2D : public QMainWindow, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     static constexpr int kCurveSlots = 24;
     static constexpr int kPointSets = 12;
     static constexpr int kCurveSeries = 61;
@@ -130,8 +132,8 @@ public:
     bool SavePicture(const QString& path, int format, QString& error) const;
     // Renders the chart onto the printer's first page by the scaling code
     // (5 whole page, 3 given height, 2 given width); sizes in cm.
-    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,
-                    double heightCm, QString& error) const;
+    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
+                    QString& error) const;
     // The chart template as text; loading validates it completely first.
     QByteArray TemplateText() const;
     bool ApplyTemplate(const QByteArray& text, QString& error);
@@ -365,8 +367,7 @@ private:
               *txtLeft_in_cm_ = nullptr;
     QLabel *lblHeight_ = nullptr, *lblWidth_ = nullptr;
     QPushButton *cmdPrint_ = nullptr, *cmdPrint_Esc_ = nullptr;
-    QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr,
-                *cmdRandCol_in_ = nullptr;
+    QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr, *cmdRandCol_in_ = nullptr;
     int gridChoice_ = 3;
     int textDesignTarget_ = 0;
     std::array<class QScrollBar*, 8> areaBar_{};

@@ -14,6 +14,7 @@
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -32,24 +33,33 @@ constexpr int kFrameCode[4] = {0, 1, 4, 9};  // "ohne", "3D", "normal", "Doppell
 
 void frmGraph2D::BuildAreaTabs() {
     const chart2d::ChartModel& m = chart_->model();
-    auto bar = [this](QWidget* parent, int b, const char* name, Qt::Orientation o) {
-        auto* s = new QScrollBar(o, parent);
-        s->setObjectName(name);
+    auto setUp = [this](QScrollBar* s, int b) {
         s->setRange(kBar[b].min, kBar[b].max);
         s->setSingleStep(kBar[b].step);
         areaBar_[static_cast<size_t>(b)] = s;
         connect(s, &QScrollBar::valueChanged, this,
                 [this, b](int v) { ChartAreaBar_Change(b, v); });
+    };
+    auto bar = [&setUp](QWidget* parent, int b, const char* name, Qt::Orientation o) {
+        auto* s = new QScrollBar(o, parent);
+        s->setObjectName(name);
+        setUp(s, b);
         return s;
     };
     // "Zeichenfläche"
     {
         QWidget* tab = tabDesign_->widget(5);
         auto* l = new QGridLayout(tab);
-        l->addWidget(bar(tab, 0, "scrHLChartArea", Qt::Horizontal), 0, 0);
-        l->addWidget(bar(tab, 2, "scrHChartArea", Qt::Horizontal), 1, 0);
-        l->addWidget(bar(tab, 1, "scrVOChartArea", Qt::Vertical), 0, 1, 3, 1);
-        l->addWidget(bar(tab, 3, "scrVChartArea", Qt::Vertical), 0, 2, 3, 1);
+        // Each bar with what it moves or sizes.
+        const auto labelled = [&](int b, const char* name, const char* caption, Qt::Orientation o) {
+            auto* row = new LabelledBar(QString::fromUtf8(caption), o, name, tab);
+            setUp(row->Bar(), b);
+            return row;
+        };
+        l->addWidget(labelled(0, "scrHLChartArea", "Lage links", Qt::Horizontal), 0, 0);
+        l->addWidget(labelled(2, "scrHChartArea", "Breite", Qt::Horizontal), 1, 0);
+        l->addWidget(labelled(1, "scrVOChartArea", "Lage oben", Qt::Vertical), 0, 1, 3, 1);
+        l->addWidget(labelled(3, "scrVChartArea", "Höhe", Qt::Vertical), 0, 2, 3, 1);
     }
     // "Ränder"
     {
@@ -202,11 +212,6 @@ namespace wb {
 
 namespace {
 
-void Swatch(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    b->setProperty("colour", c);
-}
-
 bool Pick(QPushButton* b, QColor& chosen) {
     if (!HasUI()) return false;
     std::uint32_t rgb =
@@ -228,8 +233,8 @@ void frmGraph2D::BuildTagTab() {
     cmdLabelBColor_ = new QPushButton(tab);
     cmdLabelBColor_->setObjectName("cmdLabelBColor");
     for (QPushButton* b : {cmdLabelFColor_, cmdLabelBColor_}) b->setFixedSize(40, 20);
-    Swatch(cmdLabelFColor_, Qt::black);
-    Swatch(cmdLabelBColor_, Qt::white);
+    SetButtonColour(cmdLabelFColor_, Qt::black);
+    SetButtonColour(cmdLabelBColor_, Qt::white);
     chkLabelFrame_ = new QCheckBox(QStringLiteral("gerahmt"), tab);
     chkLabelFrame_->setObjectName("chkLabelFrame");
     chkLabelNotVisible_ = new QCheckBox(QStringLiteral("alle unsichtbar"), tab);
@@ -265,7 +270,7 @@ void frmGraph2D::cmdLabelFColor_Click() {
         Batch batch(*chart_);
         for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).color = c;
     }
-    Swatch(cmdLabelFColor_, c);
+    SetButtonColour(cmdLabelFColor_, c);
 }
 
 void frmGraph2D::cmdLabelBColor_Click() {
@@ -275,7 +280,7 @@ void frmGraph2D::cmdLabelBColor_Click() {
         Batch batch(*chart_);
         for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).background = c;
     }
-    Swatch(cmdLabelBColor_, c);
+    SetButtonColour(cmdLabelBColor_, c);
 }
 
 void frmGraph2D::chkLabelFrame_Click() {

@@ -18,6 +18,7 @@
 #include "common/numformat.h"
 #include "thermo/solvers/solvers.h"
 #include "wbcore/filetext.h"
+#include "wbcore/workfolder.h"
 #include "wbcore/xyfile.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D.h"
@@ -391,7 +392,7 @@ void frmGraph2D::cmdSaveCurveAsXY_Click() {
     req.InitialDir = ws.XyDirectory;
     req.OverwritePrompt = false;
     std::string path;
-    if (!UI().SaveFileDialog(req, path) || path.empty()) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), req, path)) return;
     ws.XyFileName = path;
     std::string dir = std::filesystem::path(path).parent_path().string();
     if (!dir.empty() && dir.back() != '/') dir += '/';

@@ -24,6 +24,7 @@
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -35,11 +36,6 @@ using graph2d::Batch;
 constexpr int kStyleCode[5] = {1, 2, 4, 3, 7};
 constexpr const char* kStyleText[5] = {"nur Einzelpunkte", "Kurve normal", "Kurve punktiert",
                                        "Kurve gestrichelt", "Kurve strichpunkt."};
-
-void ShowColour(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    b->setProperty("colour", c);
-}
 
 // Colour dialog starting from `start`; false on Cancel.
 bool ChooseColour(const QColor& start, QColor& chosen) {
@@ -97,7 +93,7 @@ void frmGraph2D::BuildCurveTabs() {
         farbe->setObjectName(Name("cmdKurvenFarbe", i));
         farbe->setFixedSize(40, 20);
         farbe->setAutoDefault(false);
-        ShowColour(farbe, colourPreset_);
+        SetButtonColour(farbe, colourPreset_);
         cmdKurvenFarbe_[k] = farbe;
 
         auto* breite = new QSpinBox(tab);
@@ -174,7 +170,7 @@ void frmGraph2D::ShowCurveStyles() {
         const auto k = static_cast<size_t>(i);
         if (curveSlotFree_[k]) continue;
         const chart2d::Series& s = SeriesOf(0, i);
-        ShowColour(cmdKurvenFarbe_[k], s.style.lineColor);
+        SetButtonColour(cmdKurvenFarbe_[k], s.style.lineColor);
         const int code = chartcodes::PatternCode(s.style.pattern);
         int entry = 0;  // a pattern without an entry: "nur Einzelpunkte"
         for (int e = 0; e < 5; ++e)
@@ -206,7 +202,7 @@ void frmGraph2D::cmdKurvenFarbe_Click(int i) {
     if (i < 1 || i > kCurveSlots) return;
     QColor c;
     if (!ChooseColour(SeriesOf(0, i).style.lineColor, c)) return;
-    ShowColour(cmdKurvenFarbe_[static_cast<size_t>(i)], c);
+    SetButtonColour(cmdKurvenFarbe_[static_cast<size_t>(i)], c);
     Batch batch(*chart_);
     chart2d::SeriesStyle& st = CurveSeries(i).style;
     st.lineColor = st.symbolColor = c;
@@ -277,7 +273,7 @@ void frmGraph2D::BuildPointTabs() {
         farbe->setObjectName(Name("cmdPunktFarbe", i));
         farbe->setFixedSize(40, 20);
         farbe->setAutoDefault(false);
-        ShowColour(farbe, colourPreset_);
+        SetButtonColour(farbe, colourPreset_);
         cmdPunktFarbe_[k] = farbe;
         auto* size = new QSpinBox(tab);
         size->setObjectName(Name("UpDown1_PointSize", i));
@@ -310,7 +306,7 @@ void frmGraph2D::ShowPointStyles() {
         const auto k = static_cast<size_t>(i);
         if (pointSetFree_[k]) continue;
         const chart2d::Series& s = SeriesOf(1, i);
-        ShowColour(cmdPunktFarbe_[k], s.style.symbolColor);
+        SetButtonColour(cmdPunktFarbe_[k], s.style.symbolColor);
         const QSignalBlocker b1(UpDown1_PointSize_[k]), b2(txtLegPoints_[k]);
         UpDown1_PointSize_[k]->setValue(s.style.symbolSize);
         txtLegPoints_[k]->setText(s.legend);
@@ -329,7 +325,7 @@ void frmGraph2D::cmdPunktFarbe_Click(int i) {
     QPushButton* b = cmdPunktFarbe_[static_cast<size_t>(i)];
     QColor c;
     if (!ChooseColour(b->property("colour").value<QColor>(), c)) return;
-    ShowColour(b, c);
+    SetButtonColour(b, c);
     Batch batch(*chart_);
     chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbolColor = c;
 }
@@ -408,8 +404,8 @@ void frmGraph2D::BuildLegendTab() {
         b->setFixedSize(40, 20);
         b->setAutoDefault(false);
     }
-    ShowColour(cmdLegFColor_, Qt::black);
-    ShowColour(cmdLegBColor_, legendColourPreset_);
+    SetButtonColour(cmdLegFColor_, Qt::black);
+    SetButtonColour(cmdLegBColor_, legendColourPreset_);
     chkLegTransparent_ = new QCheckBox(QStringLiteral("transparent"), farbe);
     chkLegTransparent_->setObjectName("chkLegTransparent");
     fl->addWidget(cmdLegFColor_, 0, 0);
@@ -489,9 +485,9 @@ void frmGraph2D::ShowLegendState() {
     optLegOrient_[l.orientation == chart2d::Orientation::Horizontal ? 0 : 1]->setChecked(true);
     for (QObject* o : all) o->blockSignals(false);
     ShowLegendPosition();
-    ShowColour(cmdLegFColor_, l.color);
+    SetButtonColour(cmdLegFColor_, l.color);
     if (l.background.alpha() != 0) legendColourPreset_ = l.background;
-    ShowColour(cmdLegBColor_, legendColourPreset_);
+    SetButtonColour(cmdLegBColor_, legendColourPreset_);
     mnuDelLegend_->setEnabled(l.visible);
     mnuDelLegendZeile_->setEnabled(l.visible);
     mnuAddLegend_->setEnabled(!l.visible);
@@ -562,7 +558,7 @@ void frmGraph2D::cmdLegFColor_Click() {
         Batch batch(*chart_);
         chart_->edit().legend.color = c;
     }
-    ShowColour(cmdLegFColor_, c);
+    SetButtonColour(cmdLegFColor_, c);
 }
 
 void frmGraph2D::cmdLegBColor_Click() {
@@ -573,7 +569,7 @@ void frmGraph2D::cmdLegBColor_Click() {
         chart_->edit().legend.background = c;
     }
     legendColourPreset_ = chart_->model().legend.background;
-    ShowColour(cmdLegBColor_, legendColourPreset_);
+    SetButtonColour(cmdLegBColor_, legendColourPreset_);
 }
 
 void frmGraph2D::chkLegTransparent_Click() {

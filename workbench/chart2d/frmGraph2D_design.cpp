@@ -25,11 +25,6 @@ using graph2d::Batch;
 
 const QColor kGreyMargin(210, 210, 210);
 
-void ShowColour(QPushButton* b, const QColor& c) {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    b->setProperty("colour", c);
-}
-
 // Colour dialog starting from the button's colour; false when cancelled.
 bool PickColour(QPushButton* b, QColor& chosen) {
     if (!HasUI()) return false;
@@ -50,7 +45,7 @@ void frmGraph2D::BuildColourTab() {
         b->setObjectName(name);
         b->setAutoDefault(false);
         b->setFixedSize(40, 20);
-        ShowColour(b, c);
+        SetButtonColour(b, c);
         return b;
     };
     cmdColorPlotArea_ = swatch("cmdColorPlotArea", Qt::white);
@@ -82,7 +77,7 @@ void frmGraph2D::cmdColorPlotArea_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.plotBackground = c;
     }
-    ShowColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
+    SetButtonColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
 }
 
 void frmGraph2D::cmdRandCol_out_Click() {
@@ -92,7 +87,7 @@ void frmGraph2D::cmdRandCol_out_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.outerBackground = c;
     }
-    ShowColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
+    SetButtonColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
 }
 
 void frmGraph2D::cmdRandCol_in_Click() {
@@ -102,7 +97,7 @@ void frmGraph2D::cmdRandCol_in_Click() {
         Batch batch(*chart_);
         chart_->edit().layout.chartAreaBackground = c;
     }
-    ShowColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
+    SetButtonColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
 }
 
 void frmGraph2D::cmdFullBlack_Click() {
@@ -120,8 +115,8 @@ void frmGraph2D::cmdFullBlack_Click() {
     m.layout.plotBackground = Qt::black;
     m.legend.background = Qt::transparent;
     m.legend.color = Qt::white;
-    ShowColour(cmdRandCol_out_, Qt::black);
-    ShowColour(cmdRandCol_in_, Qt::black);
+    SetButtonColour(cmdRandCol_out_, Qt::black);
+    SetButtonColour(cmdRandCol_in_, Qt::black);
 }
 
 void graph2d::WhiteSheet(chart2d::ChartModel& m, int gridPattern) {
@@ -143,8 +138,8 @@ void frmGraph2D::cmdFullWhite_Click() {
     chart2d::ChartModel& m = chart_->edit();
     graph2d::WhiteSheet(m, gridLinePattern_);
     m.legend.background = Qt::transparent;
-    ShowColour(cmdRandCol_out_, Qt::white);
-    ShowColour(cmdRandCol_in_, Qt::white);
+    SetButtonColour(cmdRandCol_out_, Qt::white);
+    SetButtonColour(cmdRandCol_in_, Qt::white);
 }
 
 void frmGraph2D::cmdRandColGrau_Click() {
@@ -155,8 +150,8 @@ void frmGraph2D::cmdRandColGrau_Click() {
     m.header.background = m.footer.background = kGreyMargin;
     m.layout.chartAreaBackground = kGreyMargin;
     m.legend.background = Qt::transparent;
-    ShowColour(cmdRandCol_out_, kGreyMargin);
-    ShowColour(cmdRandCol_in_, kGreyMargin);
+    SetButtonColour(cmdRandCol_out_, kGreyMargin);
+    SetButtonColour(cmdRandCol_in_, kGreyMargin);
 }
 
 }  // namespace wb
@@ -211,7 +206,7 @@ void frmGraph2D::BuildAxisTabs() {
         cmdGitterFarbe_ = new QPushButton(tab);
         cmdGitterFarbe_->setObjectName("cmdGitterFarbe");
         cmdGitterFarbe_->setFixedSize(40, 20);
-        ShowColour(cmdGitterFarbe_, QColor(143, 143, 143));
+        SetButtonColour(cmdGitterFarbe_, QColor(143, 143, 143));
         c2->addWidget(cmdGitterFarbe_);
         c2->addWidget(new QLabel(QStringLiteral("Gitterfarbe"), tab));
         connect(cmdGitterFarbe_, &QPushButton::clicked, this, [this] { cmdGitterFarbe_Click(); });
@@ -349,14 +344,14 @@ void frmGraph2D::opt2Gitter_Click(int j) {
 }
 
 void frmGraph2D::cmdGitterFarbe_Click() {
-    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
     QColor c;
     if (!PickColour(cmdGitterFarbe_, c)) return;
     {
         Batch batch(*chart_);
         chart_->edit().x.gridColor = chart_->edit().y.gridColor = c;
     }
-    ShowColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
 }
 
 // The boxes show the spacings in use; they are open only for manual spacing.

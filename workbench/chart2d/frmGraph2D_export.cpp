@@ -29,6 +29,7 @@
 
 #include "platform/chart2d/serialize.h"
 #include "platform/savefile/savefile.h"
+#include "wbcore/workfolder.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
@@ -178,6 +179,7 @@ void frmGraph2D::BuildPrintFrame() {
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format"), frGraphFormat_));
     cmbGraphFormat_ = new QComboBox(frGraphFormat_);
     cmbGraphFormat_->setObjectName("cmbGraphFormat");
+    cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fl->addWidget(cmbGraphFormat_, 1);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this,
             [this] { cmbGraphFormat_Click(); });
@@ -186,7 +188,6 @@ void frmGraph2D::BuildPrintFrame() {
     auto box = [f](const char* name, const char* text) {
         QLineEdit* e = new NumberBox(QString::fromUtf8(text), f);
         e->setObjectName(name);
-        e->setMaximumWidth(60);
         return e;
     };
     frPrintScaling_ = new QGroupBox(QStringLiteral("Scaling-Methoden "), f);
@@ -323,7 +324,7 @@ void frmGraph2D::cmdPrint_Click() {
         r.InitialName = std::string("*") + exts[f];
         r.OverwritePrompt = true;
         std::string path;
-        if (HasUI() && UI().SaveFileDialog(r, path) && !path.empty())
+        if (HasUI() && wbcore::ChooseSavePath(WS(), UI(), r, path))
             ok = SavePicture(QString::fromUtf8(path.c_str()), f, error);
     } else if (printTarget_ == 3) {
         double left = 0, top = 0, width = 0, height = 0;
@@ -546,7 +547,7 @@ void frmGraph2D::mnuSaveOC2_Click() {
     r.InitialDir = ws.Chart2DTemplateDir;
     r.OverwritePrompt = true;
     std::string path;
-    if (!UI().SaveFileDialog(r, path) || path.empty()) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     const QString file = QString::fromUtf8(path.c_str());
     const QByteArray text = TemplateText();
     QString error;

@@ -435,6 +435,11 @@ void frmGraph2D::BuildFrames() {
 }
 
 void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
+    // A frame's size is its least size: it grows to what its texts need.
+    if (frame->layout()) {
+        frame->layout()->activate();
+        frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    }
     frame->show();
     frame->raise();
     cancelButton_ = closer;

@@ -16,6 +16,7 @@
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -108,7 +109,7 @@ void frmGraph2D::BuildTextFrame() {
     cmdSchriftHFarbe_ = new QPushButton(f);
     cmdSchriftHFarbe_->setObjectName("cmdSchriftHFarbe");
     cmdSchriftHFarbe_->setFixedSize(40, 20);
-    cmdSchriftHFarbe_->setStyleSheet("background-color: white");
+    SetButtonColour(cmdSchriftHFarbe_, Qt::white);
     cmdSchriftHFarbe_->setProperty("colour", QColor(Qt::white));
     Label60_ = new QLabel(QStringLiteral("Hintergrundfarbe "), f);
     chkTextFrame_ = new QCheckBox(QStringLiteral("gerahmt"), f);
@@ -187,9 +188,7 @@ void frmGraph2D::mnuTextDesign_Click(int index) {
                                          : QStringLiteral("Fußzeilentext gestalten"));
         text = TrimRight(t.text);
         chkTextFrame_->setChecked(t.border != chart2d::Border::None);
-        cmdSchriftHFarbe_->setStyleSheet(
-            QStringLiteral("background-color: %1").arg(t.background.name()));
-        cmdSchriftHFarbe_->setProperty("colour", t.background);
+        SetButtonColour(cmdSchriftHFarbe_, t.background);
     } else {
         fraSchrift_->setTitle(index == 3 ? QStringLiteral("x-Achsenbeschriftung gestalten")
                                          : QStringLiteral("y-Achsenbeschriftung gestalten"));
@@ -251,8 +250,7 @@ void frmGraph2D::cmdSchriftHFarbe_Click() {
             textDesignTarget_ == 1 ? chart_->edit().header : chart_->edit().footer;
         t.background = c;
     }
-    cmdSchriftHFarbe_->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
-    cmdSchriftHFarbe_->setProperty("colour", c);
+    SetButtonColour(cmdSchriftHFarbe_, c);
 }
 
 void frmGraph2D::chkTextFrame_Click() {

@@ -12,6 +12,7 @@
 #include "platform/chart3d/surfacechart.h"
 #include "platform/mdi/menuswitch.h"
 #include "workbench/diagrams/surface3d.h"
+#include "workbench/shell/appstate.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,9 +28,10 @@ class QTabWidget;
 
 namespace wb {
 
-class frmGraph3D : public QWidget, public platform::MdiMenuOwner {
+class frmGraph3D : public QWidget, public platform::MdiMenuOwner, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmGraph3D(QWidget* parent = nullptr);
     QList<QMenu*> MdiMenus() const override { return menus_; }
 
@@ -107,7 +109,6 @@ private:
     void showTabs(int tab);
     void showFloating(QFrame* frame);
     void schriftChanged();
-    void colourButton(QPushButton* b, const QColor& c);
     void applyAreaBar(int which, int value);
 
     platform::chart3d::SurfaceChart* chart_ = nullptr;

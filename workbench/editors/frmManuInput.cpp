@@ -692,9 +692,16 @@ std::vector<platform::PrintLine> frmManuInput::PrintLines() const {
 }
 
 void frmManuInput::cmdPrint_Click() {
+    // The printer dialog; without a printer it offers a PDF file.
+    wbcore::PrintChoice choice;
+    choice.Copies = 1;
+    if (!UI().ChoosePrinter(choice)) return;
     QString error;
-    if (!platform::PrintTextLines(PrintLines(), QStringLiteral("Courier New"), 10, {}, error))
-        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData, error.toStdString());
+    if (!platform::PrintTextLines(
+            PrintLines(), QStringLiteral("Courier New"), 10,
+            {FromNative(choice.PrinterName), FromNative(choice.OutputFile), choice.Copies}, error))
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         error.toStdString());
 }
 
 void frmManuInput::cmdDrawManu_Click() {

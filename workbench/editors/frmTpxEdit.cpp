@@ -780,6 +780,8 @@ void frmTpxEdit::cmdLoad_Click() {
             main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), ws.ExpCount > 0);
         FillExpGrid();
         ExpEditMode = true;
+        // The points now are those of the file.
+        if (loaded) ws.ExpUnsaved = wbcore::kFalse;
     }
     if (ws.ExpCount <= 0) {
         grid_->Clear();
@@ -821,5 +823,8 @@ void frmTpxEdit::cmdFit_Click() {
 void frmTpxEdit::cmdKonsTest_Click() {
     if (mdiOstrel* main = MainWindow()) main->mnuKonsTest_Click();
 }
+
+// Shows or edits the session's mixture.
+bool frmTpxEdit::ClosesOn(SessionChange change) { return ReplacesMixture(change); }
 
 }  // namespace wb

@@ -5,6 +5,8 @@
 // commands, EX5 files and the hand-off to fitting and consistency test.
 #include <QWidget>
 
+#include "workbench/shell/appstate.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -22,9 +24,10 @@ namespace wb {
 
 class NumberBox;
 
-class frmTpxEdit : public QWidget {
+class frmTpxEdit : public QWidget, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmTpxEdit(QWidget* parent = nullptr);
 
     // Rebuilds the grid from the points; point 1 goes into the boxes.

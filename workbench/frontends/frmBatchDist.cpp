@@ -460,4 +460,9 @@ void frmBatchDist::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+// Shows results of the session's mixture and concept.
+bool frmBatchDist::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "wbcore/batchexchange.h"
+#include "workbench/shell/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,10 +20,11 @@ class QTabWidget;
 
 namespace wb {
 
-class frmBatchDist : public QWidget {
+class frmBatchDist : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmBatchDist(QWidget* parent = nullptr);
     ~frmBatchDist() override;
 

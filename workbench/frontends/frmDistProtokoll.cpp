@@ -190,4 +190,9 @@ void frmDistProtokoll::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+// Shows results of the session's mixture and concept.
+bool frmDistProtokoll::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "wbcore/batchexchange.h"
+#include "workbench/shell/appstate.h"
 
 class QComboBox;
 class QLabel;
@@ -14,10 +15,11 @@ class QPushButton;
 
 namespace wb {
 
-class frmDistProtokoll : public QWidget {
+class frmDistProtokoll : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmDistProtokoll(QWidget* parent = nullptr);
 
     // A loaded window by form name (set by the registration); owners are

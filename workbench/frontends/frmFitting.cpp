@@ -432,8 +432,18 @@ void frmFitting::cmdStart_Click() {
     const char* exeName = pp ? "GRADUXZ.EXE" : "GRADUX.EXE";
     const std::string program = platform::ProgramFile(md.ProgramDir, wbcore::FitProgramName(pp));
     if (program.empty()) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         std::string("... Berechnungsmodul ") + exeName + " nicht gefunden");
+        if (pp)
+            // The kij fit of the equation of state has no program of its own here.
+            UI().ShowMessage(
+                wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                std::string("Das Anpassen von kij-Parametern im φ-φ-Konzept braucht GRADUXZ, ein "
+                            "eigenes Programm, das nicht zum System gehört.\r\nEs ist im "
+                            "Programmordner ") +
+                    md.ProgramDir + " nicht vorhanden; " + wbcore::FitInputName(pp) +
+                    " wird daher nicht geschrieben.");
+        else
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                             std::string("... Berechnungsmodul ") + exeName + " nicht gefunden");
         return;
     }
     wbcore::FitSettings& fit = Settings();
@@ -562,6 +572,11 @@ void frmFitting::reject() {
 
 void frmFitting::cmdHelp_Click() {
     ShowHelpContext(this, WS().ConsistencyTestMode != 0 ? 20491 : 20490);
+}
+
+// Shows results of the session's mixture and concept.
+bool frmFitting::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
 }
 
 }  // namespace wb

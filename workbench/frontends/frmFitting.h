@@ -7,6 +7,7 @@
 #include <array>
 
 #include "wbcore/fitexchange.h"
+#include "workbench/shell/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,10 +20,11 @@ class QRadioButton;
 
 namespace wb {
 
-class frmFitting : public QDialog {
+class frmFitting : public QDialog, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmFitting(QWidget* parent = nullptr);
 
     // Settings kept from one opening to the next.

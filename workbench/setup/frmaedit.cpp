@@ -680,4 +680,11 @@ void frmAEdit::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
+// Edits a substance of the session's mixture.
+bool frmAEdit::ClosesOn(SessionChange change) {
+    if (!ReplacesMixture(change)) return false;
+    leaving_ = true;  // the edits belong to a mixture that is gone
+    return true;
+}
+
 }  // namespace wb

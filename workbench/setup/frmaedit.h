@@ -6,6 +6,8 @@
 #include <array>
 #include <map>
 
+#include "workbench/shell/appstate.h"
+
 class QLabel;
 class QLineEdit;
 class QGroupBox;
@@ -16,9 +18,10 @@ namespace wb {
 
 class ClickLabel;
 
-class frmAEdit : public QWidget {
+class frmAEdit : public QWidget, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmAEdit(QWidget* parent = nullptr);
 
     bool EditorChanged() const { return editorChanged_; }

@@ -632,4 +632,14 @@ void frmKijInput::cmdSuchkij_2_Click() {
         k_[1]->setText(NumText(kij, true));
 }
 
+// Shows results of the session's mixture and concept.
+bool frmGEInput::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
+// Shows results of the session's mixture and concept.
+bool frmKijInput::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

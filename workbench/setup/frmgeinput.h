@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "workbench/shell/appstate.h"
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -16,9 +18,10 @@ namespace wb {
 
 class NumberBox;
 
-class frmGEInput : public QDialog {
+class frmGEInput : public QDialog, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     enum class Layout {
         Kij,
         WilsonDimless,
@@ -75,9 +78,10 @@ private:
 
 // frmKijInput: the kij of the vapour-phase models, k(ij) = a + b/T + c ln(T)
 // + d (T - T(0)), one pair at a time.
-class frmKijInput : public QDialog {
+class frmKijInput : public QDialog, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmKijInput(QWidget* parent = nullptr);
     int CurrentPair() const { return currentPair_; }
 

@@ -29,6 +29,8 @@ namespace wb {
 namespace {
 
 constexpr int kMaxComponents = 10;
+constexpr int kNumberWidth = 6;    // "lfd.#" column of the bank list
+constexpr int kFormulaWidth = 12;  // BankFormula
 
 QString Pad(QString s, int width) { return s.leftJustified(width, QLatin1Char(' '), true); }
 
@@ -48,15 +50,27 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmStoffwahl"));
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
     mono.setPointSize(9);
 
     auto* top = new QGridLayout(this);
-    auto* Label6 = new QLabel(QStringLiteral(" lfd. #     Formel              Stoffname"), this);
-    Label6->setFont(mono);
-    top->addWidget(Label6, 0, 0);
     StoffListe_ = new QListWidget(this);
     StoffListe_->setObjectName(QStringLiteral("StoffListe"));
     StoffListe_->setFont(mono);
+    // The header takes the columns of the rows (bankListRow) in the same
+    // fixed-pitch font, indented by the list's frame and text margin.
+    auto* Label6 =
+        new QLabel(Pad(QStringLiteral("lfd.#"), kNumberWidth) +
+                       Pad(QStringLiteral("Formel"), kFormulaWidth) + QStringLiteral(" Stoffname"),
+                   this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setFont(mono);
+    Label6->setContentsMargins(
+        StoffListe_->frameWidth() +
+            StoffListe_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StoffListe_) +
+            1,
+        0, 0, 0);
+    top->addWidget(Label6, 0, 0);
     top->addWidget(StoffListe_, 1, 0, 2, 1);
 
     auto* mid = new QVBoxLayout;
@@ -119,7 +133,12 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     NameCombo_->setEditable(true);
     NameCombo_->setInsertPolicy(QComboBox::NoInsert);
     NameCombo_->setMinimumWidth(300);
+    NameCombo_->installEventFilter(this);
     NameCombo_->lineEdit()->installEventFilter(this);
+    // The editable combo keeps the focus and hands its keys to the line edit
+    // by a direct call, which no event filter sees; the line edit's own
+    // Return signal comes either way.
+    connect(NameCombo_->lineEdit(), &QLineEdit::returnPressed, this, [this] { NameSearch(); });
     bottom->addWidget(NameCombo_, 0, 1);
     bottom->addWidget(new QLabel(QStringLiteral("KDB-Syst-Nr:"), fraUnten_), 0, 2);
     Text1_ = new QLineEdit(fraUnten_);
@@ -170,7 +189,8 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
 QString frmStoffwahl::bankListRow(int i) const {
     const wbcore::WorkbenchState& ws = WS();
     const auto k = static_cast<std::size_t>(i);
-    return Pad(QString::number(i), 6) + FromLatin1(ws.BankFormula[k].str()) + QStringLiteral(" ") +
+    return Pad(QString::number(i), kNumberWidth) +
+           Pad(FromLatin1(ws.BankFormula[k].str()), kFormulaWidth) + QStringLiteral(" ") +
            FromLatin1(ws.BankName[k].str());
 }
 
@@ -264,7 +284,8 @@ void frmStoffwahl::cmdRightOne_Click() {
     }
     ++selectedCount_;
     Label3_[static_cast<std::size_t>(selectedCount_ - 1)]->setVisible(true);
-    lstSelected_->addItem(Pad(QString::number(r + 1), 6) + item->text().mid(18));
+    lstSelected_->addItem(Pad(QString::number(r + 1), kNumberWidth) +
+                          item->text().mid(kNumberWidth + kFormulaWidth));
     item->setText(QString::number(r + 1));
     lstSelected_->setCurrentRow(lstSelected_->count() - 1);
 }
@@ -375,6 +396,7 @@ void frmStoffwahl::GemischOK_Click() {
         ws.Component1Index = 1;
         ws.Component2Index = 2;
         wbcore::LoadMixtureFromBank(ws, UI());
+        Session().Announce(SessionChange::Mixture);
     }
     const bool ok = ws.thermo.mix.DataLoadedOK != thermo::kFalse;
     CloseForm(this);
@@ -405,17 +427,14 @@ bool frmStoffwahl::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && watched == NameCombo_->lineEdit()) {
-            NameSearch();
-            return true;
-        }
         if (enter && (watched == Text1_ || watched == StoffListe_)) {
             cmdRightOne_Click();
             return true;
         }
     }
-    if (e->type() == QEvent::FocusIn && (watched == Text1_ || watched == NameCombo_->lineEdit())) {
-        auto* edit = static_cast<QLineEdit*>(watched);
+    if (e->type() == QEvent::FocusIn &&
+        (watched == Text1_ || watched == NameCombo_ || watched == NameCombo_->lineEdit())) {
+        QLineEdit* edit = watched == Text1_ ? Text1_ : NameCombo_->lineEdit();
         QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, e);
@@ -436,5 +455,11 @@ void frmStoffwahl::SelectBankRow(int row) {
 }
 
 int frmStoffwahl::SelectedBankRow() const { return StoffListe_->currentRow(); }
+
+// Chooses from the session's databank.
+bool frmStoffwahl::ClosesOn(SessionChange change) {
+    // A new mixture closes the window from its own "Gemisch OK".
+    return change == SessionChange::Bank || change == SessionChange::Project;
+}
 
 }  // namespace wb

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "workbench/setup/core/synom.h"
+#include "workbench/shell/appstate.h"
 
 class QComboBox;
 class QFrame;
@@ -18,9 +19,10 @@ namespace wb {
 
 class ClickLabel;
 
-class frmStoffwahl : public QWidget, private wbsetup::SearchTarget {
+class frmStoffwahl : public QWidget, private wbsetup::SearchTarget, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmStoffwahl(QWidget* parent = nullptr);
 
     int SelectedCount() const { return selectedCount_; }

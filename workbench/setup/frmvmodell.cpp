@@ -646,6 +646,7 @@ void frmVModell::cmdOKModell_Click() {
                     wilsonOK = false;
                     break;
                 }
+    const bool conceptChanged = (m.PhiPhiConcept != thermo::kFalse) != tabPhi;
     m.PhiPhiConcept = tabPhi ? thermo::kTrue : thermo::kFalse;
     const bool gammaPhi = !tabPhi;
     mdiOstrel* main = MainWindow();
@@ -679,7 +680,10 @@ void frmVModell::cmdOKModell_Click() {
     if (err >= 1)
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "Fehler bei der Berechnung der EOS-Parameter");
-    if (platform::FormRegistry* forms = Forms()) forms->Unload(QStringLiteral("frmCalcOut"));
+    Session().Announce(conceptChanged ? SessionChange::Concept : SessionChange::Models);
 }
+
+// Shows or edits the session's mixture.
+bool frmVModell::ClosesOn(SessionChange change) { return ReplacesMixture(change); }
 
 }  // namespace wb

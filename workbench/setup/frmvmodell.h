@@ -9,6 +9,7 @@
 
 #include "thermo/arrays.h"
 #include "thermo/fixedtext.h"
+#include "workbench/shell/appstate.h"
 
 class QComboBox;
 class QGroupBox;
@@ -20,9 +21,10 @@ namespace wb {
 
 class ClickLabel;
 
-class frmVModell : public QWidget {
+class frmVModell : public QWidget, public SessionBound {
     Q_OBJECT
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmVModell(QWidget* parent = nullptr);
 
     // The binary-parameter dialog refused UNIQUAC: the ideal mixture is chosen.

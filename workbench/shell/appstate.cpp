@@ -26,4 +26,9 @@ void SetUI(wbcore::Dialogs* ui) { g_ui = ui; }
 
 bool HasUI() { return g_ui != nullptr; }
 
+SessionEvents& Session() {
+    static SessionEvents events;
+    return events;
+}
+
 }  // namespace wb

@@ -1,6 +1,9 @@
 #pragma once
-// The one shared workbench state of the program and the dialog interface the
-// windows ask through. Tests install their own dialogs with SetUI.
+// The one shared workbench state of the program, the dialog interface the
+// windows ask through, and the announcements of the session's changes. Tests
+// install their own dialogs with SetUI.
+#include <QObject>
+
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
 
@@ -13,5 +16,38 @@ wbcore::Dialogs& UI();
 // Installs ui (not owned); nullptr removes it.
 void SetUI(wbcore::Dialogs* ui);
 bool HasUI();
+
+// What changed in the session. Bank: another databank (no mixture yet);
+// Mixture: another set of substances and their data; Concept: gamma-phi and
+// phi-phi swapped; Models: the models or their parameters of the same
+// concept; Project: a project or the last session replaced everything;
+// MeasuredPoints: the T-p-x-y points of the session.
+enum class SessionChange { Bank, Mixture, Concept, Models, Project, MeasuredPoints };
+
+// The session announces each change after the state holds it.
+class SessionEvents : public QObject {
+    Q_OBJECT
+public:
+    void Announce(SessionChange change) { emit Changed(change); }
+signals:
+    void Changed(wb::SessionChange change);
+};
+SessionEvents& Session();
+
+// A window that shows or edits the session: it says in one place whether it
+// closes on a change (true: the catalogue unloads it) or stays, rebuilding
+// itself there when it has to.
+class SessionBound {
+public:
+    virtual bool ClosesOn(SessionChange change) = 0;
+
+protected:
+    ~SessionBound() = default;
+};
+
+// True for the changes after which nothing of the old mixture holds.
+inline bool ReplacesMixture(SessionChange c) {
+    return c == SessionChange::Bank || c == SessionChange::Mixture || c == SessionChange::Project;
+}
 
 }  // namespace wb

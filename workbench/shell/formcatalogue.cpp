@@ -4,9 +4,12 @@
 //                  [](QWidget* parent) { return new frmStoffwahl(parent); });
 // and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
 // A menu whose window is not registered stays disabled.
+#include <QMdiSubWindow>
+
 #include "workbench/calcdialogs/forms/calcregistration.h"
 #include "workbench/frontends/frontends.h"
 #include "workbench/setup/setupforms.h"
+#include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 
 namespace wb {
@@ -15,7 +18,32 @@ void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
+namespace {
+
+// A window closed but not yet deleted: it goes on its own.
+bool Closing(const QWidget* w) {
+    const QWidget* top = w;
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(w->parentWidget())) top = sub;
+    return top->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+           top->testAttribute(Qt::WA_WState_Hidden);
+}
+
+// Every loaded window that shows or edits the session decides whether it
+// survives the change; those that do not are unloaded.
+void CloseWindowsOf(platform::FormRegistry& forms, SessionChange change) {
+    for (const QString& name : forms.LoadedNames()) {
+        QWidget* w = forms.Form(name);
+        if (!w || Closing(w)) continue;
+        auto* bound = dynamic_cast<SessionBound*>(w);
+        if (bound && bound->ClosesOn(change)) forms.Unload(name);
+    }
+}
+
+}  // namespace
+
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    QObject::connect(&Session(), &SessionEvents::Changed, &main,
+                     [&forms](SessionChange change) { CloseWindowsOf(forms, change); });
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
     RegisterGraph2DForms(forms, main);

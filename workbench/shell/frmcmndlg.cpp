@@ -23,6 +23,7 @@
 #include "wbcore/dialogs.h"
 #include "wbcore/fileerrors.h"
 #include "wbcore/filetext.h"
+#include "wbcore/projectfile.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
@@ -365,12 +366,28 @@ void frmCmnDlg::cmdOpenOK_Click() {
         AcceptFile();
         return;
     }
+    // A typed folder (absolute, relative to the one shown, or under "~") is
+    // entered, as the file list's folder.
+    if (!typed.isEmpty() && !hasWildcard(typed)) {
+        QString dir = typed;
+        if (dir == QStringLiteral("~") || dir.startsWith(QStringLiteral("~/")))
+            dir = QDir::homePath() + dir.mid(1);
+        if (QDir::isRelativePath(dir)) dir = QDir(folder_).filePath(dir);
+        if (QFileInfo(dir).isDir()) {
+            SetFolder(dir);
+            txtOpenFile_->setFocus();
+            return;
+        }
+    }
     const QString pattern = pattern_;
     if (!HandToFileList(typed) || accepted_) return;
     if (hasWildcard(typed)) {
         txtOpenFile_->setText(pattern_);
     } else if (!typed.endsWith(QLatin1Char('/'))) {
-        ErrorBox(QString::fromUtf8(wbcore::kFileNotFoundText));
+        QString full = typed;
+        if (QDir::isRelativePath(full)) full = QDir(folder_).filePath(full);
+        ErrorBox(QString::fromUtf8(wbcore::kFileNotFoundText) + QStringLiteral(":\n") +
+                 QDir::cleanPath(full));
         SetPattern(pattern);
     }
     txtOpenFile_->setFocus();
@@ -426,6 +443,8 @@ void frmCmnDlg::filOpenList_Click() {
             Text2_->setPlainText(
                 comment1 + QLatin1Char('\n') +
                 (comment2.isEmpty() ? QStringLiteral("(kein Kommentartext)") : comment2));
+        } else {
+            Text1_->setPlainText(nam1);
         }
     } else if (ext == QStringLiteral("OSC")) {
         QString t, ft, bank;
@@ -461,8 +480,9 @@ void frmCmnDlg::ViewExpFile(const QString& File, QString& nam1, QString& nam2, Q
         if (st != common::FreeStatus::Ok) error = wbcore::ReadFailureText(st, r);
     }
     if (!error.empty()) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER", error);
-        nam1.clear();
+        // Said in the preview; the loader's box follows when the user still
+        // chooses the file.
+        nam1 = QStringLiteral("FEHLER: ") + QString::fromStdString(error);
         nam2.clear();
         comment1.clear();
         comment2.clear();
@@ -494,7 +514,7 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
     } else if (!common::ReadTextLines(file, lines)) {
         error = wbcore::kFileAccessText;
     } else {
-        common::FreeFormatReader r(std::move(lines));
+        common::FreeFormatReader r(lines);
         auto check = [&](common::FreeStatus st) {
             if (st != common::FreeStatus::Ok && error.empty())
                 error = wbcore::ReadFailureText(st, r);
@@ -503,15 +523,16 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
         std::string skip, comment, bankLine;
         if (check(r.ReadLine(skip)) && check(r.ReadLine(comment)) && check(r.ReadLine(bankLine))) {
             ft = FromLatin1(comment);
-            // The project's databank is read into an index of its own; when
-            // it cannot be read, the names come from the databank in use.
-            std::string bankPath = common::Latin1ToUtf8(wbcore::TrimBlanks(bankLine));
-            Z05FileTemp = FromNative(bankPath);
+            // The project's databank is looked for as the loader does and read
+            // into an index of its own; when it cannot be read, the names come
+            // from the databank in use.
+            std::string bankName, bankPath, faultPath;
+            wbcore::PeekProjectBank(lines, bankName, bankPath);
+            Z05FileTemp = FromNative(bankName);
             wbcore::BankIndex bank;
-            bool failed = false, readError = false;
-            wbcore::ReadBankIndex(ws.BankDir, bankPath, bank, failed, readError);
-            const bool own = !failed && !readError;
-            if (own) Z05FileTemp = FromNative(bankPath);
+            const bool own = wbcore::FindProjectBank(ws, ToNative(File), bankName, bankPath, bank,
+                                                     faultPath) == wbcore::BankFault::None;
+            if (own) Z05FileTemp = FromNative(bank.Path);
             const auto& casList = own ? bank.BankCasNo : ws.BankCasNo;
             const auto& names = own ? bank.BankName : ws.BankName;
             const int count = own ? bank.BankCount : ws.BankCount;
@@ -545,8 +566,9 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
         }
     }
     if (!error.empty()) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER", error);
-        t.clear();
+        // Said in the preview: the loader's box names the file when the user
+        // still chooses it.
+        t = QStringLiteral("FEHLER: ") + QString::fromStdString(error);
         ft.clear();
         Z05FileTemp.clear();
         IsOK = false;

@@ -6,7 +6,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
@@ -40,6 +43,33 @@ QMdiSubWindow* addChild(QMdiArea* area, QWidget* w) {
         area->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     return sub;
+}
+
+// Widens the window so that the longest line of its text box shows whole
+// (the twips width stays the least width; the MDI area bounds the growth).
+void FitWidthToText(QWidget* form, QPlainTextEdit* box, int minWidth, bool fixed) {
+    int widest = 0;
+    const QFontMetrics fm(box->font());
+    for (const QString& line : box->toPlainText().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const QMargins m = form->layout()->contentsMargins();
+    const int chrome = m.left() + m.right() + 2 * box->frameWidth() +
+                       box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       static_cast<int>(2 * box->document()->documentMargin()) + 4;
+    int w = std::max(minWidth, widest + chrome);
+    QWidget* frame = form;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        frame = sub;
+        const QMargins f = sub->contentsMargins();
+        w +=
+            f.left() + f.right() + 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        if (QWidget* area = sub->parentWidget(); area && area->width() > minWidth)
+            w = std::min(w, area->width());
+    }
+    if (fixed)
+        frame->setFixedWidth(w);
+    else
+        frame->resize(w, frame->height());
 }
 
 }  // namespace
@@ -94,6 +124,7 @@ frmUnifInkr* frmUnifInkr::Instance(QMdiArea* area) {
 void frmUnifInkr::SetTable(const QString& caption, const QString& text) {
     setWindowTitle(caption);
     txtUnifInkr_->setPlainText(text);
+    FitWidthToText(this, txtUnifInkr_, Px(2340), true);
 }
 
 QString frmUnifInkr::Text() const { return txtUnifInkr_->toPlainText(); }
@@ -106,6 +137,9 @@ frmFracText::frmFracText(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     txtFracList_ = textBox(this, "txtFracList");
+    // The list's columns line up in a fixed-pitch font.
+    txtFracList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    txtFracList_->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(txtFracList_);
     cmdClose_ = new QPushButton(QStringLiteral("Schließen"), this);
     cmdClose_->setObjectName("cmdClose");
@@ -134,6 +168,7 @@ void frmFracText::SetList(const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     txtFracList_->setPlainText(t);
+    FitWidthToText(this, txtFracList_, Px(5400), false);
 }
 
 QString frmFracText::Text() const { return txtFracList_->toPlainText(); }

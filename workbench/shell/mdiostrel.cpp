@@ -27,6 +27,7 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/projectfile.h"
 #include "wbcore/session.h"
+#include "wbcore/workfolder.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/menutables.h"
 #include "workbench/shell/shellhelpers.h"
@@ -576,6 +577,7 @@ void mdiOstrel::mnuOpenBank_Click() {
     SelectAndLoadBank(BErr);
     if (BErr) return;
     wbcore::ResetProject(ws);
+    Session().Announce(SessionChange::Bank);
     for (const char* m :
          {"mnuModell", "mnuCalc", "mnuOptions", "mnuGraph2D", "mnuGraph3D", "mnuDest"})
         SetMenuEnabled(QString::fromUtf8(m), false);
@@ -605,6 +607,7 @@ void mdiOstrel::afterProjectLoad() {
     wbcore::WorkbenchState& ws = WS();
     ws.Component1Index = 1;
     ws.Component2Index = 2;
+    Session().Announce(SessionChange::Project);
     EnableMenusAfterLoad();
     FillSubstanceMenu();
     forms_.Show(QStringLiteral("frmVModell"));
@@ -615,7 +618,7 @@ void mdiOstrel::mnuLoadLastSession_Click() {
     wbcore::WorkbenchState& ws = WS();
     bool OK = false;
     // The loader checks the mixture's data; on any failure the session stays.
-    wbcore::LoadProjectFile(ws, ws.LastSessionFile, OK, UI(), wbcore::BankMixtureLoader(UI()));
+    wbcore::LoadLastSession(ws, OK, UI(), wbcore::BankMixtureLoader(UI()));
     if (!OK) return;
     afterProjectLoad();
 }
@@ -635,8 +638,9 @@ void mdiOstrel::mnuSaveProject_Click() {
     r.Filter = "Ostrel-Projektfile (*.OSC)|*.OSC";
     r.DefaultExt = ".OSC";
     r.InitialName = ws.ProjectFileName;
+    r.InitialDir = ws.ProjectDir;
     std::string path;
-    if (!UI().SaveFileDialog(r, path)) return;
+    if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     ws.ProjectFileName = path;
     wbcore::SaveProjectFile(ws, path, UI());
 }
@@ -657,9 +661,13 @@ void mdiOstrel::mnuExpInput_Click() {
                          "Nur für 2-Stoff-Gemische möglich.");
         return;
     }
+    // Points not yet saved are offered for saving before they are cleared.
+    if (!offerUnsavedExpData()) return;
     ws.ExpNewInput = wbcore::kTrue;
     wbcore::ClearExpData(ws);
     ws.ExpUnsaved = wbcore::kTrue;
+    // An open editor starts afresh on the cleared points.
+    unload({"frmTpxEdit"});
     forms_.Show(QStringLiteral("frmTpxEdit"));
 }
 
@@ -898,24 +906,29 @@ void mdiOstrel::mnuSubDelLine2_Click() { invokeXyEditor("cmdErase_Click"); }
 
 void mdiOstrel::mnuExit_Click() { close(); }
 
+bool mdiOstrel::offerUnsavedExpData() {
+    wbcore::WorkbenchState& ws = WS();
+    if (ws.ExpCount <= 0 || ws.ExpUnsaved == wbcore::kFalse) return true;
+    switch (UI().AskYesNoCancel(" Experimentelle Daten noch nicht gespeichert", "Speichern?")) {
+        case wbcore::Answer::Cancel:
+            return false;
+        case wbcore::Answer::Yes: {
+            bool failed = false;
+            wbcore::SaveExpData(ws, failed, UI());
+            if (failed) return false;
+            ws.ExpUnsaved = wbcore::kFalse;
+            break;
+        }
+        case wbcore::Answer::No:
+            break;
+    }
+    return true;
+}
+
 bool mdiOstrel::runExit() {
     wbcore::WorkbenchState& ws = WS();
     // Measured points typed but not saved are offered for saving first.
-    if (ws.ExpCount > 0 && ws.ExpUnsaved != wbcore::kFalse) {
-        switch (UI().AskYesNoCancel(" Experimentelle Daten noch nicht gespeichert", "Speichern?")) {
-            case wbcore::Answer::Cancel:
-                return false;
-            case wbcore::Answer::Yes: {
-                bool failed = false;
-                wbcore::SaveExpData(ws, failed, UI());
-                if (failed) return false;
-                ws.ExpUnsaved = wbcore::kFalse;
-                break;
-            }
-            case wbcore::Answer::No:
-                break;
-        }
-    }
+    if (!offerUnsavedExpData()) return false;
     std::string logError;
     if (!wbcore::ExitSession(ws, UI(), logError)) {
         // Protocol rows that could not be written are lost unless the user stays.

@@ -135,6 +135,9 @@ private:
     void invokeXyEditor(const char* command);
     void showDiagram2D();
     bool runExit();
+    // Offers measured points not yet saved for saving; false when the user
+    // cancels or the save fails.
+    bool offerUnsavedExpData();
 
     QMdiArea* area_ = nullptr;
     QToolBar* toolbar_ = nullptr;

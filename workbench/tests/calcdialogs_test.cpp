@@ -37,6 +37,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
@@ -221,13 +222,8 @@ TEST_F(CalcDialogs, FlashByGivenTAndPWithProtocol) {
 
     fs::create_directories(work_.path() / "shots");
     out->grab().save(QString::fromStdString((work_.path() / "shots" / "x.png").string()));
-    if (const char* dir = std::getenv("OSTREL_SHOTS")) {
-        out->grab().save(QString::fromUtf8(dir) + "/frmCalcOut_flash.png");
-        window_->Forms()
-            .Form("frmCalcInput")
-            ->grab()
-            .save(QString::fromUtf8(dir) + "/frmCalcInput.png");
-    }
+    wbtest::Shot(out, QStringLiteral("frmCalcOut_flash.png"));
+    wbtest::Shot(window_->Forms().Form("frmCalcInput"), QStringLiteral("frmCalcInput.png"));
 }
 
 // p and eta(V) given, binary: T against the closed form; a run that finds no
@@ -359,11 +355,7 @@ TEST_F(CalcDialogs, ActivityCoefficientsOfTheFeed) {
     // A row, then closing the window writes it.
     click("frmCalcOut", "cmdProtokoll");
     const std::string logName = WS().LogFileName;
-    if (const char* dir = std::getenv("OSTREL_SHOTS"))
-        window_->Forms()
-            .Form("frmCalcOut")
-            ->grab()
-            .save(QString::fromUtf8(dir) + "/frmCalcOut_activity.png");
+    wbtest::Shot(window_->Forms().Form("frmCalcOut"), QStringLiteral("frmCalcOut_activity.png"));
     click("frmCalcOut", "cmdClose");
     QCoreApplication::processEvents();
     EXPECT_FALSE(loaded("frmCalcOut"));
@@ -518,8 +510,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_FLOAT_EQ(rec[7], 0.05f);  // toluene at the top
     EXPECT_FLOAT_EQ(rec[8], 0.95f);
     EXPECT_NEAR(rec[10], Ttop - 273.15, 1e-3);
-    if (const char* dir = std::getenv("OSTREL_SHOTS"))
-        dlg->grab().save(QString::fromUtf8(dir) + "/frmThieleMcCabe.png");
+    wbtest::Shot(dlg, QStringLiteral("frmThieleMcCabe.png"));
 
     // Batch with the heats of vaporisation: none known here, so refused.
     click("frmThieleMcCabe", "OptKontDest(1)");
@@ -685,11 +676,7 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     ASSERT_EQ(diagram.tangents.size(), 1u);
     EXPECT_NEAR(diagram.tangents[0][0], 0.25, 1e-6);  // value at x2 = 0
     EXPECT_NEAR(diagram.tangents[0][1], 2.0, 1e-6);   // slope
-    if (const char* dir = std::getenv("OSTREL_SHOTS"))
-        window_->Forms()
-            .Form("frmGraphCalc")
-            ->grab()
-            .save(QString::fromUtf8(dir) + "/frmGraphCalc.png");
+    wbtest::Shot(window_->Forms().Form("frmGraphCalc"), QStringLiteral("frmGraphCalc.png"));
     type("frmGraphCalc", "txtX", "1.5");
     child<QPushButton>("frmGraphCalc", "cmdGraphCalcExec")->click();
     for (const char* r : {"lblResult(0)", "lblResult(3)", "lblResult(4)"})

@@ -1,7 +1,7 @@
 #pragma once
 // Layout checks of the window tests: every caption a window shows fits the
-// room its widget got, also at a larger application font. With
-// OSTREL_SCREENSHOT_DIR set, the checked windows are saved as PNG there.
+// room its widget got, also at a larger application font. With OSTREL_SHOTS
+// set, the checked windows are kept as PNG.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <string>
 #include <vector>
+
+#include "workbench/tests/shots.h"
 
 namespace wbtest {
 
@@ -49,11 +51,9 @@ inline void Settle(QWidget* form) {
     QApplication::processEvents();
 }
 
-// Saves the form's frame when OSTREL_SCREENSHOT_DIR names a folder.
-inline void Shot(QWidget* form, const QString& name) {
-    const QString dir = qEnvironmentVariable("OSTREL_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    FrameOf(form)->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+// Keeps the form's frame as name.png when pictures are wanted.
+inline void FrameShot(QWidget* form, const QString& name) {
+    if (ShotsWanted()) Shot(FrameOf(form), name + QStringLiteral(".png"));
 }
 
 // Visible captions under root that are wider than their widget: buttons,

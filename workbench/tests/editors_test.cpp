@@ -28,6 +28,7 @@
 #include "workbench/editors/frmTpxEdit.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -65,13 +66,12 @@ void editCell(platform::Grid* g, int row, int col, const char* text) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Saves a rendering of the window when OSTREL_SCREENSHOTS names a folder.
+// Saves a rendering of the window when pictures are wanted (OSTREL_SHOTS).
 void screenshot(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("OSTREL_SCREENSHOTS");
-    if (dir.isEmpty()) return;
+    if (!wbtest::ShotsWanted()) return;
     w->show();
     QApplication::processEvents();
-    w->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name));
+    wbtest::Shot(w, QString::fromLatin1(name));
 }
 
 class EditorTest : public ::testing::Test {

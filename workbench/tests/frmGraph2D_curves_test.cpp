@@ -25,6 +25,7 @@
 
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace {
@@ -364,28 +365,38 @@ TEST_F(Graph2DCurves, PointSetRowReachesThePointSeries) {
     EXPECT_EQ(w.SeriesOf(1, 2).legend, "");
 }
 
-// Looked at by hand: the curve frame and the legend tab as PNG.
+// The curve frame, the legend tab and the point frame written as PNG files
+// and read back: each picture is the frame at its size with its texts and
+// boxes drawn. With OSTREL_SHOTS set they are kept for a look by hand.
 TEST_F(Graph2DCurves, FramesRenderToPng) {
     wb::frmGraph2D& w = Open();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto roundTrip = [&](QWidget* frame, const char* file) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(frame->isVisible());
+        const QString path = dir.filePath(QString::fromUtf8(file));
+        const QPixmap shot = frame->grab();
+        ASSERT_TRUE(shot.save(path, "PNG"));
+        QImage back;
+        ASSERT_TRUE(back.load(path, "PNG"));
+        EXPECT_EQ(back.size(), shot.size());
+        EXPECT_EQ(back.size(), frame->size() * shot.devicePixelRatio());
+        // The frame's captions and boxes: far more than a plain background.
+        EXPECT_GT(wbtest::InkPixels(back), back.width() * back.height() / 50);
+        wbtest::Shot(back, QString::fromUtf8(file));
+    };
     w.mnuKurvenDesign_Click();
     QApplication::processEvents();
-    auto* kurven = Get<QGroupBox>(w, "fraKurven");
-    const QImage a = kurven->grab().toImage();
-    EXPECT_GT(a.width(), 300);
+    roundTrip(Get<QGroupBox>(w, "fraKurven"), "fraKurven.png");
     w.mnuDesignMore_Click();
     Get<QTabWidget>(w, "tabDesign")->setCurrentIndex(4);
     QApplication::processEvents();
-    const QImage b = Get<QGroupBox>(w, "fraTabs")->grab().toImage();
-    EXPECT_GT(b.width(), 300);
+    roundTrip(Get<QGroupBox>(w, "fraTabs"), "fraTabs_legende.png");
     w.findChild<QTabWidget*>("tabPunkte")->setTabVisible(0, true);
     w.mnuPunktDesign_Click();
     QApplication::processEvents();
-    const QImage c = Get<QGroupBox>(w, "fraPunkte")->grab().toImage();
-    if (const char* out = std::getenv("OSTREL_SHOT_DIR")) {
-        c.save(QString::fromUtf8(out) + "/fraPunkte.png");
-        a.save(QString::fromUtf8(out) + "/fraKurven.png");
-        b.save(QString::fromUtf8(out) + "/fraTabs_legende.png");
-    }
+    roundTrip(Get<QGroupBox>(w, "fraPunkte"), "fraPunkte.png");
 }
 
 }  // namespace

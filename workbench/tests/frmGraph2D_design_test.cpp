@@ -38,7 +38,10 @@
 #include "common/tests/filesizelimit.h"
 #include "platform/chart2d/serialize.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace {
 
@@ -207,6 +210,40 @@ TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
         fs::remove_all(folder);
     }
     EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// The picture frame shows its options and boxes whole, and every bar of the
+// "Zeichenfläche" tab says what it moves, at the usual and a larger font.
+TEST_F(Graph2DDesign, PrintFrameAndChartAreaBarsShowTheirCaptions) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmGraph2D& w = Open();
+        auto* frame = w.findChild<QGroupBox*>("fraPrintIt");
+        for (const char* item : {"mnuBild3", "mnuBild2", "mnuBild1"}) {
+            w.findChild<QAction*>(item)->trigger();
+            ASSERT_TRUE(frame->isVisible()) << item;
+            wbtest::Settle(frame);
+            wbtest::FrameShot(frame, QStringLiteral("fraPrintIt_%1_%2").arg(item).arg(delta));
+            std::string cut;
+            for (const std::string& c : wbtest::CutCaptions(frame)) cut += "\n  " + c;
+            EXPECT_EQ(cut, "") << item << " font +" << delta;
+            // No sliver boxes: a box holds a few digits.
+            for (QLineEdit* e : frame->findChildren<QLineEdit*>()) {
+                if (!e->isVisibleTo(frame)) continue;
+                EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance("00000"))
+                    << e->objectName().toStdString();
+            }
+        }
+        for (const char* name :
+             {"scrHLChartArea", "scrHChartArea", "scrVOChartArea", "scrVChartArea"}) {
+            auto* bar = w.findChild<QScrollBar*>(name);
+            ASSERT_NE(bar, nullptr) << name;
+            auto* row = dynamic_cast<wb::LabelledBar*>(bar->parentWidget());
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_FALSE(row->Caption()->text().isEmpty()) << name;
+        }
+        graph2dtest::CloseGraph2D();
+    }
 }
 
 TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
@@ -469,12 +506,11 @@ TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
-// Pictures to look at: set OSTREL_SHOT_DIR to write them.
+// Pictures to look at: set OSTREL_SHOTS to write them.
 TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
-    const QByteArray out = qgetenv("OSTREL_SHOT_DIR");
-    if (out.isEmpty()) GTEST_SKIP() << "OSTREL_SHOT_DIR not set";
+    if (!wbtest::ShotsWanted()) GTEST_SKIP() << "OSTREL_SHOTS not set";
     wb::frmGraph2D& w = Open();
-    const std::string d = out.toStdString() + "/";
+    const std::string d = wbtest::ShotFolder().toStdString() + "/";
     QString error;
     w.cmdRandColGrau_Click();
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau.png"), 1, error));

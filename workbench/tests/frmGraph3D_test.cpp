@@ -37,9 +37,11 @@
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/surface3d.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/widgets/widgetkit.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace fs = std::filesystem;
 using wb::WS;
@@ -92,13 +94,12 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    // Writes a picture of the window when OSTREL_SCREENSHOT_DIR is set.
+    // Writes a picture of the window when pictures are wanted.
     void shot(QWidget* w, const char* name) {
-        const char* dir = std::getenv("OSTREL_SCREENSHOT_DIR");
-        if (!dir) return;
+        if (!wbtest::ShotsWanted()) return;
         main_->show();
         QApplication::processEvents();
-        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name));
+        wbtest::Shot(w, QString::fromUtf8(name));
     }
     void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
         for (int i = 0; i < 6; ++i)
@@ -473,6 +474,18 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     }
     const QImage img(QString::fromStdString((dir / "a.png").string()));
     EXPECT_EQ(img.size(), w->Chart()->size());
+
+    // The list shows its longest entry whole after the shorter clipboard list.
+    w->window()->show();
+    w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
+    child<QPushButton>(w, "cmdPrint_Esc")->click();
+    w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
+    QApplication::processEvents();
+    auto* frame = child<QFrame>(w, "fraPrintIt");
+    std::string cut;
+    for (const std::string& c : wbtest::CutCaptions(frame)) cut += "\n  " + c;
+    EXPECT_EQ(cut, "");
+    child<QPushButton>(w, "cmdPrint_Esc")->click();
 
     w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
     EXPECT_EQ(w->PictureFormatCode(), 3);

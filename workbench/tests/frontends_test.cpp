@@ -26,6 +26,7 @@
 #include "workbench/frontends/frmFitting.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace {
@@ -49,10 +50,7 @@ struct Folder {
     }
 };
 
-void Shot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-    if (!dir.isEmpty()) w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
-}
+void Shot(QWidget& w, const char* name) { wbtest::Shot(&w, QString::fromUtf8(name)); }
 
 template <class T>
 T* Child(QWidget& w, const QString& name) {
@@ -300,7 +298,7 @@ TEST_F(BatchWindow, CaptionsFitAtALargerFont) {
         for (int t = 0; t < tabs->count(); ++t) {
             tabs->setCurrentIndex(t);
             wbtest::Settle(&w);
-            wbtest::Shot(&w, QStringLiteral("frmBatchDist_%1_%2").arg(t).arg(delta));
+            wbtest::FrameShot(&w, QStringLiteral("frmBatchDist_%1_%2").arg(t).arg(delta));
             std::string cut;
             for (const std::string& c : wbtest::CutCaptions(&w)) cut += "\n  " + c;
             EXPECT_EQ(cut, "") << "tab " << t << " font +" << delta;
@@ -446,7 +444,7 @@ TEST_F(Frontends, FittingCaptionsFitAtALargerFont) {
             wb::frmFitting dlg;
             dlg.show();
             wbtest::Settle(&dlg);
-            wbtest::Shot(&dlg, QStringLiteral("frmFitting_%1_%2").arg(phi).arg(delta));
+            wbtest::FrameShot(&dlg, QStringLiteral("frmFitting_%1_%2").arg(phi).arg(delta));
             EXPECT_EQ(CutText(&dlg), "") << "phi " << phi << " font +" << delta;
             // The row name ends before the coefficient begins.
             auto* ra = Child<QLabel>(dlg, "ra3");

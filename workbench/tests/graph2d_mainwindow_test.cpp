@@ -2,8 +2,8 @@
 // ethanol (1) / water (2) with NRTL (tau12 = -0.178, tau21 = 1.963,
 // alpha = 0.2974, dimensionless), the menu items p-x, T-x and x-y with the
 // condition dialog answered, the window in the MDI area with its menus in
-// the main bar, zoom, swap and the mouse readout. OSTREL_SHOT_DIR, when set,
-// receives pictures and the project file of the session.
+// the main bar, zoom, swap and the mouse readout. With OSTREL_SHOTS set the
+// pictures and the project file of the session are kept.
 #include "thermo/tests/gemodel_support.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
@@ -275,9 +275,9 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
     EXPECT_TRUE(ui_.unexpected.empty());
 
     // The session as a project file for a look at the program itself.
-    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        ui_.files.push_back((fs::path(dir.toStdString()) / "ethanol-wasser.OSC").string());
+    if (wbtest::ShotsWanted()) {
+        ui_.files.push_back(
+            (fs::path(wbtest::ShotFolder().toStdString()) / "ethanol-wasser.OSC").string());
         ui_.inputs.push_back("Ethanol-Wasser, NRTL");
         menu("mnuSaveProject")->trigger();
     }

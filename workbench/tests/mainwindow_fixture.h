@@ -24,6 +24,7 @@
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace graph2dtest {
@@ -160,11 +161,9 @@ protected:
     }
 
     void shot(QWidget* widget, const char* file) {
-        const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-        if (dir.isEmpty()) return;
+        if (!wbtest::ShotsWanted()) return;
         QApplication::processEvents();
-        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
-                            QString::fromUtf8(file));
+        wbtest::Shot(widget, QString::fromUtf8(file));
     }
 
     wbtest::TempDir work_;

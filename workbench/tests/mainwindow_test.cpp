@@ -23,6 +23,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
@@ -192,11 +193,13 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(m.UnifacReinit, -1);
     EXPECT_EQ(ws.CurveSteps, 600);
     EXPECT_EQ(ws.FitNotTDependent, -1);
-    EXPECT_EQ(ws.ProjectDir, kProgramDir);
+    // The sample databank is opened from the program folder; the user's own
+    // files start in the work folder.
     EXPECT_EQ(ws.BankDir, kProgramDir);
-    EXPECT_EQ(ws.XyDirectory, kProgramDir);
-    EXPECT_EQ(ws.Chart2DTemplateDir, kProgramDir);
-    EXPECT_EQ(ws.Chart3DTemplateDir, kProgramDir);
+    EXPECT_EQ(ws.ProjectDir, work_.str());
+    EXPECT_EQ(ws.XyDirectory, work_.str());
+    EXPECT_EQ(ws.Chart2DTemplateDir, work_.str());
+    EXPECT_EQ(ws.Chart3DTemplateDir, work_.str());
     EXPECT_EQ(ws.BankFileName, "");
     EXPECT_EQ(ws.BusyCount, 0);
     EXPECT_EQ(ws.TipsFromMenu, 0);
@@ -526,11 +529,12 @@ TEST_F(MainWindow, FailedLoadKeepsTheSessionAndItsMenus) {
     EXPECT_EQ(ui_.messages[0].title, "keine Berechnung möglich");
     expectUnchanged("component data");
 
-    // No last session yet: "Datei nicht gefunden".
+    // No last session yet: one box that says so.
     ui_.messages.clear();
     menu("mnuLoadLastSession")->trigger();
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, "Datei nicht gefunden");
+    EXPECT_EQ(ui_.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui_.messages[0].text.rfind("Es gibt noch keine letzte Sitzung", 0), 0u);
     expectUnchanged("last session");
     EXPECT_TRUE(ui_.unexpected.empty());
 }
@@ -673,8 +677,10 @@ TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
 
 namespace {
 
-// Renders the main window off screen (with the first-user panel and a
-// substance menu); OSTREL_SHOT_DIR, when set, receives the pictures.
+// Renders the main window off screen: the MDI area in its slate blue, the
+// first-user panel in pale yellow below it, captions in the menu bar, and the
+// data and 2D menus with their items. With OSTREL_SHOTS set the pictures are
+// kept.
 TEST_F(MainWindow, RendersOffScreen) {
     openSampleBank();
     chooseMixture({"Ethanol", "Wasser"});
@@ -683,23 +689,47 @@ TEST_F(MainWindow, RendersOffScreen) {
     w().show();
     w().FirstUserButton()->click();
     QApplication::processEvents();
-    const QPixmap shot = w().grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(shot.width(), 1280);
-    const QByteArray dir = qgetenv("OSTREL_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/mainwindow.png"));
-        // The data menu opened below the menu bar.
-        QMenu* daten = w().Menu(QStringLiteral("mnuDaten"))->menu();
-        daten->popup(w().mapToGlobal(QPoint(0, w().menuBar()->height())));
+    const QPixmap pix = w().grab();
+    const QImage shot = pix.toImage();
+    const qreal dpr = pix.devicePixelRatio();
+    ASSERT_EQ(shot.size(), QSize(1280, 800) * dpr);
+    wbtest::Shot(shot, QStringLiteral("mainwindow.png"));
+    auto colourAt = [&](QWidget* on, QPoint p) {
+        const QPoint q = on->mapTo(&w(), p) * dpr;
+        return QColor(shot.pixel(q)).rgb();
+    };
+
+    QWidget* panel = w().FirstUserPanel();
+    ASSERT_TRUE(panel->isVisible());
+    // Left of the captions, which start 120 twips in.
+    EXPECT_EQ(colourAt(panel, QPoint(2, panel->height() / 2)), QColor(0xff, 0xff, 0xe1).rgb());
+    QWidget* area = w().Area();
+    EXPECT_EQ(colourAt(area, QPoint(area->width() - 10, area->height() - 10)),
+              QColor(0x5a, 0x6e, 0x82).rgb());
+    // The panel's captions are drawn on it.
+    const QRect panelRect(panel->mapTo(&w(), QPoint(0, 0)) * dpr, panel->size() * dpr);
+    EXPECT_GT(wbtest::InkPixels(shot.copy(panelRect)), 500);
+    // The captions of the menu bar.
+    QWidget* bar = w().menuBar();
+    const QRect barRect(bar->mapTo(&w(), QPoint(0, 0)) * dpr, bar->size() * dpr);
+    EXPECT_GT(wbtest::InkPixels(shot.copy(barRect)), 300);
+
+    // The data menu opened below the menu bar, the 2D menu: one line per item.
+    for (const char* name : {"mnuDaten", "mnuGraph2D"}) {
+        SCOPED_TRACE(name);
+        QMenu* m = w().Menu(QString::fromUtf8(name))->menu();
+        m->popup(w().mapToGlobal(QPoint(0, bar->height())));
         QApplication::processEvents();
-        daten->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_daten.png"));
-        daten->hide();
-        QMenu* g2 = w().Menu(QStringLiteral("mnuGraph2D"))->menu();
-        g2->popup(QPoint(0, 0));
-        QApplication::processEvents();
-        g2->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/menu_2d.png"));
-        g2->hide();
+        ASSERT_TRUE(m->isVisible());
+        const QImage picture = m->grab().toImage();
+        int items = 0;
+        for (QAction* a : m->actions())
+            if (a->isVisible() && !a->isSeparator()) ++items;
+        EXPECT_GT(items, 5);
+        EXPECT_GE(picture.height(), items * m->fontMetrics().height() * dpr);
+        EXPECT_GT(wbtest::InkPixels(picture), items * 50);
+        wbtest::Shot(picture, QStringLiteral("menu_%1.png").arg(QString::fromUtf8(name)));
+        m->hide();
     }
 }
 
@@ -810,6 +840,73 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
     w().mnuBatchDist_Click();
     EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
     EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A session on a copy of the databank in the work folder is loaded again
+// after a restart; a project on the sample databank loads after another
+// databank was opened, also as a file of an older version (name only) in a
+// folder of its own. No save dialog offers or takes the program folder.
+TEST_F(MainWindow, ProjectsFindTheirDatabankTheNextDay) {
+    const fs::path copy = work_.path() / "bankcopy.Z05";
+    fs::copy_file(kSampleBank, copy);
+    ui_.files.push_back(copy.string());
+    menu("mnuOpenBank")->trigger();
+    chooseMixture({"Ethanol", "Wasser"});
+    EXPECT_TRUE(w().close());
+
+    start();  // the next day
+    ui_.messages.clear();
+    menu("mnuLoadLastSession")->trigger();
+    EXPECT_EQ(WS().thermo.mix.NumComponents, 2);
+    EXPECT_EQ(WS().BankPath, copy.string());
+    ASSERT_EQ(ui_.messages.size(), 1u) << ui_.messages[0].text;
+    EXPECT_EQ(ui_.messages[0].title, " geladen sind jetzt ... ");
+
+    // A project on the sample databank, saved in the work folder: the save
+    // dialog starts there; the program folder is refused.
+    openSampleBank();
+    chooseMixture({"Aceton", "Wasser"});
+    ui_.messages.clear();
+    const fs::path refused = fs::path(kProgramDir) / "p.OSC";
+    ui_.files.push_back(refused.string());
+    menu("mnuSaveProject")->trigger();
+    EXPECT_EQ(ui_.fileRequests.back().InitialDir, work_.str());
+    EXPECT_FALSE(fs::exists(refused));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text.rfind("In den Programmordner", 0), 0u) << ui_.messages[0].text;
+    const fs::path project = work_.path() / "p.OSC";
+    saveProjectAs(project, "Aceton-Wasser");
+    ASSERT_TRUE(fs::exists(project));
+
+    // Another databank in use, then the project: its own bank comes back.
+    ui_.files.push_back(copy.string());
+    menu("mnuOpenBank")->trigger();
+    ASSERT_EQ(WS().BankPath, copy.string());
+    ui_.messages.clear();
+    ui_.openAnswers.push_back(std::make_pair(project.filename().string(), work_.str()));
+    menu("mnuLoadProject")->trigger();
+    EXPECT_EQ(WS().BankPath, kSampleBank);
+    EXPECT_EQ(ui_.TextsTitled("Hinweis").size(), 0u);
+
+    // The same project as an older version wrote it, in a folder of its own.
+    std::vector<std::string> lines = readLines(project);
+    lines.pop_back();
+    const fs::path old = work_.path() / "alt" / "alt.OSC";
+    fs::create_directories(old.parent_path());
+    ASSERT_TRUE(common::WriteFileAtomic(old, common::JoinCrlf(lines)));
+    ui_.files.push_back(copy.string());
+    menu("mnuOpenBank")->trigger();
+    ui_.messages.clear();
+    ui_.openAnswers.push_back(std::make_pair(std::string("alt.OSC"), old.parent_path().string()));
+    menu("mnuLoadProject")->trigger();
+    EXPECT_EQ(WS().BankPath, kSampleBank);
+    EXPECT_EQ(WS().thermo.mix.NumComponents, 2);
+    EXPECT_EQ(ui_.TextsTitled("Hinweis").size(), 0u);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace fs = std::filesystem;
@@ -61,11 +63,23 @@ void click(QWidget* w, const char* name) {
     if (auto* b = child<QPushButton>(w, name)) b->click();
 }
 
-void typeEnter(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+// Types text and the key into whatever has the keyboard focus after target
+// took it, as the keyboard does.
+void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_Return,
+                   Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QWidget* window = target->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // The focus comes anew, as when the user clicks or tabs into the box.
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    QApplication::processEvents();
+    target->setFocus();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, key, mod);
 }
 
 // Chooses the entry of a combo box as a user click does.
@@ -141,7 +155,7 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
               QStringLiteral("Wahl der Gemischkomponenten (aus %1 Stoffen)").arg(WS().BankCount));
     auto* list = child<QListWidget>(sw, "StoffListe");
     auto* chosen = child<QListWidget>(sw, "lstSelected");
-    auto* name = child<QComboBox>(sw, "NameCombo")->lineEdit();
+    auto* combo = child<QComboBox>(sw, "NameCombo");
     auto* sysNo = child<QLineEdit>(sw, "Text1");
     const int ethanol = bankRowOf("Ethanol"), water = bankRowOf("Wasser");
 
@@ -153,6 +167,7 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
                 {QStringLiteral("Äthyl-Alkohol"), QStringLiteral("water"), false},
                 {QString::number(WS().BankSysNo[static_cast<std::size_t>(ethanol + 1)]),
                  QString::number(WS().BankSysNo[static_cast<std::size_t>(water + 1)]), true}};
+    int typed = 0;
     for (const Way& way : ways) {
         click(sw, "cmdLeftAll");
         for (const QString& t : {way.ethanolText, way.waterText}) {
@@ -162,7 +177,12 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
                 QTest::keyClicks(sysNo, t);
                 QTest::keyClick(sysNo, Qt::Key_Return);  // Enter adds
             } else {
-                typeEnter(name, t);
+                // Return and the keypad's Enter both search.
+                const bool keypad = (typed++ % 2) == 1;
+                typeIntoFocus(combo, t, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                              keypad ? Qt::KeypadModifier : Qt::NoModifier);
+                // The search text goes into the history list.
+                EXPECT_GE(combo->findText(t), 0) << t.toStdString();
                 click(sw, "cmdRightOne");
             }
         }
@@ -192,6 +212,27 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
     EXPECT_TRUE(stateEnabled("mnuModell"));
     EXPECT_TRUE(stateEnabled("mnuSaveProject"));
+}
+
+// The header names the columns of the bank list in the list's own
+// fixed-pitch font: "Formel" over the formulas, "Stoffname" over the names.
+TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
+    QWidget* sw = form("frmStoffwahl");
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* header = child<QLabel>(sw, "Label6");
+    ASSERT_TRUE(list && header);
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    EXPECT_EQ(header->font(), list->font());
+    const int row = bankRowOf("Ethanol");
+    const QString text = list->item(row)->text();
+    const std::string formula = WS().BankFormula[static_cast<std::size_t>(row + 1)].trimmed();
+    const std::string name = WS().BankName[static_cast<std::size_t>(row + 1)].trimmed();
+    const QString h = header->text();
+    EXPECT_EQ(text.indexOf(QString::fromLatin1(formula.c_str())),
+              h.indexOf(QStringLiteral("Formel")));
+    EXPECT_EQ(text.indexOf(QString::fromLatin1(name.c_str())),
+              h.indexOf(QStringLiteral("Stoffname")));
+    EXPECT_EQ(h.indexOf(QStringLiteral("lfd")), 0);
 }
 
 // Two substances sharing a system number: browsing the later one must not
@@ -583,12 +624,10 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
 
 namespace {
 
-// Pictures of the set-up windows, written when OSTREL_SCREENSHOT_DIR names a folder.
+// Pictures of the set-up windows, written when OSTREL_SHOTS is set.
 TEST_F(SetupWindows, Screenshots) {
-    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
-    const QString folder = QString::fromUtf8(out);
-    QDir().mkpath(folder);
+    if (!wbtest::ShotsWanted()) GTEST_SKIP() << "OSTREL_SHOTS not set";
+    const QString folder = wbtest::ShotFolder();
     w().resize(1100, 800);
     w().show();
     auto save = [&](QWidget* widget, const char* name) {
@@ -603,7 +642,7 @@ TEST_F(SetupWindows, Screenshots) {
         list->setCurrentRow(bankRowOf(n));
         click(sw, "cmdRightOne");
     }
-    typeEnter(child<QComboBox>(sw, "NameCombo")->lineEdit(), QStringLiteral("Äthylalkohol"));
+    typeIntoFocus(child<QComboBox>(sw, "NameCombo"), QStringLiteral("Äthylalkohol"));
     save(sw, "setup_stoffwahl");
     click(sw, "cmdLeftAll");
     click(sw, "cmdLeftAll");
@@ -823,7 +862,7 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         QWidget* vm = form("frmVModell");
         ASSERT_NE(vm, nullptr);
         wbtest::Settle(vm);
-        wbtest::Shot(vm, QStringLiteral("frmVModell_%1").arg(delta));
+        wbtest::FrameShot(vm, QStringLiteral("frmVModell_%1").arg(delta));
         EXPECT_EQ(Joined(wbtest::CutCaptions(vm)), "") << "font +" << delta;
         EXPECT_GE(vm->width(), 7392 / 15);
         w().Forms().Unload(QStringLiteral("frmVModell"));
@@ -832,7 +871,7 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
         ASSERT_NE(ed, nullptr);
         wbtest::Settle(ed);
-        wbtest::Shot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
+        wbtest::FrameShot(ed, QStringLiteral("frmAEdit_%1").arg(delta));
         EXPECT_EQ(Joined(wbtest::CutCaptions(ed)), "") << "font +" << delta;
         // The view-only status is a line of its own that wraps, not cuts.
         auto* status = ed->findChild<QLabel*>(QStringLiteral("StatusBar3"));

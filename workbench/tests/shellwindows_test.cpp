@@ -16,7 +16,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
@@ -36,6 +38,8 @@
 #include "workbench/shell/frmcmndlg.h"
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"
+#include "workbench/tests/captions_fit.h"
+#include "workbench/tests/shots.h"
 
 namespace fs = std::filesystem;
 using wbtest::TempDir;
@@ -247,6 +251,18 @@ TEST_F(ShellWindows, GroupTableWindowShowsTheShippedParameterFiles) {
     EXPECT_TRUE(form->Text().contains("\n 1     CH3        \n"));
     EXPECT_FALSE(form->Text().contains("\n 0     \n"));
 
+    // The window is as wide as the table's lines, at any font.
+    area.resize(1200, 900);
+    area.show();
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::ShowUnifacTable(&area, true);
+        wbtest::Settle(form);
+        wbtest::FrameShot(form, QStringLiteral("frmUnifInkr_%1").arg(delta));
+        auto* box = child<QPlainTextEdit>(form, "txtUnifInkr");
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
+    }
+
     child<QPushButton>(form, "cmdEsc")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -261,6 +277,20 @@ TEST_F(ShellWindows, FractionListWindow) {
     EXPECT_EQ(form->Text(), "Fraktion 1: 0.25\nFraktion 2: 0.75");
     EXPECT_EQ(wb::ShowFracText(&area, "neu"), form);
     EXPECT_EQ(form->Text(), "neu");
+    // A fraction line of the simulator shows whole, "Sumpf:" and its value.
+    area.resize(1200, 900);
+    area.show();
+    const QString line = QString::fromUtf8(
+        "  Temperaturen zu Beginn:  Kopf:  0.8173856E+02°C     Sumpf:  0.9221391E+02°C");
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::ShowFracText(&area, line + QStringLiteral("\r\n") + line);
+        wbtest::Settle(form);
+        wbtest::FrameShot(form, QStringLiteral("frmFracText_%1").arg(delta));
+        auto* box = child<QPlainTextEdit>(form, "txtFracList");
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
+        EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
     child<QPushButton>(form, "cmdClose")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -408,12 +438,11 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_TRUE(ui.boxes.empty());
 
-    // A damaged project: a box titled "FEHLER" and an empty preview.
+    // A damaged project: the preview says what is wrong, without a box of
+    // its own (the loader's box follows when the user still takes it).
     select(dlg, "BROKEN.OSC");
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, "FEHLER");
-    EXPECT_EQ(ui.boxes[0].icon, wbcore::MsgIcon::Critical);
-    EXPECT_TRUE(text(dlg, "Text1").isEmpty());
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(text(dlg, "Text1"), "FEHLER: Einlesen hinter Dateiende (Zeile 7)");
     EXPECT_TRUE(text(dlg, "Text2").isEmpty());
 }
 
@@ -454,6 +483,28 @@ TEST_F(OpenDialog, AcceptedProjectTakesOverTheEditedComment) {
     EXPECT_EQ(wb::WS().BankCount, 2);                     // still the session's databank
 }
 
+// A folder typed into the name box and "OK, Laden" enters that folder,
+// whether typed whole, relative to the folder shown, or with a final slash.
+TEST_F(OpenDialog, TypedFolderIsEntered) {
+    fs::create_directories(dir.path() / "proj" / "sub dir");
+    wbtest::Touch(dir.path() / "proj" / "sub dir" / "IN.OSC");
+    wb::frmCmnDlg dlg;
+    dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
+    auto* name = child<QLineEdit>(&dlg, "txtOpenFile");
+    auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
+    const QString sub = QString::fromStdString((dir.path() / "proj" / "sub dir").string());
+    for (const QString& typed : {sub, QStringLiteral("sub dir"), sub + "/"}) {
+        dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
+        name->setText(typed);
+        ok->click();
+        EXPECT_EQ(dlg.Folder(), sub) << typed.toStdString();
+        EXPECT_EQ(files(dlg), QStringList({"IN.OSC"})) << typed.toStdString();
+        EXPECT_EQ(name->text(), "*.OSC");
+        EXPECT_FALSE(dlg.result() == QDialog::Accepted);
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+}
+
 TEST_F(OpenDialog, ExperimentalDataPreview) {
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
@@ -489,7 +540,7 @@ TEST_F(OpenDialog, TypedPatternsAndNamesMatchWithoutRegardToCase) {
     name->setText("nothere.osc");
     ok->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Datei nicht gefunden");
+    EXPECT_EQ(ui.boxes[0].text, "Datei nicht gefunden:\n" + projDir() + "/nothere.osc");
     EXPECT_EQ(ui.boxes[0].title, "Projekt laden");
     EXPECT_EQ(dlg.FilePattern(), "*.TXT");
     EXPECT_EQ(files(dlg), QStringList({"a.TXT", "b.txt"}));
@@ -690,27 +741,39 @@ TEST_F(Tips, ShippedTipsFileHasThirtyTips) {
     for (const std::string& l : lines) EXPECT_FALSE(l.empty());
 }
 
-// --- Pictures of the windows, written when OSTREL_SCREENSHOT_DIR names a folder ---
+// --- Pictures of the windows: each is rendered, written as PNG and read back;
+// with OSTREL_SHOTS set they are kept for a look by hand ---
 
 TEST_F(OpenDialog, Screenshots) {
-    const char* out = std::getenv("OSTREL_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR not set";
-    const QString folder = QString::fromUtf8(out);
-    QDir().mkpath(folder);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = wbtest::ShotsWanted() ? wbtest::ShotFolder() : tmp.path();
+    // The picture as written: the widget's size, more than a plain background.
+    auto check = [&](QWidget* w, const char* file) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(w->isVisible());
+        const QPixmap shot = w->grab();
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(file);
+        ASSERT_TRUE(shot.save(path));
+        QImage back;
+        ASSERT_TRUE(back.load(path));
+        EXPECT_EQ(back.size(), w->size() * shot.devicePixelRatio());
+        EXPECT_GT(wbtest::InkPixels(back), back.width() * back.height() / 100);
+    };
 
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
     dlg.show();
     select(dlg, "MISSING.OSC");
     select(dlg, "GOOD.OSC");
-    EXPECT_TRUE(dlg.grab().save(folder + "/open_dialog_project.png"));
+    check(&dlg, "open_dialog_project.png");
     dlg.hide();
 
     wb::frmCmnDlg exp;
     exp.Prepare("", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
     exp.show();
     select(exp, "ETHWAS.EX5");
-    EXPECT_TRUE(exp.grab().save(folder + "/open_dialog_expdata.png"));
+    check(&exp, "open_dialog_expdata.png");
     exp.hide();
 
     QMdiArea area;
@@ -722,13 +785,16 @@ TEST_F(OpenDialog, Screenshots) {
     wb::WS().TipsFromMenu = wbcore::kTrue;
     wb::ShowTips(&area);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.grab().save(folder + "/tips_and_group_table.png"));
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    check(&area, "tips_and_group_table.png");
 
     wb::ShowHelpContext(nullptr, 9876);
+    QCoreApplication::processEvents();
+    QWidget* help = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "HelpViewer" && w->isVisible()) {
-            EXPECT_TRUE(w->grab().save(folder + "/help_9876.png"));
-        }
+        if (w->objectName() == "HelpViewer" && w->isVisible()) help = w;
+    ASSERT_NE(help, nullptr);
+    check(help, "help_9876.png");
 }
 
 }  // namespace

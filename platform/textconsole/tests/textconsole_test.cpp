@@ -3,13 +3,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,8 +206,13 @@ TEST_F(Window, OpensLargeEnoughForItsTextWithoutBeingMaximised) {
     EXPECT_GE(scroll->viewport()->width(), 4 + 80 * fm.horizontalAdvance(QLatin1Char('M')));
     EXPECT_GE(scroll->viewport()->height(), 4 + 12 * fm.height());
     const QImage image = w.grab().toImage();
-    if (const char* dir = std::getenv("TEXTCONSOLE_PNG_DIR"))
-        image.save(QString::fromUtf8(dir) + "/console_window.png");
+    // Kept for a look by hand when OSTREL_SHOTS is set, in a temporary folder.
+    if (!qEnvironmentVariableIsEmpty("OSTREL_SHOTS")) {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/ostrel-shots-XXXXXX"));
+        dir.setAutoRemove(false);
+        if (dir.isValid() && image.save(dir.filePath(QStringLiteral("console_window.png"))))
+            std::fprintf(stderr, "picture in %s\n", qPrintable(dir.path()));
+    }
 }
 
 TEST_F(Window, QuestionsFromTheComputingThread) {

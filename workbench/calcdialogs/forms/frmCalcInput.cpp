@@ -413,4 +413,9 @@ void frmCalcInput::cmdCancel_Click() {
     calc::UnloadFormLater("frmCalcInput");
 }
 
+// Shows results of the session's mixture and concept.
+bool frmCalcInput::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

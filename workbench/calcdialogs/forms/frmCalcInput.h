@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -17,10 +19,11 @@ namespace wb {
 
 class NumberBox;
 
-class frmCalcInput : public QWidget {
+class frmCalcInput : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmCalcInput(QWidget* parent = nullptr);
 
     // Button "Berechnung": feed mole fractions from the amounts, Tc check,

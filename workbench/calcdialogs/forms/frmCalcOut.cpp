@@ -489,4 +489,10 @@ void frmCalcOut::closeEvent(QCloseEvent* ev) {
     QWidget::closeEvent(ev);
 }
 
+// Shows results of the session's mixture and models.
+bool frmCalcOut::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept ||
+           change == SessionChange::Models;
+}
+
 }  // namespace wb

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "workbench/calcdialogs/calcrun.h"
+#include "workbench/shell/appstate.h"
 
 class QComboBox;
 class QGroupBox;
@@ -18,10 +19,11 @@ class QRadioButton;
 
 namespace wb {
 
-class frmCalcOut : public QWidget {
+class frmCalcOut : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmCalcOut(QWidget* parent = nullptr);
 
     // The window's activation: runs the flash or the activity calculation.

@@ -300,4 +300,9 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     txtX_->setFocus();
 }
 
+// Shows results of the session's mixture and concept.
+bool frmGraphCalc::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

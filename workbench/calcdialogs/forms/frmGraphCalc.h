@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -14,10 +16,11 @@ namespace wb {
 
 class NumberBox;
 
-class frmGraphCalc : public QWidget {
+class frmGraphCalc : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmGraphCalc(QWidget* parent = nullptr);
 
     // Labels by diagram type and pair (each activation).

@@ -391,4 +391,9 @@ void frmThieleMcCabe::closeEvent(QCloseEvent* ev) {
     QWidget::closeEvent(ev);
 }
 
+// Shows results of the session's mixture and concept.
+bool frmThieleMcCabe::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/shell/appstate.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -16,10 +18,11 @@ namespace wb {
 
 class NumberBox;
 
-class frmThieleMcCabe : public QWidget {
+class frmThieleMcCabe : public QWidget, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     explicit frmThieleMcCabe(QWidget* parent = nullptr);
 
     void Form_Activate();

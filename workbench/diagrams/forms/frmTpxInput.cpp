@@ -478,4 +478,9 @@ void frmTpxInput::reject() {
     QDialog::reject();
 }
 
+// Shows results of the session's mixture and concept.
+bool frmTpxInput::ClosesOn(SessionChange change) {
+    return ReplacesMixture(change) || change == SessionChange::Concept;
+}
+
 }  // namespace wb

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "workbench/shell/appstate.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -18,10 +20,11 @@ class QRadioButton;
 
 namespace wb {
 
-class frmTpxInput : public QDialog {
+class frmTpxInput : public QDialog, public SessionBound {
     Q_OBJECT
 
 public:
+    bool ClosesOn(SessionChange change) override;
     // Builds the dialog and runs its opening steps on the shared state.
     explicit frmTpxInput(QWidget* parent = nullptr);
 

@@ -1,0 +1,460 @@
+// Windows of one mixture and the session's changes: every path that changes
+// the databank, the mixture or the project closes or rebuilds the windows
+// that show the old one. Driven through the menus and buttons.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "common/textfile.h"
+#include "thermo/state.h"
+#include "wbcore/tests/test_support.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/testdialogs.h"
+
+namespace fs = std::filesystem;
+using wb::WS;
+using wbcore::Answer;
+
+namespace {
+
+const std::string kProgramDir = OSTREL_PROGRAM_DIR;
+const std::string kSampleBank = (fs::path(kProgramDir) / "OSTRELDB.Z05").string();
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w ? w->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+void click(QWidget* w, const char* name) {
+    if (auto* b = child<QPushButton>(w, name)) b->click();
+}
+
+void choose(QComboBox* combo, const QString& text) {
+    ASSERT_NE(combo, nullptr);
+    const int k = combo->findText(text);
+    ASSERT_GE(k, 0) << text.toStdString();
+    combo->setCurrentIndex(k);
+    emit combo->activated(k);
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Acts on the next modal window as a user would, once it is shown.
+class OnModal {
+public:
+    explicit OnModal(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible()) return;
+            timer_.stop();
+            done_ = true;
+            act_(m);
+        });
+        timer_.start();
+    }
+    bool done() const { return done_; }
+
+private:
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+// The condition dialog answered with a pressure and its lower button.
+OnModal Condition(const char* pressure) {
+    const QString p = QString::fromUtf8(pressure);
+    return OnModal([p](QWidget* dlg) {
+        ASSERT_EQ(dlg->objectName(), QStringLiteral("frmTpxInput"));
+        auto* box = dlg->findChild<QLineEdit*>(QStringLiteral("txtpT"));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, p);
+        dlg->findChild<QPushButton*>(QStringLiteral("cmdOKAndDraw"))->click();
+    });
+}
+
+std::string name(int i) {
+    std::string n = WS().thermo.mix.ComponentInfo[static_cast<std::size_t>(i)].Name.str();
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    return common::Latin1ToUtf8(n);
+}
+
+class SessionWindows : public ::testing::Test {
+public:
+    void SetUp() override {
+        window_ = std::make_unique<wb::mdiOstrel>(
+            wbcore::StartupContext{kProgramDir, work_.str(), false});
+        w().resize(1400, 950);
+        w().show();
+        openBank();
+    }
+    void TearDown() override {
+        window_.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    wb::mdiOstrel& w() { return *window_; }
+    QWidget* form(const char* n) { return w().Forms().Form(QString::fromUtf8(n)); }
+    QAction* menu(const char* n) {
+        QAction* a = w().Menu(QString::fromUtf8(n));
+        EXPECT_NE(a, nullptr) << n;
+        return a;
+    }
+    void trigger(const char* n) {
+        QAction* a = menu(n);
+        ASSERT_TRUE(a && a->isEnabled()) << n;
+        a->trigger();
+        QApplication::processEvents();
+    }
+
+    // "Datenbank öffnen / neues Projekt" with the sample databank.
+    void openBank() {
+        ui_.files.push_back(kSampleBank);
+        trigger("mnuOpenBank");
+        ASSERT_EQ(WS().BankLoaded, wbcore::kTrue);
+    }
+    int bankRowOf(const char* utf8Name) {
+        for (int i = 1; i <= WS().BankCount; ++i) {
+            std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+            if (n.substr(0, n.find_first_of("; ")) == utf8Name) return i - 1;
+        }
+        return -1;
+    }
+    // The substances chosen in the open selection window, then "Gemisch OK".
+    void chooseByList(const std::vector<const char*>& names) {
+        QWidget* sw = form("frmStoffwahl");
+        if (!sw) {
+            trigger("mnuStoff");
+            sw = form("frmStoffwahl");
+        }
+        ASSERT_NE(sw, nullptr);
+        auto* list = child<QListWidget>(sw, "StoffListe");
+        click(sw, "cmdLeftAll");
+        for (const char* n : names) {
+            const int row = bankRowOf(n);
+            ASSERT_GE(row, 0) << n;
+            list->setCurrentRow(row);
+            click(sw, "cmdRightOne");
+        }
+        click(sw, "GemischOK");
+        QApplication::processEvents();
+    }
+    void saveProjectAs(const fs::path& file) {
+        ui_.files.push_back(file.string());
+        ui_.inputs.push_back("Test");
+        trigger("mnuSaveProject");
+        ASSERT_TRUE(fs::exists(file));
+    }
+    void loadProject(const fs::path& file) {
+        ui_.openAnswers.push_back(
+            std::make_pair(file.filename().string(), file.parent_path().string()));
+        trigger("mnuLoadProject");
+    }
+    // A gamma-phi NRTL project of ethanol + water, chosen in the windows.
+    fs::path nrtlProject() {
+        chooseByList({"Ethanol", "Wasser"});
+        QWidget* vm = form("frmVModell");
+        EXPECT_NE(vm, nullptr);
+        child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+        choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+        WS().thermo.models.BinaryParams(1, 1, 2) = -0.178;
+        WS().thermo.models.BinaryParams(2, 2, 1) = 1.963;
+        click(vm, "cmdOKModell");
+        QApplication::processEvents();
+        const fs::path p = work_.path() / "nrtl.OSC";
+        saveProjectAs(p);
+        return p;
+    }
+    // A phi-phi Peng-Robinson project of benzene + toluene with a vdW kij.
+    fs::path prProject() {
+        chooseByList({"Benzol", "Toluol"});
+        QWidget* vm = form("frmVModell");
+        EXPECT_NE(vm, nullptr);
+        child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+        choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+        WS().thermo.models.BinaryParams(7, 1, 2) = 0.012;
+        WS().thermo.models.BinaryParams(7, 2, 1) = 0.012;
+        click(vm, "cmdOKModell");
+        QApplication::processEvents();
+        EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+        const fs::path p = work_.path() / "pr.OSC";
+        saveProjectAs(p);
+        return p;
+    }
+
+    wbtest::TempDir work_;
+    wbtest::ScriptedDialogs ui_;
+    wbtest::UiScope scope_{ui_};
+    std::unique_ptr<wb::mdiOstrel> window_;
+};
+
+// The substance-data editor of benzene stays open while another mixture comes
+// by a menu path; it must be gone, so that "Übernehmen von Änderungen" can
+// never write benzene into the new mixture.
+TEST_F(SessionWindows, SubstanceEditorNeverOutlivesItsMixture) {
+    struct Path {
+        const char* what;
+        std::function<void(SessionWindows&)> change;
+    };
+    const fs::path ethanolWater = [&] {
+        chooseByList({"Ethanol", "Wasser"});
+        const fs::path p = work_.path() / "ew.OSC";
+        saveProjectAs(p);
+        return p;
+    }();
+    fs::copy_file(ethanolWater, work_.path() / "OSTRELLASTSESSION2.OSC");
+    const std::vector<Path> paths = {
+        {"Datenbank öffnen / neues Projekt",
+         [](SessionWindows& t) {
+             t.openBank();
+             t.chooseByList({"Ethanol", "Wasser"});
+         }},
+        {"Stoffwahl, Gemisch OK",
+         [](SessionWindows& t) {
+             t.chooseByList({"Ethanol", "Wasser"});
+         }},
+        {"letzte Sitzung laden", [](SessionWindows& t) { t.trigger("mnuLoadLastSession"); }},
+        {"ein Projekt laden", [&](SessionWindows& t) { t.loadProject(ethanolWater); }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.what);
+        chooseByList({"Benzol", "Toluol"});
+        ASSERT_EQ(name(1), "Benzol");
+        trigger("mnuSubEdit(1)");
+        QPointer<QWidget> editor = form("frmAEdit");
+        ASSERT_NE(editor, nullptr);
+        // An edit not yet applied.
+        child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("600"));
+        p.change(*this);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(name(1), "Ethanol");
+        const float tc = WS().thermo.mix.CriticalTemperature[1];
+        EXPECT_TRUE(editor.isNull());
+        if (editor) click(editor, "OK");
+        EXPECT_EQ(name(1), "Ethanol");
+        EXPECT_FLOAT_EQ(WS().thermo.mix.CriticalTemperature[1], tc);
+        EXPECT_TRUE(ui_.unexpected.empty());
+        if (editor) wb::MainWindow()->Forms().Unload(QStringLiteral("frmAEdit"));
+    }
+}
+
+// A project of the other concept loaded through "ein Projekt laden" rebuilds
+// the model window: it shows phi-phi, and "Modelle OK" keeps phi-phi.
+TEST_F(SessionWindows, ModelWindowRebuiltForALoadedProject) {
+    const fs::path pr = prProject();
+    const fs::path nrtl = nrtlProject();
+    loadProject(nrtl);
+    QWidget* vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    EXPECT_EQ(child<QTabWidget>(vm, "tabModellKonzept")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
+
+    loadProject(pr);
+    ASSERT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+    vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    EXPECT_EQ(child<QTabWidget>(vm, "tabModellKonzept")->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(vm, "cmbCEOS")->currentText(),
+              QStringLiteral("CEOS Peng / Robinson"));
+    ui_.answers.push_back(Answer::Yes);  // a reminder, should one come
+    click(vm, "cmdOKModell");
+    QApplication::processEvents();
+    EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.012);
+}
+
+// After a new "Gemisch OK" the model window starts from the new mixture: no
+// model chosen, and "Abbrechen" keeps it so.
+TEST_F(SessionWindows, ModelWindowRebuiltForANewMixture) {
+    nrtlProject();
+    trigger("mnuModell");
+    QWidget* vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
+    chooseByList({"Benzol", "Toluol"});
+    vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    EXPECT_NE(child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
+    click(vm, "cmdEsc");
+    QApplication::processEvents();
+    EXPECT_EQ(WS().thermo.models.GEModel, -1);
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 0);
+    EXPECT_EQ(name(1), "Benzol");
+}
+
+// A short walk: ethanol + water, a T-x diagram, each dialog reachable from it
+// opened and closed, then another project loaded. No window of the first
+// mixture remains and nothing of it reaches the second project.
+TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
+    // The second project, saved before the walk.
+    chooseByList({"Benzol", "Toluol"});
+    QWidget* vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("ideale Mischung"));
+    click(vm, "cmdOKModell");
+    const fs::path second = work_.path() / "benzol-toluol.OSC";
+    saveProjectAs(second);
+    const std::string secondBytes = readAll(second);
+
+    nrtlProject();
+    QApplication::processEvents();
+    auto loaded = [&](const char* n) { return w().Forms().IsLoaded(QString::fromUtf8(n)); };
+    auto settle = [] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // T-x diagram at 101.325 kPa.
+    {
+        OnModal answer = Condition("101.325");
+        trigger("graf(2)");
+        EXPECT_TRUE(answer.done());
+    }
+    QWidget* g = form("frmGraph2D");
+    ASSERT_NE(g, nullptr);
+
+    // The point calculator from the diagram's button, closed by its own.
+    click(g, "cmdGraphCalc");
+    settle();
+    QWidget* calc = form("frmGraphCalc");
+    ASSERT_NE(calc, nullptr);
+    click(calc, "cmdCloseGraphCalc");
+    settle();
+    EXPECT_FALSE(loaded("frmGraphCalc"));
+    EXPECT_TRUE(loaded("frmGraph2D"));
+
+    // The X-Y editor.
+    trigger("mnuEditXY");
+    QWidget* xy = form("frmManuInput");
+    ASSERT_NE(xy, nullptr);
+    click(xy, "cmdEsc");
+    settle();
+    EXPECT_FALSE(loaded("frmManuInput"));
+
+    // The flash input.
+    trigger("calc(1)");
+    QWidget* flash = form("frmCalcInput");
+    ASSERT_NE(flash, nullptr);
+    click(flash, "cmdCancel");
+    settle();
+    EXPECT_FALSE(loaded("frmCalcInput"));
+
+    // McCabe-Thiele: its condition dialog, the dialog beside the diagram,
+    // closed by its window frame.
+    {
+        OnModal answer = Condition("101.325");
+        trigger("mnuThiele");
+        EXPECT_TRUE(answer.done());
+    }
+    settle();
+    QWidget* mc = form("frmThieleMcCabe");
+    ASSERT_NE(mc, nullptr);
+    EXPECT_TRUE(loaded("frmGraph2D"));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(mc->parentWidget()))
+        sub->close();
+    else
+        mc->close();
+    settle();
+    EXPECT_FALSE(loaded("frmThieleMcCabe"));
+
+    // Fitting, once measured points are in the session: cancelled.
+    {
+        wbcore::WorkbenchState& ws = WS();
+        ws.ExpPoints.assign(1, {});
+        for (int k = 1; k <= 6; ++k)
+            ws.ExpPoints.push_back({0, 343.15f, static_cast<float>(30 + 5 * k),
+                                    static_cast<float>(0.15 * k), static_cast<float>(0.1 * k)});
+        ws.ExpCount = 6;
+        ws.ExpUnsaved = wbcore::kFalse;
+        // Opening the data menu enables the fitting item.
+        QMenu* daten = menu("mnuDaten")->menu();
+        daten->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        daten->hide();
+        OnModal cancel([](QWidget* dlg) {
+            ASSERT_EQ(dlg->objectName(), QStringLiteral("frmFitting"));
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdEsc"))->click();
+        });
+        trigger("mnuFit");
+        EXPECT_TRUE(cancel.done());
+        settle();
+        EXPECT_FALSE(loaded("frmFitting"));
+    }
+
+    // Batch distillation: condition, the dialog, closed by its button.
+    {
+        OnModal answer = Condition("101.325");
+        trigger("mnuBatchDist");
+        EXPECT_TRUE(answer.done());
+    }
+    settle();
+    QWidget* batch = form("frmBatchDist");
+    ASSERT_NE(batch, nullptr);
+    click(batch, "cmdClose");
+    settle();
+    EXPECT_FALSE(loaded("frmBatchDist"));
+
+    // Windows of the first mixture left open: the flash input, a diagram, the
+    // substance editor, the X-Y editor.
+    trigger("calc(1)");
+    {
+        OnModal answer = Condition("101.325");
+        trigger("graf(2)");
+        EXPECT_TRUE(answer.done());
+    }
+    trigger("mnuSubEdit(1)");
+    trigger("mnuEditXY");
+    ASSERT_TRUE(loaded("frmGraph2D"));
+    ASSERT_TRUE(loaded("frmCalcInput"));
+    ASSERT_TRUE(loaded("frmAEdit"));
+    QPointer<QWidget> oldModels = form("frmVModell");
+
+    loadProject(second);
+    settle();
+    EXPECT_EQ(name(1), "Benzol");
+    EXPECT_EQ(name(2), "Toluol");
+    // What remains is the model window built for the new project and the X-Y
+    // editor, whose points belong to no mixture.
+    for (const QString& n : w().Forms().LoadedNames()) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_TRUE(n == "frmPhantom" || n == "frmVModell" || n == "frmTip" || n == "frmManuInput");
+    }
+    QWidget* models = form("frmVModell");
+    ASSERT_NE(models, nullptr);
+    EXPECT_TRUE(oldModels.isNull() || oldModels != models);
+    EXPECT_EQ(child<QComboBox>(models, "GEKombi")->currentText(),
+              QStringLiteral("ideale Mischung"));
+    for (QMdiSubWindow* sub : w().Area()->subWindowList())
+        EXPECT_FALSE(sub->windowTitle().contains(QStringLiteral("Ethanol")))
+            << sub->windowTitle().toStdString();
+
+    // The second project is as it was saved: on disk and saved again.
+    EXPECT_EQ(readAll(second), secondBytes);
+    const fs::path again = work_.path() / "wieder.OSC";
+    saveProjectAs(again);
+    EXPECT_EQ(readAll(again), secondBytes);
+    EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
+}
+
+}  // namespace
