@@ -126,23 +126,40 @@ std::vector<double> Multiples(const Axis& a, double step) {
     return v;
 }
 
-// Decades (major) or all of 1..9 per decade (minor) of a logarithmic axis.
-std::vector<double> LogValues(const Axis& a, bool minor) {
+// k * 10^d for every k of ks inside the range of a.
+std::vector<double> Powers(const Axis& a, std::initializer_list<int> ks, int shift = 0) {
     std::vector<double> v;
     const double lo = std::min(a.min, a.max), hi = std::max(a.min, a.max);
     const int d0 = static_cast<int>(std::floor(std::log10(lo)));
     const int d1 = static_cast<int>(std::ceil(std::log10(hi)));
     if (d1 - d0 > 300) return v;
     for (int d = d0; d <= d1; ++d)
-        for (int k = 1; k <= (minor ? 9 : 1); ++k) {
-            const double x = k * std::pow(10.0, d);
+        for (int k : ks) {
+            const double x = k * std::pow(10.0, d + shift);
             if (x >= lo * (1 - 1e-9) && x <= hi * (1 + 1e-9)) v.push_back(x);
         }
     return v;
 }
 
+// Where numbers and grid (major) or ticks (minor) of a logarithmic axis
+// stand: at the decades with 1..9 per decade between; a range with fewer
+// than two decades takes 1..9 times its powers of ten with tenths between;
+// a range inside one such step (350..375 K) takes the linear step given.
+std::vector<double> LogValues(const Axis& a, bool minor, double linearStep) {
+    std::vector<double> v = Powers(a, {1});
+    if (v.size() >= 2) return minor ? Powers(a, {1, 2, 3, 4, 5, 6, 7, 8, 9}) : v;
+    v = Powers(a, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    if (v.size() >= 2) {
+        if (!minor) return v;
+        return Powers(a, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 25, 30,
+                          35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95},
+                      -1);
+    }
+    return Multiples(a, linearStep);
+}
+
 std::vector<double> NumberValues(const Axis& a, const Steps& s) {
-    return UsesLog(a) ? LogValues(a, false) : Multiples(a, s.number);
+    return UsesLog(a) ? LogValues(a, false, s.number) : Multiples(a, s.number);
 }
 
 QString NumberText(const Axis& a, double v, double step) {
@@ -565,7 +582,7 @@ void DrawGrid(QPainter& p, const Map& map, const Steps& sx, const Steps& sy) {
     const QRectF& pr = map.pr;
     if (m.x.visible && m.x.gridPattern != LinePattern::None) {
         p.setPen(MakePen(m.x.gridColor, 1, m.x.gridPattern));
-        const auto v = UsesLog(m.x) ? LogValues(m.x, false) : Multiples(m.x, sx.grid);
+        const auto v = UsesLog(m.x) ? LogValues(m.x, false, sx.grid) : Multiples(m.x, sx.grid);
         for (double x : v) {
             const double px = map.X(x);
             p.drawLine(QPointF(px, pr.top()), QPointF(px, pr.bottom()));
@@ -573,7 +590,7 @@ void DrawGrid(QPainter& p, const Map& map, const Steps& sx, const Steps& sy) {
     }
     if (m.y.visible && m.y.gridPattern != LinePattern::None) {
         p.setPen(MakePen(m.y.gridColor, 1, m.y.gridPattern));
-        const auto v = UsesLog(m.y) ? LogValues(m.y, false) : Multiples(m.y, sy.grid);
+        const auto v = UsesLog(m.y) ? LogValues(m.y, false, sy.grid) : Multiples(m.y, sy.grid);
         for (double y : v) {
             const double py = map.Y(y);
             p.drawLine(QPointF(pr.left(), py), QPointF(pr.right(), py));
@@ -606,7 +623,7 @@ void DrawXAxis(QPainter& p, const Map& map, const Steps& s) {
     const double yAxis = CrossingPixel(m.y, a.crossing, pr.bottom(), pr.top(), zero);
     p.setPen(QPen(a.color, 1));
     p.drawLine(QPointF(pr.left(), yAxis), QPointF(pr.right(), yAxis));
-    const auto minor = UsesLog(a) ? LogValues(a, true) : Multiples(a, s.tick);
+    const auto minor = UsesLog(a) ? LogValues(a, true, s.tick) : Multiples(a, s.tick);
     for (double x : minor) {
         const double px = map.X(x);
         p.drawLine(QPointF(px, yAxis), QPointF(px, yAxis + kTickMinor));
@@ -641,7 +658,7 @@ void DrawYAxis(QPainter& p, const Map& map, const Steps& s) {
     const double xAxis = CrossingPixel(m.x, a.crossing, pr.left(), pr.right(), zero);
     p.setPen(QPen(a.color, 1));
     p.drawLine(QPointF(xAxis, pr.top()), QPointF(xAxis, pr.bottom()));
-    const auto minor = UsesLog(a) ? LogValues(a, true) : Multiples(a, s.tick);
+    const auto minor = UsesLog(a) ? LogValues(a, true, s.tick) : Multiples(a, s.tick);
     for (double y : minor) {
         const double py = map.Y(y);
         p.drawLine(QPointF(xAxis - kTickMinor, py), QPointF(xAxis, py));
@@ -706,7 +723,7 @@ void DrawY2Axis(QPainter& p, const Map& map) {
     auto toPixel = [&](double v) { return pr.bottom() - Fraction(a, v) * pr.height(); };
     p.setPen(QPen(a.color, 1));
     p.drawLine(QPointF(pr.right(), pr.top()), QPointF(pr.right(), pr.bottom()));
-    for (double v : UsesLog(a) ? LogValues(a, true) : Multiples(a, s.tick))
+    for (double v : UsesLog(a) ? LogValues(a, true, s.tick) : Multiples(a, s.tick))
         p.drawLine(QPointF(pr.right(), toPixel(v)), QPointF(pr.right() + kTickMinor, toPixel(v)));
     const QFontMetricsF fm(a.numberFont);
     SetFont(p, a.numberFont);

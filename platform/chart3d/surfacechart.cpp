@@ -88,10 +88,8 @@ struct Frame {
     }
 };
 
-void DrawText(QPainter& p, const QPointF& anchor, const QString& text, const QFont& font,
-              const QColor& colour, Qt::Alignment align) {
-    p.setFont(font);
-    p.setPen(colour);
+QRectF TextBox(QPainter& p, const QPointF& anchor, const QString& text, const QFont& font,
+               Qt::Alignment align) {
     const QFontMetricsF fm(font, p.device());
     const QSizeF sz = fm.size(0, text);
     double x = anchor.x(), y = anchor.y();
@@ -99,17 +97,47 @@ void DrawText(QPainter& p, const QPointF& anchor, const QString& text, const QFo
     if (align & Qt::AlignRight) x -= sz.width();
     if (align & Qt::AlignVCenter) y -= sz.height() / 2;
     if (align & Qt::AlignBottom) y -= sz.height();
-    p.drawText(QRectF(QPointF(x, y), sz), Qt::AlignLeft | Qt::AlignTop, text);
+    return {QPointF(x, y), sz};
+}
+
+void DrawText(QPainter& p, const QPointF& anchor, const QString& text, const QFont& font,
+              const QColor& colour, Qt::Alignment align) {
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(TextBox(p, anchor, text, font, align), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// Axis numbers: a number whose box would run into one already drawn (the
+// front corners, where two or three axes meet) is left out.
+struct NumberWriter {
+    QPainter& p;
+    const QColor& colour;
+    std::vector<QRectF> drawn;
+    void operator()(const QPointF& anchor, const QString& text, const QFont& font,
+                    Qt::Alignment align) {
+        const QRectF box = TextBox(p, anchor, text, font, align);
+        for (const QRectF& r : drawn)
+            if (r.intersects(box)) return;
+        drawn.push_back(box);
+        DrawText(p, anchor, text, font, colour, align);
+    }
+};
+
+QSizeF BlockSize(const TextBlock& t, const QPaintDevice* device) {
+    return QFontMetricsF(FontOf(t.Font), device).size(0, Lines(t.Text)) + QSizeF(8, 4);
+}
+
+double BlockX(const TextBlock& t, const QRectF& rect, const QRectF& area, const QSizeF& sz) {
+    return t.Left < 0 ? area.center().x() - sz.width() / 2
+                      : rect.left() + t.Left / 1000.0 * rect.width();
 }
 
 void DrawBlock(QPainter& p, const QRectF& rect, const QRectF& area, const TextBlock& t) {
     const QString text = Lines(t.Text);
     if (text.trimmed().isEmpty()) return;
     const QFont font = FontOf(t.Font);
-    const QFontMetricsF fm(font, p.device());
-    const QSizeF sz = fm.size(0, text) + QSizeF(8, 4);
-    const double x = t.Left < 0 ? area.center().x() - sz.width() / 2
-                                : rect.left() + t.Left / 1000.0 * rect.width();
+    const QSizeF sz = BlockSize(t, p.device());
+    const double x = BlockX(t, rect, area, sz);
     const double y = rect.top() + t.Top / 1000.0 * rect.height();
     const QRectF box(QPointF(x, y), sz);
     p.fillRect(box, t.Background);
@@ -138,6 +166,13 @@ void GridLine(QPainter& p, const Frame& f, const Vec3& a, const Vec3& b, const Q
 }
 
 }  // namespace
+
+int BlockLeft(const ChartStyle& s, const TextBlock& t, const QRectF& rect,
+              const QPaintDevice* device) {
+    if (t.Left >= 0 || !(rect.width() > 0)) return std::max(0, t.Left);
+    const double x = BlockX(t, rect, AreaOf(s, rect), BlockSize(t, device));
+    return std::max(0, static_cast<int>(std::lround((x - rect.left()) / rect.width() * 1000)));
+}
 
 QRectF AreaOf(const ChartStyle& s, const QRectF& rect) {
     return QRectF(rect.left() + s.Area.Left / 1000.0 * rect.width(),
@@ -246,12 +281,11 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
         const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont),
                     lz = FontOf(st.Z.LabelFont);
         const double gap = QFontMetricsF(lx, p.device()).height();
+        NumberWriter number{p, st.AxisText, {}};
         for (double v : tx)
-            DrawText(p, away(f.Screen({nx(v), yFront, zLab}), gap), TickText(v), lx, st.AxisText,
-                     Qt::AlignCenter);
+            number(away(f.Screen({nx(v), yFront, zLab}), gap), TickText(v), lx, Qt::AlignCenter);
         for (double v : ty)
-            DrawText(p, away(f.Screen({xFront, ny(v), zLab}), gap), TickText(v), ly, st.AxisText,
-                     Qt::AlignCenter);
+            number(away(f.Screen({xFront, ny(v), zLab}), gap), TickText(v), ly, Qt::AlignCenter);
         // z along the vertical edge that stands farthest left on the screen.
         double zx = xFront, zy = yb;
         double best = 1e300;
@@ -265,8 +299,8 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
                 }
             }
         for (double v : tz)
-            DrawText(p, f.Screen({zx, zy, nz(v)}) - QPointF(6, 0), TickText(v), lz, st.AxisText,
-                     Qt::AlignRight | Qt::AlignVCenter);
+            number(f.Screen({zx, zy, nz(v)}) - QPointF(6, 0), TickText(v), lz,
+                   Qt::AlignRight | Qt::AlignVCenter);
         const double tgap = 2.6 * gap;
         DrawText(p, away(f.Screen({0, yFront, zLab}), tgap), Lines(st.X.Title),
                  FontOf(st.X.TitleFont), st.AxisText, Qt::AlignCenter);

@@ -102,6 +102,10 @@ QPointF MapPoint(const ChartStyle& style, const SurfaceData& data, const QRectF&
                  double y, double z);
 // The chart area of rect.
 QRectF AreaOf(const ChartStyle& style, const QRectF& rect);
+// Left edge of header or footer t in thousandths of rect, where Render on
+// device puts it (a centred block, Left = -1, included).
+int BlockLeft(const ChartStyle& style, const TextBlock& t, const QRectF& rect,
+              const QPaintDevice* device);
 // Width of the header text in layout units of a chart rect wide.
 int TextWidthUnits(const TextBlock& t, double chartWidth);
 

@@ -21,18 +21,6 @@ bool MatchesPatternNoCase(const QString& name, const QString& pattern) {
     return false;
 }
 
-QString CaseBlindGlob(const QString& pattern) {
-    QString out;
-    for (const QChar c : pattern) {
-        const QChar lo = c.toLower(), up = c.toUpper();
-        if (lo != up)
-            out += QLatin1Char('[') + lo + up + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
-}
-
 QStringList QtNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
@@ -42,7 +30,7 @@ QStringList QtNameFilters(const QString& filter) {
         if (open >= 0) text = text.left(open).trimmed();
         QStringList globs;
         for (const QString& p : splitPatterns(parts[i + 1]))
-            globs << (p == QLatin1String("*.*") ? QStringLiteral("*") : CaseBlindGlob(p));
+            globs << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
         out << QStringLiteral("%1 (%2)").arg(text, globs.join(QLatin1Char(' ')));
     }
     if (out.isEmpty() && !filter.isEmpty()) out << filter;

@@ -11,12 +11,9 @@ namespace platform {
 // Several patterns may be given separated by ';' or blanks.
 bool MatchesPatternNoCase(const QString& name, const QString& pattern);
 
-// A glob that a case-sensitive file list matches case-blind: "*.Z05" becomes
-// "*.[zZ]05".
-QString CaseBlindGlob(const QString& pattern);
-
 // Qt name filters of a dialog filter "Text (*.A)|*.A|Text2 (*.B)|*.B": one
-// entry per pair, its patterns made case-blind; "*.*" means every file.
+// entry per pair with its patterns as written ("*.*" means every file); the
+// dialog matches them without regard to case.
 QStringList QtNameFilters(const QString& filter);
 
 // Suffix for QFileDialog::setDefaultSuffix from ".OSC" or "*.Z05".

@@ -42,6 +42,8 @@ void prepareFileDialog(QFileDialog& dlg, const wbcore::FileDialogRequest& r) {
     dlg.setWindowTitle(Q(r.Title));
     const QStringList filters = QtNameFilters(Q(r.Filter));
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    // "*.Z05" finds "bank.z05" too: the files come from systems without case.
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
     dlg.setDefaultSuffix(DefaultSuffix(Q(r.DefaultExt)));
     QString dir = Q(r.InitialDir);
     const QFileInfo name(Q(r.InitialName));

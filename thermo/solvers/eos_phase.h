@@ -13,6 +13,7 @@ struct EosPhaseWork {
     Matrix<double> DA, DB, DC, DD;  // (0..n, 0..1) composition derivatives
     double A[2] = {0, 0}, B[2] = {0, 0}, C[2] = {0, 0}, D[2] = {0, 0};
     std::vector<double> phiL, phiV;
+    EosPhaseWork() = default;  // nothing allocated (no phase to evaluate)
     explicit EosPhaseWork(int n)
         : DA(n, 1), DB(n, 1), DC(n, 1), DD(n, 1), phiL(n + 1), phiV(n + 1) {}
 };

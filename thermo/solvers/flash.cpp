@@ -29,7 +29,10 @@ struct Flash {
     double VL = 0, VV = 0;
 
     explicit Flash(ThermoState& s)
-        : st(s), n(s.mix.NumComponents), phiPhi(s.models.PhiPhiConcept != 0), ew(n) {
+        : st(s),
+          n(s.mix.NumComponents),
+          phiPhi(s.models.PhiPhiConcept != 0),
+          ew(phiPhi ? EosPhaseWork(n) : EosPhaseWork()) {
         WorkArrays& w = st.work;
         for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV})
             solverdetail::EnsureSize(*v, n);
@@ -43,13 +46,15 @@ struct Flash {
         }
     }
 
-    // Both phases the feed z, ideal, with the pure-component data at T.
-    void IdealFeedAt(const std::vector<double>& z, double T, short& status) {
+    // Both phases the feed z, ideal, with the pure-component data at T
+    // (pureAtT: they are in place already).
+    void IdealFeedAt(const std::vector<double>& z, double T, short& status, bool pureAtT = false) {
         IdealCorrections();
         st.work.LiquidComposition = z;
         st.work.VapourComposition = z;
         short warn = 0;
-        SetPurePropsAtT(st, T, status, warn);
+        status = 0;
+        if (!pureAtT) SetPurePropsAtT(st, T, status, warn);
     }
 
     // phi-phi: both phases at T, p with the current x and y.
@@ -196,7 +201,110 @@ struct Flash {
         return !phiPhi && std::fabs(vapourSum - 1) < 1e-10 && BalanceError(z, eta) < 1e-10;
     }
 
+    // Newton steps on the Rachford-Rice equation in eta with the K-values
+    // in KValues from a start next to its root, until a step falls below
+    // 1e-14. False where a step leaves (0, 1) or `steps` do not get there.
+    bool RachfordRiceNewton(const std::vector<double>& z, double& eta, int steps) const {
+        const std::vector<double>& K = st.work.KValues;
+        for (int it = 0; it < steps; ++it) {
+            double g = 0, dg = 0;
+            for (int i = 1; i <= n; ++i) {
+                const double k1 = K[i] - 1, t = k1 / (1 + eta * k1);
+                g += z[i] * t;
+                dg -= z[i] * t * t;
+            }
+            const double step = -g / dg;
+            const double next = eta + step;
+            if (!(next > 0 && next < 1)) return false;
+            eta = next;
+            if (std::fabs(step) < 1e-14) return true;
+        }
+        return false;
+    }
+
+    // x_i = z_i / (1 + eta (K_i - 1)), y_i = K_i x_i from KValues, normalised.
+    void PhasesOfK(const std::vector<double>& z, double eta) {
+        WorkArrays& w = st.work;
+        std::vector<double>& x = w.LiquidComposition;
+        std::vector<double>& y = w.VapourComposition;
+        const std::vector<double>& K = w.KValues;
+        double sx = 0, sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            x[i] = z[i] / (1 + eta * (K[i] - 1));
+            y[i] = K[i] * x[i];
+            sx += x[i];
+            sy += y[i];
+        }
+        for (int i = 1; i <= n; ++i) {
+            x[i] /= sx;
+            y[i] /= sy;
+        }
+    }
+
+    // gamma-phi: substitutions from the K-values of the last update (those
+    // of the liquid in the work array): each pass solves Rachford-Rice in
+    // eta with them, takes the phases and the model's K-values of the new
+    // liquid. Settled when these move y = K x by less than 1e-10; the phases
+    // are then those of the new K-values (eta by Newton from the last root).
+    // Where the passes contract slowly (a flat bubble-point curve),
+    // every second pass jumps along the dominant eigenvector:
+    // ln K += d lambda / (1 - lambda). False where it does not settle in a
+    // few passes (the general substitution takes over).
+    bool Polish(const std::vector<double>& z, double T, double p, double& eta) {
+        constexpr int kMaxPass = 6;
+        WorkArrays& w = st.work;
+        std::vector<double>& x = w.LiquidComposition;
+        std::vector<double>& y = w.VapourComposition;
+        std::vector<double>& K = w.KValues;
+        // One buffer: the secant's x and y (given back where this fails),
+        // the K-values and the ln K steps of the previous pass.
+        const std::size_t m = static_cast<std::size_t>(n) + 1;
+        polishBuffer.assign(4 * m, 0.0);
+        const auto xSaved = polishBuffer.begin(), ySaved = xSaved + m, kPrev = ySaved + m,
+                   dPrev = kPrev + m;
+        std::copy(x.begin(), x.begin() + n + 1, xSaved);
+        std::copy(y.begin(), y.begin() + n + 1, ySaved);
+        const double eta0 = eta;
+        for (int pass = 0; pass < kMaxPass; ++pass) {
+            if (!RachfordRiceNewton(z, eta, 8) && !solverdetail::RachfordRiceEta(z, K, n, eta))
+                break;
+            if (!(eta > 0 && eta < 1)) break;
+            PhasesOfK(z, eta);
+            std::copy(K.begin(), K.begin() + n + 1, kPrev);
+            // y gets K x of the model, rewritten by the phases below.
+            short status = 0;
+            CalcKValues(st, T, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K, y, status);
+            if (status != 0) break;
+            double change = 0;
+            for (int i = 1; i <= n; ++i)
+                change = std::max(change, std::fabs(K[i] - kPrev[i]) * x[i]);
+            if (!std::isfinite(change)) break;
+            if (change < 1e-10) {
+                if (!RachfordRiceNewton(z, eta, 2)) break;
+                PhasesOfK(z, eta);
+                return true;
+            }
+            double dd = 0, dPrevD = 0;
+            for (int i = 1; i <= n; ++i) {
+                const double d = std::log(K[i] / kPrev[i]);
+                dd += d * d;
+                dPrevD += d * dPrev[i];
+                dPrev[i] = d;
+            }
+            if (pass % 2 == 1 && dPrevD > 0) {
+                const double lambda = std::min(dd / dPrevD, 0.98);
+                if (lambda > 0.3)
+                    for (int i = 1; i <= n; ++i) K[i] *= std::exp(dPrev[i] * lambda / (1 - lambda));
+            }
+        }
+        eta = eta0;
+        std::copy(xSaved, xSaved + n + 1, x.begin());
+        std::copy(ySaved, ySaved + n + 1, y.begin());
+        return false;
+    }
+
     double vapourSum = 0;  // sum of y before the normalisation of the last update
+    std::vector<double> polishBuffer;
 };
 
 // A fraction strictly between 0 and 1 as a 32-bit number.
@@ -501,11 +609,15 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         // K-values give splits of a compressed liquid that do not exist.
         WorkArrays& w = st.work;
         double Tl = T, vl = 0, vv = 0;
-        const std::vector<double> ys(static_cast<std::size_t>(f.n) + 1, 0.0);
-        pb = BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+        static const std::vector<double> noVapour;  // a start of the phi-phi concept only
+        pb = BubblePointP(st, Tl, Z, 0.0, noVapour, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
         if (pb > 0 && P > pb) return -1;
     }
-    f.IdealFeedAt(Z, T, status);
+    // The bubble pressure of a mixture (no component alone) comes with the
+    // pure-component data at T in place.
+    const bool pureAtT = pb > 0 && std::none_of(Z.begin() + 1, Z.begin() + f.n + 1,
+                                                [](double v) { return v == 1.0; });
+    f.IdealFeedAt(Z, T, status, pureAtT);
     // phi-phi needs no vapour pressure: a component above its critical
     // temperature has none and is part of the mixture all the same.
     if (f.phiPhi) status = 0;
@@ -541,6 +653,10 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         if (f.Closed(Z, eta)) return InsideZeroOne(eta);
         // The secant stops with the phases up to 1e-5 off the equilibrium:
         // a few substitutions from its K-values close it.
+        if (!f.phiPhi) {
+            double e = eta;
+            if (f.Polish(Z, T, P, e)) return InsideZeroOne(e);
+        }
         WorkArrays& w = st.work;
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
         SplitPoint s;

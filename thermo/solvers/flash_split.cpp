@@ -73,7 +73,7 @@ public:
           z_(z),
           n_(st.mix.NumComponents),
           phiPhi_(st.models.PhiPhiConcept != 0),
-          ew_(phiPhi_ ? n_ : 0) {
+          ew_(phiPhi_ ? EosPhaseWork(n_) : EosPhaseWork()) {
         WorkArrays& w = st_.work;
         for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) EnsureSize(*v, n_);
         w.LiquidComposition.assign(static_cast<std::size_t>(n_) + 1, 0.0);
@@ -157,23 +157,7 @@ private:
             kMax = std::max(kMax, K[i]);
         }
         if (!(kMin < kMax)) return false;
-        if (what == SplitSought::Eta) {
-            // Between the poles 1/(1 - Kmax) < 0 and 1/(1 - Kmin) > 1; a
-            // root outside 0..1 is kept while the K-values settle.
-            if (!(kMax > 1) || !(kMin < 1)) return false;
-            auto gd = [&](double eta, double& dg) {
-                double g = 0;
-                dg = 0;
-                for (int i = 1; i <= n_; ++i) {
-                    if (!(z_[i] > 0)) continue;
-                    const double k1 = K[i] - 1, d = 1 + eta * k1;
-                    g += z_[i] * k1 / d;
-                    dg -= z_[i] * k1 * k1 / (d * d);
-                }
-                return g;
-            };
-            return BracketedNewton(gd, 1 / (1 - kMax), 1 / (1 - kMin), s.eta);
-        }
+        if (what == SplitSought::Eta) return RachfordRiceEta(z_, K, n_, s.eta);
         const double eta = s.eta;
         if (what == SplitSought::P) {
             // v = ln p'; K_i(v) = K_i p exp(-v), g decreasing in v.
@@ -252,9 +236,8 @@ private:
         } else {
             if (T != pureT_ && !PureAt(T)) return false;
             short status = 0;
-            std::vector<double> y;
             CalcKValues(st_, T, p, w.VirialB, w.LiquidComposition, w.Gamma, w.PhiV, w.VapourCorr,
-                        w.KValues, y, status);
+                        w.KValues, yModel_, status);
             if (status != 0) return false;
             for (int i = 1; i <= n_; ++i) K[i] = w.KValues[i];
         }
@@ -271,6 +254,7 @@ private:
     double VL_ = 0, VV_ = 0;
     double pureT_ = -1;
     std::vector<double> slope_;
+    std::vector<double> yModel_;  // vapour of the model's K-values (not used)
 };
 
 }  // namespace
@@ -279,6 +263,30 @@ bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z,
     if (!(s.T > 0) || !(s.p > 0) || !std::isfinite(s.T) || !std::isfinite(s.p)) return false;
     SplitSolver solver(st, z);
     return solver.Solve(what, s);
+}
+
+bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K, int n,
+                     double& eta) {
+    double kMin = INFINITY, kMax = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(z[i] > 0)) continue;
+        kMin = std::min(kMin, K[i]);
+        kMax = std::max(kMax, K[i]);
+    }
+    // Between the poles 1/(1 - Kmax) < 0 and 1/(1 - Kmin) > 1.
+    if (!(kMax > 1) || !(kMin < 1)) return false;
+    auto gd = [&](double e, double& dg) {
+        double g = 0;
+        dg = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (!(z[i] > 0)) continue;
+            const double k1 = K[i] - 1, d = 1 + e * k1;
+            g += z[i] * k1 / d;
+            dg -= z[i] * k1 * k1 / (d * d);
+        }
+        return g;
+    };
+    return BracketedNewton(gd, 1 / (1 - kMax), 1 / (1 - kMin), eta);
 }
 
 bool WilsonK(const ThermoState& st, double T, double p, std::vector<double>& K) {

@@ -28,6 +28,12 @@ struct SplitPoint {
 // KValues, phi-phi PhaseComposition of the solution.
 bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s);
 
+// Root eta of sum z_i (K_i - 1) / (1 + eta (K_i - 1)) = 0 between its
+// poles (outside 0..1 where the K-values ask for it), from the start eta;
+// false where the K-values of the feed are not on both sides of 1.
+bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K, int n,
+                     double& eta);
+
 // Wilson's estimate K_i = pc_i/p exp(5.373 (1 + omega_i)(1 - Tc_i/T));
 // false when a critical temperature or pressure is missing.
 bool WilsonK(const ThermoState& st, double T, double p, std::vector<double>& K);

@@ -343,6 +343,37 @@ TEST(FlashSplit, EveryTwoPhaseFeedSplits) {
     }
 }
 
+// A ternary NRTL liquid (benzene / toluene / ethanol): feeds near both ends
+// of their two-phase range and in the middle split with balance and
+// equilibrium closed, where the secant's last phases are closed by
+// substitutions in several directions of composition at once.
+TEST(FlashSplit, TernaryFeedsAcrossTheRange) {
+    ThermoState st = solvertest::MakeGammaPhi(
+        {solvertest::kBenzene, solvertest::kToluene, solvertest::kEthanol}, 2);
+    const double pairs[3][5] = {
+        {1, 2, 0.2, -0.1, 0.3}, {1, 3, 1.4, 1.1, 0.3}, {2, 3, 1.3, 1.2, 0.3}};
+    for (const auto& q : pairs) {
+        const int i = static_cast<int>(q[0]), j = static_cast<int>(q[1]);
+        gemodel_test::SetPairParameter(st, 1, i, j, q[2]);
+        gemodel_test::SetPairParameter(st, 2, i, j, q[3]);
+        gemodel_test::SetPairParameter(st, 3, i, j, q[4]);
+    }
+    for (const std::vector<double>& z :
+         {Vec({0.3, 0.3, 0.4}), Vec({0.6, 0.3, 0.1}), Vec({0.1, 0.2, 0.7})}) {
+        double Tb = 0, Td = 0;
+        ASSERT_TRUE(Boundaries(st, nullptr, kAtm, z, Tb, Td)) << z[1] << " " << z[2];
+        for (double w : {0.001, 0.02, 0.5, 0.98, 0.999}) {
+            const double T = Tb + w * (Td - Tb);
+            SCOPED_TRACE("z " + std::to_string(z[1]) + " " + std::to_string(z[2]) + " at " +
+                         std::to_string(w));
+            const float eta = CalcEtaFromTP(st, T, kAtm, z);
+            ASSERT_GT(eta, 0);
+            ASSERT_LT(eta, 1);
+            CheckSplit(st, nullptr, T, kAtm, z, eta);
+        }
+    }
+}
+
 // The feed of the report: modified UNIFAC n-hexane / ethanol, z1 = 0.5, at
 // 336.8367 K and 101.325 kPa, 98 % of the way from the bubble to the dew
 // temperature.

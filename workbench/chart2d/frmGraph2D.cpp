@@ -344,7 +344,8 @@ void frmGraph2D::FormLoad() {
             l.point = 0;
             l.offset = 10;
             l.color = Qt::black;
-            l.background = Qt::white;
+            // Transparent: an opaque box would cut the tag's own curve.
+            l.background = Qt::transparent;
             l.font = Arial(9 - small);
             l.visible = false;
         }
@@ -727,7 +728,48 @@ void frmGraph2D::DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& P
         Message(0, "Message from SUB DrawCurve", "Index außerhalb des gültigen Bereichs");
         return;
     }
-    ChartLabel(Slot).visible = true;
+    chart2d::Label& tag = ChartLabel(Slot);
+    tag.visible = true;
+    // The tag keeps clear of the tags already shown: curves drawn after a
+    // swap come to lie where the mirrored ones have theirs. Distances count
+    // in fractions of the axis ranges, so they hold at any window size.
+    const chart2d::ChartModel& m = chart_->model();
+    const auto place = [&m](const chart2d::Label& l, QPointF& at) {
+        if (!l.toPoint || l.group != 0 || l.series < 0 ||
+            l.series >= static_cast<int>(m.groups[0].series.size()))
+            return false;
+        const auto& pts = m.groups[0].series[static_cast<size_t>(l.series)].points;
+        if (l.point < 0 || l.point >= static_cast<int>(pts.size())) return false;
+        const QPointF d = pts[static_cast<size_t>(l.point)];
+        at = QPointF((d.x() - m.x.min) / (m.x.max - m.x.min),
+                     (d.y() - m.y.min) / (m.y.max - m.y.min));
+        return std::isfinite(at.x()) && std::isfinite(at.y());
+    };
+    const auto clear = [&](int point) {
+        chart2d::Label probe = tag;
+        probe.point = point;
+        QPointF p;
+        if (!place(probe, p) || p.x() < 0.02 || p.x() > 0.98 || p.y() < 0.02 || p.y() > 0.98)
+            return false;
+        for (int i = 1; i <= kCurveSlots; ++i) {
+            const chart2d::Label& o = m.labels[static_cast<size_t>(i - 1)];
+            QPointF q;
+            if (i == Slot || !o.visible || o.text.isEmpty() || !place(o, q)) continue;
+            if (std::fabs(p.x() - q.x()) < 0.08 && std::fabs(p.y() - q.y()) < 0.05) return false;
+        }
+        return true;
+    };
+    const int n = static_cast<int>(s.points.size());
+    if (n > 0 && !clear(tag.point)) {
+        for (int k = 1; k <= 24; ++k) {
+            const int step = std::max(1, n / 24) * ((k + 1) / 2) * (k % 2 == 1 ? -1 : 1);
+            const int candidate = tag.point + step;
+            if (candidate >= 0 && candidate < n && clear(candidate)) {
+                tag.point = candidate;
+                break;
+            }
+        }
+    }
 }
 
 // --- Coordinate window -------------------------------------------------------
@@ -777,16 +819,21 @@ void frmGraph2D::ApplyCoordinateWindow() {
 }
 
 void frmGraph2D::optScaling_Click(int index) {
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
-    for (chart2d::Axis* a : {&m.x, &m.y}) {
-        if (index == 0) {
-            a->grid.automatic = a->tick.automatic = a->number.automatic = true;
-        } else {
-            a->grid.automatic = a->tick.automatic = false;
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& m = chart_->edit();
+        // A manual spacing starts from the automatic one the chart draws now.
+        chart2d::UpdateAutoSpacings(m);
+        for (chart2d::Axis* a : {&m.x, &m.y}) {
+            if (index == 0) {
+                a->grid.automatic = a->tick.automatic = a->number.automatic = true;
+            } else {
+                a->grid.automatic = a->tick.automatic = false;
+            }
         }
+        chart2d::UpdateAutoSpacings(m);
     }
-    chart2d::UpdateAutoSpacings(m);
+    ShowSpacingValues();
 }
 
 // --- Zoom --------------------------------------------------------------------
@@ -846,11 +893,27 @@ void frmGraph2D::cmdZoomReset_Click() {
 
 // --- Swap and fixed condition -----------------------------------------------
 
+namespace {
+
+// Quantities that change sign when the components swap: ln(f2/f1) and the
+// odd x2-derivatives of gE and delta(M)g (d/dx2 = -d/dx1).
+bool SignChangesOnSwap(int type) {
+    return type == 9 || type == 111 || type == 113 || type == 115 || type == 121 || type == 123 ||
+           type == 125;
+}
+
+}  // namespace
+
 void frmGraph2D::cmdTausch_Click() {
     wbcore::WorkbenchState& ws = WS();
     const int type = ws.DiagramType;
     const bool fixedComposition = type == 7 || type == 183;
     const bool xy = type == 3 || type == 6;
+    const bool negate = SignChangesOnSwap(type);
+    const auto mirrorY = [xy, negate](QPointF& pt) {
+        if (xy) pt.setY(1 - pt.y());
+        if (negate && pt.y() != chart2d::kMissing) pt.setY(-pt.y());
+    };
     if (!fixedComposition) {
         const int a = ws.Component1Index;
         ws.Component1Index = 3 - a;
@@ -862,7 +925,7 @@ void frmGraph2D::cmdTausch_Click() {
             for (int i = 1; i <= kCurveSlots; ++i)
                 for (QPointF& pt : CurveSeries(i).points) {
                     pt.setX(1 - pt.x());
-                    if (xy) pt.setY(1 - pt.y());
+                    mirrorY(pt);
                 }
         }
         if (ws.DistillationMode != 0) {
@@ -889,7 +952,7 @@ void frmGraph2D::cmdTausch_Click() {
         for (int i = 1; i <= kPointSets; ++i)
             for (QPointF& pt : chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].points) {
                 pt.setX(1 - pt.x());
-                if (xy) pt.setY(1 - pt.y());
+                mirrorY(pt);
             }
     }
     if (GraphCalcExec()) GraphCalcExec()();

@@ -328,6 +328,11 @@ private:
     void BuildAreaTabs();
     void BuildTagTab();
     void ShowSpacings();
+    void ShowSpacingValues();
+    // The design frame's controls show the chart (after a load, a preset or a
+    // rescale), without acting on it.
+    void ShowDesignState();
+    void ShowAreaState();
     void RebuildStateAfterTemplate();
     void BuildCurveTabs();
     void BuildLegendTab();

@@ -115,7 +115,12 @@ void frmGraph2D::BuildAreaTabs() {
         l->addWidget(chkDiaFrame_, 2, 1);
         connect(chkDiaFrame_, &QCheckBox::clicked, this, [this] { chkDiaFrame_Click(); });
     }
-    // The bars show the chart's values without writing them back.
+    ShowAreaState();
+}
+
+// The bars, options and boxes show the chart's values without writing them back.
+void frmGraph2D::ShowAreaState() {
+    const chart2d::ChartModel& m = chart_->model();
     const chart2d::Margins mg = chart2d::ResolvedMargins(m);
     const double values[8] = {m.layout.chartArea.left(),
                               m.layout.chartArea.top(),
@@ -130,6 +135,20 @@ void frmGraph2D::BuildAreaTabs() {
         const QSignalBlocker block(s);
         s->setValue(static_cast<int>(values[b]));
     }
+    const chart2d::Margins& set = m.layout.margins;
+    const bool automatic = set.autoLeft && set.autoRight && set.autoTop && set.autoBottom;
+    chkAutoRand_->setChecked(automatic);
+    frRandBreite_->setEnabled(!automatic);
+    for (int j = 0; j < 4; ++j)
+        if (chartcodes::BorderType(kFrameCode[j]) == m.layout.outerBorder)
+            if (auto* o = findChild<QRadioButton*>(QStringLiteral("optFrameType%1").arg(j)))
+                o->setChecked(true);
+    {
+        const QSignalBlocker block(UpDownRBreite_);
+        UpDownRBreite_->setValue(std::clamp(m.layout.outerBorderWidth, 1, 10));
+    }
+    UpDownRBreite_->setEnabled(m.layout.outerBorder != chart2d::Border::None);
+    chkDiaFrame_->setChecked(m.layout.plotBox);
 }
 
 void frmGraph2D::ChartAreaBar_Change(int b, int value) {

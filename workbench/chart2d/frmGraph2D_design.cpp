@@ -115,8 +115,7 @@ void frmGraph2D::cmdFullBlack_Click() {
     m.layout.plotBackground = Qt::black;
     m.legend.background = Qt::transparent;
     m.legend.color = Qt::white;
-    SetButtonColour(cmdRandCol_out_, Qt::black);
-    SetButtonColour(cmdRandCol_in_, Qt::black);
+    ShowDesignState();
 }
 
 void graph2d::WhiteSheet(chart2d::ChartModel& m, int gridPattern) {
@@ -138,8 +137,7 @@ void frmGraph2D::cmdFullWhite_Click() {
     chart2d::ChartModel& m = chart_->edit();
     graph2d::WhiteSheet(m, gridLinePattern_);
     m.legend.background = Qt::transparent;
-    SetButtonColour(cmdRandCol_out_, Qt::white);
-    SetButtonColour(cmdRandCol_in_, Qt::white);
+    ShowDesignState();
 }
 
 void frmGraph2D::cmdRandColGrau_Click() {
@@ -150,8 +148,7 @@ void frmGraph2D::cmdRandColGrau_Click() {
     m.header.background = m.footer.background = kGreyMargin;
     m.layout.chartAreaBackground = kGreyMargin;
     m.legend.background = Qt::transparent;
-    SetButtonColour(cmdRandCol_out_, kGreyMargin);
-    SetButtonColour(cmdRandCol_in_, kGreyMargin);
+    ShowDesignState();
 }
 
 }  // namespace wb
@@ -356,14 +353,60 @@ void frmGraph2D::cmdGitterFarbe_Click() {
 
 // The boxes show the spacings in use; they are open only for manual spacing.
 void frmGraph2D::ShowSpacings() {
-    chart2d::ChartModel copy = chart_->model();
     const bool manual = optScaling_[1]->isChecked();
+    for (QLineEdit* e : spacingBox_) e->setEnabled(manual);
+    ShowSpacingValues();
+}
+
+// Automatic spacings follow the plot's size, so they are taken as the chart
+// draws them now, not as they were when last written.
+void frmGraph2D::ShowSpacingValues() {
+    chart2d::ChartModel copy = chart_->model();
+    chart2d::UpdateAutoSpacings(copy);
     for (int b = 0; b < 6; ++b) {
         QLineEdit* e = spacingBox_[static_cast<size_t>(b)];
-        e->setEnabled(manual);
         const double v = SpacingOf(copy, b).value;
+        const QSignalBlocker block(e);
         e->setText((v >= 0 ? QStringLiteral(" ") : QString()) + QString::number(v, 'g', 15));
     }
+}
+
+void frmGraph2D::ShowDesignState() {
+    const chart2d::ChartModel& m = chart_->model();
+    SetButtonColour(cmdColorPlotArea_, m.layout.plotBackground);
+    SetButtonColour(cmdRandCol_out_, m.layout.outerBackground);
+    SetButtonColour(cmdRandCol_in_, m.layout.chartAreaBackground);
+    SetButtonColour(cmdGitterFarbe_, m.x.gridColor);
+    // Grid: which axes have one, and its pattern.
+    const bool xGrid = m.x.gridPattern != chart2d::LinePattern::None;
+    const bool yGrid = m.y.gridPattern != chart2d::LinePattern::None;
+    gridChoice_ = (xGrid ? 2 : 0) + (yGrid ? 1 : 0);
+    if (xGrid || yGrid) {
+        const int code = chartcodes::PatternCode(xGrid ? m.x.gridPattern : m.y.gridPattern);
+        gridLinePattern_ = code == 4 ? 4 : 2;
+    }
+    const auto choose = [this](const QString& name) {
+        if (auto* o = tabDesign_->findChild<QRadioButton*>(name)) {
+            const QSignalBlocker block(o);
+            o->setChecked(true);
+        }
+    };
+    choose(QStringLiteral("opt1Gitter%1").arg(gridChoice_));
+    choose(QStringLiteral("opt2Gitter%1").arg(gridLinePattern_ == 4 ? 0 : 1));
+    choose(QStringLiteral("optXZiffern%1").arg(static_cast<int>(m.x.numbers)));
+    choose(QStringLiteral("optYZiffern%1").arg(static_cast<int>(m.y.numbers)));
+    const bool standard =
+        m.x.crossing == chart2d::Placement::Min && m.y.crossing == chart2d::Placement::Min;
+    choose(QStringLiteral("optStandardOrigin%1").arg(standard ? 0 : 1));
+    fraOrigin_->setVisible(!standard);
+    choose(QStringLiteral("optXOrigin%1").arg(static_cast<int>(m.x.crossing)));
+    choose(QStringLiteral("optYOrigin%1").arg(static_cast<int>(m.y.crossing)));
+    const bool manual =
+        !m.x.grid.automatic || !m.y.grid.automatic || !m.x.tick.automatic || !m.y.tick.automatic;
+    choose(QStringLiteral("optScaling%1").arg(manual ? 1 : 0));
+    ShowSpacings();
+    ShowAreaState();
+    ShowLegendState();
 }
 
 bool frmGraph2D::SpacingBox_Change(int b) {

@@ -266,9 +266,9 @@ void frmGraph2D::mnuBild_Click(int Index) {
         cmbGraphFormat_->setCurrentIndex(1);
     } else {
         fraPrintIt_->setTitle(QStringLiteral("Bildfile schreiben"));
-        cmbGraphFormat_->addItems({QStringLiteral("Bitmap (.PNG)"),
-                                   QStringLiteral("Vektor-Grafik (.SVG)"),
-                                   QStringLiteral("PDF-Dokument (.PDF)")});
+        cmbGraphFormat_->addItems(
+            {QStringLiteral("Bitmap (.PNG)"), QStringLiteral("Vektor-Grafik (.SVG)"),
+             QStringLiteral("PDF-Dokument (.PDF)"), QStringLiteral("Bitmap (.BMP)")});
         cmbGraphFormat_->setCurrentIndex(1);
     }
     cmbGraphFormat_Click();
@@ -276,7 +276,7 @@ void frmGraph2D::mnuBild_Click(int Index) {
     cmdPrint_->setDefault(true);
 }
 
-// Clipboard: 1 bitmap, 2 bitmap with SVG; file: 1 PNG, 2 SVG, 3 PDF.
+// Clipboard: 1 bitmap, 2 bitmap with SVG; file: 1 PNG, 2 SVG, 3 PDF, 4 BMP.
 void frmGraph2D::cmbGraphFormat_Click() {
     const int i = cmbGraphFormat_->currentIndex();
     if (i >= 0) pictureFormat_ = i + 1;
@@ -313,10 +313,10 @@ void frmGraph2D::cmdPrint_Click() {
         if (!ok)
             error = QStringLiteral("Das Bild konnte nicht in die Zwischenablage kopiert werden.");
     } else if (printTarget_ == 2) {
-        static const char* exts[] = {"", ".PNG", ".SVG", ".PDF"};
+        static const char* exts[] = {"", ".PNG", ".SVG", ".PDF", ".BMP"};
         static const char* filters[] = {"", "PNG-Bild (*.PNG)|*.PNG", "SVG-Grafik (*.SVG)|*.SVG",
-                                        "PDF-Dokument (*.PDF)|*.PDF"};
-        const int f = std::clamp(pictureFormat_, 1, 3);
+                                        "PDF-Dokument (*.PDF)|*.PDF", "Bitmap-file (*.BMP)|*.BMP"};
+        const int f = std::clamp(pictureFormat_, 1, 4);
         wbcore::SaveDialogRequest r;
         r.Title = "Speichere Bild-File";
         r.DefaultExt = exts[f];
@@ -363,8 +363,9 @@ void frmGraph2D::cmdPrint_Click() {
 bool frmGraph2D::SavePicture(const QString& path, int format, QString& error) const {
     const chart2d::ChartModel& m = chart_->model();
     // Each picture is made in memory and written whole, or the old file stays.
-    if (format == 1)
-        return platform::SaveImage(chart_->toImage(m.layout.canvas.toSize()), path, "PNG", error);
+    if (format == 1 || format == 4)
+        return platform::SaveImage(chart_->toImage(m.layout.canvas.toSize()), path,
+                                   format == 1 ? "PNG" : "BMP", error);
     QByteArray bytes;
     bool ok = false;
     if (format == 2) {
@@ -533,7 +534,7 @@ void frmGraph2D::RebuildStateAfterTemplate() {
          static_cast<float>(m.y.max)};
     ApplyCoordinateWindow();
     for (int i : {1, 0, 1, 0}) optScaling_Click(i);
-    ShowLegendState();
+    ShowDesignState();
 }
 
 void frmGraph2D::mnuSaveOC2_Click() {

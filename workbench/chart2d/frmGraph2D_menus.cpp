@@ -264,6 +264,8 @@ void frmGraph2D::mnuDelTotal_Click() {
     mnuDelTangente_Click();
     mnuDelDiagonale_Click();
     mnuDelML_Click();
+    // The readout named points that are gone.
+    for (QLabel* l : {lblMausPosX_, lblMausPosY_, lblMausPosZ_, lblMausPosNr_}) l->hide();
 }
 
 // --- Legend and curve tags ---------------------------------------------------
@@ -450,7 +452,7 @@ void frmGraph2D::HideDesignFrames() {
 }
 
 void frmGraph2D::mnuDesignMore_Click() {
-    ShowLegendPosition();
+    ShowDesignState();
     ShowFrame(fraTabs_, cmdTabs_OK_);
 }
 
@@ -693,6 +695,9 @@ void frmGraph2D::cmdManuPoints_Click() {
         l.toPoint = false;
         l.coordinate = QPointF(w.XMin + (w.XMax - w.XMin) / 5, w.YMax - (w.YMax - w.YMin) / 20);
         l.border = chartcodes::BorderType(3);
+        // The box hangs below its point, near the top of the plot.
+        l.anchor = chart2d::Anchor::SouthEast;
+        l.offset = 0;
         l.background = Qt::white;
         l.visible = true;
         l.text = U8("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +

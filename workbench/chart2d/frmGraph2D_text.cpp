@@ -279,15 +279,32 @@ void frmGraph2D::cmdFont_Click() {
               : target == 3 ? m.x.titleFont
                             : m.y.titleFont;
     if (!graph2d::ChooseFont(f, 10)) return;
+    {
+        Batch batch(*chart_);
+        chart2d::ChartModel& e = chart_->edit();
+        if (target <= 2) {
+            (target == 1 ? e.header : e.footer).font = f;
+        } else {
+            chart2d::Axis& a = target == 3 ? e.x : e.y;
+            a.titleFont = f;
+            a.numberFont.setFamily(f.family());
+        }
+    }
+    // The font dialog has no colour: the colour dialog follows it, starting
+    // from the text's colour (an axis: its line, numbers and title).
+    const QColor start = target == 1   ? m.header.color
+                         : target == 2 ? m.footer.color
+                         : target == 3 ? m.x.color
+                                       : m.y.color;
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!UI().ChooseColor(rgb)) return;
+    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
     Batch batch(*chart_);
     chart2d::ChartModel& e = chart_->edit();
-    if (target <= 2) {
-        (target == 1 ? e.header : e.footer).font = f;
-    } else {
-        chart2d::Axis& a = target == 3 ? e.x : e.y;
-        a.titleFont = f;
-        a.numberFont.setFamily(f.family());
-    }
+    if (target <= 2)
+        (target == 1 ? e.header : e.footer).color = c;
+    else
+        (target == 3 ? e.x : e.y).color = c;
 }
 
 void frmGraph2D::cmdSchriftFertig_Click() {

@@ -41,8 +41,8 @@
 #include "wbcore/helpers.h"
 #include "wbcore/workfolder.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -777,7 +777,7 @@ void frmGraph3D::cmd3DHelp_Click() {
 }
 
 void frmGraph3D::mnuHaupt_Click() {
-    if (mdiOstrel* m = MainWindow()) m->FocusPhantom();
+    if (MainLink* m = Links().main) m->FocusMain();
 }
 
 void frmGraph3D::resizeEvent(QResizeEvent* e) {
@@ -932,6 +932,49 @@ void frmGraph3D::cmdReset_Click() {
 
 // ------------------------------------------------------------------ display options
 
+void frmGraph3D::showStyleState() {
+    const c3::ChartStyle& s = chart_->Style();
+    const auto tick = [](QCheckBox* c, bool on) {
+        const QSignalBlocker block(c);
+        c->setChecked(on);
+    };
+    tick(chkShaded_, s.Shaded);
+    tick(chkSolid_, s.Solid);
+    tick(chkTransparent_, s.Transparent);
+    tick(chkCeilingCont_, s.CeilingContours);
+    tick(chkCeilingZon_, s.CeilingZones);
+    tick(chk2D_, !s.SurfaceVisible);
+    tick(chkContoured_, s.Contoured);
+    tick(chkZoned_, s.Zoned);
+    tick(chkFrame_, s.OuterFrame);
+    tick(chkCubeFrame_, s.AreaFrame);
+    const bool grids[6] = {s.X.GridA, s.X.GridB, s.Y.GridA, s.Y.GridB, s.Z.GridA, s.Z.GridB};
+    for (int k = 0; k < 6; ++k) tick(chkGrid_[k], grids[k]);
+    tick(chkXMesh_, s.YLines);
+    tick(chkIsothermenHalbe_, s.YLineStride == 2);
+    chkIsothermenHalbe_->setEnabled(s.YLines);
+    tick(chkYMesh_, s.XLines);
+    tick(chkIsochorenHalbe_, s.XLineStride == 2);
+    chkIsochorenHalbe_->setEnabled(s.XLines);
+    {
+        const QSignalBlocker block(upIsoZ_);
+        upIsoZ_->setValue(s.ContourLevels);
+        labX_->setText(QString::number(upIsoZ_->value()));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const QSignalBlocker block(optGitter_[k]);
+        optGitter_[k]->setChecked((s.GridPattern == Qt::DotLine) == (k == 0));
+    }
+    const int area[4] = {s.Area.Top, s.Area.Height, s.Area.Left, s.Area.Width};
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(areaBars_[k]);
+        areaBars_[k]->setValue(area[k]);
+    }
+    SetButtonColour(cmdVFarbe_, s.Front);
+    SetButtonColour(cmdHFarbe_, s.Back);
+    SetButtonColour(cmdGitterFarbe_, s.X.GridColor);
+}
+
 void frmGraph3D::cmdVFarbe_Click() {
     std::uint32_t rgb = chart_->Style().Front.rgb() & 0xFFFFFF;
     if (!UI().ChooseColor(rgb)) return;
@@ -957,6 +1000,7 @@ void frmGraph3D::showFloating(QFrame* f) {
 }
 
 void frmGraph3D::showTabs(int tab) {
+    showStyleState();
     tabs_->setCurrentIndex(tab);
     showFloating(fraTabs3_);
 }
@@ -986,6 +1030,7 @@ void frmGraph3D::mnuDelProjection_Click() {
     chkCeilingZon_->setChecked(false);
     fraTabs3_->hide();
     c3::ChartStyle& s = chart_->Style();
+    s.CeilingContours = s.CeilingZones = false;
     s.Zoned = false;
     s.SurfaceVisible = true;
     s.Shaded = true;
@@ -1183,10 +1228,15 @@ void frmGraph3D::mnuTextDesign_Click(int Index) {
     schriftCaption_->setText(QString::fromUtf8(captions[Index]));
     if (block) {
         c3::TextBlock& t = Index == 1 ? s.Header : s.Footer;
-        const int left = t.Left, top = t.Top, border = t.Border;
+        // The bars start where the block stands; showing them moves nothing.
+        const int left = c3::BlockLeft(s, t, QRectF(chart_->rect()), chart_);
+        const int top = t.Top, border = t.Border;
         text = t.Text;
-        vScroll1_->setValue(top);
-        hScroll1_->setValue(std::max(0, left));
+        {
+            const QSignalBlocker bv(vScroll1_), bh(hScroll1_);
+            vScroll1_->setValue(top);
+            hScroll1_->setValue(left);
+        }
         chkTextFrame_->setChecked(border == 4 || border == 1);
     } else {
         text = (Index == 3 ? s.X : Index == 4 ? s.Y : s.Z).Title;
@@ -1411,14 +1461,23 @@ void frmGraph3D::cmdPrint_Click() {
                 h = static_cast<int>(w * aspect);
             else
                 w = static_cast<int>(h / aspect);
-            QPainter p(&printer);
-            const bool active = p.isActive();
-            if (active && w > 0 && h > 0)
-                c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
-            const bool printed = active && p.end();
-            QString error;
-            if (stage && !stage->Commit(printed, error))
-                UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler", U(error));
+            QPainter p;
+            if (!p.begin(&printer)) {
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "FEHLER",
+                    "Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
+            } else {
+                if (w > 0 && h > 0)
+                    c3::Render(p, QRectF(left, top, w, h), chart_->Style(), chart_->Data());
+                const bool printed = p.end();
+                QString error;
+                if (stage && !stage->Commit(printed, error))
+                    UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
+                                     "Das Diagramm wurde nicht gedruckt.\r\n" + U(error));
+                else if (!printed)
+                    UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
+                                     "Beim Drucken ist ein Fehler aufgetreten.");
+            }
         }
     }
     fraPrintIt_->hide();
@@ -1464,6 +1523,7 @@ void frmGraph3D::mnuLoadOC3_Click() {
             return;
         }
         chart_->SetStyle(s);
+        showStyleState();
     }
     formResize();
 }

@@ -110,6 +110,9 @@ private:
     void showFloating(QFrame* frame);
     void schriftChanged();
     void applyAreaBar(int which, int value);
+    // The design frame's controls show the chart's style (after a template
+    // load or any change from outside the frame), without acting on it.
+    void showStyleState();
 
     platform::chart3d::SurfaceChart* chart_ = nullptr;
     QList<QMenu*> menus_;

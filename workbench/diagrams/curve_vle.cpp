@@ -48,10 +48,21 @@ void AzeotropeLabel(Ctx& c, int mode) {
     thermo::MessageSink msg = [&](std::string_view text, std::string_view title) {
         c.Message(MsgIcon::Critical, title, text);
     };
-    if (thermo::IsBinaerAzeotrop(c.st, mode, msg, c.ws.FixedTemperature, c.ws.FixedPressure, xAz,
-                                 kind, status))
-        c.label = std::string(kind != 0 ? "p-Maximum-Azeotrop, x(" : "p-Minimum-Azeotrop, x(") +
-                  common::PlainInt(c.c2) + ") = " + common::FormatPattern(xAz, "0.0000");
+    // The search runs on components 1 and 2 of the mixture and gives x of
+    // component 2; the label names the fraction of the pair's second one.
+    if (!((c.c1 == 1 && c.c2 == 2) || (c.c1 == 2 && c.c2 == 1))) return;
+    if (!thermo::IsBinaerAzeotrop(c.st, mode, msg, c.ws.FixedTemperature, c.ws.FixedPressure, xAz,
+                                  kind, status))
+        return;
+    const double x = c.c2 == 2 ? xAz : 1 - xAz;
+    const std::string at =
+        "x(" + common::PlainInt(c.c2) + ") = " + common::FormatPattern(x, "0.0000");
+    // A liquid inside the miscibility gap splits: the pressure extremum of the
+    // homogeneous liquid is no azeotrope there.
+    if (c.GapFound() && c.gapLow < x && x < c.gapHigh)
+        c.label = "kein homogenes Azeotrop: " + at + " liegt in der Mischungslücke";
+    else
+        c.label = std::string(kind != 0 ? "p-Maximum-Azeotrop, " : "p-Minimum-Azeotrop, ") + at;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "wbcore/pointedit.h"
 #include "wbcore/xyfile.h"
 #include "workbench/editors/editorcommon.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
@@ -126,7 +127,7 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     grid_->KeyDown = [this](int k, int s) { return Grid_KeyDown(k, s); };
     grid_->MouseDown = [](int b, const QPoint& pos) {
         if (b != 2) return;
-        if (mdiOstrel* main = MainWindow())
+        if (MainLink* main = Links().main)
             if (QMenu* m = main->XyPopupMenu()) m->popup(pos);
     };
 
@@ -500,8 +501,7 @@ void frmManuInput::EnableXyButtons() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{cmdAus_, XSort_, YSort_, optIsPoints_[0], optIsPoints_[1]})
         w->setEnabled(n > 1);
-    mdiOstrel* main = MainWindow();
-    if (main) {
+    if (MainLink* main = Links().main) {
         main->SetMenuEnabled(QStringLiteral("mnuCopy2"), n > 0);
         main->SetMenuEnabled(QStringLiteral("mnuErase2"), n > 0);
     }

@@ -20,8 +20,8 @@
 #include "wbcore/helpers.h"
 #include "wbcore/pointedit.h"
 #include "workbench/editors/editorcommon.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
@@ -331,7 +331,7 @@ void frmTpxEdit::setZeile(int n) {
 
 void frmTpxEdit::changed() {
     WS().ExpUnsaved = wbcore::kTrue;
-    if (mdiOstrel* main = MainWindow()) main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), true);
+    if (MainLink* main = Links().main) main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), true);
 }
 
 void frmTpxEdit::FillExpGrid() {
@@ -604,8 +604,7 @@ void frmTpxEdit::cmdErase_Click() {
 
 void frmTpxEdit::EnableExpButtons() {
     const int n = WS().ExpCount;
-    mdiOstrel* main = MainWindow();
-    const bool fitting = main && main->Forms().Available(QStringLiteral("frmFitting"));
+    const bool fitting = Links().frontends && Links().frontends->FittingAvailable();
     for (QPushButton* b : {cmdTSort_, cmdpSort_, cmdx2Sort_, cmdAus_}) b->setEnabled(n > 1);
     cmdFit_->setEnabled(n > 1 && fitting);
     for (QPushButton* b : {cmdErase_, cmdSave_, cmdChange12_, cmdPrintTpx_}) b->setEnabled(n > 0);
@@ -776,7 +775,7 @@ void frmTpxEdit::cmdLoad_Click() {
         const std::string c1 = ws.ExpComment1, c2 = ws.ExpComment2;
         txtComment1_->setText(FromLatin1(c1));
         txtComment2_->setText(FromLatin1(c2));
-        if (mdiOstrel* main = MainWindow())
+        if (MainLink* main = Links().main)
             main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), ws.ExpCount > 0);
         FillExpGrid();
         ExpEditMode = true;
@@ -815,13 +814,13 @@ void frmTpxEdit::cmdSave_Click() {
 }
 
 void frmTpxEdit::cmdFit_Click() {
-    mdiOstrel* main = MainWindow();
+    FrontendLink* frontends = Links().frontends;
     closeForm();
-    if (main) main->Forms().Show(QStringLiteral("frmFitting"));
+    if (frontends) frontends->ShowFitting();
 }
 
 void frmTpxEdit::cmdKonsTest_Click() {
-    if (mdiOstrel* main = MainWindow()) main->mnuKonsTest_Click();
+    if (MainLink* main = Links().main) main->ConsistencyTest();
 }
 
 // Shows or edits the session's mixture.

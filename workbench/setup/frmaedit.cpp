@@ -20,10 +20,10 @@
 #include "thermo/state.h"
 #include "wbcore/componentload.h"
 #include "wbcore/privatebank.h"
+#include "workbench/links/links.h"
 #include "workbench/setup/core/substancedata.h"
 #include "workbench/setup/setupwidgets.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 
@@ -360,7 +360,7 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
         g->addWidget(help, 8, 2);
         pageGrids[t]->addWidget(f, 0, 2, 8, 1);
         connect(table, &QPushButton::clicked, this, [mod] {
-            if (mdiOstrel* m = MainWindow()) mod ? m->ShowMUnifacTable() : m->ShowOUnifacTable();
+            if (MainLink* m = Links().main) m->ShowUnifacTable(mod);
         });
         connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32920); });
     }
@@ -625,21 +625,20 @@ void frmAEdit::esc_Click() {
     const bool reopenModels = WS().EditSubstanceIndex > 0;
     CloseForm(this);
     if (reopenModels)
-        if (platform::FormRegistry* forms = Forms()) forms->Show(QStringLiteral("frmVModell"));
+        if (SetupLink* setup = Links().setup) setup->ShowModelWindow();
 }
 
 void frmAEdit::changeSubstance(int index) {
     WS().EditSubstanceIndex = index;
     leaving_ = true;  // changing the substance discards unapplied edits
-    platform::FormRegistry* forms = Forms();
-    if (!forms) {
+    if (!Links().setup) {
         Form_Load();
         leaving_ = false;
         return;
     }
-    QTimer::singleShot(0, qApp, [forms] {
-        forms->Unload(QStringLiteral("frmAEdit"));
-        forms->Show(QStringLiteral("frmAEdit"));
+    // Built anew once this handler has returned.
+    QTimer::singleShot(0, qApp, [] {
+        if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
     });
 }
 

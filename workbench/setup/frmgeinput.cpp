@@ -497,9 +497,7 @@ void frmGEInput::OK_GE_Click() {
                              "R-, Q-Daten sind nicht vollständig verfügbar;\r\nUNIQUAC-Berechnung "
                              "nicht möglich.\r\nAnderes Modell wählen oder R-, Q-Parameter "
                              "ergänzen.");
-            if (platform::FormRegistry* forms = Forms())
-                if (auto* vm = qobject_cast<frmVModell*>(forms->Form(QStringLiteral("frmVModell"))))
-                    vm->SelectIdealMixture();
+            emit IdealMixtureNeeded();
         }
     }
     QDialog::accept();

@@ -35,6 +35,12 @@ public:
 
     explicit frmGEInput(QWidget* parent = nullptr);
 
+signals:
+    // UNIQUAC cannot be computed: the model window falls back to the ideal
+    // mixture.
+    void IdealMixtureNeeded();
+
+public:
     Layout CurrentLayout() const;
     int CurrentPair() const { return currentPair_; }
     int PairCount() const { return static_cast<int>(pairs_.size()); }

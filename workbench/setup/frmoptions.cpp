@@ -14,6 +14,7 @@
 
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
+#include "workbench/links/links.h"
 #include "workbench/setup/setupwidgets.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -130,16 +131,16 @@ void frmOptions::cmdOK_Click() {
     for (int k = 0; k < 3; ++k)
         if (optFuUnit_[k]->isChecked()) ws.FuncUnit = k;
     ws.FuncUnitFactor = FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
-    platform::FormRegistry* forms = Forms();
+    Diagram2DLink* graph = Links().graph2d;
     // Per R T the diagrams divide by the temperature of each value, so a new
     // fixed temperature alone leaves the open diagram valid.
     const bool unitChanged =
         ws.FuncUnit != oldUnit || (ws.FuncUnit != 2 && ws.FuncUnitFactor != oldFactor);
-    if (unitChanged && forms) forms->Unload(QStringLiteral("frmGraph2D"));
+    if (unitChanged && graph) graph->Unload();
     ws.TOutOffset = OptTOut_[0]->isChecked() ? 0.0 : 273.15;
     ws.CompositionBasis = optConcUnit_[0]->isChecked() ? 0 : 1;
     ws.Draw3DTieLines = chk3DKonnoden_->isChecked() ? thermo::kTrue : thermo::kFalse;
-    const bool graphOpen = forms && forms->IsLoaded(QStringLiteral("frmGraph2D"));
+    const bool graphOpen = graph && graph->Loaded();
     if (graphOpen && ws.DiagramType != 7 && ws.DiagramType != 183 &&
         ws.CompositionBasis != oldBasis) {
         if (!UI().AskYesNo("Warnung",
@@ -148,8 +149,8 @@ void frmOptions::cmdOK_Click() {
                            "Konzentrationseinheit wird ignoriert)")) {
             ws.CompositionBasis = oldBasis;
         } else {
-            for (const char* f : {"frmGraph2D", "frmThieleMcCabe", "frmGraphCalc"})
-                forms->Unload(QString::fromUtf8(f));
+            // The McCabe-Thiele dialog and the point calculator go with it.
+            graph->Unload();
         }
     }
     ws.CurveSteps = pendingCurveSteps_;

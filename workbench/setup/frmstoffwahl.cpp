@@ -18,9 +18,9 @@
 #include "wbcore/componentload.h"
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
+#include "workbench/links/links.h"
 #include "workbench/setup/setupwidgets.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 
@@ -360,15 +360,12 @@ void frmStoffwahl::Label3_Click(int k) {
     wbcore::ComponentLoadContext ctx{ws.thermo, index, ws.BankRecord, source, messages};
     wbcore::LoadComponentData(ctx, 0, b);
     ws.EditSubstanceIndex = 0;
-    if (platform::FormRegistry* forms = Forms()) {
-        forms->Unload(QStringLiteral("frmAEdit"));
-        forms->Show(QStringLiteral("frmAEdit"));
-    }
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
 }
 
 void frmStoffwahl::GemischOK_Click() {
     wbcore::WorkbenchState& ws = WS();
-    mdiOstrel* main = MainWindow();
+    MainLink* main = Links().main;
     if (selectedCount_ < 2) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "Mindestens 2 Stoffe wählen!");
@@ -402,7 +399,7 @@ void frmStoffwahl::GemischOK_Click() {
     CloseForm(this);
     if (main) {
         main->MixtureAccepted(ok);  // menus and the substance menu
-        if (ok) main->Forms().Show(QStringLiteral("frmVModell"));
+        if (ok && Links().setup) Links().setup->ShowModelWindow();
     }
 }
 

@@ -12,14 +12,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstring>
 
 #include "platform/mdi/formregistry.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/unifac.h"
 #include "thermo/state.h"
+#include "workbench/links/links.h"
+#include "workbench/setup/frmgeinput.h"
 #include "workbench/setup/setupwidgets.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 
@@ -555,9 +557,13 @@ bool frmVModell::event(QEvent* e) {
 }
 
 void frmVModell::openParameterDialog(const char* name) {
-    if (platform::FormRegistry* forms = Forms()) {
-        forms->Unload(QString::fromUtf8(name));
-        forms->Show(QString::fromUtf8(name));
+    if (std::strcmp(name, "frmKijInput") == 0) {
+        frmKijInput dlg(window());
+        dlg.exec();
+    } else {
+        frmGEInput dlg(window());
+        connect(&dlg, &frmGEInput::IdealMixtureNeeded, this, &frmVModell::SelectIdealMixture);
+        dlg.exec();
     }
     // The dialog has written the state: the window shows it again, keeping
     // the snapshot of its opening for "Abbrechen".
@@ -577,10 +583,7 @@ void frmVModell::SelectIdealMixture() {
 void frmVModell::nam_Click(int i) {
     WS().EditSubstanceIndex = i;
     CloseForm(this);
-    if (platform::FormRegistry* forms = Forms()) {
-        forms->Unload(QStringLiteral("frmAEdit"));
-        forms->Show(QStringLiteral("frmAEdit"));
-    }
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
 }
 
 void frmVModell::cmdEsc_Click() {
@@ -649,14 +652,14 @@ void frmVModell::cmdOKModell_Click() {
     const bool conceptChanged = (m.PhiPhiConcept != thermo::kFalse) != tabPhi;
     m.PhiPhiConcept = tabPhi ? thermo::kTrue : thermo::kFalse;
     const bool gammaPhi = !tabPhi;
-    mdiOstrel* main = MainWindow();
+    MainLink* main = Links().main;
     if (main) {
         main->SetMenuEnabled(QStringLiteral("graf(6)"), gammaPhi);
         main->SetMenuEnabled(QStringLiteral("graf(7)"), gammaPhi);
         for (const char* g : {"graf(18)", "graf(19)", "graf(20)"})
             main->SetMenuEnabled(QString::fromUtf8(g), !gammaPhi);
         for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuCalc", "mnuDest"})
-            if (QAction* a = main->Menu(QString::fromUtf8(v))) a->setVisible(true);
+            main->SetMenuVisible(QString::fromUtf8(v), true);
     }
     if (wilsonOK) {
         CloseForm(this);

@@ -3,7 +3,6 @@
 #include <QMdiSubWindow>
 
 #include "common/numformat.h"
-#include "workbench/shell/mdiostrel.h"
 
 namespace wb {
 
@@ -26,11 +25,6 @@ void CloseForm(QWidget* form) {
         sub->close();
     else
         form->close();
-}
-
-platform::FormRegistry* Forms() {
-    mdiOstrel* m = MainWindow();
-    return m ? &m->Forms() : nullptr;
 }
 
 }  // namespace wb

@@ -1,18 +1,12 @@
 #pragma once
 // Small pieces shared by the set-up windows: the number text form and
-// reaching the main window's form registry.
+// closing a window.
 #include <QString>
 #include <string>
 
 #include "workbench/widgets/widgetkit.h"
 
-namespace platform {
-class FormRegistry;
-}
-
 namespace wb {
-
-class mdiOstrel;
 
 // The number text of the set-up windows: " .5", "-1.25", " 1E-37".
 QString NumText(double v, bool single = false);
@@ -21,8 +15,5 @@ bool HasLeadingNumber(const QString& text);
 
 // Closes a window, or the MDI child frame around it.
 void CloseForm(QWidget* form);
-
-// The main window's form registry, or nullptr without a main window.
-platform::FormRegistry* Forms();
 
 }  // namespace wb

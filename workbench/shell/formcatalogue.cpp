@@ -39,11 +39,41 @@ void CloseWindowsOf(platform::FormRegistry& forms, SessionChange change) {
     }
 }
 
+// The windows' links as the registry serves them: the form names stay here.
+class RegistryLinks : public SetupLink, public FrontendLink, public Diagram2DLink {
+public:
+    platform::FormRegistry* forms = nullptr;
+
+    void ShowModelWindow() override { show("frmVModell"); }
+    void ShowSubstanceEditor() override {
+        forms->Unload(QStringLiteral("frmAEdit"));
+        show("frmAEdit");
+    }
+    bool FittingAvailable() const override {
+        return forms->Available(QStringLiteral("frmFitting"));
+    }
+    void ShowFitting() override { show("frmFitting"); }
+    bool Loaded() const override { return forms->IsLoaded(QStringLiteral("frmGraph2D")); }
+    void Unload() override { forms->Unload(QStringLiteral("frmGraph2D")); }
+
+private:
+    void show(const char* name) {
+        if (forms->Available(QString::fromUtf8(name))) forms->Show(QString::fromUtf8(name));
+    }
+};
+
 }  // namespace
 
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     QObject::connect(&Session(), &SessionEvents::Changed, &main,
                      [&forms](SessionChange change) { CloseWindowsOf(forms, change); });
+    static RegistryLinks registry;
+    registry.forms = &forms;
+    WindowLinks& links = Links();
+    links.main = &main;
+    links.setup = &registry;
+    links.frontends = &registry;
+    links.graph2d = &registry;
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
     RegisterGraph2DForms(forms, main);

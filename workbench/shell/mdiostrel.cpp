@@ -120,6 +120,7 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
 
 mdiOstrel::~mdiOstrel() {
     if (g_main == this) g_main = nullptr;
+    if (Links().main == this) Links() = {};
 }
 
 QWidget* mdiOstrel::FirstUserPanel() const { return picture1_; }
@@ -435,6 +436,10 @@ void mdiOstrel::SetMenuEnabled(const QString& name, bool enabled) {
     applyEnabled(name);
 }
 
+void mdiOstrel::SetMenuVisible(const QString& name, bool visible) {
+    if (QAction* a = Menu(name)) a->setVisible(visible);
+}
+
 bool mdiOstrel::MenuEnabledByState(const QString& name) const {
     return stateEnabled_.value(name, false);
 }
@@ -732,11 +737,13 @@ void mdiOstrel::MixtureRefused() {
 }
 
 void mdiOstrel::ShowOUnifacTable() {
-    if (QWidget* w = ShowUnifacTable(area_, false)) forms_.Adopt(QStringLiteral("frmUnifInkr"), w);
+    if (QWidget* w = wb::ShowUnifacTable(area_, false))
+        forms_.Adopt(QStringLiteral("frmUnifInkr"), w);
 }
 
 void mdiOstrel::ShowMUnifacTable() {
-    if (QWidget* w = ShowUnifacTable(area_, true)) forms_.Adopt(QStringLiteral("frmUnifInkr"), w);
+    if (QWidget* w = wb::ShowUnifacTable(area_, true))
+        forms_.Adopt(QStringLiteral("frmUnifInkr"), w);
 }
 
 // ---------------------------------------------------------------- diagrams, calculations

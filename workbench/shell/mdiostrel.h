@@ -10,6 +10,7 @@
 
 #include "platform/mdi/formregistry.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/links/links.h"
 
 class QAction;
 class QFrame;
@@ -26,7 +27,7 @@ class MdiMenuSwitch;
 
 namespace wb {
 
-class mdiOstrel : public QMainWindow {
+class mdiOstrel : public QMainWindow, public MainLink {
     Q_OBJECT
 public:
     // Builds the window and runs the start-up (MDIForm_Load) with ctx.
@@ -38,8 +39,8 @@ public:
     QAction* Menu(const QString& name) const;
     // Every named item in menu order (toolbar buttons last).
     const QStringList& MenuNames() const { return menuOrder_; }
-    QMenu* XyPopupMenu() const { return mnuEdit2_; }
-    QMdiArea* Area() const { return area_; }
+    QMenu* XyPopupMenu() const override { return mnuEdit2_; }
+    QMdiArea* Area() const override { return area_; }
     platform::FormRegistry& Forms() { return forms_; }
     QWidget* FirstUserPanel() const;
     QPushButton* FirstUserButton() const { return cmdErstnutzer_; }
@@ -47,7 +48,8 @@ public:
 
     // The enabled state the session gives an item. The item can be used only
     // when the window it opens exists as well; otherwise it stays disabled.
-    void SetMenuEnabled(const QString& name, bool enabled);
+    void SetMenuEnabled(const QString& name, bool enabled) override;
+    void SetMenuVisible(const QString& name, bool visible) override;
     bool MenuEnabledByState(const QString& name) const;
     // Re-evaluates the items after windows were registered in Forms().
     void RefreshMenus();
@@ -62,12 +64,17 @@ public:
     void FillSubstanceMenu();
     void ShowOUnifacTable();
     void ShowMUnifacTable();
+    void ShowUnifacTable(bool modified) override {
+        modified ? ShowMUnifacTable() : ShowOUnifacTable();
+    }
+    void ConsistencyTest() override { mnuKonsTest_Click(); }
+    void FocusMain() override { FocusPhantom(); }
     // frmPhantom gets the focus, which brings the main menus back.
     void FocusPhantom();
     // The substance selection's menu step: a mixture with its data loaded
     // (or not), and the refusal of fewer than two substances.
-    void MixtureAccepted(bool dataLoadedOK);
-    void MixtureRefused();
+    void MixtureAccepted(bool dataLoadedOK) override;
+    void MixtureRefused() override;
     // The menus after a project or the last session was loaded.
     void EnableMenusAfterLoad();
     // The exit sequence ran (the window then closes).

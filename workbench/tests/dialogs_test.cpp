@@ -8,7 +8,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QPrinterInfo>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -111,6 +114,13 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         filters = dlg->nameFilters();
+        // The list shows the bank in lower case and nothing else.
+        auto* view = dlg->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        for (int k = 0; k < 200 && view->model()->rowCount(view->rootIndex()) < 1; ++k)
+            QTest::qWait(10);
+        for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+            listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
         dlg->selectFile(QStringLiteral("kleinbank.z05"));
         static_cast<QDialog*>(dlg)->accept();
     });
@@ -121,7 +131,8 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
     r.InitialDir = dir.str();
     std::string path;
     ASSERT_TRUE(ui.OpenFileDialog(r, path));
-    EXPECT_EQ(filters, QStringList{QStringLiteral("Datenbank (*.[zZ]05)")});
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Datenbank (*.Z05)")});
+    EXPECT_EQ(listed, QStringList{QStringLiteral("kleinbank.z05")});
     EXPECT_EQ(path, (dir.path() / "kleinbank.z05").string());  // the name as it is
 
     // Save: the default extension is added to a bare name.
@@ -160,9 +171,8 @@ TEST(FilePatterns, MatchWithoutRegardToCase) {
             platform::MatchesPatternNoCase(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)),
             c.match)
             << c.name << " " << c.pattern;
-    EXPECT_EQ(platform::CaseBlindGlob(QStringLiteral("*.EX5")), QStringLiteral("*.[eE][xX]5"));
     EXPECT_EQ(platform::QtNameFilters(QStringLiteral("Datenfile (*.EX5)|*.EX5|Alle (*.*)|*.*")),
-              (QStringList{QStringLiteral("Datenfile (*.[eE][xX]5)"), QStringLiteral("Alle (*)")}));
+              (QStringList{QStringLiteral("Datenfile (*.EX5)"), QStringLiteral("Alle (*)")}));
     EXPECT_EQ(platform::DefaultSuffix(QStringLiteral("*.Z05")), QStringLiteral("Z05"));
     EXPECT_EQ(platform::DefaultSuffix(QStringLiteral(".OSC")), QStringLiteral("OSC"));
     // Paths are joined in one place, names kept as they are.
@@ -194,6 +204,29 @@ TEST(BusyPointer, NestedPairsKeepTheHourglassUntilTheOutermostEnd) {
     wb::EndBusy();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ws.BusyCount = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Without a printer the printer choice offers a PDF file.
+TEST(QtDialogs, PrinterChoiceWithoutPrinterOffersAPdfFile) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    wbtest::TempDir dir;
+    platform::QtDialogs ui;
+    QString title;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        dlg->selectFile(QString::fromStdString((dir.path() / "druck.PDF").string()));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    wbcore::PrintChoice choice;
+    ASSERT_TRUE(ui.ChoosePrinter(choice));
+    EXPECT_TRUE(title.contains(QStringLiteral("PDF"))) << title.toStdString();
+    EXPECT_EQ(choice.OutputFile, (dir.path() / "druck.PDF").string());
 }
 
 }  // namespace

@@ -404,6 +404,38 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
     EXPECT_GT(fs::file_size(file("t.pdf")), 0u);
 }
 
+// A file loaded into the new-input editor holds nothing unsaved; "Addiere
+// File" opens where that file came from, with its name.
+TEST_F(TpxEdit, LoadedFileIsSavedAndAddOpensInItsFolder) {
+    fs::create_directories(work_.path() / "messungen");
+    const fs::path saved = work_.path() / "messungen" / "m.EX5";
+    {
+        auto w = openNew();
+        addPoint(w.get(), "25", "100", "0.3", "0.4");
+        ui_.files = {saved.string()};
+        click(w.get(), "cmdSave");
+        ASSERT_TRUE(fs::exists(saved));
+    }
+    WS().ExpFileName.clear();
+    WS().ExpDir.clear();
+    auto w = openNew();
+    ui_.openAnswers = {std::make_pair(std::string("m.EX5"), saved.parent_path().string())};
+    click(w.get(), "cmdLoad");
+    ASSERT_EQ(WS().ExpCount, 1);
+    EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
+    bool cancel = true;
+    w->AskSaveExpData(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(ui_.questions.empty()) << "nothing to save right after a load";
+
+    ui_.openAnswers = {std::nullopt};
+    click(w.get(), "cmdAdd");
+    ASSERT_EQ(ui_.openStarts.size(), 2u);
+    EXPECT_EQ(ui_.openStarts[1].first, "m.EX5");
+    EXPECT_EQ(ui_.openStarts[1].second, saved.parent_path().string());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
     WS().ExpPoints = {{}, {0, 0, 100, .1f, .2f}, {-1, 350, 90, .3f, .4f}};
     WS().ExpCount = 2;
@@ -471,6 +503,21 @@ TEST_F(ManuInput, OpensEmptyAndTakesTypedPoints) {
     QTest::keyClick(child<QLineEdit>(&w, "y0"), Qt::Key_Plus);
     EXPECT_EQ(WS().XyPointCount, 2);
     EXPECT_TRUE(child<QPushButton>(&w, "XSort")->isEnabled());
+}
+
+// "Liste drucken" goes through the printer choice, which offers a PDF file.
+TEST_F(ManuInput, PrintGoesToTheChosenPrinterOrPdfFile) {
+    wb::frmManuInput w;
+    type(&w, "y0", "1,5");
+    type(&w, "y1", "2");
+    ui_.printers = {std::nullopt, wbcore::PrintChoice{1, "", file("xy.pdf").string()}};
+    click(&w, "cmdPrint");
+    EXPECT_FALSE(fs::exists(file("xy.pdf")));
+    click(&w, "cmdPrint");
+    ASSERT_TRUE(fs::exists(file("xy.pdf")));
+    EXPECT_EQ(wbtest::ReadAll(file("xy.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 TEST_F(ManuInput, PasteManipulateSortSwap) {

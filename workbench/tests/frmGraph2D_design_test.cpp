@@ -137,6 +137,13 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_TRUE(QSvgRenderer(svg).isValid());
 
+    // BMP, as the 3D window offers it.
+    ExportFile(w, 3, Path("bild.bmp"));
+    EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".BMP");
+    EXPECT_TRUE(Read(Path("bild.bmp")).startsWith("BM"));
+    EXPECT_EQ(QImage(QString::fromStdString(Path("bild.bmp"))).size(),
+              w.Chart().model().layout.canvas.toSize());
+
     // PDF: header and one page.
     ExportFile(w, 2, Path("bild.pdf"));
     const QByteArray pdf = Read(Path("bild.pdf"));
@@ -368,11 +375,45 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     EXPECT_EQ(fresh.PointSetCount(), 1);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMin, 0.1f);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMax, 0.9f);
+    // The design frame shows the grey margins the template brought.
+    for (const char* b : {"cmdRandCol_out", "cmdRandCol_in"})
+        EXPECT_EQ(fresh.findChild<QPushButton*>(b)->property("colour").value<QColor>(),
+                  fresh.Chart().model().layout.outerBackground)
+            << b;
+    EXPECT_NE(fresh.Chart().model().layout.outerBackground, QColor(Qt::white));
 
     // The hint comes once per run.
     ui.files.push_back(Path("vorlage.oc2"));
     fresh.mnuLoadOC2_Click();
     EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// The scaling boxes show the spacings the chart draws at its present size,
+// and "manuell" takes them over without moving a line.
+TEST_F(Graph2DDesign, ScalingBoxesShowTheSpacingsInUse) {
+    wb::frmGraph2D& w = Open();
+    w.resize(1400, 1000);  // the automatic spacings of the load no longer fit
+    QApplication::processEvents();
+    const QSize size = w.Chart().size();
+    const QImage before = w.Chart().toImage(size);
+    w.findChild<QAction*>("mnuDesignMore")->trigger();
+    w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
+    auto* manual = w.findChild<QRadioButton*>("optScaling1");
+    QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(5, manual->height() / 2));
+    ASSERT_TRUE(manual->isChecked());
+    const chart2d::ChartModel& m = w.Chart().model();
+    EXPECT_FALSE(m.y.grid.automatic);
+    EXPECT_EQ(w.Chart().toImage(size), before);
+    // The boxes hold what the chart now keeps.
+    const auto box = [&w](const char* name) {
+        return w.findChild<QLineEdit*>(name)->text().trimmed().toDouble();
+    };
+    EXPECT_DOUBLE_EQ(box("txtXGridValue"), m.x.grid.value);
+    EXPECT_DOUBLE_EQ(box("txtYGridValue"), m.y.grid.value);
+    EXPECT_DOUBLE_EQ(box("txtYTickValue"), m.y.tick.value);
+    // At 1400 x 1000 the x axis (0..1) has more than five intervals.
+    EXPECT_LT(m.x.grid.value, 0.2 + 1e-12);
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
@@ -567,10 +608,25 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     w.findChild<QScrollBar*>("HScroll1")->setValue(900);
     EXPECT_DOUBLE_EQ(m.header.pos.x(), 800);
 
+    // "Schriftart/-farbe": the font, then the colour of the text.
     ui.fonts.push_back(wbcore::FontChoice{"Courier", 14, true, false, false, false});
-    w.cmdFont_Click();
+    ui.colors.push_back(0x800000);
+    QTest::mouseClick(w.findChild<QPushButton*>("cmdFont"), Qt::LeftButton);
     EXPECT_EQ(m.header.font.family(), "Courier");
     EXPECT_TRUE(m.header.font.bold());
+    EXPECT_EQ(m.header.color, QColor(128, 0, 0));
+    // A cancelled colour keeps the colour; the x axis colours its title too.
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 12, false, false, false, false});
+    ui.colors.push_back(std::nullopt);
+    w.cmdFont_Click();
+    EXPECT_EQ(m.header.color, QColor(128, 0, 0));
+    EXPECT_EQ(m.header.font.pointSizeF(), 12);
+    w.mnuTextDesign_Click(3);
+    ui.fonts.push_back(wbcore::FontChoice{"Courier", 11, false, false, false, false});
+    ui.colors.push_back(0x0000C0);
+    w.cmdFont_Click();
+    EXPECT_EQ(m.x.color, QColor(0, 0, 192));
+    EXPECT_EQ(m.x.titleFont.family(), "Courier");
 
     // The y title keeps its blanks; the y options are open only for it.
     w.mnuTextDesign_Click(4);

@@ -582,6 +582,11 @@ TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     EXPECT_NEAR(l.coordinate.x(), 0.2, 1e-6);
     EXPECT_NEAR(l.coordinate.y(), 0.1 - 0.2 / 20, 1e-6);
     EXPECT_EQ(w.SeriesOf(1, 1).points, (std::vector<QPointF>{{0.5f, 0.004f}}));
+    // The box hangs from its point, inside the plot, not above its top.
+    EXPECT_EQ(l.anchor, chart2d::Anchor::SouthEast);
+    QPointF at;
+    ASSERT_TRUE(chart2d::LabelAnchor(w.Chart().model(), l, at));
+    EXPECT_GT(at.y() - l.offset, chart2d::PlotRect(w.Chart().model()).top());
 }
 
 TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,101 @@ TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
     EXPECT_EQ(ws.CoordinateWindow.XMax, 0.25f);
     EXPECT_EQ(w.Chart().model().x.max, 0.25);
     EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// After "1<=>2" the mirrored old curve and a curve computed afresh for the
+// swapped pair agree, also for quantities odd under the swap: ln(f2/f1) and
+// the odd x2-derivatives of gE and delta(M)g change sign.
+TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
+    WorkbenchState& ws = wb::WS();
+    ws.FixedTemperature = 343.15;
+    // Ordinate of the polyline pts at x, linear between neighbours (NaN outside).
+    const auto interpolate = [](std::vector<QPointF> pts, double x) {
+        std::sort(pts.begin(), pts.end(),
+                  [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        for (size_t i = 1; i < pts.size(); ++i)
+            if (pts[i - 1].x() <= x && x <= pts[i].x() && pts[i].x() > pts[i - 1].x()) {
+                const double f = (x - pts[i - 1].x()) / (pts[i].x() - pts[i - 1].x());
+                return pts[i - 1].y() + f * (pts[i].y() - pts[i - 1].y());
+            }
+        return std::nan("");
+    };
+    for (const int type : {9, 111, 112, 113, 121}) {
+        SCOPED_TRACE(type);
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
+        wb::frmGraph2D& w = Open(type, 1);
+        ASSERT_GE(w.CurveCount(), 1);
+        Child<QPushButton>(w, "cmdTausch")->click();
+        ASSERT_EQ(ws.Component1Index, 2);
+        const std::vector<QPointF> mirrored = w.SeriesOf(0, 1).points;
+        Child<QPushButton>(w, "cmdDraw")->click();
+        ASSERT_EQ(w.CurveCount(), 2);
+        const std::vector<QPointF>& fresh = w.SeriesOf(0, 2).points;
+        double scale = 0;
+        for (const QPointF& p : fresh) scale = std::max(scale, std::fabs(p.y()));
+        ASSERT_GT(scale, 0);
+        int compared = 0;
+        for (double x = 0.1; x < 0.95; x += 0.1) {
+            const double a = interpolate(mirrored, x), b = interpolate(fresh, x);
+            if (std::isnan(a) || std::isnan(b)) continue;
+            ++compared;
+            EXPECT_NEAR(a, b, 2e-3 * scale) << "x = " << x;
+        }
+        EXPECT_GE(compared, 6);
+        wb::frmGraph2D::Unload();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Curve tags are transparent, so they never cut their curve; after
+// "Loeschen -> Alles" the readout names no point any more.
+TEST_F(Graph2D, TagsAreTransparentAndDeleteAllClearsTheReadout) {
+    wb::frmGraph2D& w = Open(4);
+    w.resize(900, 700);
+    QApplication::processEvents();
+    const chart2d::ChartModel& m = w.Chart().model();
+    for (int i = 0; i < wb::frmGraph2D::kCurveSlots; ++i)
+        EXPECT_EQ(m.labels[static_cast<size_t>(i)].background.alpha(), 0) << i;
+    const std::vector<QPointF>& pts = w.SeriesOf(0, 1).points;
+    ASSERT_GT(pts.size(), 10u);
+    const QPoint at = chart2d::DataToPixel(m, pts[pts.size() / 2]).toPoint();
+    QTest::mouseMove(&w.Chart(), at);
+    auto* nr = Child<QLabel>(w, "lblMausPosNr");
+    ASSERT_FALSE(nr->isHidden());
+    w.findChild<QAction*>("mnuDelTotal")->trigger();
+    EXPECT_TRUE(nr->isHidden());
+    EXPECT_TRUE(Child<QLabel>(w, "lblMausPosX")->isHidden());
+}
+
+// Tags keep clear of each other: the bubble and dew curves', and those of
+// curves drawn after a swap from the mirrored curves'.
+TEST_F(Graph2D, TagsOfCurvesDrawnAfterASwapDoNotOverlap) {
+    wb::frmGraph2D& w = Open(4);
+    w.resize(900, 700);
+    QApplication::processEvents();
+    ASSERT_EQ(w.CurveCount(), 2);
+    Child<QPushButton>(w, "cmdTausch")->click();
+    Child<QPushButton>(w, "cmdDraw")->click();
+    ASSERT_EQ(w.CurveCount(), 4);
+    const chart2d::ChartModel& m = w.Chart().model();
+    std::vector<QPointF> at;
+    for (int i = 0; i < 4; ++i) {
+        const chart2d::Label& l = m.labels[static_cast<size_t>(i)];
+        ASSERT_TRUE(l.visible) << i;
+        QPointF p;
+        ASSERT_TRUE(chart2d::LabelAnchor(m, l, p)) << i;
+        EXPECT_TRUE(chart2d::PlotRect(m).contains(p)) << i;
+        at.push_back(p);
+    }
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j)
+            EXPECT_FALSE(std::fabs(at[i].x() - at[j].x()) < 40 &&
+                         std::fabs(at[i].y() - at[j].y()) < 16)
+                << i << " " << j << ": " << at[i].x() << "," << at[i].y() << " / " << at[j].x()
+                << "," << at[j].y();
 }
 
 TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -614,6 +615,75 @@ TEST_F(Graph3D, FailedWritesKeepTheOldFile) {
         fs::remove_all(folder);
     }
     EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// After a template load the design frame shows the loaded style, and the
+// delete command for the ceiling projection removes it.
+TEST_F(Graph3D, DesignFrameShowsALoadedTemplate) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    const fs::path dir = work_.path();
+    c3::ChartStyle& s = w->Chart()->Style();
+    s.CeilingContours = s.CeilingZones = true;
+    s.Front = QColor(200, 20, 20);
+    s.X.GridA = !s.X.GridA;
+    s.Area.Width = 1000;
+    ui_.files.push_back((dir / "decke.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuSaveOC3"))->trigger();
+    s.CeilingContours = s.CeilingZones = false;
+    s.Front = Qt::yellow;
+    s.X.GridA = !s.X.GridA;
+    s.Area.Width = 800;
+    w->Chart()->Changed();
+    ui_.files.push_back((dir / "decke.oc3").string());
+    w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
+    ASSERT_TRUE(s.CeilingContours);
+    w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingCont")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingZon")->isChecked());
+    EXPECT_EQ(child<QCheckBox>(w, "ChkXGrid_XY")->isChecked(), s.X.GridA);
+    EXPECT_EQ(child<QPushButton>(w, "cmdVFarbe")->property("colour").value<QColor>(),
+              QColor(200, 20, 20));
+    EXPECT_EQ(child<QScrollBar>(w, "scrHChartArea")->value(), 1000);
+    EXPECT_EQ(s.Area.Width, 1000);  // showing the bar does not move the chart
+    w->findChild<QAction*>(QStringLiteral("mnuDelProjection"))->trigger();
+    EXPECT_FALSE(s.CeilingContours);
+    EXPECT_FALSE(s.CeilingZones);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A print that cannot start says so; the header's position bar starts where
+// the centred header stands and moves it from there.
+TEST_F(Graph3D, PrintWithoutPrinterAndCentredHeaderBar) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
+    wbcore::PrintChoice pc;
+    pc.OutputFile = (work_.path() / "kein" / "ordner" / "druck.pdf").string();
+    ui_.printers.push_back(pc);
+    child<QPushButton>(w, "cmdPrint")->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("nicht gedruckt"), std::string::npos);
+    ui_.messages.clear();
+
+    // The hidden window gets its pending resize, which lays out the chart.
+    QResizeEvent resize(QSize(1100, 750), QSize());
+    QApplication::sendEvent(w, &resize);
+    c3::ChartStyle& s = w->Chart()->Style();
+    ASSERT_EQ(s.Header.Left, -1);
+    const QRectF rect(w->Chart()->rect());
+    ASSERT_GT(rect.width(), 500);
+    const int centred = c3::BlockLeft(s, s.Header, rect, w->Chart());
+    // Centred over the chart area: its left edge lies well inside the chart.
+    EXPECT_GT(centred, 50);
+    EXPECT_LT(centred, 900);
+    w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
+    auto* bar = child<QScrollBar>(w, "HScroll1");
+    EXPECT_EQ(bar->value(), centred);
+    EXPECT_EQ(s.Header.Left, -1);  // opening the frame moves nothing
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(s.Header.Left, centred + bar->singleStep());
+    EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {

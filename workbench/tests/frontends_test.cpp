@@ -240,6 +240,25 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
 
 // Consistency test: "Weiter >" hands diagram 250, its marks and the points to
 // the 2D window.
+// Fitting in the phi-phi concept needs GRADUXZ, which is no part of the
+// system: the window says so plainly and writes no TO_FITZ.DAT.
+TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.models.PhiPhiConcept = wbcore::kTrue;
+    ws.thermo.models.MixingRuleCode = 2;
+    ws.thermo.models.ProgramDir = work.path.string();
+    wb::frmFitting dlg;
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Ausführung nicht möglich");
+    EXPECT_NE(
+        ui.messages[0].text.find("GRADUXZ, ein eigenes Programm, das nicht zum System gehört"),
+        std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_FALSE(fs::exists(work.path / "TO_FITZ.DAT"));
+}
+
 TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
     if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux")) GTEST_SKIP() << "gradux not built";
     EthanolWater(4);

@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -907,6 +910,49 @@ TEST_F(MainWindow, ProjectsFindTheirDatabankTheNextDay) {
     EXPECT_EQ(WS().BankPath, kSampleBank);
     EXPECT_EQ(WS().thermo.mix.NumComponents, 2);
     EXPECT_EQ(ui_.TextsTitled("Hinweis").size(), 0u);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// "exp. T-p-x-Daten Neueingabe" while the editor holds unsaved points: the
+// points are offered for saving first; a cancel keeps them, else the editor
+// starts afresh on the cleared points.
+TEST_F(MainWindow, NewExpInputAsksAboutUnsavedPoints) {
+    openSampleBank();
+    chooseMixture({"Ethanol", "Wasser"});
+    menu("mnuExpInput")->trigger();
+    QWidget* editor = w().Forms().Form(QStringLiteral("frmTpxEdit"));
+    ASSERT_NE(editor, nullptr);
+    for (const auto& [box, text] :
+         {std::pair{"y0", "25"}, {"y1", "100"}, {"y2", "0.3"}, {"y3", "0.4"}}) {
+        auto* e = editor->findChild<QLineEdit*>(QString::fromLatin1(box));
+        ASSERT_NE(e, nullptr) << box;
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(text));
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    ASSERT_EQ(WS().ExpCount, 1);
+
+    ui_.answers = {Answer::Cancel};
+    menu("mnuExpInput")->trigger();
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].second, "Speichern?");
+    EXPECT_EQ(WS().ExpCount, 1);
+    EXPECT_EQ(w().Forms().Form(QStringLiteral("frmTpxEdit")), editor);
+
+    ui_.answers = {Answer::No};
+    menu("mnuExpInput")->trigger();
+    EXPECT_EQ(ui_.questions.size(), 2u);
+    EXPECT_EQ(WS().ExpCount, 0);
+    QWidget* fresh = w().Forms().Form(QStringLiteral("frmTpxEdit"));
+    ASSERT_NE(fresh, nullptr);
+    auto* grid = fresh->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("leere Liste"));
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

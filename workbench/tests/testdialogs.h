@@ -28,6 +28,7 @@ public:
     // The workbench's open dialog: name and folder; nullopt = cancel.
     std::deque<std::optional<std::pair<std::string, std::string>>> openAnswers;
     std::vector<std::string> openPatterns;
+    std::vector<std::pair<std::string, std::string>> openStarts;  // name, folder offered
     // System open and save dialogs: full path; nullopt = cancel.
     std::deque<std::optional<std::string>> files;
     std::vector<wbcore::FileDialogRequest> fileRequests;
@@ -61,6 +62,7 @@ public:
     bool RunOpenDialog(std::string& FileName, std::string& Dir, const std::string& Pattern,
                        const std::string& Title) override {
         openPatterns.push_back(Pattern);
+        openStarts.emplace_back(FileName, Dir);
         if (openAnswers.empty()) {
             unexpected.push_back("open dialog: " + Title);
             return false;

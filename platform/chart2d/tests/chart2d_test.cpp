@@ -308,3 +308,40 @@ TEST(Chart2D, TextsKeepTheirSizeOnDevicesOfAnyResolution) {
         EXPECT_NEAR(ink.top(), canvas.top(), 0.01) << d.dpi << " dpi";
     }
 }
+
+// A logarithmic axis within one decade (350..375 K) still has numbers and a
+// grid; one over several decades keeps its decades.
+TEST(Chart2D, LogarithmicAxisWithinOneDecadeHasNumbersAndGrid) {
+    App();
+    struct Case {
+        double min, max;
+    };
+    for (const Case c : {Case{350, 375}, Case{150, 900}, Case{1, 1000}}) {
+        chart2d::ChartModel m = Model();
+        m.y.min = c.min;
+        m.y.max = c.max;
+        m.y.logarithmic = true;
+        m.y.title.clear();
+        m.y.gridPattern = chart2d::LinePattern::Solid;
+        m.y.gridColor = QColor(255, 0, 0);
+        m.x.gridPattern = chart2d::LinePattern::None;
+        QImage img(m.layout.canvas.toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
+        }
+        const QRect pr = chart2d::PlotRect(m).toAlignedRect();
+        // Rows of the plot crossed by a red grid line, and dark pixels of
+        // numbers left of the axis.
+        int gridRows = 0, ink = 0;
+        for (int y = pr.top() + 2; y < pr.bottom() - 2; ++y) {
+            const QColor g = img.pixelColor(pr.center().x(), y);
+            gridRows += g.red() > 200 && g.green() < 100;
+            for (int x = static_cast<int>(m.layout.chartArea.left()); x < pr.left() - 8; ++x)
+                ink += qGray(img.pixel(x, y)) < 100;
+        }
+        EXPECT_GE(gridRows, 2) << c.min << ".." << c.max;
+        EXPECT_GT(ink, 40) << c.min << ".." << c.max;
+    }
+}

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -321,5 +323,85 @@ TEST(Chart3DTemplate, RoundTripAndValidation) {
         EXPECT_FALSE(ParseTemplate(edited.join(QStringLiteral("\r\n")), kept, err)) << c.line;
         EXPECT_TRUE(err.contains(QLatin1String(c.names))) << err.toStdString();
         EXPECT_TRUE(kept == before) << c.line;
+    }
+}
+
+namespace {
+
+// A paint device that keeps the box of every text drawn on it.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Engine : QPaintEngine {
+        std::vector<std::pair<QString, QRectF>> texts;
+        QTransform transform;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& st) override {
+            if (st.state() & QPaintEngine::DirtyTransform) transform = st.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& t) override {
+            const QRectF r(at.x(), at.y() - t.ascent(), t.width(), t.ascent() + t.descent());
+            texts.emplace_back(t.text(), transform.mapRect(r));
+        }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    Engine engine;
+    QSize size{900, 700};
+    QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine); }
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return size.width();
+            case PdmHeight:
+                return size.height();
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+            default:
+                return 1;
+        }
+    }
+};
+
+}  // namespace
+
+// The numbers of the three axes never run into each other, also at the
+// front corners where two or three axes meet, from several views.
+TEST(Chart3DRender, AxisNumbersDoNotCollide) {
+    const QRegularExpression number(QStringLiteral("^-?[0-9.,E+-]+$"));
+    for (const double rot : {-35.0, 0.0, 30.0, 60.0, 135.0}) {
+        ChartStyle s = PlainStyle();
+        s.View.Rotation = rot;
+        s.X = Axis(0, 1, QString());
+        s.Y = Axis(300, 400, QString());
+        s.Z = Axis(-2000, 2000, QString());
+        for (AxisStyle* a : {&s.X, &s.Y, &s.Z}) a->LabelFont = {QStringLiteral("DejaVu Sans"), 10};
+        SurfaceData d;
+        TextRecorder dev;
+        {
+            QPainter p(&dev);
+            Render(p, QRectF(0, 0, 900, 700), s, d);
+        }
+        std::vector<QRectF> boxes;
+        for (const auto& [text, box] : dev.engine.texts)
+            if (number.match(text.trimmed()).hasMatch()) boxes.push_back(box);
+        ASSERT_GT(boxes.size(), 10u) << rot;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j]))
+                    << "rotation " << rot << ": " << i << " and " << j;
     }
 }

@@ -134,6 +134,46 @@ TEST(CurveXY, AzeotropeLabelOfEthanolWater) {
     EXPECT_EQ(crossings, 1);
 }
 
+// With the pair swapped (water first) the label names ethanol's fraction,
+// 1 - x(water), again near the published 0.894.
+TEST(CurveXY, AzeotropeLabelNamesTheFractionOfTheNamedComponent) {
+    WorkbenchState ws = MakeState(solvertest::kEthanol, solvertest::kWater, 1);
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.154);
+    gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 0.888);
+    ws.DiagramMode = 2;
+    ws.CoordinateWindow = {0, 0, 1, 1};
+    const CurveRun straight = RunCurve(ws, 6, 1, 2);
+    const CurveRun swapped = RunCurve(ws, 6, 2, 1);
+    const std::string head = "p-Maximum-Azeotrop, x(";
+    ASSERT_EQ(straight.label.rfind(head + "2) = ", 0), 0u) << straight.label;
+    ASSERT_EQ(swapped.label.rfind(head + "1) = ", 0), 0u) << swapped.label;
+    const double water = std::stod(straight.label.substr(head.size() + 5));
+    const double ethanol = std::stod(swapped.label.substr(head.size() + 5));
+    EXPECT_NEAR(ethanol, 0.894, 0.01);
+    EXPECT_NEAR(ethanol + water, 1, 1.5e-4);
+}
+
+// Symmetric Redlich-Kister A = 3 between benzene and toluene: the liquid
+// splits between x2 = 0.070720 and 0.929280 (see Binodal below), and the
+// pressure extremum of the homogeneous liquid, where ln(g2/g1) = 3 (1 - 2 x2)
+// equals ln(p1/p2) (about x2 = 0.35 near 360 K), lies inside the gap: the
+// label names no homogeneous azeotrope, in either order of the pair.
+TEST(CurveXY, AzeotropeInsideTheGapIsNamedAsSuch) {
+    WorkbenchState ws = MakeRK(3.0, 0.0);
+    ws.DiagramMode = 2;
+    ws.CoordinateWindow = {0, 0, 1, 1};
+    for (const auto& [c1, c2] : {std::pair{1, 2}, std::pair{2, 1}}) {
+        const CurveRun r = RunCurve(ws, 6, c1, c2);
+        ASSERT_EQ(ws.GapFound, -1);
+        const std::string head = "kein homogenes Azeotrop: x(" + std::to_string(c2) + ") = ";
+        ASSERT_EQ(r.label.rfind(head, 0), 0u) << r.label;
+        EXPECT_NE(r.label.find("Mischungslücke"), std::string::npos);
+        const double x = std::stod(r.label.substr(head.size()));
+        EXPECT_GT(x, 0.070720);
+        EXPECT_LT(x, 0.929280);
+    }
+}
+
 // Symmetric Redlich-Kister A = 3: the split solves ln(x2/x1) + 3 (1 - 2 x2) = 0,
 // x2 = 0.070720 / 0.929280 (bisection by hand), at every temperature.
 TEST(Binodal, RedlichKisterSplitAndClosedLine) {

@@ -1,0 +1,10 @@
+#include "workbench/links/links.h"
+
+namespace wb {
+
+WindowLinks& Links() {
+    static WindowLinks links;
+    return links;
+}
+
+}  // namespace wb

@@ -1,0 +1,79 @@
+#pragma once
+// The interfaces through which a window asks windows of another folder: the
+// main window and each window folder offer one, and the form catalogue
+// installs them once when the main window is built. A window built alone (in
+// a test) finds none and leaves those steps out.
+#include <QString>
+
+class QMdiArea;
+class QMenu;
+
+namespace wb {
+
+// What the main window does for all windows.
+class MainLink {
+public:
+    // The enabled state and visibility of a menu item by its name
+    // ("mnuExpEdit", "graf(6)").
+    virtual void SetMenuEnabled(const QString& item, bool enabled) = 0;
+    virtual void SetMenuVisible(const QString& item, bool visible) = 0;
+    // frmPhantom takes the focus, which brings the main menus back.
+    virtual void FocusMain() = 0;
+    // The UNIFAC group table (modified: Dortmund).
+    virtual void ShowUnifacTable(bool modified) = 0;
+    // The substance selection's menu step: a mixture with its data loaded
+    // (or not), and the refusal of fewer than two substances.
+    virtual void MixtureAccepted(bool dataLoadedOK) = 0;
+    virtual void MixtureRefused() = 0;
+    // The consistency test of the data menu.
+    virtual void ConsistencyTest() = 0;
+    // The pop-up menu of the X-Y editor's grid.
+    virtual QMenu* XyPopupMenu() const = 0;
+    virtual QMdiArea* Area() const = 0;
+
+protected:
+    ~MainLink() = default;
+};
+
+// What the set-up windows offer.
+class SetupLink {
+public:
+    virtual void ShowModelWindow() = 0;
+    // The substance-data editor of WS().EditSubstanceIndex, built anew.
+    virtual void ShowSubstanceEditor() = 0;
+
+protected:
+    ~SetupLink() = default;
+};
+
+// What the front-ends offer: the fitting dialog.
+class FrontendLink {
+public:
+    virtual bool FittingAvailable() const = 0;
+    virtual void ShowFitting() = 0;
+
+protected:
+    ~FrontendLink() = default;
+};
+
+// What the 2D diagram window offers.
+class Diagram2DLink {
+public:
+    virtual bool Loaded() const = 0;
+    virtual void Unload() = 0;
+
+protected:
+    ~Diagram2DLink() = default;
+};
+
+struct WindowLinks {
+    MainLink* main = nullptr;
+    SetupLink* setup = nullptr;
+    FrontendLink* frontends = nullptr;
+    Diagram2DLink* graph2d = nullptr;
+};
+
+// The links installed by the form catalogue.
+WindowLinks& Links();
+
+}  // namespace wb
