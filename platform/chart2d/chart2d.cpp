@@ -24,17 +24,26 @@ bool Finite(double v) { return std::isfinite(v); }
 
 // The layout measures fonts at the screen's resolution, while a painter
 // resolves point sizes at its device's (1200 dpi for PDF, 72 for SVG). On
-// such a device the point size is scaled so that a text keeps its size in
-// canvas pixels and thus relative to the chart.
-void SetFont(QPainter& p, const QFont& f) {
+// such a device point sizes are scaled by this factor (set by render for its
+// device, 1 on the screen) so that a text keeps its size in canvas pixels
+// and thus relative to the chart.
+thread_local double tPointScale = 1;
+
+double PointScale(const QPainter& p) {
     const QPaintDevice* d = p.device();
     const int screen = qt_defaultDpiY();
-    if (d == nullptr || screen <= 0 || d->logicalDpiY() == screen || f.pointSizeF() <= 0) {
+    if (d == nullptr || screen <= 0 || d->logicalDpiY() <= 0 || d->logicalDpiY() == screen)
+        return 1;
+    return static_cast<double>(screen) / d->logicalDpiY();
+}
+
+void SetFont(QPainter& p, const QFont& f) {
+    if (tPointScale == 1 || f.pointSizeF() <= 0) {
         p.setFont(f);
         return;
     }
     QFont g = f;
-    g.setPointSizeF(f.pointSizeF() * screen / d->logicalDpiY());
+    g.setPointSizeF(f.pointSizeF() * tPointScale);
     p.setFont(g);
 }
 
@@ -845,6 +854,10 @@ void DrawLegend(QPainter& p, const ChartModel& m) {
 void render(const ChartModel& m, QPainter& p, const QRectF& target) {
     const QSizeF canvas = m.layout.canvas;
     if (canvas.width() <= 0 || canvas.height() <= 0 || target.isEmpty()) return;
+    struct Scale {
+        explicit Scale(double f) { tPointScale = f; }
+        ~Scale() { tPointScale = 1; }
+    } pointScale(PointScale(p));
     p.save();
     p.translate(target.topLeft());
     p.scale(target.width() / canvas.width(), target.height() / canvas.height());

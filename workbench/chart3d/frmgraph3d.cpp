@@ -87,18 +87,6 @@ QFrame* Floating(QWidget* parent, const char* name) {
     return f;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
-    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 std::string FolderOf(const std::string& path) {
     const QFileInfo fi(Q(path));
     return U(fi.absolutePath());
@@ -157,10 +145,10 @@ void frmGraph3D::buildTopBar() {
     connect(optScale_, &QRadioButton::clicked, this, &frmGraph3D::OptionScale_Click);
     connect(optZoom_, &QRadioButton::clicked, this, &frmGraph3D::OptionZoom_Click);
     h->addSpacing(12);
-    auto* reset = Button(frame1_, "cmdReset", "Reset");
+    auto* reset = Named<QPushButton>(frame1_, "cmdReset", "Reset");
     connect(reset, &QPushButton::clicked, this, &frmGraph3D::cmdReset_Click);
     h->addWidget(reset);
-    auto* help = Button(frame1_, "cmd3DHelp", "Hilfe");
+    auto* help = Named<QPushButton>(frame1_, "cmd3DHelp", "Hilfe");
     connect(help, &QPushButton::clicked, this, &frmGraph3D::cmd3DHelp_Click);
     h->addWidget(help);
     h->addStretch();
@@ -240,7 +228,7 @@ void frmGraph3D::buildDesignTabs() {
     tabs_ = new QTabWidget(fraTabs3_);
     tabs_->setObjectName(QStringLiteral("tab3DDesign"));
     outer->addWidget(tabs_);
-    auto* close = Button(fraTabs3_, "cmdCloseTab", "Schließen");
+    auto* close = Named<QPushButton>(fraTabs3_, "cmdCloseTab", "Schließen");
     outer->addWidget(close, 0, Qt::AlignRight);
     connect(close, &QPushButton::clicked, fraTabs3_, &QWidget::hide);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) { lastTab_ = t; });
@@ -259,18 +247,18 @@ void frmGraph3D::buildDesignTabs() {
     // 0 "Funkt.-fläche"
     QGridLayout* g = page("Funkt.-fläche");
     g->addWidget(new QLabel(QStringLiteral("Farbe von vorn")), 0, 0);
-    cmdVFarbe_ = Button(nullptr, "cmdVFarbe", "");
+    cmdVFarbe_ = Named<QPushButton>(nullptr, "cmdVFarbe", "");
     cmdVFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdVFarbe_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Farbe von hinten")), 1, 0);
-    cmdHFarbe_ = Button(nullptr, "cmdHFarbe", "");
+    cmdHFarbe_ = Named<QPushButton>(nullptr, "cmdHFarbe", "");
     cmdHFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdHFarbe_, 1, 1);
     connect(cmdVFarbe_, &QPushButton::clicked, this, &frmGraph3D::cmdVFarbe_Click);
     connect(cmdHFarbe_, &QPushButton::clicked, this, &frmGraph3D::cmdHFarbe_Click);
-    chkShaded_ = Check(nullptr, "chkShaded", "Schattierung");
-    chkSolid_ = Check(nullptr, "chkSolid", "3D-Körper");
-    chkTransparent_ = Check(nullptr, "chkTransparent", "transparent");
+    chkShaded_ = Named<QCheckBox>(nullptr, "chkShaded", "Schattierung");
+    chkSolid_ = Named<QCheckBox>(nullptr, "chkSolid", "3D-Körper");
+    chkTransparent_ = Named<QCheckBox>(nullptr, "chkTransparent", "transparent");
     g->addWidget(chkShaded_, 2, 0);
     g->addWidget(chkSolid_, 3, 0);
     g->addWidget(chkTransparent_, 4, 0);
@@ -282,9 +270,9 @@ void frmGraph3D::buildDesignTabs() {
     g = page("Projektion");
     auto* ceil = new QGroupBox(QStringLiteral("an die 'Decke'"));
     auto* cv = new QVBoxLayout(ceil);
-    chkCeilingCont_ = Check(ceil, "chkCeilingCont", "Projektionslinien zeigen");
-    chkCeilingZon_ = Check(ceil, "chkCeilingZon", "mit Farbzonen");
-    chk2D_ = Check(ceil, "chk2Dprojection", "2D-Ansicht");
+    chkCeilingCont_ = Named<QCheckBox>(ceil, "chkCeilingCont", "Projektionslinien zeigen");
+    chkCeilingZon_ = Named<QCheckBox>(ceil, "chkCeilingZon", "mit Farbzonen");
+    chk2D_ = Named<QCheckBox>(ceil, "chk2Dprojection", "2D-Ansicht");
     cv->addWidget(chkCeilingCont_);
     cv->addWidget(chkCeilingZon_);
     cv->addWidget(chk2D_);
@@ -324,8 +312,8 @@ void frmGraph3D::buildDesignTabs() {
     upIsoZ_->setObjectName(QStringLiteral("UpDown1_IsoZ"));
     upIsoZ_->setRange(1, 80);
     g->addWidget(upIsoZ_, 0, 2);
-    chkContoured_ = Check(nullptr, "chkContoured", "Schnittlinien zeigen");
-    chkZoned_ = Check(nullptr, "chkZoned", "Farbzonen zeigen");
+    chkContoured_ = Named<QCheckBox>(nullptr, "chkContoured", "Schnittlinien zeigen");
+    chkZoned_ = Named<QCheckBox>(nullptr, "chkZoned", "Farbzonen zeigen");
     g->addWidget(chkContoured_, 1, 0, 1, 3);
     g->addWidget(chkZoned_, 2, 0, 1, 3);
     toggle(chkContoured_, [this](bool on) { chart_->Style().Contoured = on; });
@@ -339,8 +327,8 @@ void frmGraph3D::buildDesignTabs() {
 
     // 3 "Rahmen"
     g = page("Rahmen");
-    chkFrame_ = Check(nullptr, "chkFrame", "Außenrahmen");
-    chkCubeFrame_ = Check(nullptr, "chkCubeFrame", "Diagrammrahmen");
+    chkFrame_ = Named<QCheckBox>(nullptr, "chkFrame", "Außenrahmen");
+    chkCubeFrame_ = Named<QCheckBox>(nullptr, "chkCubeFrame", "Diagrammrahmen");
     g->addWidget(chkFrame_, 0, 0);
     g->addWidget(chkCubeFrame_, 1, 0);
     toggle(chkFrame_, [this](bool on) { chart_->Style().OuterFrame = on; });
@@ -354,7 +342,7 @@ void frmGraph3D::buildDesignTabs() {
                                          "xy-Ebene, y-Linie", "yz-Ebene, y-Linie",
                                          "xz-Ebene, z-Linie", "yz-Ebene, z-Linie"};
     for (int k = 0; k < 6; ++k) {
-        chkGrid_[k] = Check(nullptr, gridNames[k], gridCaptions[k]);
+        chkGrid_[k] = Named<QCheckBox>(nullptr, gridNames[k], gridCaptions[k]);
         g->addWidget(chkGrid_[k], k / 2, k % 2);
         toggle(chkGrid_[k], [this, k](bool on) {
             c3::ChartStyle& s = chart_->Style();
@@ -363,7 +351,7 @@ void frmGraph3D::buildDesignTabs() {
         });
     }
     g->addWidget(new QLabel(QStringLiteral("Gitterfarbe")), 3, 0);
-    cmdGitterFarbe_ = Button(nullptr, "cmdGitterFarbe", "");
+    cmdGitterFarbe_ = Named<QPushButton>(nullptr, "cmdGitterFarbe", "");
     cmdGitterFarbe_->setFixedSize(40, 20);
     g->addWidget(cmdGitterFarbe_, 3, 1);
     connect(cmdGitterFarbe_, &QPushButton::clicked, this, &frmGraph3D::cmdGitterFarbe_Click);
@@ -410,10 +398,11 @@ void frmGraph3D::buildDesignTabs() {
         up = new QSpinBox;
         up->setObjectName(QString::fromLatin1(upName));
         up->setRange(5, 80);
-        auto* redraw = Button(box, idx == 0 ? "cmdNewDraw(0)" : "cmdNewDraw(1)", "neu zeichnen");
+        auto* redraw =
+            Named<QPushButton>(box, idx == 0 ? "cmdNewDraw(0)" : "cmdNewDraw(1)", "neu zeichnen");
         connect(redraw, &QPushButton::clicked, this, &frmGraph3D::cmdNewDraw_Click);
-        mesh = Check(box, meshName, "Linien sichtbar");
-        half = Check(box, halfName, "nur Hälfte der Linien sichtbar");
+        mesh = Named<QCheckBox>(box, meshName, "Linien sichtbar");
+        half = Named<QCheckBox>(box, halfName, "nur Hälfte der Linien sichtbar");
         bl->addWidget(lbl, 0, 0);
         bl->addWidget(up, 0, 1);
         bl->addWidget(redraw, 0, 2);
@@ -468,8 +457,8 @@ void frmGraph3D::buildCoordFrame() {
         g->addWidget(coordLabels_[k], row, col);
         g->addWidget(coord3_[k], row, col + 1);
     }
-    auto* ok = Button(fraCoord_, "cmdCoord3_OK", "neu zeichnen");
-    auto* esc = Button(fraCoord_, "cmdCoord3_Esc", "Abbrechen");
+    auto* ok = Named<QPushButton>(fraCoord_, "cmdCoord3_OK", "neu zeichnen");
+    auto* esc = Named<QPushButton>(fraCoord_, "cmdCoord3_Esc", "Abbrechen");
     g->addWidget(ok, 4, 1);
     g->addWidget(esc, 4, 3);
     connect(ok, &QPushButton::clicked, this, &frmGraph3D::cmdCoord3_OK_Click);
@@ -490,16 +479,16 @@ void frmGraph3D::buildTextFrame() {
     schrift_->installEventFilter(this);
     g->addWidget(schrift_, 1, 0, 1, 3);
     connect(schrift_, &QPlainTextEdit::textChanged, this, &frmGraph3D::schriftChanged);
-    cmdFont_ = Button(nullptr, "cmdFont", "Schriftart");
-    cmdSchriftVFarbe_ = Button(nullptr, "cmdSchriftVFarbe", "Farbe");
-    cmdSchriftHFarbe_ = Button(nullptr, "cmdSchriftHFarbe", "");
+    cmdFont_ = Named<QPushButton>(nullptr, "cmdFont", "Schriftart");
+    cmdSchriftVFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftVFarbe", "Farbe");
+    cmdSchriftHFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftHFarbe", "");
     cmdSchriftHFarbe_->setFixedSize(40, 20);
     labHFarbe_ = new QLabel(QStringLiteral("Hintergrundfarbe"));
     g->addWidget(cmdFont_, 2, 0);
     g->addWidget(cmdSchriftVFarbe_, 2, 1);
     g->addWidget(labHFarbe_, 3, 0);
     g->addWidget(cmdSchriftHFarbe_, 3, 1);
-    chkTextFrame_ = Check(nullptr, "chkTextFrame", "gerahmt");
+    chkTextFrame_ = Named<QCheckBox>(nullptr, "chkTextFrame", "gerahmt");
     g->addWidget(chkTextFrame_, 4, 0);
     fraTextShift_ = new QGroupBox(QStringLiteral("Position"));
     fraTextShift_->setObjectName(QStringLiteral("fraTextShift"));
@@ -516,7 +505,7 @@ void frmGraph3D::buildTextFrame() {
     pl->addWidget(vScroll1_, 0, 0);
     pl->addWidget(hScroll1_, 0, 1);
     g->addWidget(fraTextShift_, 2, 2, 3, 1);
-    cmdSchriftFertig_ = Button(nullptr, "cmdSchriftFertig", "Schließen");
+    cmdSchriftFertig_ = Named<QPushButton>(nullptr, "cmdSchriftFertig", "Schließen");
     g->addWidget(cmdSchriftFertig_, 5, 2);
     connect(cmdSchriftFertig_, &QPushButton::clicked, fraSchrift_, &QWidget::hide);
     connect(cmdFont_, &QPushButton::clicked, this, &frmGraph3D::cmdFont_Click);
@@ -608,8 +597,8 @@ void frmGraph3D::buildPrintFrame() {
     pl->addWidget(new QLabel(QStringLiteral("cm")), 1, 2);
     v->addWidget(pos);
     auto* row = new QHBoxLayout;
-    auto* run = Button(fraPrintIt_, "cmdPrint", "Ausführen");
-    auto* esc = Button(fraPrintIt_, "cmdPrint_Esc", "Abbrechen");
+    auto* run = Named<QPushButton>(fraPrintIt_, "cmdPrint", "Ausführen");
+    auto* esc = Named<QPushButton>(fraPrintIt_, "cmdPrint_Esc", "Abbrechen");
     row->addWidget(run);
     row->addWidget(esc);
     v->addLayout(row);

@@ -67,11 +67,9 @@ void SetClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-QPushButton* EditorButton(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                          int w, int h, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(x, y, w, h);
+QPushButton* EditorButton(QWidget* parent, const char* name, const QString& caption,
+                          const QString& tip) {
+    auto* b = Named<QPushButton>(parent, name, caption);
     if (!tip.isEmpty()) b->setToolTip(tip);
     return b;
 }

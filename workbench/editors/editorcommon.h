@@ -33,9 +33,9 @@ void Beep();
 QString ClipboardText();
 void SetClipboardText(const QString& text);
 
-// A named command button at x, y of size w x h, with an optional tool tip.
-QPushButton* EditorButton(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                          int w, int h, const QString& tip = {});
+// A named command button (no default button), with an optional tool tip.
+QPushButton* EditorButton(QWidget* parent, const char* name, const QString& caption,
+                          const QString& tip = {});
 // Esc anywhere in the form clicks its close button.
 void EscClicks(QWidget* form, QPushButton* close);
 // The one row of an empty list, current in its first value column.

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
@@ -33,14 +36,6 @@
 namespace wb {
 
 namespace {
-
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int x, int y,
-                     int w) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    o->setGeometry(x, y, w, 20);
-    return o;
-}
 
 constexpr const char* kNoData = "Ausführung nicht möglich";
 
@@ -74,53 +69,59 @@ Graph2DLink& Graph2D() {
 frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmManuInput"));
 
-    R1_ = new QGroupBox(this);
-    R1_->setObjectName(QStringLiteral("R1"));
-    R1_->setGeometry(6, 6, 290, 112);
-    optMode_[0] =
-        option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 10, 20, 90);
-    optMode_[1] =
-        option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"), 100, 20, 90);
+    // Sizes in twips are minimums; the layouts grow with texts and fonts.
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+
+    R1_ = Named<QGroupBox>(this, "R1");
+    auto* r1 = new QGridLayout(R1_);
+    optMode_[0] = Named<QRadioButton>(R1_, "optInputMode0", QStringLiteral("Zufügen"));
+    optMode_[1] = Named<QRadioButton>(R1_, "optInputMode1", QStringLiteral("Editieren"));
     auto* modes = new QButtonGroup(this);
     modes->addButton(optMode_[0]);
     modes->addButton(optMode_[1]);
     for (int i = 0; i < 2; ++i)
         connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
-    lblZeile_ = new QLabel(R1_);
-    lblZeile_->setObjectName(QStringLiteral("lblZeile"));
-    lblZeile_->setGeometry(200, 21, 84, 18);
+    lblZeile_ = Named<QLabel>(R1_, "lblZeile");
+    r1->addWidget(optMode_[0], 0, 0, 1, 2);
+    r1->addWidget(optMode_[1], 0, 2, 1, 2);
+    r1->addWidget(lblZeile_, 0, 4);
     const char* boxLabels[] = {"x", "y"};
     for (int i = 0; i < 2; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(boxLabels[i]), R1_);
-        l->setGeometry(10 + 140 * i, 50, 12, 18);
         y_[i] = new NumberBox(R1_);
         y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
-        y_[i]->setGeometry(24 + 140 * i, 48, 118, 22);
+        y_[i]->setMinimumWidth(100);
+        r1->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), R1_), 1, 2 * i);
+        r1->addWidget(y_[i], 1, 2 * i + 1, 1, i == 0 ? 1 : 2);
         connect(y_[i], &QLineEdit::textChanged, this,
                 [this, i] { (i == 0 ? XyInputX : XyInputY) = y_[i]->Value(); });
     }
-    OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 10, 78,
-                            272, 26);
+    OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"));
+    r1->addWidget(OKinput_, 2, 0, 1, 5);
     connect(OKinput_, &QPushButton::clicked, this, &frmManuInput::OKinput_Click);
     ChainNumberBoxes(y_, [this] { OKinput_Click(); });
+    left->addWidget(R1_);
 
     const QFont mono(QStringLiteral("Courier New"), 9);
-    // Column heads over the number, x and y columns.
-    lblHead_ = new QLabel(QStringLiteral(" #"), this);
+    // Column heads over the number, active, x and y columns (placed by placeHeads).
+    heads_ = new QWidget(this);
+    lblHead_ = new QLabel(QStringLiteral(" #"), heads_);
     lblHead_->setFont(mono);
-    lblHead_->setGeometry(6, 124, 30, 18);
     for (int i = 0; i < 2; ++i) {
-        auto* h = new QLabel(QString::fromLatin1(i == 0 ? "x" : "y"), this);
-        h->setFont(mono);
-        h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        h->setGeometry(6 + Px(900) + Px(1565) * i, 124, Px(1565) - 6, 18);
+        xyHead_[i] = new QLabel(QString::fromLatin1(i == 0 ? "x" : "y"), heads_);
+        xyHead_[i]->setFont(mono);
+        xyHead_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    lblAus_ = new QLabel(QStringLiteral("aus"), this);
+    lblAus_ = new QLabel(QStringLiteral("aus"), heads_);
     lblAus_->setToolTip(QStringLiteral("...schließt Punkte von Zeichnen und Abpeichern aus "));
-    lblAus_->setGeometry(6 + Px(500) + 2, 124, 26, 18);
+    left->addWidget(heads_);
     grid_ = new platform::Grid(this);
     grid_->setObjectName(QStringLiteral("Grid"));
-    grid_->setGeometry(6, 142, 290, 280);
+    grid_->setMinimumSize(290, Px(2000));
+    left->addWidget(grid_, 1);
     grid_->RowColChange = [this] { Grid_RowColChange(); };
     grid_->AfterEdit = [this](int r, int c) { Grid_AfterEdit(r, c); };
     grid_->KeyPressEdit = [this](int r, int c, int& k) { Grid_KeyPressEdit(r, c, k); };
@@ -132,80 +133,92 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     };
 
     fraComment_ = new QGroupBox(QStringLiteral("optionaler File-Kommentar"), this);
-    fraComment_->setGeometry(6, 430, 290, 62);
+    auto* cl = new QVBoxLayout(fraComment_);
     txtComment_ = new QPlainTextEdit(fraComment_);
     txtComment_->setObjectName(QStringLiteral("txtComment"));
-    txtComment_->setGeometry(8, 20, 274, 36);
+    txtComment_->setFixedHeight(3 * txtComment_->fontMetrics().lineSpacing());
     txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComment_->installEventFilter(this);
-    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), 6, 497, 140, 30);
+    cl->addWidget(txtComment_);
+    left->addWidget(fraComment_);
+    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"));
+    left->addWidget(cmdEsc_, 0, Qt::AlignLeft);
     connect(cmdEsc_, &QPushButton::clicked, this, &frmManuInput::cmdEsc_Click);
     EscClicks(this, cmdEsc_);
 
     // Command column.
-    const int bx = 306, bw = 176;
-    cmdLoad_ =
-        EditorButton(this, "cmdLoad", QStringLiteral("D&aten laden *.XY | *.LRG"), bx, 8, bw, 28);
+    cmdLoad_ = EditorButton(this, "cmdLoad", QStringLiteral("D&aten laden *.XY | *.LRG"));
+    right->addWidget(cmdLoad_);
     auto* fraSep = new QGroupBox(this);
-    fraSep->setGeometry(bx - 4, 40, bw + 8, 84);
-    auto* lblSep = new QLabel(QStringLiteral("Trennzeichen für XY-Datei"), fraSep);
-    lblSep->setGeometry(6, 4, bw - 4, 18);
-    cmbSep_ = new QComboBox(fraSep);
-    cmbSep_->setObjectName(QStringLiteral("cmbSep"));
-    cmbSep_->setGeometry(6, 22, bw - 4, 24);
+    auto* sepl = new QVBoxLayout(fraSep);
+    sepl->addWidget(new QLabel(QStringLiteral("Trennzeichen für XY-Datei"), fraSep));
+    cmbSep_ = Named<QComboBox>(fraSep, "cmbSep");
+    cmbSep_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sepl->addWidget(cmbSep_);
     connect(cmbSep_, &QComboBox::currentIndexChanged, this, [this](int) { cmbSep_Click(); });
-    cmdSave_ =
-        EditorButton(fraSep, "cmdSave", QStringLiteral("&Speichern *.XY ..."), 4, 50, bw, 28);
-    cmdClipEinfuegen_ = EditorButton(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"),
-                                     bx, 130, bw, 28);
-    cmdClipboard_ = EditorButton(this, "cmdClipboard", QStringLiteral("unsichtbar cmdClipboard"),
-                                 bx, 130, bw, 28);
+    cmdSave_ = EditorButton(fraSep, "cmdSave", QStringLiteral("&Speichern *.XY ..."));
+    sepl->addWidget(cmdSave_);
+    right->addWidget(fraSep);
+    cmdClipEinfuegen_ =
+        EditorButton(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"));
+    right->addWidget(cmdClipEinfuegen_);
+    cmdClipboard_ = EditorButton(this, "cmdClipboard", QStringLiteral("unsichtbar cmdClipboard"));
     cmdClipboard_->hide();
-    cmdAus_ = EditorButton(this, "cmdAus", QStringLiteral("Zeile aktiv | inaktiv"), bx, 164, bw, 28,
+    cmdAus_ = EditorButton(this, "cmdAus", QStringLiteral("Zeile aktiv | inaktiv"),
                            QStringLiteral(" schließt Punkt von Zeichnen und Abspeichern aus "));
-    cmdErase_ = EditorButton(this, "cmdErase", QStringLiteral("markierte Zeilen entfernen"), bx,
-                             196, bw, 28);
-    cmdEraseSelected_ = EditorButton(
-        this, "cmdEraseSelected", QStringLiteral("unsichtbar cmdEraseSelected"), bx, 196, bw, 28);
+    cmdErase_ = EditorButton(this, "cmdErase", QStringLiteral("markierte Zeilen entfernen"));
+    right->addWidget(cmdAus_);
+    right->addWidget(cmdErase_);
+    cmdEraseSelected_ =
+        EditorButton(this, "cmdEraseSelected", QStringLiteral("unsichtbar cmdEraseSelected"));
     cmdEraseSelected_->hide();
-    XSort_ = EditorButton(this, "XSort", QStringLiteral("&x-Sort"), bx, 230, bw / 2 - 2, 28);
-    YSort_ = EditorButton(this, "YSort", QStringLiteral("&y-Sort"), bx + bw / 2 + 2, 230,
-                          bw / 2 - 2, 28);
-    cmdPrint_ = EditorButton(this, "cmdPrint", QStringLiteral("Liste &drucken"), bx, 262, bw, 28);
-    cmdManip_ =
-        EditorButton(this, "cmdManip", QStringLiteral("Zahlen modifizieren"), bx, 294, bw, 28);
+    XSort_ = EditorButton(this, "XSort", QStringLiteral("&x-Sort"));
+    YSort_ = EditorButton(this, "YSort", QStringLiteral("&y-Sort"));
+    auto* sortRow = new QHBoxLayout;
+    sortRow->addWidget(XSort_);
+    sortRow->addWidget(YSort_);
+    right->addLayout(sortRow);
+    cmdPrint_ = EditorButton(this, "cmdPrint", QStringLiteral("Liste &drucken"));
+    cmdManip_ = EditorButton(this, "cmdManip", QStringLiteral("Zahlen modifizieren"));
+    right->addWidget(cmdPrint_);
+    right->addWidget(cmdManip_);
 
-    fraManipulation_ = new QGroupBox(this);
-    fraManipulation_->setObjectName(QStringLiteral("fraManipulation"));
-    fraManipulation_->setGeometry(bx - 4, 324, bw + 8, 160);
+    fraManipulation_ = Named<QGroupBox>(this, "fraManipulation");
+    auto* ml = new QGridLayout(fraManipulation_);
     const char* manip[] = {"y = exp(y)", "y = ln(y)", "y = y * W",
                            "y = y + W",  "y = 1 / y", "x = 1 - x"};
     for (int i = 0; i < 6; ++i) {
-        optManip_[i] =
-            option(fraManipulation_, QStringLiteral("optManip%1").arg(i),
-                   QString::fromLatin1(manip[i]), 6 + (i % 2) * 90, 6 + (i / 2) * 20, 88);
+        optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromLatin1(manip[i]));
+        optManip_[i]->setObjectName(QStringLiteral("optManip%1").arg(i));
+        ml->addWidget(optManip_[i], i / 2, i % 2);
         connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
     }
     lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
-    lblW_->setGeometry(8, 72, 30, 20);
     txtW_ = new NumberBox(fraManipulation_);
     txtW_->setObjectName(QStringLiteral("txtW"));
-    txtW_->setGeometry(40, 70, 100, 22);
-    cmdExecManip_ =
-        EditorButton(fraManipulation_, "cmdExecManip", QStringLiteral("Ausführen"), 6, 98, 84, 26);
-    cmdChangeXY_ = EditorButton(fraManipulation_, "cmdChangeXY", QStringLiteral("x <==> y"), 94, 98,
-                                84, 26, QStringLiteral(" vertauscht x- und y-Spalte "));
-    cmdCloseManip_ = EditorButton(fraManipulation_, "cmdCloseManip", QStringLiteral("Schließen"), 6,
-                                  128, 172, 26);
+    auto* wRow = new QHBoxLayout;
+    wRow->addWidget(lblW_);
+    wRow->addWidget(txtW_, 1);
+    ml->addLayout(wRow, 3, 0, 1, 2);
+    cmdExecManip_ = EditorButton(fraManipulation_, "cmdExecManip", QStringLiteral("Ausführen"));
+    cmdChangeXY_ = EditorButton(fraManipulation_, "cmdChangeXY", QStringLiteral("x <==> y"),
+                                QStringLiteral(" vertauscht x- und y-Spalte "));
+    cmdCloseManip_ = EditorButton(fraManipulation_, "cmdCloseManip", QStringLiteral("Schließen"));
+    ml->addWidget(cmdExecManip_, 4, 0);
+    ml->addWidget(cmdChangeXY_, 4, 1);
+    ml->addWidget(cmdCloseManip_, 5, 0, 1, 2);
+    right->addWidget(fraManipulation_);
+    right->addStretch();
 
     fraDraw_ = new QGroupBox(this);
-    fraDraw_->setGeometry(bx - 4, 486, bw + 8, 52);
-    cmdDrawManu_ =
-        EditorButton(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"), 6, 10, 80, 34);
-    optIsPoints_[0] =
-        option(fraDraw_, QStringLiteral("optIsPoints0"), QStringLiteral("als Kurve"), 92, 6, 88);
-    optIsPoints_[1] =
-        option(fraDraw_, QStringLiteral("optIsPoints1"), QStringLiteral("als Punkte"), 92, 26, 88);
+    auto* dl = new QGridLayout(fraDraw_);
+    cmdDrawManu_ = EditorButton(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"));
+    optIsPoints_[0] = Named<QRadioButton>(fraDraw_, "optIsPoints0", QStringLiteral("als Kurve"));
+    optIsPoints_[1] = Named<QRadioButton>(fraDraw_, "optIsPoints1", QStringLiteral("als Punkte"));
+    dl->addWidget(cmdDrawManu_, 0, 0, 2, 1);
+    dl->addWidget(optIsPoints_[0], 0, 1);
+    dl->addWidget(optIsPoints_[1], 1, 1);
+    right->addWidget(fraDraw_);
 
     auto* manipGroup = new QButtonGroup(this);
     for (QRadioButton* o : optManip_) manipGroup->addButton(o);
@@ -234,12 +247,13 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
 void frmManuInput::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     designSize_ = QSize(Px(7380), Px(8700));
-    resize(designSize_);
+    resize(designSize_.expandedTo(minimumSizeHint()));
     setWindowTitle(QStringLiteral("manuelle Dateneingabe"));
     txtW_->setText(QStringLiteral(" 1"));
     lblZeile_->clear();
 
     grid_->SetColumns({Px(500), Px(400), Px(1565), Px(1565)}, 2);
+    placeHeads();
     grid_->SetGridFont(QStringLiteral("Courier New"), 9);
     grid_->SetCheckColumn(1);
     grid_->Clear();
@@ -763,11 +777,26 @@ void frmManuInput::showEvent(QShowEvent* e) {
 
 void frmManuInput::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const int commentTop = height() - Px(2200);
-    fraComment_->move(fraComment_->x(), commentTop);
-    cmdEsc_->move(cmdEsc_->x(), commentTop + Px(1000));
-    fraDraw_->move(fraDraw_->x(), cmdEsc_->y() - Px(160));
-    grid_->resize(grid_->width(), std::max(commentTop - lblHead_->y() - Px(460), Px(2000)));
+    placeHeads();
+}
+
+// The heads stand over the grid's columns: "#" over the number, "aus" over
+// the check column, x and y right-aligned over theirs.
+void frmManuInput::placeHeads() {
+    const int x0 = grid_->x() - heads_->x() + grid_->viewport()->x();
+    const auto at = [&](int col) { return x0 + grid_->columnViewportPosition(col); };
+    int h = 0;
+    for (QLabel* l : {lblHead_, lblAus_, xyHead_[0], xyHead_[1]}) {
+        l->adjustSize();
+        h = std::max(h, l->height());
+    }
+    heads_->setMinimumHeight(h);
+    lblHead_->move(std::max(0, at(0)), 0);
+    lblAus_->move(at(1), 0);
+    for (int i = 0; i < 2; ++i) {
+        const int w = grid_->columnWidth(2 + i) - 6;
+        xyHead_[i]->setGeometry(at(2 + i), 0, std::max(w, xyHead_[i]->width()), h);
+    }
 }
 
 }  // namespace wb

@@ -90,12 +90,13 @@ public slots:
     void cmdPrint_Click();
     void cmdDrawManu_Click();
 
-    QSize sizeHint() const override { return designSize_; }
+    QSize sizeHint() const override { return designSize_.expandedTo(QWidget::sizeHint()); }
 
 protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void placeHeads();
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
@@ -123,6 +124,8 @@ private:
     platform::Grid* grid_ = nullptr;
     QGroupBox *R1_, *fraComment_, *fraDraw_, *fraManipulation_;
     QLabel *lblZeile_, *lblHead_, *lblAus_, *lblW_;
+    QLabel* xyHead_[2];
+    QWidget* heads_;
     NumberBox* y_[2]{};
     NumberBox* txtW_;
     QRadioButton* optMode_[2];

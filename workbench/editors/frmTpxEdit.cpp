@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
@@ -30,22 +33,6 @@ namespace {
 
 using wbcore::ExpQuantity;
 
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int x, int y,
-                     int w) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    o->setGeometry(x, y, w, 20);
-    o->setAutoExclusive(true);
-    return o;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
-
 void lightGreen(QPushButton* b) { b->setStyleSheet(QStringLiteral("background-color: #c8f0c8;")); }
 
 wbcore::ExpPointRec& point(int i) { return WS().ExpPoints[static_cast<std::size_t>(i)]; }
@@ -55,38 +42,58 @@ wbcore::ExpPointRec& point(int i) { return WS().ExpPoints[static_cast<std::size_
 frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTpxEdit"));
 
-    lblCompNames_ = label(this, "lblCompNames", {}, Px(120), Px(240), Px(7400));
+    // Sizes in twips are minimums; the layouts grow with texts and fonts.
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+
+    lblCompNames_ = Named<QLabel>(this, "lblCompNames");
     QFont bold = font();
     bold.setBold(true);
     lblCompNames_->setFont(bold);
+    lblZeile2_ = Named<QLabel>(this, "lblZeile2");
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblCompNames_, 1);
+    head->addWidget(lblZeile2_);
+    left->addLayout(head);
 
     // Input frame: the four boxes with their units, the mode and the commit.
-    R1_ = new QGroupBox(this);
-    R1_->setObjectName(QStringLiteral("R1"));
-    R1_->setGeometry(Px(64), Px(600), Px(7480), Px(2388));
-    U_T_ = label(R1_, "U_T", {}, 10, 20, 90);
-    U_p_ = label(R1_, "U_p", {}, 104, 20, 90);
-    U_xL_ = label(R1_, "U_xL", {}, 198, 20, 90);
-    U_xV_ = label(R1_, "U_xV", {}, 292, 20, 90);
+    R1_ = Named<QGroupBox>(this, "R1");
+    auto* r1 = new QGridLayout(R1_);
+    U_T_ = Named<QLabel>(R1_, "U_T");
+    U_p_ = Named<QLabel>(R1_, "U_p");
+    U_xL_ = Named<QLabel>(R1_, "U_xL");
+    U_xV_ = Named<QLabel>(R1_, "U_xV");
+    const QLabel* units[4] = {U_T_, U_p_, U_xL_, U_xV_};
     for (int i = 0; i < 4; ++i) {
+        r1->addWidget(const_cast<QLabel*>(units[i]), 0, i);
         y_[i] = new NumberBox(QStringLiteral("0"), R1_);
         y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
-        y_[i]->setGeometry(10 + 94 * i, 38, 88, 22);
+        y_[i]->setMinimumWidth(88);
+        r1->addWidget(y_[i], 1, i);
         connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });
     }
     auto* fraT = new QGroupBox(QStringLiteral("Temp.-Eingabe"), R1_);
-    fraT->setGeometry(10, 68, 88, 84);
-    optT_[0] = option(fraT, QStringLiteral("Opt_T_Unit0"), QStringLiteral("°C"), 8, 20, 70);
-    optT_[1] = option(fraT, QStringLiteral("Opt_T_Unit1"), QStringLiteral(" K"), 8, 40, 70);
+    auto* tl = new QVBoxLayout(fraT);
+    optT_[0] = Named<QRadioButton>(fraT, "Opt_T_Unit0", QStringLiteral("°C"));
+    optT_[1] = Named<QRadioButton>(fraT, "Opt_T_Unit1", QStringLiteral(" K"));
     auto* fraP = new QGroupBox(QStringLiteral("Druck-Eingabe"), R1_);
-    fraP->setGeometry(104, 68, 88, 84);
-    optP_[0] = option(fraP, QStringLiteral("Opt_p_Unit0"), QStringLiteral("kPa"), 8, 18, 70);
-    optP_[1] = option(fraP, QStringLiteral("Opt_p_Unit1"), QStringLiteral("atm"), 8, 38, 70);
-    optP_[2] = option(fraP, QStringLiteral("Opt_p_Unit2"), QStringLiteral("Torr"), 8, 58, 70);
+    auto* pl = new QVBoxLayout(fraP);
+    optP_[0] = Named<QRadioButton>(fraP, "Opt_p_Unit0", QStringLiteral("kPa"));
+    optP_[1] = Named<QRadioButton>(fraP, "Opt_p_Unit1", QStringLiteral("atm"));
+    optP_[2] = Named<QRadioButton>(fraP, "Opt_p_Unit2", QStringLiteral("Torr"));
     auto* fraK = new QGroupBox(QStringLiteral("Komponenten-Indizierung"), R1_);
-    fraK->setGeometry(198, 68, 182, 84);
-    optK_[0] = option(fraK, QStringLiteral("Opt_i_komp0"), QStringLiteral("(1)"), 12, 30, 70);
-    optK_[1] = option(fraK, QStringLiteral("Opt_i_komp1"), QStringLiteral("(2)"), 92, 30, 70);
+    auto* kl = new QHBoxLayout(fraK);
+    optK_[0] = Named<QRadioButton>(fraK, "Opt_i_komp0", QStringLiteral("(1)"));
+    optK_[1] = Named<QRadioButton>(fraK, "Opt_i_komp1", QStringLiteral("(2)"));
+    for (QRadioButton* o : optT_) tl->addWidget(o);
+    for (QRadioButton* o : optP_) pl->addWidget(o);
+    for (QRadioButton* o : optK_) kl->addWidget(o);
+    r1->addWidget(fraT, 2, 0);
+    r1->addWidget(fraP, 2, 1);
+    r1->addWidget(fraK, 2, 2, 1, 2);
     for (auto group : {std::vector<QRadioButton*>{optT_[0], optT_[1]},
                        std::vector<QRadioButton*>{optP_[0], optP_[1], optP_[2]},
                        std::vector<QRadioButton*>{optK_[0], optK_[1]}}) {
@@ -110,35 +117,39 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
             U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
             U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
         });
-    optMode_[0] =
-        option(R1_, QStringLiteral("optInputMode0"), QStringLiteral("Zufügen"), 392, 22, 100);
-    optMode_[1] =
-        option(R1_, QStringLiteral("optInputMode1"), QStringLiteral("Editieren"), 392, 42, 100);
+    optMode_[0] = Named<QRadioButton>(R1_, "optInputMode0", QStringLiteral("Zufügen"));
+    optMode_[1] = Named<QRadioButton>(R1_, "optInputMode1", QStringLiteral("Editieren"));
     auto* modes = new QButtonGroup(this);
     modes->addButton(optMode_[0]);
     modes->addButton(optMode_[1]);
     for (int i = 0; i < 2; ++i)
         connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
-    lblZeile_ = label(R1_, "lblZeile", {}, 392, 68, 100);
-    OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste übernehmen <+>"), 384,
-                            108, 110, 44);
-    OKinput_->setStyleSheet(QStringLiteral("text-align: center;"));
-    OKinput_->setText(QStringLiteral("Daten in Liste\nübernehmen <+>"));
+    lblZeile_ = Named<QLabel>(R1_, "lblZeile");
+    OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste\nübernehmen <+>"));
     OKinput_->setAccessibleName(QStringLiteral("Daten in Liste übernehmen <+>"));
+    OKinput_->setMinimumHeight(44);
+    r1->addWidget(optMode_[0], 0, 4);
+    r1->addWidget(optMode_[1], 1, 4);
+    auto* commit = new QVBoxLayout;
+    commit->addWidget(lblZeile_);
+    commit->addWidget(OKinput_);
+    r1->addLayout(commit, 2, 4);
     connect(OKinput_, &QPushButton::clicked, this, &frmTpxEdit::OKinput_Click);
     ChainNumberBoxes(y_, [this] { OKinput_Click(); });
-    lblZeile2_ = label(this, "lblZeile2", {}, 420, Px(240), 80);
+    left->addWidget(R1_);
 
-    // Column heads and grid.
-    B7_[1] = label(this, "B7_1", QStringLiteral("      Nr.          T/K   "), Px(120), Px(3120),
-                   Px(2400));
-    B7_[0] = label(this, "B7_0", QStringLiteral("p/kPa     "), 214, Px(3120), 90);
-    B7_[2] = label(this, "B7_2", QStringLiteral("xL(2)"), 340, Px(3120), 50);
-    B7_[3] = label(this, "B7_3", QStringLiteral("xV(2)"), 444, Px(3120), 50);
+    // Column heads over the grid's columns (placed by placeHeads), and the grid.
+    heads_ = new QWidget(this);
+    B7_[1] = Named<QLabel>(heads_, "B7_1", QStringLiteral("      Nr.          T/K   "));
+    B7_[0] = Named<QLabel>(heads_, "B7_0", QStringLiteral("p/kPa     "));
+    B7_[2] = Named<QLabel>(heads_, "B7_2", QStringLiteral("xL(2)"));
+    B7_[3] = Named<QLabel>(heads_, "B7_3", QStringLiteral("xV(2)"));
     for (QLabel* l : B7_) l->setFont(QFont(QStringLiteral("Courier New"), 9));
+    left->addWidget(heads_);
     grid_ = new platform::Grid(this);
     grid_->setObjectName(QStringLiteral("Grid"));
-    grid_->setGeometry(Px(120), Px(3360), Px(7416), Px(3096));
+    grid_->setMinimumSize(Px(7416), Px(2000));
+    left->addWidget(grid_, 1);
     grid_->RowColChange = [this] { Grid_RowColChange(); };
     grid_->AfterEdit = [this](int r, int c) { Grid_AfterEdit(r, c); };
     grid_->KeyPressEdit = [this](int r, int c, int& k) { Grid_KeyPressEdit(r, c, k); };
@@ -153,61 +164,66 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     fraComment_ = new QGroupBox(
         QStringLiteral("optionale File-Kommentarzeilen 1 und 2 (z. B. Autoren, Quelle)"), this);
     fraComment_->setObjectName(QStringLiteral("fraXYComment1"));
-    fraComment_->setGeometry(Px(64), Px(7080), Px(7480), Px(1572));
-    txtComment1_ = new QLineEdit(fraComment_);
-    txtComment1_->setObjectName(QStringLiteral("txtComment1"));
-    txtComment1_->setGeometry(10, 24, Px(7480) - 20, 24);
-    txtComment2_ = new QLineEdit(fraComment_);
-    txtComment2_->setObjectName(QStringLiteral("txtComment2"));
-    txtComment2_->setGeometry(10, 56, Px(7480) - 20, 24);
+    auto* cl = new QVBoxLayout(fraComment_);
+    txtComment1_ = Named<QLineEdit>(fraComment_, "txtComment1");
+    txtComment2_ = Named<QLineEdit>(fraComment_, "txtComment2");
+    cl->addWidget(txtComment1_);
+    cl->addWidget(txtComment2_);
+    left->addWidget(fraComment_);
     connect(txtComment1_, &QLineEdit::textChanged, this,
             [](const QString& t) { WS().ExpComment1 = wbcore::OneLine(ToLatin1(t)); });
     connect(txtComment2_, &QLineEdit::textChanged, this,
             [](const QString& t) { WS().ExpComment2 = wbcore::OneLine(ToLatin1(t)); });
 
     // Command column.
-    const int bx = Px(7800), bw = Px(2100);
-    auto* fraFile = new QGroupBox(this);
-    fraFile->setGeometry(bx - 6, 4, bw + 12, 142);
-    cmdLoad_ = EditorButton(fraFile, "cmdLoad", QStringLiteral("Daten laden *.EX5"), 6, 10, bw, 28);
-    cmdAdd_ = EditorButton(fraFile, "cmdAdd", QStringLiteral("&Addiere File *.EX5"), 6, 42, bw, 28,
+    const auto column = [this, right](std::initializer_list<QWidget*> ws,
+                                      const QString& title = {}) {
+        auto* f = new QGroupBox(title, this);
+        auto* l = new QVBoxLayout(f);
+        for (QWidget* w : ws) l->addWidget(w);
+        right->addWidget(f);
+        return f;
+    };
+    cmdLoad_ = EditorButton(this, "cmdLoad", QStringLiteral("Daten laden *.EX5"));
+    cmdAdd_ = EditorButton(this, "cmdAdd", QStringLiteral("&Addiere File *.EX5"),
                            QStringLiteral(" fügt weitere T-p-x-y-Daten aus einem File zu "));
-    cmdClipEinfuegen_ =
-        EditorButton(fraFile, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"), 6, 74, bw,
-                     28, QStringLiteral("...in den markierten Bereich "));
-    cmdSave_ = EditorButton(fraFile, "cmdSave", QStringLiteral("&Speichern unter ..."), 6, 106, bw,
-                            28, QStringLiteral(" systemeigenes Textfile *.EX5"));
+    cmdClipEinfuegen_ = EditorButton(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"),
+                                     QStringLiteral("...in den markierten Bereich "));
+    cmdSave_ = EditorButton(this, "cmdSave", QStringLiteral("&Speichern unter ..."),
+                            QStringLiteral(" systemeigenes Textfile *.EX5"));
     lightGreen(cmdLoad_);
     lightGreen(cmdClipEinfuegen_);
-    cmdChange12_ =
-        EditorButton(this, "cmdChange12", QStringLiteral("Kompon. 1 <=> 2"), bx, 156, bw, 28,
-                     QStringLiteral(" vertauscht Molenbrüche der Komp. (1) und (2) "));
+    column({cmdLoad_, cmdAdd_, cmdClipEinfuegen_, cmdSave_});
+    cmdChange12_ = EditorButton(this, "cmdChange12", QStringLiteral("Kompon. 1 <=> 2"),
+                                QStringLiteral(" vertauscht Molenbrüche der Komp. (1) und (2) "));
+    right->addWidget(cmdChange12_);
     auto* fraSort = new QGroupBox(QStringLiteral("sortieren"), this);
-    fraSort->setGeometry(bx - 6, 192, bw + 12, 58);
-    const int sw = (bw - 8) / 3;
-    cmdTSort_ = EditorButton(fraSort, "cmdTSort", QStringLiteral("&T"), 6, 22, sw, 28,
+    auto* sortRow = new QHBoxLayout(fraSort);
+    cmdTSort_ = EditorButton(fraSort, "cmdTSort", QStringLiteral("&T"),
                              QStringLiteral(" sortiert nach steigendem T "));
-    cmdpSort_ = EditorButton(fraSort, "cmdpSort", QStringLiteral("&p"), 10 + sw, 22, sw, 28,
+    cmdpSort_ = EditorButton(fraSort, "cmdpSort", QStringLiteral("&p"),
                              QStringLiteral(" sortiert nach steigendem p "));
-    cmdx2Sort_ = EditorButton(fraSort, "cmdx2Sort", QStringLiteral("&x2(L)"), 14 + 2 * sw, 22, sw,
-                              28, QStringLiteral(" sortiert nach steigendem xL(2) "));
-    auto* fraRow = new QGroupBox(this);
-    fraRow->setGeometry(bx - 6, 256, bw + 12, 76);
+    cmdx2Sort_ = EditorButton(fraSort, "cmdx2Sort", QStringLiteral("&x2(L)"),
+                              QStringLiteral(" sortiert nach steigendem xL(2) "));
+    for (QPushButton* b : {cmdTSort_, cmdpSort_, cmdx2Sort_}) sortRow->addWidget(b);
+    right->addWidget(fraSort);
     cmdAus_ =
-        EditorButton(fraRow, "cmdAus", QStringLiteral("Zeile aktiv/inaktiv"), 6, 8, bw, 28,
+        EditorButton(this, "cmdAus", QStringLiteral("Zeile aktiv/inaktiv"),
                      QStringLiteral("... schließt Zeile von der Grafiik und vom Fitting aus "));
-    cmdErase_ =
-        EditorButton(fraRow, "cmdErase", QStringLiteral("mark. Zeilen &löschen"), 6, 40, bw, 28);
-    auto* fraFit = new QGroupBox(this);
-    fraFit->setGeometry(bx - 6, 338, bw + 12, 76);
-    cmdFit_ = EditorButton(fraFit, "cmdFit", QStringLiteral("Fitting"), 6, 8, bw, 28);
+    cmdErase_ = EditorButton(this, "cmdErase", QStringLiteral("mark. Zeilen &löschen"));
+    column({cmdAus_, cmdErase_});
+    cmdFit_ = EditorButton(this, "cmdFit", QStringLiteral("Fitting"));
     lightGreen(cmdFit_);
-    cmdKonsTest_ = EditorButton(fraFit, "cmdKonsTest", QStringLiteral("Konsistenztest"), 6, 40, bw,
-                                28, QStringLiteral(" Datentest auf thermodynamische Konsistenz  "));
+    cmdKonsTest_ = EditorButton(this, "cmdKonsTest", QStringLiteral("Konsistenztest"),
+                                QStringLiteral(" Datentest auf thermodynamische Konsistenz  "));
+    column({cmdFit_, cmdKonsTest_});
     cmdPrintTpx_ =
-        EditorButton(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"), bx, 424, bw, 28,
+        EditorButton(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"),
                      QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
-    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"), bx, 540, bw, 30);
+    right->addWidget(cmdPrintTpx_);
+    right->addStretch();
+    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"));
+    right->addWidget(cmdEsc_);
     connect(cmdLoad_, &QPushButton::clicked, this, &frmTpxEdit::cmdLoad_Click);
     connect(cmdAdd_, &QPushButton::clicked, this, &frmTpxEdit::cmdAdd_Click);
     connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmTpxEdit::cmdClipEinfuegen_Click);
@@ -260,10 +276,11 @@ void frmTpxEdit::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     loading_ = true;
     designSize_ = QSize(Px(10152), Px(9300));
-    resize(designSize_);
+    resize(designSize_.expandedTo(minimumSizeHint()));
     setWindowTitle(QStringLiteral("exper. Daten manuell eingeben | laden"));
 
     grid_->SetColumns({Px(500), Px(400), Px(1560), Px(1560), Px(1560), Px(1560)}, 2);
+    placeHeads();
     grid_->SetGridFont(QStringLiteral("Courier New"), 9);
     grid_->SetCheckColumn(1);
     grid_->Clear();
@@ -620,10 +637,24 @@ void frmTpxEdit::showEvent(QShowEvent* e) {
 
 void frmTpxEdit::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const int commentTop = height() - Px(2200);
-    fraComment_->move(fraComment_->x(), commentTop);
-    cmdEsc_->move(cmdEsc_->x(), height() - Px(1200));
-    grid_->resize(grid_->width(), std::max(commentTop - B7_[1]->y() - Px(440), Px(2000)));
+    placeHeads();
+}
+
+// The heads stand over the grid's columns: "Nr." and "T/K" from the first
+// column, p, xL(2) and xV(2) over theirs.
+void frmTpxEdit::placeHeads() {
+    const int x0 = grid_->x() - heads_->x() + grid_->viewport()->x();
+    const auto at = [&](int col) { return x0 + grid_->columnViewportPosition(col); };
+    int h = 0;
+    for (QLabel* l : B7_) {
+        l->adjustSize();
+        h = std::max(h, l->height());
+    }
+    heads_->setMinimumHeight(h);
+    B7_[1]->move(std::max(0, at(0)), 0);
+    B7_[0]->move(at(3), 0);
+    B7_[2]->move(at(4), 0);
+    B7_[3]->move(at(5), 0);
 }
 
 void frmTpxEdit::closeForm() {

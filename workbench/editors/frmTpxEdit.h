@@ -65,11 +65,12 @@ public slots:
     // Refreshes the menu items' states as the context menu opens.
     void mnuEdit_Click();
 
-    QSize sizeHint() const override { return designSize_; }
+    QSize sizeHint() const override { return designSize_.expandedTo(QWidget::sizeHint()); }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void placeHeads();
 
 private:
     void Form_Load();
@@ -100,6 +101,7 @@ private:
     QGroupBox* fraComment_;
     QLabel *lblZeile_, *lblZeile2_, *lblCompNames_;
     QLabel* B7_[4];
+    QWidget* heads_;
     QLineEdit *txtComment1_, *txtComment2_;
     QPushButton *OKinput_, *cmdLoad_, *cmdAdd_, *cmdClipEinfuegen_, *cmdSave_, *cmdChange12_,
         *cmdTSort_, *cmdpSort_, *cmdx2Sort_, *cmdAus_, *cmdErase_, *cmdFit_, *cmdKonsTest_,

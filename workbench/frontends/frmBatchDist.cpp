@@ -70,7 +70,6 @@ frmBatchDist::~frmBatchDist() = default;
 
 void frmBatchDist::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
-    setMinimumWidth(Px(3912));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
     top->setSpacing(4);
@@ -224,6 +223,7 @@ void frmBatchDist::build() {
     top->addWidget(resultArea_);
     top->addStretch();
     resultArea_->hide();
+    SetLeastSize(this, QSize(Px(3912), 0));
 }
 
 void frmBatchDist::setHeightTwips(int tw) {

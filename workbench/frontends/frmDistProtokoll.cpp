@@ -5,11 +5,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include <cmath>
 #include <fstream>
 
@@ -20,6 +22,7 @@
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
@@ -39,41 +42,46 @@ frmDistProtokoll::frmDistProtokoll(QWidget* parent) : QWidget(parent) {
     QFont bold = fra->font();
     bold.setBold(true);
     fra->setFont(bold);
-    fra->setGeometry(4, 4, 282, 150);
     QFont normal = fra->font();
     normal.setBold(false);
     auto* l1 = new QLabel(QStringLiteral("File geöffnet:"), fra);
     l1->setFont(normal);
-    l1->setGeometry(8, 20, 84, 18);
     lblProtText2_ = new QLabel(fra);
     lblProtText2_->setObjectName("lblProtText2");
     lblProtText2_->setFont(normal);
-    lblProtText2_->setGeometry(96, 20, 150, 18);
     cmdProtokoll_ = new QPushButton(QStringLiteral("Ergebnis protokollieren"), fra);
     cmdProtokoll_->setObjectName("cmdProtokoll");
     cmdProtokoll_->setFont(normal);
     cmdProtokoll_->setToolTip(QStringLiteral(" akt. Daten protokollieren "));
-    cmdProtokoll_->setGeometry(8, 42, 266, 24);
     cmdOpenNew_ = new QPushButton(fra);
     cmdOpenNew_->setObjectName("cmdOpenNew");
     cmdOpenNew_->setFont(normal);
     cmdOpenNew_->setToolTip(
         QStringLiteral(" Clipboard-Formatierung Excel-kompatibel, Achtung: alter Clipboard-Inhalt "
                        "wird gelöscht "));
-    cmdOpenNew_->setGeometry(8, 70, 266, 38);
     auto* l2 = new QLabel(QStringLiteral("Trennzeichen für CSV-Datei"), fra);
     l2->setFont(normal);
-    l2->setGeometry(8, 116, 164, 18);
     cmbSep_ = new QComboBox(fra);
     cmbSep_->setObjectName("cmbSep");
     cmbSep_->setFont(normal);
     cmbSep_->setToolTip(QStringLiteral(" Semikolon empfohlen "));
-    cmbSep_->setGeometry(176, 114, 98, 22);
     connect(cmdProtokoll_, &QPushButton::clicked, this, &frmDistProtokoll::cmdProtokoll_Click);
     connect(cmdOpenNew_, &QPushButton::clicked, this, &frmDistProtokoll::cmdOpenNew_Click);
     connect(cmbSep_, qOverload<int>(&QComboBox::activated), this, &frmDistProtokoll::cmbSep_Click);
-    setFixedSize(290, 160);
+    // The frame's rows; its 290 x 160 pixels are the least size.
+    auto* g = new QGridLayout(fra);
+    g->addWidget(l1, 0, 0);
+    g->addWidget(lblProtText2_, 0, 1);
+    g->addWidget(cmdProtokoll_, 1, 0, 1, 2);
+    g->addWidget(cmdOpenNew_, 2, 0, 1, 2);
+    g->addWidget(l2, 3, 0);
+    g->addWidget(cmbSep_, 3, 1);
+    g->setColumnStretch(1, 1);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->addWidget(fra);
     Form_Load();
+    SetLeastSize(this, QSize(290, 160));
 }
 
 QString frmDistProtokoll::FileLabel() const { return lblProtText2_->text(); }

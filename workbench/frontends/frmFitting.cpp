@@ -61,12 +61,10 @@ bool frmFitting::kijLayout() const { return phiPhi() && WS().thermo.models.Mixin
 
 void frmFitting::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
-    setMinimumWidth(Px(5280));
     auto* top = new QVBoxLayout(this);
     top->setSpacing(4);
     auto* row1 = new QHBoxLayout;
     fraConcept_ = new QGroupBox(this);
-    fraConcept_->setMinimumWidth(Px(3400));
     auto* cl = new QVBoxLayout(fraConcept_);
     lblConcept1_ = new QLabel(fraConcept_);
     lblConcept2_ = new QLabel(fraConcept_);
@@ -209,7 +207,7 @@ void frmFitting::build() {
     cmdHelp_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdHelp_, cmdStart_, cmdWeiter_, cmdEsc_}) {
-        b->setMinimumSize(Px(1140), Px(400));
+        b->setMinimumSize(QSize(Px(1140), Px(400)).expandedTo(b->sizeHint()));
         buttons->addWidget(b);
     }
     top->addLayout(buttons);
@@ -220,8 +218,8 @@ void frmFitting::build() {
 }
 
 void frmFitting::placeButtons(int heightTw) {
-    // The twips height (less the title bar) is the least height.
-    setMinimumHeight(Px(heightTw - kTitleBarTw));
+    // The twips size (less the title bar) is the least size.
+    SetLeastSize(this, QSize(Px(5280), Px(heightTw - kTitleBarTw)));
     layout()->activate();
     resize(width(), std::max(Px(heightTw - kTitleBarTw), layout()->minimumSize().height()));
 }

@@ -77,7 +77,6 @@ int UnitOfModel(const thermo::ModelState& m, int model) {
 
 frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVModell"));
-    setMinimumWidth(Px(7392));
     auto* top = new QVBoxLayout(this);
 
     fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
@@ -87,7 +86,6 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
         nr_[i] = new ClickLabel(QStringLiteral("(%1)").arg(i), fraP0_);
         cmbP0_[i] = new QComboBox(fraP0_);
         cmbP0_[i]->setObjectName(QStringLiteral("cmbP0_%1").arg(i));
-        cmbP0_[i]->setMinimumWidth(170);
         nam_[i] = new ClickLabel(fraP0_);
         nam_[i]->setObjectName(QStringLiteral("nam_%1").arg(i));
         nam_[i]->setCursor(Qt::PointingHandCursor);
@@ -217,6 +215,7 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     for (QComboBox* c : findChildren<QComboBox*>())
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Form_Load(true);
+    SetLeastSize(this, QSize(Px(7392), 0));
 }
 
 void frmVModell::selectSilently(QComboBox* combo, int index) {

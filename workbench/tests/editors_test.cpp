@@ -28,6 +28,7 @@
 #include "workbench/editors/frmTpxEdit.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
@@ -814,3 +815,45 @@ TEST_F(EditorsInMainWindow, DrawingThroughTheLinkOfThe2DWindowsOwner) {
 }  // namespace
 
 #include "editors_test.moc"
+
+namespace {
+
+std::string CutText(QWidget* w) {
+    std::string s;
+    for (const std::string& t : wbtest::CutCaptions(w)) s += "\n  " + t;
+    return s;
+}
+
+}  // namespace
+
+// Both editors show every caption whole, opened at the usual and a larger
+// font, and are at least their twips size; the column heads stand over
+// their columns.
+TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        auto w = openNew();
+        w->show();
+        wbtest::Settle(w.get());
+        wbtest::FrameShot(w.get(), QStringLiteral("frmTpxEdit_%1").arg(delta));
+        EXPECT_EQ(CutText(w.get()), "") << "font +" << delta;
+        EXPECT_GE(w->width(), 10152 / 15);
+        auto* grid = w->Grid();
+        const QPoint pColumn =
+            grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(3), 0));
+        EXPECT_EQ(child<QLabel>(w.get(), "B7_0")->mapTo(w.get(), QPoint()).x(), pColumn.x());
+    }
+}
+
+TEST_F(ManuInput, CaptionsFitAtALargerFont) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmManuInput w;
+        w.show();
+        click(&w, "cmdManip");  // the manipulation frame too
+        wbtest::Settle(&w);
+        wbtest::FrameShot(&w, QStringLiteral("frmManuInput_%1").arg(delta));
+        EXPECT_EQ(CutText(&w), "") << "font +" << delta;
+        EXPECT_GE(w.width(), 7380 / 15);
+    }
+}

@@ -322,6 +322,14 @@ TEST_F(BatchWindow, CaptionsFitAtALargerFont) {
             for (const std::string& c : wbtest::CutCaptions(&w)) cut += "\n  " + c;
             EXPECT_EQ(cut, "") << "tab " << t << " font +" << delta;
         }
+        wb::frmDistProtokoll::FormLookup() = nullptr;  // no calculation window
+        wb::frmDistProtokoll protocol;
+        protocol.show();
+        wbtest::Settle(&protocol);
+        wbtest::FrameShot(&protocol, QStringLiteral("frmDistProtokoll_%1").arg(delta));
+        std::string cut;
+        for (const std::string& c : wbtest::CutCaptions(&protocol)) cut += "\n  " + c;
+        EXPECT_EQ(cut, "") << "protocol, font +" << delta;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -225,6 +226,15 @@ void TextBox::focusInEvent(QFocusEvent* e) {
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && isEnabled()) emit clicked();
+}
+
+void SetLeastSize(QWidget* form, QSize least) {
+    QSize need = least;
+    if (QLayout* l = form->layout()) {
+        l->invalidate();
+        need = need.expandedTo(l->minimumSize());
+    }
+    form->setMinimumSize(need);
 }
 
 // --- colour buttons and labelled bars -------------------------------------------

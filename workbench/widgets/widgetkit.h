@@ -113,6 +113,11 @@ W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
     return w;
 }
 
+// The least size of a form with a layout: `least` (its twips size in
+// pixels; 0 for no bound) or what the layout needs, whichever is larger. A
+// plain minimum size would instead cap what the layout may ask for.
+void SetLeastSize(QWidget* form, QSize least);
+
 // A colour button: its face filled with c, the text readable on it.
 void SetButtonColour(QAbstractButton* b, const QColor& c);
 QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,
