@@ -65,6 +65,55 @@ void ApplyBatchDefaults(WorkbenchState& ws) {
     if (ws.BatchTolerance == 0) ws.BatchTolerance = 1e-4f;
 }
 
+BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in) {
+    BatchInputCheck c;
+    c.input = in;
+    const auto& feed = ws.thermo.mix.FeedAmounts;
+    double sum = 0;
+    for (int i = 1; i <= N(ws) && i < static_cast<int>(feed.size()); ++i) sum += feed[i];
+    auto refuse = [&c](const char* message, int tab, bool filling = false) {
+        c.refusal = message;
+        c.tab = tab;
+        c.showFilling = filling;
+        return c;
+    };
+    if (!(sum > 0)) return refuse("noch keine Angaben zur Füllung der Destillationsblase", 1, true);
+    if (!(c.input.Tolerance > 0)) c.input.Tolerance = 1e-5f;
+    if (in.StageCount < 1 || in.StageCount > 100)
+        return refuse("die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen", 0);
+    if (!(in.RefluxRatio > 0)) return refuse("noch kein Rücklaufverhältnis angegeben", 0);
+    if (in.ResiduePercent < 1 || in.ResiduePercent > 99)
+        return refuse("Restgehalt muss zwischen 1 und 99 % liegen", -1);
+    // The result file holds at most 9999 steps; the record at most what
+    // the fraction count needs.
+    if (in.FractionCount < 0)
+        return refuse("die Zahl der Kopffraktionen darf nicht negativ sein", 0);
+    if (in.TimeSteps < 1 || in.TimeSteps > kMaxBatchTimeSteps)
+        return refuse("die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen", -1);
+    if (in.TimeSteps < 100)
+        c.warnings.push_back("geringere Schrittzahl bedeutet ungenauere Berechnung");
+    if (in.TimeSteps > 300) c.warnings.push_back("hohe Schrittzahl bedeutet hohe Rechenzeit");
+    c.ok = true;
+    return c;
+}
+
+void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput& in) {
+    ws.BatchMaxIterations = in.MaxIterations;
+    ws.BatchTolerance = in.Tolerance;
+    vars.HeadTEstimate = in.HeadTEstimate;
+    vars.BottomTEstimate = in.BottomTEstimate;
+    ws.BatchStageCount = in.StageCount;
+    ws.BatchPressureDrop = in.PressureDrop;
+    ws.BatchRefluxRatio = in.RefluxRatio;
+    ws.BatchDuration = in.Duration;
+    ws.BatchResiduePercent = in.ResiduePercent;
+    ws.BatchFractionCount = in.FractionCount;
+    ws.BatchTimeSteps = in.TimeSteps;
+    const int n = N(ws);
+    ws.DistLogRecordLength = n + (n + 5) * in.FractionCount + 2;
+    ws.ResultRecord.assign(static_cast<std::size_t>(ws.DistLogRecordLength) + 1, 0.0f);
+}
+
 void BatchTemperatureEstimates(WorkbenchState& ws, BatchWindowVars& vars) {
     auto& mix = ws.thermo.mix;
     const int n = N(ws);

@@ -32,6 +32,33 @@ void BatchTemperatureEstimates(WorkbenchState& ws, BatchWindowVars& vars);
 // writes the count in four columns.
 constexpr int kMaxBatchTimeSteps = 9999;
 
+// The batch window's input as read from its boxes.
+struct BatchInput {
+    float MaxIterations = 0, Tolerance = 0;
+    float HeadTEstimate = 0, BottomTEstimate = 0;  // °C
+    int StageCount = 0;
+    float PressureDrop = 0, RefluxRatio = 0, Duration = 0;
+    int ResiduePercent = 0, FractionCount = 0, TimeSteps = 0;
+};
+
+// Outcome of the checks before a run. A refusal names its message (title
+// "Ausführung nicht möglich"), the tab to bring to the front (-1: none) and
+// whether the still-pot filling dialog is shown; warnings (title "Warnung")
+// do not stop the run. input is what a run takes (a tolerance <= 0 is 1E-5).
+struct BatchInputCheck {
+    bool ok = false;
+    std::string refusal;
+    int tab = -1;
+    bool showFilling = false;
+    std::vector<std::string> warnings;
+    BatchInput input;
+};
+BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in);
+
+// Writes a checked input into the session and the window's values; the
+// protocol record gets the length for the fraction count, all zero.
+void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput& in);
+
 // "TO_BATCH.DAT" content; sets ResidueAmount and a 0 iteration limit to 500.
 // False (error set) when a UNIFAC group line cannot be made.
 bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& text,

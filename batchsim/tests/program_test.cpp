@@ -58,7 +58,7 @@ std::string ReadAll(const fs::path& file) {
 }
 
 TEST(Program, RunsHeadlessAsAProcess) {
-    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch")) GTEST_SKIP() << "not built";
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch"));
     TempFolder dir;
     WriteInput(dir.path(), IdealBinary());
     EXPECT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless"), 0);
@@ -73,7 +73,7 @@ TEST(Program, RunsHeadlessAsAProcess) {
 }
 
 TEST(Program, RunsInItsWindowAsAProcess) {
-    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch")) GTEST_SKIP() << "not built";
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch"));
     TempFolder dir;
     WriteInput(dir.path(), IdealBinary());
     // A display is named, so the window opens (drawn off screen); it closes by
@@ -86,7 +86,7 @@ TEST(Program, RunsInItsWindowAsAProcess) {
 
 TEST(Program, EndedBySignalLeavesNoPartialFile) {
     const fs::path exe = fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch";
-    if (!fs::exists(exe)) GTEST_SKIP() << "not built";
+    ASSERT_TRUE(fs::exists(exe));
     for (int sig : {SIGTERM, SIGINT}) {
         TempFolder dir;
         Input in = IdealBinary();
@@ -123,7 +123,7 @@ TEST(Program, EndedBySignalLeavesNoPartialFile) {
 }
 
 TEST(Program, MissingInputEndsWithoutResult) {
-    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch")) GTEST_SKIP() << "not built";
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch"));
     TempFolder dir;
     EXPECT_NE(RunProgram(dir.path(), "OSTREL_CONSOLE=headless"), 0);
     EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "common/fortranio.h"
 #include "common/textfile.h"
@@ -125,10 +127,108 @@ TEST(BatchInput, DefaultsOnlyReplaceZeros) {
     EXPECT_FLOAT_EQ(ws.BatchTolerance, 1e-4f);
 }
 
+// The checks of the batch window's input: the first failing one refuses with
+// its message and tab; warnings let the run go on.
+TEST(BatchInput, ChecksRefuseInOrderAndWarn) {
+    const WorkbenchState ws = BenzeneToluene();
+    wbcore::BatchInput good;
+    good.MaxIterations = 500, good.Tolerance = 1e-4f, good.StageCount = 10;
+    good.RefluxRatio = 2, good.ResiduePercent = 5, good.FractionCount = 2, good.TimeSteps = 120;
+    struct Case {
+        void (*change)(wbcore::BatchInput&);
+        const char* refusal;
+        int tab;
+    };
+    const Case cases[] = {
+        {[](wbcore::BatchInput& in) { in.StageCount = 0; },
+         "die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen", 0},
+        {[](wbcore::BatchInput& in) { in.StageCount = 101; },
+         "die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen", 0},
+        // The stage count is checked before the reflux ratio.
+        {[](wbcore::BatchInput& in) { in.StageCount = 0, in.RefluxRatio = 0; },
+         "die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen", 0},
+        {[](wbcore::BatchInput& in) { in.RefluxRatio = 0; },
+         "noch kein Rücklaufverhältnis angegeben", 0},
+        {[](wbcore::BatchInput& in) { in.RefluxRatio = -1; },
+         "noch kein Rücklaufverhältnis angegeben", 0},
+        {[](wbcore::BatchInput& in) { in.ResiduePercent = 0; },
+         "Restgehalt muss zwischen 1 und 99 % liegen", -1},
+        {[](wbcore::BatchInput& in) { in.ResiduePercent = 100; },
+         "Restgehalt muss zwischen 1 und 99 % liegen", -1},
+        {[](wbcore::BatchInput& in) { in.FractionCount = -1; },
+         "die Zahl der Kopffraktionen darf nicht negativ sein", 0},
+        {[](wbcore::BatchInput& in) { in.TimeSteps = 0; },
+         "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen", -1},
+        {[](wbcore::BatchInput& in) { in.TimeSteps = 10000; },
+         "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen", -1},
+    };
+    for (const Case& c : cases) {
+        wbcore::BatchInput in = good;
+        c.change(in);
+        const wbcore::BatchInputCheck check = wbcore::CheckBatchInput(ws, in);
+        EXPECT_FALSE(check.ok) << c.refusal;
+        EXPECT_EQ(check.refusal, c.refusal);
+        EXPECT_EQ(check.tab, c.tab) << c.refusal;
+        EXPECT_FALSE(check.showFilling);
+    }
+
+    WorkbenchState empty = ws;
+    empty.thermo.mix.FeedAmounts[1] = empty.thermo.mix.FeedAmounts[2] = 0;
+    const wbcore::BatchInputCheck noFill = wbcore::CheckBatchInput(empty, good);
+    EXPECT_EQ(noFill.refusal, "noch keine Angaben zur Füllung der Destillationsblase");
+    EXPECT_EQ(noFill.tab, 1);
+    EXPECT_TRUE(noFill.showFilling);
+
+    const std::pair<int, std::vector<std::string>> warned[] = {
+        {100, {}},
+        {300, {}},
+        {99, {"geringere Schrittzahl bedeutet ungenauere Berechnung"}},
+        {301, {"hohe Schrittzahl bedeutet hohe Rechenzeit"}},
+    };
+    for (const auto& [steps, warnings] : warned) {
+        wbcore::BatchInput in = good;
+        in.TimeSteps = steps;
+        const wbcore::BatchInputCheck check = wbcore::CheckBatchInput(ws, in);
+        EXPECT_TRUE(check.ok) << steps;
+        EXPECT_EQ(check.warnings, warnings) << steps;
+    }
+    for (float tol : {0.0f, -1.0f}) {
+        wbcore::BatchInput in = good;
+        in.Tolerance = tol;
+        EXPECT_FLOAT_EQ(wbcore::CheckBatchInput(ws, in).input.Tolerance, 1e-5f);
+    }
+}
+
+// Only a checked input goes into the session; the protocol record is sized
+// for the fractions: n + (n + 5) f + 2 = 2 + 7 * 3 + 2 = 25.
+TEST(BatchInput, ApplyWritesTheSettingsAndSizesTheRecord) {
+    WorkbenchState ws = BenzeneToluene();
+    ws.ResultRecord.assign(4, 7.0f);
+    wbcore::BatchInput in;
+    in.MaxIterations = 800, in.Tolerance = 1e-3f, in.HeadTEstimate = 79, in.BottomTEstimate = 109;
+    in.StageCount = 12, in.PressureDrop = 0.5f, in.RefluxRatio = 3, in.Duration = 2;
+    in.ResiduePercent = 4, in.FractionCount = 3, in.TimeSteps = 150;
+    wbcore::BatchWindowVars vars;
+    wbcore::ApplyBatchInput(ws, vars, in);
+    EXPECT_EQ(ws.BatchMaxIterations, 800);
+    EXPECT_FLOAT_EQ(ws.BatchTolerance, 1e-3f);
+    EXPECT_EQ(vars.HeadTEstimate, 79);
+    EXPECT_EQ(vars.BottomTEstimate, 109);
+    EXPECT_EQ(ws.BatchStageCount, 12);
+    EXPECT_FLOAT_EQ(ws.BatchPressureDrop, 0.5f);
+    EXPECT_EQ(ws.BatchRefluxRatio, 3);
+    EXPECT_EQ(ws.BatchDuration, 2);
+    EXPECT_EQ(ws.BatchResiduePercent, 4);
+    EXPECT_EQ(ws.BatchFractionCount, 3);
+    EXPECT_EQ(ws.BatchTimeSteps, 150);
+    EXPECT_EQ(ws.DistLogRecordLength, 25);
+    EXPECT_EQ(ws.ResultRecord, std::vector<float>(26, 0.0f));
+}
+
 // The simulator reads the written file; the result comes back with a mass
 // balance that closes: 95 % of the 100 kmol charge leaves as distillate.
 TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
-    if (!wbtest::ProgramBuilt("ostrelbatch")) GTEST_SKIP() << "ostrelbatch not built";
+    ASSERT_TRUE(wbtest::ProgramBuilt("ostrelbatch"));
     wbtest::TempDir dir;
     WorkbenchState ws = BenzeneToluene();
     wbcore::BatchWindowVars v;

@@ -45,6 +45,7 @@ inline int RunInFolder(const std::string& program, const std::filesystem::path& 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The test target depends on the programs it runs.
 inline bool ProgramBuilt(const std::string& program) {
     return std::filesystem::exists(std::filesystem::path(OSTREL_PROGRAM_DIR) / program);
 }

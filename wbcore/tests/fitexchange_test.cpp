@@ -131,7 +131,7 @@ TEST(FitInput, UnwritableFolderIsAnError) {
 // GRADUX reads the written file and fits g12, g21 back from points made with
 // known NRTL parameters (alpha fixed at 0.3).
 TEST(FitRoundTrip, GraduxRecoversNrtlParametersOfSyntheticPoints) {
-    if (!wbtest::ProgramBuilt("gradux")) GTEST_SKIP() << "gradux not built";
+    ASSERT_TRUE(wbtest::ProgramBuilt("gradux"));
     wbtest::TempDir dir;
     WorkbenchState ws = EthanolWater(2);
     AddPoints(ws, 100, 600, 0.3, 343.15);

@@ -11,8 +11,6 @@ namespace wbcalc {
 
 namespace {
 
-Graph2DLink* g_diagram = nullptr;
-
 const char* const kRange = "Eingabekonzentrationen müssen im Bereich 0 < x < 1 sein.";
 const char* const kOrder = "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)";
 const char* const kRefluxPositive = "Das Rücklaufverhältnis muss größer 0 sein.";
@@ -34,9 +32,6 @@ double ToMole(const wbcore::WorkbenchState& ws, double w) {
 }
 
 }  // namespace
-
-void SetGraph2DLink(Graph2DLink* diagram) { g_diagram = diagram; }
-Graph2DLink* GetGraph2DLink() { return g_diagram; }
 
 std::string PlainSingle(double v) {
     float f = 0;

@@ -10,23 +10,6 @@
 
 namespace wbcalc {
 
-// What the calculation dialogs need of the 2D diagram window: swapping the
-// binary pair (its button "1<=>2"), the McCabe-Thiele staircase from McTopX
-// ... McStripIntercept (writes McStagesRect, McStagesStrip and McResultX),
-// and the tangent of the single-point calculator (a slope of -9999 removes
-// it). The 2D window's owner installs it; without one the dialogs compute
-// but cannot draw.
-class Graph2DLink {
-public:
-    virtual ~Graph2DLink() = default;
-    virtual bool Loaded() const = 0;
-    virtual void SwapComponents() = 0;
-    virtual void DrawStages() = 0;
-    virtual void DrawTangent(double intercept, double slope, double x) = 0;
-};
-void SetGraph2DLink(Graph2DLink* link);  // not owned; nullptr removes
-Graph2DLink* GetGraph2DLink();
-
 struct McCabeRun {
     // Message for a box titled "Ausführung nicht möglich" (UTF-8); empty when
     // the stages can be drawn.

@@ -155,7 +155,6 @@ frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmGraph2D");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Graph");
-    if (!frmTpxInput::UnloadGraph2D()) frmTpxInput::UnloadGraph2D() = [] { frmGraph2D::Unload(); };
     BuildControls();
     BuildFrames();
     BuildMenus();

@@ -11,12 +11,11 @@
 
 #include "platform/mdi/menuswitch.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
-#include "workbench/calcdialogs/mccabe.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
-#include "workbench/editors/frmManuInput.h"
 #include "workbench/frontends/frontends.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 
@@ -92,41 +91,18 @@ void GraphCalcExec() {
         calc->cmdGraphCalcExec_Click();
 }
 
-// The X-Y editor presses the real window's methods; a window registered in
-// its place under the form name is pressed by slot name, as the editor does
-// without a link.
-template <void (frmGraph2D::*Method)()>
-void Press(QWidget* w, const char* slot) {
-    if (auto* g = qobject_cast<frmGraph2D*>(w))
-        (g->*Method)();
-    else if (w)
-        QMetaObject::invokeMethod(w, slot);
-}
-
-void LinkXyEditor() {
-    Graph2DLink& link = Graph2D();
-    link.PrepareForXyEditor = [](QWidget* w) {
-        Press<&frmGraph2D::PrepareForXyEditor>(w, "PrepareForXyEditor");
-    };
-    link.cmdManuKurve_Click = [](QWidget* w) {
-        Press<&frmGraph2D::cmdManuKurve_Click>(w, "cmdManuKurve_Click");
-    };
-    link.cmdManuPoints_Click = [](QWidget* w) {
-        Press<&frmGraph2D::cmdManuPoints_Click>(w, "cmdManuPoints_Click");
-    };
-}
-
-// The calculation dialogs press the loaded 2D window's buttons: "1<=>2", the
-// McCabe-Thiele staircase and the point calculator's tangent.
-class CalcDialogLink : public wbcalc::Graph2DLink {
+// What the 2D window offers the other windows: the loaded window's buttons
+// and the window for the X-Y editor.
+class Graph2DOffer : public Diagram2DLink {
 public:
     bool Loaded() const override { return frmGraph2D::Loaded() != nullptr; }
-    void SwapComponents() override {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) g->cmdTausch_Click();
-    }
-    void DrawStages() override {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) g->cmdDest_Click();
-    }
+    void Unload() override { frmGraph2D::Unload(); }
+    QWidget* ShowForXyEditor() override { return &ShowGraph2D(); }
+    void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
+    void DrawManualCurve() override { press(&frmGraph2D::cmdManuKurve_Click); }
+    void DrawManualPoints() override { press(&frmGraph2D::cmdManuPoints_Click); }
+    void SwapComponents() override { press(&frmGraph2D::cmdTausch_Click); }
+    void DrawStages() override { press(&frmGraph2D::cmdDest_Click); }
     void DrawTangent(double intercept, double slope, double x) override {
         frmGraph2D* g = frmGraph2D::Loaded();
         if (!g) return;
@@ -135,6 +111,11 @@ public:
         ws.TangentSlope = slope;
         ws.TangentX = x;
         g->cmdTangente_Click();
+    }
+
+private:
+    static void press(void (frmGraph2D::*method)()) {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) (g->*method)();
     }
 };
 
@@ -177,9 +158,8 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     };
     frmGraph2D::ShowGraphCalc() = ShowGraphCalc;
     frmGraph2D::GraphCalcExec() = GraphCalcExec;
-    LinkXyEditor();
-    static CalcDialogLink calcLink;
-    wbcalc::SetGraph2DLink(&calcLink);
+    static Graph2DOffer offer;
+    Links().graph2d = &offer;
     LinkFrontends();
     main.SetDiagram2DDriver(ShowDiagram2D);
 }

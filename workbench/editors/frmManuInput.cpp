@@ -29,7 +29,6 @@
 #include "workbench/editors/editorcommon.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
 #include "workbench/shell/shellwindows_qt.h"
 
@@ -39,32 +38,7 @@ namespace {
 
 constexpr const char* kNoData = "Ausführung nicht möglich";
 
-platform::FormRegistry* forms() {
-    mdiOstrel* main = MainWindow();
-    return main ? &main->Forms() : nullptr;
-}
-
-void press(QWidget* w, const char* slot) {
-    if (w) QMetaObject::invokeMethod(w, slot);
-}
-
 }  // namespace
-
-Graph2DLink& Graph2D() {
-    static Graph2DLink link{
-        [] { return forms() && forms()->Available(QStringLiteral("frmGraph2D")); },
-        []() -> QWidget* {
-            return forms() ? forms()->Form(QStringLiteral("frmGraph2D")) : nullptr;
-        },
-        []() -> QWidget* {
-            return forms() ? forms()->Show(QStringLiteral("frmGraph2D")) : nullptr;
-        },
-        [](QWidget* w) { press(w, "PrepareForXyEditor"); },
-        [](QWidget* w) { press(w, "cmdManuKurve_Click"); },
-        [](QWidget* w) { press(w, "cmdManuPoints_Click"); },
-    };
-    return link;
-}
 
 frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmManuInput"));
@@ -520,7 +494,7 @@ void frmManuInput::EnableXyButtons() {
         main->SetMenuEnabled(QStringLiteral("mnuErase2"), n > 0);
     }
     // Drawing needs the 2D diagram window.
-    cmdDrawManu_->setEnabled(Graph2D().Available && Graph2D().Available());
+    cmdDrawManu_->setEnabled(Links().graph2d != nullptr);
 }
 
 void frmManuInput::closeForm() {
@@ -729,18 +703,16 @@ void frmManuInput::cmdDrawManu_Click() {
     const int m = static_cast<int>(ws.ManualPointBuffer[0].X);
     if (m == 1) optIsPoints_[1]->setChecked(true);
     DrawAsCurve = optIsPoints_[0]->isChecked();
-    const Graph2DLink& link = Graph2D();
-    auto draw = [&](QWidget* graph) {
-        const auto& f = DrawAsCurve ? link.cmdManuKurve_Click : link.cmdManuPoints_Click;
-        if (f) f(graph);
-    };
-    if (QWidget* graph = link.Loaded ? link.Loaded() : nullptr) {
+    Diagram2DLink* link = Links().graph2d;
+    if (!link) return;
+    auto draw = [&] { DrawAsCurve ? link->DrawManualCurve() : link->DrawManualPoints(); };
+    if (link->Loaded()) {
         if (m == 0) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
                              "Mindestens 1 aktiver Punkt notwendig!");
             return;
         }
-        draw(graph);
+        draw();
         return;
     }
     if (m < 2) {
@@ -753,7 +725,7 @@ void frmManuInput::cmdDrawManu_Click() {
     ws.DiagramTitle = "experimentelle Punkte y(T)";
     ws.YAxisCaption = "y";
     ws.XAxisCaption = "T / K";
-    if (QWidget* graph = link.Load ? link.Load() : nullptr) {
+    if (QWidget* graph = link->ShowForXyEditor()) {
         // At the top, its right edge 80 twips from the right edge.
         QWidget* top = graph;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(graph->parentWidget())) top = sub;
@@ -761,8 +733,8 @@ void frmManuInput::cmdDrawManu_Click() {
                          : top->screen()     ? top->screen()->availableGeometry().width()
                                              : top->width();
         top->move(std::max(0, room - top->width() - Px(80)), 0);
-        if (link.PrepareForXyEditor) link.PrepareForXyEditor(graph);
-        draw(graph);
+        link->PrepareForXyEditor();
+        draw();
         graph->setFocus();
     }
     ws.DiagramFromXyEditor = wbcore::kFalse;

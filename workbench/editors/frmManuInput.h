@@ -5,7 +5,7 @@
 // the 2D diagram window.
 //
 // Drawing hands the points over in ManualPointBuffer and reaches the 2D
-// diagram window through Graph2DLink.
+// diagram window through its link.
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -28,25 +28,6 @@ struct PrintLine;
 namespace wb {
 
 class NumberBox;
-
-// How the X-Y editor reaches the 2D diagram window. The window's owner may
-// set these; unset, the editor finds the window as form "frmGraph2D" of the
-// main window and calls its slots of the same names.
-struct Graph2DLink {
-    // True when the 2D window can be built at all (else "&Zeichnen" is off).
-    std::function<bool()> Available;
-    // The loaded window, or nullptr.
-    std::function<QWidget*()> Loaded;
-    // Loads and shows the window from the shared state.
-    std::function<QWidget*()> Load;
-    // A window opened by the editor: status bar, mouse-position label "Z",
-    // "1<=>2", "T/K =" and "Calc" hidden, "Zeichne Kurve" disabled.
-    std::function<void(QWidget*)> PrepareForXyEditor;
-    // The hidden buttons "remote manuelle kurve" and "remote manuelle punkte".
-    std::function<void(QWidget*)> cmdManuKurve_Click;
-    std::function<void(QWidget*)> cmdManuPoints_Click;
-};
-Graph2DLink& Graph2D();
 
 class frmManuInput : public QWidget {
     Q_OBJECT

@@ -74,6 +74,7 @@ void frmBatchDist::build() {
     top->setContentsMargins(4, 4, 4, 4);
     top->setSpacing(4);
     SSTab1_ = new QTabWidget(this);
+    SSTab1_->setObjectName("SSTab1");
     SSTab1_->setUsesScrollButtons(false);
     QFont tabFont = SSTab1_->tabBar()->font();
     tabFont.setPointSize(7);
@@ -201,6 +202,7 @@ void frmBatchDist::build() {
     res->addWidget(fraBatchGraph_);
 
     fraFracList_ = new QGroupBox(QStringLiteral("Destillat-Fraktionen"), resultArea_);
+    fraFracList_->setObjectName("fraFracList");
     auto* fl = new QHBoxLayout(fraFracList_);
     cmdFracList_ = new QPushButton(QStringLiteral("Liste anzeigen"), fraFracList_);
     cmdFracList_->setObjectName("cmdFracList");
@@ -210,6 +212,7 @@ void frmBatchDist::build() {
     res->addWidget(fraFracList_);
     auto* lastRow = new QHBoxLayout;
     cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"), resultArea_);
+    cmdHelp_->setObjectName("cmdHelp");
     connect(cmdHelp_, &QPushButton::clicked, this, &frmBatchDist::cmdHelp_Click);
     cmdProtokoll_ = new QPushButton(QStringLiteral("protokollieren"), resultArea_);
     cmdProtokoll_->setObjectName("cmdProtokoll");
@@ -271,6 +274,9 @@ void frmBatchDist::Form_Load() {
     setBox(txtKol_[5], Plain(ws.BatchFractionCount));
     cmdProtokoll_->setEnabled(false);
     fraFracList_->setVisible(false);
+    // The result commands wait for a run with a result.
+    cmdFracList_->setEnabled(false);
+    cmdBatchGraph_->setEnabled(false);
     if (Hooks().ShowCalcInput) Hooks().ShowCalcInput();
 }
 
@@ -301,6 +307,37 @@ bool frmBatchDist::schreib_to_Batch() {
     return false;
 }
 
+wbcore::BatchInput frmBatchDist::ReadInput() const {
+    wbcore::BatchInput in;
+    in.MaxIterations = ReadSingle(txtCalcPar_[0]);
+    in.Tolerance = ReadSingle(txtCalcPar_[1]);
+    in.HeadTEstimate = ReadSingle(txtCalcPar_[2]);
+    in.BottomTEstimate = ReadSingle(txtCalcPar_[3]);
+    in.StageCount = ReadInt(txtKol_[0]);
+    in.PressureDrop = ReadSingle(txtKol_[1]);
+    in.RefluxRatio = ReadSingle(txtKol_[2]);
+    in.Duration = ReadSingle(txtKol_[3]);
+    in.ResiduePercent = ReadInt(txtKol_[4]);
+    in.FractionCount = ReadInt(txtKol_[5]);
+    in.TimeSteps = ReadInt(txtNStep_);
+    return in;
+}
+
+// A run without a result leaves nothing to show, draw, list or record.
+void frmBatchDist::dropResults() {
+    wbcore::WorkbenchState& ws = WS();
+    results_ = wbcore::BatchResults{};
+    ws.BatchRowCount = 0;
+    std::fill(ws.ResultRecord.begin(), ws.ResultRecord.end(), 0.0f);
+    fraFracList_->hide();
+    cmdFracList_->setEnabled(false);
+    cmdBatchGraph_->setEnabled(false);
+    // The next run with a result enables "protokollieren" again.
+    cmdProtokoll_->setEnabled(false);
+    firstRunPending_ = true;
+    setHeightTwips(4500);
+}
+
 void frmBatchDist::cmdCalc_Click() {
     wbcore::WorkbenchState& ws = WS();
     auto& mix = ws.thermo.mix;
@@ -310,86 +347,63 @@ void frmBatchDist::cmdCalc_Click() {
         Refuse("... Berechnungsmodul OSTRELBATCH.EXE nicht gefunden");
         return;
     }
-    double sum = 0;
-    for (int i = 1; i <= n && i < static_cast<int>(mix.FeedAmounts.size()); ++i)
-        sum += mix.FeedAmounts[i];
-    if (!(sum > 0)) {
-        Refuse("noch keine Angaben zur Füllung der Destillationsblase");
-        SSTab1_->setCurrentIndex(1);
-        if (Hooks().ShowCalcInput) Hooks().ShowCalcInput();
+    // Every check before anything goes into the session.
+    const wbcore::BatchInputCheck check = wbcore::CheckBatchInput(ws, ReadInput());
+    if (!check.ok) {
+        Refuse(check.refusal);
+        if (check.tab >= 0) SSTab1_->setCurrentIndex(check.tab);
+        if (check.showFilling && Hooks().ShowCalcInput) Hooks().ShowCalcInput();
         return;
     }
-    ws.BatchMaxIterations = ReadSingle(txtCalcPar_[0]);
-    ws.BatchTolerance = ReadSingle(txtCalcPar_[1]);
-    if (ws.BatchTolerance <= 0) ws.BatchTolerance = 1e-5f;
-    vars_.HeadTEstimate = ReadSingle(txtCalcPar_[2]);
-    vars_.BottomTEstimate = ReadSingle(txtCalcPar_[3]);
-    ws.BatchStageCount = ReadInt(txtKol_[0]);
-    if (ws.BatchStageCount < 1 || ws.BatchStageCount > 100) {
-        Refuse("die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen");
-        SSTab1_->setCurrentIndex(0);
-        return;
-    }
-    ws.BatchPressureDrop = ReadSingle(txtKol_[1]);
-    ws.BatchRefluxRatio = ReadSingle(txtKol_[2]);
-    if (ws.BatchRefluxRatio <= 0) {
-        Refuse("noch kein Rücklaufverhältnis angegeben");
-        SSTab1_->setCurrentIndex(0);
-        return;
-    }
-    ws.BatchDuration = ReadSingle(txtKol_[3]);
-    ws.BatchResiduePercent = ReadInt(txtKol_[4]);
-    if (ws.BatchResiduePercent < 1 || ws.BatchResiduePercent > 99) {
-        Refuse("Restgehalt muss zwischen 1 und 99 % liegen");
-        return;
-    }
-    ws.BatchFractionCount = ReadInt(txtKol_[5]);
-    fraFracList_->setVisible(ws.BatchFractionCount != 0);
-    const int fracTw = ws.BatchFractionCount != 0 ? 732 : 0;
-    ws.DistLogRecordLength = n + (n + 5) * ws.BatchFractionCount + 2;
-    ws.ResultRecord.assign(static_cast<std::size_t>(ws.DistLogRecordLength) + 1, 0.0f);
-    ws.BatchTimeSteps = ReadInt(txtNStep_);
-    if (ws.BatchTimeSteps < 1 || ws.BatchTimeSteps > wbcore::kMaxBatchTimeSteps) {
-        // The simulator's result file holds at most 9999 steps.
-        Refuse("die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen");
-        return;
-    }
-    if (ws.BatchTimeSteps < 100)
-        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
-                         "geringere Schrittzahl bedeutet ungenauere Berechnung");
-    if (ws.BatchTimeSteps > 300)
-        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
-                         "hohe Schrittzahl bedeutet hohe Rechenzeit");
+    for (const std::string& w : check.warnings)
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", w);
+    wbcore::ApplyBatchInput(ws, vars_, check.input);
     if (clearPreviousGraph_ && Hooks().UnloadGraph2D) Hooks().UnloadGraph2D();
 
     // Never a run on an old input.
-    if (!schreib_to_Batch()) return;
+    if (!schreib_to_Batch()) {
+        dropResults();
+        return;
+    }
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
     wbcore::RemoveFileNoCase(work, "FROM_BATCH.DAT");
     const platform::RunResult run = platform::RunAndWait(program, work.string(), -1);
     platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
     if (run.status != platform::RunStatus::Finished) {
+        dropResults();
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",
                          "... bei Ausführung von OSTRELBATCH.EXE");
         return;
     }
-    ws.ResultRecord[0] = static_cast<float>(ws.BatchFractionCount);
+    // The simulator ends with 2 when the user stopped it (its "Abbrechen" or
+    // abort command); it then leaves no result file.
+    if (run.exitCode == 2) {
+        dropResults();
+        UI().ShowMessage(wbcore::MsgIcon::Information, "Batch-Destillation",
+                         "Die Berechnung wurde abgebrochen; es liegt kein Ergebnis vor.");
+        return;
+    }
     wbcore::BatchResults r;
-    if (!wbcore::ReadBatchResultTable(ws, work, r)) {
+    if (!wbcore::ReadBatchResultTable(ws, work, r) || r.Rows <= 0) {
+        dropResults();
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
                          "... beim Lesen von from_batch.dat");
-        ws.BatchRowCount = 0;
-    } else {
-        results_ = std::move(r);
-        ws.BatchRowCount = results_.Rows;
-        ws.BatchCurveData.resize(std::max(n - 1, 1), ws.BatchRowCount);
-        setHeightTwips(1700 + fracTw + 5300);
+        return;
     }
+    results_ = std::move(r);
+    ws.BatchRowCount = results_.Rows;
+    ws.BatchCurveData.resize(std::max(n - 1, 1), ws.BatchRowCount);
+    const bool fractions = ws.BatchFractionCount != 0;
+    fraFracList_->setVisible(fractions);
+    cmdFracList_->setEnabled(fractions);
+    cmdBatchGraph_->setEnabled(true);
+    setHeightTwips(1700 + (fractions ? 732 : 0) + 5300);
+    ws.ResultRecord[0] = static_cast<float>(ws.BatchFractionCount);
     ws.ResultRecord[1] = ws.BatchRefluxRatio;
     ws.ResultRecord[2] = static_cast<float>(ws.BatchStageCount);
     for (int i = 1; i <= n; ++i) ws.ResultRecord[i + 2] = mix.FeedAmounts[i];
-    if (ws.BatchFractionCount > 0 && ws.BatchRowCount > 0) wbcore::ReadBatchFractions(ws, work);
+    if (ws.BatchFractionCount > 0) wbcore::ReadBatchFractions(ws, work);
     if (firstRunPending_) {
         cmdProtokoll_->setEnabled(true);
         firstRunPending_ = false;

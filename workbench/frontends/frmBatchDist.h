@@ -57,6 +57,8 @@ protected:
 
 private:
     void build();
+    wbcore::BatchInput ReadInput() const;
+    void dropResults();
     void setHeightTwips(int tw);
     void setBox(QLineEdit* e, const QString& text);
 

@@ -119,6 +119,13 @@ void frmDistProtokoll::cmbSep_Click(int index) {
 
 void frmDistProtokoll::cmdProtokoll_Click() {
     wbcore::WorkbenchState& ws = WS();
+    // A run without a result has nothing to record.
+    if (mode_ == wbcore::ProtocolMode::Batch && ws.BatchRowCount <= 0) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Es liegt kein Ergebnis der Batch-Destillation vor.\r\n"
+                         "Berechnen Sie die Destillation erneut.");
+        return;
+    }
     // A row of another fraction count than the header's would not fit it.
     if (mode_ == wbcore::ProtocolMode::Batch &&
         static_cast<int>(ws.ResultRecord.size()) <= ws.DistLogRecordLength) {
@@ -192,7 +199,9 @@ void frmDistProtokoll::showEvent(QShowEvent* e) {
 
 void frmDistProtokoll::closeEvent(QCloseEvent* e) {
     if (cmdOpenNew_->isEnabled()) cmdOpenNew_Click();
-    if (owner_)
+    // The batch window's button comes back only with a result to record.
+    const bool result = mode_ != wbcore::ProtocolMode::Batch || WS().BatchRowCount > 0;
+    if (owner_ && result)
         if (auto* b = owner_->findChild<QPushButton*>(QStringLiteral("cmdProtokoll")))
             b->setEnabled(true);
     e->accept();

@@ -7,6 +7,7 @@
 
 class QMdiArea;
 class QMenu;
+class QWidget;
 
 namespace wb {
 
@@ -56,11 +57,28 @@ protected:
     ~FrontendLink() = default;
 };
 
-// What the 2D diagram window offers.
+// What the 2D diagram window offers the calculation dialogs, the editors
+// and the set-up windows. The drawing steps act on the loaded window.
 class Diagram2DLink {
 public:
     virtual bool Loaded() const = 0;
+    // Closes the loaded window (with the point calculator and the
+    // McCabe-Thiele dialog); from inside its own handlers when they return.
     virtual void Unload() = 0;
+    // A window for the X-Y editor's points, after the ranges and captions
+    // were put into the state; nullptr when none can be built.
+    virtual QWidget* ShowForXyEditor() = 0;
+    // Hides what the X-Y editor's diagram does not use.
+    virtual void PrepareForXyEditor() = 0;
+    // ManualPointBuffer as a curve or as points.
+    virtual void DrawManualCurve() = 0;
+    virtual void DrawManualPoints() = 0;
+    // "1<=>2", the McCabe-Thiele staircase from McTopX ... McStripIntercept
+    // (writes McStagesRect, McStagesStrip and McResultX), and the tangent of
+    // the point calculator (a slope of -9999 removes it).
+    virtual void SwapComponents() = 0;
+    virtual void DrawStages() = 0;
+    virtual void DrawTangent(double intercept, double slope, double x) = 0;
 
 protected:
     ~Diagram2DLink() = default;

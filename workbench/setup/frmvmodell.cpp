@@ -555,7 +555,7 @@ bool frmVModell::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void frmVModell::openParameterDialog(const char* name) {
+void frmVModell::openParameterDialog(const char* name, bool rebuild) {
     if (std::strcmp(name, "frmKijInput") == 0) {
         frmKijInput dlg(window());
         dlg.exec();
@@ -564,14 +564,15 @@ void frmVModell::openParameterDialog(const char* name) {
         connect(&dlg, &frmGEInput::IdealMixtureNeeded, this, &frmVModell::SelectIdealMixture);
         dlg.exec();
     }
-    // The dialog has written the state: the window shows it again, keeping
-    // the snapshot of its opening for "Abbrechen".
-    Form_Load(false);
+    // The binary-parameter dialog has written the state: the window shows it
+    // again, keeping the snapshot of its opening for "Abbrechen".
+    if (rebuild) Form_Load(false);
 }
 
-void frmVModell::GEParButton_Click() { openParameterDialog("frmGEInput"); }
-void frmVModell::cmdEOS_GEPar_Click() { openParameterDialog("frmGEInput"); }
-void frmVModell::kParButton_Click() { openParameterDialog("frmKijInput"); }
+void frmVModell::GEParButton_Click() { openParameterDialog("frmGEInput", true); }
+void frmVModell::cmdEOS_GEPar_Click() { openParameterDialog("frmGEInput", true); }
+// The kij dialog only writes kij values; the window stays as it is.
+void frmVModell::kParButton_Click() { openParameterDialog("frmKijInput", false); }
 
 void frmVModell::SelectIdealMixture() {
     GEParButton_->setEnabled(false);

@@ -61,7 +61,7 @@ private:
     void ShowRuleParameterUnit();
     void SetEosParameterCaption();
     void selectSilently(QComboBox* combo, int index);
-    void openParameterDialog(const char* name);
+    void openParameterDialog(const char* name, bool rebuild);
 
     QGroupBox* fraP0_ = nullptr;
     std::array<QLabel*, 11> nr_{};

@@ -40,7 +40,7 @@ void CloseWindowsOf(platform::FormRegistry& forms, SessionChange change) {
 }
 
 // The windows' links as the registry serves them: the form names stay here.
-class RegistryLinks : public SetupLink, public FrontendLink, public Diagram2DLink {
+class RegistryLinks : public SetupLink, public FrontendLink {
 public:
     platform::FormRegistry* forms = nullptr;
 
@@ -53,8 +53,6 @@ public:
         return forms->Available(QStringLiteral("frmFitting"));
     }
     void ShowFitting() override { show("frmFitting"); }
-    bool Loaded() const override { return forms->IsLoaded(QStringLiteral("frmGraph2D")); }
-    void Unload() override { forms->Unload(QStringLiteral("frmGraph2D")); }
 
 private:
     void show(const char* name) {
@@ -73,7 +71,6 @@ void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     links.main = &main;
     links.setup = &registry;
     links.frontends = &registry;
-    links.graph2d = &registry;
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
     RegisterGraph2DForms(forms, main);

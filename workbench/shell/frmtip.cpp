@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QVBoxLayout>
 #include <chrono>
 #include <filesystem>
 
@@ -20,6 +22,7 @@
 #include "workbench/shell/frmunifinkr.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace fs = std::filesystem;
 
@@ -65,20 +68,14 @@ protected:
     }
 };
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-
 }  // namespace
 
 frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     setObjectName("frmTip");
     setWindowTitle(QStringLiteral("  30 Tipps zur Arbeit mit Ostrel"));
-    setFixedSize(Px(6120), Px(3720));
 
     picture_ = new TipPicture(this);
     picture_->setObjectName("picTip");
-    place(picture_, 120, 120, 5880, 2160);
 
     lblTipdesTages_ = new QLabel(QStringLiteral("Tipp des Tages:"), picture_);
     lblTipdesTages_->setObjectName("lblTipdesTages");
@@ -86,7 +83,6 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     bold.setBold(true);
     bold.setPointSize(10);
     lblTipdesTages_->setFont(bold);
-    place(lblTipdesTages_, 840, 120, 4800, 300);
 
     lblTipText_ = new QLabel(picture_);
     lblTipText_->setObjectName("lblTipText");
@@ -97,18 +93,15 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     white.setColor(QPalette::Window, Qt::white);
     lblTipText_->setPalette(white);
     lblTipText_->setFont(QFont(QStringLiteral("Arial"), 9));
-    place(lblTipText_, 840, 480, 4920, 1560);
 
     chkLoadTipsAtStartup_ = new QCheckBox(this);
     chkLoadTipsAtStartup_->setObjectName("chkLoadTipsAtStartup");
     chkLoadTipsAtStartup_->setAccessibleName(QString::fromUtf8(kChkCaption));
-    place(chkLoadTipsAtStartup_, 120, 2400, 300, 300);
     chkCaption_ = new QLabel(QString::fromUtf8(kChkCaption), this);
     chkCaption_->setObjectName("lblLoadTipsAtStartup");
     chkCaption_->setWordWrap(true);
     chkCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     chkCaption_->installEventFilter(this);
-    place(chkCaption_, 450, 2400, 5550, 720);
 
     cmdOK_ = new QPushButton(QStringLiteral("Schließen"), this);
     cmdOK_->setObjectName("cmdOK");
@@ -116,14 +109,37 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     cmdOK_->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #C0FFC0; border: 1px solid #708070; padding: 2px; }"
         "QPushButton:pressed { background-color: #A0E0A0; }"));
-    place(cmdOK_, 4320, 3180, 1680, 390);
 
     cmdTipsZeigen_ = new QPushButton(QStringLiteral("Tipps zeigen"), this);
     cmdTipsZeigen_->setObjectName("cmdTipsZeigen");
     cmdNextTip_ = new QPushButton(QStringLiteral("Nächster Tipp"), this);
     cmdNextTip_->setObjectName("cmdNextTip");
-    // Both lie on the same place; only one of them shows at a time.
-    for (QPushButton* b : {cmdTipsZeigen_, cmdNextTip_}) place(b, 1700, 3180, 1900, 390);
+    // Both stand in the same place; only one of them shows at a time.
+
+    // Layouts: the texts beside the bulb, the check row, the buttons; the
+    // twips size is the least size.
+    auto* pl = new QVBoxLayout(picture_);
+    pl->setContentsMargins(Px(840), Px(120), Px(240), Px(120));
+    pl->addWidget(lblTipdesTages_);
+    pl->addWidget(lblTipText_, 1);
+    lblTipText_->setMinimumHeight(Px(1560));
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(Px(120), Px(120), Px(120), Px(120));
+    top->addWidget(picture_, 1);
+    auto* check = new QHBoxLayout;
+    check->addWidget(chkLoadTipsAtStartup_, 0, Qt::AlignTop);
+    check->addWidget(chkCaption_, 1);
+    top->addLayout(check);
+    auto* buttons = new QHBoxLayout;
+    buttons->addSpacing(Px(1580));
+    buttons->addWidget(cmdTipsZeigen_);
+    buttons->addWidget(cmdNextTip_);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK_);
+    for (QPushButton* b : {cmdTipsZeigen_, cmdNextTip_, cmdOK_})
+        b->setMinimumWidth(std::max(Px(1680), b->sizeHint().width()));
+    top->addLayout(buttons);
+    SetLeastSize(this, QSize(Px(6120), Px(3720)));
 
     connect(cmdTipsZeigen_, &QPushButton::clicked, this, &frmTip::cmdTipsZeigen_Click);
     connect(cmdNextTip_, &QPushButton::clicked, this, &frmTip::cmdNextTip_Click);

@@ -34,6 +34,7 @@
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
@@ -75,7 +76,7 @@ protected:
         ui_.messages.clear();
     }
     void TearDown() override {
-        wbcalc::SetGraph2DLink(nullptr);
+        wb::Links().graph2d = nullptr;  // a test's stand-in goes with the test
         window_.reset();
     }
 
@@ -401,8 +402,13 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
 namespace {
 
 // The 2D window's part, as far as the dialog sees it.
-class FakeDiagram : public wbcalc::Graph2DLink {
+class FakeDiagram : public wb::Diagram2DLink {
 public:
+    void Unload() override {}
+    QWidget* ShowForXyEditor() override { return nullptr; }
+    void PrepareForXyEditor() override {}
+    void DrawManualCurve() override {}
+    void DrawManualPoints() override {}
     int draws = 0, swaps = 0;
     std::vector<std::array<double, 3>> tangents;
     bool Loaded() const override { return true; }
@@ -439,7 +445,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     window_->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
 
     FakeDiagram diagram;
-    wbcalc::SetGraph2DLink(&diagram);
+    wb::Links().graph2d = &diagram;
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     auto* dlg = static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"));
     EXPECT_EQ(diagram.swaps, 0);
@@ -552,7 +558,7 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     WS().DiagramMode = 2;
     WS().McBatch = wbcore::kFalse;
     FakeDiagram diagram;
-    wbcalc::SetGraph2DLink(&diagram);
+    wb::Links().graph2d = &diagram;
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     type("frmThieleMcCabe", "txtX(3)", "3");
     static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"))->cmdCalc_Click();
@@ -660,7 +666,7 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     ws.FuncUnit = 2;
     ws.FuncUnitFactor = static_cast<float>(1 / (thermo::kR * 350));
     FakeDiagram diagram;
-    wbcalc::SetGraph2DLink(&diagram);
+    wb::Links().graph2d = &diagram;
     window_->Forms().Show(QStringLiteral("frmGraphCalc"));
     ASSERT_TRUE(loaded("frmGraphCalc"));
     EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" x(2) ="));

@@ -26,6 +26,7 @@
 #include "wbcore/tests/test_support.h"
 #include "workbench/editors/frmManuInput.h"
 #include "workbench/editors/frmTpxEdit.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
@@ -453,22 +454,29 @@ TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
 // ------------------------------------------------------------ X-Y points
 
 // A stand-in for the 2D diagram window: records what the editor hands over.
-class FakeGraph : public QWidget {
-    Q_OBJECT
+// The 2D window's link as far as the X-Y editor sees it.
+class FakeGraph : public wb::Diagram2DLink {
 public:
-    static inline int loads = 0;
-    static inline bool fromEditor = false;
-    static inline wbcore::CoordWindowRec window;
-    static inline QStringList calls;
-    FakeGraph() {
+    int loads = 0;
+    bool loaded = false, fromEditor = false;
+    wbcore::CoordWindowRec window;
+    QStringList calls;
+    QWidget widget;
+    bool Loaded() const override { return loaded; }
+    void Unload() override { loaded = false; }
+    QWidget* ShowForXyEditor() override {
         ++loads;
+        loaded = true;
         fromEditor = WS().DiagramFromXyEditor != wbcore::kFalse;
         window = WS().CoordinateWindow;
+        return &widget;
     }
-public slots:
-    void cmdManuKurve_Click() { calls << QStringLiteral("Kurve"); }
-    void cmdManuPoints_Click() { calls << QStringLiteral("Punkte"); }
-    void PrepareForXyEditor() { calls << QStringLiteral("prepare"); }
+    void PrepareForXyEditor() override { calls << QStringLiteral("prepare"); }
+    void DrawManualCurve() override { calls << QStringLiteral("Kurve"); }
+    void DrawManualPoints() override { calls << QStringLiteral("Punkte"); }
+    void SwapComponents() override {}
+    void DrawStages() override {}
+    void DrawTangent(double, double, double) override {}
 };
 
 class ManuInput : public EditorTest {
@@ -743,10 +751,8 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
 }
 
 TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
-    FakeGraph::loads = 0;
-    FakeGraph::calls.clear();
-    main_->Forms().Register(QStringLiteral("frmGraph2D"), platform::FormRegistry::Kind::MdiChild,
-                            [](QWidget*) { return new FakeGraph; });
+    FakeGraph graph;
+    wb::Links().graph2d = &graph;
     main_->mnuEditXY_Click();
     auto* xy = qobject_cast<wb::frmManuInput*>(main_->Forms().Form(QStringLiteral("frmManuInput")));
     ASSERT_NE(xy, nullptr);
@@ -755,42 +761,31 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     xy->Grid()->item(2, 1)->setCheckState(Qt::Checked);
     click(xy, "optIsPoints0");
     click(xy, "cmdDrawManu");
-    ASSERT_EQ(FakeGraph::loads, 1);
-    EXPECT_TRUE(FakeGraph::fromEditor);
+    ASSERT_EQ(graph.loads, 1);
+    EXPECT_TRUE(graph.fromEditor);
     EXPECT_FALSE(WS().DiagramFromXyEditor);
-    EXPECT_NEAR(FakeGraph::window.XMin, 295, 1e-3);
-    EXPECT_NEAR(FakeGraph::window.XMax, 405, 1e-3);
-    EXPECT_NEAR(FakeGraph::window.YMin, 0.06, 1e-6);
-    EXPECT_NEAR(FakeGraph::window.YMax, 0.94, 1e-6);
+    EXPECT_NEAR(graph.window.XMin, 295, 1e-3);
+    EXPECT_NEAR(graph.window.XMax, 405, 1e-3);
+    EXPECT_NEAR(graph.window.YMin, 0.06, 1e-6);
+    EXPECT_NEAR(graph.window.YMax, 0.94, 1e-6);
     EXPECT_EQ(WS().DiagramTitle, "experimentelle Punkte y(T)");
-    EXPECT_EQ(FakeGraph::calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Kurve")}));
+    EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Kurve")}));
     ASSERT_EQ(WS().ManualPointBuffer.size(), 3u);
     EXPECT_EQ(WS().ManualPointBuffer[0].X, 2);
 
     // With the window open one active point is enough and is drawn as points.
     xy->Grid()->item(1, 1)->setCheckState(Qt::Checked);
     click(xy, "cmdDrawManu");
-    EXPECT_EQ(FakeGraph::loads, 1);
-    EXPECT_EQ(FakeGraph::calls.back(), QStringLiteral("Punkte"));
+    EXPECT_EQ(graph.loads, 1);
+    EXPECT_EQ(graph.calls.back(), QStringLiteral("Punkte"));
     EXPECT_TRUE(child<QRadioButton>(xy, "optIsPoints1")->isChecked());
+    wb::Links().graph2d = nullptr;
 }
 
-TEST_F(EditorsInMainWindow, DrawingThroughTheLinkOfThe2DWindowsOwner) {
-    const wb::Graph2DLink saved = wb::Graph2D();
-    QWidget graph;
-    bool loaded = false;
-    QStringList calls;
-    wb::Graph2D() = {[] { return true; },
-                     [&]() -> QWidget* { return loaded ? &graph : nullptr; },
-                     [&]() -> QWidget* {
-                         loaded = true;
-                         calls << (WS().DiagramFromXyEditor ? QStringLiteral("load from editor")
-                                                            : QStringLiteral("load"));
-                         return &graph;
-                     },
-                     [&](QWidget*) { calls << QStringLiteral("prepare"); },
-                     [&](QWidget*) { calls << QStringLiteral("Kurve"); },
-                     [&](QWidget*) { calls << QStringLiteral("Punkte"); }};
+// Without a main window the editor draws through the installed link alone.
+TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
+    FakeGraph graph;
+    wb::Links().graph2d = &graph;
     {
         wb::frmManuInput xy;
         EXPECT_TRUE(child<QPushButton>(&xy, "cmdDrawManu")->isEnabled());
@@ -800,21 +795,23 @@ TEST_F(EditorsInMainWindow, DrawingThroughTheLinkOfThe2DWindowsOwner) {
         click(&xy, "cmdClipEinfuegen");
         click(&xy, "cmdDrawManu");
         EXPECT_EQ(ui_.messages.back().text, "Mindestens 2 aktive Punkte notwendig!");
-        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_TRUE(graph.calls.isEmpty());
         QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t2"));
         click(&xy, "cmdClipEinfuegen");
         click(&xy, "cmdDrawManu");
-        EXPECT_EQ(calls, QStringList({QStringLiteral("load from editor"), QStringLiteral("prepare"),
-                                      QStringLiteral("Punkte")}));
+        EXPECT_EQ(graph.loads, 1);
+        EXPECT_TRUE(graph.fromEditor);
+        EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Punkte")}));
         EXPECT_NEAR(WS().CoordinateWindow.YMin, 1.9, 1e-6);
         EXPECT_NEAR(WS().CoordinateWindow.YMax, 2.1, 1e-6);
     }
-    wb::Graph2D() = saved;
+    wb::Links().graph2d = nullptr;
+    // Without the 2D window there is nothing to draw into.
+    wb::frmManuInput alone;
+    EXPECT_FALSE(child<QPushButton>(&alone, "cmdDrawManu")->isEnabled());
 }
 
 }  // namespace
-
-#include "editors_test.moc"
 
 namespace {
 

@@ -1,5 +1,9 @@
 // The curve-condition dialog driven through its controls, off screen.
+// The engine's test helpers use names that Qt's keyword macros take: first.
+#include "thermo/tests/gemodel_support.h"
+// clang-format off
 #include "workbench/diagrams/forms/frmTpxInput.h"
+// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -112,31 +116,28 @@ TEST_F(TpxInput, CriticalTemperatureChecks) {
     {
         wb::frmTpxInput dlg;
         dlg.show();
+        const double before = ws.FixedTemperature;
         Enter(dlg, "600");  // above both critical temperatures
         Draw(dlg);
+        // Refused: the dialog stays open and the session keeps its temperature.
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(ws.InputCancelled, -1);
-        EXPECT_DOUBLE_EQ(ws.FixedTemperature, 600.0);
+        EXPECT_DOUBLE_EQ(ws.FixedTemperature, before);
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
         EXPECT_EQ(ui.boxes[0].text,
                   "Die kritischen Temperaturen beider Komponenten sind überschritten.\n"
                   "Tcr(1)/K = 562.05, Tcr(2)/K = 591.75");
-        // Above benzene's only: the equation still gives a pressure, W3 with the tip.
+        // Above benzene's only: accepted with the warning.
         ui.boxes.clear();
         Enter(dlg, "570");
         Child<QPushButton>(dlg, "cmdOK")->click();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(ws.InputCancelled, 0);
         EXPECT_EQ(ws.AutoDraw, 0);
+        EXPECT_DOUBLE_EQ(ws.FixedTemperature, 570.0);
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Warnung");
-        EXPECT_EQ(ui.boxes[0].text,
-                  "Die kritische Temperatur von Benzol ist überschritten (T(crit) =  562.05 K).\n"
-                  "Achtung: Die Dampfdruckgleichung wird über den kritischen Punkt hinaus "
-                  "benutzt!\n"
-                  "Tipp: Fügen Sie zur Orientierung \"Markierung p(crit)\" ein.\n\n"
-                  "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.");
     }
     // phi-phi: only the hint.
     ui.boxes.clear();
@@ -222,14 +223,14 @@ TEST_F(TpxInput, CriticalPressureChecks) {
     wb::frmTpxInput dlg;
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "p-Eingabe");
+    ws.FixedPressure = 101.325;
     Enter(dlg, "5000");  // above both critical pressures
     Draw(dlg);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ws.InputCancelled, -1);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 101.325);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text,
-              "Die kritischen Drücke beider Komponenten sind überschritten.\n"
-              "pcr(1)/kPa = 4895, pcr(2)/kPa = 4108");
+    EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
     ui.boxes.clear();
     Enter(dlg, "4500");  // above toluene's only
     Draw(dlg);
@@ -238,11 +239,27 @@ TEST_F(TpxInput, CriticalPressureChecks) {
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 4500.0);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Warnung");
-    EXPECT_EQ(ui.boxes[0].text,
-              "Der kritische Druck von Toluol ist überschritten (p(crit) =  4108 kPa).\n"
-              "Achtung: Die Dampfdruckgleichung wird über den kritischen Punkt hinaus "
-              "benutzt!\n"
-              "Tipp: Fügen Sie zur Orientierung \"Markierung T(crit)\" ein.\n\n"
-              "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden (=> "
-              "Modelle).");
+}
+
+// "Weiter >" for McCabe-Thiele on a liquid with a miscibility gap (symmetric
+// Redlich-Kister, A = 3): refused, the dialog closes and distillation ends.
+TEST_F(TpxInput, ThreePhaseSystemClosesTheDialog) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 3.0);
+    ws.DiagramType = 6;
+    ws.DiagramMode = 2;
+    ws.DistillationMode = -1;
+    ws.FixedPressure = 50;
+    wb::frmTpxInput dlg;
+    dlg.show();
+    Enter(dlg, "101.325");
+    Draw(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(ws.InputCancelled, -1);
+    EXPECT_EQ(ws.DistillationMode, 0);
+    EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
 }

@@ -7,17 +7,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/textfile.h"
 #include "thermo/tests/solver_test_support.h"
@@ -170,7 +175,8 @@ TEST_F(Frontends, FittingLayoutsAndOpeningChangesNoModelOrUnit) {
 // NRTL fitted by the real GRADUX to the typed points: the fitted values come
 // back into BinaryParams and the start boxes.
 TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
-    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux")) GTEST_SKIP() << "gradux not built";
+    // The test target depends on the program: a missing one is a fault.
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
     wb::frmFitting dlg;
@@ -260,7 +266,8 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
 }
 
 TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
-    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux")) GTEST_SKIP() << "gradux not built";
+    // The test target depends on the program: a missing one is a fault.
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
     EthanolWater(4);
     wbcore::WorkbenchState& ws = wb::WS();
     ws.ConsistencyTestMode = wbcore::kTrue;
@@ -350,7 +357,7 @@ TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
         const char* message;
     };
     wbcore::WorkbenchState& ws = wb::WS();
-    w.cmdCalc_Click();  // no still filling
+    Child<QPushButton>(w, "cmdCalc")->click();  // no still filling
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "noch keine Angaben zur Füllung der Destillationsblase");
     ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
@@ -368,7 +375,7 @@ TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
         ws.BatchRefluxRatio = 0;
         w.Form_Load();
         Child<QLineEdit>(w, c.box)->setText(c.text);
-        w.cmdCalc_Click();
+        Child<QPushButton>(w, "cmdCalc")->click();
         ASSERT_FALSE(ui.messages.empty()) << c.box << c.text;
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_FALSE(fs::exists(work.path / "TO_BATCH.DAT"));
@@ -378,8 +385,7 @@ TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
 // A benzene-toluene batch distillation with the real OSTRELBATCH; graphs 200
 // to 202 are handed to the 2D window; two protocol rows go into the CSV file.
 TEST_F(BatchWindow, RunDrawProtocol) {
-    if (!fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch"))
-        GTEST_SKIP() << "ostrelbatch not built";
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch"));
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
     std::vector<int> shown;
@@ -395,7 +401,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     h.ShowDistProtokoll = [&] { protocol = std::make_unique<wb::frmDistProtokoll>(); };
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
     Child<QLineEdit>(w, "txtNStep")->setText(" 120");
-    w.cmdCalc_Click();
+    Child<QPushButton>(w, "cmdCalc")->click();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_EQ(w.Results().Rows, 120);
     EXPECT_TRUE(w.ResultAreaShown());
@@ -442,6 +448,159 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     // Typing into a box on the tabs collapses the window again.
     Child<QLineEdit>(w, "txtKol(2)")->setText(" 3");
     EXPECT_EQ(w.HeightTwips(), 4500);
+}
+
+// Types text into a box as a user does: focus, the whole text selected, keys.
+void TypeInto(QLineEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromUtf8(text));
+}
+
+// A refused input changes nothing in the session: no setting, estimate or
+// protocol record is written before every check has passed.
+TEST_F(BatchWindow, RefusedInputLeavesTheSessionUnchanged) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    wb::frmBatchDist w;
+    auto settings = [&] {
+        return std::vector<double>{ws.BatchMaxIterations,
+                                   ws.BatchTolerance,
+                                   w.Vars().HeadTEstimate,
+                                   w.Vars().BottomTEstimate,
+                                   double(ws.BatchStageCount),
+                                   ws.BatchPressureDrop,
+                                   ws.BatchRefluxRatio,
+                                   ws.BatchDuration,
+                                   double(ws.BatchResiduePercent),
+                                   double(ws.BatchTimeSteps),
+                                   double(ws.DistLogRecordLength)};
+    };
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"txtCalcPar(0)", "900"},
+          {"txtCalcPar(1)", "0"},
+          {"txtCalcPar(2)", "70"},
+          {"txtKol(0)", "0.4"}},
+         "die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen"},
+        {{{"txtKol(0)", "20"}, {"txtKol(1)", "0.3"}, {"txtKol(2)", "0"}},
+         "noch kein Rücklaufverhältnis angegeben"},
+        {{{"txtKol(0)", "20"}, {"txtKol(2)", "4"}, {"txtKol(3)", "3"}, {"txtKol(4)", "100"}},
+         "Restgehalt muss zwischen 1 und 99 % liegen"},
+        {{{"txtKol(0)", "20"}, {"txtKol(2)", "4"}, {"txtNStep", "0"}},
+         "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen"},
+    };
+    for (const Case& c : cases) {
+        w.Form_Load();
+        const std::vector<double> before = settings();
+        const std::vector<float> record = ws.ResultRecord;
+        ui.messages.clear();
+        for (const auto& [box, text] : c.typed) TypeInto(Child<QLineEdit>(w, box), text);
+        QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << c.message;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(settings(), before) << c.message;
+        EXPECT_EQ(ws.ResultRecord, record) << c.message;
+        EXPECT_FALSE(fs::exists(work.path / "TO_BATCH.DAT"));
+    }
+}
+
+// A run that ends without a result (stopped by the user, killed, an
+// unreadable result file) can be neither recorded nor listed, and the
+// window keeps its input layout; after a run with a result a later failed
+// run takes the result commands away again.
+TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    Folder fake;
+    auto fakeSimulator = [&](const char* script) {
+        {
+            std::ofstream s(fake.path / "ostrelbatch");
+            s << "#!/bin/sh\n" << script << "\n";
+        }
+        fs::permissions(fake.path / "ostrelbatch", fs::perms::owner_all);
+        ws.thermo.models.ProgramDir = fake.path.string();
+    };
+    std::unique_ptr<wb::frmDistProtokoll> protocol;
+    wb::frmBatchDist w;
+    wb::frmDistProtokoll::FormLookup() = [&](const QString& name) -> QWidget* {
+        return name == "frmBatchDist" ? &w : nullptr;
+    };
+    wb::Hooks().ShowDistProtokoll = [&] { protocol = std::make_unique<wb::frmDistProtokoll>(); };
+    w.show();
+    QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
+    QPushButton* prot = Child<QPushButton>(w, "cmdProtokoll");
+    QPushButton* list = Child<QPushButton>(w, "cmdFracList");
+    QPushButton* graph = Child<QPushButton>(w, "cmdBatchGraph");
+    auto noResult = [&](const std::string& what) {
+        EXPECT_FALSE(prot->isEnabled()) << what;
+        EXPECT_FALSE(list->isEnabled()) << what;
+        EXPECT_FALSE(graph->isEnabled()) << what;
+        EXPECT_EQ(ws.BatchRowCount, 0) << what;
+        EXPECT_EQ(w.HeightTwips(), 4500) << what;
+        // Nothing of the result area lies over the input part.
+        const QRect input = Child<QTabWidget>(w, "SSTab1")->geometry().united(calc->geometry());
+        for (QWidget* c :
+             {static_cast<QWidget*>(prot), static_cast<QWidget*>(Child<QPushButton>(w, "cmdHelp")),
+              static_cast<QWidget*>(Child<QGroupBox>(w, "fraFracList"))})
+            EXPECT_TRUE(!c->isVisible() ||
+                        (!c->geometry().intersects(input) && c->geometry().top() >= w.height()))
+                << what << " " << c->objectName().toStdString();
+    };
+    struct Failure {
+        const char* script;
+        const char* title;
+        const char* text;
+    };
+    const Failure failures[] = {
+        {"exit 2", "Batch-Destillation",
+         "Die Berechnung wurde abgebrochen; es liegt kein Ergebnis vor."},
+        {"kill -9 $$", "Fehler ...", "... beim Lesen von from_batch.dat"},
+        {"echo 'kein Ergebnis' > FROM_BATCH.DAT", "Fehler ...",
+         "... beim Lesen von from_batch.dat"},
+    };
+    Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
+    for (const Failure& f : failures) {
+        fakeSimulator(f.script);
+        ui.messages.clear();
+        QTest::mouseClick(calc, Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << f.script;
+        EXPECT_EQ(ui.messages[0].title, f.title);
+        EXPECT_EQ(ui.messages[0].text, f.text);
+        noResult(f.script);
+    }
+    Shot(w, "frmBatchDist_no_result.png");
+
+    // A run with a result brings the commands; the protocol is opened.
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    ui.messages.clear();
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_TRUE(prot->isEnabled());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(graph->isEnabled());
+    QTest::mouseClick(prot, Qt::LeftButton);
+    ASSERT_TRUE(protocol);
+
+    // Stopped in the simulator while the protocol is open: "Ergebnis
+    // protokollieren" refuses, no row and no file; closing the protocol
+    // leaves "protokollieren" disabled.
+    fakeSimulator("exit 2");
+    ui.messages.clear();
+    QTest::mouseClick(calc, Qt::LeftButton);
+    noResult("after a result");
+    QTest::mouseClick(Child<QPushButton>(*protocol, "cmdProtokoll"), Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text,
+              "Es liegt kein Ergebnis der Batch-Destillation vor.\r\n"
+              "Berechnen Sie die Destillation erneut.");
+    EXPECT_EQ(ws.LogRowCount, 0);
+    protocol->close();
+    EXPECT_FALSE(prot->isEnabled());
+    EXPECT_FALSE(fs::exists(work.path / "26121201.CSV"));
 }
 
 }  // namespace

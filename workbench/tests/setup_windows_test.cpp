@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "thermo/state.h"
 #include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/links/links.h"
 #include "workbench/setup/frmaedit.h"
 #include "workbench/setup/frmgeinput.h"
 #include "workbench/setup/frmoptions.h"
@@ -584,9 +586,20 @@ TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {
 TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     chooseByList({"Ethanol", "Wasser"});
     wbcore::WorkbenchState& ws = WS();
-    w().Forms().Register(QStringLiteral("frmGraph2D"), platform::FormRegistry::Kind::MdiChild,
-                         [](QWidget*) { return new QWidget; });
-    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    // An open 2D window, as its link shows it to the options.
+    struct OpenDiagram : wb::Diagram2DLink {
+        bool open = true;
+        bool Loaded() const override { return open; }
+        void Unload() override { open = false; }
+        QWidget* ShowForXyEditor() override { return nullptr; }
+        void PrepareForXyEditor() override {}
+        void DrawManualCurve() override {}
+        void DrawManualPoints() override {}
+        void SwapComponents() override {}
+        void DrawStages() override {}
+        void DrawTangent(double, double, double) override {}
+    } graph;
+    wb::Links().graph2d = &graph;
     ws.FixedTemperature = 350;
     ws.DiagramType = 1;
     {
@@ -603,21 +616,22 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     EXPECT_FLOAT_EQ(ws.FuncUnitFactor, static_cast<float>(1 / (8.31451 * 350)));
     EXPECT_EQ(ws.TOutOffset, 0);
     EXPECT_EQ(ws.CurveSteps, 1250);
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));  // new unit
+    EXPECT_FALSE(graph.open);  // new unit
     // Per R T with another fixed temperature: the diagram divides by the
     // temperature of each value and stays.
-    w().Forms().Show(QStringLiteral("frmGraph2D"));
+    graph.open = true;
     ws.FixedTemperature = 300;
     {
         wb::frmOptions dlg;
         child<QRadioButton>(&dlg, "optConcUnit_1")->click();
         child<QPushButton>(&dlg, "cmdOK")->click();  // the question is answered No
     }
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    EXPECT_TRUE(graph.open);
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
     EXPECT_EQ(ws.CompositionBasis, 0);
     EXPECT_FLOAT_EQ(wb::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
+    wb::Links().graph2d = nullptr;
 }
 
 }  // namespace
@@ -747,6 +761,43 @@ TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
     EXPECT_EQ(WS().thermo.models.GEModel, 0);
     EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentIndex(), 0);
     EXPECT_FALSE(child<QPushButton>(vm, "GEParButton")->isEnabled());
+}
+
+// The kij dialog's OK closes the dialog and nothing else; the binary-parameter
+// dialog's OK rebuilds the model window from the state. Without UNIFAC
+// parameter files every load of the window warns, which shows each rebuild.
+TEST_F(SetupWindows, OnlyTheBinaryParameterDialogRebuildsTheModelWindow) {
+    chooseByList({"Ethanol", "Wasser"});
+    w().Forms().Unload(QStringLiteral("frmVModell"));
+    WS().thermo.models.ProgramDir = work_.str();  // no parameter files here
+    ui_.messages.clear();
+    QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));
+    ASSERT_NE(vm, nullptr);
+    auto warnings = [&] {
+        return std::count_if(ui_.messages.begin(), ui_.messages.end(),
+                             [](const auto& m) { return m.title == "WARNUNG"; });
+    };
+    ASSERT_EQ(warnings(), 1);
+    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
+    ASSERT_TRUE(child<QPushButton>(vm, "kParButton")->isEnabled());
+
+    withModal([&] { QTest::mouseClick(child<QPushButton>(vm, "kParButton"), Qt::LeftButton); },
+              [&](QWidget* dlg) {
+                  EXPECT_EQ(dlg->objectName(), QStringLiteral("frmKijInput"));
+                  QTest::mouseClick(child<QPushButton>(dlg, "OK"), Qt::LeftButton);
+              });
+    QApplication::processEvents();
+    EXPECT_EQ(warnings(), 1) << "the kij dialog's OK loaded the model window again";
+    EXPECT_EQ(form("frmVModell"), vm);
+
+    withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(vm, "GEParButton"), Qt::LeftButton); },
+        [&](QWidget* dlg) { QTest::mouseClick(child<QPushButton>(dlg, "OK_GE"), Qt::LeftButton); });
+    QApplication::processEvents();
+    EXPECT_EQ(warnings(), 2);
+    EXPECT_EQ(WS().thermo.models.GEModel, 2);
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {

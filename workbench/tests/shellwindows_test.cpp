@@ -723,6 +723,28 @@ TEST_F(Tips, SwitchedOffAtStartUpButShownFromTheMenu) {
     EXPECT_EQ(area.subWindowList().size(), 1);
 }
 
+// Every tip of the shipped file and the window's captions show whole, at the
+// usual and a larger font.
+TEST_F(Tips, CaptionsAndTipsFitAtALargerFont) {
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        QMdiArea area;
+        area.resize(1200, 900);
+        area.show();
+        wb::WS().TipsFromMenu = wbcore::kTrue;
+        auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area));
+        ASSERT_NE(tip, nullptr);
+        for (int k = 0; k < tip->TipCount(); ++k) {
+            wbtest::Settle(tip);
+            if (k == 0) wbtest::FrameShot(tip, QStringLiteral("frmTip_%1").arg(delta));
+            std::string cut;
+            for (const std::string& c : wbtest::CutCaptions(tip)) cut += "\n  " + c;
+            EXPECT_EQ(cut, "") << "tip " << tip->CurrentTip() << " font +" << delta;
+            child<QPushButton>(tip, "cmdNextTip")->click();
+        }
+    }
+}
+
 TEST_F(Tips, MissingTipsFileIsNamed) {
     fs::remove(dir.path() / "OSTRELTIPS.TXT");
     QMdiArea area;

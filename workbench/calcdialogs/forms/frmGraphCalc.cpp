@@ -18,6 +18,7 @@
 #include "thermo/solvers/pointcalc.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
@@ -235,7 +236,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
         s.TangentIntercept = t.TangentIntercept;
         s.TangentSlope = t.TangentSlope;
         s.TangentX = t.TangentX;
-        wbcalc::Graph2DLink* link = wbcalc::GetGraph2DLink();
+        Diagram2DLink* link = Links().graph2d;
         if (link && link->Loaded())
             link->DrawTangent(t.TangentIntercept, t.TangentSlope, t.TangentX);
     };

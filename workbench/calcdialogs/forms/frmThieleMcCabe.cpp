@@ -18,6 +18,7 @@
 #include "common/numformat.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellhelpers.h"
 #include "workbench/shell/shellwindows.h"
@@ -190,7 +191,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     // The lower-boiling component belongs on the x axis.
     if (wbcalc::BoilingT(ws, ws.Component2Index, ws.FixedPressure) >
         wbcalc::BoilingT(ws, ws.Component1Index, ws.FixedPressure)) {
-        wbcalc::Graph2DLink* d = wbcalc::GetGraph2DLink();
+        Diagram2DLink* d = Links().graph2d;
         if (d && d->Loaded()) d->SwapComponents();
     }
     cmdProtokoll_->setEnabled(false);
@@ -210,7 +211,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
 }
 
 void frmThieleMcCabe::RefreshDiagramLink() {
-    wbcalc::Graph2DLink* d = wbcalc::GetGraph2DLink();
+    Diagram2DLink* d = Links().graph2d;
     const bool can = d && d->Loaded();
     cmdCalc_->setEnabled(can);
     cmdCalc_->setToolTip(
@@ -353,7 +354,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
 
 void frmThieleMcCabe::results() {
     wbcore::WorkbenchState& ws = WS();
-    wbcalc::Graph2DLink* d = wbcalc::GetGraph2DLink();
+    Diagram2DLink* d = Links().graph2d;
     if (!d || !d->Loaded()) return;
     d->DrawStages();
     const bool batch = ws.McBatch != 0;
@@ -378,7 +379,7 @@ void frmThieleMcCabe::cmdProtokoll_Click() {
 void frmThieleMcCabe::cmdClose_Click() {
     WS().DistillationMode = wbcore::kFalse;
     // Closing the x-y window usually takes this dialog along (deleted later).
-    calc::UnloadForm("frmGraph2D");
+    if (Diagram2DLink* d = Links().graph2d) d->Unload();
     if (calc::LoadedForm("frmThieleMcCabe") == this)
         calc::UnloadFormLater("frmThieleMcCabe");
     else if (isVisible())

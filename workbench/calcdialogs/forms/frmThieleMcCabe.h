@@ -3,7 +3,7 @@
 // ratio, continuous or batch operation, the heat-of-vaporisation correction;
 // "Berechnen + Zeichnen" checks the input, computes the operating lines and
 // the minimum reflux ratio and has the 2D window draw the stages
-// (wbcalc::Graph2DLink). Inputs and results live in the shared state.
+// (the 2D window's link). Inputs and results live in the shared state.
 #include <QWidget>
 #include <array>
 

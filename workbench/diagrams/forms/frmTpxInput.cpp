@@ -17,9 +17,9 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
-#include "thermo/properties/vapourpressure.h"
-#include "thermo/solvers/solvers.h"
 #include "wbcore/helpers.h"
+#include "workbench/diagrams/conditions.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -28,28 +28,10 @@ namespace wb {
 namespace {
 
 using wbcore::MsgIcon;
-constexpr double kR = 8.31451;
-const char* const kNoExec = "Ausführung nicht möglich";
 const char* const kInvalid = "Eingabe war nicht im Gültigkeitsbereich";
-const char* const kFugacity =
-    "In dieser Situation sollte besser das Fugazitätskonzept verwendet "
-    "werden.";
-const char* const kFugacityModels =
-    "In dieser Situation sollte besser das Fugazitätskonzept "
-    "verwendet werden (=> Modelle).";
 
-// Short number form of a 32-bit value (" 562.05", " .5").
+// Short number form of a 32-bit value (" 101.325", " .5").
 std::string Short(float v) { return common::PlainNumber(v, common::kSingleDigits); }
-
-std::string Name(const wbcore::WorkbenchState& ws, int k) {
-    return common::Latin1ToUtf8(ws.thermo.mix.ComponentInfo[k].Name.trimmed());
-}
-
-std::string WagnerLine(const wbcore::WorkbenchState& ws, int k) {
-    return thermo::CodeView(ws.thermo.mix.P0EquationCode[k]) == "WAG"
-               ? "(Vermeiden Sie hier die WAGNER-Dampfdruckgleichung)"
-               : "";
-}
 
 void Box(MsgIcon icon, const char* title, const std::string& text) {
     if (HasUI()) UI().ShowMessage(icon, title, text);
@@ -57,23 +39,7 @@ void Box(MsgIcon icon, const char* title, const std::string& text) {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
-// The vapour pressure equation used beyond the critical point: a warning,
-// with the tip to show the critical mark when one is named.
-void WarnBeyondCritical(const std::string& M, const char* mark, const char* tail) {
-    const std::string tip =
-        mark ? std::string("Tipp: Fügen Sie zur Orientierung \"Markierung ") + mark + "\" ein.\n"
-             : std::string();
-    Box(MsgIcon::Exclamation, "Warnung",
-        M + "\nAchtung: Die Dampfdruckgleichung wird über den kritischen Punkt hinaus benutzt!\n" +
-            tip + "\n" + tail);
-}
-
 }  // namespace
-
-std::function<void()>& frmTpxInput::UnloadGraph2D() {
-    static std::function<void()> hook;
-    return hook;
-}
 
 bool frmTpxInput::ShowModal(QWidget* parent) {
     frmTpxInput dlg(parent);
@@ -286,7 +252,7 @@ void frmTpxInput::OptLogClick(int index) {
     OptLog_[index]->setChecked(true);
     if (v != ws.LnGammaPlot) {
         ws.LnGammaPlot = v;
-        if (UnloadGraph2D()) UnloadGraph2D()();
+        if (Diagram2DLink* graph = Links().graph2d) graph->Unload();
     }
 }
 
@@ -300,19 +266,15 @@ void frmTpxInput::TextChanged() {
     if (loading_) return;
     wbcore::WorkbenchState& ws = WS();
     const double v = ReadNumber(txtpT_->text());
-    const bool finite = std::isfinite(v) && std::fabs(v) < 3.0e38;
     switch (ws.DiagramMode) {
         case 1:
             enteredT_ = static_cast<float>(v);
-            invalid_ = !finite || !(v + ws.TInOffset > 0.9);
             break;
         case 2:
             enteredP_ = static_cast<float>(v);
-            invalid_ = !finite || !(v > 0);  // a pressure must be positive
             break;
         case 3:
             enteredX2_ = static_cast<float>(v);
-            invalid_ = !finite || v < 0 || v > 1;
             break;
         default:
             break;
@@ -321,152 +283,33 @@ void frmTpxInput::TextChanged() {
 
 void frmTpxInput::Accept(bool draw) {
     wbcore::WorkbenchState& ws = WS();
-    thermo::ThermoState& st = ws.thermo;
-    const thermo::MixtureData& mix = st.mix;
-    const bool gammaPhi = st.models.PhiPhiConcept == 0;
-    auto finish = [&] {
-        if (!draw) ws.AutoDraw = 0;
-    };
     ws.InputCancelled = 0;
     ResetPrompt();
     TextChanged();
-    if (invalid_) {
-        pro_->setStyleSheet("color: rgb(128, 0, 0)");
-        pro_->setText(Q(kInvalid));
-        finish();
-        return;
-    }
-    const bool twoComps = mix.NumComponents >= 2;
-    if (ws.DiagramMode == 1) {
-        ws.FixedTemperature = enteredT_ + ws.TInOffset;
-        const double T = ws.FixedTemperature;
-        ws.FuncUnitFactor = ws.FuncUnit == 1   ? static_cast<float>(1 / kR)
-                            : ws.FuncUnit == 2 ? static_cast<float>(1 / (kR * T))
-                                               : 1.0f;
-        const std::string w1 =
-            "keine Beurteilung möglich, ob sich T im unterkritischen Bereich befindet.\n"
-            "(nicht alle Tcr verfügbar)";
-        if (mix.TcMax == 0) {
-            Box(MsgIcon::Exclamation, "Warnung", w1);
-        } else if (T > mix.TcMax && twoComps) {
-            if (mix.CriticalTemperature[1] > 0 && mix.CriticalTemperature[2] > 0) {
-                Box(MsgIcon::Critical, kNoExec,
-                    "Die kritischen Temperaturen beider Komponenten sind überschritten.\n"
-                    "Tcr(1)/K =" +
-                        Short(mix.CriticalTemperature[1]) +
-                        ", Tcr(2)/K =" + Short(mix.CriticalTemperature[2]));
-                ws.InputCancelled = -1;
-                finish();
-                return;
-            }
-            Box(MsgIcon::Exclamation, "Warnung", w1);
-        }
-        int k = 0;
-        for (int i = 1; i <= 2 && twoComps && k == 0; ++i)
-            if (mix.CriticalTemperature[i] > 0 && mix.CriticalTemperature[i] < T) k = i;
-        if (k != 0) {
-            const std::string M =
-                "Die kritische Temperatur von " + Name(ws, k) +
-                " ist überschritten (T(crit) = " + Short(mix.CriticalTemperature[k]) + " K).";
-            if (!gammaPhi) {
-                Box(MsgIcon::Exclamation, "Hinweis", M + "\n");
-            } else {
-                short dev = 0;
-                const float p0 =
-                    thermo::VapourPressure(st, k, T, thermo::CodeView(mix.P0EquationCode[k]), dev);
-                if (p0 == 0) {
-                    Box(MsgIcon::Critical, kNoExec,
-                        M +
-                            "\nDie verwendete Dampfdruckgleichung ist für die angegebene "
-                            "Temperatur nicht brauchbar.\n" +
-                            WagnerLine(ws, k) + "\n\n" + kFugacity);
-                    ws.InputCancelled = -1;
-                    finish();
-                    return;
-                }
-                WarnBeyondCritical(M, ws.DiagramType == 1 ? "p(crit)" : nullptr, kFugacity);
-            }
-        }
-    } else if (ws.DiagramMode == 2) {
-        ws.FixedPressure = enteredP_;
-        const double P = ws.FixedPressure;
-        if (P > mix.PcMax && mix.PcMax >= 1e-6 && twoComps) {
-            Box(MsgIcon::Critical, kNoExec,
-                "Die kritischen Drücke beider Komponenten sind überschritten.\npcr(1)/kPa =" +
-                    Short(mix.CriticalPressure[1]) +
-                    ", pcr(2)/kPa =" + Short(mix.CriticalPressure[2]));
-            ws.InputCancelled = -1;
-            finish();
+    const float value = ws.DiagramMode == 1   ? enteredT_
+                        : ws.DiagramMode == 2 ? enteredP_
+                                              : enteredX2_;
+    const wbdiag::ConditionEntry entry{value, OptIso_[0]->isChecked(),
+                                       !chkRealKurve_->isHidden() && chkRealKurve_->isChecked()};
+    const wbdiag::ConditionCheck check = wbdiag::CheckConditions(ws, entry);
+    for (const wbdiag::ConditionMessage& m : check.messages) Box(m.icon, m.title.c_str(), m.text);
+    switch (check.outcome) {
+        case wbdiag::ConditionOutcome::Invalid:
+            pro_->setStyleSheet("color: rgb(128, 0, 0)");
+            pro_->setText(Q(kInvalid));
             return;
-        }
-        int k = 0;
-        for (int i = 1; i <= 2 && twoComps && k == 0; ++i)
-            if (mix.CriticalPressure[i] >= 1e-6 && mix.CriticalPressure[i] < P) k = i;
-        if (k != 0) {
-            const std::string M =
-                "Der kritische Druck von " + Name(ws, k) +
-                " ist überschritten (p(crit) = " + Short(mix.CriticalPressure[k]) + " kPa).";
-            if (!gammaPhi) {
-                Box(MsgIcon::Exclamation, "Hinweis", M + "\n");
-            } else {
-                short dev = 0, failed = 0;
-                const float ts = thermo::SaturationT(
-                    st, k, P, thermo::CodeView(mix.P0EquationCode[k]), dev, failed);
-                if (ts == 0) {
-                    Box(MsgIcon::Critical, kNoExec,
-                        M + "\nDie verwendete Dampfdruckgleichung ist hier nicht brauchbar.\n" +
-                            WagnerLine(ws, k) + "\n\n" + kFugacityModels);
-                    ws.InputCancelled = -1;
-                    finish();
-                    return;
-                }
-                WarnBeyondCritical(M, ws.DiagramType == 4 ? "T(crit)" : nullptr, kFugacityModels);
-            }
-        }
-        if (ws.DiagramType == 6 && ws.DistillationMode != 0 && twoComps) {
-            short dev = 0, failed = 0;
-            double T1 =
-                thermo::SaturationT(st, 1, P, thermo::CodeView(mix.P0EquationCode[1]), dev, failed);
-            double T2 =
-                thermo::SaturationT(st, 2, P, thermo::CodeView(mix.P0EquationCode[2]), dev, failed);
-            if (T1 > T2) std::swap(T1, T2);
-            double T3 = 0, xa = 1e-5, xb = 0.99999;
-            std::string msg;
-            if (T1 > 0 &&
-                thermo::FindThreePhaseT(st, P, T1, T2, T3, xa, xb, st.work.KValues, msg)) {
-                Box(MsgIcon::Critical, kNoExec,
-                    "Destillationsberechnungen werden nur für homogene\n"
-                    "Systeme (ohne Mischungslücke) ausgeführt.");
-                ws.DistillationMode = 0;
-                ws.InputCancelled = -1;
-                finish();
-                QDialog::done(QDialog::Rejected);
-                return;
-            }
-        }
-    } else if (ws.DiagramMode == 3) {
-        ws.FixedX2 = enteredX2_;
-    }
-    // The placeholder of the menu becomes the real type only now, on acceptance.
-    const bool isotherm = OptIso_[0]->isChecked();
-    switch (ws.DiagramType) {
-        case 100:
-            ws.DiagramType = isotherm ? 10 : 11;
-            break;
-        case 500:
-            ws.DiagramType = isotherm ? 5 : 51;
-            break;
-        case 800:
-            if (ws.LnGammaPlot != 0)
-                ws.DiagramType = isotherm ? 81 : 83;
-            else
-                ws.DiagramType = isotherm ? 8 : 82;
-            break;
-        default:
+        case wbdiag::ConditionOutcome::Refused:
+            ws.InputCancelled = -1;
+            return;
+        case wbdiag::ConditionOutcome::RefusedAndClosed:
+            ws.DistillationMode = 0;
+            ws.InputCancelled = -1;
+            QDialog::done(QDialog::Rejected);
+            return;
+        case wbdiag::ConditionOutcome::Accepted:
             break;
     }
-    ws.DrawRealCurve = !chkRealKurve_->isHidden() && chkRealKurve_->isChecked() ? -1 : 0;
-    ws.AutoDraw = draw ? -1 : 0;
+    wbdiag::ApplyConditions(ws, entry, draw);
     QDialog::done(QDialog::Accepted);
 }
 

@@ -32,10 +32,6 @@ public:
     // not set afterwards).
     static bool ShowModal(QWidget* parent);
 
-    // Called when the display choice fi / ln(fi) changes, so that an open 2D
-    // window is built anew; set by the 2D window's owner.
-    static std::function<void()>& UnloadGraph2D();
-
     // Closing by the frame or by Esc counts as "Abbrechen".
     void reject() override;
 
@@ -64,7 +60,6 @@ private:
     QPushButton* cmdOKAndDraw_;
 
     float enteredT_ = 0, enteredP_ = 0, enteredX2_ = 0;
-    bool invalid_ = false;
     bool loading_ = true;
 };
 
