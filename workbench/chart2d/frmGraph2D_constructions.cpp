@@ -24,6 +24,7 @@
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/diagrams/equilibrium.h"
 #include "workbench/diagrams/mccabe.h"
 #include "workbench/shell/appstate.h"
 
@@ -53,19 +54,6 @@ int FirstFree(const frmGraph2D& w) {
 std::string FullMessage() {
     return "Maximal " + common::PlainNumber(frmGraph2D::kCurveSlots, common::kSingleDigits) +
            " Kurven möglich\nLöschen Sie vorhandene Kurven";
-}
-
-// Mole fraction of the diagram's second component from a mass fraction.
-double MoleFraction(const wbcore::WorkbenchState& ws, double w) {
-    if (ws.CompositionBasis != 1) return w;
-    const auto& M = ws.thermo.mix.MolarMass;
-    const auto at = [&M](int i) {
-        return i >= 0 && i < static_cast<int>(M.size()) ? M[static_cast<size_t>(i)] : 0.0f;
-    };
-    const double m1 = at(ws.Component1Index), m2 = at(ws.Component2Index);
-    if (!(m1 > 0) || !(m2 > 0)) return w;
-    const double d = w + (m2 / m1) * (1 - w);
-    return d != 0 ? w / d : w;
 }
 
 std::string Trimmed(const wbcore::WorkbenchState& ws, int c) {
@@ -279,18 +267,7 @@ void frmGraph2D::cmdDest_Click() {
             S = 28;
         }
 
-        // Each equilibrium step in mole fractions of the diagram pair.
-        const thermo::GapState gap = wbcore::SessionGapState(ws);
-        auto equilibrium = [&](double y, double& x) {
-            thermo::PointResultRec res;
-            short status = 0;
-            thermo::DewLiquidComposition(ws.thermo, gap, MoleFraction(ws, y), ws.FixedPressure,
-                                         ws.Component1Index, ws.Component2Index, res, status);
-            if (status != 0) return false;
-            x = DisplayFraction(res.Value1);
-            return true;
-        };
-        r = wbdiag::McCabeStaircase(in, equilibrium);
+        r = wbdiag::McCabeStaircase(in, wbdiag::McCabeDewStep(ws, ws.thermo));
         chart2d::Series& st = CurveSeries(S);
         st.points.clear();
         st.points.reserve(r.stairs.size());

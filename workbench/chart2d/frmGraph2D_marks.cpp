@@ -10,6 +10,7 @@
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/diagrams/equilibrium.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
@@ -29,15 +30,7 @@ float Pure(const std::vector<float>& v, int i) {
 
 }  // namespace
 
-double frmGraph2D::DisplayFraction(double x) const {
-    const wbcore::WorkbenchState& ws = WS();
-    if (ws.CompositionBasis != 1) return x;
-    const auto& M = ws.thermo.mix.MolarMass;
-    const double m1 = Pure(M, ws.Component1Index), m2 = Pure(M, ws.Component2Index);
-    if (!(m1 > 0) || !(m2 > 0)) return x;
-    const double d = x + (m1 / m2) * (1 - x);
-    return d != 0 ? x / d : x;
-}
+double frmGraph2D::DisplayFraction(double x) const { return wbdiag::DisplayFraction(WS(), x); }
 
 void frmGraph2D::MarkText(int n, const char* text, QPointF at, int anchor, int rotation) {
     Batch batch(*chart_);

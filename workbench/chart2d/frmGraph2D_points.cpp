@@ -10,37 +10,12 @@
 #include "thermo/solvers/solvers.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
+#include "workbench/diagrams/equilibrium.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
 
 using graph2d::Batch;
-
-namespace {
-
-// Activity coefficients of both components of a measurement from its T, p,
-// x and y; false when the pure vapour pressures are not available.
-bool MeasuredGamma(thermo::ThermoState& st, const wbcore::ExpPointRec& e, float& g1, float& g2) {
-    short status = 0, warning = 0;
-    thermo::SetPurePropsAtT(st, e.T, status, warning);
-    if (status != 0) return false;
-    const double p01 = st.work.P0.size() > 2 ? st.work.P0[1] : 0.0;
-    const double p02 = st.work.P0.size() > 2 ? st.work.P0[2] : 0.0;
-    if (!(p01 > 0) || !(p02 > 0)) return false;
-    const int n = st.mix.NumComponents;
-    std::vector<double> y(static_cast<size_t>(n + 1), 0.0), phi(y.size(), 1.0), corr(y.size(), 1.0);
-    y[1] = 1.0 - e.X2V;
-    y[2] = e.X2V;
-    double v = 0;
-    short vs = 0;
-    thermo::CalcVapourPhi(st, e.T, e.P, st.work.VirialB, y, phi, v, vs);
-    if (thermo::CalcVapourCorrection(st, phi, e.T, e.P, corr) != 0 || corr.size() < 3) return false;
-    g1 = static_cast<float>((1.0 - e.X2V) * e.P * corr[1] / (p01 * (1.0 - e.X2L)));
-    g2 = static_cast<float>(e.X2V * e.P * corr[2] / (e.X2L * p02));
-    return std::isfinite(g1) && std::isfinite(g2) && g1 > 0 && g2 > 0;
-}
-
-}  // namespace
 
 void frmGraph2D::mnuAddPunkte_Click() {
     const wbcore::WorkbenchState& ws = WS();
@@ -104,7 +79,7 @@ void frmGraph2D::zeigeExpPunkte(int PointSet, double TFix, double PFix, bool& Fo
         auto gammas = [&](float lower, float& gd2, float& gd1) {
             if (!(e.X2L > lower && e.X2L < 1 && e.X2V > lower && e.X2V < 1)) return false;
             float g1 = 0, g2 = 0;
-            if (!MeasuredGamma(st, e, g1, g2)) return false;
+            if (!wbdiag::MeasuredGamma(st, e, g1, g2)) return false;
             gd2 = swapped ? g1 : g2;
             gd1 = swapped ? g2 : g1;
             return true;

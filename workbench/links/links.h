@@ -84,11 +84,25 @@ protected:
     ~Diagram2DLink() = default;
 };
 
+// What the X-Y editor offers: the commands of its pop-up menu, acting on
+// the loaded editor.
+class XyEditorLink {
+public:
+    virtual void CopyToClipboard() = 0;
+    virtual void PasteFromClipboard() = 0;
+    virtual void EraseSelected() = 0;
+    virtual void EraseLine() = 0;
+
+protected:
+    ~XyEditorLink() = default;
+};
+
 struct WindowLinks {
     MainLink* main = nullptr;
     SetupLink* setup = nullptr;
     FrontendLink* frontends = nullptr;
     Diagram2DLink* graph2d = nullptr;
+    XyEditorLink* xyEditor = nullptr;
 };
 
 // The links installed by the form catalogue.

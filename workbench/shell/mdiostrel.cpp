@@ -898,16 +898,19 @@ void mdiOstrel::Toolbar1_ButtonClick(int Index) {
     }
 }
 
-void mdiOstrel::invokeXyEditor(const char* command) {
-    if (QWidget* editor = forms_.Form(QStringLiteral("frmManuInput")))
-        QMetaObject::invokeMethod(editor, command);
+// The X-Y editor's commands of its pop-up menu.
+void mdiOstrel::mnuCopy2_Click() {
+    if (XyEditorLink* e = Links().xyEditor) e->CopyToClipboard();
 }
-
-// The X-Y editor offers these commands as public slots.
-void mdiOstrel::mnuCopy2_Click() { invokeXyEditor("cmdClipboard_Click"); }
-void mdiOstrel::mnuPaste2_Click() { invokeXyEditor("cmdClipEinfuegen_Click"); }
-void mdiOstrel::mnuSubDelNull2_Click() { invokeXyEditor("cmdEraseSelected_Click"); }
-void mdiOstrel::mnuSubDelLine2_Click() { invokeXyEditor("cmdErase_Click"); }
+void mdiOstrel::mnuPaste2_Click() {
+    if (XyEditorLink* e = Links().xyEditor) e->PasteFromClipboard();
+}
+void mdiOstrel::mnuSubDelNull2_Click() {
+    if (XyEditorLink* e = Links().xyEditor) e->EraseSelected();
+}
+void mdiOstrel::mnuSubDelLine2_Click() {
+    if (XyEditorLink* e = Links().xyEditor) e->EraseLine();
+}
 
 // ---------------------------------------------------------------- exit
 

@@ -139,7 +139,6 @@ private:
     void applyEnabled(const QString& name);
     void unload(std::initializer_list<const char*> names);
     void afterProjectLoad();
-    void invokeXyEditor(const char* command);
     void showDiagram2D();
     bool runExit();
     // Offers measured points not yet saved for saving; false when the user

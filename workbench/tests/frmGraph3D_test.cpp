@@ -185,7 +185,7 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     // z from 0 to 1000: larger values stored as 1000, negative ones as 0.
     WS().thermo.models.BinaryParams(1, 1, 2) = 2.5;
     wb::frmGraph3D* w = open(5);
-    w->cmdCoord3_Click();
+    w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
     setBoxes(w, {"300", "360", "0", "1", "0", "1000"});
     child<QPushButton>(w, "cmdCoord3_OK")->click();
     const auto& g = w->SurfaceValues();
@@ -193,7 +193,7 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     EXPECT_EQ(g(1, 1), 0.0f);
     // The frame takes over the chart's z limits when it opens.
     w->Chart()->Style().Z.Max = 777;
-    w->cmdCoord3_Click();
+    w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
     EXPECT_EQ(child<QLineEdit>(w, "coord3(6)")->text(), QStringLiteral(" 777"));
     child<QPushButton>(w, "cmdCoord3_Esc")->click();
     EXPECT_EQ(WS().ThreeDZMax, 777.0f);
@@ -220,7 +220,7 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
     const float before[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
                              WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
     for (const Case& c : cases) {
-        w->cmdCoord3_Click();
+        w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
         const QString first = child<QLineEdit>(w, "coord3(1)")->text();
         setBoxes(w, c.boxes);
         ui_.messages.clear();
@@ -238,7 +238,7 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
     w = open(1);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(child<QLabel>(w, "L4")->text(), QStringLiteral("p(min)"));
-    w->cmdCoord3_Click();
+    w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
     setBoxes(w, {"0", "200", "0", "1", "20", "150"});
     ui_.messages.clear();
     child<QPushButton>(w, "cmdCoord3_OK")->click();
@@ -698,4 +698,39 @@ TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->XLineCount(), 65);
     EXPECT_EQ(child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("65"));
+}
+
+// The floating frames as the user handles them: the design tabs dragged by
+// their border stay inside the window, Esc in a range box closes its frame,
+// Enter in the text box closes the text frame.
+TEST_F(Graph3D, FloatingFramesDragAndClose) {
+    wb::frmGraph3D* w = open(0);
+    ASSERT_NE(w, nullptr);
+    w->window()->show();
+    w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+    auto* tabs = child<QFrame>(w, "fraTabs3");
+    ASSERT_FALSE(tabs->isHidden());
+    QTest::mousePress(tabs, Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(-5000, -5000),
+                     tabs->mapToGlobal(QPointF(-5000, -5000)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(tabs, &move);
+    QTest::mouseRelease(tabs, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(tabs->pos(), QPoint(0, 0));
+    child<QPushButton>(w, "cmdCloseTab")->click();
+    EXPECT_TRUE(tabs->isHidden());
+
+    w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
+    auto* coord = child<QFrame>(w, "fraCoord3Input");
+    ASSERT_FALSE(coord->isHidden());
+    QTest::keyClick(child<QLineEdit>(w, "coord3(3)"), Qt::Key_Escape);
+    EXPECT_TRUE(coord->isHidden());
+
+    w->findChild<QAction*>(QStringLiteral("mnuTextDesign(3)"))->trigger();
+    auto* text = child<QFrame>(w, "fraSchrift");
+    ASSERT_FALSE(text->isHidden());
+    EXPECT_EQ(w->TextDesignMode(), 3);
+    QTest::keyClick(child<QPlainTextEdit>(w, "schrift"), Qt::Key_Return);
+    EXPECT_TRUE(text->isHidden());
+    EXPECT_EQ(w->Chart()->Style().X.Title, QString::fromLatin1(WS().ThreeDXCaption.c_str()));
 }

@@ -1,0 +1,126 @@
+#include "workbench/chart3d/graph3dcoordframe.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/numformat.h"
+#include "workbench/shell/appstate.h"
+#include "workbench/widgets/widgetkit.h"
+
+namespace wb {
+
+Graph3DCoordFrame::Graph3DCoordFrame(Graph3DHost& host, QWidget* parent)
+    : Graph3DFrame(host, parent, "fraCoord3Input", true) {
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral(" Diagramm-Koordinaten ")), 0, 0, 1, 4);
+    for (int k = 0; k < 6; ++k) {
+        coordLabels_[k] = new QLabel;
+        coordLabels_[k]->setObjectName(QStringLiteral("L%1").arg(k + 4));
+        auto* box = new NumberBox(this);
+        connect(box, &NumberBox::enterPressed, this, [this, k] {
+            coord3_[(k + 1) % 6]->setFocus();
+            coord3_[(k + 1) % 6]->selectAll();
+        });
+        coord3_[k] = box;
+        coord3_[k]->setObjectName(QStringLiteral("coord3(%1)").arg(k + 1));
+        coord3_[k]->installEventFilter(this);  // Esc
+        const int row = 1 + k / 2, col = (k % 2) * 2;
+        g->addWidget(coordLabels_[k], row, col);
+        g->addWidget(coord3_[k], row, col + 1);
+    }
+    auto* ok = Named<QPushButton>(this, "cmdCoord3_OK", "neu zeichnen");
+    auto* esc = Named<QPushButton>(this, "cmdCoord3_Esc", "Abbrechen");
+    g->addWidget(ok, 4, 1);
+    g->addWidget(esc, 4, 3);
+    connect(ok, &QPushButton::clicked, this, &Graph3DCoordFrame::cmdCoord3_OK_Click);
+    connect(esc, &QPushButton::clicked, this, &Graph3DCoordFrame::cmdCoord3_Esc_Click);
+    adjustSize();
+}
+
+void Graph3DCoordFrame::SetLabels(int k) {
+    QStringList l;
+    const QString x0 = QStringLiteral("x2(L)(min)"), x1 = QStringLiteral("x2(L)(max)");
+    if (k == 0 || k == 2)
+        l = {QStringLiteral("T(min)"),
+             QStringLiteral("T(max)"),
+             x0,
+             x1,
+             k == 0 ? QStringLiteral("p(min)") : QStringLiteral("x2(V)(min)"),
+             k == 0 ? QStringLiteral("p(max)") : QStringLiteral("x2(V)(max")};
+    else if (k == 1 || k == 3)
+        l = {QStringLiteral("p(min)"),
+             QStringLiteral("p(max)"),
+             x0,
+             x1,
+             k == 1 ? QStringLiteral("T(min)") : QStringLiteral("x2(V)(min)"),
+             k == 1 ? QStringLiteral("T(max)") : QStringLiteral("x2(V)(max")};
+    else
+        l = {QStringLiteral("T(min)"), QStringLiteral("T(max)"), x0, x1,
+             QStringLiteral("z(min)"), QStringLiteral("z(max)")};
+    for (int i = 0; i < 6; ++i) coordLabels_[i]->setText(l[i]);
+}
+
+void Graph3DCoordFrame::fillCoordBoxes() {
+    const wbcore::WorkbenchState& ws = WS();
+    const float v[6] = {ws.ThreeDYMin, ws.ThreeDYMax, ws.ThreeDXMin,
+                        ws.ThreeDXMax, ws.ThreeDZMin, ws.ThreeDZMax};
+    for (int i = 0; i < 6; ++i)
+        coord3_[i]->setText(
+            QString::fromStdString(common::PlainNumber(v[i], common::kSingleDigits)));
+}
+
+void Graph3DCoordFrame::Open() {
+    fillCoordBoxes();
+    ShowFloating();
+    coord3_[0]->setFocus();
+    coord3_[0]->selectAll();
+}
+
+void Graph3DCoordFrame::cmdCoord3_OK_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    float v[6];
+    for (int i = 0; i < 6; ++i) v[i] = static_cast<float>(ReadNumber(coord3_[i]->text()));
+    const float y0 = v[0], y1 = v[1], x0 = v[2], x1 = v[3], z0 = v[4], z1 = v[5];
+    std::string msg;
+    if (!(x0 < x1) || !(y0 < y1) || !(z0 < z1))
+        msg = "untere Grenzen müssen kleiner als obere Grenzen sein";
+    // Compositions within 0 and 1, temperatures above 0 K, pressures above 0.
+    const int k = ws.Diagram3DType;
+    const bool pressureAxis = k == 1 || k == 3;
+    const bool badY = pressureAxis ? !(y0 > 0) : !(y0 + ws.TOutOffset > 0);
+    if (x0 < 0 || x1 > 1 || badY) msg = "es wurde ein unzulässiger Wert eingegeben";
+    if (!msg.empty()) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "EINGABE-FEHLER", msg);
+        fillCoordBoxes();
+        return;
+    }
+    ws.ThreeDYMin = y0;
+    ws.ThreeDYMax = y1;
+    ws.ThreeDXMin = x0;
+    ws.ThreeDXMax = x1;
+    ws.ThreeDZMin = z0;
+    ws.ThreeDZMax = z1;
+    hide();
+    host_.RangesChanged();
+}
+
+void Graph3DCoordFrame::cmdCoord3_Esc_Click() { hide(); }
+
+bool Graph3DCoordFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched != this) {
+        for (QLineEdit* box : coord3_) {
+            if (watched != box) continue;
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+                cmdCoord3_Esc_Click();
+                return true;
+            }
+            return false;
+        }
+    }
+    return Graph3DFrame::eventFilter(watched, e);
+}
+
+}  // namespace wb

@@ -1,0 +1,50 @@
+#include "workbench/chart3d/graph3dframe.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace wb {
+
+Graph3DFrame::Graph3DFrame(Graph3DHost& host, QWidget* parent, const char* name, bool draggable)
+    : QFrame(parent), host_(host) {
+    setObjectName(QString::fromLatin1(name));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    hide();
+    if (draggable) installEventFilter(this);
+}
+
+void Graph3DFrame::ShowFloating() {
+    adjustSize();
+    show();
+    raise();
+}
+
+bool Graph3DFrame::eventFilter(QObject* watched, QEvent* e) {
+    // Dragging the frame by its border, within the window.
+    if (watched == this) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            grab_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+            grabbing_ = true;
+            return true;
+        }
+        if (e->type() == QEvent::MouseMove && grabbing_) {
+            const QPoint at = mapToParent(static_cast<QMouseEvent*>(e)->position().toPoint());
+            QPoint to = at - grab_;
+            const QWidget* p = parentWidget();
+            const int pw = p ? p->width() : width(), ph = p ? p->height() : height();
+            to.setX(std::clamp(to.x(), 0, std::max(0, pw - width())));
+            to.setY(std::clamp(to.y(), 0, std::max(0, ph - height())));
+            move(to);
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            grabbing_ = false;
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, e);
+}
+
+}  // namespace wb
