@@ -13,6 +13,7 @@
 
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/shell/appstate.h"
 
 class QAction;
@@ -32,7 +33,7 @@ class QTabWidget;
 
 namespace wb {
 
-class frmGraph2D : public QMainWindow, public SessionBound {
+class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
 
 public:
@@ -117,16 +118,11 @@ public:
     void mnuHaupt_Click();
 
     // --- Picture, printing and templates ---
-    void mnuBild_Click(int Index);
-    void cmbGraphFormat_Click();
-    void optSM_Click(int Index);
-    void cmdPrint_Click();
-    void cmdPrint_Esc_Click();
     void mnuSaveOC2_Click();
     void mnuLoadOC2_Click();
-    int PrintTarget() const { return printTarget_; }
-    int PictureFormat() const { return pictureFormat_; }
-    int PrintScaling() const { return printScaling_; }
+    int PrintTarget() const { return fraPrintIt_->PrintTarget(); }
+    int PictureFormat() const { return fraPrintIt_->PictureFormat(); }
+    int PrintScaling() const { return fraPrintIt_->PrintScaling(); }
     // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
     // German error text when the file could not be written.
     bool SavePicture(const QString& path, int format, QString& error) const;
@@ -314,13 +310,14 @@ private:
     chart2d::Label& ChartLabel(int n);
     void ClearMark(std::initializer_list<int> series, QAction* item);
     void DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour);
-    void Message(int icon, const char* title, const std::string& text);
+    void Message(int icon, const char* title, const std::string& text) override;
+    void FrameClosed() override { cancelButton_ = nullptr; }
+    void mnuBild_Click(int Index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
     void BuildExportControls();
 
     void BuildPictureMenu(QMenuBar* bar);
-    void BuildPrintFrame();
     void BuildColourTab();
     void BuildAxisTabs();
     void BuildTextFrame();
@@ -364,14 +361,7 @@ private:
     bool inModal_ = false;
     bool pendingUnload_ = false;
 
-    int printTarget_ = 0, pictureFormat_ = 1, printScaling_ = 2;
-    QComboBox* cmbGraphFormat_ = nullptr;
-    QGroupBox *frGraphFormat_ = nullptr, *frPrintScaling_ = nullptr, *frPrintPos_ = nullptr;
-    std::array<QRadioButton*, 5> optSM_{};
-    QLineEdit *txtHeight_in_cm_ = nullptr, *txtWidth_in_cm_ = nullptr, *txtTop_in_cm_ = nullptr,
-              *txtLeft_in_cm_ = nullptr;
-    QLabel *lblHeight_ = nullptr, *lblWidth_ = nullptr;
-    QPushButton *cmdPrint_ = nullptr, *cmdPrint_Esc_ = nullptr;
+    Graph2DPictureFrame* fraPrintIt_ = nullptr;
     QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr, *cmdRandCol_in_ = nullptr;
     int gridChoice_ = 3;
     int textDesignTarget_ = 0;
@@ -400,7 +390,7 @@ private:
     QLabel* statusPanel_[2];
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
-    QGroupBox *fraCoordInput_, *fraTabs_, *fraKurven_, *fraPunkte_, *fraSchrift_, *fraPrintIt_;
+    QGroupBox *fraCoordInput_, *fraTabs_, *fraKurven_, *fraPunkte_, *fraSchrift_;
     QLineEdit* coord_[5];
     QPushButton *cmdCoord_OK_, *cmdCoord_Esc_, *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
     QTabWidget *tabKurven_, *tabPunkte_, *tabDesign_;

@@ -25,7 +25,7 @@
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/equilibrium.h"
-#include "workbench/diagrams/mccabe.h"
+#include "workbench/diagrams/staircase.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {

@@ -25,7 +25,6 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <cmath>
-#include <optional>
 
 #include "platform/chart2d/serialize.h"
 #include "platform/savefile/savefile.h"
@@ -46,31 +45,6 @@ constexpr const char* kTemplateFormat = "OSTREL-OC2";
 constexpr int kTemplateVersion = 1;
 
 // A length in cm as typed: decimal point or comma; false when not a number.
-bool CmValue(const QLineEdit* box, double& v) {
-    QString t = box->text().trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    v = t.toDouble(&ok);
-    return ok && std::isfinite(v);
-}
-
-QByteArray SvgOf(const chart2d::ChartModel& m) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    const QSize size = m.layout.canvas.toSize();
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Diagramm"));
-    QPainter p;
-    if (!p.begin(&svg)) return {};
-    chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
-    p.end();
-    return bytes;
-}
-
 // The first value of a template's chart that the window could not have set,
 // as a German sentence; empty when all are within reach. The chart-area bars
 // set left and top 0..200, width 500..1200 and height 300..1000; moving the
@@ -138,11 +112,6 @@ QString TemplateRangeFault(const chart2d::ChartModel& m) {
 }
 
 // Largest rectangle of the canvas' proportions inside r, at r's top left.
-QRectF FitInto(const QSizeF& canvas, const QRectF& r) {
-    const double s = std::min(r.width() / canvas.width(), r.height() / canvas.height());
-    return QRectF(r.topLeft(), canvas * s);
-}
-
 }  // namespace
 
 // --- Menu and print frame ----------------------------------------------------
@@ -168,261 +137,25 @@ void frmGraph2D::BuildPictureMenu(QMenuBar* bar) {
     connect(load, &QAction::triggered, this, [this] { mnuLoadOC2_Click(); });
 }
 
-void frmGraph2D::BuildPrintFrame() {
-    QGroupBox* f = fraPrintIt_;
-    f->resize(330, 230);
-    auto* layout = new QVBoxLayout(f);
-
-    frGraphFormat_ = new QGroupBox(f);
-    frGraphFormat_->setObjectName("frGraphFormat");
-    auto* fl = new QHBoxLayout(frGraphFormat_);
-    fl->addWidget(new QLabel(QStringLiteral("Grafik-Format"), frGraphFormat_));
-    cmbGraphFormat_ = new QComboBox(frGraphFormat_);
-    cmbGraphFormat_->setObjectName("cmbGraphFormat");
-    cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    fl->addWidget(cmbGraphFormat_, 1);
-    connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this,
-            [this] { cmbGraphFormat_Click(); });
-    layout->addWidget(frGraphFormat_);
-
-    auto box = [f](const char* name, const char* text) {
-        QLineEdit* e = new NumberBox(QString::fromUtf8(text), f);
-        e->setObjectName(name);
-        return e;
-    };
-    frPrintScaling_ = new QGroupBox(QStringLiteral("Scaling-Methoden "), f);
-    frPrintScaling_->setObjectName("frPrintScaling");
-    auto* sl = new QGridLayout(frPrintScaling_);
-    const char* options[] = {"A4-Format voll", "Vorgabe Höhe", "Vorgabe Breite"};
-    for (int i = 2; i <= 4; ++i) {
-        auto* o = new QRadioButton(QString::fromUtf8(options[i - 2]), frPrintScaling_);
-        o->setObjectName(QStringLiteral("optSM%1").arg(i));
-        optSM_[static_cast<size_t>(i)] = o;
-        sl->addWidget(o, i - 2, 0);
-        connect(o, &QRadioButton::clicked, this, [this, i] { optSM_Click(i); });
-    }
-    lblHeight_ = new QLabel(QStringLiteral("Höhe  ="), frPrintScaling_);
-    lblWidth_ = new QLabel(QStringLiteral("Breite ="), frPrintScaling_);
-    txtHeight_in_cm_ = box("txtHeight_in_cm", "10");
-    txtWidth_in_cm_ = box("txtWidth_in_cm", "15");
-    sl->addWidget(lblHeight_, 1, 1);
-    sl->addWidget(txtHeight_in_cm_, 1, 2);
-    sl->addWidget(new QLabel("cm", frPrintScaling_), 1, 3);
-    sl->addWidget(lblWidth_, 2, 1);
-    sl->addWidget(txtWidth_in_cm_, 2, 2);
-    sl->addWidget(new QLabel("cm", frPrintScaling_), 2, 3);
-    layout->addWidget(frPrintScaling_);
-
-    frPrintPos_ = new QGroupBox(QStringLiteral("Position"), f);
-    frPrintPos_->setObjectName("frPrintPos");
-    auto* pl = new QGridLayout(frPrintPos_);
-    txtTop_in_cm_ = box("txtTop_in_cm", "3 ");
-    txtLeft_in_cm_ = box("txtLeft_in_cm", "3.5");
-    pl->addWidget(new QLabel("Rand oben =", frPrintPos_), 0, 0);
-    pl->addWidget(txtTop_in_cm_, 0, 1);
-    pl->addWidget(new QLabel("cm", frPrintPos_), 0, 2);
-    pl->addWidget(new QLabel("Rand links  =", frPrintPos_), 1, 0);
-    pl->addWidget(txtLeft_in_cm_, 1, 1);
-    pl->addWidget(new QLabel("cm", frPrintPos_), 1, 2);
-    layout->addWidget(frPrintPos_);
-
-    cmdPrint_ = new QPushButton(QStringLiteral("Ausführen"), f);
-    cmdPrint_->setObjectName("cmdPrint");
-    cmdPrint_Esc_ = new QPushButton(QStringLiteral("Abbrechen"), f);
-    cmdPrint_Esc_->setObjectName("cmdPrint_Esc");
-    auto* bl = new QHBoxLayout;
-    bl->addWidget(cmdPrint_);
-    bl->addWidget(cmdPrint_Esc_);
-    layout->addLayout(bl);
-    connect(cmdPrint_, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdPrint_Esc_, &QPushButton::clicked, this, [this] { cmdPrint_Esc_Click(); });
-
-    optSM_[4]->setChecked(true);
-    optSM_Click(4);
-}
-
 void frmGraph2D::mnuBild_Click(int Index) {
-    cmbGraphFormat_->blockSignals(true);
-    cmbGraphFormat_->clear();
-    cmbGraphFormat_->blockSignals(false);
     if (chart_->model().layout.plotBackground == QColor(0, 0, 0) && HasUI() &&
         !UI().AskYesNo("WARNUNG",
                        "Sie haben ein schwarzes Zeichenblatt gewählt.\n\nWollen Sie das "
                        "wirklich so drucken?"))
         return;
-    printTarget_ = Index;
     HideDesignFrames();
-    const bool printer = Index == 3;
-    frPrintScaling_->setVisible(printer);
-    frPrintPos_->setVisible(printer);
-    frGraphFormat_->setVisible(!printer);
-    if (printer) {
-        fraPrintIt_->setTitle(QStringLiteral("Drucken"));
-        pictureFormat_ = 1;
-    } else if (Index == 1) {
-        fraPrintIt_->setTitle(QStringLiteral("zur Zwischenablage"));
-        cmbGraphFormat_->addItems(
-            {QStringLiteral("Bitmap-Grafik"), QStringLiteral("Vektor-Grafik")});
-        cmbGraphFormat_->setCurrentIndex(1);
-    } else {
-        fraPrintIt_->setTitle(QStringLiteral("Bildfile schreiben"));
-        cmbGraphFormat_->addItems(
-            {QStringLiteral("Bitmap (.PNG)"), QStringLiteral("Vektor-Grafik (.SVG)"),
-             QStringLiteral("PDF-Dokument (.PDF)"), QStringLiteral("Bitmap (.BMP)")});
-        cmbGraphFormat_->setCurrentIndex(1);
-    }
-    cmbGraphFormat_Click();
-    ShowFrame(fraPrintIt_, cmdPrint_Esc_);
-    cmdPrint_->setDefault(true);
-}
-
-// Clipboard: 1 bitmap, 2 bitmap with SVG; file: 1 PNG, 2 SVG, 3 PDF, 4 BMP.
-void frmGraph2D::cmbGraphFormat_Click() {
-    const int i = cmbGraphFormat_->currentIndex();
-    if (i >= 0) pictureFormat_ = i + 1;
-}
-
-void frmGraph2D::optSM_Click(int Index) {
-    printScaling_ = Index == 2 ? 5 : Index == 3 ? 3 : 2;
-    lblWidth_->setEnabled(Index == 4);
-    txtWidth_in_cm_->setEnabled(Index == 4);
-    lblHeight_->setEnabled(Index == 3);
-    txtHeight_in_cm_->setEnabled(Index == 3);
-}
-
-void frmGraph2D::cmdPrint_Esc_Click() {
-    fraPrintIt_->hide();
-    cancelButton_ = nullptr;
-}
-
-void frmGraph2D::cmdPrint_Click() {
-    const chart2d::ChartModel& m = chart_->model();
-    QString error;
-    bool ok = true;
-    if (printTarget_ == 1) {
-        const QImage image = chart_->toImage(m.layout.canvas.toSize());
-        auto* data = new QMimeData;
-        data->setImageData(image);
-        if (pictureFormat_ == 2) data->setData(QStringLiteral("image/svg+xml"), SvgOf(m));
-        QClipboard* cb = QGuiApplication::clipboard();
-        ok = !image.isNull() && cb;
-        if (ok)
-            cb->setMimeData(data);
-        else
-            delete data;
-        if (!ok)
-            error = QStringLiteral("Das Bild konnte nicht in die Zwischenablage kopiert werden.");
-    } else if (printTarget_ == 2) {
-        static const char* exts[] = {"", ".PNG", ".SVG", ".PDF", ".BMP"};
-        static const char* filters[] = {"", "PNG-Bild (*.PNG)|*.PNG", "SVG-Grafik (*.SVG)|*.SVG",
-                                        "PDF-Dokument (*.PDF)|*.PDF", "Bitmap-file (*.BMP)|*.BMP"};
-        const int f = std::clamp(pictureFormat_, 1, 4);
-        wbcore::SaveDialogRequest r;
-        r.Title = "Speichere Bild-File";
-        r.DefaultExt = exts[f];
-        r.Filter = filters[f];
-        r.InitialName = std::string("*") + exts[f];
-        r.OverwritePrompt = true;
-        std::string path;
-        if (HasUI() && wbcore::ChooseSavePath(WS(), UI(), r, path))
-            ok = SavePicture(QString::fromUtf8(path.c_str()), f, error);
-    } else if (printTarget_ == 3) {
-        double left = 0, top = 0, width = 0, height = 0;
-        if (!CmValue(txtLeft_in_cm_, left) || !CmValue(txtTop_in_cm_, top) ||
-            !CmValue(txtWidth_in_cm_, width) || !CmValue(txtHeight_in_cm_, height) || left < 0.5 ||
-            top < 0.5 || width <= 0 || height <= 0) {
-            Message(0, "EINGABE-FEHLER",
-                    "Ränder (mindestens 0,5 cm), Breite und Höhe bitte als Zahlen in cm "
-                    "eingeben.");
-            return;
-        }
-        wbcore::PrintChoice choice;
-        if (!HasUI() || !UI().ChoosePrinter(choice)) {
-            fraPrintIt_->hide();
-            return;
-        }
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setCopyCount(std::max(1, choice.Copies));
-        // Printed to a file: the PDF replaces the target only when whole.
-        std::optional<platform::PdfFileStage> stage;
-        if (!choice.OutputFile.empty()) {
-            stage.emplace(QString::fromUtf8(choice.OutputFile.c_str()));
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(stage->StagingPath());
-        } else if (!choice.PrinterName.empty()) {
-            printer.setPrinterName(QString::fromUtf8(choice.PrinterName.c_str()));
-        }
-        ok = PrintChart(printer, left, top, width, height, error);
-        if (stage) ok = stage->Commit(ok, error);
-    }
-    fraPrintIt_->hide();
-    cancelButton_ = nullptr;
-    if (!ok) Message(0, "FEHLER", error.toStdString());
+    fraPrintIt_->Open(Index);
+    ShowFrame(fraPrintIt_, fraPrintIt_->CancelButton());
+    fraPrintIt_->RunButton()->setDefault(true);
 }
 
 bool frmGraph2D::SavePicture(const QString& path, int format, QString& error) const {
-    const chart2d::ChartModel& m = chart_->model();
-    // Each picture is made in memory and written whole, or the old file stays.
-    if (format == 1 || format == 4)
-        return platform::SaveImage(chart_->toImage(m.layout.canvas.toSize()), path,
-                                   format == 1 ? "PNG" : "BMP", error);
-    QByteArray bytes;
-    bool ok = false;
-    if (format == 2) {
-        bytes = SvgOf(m);
-        ok = !bytes.isEmpty();
-    } else if (format == 3) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setTitle(QStringLiteral("Diagramm"));
-        QPainter p;
-        if (p.begin(&pdf)) {
-            const QRectF page(0, 0, pdf.width(), pdf.height());
-            chart2d::render(m, p, FitInto(m.layout.canvas, page));
-            ok = p.end() && platform::IsCompletePdf(bytes);
-        }
-    }
-    if (!ok) {
-        error = QStringLiteral("Das Bild für %1 konnte nicht erzeugt werden.").arg(path);
-        return false;
-    }
-    return platform::WriteFileAtomic(path, bytes, error);
+    return fraPrintIt_->SavePicture(path, format, error);
 }
 
 bool frmGraph2D::PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,
                             double heightCm, QString& error) const {
-    const chart2d::ChartModel& m = chart_->model();
-    // Twips per printer pixel; 0.5 cm of the margins is the printer's own.
-    const double tpp = 1440.0 / printer.resolution();
-    const auto px = [tpp](double cm) {
-        return std::round(static_cast<float>(cm * kTwipsPerCm / tpp));
-    };
-    const double left = px(leftCm - 0.5), top = px(topCm - 0.5);
-    const QSizeF canvas = m.layout.canvas;
-    QRectF target;
-    if (printScaling_ == 5) {
-        const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-        target = FitInto(canvas, QRectF(left, top, page.width() - left, page.height() - top));
-    } else if (printScaling_ == 3) {
-        const double h = px(heightCm);
-        target = QRectF(left, top, h * canvas.width() / canvas.height(), h);
-    } else {
-        const double w = px(widthCm);
-        target = QRectF(left, top, w, w * canvas.height() / canvas.width());
-    }
-    QPainter p;
-    if (!p.begin(&printer)) {
-        error = QStringLiteral("Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
-        return false;
-    }
-    chart2d::render(m, p, target);
-    if (!p.end()) {
-        error = QStringLiteral("Beim Drucken ist ein Fehler aufgetreten.");
-        return false;
-    }
-    return true;
+    return fraPrintIt_->PrintChart(printer, leftCm, topCm, widthCm, heightCm, error);
 }
 
 // --- Templates ---------------------------------------------------------------

@@ -423,8 +423,7 @@ void frmGraph2D::BuildFrames() {
     connect(cmdPunkte_OK_, &QPushButton::clicked, fraPunkte_, &QWidget::hide);
 
     fraSchrift_ = frame("fraSchrift", "  Kopftext  ", {0, 100}, {300, 150});
-    fraPrintIt_ = frame("fraPrintIt", "Bild drucken/speichern", {0, 0}, {300, 150});
-    BuildPrintFrame();
+    fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
     BuildColourTab();
     BuildAxisTabs();
     BuildTextFrame();
@@ -448,7 +447,9 @@ void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
 }
 
 void frmGraph2D::HideDesignFrames() {
-    for (QWidget* f : {fraTabs_, fraKurven_, fraSchrift_, fraPrintIt_}) f->hide();
+    for (QWidget* f :
+         std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraSchrift_, fraPrintIt_})
+        f->hide();
 }
 
 void frmGraph2D::mnuDesignMore_Click() {

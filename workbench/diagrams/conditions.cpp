@@ -1,4 +1,4 @@
-#include "conditions.h"
+#include "workbench/diagrams/conditions.h"
 
 #include <cmath>
 #include <utility>

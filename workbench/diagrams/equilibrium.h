@@ -4,7 +4,7 @@
 // with the conversion between mole fractions and the diagram's basis.
 #include "thermo/state.h"
 #include "wbcore/workbench_state.h"
-#include "workbench/diagrams/mccabe.h"
+#include "workbench/diagrams/staircase.h"
 
 namespace wbdiag {
 

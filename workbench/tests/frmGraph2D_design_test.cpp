@@ -80,10 +80,10 @@ protected:
 
     // Saves a picture through the menu, the frame and the file dialog.
     void ExportFile(wb::frmGraph2D& w, int listEntry, const std::string& path) {
-        w.mnuBild_Click(2);
+        w.findChild<QAction*>("mnuBild2")->trigger();
         w.findChild<QComboBox*>("cmbGraphFormat")->setCurrentIndex(listEntry);
         ui.files.push_back(path);
-        w.cmdPrint_Click();
+        w.findChild<QPushButton*>("cmdPrint")->click();
     }
 
     wbtest::ScriptedDialogs ui;
@@ -151,9 +151,9 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_TRUE(pdf.contains("/Type /Page"));
 
     // A cancelled dialog writes nothing; a failed write is reported.
-    w.mnuBild_Click(2);
+    w.findChild<QAction*>("mnuBild2")->trigger();
     ui.files.push_back(std::nullopt);
-    w.cmdPrint_Click();
+    w.findChild<QPushButton*>("cmdPrint")->click();
     EXPECT_TRUE(ui.messages.empty());
     ExportFile(w, 0, Path("kein/ordner/bild.png"));
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -256,16 +256,16 @@ TEST_F(Graph2DDesign, PrintFrameAndChartAreaBarsShowTheirCaptions) {
 TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
     wb::frmGraph2D& w = Open();
     auto* frame = w.findChild<QGroupBox*>("fraPrintIt");
-    w.mnuBild_Click(3);
+    w.findChild<QAction*>("mnuBild3")->trigger();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->title(), "Drucken");
     EXPECT_EQ(w.PrintScaling(), 2);
     EXPECT_EQ(w.findChild<QLineEdit*>("txtTop_in_cm")->text(), "3 ");
     EXPECT_EQ(w.findChild<QLineEdit*>("txtLeft_in_cm")->text(), "3.5");
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
-    w.optSM_Click(2);
+    w.findChild<QRadioButton*>("optSM2")->click();
     EXPECT_EQ(w.PrintScaling(), 5);
-    w.optSM_Click(3);
+    w.findChild<QRadioButton*>("optSM3")->click();
     EXPECT_EQ(w.PrintScaling(), 3);
     EXPECT_TRUE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtWidth_in_cm")->isEnabled());
@@ -275,15 +275,15 @@ TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
     wbcore::PrintChoice pc;
     pc.OutputFile = Path("druck.pdf");
     ui.printers.push_back(pc);
-    w.cmdPrint_Click();
+    w.findChild<QPushButton*>("cmdPrint")->click();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(Read(Path("druck.pdf")).startsWith("%PDF-"));
 
     // Not a number: refused before the printer dialog.
-    w.mnuBild_Click(3);
+    w.findChild<QAction*>("mnuBild3")->trigger();
     w.findChild<QLineEdit*>("txtTop_in_cm")->setText("drei");
-    w.cmdPrint_Click();
+    w.findChild<QPushButton*>("cmdPrint")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "EINGABE-FEHLER");
     EXPECT_TRUE(ui.unexpected.empty());
@@ -317,7 +317,7 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
 
     // The black sheet asks before any picture; No keeps the frame closed.
     ui.answers.push_back(wbcore::Answer::No);
-    w.mnuBild_Click(1);
+    w.findChild<QAction*>("mnuBild1")->trigger();
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].first, "WARNUNG");
     EXPECT_FALSE(w.findChild<QGroupBox*>("fraPrintIt")->isVisible());

@@ -25,7 +25,7 @@
 #include "thermo/properties/lle.h"
 #include "wbcore/filetext.h"
 #include "wbcore/xyfile.h"
-#include "workbench/diagrams/mccabe.h"
+#include "workbench/diagrams/staircase.h"
 #include "workbench/shell/appstate.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "diagram_test_support.h"
+#include "workbench/diagrams/tests/diagram_test_support.h"
 
 namespace {
 

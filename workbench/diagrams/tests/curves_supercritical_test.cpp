@@ -5,10 +5,10 @@
 // start.
 #include <cmath>
 
-#include "diagram_test_support.h"
 #include "thermo/eos/eos.h"
 #include "thermo/tests/cubic_reference.h"
 #include "thermo/tests/eos_test_support.h"
+#include "workbench/diagrams/tests/diagram_test_support.h"
 
 using namespace diagtest;
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "diagram_test_support.h"
+#include "workbench/diagrams/tests/diagram_test_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // McCabe-Thiele staircase on the constant-volatility equilibrium
 // y = a x / (1 + (a - 1) x), checked against a construction by hand.
-#include "workbench/diagrams/mccabe.h"
+#include "workbench/diagrams/staircase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbench/diagrams/mccabe.h"
+#include "workbench/diagrams/staircase.h"
 
 #include <cmath>
 
