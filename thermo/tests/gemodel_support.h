@@ -29,12 +29,12 @@ inline void SetPairParameter(thermo::ThermoState& st, int p, int i, int j, doubl
         int k;
         bool swapped;
     };
-    static const Slot slots[13] = {{0, false}, {1, false}, {2, false}, {1, true}, {2, true},
+    static const Slot kSlots[13] = {{0, false}, {1, false}, {2, false}, {1, true}, {2, true},
                                    {3, false}, {4, false}, {3, true},  {4, true}, {5, false},
                                    {6, false}, {5, true},  {6, true}};
     const double v[3] = {a, b, c};
     for (int m = 0; m < 3; ++m) {
-        const Slot s = slots[3 * p - 2 + m];
+        const Slot s = kSlots[3 * p - 2 + m];
         if (s.swapped)
             st.models.BinaryParams(s.k, j, i) = v[m];
         else

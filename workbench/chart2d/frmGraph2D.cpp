@@ -46,18 +46,8 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-// Number text of a box: the shortest decimal that reads back as the same float.
-QString BoxText(float v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
-}
-
-float BoxSingle(const QLineEdit* e) {
-    const double v = ReadNumber(e->text());
-    float f = 0;
-    return common::RoundToSingle(v, f) ? f : 0.0f;
-}
+using graph2d::BoxSingle;
+using graph2d::BoxText;
 
 // A 32-bit value in the system's default number format (legend texts).
 std::string Default(float v) { return common::GeneralNumber(v, common::kSingleDigits); }
@@ -87,6 +77,19 @@ bool CompositionAbscissa(int type) { return type < 200 && type != 7 && type != 1
 constexpr int kTwipsTop = 22;  // height of the command row (330 twips)
 
 }  // namespace
+
+// Number text of a box: the shortest decimal that reads back as the same float.
+QString graph2d::BoxText(float v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
+}
+
+float graph2d::BoxSingle(const QLineEdit* e) {
+    const double v = ReadNumber(e->text());
+    float f = 0;
+    return common::RoundToSingle(v, f) ? f : 0.0f;
+}
 
 // --- Window registry ---------------------------------------------------------
 
@@ -412,8 +415,8 @@ void frmGraph2D::FormLoad() {
 
     // The coordinate window through the boxes, as the user's OK would.
     ApplyCoordinateWindow();
-    SetCoordBoxes(ws.CoordinateWindow);
-    cmdCoord_OK_Click();
+    fraCoordInput_->SetBoxes(ws.CoordinateWindow);
+    fraCoordInput_->TakeBoxes();
     optScaling_Click(0);
     SetZInputCaption();
     cancelButton_ = nullptr;  // Esc closes the window (cmdEscGraph)
@@ -773,36 +776,17 @@ void frmGraph2D::DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& P
 
 // --- Coordinate window -------------------------------------------------------
 
-void frmGraph2D::SetCoordBoxes(const wbcore::CoordWindowRec& w) {
-    coord_[1]->setText(BoxText(w.XMin));
-    coord_[2]->setText(BoxText(w.XMax));
-    coord_[3]->setText(BoxText(w.YMin));
-    coord_[4]->setText(BoxText(w.YMax));
-}
-
 void frmGraph2D::mnuCoord_Click() {
     HideDesignFrames();
-    SetCoordBoxes(WS().CoordinateWindow);
-    ShowFrame(fraCoordInput_, cmdCoord_Esc_);
-    coord_[1]->setFocus();
+    fraCoordInput_->Open();
+    ShowFrame(fraCoordInput_, fraCoordInput_->CancelButton());
+    fraCoordInput_->FocusFirst();
 }
 
-void frmGraph2D::cmdCoord_OK_Click() {
-    wbcore::WorkbenchState& ws = WS();
-    const float a = BoxSingle(coord_[1]), b = BoxSingle(coord_[2]), c = BoxSingle(coord_[3]),
-                d = BoxSingle(coord_[4]);
-    if (a < b && c < d) {
-        ws.CoordinateWindow = {a, c, b, d};
-        fraCoordInput_->hide();
-        ApplyCoordinateWindow();
-    } else {
-        Message(0, "EINGABE-FEHLER", "Untere Grenze muss kleiner als obere Grenze sein");
-        SetCoordBoxes(ws.CoordinateWindow);
-    }
+void frmGraph2D::CoordinatesTaken(bool accepted) {
+    if (accepted) ApplyCoordinateWindow();
     for (int i : {1, 0, 1, 0}) optScaling_Click(i);
 }
-
-void frmGraph2D::cmdCoord_Esc_Click() { fraCoordInput_->hide(); }
 
 void frmGraph2D::ApplyCoordinateWindow() {
     const wbcore::CoordWindowRec& w = WS().CoordinateWindow;
@@ -887,7 +871,7 @@ void frmGraph2D::cmdZoomReset_Click() {
     Batch batch(*chart_);
     chart_->disarmZoom();
     chart_->unsetCursor();
-    cmdCoord_OK_Click();
+    fraCoordInput_->TakeBoxes();
 }
 
 // --- Swap and fixed condition -----------------------------------------------

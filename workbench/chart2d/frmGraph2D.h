@@ -13,7 +13,9 @@
 
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
+#include "workbench/chart2d/graph2dcoordframe.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
+#include "workbench/chart2d/graph2dtextframe.h"
 #include "workbench/shell/appstate.h"
 
 class QAction;
@@ -90,9 +92,6 @@ public:
     void DeleteCurvePoint(int Series, int Point);
 
     // --- Coordinate window ---
-    void mnuCoord_Click();
-    void cmdCoord_OK_Click();
-    void cmdCoord_Esc_Click();
     void ApplyCoordinateWindow();
     void optScaling_Click(int index);
 
@@ -143,17 +142,7 @@ public:
     void cmdRandColGrau_Click();
 
     // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
-    void mnuTextDesign_Click(int index);
-    void schrift_Change();
-    void HScroll1_Change(int value);
-    void VScroll1_Change(int value);
-    void cmdSchriftHFarbe_Click();
-    void chkTextFrame_Click();
-    void optOrientYAxText_Click(int j);
-    void optOrientYAxZiff_Click(int j);
-    void cmdFont_Click();
-    void cmdSchriftFertig_Click();
-    int TextDesignTarget() const { return textDesignTarget_; }
+    int TextDesignTarget() const { return fraSchrift_->Target(); }
 
     // --- Curve tags 1-24, all at once ---
     void cmdFontLabel_Click();
@@ -302,7 +291,6 @@ private:
     void FormResize();
     void SetZInputCaption();
     void ShowSwapState();
-    void SetCoordBoxes(const wbcore::CoordWindowRec& w);
     void ZoomApplied(QRectF data);
     void ZoomEnded();
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
@@ -313,6 +301,9 @@ private:
     void Message(int icon, const char* title, const std::string& text) override;
     void FrameClosed() override { cancelButton_ = nullptr; }
     void mnuBild_Click(int Index);
+    void mnuCoord_Click();
+    void CoordinatesTaken(bool accepted) override;
+    void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
     void BuildExportControls();
@@ -320,7 +311,6 @@ private:
     void BuildPictureMenu(QMenuBar* bar);
     void BuildColourTab();
     void BuildAxisTabs();
-    void BuildTextFrame();
     void BuildTextMenu();
     void BuildAreaTabs();
     void BuildTagTab();
@@ -364,7 +354,6 @@ private:
     Graph2DPictureFrame* fraPrintIt_ = nullptr;
     QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr, *cmdRandCol_in_ = nullptr;
     int gridChoice_ = 3;
-    int textDesignTarget_ = 0;
     std::array<class QScrollBar*, 8> areaBar_{};
     class QCheckBox *chkAutoRand_ = nullptr, *chkDiaFrame_ = nullptr;
     class QSpinBox* UpDownRBreite_ = nullptr;
@@ -372,12 +361,6 @@ private:
     QPushButton *cmdLabelFColor_ = nullptr, *cmdLabelBColor_ = nullptr;
     class QCheckBox *chkLabelFrame_ = nullptr, *chkLabelNotVisible_ = nullptr;
     bool textLoading_ = false;
-    class QPlainTextEdit* schrift_ = nullptr;
-    class QScrollBar *HScroll1_ = nullptr, *VScroll1_ = nullptr;
-    class QCheckBox* chkTextFrame_ = nullptr;
-    QPushButton *cmdSchriftHFarbe_ = nullptr, *cmdSchriftFertig_ = nullptr;
-    QLabel* Label60_ = nullptr;
-    QWidget *fraTextShift_ = nullptr, *fraYText_ = nullptr, *fraYZiff_ = nullptr;
     std::array<QLineEdit*, 6> spacingBox_{};
     std::array<QRadioButton*, 2> optScaling_{};
     QWidget* fraOrigin_ = nullptr;
@@ -390,9 +373,10 @@ private:
     QLabel* statusPanel_[2];
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
-    QGroupBox *fraCoordInput_, *fraTabs_, *fraKurven_, *fraPunkte_, *fraSchrift_;
-    QLineEdit* coord_[5];
-    QPushButton *cmdCoord_OK_, *cmdCoord_Esc_, *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
+    Graph2DCoordFrame* fraCoordInput_ = nullptr;
+    QGroupBox *fraTabs_, *fraKurven_, *fraPunkte_;
+    Graph2DTextFrame* fraSchrift_ = nullptr;
+    QPushButton *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
     QTabWidget *tabKurven_, *tabPunkte_, *tabDesign_;
     QWidget* dragFrame_ = nullptr;
     QPoint dragGrab_;

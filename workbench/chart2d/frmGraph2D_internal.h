@@ -4,6 +4,7 @@
 #include <string>
 
 class QFont;
+class QLineEdit;
 
 #include "platform/chart2d/chartview.h"
 
@@ -26,6 +27,11 @@ inline QString L1(const std::string& latin1) {
     return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
 }
 inline QString U8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+// Number text of a box: the shortest decimal that reads back as the same
+// float; and the float a box reads as (0 when it holds no number).
+QString BoxText(float v);
+float BoxSingle(const QLineEdit* e);
 
 // The font dialog, started from font (defaultSize when it has no point
 // size); false when cancelled, else font holds the choice.

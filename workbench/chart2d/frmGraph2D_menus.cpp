@@ -343,25 +343,7 @@ void frmGraph2D::BuildFrames() {
     };
 
     // Coordinate window (1460, 0 twips).
-    fraCoordInput_ = frame("fraCoordInput", " Diagramm-Koordinaten ", {97, 0}, {330, 115});
-    auto* grid = new QGridLayout(fraCoordInput_);
-    const char* captions[5] = {"", "x(min)", "x(max)", "y(min)", "y(max)"};
-    for (int i = 1; i <= 4; ++i) {
-        auto* box = new NumberBox(fraCoordInput_);
-        connect(box, &NumberBox::enterPressed, this, [this, i] { coord_[i % 4 + 1]->setFocus(); });
-        coord_[i] = box;
-        coord_[i]->setObjectName(QStringLiteral("coord%1").arg(i));
-        coord_[i]->setMinimumWidth(95);
-        grid->addWidget(new QLabel(captions[i], fraCoordInput_), (i - 1) / 2, 2 * ((i - 1) % 2));
-        grid->addWidget(coord_[i], (i - 1) / 2, 2 * ((i - 1) % 2) + 1);
-    }
-    coord_[0] = nullptr;
-    cmdCoord_OK_ = button(fraCoordInput_, "cmdCoord_OK", "OK");
-    cmdCoord_Esc_ = button(fraCoordInput_, "cmdCoord_Esc", "Abbrechen");
-    grid->addWidget(cmdCoord_OK_, 2, 1);
-    grid->addWidget(cmdCoord_Esc_, 2, 3);
-    connect(cmdCoord_OK_, &QPushButton::clicked, this, [this] { cmdCoord_OK_Click(); });
-    connect(cmdCoord_Esc_, &QPushButton::clicked, this, [this] { cmdCoord_Esc_Click(); });
+    fraCoordInput_ = new Graph2DCoordFrame(*this, central_);
 
     // Diagram design (0, 300 twips).
     fraTabs_ = frame("fraTabs", "Diagramm-Gestaltung", {0, 20}, {420, 200});
@@ -422,16 +404,16 @@ void frmGraph2D::BuildFrames() {
     connect(cmdDelPoints, &QPushButton::clicked, this, [this] { cmdDelPoints_Click(); });
     connect(cmdPunkte_OK_, &QPushButton::clicked, fraPunkte_, &QWidget::hide);
 
-    fraSchrift_ = frame("fraSchrift", "  Kopftext  ", {0, 100}, {300, 150});
+    fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
     BuildColourTab();
     BuildAxisTabs();
-    BuildTextFrame();
     BuildAreaTabs();
     BuildTagTab();
     BuildCurveTabs();
 
-    for (QWidget* f : {fraTabs_, fraKurven_, fraPunkte_, fraSchrift_, fraCoordInput_})
+    for (QWidget* f : std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraPunkte_, fraSchrift_,
+                                                      fraCoordInput_})
         f->installEventFilter(this);
 }
 

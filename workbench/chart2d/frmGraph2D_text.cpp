@@ -1,66 +1,12 @@
-// The 2D diagram window: the text design frame (header, footer, axis titles).
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
+// The 2D diagram window: the text menu and the font dialog of its frames.
+#include <QFont>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
-#include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
-
-namespace {
-
-using graph2d::Batch;
-
-// Ctrl+Enter breaks the line; a plain Enter does nothing.
-class LineBreakKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (ev->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(ev);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
-        auto* box = static_cast<QPlainTextEdit*>(obj);
-        if (k->modifiers() & Qt::ControlModifier) {
-            box->insertPlainText(QStringLiteral("\n"));
-            box->moveCursor(QTextCursor::End);
-        }
-        return true;
-    }
-};
-
-QString TrimRight(QString s) {
-    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
-    return s;
-}
-
-// The chart breaks lines at CR; the box shows them as line breaks.
-QString ToBox(const QString& chart) {
-    QString t = chart;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
-
-QString ToChart(const QString& box) {
-    QString t = box;
-    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return t;
-}
-
-}  // namespace
 
 bool graph2d::ChooseFont(QFont& font, double defaultSize) {
     wbcore::FontChoice fc;
@@ -80,80 +26,6 @@ bool graph2d::ChooseFont(QFont& font, double defaultSize) {
     return true;
 }
 
-void frmGraph2D::BuildTextFrame() {
-    QGroupBox* f = fraSchrift_;
-    f->resize(380, 260);
-    auto* l = new QGridLayout(f);
-    schrift_ = new QPlainTextEdit(f);
-    schrift_->setObjectName("schrift");
-    schrift_->installEventFilter(new LineBreakKeys(schrift_));
-    l->addWidget(schrift_, 0, 0, 1, 3);
-    connect(schrift_, &QPlainTextEdit::textChanged, this, [this] { schrift_Change(); });
-
-    fraTextShift_ = new QGroupBox(QStringLiteral("Position"), f);
-    fraTextShift_->setObjectName("fraTextShift");
-    auto* sl = new QHBoxLayout(fraTextShift_);
-    HScroll1_ = new QScrollBar(Qt::Horizontal, fraTextShift_);
-    HScroll1_->setObjectName("HScroll1");
-    VScroll1_ = new QScrollBar(Qt::Vertical, fraTextShift_);
-    VScroll1_->setObjectName("VScroll1");
-    for (QScrollBar* b : {HScroll1_, VScroll1_}) {
-        b->setRange(0, 800);
-        b->setSingleStep(3);
-        sl->addWidget(b);
-    }
-    connect(HScroll1_, &QScrollBar::valueChanged, this, [this](int v) { HScroll1_Change(v); });
-    connect(VScroll1_, &QScrollBar::valueChanged, this, [this](int v) { VScroll1_Change(v); });
-    l->addWidget(fraTextShift_, 1, 0, 2, 1);
-
-    cmdSchriftHFarbe_ = new QPushButton(f);
-    cmdSchriftHFarbe_->setObjectName("cmdSchriftHFarbe");
-    cmdSchriftHFarbe_->setFixedSize(40, 20);
-    SetButtonColour(cmdSchriftHFarbe_, Qt::white);
-    cmdSchriftHFarbe_->setProperty("colour", QColor(Qt::white));
-    Label60_ = new QLabel(QStringLiteral("Hintergrundfarbe "), f);
-    chkTextFrame_ = new QCheckBox(QStringLiteral("gerahmt"), f);
-    chkTextFrame_->setObjectName("chkTextFrame");
-    auto* bg = new QHBoxLayout;
-    bg->addWidget(cmdSchriftHFarbe_);
-    bg->addWidget(Label60_);
-    bg->addWidget(chkTextFrame_);
-    l->addLayout(bg, 1, 1, 1, 2);
-    connect(cmdSchriftHFarbe_, &QPushButton::clicked, this, [this] { cmdSchriftHFarbe_Click(); });
-    connect(chkTextFrame_, &QCheckBox::clicked, this, [this] { chkTextFrame_Click(); });
-
-    auto pair = [this, f](const char* name, const char* caption, const char* a, const char* b,
-                          const char* optName, auto handler, int checked) {
-        auto* g = new QGroupBox(QString::fromUtf8(caption), f);
-        g->setObjectName(name);
-        auto* gl = new QVBoxLayout(g);
-        const char* texts[] = {a, b};
-        for (int j = 0; j < 2; ++j) {
-            auto* o = new QRadioButton(QString::fromUtf8(texts[j]), g);
-            o->setObjectName(QStringLiteral("%1%2").arg(optName).arg(j));
-            o->setChecked(j == checked);
-            gl->addWidget(o);
-            connect(o, &QRadioButton::clicked, this, [this, handler, j] { (this->*handler)(j); });
-        }
-        return g;
-    };
-    fraYZiff_ = pair("fraYZiff", "Y-Ziffern", "horizontal", "vertikal", "optOrientYAxZiff",
-                     &frmGraph2D::optOrientYAxZiff_Click, 0);
-    fraYText_ = pair("fraYText", "Y-Achs-Text", "horiz. oben", "vertikal", "optOrientYAxText",
-                     &frmGraph2D::optOrientYAxText_Click, 1);
-    l->addWidget(fraYZiff_, 2, 1);
-    l->addWidget(fraYText_, 2, 2);
-
-    auto* cmdFont = new QPushButton(QStringLiteral("Schriftart/-farbe"), f);
-    cmdFont->setObjectName("cmdFont");
-    cmdSchriftFertig_ = new QPushButton(QStringLiteral("Schließen"), f);
-    cmdSchriftFertig_->setObjectName("cmdSchriftFertig");
-    l->addWidget(cmdFont, 3, 1);
-    l->addWidget(cmdSchriftFertig_, 3, 2);
-    connect(cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
-    connect(cmdSchriftFertig_, &QPushButton::clicked, this, [this] { cmdSchriftFertig_Click(); });
-}
-
 void frmGraph2D::BuildTextMenu() {
     QMenu* sub = mnuDesign_->addMenu(QStringLiteral("Beschriftungen"));
     sub->setObjectName("mnuBeschriftungen");
@@ -168,149 +40,14 @@ void frmGraph2D::BuildTextMenu() {
 
 void frmGraph2D::mnuTextDesign_Click(int index) {
     if (index == 5) {
-        textDesignTarget_ = 5;
+        fraSchrift_->SetTarget(5);
         mnuKurvenDesign_Click();
         return;
     }
     HideDesignFrames();
-    textDesignTarget_ = 0;  // no write-back while the controls are filled
-    const chart2d::ChartModel& m = chart_->model();
-    Label60_->setEnabled(true);
-    cmdSchriftHFarbe_->setEnabled(true);
-    fraTextShift_->setEnabled(index <= 2);
-    fraYText_->setEnabled(index == 4);
-    fraYZiff_->setEnabled(index == 4);
-    chkTextFrame_->setEnabled(index <= 2);
-    QString text;
-    if (index <= 2) {
-        const chart2d::TextBox& t = index == 1 ? m.header : m.footer;
-        fraSchrift_->setTitle(index == 1 ? QStringLiteral("Kopftext gestalten")
-                                         : QStringLiteral("Fußzeilentext gestalten"));
-        text = TrimRight(t.text);
-        chkTextFrame_->setChecked(t.border != chart2d::Border::None);
-        SetButtonColour(cmdSchriftHFarbe_, t.background);
-    } else {
-        fraSchrift_->setTitle(index == 3 ? QStringLiteral("x-Achsenbeschriftung gestalten")
-                                         : QStringLiteral("y-Achsenbeschriftung gestalten"));
-        text = index == 3 ? TrimRight(m.x.title) : m.y.title;
-        Label60_->setEnabled(false);
-        cmdSchriftHFarbe_->setEnabled(false);
-    }
-    textDesignTarget_ = index;
-    if (index <= 2) {
-        const chart2d::TextBox& t = index == 1 ? m.header : m.footer;
-        const QPointF pos = t.pos;
-        VScroll1_->setValue(static_cast<int>(pos.y()));
-        HScroll1_->setValue(static_cast<int>(pos.x()));
-    }
-    schrift_->setPlainText(ToBox(text));
-    schrift_Change();
-    schrift_->moveCursor(QTextCursor::End);
-    ShowFrame(fraSchrift_, cmdSchriftFertig_);
-    schrift_->setFocus();
-}
-
-void frmGraph2D::schrift_Change() {
-    const int target = textDesignTarget_;
-    if (target < 1 || target > 4) return;
-    schrift_->setToolTip(target <= 2 ? QStringLiteral("neue Zeile einfügen: <Strg><Enter>")
-                                     : QString());
-    const QString text = ToChart(schrift_->toPlainText());
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
-    if (target == 1) m.header.text = text;
-    if (target == 2) m.footer.text = text;
-    if (target == 3) m.x.title = text;
-    if (target == 4) m.y.title = text;
-}
-
-void frmGraph2D::HScroll1_Change(int value) {
-    if (textDesignTarget_ != 1 && textDesignTarget_ != 2) return;
-    Batch batch(*chart_);
-    chart2d::TextBox& t = textDesignTarget_ == 1 ? chart_->edit().header : chart_->edit().footer;
-    t.pos.setX(value);
-}
-
-void frmGraph2D::VScroll1_Change(int value) {
-    if (textDesignTarget_ != 1 && textDesignTarget_ != 2) return;
-    Batch batch(*chart_);
-    chart2d::TextBox& t = textDesignTarget_ == 1 ? chart_->edit().header : chart_->edit().footer;
-    t.pos.setY(value);
-}
-
-void frmGraph2D::cmdSchriftHFarbe_Click() {
-    if (!HasUI() || (textDesignTarget_ != 1 && textDesignTarget_ != 2)) return;
-    const QColor start = cmdSchriftHFarbe_->property("colour").value<QColor>();
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return;
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    {
-        Batch batch(*chart_);
-        chart2d::TextBox& t =
-            textDesignTarget_ == 1 ? chart_->edit().header : chart_->edit().footer;
-        t.background = c;
-    }
-    SetButtonColour(cmdSchriftHFarbe_, c);
-}
-
-void frmGraph2D::chkTextFrame_Click() {
-    if (textDesignTarget_ != 1 && textDesignTarget_ != 2) return;
-    Batch batch(*chart_);
-    chart2d::TextBox& t = textDesignTarget_ == 1 ? chart_->edit().header : chart_->edit().footer;
-    t.border = chartcodes::BorderType(chkTextFrame_->isChecked() ? 4 : 0);
-}
-
-void frmGraph2D::optOrientYAxText_Click(int j) {
-    Batch batch(*chart_);
-    chart_->edit().y.titleVertical = j == 1;
-}
-
-void frmGraph2D::optOrientYAxZiff_Click(int j) {
-    Batch batch(*chart_);
-    chart_->edit().y.numbersVertical = j == 1;
-}
-
-void frmGraph2D::cmdFont_Click() {
-    const int target = textDesignTarget_;
-    if (!HasUI() || target < 1 || target > 4) return;
-    const chart2d::ChartModel& m = chart_->model();
-    QFont f = target == 1   ? m.header.font
-              : target == 2 ? m.footer.font
-              : target == 3 ? m.x.titleFont
-                            : m.y.titleFont;
-    if (!graph2d::ChooseFont(f, 10)) return;
-    {
-        Batch batch(*chart_);
-        chart2d::ChartModel& e = chart_->edit();
-        if (target <= 2) {
-            (target == 1 ? e.header : e.footer).font = f;
-        } else {
-            chart2d::Axis& a = target == 3 ? e.x : e.y;
-            a.titleFont = f;
-            a.numberFont.setFamily(f.family());
-        }
-    }
-    // The font dialog has no colour: the colour dialog follows it, starting
-    // from the text's colour (an axis: its line, numbers and title).
-    const QColor start = target == 1   ? m.header.color
-                         : target == 2 ? m.footer.color
-                         : target == 3 ? m.x.color
-                                       : m.y.color;
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return;
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    Batch batch(*chart_);
-    chart2d::ChartModel& e = chart_->edit();
-    if (target <= 2)
-        (target == 1 ? e.header : e.footer).color = c;
-    else
-        (target == 3 ? e.x : e.y).color = c;
-}
-
-void frmGraph2D::cmdSchriftFertig_Click() {
-    fraSchrift_->hide();
-    cancelButton_ = nullptr;
-    WS().FooterPadding = static_cast<int>(schrift_->toPlainText().count(QLatin1Char(' ')));
+    fraSchrift_->Open(index);
+    ShowFrame(fraSchrift_, fraSchrift_->CancelButton());
+    fraSchrift_->FocusText();
 }
 
 }  // namespace wb

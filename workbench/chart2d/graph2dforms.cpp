@@ -14,7 +14,6 @@
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
-#include "workbench/frontends/frontends.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
@@ -103,6 +102,10 @@ public:
     void DrawManualPoints() override { press(&frmGraph2D::cmdManuPoints_Click); }
     void SwapComponents() override { press(&frmGraph2D::cmdTausch_Click); }
     void DrawStages() override { press(&frmGraph2D::cmdDest_Click); }
+    void ShowDiagram(int type) override { ShowDiagram2D(type); }
+    void MarkY0() override { press(&frmGraph2D::mnuMarky0_Click); }
+    void MarkConsistency() override { press(&frmGraph2D::Marky_Konsistenz); }
+    void DrawBatchCurves() override { press(&frmGraph2D::cmdBatchDist_Click); }
     void DrawTangent(double intercept, double slope, double x) override {
         frmGraph2D* g = frmGraph2D::Loaded();
         if (!g) return;
@@ -118,23 +121,6 @@ private:
         if (frmGraph2D* g = frmGraph2D::Loaded()) (g->*method)();
     }
 };
-
-// The fitting and batch front-ends open their diagrams through the same
-// driver as the diagram menus and press the window's hidden buttons.
-void LinkFrontends() {
-    FrontendHooks& h = Hooks();
-    h.ShowDiagram2D = [](int type) { ShowDiagram2D(type); };
-    auto press = [](void (frmGraph2D::*method)()) {
-        return [method] {
-            if (frmGraph2D* g = frmGraph2D::Loaded()) (g->*method)();
-        };
-    };
-    h.MarkY0 = press(&frmGraph2D::mnuMarky0_Click);
-    h.MarkConsistency = press(&frmGraph2D::Marky_Konsistenz);
-    h.PressManuPoints = press(&frmGraph2D::cmdManuPoints_Click);
-    h.PressBatchDist = press(&frmGraph2D::cmdBatchDist_Click);
-    h.UnloadGraph2D = [] { frmGraph2D::Unload(); };
-}
 
 }  // namespace
 
@@ -160,7 +146,6 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     frmGraph2D::GraphCalcExec() = GraphCalcExec;
     static Graph2DOffer offer;
     Links().graph2d = &offer;
-    LinkFrontends();
     main.SetDiagram2DDriver(ShowDiagram2D);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/chart2d/chartview.h"
+#include "workbench/chart2d/graph2dframehost.h"
 
 class QComboBox;
 class QLabel;
@@ -15,18 +16,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace wb {
-
-// The 2D window as its floating frames see it.
-class Graph2DFrameHost {
-public:
-    // The frame closed itself; Esc no longer presses its cancel button.
-    virtual void FrameClosed() = 0;
-    // A message box with icon 0 error, 1 warning, 2 information.
-    virtual void Message(int icon, const char* title, const std::string& text) = 0;
-
-protected:
-    ~Graph2DFrameHost() = default;
-};
 
 class Graph2DPictureFrame : public QGroupBox {
     Q_OBJECT

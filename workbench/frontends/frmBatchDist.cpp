@@ -24,7 +24,7 @@
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
-#include "workbench/frontends/frontends.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/widgets/widgetkit.h"
@@ -277,7 +277,7 @@ void frmBatchDist::Form_Load() {
     // The result commands wait for a run with a result.
     cmdFracList_->setEnabled(false);
     cmdBatchGraph_->setEnabled(false);
-    if (Hooks().ShowCalcInput) Hooks().ShowCalcInput();
+    if (CalcLink* calc = Links().calc) calc->ShowCalcInput();
 }
 
 void frmBatchDist::txtKol_Change(int index) {
@@ -288,7 +288,7 @@ void frmBatchDist::txtKol_Change(int index) {
     const int newCount = ReadInt(txtKol_[5]);
     // Closing the protocol writes the rows collected for the old layout
     // before they are dropped.
-    if (Hooks().UnloadDistProtokoll) Hooks().UnloadDistProtokoll();
+    if (FrontendLink* f = Links().frontends) f->UnloadDistProtokoll();
     ws.BatchFractionCount = newCount;
     ws.DistLogRecordLength = n + (n + 5) * newCount + 2;
     ws.LogTable.resize(ws.DistLogRecordLength, 1);
@@ -352,13 +352,13 @@ void frmBatchDist::cmdCalc_Click() {
     if (!check.ok) {
         Refuse(check.refusal);
         if (check.tab >= 0) SSTab1_->setCurrentIndex(check.tab);
-        if (check.showFilling && Hooks().ShowCalcInput) Hooks().ShowCalcInput();
+        if (check.showFilling && Links().calc) Links().calc->ShowCalcInput();
         return;
     }
     for (const std::string& w : check.warnings)
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", w);
     wbcore::ApplyBatchInput(ws, vars_, check.input);
-    if (clearPreviousGraph_ && Hooks().UnloadGraph2D) Hooks().UnloadGraph2D();
+    if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
 
     // Never a run on an old input.
     if (!schreib_to_Batch()) {
@@ -412,10 +412,10 @@ void frmBatchDist::cmdCalc_Click() {
 
 void frmBatchDist::cmdBatchGraph_Click() {
     wbcore::WorkbenchState& ws = WS();
-    if (clearPreviousGraph_ && Hooks().UnloadGraph2D) Hooks().UnloadGraph2D();
+    if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
     if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind)) return;
-    if (Hooks().ShowDiagram2D) Hooks().ShowDiagram2D(ws.DiagramType);
-    if (Hooks().PressBatchDist) Hooks().PressBatchDist();
+    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType);
+    if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves();
     setFocus();
 }
 
@@ -426,29 +426,29 @@ void frmBatchDist::cmdFracList_Click() {
     std::string text;
     const bool ok = wbcore::ReadBatchFractionList(wbcore::WorkFolder(WS()), text);
     if (ok) {
-        if (Hooks().ShowFracText) Hooks().ShowFracText(QString::fromStdString(text));
+        if (MainLink* m = Links().main) m->ShowFracText(QString::fromStdString(text));
     } else {
-        if (Hooks().ShowFracText) Hooks().ShowFracText(QString());
+        if (MainLink* m = Links().main) m->ShowFracText(QString());
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
                          "... beim Versuch, die Fraktionsliste zu lesen (from_batch.dat)");
     }
 }
 
 void frmBatchDist::cmdBlaseninhalt_Click() {
-    if (Hooks().ShowCalcInput) Hooks().ShowCalcInput();
+    if (CalcLink* calc = Links().calc) calc->ShowCalcInput();
 }
 
 void frmBatchDist::cmdProtokoll_Click() {
     cmdProtokoll_->setEnabled(false);
-    if (Hooks().ShowDistProtokoll) Hooks().ShowDistProtokoll();
+    if (FrontendLink* f = Links().frontends) f->ShowDistProtokoll();
 }
 
 void frmBatchDist::cmdHelp_Click() { ShowHelpContext(this, 40082); }
 
 void frmBatchDist::cmdClose_Click() {
-    if (Hooks().UnloadGraph2D) Hooks().UnloadGraph2D();
-    if (Hooks().UnloadFracText) Hooks().UnloadFracText();
-    if (Hooks().UnloadCalcInput) Hooks().UnloadCalcInput();
+    if (Diagram2DLink* g = Links().graph2d) g->Unload();
+    if (MainLink* m = Links().main) m->UnloadFracText();
+    if (CalcLink* calc = Links().calc) calc->UnloadCalcInput();
     WS().DistillationMode = wbcore::kFalse;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
@@ -470,7 +470,7 @@ void frmBatchDist::showEvent(QShowEvent* e) {
 
 void frmBatchDist::closeEvent(QCloseEvent* e) {
     WS().DistillationMode = wbcore::kFalse;
-    if (Hooks().UnloadDistProtokoll) Hooks().UnloadDistProtokoll();
+    if (FrontendLink* f = Links().frontends) f->UnloadDistProtokoll();
     e->accept();
 }
 

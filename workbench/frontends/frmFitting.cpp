@@ -17,7 +17,7 @@
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
-#include "workbench/frontends/frontends.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/widgets/widgetkit.h"
@@ -535,12 +535,14 @@ void frmFitting::cmdWeiter_Click() {
     wbcore::WorkbenchState& ws = WS();
     const bool consistency = ws.ConsistencyTestMode != 0;
     hide();
-    FrontendHooks& h = Hooks();
+    Diagram2DLink* graph = Links().graph2d;
     if (consistency) {
         ws.DiagramType = 250;
-        if (h.ShowDiagram2D) h.ShowDiagram2D(ws.DiagramType);
-        if (h.MarkY0) h.MarkY0();
-        if (h.MarkConsistency) h.MarkConsistency();
+        if (graph) {
+            graph->ShowDiagram(ws.DiagramType);
+            graph->MarkY0();
+            graph->MarkConsistency();
+        }
         const auto out = wbcore::CalcConsistencyPoints(ws, ws.FitMeanDeltaY, ws.FitBias);
         if (!out.Enough) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
@@ -550,13 +552,13 @@ void frmFitting::cmdWeiter_Click() {
                              std::to_string(out.Failed) +
                                  " Punkt(e) ohne berechenbaren Siedepunkt wurden ausgelassen.");
         }
-        if (h.PressManuPoints) h.PressManuPoints();
+        if (graph) graph->DrawManualPoints();
         ws.ConsistencyTestMode = wbcore::kFalse;
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Information, "Information",
                          "die berechneten Parameter wurden in die Parametertabelle des \r\n"
                          "gewählten GE-Modells eingetragen => \"GE-Parameter eingeben/sichten\"");
-        if (h.ShowModelWindow) h.ShowModelWindow();
+        if (SetupLink* setup = Links().setup) setup->ShowModelWindow();
     }
     accept();
 }

@@ -31,6 +31,9 @@ public:
     // The pop-up menu of the X-Y editor's grid.
     virtual QMenu* XyPopupMenu() const = 0;
     virtual QMdiArea* Area() const = 0;
+    // The fraction list of the batch distillation.
+    virtual void ShowFracText(const QString& text) = 0;
+    virtual void UnloadFracText() = 0;
 
 protected:
     ~MainLink() = default;
@@ -52,6 +55,9 @@ class FrontendLink {
 public:
     virtual bool FittingAvailable() const = 0;
     virtual void ShowFitting() = 0;
+    // The protocol window of the distillations.
+    virtual void ShowDistProtokoll() = 0;
+    virtual void UnloadDistProtokoll() = 0;
 
 protected:
     ~FrontendLink() = default;
@@ -79,6 +85,13 @@ public:
     virtual void SwapComponents() = 0;
     virtual void DrawStages() = 0;
     virtual void DrawTangent(double intercept, double slope, double x) = 0;
+    // For the front-ends: the window of a diagram type built from the state,
+    // the marks y = 0 and +-0.01 of the consistency test, and the batch
+    // curves of BatchCurveData.
+    virtual void ShowDiagram(int type) = 0;
+    virtual void MarkY0() = 0;
+    virtual void MarkConsistency() = 0;
+    virtual void DrawBatchCurves() = 0;
 
 protected:
     ~Diagram2DLink() = default;
@@ -97,10 +110,22 @@ protected:
     ~XyEditorLink() = default;
 };
 
+// What the calculation dialogs offer: the input dialog, in distillation mode
+// the still-pot filling.
+class CalcLink {
+public:
+    virtual void ShowCalcInput() = 0;
+    virtual void UnloadCalcInput() = 0;
+
+protected:
+    ~CalcLink() = default;
+};
+
 struct WindowLinks {
     MainLink* main = nullptr;
     SetupLink* setup = nullptr;
     FrontendLink* frontends = nullptr;
+    CalcLink* calc = nullptr;
     Diagram2DLink* graph2d = nullptr;
     XyEditorLink* xyEditor = nullptr;
 };

@@ -40,7 +40,7 @@ void CloseWindowsOf(platform::FormRegistry& forms, SessionChange change) {
 }
 
 // The windows' links as the registry serves them: the form names stay here.
-class RegistryLinks : public SetupLink, public FrontendLink {
+class RegistryLinks : public SetupLink, public FrontendLink, public CalcLink {
 public:
     platform::FormRegistry* forms = nullptr;
 
@@ -53,6 +53,10 @@ public:
         return forms->Available(QStringLiteral("frmFitting"));
     }
     void ShowFitting() override { show("frmFitting"); }
+    void ShowDistProtokoll() override { show("frmDistProtokoll"); }
+    void UnloadDistProtokoll() override { forms->Unload(QStringLiteral("frmDistProtokoll")); }
+    void ShowCalcInput() override { show("frmCalcInput"); }
+    void UnloadCalcInput() override { forms->Unload(QStringLiteral("frmCalcInput")); }
 
 private:
     void show(const char* name) {
@@ -71,6 +75,7 @@ void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     links.main = &main;
     links.setup = &registry;
     links.frontends = &registry;
+    links.calc = &registry;
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
     RegisterGraph2DForms(forms, main);

@@ -741,6 +741,10 @@ void mdiOstrel::ShowOUnifacTable() {
         forms_.Adopt(QStringLiteral("frmUnifInkr"), w);
 }
 
+void mdiOstrel::ShowFracText(const QString& text) {
+    if (QWidget* w = wb::ShowFracText(area_, text)) forms_.Adopt(QStringLiteral("frmFracText"), w);
+}
+
 void mdiOstrel::ShowMUnifacTable() {
     if (QWidget* w = wb::ShowUnifacTable(area_, true))
         forms_.Adopt(QStringLiteral("frmUnifInkr"), w);

@@ -69,6 +69,8 @@ public:
     }
     void ConsistencyTest() override { mnuKonsTest_Click(); }
     void FocusMain() override { FocusPhantom(); }
+    void ShowFracText(const QString& text) override;
+    void UnloadFracText() override { forms_.Unload(QStringLiteral("frmFracText")); }
     // frmPhantom gets the focus, which brings the main menus back.
     void FocusPhantom();
     // The substance selection's menu step: a mixture with its data loaded

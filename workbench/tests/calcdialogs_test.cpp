@@ -38,6 +38,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -402,13 +403,8 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
 namespace {
 
 // The 2D window's part, as far as the dialog sees it.
-class FakeDiagram : public wb::Diagram2DLink {
+class FakeDiagram : public wbtest::Diagram2DStub {
 public:
-    void Unload() override {}
-    QWidget* ShowForXyEditor() override { return nullptr; }
-    void PrepareForXyEditor() override {}
-    void DrawManualCurve() override {}
-    void DrawManualPoints() override {}
     int draws = 0, swaps = 0;
     std::vector<std::array<double, 3>> tangents;
     bool Loaded() const override { return true; }

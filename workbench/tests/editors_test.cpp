@@ -30,6 +30,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
@@ -455,7 +456,7 @@ TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
 
 // A stand-in for the 2D diagram window: records what the editor hands over.
 // The 2D window's link as far as the X-Y editor sees it.
-class FakeGraph : public wb::Diagram2DLink {
+class FakeGraph : public wbtest::Diagram2DStub {
 public:
     int loads = 0;
     bool loaded = false, fromEditor = false;
@@ -474,9 +475,6 @@ public:
     void PrepareForXyEditor() override { calls << QStringLiteral("prepare"); }
     void DrawManualCurve() override { calls << QStringLiteral("Kurve"); }
     void DrawManualPoints() override { calls << QStringLiteral("Punkte"); }
-    void SwapComponents() override {}
-    void DrawStages() override {}
-    void DrawTangent(double, double, double) override {}
 };
 
 class ManuInput : public EditorTest {

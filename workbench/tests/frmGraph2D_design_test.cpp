@@ -591,7 +591,7 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     auto* box = w.findChild<QPlainTextEdit*>("schrift");
 
     // Header: trailing blanks go; Ctrl+Enter breaks the line at the caret.
-    w.mnuTextDesign_Click(1);
+    w.findChild<QAction*>("mnuTextDesign1")->trigger();
     EXPECT_EQ(w.findChild<QGroupBox*>("fraSchrift")->title(), "Kopftext gestalten");
     EXPECT_EQ(m.header.text, "Titel");
     QTextCursor c = box->textCursor();
@@ -618,28 +618,28 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     // A cancelled colour keeps the colour; the x axis colours its title too.
     ui.fonts.push_back(wbcore::FontChoice{"Courier", 12, false, false, false, false});
     ui.colors.push_back(std::nullopt);
-    w.cmdFont_Click();
+    w.findChild<QPushButton*>("cmdFont")->click();
     EXPECT_EQ(m.header.color, QColor(128, 0, 0));
     EXPECT_EQ(m.header.font.pointSizeF(), 12);
-    w.mnuTextDesign_Click(3);
+    w.findChild<QAction*>("mnuTextDesign3")->trigger();
     ui.fonts.push_back(wbcore::FontChoice{"Courier", 11, false, false, false, false});
     ui.colors.push_back(0x0000C0);
-    w.cmdFont_Click();
+    w.findChild<QPushButton*>("cmdFont")->click();
     EXPECT_EQ(m.x.color, QColor(0, 0, 192));
     EXPECT_EQ(m.x.titleFont.family(), "Courier");
 
     // The y title keeps its blanks; the y options are open only for it.
-    w.mnuTextDesign_Click(4);
+    w.findChild<QAction*>("mnuTextDesign4")->trigger();
     EXPECT_EQ(box->toPlainText(), "T/K  ");
     EXPECT_TRUE(w.findChild<QGroupBox*>("fraYText")->isEnabled());
     EXPECT_FALSE(w.findChild<QGroupBox*>("fraTextShift")->isEnabled());
-    w.optOrientYAxText_Click(0);
+    w.findChild<QRadioButton*>("optOrientYAxText0")->click();
     EXPECT_FALSE(m.y.titleVertical);
 
     // Closing counts every blank of the box as the footer padding.
-    w.mnuTextDesign_Click(2);
+    w.findChild<QAction*>("mnuTextDesign2")->trigger();
     box->setPlainText("(1) Ethanol     (2) Wasser");
-    w.cmdSchriftFertig_Click();
+    w.findChild<QPushButton*>("cmdSchriftFertig")->click();
     EXPECT_EQ(wb::WS().FooterPadding, 7);
     EXPECT_EQ(m.footer.text, "(1) Ethanol     (2) Wasser");
     EXPECT_TRUE(ui.unexpected.empty());

@@ -235,13 +235,13 @@ TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
     wb::frmGraph2D& w = Open(4);
     WorkbenchState& ws = wb::WS();
     const wbcore::CoordWindowRec before = ws.CoordinateWindow;
-    w.mnuCoord_Click();
+    w.findChild<QAction*>("mnuCoord")->trigger();
     auto* box1 = Child<QLineEdit>(w, "coord1");
     auto* box2 = Child<QLineEdit>(w, "coord2");
     auto* box4 = Child<QLineEdit>(w, "coord4");
     EXPECT_EQ(box2->text().toDouble(), before.XMax);
     box2->setText("0");  // x(min) 0 = x(max)
-    w.cmdCoord_OK_Click();
+    Child<QPushButton>(w, "cmdCoord_OK")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "EINGABE-FEHLER");
     EXPECT_EQ(ui.boxes[0].text, "Untere Grenze muss kleiner als obere Grenze sein");
@@ -257,7 +257,7 @@ TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
     QTest::keyClick(box4, Qt::Key_Return);
     EXPECT_EQ(w.focusWidget(), box1);
     box1->setText("");  // reads as 0
-    w.cmdCoord_OK_Click();
+    Child<QPushButton>(w, "cmdCoord_OK")->click();
     EXPECT_EQ(ws.CoordinateWindow.XMin, 0.0f);
     EXPECT_EQ(ws.CoordinateWindow.XMax, 0.25f);
     EXPECT_EQ(w.Chart().model().x.max, 0.25);
@@ -580,7 +580,7 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
         EXPECT_EQ(chart.width(), normal);
         // The coordinate frame over the chart, for a look.
         w.resize(900, 640);
-        w.mnuCoord_Click();
+        w.findChild<QAction*>("mnuCoord")->trigger();
         w.grab().save(QDir::temp().filePath("frmGraph2D_coord.png"));
         wb::frmGraph2D::Unload();
     }

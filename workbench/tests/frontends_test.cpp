@@ -31,6 +31,7 @@
 #include "workbench/frontends/frmFitting.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -64,11 +65,18 @@ T* Child(QWidget& w, const QString& name) {
     return c;
 }
 
+// The protocol window as the front-ends' link opens it.
+struct Protocols : wbtest::FrontendStub {
+    std::unique_ptr<wb::frmDistProtokoll>& protocol;
+    explicit Protocols(std::unique_ptr<wb::frmDistProtokoll>& p) : protocol(p) {}
+    void ShowDistProtokoll() override { protocol = std::make_unique<wb::frmDistProtokoll>(); }
+};
+
 class Frontends : public ::testing::Test {
 protected:
     void SetUp() override {
         wb::SetUI(&ui);
-        wb::Hooks() = wb::FrontendHooks{};
+        wb::Links() = {};
         wbcore::WorkbenchState& ws = wb::WS();
         ws = wbcore::WorkbenchState{};
         ws.WorkDir = work.path.string();
@@ -79,7 +87,10 @@ protected:
         wb::frmFitting::Settings() = wbcore::FitSettings{};
         wb::frmFitting::FitTimeLimitMs() = 50000;
     }
-    void TearDown() override { wb::SetUI(nullptr); }
+    void TearDown() override {
+        wb::Links() = {};
+        wb::SetUI(nullptr);
+    }
 
     // Ethanol-water with ten isothermal points of NRTL (g12 = 100 K,
     // g21 = 600 K, alpha 0.3) with ideal gas.
@@ -198,7 +209,12 @@ TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
     Shot(dlg, "frmFitting_nrtl_result.png");
     // "Weiter >" outside the consistency test: the model window follows.
     bool modelShown = false;
-    wb::Hooks().ShowModelWindow = [&] { modelShown = true; };
+    struct Models : wbtest::SetupStub {
+        bool* shown;
+        explicit Models(bool* s) : shown(s) {}
+        void ShowModelWindow() override { *shown = true; }
+    } models(&modelShown);
+    wb::Links().setup = &models;
     Child<QPushButton>(dlg, "cmdWeiter")->click();
     EXPECT_TRUE(modelShown);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -272,14 +288,20 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
     wbcore::WorkbenchState& ws = wb::WS();
     ws.ConsistencyTestMode = wbcore::kTrue;
     std::vector<std::string> calls;
-    auto& h = wb::Hooks();
-    h.ShowDiagram2D = [&](int t) { calls.push_back("show " + std::to_string(t)); };
-    h.MarkY0 = [&] { calls.push_back("y0"); };
-    h.MarkConsistency = [&] { calls.push_back("band"); };
-    h.PressManuPoints = [&] {
-        calls.push_back("points " + std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
-                        (ws.ConsistencyTestMode != 0 ? " test" : ""));
-    };
+    struct Diagram : wbtest::Diagram2DStub {
+        std::vector<std::string>& calls;
+        explicit Diagram(std::vector<std::string>& c) : calls(c) {}
+        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
+        void MarkY0() override { calls.push_back("y0"); }
+        void MarkConsistency() override { calls.push_back("band"); }
+        void DrawManualPoints() override {
+            const wbcore::WorkbenchState& ws = wb::WS();
+            calls.push_back("points " +
+                            std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
+                            (ws.ConsistencyTestMode != 0 ? " test" : ""));
+        }
+    } diagram(calls);
+    wb::Links().graph2d = &diagram;
     wb::frmFitting dlg;
     EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
     EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
@@ -390,15 +412,21 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
     std::vector<int> shown;
     int drawn = 0;
-    auto& h = wb::Hooks();
-    h.ShowDiagram2D = [&](int t) { shown.push_back(t); };
-    h.PressBatchDist = [&] { ++drawn; };
+    struct Diagram : wbtest::Diagram2DStub {
+        std::vector<int>& shown;
+        int& drawn;
+        Diagram(std::vector<int>& s, int& d) : shown(s), drawn(d) {}
+        void ShowDiagram(int t) override { shown.push_back(t); }
+        void DrawBatchCurves() override { ++drawn; }
+    } diagram(shown, drawn);
+    wb::Links().graph2d = &diagram;
     std::unique_ptr<wb::frmDistProtokoll> protocol;
+    Protocols protocols(protocol);
+    wb::Links().frontends = &protocols;
     wb::frmBatchDist w;
     wb::frmDistProtokoll::FormLookup() = [&](const QString& name) -> QWidget* {
         return name == "frmBatchDist" ? &w : nullptr;
     };
-    h.ShowDistProtokoll = [&] { protocol = std::make_unique<wb::frmDistProtokoll>(); };
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
     Child<QLineEdit>(w, "txtNStep")->setText(" 120");
     Child<QPushButton>(w, "cmdCalc")->click();
@@ -529,7 +557,8 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     wb::frmDistProtokoll::FormLookup() = [&](const QString& name) -> QWidget* {
         return name == "frmBatchDist" ? &w : nullptr;
     };
-    wb::Hooks().ShowDistProtokoll = [&] { protocol = std::make_unique<wb::frmDistProtokoll>(); };
+    Protocols protocols(protocol);
+    wb::Links().frontends = &protocols;
     w.show();
     QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
     QPushButton* prot = Child<QPushButton>(w, "cmdProtokoll");

@@ -32,7 +32,7 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
-#include "workbench/frontends/frontends.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/mainwindow_fixture.h"
@@ -275,26 +275,25 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
 }
 
 // The fitting front-end's consistency hand-over and a batch graph through
-// the hooks: the driver opens the window in the MDI area, the marks and the
+// the link: the driver opens the window in the MDI area, the marks and the
 // points land in it, the batch curves in their slots.
-TEST_F(Graph2DLinks, FrontendHooksOpenAndFillTheWindow) {
+TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     loadEthanolWater();
     wbcore::WorkbenchState& ws = WS();
-    wb::FrontendHooks& h = wb::Hooks();
-    ASSERT_TRUE(h.ShowDiagram2D && h.MarkY0 && h.MarkConsistency && h.PressManuPoints &&
-                h.PressBatchDist && h.UnloadGraph2D);
+    wb::Diagram2DLink* h = wb::Links().graph2d;
+    ASSERT_NE(h, nullptr);
 
     // Consistency: type 250, marks, then the deviations as a point set.
     ws.DiagramType = 250;
-    h.ShowDiagram2D(ws.DiagramType);
+    h->ShowDiagram(ws.DiagramType);
     QPointer<wb::frmGraph2D> g = wb::frmGraph2D::Loaded();
     ASSERT_NE(g, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->mdiArea(), w().Area());
     EXPECT_NEAR(ws.CoordinateWindow.YMax, 0.051, 1e-5);
-    h.MarkY0();
-    h.MarkConsistency();
+    h->MarkY0();
+    h->MarkConsistency();
     ws.ConsistencyTestMode = wbcore::kTrue;
     ws.FitMeanDeltaY = 0.0123f;
     ws.FitBias = -0.0045f;
@@ -305,7 +304,7 @@ TEST_F(Graph2DLinks, FrontendHooksOpenAndFillTheWindow) {
         ws.ManualPointBuffer[static_cast<size_t>(i + 1)].X = px[i];
         ws.ManualPointBuffer[static_cast<size_t>(i + 1)].Y = py[i];
     }
-    h.PressManuPoints();
+    h->DrawManualPoints();
     ws.ConsistencyTestMode = wbcore::kFalse;
     EXPECT_EQ(g->SeriesOf(0, 28).points.size(), 2u);
     EXPECT_DOUBLE_EQ(g->SeriesOf(0, 28).points[0].y(), 0);
@@ -322,7 +321,7 @@ TEST_F(Graph2DLinks, FrontendHooksOpenAndFillTheWindow) {
 
     // Batch: unload, head and bottom temperature (°C, shown in K) over the
     // distillation progress.
-    h.UnloadGraph2D();
+    h->Unload();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(g.isNull());
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
@@ -339,11 +338,11 @@ TEST_F(Graph2DLinks, FrontendHooksOpenAndFillTheWindow) {
         ws.BatchCurveData(1, i).Y = bottom[i - 1];
     }
     ws.DiagramType = 202;
-    h.ShowDiagram2D(ws.DiagramType);
+    h->ShowDiagram(ws.DiagramType);
     g = wb::frmGraph2D::Loaded();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.CurvesPerDraw, 2);
-    h.PressBatchDist();
+    h->DrawBatchCurves();
     ASSERT_EQ(g->CurveCount(), 2);
     const auto& head = g->SeriesOf(0, 1);
     const auto& still = g->SeriesOf(0, 2);

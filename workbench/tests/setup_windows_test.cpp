@@ -39,6 +39,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -587,17 +588,10 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     chooseByList({"Ethanol", "Wasser"});
     wbcore::WorkbenchState& ws = WS();
     // An open 2D window, as its link shows it to the options.
-    struct OpenDiagram : wb::Diagram2DLink {
+    struct OpenDiagram : wbtest::Diagram2DStub {
         bool open = true;
         bool Loaded() const override { return open; }
         void Unload() override { open = false; }
-        QWidget* ShowForXyEditor() override { return nullptr; }
-        void PrepareForXyEditor() override {}
-        void DrawManualCurve() override {}
-        void DrawManualPoints() override {}
-        void SwapComponents() override {}
-        void DrawStages() override {}
-        void DrawTangent(double, double, double) override {}
     } graph;
     wb::Links().graph2d = &graph;
     ws.FixedTemperature = 350;

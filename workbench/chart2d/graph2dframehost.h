@@ -1,0 +1,21 @@
+#pragma once
+// The 2D window as its floating frames see it.
+#include <string>
+
+namespace wb {
+
+class Graph2DFrameHost {
+public:
+    // The frame closed itself; Esc no longer presses its cancel button.
+    virtual void FrameClosed() = 0;
+    // A message box with icon 0 error, 1 warning, 2 information.
+    virtual void Message(int icon, const char* title, const std::string& text) = 0;
+    // The coordinate frame took its boxes: accepted (the shared limits are
+    // new) or refused (the boxes show the old ones).
+    virtual void CoordinatesTaken(bool accepted) = 0;
+
+protected:
+    ~Graph2DFrameHost() = default;
+};
+
+}  // namespace wb
