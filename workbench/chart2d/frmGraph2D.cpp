@@ -24,6 +24,7 @@
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -131,22 +132,6 @@ void frmGraph2D::CloseWindow() {
 
 std::function<void(frmGraph2D&)>& frmGraph2D::Placement() {
     static std::function<void(frmGraph2D&)> f;
-    return f;
-}
-std::function<void()>& frmGraph2D::CompanionUnload() {
-    static std::function<void()> f;
-    return f;
-}
-std::function<void()>& frmGraph2D::MainMenu() {
-    static std::function<void()> f;
-    return f;
-}
-std::function<void()>& frmGraph2D::ShowGraphCalc() {
-    static std::function<void()> f;
-    return f;
-}
-std::function<void()>& frmGraph2D::GraphCalcExec() {
-    static std::function<void()> f;
     return f;
 }
 
@@ -534,7 +519,7 @@ void frmGraph2D::closeEvent(QCloseEvent* e) {
     if (g_loaded == this) g_loaded = nullptr;
     chart_->disarmZoom();
     unsetCursor();
-    if (CompanionUnload()) CompanionUnload()();
+    emit Closing();
     e->accept();
 }
 
@@ -938,7 +923,7 @@ void frmGraph2D::cmdTausch_Click() {
                 mirrorY(pt);
             }
     }
-    if (GraphCalcExec()) GraphCalcExec()();
+    if (CalcLink* calc = Links().calc) calc->RecomputePointCalculator();
 }
 
 void frmGraph2D::cmdZInput_Click() {
@@ -975,7 +960,7 @@ void frmGraph2D::cmdZInput_Click() {
 }
 
 void frmGraph2D::cmdGraphCalc_Click() {
-    if (ShowGraphCalc()) ShowGraphCalc()();
+    if (CalcLink* calc = Links().calc) calc->ShowPointCalculator();
 }
 
 // Shows results of the session's mixture and concept.

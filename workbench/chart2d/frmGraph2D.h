@@ -58,14 +58,12 @@ public:
     // Closes the loaded window, if any; its diagram is discarded.
     static void Unload();
     static std::function<void(frmGraph2D&)>& Placement();
-    // What closing also unloads (the point calculator, the McCabe-Thiele
-    // dialog), what "&Hauptmenü" does, how "Calc" opens the point calculator
-    // and how the swap re-presses its calculation: set by their owners.
-    static std::function<void()>& CompanionUnload();
-    static std::function<void()>& MainMenu();
-    static std::function<void()>& ShowGraphCalc();
-    static std::function<void()>& GraphCalcExec();
 
+signals:
+    // The window is closing: the windows that belong to it go too.
+    void Closing();
+
+public:
     // --- Command buttons, visible and hidden ---
     void cmdDraw_Click();
     void cmdTausch_Click();

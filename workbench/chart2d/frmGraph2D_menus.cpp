@@ -20,6 +20,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -161,7 +162,7 @@ void frmGraph2D::BuildMenus() {
 }
 
 void frmGraph2D::mnuHaupt_Click() {
-    if (MainMenu()) MainMenu()();
+    if (MainLink* main = Links().main) main->FocusMain();
 }
 
 void frmGraph2D::mnuDelete_Click() {

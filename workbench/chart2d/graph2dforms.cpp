@@ -10,7 +10,6 @@
 #include <QStatusBar>
 
 #include "platform/mdi/menuswitch.h"
-#include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
@@ -23,6 +22,17 @@ namespace wb {
 namespace {
 
 const QString kGraph2D = QStringLiteral("frmGraph2D");
+
+// Closing the 2D window closes the point calculator and the McCabe-Thiele
+// dialog; the registry forgets the closing window at once, so that the next
+// diagram never finds it.
+void UnloadCompanions() {
+    mdiOstrel* main = MainWindow();
+    if (!main) return;
+    main->Forms().Adopt(kGraph2D, nullptr);
+    main->Forms().Unload(QStringLiteral("frmGraphCalc"));
+    main->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
+}
 
 // Puts a new 2D window at the top left of the main window's MDI area, with
 // the size its loading gave it; its menus then stand in the main menu bar
@@ -38,6 +48,7 @@ void PlaceInMainWindow(frmGraph2D& w) {
     QMdiSubWindow* sub = main->Area()->addSubWindow(&w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     main->Forms().Adopt(kGraph2D, &w);
+    QObject::connect(&w, &frmGraph2D::Closing, &w, UnloadCompanions);
     sub->show();
     // The frame around the window's own size.
     sub->resize(inner + (sub->size() - w.size()));
@@ -61,33 +72,6 @@ frmGraph2D& ShowGraph2D() {
 void ShowDiagram2D(int& DiagramType) {
     wbdiag::ShowDiagram2D(WS(), DiagramType);
     ShowGraph2D();
-}
-
-// Closing the 2D window closes the point calculator and the McCabe-Thiele
-// dialog; the registry forgets the closing window at once, so that the next
-// diagram never finds it.
-void UnloadCompanions() {
-    mdiOstrel* main = MainWindow();
-    if (!main) return;
-    main->Forms().Adopt(kGraph2D, nullptr);
-    main->Forms().Unload(QStringLiteral("frmGraphCalc"));
-    main->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
-}
-
-void ShowGraphCalc() {
-    mdiOstrel* main = MainWindow();
-    if (main && main->Forms().Available(QStringLiteral("frmGraphCalc")))
-        main->Forms().Show(QStringLiteral("frmGraphCalc"));
-}
-
-// The swap has the loaded point calculator compute its point again (its
-// handler is a plain method, not a slot: called directly).
-void GraphCalcExec() {
-    mdiOstrel* main = MainWindow();
-    if (!main || !main->Forms().IsLoaded(QStringLiteral("frmGraphCalc"))) return;
-    if (auto* calc =
-            qobject_cast<frmGraphCalc*>(main->Forms().Form(QStringLiteral("frmGraphCalc"))))
-        calc->cmdGraphCalcExec_Click();
 }
 
 // What the 2D window offers the other windows: the loaded window's buttons
@@ -138,12 +122,6 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     forms.Register(kGraph2D, Kind::MdiChild,
                    [](QWidget*) -> QWidget* { return &frmGraph2D::Instance(); });
     frmGraph2D::Placement() = PlaceInMainWindow;
-    frmGraph2D::CompanionUnload() = UnloadCompanions;
-    frmGraph2D::MainMenu() = [] {
-        if (mdiOstrel* m = MainWindow()) m->FocusPhantom();
-    };
-    frmGraph2D::ShowGraphCalc() = ShowGraphCalc;
-    frmGraph2D::GraphCalcExec() = GraphCalcExec;
     static Graph2DOffer offer;
     Links().graph2d = &offer;
     main.SetDiagram2DDriver(ShowDiagram2D);

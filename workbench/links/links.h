@@ -116,6 +116,10 @@ class CalcLink {
 public:
     virtual void ShowCalcInput() = 0;
     virtual void UnloadCalcInput() = 0;
+    // The point calculator of the 2D window ("Calc"), and its point computed
+    // again after the 2D window swapped the components.
+    virtual void ShowPointCalculator() = 0;
+    virtual void RecomputePointCalculator() = 0;
 
 protected:
     ~CalcLink() = default;

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 
 #include "workbench/calcdialogs/forms/calcregistration.h"
+#include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/frontends/frontends.h"
 #include "workbench/setup/setupforms.h"
 #include "workbench/shell/appstate.h"
@@ -57,6 +58,11 @@ public:
     void UnloadDistProtokoll() override { forms->Unload(QStringLiteral("frmDistProtokoll")); }
     void ShowCalcInput() override { show("frmCalcInput"); }
     void UnloadCalcInput() override { forms->Unload(QStringLiteral("frmCalcInput")); }
+    void ShowPointCalculator() override { show("frmGraphCalc"); }
+    void RecomputePointCalculator() override {
+        if (auto* calc = qobject_cast<frmGraphCalc*>(forms->Form(QStringLiteral("frmGraphCalc"))))
+            calc->cmdGraphCalcExec_Click();
+    }
 
 private:
     void show(const char* name) {
