@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -684,21 +685,111 @@ TEST_F(Graph2D, PxIsothermInCelsius) {
     }
 }
 
-TEST(Graph2DCodes, StyleCodesOfTheWindow) {
-    using chart2d::LinePattern;
-    using chart2d::Symbol;
+// What a style code puts on paper: one series drawn alone on an empty chart.
+namespace drawn {
+
+QImage Draw(const chart2d::SeriesStyle& style, std::vector<QPointF> points) {
+    chart2d::ChartModel m;
+    m.layout.canvas = QSizeF(400, 200);
+    m.layout.chartArea = QRectF(0, 0, 400, 200);
+    m.layout.plotBox = false;
+    m.x = chart2d::HiddenAxis();
+    m.y = chart2d::HiddenAxis();
+    m.header.visible = m.footer.visible = false;
+    m.groups[0].series.resize(1);
+    m.groups[0].series[0].points = std::move(points);
+    m.groups[0].series[0].style = style;
+    QImage img(400, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    chart2d::render(m, p, QRectF(0, 0, 400, 200));
+    return img;
+}
+
+bool Ink(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 200; }
+
+// A horizontal line across the chart, read back as the lengths of its ink
+// runs along the row with the most ink; the cut runs at both ends dropped.
+std::string LineOf(int code) {
+    chart2d::SeriesStyle s;
+    s.pattern = wb::chartcodes::Pattern(code);
+    const QImage img = Draw(s, {{0.1, 0.5}, {0.9, 0.5}});
+    int row = 0, most = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x) n += Ink(img, x, y);
+        if (n > most) most = n, row = y;
+    }
+    if (most == 0) return "none";
+    std::vector<int> runs;
+    for (int x = 0, run = 0; x <= img.width(); ++x) {
+        if (x < img.width() && Ink(img, x, row)) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (runs.size() == 1) return "solid";
+    runs = std::vector<int>(runs.begin() + 1, runs.end() - 1);
+    const auto [shortest, longest] = std::minmax_element(runs.begin(), runs.end());
+    if (*longest <= 2) return "dotted";
+    if (*shortest >= 3) return "dashed";
+    return "dash-dotted";
+}
+
+// A large symbol, read back at its centre, on its rim to the right and
+// towards a corner of its box, outside a circle's rim.
+struct Mark {
+    bool centre, rim, diagonal;
+    bool operator==(const Mark&) const = default;
+};
+std::optional<Mark> MarkOf(chart2d::Symbol symbol) {
+    chart2d::SeriesStyle s;
+    s.pattern = chart2d::LinePattern::None;
+    s.symbol = symbol;
+    s.symbolSize = 40;
+    const QImage img = Draw(s, {{0.5, 0.5}});
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Ink(img, x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return std::nullopt;
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2, r = (right - left) / 2;
+    auto near = [&](int x, int y, int slack) {
+        for (int dx = -slack; dx <= slack; ++dx)
+            for (int dy = -slack; dy <= slack; ++dy)
+                if (Ink(img, x + dx, y + dy)) return true;
+        return false;
+    };
+    const int d = r * 9 / 10;  // on a diagonal, 1.27 r from the centre
+    return Mark{near(cx, cy, 2), near(right - 2, cy, 2), near(cx + d, cy + d, 1)};
+}
+
+}  // namespace drawn
+
+// The line and symbol codes of the window draw what the captions of its
+// lists promise.
+TEST(Graph2DCodes, StyleCodesDrawWhatTheirCaptionsSay) {
+    EXPECT_EQ(drawn::LineOf(1), "none");         // "nur Einzelpunkte"
+    EXPECT_EQ(drawn::LineOf(2), "solid");        // "Kurve normal"
+    EXPECT_EQ(drawn::LineOf(3), "dashed");       // "Kurve gestrichelt"
+    EXPECT_EQ(drawn::LineOf(4), "dotted");       // "Kurve punktiert"
+    EXPECT_EQ(drawn::LineOf(7), "dash-dotted");  // "Kurve strichpunkt."
+    EXPECT_EQ(drawn::LineOf(6), "solid");        // codes without a pattern draw solid
+
     namespace cc = wb::chartcodes;
-    EXPECT_EQ(cc::Pattern(1), LinePattern::None);
-    EXPECT_EQ(cc::Pattern(2), LinePattern::Solid);
-    EXPECT_EQ(cc::Pattern(3), LinePattern::Dash);  // "Kurve gestrichelt"
-    EXPECT_EQ(cc::Pattern(4), LinePattern::Dot);   // "Kurve punktiert"
-    EXPECT_EQ(cc::Pattern(7), LinePattern::DashDot);
-    EXPECT_EQ(cc::Shape(1), Symbol::None);
-    EXPECT_EQ(cc::Shape(2), Symbol::FilledCircle);  // "Kreis voll"
-    EXPECT_EQ(cc::Shape(10), Symbol::OpenCircle);   // "Kreis hohl"
-    EXPECT_EQ(cc::PointStyleEntry(8), Symbol::OpenCircle);
-    EXPECT_EQ(cc::PointStyleEntry(11), Symbol::DiagonalCross);  // "X"
-    EXPECT_EQ(cc::PointStyleEntry(15), Symbol::None);           // "versteckt"
+    using drawn::Mark;
+    EXPECT_EQ(drawn::MarkOf(cc::Shape(1)), std::nullopt);
+    EXPECT_EQ(drawn::MarkOf(cc::Shape(2)), (Mark{true, true, false}));             // "Kreis voll"
+    EXPECT_EQ(drawn::MarkOf(cc::Shape(10)), (Mark{false, true, false}));           // "Kreis hohl"
+    EXPECT_EQ(drawn::MarkOf(cc::PointStyleEntry(7)), (Mark{true, true, false}));   // "Kreuz"
+    EXPECT_EQ(drawn::MarkOf(cc::PointStyleEntry(11)), (Mark{true, false, true}));  // "X"
+    EXPECT_EQ(drawn::MarkOf(cc::PointStyleEntry(15)), std::nullopt);               // "versteckt"
+    // The window reads a drawn style back into the same list entry.
     for (int code = 1; code <= 16; ++code) EXPECT_EQ(cc::ShapeCode(cc::Shape(code)), code);
     EXPECT_EQ(cc::BorderType(0), chart2d::Border::None);
     EXPECT_EQ(cc::BorderType(4), chart2d::Border::Plain);
