@@ -14,7 +14,9 @@
 #include "platform/chart2d/chartview.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/chart2d/graph2dcoordframe.h"
+#include "workbench/chart2d/graph2dcurveframe.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
+#include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dtextframe.h"
 #include "workbench/shell/appstate.h"
 
@@ -98,8 +100,6 @@ public:
     void mnuDesign_Click();
     void mnuSubDelKurv_Click(int Index);
     void mnusubDelPoints_Click(int Index);
-    void cmdDelKurv_Click();
-    void cmdDelPoints_Click();
     void cmdMsgDelPoint_Click();
     void mnuDelTotal_Click();
     void mnuAddLegend_Click();
@@ -148,22 +148,6 @@ public:
     void cmdLabelBColor_Click();
     void chkLabelFrame_Click();
     void chkLabelNotVisible_Click();
-
-    // --- Curve design, per curve slot i (1-24) ---
-    void cmbKStil_Click(int i);
-    void cmdKurvenFarbe_Click(int i);
-    void UpDown1_KBreite_Change(int i);
-    void txtLabel_Change(int i);
-    void chkEinzelLabelSichtbar_Click(int i);
-    void scrShiftLab_Change(int i);
-    void txtLegend_Change(int i);
-    void chkLegend1_Click(int k);  // k = slot - 1
-
-    // --- Point set design, per set i (1-12) ---
-    void cmbPunktStil_Click(int i);
-    void cmdPunktFarbe_Click(int i);
-    void UpDown1_PointSize_Change(int i);
-    void txtLegPoints_Change(int i);
 
     // --- Legend ---
     void chkLegend_Click();
@@ -301,6 +285,11 @@ private:
     void mnuBild_Click(int Index);
     void mnuCoord_Click();
     void CoordinatesTaken(bool accepted) override;
+    void DeletePointSet(int n) override { mnusubDelPoints_Click(n); }
+    void DeleteCurve(int n) override { mnuSubDelKurv_Click(n); }
+    void DeleteCurvePoints() override { cmdMsgDelPoint_Click(); }
+    void LegendSwitched(bool on) override { LegendVisibility(on ? 1 : 0, true); }
+    void TagShown() override;
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
@@ -321,11 +310,8 @@ private:
     void RebuildStateAfterTemplate();
     void BuildCurveTabs();
     void BuildLegendTab();
-    void ShowCurveStyles();
     void ShowLegendState();
     void ShowLegendPosition();
-    void BuildPointTabs();
-    void ShowPointStyles();
     void LegendVisibility(int v, bool fromCurveTab);
 
     chart2d::ChartView* chart_ = nullptr;
@@ -372,10 +358,12 @@ private:
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
     Graph2DCoordFrame* fraCoordInput_ = nullptr;
-    QGroupBox *fraTabs_, *fraKurven_, *fraPunkte_;
+    QGroupBox* fraTabs_;
+    Graph2DCurveFrame* fraKurven_ = nullptr;
+    Graph2DPointFrame* fraPunkte_ = nullptr;
     Graph2DTextFrame* fraSchrift_ = nullptr;
-    QPushButton *cmdTabs_OK_, *cmdKurven_OK_, *cmdPunkte_OK_;
-    QTabWidget *tabKurven_, *tabPunkte_, *tabDesign_;
+    QPushButton* cmdTabs_OK_;
+    QTabWidget* tabDesign_;
     QWidget* dragFrame_ = nullptr;
     QPoint dragGrab_;
 
@@ -393,24 +381,11 @@ private:
         *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
 
-    // Curve design controls, indexed by slot (element 0 unused).
-    std::array<QComboBox*, kCurveSlots + 1> cmbKStil_{};
-    std::array<QPushButton*, kCurveSlots + 1> cmdKurvenFarbe_{};
-    std::array<class QSpinBox*, kCurveSlots + 1> UpDown1_KBreite_{};
-    std::array<QLineEdit*, kCurveSlots + 1> txtLabel_{}, txtLegend_{};
-    std::array<class QCheckBox*, kCurveSlots + 1> chkEinzelLabelSichtbar_{};
-    std::array<class QScrollBar*, kCurveSlots + 1> scrShiftLab_{};
-    std::array<class QCheckBox*, kCurveSlots> chkLegend1_{};
     // Legend tab.
     class QCheckBox *chkLegend_ = nullptr, *chkLegFrame_ = nullptr, *chkLegTransparent_ = nullptr;
     std::array<QRadioButton*, 2> optLegOrient_{};
     class QScrollBar *scrLegH_ = nullptr, *scrlegV_ = nullptr;
     QPushButton *cmdLegFColor_ = nullptr, *cmdLegBColor_ = nullptr;
-    // Point set design controls, indexed by set (element 0 unused).
-    std::array<QComboBox*, kPointSets + 1> cmbPunktStil_{};
-    std::array<QPushButton*, kPointSets + 1> cmdPunktFarbe_{};
-    std::array<class QSpinBox*, kPointSets + 1> UpDown1_PointSize_{};
-    std::array<QLineEdit*, kPointSets + 1> txtLegPoints_{};
 };
 
 }  // namespace wb

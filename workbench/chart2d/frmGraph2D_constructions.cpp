@@ -312,13 +312,6 @@ void frmGraph2D::cmbSep_Click(int Index) {
 
 namespace {
 // Slot of the current curve tab ("K. 12" -> 12), 0 when none.
-int CurrentTabSlot(const QTabWidget* tabs) {
-    const int i = tabs->currentIndex();
-    if (i < 0) return 0;
-    const QString t = tabs->tabText(i).trimmed();
-    const int s = static_cast<int>(std::lround(common::LeadingNumber(t.right(2).toStdString())));
-    return s >= 1 && s <= frmGraph2D::kCurveSlots ? s : 0;
-}
 }  // namespace
 
 QString frmGraph2D::CurveClipboardText(int s) const {
@@ -354,13 +347,13 @@ std::vector<std::string> frmGraph2D::CurveXyLines(int s) const {
 void frmGraph2D::cmdClipboard_Click() {
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setText(CurveClipboardText(CurrentTabSlot(tabKurven_)));
+    cb->setText(CurveClipboardText(fraKurven_->CurrentSlot()));
 }
 
 void frmGraph2D::cmdSaveCurveAsXY_Click() {
     if (!HasUI()) return;
     wbcore::WorkbenchState& ws = WS();
-    const int s = CurrentTabSlot(tabKurven_);
+    const int s = fraKurven_->CurrentSlot();
     wbcore::SaveDialogRequest req;
     req.Title = "Kurve speichern als *.XY";
     req.Filter = "systemeigene XY-Datei (*.XY)|*.XY";

@@ -32,19 +32,7 @@ namespace {
 
 using graph2d::Batch;
 
-// Curve style list: entry -> line pattern code.
-constexpr int kStyleCode[5] = {1, 2, 4, 3, 7};
-constexpr const char* kStyleText[5] = {"nur Einzelpunkte", "Kurve normal", "Kurve punktiert",
-                                       "Kurve gestrichelt", "Kurve strichpunkt."};
-
-// Colour dialog starting from `start`; false on Cancel.
-bool ChooseColour(const QColor& start, QColor& chosen) {
-    if (!HasUI()) return false;
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
-}
+using graph2d::ChooseColour;
 
 // Font dialog starting from `f`; false on Cancel. Strikethrough is not taken.
 bool ChooseFontFrom(QFont& f) {
@@ -64,285 +52,32 @@ bool ChooseFontFrom(QFont& f) {
     return true;
 }
 
-constexpr const char* kPointStyleText[16] = {
-    "Kreis voll",   "Quadrat voll", "Dreieck 1",  "Rhombus voll", "Stern",     "Vert. Linie",
-    "Horiz. Linie", "Kreuz",        "Kreis hohl", "Quadrat hohl", "Dreieck 2", "X",
-    "Dreieck 3",    "Rhombus hohl", "Dreieck 4",  "versteckt"};
-
 QString Name(const char* base, int i) { return QStringLiteral("%1%2").arg(base).arg(i); }
 
 }  // namespace
 
+// Colour dialog starting from `start`; false on Cancel.
+bool graph2d::ChooseColour(const QColor& start, QColor& chosen) {
+    if (!HasUI()) return false;
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!UI().ChooseColor(rgb)) return false;
+    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    return true;
+}
+
 // --- Curve design frame ---------------------------------------------------------
 
 void frmGraph2D::BuildCurveTabs() {
-    for (int i = 1; i <= kCurveSlots; ++i) {
-        const auto k = static_cast<size_t>(i);
-        QWidget* tab = tabKurven_->widget(i - 1);
-        auto* g = new QGridLayout(tab);
-        g->setContentsMargins(4, 4, 4, 4);
-
-        auto* stil = new QComboBox(tab);
-        stil->setObjectName(Name("cmbKStil", i));
-        for (const char* t : kStyleText) stil->addItem(QString::fromUtf8(t));
-        stil->setCurrentIndex(1);
-        stil->setMinimumContentsLength(16);
-        cmbKStil_[k] = stil;
-
-        auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(Name("cmdKurvenFarbe", i));
-        farbe->setFixedSize(40, 20);
-        farbe->setAutoDefault(false);
-        SetButtonColour(farbe, colourPreset_);
-        cmdKurvenFarbe_[k] = farbe;
-
-        auto* breite = new QSpinBox(tab);
-        breite->setObjectName(Name("UpDown1_KBreite", i));
-        breite->setRange(1, 5);
-        breite->setValue(1);
-        UpDown1_KBreite_[k] = breite;
-
-        auto* label = new QLineEdit(QString::fromStdString(common::PrintInt(i)), tab);
-        label->setObjectName(Name("txtLabel", i));
-        txtLabel_[k] = label;
-        auto* sichtbar = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        sichtbar->setObjectName(Name("chkEinzelLabelSichtbar", i));
-        sichtbar->setChecked(true);
-        chkEinzelLabelSichtbar_[k] = sichtbar;
-        auto* shift = new QScrollBar(Qt::Vertical, tab);
-        shift->setObjectName(Name("scrShiftLab", i));
-        shift->setRange(1, 1);
-        shift->setSingleStep(3);
-        shift->setFixedHeight(40);
-        scrShiftLab_[k] = shift;
-
-        auto* legend = new QLineEdit(tab);
-        legend->setObjectName(Name("txtLegend", i));
-        txtLegend_[k] = legend;
-        auto* legendOn = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        legendOn->setObjectName(Name("chkLegend1_", i - 1));
-        chkLegend1_[k - 1] = legendOn;
-
-        g->addWidget(new QLabel(QStringLiteral("Kurvenstil"), tab), 0, 0);
-        g->addWidget(stil, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
-        g->addWidget(farbe, 0, 3);
-        g->addWidget(new QLabel(QStringLiteral("Lin.-breite"), tab), 0, 4);
-        g->addWidget(breite, 0, 5);
-        g->addWidget(new QLabel(QStringLiteral("Kurvenetikett:"), tab), 1, 0);
-        g->addWidget(new QLabel(QStringLiteral("Text"), tab), 1, 1, Qt::AlignRight);
-        g->addWidget(label, 1, 2, 1, 2);
-        g->addWidget(sichtbar, 1, 4);
-        auto* pos = new QHBoxLayout;
-        pos->addWidget(new QLabel(QStringLiteral("Position"), tab));
-        pos->addWidget(shift);
-        g->addLayout(pos, 1, 5);
-        g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 2, 0);
-        g->addWidget(legend, 2, 1, 1, 3);
-        g->addWidget(legendOn, 2, 4);
-
-        connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this, i] { cmbKStil_Click(i); });
-        connect(farbe, &QPushButton::clicked, this, [this, i] { cmdKurvenFarbe_Click(i); });
-        connect(breite, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, i] { UpDown1_KBreite_Change(i); });
-        connect(label, &QLineEdit::textChanged, this, [this, i] { txtLabel_Change(i); });
-        connect(sichtbar, &QCheckBox::toggled, this,
-                [this, i] { chkEinzelLabelSichtbar_Click(i); });
-        connect(shift, &QScrollBar::valueChanged, this, [this, i] { scrShiftLab_Change(i); });
-        connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegend_Change(i); });
-        connect(legendOn, &QCheckBox::toggled, this, [this, i] { chkLegend1_Click(i - 1); });
-    }
     // "alle unsichtbar" on the tag tab also unticks every single tag box.
     connect(chkLabelNotVisible_, &QCheckBox::clicked, this, [this](bool hide) {
         if (!hide) return;
-        for (int i = 1; i <= kCurveSlots; ++i)
-            chkEinzelLabelSichtbar_[static_cast<size_t>(i)]->setChecked(false);
+        fraKurven_->HideAllTags();
     });
     fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
     BuildLegendTab();
-    BuildPointTabs();
 }
 
-// Opening the frame reads colours, styles and tag positions back from the chart.
-void frmGraph2D::ShowCurveStyles() {
-    for (int i = 1; i <= kCurveSlots; ++i) {
-        const auto k = static_cast<size_t>(i);
-        if (curveSlotFree_[k]) continue;
-        const chart2d::Series& s = SeriesOf(0, i);
-        SetButtonColour(cmdKurvenFarbe_[k], s.style.lineColor);
-        const int code = chartcodes::PatternCode(s.style.pattern);
-        int entry = 0;  // a pattern without an entry: "nur Einzelpunkte"
-        for (int e = 0; e < 5; ++e)
-            if (kStyleCode[e] == code) entry = e;
-        const QSignalBlocker block(cmbKStil_[k]);
-        cmbKStil_[k]->setCurrentIndex(entry);
-        const QSignalBlocker blockBar(scrShiftLab_[k]);
-        scrShiftLab_[k]->setRange(1, std::max(1, static_cast<int>(s.points.size())));
-        scrShiftLab_[k]->setValue(LabelOf(i).point + 1);
-    }
-}
-
-void frmGraph2D::cmbKStil_Click(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    const int code =
-        kStyleCode[std::clamp(cmbKStil_[static_cast<size_t>(i)]->currentIndex(), 0, 4)];
-    Batch batch(*chart_);
-    chart2d::SeriesStyle& st = CurveSeries(i).style;
-    st.pattern = chartcodes::Pattern(code);
-    if (code == 1) {
-        st.symbol = chartcodes::Shape(2);
-        st.symbolSize = 1;
-    } else {
-        st.symbol = chartcodes::Shape(1);
-    }
-}
-
-void frmGraph2D::cmdKurvenFarbe_Click(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    QColor c;
-    if (!ChooseColour(SeriesOf(0, i).style.lineColor, c)) return;
-    SetButtonColour(cmdKurvenFarbe_[static_cast<size_t>(i)], c);
-    Batch batch(*chart_);
-    chart2d::SeriesStyle& st = CurveSeries(i).style;
-    st.lineColor = st.symbolColor = c;
-}
-
-void frmGraph2D::UpDown1_KBreite_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    Batch batch(*chart_);
-    CurveSeries(i).style.lineWidth = UpDown1_KBreite_[static_cast<size_t>(i)]->value();
-}
-
-void frmGraph2D::txtLabel_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    Batch batch(*chart_);
-    ChartLabel(i).text = txtLabel_[static_cast<size_t>(i)]->text();
-}
-
-void frmGraph2D::chkEinzelLabelSichtbar_Click(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    const bool shown = chkEinzelLabelSichtbar_[static_cast<size_t>(i)]->isChecked();
-    {
-        Batch batch(*chart_);
-        ChartLabel(i).visible = shown;
-    }
-    if (shown) mnuDelLabels_->setEnabled(true);
-}
-
-// The tag moves first, then the bar takes the curve's point count as its
-// range; a value outside it is clamped, which moves the tag once more.
-void frmGraph2D::scrShiftLab_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    QScrollBar* bar = scrShiftLab_[static_cast<size_t>(i)];
-    Batch batch(*chart_);
-    chart2d::Label& tag = ChartLabel(i);
-    tag.toPoint = true;
-    tag.group = 0;
-    tag.series = i - 1;
-    tag.point = std::max(0, bar->value() - 1);
-    bar->setRange(1, std::max(1, static_cast<int>(SeriesOf(0, i).points.size())));
-    bar->setSingleStep(3);
-}
-
-void frmGraph2D::txtLegend_Change(int i) {
-    if (i < 1 || i > kCurveSlots) return;
-    Batch batch(*chart_);
-    CurveSeries(i).legend = txtLegend_[static_cast<size_t>(i)]->text();
-}
-
-void frmGraph2D::chkLegend1_Click(int k) {
-    if (k < 0 || k >= kCurveSlots) return;
-    LegendVisibility(chkLegend1_[static_cast<size_t>(k)]->isChecked() ? 1 : 0, true);
-}
-
-// --- Point set design ------------------------------------------------------------
-
-void frmGraph2D::BuildPointTabs() {
-    for (int i = 1; i <= kPointSets; ++i) {
-        const auto k = static_cast<size_t>(i);
-        QWidget* tab = tabPunkte_->widget(i - 1);
-        auto* g = new QGridLayout(tab);
-        g->setContentsMargins(4, 4, 4, 4);
-        auto* stil = new QComboBox(tab);
-        stil->setObjectName(Name("cmbPunktStil", i));
-        for (const char* t : kPointStyleText) stil->addItem(QString::fromUtf8(t));
-        stil->setCurrentIndex(i - 1);
-        cmbPunktStil_[k] = stil;
-        auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(Name("cmdPunktFarbe", i));
-        farbe->setFixedSize(40, 20);
-        farbe->setAutoDefault(false);
-        SetButtonColour(farbe, colourPreset_);
-        cmdPunktFarbe_[k] = farbe;
-        auto* size = new QSpinBox(tab);
-        size->setObjectName(Name("UpDown1_PointSize", i));
-        size->setRange(1, 20);
-        size->setValue(5);
-        UpDown1_PointSize_[k] = size;
-        auto* legend = new QLineEdit(tab);
-        legend->setObjectName(Name("txtLegPoints", i));
-        txtLegPoints_[k] = legend;
-        g->addWidget(new QLabel(QStringLiteral("Stil"), tab), 0, 0);
-        g->addWidget(stil, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
-        g->addWidget(farbe, 0, 3);
-        g->addWidget(new QLabel(QStringLiteral("Größe"), tab), 0, 4);
-        g->addWidget(size, 0, 5);
-        g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 1, 0);
-        g->addWidget(legend, 1, 1, 1, 5);
-        connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this, i] { cmbPunktStil_Click(i); });
-        connect(farbe, &QPushButton::clicked, this, [this, i] { cmdPunktFarbe_Click(i); });
-        connect(size, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, i] { UpDown1_PointSize_Change(i); });
-        connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegPoints_Change(i); });
-    }
-}
-
-// Opening the frame shows each occupied set's colour, size and legend text.
-void frmGraph2D::ShowPointStyles() {
-    for (int i = 1; i <= kPointSets; ++i) {
-        const auto k = static_cast<size_t>(i);
-        if (pointSetFree_[k]) continue;
-        const chart2d::Series& s = SeriesOf(1, i);
-        SetButtonColour(cmdPunktFarbe_[k], s.style.symbolColor);
-        const QSignalBlocker b1(UpDown1_PointSize_[k]), b2(txtLegPoints_[k]);
-        UpDown1_PointSize_[k]->setValue(s.style.symbolSize);
-        txtLegPoints_[k]->setText(s.legend);
-    }
-}
-
-void frmGraph2D::cmbPunktStil_Click(int i) {
-    if (i < 1 || i > kPointSets) return;
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbol =
-        chartcodes::PointStyleEntry(cmbPunktStil_[static_cast<size_t>(i)]->currentIndex());
-}
-
-void frmGraph2D::cmdPunktFarbe_Click(int i) {
-    if (i < 1 || i > kPointSets) return;
-    QPushButton* b = cmdPunktFarbe_[static_cast<size_t>(i)];
-    QColor c;
-    if (!ChooseColour(b->property("colour").value<QColor>(), c)) return;
-    SetButtonColour(b, c);
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbolColor = c;
-}
-
-void frmGraph2D::UpDown1_PointSize_Change(int i) {
-    if (i < 1 || i > kPointSets) return;
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbolSize =
-        UpDown1_PointSize_[static_cast<size_t>(i)]->value();
-}
-
-void frmGraph2D::txtLegPoints_Change(int i) {
-    if (i < 1 || i > kPointSets) return;
-    Batch batch(*chart_);
-    chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].legend =
-        txtLegPoints_[static_cast<size_t>(i)]->text();
-}
+void frmGraph2D::TagShown() { mnuDelLabels_->setEnabled(true); }
 
 // --- Legend tab -------------------------------------------------------------------
 
@@ -465,8 +200,7 @@ void frmGraph2D::LegendVisibility(int v, bool fromCurveTab) {
     mnuDelLegendZeile_->setEnabled(on);
     mnuAddLegend_->setEnabled(!on);
     if (fromCurveTab && chkLegend_->isChecked() != on) chkLegend_->setChecked(on);
-    for (QCheckBox* b : chkLegend1_)
-        if (b->isChecked() != on) b->setChecked(on);
+    fraKurven_->SetLegendBoxes(on);
 }
 
 // After a template load the legend tab and the curve tabs' legend boxes show
@@ -476,10 +210,9 @@ void frmGraph2D::ShowLegendState() {
     std::vector<QObject*> all{chkLegend_,       chkLegFrame_,     chkLegTransparent_,
                               optLegOrient_[0], optLegOrient_[1], scrLegH_,
                               scrlegV_};
-    for (QCheckBox* b : chkLegend1_) all.push_back(b);
     for (QObject* o : all) o->blockSignals(true);
     chkLegend_->setChecked(l.visible);
-    for (QCheckBox* b : chkLegend1_) b->setChecked(l.visible);
+    fraKurven_->ShowLegendBoxes(l.visible);
     chkLegFrame_->setChecked(l.border != chartcodes::BorderType(0));
     chkLegTransparent_->setChecked(l.background.alpha() == 0);
     optLegOrient_[l.orientation == chart2d::Orientation::Horizontal ? 0 : 1]->setChecked(true);

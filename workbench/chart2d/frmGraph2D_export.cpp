@@ -252,12 +252,13 @@ void frmGraph2D::RebuildStateAfterTemplate() {
     for (int i = 1; i <= kPointSets; ++i) {
         const bool used = !m.groups[1].series[static_cast<size_t>(i - 1)].points.empty();
         pointSetFree_[static_cast<size_t>(i)] = !used;
-        tabPunkte_->setTabVisible(i - 1, used);
+        if (used)
+            fraPunkte_->ShowSet(i);
+        else
+            fraPunkte_->HideSet(i);
         mnusubDelPoints_[static_cast<size_t>(i)]->setEnabled(used);
         if (used) {
             currentPointSet_ = i;
-            tabPunkte_->setTabText(i - 1, QStringLiteral("P. %1").arg(i));
-            tabPunkte_->setCurrentIndex(i - 1);
             mnuDelTotal_->setEnabled(true);
             mnuDelPoints_->setEnabled(true);
         }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+class QColor;
 class QFont;
 class QLineEdit;
 
@@ -32,6 +33,9 @@ inline QString U8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str
 // float; and the float a box reads as (0 when it holds no number).
 QString BoxText(float v);
 float BoxSingle(const QLineEdit* e);
+
+// Colour dialog starting from `start`; false on Cancel.
+bool ChooseColour(const QColor& start, QColor& chosen);
 
 // The font dialog, started from font (defaultSize when it has no point
 // size); false when cancelled, else font holds the choice.

@@ -204,7 +204,7 @@ void frmGraph2D::mnuSubDelKurv_Click(int Index) {
         return;
     }
     clear(Index);
-    tabKurven_->setTabVisible(Index - 1, false);
+    fraKurven_->SetSlotShown(Index, false);
     mnuSubDelKurv_[static_cast<size_t>(Index)]->setEnabled(false);
     if (CurveCount() == 0) {
         fraKurven_->hide();
@@ -221,7 +221,7 @@ void frmGraph2D::mnusubDelPoints_Click(int Index) {
         s.points.clear();
         s.legend.clear();
         pointSetFree_[static_cast<size_t>(n)] = true;
-        tabPunkte_->setTabVisible(n - 1, false);
+        fraPunkte_->HideSet(n);
         mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(false);
     };
     if (Index == 0)
@@ -232,24 +232,6 @@ void frmGraph2D::mnusubDelPoints_Click(int Index) {
         mnuDelPoints_->setEnabled(false);
         fraPunkte_->hide();
     }
-}
-
-namespace {
-// The number at the end of a tab caption ("K. 12" -> 12).
-int TabNumber(const QString& caption) {
-    const QString t = caption.trimmed();
-    return static_cast<int>(std::lround(common::LeadingNumber(t.right(2).toStdString())));
-}
-}  // namespace
-
-void frmGraph2D::cmdDelKurv_Click() {
-    const int i = tabKurven_->currentIndex();
-    if (i >= 0) mnuSubDelKurv_Click(TabNumber(tabKurven_->tabText(i)));
-}
-
-void frmGraph2D::cmdDelPoints_Click() {
-    const int i = tabPunkte_->currentIndex();
-    if (i >= 0) mnusubDelPoints_Click(TabNumber(tabPunkte_->tabText(i)));
 }
 
 void frmGraph2D::mnuDelTotal_Click() {
@@ -361,49 +343,11 @@ void frmGraph2D::BuildFrames() {
     connect(cmdTabs_OK_, &QPushButton::clicked, fraTabs_, &QWidget::hide);
 
     // Curve design (0, 300 twips): one tab per curve slot.
-    fraKurven_ = frame("fraKurven", "Kurvengestaltung", {0, 20}, {420, 170});
-    tabKurven_ = new QTabWidget(fraKurven_);
-    tabKurven_->setObjectName("tabKurven");
-    tabKurven_->setUsesScrollButtons(true);
-    for (int i = 1; i <= kCurveSlots; ++i) {
-        tabKurven_->addTab(new QWidget, QString());
-        tabKurven_->setTabVisible(i - 1, false);
-    }
-    auto* cmdDelKurv = button(fraKurven_, "cmdDelKurv", "Kurve löschen");
-    auto* cmdMsgDelPoint = button(fraKurven_, "cmdMsgDelPoint", "einzelne Kurvenpunkte löschen");
-    cmdKurven_OK_ = button(fraKurven_, "cmdKurven_OK", "Schließen");
-    auto* kurvenButtons = new QHBoxLayout;
-    kurvenButtons->addWidget(cmdDelKurv);
-    kurvenButtons->addWidget(cmdMsgDelPoint);
-    kurvenButtons->addStretch();
-    kurvenButtons->addWidget(cmdKurven_OK_);
-    auto* kurvenLayout = new QVBoxLayout(fraKurven_);
-    kurvenLayout->addWidget(tabKurven_);
-    kurvenLayout->addLayout(kurvenButtons);
-    connect(cmdDelKurv, &QPushButton::clicked, this, [this] { cmdDelKurv_Click(); });
-    connect(cmdMsgDelPoint, &QPushButton::clicked, this, [this] { cmdMsgDelPoint_Click(); });
-    connect(cmdKurven_OK_, &QPushButton::clicked, fraKurven_, &QWidget::hide);
+    fraKurven_ = new Graph2DCurveFrame(*this, *chart_, colourPreset_, central_);
     BuildExportControls();
 
     // Point design: one tab per point set.
-    fraPunkte_ = frame("fraPunkte", "Messpunkt-Gestaltung", {0, 20}, {420, 170});
-    tabPunkte_ = new QTabWidget(fraPunkte_);
-    tabPunkte_->setObjectName("tabPunkte");
-    for (int i = 1; i <= kPointSets; ++i) {
-        tabPunkte_->addTab(new QWidget, QString());
-        tabPunkte_->setTabVisible(i - 1, false);
-    }
-    auto* cmdDelPoints = button(fraPunkte_, "cmdDelPoints", "Punktsatz löschen");
-    cmdPunkte_OK_ = button(fraPunkte_, "cmdPunkte_OK", "Schließen");
-    auto* punkteButtons = new QHBoxLayout;
-    punkteButtons->addWidget(cmdDelPoints);
-    punkteButtons->addStretch();
-    punkteButtons->addWidget(cmdPunkte_OK_);
-    auto* punkteLayout = new QVBoxLayout(fraPunkte_);
-    punkteLayout->addWidget(tabPunkte_);
-    punkteLayout->addLayout(punkteButtons);
-    connect(cmdDelPoints, &QPushButton::clicked, this, [this] { cmdDelPoints_Click(); });
-    connect(cmdPunkte_OK_, &QPushButton::clicked, fraPunkte_, &QWidget::hide);
+    fraPunkte_ = new Graph2DPointFrame(*this, *chart_, colourPreset_, central_);
 
     fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
@@ -442,8 +386,8 @@ void frmGraph2D::mnuDesignMore_Click() {
 
 void frmGraph2D::mnuPunktDesign_Click() {
     HideDesignFrames();
-    ShowPointStyles();
-    ShowFrame(fraPunkte_, cmdPunkte_OK_);
+    fraPunkte_->ShowStyles();
+    ShowFrame(fraPunkte_, fraPunkte_->CancelButton());
 }
 
 void frmGraph2D::mnuKurvenDesign_Click() {
@@ -451,15 +395,12 @@ void frmGraph2D::mnuKurvenDesign_Click() {
     int first = -1;
     for (int i = 1; i <= kCurveSlots; ++i) {
         const bool used = !curveSlotFree_[static_cast<size_t>(i)];
-        tabKurven_->setTabVisible(i - 1, used);
-        if (used) {
-            tabKurven_->setTabText(i - 1, QStringLiteral("K. %1").arg(i));
-            if (first < 0) first = i - 1;
-        }
+        fraKurven_->SetSlotShown(i, used);
+        if (used && first < 0) first = i - 1;
     }
-    if (first >= 0) tabKurven_->setCurrentIndex(first);
-    ShowCurveStyles();
-    ShowFrame(fraKurven_, cmdKurven_OK_);
+    if (first >= 0) fraKurven_->SetCurrentSeries(first);
+    fraKurven_->ShowStyles();
+    ShowFrame(fraKurven_, fraKurven_->CancelButton());
 }
 
 void frmGraph2D::cmdMsgDelPoint_Click() {
@@ -645,9 +586,7 @@ void frmGraph2D::cmdManuPoints_Click() {
     currentPointSet_ = n;
     pointSetFree_[static_cast<size_t>(n)] = false;
     mnuDelTotal_->setEnabled(true);
-    tabPunkte_->setTabVisible(n - 1, true);
-    tabPunkte_->setCurrentIndex(n - 1);
-    tabPunkte_->setTabText(n - 1, QStringLiteral("P. %1").arg(n));
+    fraPunkte_->ShowSet(n);
     {
         Batch batch(*chart_);
         chart2d::ChartModel& m = chart_->edit();
@@ -830,14 +769,14 @@ void frmGraph2D::Chart2D1_MouseDown(Qt::MouseButton button, QPointF px) {
                 const chart2d::Hit c = chart2d::NearestPoint(m, 0, px);
                 if (c.series >= 0 && c.series < kCurveSlots && c.distance <= kReach) {
                     mnuKurvenDesign_Click();
-                    tabKurven_->setCurrentIndex(c.series);
+                    fraKurven_->SetCurrentSeries(c.series);
                     return;
                 }
                 const chart2d::Hit p = chart2d::NearestPoint(m, 1, px);
                 if (p.series < 0 || p.distance > kReach) {
                     mnuDesignMore_Click();
                 } else {
-                    tabPunkte_->setCurrentIndex(p.series);
+                    fraPunkte_->SetCurrentSeries(p.series);
                     mnuPunktDesign_Click();
                 }
                 return;

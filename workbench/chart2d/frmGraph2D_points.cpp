@@ -39,9 +39,7 @@ void frmGraph2D::mnuAddPunkte_Click() {
         return;
     }
     mnuDelTotal_->setEnabled(true);
-    tabPunkte_->setTabVisible(n - 1, true);
-    tabPunkte_->setCurrentIndex(n - 1);
-    tabPunkte_->setTabText(n - 1, QStringLiteral("P. %1").arg(n));
+    fraPunkte_->ShowSet(n);
     {
         Batch batch(*chart_);
         chart_->edit().groups[1].series[static_cast<size_t>(n - 1)].legend = QString::number(n);

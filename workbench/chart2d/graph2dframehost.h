@@ -13,6 +13,14 @@ public:
     // The coordinate frame took its boxes: accepted (the shared limits are
     // new) or refused (the boxes show the old ones).
     virtual void CoordinatesTaken(bool accepted) = 0;
+    // Measured point set n (1..12; 0 all) deleted from the diagram.
+    virtual void DeletePointSet(int n) = 0;
+    // Curve slot n (1..24; 0 all) deleted; single points of a curve deleted.
+    virtual void DeleteCurve(int n) = 0;
+    virtual void DeleteCurvePoints() = 0;
+    // A curve tab's legend box switched the legend; a tag was shown.
+    virtual void LegendSwitched(bool on) = 0;
+    virtual void TagShown() = 0;
 
 protected:
     ~Graph2DFrameHost() = default;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -284,6 +286,19 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
               "Es dürfen max. 12 Punktsätze geladen werden.\nLöschen Sie vorhandene Punktsätze.");
     EXPECT_EQ(w.PointSetCount(), 12);
     Save(w, "marks_points_tx.png");
+
+    // The point frame deletes the set of its open tab, and only that one.
+    w.findChild<QAction*>("mnuPunktDesign")->trigger();
+    auto* tabs = w.findChild<QTabWidget*>("tabPunkte");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(tabs->tabText(4), "P. 5");
+    w.findChild<QPushButton*>("cmdDelPoints")->click();
+    EXPECT_TRUE(w.PointSetFree(5));
+    EXPECT_TRUE(w.SeriesOf(1, 5).points.empty());
+    EXPECT_FALSE(tabs->isTabVisible(4));
+    EXPECT_EQ(w.PointSetCount(), 11);
+    EXPECT_FALSE(w.PointSetFree(4));
 }
 
 TEST_F(Graph2DMarks, IsothermWindowIsExclusive) {

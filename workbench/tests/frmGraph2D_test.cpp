@@ -868,7 +868,7 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     EXPECT_EQ(tabK->tabText(1), "K. 2");
     EXPECT_FALSE(tabK->isTabVisible(2));
     tabK->setCurrentIndex(1);
-    w.cmdDelKurv_Click();
+    w.findChild<QPushButton*>("cmdDelKurv")->click();
     EXPECT_TRUE(w.CurveSlotFree(2));
     EXPECT_EQ(w.CurveCount(), 1);
 }
