@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -32,33 +33,102 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content) {
     return WriteFileAtomic(file, content, ec);
 }
 
+fs::path AtomicTempPath(const fs::path& file) {
+    fs::path tmp = file;
+    tmp.replace_filename("." + file.filename().string() + ".tmp");
+    return tmp;
+}
+
 bool WriteFileAtomic(const fs::path& file, std::string_view content, std::error_code& ec) {
     ec.clear();
-    std::random_device rd;
-    fs::path tmp = file;
-    tmp += ".tmp" + std::to_string(rd() % 1000000);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        ec.assign(errno, std::generic_category());
+    const auto fail = [&ec](int err) {
+        ec.assign(err ? err : EIO, std::generic_category());
         return false;
+    };
+    if (file.filename().empty()) return fail(EISDIR);
+    // One temporary name per target: a save that was killed leaves at most
+    // this file, which the next save of the same target replaces.
+    const fs::path tmp = AtomicTempPath(file);
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(tmp.c_str()) != 0)
+        return fail(errno);
+    // A file that is replaced keeps its permissions.
+    bool replaces = false;
+    if (::stat(file.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+        replaces = true;
     }
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(fileno(f)) == 0) && ok;
-    if (!ok) ec.assign(errno, std::generic_category());
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        ec.assign(errno, std::generic_category());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(errno);
+    int err = 0;
+    if (replaces) (void)::fchmod(fd, st.st_mode & 07777);
+    for (std::size_t done = 0; done < content.size() && !err;) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            err = n < 0 ? errno : ENOSPC;
     }
-    if (ok) {
-        fs::rename(tmp, file, ec);
-        ok = !ec;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(tmp.c_str());
+        return fail(err);
     }
-    if (!ok) {
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
+    return true;
+}
+
+std::string SystemErrorText(const std::error_code& ec) {
+    if (ec.category() == std::generic_category() || ec.category() == std::system_category()) {
+        switch (ec.value()) {
+            case ENOSPC:
+                return "Kein Speicherplatz auf dem Gerät";
+            case EDQUOT:
+                return "Speicherkontingent überschritten";
+            case EACCES:
+            case EPERM:
+                return "Zugriff verweigert";
+            case EROFS:
+                return "Schreibgeschütztes Dateisystem";
+            case ENOENT:
+                return "Ordner oder Datei nicht gefunden";
+            case ENOTDIR:
+                return "Ein Teil des Pfades ist kein Ordner";
+            case EISDIR:
+                return "Unter diesem Namen steht ein Ordner";
+            case EFBIG:
+                return "Datei zu groß";
+            case ENAMETOOLONG:
+                return "Dateiname zu lang";
+            case EIO:
+                return "Ein-/Ausgabefehler";
+            case EBUSY:
+            case ETXTBSY:
+                return "Datei oder Gerät belegt";
+            case EEXIST:
+                return "Datei existiert bereits";
+            case EMFILE:
+            case ENFILE:
+                return "Zu viele offene Dateien";
+            case ELOOP:
+                return "Zu viele symbolische Verknüpfungen";
+            case EXDEV:
+                return "Ziel liegt auf einem anderen Dateisystem";
+            case EINVAL:
+                return "Ungültiger Dateiname";
+            default:
+                break;
+        }
     }
-    return ok;
+    return "Systemfehler " + std::to_string(ec.value());
+}
+
+std::string WriteFailureText(const fs::path& file, const std::error_code& ec) {
+    return "Die Datei " + file.string() + " konnte nicht geschrieben werden:\r\n" +
+           (ec ? SystemErrorText(ec) : std::string("Schreibfehler")) + ".";
 }
 
 std::string JoinCrlf(const std::vector<std::string>& lines) {

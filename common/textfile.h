@@ -13,13 +13,22 @@ namespace common {
 // Returns false when the file cannot be opened or read.
 bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines);
 
-// Writes content to a temporary file beside the target, flushes it and renames
-// it over the target; on any failure the target is left as it was and the
-// temporary file is removed. Returns false on failure.
+// Writes content to a temporary file beside the target (AtomicTempPath),
+// flushes it to the disk and renames it over the target; on any failure the
+// target is left as it was and the temporary file is removed. A replaced
+// file keeps its permissions. Returns false on failure.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content);
 // The same; ec receives the cause of a failure.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      std::error_code& ec);
+
+// The temporary file of a write to file: ".<name>.tmp" in the same folder.
+std::filesystem::path AtomicTempPath(const std::filesystem::path& file);
+
+// A system error (errno) in German words, e.g. "Kein Speicherplatz auf dem Gerät".
+std::string SystemErrorText(const std::error_code& ec);
+// "Die Datei <file> konnte nicht geschrieben werden:" and the cause in German.
+std::string WriteFailureText(const std::filesystem::path& file, const std::error_code& ec);
 
 // Joins lines with CRLF, each line terminated.
 std::string JoinCrlf(const std::vector<std::string>& lines);

@@ -19,6 +19,9 @@ constexpr int kMaxPoints = 100;
 constexpr int kMaxDataSets = 4;
 constexpr int kMaxEntries = 50;
 constexpr double kPenalty = 1e30;
+// Terms and objectives from this size on are penalties, whatever the weights
+// did to them: no measured point deviates that far.
+constexpr double kPenaltyOrder = 1e-6 * kPenalty;
 
 struct FitSettingsCommon {
     short GEModelCode = 0;

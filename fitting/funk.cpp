@@ -78,7 +78,7 @@ short TransferParameters(FitContext& ctx, Vec12& x, int& failedMode) {
 void NotePenalties(FitContext& ctx, short setId, short np, const TermVector& z) {
     if (ctx.PenaltyPoint != 0) return;
     for (int i = 1; i <= np; ++i)
-        if (z[i] >= kPenalty) {
+        if (!(z[i] < kPenaltyOrder)) {
             ctx.PenaltySet = setId;
             ctx.PenaltyPoint = i;
             return;

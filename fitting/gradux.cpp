@@ -1,10 +1,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "common/fortranio.h"
@@ -159,10 +161,15 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
                     sigma[k] = static_cast<double>(1e-20f);
             }
             WorkArea work{};
-            std::ofstream protocol(folder / "gradux.prt", std::ios::binary);
+            // The search protocol is written whole after the search.
+            std::ostringstream protocol;
             OPTGLO(ctx, funk, n, vec, sigma, work, tolerance, tolerance, set.OptimizerInts[4], fobj,
                    3, set.OptimizerInts[6], set.OptimizerInts[7], set.OptimizerInts[5],
-                   maxEvaluations, evals, optStatus, protocol ? &protocol : nullptr);
+                   maxEvaluations, evals, optStatus, &protocol);
+            std::error_code ec;
+            if (!common::WriteFileAtomic(folder / "gradux.prt", protocol.str(), ec))
+                ctx.console.Report("Fehler beim Schreiben von >gradux.prt< !\n " +
+                                   common::SystemErrorText(ec));
             if (optStatus == -2) optStatus = 0;  // evaluation limit, as with the other searches
             break;
         }
@@ -195,6 +202,15 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
                       "(T = %.2f K, p = %.3f kPa)",
                       i, static_cast<double>(dat.PointT[d][i]),
                       static_cast<double>(dat.PointP[d][i]) / 1000.0);
+        ctx.console.Report(text);
+        return result;
+    }
+    if (!(f < kPenaltyOrder)) {
+        // Penalty-sized without one point to blame: still no fit.
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Anpassung fehlgeschlagen: Zielfunktion %.4E in der Größenordnung der Strafe",
+                      f);
         ctx.console.Report(text);
         return result;
     }
@@ -232,46 +248,20 @@ std::string FromFitText(const FitContext& ctx, const FitResult& r) {
     return out;
 }
 
-namespace {
-
-enum class WriteOutcome { Written, OpenFailed, WriteFailed };
-
-// Writes through a temporary file beside the target and renames it, so a
-// failure never leaves a partial result; tells an open from a write failure.
-WriteOutcome WriteResultFile(const std::filesystem::path& file, const std::string& content) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return WriteOutcome::OpenFailed;
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(tmp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(tmp, ec);
-        return WriteOutcome::WriteFailed;
-    }
-    return WriteOutcome::Written;
-}
-
-}  // namespace
-
 bool WriteFromFit(FitContext& ctx, const std::filesystem::path& folder, const FitResult& r) {
-    switch (WriteResultFile(folder / "from_fit.dat", FromFitText(ctx, r))) {
-        case WriteOutcome::OpenFailed:
-            ctx.console.Report("Fehler beim Öffnen von >from_fit.dat< !");
-            return false;
-        case WriteOutcome::WriteFailed:
-            ctx.console.Report("Fehler beim Schreiben von >from_fit.dat< !");
-            return false;
-        default:
-            return true;
-    }
+    const std::filesystem::path file = folder / "from_fit.dat";
+    std::error_code ec;
+    if (common::WriteFileAtomic(file, FromFitText(ctx, r), ec)) return true;
+    // Causes that stop the file from being created; the rest fail on writing
+    // (full disk) or on putting the file in place.
+    const int e = ec.value();
+    const bool opening = e == EACCES || e == EPERM || e == EROFS || e == ENOENT || e == ENOTDIR ||
+                         e == EEXIST || e == ENAMETOOLONG || e == EMFILE || e == ENFILE ||
+                         e == ELOOP;
+    ctx.console.Report(std::string(opening ? "Fehler beim Öffnen von >from_fit.dat< !"
+                                           : "Fehler beim Schreiben von >from_fit.dat< !") +
+                       "\n " + common::SystemErrorText(ec));
+    return false;
 }
 
 int GRADUX(FitContext& ctx, const std::filesystem::path& folder) {

@@ -250,7 +250,7 @@ bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
     if (file.empty()) file = folder / "TO_BATCH.DAT";
     std::error_code ec;
     if (!common::WriteFileAtomic(file, text, ec)) {
-        error = ec ? ec.message() : std::string("Schreibfehler");
+        error = common::WriteFailureText(file, ec);
         return false;
     }
     return true;
@@ -269,11 +269,17 @@ bool ReadBatchResultTable(const WorkbenchState& ws, const std::filesystem::path&
     std::size_t end = first;
     const std::size_t want = static_cast<std::size_t>(3 * n + 7);
     while (end < lines.size() && Fields(lines[end]).size() == want) ++end;
-    int rows = static_cast<int>(end - first);
+    // The run wrote at most its own number of time steps.
+    const int limit = ws.BatchTimeSteps > 0 ? std::min(ws.BatchTimeSteps, kMaxBatchTimeSteps)
+                                            : kMaxBatchTimeSteps;
+    if (end - first > static_cast<std::size_t>(limit)) return false;
+    const int rows = static_cast<int>(end - first);
     {
         const auto head = Fields(lines[p + 1]);
         float count = 0;
-        if (head.size() == 2 && Number(head[1], count) && static_cast<int>(count) != rows)
+        if (head.size() == 2 && Number(head[1], count) &&
+            (count < 1 || count > static_cast<float>(limit) || count != std::floor(count) ||
+             static_cast<int>(count) != rows))
             return false;
     }
     bool final = false;
@@ -303,6 +309,8 @@ bool ReadBatchResultTable(const WorkbenchState& ws, const std::filesystem::path&
         t.DistillateAmount[row] = v[k++];
         t.StillContent[row] = v[k++];
         t.HeatDuty[row] = v[k++];
+        // Scaling may overflow a single; such a time is no result.
+        if (!std::isfinite(t.ResultTime[row])) return false;
     }
     r = std::move(t);
     return true;
@@ -508,11 +516,15 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMod
 }
 
 bool WriteDistProtocolFile(const WorkbenchState& ws, ProtocolMode mode, int fractions,
-                           const std::string& dateTime, const std::filesystem::path& file) {
+                           const std::string& dateTime, const std::filesystem::path& file,
+                           std::string* error) {
     std::string text;
     for (const auto& l : DistProtocolLines(ws, mode, fractions, dateTime))
         text += common::Utf8ToLatin1(l) + "\r\n";
-    return common::WriteFileAtomic(file, text);
+    std::error_code ec;
+    if (common::WriteFileAtomic(file, text, ec)) return true;
+    if (error) *error = common::WriteFailureText(file, ec);
+    return false;
 }
 
 }  // namespace wbcore

@@ -113,6 +113,7 @@ void TakeProtocolRow(WorkbenchState& ws);
 std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMode mode,
                                            int fractions, const std::string& dateTime);
 bool WriteDistProtocolFile(const WorkbenchState& ws, ProtocolMode mode, int fractions,
-                           const std::string& dateTime, const std::filesystem::path& file);
+                           const std::string& dateTime, const std::filesystem::path& file,
+                           std::string* error = nullptr);
 
 }  // namespace wbcore

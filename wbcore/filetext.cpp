@@ -42,9 +42,7 @@ bool WriteFileLines(const fs::path& file, const std::vector<std::string>& lines,
                     const std::string& title, Dialogs& ui) {
     std::error_code ec;
     if (common::WriteFileAtomic(file, common::JoinCrlf(lines), ec)) return true;
-    ui.ShowMessage(MsgIcon::Critical, title,
-                   "Datei " + file.string() + " kann nicht geschrieben werden:\r\n" +
-                       (ec ? ec.message() : std::string(kFileAccessText)));
+    ui.ShowMessage(MsgIcon::Critical, title, common::WriteFailureText(file, ec));
     return false;
 }
 

@@ -95,7 +95,7 @@ bool WriteExchange(const std::filesystem::path& folder, const std::string& name,
     if (file.empty()) file = folder / name;
     std::error_code ec;
     if (!common::WriteFileAtomic(file, text, ec)) {
-        error = ec ? ec.message() : std::string("Schreibfehler");
+        error = common::WriteFailureText(file, ec);
         return false;
     }
     error.clear();
@@ -230,6 +230,10 @@ bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, 
     float objective = 0;
     if (rd.ReadInt16(count) != common::FreeStatus::Ok) return false;
     if (rd.ReadSingle(objective) != common::FreeStatus::Ok) return false;
+    // GRADUX counts at least the final evaluation; an objective near its
+    // penalty for a point without a value is a failed fit, not a result.
+    if (count < 1 || !std::isfinite(objective) || !(std::fabs(objective) < kFitPenaltyOrder))
+        return false;
     ws.thermo.models.BinaryParams = read;
     result.FitEvalCount = count;
     result.FitObjective = objective;

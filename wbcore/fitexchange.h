@@ -50,6 +50,10 @@ const char* FitResultName(bool phiPhi);   // "FROM_FIT.DAT" / "FROM_FITZ.DAT"
 // Removes every spelling of name in folder (a stale result must not be read).
 void RemoveFileNoCase(const std::filesystem::path& folder, const std::string& name);
 
+// GRADUX gives a point without a value the penalty 1E+30; an objective of that
+// order (from 1E+24 on) is a failed fit.
+constexpr float kFitPenaltyOrder = 1e24f;
+
 struct FitRunResult {
     int FitEvalCount = 0;
     float FitObjective = 0;
@@ -58,7 +62,9 @@ struct FitRunResult {
 // Reads the result file of the concept completely into a temporary; only then
 // the fitted parameter places (k = 1..6 of every pair) go into BinaryParams.
 // The vapour k(ij) (k = 7, 8) and the further slots are never fitted and stay.
-// False, with nothing changed, on a missing, short or malformed file.
+// False, with nothing changed, on a missing, short or malformed file, and on
+// one that carries no fit: an evaluation count below 1 or an objective that is
+// not finite or of the penalty's order.
 bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, bool phiPhi,
                        FitRunResult& result);
 

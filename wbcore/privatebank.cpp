@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/textfile.h"
 #include "wbcore/calendar.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
@@ -99,23 +100,9 @@ bool WriteZ05File(WorkbenchState& ws, const std::string& path, const CalendarDat
     }
     ws.BankRecord = saved;
 
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            error = "Datei " + path + " kann nicht geschrieben werden.";
-            return false;
-        }
-    }
     std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error = "Datei " + path + " kann nicht geschrieben werden.";
+    if (!common::WriteFileAtomic(fs::path(path), bytes, ec)) {
+        error = common::WriteFailureText(fs::path(path), ec);
         return false;
     }
     return true;

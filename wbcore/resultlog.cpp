@@ -125,10 +125,22 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
     return out;
 }
 
-bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now) {
-    if (ws.LogFileName.empty()) return false;
+bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now, std::string& error) {
+    error.clear();
+    if (ws.LogFileName.empty()) {
+        error = "Der Protokolldatei fehlt der Name.";
+        return false;
+    }
     const fs::path file = ResolveWorkFile(ws, ws.LogFileName);
-    return common::WriteFileAtomic(file, common::JoinCrlf(LogCsvLines(ws, now)));
+    std::error_code ec;
+    if (common::WriteFileAtomic(file, common::JoinCrlf(LogCsvLines(ws, now)), ec)) return true;
+    error = common::WriteFailureText(file, ec);
+    return false;
+}
+
+bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now) {
+    std::string error;
+    return WriteLogCsv(ws, now, error);
 }
 
 bool WriteLogCsv(const WorkbenchState& ws) { return WriteLogCsv(ws, Now()); }

@@ -34,7 +34,9 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
 
 // Writes LogTable to LogFileName in the work folder (a name with a folder is
 // taken as it is). Returns false when the file could not be written; the
-// state is left as it was either way, so the rows stay pending.
+// state is left as it was either way, so the rows stay pending. error then
+// says in German which file and why.
+bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now, std::string& error);
 bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now);
 bool WriteLogCsv(const WorkbenchState& ws);
 

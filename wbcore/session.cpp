@@ -17,11 +17,12 @@ bool HasLoadedMixture(const WorkbenchState& ws) {
     return ws.thermo.mix.NumComponents >= 2 && ws.thermo.mix.DataLoadedOK != kFalse;
 }
 
-bool ExitSession(WorkbenchState& ws, Dialogs& ui) {
+bool ExitSession(WorkbenchState& ws, Dialogs& ui, std::string& logError) {
     if (!ws.BankFileName.empty() && HasLoadedMixture(ws))
         SaveProjectFile(ws, ws.LastSessionFile, ui);
+    logError.clear();
     bool logWritten = true;
-    if (ws.LogFileOpen) logWritten = WriteLogCsv(ws);
+    if (ws.LogFileOpen) logWritten = WriteLogCsv(ws, Now(), logError);
     if (!ws.LogFileName.empty()) {
         // The same file the log was written to, found without regard to case.
         const fs::path target = ResolveWorkFile(ws, ws.LogFileName);

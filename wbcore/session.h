@@ -1,6 +1,8 @@
 #pragma once
 // End of a session: what the main window does on exit besides closing its
 // windows and the help.
+#include <string>
+
 namespace wbcore {
 
 struct WorkbenchState;
@@ -13,7 +15,8 @@ bool HasLoadedMixture(const WorkbenchState& ws);
 // Saves the last session when a mixture is loaded (an empty session never
 // overwrites a good last session), writes pending result
 // rows, and deletes the current log file when it exists empty in the work
-// folder. Returns false when the pending rows could not be written.
-bool ExitSession(WorkbenchState& ws, Dialogs& ui);
+// folder. Returns false when the pending rows could not be written; logError
+// then says which file and why.
+bool ExitSession(WorkbenchState& ws, Dialogs& ui, std::string& logError);
 
 }  // namespace wbcore

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "common/tests/filesizelimit.h"
 #include "common/textfile.h"
 #include "fit_test_util.h"
 #include "fitting/fitcore.h"
@@ -245,6 +247,26 @@ TEST(FitEndToEnd, AllFixedGivesTheTrueObjective) {
     EXPECT_LT(std::strtod(lines[21].c_str(), nullptr), 1e-10);
 }
 
+TEST(FitEndToEnd, PenaltySizedObjectiveFailsTheFitAndNamesThePoint) {
+    // A measured pressure of 1E-12 kPa against some 10 kPa calculated: a
+    // relative deviation of 1E+13, a squared term near 1E+26 at any parameter.
+    Task t = ModelTask({"NRTL", 2, 300.0, 150.0});
+    const std::size_t bad = 2;
+    t.points[bad].p = 1e-12;
+    TempFolder dir;
+    WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
+    fitting::FitContext ctx;
+    EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "from_fit.dat"));
+    ASSERT_FALSE(ctx.console.log.empty());
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "Anpassung fehlgeschlagen: Messpunkt %zu nicht berechenbar "
+                  "(T = %.2f K, p = %.3f kPa)",
+                  bad + 1, static_cast<double>(static_cast<float>(t.points[bad].T)), 0.0);
+    EXPECT_EQ(ctx.console.log.back(), expected);
+}
+
 TEST(FitEndToEnd, PointThatNeverEvaluatesFailsTheFitAndNamesIt) {
     // Wagner vapour pressure of component 2 with Tc = tc: points above tc have
     // no vapour pressure at any parameter. Such a point costs the penalty in
@@ -301,10 +323,29 @@ TEST(FitEndToEnd, FailedWriteIsReportedAsSuch) {
     fitting::FitContext ctx;
     EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
     ASSERT_FALSE(ctx.console.log.empty());
-    EXPECT_EQ(ctx.console.log.back(), "Fehler beim Schreiben von >from_fit.dat< !");
+    EXPECT_EQ(ctx.console.log.back(),
+              "Fehler beim Schreiben von >from_fit.dat< !\n Unter diesem Namen steht ein Ordner");
     EXPECT_TRUE(fs::is_directory(dir.path() / "from_fit.dat"));
     for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+TEST(FitEndToEnd, FullDiskKeepsTheOldResult) {
+    TempFolder dir;
+    WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0})));
+    {
+        std::ofstream old(dir.path() / "from_fit.dat", std::ios::binary);
+        old << "alt\r\n";
+    }
+    fitting::FitContext ctx;
+    {
+        common::testing::FileSizeLimit limit(64);
+        EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
+    }
+    ASSERT_FALSE(ctx.console.log.empty());
+    EXPECT_EQ(ctx.console.log.back(), "Fehler beim Schreiben von >from_fit.dat< !\n Datei zu groß");
+    std::ifstream in(dir.path() / "from_fit.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alt\r\n");
 }
 
 TEST(FitEndToEnd, LevenbergMarquardtNeedsEnoughResiduals) {

@@ -2,11 +2,12 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 #include <functional>
 #include <vector>
+
+#include "platform/savefile/savefile.h"
 
 namespace platform::chart3d {
 
@@ -305,17 +306,7 @@ bool ParseTemplate(const QString& text, ChartStyle& out, QString& error) {
 }
 
 bool SaveTemplate(const QString& path, const ChartStyle& style, QString& error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error = f.errorString();
-        return false;
-    }
-    f.write(TemplateText(style).toUtf8());
-    if (!f.commit()) {
-        error = f.errorString();
-        return false;
-    }
-    return true;
+    return platform::WriteFileAtomic(path, TemplateText(style).toUtf8(), error);
 }
 
 bool LoadTemplate(const QString& path, ChartStyle& style, QString& error) {

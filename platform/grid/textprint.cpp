@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <optional>
+
+#include "platform/savefile/savefile.h"
 
 namespace platform {
 
@@ -20,9 +23,12 @@ QString LayoutPrintLine(const PrintLine& line) {
 bool PrintTextLines(const std::vector<PrintLine>& lines, const QString& fontFamily, int pointSize,
                     const PrintTarget& target, QString& error) {
     QPrinter printer(QPrinter::HighResolution);
+    // Printed to a file: the PDF replaces the target only when whole.
+    std::optional<PdfFileStage> stage;
     if (!target.outputFile.isEmpty()) {
+        stage.emplace(target.outputFile);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(target.outputFile);
+        printer.setOutputFileName(stage->StagingPath());
     } else {
         if (!target.printerName.isEmpty()) printer.setPrinterName(target.printerName);
         if (QPrinterInfo::availablePrinters().isEmpty() || !printer.isValid()) {
@@ -53,8 +59,10 @@ bool PrintTextLines(const std::vector<PrintLine>& lines, const QString& fontFami
         p.drawText(0, y, LayoutPrintLine(line));
         y += lineHeight;
     }
-    p.end();
-    return true;
+    const bool printed = p.end();
+    if (stage) return stage->Commit(printed, error);
+    if (!printed) error = QStringLiteral("Der Druck ist fehlgeschlagen.");
+    return printed;
 }
 
 }  // namespace platform

@@ -291,6 +291,7 @@ TEST(BatchResult, RowsByPositionAndFinalBlockRequired) {
     wbtest::TempDir dir;
     wbcore::BatchResults r;
     EXPECT_FALSE(wbcore::ReadBatchResultTable(ws, dir.path(), r));  // no file
+    ws.BatchTimeSteps = 1002;
     { std::ofstream(dir.path() / "from_batch.dat") << ResultFile(1002, "1002", true); }
     ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
     EXPECT_EQ(r.Rows, 1002);
@@ -305,6 +306,42 @@ TEST(BatchResult, RowsByPositionAndFinalBlockRequired) {
     EXPECT_FALSE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
     { std::ofstream(dir.path() / "from_batch.dat") << ResultFile(4, "   5", true); }
     EXPECT_FALSE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+}
+
+// Counts the run cannot have produced and values that overflow once scaled
+// are read failures, and the results read before stay.
+TEST(BatchResult, ImpossibleCountsAndValuesAreRefused) {
+    WorkbenchState ws = BenzeneToluene();  // a run of 50 steps
+    ws.BatchResiduePercent = 10;
+    wbtest::TempDir dir;
+    const auto withTime = [](std::string text, const char* time) {
+        const std::string first = common::FormatE(0.01, 13, 6);
+        text.replace(text.find(first), first.size(), time);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"count 1E+30", ResultFile(5, "1E+30", true)},
+        {"negative count", ResultFile(5, "  -5", true)},
+        {"count not whole", ResultFile(5, " 5.5", true)},
+        {"count beyond the run's steps", ResultFile(51, "  51", true)},
+        {"rows beyond the run's steps", ResultFile(51, "****", true)},
+        {"time infinite once scaled", withTime(ResultFile(5, "   5", true), " 3.000000E+38")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wbcore::BatchResults r;
+        r.Rows = 7;
+        { std::ofstream(dir.path() / "from_batch.dat") << c.file; }
+        EXPECT_FALSE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+        EXPECT_EQ(r.Rows, 7);
+    }
+    // The same file with a plain time is read.
+    wbcore::BatchResults r;
+    { std::ofstream(dir.path() / "from_batch.dat") << ResultFile(50, "  50", true); }
+    EXPECT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
 }
 
 TEST(BatchGraph, MassFractionsAndTemperatureRange) {

@@ -166,6 +166,14 @@ TEST(FitResult, ShortOrMalformedFileChangesNothing) {
     { std::ofstream(dir.path() / "FROM_FIT.DAT") << text << "  abc\r\n .1E-01\r\n"; }
     EXPECT_FALSE(wbcore::ReadFitResultFile(ws, dir.path(), false, r));
     EXPECT_TRUE(ws.thermo.models.BinaryParams == before);
+    // Impossible counts and the failure penalty are no result either.
+    for (const char* tail : {"    -5\r\n .1000000E-01\r\n", "     0\r\n .1000000E-01\r\n",
+                             "   123\r\n .1000000E+31\r\n", "   123\r\n .1093000E+30\r\n",
+                             "   123\r\n-.1000000E+25\r\n"}) {
+        { std::ofstream(dir.path() / "FROM_FIT.DAT") << text << tail; }
+        EXPECT_FALSE(wbcore::ReadFitResultFile(ws, dir.path(), false, r)) << tail;
+        EXPECT_TRUE(ws.thermo.models.BinaryParams == before) << tail;
+    }
     { std::ofstream(dir.path() / "FROM_FIT.DAT") << text << "   123\r\n .1000000E-01\r\n"; }
     ASSERT_TRUE(wbcore::ReadFitResultFile(ws, dir.path(), false, r));
     EXPECT_EQ(r.FitEvalCount, 123);

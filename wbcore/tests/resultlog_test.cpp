@@ -132,7 +132,9 @@ TEST(ResultLog, NoFreeNameOfTheDayIsReportedAndNothingIsWritten) {
     s.LogTable.resize(s.LogRecordLength, 1);
     s.LogFileOpen = -1;
     EXPECT_FALSE(WriteLogCsv(s, kDay));
-    EXPECT_FALSE(ExitSession(s, startUi));
+    std::string logError;
+    EXPECT_FALSE(ExitSession(s, startUi, logError));
+    EXPECT_FALSE(logError.empty());
     EXPECT_EQ(fileCount(full), 99u);
 }
 
@@ -217,7 +219,11 @@ TEST(ResultLog, FailedWriteKeepsRowsPending) {
     WorkbenchState ws = logSession(dir, 1);
     ws.WorkDir = (dir.path() / "blocked").string();
     Touch(ws.WorkDir);  // a file where the work folder should be
-    EXPECT_FALSE(WriteLogCsv(ws, kDay));
+    std::string error;
+    EXPECT_FALSE(WriteLogCsv(ws, kDay, error));
+    EXPECT_EQ(error,
+              "Die Datei " + (dir.path() / "blocked" / ws.LogFileName).string() +
+                  " konnte nicht geschrieben werden:\r\nEin Teil des Pfades ist kein Ordner.");
     EXPECT_EQ(ws.LogFileOpen, -1);
     EXPECT_EQ(ws.LogRowCount, 2);
     ws.LogFileName.clear();  // no free name of the day
@@ -228,12 +234,13 @@ TEST(ResultLog, FailedWriteKeepsRowsPending) {
 TEST(Session, ExitWritesLastSessionAndPendingLog) {
     TempDir dir;
     FakeDialogs ui;
+    std::string logError;
     // No databank opened: no last session; the empty log file goes.
     {
         WorkbenchState ws = logSession(dir, 1);
         ws.LogFileOpen = 0;
         std::ofstream(dir.path() / "26121001.csv").close();
-        EXPECT_TRUE(ExitSession(ws, ui));
+        EXPECT_TRUE(ExitSession(ws, ui, logError));
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "26121001.csv"));
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "OSTRELLASTSESSION2.OSC"));
     }
@@ -242,7 +249,7 @@ TEST(Session, ExitWritesLastSessionAndPendingLog) {
         WorkbenchState ws = logSession(dir, 1);
         ws.LogFileOpen = 0;
         ws.BankFileName = "TEST.Z05";
-        EXPECT_TRUE(ExitSession(ws, ui));
+        EXPECT_TRUE(ExitSession(ws, ui, logError));
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "OSTRELLASTSESSION2.OSC"));
     }
     // Rows pending: written first, so the log stays; a loaded mixture: last session.
@@ -250,7 +257,7 @@ TEST(Session, ExitWritesLastSessionAndPendingLog) {
         WorkbenchState ws = logSession(dir, 1);
         ws.BankFileName = "TEST.Z05";
         ws.thermo.mix.DataLoadedOK = kTrue;
-        EXPECT_TRUE(ExitSession(ws, ui));
+        EXPECT_TRUE(ExitSession(ws, ui, logError));
         EXPECT_GT(std::filesystem::file_size(dir.path() / "26121001.CSV"), 0u);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "OSTRELLASTSESSION2.OSC"));
         EXPECT_EQ(ui.inputCalls, 0);

@@ -12,9 +12,9 @@ const char* const kCommaSeparatorWarning =
     "ist nicht mehr Excel-kompatibel.\r\n"
     "Empfehlung: Semikolon";
 
-std::string LogWriteFailedText(const std::string& fileName) {
-    return "Die Protokolldatei " + fileName +
-           " konnte nicht geschrieben werden.\r\n"
+std::string LogWriteFailedText(const std::string& fileName, const std::string& cause) {
+    return "Die Protokolldatei " + fileName + " konnte nicht geschrieben werden.\r\n" +
+           (cause.empty() ? std::string() : cause + "\r\n") +
            "Die protokollierten Zeilen bleiben erhalten.";
 }
 
@@ -41,7 +41,7 @@ void EmptyTable(wbcore::WorkbenchState& ws, int columns) {
 }  // namespace
 
 bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
-                  std::string& clipboard) {
+                  std::string& clipboard, std::string* error) {
     clipboard.clear();
     if (ws.LogRowCount <= 0) return true;
     // The rows are written in the layout they were taken in, which the
@@ -53,7 +53,9 @@ bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
         ws.CalcKind = 1;
     else if (width == 3 * n + 4)
         ws.CalcKind = 2;
-    const bool ok = ws.LogFileOpen == 0 || wbcore::WriteLogCsv(ws, now);
+    std::string why;
+    const bool ok = ws.LogFileOpen == 0 || wbcore::WriteLogCsv(ws, now, why);
+    if (error) *error = why;
     if (ok) {
         std::string text;
         for (const std::string& line : wbcore::LogCsvLines(ws, now, "\t")) text += line + "\r\n";
@@ -68,12 +70,12 @@ bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
     return true;
 }
 
-bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now) {
+bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now, std::string* error) {
     const int width = ws.LogRecordLength;
     if (ws.LogRowCount > 0 && ws.LogTable.upper1() != width) {
         // Rows of another layout go to their own log before the table changes.
         std::string unused;
-        if (!CloseLogFile(ws, now, unused)) return false;
+        if (!CloseLogFile(ws, now, unused, error)) return false;
     }
     if (ws.LogRowCount <= 0 && ws.LogTable.upper1() != width) EmptyTable(ws, width);
     ws.LogFileOpen = wbcore::kTrue;

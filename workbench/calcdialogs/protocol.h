@@ -13,19 +13,20 @@ namespace wbcalc {
 // the row number) and sets LogFileOpen. Pending rows of another record length
 // (another calculation kind or mixture) are written to their log first;
 // false, with nothing appended and the old rows and name kept, when that
-// write fails.
-bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now);
+// write fails (error, when given, then says which file and why).
+bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
+                  std::string* error = nullptr);
 
 // Writes the pending rows to LogFileName and gives the clipboard text (the
 // same log with tab separators, built from the table). On success the next
 // free log name follows and the table is emptied. False, with rows, name and
 // LogFileOpen kept and no clipboard text, when the file cannot be written.
-// With no rows nothing happens (true, empty text).
+// With no rows nothing happens (true, empty text). error as above.
 bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
-                  std::string& clipboard);
+                  std::string& clipboard, std::string* error = nullptr);
 
-// The message of a failed write (UTF-8).
-std::string LogWriteFailedText(const std::string& fileName);
+// The message of a failed write (UTF-8); cause: the write's own text.
+std::string LogWriteFailedText(const std::string& fileName, const std::string& cause = {});
 
 // Warning for "," as separator with a decimal comma (UTF-8).
 extern const char* const kCommaSeparatorWarning;

@@ -22,12 +22,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <cmath>
 
 #include "platform/chart2d/serialize.h"
+#include "platform/savefile/savefile.h"
 #include "wbcore/workfolder.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
@@ -285,9 +285,10 @@ void frmGraph2D::mnuSaveOC2_Click() {
     if (!wbcore::ChooseSavePath(ws, UI(), r, path)) return;
     const QString file = QString::fromUtf8(path.c_str());
     const QByteArray text = TemplateText();
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        Message(0, "FEHLER", "Die Diagrammvorlage konnte nicht gespeichert werden:\n" + path);
+    QString error;
+    if (!platform::WriteFileAtomic(file, text, error)) {
+        Message(0, "FEHLER",
+                "Die Diagrammvorlage konnte nicht gespeichert werden.\r\n" + error.toStdString());
         return;
     }
     ws.Chart2DTemplateDir = QFileInfo(file).absolutePath().toStdString() + "/";

@@ -416,17 +416,19 @@ bool frmGraph2D::eventFilter(QObject* obj, QEvent* ev) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (w && (w == fraTabs_ || w == fraKurven_ || w == fraPunkte_ || w == fraSchrift_ ||
               w == fraCoordInput_)) {
-        auto* me = static_cast<QMouseEvent*>(ev);
-        if (ev->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+        const QEvent::Type t = ev->type();
+        if (t == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) {
             dragFrame_ = w;
-            dragGrab_ = me->position().toPoint();
+            dragGrab_ = static_cast<QMouseEvent*>(ev)->position().toPoint();
             return true;
         }
-        if (ev->type() == QEvent::MouseMove && dragFrame_ == w) {
-            w->move(w->mapToParent(me->position().toPoint()) - dragGrab_);
+        if (t == QEvent::MouseMove && dragFrame_ == w) {
+            const QPoint at = static_cast<QMouseEvent*>(ev)->position().toPoint();
+            w->move(w->mapToParent(at) - dragGrab_);
             return true;
         }
-        if (ev->type() == QEvent::MouseButtonRelease && dragFrame_ == w) {
+        if (t == QEvent::MouseButtonRelease && dragFrame_ == w) {
             dragFrame_ = nullptr;
             return true;
         }

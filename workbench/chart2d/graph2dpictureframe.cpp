@@ -16,12 +16,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "platform/savefile/savefile.h"
 #include "wbcore/workfolder.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
@@ -238,13 +239,17 @@ void Graph2DPictureFrame::cmdPrint_Click() {
         }
         QPrinter printer(QPrinter::HighResolution);
         printer.setCopyCount(std::max(1, choice.Copies));
+        // Printed to a file: the PDF replaces the target only when whole.
+        std::optional<platform::PdfFileStage> stage;
         if (!choice.OutputFile.empty()) {
+            stage.emplace(QString::fromUtf8(choice.OutputFile.c_str()));
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromUtf8(choice.OutputFile.c_str()));
+            printer.setOutputFileName(stage->StagingPath());
         } else if (!choice.PrinterName.empty()) {
             printer.setPrinterName(QString::fromUtf8(choice.PrinterName.c_str()));
         }
         ok = PrintChart(printer, left, top, width, height, error);
+        if (stage) ok = stage->Commit(ok, error);
     }
     hide();
     host_.FrameClosed();
@@ -253,32 +258,33 @@ void Graph2DPictureFrame::cmdPrint_Click() {
 
 bool Graph2DPictureFrame::SavePicture(const QString& path, int format, QString& error) const {
     const chart2d::ChartModel& m = chart_.model();
+    // Each picture is made in memory and written whole, or the old file stays.
+    if (format == 1 || format == 4)
+        return platform::SaveImage(chart_.toImage(m.layout.canvas.toSize()), path,
+                                   format == 1 ? "PNG" : "BMP", error);
+    QByteArray bytes;
     bool ok = false;
-    if (format == 1) {
-        ok = chart_.toImage(m.layout.canvas.toSize()).save(path, "PNG");
-    } else if (format == 4) {
-        QSaveFile file(path);
-        ok = file.open(QIODevice::WriteOnly) &&
-             chart_.toImage(m.layout.canvas.toSize()).save(&file, "BMP") && file.commit();
-    } else if (format == 2) {
-        const QByteArray svg = SvgOf(m);
-        QSaveFile file(path);
-        ok = !svg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() &&
-             file.commit();
+    if (format == 2) {
+        bytes = SvgOf(m);
+        ok = !bytes.isEmpty();
     } else if (format == 3) {
-        QPdfWriter pdf(path);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setTitle(QStringLiteral("Diagramm"));
         QPainter p;
         if (p.begin(&pdf)) {
             const QRectF page(0, 0, pdf.width(), pdf.height());
             chart2d::render(m, p, FitInto(m.layout.canvas, page));
-            ok = p.end();
+            ok = p.end() && platform::IsCompletePdf(bytes);
         }
-        ok = ok && QFileInfo(path).size() > 0;
     }
-    if (!ok) error = QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1").arg(path);
-    return ok;
+    if (!ok) {
+        error = QStringLiteral("Das Bild für %1 konnte nicht erzeugt werden.").arg(path);
+        return false;
+    }
+    return platform::WriteFileAtomic(path, bytes, error);
 }
 
 bool Graph2DPictureFrame::PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm,

@@ -19,7 +19,9 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
+#include "platform/savefile/savefile.h"
 #include "wbcore/workfolder.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
@@ -199,30 +201,42 @@ void Graph3DPictureFrame::cmdPrint_Click() {
         r.InitialName = "*" + r.DefaultExt;
         std::string path;
         if (wbcore::ChooseSavePath(WS(), UI(), r, path)) {
+            // Each picture is made in memory and written whole, or the old file stays.
             const QString file = QString::fromStdString(path);
+            QString error;
             bool ok = false;
             if (pictureFormat_ == 1 || pictureFormat_ == 5) {
-                ok = c->ToImage(size).save(file, pictureFormat_ == 1 ? "BMP" : "PNG");
-            } else if (pictureFormat_ == 7) {
-                QPdfWriter pdf(file);
-                pdf.setPageSize(QPageSize(QPageSize::A4));
-                pdf.setPageOrientation(QPageLayout::Landscape);
-                QPainter p(&pdf);
-                ok = p.isActive();
-                if (ok) {
-                    const QRect page = p.viewport();
-                    const double f = std::min(page.width() / double(size.width()),
-                                              page.height() / double(size.height()));
-                    c3::Render(p, QRectF(0, 0, size.width() * f, size.height() * f), c->Style(),
-                               c->Data());
-                }
+                ok = platform::SaveImage(c->ToImage(size), file,
+                                         pictureFormat_ == 1 ? "BMP" : "PNG", error);
             } else {
-                QFile f(file);
-                ok = f.open(QIODevice::WriteOnly) && f.write(SvgOf(c, size)) > 0;
+                QByteArray bytes;
+                bool made = false;
+                if (pictureFormat_ == 7) {
+                    QBuffer buf(&bytes);
+                    buf.open(QIODevice::WriteOnly);
+                    QPdfWriter pdf(&buf);
+                    pdf.setPageSize(QPageSize(QPageSize::A4));
+                    pdf.setPageOrientation(QPageLayout::Landscape);
+                    QPainter p;
+                    if (p.begin(&pdf)) {
+                        const QRect page = p.viewport();
+                        const double f = std::min(page.width() / double(size.width()),
+                                                  page.height() / double(size.height()));
+                        c3::Render(p, QRectF(0, 0, size.width() * f, size.height() * f), c->Style(),
+                                   c->Data());
+                        made = p.end() && platform::IsCompletePdf(bytes);
+                    }
+                } else {
+                    bytes = SvgOf(c, size);
+                    made = !bytes.isEmpty();
+                }
+                if (made)
+                    ok = platform::WriteFileAtomic(file, bytes, error);
+                else
+                    error =
+                        QStringLiteral("Das Bild für %1 konnte nicht erzeugt werden.").arg(file);
             }
-            if (!ok)
-                UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
-                                 "Das Bild konnte nicht geschrieben werden:\r\n" + path);
+            if (!ok) UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler", error.toStdString());
         }
     } else if (pictureTarget_ == 3) {
         wbcore::PrintChoice choice;
@@ -230,9 +244,12 @@ void Graph3DPictureFrame::cmdPrint_Click() {
             QPrinter printer(QPrinter::HighResolution);
             if (!choice.PrinterName.empty())
                 printer.setPrinterName(QString::fromStdString(choice.PrinterName));
+            // Printed to a file: the PDF replaces the target only when whole.
+            std::optional<platform::PdfFileStage> stage;
             if (!choice.OutputFile.empty()) {
+                stage.emplace(QString::fromStdString(choice.OutputFile));
                 printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(QString::fromStdString(choice.OutputFile));
+                printer.setOutputFileName(stage->StagingPath());
             }
             printer.setCopyCount(std::max(1, choice.Copies));
             // Centimetres to printer pixels; the margin counts from 0.5 cm.
@@ -257,7 +274,13 @@ void Graph3DPictureFrame::cmdPrint_Click() {
                     "Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
             } else {
                 if (w > 0 && h > 0) c3::Render(p, QRectF(left, top, w, h), c->Style(), c->Data());
-                if (!p.end())
+                const bool printed = p.end();
+                QString error;
+                if (stage && !stage->Commit(printed, error))
+                    UI().ShowMessage(
+                        wbcore::MsgIcon::Critical, "FEHLER",
+                        "Das Diagramm wurde nicht gedruckt.\r\n" + error.toStdString());
+                else if (!printed)
                     UI().ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
                                      "Beim Drucken ist ein Fehler aufgetreten.");
             }

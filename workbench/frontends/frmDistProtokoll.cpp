@@ -149,13 +149,13 @@ void frmDistProtokoll::schreibProtFileAndClose() {
     platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
     const wbcore::CalendarDate now = wbcore::Now();
     const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
+    std::string error;
     const bool ok = wbcore::WriteDistProtocolFile(
         ws, mode_, headerFractionCount_, wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now),
-        file);
+        file, &error);
     platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
     if (!ok)
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
-                         "Das Protokoll konnte nicht geschrieben werden: " + file.string());
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...", error);
     else
         ws.LogFileOpen = wbcore::kFalse;
 }

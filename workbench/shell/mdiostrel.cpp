@@ -943,7 +943,14 @@ bool mdiOstrel::runExit() {
     wbcore::WorkbenchState& ws = WS();
     // Measured points typed but not saved are offered for saving first.
     if (!offerUnsavedExpData()) return false;
-    wbcore::ExitSession(ws, UI());
+    std::string logError;
+    if (!wbcore::ExitSession(ws, UI(), logError)) {
+        // Protocol rows that could not be written are lost unless the user stays.
+        if (!UI().AskYesNo(" Protokoll nicht gespeichert",
+                           logError + "\r\nDie protokollierten Zeilen gehen beim Beenden "
+                                      "verloren.\r\nProgramm trotzdem beenden?"))
+            return false;
+    }
     ws.BankFile.reset();
     CloseAllHelp();
     exitDone_ = true;

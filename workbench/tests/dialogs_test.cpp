@@ -33,6 +33,10 @@ void whenModal(std::function<void(QWidget*)> act) {
             timer->stop();
             timer->deleteLater();
             act(w);
+            // A failed assertion inside act leaves the dialog open: close it,
+            // so the test fails instead of waiting for ever.
+            if (::testing::Test::HasFatalFailure())
+                if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
         }
     });
     timer->start();

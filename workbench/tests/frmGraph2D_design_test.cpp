@@ -6,6 +6,7 @@
 // clang-format on
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +30,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
+#include "common/tests/filesizelimit.h"
 #include "platform/chart2d/serialize.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/tests/captions_fit.h"
@@ -41,6 +46,7 @@
 namespace {
 
 using wbcore::WorkbenchState;
+namespace fs = std::filesystem;
 
 class Graph2DDesign : public ::testing::Test {
 protected:
@@ -152,6 +158,64 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     ExportFile(w, 0, Path("kein/ordner/bild.png"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "FEHLER");
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// A picture that cannot be written whole leaves the old file as it was and
+// says which file and why: a full disk, a folder without write permission and
+// a path whose temporary file cannot be made (also for root).
+TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
+    wb::frmGraph2D& w = Open();
+    const struct {
+        const char* what;
+        int listEntry;  // PNG, SVG, PDF; 3: printed to a PDF file
+        int blockedBy;  // 0 full disk, 1 read-only folder, 2 temporary name taken by a folder
+        const char* why;
+    } cases[] = {
+        {"PNG, Platte voll", 0, 0, "Datei zu groß"},
+        {"SVG, Platte voll", 1, 0, "Datei zu groß"},
+        {"PDF, Platte voll", 2, 0, "Datei zu groß"},
+        {"Druck in PDF, Platte voll", 3, 0, "nicht erzeugt"},
+        {"PNG, Ordner schreibgeschützt", 0, 1, "Zugriff verweigert"},
+        {"PDF, Ordner schreibgeschützt", 2, 1, "Zugriff verweigert"},
+        {"PNG, nicht ersetzbar", 0, 2, "existiert"},
+        {"SVG, nicht ersetzbar", 1, 2, "existiert"},
+        {"PDF, nicht ersetzbar", 2, 2, "existiert"},
+        {"Druck in PDF, nicht ersetzbar", 3, 2, "existiert"},
+    };
+    const fs::path folder = fs::path(Path("ziel"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.blockedBy == 1 && ::geteuid() == 0) continue;  // root writes anywhere
+        fs::create_directories(folder);
+        const fs::path file = folder / "bild.dat";
+        { std::ofstream(file, std::ios::binary) << "altes Bild"; }
+        ui.messages.clear();
+        {
+            std::optional<common::testing::FileSizeLimit> limit;
+            if (c.blockedBy == 0) limit.emplace(2048);
+            if (c.blockedBy == 1)
+                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            if (c.blockedBy == 2) fs::create_directories(folder / ".bild.dat.tmp");
+            if (c.listEntry < 3) {
+                ExportFile(w, c.listEntry, file.string());
+            } else {
+                w.findChild<QAction*>("mnuBild3")->trigger();
+                wbcore::PrintChoice pc;
+                pc.OutputFile = file.string();
+                ui.printers.push_back(pc);
+                w.findChild<QPushButton*>("cmdPrint")->click();
+            }
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "FEHLER");
+        EXPECT_NE(ui.messages[0].text.find(file.string()), std::string::npos)
+            << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(c.why), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(Read(file.string()), "altes Bild");
+        fs::remove_all(folder);
+    }
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
@@ -395,7 +459,11 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         const char* message;
     } cases[] = {
         {"abgeschnitten", good.left(good.size() / 2), "Vorlage nicht lesbar"},
-        {"fremd", QByteArray("\x4f\x43\x32\x00\x01binary", 12), "Vorlage nicht lesbar"},
+        {"fremd",
+         QByteArray("\x4f\x43\x32\x00\x01"
+                    "binary",
+                    11),
+         "Vorlage nicht lesbar"},
         {"leer", QByteArray(), "Vorlage nicht lesbar"},
         {"typ", otherType, "anderen Diagrammtyp"},
         {"grenzen", swapped, "Vorlage nicht lesbar"},

@@ -30,7 +30,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
+#include "common/tests/filesizelimit.h"
 #include "platform/chart3d/chart3dtemplate.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
@@ -549,6 +551,70 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     ui_.files.push_back(std::nullopt);
     w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
     EXPECT_EQ(WS().Chart3DTemplateDir, sub.string());
+}
+
+// Every picture, the PDF printed to a file and the template: written whole
+// or not at all; the old file stays and the message names it and the cause.
+TEST_F(Graph3D, FailedWritesKeepTheOldFile) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    const fs::path folder = work_.path() / "ziel";
+    const fs::path file = folder / "bild.dat";
+    const struct {
+        const char* what;
+        int entry;      // BMP, PNG, SVG, PDF; 4: printed to a PDF file; 5: template
+        bool fullDisk;  // else: the temporary name is taken by a folder
+        const char* why;
+    } cases[] = {
+        {"BMP, Platte voll", 0, true, "Datei zu groß"},
+        {"PNG, Platte voll", 1, true, "Datei zu groß"},
+        {"SVG, Platte voll", 2, true, "Datei zu groß"},
+        {"PDF, Platte voll", 3, true, "Datei zu groß"},
+        {"Druck in PDF, Platte voll", 4, true, "nicht erzeugt"},
+        {"Vorlage, Platte voll", 5, true, "Datei zu groß"},
+        {"BMP, nicht ersetzbar", 0, false, "existiert"},
+        {"PNG, nicht ersetzbar", 1, false, "existiert"},
+        {"SVG, nicht ersetzbar", 2, false, "existiert"},
+        {"PDF, nicht ersetzbar", 3, false, "existiert"},
+        {"Druck in PDF, nicht ersetzbar", 4, false, "existiert"},
+        {"Vorlage, nicht ersetzbar", 5, false, "existiert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(folder);
+        { std::ofstream(file, std::ios::binary) << "altes Bild"; }
+        ui_.messages.clear();
+        {
+            std::optional<common::testing::FileSizeLimit> limit;
+            if (c.fullDisk)
+                limit.emplace(512);
+            else
+                fs::create_directories(folder / ".bild.dat.tmp");
+            if (c.entry < 4) {
+                w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
+                child<QComboBox>(w, "cmbGraphFormat")->setCurrentIndex(c.entry);
+                ui_.files.push_back(file.string());
+                child<QPushButton>(w, "cmdPrint")->click();
+            } else if (c.entry == 4) {
+                w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
+                wbcore::PrintChoice pc;
+                pc.OutputFile = file.string();
+                ui_.printers.push_back(pc);
+                child<QPushButton>(w, "cmdPrint")->click();
+            } else {
+                ui_.files.push_back(file.string());
+                w->findChild<QAction*>(QStringLiteral("mnuSaveOC3"))->trigger();
+            }
+        }
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_NE(ui_.messages[0].text.find(file.string()), std::string::npos)
+            << ui_.messages[0].text;
+        EXPECT_NE(ui_.messages[0].text.find(c.why), std::string::npos) << ui_.messages[0].text;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "altes Bild");
+        fs::remove_all(folder);
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 // After a template load the design frame shows the loaded style, and the

@@ -589,6 +589,43 @@ TEST_F(MainWindow, ExitWritesTheLastSessionOnlyWithALoadedMixture) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
+    openSampleBank();
+    chooseMixture({"Aceton", "Wasser"});
+    wbcore::WorkbenchState& ws = WS();
+    ws.CalcKind = 2;
+    ws.LogRecordLength = 3 * 2 + 4;
+    ws.LogTable.resize(ws.LogRecordLength, 1);
+    ws.LogTable(0, 1) = 1;
+    ws.LogTable(1, 1) = 298.15f;
+    ws.LogRowCount = 1;
+    ws.LogFileOpen = wbcore::kTrue;
+    ASSERT_FALSE(ws.LogFileName.empty());
+    // A folder where the log should go: not writable, also not for root.
+    const fs::path log = work_.path() / ws.LogFileName;
+    fs::create_directories(log);
+    ui_.questions.clear();
+    ui_.answers.push_back(Answer::No);
+    menu("mnuExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(w().ExitDone());
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, " Protokoll nicht gespeichert");
+    EXPECT_NE(ui_.questions[0].second.find(log.string()), std::string::npos)
+        << ui_.questions[0].second;
+    EXPECT_NE(ui_.questions[0].second.find("Unter diesem Namen steht ein Ordner"),
+              std::string::npos);
+    EXPECT_EQ(ws.LogRowCount, 1);
+
+    // The folder gone, the next exit writes the rows.
+    fs::remove(log);
+    EXPECT_TRUE(w().close());
+    EXPECT_TRUE(w().ExitDone());
+    EXPECT_NE(readAll(log).find("298"), std::string::npos);
+    EXPECT_EQ(ui_.questions.size(), 1u);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 TEST_F(MainWindow, ChildMenusTakeTheMainMenusPlaceUntilThePhantomGetsTheFocus) {
     class Child : public QWidget, public platform::MdiMenuOwner {
     public:

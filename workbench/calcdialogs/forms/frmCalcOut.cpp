@@ -447,8 +447,10 @@ void frmCalcOut::cmdProtokoll_Click() {
     if (ws.ListSeparator == "," && ws.DecimalComma != 0)
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::kCommaSeparatorWarning);
     const std::string name = ws.LogFileName;
-    if (!wbcalc::AppendLogRow(ws, wbcore::Now())) {
-        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::LogWriteFailedText(name));
+    std::string why;
+    if (!wbcalc::AppendLogRow(ws, wbcore::Now(), &why)) {
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
+                         wbcalc::LogWriteFailedText(name, why));
         return;
     }
     lblProtText2_->setText(Q(ws.LogFileName));
@@ -460,8 +462,10 @@ void frmCalcOut::cmdOpenNew_Click() {
     if (ws.LogRowCount <= 0) return;
     const std::string name = ws.LogFileName;
     std::string clip;
-    if (!wbcalc::CloseLogFile(ws, wbcore::Now(), clip)) {
-        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::LogWriteFailedText(name));
+    std::string why;
+    if (!wbcalc::CloseLogFile(ws, wbcore::Now(), clip, &why)) {
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
+                         wbcalc::LogWriteFailedText(name, why));
         return;
     }
     QApplication::clipboard()->clear();

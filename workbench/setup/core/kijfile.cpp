@@ -1,7 +1,7 @@
 #include "workbench/setup/core/kijfile.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "common/freeformat.h"
@@ -117,12 +117,12 @@ KijSearch FindLiteratureKij(const fs::path& file, const std::string& casI, const
                             float& kij, std::string& errorText) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        errorText = std::strerror(ENOENT);
+        errorText = "Datei nicht gefunden";
         return KijSearch::Error;
     }
     std::vector<std::string> lines;
     if (!common::ReadTextLines(file, lines)) {
-        errorText = std::strerror(EIO);
+        errorText = "Fehler beim Zugriff auf Pfad/Datei";
         return KijSearch::Error;
     }
     const std::string ci = Trim(casI), cj = Trim(casJ);
@@ -157,8 +157,22 @@ bool SearchLiteratureKij(int eosCode, const std::string& programDir, const std::
     const std::string name = KijFileName(eosCode);
     if (name.empty()) return false;
     std::string error;
-    switch (FindLiteratureKij(KijFile(name, programDir), casI, casJ, kij, error)) {
+    const fs::path file = KijFile(name, programDir);
+    float found = 0;
+    switch (FindLiteratureKij(file, casI, casJ, found, error)) {
         case KijSearch::Found:
+            // A binary interaction parameter lies well inside -1..1; anything
+            // else is a damaged list and is taken only when the user says so.
+            if (!(std::fabs(found) <= 1.0f)) {
+                char value[32];
+                std::snprintf(value, sizeof value, "%g", static_cast<double>(found));
+                if (!ui.AskYesNo("Warnung", "Der k(ij)-Parameter " + std::string(value) + " aus " +
+                                                file.string() +
+                                                " liegt außerhalb von -1 bis 1.\r\n"
+                                                "Trotzdem übernehmen?"))
+                    return false;
+            }
+            kij = found;
             ui.ShowMessage(wbcore::MsgIcon::Information, "Suchergebnis",
                            "k(ij)-Parameter gefunden und eingetragen");
             return true;

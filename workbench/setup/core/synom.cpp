@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/textfile.h"
 #include "platform/codepage/codepage.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
@@ -98,10 +99,12 @@ void SearchSynonyms(const std::filesystem::path& file, std::string& Query, std::
         const int err = errno;
         std::error_code ec;
         const bool missing = !std::filesystem::exists(file, ec);
-        ui.ShowMessage(wbcore::MsgIcon::Critical, "FEHLER",
-                       missing ? "Datei 'SYNOM.TXT' nicht gefunden.\r\nWählen Sie den Stoff über "
-                                 "die Liste."
-                               : std::string(std::strerror(err ? err : EACCES)));
+        ui.ShowMessage(
+            wbcore::MsgIcon::Critical, "FEHLER",
+            missing ? "Datei 'SYNOM.TXT' nicht gefunden.\r\nWählen Sie den Stoff über "
+                      "die Liste."
+                    : "Datei 'SYNOM.TXT' nicht lesbar: " +
+                          common::SystemErrorText({err ? err : EACCES, std::generic_category()}));
         FileMissing = true;
         return;
     }

@@ -60,6 +60,33 @@ TEST(KijFile, BrokenOrMissingFileIsAWarning) {
     EXPECT_EQ(ui.messages[0].text.rfind("Datenfile KIJ_RKS.DAT bzw. KIJ_PR.DAT\r\n", 0), 0u);
 }
 
+// A value outside -1..1 is shown with a warning; No keeps the old value.
+TEST(KijFile, ValueOutsideMinusOneToOneIsAskedFirst) {
+    wbtest::TempDir dir;
+    const fs::path f = dir.path() / "KIJ_PR.DAT";
+    std::ofstream(f, std::ios::binary)
+        << "1-1-1,2-2-2,x,\r\n1099,y,\r\n3-3-3,2-2-2,x,\r\n-1,y,\r\n";
+    const fs::path old = fs::current_path();
+    fs::current_path(dir.path());
+    wbtest::FakeDialogs ui;
+    float k = 0.05f;
+    ui.answers = {false};
+    EXPECT_FALSE(SearchLiteratureKij(5, dir.str(), "1-1-1", "2-2-2", k, ui));
+    EXPECT_FLOAT_EQ(k, 0.05f);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_NE(ui.questions[0].find("1099"), std::string::npos) << ui.questions[0];
+    EXPECT_NE(ui.questions[0].find("außerhalb von -1 bis 1"), std::string::npos);
+    EXPECT_TRUE(ui.messages.empty());
+    ui.answers = {true};
+    EXPECT_TRUE(SearchLiteratureKij(5, dir.str(), "1-1-1", "2-2-2", k, ui));
+    EXPECT_FLOAT_EQ(k, 1099.0f);
+    // -1 itself is taken without a question.
+    EXPECT_TRUE(SearchLiteratureKij(5, dir.str(), "3-3-3", "2-2-2", k, ui));
+    EXPECT_FLOAT_EQ(k, -1.0f);
+    EXPECT_EQ(ui.questions.size(), 2u);
+    fs::current_path(old);
+}
+
 // The shipped lists: CO2 / methane, Knapp et al. (1982): PR 0.0919, SRK 0.0933.
 TEST(KijFile, ShippedListsHoldCarbonDioxideMethane) {
     wbtest::FakeDialogs ui;
