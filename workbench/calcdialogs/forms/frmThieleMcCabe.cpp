@@ -197,6 +197,17 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     cmdProtokoll_->setEnabled(false);
     Form_Activate();
     RefreshDiagramLink();
+    // Labels that no layout holds still belong to the window.
+    for (QLabel* l : lblX_)
+        if (!l->parent()) {
+            l->setParent(this);
+            l->hide();
+        }
+    for (QLabel* l : lblKsi_)
+        if (!l->parent()) {
+            l->setParent(this);
+            l->hide();
+        }
     // Room for the widest result texts.
     lblX_[7]->setText(QStringLiteral("(10) = 0.000000"));
     lblX_[12]->setText(QStringLiteral("000.00 °C"));
