@@ -93,4 +93,11 @@ inline std::vector<std::string> CutCaptions(QWidget* root) {
     return cut;
 }
 
+// The cut captions one a line, empty when every caption fits.
+inline std::string CutCaptionText(QWidget* root) {
+    std::string s;
+    for (const std::string& t : CutCaptions(root)) s += "\n  " + t;
+    return s;
+}
+
 }  // namespace wbtest

@@ -811,16 +811,6 @@ TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
 
 }  // namespace
 
-namespace {
-
-std::string CutText(QWidget* w) {
-    std::string s;
-    for (const std::string& t : wbtest::CutCaptions(w)) s += "\n  " + t;
-    return s;
-}
-
-}  // namespace
-
 // Both editors show every caption whole, opened at the usual and a larger
 // font, and are at least their twips size; the column heads stand over
 // their columns.
@@ -831,7 +821,7 @@ TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
         w->show();
         wbtest::Settle(w.get());
         wbtest::FrameShot(w.get(), QStringLiteral("frmTpxEdit_%1").arg(delta));
-        EXPECT_EQ(CutText(w.get()), "") << "font +" << delta;
+        EXPECT_EQ(wbtest::CutCaptionText(w.get()), "") << "font +" << delta;
         EXPECT_GE(w->width(), 10152 / 15);
         auto* grid = w->Grid();
         const QPoint pColumn =
@@ -848,7 +838,7 @@ TEST_F(ManuInput, CaptionsFitAtALargerFont) {
         click(&w, "cmdManip");  // the manipulation frame too
         wbtest::Settle(&w);
         wbtest::FrameShot(&w, QStringLiteral("frmManuInput_%1").arg(delta));
-        EXPECT_EQ(CutText(&w), "") << "font +" << delta;
+        EXPECT_EQ(wbtest::CutCaptionText(&w), "") << "font +" << delta;
         EXPECT_GE(w.width(), 7380 / 15);
     }
 }

@@ -634,16 +634,6 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
 
 }  // namespace
 
-namespace {
-
-std::string CutText(QWidget* w) {
-    std::string s;
-    for (const std::string& t : wbtest::CutCaptions(w)) s += "\n  " + t;
-    return s;
-}
-
-}  // namespace
-
 // The fitting dialog in the activity concept (NRTL: "alpha (1 - 2)" beside
 // "a =") and in the phi concept with the vdW mixing rule shows every caption
 // whole, at the usual and at a larger font.
@@ -660,7 +650,7 @@ TEST_F(Frontends, FittingCaptionsFitAtALargerFont) {
             dlg.show();
             wbtest::Settle(&dlg);
             wbtest::FrameShot(&dlg, QStringLiteral("frmFitting_%1_%2").arg(phi).arg(delta));
-            EXPECT_EQ(CutText(&dlg), "") << "phi " << phi << " font +" << delta;
+            EXPECT_EQ(wbtest::CutCaptionText(&dlg), "") << "phi " << phi << " font +" << delta;
             // The row name ends before the coefficient begins.
             auto* ra = Child<QLabel>(dlg, "ra3");
             EXPECT_LE(ra->geometry().right(), Child<QLineEdit>(dlg, "par(0)")->x());
