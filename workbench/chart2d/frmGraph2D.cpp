@@ -677,6 +677,7 @@ void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePoi
     s.legend = QString::fromStdString(common::PlainInt(Slot));
     s.points.assign(static_cast<size_t>(count), QPointF(0, 0));
     curveSlotFree_[static_cast<size_t>(Slot)] = false;
+    binodalOf_[static_cast<size_t>(Slot)] = {};
     s.style.lineColor = s.style.symbolColor = colourPreset_;
     mnuDelKurv_->setEnabled(true);
     mnuSubDelKurv_[0]->setEnabled(true);

@@ -259,6 +259,16 @@ private:
     std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
     int currentCurveSlot_ = 0;
     int binodalSlot_ = 0;
+    // Binodals drawn by the binodal command or the T-x draw, by slot: the fixed
+    // pressure and the (unordered) component pair they belong to. A new binodal
+    // of the same pressure and pair replaces the old one, so a binodal redrawn
+    // after a change of the coordinate window is not shown twice.
+    struct BinodalOf {
+        bool drawn = false;
+        double p = 0;
+        int lo = 0, hi = 0;
+    };
+    std::array<BinodalOf, kCurveSlots + 1> binodalOf_{};
     int currentPointSet_ = 0;
     QColor colourPreset_{0, 128, 0};
     QString fixedTFormat_;

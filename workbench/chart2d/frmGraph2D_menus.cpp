@@ -196,6 +196,7 @@ void frmGraph2D::mnuSubDelKurv_Click(int Index) {
         curveSlotFree_[static_cast<size_t>(n)] = true;
         thirdValues_[static_cast<size_t>(n)].assign(1, 0.0f);
         if (binodalSlot_ == n) binodalSlot_ = 0;
+        binodalOf_[static_cast<size_t>(n)] = {};
     };
     if (Index == 0) {
         for (int i = 1; i <= kCurveSlots; ++i) clear(i);
