@@ -268,8 +268,8 @@ void frmGraph2D::RebuildStateAfterTemplate() {
     w = {static_cast<float>(m.x.min), static_cast<float>(m.y.min), static_cast<float>(m.x.max),
          static_cast<float>(m.y.max)};
     ApplyCoordinateWindow();
-    for (int i : {1, 0, 1, 0}) optScaling_Click(i);
-    ShowDesignState();
+    fraTabs_->RunScaling({1, 0, 1, 0});
+    fraTabs_->ShowState();
 }
 
 void frmGraph2D::mnuSaveOC2_Click() {

@@ -65,20 +65,7 @@ void frmGraph2D::BuildMenus() {
     mnuMark_ = bar->addMenu("&Einfügen...");
     mnuMark_->setObjectName("mnuMark");
     connect(mnuMark_, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });
-    mnuAddDiagonale_ =
-        item(mnuMark_, "Diagonale", "mnuAddDiagonale", [this] { mnuAddDiagonale_Click(); });
-    mnuMarky0_ = item(mnuMark_, "Markierung y = 0", "mnuMarky0", [this] { mnuMarky0_Click(); });
-    mnuMarky1_ = item(mnuMark_, "Markierung y = 1", "mnuMarky1", [this] { mnuMarky1_Click(); });
-    mnuMarkPnp_ =
-        item(mnuMark_, "Markierung Normaldruck", "mnuMarkPnp", [this] { mnuMarkPnp_Click(); });
-    mnuMarkPcr_ =
-        item(mnuMark_, "Markierung p(crit)", "mnuMarkPcr", [this] { mnuMarkPcr_Click(); });
-    mnuMarkTcr_ =
-        item(mnuMark_, "Markierung T(crit)", "mnuMarkTcr", [this] { mnuMarkTcr_Click(); });
-    mnuMarkML_ = item(mnuMark_, "Markierung Mischungslücke (+ Berechnung)", "mnuMarkML",
-                      [this] { mnuMarkML_Click(); });
-    mnuMark3PhasePoint_ = item(mnuMark_, "3-Phasenpunkt VLL (+ Berechnung)", "mnuMark3PhasePoint",
-                               [this] { mnuMark3PhasePoint_Click(); });
+    marks_->AddInsertItems(mnuMark_);
     mnuAddPunkte_ = item(mnuMark_, "Messpunkte", "mnuAddPunkte", [this] { mnuAddPunkte_Click(); });
     mnuAddLLE_ = item(mnuMark_, "Binodalkurve T-x (Entmischung)", "mnuAddLLE",
                       [this] { mnuAddLLE_Click(); });
@@ -106,22 +93,7 @@ void frmGraph2D::BuildMenus() {
         mnuSubDelKurv_[static_cast<size_t>(i)] = a;
     }
     mnuDelete_->addSeparator();
-    mnuDelMarkLabels_ = item(mnuDelete_, "Markierungstexte", "mnuDelMarkLabels",
-                             [this] { mnuDelMarkLabels_Click(); });
-    mnuDelDiagonale_ =
-        item(mnuDelete_, "Diagonale", "mnuDelDiagonale", [this] { mnuDelDiagonale_Click(); });
-    mnuDely0_ = item(mnuDelete_, "Markierung y = 0", "mnuDely0", [this] { mnuDely0_Click(); });
-    mnuDely1_ = item(mnuDelete_, "Markierung y = 1", "mnuDely1", [this] { mnuDely1_Click(); });
-    mnuDelPnd_ =
-        item(mnuDelete_, "Markierung Normaldruck", "mnuDelPnd", [this] { mnuDelPnd_Click(); });
-    mnuDelpCr_ = item(mnuDelete_, "Markierung p(crit)", "mnuDelpCr", [this] { mnuDelpCr_Click(); });
-    mnuDelTcr_ = item(mnuDelete_, "Markierung T(crit)", "mnuDelTcr", [this] { mnuDelTcr_Click(); });
-    mnuDelML_ =
-        item(mnuDelete_, "Markierung Mischungslücke", "mnuDelML", [this] { mnuDelML_Click(); });
-    mnuDel3PhasePoint_ = item(mnuDelete_, "3-Phasenpunkt", "mnuDel3PhasePoint",
-                              [this] { mnuDel3PhasePoint_Click(); });
-    mnuDelTangente_ =
-        item(mnuDelete_, "Tangente", "mnuDelTangente", [this] { mnuDelTangente_Click(); });
+    marks_->AddDeleteItems(mnuDelete_);
     mnuDelete_->addSeparator();
     mnuDelLegendZeile_ = item(mnuDelete_, "einzelne Legendenzeilen", "mnuDelLegendZeile",
                               [this] { mnuDelLegendZeile_Click(); });
@@ -236,18 +208,9 @@ void frmGraph2D::mnusubDelPoints_Click(int Index) {
 }
 
 void frmGraph2D::mnuDelTotal_Click() {
-    tangentShown_ = false;
     mnuSubDelKurv_Click(0);
     mnusubDelPoints_Click(0);
-    mnuDely1_Click();
-    mnuDely0_Click();
-    mnuDelTcr_Click();
-    mnuDelPnd_Click();
-    mnuDelpCr_Click();
-    mnuDel3PhasePoint_Click();
-    mnuDelTangente_Click();
-    mnuDelDiagonale_Click();
-    mnuDelML_Click();
+    marks_->DeleteAll();
     // The readout named points that are gone.
     for (QLabel* l : {lblMausPosX_, lblMausPosY_, lblMausPosZ_, lblMausPosNr_}) l->hide();
 }
@@ -266,7 +229,7 @@ void frmGraph2D::mnuAddLegend_Click() {
                 "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
         return;
     }
-    chkLegend_->setChecked(true);
+    fraTabs_->CheckLegend(true);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = true;
@@ -277,7 +240,7 @@ void frmGraph2D::mnuAddLegend_Click() {
 }
 
 void frmGraph2D::mnuDelLegend_Click() {
-    chkLegend_->setChecked(false);
+    fraTabs_->CheckLegend(false);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = false;
@@ -308,40 +271,34 @@ void frmGraph2D::mnuDelLabels_Click() {
     for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).visible = false;
 }
 
+// The legend menu items follow the legend; the curve tabs' boxes follow it
+// as clicks or only show it.
+void frmGraph2D::LegendShown(bool on, bool byClick) {
+    mnuDelLegend_->setEnabled(on);
+    mnuDelLegendZeile_->setEnabled(on);
+    mnuAddLegend_->setEnabled(!on);
+    if (byClick)
+        fraKurven_->SetLegendBoxes(on);
+    else
+        fraKurven_->ShowLegendBoxes(on);
+}
+
+void frmGraph2D::TagShown() { mnuDelLabels_->setEnabled(true); }
+
+// "alle unsichtbar" also unticks every single tag box.
+void frmGraph2D::TagsHidden(bool hide) {
+    mnuDelLabels_->setEnabled(!hide);
+    if (hide) fraKurven_->HideAllTags();
+}
+
 // --- Floating frames ---------------------------------------------------------
 
 void frmGraph2D::BuildFrames() {
-    auto frame = [this](const char* name, const char* caption, QPoint at, QSize size) {
-        auto* f = new QGroupBox(QString::fromUtf8(caption), central_);
-        f->setObjectName(name);
-        f->setGeometry(QRect(at, size));
-        f->setAutoFillBackground(true);
-        f->hide();
-        return f;
-    };
-    auto button = [](QWidget* parent, const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromUtf8(text), parent);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-
     // Coordinate window (1460, 0 twips).
     fraCoordInput_ = new Graph2DCoordFrame(*this, central_);
 
     // Diagram design (0, 300 twips).
-    fraTabs_ = frame("fraTabs", "Diagramm-Gestaltung", {0, 20}, {420, 200});
-    tabDesign_ = new QTabWidget(fraTabs_);
-    tabDesign_->setObjectName("tabDesign");
-    for (const char* t :
-         {"Gitter", "Rahmen", "Flächenfarben", "Ränder", "Legende", "Zeichenfläche", "Skalierung",
-          "Achs.-Ursprung", "Achs.-Ziffern", "Kurven-Etikett", "log <=> linear"})
-        tabDesign_->addTab(new QWidget, QString::fromUtf8(t));
-    cmdTabs_OK_ = button(fraTabs_, "cmdTabs_OK", "Schließen");
-    auto* tabsLayout = new QVBoxLayout(fraTabs_);
-    tabsLayout->addWidget(tabDesign_);
-    tabsLayout->addWidget(cmdTabs_OK_, 0, Qt::AlignRight);
-    connect(cmdTabs_OK_, &QPushButton::clicked, fraTabs_, &QWidget::hide);
+    fraTabs_ = new Graph2DDesignFrame(*this, *chart_, central_);
 
     // Curve design (0, 300 twips): one tab per curve slot.
     fraKurven_ = new Graph2DCurveFrame(*this, *chart_, colourPreset_, central_);
@@ -352,11 +309,8 @@ void frmGraph2D::BuildFrames() {
 
     fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
-    BuildColourTab();
-    BuildAxisTabs();
-    BuildAreaTabs();
-    BuildTagTab();
-    BuildCurveTabs();
+    marks_ = new Graph2DMarks(*this, *chart_, colourPreset_, this);
+    fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
 
     for (QWidget* f : std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraPunkte_, fraSchrift_,
                                                       fraCoordInput_})
@@ -381,8 +335,8 @@ void frmGraph2D::HideDesignFrames() {
 }
 
 void frmGraph2D::mnuDesignMore_Click() {
-    ShowDesignState();
-    ShowFrame(fraTabs_, cmdTabs_OK_);
+    fraTabs_->ShowState();
+    ShowFrame(fraTabs_, fraTabs_->CancelButton());
 }
 
 void frmGraph2D::mnuPunktDesign_Click() {
@@ -466,109 +420,18 @@ void frmGraph2D::UpdateComponentFooter() {
     m.footer.pos.setX(static_cast<int>(chart2d::ResolvedMargins(m).left) / 2);
 }
 
-// --- Marks -------------------------------------------------------------------
-
-void frmGraph2D::DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour) {
-    Batch batch(*chart_);
-    chart2d::Series& s = CurveSeries(series);
-    s.points = {a, b};
-    s.style.pattern = chartcodes::Pattern(5);
-    s.style.symbol = chartcodes::Shape(1);
-    s.style.symbolSize = 0;
-    s.style.lineColor = s.style.symbolColor = colour;
-    s.visible = true;
-    ChartLabel(series).visible = false;
-}
-
-void frmGraph2D::mnuAddDiagonale_Click() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDelDiagonale_->setEnabled(true);
-    DrawLineMark(26, {0, 0}, {1, 1}, Qt::black);
-}
-
-void frmGraph2D::mnuMarky1_Click() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDely1_->setEnabled(true);
-    DrawLineMark(27, {0, 1}, {1, 1}, colourPreset_);
-}
-
-void frmGraph2D::mnuMarky0_Click() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDely0_->setEnabled(true);
-    DrawLineMark(28, {0, 0}, {1, 0}, colourPreset_);
-}
-
-// The band y = +-0.01 of the consistency test, deleted like the mark y = 0.
-void frmGraph2D::Marky_Konsistenz() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDely0_->setEnabled(true);
-    Batch batch(*chart_);
-    DrawLineMark(29, {0, 0.01}, {1, 0.01}, colourPreset_);
-    DrawLineMark(30, {0, -0.01}, {1, -0.01}, colourPreset_);
-    CurveSeries(29).style.pattern = chartcodes::Pattern(2);
-    CurveSeries(30).style.pattern = chartcodes::Pattern(2);
-}
-
-void frmGraph2D::ClearMark(std::initializer_list<int> series, QAction* item) {
-    item->setEnabled(false);
-    Batch batch(*chart_);
-    for (int n : series) {
-        ChartLabel(n).visible = false;
-        CurveSeries(n).points.clear();
-    }
-}
-
-void frmGraph2D::mnuDelDiagonale_Click() { ClearMark({26}, mnuDelDiagonale_); }
-void frmGraph2D::mnuDely1_Click() { ClearMark({27}, mnuDely1_); }
-void frmGraph2D::mnuDely0_Click() { ClearMark({28}, mnuDely0_); }
-void frmGraph2D::mnuDelPnd_Click() { ClearMark({29}, mnuDelPnd_); }
-void frmGraph2D::mnuDelpCr_Click() { ClearMark({30, 37}, mnuDelpCr_); }
-void frmGraph2D::mnuDelTcr_Click() { ClearMark({31, 36}, mnuDelTcr_); }
-void frmGraph2D::mnuDel3PhasePoint_Click() { ClearMark({32}, mnuDel3PhasePoint_); }
-void frmGraph2D::mnuDelML_Click() { ClearMark({33, 34}, mnuDelML_); }
-void frmGraph2D::mnuDelTangente_Click() {
-    ClearMark({35}, mnuDelTangente_);
-    tangentShown_ = false;
-}
-
-void frmGraph2D::mnuDelMarkLabels_Click() {
-    Batch batch(*chart_);
-    for (int n = 26; n <= 37; ++n) ChartLabel(n).visible = false;
-}
-
-// Tangent of the point evaluator: a slope of exactly -9999 removes it. With
-// mass fractions the line is the tangent in the diagram's coordinates: the
-// contact point at w(xt) and the slope dG/dw = s dx/dw.
-void frmGraph2D::cmdTangente_Click() {
-    const wbcore::WorkbenchState& ws = WS();
-    if (ws.TangentSlope == -9999) {
-        mnuDelTangente_Click();
-        return;
-    }
-    const double b = ws.TangentIntercept, s = ws.TangentSlope, xt = ws.TangentX;
-    const double wt = DisplayFraction(xt), gt = b + s * xt;
-    double slope = s;
-    if (wt != xt) {
-        const double h = 1e-6;
-        const double xa = std::clamp(xt - h, 0.0, 1.0), xb = std::clamp(xt + h, 0.0, 1.0);
-        const double dw = DisplayFraction(xb) - DisplayFraction(xa);
-        if (dw != 0) slope = s * (xb - xa) / dw;
-    }
-    {
-        Batch batch(*chart_);
-        chart2d::Series& t = CurveSeries(35);
-        t.points = {QPointF(0, gt - slope * wt), QPointF(wt, gt),
-                    QPointF(1, gt + slope * (1 - wt))};
-        t.style.pattern = chartcodes::Pattern(2);
-        t.style.symbol = chartcodes::Shape(2);
-        t.style.symbolSize = 3;
-        t.style.lineColor = t.style.symbolColor = colourPreset_;
-        t.visible = true;
-        ChartLabel(35).visible = false;
-    }
-    tangentShown_ = true;
-    mnuDelTotal_->setEnabled(true);
-    mnuDelTangente_->setEnabled(true);
+// Which insert items the diagram type offers.
+void frmGraph2D::UpdateMarkItems() {
+    const int t = WS().DiagramType;
+    auto in = [t](std::initializer_list<int> l) {
+        for (int v : l)
+            if (v == t) return true;
+        return false;
+    };
+    marks_->EnableItemsForType(t);
+    mnuAddPunkte_->setEnabled(WS().ExpCount > 0 && in({1, 2, 3, 4, 6, 7, 8, 9, 81, 82, 83}));
+    mnuAddLLE_->setEnabled(in({4, 7, 183}));
+    mnuAddKonnode_->setEnabled(WS().GapApplicable != 0);
 }
 
 // --- Remote drawing ----------------------------------------------------------
@@ -784,7 +647,7 @@ void frmGraph2D::Chart2D1_MouseDown(Qt::MouseButton button, QPointF px) {
             }
             case chart2d::Region::Legend:
                 mnuDesignMore_Click();
-                tabDesign_->setCurrentIndex(4);
+                fraTabs_->ShowTab(4);
                 return;
             default:
                 return;
