@@ -64,7 +64,7 @@ protected:
         ws.DiagramType = type;
         ws.DiagramMode = 2;
         wbdiag::ShowDiagram2D(ws, type);
-        auto& w = wb::frmGraph2D::Instance();
+        auto& w = graph2dtest::Window();
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();

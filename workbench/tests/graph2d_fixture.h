@@ -62,6 +62,14 @@ inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
     return ws;
 }
 
+// The loaded 2D window; one is built and shown on its own when none is.
+inline wb::frmGraph2D& Window() {
+    if (wb::frmGraph2D* g = wb::frmGraph2D::Loaded()) return *g;
+    auto* w = new wb::frmGraph2D();
+    w->show();
+    return *w;
+}
+
 // Unloads the window, lets its deferred deletes run and drops the test dialogs.
 inline void CloseGraph2D() {
     wb::frmGraph2D::Unload();
