@@ -16,6 +16,7 @@
 #include "workbench/chart2d/graph2dcoordframe.h"
 #include "workbench/chart2d/graph2dcurveframe.h"
 #include "workbench/chart2d/graph2ddesignframe.h"
+#include "workbench/chart2d/graph2dmarks.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dtextframe.h"
@@ -40,6 +41,7 @@ namespace wb {
 
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
+    friend class Graph2DOffer;  // the link the other windows press its hidden buttons through
 
 public:
     bool ClosesOn(SessionChange change) override;
@@ -68,7 +70,6 @@ public:
     void cmdTausch_Click();
     void cmdZInput_Click();
     void cmdGraphCalc_Click();
-    void cmdTangente_Click();
     void cmdManuPoints_Click();
     void cmdManuKurve_Click();
     void cmdBatchDist_Click();
@@ -130,29 +131,6 @@ public:
     // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
     int TextDesignTarget() const { return fraSchrift_->Target(); }
 
-    // --- Marks ---
-    void mnuAddDiagonale_Click();
-    void mnuMarky0_Click();
-    void mnuMarky1_Click();
-    void Marky_Konsistenz();
-    void mnuDelDiagonale_Click();
-    void mnuDely0_Click();
-    void mnuDely1_Click();
-    void mnuDelPnd_Click();
-    void mnuDelpCr_Click();
-    void mnuDelTcr_Click();
-    void mnuDelML_Click();
-    void mnuDel3PhasePoint_Click();
-    void mnuDelTangente_Click();
-    void mnuDelMarkLabels_Click();
-
-    // --- Marks with texts, gap and three-phase point ---
-    void mnuMarkPnp_Click();
-    void mnuMarkPcr_Click();
-    void mnuMarkTcr_Click();
-    void mnuMarkML_Click();
-    void mnuMark3PhasePoint_Click();
-    void MarkThreePhasePoint(float& Ordinate, float& Vapour);
     // Enables the insert items of marks, points and constructions by type.
     void UpdateMarkItems();
 
@@ -196,7 +174,7 @@ public:
         return thirdValues_[static_cast<size_t>(s)];
     }
     QColor ColourPreset() const { return colourPreset_; }
-    bool TangentShown() const { return tangentShown_; }
+    bool TangentShown() const { return marks_->TangentShown(); }
     // Series n (1-based) of group g (0 curves, 1 point sets); label n.
     const chart2d::Series& SeriesOf(int g, int n) const;
     const chart2d::Label& LabelOf(int n) const;
@@ -223,8 +201,6 @@ private:
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
     chart2d::Series& CurveSeries(int n);
     chart2d::Label& ChartLabel(int n);
-    void ClearMark(std::initializer_list<int> series, QAction* item);
-    void DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour);
     void Message(int icon, const char* title, const std::string& text) override;
     void FrameClosed() override { cancelButton_ = nullptr; }
     void mnuBild_Click(int Index);
@@ -238,9 +214,10 @@ private:
     void LegendShown(bool on, bool byClick) override;
     void TagsHidden(bool hide) override;
     void ExplainLegendLines() override { mnuDelLegendZeile_Click(); }
+    void MarkDrawn() override;
+    void StatusText(const QString& text) override { SetStatus(2, text); }
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
-    void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
     void BuildExportControls();
 
     void BuildPictureMenu(QMenuBar* bar);
@@ -268,7 +245,6 @@ private:
     int currentPointSet_ = 0;
     QColor colourPreset_{0, 128, 0};
     QString fixedTFormat_;
-    bool tangentShown_ = false;
     int mcCurveSlot_ = 0;  // slot of the curved enriching line, 0 none
     std::vector<QPointF> mcCurvePoints_;
     bool narrow_ = false;
@@ -276,6 +252,7 @@ private:
     bool pendingUnload_ = false;
 
     Graph2DPictureFrame* fraPrintIt_ = nullptr;
+    Graph2DMarks* marks_ = nullptr;
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,
         *cmdZoom_, *cmdZoomReset_;
@@ -294,15 +271,13 @@ private:
     // Menu items.
     QMenu *mnuMark_, *mnuDelete_, *mnuDesign_, *mnuDelKurvMenu_, *mnuDelPointsMenu_;
     QAction *mnuCoord_, *mnuHaupt_;
-    QAction *mnuAddDiagonale_, *mnuMarky0_, *mnuMarky1_, *mnuAddLegend_, *mnuAddLabels_;
-    QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelMarkLabels_, *mnuDelDiagonale_, *mnuDely1_,
-        *mnuDely0_, *mnuDelPnd_, *mnuDelpCr_, *mnuDelTcr_, *mnuDelML_, *mnuDel3PhasePoint_,
-        *mnuDelTangente_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_, *mnuDelPoints_;
+    QAction *mnuAddLegend_, *mnuAddLabels_;
+    QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_,
+        *mnuDelPoints_;
     std::array<QAction*, kCurveSlots + 1> mnuSubDelKurv_{};
     std::array<QAction*, kPointSets + 1> mnusubDelPoints_{};
     QAction *mnuKurvenDesign_, *mnuPunktDesign_, *mnuDesignMore_;
-    QAction *mnuMarkPnp_, *mnuMarkPcr_, *mnuMarkTcr_, *mnuMarkML_, *mnuMark3PhasePoint_,
-        *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
+    QAction *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
 };
 

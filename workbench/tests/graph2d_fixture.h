@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "wbcore/dialogs.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/shell/registration.h"
 
 namespace graph2dtest {
 
@@ -77,6 +79,19 @@ inline wb::frmGraph2D& Window() {
     auto* w = new wb::frmGraph2D();
     w->show();
     return *w;
+}
+
+// A menu item of the window triggered, as a click on it does; a button of
+// the window clicked (also a hidden one, which other windows press).
+inline void Trigger(QWidget& w, const QString& name) {
+    auto* a = w.findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << name.toStdString();
+    a->trigger();
+}
+inline void Press(QWidget& w, const char* name) {
+    auto* b = w.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
 }
 
 // A menu of the window's menu bar opened and closed again, as a look into
