@@ -258,13 +258,6 @@ int frmGraph2D::CurveCount() const {
     return n;
 }
 
-int frmGraph2D::PointSetCount() const {
-    int n = 0;
-    for (int i = 1; i <= kPointSets; ++i)
-        if (!pointSetFree_[static_cast<size_t>(i)]) ++n;
-    return n;
-}
-
 void frmGraph2D::FormLoad() {
     wbcore::WorkbenchState& ws = WS();
     int screenW = 1024, screenH = 768;
@@ -276,7 +269,6 @@ void frmGraph2D::FormLoad() {
         BusyPointer busy;
         narrow_ = screenW < 800;
         const int small = narrow_ ? 1 : 0;
-        pointSetFree_.fill(true);
         curveSlotFree_.fill(true);
         for (auto& t : thirdValues_) t.assign(1, 0.0f);
         const double f = ws.DiagramFromXyEditor != 0 ? 0.78 : 1.0;
@@ -381,8 +373,7 @@ void frmGraph2D::FormLoad() {
         a->setEnabled(false);
     for (int i = 0; i <= kCurveSlots; ++i)
         mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(false);
-    for (int i = 1; i <= kPointSets; ++i)
-        mnusubDelPoints_[static_cast<size_t>(i)]->setEnabled(false);
+    points_->Reset();
 
     // The coordinate window through the boxes, as the user's OK would.
     ApplyCoordinateWindow();

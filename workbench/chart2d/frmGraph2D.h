@@ -4,7 +4,9 @@
 // point sets 1-12), the command row, the mouse readout, the status bar, the
 // floating frames and the window's own menu bar. Built from the shared state
 // that ShowDiagram2D wrote; other windows press its hidden buttons through
-// the public methods below.
+// the link the form catalogue offers (Diagram2DLink). The design frames and
+// the marks are classes of their own; the window coordinates chart, frames
+// and menus.
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "workbench/chart2d/graph2dmarks.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/chart2d/graph2dpointframe.h"
+#include "workbench/chart2d/graph2dpointsets.h"
 #include "workbench/chart2d/graph2dtextframe.h"
 #include "workbench/shell/appstate.h"
 
@@ -65,55 +68,7 @@ signals:
     void Closing();
 
 public:
-    // --- Command buttons, visible and hidden ---
-    void cmdDraw_Click();
-    void cmdTausch_Click();
-    void cmdZInput_Click();
-    void cmdGraphCalc_Click();
-    void cmdManuPoints_Click();
-    void cmdManuKurve_Click();
-    void cmdBatchDist_Click();
-    void cmdZoom_Click();
-    void cmdZoomReset_Click();
-    void cmdEscGraph_Click();
-    // A window the XY editor opened for its own points: status bar, "Z"
-    // readout, swap, condition and calculator buttons hidden, drawing off.
-    void PrepareForXyEditor();
-
-    // --- Life cycle ---
-    void Form_Activate();
-    void UpdateComponentFooter();
-
-    // --- Curves ---
-    void AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& Full);
-    void DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& NoneInside);
-    void DeleteCurvePoint(int Series, int Point);
-
-    // --- Coordinate window ---
-    void ApplyCoordinateWindow();
-
-    // --- Menus, deletion, frames ---
-    void mnuDelete_Click();
-    void mnuDesign_Click();
-    void mnuSubDelKurv_Click(int Index);
-    void mnusubDelPoints_Click(int Index);
-    void cmdMsgDelPoint_Click();
-    void mnuDelTotal_Click();
-    void mnuAddLegend_Click();
-    void mnuDelLegend_Click();
-    void mnuDelLegendZeile_Click();
-    void mnuAddLabels_Click();
-    void mnuDelLabels_Click();
-    bool LegendTextsEmpty() const;
-    void HideDesignFrames();
-    void mnuDesignMore_Click();
-    void mnuPunktDesign_Click();
-    void mnuKurvenDesign_Click();
-    void mnuHaupt_Click();
-
-    // --- Picture, printing and templates ---
-    void mnuSaveOC2_Click();
-    void mnuLoadOC2_Click();
+    // --- Picture and printing, as the picture frame does them ---
     int PrintTarget() const { return fraPrintIt_->PrintTarget(); }
     int PictureFormat() const { return fraPrintIt_->PictureFormat(); }
     int PrintScaling() const { return fraPrintIt_->PrintScaling(); }
@@ -124,42 +79,11 @@ public:
     // (5 whole page, 3 given height, 2 given width); sizes in cm.
     bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
                     QString& error) const;
-    // The chart template as text; loading validates it completely first.
-    QByteArray TemplateText() const;
-    bool ApplyTemplate(const QByteArray& text, QString& error);
-
-    // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
+    // Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves.
     int TextDesignTarget() const { return fraSchrift_->Target(); }
-
-    // Enables the insert items of marks, points and constructions by type.
-    void UpdateMarkItems();
-
-    // --- Measured point sets ---
-    void mnuAddPunkte_Click();
-    void zeigeExpPunkte(int PointSet, double TFix, double PFix, bool& Found);
-
-    // --- Binodal, tie line, McCabe-Thiele ---
-    void mnuAddLLE_Click();
-    void DrawBinodalCurve(float& TLimit);
-    void mnuAddKonnode_Click();
-    void DrawTieLine(float& X1, float& Y1, float& X2, float& Y2);
-    void cmdDest_Click();
-
-    // --- Curve export of the current curve tab ---
-    void cmdClipboard_Click();
-    void cmdSaveCurveAsXY_Click();
-    void cmbSep_Click(int Index);
     // Clipboard text and X-Y file lines of curve slot s.
     QString CurveClipboardText(int s) const;
     std::vector<std::string> CurveXyLines(int s) const;
-
-    // Mole fraction of the diagram's second component on the display basis.
-    double DisplayFraction(double x) const;
-
-    // --- Mouse on the chart, in canvas pixels ---
-    void Chart2D1_MouseMove(QPointF px);
-    void Chart2D1_MouseDown(Qt::MouseButton button, QPointF px);
-    void Chart2D1_MouseUp(Qt::MouseButton button);
 
     // --- State, for the other windows and the tests ---
     chart2d::ChartView& Chart() { return *chart_; }
@@ -167,8 +91,8 @@ public:
     int CurveCount() const;
     int CurrentCurveSlot() const { return currentCurveSlot_; }
     int BinodalSlot() const { return binodalSlot_; }
-    bool PointSetFree(int i) const { return pointSetFree_[static_cast<size_t>(i)]; }
-    int PointSetCount() const;
+    bool PointSetFree(int i) const { return points_->Free(i); }
+    int PointSetCount() const { return points_->Count(); }
     // Third values of curve slot s: element 0 the kind, element j point j.
     const std::vector<float>& ThirdValues(int s) const {
         return thirdValues_[static_cast<size_t>(s)];
@@ -187,6 +111,80 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // --- Command buttons, visible and hidden ---
+    void cmdDraw_Click();
+    void cmdTausch_Click();
+    void cmdZInput_Click();
+    void cmdGraphCalc_Click();
+    void cmdManuKurve_Click();
+    void cmdBatchDist_Click();
+    void cmdZoom_Click();
+    void cmdZoomReset_Click();
+    void cmdEscGraph_Click();
+    // A window the XY editor opened for its own points: status bar, "Z"
+    // readout, swap, condition and calculator buttons hidden, drawing off.
+    void PrepareForXyEditor();
+
+    // --- Life cycle ---
+    void Form_Activate();
+    void UpdateComponentFooter() override;
+
+    // --- Curves ---
+    void AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& Full);
+    void DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& NoneInside);
+    void DeleteCurvePoint(int Series, int Point);
+
+    // --- Coordinate window ---
+    void ApplyCoordinateWindow();
+
+    // --- Menus, deletion, frames ---
+    void mnuDelete_Click();
+    void mnuDesign_Click();
+    void mnuSubDelKurv_Click(int Index);
+    void cmdMsgDelPoint_Click();
+    void mnuDelTotal_Click();
+    void mnuAddLegend_Click();
+    void mnuDelLegend_Click();
+    void mnuDelLegendZeile_Click();
+    void mnuAddLabels_Click();
+    void mnuDelLabels_Click();
+    bool LegendTextsEmpty() const;
+    void HideDesignFrames();
+    void mnuDesignMore_Click();
+    void mnuPunktDesign_Click();
+    void mnuKurvenDesign_Click();
+    void mnuHaupt_Click();
+
+    // --- Picture, printing and templates ---
+    void mnuSaveOC2_Click();
+    void mnuLoadOC2_Click();
+    // The chart template as text; loading validates it completely first.
+    QByteArray TemplateText() const;
+    bool ApplyTemplate(const QByteArray& text, QString& error);
+
+    // Enables the insert items of marks, points and constructions by type.
+    void UpdateMarkItems();
+
+    // --- Binodal, tie line, McCabe-Thiele ---
+    void mnuAddLLE_Click();
+    void DrawBinodalCurve(float& TLimit);
+    void mnuAddKonnode_Click();
+    void DrawTieLine(float& X1, float& Y1, float& X2, float& Y2);
+    void cmdDest_Click();
+
+    // --- Curve export of the current curve tab ---
+    void cmdClipboard_Click();
+    void cmdSaveCurveAsXY_Click();
+    void cmbSep_Click(int Index);
+
+    // Mole fraction of the diagram's second component on the display basis.
+    double DisplayFraction(double x) const;
+
+    // --- Mouse on the chart, in canvas pixels ---
+    void Chart2D1_MouseMove(QPointF px);
+    void Chart2D1_MouseDown(Qt::MouseButton button, QPointF px);
+    void Chart2D1_MouseUp(Qt::MouseButton button);
+
     void CloseWindow();
     void FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now);
     void BuildControls();
@@ -206,7 +204,7 @@ private:
     void mnuBild_Click(int Index);
     void mnuCoord_Click();
     void CoordinatesTaken(bool accepted) override;
-    void DeletePointSet(int n) override { mnusubDelPoints_Click(n); }
+    void DeletePointSet(int n) override { points_->DeleteSet(n); }
     void DeleteCurve(int n) override { mnuSubDelKurv_Click(n); }
     void DeleteCurvePoints() override { cmdMsgDelPoint_Click(); }
     void LegendSwitched(bool on) override { fraTabs_->SwitchLegend(on); }
@@ -228,7 +226,6 @@ private:
 
     // Window state.
     std::array<bool, kCurveSlots + 1> curveSlotFree_{};
-    std::array<bool, kPointSets + 1> pointSetFree_{};
     std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
     int currentCurveSlot_ = 0;
     int binodalSlot_ = 0;
@@ -242,7 +239,6 @@ private:
         int lo = 0, hi = 0;
     };
     std::array<BinodalOf, kCurveSlots + 1> binodalOf_{};
-    int currentPointSet_ = 0;
     QColor colourPreset_{0, 128, 0};
     QString fixedTFormat_;
     int mcCurveSlot_ = 0;  // slot of the curved enriching line, 0 none
@@ -253,6 +249,7 @@ private:
 
     Graph2DPictureFrame* fraPrintIt_ = nullptr;
     Graph2DMarks* marks_ = nullptr;
+    Graph2DPointSets* points_ = nullptr;
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,
         *cmdZoom_, *cmdZoomReset_;
@@ -269,15 +266,13 @@ private:
     QPoint dragGrab_;
 
     // Menu items.
-    QMenu *mnuMark_, *mnuDelete_, *mnuDesign_, *mnuDelKurvMenu_, *mnuDelPointsMenu_;
+    QMenu *mnuMark_, *mnuDelete_, *mnuDesign_, *mnuDelKurvMenu_;
     QAction *mnuCoord_, *mnuHaupt_;
     QAction *mnuAddLegend_, *mnuAddLabels_;
-    QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_,
-        *mnuDelPoints_;
+    QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_;
     std::array<QAction*, kCurveSlots + 1> mnuSubDelKurv_{};
-    std::array<QAction*, kPointSets + 1> mnusubDelPoints_{};
     QAction *mnuKurvenDesign_, *mnuPunktDesign_, *mnuDesignMore_;
-    QAction *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
+    QAction *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
 };
 

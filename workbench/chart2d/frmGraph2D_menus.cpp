@@ -66,7 +66,7 @@ void frmGraph2D::BuildMenus() {
     mnuMark_->setObjectName("mnuMark");
     connect(mnuMark_, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });
     marks_->AddInsertItems(mnuMark_);
-    mnuAddPunkte_ = item(mnuMark_, "Messpunkte", "mnuAddPunkte", [this] { mnuAddPunkte_Click(); });
+    points_->AddInsertItem(mnuMark_);
     mnuAddLLE_ = item(mnuMark_, "Binodalkurve T-x (Entmischung)", "mnuAddLLE",
                       [this] { mnuAddLLE_Click(); });
     mnuAddKonnode_ =
@@ -101,20 +101,7 @@ void frmGraph2D::BuildMenus() {
         item(mnuDelete_, "gesamte Legende", "mnuDelLegend", [this] { mnuDelLegend_Click(); });
     mnuDelLabels_ =
         item(mnuDelete_, "alle Kurvenetiketts", "mnuDelLabels", [this] { mnuDelLabels_Click(); });
-    mnuDelPointsMenu_ = mnuDelete_->addMenu("Messpunkte");
-    mnuDelPointsMenu_->setObjectName("mnuDelPointsMenu");
-    mnuDelPoints_ = mnuDelPointsMenu_->menuAction();
-    mnuDelPoints_->setObjectName("mnuDelPoints");
-    mnusubDelPoints_[0] = mnuDelPointsMenu_->addAction("alle");
-    mnusubDelPoints_[0]->setObjectName("mnusubDelPoints0");
-    connect(mnusubDelPoints_[0], &QAction::triggered, this, [this] { mnusubDelPoints_Click(0); });
-    for (int i = 1; i <= kPointSets; ++i) {
-        QAction* a = mnuDelPointsMenu_->addAction(QStringLiteral("Punktsatz %1").arg(i));
-        a->setObjectName(QStringLiteral("mnusubDelPoints%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnusubDelPoints_Click(i); });
-        mnusubDelPoints_[static_cast<size_t>(i)] = a;
-    }
-    mnuDelPoints_->setEnabled(false);
+    points_->AddDeleteMenu(mnuDelete_);
 
     mnuDesign_ = bar->addMenu("&Gestalten...");
     mnuDesign_->setObjectName("mnuDesign");
@@ -186,30 +173,9 @@ void frmGraph2D::mnuSubDelKurv_Click(int Index) {
     }
 }
 
-void frmGraph2D::mnusubDelPoints_Click(int Index) {
-    if (Index < 0 || Index > kPointSets) return;
-    Batch batch(*chart_);
-    auto clear = [this](int n) {
-        chart2d::Series& s = chart_->edit().groups[1].series[static_cast<size_t>(n - 1)];
-        s.points.clear();
-        s.legend.clear();
-        pointSetFree_[static_cast<size_t>(n)] = true;
-        fraPunkte_->HideSet(n);
-        mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(false);
-    };
-    if (Index == 0)
-        for (int i = 1; i <= kPointSets; ++i) clear(i);
-    else
-        clear(Index);
-    if (PointSetCount() == 0) {
-        mnuDelPoints_->setEnabled(false);
-        fraPunkte_->hide();
-    }
-}
-
 void frmGraph2D::mnuDelTotal_Click() {
     mnuSubDelKurv_Click(0);
-    mnusubDelPoints_Click(0);
+    points_->DeleteSet(0);
     marks_->DeleteAll();
     // The readout named points that are gone.
     for (QLabel* l : {lblMausPosX_, lblMausPosY_, lblMausPosZ_, lblMausPosNr_}) l->hide();
@@ -306,6 +272,7 @@ void frmGraph2D::BuildFrames() {
 
     // Point design: one tab per point set.
     fraPunkte_ = new Graph2DPointFrame(*this, *chart_, colourPreset_, central_);
+    points_ = new Graph2DPointSets(*this, *chart_, colourPreset_, *fraPunkte_, this);
 
     fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
@@ -429,68 +396,12 @@ void frmGraph2D::UpdateMarkItems() {
         return false;
     };
     marks_->EnableItemsForType(t);
-    mnuAddPunkte_->setEnabled(WS().ExpCount > 0 && in({1, 2, 3, 4, 6, 7, 8, 9, 81, 82, 83}));
+    points_->EnableInsertItem(t, WS().ExpCount);
     mnuAddLLE_->setEnabled(in({4, 7, 183}));
     mnuAddKonnode_->setEnabled(WS().GapApplicable != 0);
 }
 
 // --- Remote drawing ----------------------------------------------------------
-
-void frmGraph2D::cmdManuPoints_Click() {
-    wbcore::WorkbenchState& ws = WS();
-    int n = 0;
-    for (int i = 1; i <= kPointSets && n == 0; ++i)
-        if (pointSetFree_[static_cast<size_t>(i)]) n = i;
-    if (n == 0) {
-        Message(0, "Ausführung nicht möglich",
-                "Es dürfen max. 12 Punktsätze geladen werden.\n"
-                "Löschen Sie evtl. die vorhandenen Messpunkte.");
-        return;
-    }
-    currentPointSet_ = n;
-    pointSetFree_[static_cast<size_t>(n)] = false;
-    mnuDelTotal_->setEnabled(true);
-    fraPunkte_->ShowSet(n);
-    {
-        Batch batch(*chart_);
-        chart2d::ChartModel& m = chart_->edit();
-        chart2d::Series& s = m.groups[1].series[static_cast<size_t>(n - 1)];
-        s.legend = QString::number(n);
-        m.y2.min = m.y.min;
-        m.y2.max = m.y.max;
-        s.style.symbolColor = colourPreset_;
-        const auto& buf = ws.ManualPointBuffer;
-        const int count = buf.empty() ? 0 : std::max(0, static_cast<int>(std::lround(buf[0].X)));
-        s.points.clear();
-        for (int j = 1; j <= count && j < static_cast<int>(buf.size()); ++j)
-            s.points.emplace_back(buf[static_cast<size_t>(j)].X, buf[static_cast<size_t>(j)].Y);
-        s.visible = true;
-    }
-    mnuDelPoints_->setEnabled(true);
-    mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(true);
-    if (ws.ConsistencyTestMode != 0) {
-        UpdateComponentFooter();
-        const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
-        auto four = [](float v) {
-            std::string s = common::FormatPattern(v, "0.0000");
-            for (char& c : s)
-                if (c == ',') c = '.';
-            return s;
-        };
-        Batch batch(*chart_);
-        chart2d::Label& l = ChartLabel(1);
-        l.toPoint = false;
-        l.coordinate = QPointF(w.XMin + (w.XMax - w.XMin) / 5, w.YMax - (w.YMax - w.YMin) / 20);
-        l.border = chartcodes::BorderType(3);
-        // The box hangs below its point, near the top of the plot.
-        l.anchor = chart2d::Anchor::SouthEast;
-        l.offset = 0;
-        l.background = Qt::white;
-        l.visible = true;
-        l.text = U8("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
-                    "  \nBias = " + four(ws.FitBias) + "  ");
-    }
-}
 
 void frmGraph2D::cmdManuKurve_Click() {
     const wbcore::WorkbenchState& ws = WS();

@@ -32,6 +32,8 @@ public:
     // a text for the status bar's result panel.
     virtual void MarkDrawn() = 0;
     virtual void StatusText(const QString& text) = 0;
+    // The footer names the diagram's two components again.
+    virtual void UpdateComponentFooter() = 0;
 
 protected:
     ~Graph2DFrameHost() = default;

@@ -97,7 +97,9 @@ public:
     QWidget* ShowForXyEditor() override { return &ShowGraph2D(); }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
     void DrawManualCurve() override { press(&frmGraph2D::cmdManuKurve_Click); }
-    void DrawManualPoints() override { press(&frmGraph2D::cmdManuPoints_Click); }
+    void DrawManualPoints() override {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->points_->cmdManuPoints_Click();
+    }
     void SwapComponents() override { press(&frmGraph2D::cmdTausch_Click); }
     void DrawStages() override { press(&frmGraph2D::cmdDest_Click); }
     void ShowDiagram(int type) override { ShowDiagram2D(type); }

@@ -427,15 +427,14 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     EXPECT_EQ(w.SeriesOf(0, 32).points[0].y(), ws.GapY1);
     Save(w, "marks_binodal.png");
 
-    // A tie line at 300 K shown in degC lies at 26.85.
+    // With the temperature shown in degC the tie line lies 273.15 lower.
     ws.TOutOffset = 273.15;
-    float x1 = 0.1f, y1 = 300, x2 = 0.9f, y2 = 300;
-    w.DrawTieLine(x1, y1, x2, y2);
+    graph2dtest::Trigger(w, "mnuAddKonnode");
     const chart2d::Series& t = w.SeriesOf(0, w.CurrentCurveSlot());
     EXPECT_EQ(t.legend, "Konnode L-L");
     ASSERT_EQ(t.points.size(), 2u);
-    EXPECT_NEAR(t.points[0].y(), 26.85, 1e-4);
-    EXPECT_NEAR(t.points[1].x(), 0.9, 1e-6);
+    EXPECT_NEAR(t.points[0].y(), ws.GapY1 - 273.15, 1e-3);
+    EXPECT_NEAR(t.points[1].x(), ws.GapX2, 1e-6);
     EXPECT_EQ(t.style.symbolColor, QColor(128, 0, 0));
 }
 

@@ -502,8 +502,7 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     WorkbenchState& ws = wb::WS();
     ws.AutoDraw = 0;
     wb::frmGraph2D& w = Open(4);
-    ws.CoordinateWindow = {0, 300, 1, 400};
-    w.ApplyCoordinateWindow();
+    graph2dtest::SetCoordinates(w, 0, 1, 300, 400);
     const int n = 3000;
     ws.ManualPointBuffer.assign(n + 1, CurvePointRec{});
     ws.ManualPointBuffer[0].X = n;
@@ -517,7 +516,7 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
 
     const chart2d::ChartModel& m = w.Chart().model();
     const QPointF last = chart2d::DataToPixel(m, {0.9, 390});
-    w.Chart2D1_MouseMove(last + QPointF(2, 1));
+    graph2dtest::MouseOnChart(w.Chart(), last + QPointF(2, 1));
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosNr")->text(), "#1");
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), "X = 0.9000");
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosY")->text(), "Y = 390");
@@ -528,38 +527,34 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     const QPointF before =
         chart2d::DataToPixel(m, {0.1 + 0.00001 * (n - 1), 310 + 0.001 * (n - 1)});
     ui.answer = false;
-    w.Chart2D1_MouseDown(Qt::LeftButton, before);
+    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, before);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].rfind("Löschen eines Kurvenpunktes|", 0), 0u);
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
-    w.DeleteCurvePoint(1, n - 1);
-    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
     ui.answer = true;
-    w.DeleteCurvePoint(1, n - 1);
+    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, before);
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n - 1));
     EXPECT_EQ(w.ThirdValues(1).size(), size_t(n));
     EXPECT_EQ(w.ThirdValues(1)[0], -2.0f);
-    w.Chart2D1_MouseMove(last);
+    graph2dtest::MouseOnChart(w.Chart(), last);
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
 
-    // Points of the mark series are never deleted, by click or by call.
-    ws.CoordinateWindow = {0, -10, 1, 400};
-    w.ApplyCoordinateWindow();
+    // Points of the mark series are never deleted by a click.
+    graph2dtest::SetCoordinates(w, 0, 1, -10, 400);
     graph2dtest::Trigger(w, "mnuMarky0");
     const size_t asked = ui.questions.size();
-    w.DeleteCurvePoint(28, 1);
     const QPointF markEnd = chart2d::DataToPixel(m, {1.0, 0.0});
     ASSERT_EQ(chart2d::NearestPoint(m, 0, markEnd).series, 27);
-    w.Chart2D1_MouseDown(Qt::LeftButton, markEnd);
+    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, markEnd);
     EXPECT_EQ(ui.questions.size(), asked);
     EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
 
     // Away from every point: the design hint.
-    w.Chart2D1_MouseMove(chart2d::DataToPixel(m, {0.5, 395}));
+    graph2dtest::MouseOnChart(w.Chart(), chart2d::DataToPixel(m, {0.5, 395}));
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), " Klick rechts =>");
     EXPECT_TRUE(Child<QLabel>(w, "lblMausPosNr")->isHidden());
     // Right click on the curve opens its design tab.
-    w.Chart2D1_MouseDown(Qt::RightButton, chart2d::DataToPixel(m, {0.9, 390}));
+    graph2dtest::ClickOnChart(w.Chart(), Qt::RightButton, chart2d::DataToPixel(m, {0.9, 390}));
     EXPECT_TRUE(w.findChild<QWidget*>("fraKurven")->isVisible());
 }
 
@@ -867,8 +862,8 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     // Right click on an empty part of the plot: the diagram design frame,
     // whose "Schließen" then answers Esc; the window stays.
     const chart2d::ChartModel& m = w.Chart().model();
-    w.Chart2D1_MouseDown(Qt::RightButton,
-                         chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}));
+    graph2dtest::ClickOnChart(w.Chart(), Qt::RightButton,
+                              chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}));
     QWidget* tabs = w.findChild<QWidget*>("fraTabs");
     EXPECT_TRUE(tabs->isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);

@@ -94,6 +94,23 @@ inline void Press(QWidget& w, const char* name) {
     b->click();
 }
 
+// The coordinate window typed into the frame "Koordinaten" and taken with OK.
+inline void SetCoordinates(QWidget& w, double xMin, double xMax, double yMin, double yMax) {
+    Trigger(w, "mnuCoord");
+    const double v[4] = {xMin, xMax, yMin, yMax};
+    for (int i = 0; i < 4; ++i)
+        w.findChild<QLineEdit*>(QStringLiteral("coord%1").arg(i + 1))
+            ->setText(QString::number(v[i], 'g', 9));
+    Press(w, "cmdCoord_OK");
+}
+
+// The mouse moved onto, or a button pressed and released at, a canvas pixel
+// of the chart.
+inline void MouseOnChart(QWidget& chart, QPointF px) { QTest::mouseMove(&chart, px.toPoint()); }
+inline void ClickOnChart(QWidget& chart, Qt::MouseButton button, QPointF px) {
+    QTest::mouseClick(&chart, button, {}, px.toPoint());
+}
+
 // A menu of the window's menu bar opened and closed again, as a look into
 // it does: its items are enabled by what the window holds.
 inline void LookIntoMenu(QWidget& w, const char* name) {
