@@ -42,6 +42,8 @@
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace calcdialogs_test {
+
 namespace fs = std::filesystem;
 using solvertest::AntoineKPa;
 using solvertest::kAtm;
@@ -737,3 +739,5 @@ TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
               std::vector<std::string>{"Für die Komponente(n) 1 ist T > T(cr)."});
     EXPECT_TRUE(loaded("frmCalcOut"));
 }
+
+}  // namespace calcdialogs_test

@@ -26,6 +26,8 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellhelpers.h"
 
+namespace dialogs_test {
+
 namespace {
 
 // Runs act on the modal dialog as soon as it is shown.
@@ -263,3 +265,5 @@ TEST(QtDialogs, PrinterChoiceWithoutPrinterOffersAPdfFile) {
 }
 
 }  // namespace
+
+}  // namespace dialogs_test

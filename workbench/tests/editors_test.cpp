@@ -35,6 +35,8 @@
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
+namespace editors_test {
+
 namespace fs = std::filesystem;
 using wb::WS;
 using wbcore::Answer;
@@ -842,3 +844,5 @@ TEST_F(ManuInput, CaptionsFitAtALargerFont) {
         EXPECT_GE(w.width(), 7380 / 15);
     }
 }
+
+}  // namespace editors_test

@@ -28,6 +28,8 @@
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace frmGraph2D_curves_test {
+
 namespace {
 
 using wbcore::WorkbenchState;
@@ -403,3 +405,5 @@ TEST_F(Graph2DCurves, FramesRenderToPng) {
 }
 
 }  // namespace
+
+}  // namespace frmGraph2D_curves_test

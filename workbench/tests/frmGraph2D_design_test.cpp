@@ -43,6 +43,8 @@
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
+namespace frmGraph2D_design_test {
+
 namespace {
 
 using wbcore::WorkbenchState;
@@ -712,3 +714,5 @@ TEST_F(Graph2DDesign, CurveTagTabSetsAllTwentyFourTags) {
 }
 
 }  // namespace
+
+}  // namespace frmGraph2D_design_test

@@ -33,6 +33,8 @@
 #include "workbench/diagrams/staircase.h"
 #include "workbench/shell/appstate.h"
 
+namespace frmGraph2D_marks_test {
+
 namespace {
 
 using solvertest::kAtm;
@@ -683,3 +685,5 @@ TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
     // Tie line right after the first curve.
     EXPECT_EQ(legends[1], "Konnode L-L");
 }
+
+}  // namespace frmGraph2D_marks_test

@@ -33,6 +33,8 @@
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
+namespace frmGraph2D_test {
+
 namespace {
 
 using solvertest::kAtm;
@@ -919,3 +921,5 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), 2u);
     EXPECT_EQ(w.BinodalSlot(), 2);
 }
+
+}  // namespace frmGraph2D_test

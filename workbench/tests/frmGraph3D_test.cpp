@@ -44,6 +44,8 @@
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
+namespace frmGraph3D_test {
+
 namespace fs = std::filesystem;
 using wb::WS;
 namespace c3 = platform::chart3d;
@@ -745,3 +747,5 @@ TEST_F(Graph3D, FloatingFramesDragAndClose) {
     EXPECT_TRUE(text->isHidden());
     EXPECT_EQ(w->Chart()->Style().X.Title, QString::fromLatin1(WS().ThreeDXCaption.c_str()));
 }
+
+}  // namespace frmGraph3D_test

@@ -19,6 +19,8 @@
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/shell/appstate.h"
 
+namespace frmTpxInput_test {
+
 namespace {
 
 QApplication& App() {
@@ -263,3 +265,5 @@ TEST_F(TpxInput, ThreePhaseSystemClosesTheDialog) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
 }
+
+}  // namespace frmTpxInput_test

@@ -34,6 +34,8 @@
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace frontends_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -682,3 +684,5 @@ TEST_F(Frontends, FittingCaptionsFitAtALargerFont) {
     }
     ws.thermo.models.PhiPhiConcept = wbcore::kFalse;
 }
+
+}  // namespace frontends_test

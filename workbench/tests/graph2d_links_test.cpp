@@ -38,6 +38,8 @@
 #include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace graph2d_links_test {
+
 namespace fs = std::filesystem;
 using wb::WS;
 
@@ -357,3 +359,5 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace graph2d_links_test

@@ -42,6 +42,8 @@
 #include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace graph2d_mainwindow_test {
+
 namespace fs = std::filesystem;
 using wb::WS;
 
@@ -438,3 +440,5 @@ TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {
 }
 
 }  // namespace
+
+}  // namespace graph2d_mainwindow_test

@@ -9,6 +9,8 @@
 
 #include "platform/grid/textprint.h"
 
+namespace grid_test {
+
 namespace {
 
 platform::Grid* makeGrid() {
@@ -107,3 +109,5 @@ TEST(TextPrint, ItemsStandAtTheirColumns) {
     line = {{{1, QStringLiteral("abcdef")}, {3, QStringLiteral("g")}}, false};
     EXPECT_EQ(platform::LayoutPrintLine(line), QStringLiteral("abcdefg"));
 }
+
+}  // namespace grid_test

@@ -29,6 +29,8 @@
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace mainwindow_test {
+
 namespace fs = std::filesystem;
 using wb::WS;
 using wbcore::Answer;
@@ -957,3 +959,5 @@ TEST_F(MainWindow, NewExpInputAsksAboutUnsavedPoints) {
 }
 
 }  // namespace
+
+}  // namespace mainwindow_test

@@ -10,6 +10,8 @@
 #include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
 
+namespace menutables_test {
+
 namespace {
 
 using wbcore::kFalse;
@@ -156,3 +158,5 @@ TEST(MenuTables, ConsistencyTestNeedsBothCompositions) {
 }
 
 }  // namespace
+
+}  // namespace menutables_test

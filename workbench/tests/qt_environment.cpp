@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace qt_environment {
+
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
@@ -36,3 +38,5 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
+
+}  // namespace qt_environment

@@ -27,6 +27,8 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace session_windows_test {
+
 namespace fs = std::filesystem;
 using wb::WS;
 using wbcore::Answer;
@@ -458,3 +460,5 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
 }
 
 }  // namespace
+
+}  // namespace session_windows_test

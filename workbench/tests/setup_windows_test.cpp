@@ -43,6 +43,8 @@
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
+namespace setup_windows_test {
+
 namespace fs = std::filesystem;
 using wb::WS;
 using wbcore::Answer;
@@ -926,3 +928,5 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         QApplication::processEvents();
     }
 }
+
+}  // namespace setup_windows_test

@@ -41,6 +41,8 @@
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/shots.h"
 
+namespace shellwindows_test {
+
 namespace fs = std::filesystem;
 using wbtest::TempDir;
 
@@ -820,3 +822,5 @@ TEST_F(OpenDialog, Screenshots) {
 }
 
 }  // namespace
+
+}  // namespace shellwindows_test

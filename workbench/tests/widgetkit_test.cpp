@@ -11,6 +11,8 @@
 
 #include "workbench/widgets/widgetkit.h"
 
+namespace widgetkit_test {
+
 namespace {
 
 // A shown window holding one focused number box.
@@ -150,3 +152,5 @@ TEST(NumberTexts, ReaderAndShape) {
 }
 
 }  // namespace
+
+}  // namespace widgetkit_test
