@@ -96,16 +96,6 @@ float graph2d::BoxSingle(const QLineEdit* e) {
 
 frmGraph2D* frmGraph2D::Loaded() { return g_loaded; }
 
-frmGraph2D& frmGraph2D::Instance(QWidget* parent) {
-    if (g_loaded) return *g_loaded;
-    auto* w = new frmGraph2D(parent);
-    if (Placement())
-        Placement()(*w);
-    else
-        w->show();
-    return *w;
-}
-
 void frmGraph2D::Unload() {
     frmGraph2D* w = g_loaded;
     if (!w) return;
@@ -128,11 +118,6 @@ void frmGraph2D::CloseWindow() {
     } else {
         close();
     }
-}
-
-std::function<void(frmGraph2D&)>& frmGraph2D::Placement() {
-    static std::function<void(frmGraph2D&)> f;
-    return f;
 }
 
 // --- Loading -----------------------------------------------------------------
@@ -241,6 +226,21 @@ void frmGraph2D::SetStatus(int panel, const QString& text) {
 double frmGraph2D::DisplayFraction(double x) const { return wbdiag::DisplayFraction(WS(), x); }
 
 void frmGraph2D::MarkDrawn() { mnuDelTotal_->setEnabled(true); }
+
+int frmGraph2D::NewCurveSlot(const std::vector<wbcore::CurvePointRec>& points, bool current) {
+    int s = 0;
+    bool full = false;
+    AllocateCurveSlot(s, points, full);
+    if (full) return 0;
+    if (current) currentCurveSlot_ = s;
+    thirdValues_[static_cast<size_t>(s)].assign(1, 0.0f);
+    return s;
+}
+
+void frmGraph2D::DrawIntoSlot(int slot, const std::vector<wbcore::CurvePointRec>& points) {
+    bool noneInside = false;
+    DrawCurve(slot, points, noneInside);
+}
 
 void frmGraph2D::Message(int icon, const char* title, const std::string& text) {
     if (!HasUI()) return;
@@ -637,14 +637,14 @@ void frmGraph2D::cmdDraw_Click() {
         DrawCurve(slot, copy, noneInside);
         if (LabelOf(slot).visible) mnuDelLabels_->setEnabled(true);
         if (a == 1 && ws.DrawRealCurve != 0 && ws.GapFound != 0 && ws.GapApplicable != 0)
-            DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
+            gap_->DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
     }
     if (type == 3 || type == 6) marks_->MarkDiagonal();
     if (type == 9) marks_->MarkY0();
     if (type == 8) marks_->MarkY1();
     if (type == 4 && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
         float tLimit = ws.GapY1;  // the binodal below the three-phase line
-        DrawBinodalCurve(tLimit);
+        gap_->DrawBinodalCurve(tLimit);
         ws.DiagramType = 4;
     }
 }
@@ -670,7 +670,7 @@ void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePoi
     s.legend = QString::fromStdString(common::PlainInt(Slot));
     s.points.assign(static_cast<size_t>(count), QPointF(0, 0));
     curveSlotFree_[static_cast<size_t>(Slot)] = false;
-    binodalOf_[static_cast<size_t>(Slot)] = {};
+    gap_->SlotReused(Slot);
     s.style.lineColor = s.style.symbolColor = colourPreset_;
     mnuDelKurv_->setEnabled(true);
     mnuSubDelKurv_[0]->setEnabled(true);

@@ -1,6 +1,6 @@
 #pragma once
-// What the calculation windows share: reaching other windows by form name
-// and the text conversions at the Qt boundary.
+// What the calculation windows share: closing themselves and the text
+// conversions at the Qt boundary.
 #include <QString>
 #include <string>
 
@@ -10,18 +10,11 @@ class QWidget;
 
 namespace wb {
 
-class mdiOstrel;
-
 namespace calc {
 
-// Windows of the main window by form name; without a main window nothing is
-// loaded and nothing can be shown.
-QWidget* ShowForm(const char* name);
-void UnloadForm(const char* name);
-QWidget* LoadedForm(const char* name);
 // Unloads the window after the current event has been handled (a window may
-// ask for its own unloading).
-void UnloadFormLater(const char* name);
+// ask for its own unloading); without a main window it just closes.
+void UnloadLater(QWidget* self);
 
 inline QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 // Display name of component i (Latin-1 in the state).
