@@ -28,19 +28,13 @@
 #include "workbench/shell/appstate.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QScrollBar;
-class QSpinBox;
 class QMenuBar;
 class QPrinter;
-class QRadioButton;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTabWidget;
 
 namespace wb {
 
