@@ -1,15 +1,17 @@
 // The number box of the widget kit, driven as a user does: keys and pastes go
 // to the focused box, and the box's value is what it shows.
+#include "workbench/widgets/widgetkit.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
-
-#include "workbench/widgets/widgetkit.h"
 
 namespace {
 
@@ -50,14 +52,14 @@ TEST_F(NumberBoxTest, TypedKeysMakeOnlyNumbers) {
         double value;
     };
     const Case cases[] = {
-        {"3,5", "3.5", 3.5},          // a comma becomes the point
-        {"12a3", "123", 123},         // letters are dropped
+        {"3,5", "3.5", 3.5},   // a comma becomes the point
+        {"12a3", "123", 123},  // letters are dropped
         {"-1.5e-3", "-1.5e-3", -1.5e-3},
         {"1E5", "1E5", 1e5},
-        {"1..2", "1.2", 1.2},         // a second point would make no number
+        {"1..2", "1.2", 1.2},  // a second point would make no number
         {"--4", "-4", -4},
-        {"e5", "5", 5},               // no exponent before a digit
-        {"2-3", "23", 23},            // a minus inside the number
+        {"e5", "5", 5},     // no exponent before a digit
+        {"2-3", "23", 23},  // a minus inside the number
         {"7 %", "7", 7},
     };
     for (const Case& c : cases) {
@@ -98,7 +100,7 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
     struct Case {
         const char* before;  // whole text selected before the paste
         const char* clip;
-        const char* shown;   // box text afterwards
+        const char* shown;  // box text afterwards
         bool refused;
     };
     const Case cases[] = {
@@ -147,6 +149,20 @@ TEST(NumberTexts, ReaderAndShape) {
         EXPECT_TRUE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
     for (const char* t : {"", "-", ".", "1E-"})
         EXPECT_FALSE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
+}
+
+// Lists lined up with blanks need a fixed-pitch face whatever the family
+// resolves to on this machine.
+TEST(FixedPitchFont, AlwaysFixedPitchAtTheSize) {
+    for (const char* family : {"Courier New", "Courier", "DejaVu Sans", "Sans Serif", "xyz"}) {
+        const QFont f = wb::FixedPitchFont(QString::fromLatin1(family), 9);
+        EXPECT_TRUE(QFontInfo(f).fixedPitch()) << family;
+        EXPECT_EQ(f.pointSize(), 9) << family;
+        const QFontMetrics m(f);
+        EXPECT_EQ(m.horizontalAdvance(QStringLiteral("iiii")),
+                  m.horizontalAdvance(QStringLiteral("WWWW")))
+            << family;
+    }
 }
 
 }  // namespace
