@@ -31,8 +31,7 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::L1;
-using graph2d::U8;
+using graph2d::Q;
 
 namespace {
 
@@ -95,7 +94,7 @@ void frmGraph2D::DrawBinodalCurve(float& TLimit) {
         sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
             if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
         };
-        sink.StatusText = [this](std::string_view t) { SetStatus(2, U8(std::string(t))); };
+        sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(std::string(t))); };
         wbdiag::CalcCurve(ws, sink, 41, ws.FixedTemperature, ws.FixedPressure, ws.FixedX2, curve1,
                           curve2, X, ws.Component1Index, ws.Component2Index, outside,
                           ws.DrawRealCurve, TLimit, ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2,
@@ -319,7 +318,7 @@ QString frmGraph2D::CurveClipboardText(int s) const {
     if (s < 1 || s > kCurveSlots) return text;
     const char dec = WS().DecimalComma != 0 ? ',' : '.';
     for (const QPointF& p : SeriesOf(0, s).points)
-        text += U8(
+        text += Q(
             common::GeneralNumber(static_cast<float>(p.x()), common::kSingleDigits, dec) + "\t" +
             common::GeneralNumber(static_cast<float>(p.y()), common::kSingleDigits, dec) + "\r\n");
     return text;

@@ -16,7 +16,7 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::U8;
+using graph2d::Q;
 
 namespace {
 
@@ -35,7 +35,7 @@ double frmGraph2D::DisplayFraction(double x) const { return wbdiag::DisplayFract
 void frmGraph2D::MarkText(int n, const char* text, QPointF at, int anchor, int rotation) {
     Batch batch(*chart_);
     chart2d::Label& l = ChartLabel(n);
-    l.text = U8(text);
+    l.text = Q(text);
     l.toPoint = false;
     l.coordinate = at;
     l.anchor = chartcodes::LabelAnchor(anchor);
@@ -135,7 +135,7 @@ void frmGraph2D::mnuMarkML_Click() {
         DrawLineMark(33, {x1, 1e8}, {x1, -1e8}, colourPreset_);
         DrawLineMark(34, {x2, 1e8}, {x2, -1e8}, colourPreset_);
     }
-    SetStatus(2, U8("Mischungslücke x(2)1 = " + Short(ws.GapX1) + ", x(2)2 = " + Short(ws.GapX2) +
+    SetStatus(2, Q("Mischungslücke x(2)1 = " + Short(ws.GapX1) + ", x(2)2 = " + Short(ws.GapX2) +
                     "   "));
 }
 
@@ -166,7 +166,7 @@ void frmGraph2D::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
         s.visible = true;
         ChartLabel(32).visible = false;
     }
-    SetStatus(2, U8("3-Phasenpunkt: x(2) = " + Short(Vapour) +
+    SetStatus(2, Q("3-Phasenpunkt: x(2) = " + Short(Vapour) +
                     (ws.DiagramType == 1 ? ", p/kPa = " : ", T/K = ") + Short(Ordinate) + "   "));
 }
 

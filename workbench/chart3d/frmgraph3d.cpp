@@ -22,6 +22,7 @@
 #include "workbench/chart3d/graph3dpictureframe.h"
 #include "workbench/chart3d/graph3dtextframe.h"
 #include "workbench/diagrams/diagrams.h"
+#include "platform/codepage/qtext.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
@@ -32,9 +33,8 @@ namespace c3 = platform::chart3d;
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-QString FromL1(const std::string& latin1) { return QString::fromLatin1(latin1.c_str()); }
-std::string U(const QString& s) { return s.toUtf8().toStdString(); }
+using platform::Q;
+using platform::Utf8;
 
 using BatchScope = ChartBatch;
 
@@ -48,7 +48,7 @@ public:
 
 std::string FolderOf(const std::string& path) {
     const QFileInfo fi(Q(path));
-    return U(fi.absolutePath());
+    return Utf8(fi.absolutePath());
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void frmGraph3D::buildTopBar() {
     h->setContentsMargins(4, 0, 4, 0);
     auto radio = [&](const char* name, const char* caption) {
         auto* r = new QRadioButton(QString::fromUtf8(caption), frame1_);
-        r->setObjectName(QString::fromLatin1(name));
+        r->setObjectName(QString::fromUtf8(name));
         h->addWidget(r);
         return r;
     };
@@ -116,13 +116,13 @@ void frmGraph3D::buildTopBar() {
 void frmGraph3D::buildMenus() {
     auto menu = [this](const char* name, const char* caption) {
         auto* m = new QMenu(QString::fromUtf8(caption), this);
-        m->setObjectName(QString::fromLatin1(name));
+        m->setObjectName(QString::fromUtf8(name));
         menus_ << m;
         return m;
     };
     auto item = [](QMenu* m, const char* name, const char* caption) {
         QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
+        a->setObjectName(QString::fromUtf8(name));
         return a;
     };
     QMenu* bild = menu("mnuBild", "&Bild...");
@@ -204,10 +204,10 @@ void frmGraph3D::formLoad() {
         // Header: title and the pair of components.
         const auto& info = ws.thermo.mix.ComponentInfo;
         auto name = [&](int i) {
-            return i < static_cast<int>(info.size()) ? FromL1(info[i].Name.str()).trimmed()
+            return i < static_cast<int>(info.size()) ? Q(info[i].Name.str()).trimmed()
                                                      : QString();
         };
-        s.Header.Text = FromL1(ws.ThreeDTitle) + QStringLiteral(", ") + name(1) +
+        s.Header.Text = Q(ws.ThreeDTitle) + QStringLiteral(", ") + name(1) +
                         QStringLiteral("(1) - ") + name(2) + QStringLiteral("(2)");
         // Centred over the chart area at every size until the user moves it.
         s.Header.Left = -1;
@@ -257,9 +257,9 @@ void frmGraph3D::InitGraph3D() {
         c3::AxisStyle& a = k < 2 ? s.X : k < 4 ? s.Y : s.Z;
         (k % 2 == 0 ? a.GridA : a.GridB) = true;
     }
-    s.X.Title = FromL1(ws.ThreeDXCaption);
-    s.Y.Title = FromL1(ws.ThreeDYCaption);
-    s.Z.Title = FromL1(ws.ThreeDZCaption);
+    s.X.Title = Q(ws.ThreeDXCaption);
+    s.Y.Title = Q(ws.ThreeDYCaption);
+    s.Z.Title = Q(ws.ThreeDZCaption);
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = QColor(128, 128, 128);
     fraTabs3_->ShowGrid(s);
     chart_->Changed();
@@ -523,7 +523,7 @@ void frmGraph3D::mnuSaveOC3_Click() {
     QString err;
     if (!c3::SaveTemplate(Q(path), chart_->Style(), err)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
-                         "Die Vorlage konnte nicht gespeichert werden:\r\n" + U(err));
+                         "Die Vorlage konnte nicht gespeichert werden:\r\n" + Utf8(err));
         return;
     }
     ws.Chart3DTemplateDir = FolderOf(path);
@@ -545,7 +545,7 @@ void frmGraph3D::mnuLoadOC3_Click() {
         QString err;
         if (!c3::LoadTemplate(Q(path), s, err)) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
-                             "Vorlage nicht lesbar\r\n" + U(err));
+                             "Vorlage nicht lesbar\r\n" + Utf8(err));
             return;
         }
         chart_->SetStyle(s);

@@ -121,7 +121,7 @@ protected:
     QWidget* form(const char* name) { return w().Forms().Form(QString::fromUtf8(name)); }
     int bankRowOf(const char* utf8Name) {
         for (int i = 1; i <= WS().BankCount; ++i) {
-            std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+            std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
             if (n.substr(0, n.find_first_of("; ")) == utf8Name) return i - 1;
         }
         return -1;
@@ -231,9 +231,9 @@ TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
     const std::string formula = WS().BankFormula[static_cast<std::size_t>(row + 1)].trimmed();
     const std::string name = WS().BankName[static_cast<std::size_t>(row + 1)].trimmed();
     const QString h = header->text();
-    EXPECT_EQ(text.indexOf(QString::fromLatin1(formula.c_str())),
+    EXPECT_EQ(text.indexOf(QString::fromUtf8(formula.c_str())),
               h.indexOf(QStringLiteral("Formel")));
-    EXPECT_EQ(text.indexOf(QString::fromLatin1(name.c_str())),
+    EXPECT_EQ(text.indexOf(QString::fromUtf8(name.c_str())),
               h.indexOf(QStringLiteral("Stoffname")));
     EXPECT_EQ(h.indexOf(QStringLiteral("lfd")), 0);
 }
@@ -458,9 +458,9 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
         {"abc", "-7.25"}, {"12abc", "-7.25"}, {"3,5", "3.5"}, {"-", "3.5"}};
     for (const auto& [clip, shown] : pastes) {
         box4->selectAll();
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(clip));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(clip));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(box4->text(), QString::fromLatin1(shown)) << clip;
+        EXPECT_EQ(box4->text(), QString::fromUtf8(shown)) << clip;
         EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), wb::ReadNumber(box4->text()))
             << clip;
     }

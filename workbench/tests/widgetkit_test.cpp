@@ -140,13 +140,13 @@ TEST(NumberTexts, ReaderAndShape) {
     EXPECT_DOUBLE_EQ(wb::ReadNumber(" .5"), 0.5);
     EXPECT_DOUBLE_EQ(wb::ReadNumber(""), 0.0);
     for (const char* t : {"", "-", ".", " 1.", "1E-", " 1E+10", "3,5"})
-        EXPECT_TRUE(wb::IsNumberPrefix(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
     for (const char* t : {"E5", "1-", "1.2.3", "abc", "1 2", "1E5E"})
-        EXPECT_FALSE(wb::IsNumberPrefix(QString::fromLatin1(t))) << t;
+        EXPECT_FALSE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
     for (const char* t : {"1", " .5 ", "-1.5E-03", "3,5"})
-        EXPECT_TRUE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
     for (const char* t : {"", "-", ".", "1E-"})
-        EXPECT_FALSE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
+        EXPECT_FALSE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
 }
 
 }  // namespace

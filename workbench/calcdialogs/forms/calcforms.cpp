@@ -33,7 +33,7 @@ void UnloadFormLater(const char* name) {
 QString ComponentName(int i) {
     const auto& info = WS().thermo.mix.ComponentInfo;
     if (i < 0 || static_cast<std::size_t>(i) >= info.size()) return {};
-    return Q(common::Latin1ToUtf8(info[static_cast<std::size_t>(i)].Name.str())).trimmed();
+    return Q(info[static_cast<std::size_t>(i)].Name.str()).trimmed();
 }
 
 void SetColours(QWidget* w, int r, int g, int b, bool whiteText) {

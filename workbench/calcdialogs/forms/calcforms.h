@@ -1,9 +1,9 @@
 #pragma once
-// What the calculation windows share: reaching other windows by form name
-// and the text conversions at the Qt boundary.
+// What the calculation windows share: reaching other windows by form name.
 #include <QString>
 #include <string>
 
+#include "platform/codepage/qtext.h"
 #include "workbench/widgets/widgetkit.h"
 
 class QWidget;
@@ -23,8 +23,8 @@ QWidget* LoadedForm(const char* name);
 // ask for its own unloading).
 void UnloadFormLater(const char* name);
 
-inline QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-// Display name of component i (Latin-1 in the state).
+using platform::Q;
+// Display name of component i.
 QString ComponentName(int i);
 
 // Background (and text) colour of a box or label.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/codepage/qtext.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "wbcore/helpers.h"
@@ -37,7 +38,7 @@ void Box(MsgIcon icon, const char* title, const std::string& text) {
     if (HasUI()) UI().ShowMessage(icon, title, text);
 }
 
-QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+using platform::Q;
 
 }  // namespace
 

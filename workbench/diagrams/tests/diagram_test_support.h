@@ -20,8 +20,6 @@ using solvertest::Substance;
 using wbcore::CurvePointRec;
 using wbcore::WorkbenchState;
 
-inline std::string L1(std::string_view utf8) { return common::Utf8ToLatin1(utf8); }
-
 // gamma-phi workbench state of a binary with Antoine vapour pressures.
 inline WorkbenchState MakeState(const Substance& a, const Substance& b, int geModel,
                                 int vapourModel = 0) {
