@@ -361,7 +361,6 @@ void frmGraph2D::FormLoad() {
             a->numbers = chartcodes::NumberPosition(2);
             a->crossing = chartcodes::Crossing(2);
         }
-        gridLinePattern_ = 4;
 
         // Legend.
         m.legend.visible = false;
@@ -382,9 +381,8 @@ void frmGraph2D::FormLoad() {
         m.footer.pos = QPointF(5, m.layout.chartArea.height() - 5);
 
         // White sheet.
-        graph2d::WhiteSheet(m, gridLinePattern_);
-        legendColourPreset_ = Qt::white;
-        m.legend.background = legendColourPreset_;
+        graph2d::WhiteSheet(m, fraTabs_->GridLinePattern());
+        m.legend.background = fraTabs_->LegendColourPreset();
     }
     SetButtonColour(cmdFarbVorwahl_, colourPreset_);
     for (QAction* a : {mnuDelDiagonale_, mnuDely1_, mnuDely0_, mnuDelPnd_, mnuDelpCr_, mnuDelML_,
@@ -400,7 +398,7 @@ void frmGraph2D::FormLoad() {
     ApplyCoordinateWindow();
     fraCoordInput_->SetBoxes(ws.CoordinateWindow);
     fraCoordInput_->TakeBoxes();
-    optScaling_Click(0);
+    fraTabs_->RunScaling({0});
     SetZInputCaption();
     cancelButton_ = nullptr;  // Esc closes the window (cmdEscGraph)
 
@@ -678,6 +676,7 @@ void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePoi
     s.legend = QString::fromStdString(common::PlainInt(Slot));
     s.points.assign(static_cast<size_t>(count), QPointF(0, 0));
     curveSlotFree_[static_cast<size_t>(Slot)] = false;
+    binodalOf_[static_cast<size_t>(Slot)] = {};
     s.style.lineColor = s.style.symbolColor = colourPreset_;
     mnuDelKurv_->setEnabled(true);
     mnuSubDelKurv_[0]->setEnabled(true);
@@ -768,7 +767,7 @@ void frmGraph2D::mnuCoord_Click() {
 
 void frmGraph2D::CoordinatesTaken(bool accepted) {
     if (accepted) ApplyCoordinateWindow();
-    for (int i : {1, 0, 1, 0}) optScaling_Click(i);
+    fraTabs_->RunScaling({1, 0, 1, 0});
 }
 
 void frmGraph2D::ApplyCoordinateWindow() {
@@ -782,24 +781,6 @@ void frmGraph2D::ApplyCoordinateWindow() {
     chart2d::Series& corner = CurveSeries(25);
     corner.visible = false;
     corner.points = {QPointF(w.XMin, w.YMin), QPointF(w.XMax, w.YMax)};
-}
-
-void frmGraph2D::optScaling_Click(int index) {
-    {
-        Batch batch(*chart_);
-        chart2d::ChartModel& m = chart_->edit();
-        // A manual spacing starts from the automatic one the chart draws now.
-        chart2d::UpdateAutoSpacings(m);
-        for (chart2d::Axis* a : {&m.x, &m.y}) {
-            if (index == 0) {
-                a->grid.automatic = a->tick.automatic = a->number.automatic = true;
-            } else {
-                a->grid.automatic = a->tick.automatic = false;
-            }
-        }
-        chart2d::UpdateAutoSpacings(m);
-    }
-    ShowSpacingValues();
 }
 
 // --- Zoom --------------------------------------------------------------------

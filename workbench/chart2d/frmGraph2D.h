@@ -15,6 +15,7 @@
 #include "wbcore/workbench_state.h"
 #include "workbench/chart2d/graph2dcoordframe.h"
 #include "workbench/chart2d/graph2dcurveframe.h"
+#include "workbench/chart2d/graph2ddesignframe.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dtextframe.h"
@@ -93,7 +94,6 @@ public:
 
     // --- Coordinate window ---
     void ApplyCoordinateWindow();
-    void optScaling_Click(int index);
 
     // --- Menus, deletion, frames ---
     void mnuDelete_Click();
@@ -131,59 +131,8 @@ public:
     QByteArray TemplateText() const;
     bool ApplyTemplate(const QByteArray& text, QString& error);
 
-    // --- Sheet colours ---
-    void cmdColorPlotArea_Click();
-    void cmdRandCol_out_Click();
-    void cmdRandCol_in_Click();
-    void cmdFullBlack_Click();
-    void cmdFullWhite_Click();
-    void cmdRandColGrau_Click();
-
     // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
     int TextDesignTarget() const { return fraSchrift_->Target(); }
-
-    // --- Curve tags 1-24, all at once ---
-    void cmdFontLabel_Click();
-    void cmdLabelFColor_Click();
-    void cmdLabelBColor_Click();
-    void chkLabelFrame_Click();
-    void chkLabelNotVisible_Click();
-
-    // --- Legend ---
-    void chkLegend_Click();
-    void optLegOrient_Click(int j);
-    void chkLegFrame_Click();
-    void scrLegH_Change();
-    void scrlegV_Change();
-    void cmdLegFont_Click();
-    void cmdLegFColor_Click();
-    void cmdLegBColor_Click();
-    void chkLegTransparent_Click();
-    void cmdLegendInfo_Click();
-
-    // --- Chart area, margins, frames ---
-    // Bar b: 0 area left, 1 area top, 2 area width, 3 area height, 4 left,
-    // 5 right, 6 top, 7 bottom margin.
-    void ChartAreaBar_Change(int b, int value);
-    void chkAutoRand_Click();
-    void optFrameType_Click(int j);
-    void UpDownRBreite_Change(int width);
-    void chkDiaFrame_Click();
-
-    // --- Axes: grid, spacing, crossing, numbers, log ---
-    void opt1Gitter_Click(int j);
-    void opt2Gitter_Click(int j);
-    void cmdGitterFarbe_Click();
-    // Spacing box b (0 X grid, 1 Y grid, 2 X tick, 3 Y tick, 4 X numbers,
-    // 5 Y numbers) takes its text; false (with a message) when not positive.
-    bool SpacingBox_Change(int b);
-    void optStandardOrigin_Click(int j);
-    void optXOrigin_Click(int j);
-    void optYOrigin_Click(int j);
-    void optXZiffern_Click(int j);
-    void optYZiffern_Click(int j);
-    void cmdXLog_Click();
-    void cmdYLog_Click();
 
     // --- Marks ---
     void mnuAddDiagonale_Click();
@@ -288,32 +237,19 @@ private:
     void DeletePointSet(int n) override { mnusubDelPoints_Click(n); }
     void DeleteCurve(int n) override { mnuSubDelKurv_Click(n); }
     void DeleteCurvePoints() override { cmdMsgDelPoint_Click(); }
-    void LegendSwitched(bool on) override { LegendVisibility(on ? 1 : 0, true); }
+    void LegendSwitched(bool on) override { fraTabs_->SwitchLegend(on); }
     void TagShown() override;
+    void LegendShown(bool on, bool byClick) override;
+    void TagsHidden(bool hide) override;
+    void ExplainLegendLines() override { mnuDelLegendZeile_Click(); }
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
     void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
     void BuildExportControls();
 
     void BuildPictureMenu(QMenuBar* bar);
-    void BuildColourTab();
-    void BuildAxisTabs();
     void BuildTextMenu();
-    void BuildAreaTabs();
-    void BuildTagTab();
-    void ShowSpacings();
-    void ShowSpacingValues();
-    // The design frame's controls show the chart (after a load, a preset or a
-    // rescale), without acting on it.
-    void ShowDesignState();
-    void ShowAreaState();
     void RebuildStateAfterTemplate();
-    void BuildCurveTabs();
-    void BuildLegendTab();
-    void ShowLegendState();
-    void ShowLegendPosition();
-    void LegendVisibility(int v, bool fromCurveTab);
-
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
 
@@ -323,10 +259,18 @@ private:
     std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
     int currentCurveSlot_ = 0;
     int binodalSlot_ = 0;
+    // Binodals drawn by the binodal command or the T-x draw, by slot: the fixed
+    // pressure and the (unordered) component pair they belong to. A new binodal
+    // of the same pressure and pair replaces the old one, so a binodal redrawn
+    // after a change of the coordinate window is not shown twice.
+    struct BinodalOf {
+        bool drawn = false;
+        double p = 0;
+        int lo = 0, hi = 0;
+    };
+    std::array<BinodalOf, kCurveSlots + 1> binodalOf_{};
     int currentPointSet_ = 0;
     QColor colourPreset_{0, 128, 0};
-    QColor legendColourPreset_{Qt::white};
-    int gridLinePattern_ = 4;
     QString fixedTFormat_;
     bool tangentShown_ = false;
     int mcCurveSlot_ = 0;  // slot of the curved enriching line, 0 none
@@ -336,20 +280,6 @@ private:
     bool pendingUnload_ = false;
 
     Graph2DPictureFrame* fraPrintIt_ = nullptr;
-    QPushButton *cmdColorPlotArea_ = nullptr, *cmdRandCol_out_ = nullptr, *cmdRandCol_in_ = nullptr;
-    int gridChoice_ = 3;
-    std::array<class QScrollBar*, 8> areaBar_{};
-    class QCheckBox *chkAutoRand_ = nullptr, *chkDiaFrame_ = nullptr;
-    class QSpinBox* UpDownRBreite_ = nullptr;
-    QWidget* frRandBreite_ = nullptr;
-    QPushButton *cmdLabelFColor_ = nullptr, *cmdLabelBColor_ = nullptr;
-    class QCheckBox *chkLabelFrame_ = nullptr, *chkLabelNotVisible_ = nullptr;
-    bool textLoading_ = false;
-    std::array<QLineEdit*, 6> spacingBox_{};
-    std::array<QRadioButton*, 2> optScaling_{};
-    QWidget* fraOrigin_ = nullptr;
-    QPushButton* cmdGitterFarbe_ = nullptr;
-
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,
         *cmdZoom_, *cmdZoomReset_;
@@ -358,12 +288,10 @@ private:
     QPushButton* cancelButton_ = nullptr;  // what Esc presses (nullptr: close)
 
     Graph2DCoordFrame* fraCoordInput_ = nullptr;
-    QGroupBox* fraTabs_;
+    Graph2DDesignFrame* fraTabs_ = nullptr;
     Graph2DCurveFrame* fraKurven_ = nullptr;
     Graph2DPointFrame* fraPunkte_ = nullptr;
     Graph2DTextFrame* fraSchrift_ = nullptr;
-    QPushButton* cmdTabs_OK_;
-    QTabWidget* tabDesign_;
     QWidget* dragFrame_ = nullptr;
     QPoint dragGrab_;
 
@@ -380,12 +308,6 @@ private:
     QAction *mnuMarkPnp_, *mnuMarkPcr_, *mnuMarkTcr_, *mnuMarkML_, *mnuMark3PhasePoint_,
         *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
-
-    // Legend tab.
-    class QCheckBox *chkLegend_ = nullptr, *chkLegFrame_ = nullptr, *chkLegTransparent_ = nullptr;
-    std::array<QRadioButton*, 2> optLegOrient_{};
-    class QScrollBar *scrLegH_ = nullptr, *scrlegV_ = nullptr;
-    QPushButton *cmdLegFColor_ = nullptr, *cmdLegBColor_ = nullptr;
 };
 
 }  // namespace wb

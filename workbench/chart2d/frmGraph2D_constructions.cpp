@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,12 @@ void frmGraph2D::DrawBinodalCurve(float& TLimit) {
                           ws.GapVapour, label, abort);
     }
     if (abort != 0) return;
+    const BinodalOf key{true, ws.FixedPressure, std::min(ws.Component1Index, ws.Component2Index),
+                        std::max(ws.Component1Index, ws.Component2Index)};
+    for (int i = 1; i <= kCurveSlots; ++i) {
+        const BinodalOf& b = binodalOf_[static_cast<size_t>(i)];
+        if (b.drawn && b.p == key.p && b.lo == key.lo && b.hi == key.hi) mnuSubDelKurv_Click(i);
+    }
     if (FirstFree(*this) == 0) {
         Message(0, "Binodalkurve nicht mehr möglich", FullMessage());
         return;
@@ -111,6 +118,7 @@ void frmGraph2D::DrawBinodalCurve(float& TLimit) {
     if (full) return;
     currentCurveSlot_ = s;
     thirdValues_[static_cast<size_t>(s)].assign(1, 0.0f);  // no third values
+    binodalOf_[static_cast<size_t>(s)] = key;
     {
         Batch batch(*chart_);
         chart2d::Series& ser = CurveSeries(s);

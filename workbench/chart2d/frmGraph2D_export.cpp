@@ -241,6 +241,7 @@ void frmGraph2D::RebuildStateAfterTemplate() {
     for (int i = 1; i <= kCurveSlots; ++i) {
         const bool used = !m.groups[0].series[static_cast<size_t>(i - 1)].points.empty();
         curveSlotFree_[static_cast<size_t>(i)] = !used;
+        binodalOf_[static_cast<size_t>(i)] = {};
         mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(used);
         if (used) {
             mnuDelTotal_->setEnabled(true);
@@ -267,8 +268,8 @@ void frmGraph2D::RebuildStateAfterTemplate() {
     w = {static_cast<float>(m.x.min), static_cast<float>(m.y.min), static_cast<float>(m.x.max),
          static_cast<float>(m.y.max)};
     ApplyCoordinateWindow();
-    for (int i : {1, 0, 1, 0}) optScaling_Click(i);
-    ShowDesignState();
+    fraTabs_->RunScaling({1, 0, 1, 0});
+    fraTabs_->ShowState();
 }
 
 void frmGraph2D::mnuSaveOC2_Click() {

@@ -195,6 +195,7 @@ void frmGraph2D::mnuSubDelKurv_Click(int Index) {
         curveSlotFree_[static_cast<size_t>(n)] = true;
         thirdValues_[static_cast<size_t>(n)].assign(1, 0.0f);
         if (binodalSlot_ == n) binodalSlot_ = 0;
+        binodalOf_[static_cast<size_t>(n)] = {};
     };
     if (Index == 0) {
         for (int i = 1; i <= kCurveSlots; ++i) clear(i);
@@ -264,7 +265,7 @@ void frmGraph2D::mnuAddLegend_Click() {
                 "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
         return;
     }
-    chkLegend_->setChecked(true);
+    fraTabs_->CheckLegend(true);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = true;
@@ -275,7 +276,7 @@ void frmGraph2D::mnuAddLegend_Click() {
 }
 
 void frmGraph2D::mnuDelLegend_Click() {
-    chkLegend_->setChecked(false);
+    fraTabs_->CheckLegend(false);
     {
         Batch batch(*chart_);
         chart_->edit().legend.visible = false;
@@ -306,40 +307,34 @@ void frmGraph2D::mnuDelLabels_Click() {
     for (int i = 1; i <= kCurveSlots; ++i) ChartLabel(i).visible = false;
 }
 
+// The legend menu items follow the legend; the curve tabs' boxes follow it
+// as clicks or only show it.
+void frmGraph2D::LegendShown(bool on, bool byClick) {
+    mnuDelLegend_->setEnabled(on);
+    mnuDelLegendZeile_->setEnabled(on);
+    mnuAddLegend_->setEnabled(!on);
+    if (byClick)
+        fraKurven_->SetLegendBoxes(on);
+    else
+        fraKurven_->ShowLegendBoxes(on);
+}
+
+void frmGraph2D::TagShown() { mnuDelLabels_->setEnabled(true); }
+
+// "alle unsichtbar" also unticks every single tag box.
+void frmGraph2D::TagsHidden(bool hide) {
+    mnuDelLabels_->setEnabled(!hide);
+    if (hide) fraKurven_->HideAllTags();
+}
+
 // --- Floating frames ---------------------------------------------------------
 
 void frmGraph2D::BuildFrames() {
-    auto frame = [this](const char* name, const char* caption, QPoint at, QSize size) {
-        auto* f = new QGroupBox(QString::fromUtf8(caption), central_);
-        f->setObjectName(name);
-        f->setGeometry(QRect(at, size));
-        f->setAutoFillBackground(true);
-        f->hide();
-        return f;
-    };
-    auto button = [](QWidget* parent, const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromUtf8(text), parent);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-
     // Coordinate window (1460, 0 twips).
     fraCoordInput_ = new Graph2DCoordFrame(*this, central_);
 
     // Diagram design (0, 300 twips).
-    fraTabs_ = frame("fraTabs", "Diagramm-Gestaltung", {0, 20}, {420, 200});
-    tabDesign_ = new QTabWidget(fraTabs_);
-    tabDesign_->setObjectName("tabDesign");
-    for (const char* t :
-         {"Gitter", "Rahmen", "Flächenfarben", "Ränder", "Legende", "Zeichenfläche", "Skalierung",
-          "Achs.-Ursprung", "Achs.-Ziffern", "Kurven-Etikett", "log <=> linear"})
-        tabDesign_->addTab(new QWidget, QString::fromUtf8(t));
-    cmdTabs_OK_ = button(fraTabs_, "cmdTabs_OK", "Schließen");
-    auto* tabsLayout = new QVBoxLayout(fraTabs_);
-    tabsLayout->addWidget(tabDesign_);
-    tabsLayout->addWidget(cmdTabs_OK_, 0, Qt::AlignRight);
-    connect(cmdTabs_OK_, &QPushButton::clicked, fraTabs_, &QWidget::hide);
+    fraTabs_ = new Graph2DDesignFrame(*this, *chart_, central_);
 
     // Curve design (0, 300 twips): one tab per curve slot.
     fraKurven_ = new Graph2DCurveFrame(*this, *chart_, colourPreset_, central_);
@@ -350,11 +345,7 @@ void frmGraph2D::BuildFrames() {
 
     fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
-    BuildColourTab();
-    BuildAxisTabs();
-    BuildAreaTabs();
-    BuildTagTab();
-    BuildCurveTabs();
+    fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
 
     for (QWidget* f : std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraPunkte_, fraSchrift_,
                                                       fraCoordInput_})
@@ -379,8 +370,8 @@ void frmGraph2D::HideDesignFrames() {
 }
 
 void frmGraph2D::mnuDesignMore_Click() {
-    ShowDesignState();
-    ShowFrame(fraTabs_, cmdTabs_OK_);
+    fraTabs_->ShowState();
+    ShowFrame(fraTabs_, fraTabs_->CancelButton());
 }
 
 void frmGraph2D::mnuPunktDesign_Click() {
@@ -782,7 +773,7 @@ void frmGraph2D::Chart2D1_MouseDown(Qt::MouseButton button, QPointF px) {
             }
             case chart2d::Region::Legend:
                 mnuDesignMore_Click();
-                tabDesign_->setCurrentIndex(4);
+                fraTabs_->ShowTab(4);
                 return;
             default:
                 return;

@@ -14,10 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/numformat.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
+#include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -284,6 +286,15 @@ void Graph2DCurveFrame::cmdDelKurv_Click() {
     const QString t = tabKurven_->tabText(i).trimmed();
     host_.DeleteCurve(
         static_cast<int>(std::lround(common::LeadingNumber(t.right(2).toStdString()))));
+}
+
+// Colour dialog starting from `start`; false on Cancel.
+bool graph2d::ChooseColour(const QColor& start, QColor& chosen) {
+    if (!HasUI()) return false;
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!UI().ChooseColor(rgb)) return false;
+    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    return true;
 }
 
 }  // namespace wb

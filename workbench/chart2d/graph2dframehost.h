@@ -21,6 +21,12 @@ public:
     // A curve tab's legend box switched the legend; a tag was shown.
     virtual void LegendSwitched(bool on) = 0;
     virtual void TagShown() = 0;
+    // The design frame showed or hid the legend: by a click (the curve tabs'
+    // legend boxes follow as clicks do) or as the chart's state (they only
+    // show it). "alle unsichtbar" switched; the hint on deleting a legend line.
+    virtual void LegendShown(bool on, bool byClick) = 0;
+    virtual void TagsHidden(bool hide) = 0;
+    virtual void ExplainLegendLines() = 0;
 
 protected:
     ~Graph2DFrameHost() = default;

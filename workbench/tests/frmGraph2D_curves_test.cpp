@@ -1,6 +1,6 @@
 // The 2D diagram window's curve design frame and legend tab, off screen, on
 // the ethanol (1) / water (2) T-x diagram (NRTL).
-#include "workbench/diagrams/tests/diagram_test_support.h"
+#include "workbench/tests/graph2d_fixture.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
@@ -88,7 +88,7 @@ TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {
     wb::frmGraph2D& w = Open();
     ASSERT_FALSE(w.CurveSlotFree(1));
     ASSERT_FALSE(w.CurveSlotFree(2));
-    w.mnuKurvenDesign_Click();
+    w.findChild<QAction*>("mnuKurvenDesign")->trigger();
     auto* tabs = Get<QTabWidget>(w, "tabKurven");
     EXPECT_EQ(tabs->tabText(0), "K. 1");
     EXPECT_TRUE(tabs->isTabVisible(1));
@@ -190,7 +190,7 @@ TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {
         m.groups[0].series[1].style.pattern = chart2d::LinePattern::LongDash;  // no entry
         m.groups[0].series[1].style.lineColor = QColor(200, 10, 10);
     }
-    w.mnuKurvenDesign_Click();
+    w.findChild<QAction*>("mnuKurvenDesign")->trigger();
     EXPECT_EQ(Get<QComboBox>(w, "cmbKStil2")->currentIndex(), 0);
     EXPECT_EQ(Get<QPushButton>(w, "cmdKurvenFarbe2")->property("colour").value<QColor>(),
               QColor(200, 10, 10));
@@ -269,7 +269,7 @@ TEST_F(Graph2DCurves, LegendTabAndCurveTabBoxesReachTheLegend) {
     auto* h = Get<QScrollBar>(w, "scrLegH");
     auto* v = Get<QScrollBar>(w, "scrlegV");
     w.Chart().edit().legend.pos = QPointF(120, 90);
-    w.mnuDesignMore_Click();
+    w.findChild<QAction*>("mnuDesignMore")->trigger();
     EXPECT_EQ(h->value(), 120);
     EXPECT_EQ(v->value(), 90);
     EXPECT_EQ(m.legend.pos, QPointF(120, 90));
@@ -289,7 +289,7 @@ TEST_F(Graph2DCurves, LegendTabAndCurveTabBoxesReachTheLegend) {
 // template saved and loaded into a fresh window.
 TEST_F(Graph2DCurves, TemplateKeepsCurveStylesAndLegend) {
     wb::frmGraph2D& w = Open();
-    w.mnuKurvenDesign_Click();
+    w.findChild<QAction*>("mnuKurvenDesign")->trigger();
     ui.colors.push_back(0x804020u);
     Get<QPushButton>(w, "cmdKurvenFarbe2")->click();
     Get<QSpinBox>(w, "UpDown1_KBreite2")->setValue(3);
@@ -301,14 +301,14 @@ TEST_F(Graph2DCurves, TemplateKeepsCurveStylesAndLegend) {
     Get<QCheckBox>(w, "chkLegFrame")->setChecked(false);
     Get<QCheckBox>(w, "chkLegTransparent")->setChecked(true);
     ui.files.push_back(Path("kurven.oc2"));
-    w.mnuSaveOC2_Click();
+    w.findChild<QAction*>("mnuSaveOC2")->trigger();
 
     wb::frmGraph2D::Unload();
     QApplication::processEvents();
     wb::WS().AutoDraw = 0;
     wb::frmGraph2D& fresh = Open();
     ui.files.push_back(Path("kurven.oc2"));
-    fresh.mnuLoadOC2_Click();
+    fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
     const chart2d::Series& s = fresh.SeriesOf(0, 2);
     EXPECT_EQ(s.style.lineColor, QColor(0x80, 0x40, 0x20));
     EXPECT_EQ(s.style.symbolColor, QColor(0x80, 0x40, 0x20));
@@ -332,7 +332,7 @@ TEST_F(Graph2DCurves, TemplateKeepsCurveStylesAndLegend) {
     EXPECT_FALSE(Get<QAction>(fresh, "mnuAddLegend")->isEnabled());
 
     // The reopened frame shows the loaded style and colour.
-    fresh.mnuKurvenDesign_Click();
+    fresh.findChild<QAction*>("mnuKurvenDesign")->trigger();
     EXPECT_EQ(Get<QComboBox>(fresh, "cmbKStil2")->currentIndex(), 3);
     EXPECT_EQ(Get<QPushButton>(fresh, "cmdKurvenFarbe2")->property("colour").value<QColor>(),
               QColor(0x80, 0x40, 0x20));
@@ -386,15 +386,17 @@ TEST_F(Graph2DCurves, FramesRenderToPng) {
         EXPECT_GT(wbtest::InkPixels(back), back.width() * back.height() / 50);
         wbtest::Shot(back, QString::fromUtf8(file));
     };
-    w.mnuKurvenDesign_Click();
+    w.findChild<QAction*>("mnuKurvenDesign")->trigger();
     QApplication::processEvents();
     roundTrip(Get<QGroupBox>(w, "fraKurven"), "fraKurven.png");
-    w.mnuDesignMore_Click();
+    w.findChild<QAction*>("mnuDesignMore")->trigger();
     Get<QTabWidget>(w, "tabDesign")->setCurrentIndex(4);
     QApplication::processEvents();
     roundTrip(Get<QGroupBox>(w, "fraTabs"), "fraTabs_legende.png");
-    w.findChild<QTabWidget*>("tabPunkte")->setTabVisible(0, true);
-    w.mnuPunktDesign_Click();
+    wb::WS().ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
+    w.cmdManuPoints_Click();
+    graph2dtest::LookIntoMenu(w, "mnuDesign");
+    w.findChild<QAction*>("mnuPunktDesign")->trigger();
     QApplication::processEvents();
     roundTrip(Get<QGroupBox>(w, "fraPunkte"), "fraPunkte.png");
 }

@@ -294,7 +294,7 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
     const chart2d::ChartModel& m = w.Chart().model();
     const QColor plot = m.layout.plotBackground;
 
-    w.cmdRandColGrau_Click();
+    graph2dtest::ClickDesign(w, "cmdRandColGrau");
     const QColor grey(210, 210, 210);
     EXPECT_EQ(m.layout.outerBackground, grey);
     EXPECT_EQ(m.layout.chartAreaBackground, grey);
@@ -304,7 +304,7 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
     EXPECT_EQ(m.layout.plotBackground, plot);
     EXPECT_EQ(m.legend.background.alpha(), 0);
 
-    w.cmdFullBlack_Click();
+    graph2dtest::ClickDesign(w, "cmdFullBlack");
     EXPECT_EQ(m.layout.outerBackground, QColor(Qt::black));
     EXPECT_EQ(m.layout.plotBackground, QColor(Qt::black));
     EXPECT_EQ(m.header.color, QColor(Qt::white));
@@ -322,24 +322,24 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
     EXPECT_EQ(ui.questions[0].first, "WARNUNG");
     EXPECT_FALSE(w.findChild<QGroupBox*>("fraPrintIt")->isVisible());
 
-    w.cmdFullWhite_Click();
+    graph2dtest::ClickDesign(w, "cmdFullWhite");
     EXPECT_EQ(m.layout.outerBackground, QColor(Qt::white));
     EXPECT_EQ(m.layout.plotBackground, QColor(Qt::white));
     EXPECT_EQ(m.x.gridColor, QColor(143, 143, 143));
 
     // A chosen plot colour reaches the chart; Cancel changes nothing.
     ui.colors.push_back(0x102030u);
-    w.cmdColorPlotArea_Click();
+    graph2dtest::ClickDesign(w, "cmdColorPlotArea");
     EXPECT_EQ(m.layout.plotBackground, QColor(0x10, 0x20, 0x30));
     ui.colors.push_back(std::nullopt);
-    w.cmdRandCol_out_Click();
+    graph2dtest::ClickDesign(w, "cmdRandCol_out");
     EXPECT_EQ(m.layout.outerBackground, QColor(Qt::white));
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
 TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     wb::frmGraph2D& w = Open();
-    w.cmdRandColGrau_Click();
+    graph2dtest::ClickDesign(w, "cmdRandColGrau");
     {
         chart2d::ChartModel& m = w.Chart().edit();
         m.header.text = "Kopf\nzweite Zeile";
@@ -347,13 +347,13 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
         m.legend.visible = true;
         m.groups[1].series[2].points = {QPointF(0.3, 355), QPointF(0.5, 353)};
     }
-    wb::WS().CoordinateWindow.XMin = 0.1f;
-    wb::WS().CoordinateWindow.XMax = 0.9f;
-    w.ApplyCoordinateWindow();
-    w.optScaling_Click(0);
+    w.findChild<QAction*>("mnuCoord")->trigger();
+    w.findChild<QLineEdit*>("coord1")->setText("0.1");
+    w.findChild<QLineEdit*>("coord2")->setText("0.9");
+    w.findChild<QPushButton*>("cmdCoord_OK")->click();
     const QByteArray before = chart2d::ToText(w.Chart().model());
     ui.files.push_back(Path("vorlage.oc2"));
-    w.mnuSaveOC2_Click();
+    w.findChild<QAction*>("mnuSaveOC2")->trigger();
     EXPECT_EQ(ui.fileRequests.back().Title, "Speichern dieser Diagrammgestaltung");
     EXPECT_TRUE(ui.fileRequests.back().OverwritePrompt);
     EXPECT_EQ(wb::WS().Chart2DTemplateDir, dir.path().toStdString() + "/");
@@ -364,7 +364,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     wb::WS().AutoDraw = 0;
     wb::frmGraph2D& fresh = Open();
     ui.files.push_back(Path("vorlage.oc2"));
-    fresh.mnuLoadOC2_Click();
+    fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);  // the one-time hint
     EXPECT_EQ(ui.messages[0].title, "einmaliger Hinweis");
     EXPECT_EQ(chart2d::ToText(fresh.Chart().model()), before);
@@ -384,7 +384,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
 
     // The hint comes once per run.
     ui.files.push_back(Path("vorlage.oc2"));
-    fresh.mnuLoadOC2_Click();
+    fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.unexpected.empty());
 }
@@ -420,7 +420,7 @@ TEST_F(Graph2DDesign, ScalingBoxesShowTheSpacingsInUse) {
 TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
     wb::frmGraph2D& w = Open();
     ui.files.push_back(Path("gut.oc2"));
-    w.mnuSaveOC2_Click();
+    w.findChild<QAction*>("mnuSaveOC2")->trigger();
     const QByteArray good = Read(Path("gut.oc2"));
     ASSERT_FALSE(good.isEmpty());
     QByteArray otherType = good;
@@ -451,7 +451,7 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
     const QByteArray farHeader = edited(good, "header", "pos", QJsonArray{1e6, 5});
 
     // Some curve changes after the save, so a load would be visible.
-    w.cmdFullBlack_Click();
+    graph2dtest::ClickDesign(w, "cmdFullBlack");
     const QByteArray before = chart2d::ToText(w.Chart().model());
     const struct {
         const char* name;
@@ -480,7 +480,7 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         f.close();
         ui.messages.clear();
         ui.files.push_back(path);
-        w.mnuLoadOC2_Click();
+        w.findChild<QAction*>("mnuLoadOC2")->trigger();
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_NE(ui.messages.back().text.find(c.message), std::string::npos)
             << ui.messages.back().text;
@@ -498,51 +498,51 @@ TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
     const chart2d::ChartModel& m = w.Chart().model();
 
     // Grid: "volle Linie" under "ohne Gitter" draws nothing; then "nur y-Gitter".
-    w.opt1Gitter_Click(0);
-    w.opt2Gitter_Click(1);
+    graph2dtest::ClickDesign(w, "opt1Gitter0");
+    graph2dtest::ClickDesign(w, "opt2Gitter1");
     EXPECT_EQ(m.x.gridPattern, chart2d::LinePattern::None);
     EXPECT_EQ(m.y.gridPattern, chart2d::LinePattern::None);
-    w.opt1Gitter_Click(1);
+    graph2dtest::ClickDesign(w, "opt1Gitter1");
     EXPECT_EQ(m.x.gridPattern, chart2d::LinePattern::None);
     EXPECT_EQ(m.y.gridPattern, chart2d::LinePattern::Solid);
 
     // Spacing: a decimal comma is taken; empty, zero and negative are refused.
-    w.findChild<QRadioButton*>("optScaling1")->click();
+    graph2dtest::ClickDesign(w, "optScaling1");
     auto* box = w.findChild<QLineEdit*>("txtXGridValue");
     ASSERT_TRUE(box->isEnabled());
-    box->setText("0,05");
-    EXPECT_TRUE(w.SpacingBox_Change(0));
+    ui.messages.clear();
+    graph2dtest::TypeIntoDesign(w, "txtXGridValue", "0,05");
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(box->text(), "0.05");
     EXPECT_FALSE(m.x.grid.automatic);
     EXPECT_DOUBLE_EQ(m.x.grid.value, 0.05);
     for (const char* bad : {"", "0", "-1", "abc"}) {
         SCOPED_TRACE(bad);
         ui.messages.clear();
-        box->setText(bad);
-        EXPECT_FALSE(w.SpacingBox_Change(0));
+        graph2dtest::TypeIntoDesign(w, "txtXGridValue", bad);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "EINGABE-FEHLER");
         EXPECT_DOUBLE_EQ(m.x.grid.value, 0.05);
     }
 
     // Crossing and number places.
-    w.optStandardOrigin_Click(1);
-    w.findChild<QRadioButton*>("optXOrigin1")->setChecked(true);
+    graph2dtest::ClickDesign(w, "optStandardOrigin1");
+    graph2dtest::ClickDesign(w, "optXOrigin1");
     EXPECT_EQ(m.x.crossing, chart2d::Placement::Zero);
-    w.optYZiffern_Click(2);
+    graph2dtest::ClickDesign(w, "optYZiffern2");
     EXPECT_EQ(m.y.numbers, chart2d::NumberPlace::AtMax);
 
     // Log: refused while x(min) is 0; taken with positive limits, twice is linear.
     ui.messages.clear();
     ASSERT_LE(m.x.min, 0.0);
-    w.cmdXLog_Click();
+    graph2dtest::ClickDesign(w, "cmdXLog");
     EXPECT_FALSE(m.x.logarithmic);
     ASSERT_EQ(ui.messages.size(), 1u);
     ASSERT_GT(m.y.min, 0.0);
-    w.cmdYLog_Click();
+    graph2dtest::ClickDesign(w, "cmdYLog");
     EXPECT_TRUE(m.y.logarithmic);
     EXPECT_TRUE(m.y.grid.automatic);
-    w.cmdYLog_Click();
+    graph2dtest::ClickDesign(w, "cmdYLog");
     EXPECT_FALSE(m.y.logarithmic);
     EXPECT_TRUE(ui.unexpected.empty());
 }
@@ -553,9 +553,9 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
     wb::frmGraph2D& w = Open();
     const std::string d = wbtest::ShotFolder().toStdString() + "/";
     QString error;
-    w.cmdRandColGrau_Click();
+    graph2dtest::ClickDesign(w, "cmdRandColGrau");
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau.png"), 1, error));
-    w.cmdYLog_Click();
+    graph2dtest::ClickDesign(w, "cmdYLog");
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.png"), 1, error));
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.svg"), 2, error));
     {
@@ -569,9 +569,9 @@ TEST_F(Graph2DDesign, ShotsOfStyledDiagrams) {
         img.save(QString::fromStdString(d + "grau_log_svg.png"));
     }
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "grau_log.pdf"), 3, error));
-    w.cmdFullBlack_Click();
+    graph2dtest::ClickDesign(w, "cmdFullBlack");
     EXPECT_TRUE(w.SavePicture(QString::fromStdString(d + "schwarz.png"), 1, error));
-    w.mnuDesignMore_Click();
+    w.findChild<QAction*>("mnuDesignMore")->trigger();
     w.findChild<QTabWidget*>("tabDesign")->setCurrentIndex(6);
     w.grab().save(QString::fromStdString(d + "fenster.png"));
 }
@@ -668,13 +668,13 @@ TEST_F(Graph2DDesign, AreaMarginsAndFramesReachTheChart) {
     w.findChild<QCheckBox*>("chkAutoRand")->click();
     EXPECT_TRUE(m.layout.margins.autoBottom);
 
-    w.optFrameType_Click(3);
+    graph2dtest::ClickDesign(w, "optFrameType3");
     EXPECT_EQ(m.layout.outerBorder, chart2d::Border::Double);
     auto* spin = w.findChild<QSpinBox*>("UpDownRBreite");
     EXPECT_TRUE(spin->isEnabled());
     spin->setValue(4);
     EXPECT_EQ(m.layout.outerBorderWidth, 4);
-    w.optFrameType_Click(0);
+    graph2dtest::ClickDesign(w, "optFrameType0");
     EXPECT_FALSE(spin->isEnabled());
     w.findChild<QCheckBox*>("chkDiaFrame")->click();
     EXPECT_FALSE(m.layout.plotBox);
@@ -687,7 +687,7 @@ namespace {
 TEST_F(Graph2DDesign, CurveTagTabSetsAllTwentyFourTags) {
     wb::frmGraph2D& w = Open();
     ui.colors.push_back(0xFF0000u);
-    w.cmdLabelFColor_Click();
+    graph2dtest::ClickDesign(w, "cmdLabelFColor");
     w.findChild<QCheckBox*>("chkLabelFrame")->click();
     w.findChild<QCheckBox*>("chkLabelNotVisible")->click();
     for (int i = 1; i <= 24; ++i) {

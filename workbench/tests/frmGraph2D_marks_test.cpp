@@ -2,6 +2,7 @@
 // curve export of the 2D diagram window, off screen.
 // The diagram fixtures first: they use names that Qt's keyword macros take.
 #include "workbench/tests/graph2d_fixture.h"
+#include "workbench/tests/shots.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
@@ -16,8 +17,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <regex>
@@ -76,9 +79,7 @@ protected:
 
     void Save(wb::frmGraph2D& w, const char* name) {
         QApplication::processEvents();
-        const QString dir = QDir::temp().filePath("ostrel_graph2d");
-        QDir().mkpath(dir);
-        w.grab().save(QDir(dir).filePath(name));
+        wbtest::Shot(&w, QString::fromUtf8(name));
     }
 
     static bool Collinear(const std::vector<QPointF>& p) {
@@ -331,6 +332,56 @@ TEST_F(Graph2DMarks, ActivityCoefficientsFromMeasurements) {
     EXPECT_NEAR(pts[1].y(), g1, 0.005 * g1);
 }
 
+// A binodal drawn again after the coordinate window changed replaces the one
+// of the same pressure; one of another pressure stays.
+TEST_F(Graph2DMarks, BinodalRedrawnAfterWindowChangeReplacesTheOld) {
+    wb::frmGraph2D& w = OpenGap(4, 2);
+    WorkbenchState& ws = wb::WS();
+    auto setWindow = [&w](const char* yMin, const char* yMax) {
+        w.findChild<QAction*>("mnuCoord")->trigger();
+        w.findChild<QLineEdit*>("coord3")->setText(yMin);
+        w.findChild<QLineEdit*>("coord4")->setText(yMax);
+        w.findChild<QPushButton*>("cmdCoord_OK")->click();
+    };
+    auto binodals = [&w] {
+        std::vector<double> tops;
+        for (int s = 1; s <= wb::frmGraph2D::kCurveSlots; ++s) {
+            const chart2d::Series& c = w.SeriesOf(0, s);
+            if (w.CurveSlotFree(s) || c.legend != "Binodalkurve") continue;
+            double top = 0;
+            for (const QPointF& p : c.points) top = std::max(top, p.y());
+            tops.push_back(top);
+        }
+        return tops;
+    };
+    auto drawBinodal = [&w] {
+        w.UpdateMarkItems();
+        QAction* a = w.findChild<QAction*>("mnuAddLLE");
+        ASSERT_TRUE(a && a->isEnabled());
+        a->trigger();
+    };
+    setWindow("280", "380");
+    ASSERT_EQ(ws.CoordinateWindow.YMax, 380.0f);
+    drawBinodal();
+    ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    ASSERT_EQ(binodals().size(), 1u);
+    EXPECT_LE(binodals()[0], 382.0 + 1e-3);
+
+    setWindow("280", "420");
+    drawBinodal();
+    const std::vector<double> after = binodals();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_GT(after[0], 400.0);  // reaches the new top, 2 % above 420 K
+    EXPECT_LE(after[0], 420.0 + 0.02 * 140 + 1e-3);
+    EXPECT_EQ(w.CurveCount(), 1);
+    Save(w, "marks_binodal_redrawn.png");
+
+    // A binodal at another pressure is another curve.
+    ws.FixedPressure = 2 * kAtm;
+    drawBinodal();
+    EXPECT_EQ(binodals().size(), 2u);
+}
+
 TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     wb::frmGraph2D& w = OpenGap(4, 2);
     WorkbenchState& ws = wb::WS();
@@ -547,9 +598,9 @@ TEST_F(Graph2DMarks, CurveExportReadsBack) {
         EXPECT_NEAR(back[i + 1].Y, pts[i].y(), 1e-6 * std::fabs(pts[i].y()));
     }
     // Through the save button of the curve tab "K. 1".
-    const QString dir = QDir::temp().filePath("ostrel_graph2d");
-    QDir().mkpath(dir);
-    ui.savePath = QDir(dir).filePath("KURVE.XY").toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ui.savePath = QDir(dir.path()).filePath("KURVE.XY").toStdString();
     QFile::remove(QString::fromStdString(ui.savePath));
     auto* tabs = w.findChild<QTabWidget*>("tabKurven");
     ASSERT_NE(tabs, nullptr);

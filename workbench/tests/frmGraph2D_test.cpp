@@ -2,6 +2,7 @@
 // (tau12 = -0.178, tau21 = 1.963, alpha = 0.2974) at 101.325 kPa.
 // The diagram fixtures first: they use names that Qt's keyword macros take.
 #include "workbench/tests/graph2d_fixture.h"
+#include "workbench/tests/shots.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
@@ -178,7 +179,7 @@ TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
     const QPointF empty = chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)});
     EXPECT_EQ(img.pixelColor(empty.toPoint()), QColor(Qt::white));
     w.resize(900, 640);
-    w.grab().save(QDir::temp().filePath("frmGraph2D_Tx.png"));
+    wbtest::Shot(&w, "frmGraph2D_Tx.png");
 }
 
 TEST_F(Graph2D, ZoomResetAndPlainClicks) {
@@ -570,9 +571,9 @@ TEST_F(Graph2D, XyDiagramPicture) {
     EXPECT_TRUE(w.Chart().model().legend.visible);
     EXPECT_FALSE(w.findChild<QAction*>("mnuAddLegend")->isEnabled());
     w.resize(900, 640);
-    w.grab().save(QDir::temp().filePath("frmGraph2D_xy.png"));
+    wbtest::Shot(&w, "frmGraph2D_xy.png");
     w.mnuKurvenDesign_Click();
-    w.grab().save(QDir::temp().filePath("frmGraph2D_curves.png"));
+    wbtest::Shot(&w, "frmGraph2D_curves.png");
 }
 
 TEST_F(Graph2D, SizeAtLoadAndResizing) {
@@ -593,7 +594,7 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
         // The coordinate frame over the chart, for a look.
         w.resize(900, 640);
         w.findChild<QAction*>("mnuCoord")->trigger();
-        w.grab().save(QDir::temp().filePath("frmGraph2D_coord.png"));
+        wbtest::Shot(&w, "frmGraph2D_coord.png");
         wb::frmGraph2D::Unload();
     }
     ws.DiagramFromXyEditor = -1;

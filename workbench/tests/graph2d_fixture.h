@@ -7,7 +7,16 @@
 #include "workbench/chart2d/frmGraph2D.h"
 // clang-format on
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -60,6 +69,56 @@ inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
     ws.AutoDraw = -1;
     ws.ListSeparator = ";";
     return ws;
+}
+
+// A menu of the window's menu bar opened and closed again, as a look into
+// it does: its items are enabled by what the window holds.
+inline void LookIntoMenu(QWidget& w, const char* name) {
+    auto* menu = w.findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    menu->popup(w.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    menu->hide();
+}
+
+// Opens the diagram design frame through "Gestalten..." / "Diagramm" (when
+// it is closed) and its tab holding `control`.
+inline void ShowDesignTabOf(QWidget& w, QWidget* control) {
+    auto* frame = w.findChild<QGroupBox*>("fraTabs");
+    if (!frame->isVisible()) w.findChild<QAction*>("mnuDesignMore")->trigger();
+    auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
+    for (QWidget* p = control; p && p != frame; p = p->parentWidget()) {
+        const int i = tabs->indexOf(p);
+        if (i >= 0) {
+            tabs->setCurrentIndex(i);
+            break;
+        }
+    }
+    QApplication::processEvents();
+}
+
+// A click of the mouse on a button, option or box of the design frame, on
+// its open tab; option and check boxes are hit on their mark.
+inline void ClickDesign(QWidget& w, const char* name) {
+    auto* b = w.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    ShowDesignTabOf(w, b);
+    ASSERT_TRUE(b->isVisible()) << name;
+    const bool mark = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
+    QTest::mouseClick(b, Qt::LeftButton, {},
+                      mark ? QPoint(5, b->height() / 2) : b->rect().center());
+}
+
+// Text typed into a box of the design frame over what it held, then Enter.
+inline void TypeIntoDesign(QWidget& w, const char* name, const QString& text) {
+    auto* e = w.findChild<QLineEdit*>(name);
+    ASSERT_NE(e, nullptr) << name;
+    ShowDesignTabOf(w, e);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
 }
 
 // Unloads the window, lets its deferred deletes run and drops the test dialogs.

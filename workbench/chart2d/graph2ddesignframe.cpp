@@ -1,4 +1,5 @@
-// The 2D diagram window: surface colours and the sheet presets.
+#include "workbench/chart2d/graph2ddesignframe.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <cmath>
 
 #include "workbench/chart2d/chartcodes.h"
-#include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
@@ -37,7 +37,62 @@ bool PickColour(QPushButton* b, QColor& chosen) {
 
 }  // namespace
 
-void frmGraph2D::BuildColourTab() {
+Graph2DDesignFrame::Graph2DDesignFrame(Graph2DFrameHost& host, chart2d::ChartView& chart,
+                                       QWidget* parent)
+    : QGroupBox(QStringLiteral("Diagramm-Gestaltung"), parent), host_(host), chart_(chart) {
+    setObjectName("fraTabs");
+    setGeometry(QRect(QPoint(0, 20), QSize(420, 200)));
+    setAutoFillBackground(true);
+    hide();
+    tabDesign_ = new QTabWidget(this);
+    tabDesign_->setObjectName("tabDesign");
+    for (const char* t :
+         {"Gitter", "Rahmen", "Flächenfarben", "Ränder", "Legende", "Zeichenfläche", "Skalierung",
+          "Achs.-Ursprung", "Achs.-Ziffern", "Kurven-Etikett", "log <=> linear"})
+        tabDesign_->addTab(new QWidget, QString::fromUtf8(t));
+    cmdTabs_OK_ = new QPushButton(QStringLiteral("Schließen"), this);
+    cmdTabs_OK_->setObjectName("cmdTabs_OK");
+    cmdTabs_OK_->setAutoDefault(false);
+    auto* tabsLayout = new QVBoxLayout(this);
+    tabsLayout->addWidget(tabDesign_);
+    tabsLayout->addWidget(cmdTabs_OK_, 0, Qt::AlignRight);
+    connect(cmdTabs_OK_, &QPushButton::clicked, this, &QWidget::hide);
+    BuildColourTab();
+    BuildAxisTabs();
+    BuildAreaTabs();
+    BuildTagTab();
+    BuildLegendTab();
+}
+
+void Graph2DDesignFrame::ShowTab(int index) { tabDesign_->setCurrentIndex(index); }
+
+chart2d::Label& Graph2DDesignFrame::tag(int n) {
+    return chart_.edit().labels[static_cast<size_t>(n - 1)];
+}
+
+void Graph2DDesignFrame::RunScaling(std::initializer_list<int> options) {
+    for (int i : options) optScaling_Click(i);
+}
+
+void Graph2DDesignFrame::optScaling_Click(int index) {
+    {
+        Batch batch(chart_);
+        chart2d::ChartModel& m = chart_.edit();
+        // A manual spacing starts from the automatic one the chart draws now.
+        chart2d::UpdateAutoSpacings(m);
+        for (chart2d::Axis* a : {&m.x, &m.y}) {
+            if (index == 0) {
+                a->grid.automatic = a->tick.automatic = a->number.automatic = true;
+            } else {
+                a->grid.automatic = a->tick.automatic = false;
+            }
+        }
+        chart2d::UpdateAutoSpacings(m);
+    }
+    ShowSpacingValues();
+}
+
+void Graph2DDesignFrame::BuildColourTab() {
     QWidget* tab = tabDesign_->widget(2);
     auto* grid = new QGridLayout(tab);
     auto swatch = [tab](const char* name, const QColor& c) {
@@ -70,39 +125,39 @@ void frmGraph2D::BuildColourTab() {
     connect(black, &QPushButton::clicked, this, [this] { cmdFullBlack_Click(); });
 }
 
-void frmGraph2D::cmdColorPlotArea_Click() {
+void Graph2DDesignFrame::cmdColorPlotArea_Click() {
     QColor c;
     if (!PickColour(cmdColorPlotArea_, c)) return;
     {
-        Batch batch(*chart_);
-        chart_->edit().layout.plotBackground = c;
+        Batch batch(chart_);
+        chart_.edit().layout.plotBackground = c;
     }
-    SetButtonColour(cmdColorPlotArea_, chart_->model().layout.plotBackground);
+    SetButtonColour(cmdColorPlotArea_, chart_.model().layout.plotBackground);
 }
 
-void frmGraph2D::cmdRandCol_out_Click() {
+void Graph2DDesignFrame::cmdRandCol_out_Click() {
     QColor c;
     if (!PickColour(cmdRandCol_out_, c)) return;
     {
-        Batch batch(*chart_);
-        chart_->edit().layout.outerBackground = c;
+        Batch batch(chart_);
+        chart_.edit().layout.outerBackground = c;
     }
-    SetButtonColour(cmdRandCol_out_, chart_->model().layout.outerBackground);
+    SetButtonColour(cmdRandCol_out_, chart_.model().layout.outerBackground);
 }
 
-void frmGraph2D::cmdRandCol_in_Click() {
+void Graph2DDesignFrame::cmdRandCol_in_Click() {
     QColor c;
     if (!PickColour(cmdRandCol_in_, c)) return;
     {
-        Batch batch(*chart_);
-        chart_->edit().layout.chartAreaBackground = c;
+        Batch batch(chart_);
+        chart_.edit().layout.chartAreaBackground = c;
     }
-    SetButtonColour(cmdRandCol_in_, chart_->model().layout.chartAreaBackground);
+    SetButtonColour(cmdRandCol_in_, chart_.model().layout.chartAreaBackground);
 }
 
-void frmGraph2D::cmdFullBlack_Click() {
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
+void Graph2DDesignFrame::cmdFullBlack_Click() {
+    Batch batch(chart_);
+    chart2d::ChartModel& m = chart_.edit();
     m.layout.outerBackground = Qt::black;
     m.header.color = m.footer.color = Qt::white;
     m.header.background = m.footer.background = Qt::black;
@@ -115,7 +170,7 @@ void frmGraph2D::cmdFullBlack_Click() {
     m.layout.plotBackground = Qt::black;
     m.legend.background = Qt::transparent;
     m.legend.color = Qt::white;
-    ShowDesignState();
+    ShowState();
 }
 
 void graph2d::WhiteSheet(chart2d::ChartModel& m, int gridPattern) {
@@ -132,23 +187,23 @@ void graph2d::WhiteSheet(chart2d::ChartModel& m, int gridPattern) {
     m.legend.color = Qt::black;
 }
 
-void frmGraph2D::cmdFullWhite_Click() {
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
+void Graph2DDesignFrame::cmdFullWhite_Click() {
+    Batch batch(chart_);
+    chart2d::ChartModel& m = chart_.edit();
     graph2d::WhiteSheet(m, gridLinePattern_);
     m.legend.background = Qt::transparent;
-    ShowDesignState();
+    ShowState();
 }
 
-void frmGraph2D::cmdRandColGrau_Click() {
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
+void Graph2DDesignFrame::cmdRandColGrau_Click() {
+    Batch batch(chart_);
+    chart2d::ChartModel& m = chart_.edit();
     m.layout.outerBackground = kGreyMargin;
     m.header.color = m.footer.color = Qt::black;
     m.header.background = m.footer.background = kGreyMargin;
     m.layout.chartAreaBackground = kGreyMargin;
     m.legend.background = Qt::transparent;
-    ShowDesignState();
+    ShowState();
 }
 
 }  // namespace wb
@@ -176,7 +231,7 @@ constexpr int kOriginCode[3] = {2, 1, 3};  // minimum, zero, maximum
 
 }  // namespace
 
-void frmGraph2D::BuildAxisTabs() {
+void Graph2DDesignFrame::BuildAxisTabs() {
     // "Gitter"
     {
         QWidget* tab = tabDesign_->widget(0);
@@ -325,34 +380,34 @@ void frmGraph2D::BuildAxisTabs() {
     }
 }
 
-void frmGraph2D::opt1Gitter_Click(int j) {
+void Graph2DDesignFrame::opt1Gitter_Click(int j) {
     gridChoice_ = j;
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
+    Batch batch(chart_);
+    chart2d::ChartModel& m = chart_.edit();
     const chart2d::LinePattern on = chartcodes::Pattern(gridLinePattern_);
     const chart2d::LinePattern off = chartcodes::Pattern(1);
     m.x.gridPattern = j >= 2 ? on : off;
     m.y.gridPattern = j == 1 || j == 3 ? on : off;
 }
 
-void frmGraph2D::opt2Gitter_Click(int j) {
+void Graph2DDesignFrame::opt2Gitter_Click(int j) {
     gridLinePattern_ = j == 0 ? 4 : 2;
     opt1Gitter_Click(gridChoice_);
 }
 
-void frmGraph2D::cmdGitterFarbe_Click() {
-    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+void Graph2DDesignFrame::cmdGitterFarbe_Click() {
+    SetButtonColour(cmdGitterFarbe_, chart_.model().x.gridColor);
     QColor c;
     if (!PickColour(cmdGitterFarbe_, c)) return;
     {
-        Batch batch(*chart_);
-        chart_->edit().x.gridColor = chart_->edit().y.gridColor = c;
+        Batch batch(chart_);
+        chart_.edit().x.gridColor = chart_.edit().y.gridColor = c;
     }
-    SetButtonColour(cmdGitterFarbe_, chart_->model().x.gridColor);
+    SetButtonColour(cmdGitterFarbe_, chart_.model().x.gridColor);
 }
 
 // The boxes show the spacings in use; they are open only for manual spacing.
-void frmGraph2D::ShowSpacings() {
+void Graph2DDesignFrame::ShowSpacings() {
     const bool manual = optScaling_[1]->isChecked();
     for (QLineEdit* e : spacingBox_) e->setEnabled(manual);
     ShowSpacingValues();
@@ -360,8 +415,8 @@ void frmGraph2D::ShowSpacings() {
 
 // Automatic spacings follow the plot's size, so they are taken as the chart
 // draws them now, not as they were when last written.
-void frmGraph2D::ShowSpacingValues() {
-    chart2d::ChartModel copy = chart_->model();
+void Graph2DDesignFrame::ShowSpacingValues() {
+    chart2d::ChartModel copy = chart_.model();
     chart2d::UpdateAutoSpacings(copy);
     for (int b = 0; b < 6; ++b) {
         QLineEdit* e = spacingBox_[static_cast<size_t>(b)];
@@ -371,8 +426,8 @@ void frmGraph2D::ShowSpacingValues() {
     }
 }
 
-void frmGraph2D::ShowDesignState() {
-    const chart2d::ChartModel& m = chart_->model();
+void Graph2DDesignFrame::ShowState() {
+    const chart2d::ChartModel& m = chart_.model();
     SetButtonColour(cmdColorPlotArea_, m.layout.plotBackground);
     SetButtonColour(cmdRandCol_out_, m.layout.outerBackground);
     SetButtonColour(cmdRandCol_in_, m.layout.chartAreaBackground);
@@ -409,7 +464,7 @@ void frmGraph2D::ShowDesignState() {
     ShowLegendState();
 }
 
-bool frmGraph2D::SpacingBox_Change(int b) {
+bool Graph2DDesignFrame::SpacingBox_Change(int b) {
     QLineEdit* e = spacingBox_[static_cast<size_t>(b)];
     QString t = e->text();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -417,80 +472,80 @@ bool frmGraph2D::SpacingBox_Change(int b) {
     bool ok = false;
     const double v = t.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v) || v <= 0) {
-        Message(0, "EINGABE-FEHLER", "Der Abstand muss eine Zahl größer als 0 sein.");
-        chart2d::ChartModel copy = chart_->model();
+        host_.Message(0, "EINGABE-FEHLER", "Der Abstand muss eine Zahl größer als 0 sein.");
+        chart2d::ChartModel copy = chart_.model();
         const double was = SpacingOf(copy, b).value;
         e->setText(QStringLiteral(" ") + QString::number(was, 'g', 15));
         return false;
     }
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
+    Batch batch(chart_);
+    chart2d::ChartModel& m = chart_.edit();
     chart2d::Spacing& s = SpacingOf(m, b);
     if (b < 4) s.automatic = false;
     s.value = v;
     return true;
 }
 
-void frmGraph2D::optStandardOrigin_Click(int j) {
+void Graph2DDesignFrame::optStandardOrigin_Click(int j) {
     fraOrigin_->setVisible(j == 1);
     if (j == 1) {
         fraOrigin_->findChild<QRadioButton*>("optXOrigin0")->setChecked(true);
         fraOrigin_->findChild<QRadioButton*>("optYOrigin0")->setChecked(true);
     }
-    Batch batch(*chart_);
-    chart2d::ChartModel& m = chart_->edit();
+    Batch batch(chart_);
+    chart2d::ChartModel& m = chart_.edit();
     m.x.crossing = m.y.crossing = chartcodes::Crossing(2);
 }
 
-void frmGraph2D::optXOrigin_Click(int j) {
-    Batch batch(*chart_);
-    chart_->edit().x.crossing = chartcodes::Crossing(kOriginCode[j]);
+void Graph2DDesignFrame::optXOrigin_Click(int j) {
+    Batch batch(chart_);
+    chart_.edit().x.crossing = chartcodes::Crossing(kOriginCode[j]);
 }
 
-void frmGraph2D::optYOrigin_Click(int j) {
-    Batch batch(*chart_);
-    chart_->edit().y.crossing = chartcodes::Crossing(kOriginCode[j]);
+void Graph2DDesignFrame::optYOrigin_Click(int j) {
+    Batch batch(chart_);
+    chart_.edit().y.crossing = chartcodes::Crossing(kOriginCode[j]);
 }
 
-void frmGraph2D::optXZiffern_Click(int j) {
-    Batch batch(*chart_);
-    chart_->edit().x.numbers = chartcodes::NumberPosition(kNumberCode[j]);
+void Graph2DDesignFrame::optXZiffern_Click(int j) {
+    Batch batch(chart_);
+    chart_.edit().x.numbers = chartcodes::NumberPosition(kNumberCode[j]);
 }
 
-void frmGraph2D::optYZiffern_Click(int j) {
-    Batch batch(*chart_);
-    chart_->edit().y.numbers = chartcodes::NumberPosition(kNumberCode[j]);
+void Graph2DDesignFrame::optYZiffern_Click(int j) {
+    Batch batch(chart_);
+    chart_.edit().y.numbers = chartcodes::NumberPosition(kNumberCode[j]);
 }
 
 // A logarithmic axis needs positive limits.
-void frmGraph2D::cmdXLog_Click() {
-    const chart2d::Axis& a = chart_->model().x;
+void Graph2DDesignFrame::cmdXLog_Click() {
+    const chart2d::Axis& a = chart_.model().x;
     if (!a.logarithmic && a.min <= 0) {
-        Message(1, "Logarithmische Achse",
-                "Eine logarithmische Achse braucht positive Grenzen;\n"
-                "bitte zuerst x(min) größer als 0 wählen.");
+        host_.Message(1, "Logarithmische Achse",
+                      "Eine logarithmische Achse braucht positive Grenzen;\n"
+                      "bitte zuerst x(min) größer als 0 wählen.");
         return;
     }
     {
-        Batch batch(*chart_);
-        chart_->edit().x.logarithmic = !a.logarithmic;
+        Batch batch(chart_);
+        chart_.edit().x.logarithmic = !a.logarithmic;
         optScaling_Click(1);
         optScaling_Click(0);
     }
     ShowSpacings();
 }
 
-void frmGraph2D::cmdYLog_Click() {
-    const chart2d::Axis& a = chart_->model().y;
+void Graph2DDesignFrame::cmdYLog_Click() {
+    const chart2d::Axis& a = chart_.model().y;
     if (!a.logarithmic && a.min <= 0) {
-        Message(1, "Logarithmische Achse",
-                "Eine logarithmische Achse braucht positive Grenzen;\n"
-                "bitte zuerst y(min) größer als 0 wählen.");
+        host_.Message(1, "Logarithmische Achse",
+                      "Eine logarithmische Achse braucht positive Grenzen;\n"
+                      "bitte zuerst y(min) größer als 0 wählen.");
         return;
     }
     {
-        Batch batch(*chart_);
-        chart2d::ChartModel& m = chart_->edit();
+        Batch batch(chart_);
+        chart2d::ChartModel& m = chart_.edit();
         m.y.logarithmic = !m.y.logarithmic;
         m.y2.logarithmic = !m.y2.logarithmic;
         optScaling_Click(1);
