@@ -500,8 +500,7 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMod
     l.push_back("Subst. Index." + sep + "Substance" + sep + "Mol. Mass");
     const auto& mix = ws.thermo.mix;
     for (int i = 1; i <= N(ws); ++i)
-        l.push_back(common::PlainInt(i) + sep +
-                    mix.ComponentInfo[i].Name.str() + sep +
+        l.push_back(common::PlainInt(i) + sep + mix.ComponentInfo[i].Name.str() + sep +
                     num(mix.MolarMass[i]));
     l.push_back("");
     std::string head;

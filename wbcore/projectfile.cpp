@@ -11,9 +11,9 @@
 #include "fileerrors.h"
 #include "filetext.h"
 #include "numtext.h"
+#include "platform/codepage/codepage.h"
 #include "workbench_state.h"
 #include "workfolder.h"
-#include "platform/codepage/codepage.h"
 
 namespace fs = std::filesystem;
 
@@ -403,8 +403,8 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     const std::string& shownName = d.BankName;
     BankIndex bank;
     std::string faultPath;
-    const BankFault fault = FindProjectBank(ws, file.string(), shownName,
-                                            d.BankPath, bank, faultPath);
+    const BankFault fault =
+        FindProjectBank(ws, file.string(), shownName, d.BankPath, bank, faultPath);
     const bool newBank = fault == BankFault::None;
     if (!newBank) {
         const bool notThere = fault == BankFault::NotFound || fault == BankFault::Empty;
@@ -427,9 +427,8 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     for (int i = 1; i <= d.N; ++i) {
         bankIndex[i] = FindByCas(casList, bankCount, d.Cas[i]);
         if (bankIndex[i] == 0)
-            missing += "Stoff " + std::to_string(i) + " (" +
-                       TrimBlanks(d.Names[i]) + ", CAS " + d.Cas[i] +
-                       ") nicht in aktueller Datenbank enthalten\r\n";
+            missing += "Stoff " + std::to_string(i) + " (" + TrimBlanks(d.Names[i]) + ", CAS " +
+                       d.Cas[i] + ") nicht in aktueller Datenbank enthalten\r\n";
     }
     if (!missing.empty()) {
         ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich", missing);

@@ -138,9 +138,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 
 std::string OemToUtf8(std::string_view oem) { return AnsiToUtf8(OemToAnsi(oem)); }
 
-bool AnsiCanHold(std::string_view utf8) {
-    return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8;
-}
+bool AnsiCanHold(std::string_view utf8) { return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8; }
 
 std::string AnsiField(std::string_view utf8, std::size_t width) {
     std::string out = Utf8ToAnsi(utf8);

@@ -432,7 +432,7 @@ void frmGraph2D::SetZInputCaption() {
         case 1:
             fixedTFormat_ = ws.TInOffset == 0 ? "######0.00# K" : "#####0.00# °C";
             cmdZInput_->setText(Q(" T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
-                                                     fixedTFormat_.toUtf8().constData())));
+                                                    fixedTFormat_.toUtf8().constData())));
             break;
         case 2:
             cmdZInput_->setText(Q(" p = " + Pattern(ws.FixedPressure, "######0.0## kPa")));

@@ -135,8 +135,8 @@ void frmGraph2D::mnuMarkML_Click() {
         DrawLineMark(33, {x1, 1e8}, {x1, -1e8}, colourPreset_);
         DrawLineMark(34, {x2, 1e8}, {x2, -1e8}, colourPreset_);
     }
-    SetStatus(2, Q("Mischungslücke x(2)1 = " + Short(ws.GapX1) + ", x(2)2 = " + Short(ws.GapX2) +
-                    "   "));
+    SetStatus(
+        2, Q("Mischungslücke x(2)1 = " + Short(ws.GapX1) + ", x(2)2 = " + Short(ws.GapX2) + "   "));
 }
 
 void frmGraph2D::mnuMark3PhasePoint_Click() {
@@ -167,7 +167,7 @@ void frmGraph2D::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
         ChartLabel(32).visible = false;
     }
     SetStatus(2, Q("3-Phasenpunkt: x(2) = " + Short(Vapour) +
-                    (ws.DiagramType == 1 ? ", p/kPa = " : ", T/K = ") + Short(Ordinate) + "   "));
+                   (ws.DiagramType == 1 ? ", p/kPa = " : ", T/K = ") + Short(Ordinate) + "   "));
 }
 
 }  // namespace wb

@@ -614,7 +614,7 @@ void frmGraph2D::cmdManuPoints_Click() {
         l.background = Qt::white;
         l.visible = true;
         l.text = Q("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
-                    "  \nBias = " + four(ws.FitBias) + "  ");
+                   "  \nBias = " + four(ws.FitBias) + "  ");
     }
 }
 

@@ -249,8 +249,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* g2 = new QButtonGroup(tab);
         const char* patterns[] = {"punktiert", "volle Linie"};
         for (int j = 0; j < 2; ++j) {
-            auto* o =
-                Option(tab, c2, QStringLiteral("opt2Gitter%1").arg(j).toUtf8(), patterns[j]);
+            auto* o = Option(tab, c2, QStringLiteral("opt2Gitter%1").arg(j).toUtf8(), patterns[j]);
             g2->addButton(o);
             o->setChecked(j == 0);
             connect(o, &QRadioButton::clicked, this, [this, j] { opt2Gitter_Click(j); });

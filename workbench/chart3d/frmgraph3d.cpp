@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/chart3d/chart3dtemplate.h"
+#include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/formregistry.h"
 #include "wbcore/workfolder.h"
@@ -22,7 +23,6 @@
 #include "workbench/chart3d/graph3dpictureframe.h"
 #include "workbench/chart3d/graph3dtextframe.h"
 #include "workbench/diagrams/diagrams.h"
-#include "platform/codepage/qtext.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
@@ -204,8 +204,7 @@ void frmGraph3D::formLoad() {
         // Header: title and the pair of components.
         const auto& info = ws.thermo.mix.ComponentInfo;
         auto name = [&](int i) {
-            return i < static_cast<int>(info.size()) ? Q(info[i].Name.str()).trimmed()
-                                                     : QString();
+            return i < static_cast<int>(info.size()) ? Q(info[i].Name.str()).trimmed() : QString();
         };
         s.Header.Text = Q(ws.ThreeDTitle) + QStringLiteral(", ") + name(1) +
                         QStringLiteral("(1) - ") + name(2) + QStringLiteral("(2)");

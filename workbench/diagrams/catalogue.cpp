@@ -206,9 +206,10 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             curves = 2;
             break;
         case 9:
-            title = "Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
-                    "(isotherm) " +
-                    bracket;
+            title =
+                "Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
+                "(isotherm) " +
+                bracket;
             y = "ln (f2 / f1)  ";
             break;
         case 10:

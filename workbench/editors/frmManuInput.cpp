@@ -511,8 +511,8 @@ void frmManuInput::XYSaveFrage(bool& cancel) {
     if (a == wbcore::Answer::Cancel) {
         cancel = true;
     } else if (a == wbcore::Answer::Yes) {
-        const bool written = wbcore::WriteXyFile(WS(), Utf8(txtComment_->toPlainText()),
-                                                 XyPoints_, cancel, UI(), &Beep);
+        const bool written = wbcore::WriteXyFile(WS(), Utf8(txtComment_->toPlainText()), XyPoints_,
+                                                 cancel, UI(), &Beep);
         if (written)
             XyUnsaved_ = false;
         else
@@ -685,9 +685,9 @@ void frmManuInput::cmdPrint_Click() {
     choice.Copies = 1;
     if (!UI().ChoosePrinter(choice)) return;
     QString error;
-    if (!platform::PrintTextLines(
-            PrintLines(), QStringLiteral("Courier New"), 10,
-            {Q(choice.PrinterName), Q(choice.OutputFile), choice.Copies}, error))
+    if (!platform::PrintTextLines(PrintLines(), QStringLiteral("Courier New"), 10,
+                                  {Q(choice.PrinterName), Q(choice.OutputFile), choice.Copies},
+                                  error))
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          error.toStdString());
 }

@@ -784,9 +784,9 @@ void frmTpxEdit::cmdPrintTpx_Click() {
     choice.Copies = 1;
     if (!UI().ChoosePrinter(choice)) return;
     QString error;
-    if (!platform::PrintTextLines(
-            PrintLines(), QStringLiteral("Courier"), 10,
-            {Q(choice.PrinterName), Q(choice.OutputFile), choice.Copies}, error))
+    if (!platform::PrintTextLines(PrintLines(), QStringLiteral("Courier"), 10,
+                                  {Q(choice.PrinterName), Q(choice.OutputFile), choice.Copies},
+                                  error))
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          error.toStdString());
 }

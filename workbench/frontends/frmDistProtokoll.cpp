@@ -15,10 +15,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "wbcore/filetext.h"
 #include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
 #include "wbcore/calendar.h"
+#include "wbcore/filetext.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"

@@ -189,9 +189,8 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
 QString frmStoffwahl::bankListRow(int i) const {
     const wbcore::WorkbenchState& ws = WS();
     const auto k = static_cast<std::size_t>(i);
-    return Pad(QString::number(i), kNumberWidth) +
-           Pad(Q(ws.BankFormula[k].str()), kFormulaWidth) + QStringLiteral(" ") +
-           Q(ws.BankName[k].str());
+    return Pad(QString::number(i), kNumberWidth) + Pad(Q(ws.BankFormula[k].str()), kFormulaWidth) +
+           QStringLiteral(" ") + Q(ws.BankName[k].str());
 }
 
 void frmStoffwahl::Form_Load() {
@@ -443,9 +442,7 @@ void frmStoffwahl::SetSysNoText(const std::string& text) {
     Text1_->blockSignals(old);
 }
 
-void frmStoffwahl::SetNameText(const std::string& latin1) {
-    NameCombo_->setEditText(Q(latin1));
-}
+void frmStoffwahl::SetNameText(const std::string& latin1) { NameCombo_->setEditText(Q(latin1)); }
 
 void frmStoffwahl::SelectBankRow(int row) {
     if (row >= 0 && row < StoffListe_->count()) StoffListe_->setCurrentRow(row);

@@ -85,7 +85,6 @@ const char* const k3DCaptions[9] = {
 const QString kDriver2D = QStringLiteral("ShowDiagram2D");
 const QString kDriver3D = QStringLiteral("ShowDiagram3D");
 
-
 }  // namespace
 
 mdiOstrel* MainWindow() { return g_main; }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "wbcore/filetext.h"
 #include "platform/help/helpviewer.h"
 #include "wbcore/dialogs.h"
+#include "wbcore/filetext.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -76,9 +76,9 @@ std::string KompStatusText(const wbcore::WorkbenchState& ws) {
         t += std::string("Mischungskomponenten:") + kCrLf;
         for (int i = 1; i <= n; ++i) {
             const thermo::ComponentInfoRec info = at(mix.ComponentInfo, i);
-            t += std::to_string(i) + ".   " + info.Formula.str() +
-                 info.CasNo.str() + info.Name.trimmed() + " (#" +
-                 std::to_string(at(ws.CompBankIndex, i)) + ")" + kCrLf;
+            t += std::to_string(i) + ".   " + info.Formula.str() + info.CasNo.str() +
+                 info.Name.trimmed() + " (#" + std::to_string(at(ws.CompBankIndex, i)) + ")" +
+                 kCrLf;
         }
     }
     t += std::string(kCrLf) + kCrLf + "(weitere geladene Projekt-Parameter s. unter \"Optionen\"";

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -66,6 +67,17 @@ void click(QWidget* w, const char* name) {
     if (auto* b = child<QPushButton>(w, name)) b->click();
 }
 
+// Types text as the keyboard does; a character without a key of its own
+// (€, „, –) comes as the text of a key event, as a keyboard layout sends it.
+void keyText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x100)
+            QTest::keyClicks(w, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Types text and the key into whatever has the keyboard focus after target
 // took it, as the keyboard does.
 void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_Return,
@@ -81,7 +93,7 @@ void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_R
     QApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
-    QTest::keyClicks(focus, text);
+    keyText(focus, text);
     QTest::keyClick(focus, key, mod);
 }
 
@@ -215,6 +227,38 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
     EXPECT_TRUE(stateEnabled("mnuModell"));
     EXPECT_TRUE(stateEnabled("mnuSaveProject"));
+}
+
+// A databank name with an umlaut and the Windows-1252 characters €, „ and –
+// (bytes 0x80..0x9F, control characters in Latin-1) shows as it is, and
+// typing it finds it.
+TEST_F(SetupWindows, Windows1252NamesShowAndAreFound) {
+    const fs::path bank = work_.path() / "EURO.Z05";
+    wbtest::WriteBank(bank, wbtest::SampleSubstances(), 4);
+    std::string bytes = wbtest::ReadAll(bank);
+    const std::string ansi = "\xD6l \x80\x96\x84x";
+    bytes.replace(2 * wbcore::kBankRecordLength + 52, 40, ansi + std::string(33, ' '));
+    std::ofstream(bank, std::ios::binary) << bytes;
+    ui_.files.push_back(bank.string());
+    w().Menu(QStringLiteral("mnuOpenBank"))->trigger();
+    ASSERT_EQ(WS().BankCount, 4);
+    QWidget* sw = form("frmStoffwahl");
+    ASSERT_NE(sw, nullptr);
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    ASSERT_EQ(list->count(), 4);
+    const QString name = QStringLiteral("Öl €–„x");
+    EXPECT_EQ(list->item(1)->text().trimmed().right(name.size()), name);
+
+    click(sw, "cmdLeftAll");
+    list->setCurrentRow(0);
+    typeIntoFocus(child<QComboBox>(sw, "NameCombo"), name);
+    EXPECT_EQ(list->currentRow(), 1);
+    click(sw, "cmdRightOne");
+    auto* chosen = child<QListWidget>(sw, "lstSelected");
+    ASSERT_EQ(chosen->count(), 1);
+    EXPECT_TRUE(chosen->item(0)->text().contains(name)) << chosen->item(0)->text().toStdString();
+    EXPECT_TRUE(ui_.messages.empty());
+    wbtest::Shot(sw, QStringLiteral("setup_stoffwahl_windows1252.png"));
 }
 
 // The header names the columns of the bank list in the list's own

@@ -657,7 +657,8 @@ protected:
         lines[2] =
             "\xDC"
             "ber die Gr\xF6\xDF"
-            "e";  // Windows-1252 in the file
+            "e \x84"
+            "5 \x80\x93 \x96 x";  // Windows-1252 in the file
         writeFile(dir.path() / "OSTRELTIPS.TXT", lines);
         QSettings().remove(wb::kTipsSettingKey);
     }
@@ -690,7 +691,7 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     next->click();
     EXPECT_EQ(tip->TipText(), "");
     next->click();
-    EXPECT_EQ(tip->TipText(), QString::fromUtf8("Über die Größe"));
+    EXPECT_EQ(tip->TipText(), QString::fromUtf8("Über die Größe „5 €“ – x"));
 
     auto* box = child<QCheckBox>(tip, "chkLoadTipsAtStartup");
     box->click();

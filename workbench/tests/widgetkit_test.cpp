@@ -1,5 +1,7 @@
 // The number box of the widget kit, driven as a user does: keys and pastes go
 // to the focused box, and the box's value is what it shows.
+#include "workbench/widgets/widgetkit.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,8 +10,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
-
-#include "workbench/widgets/widgetkit.h"
 
 namespace {
 
@@ -50,14 +50,14 @@ TEST_F(NumberBoxTest, TypedKeysMakeOnlyNumbers) {
         double value;
     };
     const Case cases[] = {
-        {"3,5", "3.5", 3.5},          // a comma becomes the point
-        {"12a3", "123", 123},         // letters are dropped
+        {"3,5", "3.5", 3.5},   // a comma becomes the point
+        {"12a3", "123", 123},  // letters are dropped
         {"-1.5e-3", "-1.5e-3", -1.5e-3},
         {"1E5", "1E5", 1e5},
-        {"1..2", "1.2", 1.2},         // a second point would make no number
+        {"1..2", "1.2", 1.2},  // a second point would make no number
         {"--4", "-4", -4},
-        {"e5", "5", 5},               // no exponent before a digit
-        {"2-3", "23", 23},            // a minus inside the number
+        {"e5", "5", 5},     // no exponent before a digit
+        {"2-3", "23", 23},  // a minus inside the number
         {"7 %", "7", 7},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
     struct Case {
         const char* before;  // whole text selected before the paste
         const char* clip;
-        const char* shown;   // box text afterwards
+        const char* shown;  // box text afterwards
         bool refused;
     };
     const Case cases[] = {

@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "common/textfile.h"
-#include "workbench/shell/appstate.h"
 #include "platform/mdi/formregistry.h"
 #include "workbench/links/links.h"
+#include "workbench/shell/appstate.h"
 
 namespace wb::calc {
 

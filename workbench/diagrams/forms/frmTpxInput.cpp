@@ -15,9 +15,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/codepage/qtext.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "platform/codepage/qtext.h"
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/conditions.h"
 #include "workbench/links/links.h"

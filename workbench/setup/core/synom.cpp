@@ -58,7 +58,7 @@ std::string NormaliseQuery(std::string_view query) {
 std::string SpellingKey(std::string_view normalisedQuery) {
     std::string s(normalisedQuery);
     static constexpr std::pair<std::string_view, std::string_view> kReplace[] = {
-        {"ÄTH", "ETH"},  {"GLYKO", "GLYCO"}, {"KARBO", "CARBO"},  {"SULPH", "SULF"},
+        {"ÄTH", "ETH"},     {"GLYKO", "GLYCO"}, {"KARBO", "CARBO"},  {"SULPH", "SULF"},
         {"AZET", "ACET"},   {"SEK", "SEC"},     {"ZYKLO", "CYCLO"},  {"ZYCLO", "CYCLO"},
         {"CYKLO", "CYCLO"}, {"DEKAN", "DECAN"}, {"KRESOL", "CRESOL"}};
     for (const auto& [f, b] : kReplace) ReplaceAll(s, f, b);
@@ -187,9 +187,9 @@ void FindSubstance(wbcore::WorkbenchState& ws, wbcore::Dialogs& ui, const std::s
         }
         std::string first, middle, last;
         SplitSynonymLine(display, first, middle, last);
-        ui.ShowMessage(
-            wbcore::MsgIcon::Exclamation, "  der Stoff ist in dieser Datenbank nicht enthalten  ",
-            first + "\n" + middle + "\n\nCAS-Nr. " + cas + "\n" + last);
+        ui.ShowMessage(wbcore::MsgIcon::Exclamation,
+                       "  der Stoff ist in dieser Datenbank nicht enthalten  ",
+                       first + "\n" + middle + "\n\nCAS-Nr. " + cas + "\n" + last);
     } else {
         ui.ShowMessage(wbcore::MsgIcon::Critical, "Tippfehler oder Stoff nicht vorhanden",
                        "Unter dieser Bezeichnung nichts gefunden.");

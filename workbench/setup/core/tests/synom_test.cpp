@@ -30,8 +30,7 @@ TEST(Synom, SpellingKeys) {
         {"Zyklo hexan", "CYCLOHEXAN"},
         {"[(-.)]", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SpellingKey(NormaliseQuery(c.query)), c.key) << c.query;
+    for (const Case& c : cases) EXPECT_EQ(SpellingKey(NormaliseQuery(c.query)), c.key) << c.query;
     EXPECT_EQ(CutString("ABCDEF", 2, 3), "AEF");
     EXPECT_EQ(CutString("ABC", 3, 5), "AB");
     EXPECT_EQ(RemoveBlanks(" a b\tc "), "ab\tc");
