@@ -137,7 +137,8 @@ bool FinishResultFile(BatchContext& ctx, const RunBook& run, const ComponentArra
     rf.out.close();
     rf.open = false;
     std::error_code ec;
-    if (written && !rf.out.fail()) std::filesystem::rename(rf.temporary, rf.target, ec);
+    if (written && !rf.out.fail() && common::SyncFile(rf.temporary, ec))
+        std::filesystem::rename(rf.temporary, rf.target, ec);
     textconsole::RemoveAtForcedEnd({});
     if (!written || rf.out.fail() || ec) {
         std::filesystem::remove(rf.temporary, ec);

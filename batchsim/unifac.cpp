@@ -15,8 +15,6 @@ namespace {
 constexpr int kUnknownMainGroup = 64;
 constexpr double kMissingInteraction = 90000.0;
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
-
 // Group set-up and calculation shared by both models.
 std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& mode, int selector,
                          double T, int n, const ComponentArray& x, ComponentArray& result,
@@ -216,7 +214,7 @@ std::int16_t MATRIX(BatchContext& ctx, const std::string& fileName, std::string&
 
     auto& uni = ctx.uni;
     for (int m = 1; m <= kMaxMainGroups; ++m) {
-        uni.MainGroupName[m] = Blanks(8);
+        uni.MainGroupName[m] = std::string(8, ' ');
         for (int k = 1; k <= kMaxMainGroups; ++k) {
             uni.GroupInteractionA[m][k] = kMissingInteraction;
             uni.GroupInteractionB[m][k] = 0.0;
@@ -226,9 +224,9 @@ std::int16_t MATRIX(BatchContext& ctx, const std::string& fileName, std::string&
     }
     uni.MainGroupName[kUnknownMainGroup] = "UNKNOWN ";
     for (int k = 1; k <= kMaxSubgroups; ++k) {
-        uni.SubgroupText1[k] = Blanks(41);
-        uni.SubgroupText2[k] = Blanks(25);
-        uni.SubgroupName[k] = Blanks(14);
+        uni.SubgroupText1[k] = std::string(41, ' ');
+        uni.SubgroupText2[k] = std::string(25, ' ');
+        uni.SubgroupName[k] = std::string(14, ' ');
         uni.SubgroupR[k] = uni.SubgroupQ[k] = 0.0;
         uni.SubgroupMainGroup[k] = kUnknownMainGroup;
     }
@@ -291,12 +289,12 @@ std::int16_t MATRIX(BatchContext& ctx, const std::string& fileName, std::string&
         f.Skip(1);
         const std::string text2 = f.Text(25);
         if (k < 1 || k > kMaxSubgroups || mg < 1 || mg > kMaxMainGroups) return fail();
-        uni.SubgroupName[k] = name + Blanks(3);
+        uni.SubgroupName[k] = name + std::string(3, ' ');
         uni.SubgroupR[k] = R;
         uni.SubgroupQ[k] = Q;
         uni.SubgroupMainGroup[k] = static_cast<std::int16_t>(mg);
         uni.MainGroupName[mg] = mainName;
-        uni.SubgroupText1[k] = text1 + Blanks(9);
+        uni.SubgroupText1[k] = text1 + std::string(9, ' ');
         uni.SubgroupText2[k] = text2;
     }
     return 0;

@@ -16,7 +16,7 @@ using wbcore::CurvePointRec;
 using wbcore::WorkbenchState;
 
 // Ethanol (1) / water (2), NRTL tau12 = -0.178, tau21 = 1.963, alpha = 0.2974.
-WorkbenchState EthanolWater() {
+WorkbenchState EthanolWaterCurves() {
     WorkbenchState ws;
     ws.thermo = solvertest::MakeGammaPhi({solvertest::kEthanol, solvertest::kWater}, 2);
     thermo::BinaryParamTable& P = ws.thermo.models.BinaryParams;
@@ -63,7 +63,7 @@ void Run(WorkbenchState& ws, int type, benchmark::State& state) {
 }
 
 void BM_CalcCurveTxNrtl(benchmark::State& state) {
-    WorkbenchState ws = EthanolWater();
+    WorkbenchState ws = EthanolWaterCurves();
     ws.DiagramMode = 2;
     ws.CoordinateWindow = {0, 340, 1, 380};
     for (auto _ : state) Run(ws, 4, state);
@@ -78,7 +78,7 @@ void BM_CalcCurvePxPengRobinson(benchmark::State& state) {
 BENCHMARK(BM_CalcCurvePxPengRobinson)->Unit(benchmark::kMillisecond);
 
 void BM_CalcCurveMixingGibbsAndDerivatives(benchmark::State& state) {
-    WorkbenchState ws = EthanolWater();
+    WorkbenchState ws = EthanolWaterCurves();
     ws.DiagramMode = 1;
     ws.CoordinateWindow = {0, -1e6, 1, 1e6};
     for (auto _ : state)

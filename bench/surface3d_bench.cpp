@@ -12,7 +12,7 @@ namespace {
 using wbcore::WorkbenchState;
 
 // Ethanol (1) / water (2), NRTL tau12 = -0.178, tau21 = 1.963, alpha = 0.2974.
-WorkbenchState EthanolWater() {
+WorkbenchState EthanolWaterSurface() {
     WorkbenchState ws;
     ws.thermo = solvertest::MakeGammaPhi({solvertest::kEthanol, solvertest::kWater}, 2);
     thermo::BinaryParamTable& P = ws.thermo.models.BinaryParams;
@@ -29,7 +29,7 @@ WorkbenchState EthanolWater() {
 }
 
 void Grid(benchmark::State& state, int kind, float y0, float y1) {
-    WorkbenchState ws = EthanolWater();
+    WorkbenchState ws = EthanolWaterSurface();
     ws.ThreeDYMin = y0;
     ws.ThreeDYMax = y1;
     ws.ThreeDZMin = -wbdiag::kNoZLimit;

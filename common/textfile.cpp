@@ -81,6 +81,16 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, std::error_
     return true;
 }
 
+bool SyncFile(const fs::path& file, std::error_code& ec) {
+    ec.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (fd >= 0) ::close(fd);
+    if (err) ec.assign(err, std::generic_category());
+    return !err;
+}
+
 std::string SystemErrorText(const std::error_code& ec) {
     if (ec.category() == std::generic_category() || ec.category() == std::system_category()) {
         switch (ec.value()) {

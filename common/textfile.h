@@ -23,6 +23,10 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      std::error_code& ec);
 
+// Flushes a file that was written through a stream to the disk (fsync), so
+// that a rename after it never leaves an empty file behind a crash.
+bool SyncFile(const std::filesystem::path& file, std::error_code& ec);
+
 // The temporary file of a write to file: ".<name>.tmp" in the same folder.
 std::filesystem::path AtomicTempPath(const std::filesystem::path& file);
 

@@ -8,6 +8,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/properties/vapourpressure.h"
+#include "wbcore/exchange_lines.h"
 #include "wbcore/filetext.h"
 #include "wbcore/fitexchange.h"
 #include "wbcore/workbench_state.h"
@@ -15,11 +16,6 @@
 namespace wbcore {
 
 namespace {
-
-using common::ExchangeReal;
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
-void Real(std::string& out, double v) { Line(out, ExchangeReal(v)); }
 
 std::vector<std::string> ReadResultLines(const std::filesystem::path& folder) {
     std::vector<std::string> lines;

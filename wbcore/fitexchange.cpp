@@ -8,6 +8,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/solvers/pointcalc.h"
+#include "wbcore/exchange_lines.h"
 #include "wbcore/filetext.h"
 #include "wbcore/workbench_state.h"
 
@@ -29,9 +30,6 @@ const std::array<ParamPlace, 12> kFitRowPlace = {{{1, 1, 2},
 namespace {
 
 using common::ExchangeReal;
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
-void Real(std::string& out, double v) { Line(out, ExchangeReal(v)); }
 
 float BoxValue(const std::string& text) {
     float v = 0;

@@ -10,14 +10,15 @@ namespace {
 using batchsim::BatchContext;
 using batchsim::EPF;
 
-struct Pure {
+struct BankPure {
     double M, Tc, pc, rhoc, omega, densB, densC, densD, densTc;
 };
 // Sample-databank constants
-const Pure kBenzene{78.114, 562.05, 4895.0, 305.1, 0.21, 80.1372, 0.26666, 0.28394, 562.05};
-const Pure kToluene{92.141, 591.75, 4108.0, 291.6, 0.264, 81.0104, 0.27136, 0.29241, 591.75};
+const BankPure kBankBenzene{78.114, 562.05, 4895.0, 305.1, 0.21, 80.1372, 0.26666, 0.28394, 562.05};
+const BankPure kBankToluene{92.141,  591.75,  4108.0,  291.6, 0.264,
+                            81.0104, 0.27136, 0.29241, 591.75};
 
-void SetPure(BatchContext& ctx, int i, const Pure& p) {
+void SetPure(BatchContext& ctx, int i, const BankPure& p) {
     auto& c = ctx.comp;
     c.CompMolarMass[i] = p.M;
     c.CompCriticalTemperature[i] = p.Tc;
@@ -34,7 +35,7 @@ TEST(Epf, PureComponent) {
     BatchContext ctx;
     ctx.mod.ComponentCount = 1;
     ctx.mod.VapourModelCode = 1;
-    SetPure(ctx, 1, kBenzene);
+    SetPure(ctx, 1, kBankBenzene);
     ctx.ph.WorkTemperatureK = 350.0;
     ctx.ph.WorkVapourComposition[1] = 1.0;
     // At p = ps the vapour and saturation corrections cancel.
@@ -55,8 +56,8 @@ TEST(Epf, PairTermsTakeTheLowerIndexOrientation) {
         ctx.mod.ComponentCount = 2;
         ctx.mod.VapourModelCode = 2;
         const int b = swapComponents ? 2 : 1, t = swapComponents ? 1 : 2;
-        SetPure(ctx, b, kBenzene);
-        SetPure(ctx, t, kToluene);
+        SetPure(ctx, b, kBankBenzene);
+        SetPure(ctx, t, kBankToluene);
         // kij = a + b/T + c ln T + d (T - 273.15) of the pair with the lower index first
         double a = 0.01, bb = 1e-4, c = 0.002, d = 1e-5;
         if (swapSlots) std::swap(a, c), std::swap(bb, d);
@@ -81,8 +82,8 @@ TEST(Epf, MissingCriticalDataFails) {
     BatchContext ctx;
     ctx.mod.ComponentCount = 2;
     ctx.mod.VapourModelCode = 1;
-    SetPure(ctx, 1, kBenzene);
-    SetPure(ctx, 2, kToluene);
+    SetPure(ctx, 1, kBankBenzene);
+    SetPure(ctx, 2, kBankToluene);
     ctx.comp.CompCriticalDensity[2] = 0.0;
     ctx.ph.WorkTemperatureK = 370.0;
     ctx.ph.WorkPressure = 101.325;

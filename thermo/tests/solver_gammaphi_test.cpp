@@ -14,13 +14,6 @@ using namespace solvertest;
 
 namespace {
 
-double BubbleT(ThermoState& st, double p, const std::vector<double>& x, double start = 0) {
-    double T = start, VL = 0, VV = 0;
-    short warn = 0;
-    const std::vector<double> y(x.size(), 0.0);
-    return BubblePointT(st, p, x, T, y, warn, st.work.KValues, VL, VV);
-}
-
 // Ethanol (1) / water (2), NRTL with the constant parameters tau12 = -0.178,
 // tau21 = 1.963, alpha = 0.2974 of Gmehling, Kolbe, Kleiber, Rarey,
 // "Chemical Thermodynamics for Process Simulation", worked problem P05.01.

@@ -17,13 +17,6 @@ using namespace solvertest;
 
 namespace {
 
-double BubbleT(ThermoState& st, double p, const std::vector<double>& x) {
-    double T = 0, VL = 0, VV = 0;
-    short warn = 0;
-    const std::vector<double> y(x.size(), 0.0);
-    return BubblePointT(st, p, x, T, y, warn, st.work.KValues, VL, VV);
-}
-
 // Ethanol (1) / water (2) with Wilson, Lambda12 = 0.154, Lambda21 = 0.888
 // (constant, dimensionless; Gmehling, Kolbe, Kleiber, Rarey, "Chemical
 // Thermodynamics for Process Simulation", worked problem P05.01).

@@ -92,6 +92,15 @@ inline double BubbleP(thermo::ThermoState& st, double T, const std::vector<doubl
     return BubbleP(st, T, x, VL, VV);
 }
 
+// Bubble temperature from the given start temperature (0: the procedure's own).
+inline double BubbleT(thermo::ThermoState& st, double p, const std::vector<double>& x,
+                      double start = 0) {
+    double T = start, VL = 0, VV = 0;
+    short warn = 0;
+    const std::vector<double> y(x.size(), 0.0);
+    return thermo::BubblePointT(st, p, x, T, y, warn, st.work.KValues, VL, VV);
+}
+
 inline double Sum(const std::vector<double>& v, int n) {
     double s = 0;
     for (int i = 1; i <= n; ++i) s += v[i];

@@ -36,8 +36,6 @@ protected:
     WorkbenchState ws;
 };
 
-}  // namespace
-
 // A project on the sample databank saved and opened again loads the
 // substances' data from the bank: ethanol and water by their CAS numbers.
 TEST_F(SampleBankSession, ProjectLoadsItsComponents) {
@@ -90,3 +88,5 @@ TEST_F(SampleBankSession, WaterBoilsAt100C) {
         EXPECT_EQ(dev, 0) << code;
     }
 }
+
+}  // namespace

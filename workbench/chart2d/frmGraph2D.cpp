@@ -23,6 +23,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/diagrams/equilibrium.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
@@ -236,6 +237,10 @@ void frmGraph2D::SetStatus(int panel, const QString& text) {
     statusPanel_[panel - 1]->setText(text);
 }
 
+double frmGraph2D::DisplayFraction(double x) const { return wbdiag::DisplayFraction(WS(), x); }
+
+void frmGraph2D::MarkDrawn() { mnuDelTotal_->setEnabled(true); }
+
 void frmGraph2D::Message(int icon, const char* title, const std::string& text) {
     if (!HasUI()) return;
     const auto i = icon == 0   ? wbcore::MsgIcon::Critical
@@ -267,13 +272,6 @@ int frmGraph2D::CurveCount() const {
     return n;
 }
 
-int frmGraph2D::PointSetCount() const {
-    int n = 0;
-    for (int i = 1; i <= kPointSets; ++i)
-        if (!pointSetFree_[static_cast<size_t>(i)]) ++n;
-    return n;
-}
-
 void frmGraph2D::FormLoad() {
     wbcore::WorkbenchState& ws = WS();
     int screenW = 1024, screenH = 768;
@@ -285,7 +283,6 @@ void frmGraph2D::FormLoad() {
         BusyPointer busy;
         narrow_ = screenW < 800;
         const int small = narrow_ ? 1 : 0;
-        pointSetFree_.fill(true);
         curveSlotFree_.fill(true);
         for (auto& t : thirdValues_) t.assign(1, 0.0f);
         const double f = ws.DiagramFromXyEditor != 0 ? 0.78 : 1.0;
@@ -385,14 +382,12 @@ void frmGraph2D::FormLoad() {
         m.legend.background = fraTabs_->LegendColourPreset();
     }
     SetButtonColour(cmdFarbVorwahl_, colourPreset_);
-    for (QAction* a : {mnuDelDiagonale_, mnuDely1_, mnuDely0_, mnuDelPnd_, mnuDelpCr_, mnuDelML_,
-                       mnuDelTcr_, mnuDel3PhasePoint_, mnuDelTangente_, mnuDelLegend_,
-                       mnuDelLegendZeile_, mnuPunktDesign_, mnuDelKurv_})
+    marks_->DisableDeleteItems();
+    for (QAction* a : {mnuDelLegend_, mnuDelLegendZeile_, mnuPunktDesign_, mnuDelKurv_})
         a->setEnabled(false);
     for (int i = 0; i <= kCurveSlots; ++i)
         mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(false);
-    for (int i = 1; i <= kPointSets; ++i)
-        mnusubDelPoints_[static_cast<size_t>(i)]->setEnabled(false);
+    points_->Reset();
 
     // The coordinate window through the boxes, as the user's OK would.
     ApplyCoordinateWindow();
@@ -472,9 +467,7 @@ void frmGraph2D::Form_Activate() {
     };
     mnuPunktDesign_->setEnabled(!SeriesOf(1, 1).points.empty());
     if (in({7, 183})) cmdTausch_->setEnabled(false);
-    mnuMarky0_->setEnabled(!in({3, 6}));
-    mnuMarky1_->setEnabled(!in({3, 6}));
-    mnuAddDiagonale_->setVisible(in({3, 6}));
+    marks_->ShowItemsForType(t);
     UpdateMarkItems();
     SetStatus(1, ws.thermo.models.PhiPhiConcept != 0 ? "GLOBAL-Calc." : "PARTIAL-Calc.");
 }
@@ -645,9 +638,9 @@ void frmGraph2D::cmdDraw_Click() {
         if (a == 1 && ws.DrawRealCurve != 0 && ws.GapFound != 0 && ws.GapApplicable != 0)
             DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
     }
-    if (type == 3 || type == 6) mnuAddDiagonale_Click();
-    if (type == 9) mnuMarky0_Click();
-    if (type == 8) mnuMarky1_Click();
+    if (type == 3 || type == 6) marks_->MarkDiagonal();
+    if (type == 9) marks_->MarkY0();
+    if (type == 8) marks_->MarkY1();
     if (type == 4 && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
         float tLimit = ws.GapY1;  // the binodal below the three-phase line
         DrawBinodalCurve(tLimit);
@@ -875,26 +868,7 @@ void frmGraph2D::cmdTausch_Click() {
                     mirrorY(pt);
                 }
         }
-        if (ws.DistillationMode != 0) {
-            mnuDely1_Click();
-            mnuDely0_Click();
-            mnuDelpCr_Click();
-            mnuDelPnd_Click();
-            mnuDelTcr_Click();
-            mnuDel3PhasePoint_Click();
-            mnuDelTangente_Click();
-        } else {
-            Batch batch(*chart_);
-            auto mirror = [this](int series, int upTo) {
-                auto& pts = CurveSeries(series).points;
-                for (int j = 0; j < upTo && j < static_cast<int>(pts.size()); ++j)
-                    pts[static_cast<size_t>(j)].setX(1 - pts[static_cast<size_t>(j)].x());
-            };
-            mirror(32, 1);
-            mirror(33, 2);
-            mirror(34, 2);
-            if (tangentShown_) mirror(35, 3);
-        }
+        marks_->Swapped(ws.DistillationMode != 0);
         Batch batch(*chart_);
         for (int i = 1; i <= kPointSets; ++i)
             for (QPointF& pt : chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].points) {

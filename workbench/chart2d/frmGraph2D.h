@@ -4,7 +4,9 @@
 // point sets 1-12), the command row, the mouse readout, the status bar, the
 // floating frames and the window's own menu bar. Built from the shared state
 // that ShowDiagram2D wrote; other windows press its hidden buttons through
-// the public methods below.
+// the link the form catalogue offers (Diagram2DLink). The design frames and
+// the marks are classes of their own; the window coordinates chart, frames
+// and menus.
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -16,8 +18,10 @@
 #include "workbench/chart2d/graph2dcoordframe.h"
 #include "workbench/chart2d/graph2dcurveframe.h"
 #include "workbench/chart2d/graph2ddesignframe.h"
+#include "workbench/chart2d/graph2dmarks.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/chart2d/graph2dpointframe.h"
+#include "workbench/chart2d/graph2dpointsets.h"
 #include "workbench/chart2d/graph2dtextframe.h"
 #include "workbench/shell/appstate.h"
 
@@ -40,6 +44,7 @@ namespace wb {
 
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
+    friend class Graph2DOffer;  // the link the other windows press its hidden buttons through
 
 public:
     bool ClosesOn(SessionChange change) override;
@@ -67,13 +72,54 @@ signals:
     void Closing();
 
 public:
+    // --- Picture and printing, as the picture frame does them ---
+    int PrintTarget() const { return fraPrintIt_->PrintTarget(); }
+    int PictureFormat() const { return fraPrintIt_->PictureFormat(); }
+    int PrintScaling() const { return fraPrintIt_->PrintScaling(); }
+    // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
+    // German error text when the file could not be written.
+    bool SavePicture(const QString& path, int format, QString& error) const;
+    // Renders the chart onto the printer's first page by the scaling code
+    // (5 whole page, 3 given height, 2 given width); sizes in cm.
+    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
+                    QString& error) const;
+    // Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves.
+    int TextDesignTarget() const { return fraSchrift_->Target(); }
+    // Clipboard text and X-Y file lines of curve slot s.
+    QString CurveClipboardText(int s) const;
+    std::vector<std::string> CurveXyLines(int s) const;
+
+    // --- State, for the other windows and the tests ---
+    chart2d::ChartView& Chart() { return *chart_; }
+    bool CurveSlotFree(int i) const { return curveSlotFree_[static_cast<size_t>(i)]; }
+    int CurveCount() const;
+    int CurrentCurveSlot() const { return currentCurveSlot_; }
+    int BinodalSlot() const { return binodalSlot_; }
+    bool PointSetFree(int i) const { return points_->Free(i); }
+    int PointSetCount() const { return points_->Count(); }
+    // Third values of curve slot s: element 0 the kind, element j point j.
+    const std::vector<float>& ThirdValues(int s) const {
+        return thirdValues_[static_cast<size_t>(s)];
+    }
+    QColor ColourPreset() const { return colourPreset_; }
+    bool TangentShown() const { return marks_->TangentShown(); }
+    // Series n (1-based) of group g (0 curves, 1 point sets); label n.
+    const chart2d::Series& SeriesOf(int g, int n) const;
+    const chart2d::Label& LabelOf(int n) const;
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
     // --- Command buttons, visible and hidden ---
     void cmdDraw_Click();
     void cmdTausch_Click();
     void cmdZInput_Click();
     void cmdGraphCalc_Click();
-    void cmdTangente_Click();
-    void cmdManuPoints_Click();
     void cmdManuKurve_Click();
     void cmdBatchDist_Click();
     void cmdZoom_Click();
@@ -85,7 +131,7 @@ public:
 
     // --- Life cycle ---
     void Form_Activate();
-    void UpdateComponentFooter();
+    void UpdateComponentFooter() override;
 
     // --- Curves ---
     void AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePointRec>& Points, bool& Full);
@@ -99,7 +145,6 @@ public:
     void mnuDelete_Click();
     void mnuDesign_Click();
     void mnuSubDelKurv_Click(int Index);
-    void mnusubDelPoints_Click(int Index);
     void cmdMsgDelPoint_Click();
     void mnuDelTotal_Click();
     void mnuAddLegend_Click();
@@ -117,52 +162,12 @@ public:
     // --- Picture, printing and templates ---
     void mnuSaveOC2_Click();
     void mnuLoadOC2_Click();
-    int PrintTarget() const { return fraPrintIt_->PrintTarget(); }
-    int PictureFormat() const { return fraPrintIt_->PictureFormat(); }
-    int PrintScaling() const { return fraPrintIt_->PrintScaling(); }
-    // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
-    // German error text when the file could not be written.
-    bool SavePicture(const QString& path, int format, QString& error) const;
-    // Renders the chart onto the printer's first page by the scaling code
-    // (5 whole page, 3 given height, 2 given width); sizes in cm.
-    bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
-                    QString& error) const;
     // The chart template as text; loading validates it completely first.
     QByteArray TemplateText() const;
     bool ApplyTemplate(const QByteArray& text, QString& error);
 
-    // --- Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves ---
-    int TextDesignTarget() const { return fraSchrift_->Target(); }
-
-    // --- Marks ---
-    void mnuAddDiagonale_Click();
-    void mnuMarky0_Click();
-    void mnuMarky1_Click();
-    void Marky_Konsistenz();
-    void mnuDelDiagonale_Click();
-    void mnuDely0_Click();
-    void mnuDely1_Click();
-    void mnuDelPnd_Click();
-    void mnuDelpCr_Click();
-    void mnuDelTcr_Click();
-    void mnuDelML_Click();
-    void mnuDel3PhasePoint_Click();
-    void mnuDelTangente_Click();
-    void mnuDelMarkLabels_Click();
-
-    // --- Marks with texts, gap and three-phase point ---
-    void mnuMarkPnp_Click();
-    void mnuMarkPcr_Click();
-    void mnuMarkTcr_Click();
-    void mnuMarkML_Click();
-    void mnuMark3PhasePoint_Click();
-    void MarkThreePhasePoint(float& Ordinate, float& Vapour);
     // Enables the insert items of marks, points and constructions by type.
     void UpdateMarkItems();
-
-    // --- Measured point sets ---
-    void mnuAddPunkte_Click();
-    void zeigeExpPunkte(int PointSet, double TFix, double PFix, bool& Found);
 
     // --- Binodal, tie line, McCabe-Thiele ---
     void mnuAddLLE_Click();
@@ -175,9 +180,6 @@ public:
     void cmdClipboard_Click();
     void cmdSaveCurveAsXY_Click();
     void cmbSep_Click(int Index);
-    // Clipboard text and X-Y file lines of curve slot s.
-    QString CurveClipboardText(int s) const;
-    std::vector<std::string> CurveXyLines(int s) const;
 
     // Mole fraction of the diagram's second component on the display basis.
     double DisplayFraction(double x) const;
@@ -187,32 +189,6 @@ public:
     void Chart2D1_MouseDown(Qt::MouseButton button, QPointF px);
     void Chart2D1_MouseUp(Qt::MouseButton button);
 
-    // --- State, for the other windows and the tests ---
-    chart2d::ChartView& Chart() { return *chart_; }
-    bool CurveSlotFree(int i) const { return curveSlotFree_[static_cast<size_t>(i)]; }
-    int CurveCount() const;
-    int CurrentCurveSlot() const { return currentCurveSlot_; }
-    int BinodalSlot() const { return binodalSlot_; }
-    bool PointSetFree(int i) const { return pointSetFree_[static_cast<size_t>(i)]; }
-    int PointSetCount() const;
-    // Third values of curve slot s: element 0 the kind, element j point j.
-    const std::vector<float>& ThirdValues(int s) const {
-        return thirdValues_[static_cast<size_t>(s)];
-    }
-    QColor ColourPreset() const { return colourPreset_; }
-    bool TangentShown() const { return tangentShown_; }
-    // Series n (1-based) of group g (0 curves, 1 point sets); label n.
-    const chart2d::Series& SeriesOf(int g, int n) const;
-    const chart2d::Label& LabelOf(int n) const;
-
-protected:
-    void closeEvent(QCloseEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    bool event(QEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-
-private:
     void CloseWindow();
     void FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now);
     void BuildControls();
@@ -227,14 +203,12 @@ private:
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
     chart2d::Series& CurveSeries(int n);
     chart2d::Label& ChartLabel(int n);
-    void ClearMark(std::initializer_list<int> series, QAction* item);
-    void DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour);
     void Message(int icon, const char* title, const std::string& text) override;
     void FrameClosed() override { cancelButton_ = nullptr; }
     void mnuBild_Click(int Index);
     void mnuCoord_Click();
     void CoordinatesTaken(bool accepted) override;
-    void DeletePointSet(int n) override { mnusubDelPoints_Click(n); }
+    void DeletePointSet(int n) override { points_->DeleteSet(n); }
     void DeleteCurve(int n) override { mnuSubDelKurv_Click(n); }
     void DeleteCurvePoints() override { cmdMsgDelPoint_Click(); }
     void LegendSwitched(bool on) override { fraTabs_->SwitchLegend(on); }
@@ -242,9 +216,10 @@ private:
     void LegendShown(bool on, bool byClick) override;
     void TagsHidden(bool hide) override;
     void ExplainLegendLines() override { mnuDelLegendZeile_Click(); }
+    void MarkDrawn() override;
+    void StatusText(const QString& text) override { SetStatus(2, text); }
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
-    void MarkText(int n, const char* text, QPointF at, int anchor, int rotation);
     void BuildExportControls();
 
     void BuildPictureMenu(QMenuBar* bar);
@@ -255,7 +230,6 @@ private:
 
     // Window state.
     std::array<bool, kCurveSlots + 1> curveSlotFree_{};
-    std::array<bool, kPointSets + 1> pointSetFree_{};
     std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
     int currentCurveSlot_ = 0;
     int binodalSlot_ = 0;
@@ -269,10 +243,8 @@ private:
         int lo = 0, hi = 0;
     };
     std::array<BinodalOf, kCurveSlots + 1> binodalOf_{};
-    int currentPointSet_ = 0;
     QColor colourPreset_{0, 128, 0};
     QString fixedTFormat_;
-    bool tangentShown_ = false;
     int mcCurveSlot_ = 0;  // slot of the curved enriching line, 0 none
     std::vector<QPointF> mcCurvePoints_;
     bool narrow_ = false;
@@ -280,6 +252,8 @@ private:
     bool pendingUnload_ = false;
 
     Graph2DPictureFrame* fraPrintIt_ = nullptr;
+    Graph2DMarks* marks_ = nullptr;
+    Graph2DPointSets* points_ = nullptr;
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,
         *cmdZoom_, *cmdZoomReset_;
@@ -296,17 +270,13 @@ private:
     QPoint dragGrab_;
 
     // Menu items.
-    QMenu *mnuMark_, *mnuDelete_, *mnuDesign_, *mnuDelKurvMenu_, *mnuDelPointsMenu_;
+    QMenu *mnuMark_, *mnuDelete_, *mnuDesign_, *mnuDelKurvMenu_;
     QAction *mnuCoord_, *mnuHaupt_;
-    QAction *mnuAddDiagonale_, *mnuMarky0_, *mnuMarky1_, *mnuAddLegend_, *mnuAddLabels_;
-    QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelMarkLabels_, *mnuDelDiagonale_, *mnuDely1_,
-        *mnuDely0_, *mnuDelPnd_, *mnuDelpCr_, *mnuDelTcr_, *mnuDelML_, *mnuDel3PhasePoint_,
-        *mnuDelTangente_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_, *mnuDelPoints_;
+    QAction *mnuAddLegend_, *mnuAddLabels_;
+    QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_;
     std::array<QAction*, kCurveSlots + 1> mnuSubDelKurv_{};
-    std::array<QAction*, kPointSets + 1> mnusubDelPoints_{};
     QAction *mnuKurvenDesign_, *mnuPunktDesign_, *mnuDesignMore_;
-    QAction *mnuMarkPnp_, *mnuMarkPcr_, *mnuMarkTcr_, *mnuMarkML_, *mnuMark3PhasePoint_,
-        *mnuAddPunkte_, *mnuAddLLE_, *mnuAddKonnode_;
+    QAction *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
 };
 

@@ -221,8 +221,8 @@ void frmGraph2D::cmdDest_Click() {
         mcCurvePoints_.clear();
 
         auto vertical = [this](int series, double x, const char* text, double ty, int anchor) {
-            DrawLineMark(series, {x, 0}, {x, 1}, colourPreset_);
-            MarkText(series, text, {x, ty}, anchor, 2);
+            marks_->DrawLineMark(series, {x, 0}, {x, 1}, colourPreset_);
+            marks_->MarkText(series, text, {x, ty}, anchor, 2);
         };
         vertical(31, in.xD, "Kopf", w.YMin + (w.YMax - w.YMin) / 8, 2);
         if (in.batch) {
@@ -257,11 +257,11 @@ void frmGraph2D::cmdDest_Click() {
                 mcCurvePoints_ = CurveSeries(s).points;
             }
         } else {
-            DrawLineMark(30, {in.xF, in.sE * in.xF + in.bE}, {in.xD, in.xD}, colourPreset_);
+            marks_->DrawLineMark(30, {in.xF, in.sE * in.xF + in.bE}, {in.xD, in.xD}, colourPreset_);
         }
 
         auto stairs = [this](int series) {
-            DrawLineMark(series, {0, 0}, {0, 0}, colourPreset_);
+            marks_->DrawLineMark(series, {0, 0}, {0, 0}, colourPreset_);
             chart2d::Series& s = CurveSeries(series);
             s.style.pattern = chartcodes::Pattern(2);
             s.points.clear();
@@ -269,7 +269,7 @@ void frmGraph2D::cmdDest_Click() {
         stairs(27);
         int S = 27;
         if (!in.batch) {
-            DrawLineMark(29, {in.xB, in.xB}, {in.xF, in.sS * in.xF + in.bS}, colourPreset_);
+            marks_->DrawLineMark(29, {in.xB, in.xB}, {in.xF, in.sS * in.xF + in.bS}, colourPreset_);
             stairs(28);
             S = 28;
         }

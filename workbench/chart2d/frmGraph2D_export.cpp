@@ -249,21 +249,7 @@ void frmGraph2D::RebuildStateAfterTemplate() {
             mnuDelKurv_->setEnabled(true);
         }
     }
-    currentPointSet_ = 0;
-    for (int i = 1; i <= kPointSets; ++i) {
-        const bool used = !m.groups[1].series[static_cast<size_t>(i - 1)].points.empty();
-        pointSetFree_[static_cast<size_t>(i)] = !used;
-        if (used)
-            fraPunkte_->ShowSet(i);
-        else
-            fraPunkte_->HideSet(i);
-        mnusubDelPoints_[static_cast<size_t>(i)]->setEnabled(used);
-        if (used) {
-            currentPointSet_ = i;
-            mnuDelTotal_->setEnabled(true);
-            mnuDelPoints_->setEnabled(true);
-        }
-    }
+    points_->ShowLoaded();
     wbcore::CoordWindowRec& w = WS().CoordinateWindow;
     w = {static_cast<float>(m.x.min), static_cast<float>(m.y.min), static_cast<float>(m.x.max),
          static_cast<float>(m.y.max)};

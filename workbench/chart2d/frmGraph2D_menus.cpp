@@ -64,21 +64,8 @@ void frmGraph2D::BuildMenus() {
     mnuMark_ = bar->addMenu("&Einfügen...");
     mnuMark_->setObjectName("mnuMark");
     connect(mnuMark_, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });
-    mnuAddDiagonale_ =
-        item(mnuMark_, "Diagonale", "mnuAddDiagonale", [this] { mnuAddDiagonale_Click(); });
-    mnuMarky0_ = item(mnuMark_, "Markierung y = 0", "mnuMarky0", [this] { mnuMarky0_Click(); });
-    mnuMarky1_ = item(mnuMark_, "Markierung y = 1", "mnuMarky1", [this] { mnuMarky1_Click(); });
-    mnuMarkPnp_ =
-        item(mnuMark_, "Markierung Normaldruck", "mnuMarkPnp", [this] { mnuMarkPnp_Click(); });
-    mnuMarkPcr_ =
-        item(mnuMark_, "Markierung p(crit)", "mnuMarkPcr", [this] { mnuMarkPcr_Click(); });
-    mnuMarkTcr_ =
-        item(mnuMark_, "Markierung T(crit)", "mnuMarkTcr", [this] { mnuMarkTcr_Click(); });
-    mnuMarkML_ = item(mnuMark_, "Markierung Mischungslücke (+ Berechnung)", "mnuMarkML",
-                      [this] { mnuMarkML_Click(); });
-    mnuMark3PhasePoint_ = item(mnuMark_, "3-Phasenpunkt VLL (+ Berechnung)", "mnuMark3PhasePoint",
-                               [this] { mnuMark3PhasePoint_Click(); });
-    mnuAddPunkte_ = item(mnuMark_, "Messpunkte", "mnuAddPunkte", [this] { mnuAddPunkte_Click(); });
+    marks_->AddInsertItems(mnuMark_);
+    points_->AddInsertItem(mnuMark_);
     mnuAddLLE_ = item(mnuMark_, "Binodalkurve T-x (Entmischung)", "mnuAddLLE",
                       [this] { mnuAddLLE_Click(); });
     mnuAddKonnode_ =
@@ -105,22 +92,7 @@ void frmGraph2D::BuildMenus() {
         mnuSubDelKurv_[static_cast<size_t>(i)] = a;
     }
     mnuDelete_->addSeparator();
-    mnuDelMarkLabels_ = item(mnuDelete_, "Markierungstexte", "mnuDelMarkLabels",
-                             [this] { mnuDelMarkLabels_Click(); });
-    mnuDelDiagonale_ =
-        item(mnuDelete_, "Diagonale", "mnuDelDiagonale", [this] { mnuDelDiagonale_Click(); });
-    mnuDely0_ = item(mnuDelete_, "Markierung y = 0", "mnuDely0", [this] { mnuDely0_Click(); });
-    mnuDely1_ = item(mnuDelete_, "Markierung y = 1", "mnuDely1", [this] { mnuDely1_Click(); });
-    mnuDelPnd_ =
-        item(mnuDelete_, "Markierung Normaldruck", "mnuDelPnd", [this] { mnuDelPnd_Click(); });
-    mnuDelpCr_ = item(mnuDelete_, "Markierung p(crit)", "mnuDelpCr", [this] { mnuDelpCr_Click(); });
-    mnuDelTcr_ = item(mnuDelete_, "Markierung T(crit)", "mnuDelTcr", [this] { mnuDelTcr_Click(); });
-    mnuDelML_ =
-        item(mnuDelete_, "Markierung Mischungslücke", "mnuDelML", [this] { mnuDelML_Click(); });
-    mnuDel3PhasePoint_ = item(mnuDelete_, "3-Phasenpunkt", "mnuDel3PhasePoint",
-                              [this] { mnuDel3PhasePoint_Click(); });
-    mnuDelTangente_ =
-        item(mnuDelete_, "Tangente", "mnuDelTangente", [this] { mnuDelTangente_Click(); });
+    marks_->AddDeleteItems(mnuDelete_);
     mnuDelete_->addSeparator();
     mnuDelLegendZeile_ = item(mnuDelete_, "einzelne Legendenzeilen", "mnuDelLegendZeile",
                               [this] { mnuDelLegendZeile_Click(); });
@@ -128,20 +100,7 @@ void frmGraph2D::BuildMenus() {
         item(mnuDelete_, "gesamte Legende", "mnuDelLegend", [this] { mnuDelLegend_Click(); });
     mnuDelLabels_ =
         item(mnuDelete_, "alle Kurvenetiketts", "mnuDelLabels", [this] { mnuDelLabels_Click(); });
-    mnuDelPointsMenu_ = mnuDelete_->addMenu("Messpunkte");
-    mnuDelPointsMenu_->setObjectName("mnuDelPointsMenu");
-    mnuDelPoints_ = mnuDelPointsMenu_->menuAction();
-    mnuDelPoints_->setObjectName("mnuDelPoints");
-    mnusubDelPoints_[0] = mnuDelPointsMenu_->addAction("alle");
-    mnusubDelPoints_[0]->setObjectName("mnusubDelPoints0");
-    connect(mnusubDelPoints_[0], &QAction::triggered, this, [this] { mnusubDelPoints_Click(0); });
-    for (int i = 1; i <= kPointSets; ++i) {
-        QAction* a = mnuDelPointsMenu_->addAction(QStringLiteral("Punktsatz %1").arg(i));
-        a->setObjectName(QStringLiteral("mnusubDelPoints%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnusubDelPoints_Click(i); });
-        mnusubDelPoints_[static_cast<size_t>(i)] = a;
-    }
-    mnuDelPoints_->setEnabled(false);
+    points_->AddDeleteMenu(mnuDelete_);
 
     mnuDesign_ = bar->addMenu("&Gestalten...");
     mnuDesign_->setObjectName("mnuDesign");
@@ -213,40 +172,10 @@ void frmGraph2D::mnuSubDelKurv_Click(int Index) {
     }
 }
 
-void frmGraph2D::mnusubDelPoints_Click(int Index) {
-    if (Index < 0 || Index > kPointSets) return;
-    Batch batch(*chart_);
-    auto clear = [this](int n) {
-        chart2d::Series& s = chart_->edit().groups[1].series[static_cast<size_t>(n - 1)];
-        s.points.clear();
-        s.legend.clear();
-        pointSetFree_[static_cast<size_t>(n)] = true;
-        fraPunkte_->HideSet(n);
-        mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(false);
-    };
-    if (Index == 0)
-        for (int i = 1; i <= kPointSets; ++i) clear(i);
-    else
-        clear(Index);
-    if (PointSetCount() == 0) {
-        mnuDelPoints_->setEnabled(false);
-        fraPunkte_->hide();
-    }
-}
-
 void frmGraph2D::mnuDelTotal_Click() {
-    tangentShown_ = false;
     mnuSubDelKurv_Click(0);
-    mnusubDelPoints_Click(0);
-    mnuDely1_Click();
-    mnuDely0_Click();
-    mnuDelTcr_Click();
-    mnuDelPnd_Click();
-    mnuDelpCr_Click();
-    mnuDel3PhasePoint_Click();
-    mnuDelTangente_Click();
-    mnuDelDiagonale_Click();
-    mnuDelML_Click();
+    points_->DeleteSet(0);
+    marks_->DeleteAll();
     // The readout named points that are gone.
     for (QLabel* l : {lblMausPosX_, lblMausPosY_, lblMausPosZ_, lblMausPosNr_}) l->hide();
 }
@@ -342,9 +271,11 @@ void frmGraph2D::BuildFrames() {
 
     // Point design: one tab per point set.
     fraPunkte_ = new Graph2DPointFrame(*this, *chart_, colourPreset_, central_);
+    points_ = new Graph2DPointSets(*this, *chart_, colourPreset_, *fraPunkte_, this);
 
     fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
+    marks_ = new Graph2DMarks(*this, *chart_, colourPreset_, this);
     fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
 
     for (QWidget* f : std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraPunkte_, fraSchrift_,
@@ -455,168 +386,21 @@ void frmGraph2D::UpdateComponentFooter() {
     m.footer.pos.setX(static_cast<int>(chart2d::ResolvedMargins(m).left) / 2);
 }
 
-// --- Marks -------------------------------------------------------------------
-
-void frmGraph2D::DrawLineMark(int series, QPointF a, QPointF b, const QColor& colour) {
-    Batch batch(*chart_);
-    chart2d::Series& s = CurveSeries(series);
-    s.points = {a, b};
-    s.style.pattern = chartcodes::Pattern(5);
-    s.style.symbol = chartcodes::Shape(1);
-    s.style.symbolSize = 0;
-    s.style.lineColor = s.style.symbolColor = colour;
-    s.visible = true;
-    ChartLabel(series).visible = false;
-}
-
-void frmGraph2D::mnuAddDiagonale_Click() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDelDiagonale_->setEnabled(true);
-    DrawLineMark(26, {0, 0}, {1, 1}, Qt::black);
-}
-
-void frmGraph2D::mnuMarky1_Click() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDely1_->setEnabled(true);
-    DrawLineMark(27, {0, 1}, {1, 1}, colourPreset_);
-}
-
-void frmGraph2D::mnuMarky0_Click() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDely0_->setEnabled(true);
-    DrawLineMark(28, {0, 0}, {1, 0}, colourPreset_);
-}
-
-// The band y = +-0.01 of the consistency test, deleted like the mark y = 0.
-void frmGraph2D::Marky_Konsistenz() {
-    mnuDelTotal_->setEnabled(true);
-    mnuDely0_->setEnabled(true);
-    Batch batch(*chart_);
-    DrawLineMark(29, {0, 0.01}, {1, 0.01}, colourPreset_);
-    DrawLineMark(30, {0, -0.01}, {1, -0.01}, colourPreset_);
-    CurveSeries(29).style.pattern = chartcodes::Pattern(2);
-    CurveSeries(30).style.pattern = chartcodes::Pattern(2);
-}
-
-void frmGraph2D::ClearMark(std::initializer_list<int> series, QAction* item) {
-    item->setEnabled(false);
-    Batch batch(*chart_);
-    for (int n : series) {
-        ChartLabel(n).visible = false;
-        CurveSeries(n).points.clear();
-    }
-}
-
-void frmGraph2D::mnuDelDiagonale_Click() { ClearMark({26}, mnuDelDiagonale_); }
-void frmGraph2D::mnuDely1_Click() { ClearMark({27}, mnuDely1_); }
-void frmGraph2D::mnuDely0_Click() { ClearMark({28}, mnuDely0_); }
-void frmGraph2D::mnuDelPnd_Click() { ClearMark({29}, mnuDelPnd_); }
-void frmGraph2D::mnuDelpCr_Click() { ClearMark({30, 37}, mnuDelpCr_); }
-void frmGraph2D::mnuDelTcr_Click() { ClearMark({31, 36}, mnuDelTcr_); }
-void frmGraph2D::mnuDel3PhasePoint_Click() { ClearMark({32}, mnuDel3PhasePoint_); }
-void frmGraph2D::mnuDelML_Click() { ClearMark({33, 34}, mnuDelML_); }
-void frmGraph2D::mnuDelTangente_Click() {
-    ClearMark({35}, mnuDelTangente_);
-    tangentShown_ = false;
-}
-
-void frmGraph2D::mnuDelMarkLabels_Click() {
-    Batch batch(*chart_);
-    for (int n = 26; n <= 37; ++n) ChartLabel(n).visible = false;
-}
-
-// Tangent of the point evaluator: a slope of exactly -9999 removes it. With
-// mass fractions the line is the tangent in the diagram's coordinates: the
-// contact point at w(xt) and the slope dG/dw = s dx/dw.
-void frmGraph2D::cmdTangente_Click() {
-    const wbcore::WorkbenchState& ws = WS();
-    if (ws.TangentSlope == -9999) {
-        mnuDelTangente_Click();
-        return;
-    }
-    const double b = ws.TangentIntercept, s = ws.TangentSlope, xt = ws.TangentX;
-    const double wt = DisplayFraction(xt), gt = b + s * xt;
-    double slope = s;
-    if (wt != xt) {
-        const double h = 1e-6;
-        const double xa = std::clamp(xt - h, 0.0, 1.0), xb = std::clamp(xt + h, 0.0, 1.0);
-        const double dw = DisplayFraction(xb) - DisplayFraction(xa);
-        if (dw != 0) slope = s * (xb - xa) / dw;
-    }
-    {
-        Batch batch(*chart_);
-        chart2d::Series& t = CurveSeries(35);
-        t.points = {QPointF(0, gt - slope * wt), QPointF(wt, gt),
-                    QPointF(1, gt + slope * (1 - wt))};
-        t.style.pattern = chartcodes::Pattern(2);
-        t.style.symbol = chartcodes::Shape(2);
-        t.style.symbolSize = 3;
-        t.style.lineColor = t.style.symbolColor = colourPreset_;
-        t.visible = true;
-        ChartLabel(35).visible = false;
-    }
-    tangentShown_ = true;
-    mnuDelTotal_->setEnabled(true);
-    mnuDelTangente_->setEnabled(true);
+// Which insert items the diagram type offers.
+void frmGraph2D::UpdateMarkItems() {
+    const int t = WS().DiagramType;
+    auto in = [t](std::initializer_list<int> l) {
+        for (int v : l)
+            if (v == t) return true;
+        return false;
+    };
+    marks_->EnableItemsForType(t);
+    points_->EnableInsertItem(t, WS().ExpCount);
+    mnuAddLLE_->setEnabled(in({4, 7, 183}));
+    mnuAddKonnode_->setEnabled(WS().GapApplicable != 0);
 }
 
 // --- Remote drawing ----------------------------------------------------------
-
-void frmGraph2D::cmdManuPoints_Click() {
-    wbcore::WorkbenchState& ws = WS();
-    int n = 0;
-    for (int i = 1; i <= kPointSets && n == 0; ++i)
-        if (pointSetFree_[static_cast<size_t>(i)]) n = i;
-    if (n == 0) {
-        Message(0, "Ausführung nicht möglich",
-                "Es dürfen max. 12 Punktsätze geladen werden.\n"
-                "Löschen Sie evtl. die vorhandenen Messpunkte.");
-        return;
-    }
-    currentPointSet_ = n;
-    pointSetFree_[static_cast<size_t>(n)] = false;
-    mnuDelTotal_->setEnabled(true);
-    fraPunkte_->ShowSet(n);
-    {
-        Batch batch(*chart_);
-        chart2d::ChartModel& m = chart_->edit();
-        chart2d::Series& s = m.groups[1].series[static_cast<size_t>(n - 1)];
-        s.legend = QString::number(n);
-        m.y2.min = m.y.min;
-        m.y2.max = m.y.max;
-        s.style.symbolColor = colourPreset_;
-        const auto& buf = ws.ManualPointBuffer;
-        const int count = buf.empty() ? 0 : std::max(0, static_cast<int>(std::lround(buf[0].X)));
-        s.points.clear();
-        for (int j = 1; j <= count && j < static_cast<int>(buf.size()); ++j)
-            s.points.emplace_back(buf[static_cast<size_t>(j)].X, buf[static_cast<size_t>(j)].Y);
-        s.visible = true;
-    }
-    mnuDelPoints_->setEnabled(true);
-    mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(true);
-    if (ws.ConsistencyTestMode != 0) {
-        UpdateComponentFooter();
-        const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
-        auto four = [](float v) {
-            std::string s = common::FormatPattern(v, "0.0000");
-            for (char& c : s)
-                if (c == ',') c = '.';
-            return s;
-        };
-        Batch batch(*chart_);
-        chart2d::Label& l = ChartLabel(1);
-        l.toPoint = false;
-        l.coordinate = QPointF(w.XMin + (w.XMax - w.XMin) / 5, w.YMax - (w.YMax - w.YMin) / 20);
-        l.border = chartcodes::BorderType(3);
-        // The box hangs below its point, near the top of the plot.
-        l.anchor = chart2d::Anchor::SouthEast;
-        l.offset = 0;
-        l.background = Qt::white;
-        l.visible = true;
-        l.text = Q("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
-                   "  \nBias = " + four(ws.FitBias) + "  ");
-    }
-}
 
 void frmGraph2D::cmdManuKurve_Click() {
     const wbcore::WorkbenchState& ws = WS();

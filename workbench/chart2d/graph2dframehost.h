@@ -1,5 +1,6 @@
 #pragma once
 // The 2D window as its floating frames see it.
+#include <QString>
 #include <string>
 
 namespace wb {
@@ -27,6 +28,12 @@ public:
     virtual void LegendShown(bool on, bool byClick) = 0;
     virtual void TagsHidden(bool hide) = 0;
     virtual void ExplainLegendLines() = 0;
+    // A mark was drawn ("Alles" of the delete menu has something to delete);
+    // a text for the status bar's result panel.
+    virtual void MarkDrawn() = 0;
+    virtual void StatusText(const QString& text) = 0;
+    // The footer names the diagram's two components again.
+    virtual void UpdateComponentFooter() = 0;
 
 protected:
     ~Graph2DFrameHost() = default;

@@ -2,13 +2,10 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <cmath>
 #include <stdexcept>
@@ -20,6 +17,7 @@
 #include "wbcore/workfolder.h"
 #include "workbench/chart3d/graph3dcoordframe.h"
 #include "workbench/chart3d/graph3ddesigntabs.h"
+#include "workbench/chart3d/graph3dnavigation.h"
 #include "workbench/chart3d/graph3dpictureframe.h"
 #include "workbench/chart3d/graph3dtextframe.h"
 #include "workbench/diagrams/diagrams.h"
@@ -57,17 +55,11 @@ frmGraph3D::frmGraph3D(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmGraph3D"));
     setWindowTitle(QStringLiteral("3D-Diagramm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    buildTopBar();
+    nav_ = new Graph3DNavigation(*this, this);
+    connect(nav_->HelpButton(), &QPushButton::clicked, this, &frmGraph3D::cmd3DHelp_Click);
     chart_ = new c3::SurfaceChart(this);
     chart_->setObjectName(QStringLiteral("Chart3D1"));
-    hScroll_ = new QScrollBar(Qt::Horizontal, this);
-    hScroll_->setObjectName(QStringLiteral("HScroll"));
-    vScroll_ = new QScrollBar(Qt::Vertical, this);
-    vScroll_->setObjectName(QStringLiteral("VScroll"));
-    connect(hScroll_, &QScrollBar::valueChanged, this, [this](int v) { hScrollChange(v, false); });
-    connect(hScroll_, &QScrollBar::sliderMoved, this, [this](int v) { hScrollChange(v, true); });
-    connect(vScroll_, &QScrollBar::valueChanged, this, [this](int v) { vScrollChange(v, false); });
-    connect(vScroll_, &QScrollBar::sliderMoved, this, [this](int v) { vScrollChange(v, true); });
+    nav_->AddViewBars();
     chart_->ViewChanged = [](double& elevation, double& roll) {
         roll = 0;
         if (!(elevation >= 0)) elevation = 0;
@@ -83,35 +75,6 @@ frmGraph3D::frmGraph3D(QWidget* parent) : QWidget(parent) {
 }
 
 // ------------------------------------------------------------------ building
-
-void frmGraph3D::buildTopBar() {
-    frame1_ = new QWidget(this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    auto* h = new QHBoxLayout(frame1_);
-    h->setContentsMargins(4, 0, 4, 0);
-    auto radio = [&](const char* name, const char* caption) {
-        auto* r = new QRadioButton(QString::fromUtf8(caption), frame1_);
-        r->setObjectName(QString::fromUtf8(name));
-        h->addWidget(r);
-        return r;
-    };
-    optSpin_ = radio("OptionSpin", "Rotieren");
-    optMove_ = radio("OptionMove", "Verschieben");
-    optScale_ = radio("OptionScale", "Vergrößern");
-    optZoom_ = radio("OptionZoom", "Zoom");
-    connect(optSpin_, &QRadioButton::clicked, this, &frmGraph3D::OptionSpin_Click);
-    connect(optMove_, &QRadioButton::clicked, this, &frmGraph3D::OptionMove_Click);
-    connect(optScale_, &QRadioButton::clicked, this, &frmGraph3D::OptionScale_Click);
-    connect(optZoom_, &QRadioButton::clicked, this, &frmGraph3D::OptionZoom_Click);
-    h->addSpacing(12);
-    auto* reset = Named<QPushButton>(frame1_, "cmdReset", "Reset");
-    connect(reset, &QPushButton::clicked, this, &frmGraph3D::cmdReset_Click);
-    h->addWidget(reset);
-    auto* help = Named<QPushButton>(frame1_, "cmd3DHelp", "Hilfe");
-    connect(help, &QPushButton::clicked, this, &frmGraph3D::cmd3DHelp_Click);
-    h->addWidget(help);
-    h->addStretch();
-}
 
 void frmGraph3D::buildMenus() {
     auto menu = [this](const char* name, const char* caption) {
@@ -215,16 +178,13 @@ void frmGraph3D::formLoad() {
             a->LabelFont = {QStringLiteral("ARIAL"), 8, false, false};
         }
         // View.
-        storedRotation_ = -35;
-        storedRoll_ = 0;
-        storedElevation_ = static_cast<int>(std::lround(s.View.Elevation));
+        nav_->StoreView(-35, 0, static_cast<int>(std::lround(s.View.Elevation)));
         s.View.Rotation = -35;
         s.View.Roll = 0;
         fraTabs3_->LoadDefaults(s);
     }
     fraCoord_->SetLabels(ws.Diagram3DType);
-    optSpin_->setChecked(true);
-    OptionSpin_Click();
+    nav_->StartRotating();
     fraTabs3_->FinishLoad();
     InitGraph3D();
     RecalcSurface();
@@ -309,13 +269,9 @@ void frmGraph3D::resizeEvent(QResizeEvent* e) {
 
 void frmGraph3D::formResize() {
     const int top = 24;
-    frame1_->setGeometry(0, 0, width(), top);
     const int cw = width() > 23 ? width() - 3 : 0;
     const int ch = height() > 45 ? height() - top - 3 : 0;
-    const int vb = vScroll_->sizeHint().width(), hb = hScroll_->sizeHint().height();
-    chart_->setGeometry(vb, top + hb, std::max(0, cw - vb), std::max(0, ch - hb));
-    hScroll_->setGeometry(vb, top, std::max(0, cw - vb), hb);
-    vScroll_->setGeometry(0, top, vb, std::max(0, ch - hb / 2));
+    chart_->setGeometry(nav_->Place(width(), top, cw, ch));
     fraTabs3_->adjustSize();
     fraTabs3_->move(std::max(0, cw - fraTabs3_->width()),
                     std::max(top, top + ch - fraTabs3_->height()));
@@ -325,132 +281,7 @@ void frmGraph3D::formResize() {
 
 // ------------------------------------------------------------------ navigation
 
-void frmGraph3D::setActionMap(int down, int move, int up, int esc) {
-    chart_->ClearActionMap();
-    chart_->AddAction(c3::kInLeftDown, 0, 0, down);
-    chart_->AddAction(c3::kInMouseMove, 1, 0, move);
-    chart_->AddAction(c3::kInLeftUp, 0, 0, up);
-    chart_->AddAction(c3::kInKeyDown, 1, 27, esc);
-}
-
-void frmGraph3D::OptionSpin_Click() {
-    // SetRotateMode runs whatever the option's state.
-    setActionMap(1, 4, 2, 3);
-    mouseAction_ = 4;
-    CenterViewScrollBars(true, true);
-    if (optSpin_->isChecked()) {
-        c3::ChartStyle& s = chart_->Style();
-        if (!(s.View.Elevation >= 0)) s.View.Elevation = 0;
-        if (s.View.Elevation > 120) s.View.Elevation = 120;
-        s.View.Roll = 0;
-        chart_->Changed();
-    }
-}
-
-void frmGraph3D::OptionMove_Click() {
-    if (!optMove_->isChecked()) return;
-    setActionMap(1, 6, 2, 3);
-    mouseAction_ = 6;
-    CenterViewScrollBars(true, true);
-}
-
-void frmGraph3D::OptionScale_Click() {
-    if (!optScale_->isChecked()) return;
-    setActionMap(1, 5, 2, 3);
-    mouseAction_ = 5;
-    CenterViewScrollBars(false, true);
-}
-
-void frmGraph3D::OptionZoom_Click() {
-    if (!optZoom_->isChecked()) return;
-    setActionMap(7, 8, 9, 10);
-    mouseAction_ = 7;
-    CenterViewScrollBars(false, false);
-}
-
-void frmGraph3D::CenterViewScrollBars(bool h, bool v) {
-    // Ranges over the chart area in the chart's pixels.
-    const QRectF area = c3::AreaOf(chart_->Style(), QRectF(chart_->rect()));
-    const int hl = static_cast<int>(area.left()), hw = std::max(2, static_cast<int>(area.width()));
-    const int vt = static_cast<int>(area.top()), vh = std::max(2, static_cast<int>(area.height()));
-    struct Bar {
-        QScrollBar* bar;
-        int lo, hi;
-        int* last;
-        bool on;
-    };
-    for (Bar b :
-         {Bar{hScroll_, hl, hl + hw - 1, &lastH_, h}, Bar{vScroll_, vt, vt + vh - 1, &lastV_, v}}) {
-        if (!b.on) {
-            b.bar->setEnabled(false);
-            continue;
-        }
-        b.bar->blockSignals(true);
-        b.bar->setRange(b.lo, b.hi);
-        b.bar->setSingleStep(5);
-        b.bar->setPageStep(30);
-        b.bar->blockSignals(false);
-        const double mid = (b.hi - b.lo) / 2.0;
-        const int pos = static_cast<int>(std::nearbyint(mid)) + b.lo;
-        *b.last = pos;
-        b.bar->setValue(pos);
-        b.bar->setEnabled(true);
-    }
-}
-
-void frmGraph3D::vScrollChange(int value, bool scrolling) {
-    BatchScope b(chart_);
-    const int hv = hScroll_->value();
-    if (scrolling) {
-        if (!vRunning_) {
-            chart_->CallAction(c3::kActStart, hv, lastV_);
-            vRunning_ = true;
-        }
-        chart_->CallAction(mouseAction_, hv, value);
-        return;
-    }
-    if (value == lastV_) return;
-    if (!vRunning_) {
-        chart_->CallAction(c3::kActStart, hv, lastV_);
-        chart_->CallAction(mouseAction_, hv, value);
-    }
-    chart_->CallAction(c3::kActEnd, hv, value);
-    vRunning_ = false;
-    lastV_ = value;
-}
-
-void frmGraph3D::hScrollChange(int value, bool scrolling) {
-    BatchScope b(chart_);
-    const int vv = vScroll_->value();
-    if (scrolling) {
-        if (!hRunning_) {
-            chart_->CallAction(c3::kActStart, lastH_, vv);
-            hRunning_ = true;
-        }
-        chart_->CallAction(mouseAction_, value, vv);
-        return;
-    }
-    if (value == lastH_) return;
-    if (!hRunning_) {
-        chart_->CallAction(c3::kActStart, lastH_, vv);
-        chart_->CallAction(mouseAction_, value, vv);
-    }
-    chart_->CallAction(c3::kActEnd, value, vv);
-    hRunning_ = false;
-    lastH_ = value;
-}
-
-void frmGraph3D::cmdReset_Click() {
-    {
-        BatchScope b(chart_);
-        c3::ChartStyle& s = chart_->Style();
-        s.View.Rotation = storedRotation_;
-        s.View.Roll = storedRoll_;
-        s.View.Elevation = storedElevation_;
-        chart_->CallAction(c3::kActReset, 0, 0);
-    }
-    CenterViewScrollBars(hScroll_->isEnabled(), vScroll_->isEnabled());
-}
+int frmGraph3D::MouseActionCode() const { return nav_->MouseActionCode(); }
 
 // ------------------------------------------------------------------ menus
 

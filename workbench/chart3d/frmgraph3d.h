@@ -2,7 +2,7 @@
 // frmGraph3D, the MDI child window "3D-Diagramm": one surface z(x2, y) of
 // the binary mixture, computed by Calc_3DArray on the 3D ranges of the
 // shared state and drawn by the surface chart. The window holds the chart,
-// the view navigation and the menus; its floating frames (design tabs, axis
+// the view navigation (Graph3DNavigation) and the menus; its floating frames (design tabs, axis
 // ranges, text design, pictures) act on the chart through Graph3DHost. The
 // grid is recomputed only by "neu zeichnen".
 #include <QList>
@@ -15,13 +15,12 @@
 #include "workbench/shell/appstate.h"
 
 class QMenu;
-class QRadioButton;
-class QScrollBar;
 
 namespace wb {
 
 class Graph3DCoordFrame;
 class Graph3DDesignTabs;
+class Graph3DNavigation;
 class Graph3DPictureFrame;
 class Graph3DTextFrame;
 
@@ -41,7 +40,7 @@ public:
     int YLineCount() const;
     int PictureFormatCode() const;
     int PrintScaleMethod() const;
-    int MouseActionCode() const { return mouseAction_; }
+    int MouseActionCode() const;
     int TextDesignMode() const;
 
     // Axes, grid planes and axis titles from the 3D ranges and captions.
@@ -61,13 +60,6 @@ private:
 
     void cmd3DHelp_Click();
     void mnuHaupt_Click();
-    // Navigation.
-    void OptionSpin_Click();
-    void OptionMove_Click();
-    void OptionScale_Click();
-    void OptionZoom_Click();
-    void cmdReset_Click();
-    void CenterViewScrollBars(bool h, bool v);
     // Menus Einfügen / Löschen / Gestalten / Koordinaten.
     void mnuAddIsobars_Click();
     void mnuAddProjection_Click();
@@ -84,26 +76,15 @@ private:
     void mnuLoadOC3_Click();
 
     void buildMenus();
-    void buildTopBar();
     void formLoad();
     void formResize();
-    void setActionMap(int down, int move, int up, int esc);
-    void hScrollChange(int value, bool scrolling);
-    void vScrollChange(int value, bool scrolling);
 
     platform::chart3d::SurfaceChart* chart_ = nullptr;
     QList<QMenu*> menus_;
     wbdiag::SurfaceGrid values_;
-    int storedRotation_ = -35, storedRoll_ = 0, storedElevation_ = 30;
-    int lastH_ = 0, lastV_ = 0;
-    bool hRunning_ = false, vRunning_ = false;
-    int mouseAction_ = 4;
     std::uint32_t lastColour_ = 0;
 
-    QWidget* frame1_ = nullptr;
-    QRadioButton *optSpin_ = nullptr, *optMove_ = nullptr, *optScale_ = nullptr,
-                 *optZoom_ = nullptr;
-    QScrollBar *hScroll_ = nullptr, *vScroll_ = nullptr;
+    Graph3DNavigation* nav_ = nullptr;
     Graph3DDesignTabs* fraTabs3_ = nullptr;
     Graph3DCoordFrame* fraCoord_ = nullptr;
     Graph3DTextFrame* fraSchrift_ = nullptr;

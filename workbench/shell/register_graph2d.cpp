@@ -80,6 +80,8 @@ void ShowDiagram2D(int& DiagramType) {
     ShowGraph2D();
 }
 
+}  // namespace
+
 // What the 2D window offers the other windows: the loaded window's buttons
 // and the window for the X-Y editor.
 class Graph2DOffer : public Diagram2DLink {
@@ -89,12 +91,18 @@ public:
     QWidget* ShowForXyEditor() override { return &ShowGraph2D(); }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
     void DrawManualCurve() override { press(&frmGraph2D::cmdManuKurve_Click); }
-    void DrawManualPoints() override { press(&frmGraph2D::cmdManuPoints_Click); }
+    void DrawManualPoints() override {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->points_->cmdManuPoints_Click();
+    }
     void SwapComponents() override { press(&frmGraph2D::cmdTausch_Click); }
     void DrawStages() override { press(&frmGraph2D::cmdDest_Click); }
     void ShowDiagram(int type) override { ShowDiagram2D(type); }
-    void MarkY0() override { press(&frmGraph2D::mnuMarky0_Click); }
-    void MarkConsistency() override { press(&frmGraph2D::Marky_Konsistenz); }
+    void MarkY0() override {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->marks_->MarkY0();
+    }
+    void MarkConsistency() override {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->marks_->Marky_Konsistenz();
+    }
     void DrawBatchCurves() override { press(&frmGraph2D::cmdBatchDist_Click); }
     void DrawTangent(double intercept, double slope, double x) override {
         frmGraph2D* g = frmGraph2D::Loaded();
@@ -103,7 +111,7 @@ public:
         ws.TangentIntercept = intercept;
         ws.TangentSlope = slope;
         ws.TangentX = x;
-        g->cmdTangente_Click();
+        g->marks_->cmdTangente_Click();
     }
 
 private:
@@ -112,7 +120,10 @@ private:
     }
 };
 
-}  // namespace
+Diagram2DLink& OfferedGraph2D() {
+    static Graph2DOffer offer;
+    return offer;
+}
 
 void frmGraph2D::PrepareForXyEditor() {
     statusBar()->hide();
@@ -128,8 +139,7 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     forms.Register(kGraph2D, Kind::MdiChild,
                    [](QWidget*) -> QWidget* { return &frmGraph2D::Instance(); });
     frmGraph2D::Placement() = PlaceInMainWindow;
-    static Graph2DOffer offer;
-    Links().graph2d = &offer;
+    Links().graph2d = &OfferedGraph2D();
     static ConditionsDialog conditions;
     Links().conditions = &conditions;
     main.SetDiagram2DDriver(ShowDiagram2D);

@@ -8,6 +8,7 @@ class FormRegistry;
 namespace wb {
 
 class mdiOstrel;
+class Diagram2DLink;
 
 void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel& main);
@@ -15,6 +16,8 @@ void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
+// The link the 2D window offers the other windows (also before registration).
+Diagram2DLink& OfferedGraph2D();
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 }  // namespace wb

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -37,6 +41,19 @@ void whenModal(std::function<void(QWidget*)> act) {
             // so the test fails instead of waiting for ever.
             if (::testing::Test::HasFatalFailure())
                 if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
+            // A dialog that refused to close (or opened a message box of its
+            // own) is a failure too, not a hang: close whatever is modal.
+            QTimer::singleShot(10000, w, [w] {
+                if (!w->isVisible()) return;
+                ADD_FAILURE() << "the dialog stayed open after the test's action";
+                while (QWidget* m = QApplication::activeModalWidget()) {
+                    if (auto* dlg = qobject_cast<QDialog*>(m))
+                        dlg->reject();
+                    else
+                        m->close();
+                    if (QApplication::activeModalWidget() == m) break;
+                }
+            });
         }
     });
     timer->start();
@@ -125,8 +142,20 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
             QTest::qWait(10);
         for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
             listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
-        dlg->selectFile(QStringLiteral("kleinbank.z05"));
-        static_cast<QDialog*>(dlg)->accept();
+        // As a user does: the name typed into the name box, then "Öffnen".
+        // (selectFile leaves a focused name box alone.)
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("kleinbank.z05"));
+        if (QCompleter* c = edit->completer(); c && c->popup()->isVisible()) c->popup()->hide();
+        auto* buttons = dlg->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->text(), QStringLiteral("Öffnen"));
+        open->click();
     });
     wbcore::FileDialogRequest r;
     r.Title = "Datenbank auswählen und laden";

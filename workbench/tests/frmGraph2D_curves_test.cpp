@@ -394,7 +394,7 @@ TEST_F(Graph2DCurves, FramesRenderToPng) {
     QApplication::processEvents();
     roundTrip(Get<QGroupBox>(w, "fraTabs"), "fraTabs_legende.png");
     wb::WS().ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
-    w.cmdManuPoints_Click();
+    wb::OfferedGraph2D().DrawManualPoints();
     graph2dtest::LookIntoMenu(w, "mnuDesign");
     w.findChild<QAction*>("mnuPunktDesign")->trigger();
     QApplication::processEvents();

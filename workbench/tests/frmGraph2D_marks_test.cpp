@@ -98,7 +98,7 @@ TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
     WorkbenchState& ws = wb::WS();
     ws.TOutOffset = 273.15;
     const wbcore::CoordWindowRec c = ws.CoordinateWindow;
-    w.mnuMarkTcr_Click();
+    graph2dtest::Trigger(w, "mnuMarkTcr");
     // Tc of ethanol and water (Poling et al.): 513.92 K and 647.10 K.
     const auto& t1 = w.SeriesOf(0, 31).points;
     ASSERT_EQ(t1.size(), 2u);
@@ -114,15 +114,17 @@ TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
 
     // Temperature on the abscissa: vertical lines with turned texts.
     ws.DiagramType = 7;
-    w.mnuMarkTcr_Click();
+    graph2dtest::LookIntoMenu(w, "mnuMark");  // the items of the type
+    graph2dtest::Trigger(w, "mnuMarkTcr");
     const auto& v = w.SeriesOf(0, 31).points;
     EXPECT_EQ(v[0], QPointF(513.92f - 273.15, 0));
     EXPECT_EQ(v[1].y(), 1e6);
     EXPECT_EQ(w.LabelOf(31).rotation, 90);
 
     ws.DiagramType = 1;
-    w.mnuMarkPnp_Click();
-    w.mnuMarkPcr_Click();
+    graph2dtest::LookIntoMenu(w, "mnuMark");  // the items of the type
+    graph2dtest::Trigger(w, "mnuMarkPnp");
+    graph2dtest::Trigger(w, "mnuMarkPcr");
     EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{-300, 101.325}, {10000, 101.325}}));
     EXPECT_EQ(w.LabelOf(29).text, "Normal-p");
     EXPECT_EQ(w.LabelOf(30).text, "p(cr(1)");
@@ -131,11 +133,11 @@ TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
     EXPECT_EQ(w.LabelOf(29).coordinate, QPointF(c.XMin + (c.XMax - c.XMin) / 7, 101.325));
 
     // "Markierungstexte" hides the texts and keeps the lines.
-    w.mnuDelMarkLabels_Click();
+    graph2dtest::Trigger(w, "mnuDelMarkLabels");
     for (int n : {29, 30, 31, 36, 37}) EXPECT_FALSE(w.LabelOf(n).visible) << n;
     EXPECT_EQ(w.SeriesOf(0, 29).points.size(), 2u);
     // p(crit) deletion empties both of its series.
-    w.mnuDelpCr_Click();
+    graph2dtest::Trigger(w, "mnuDelpCr");
     EXPECT_TRUE(w.SeriesOf(0, 30).points.empty());
     EXPECT_TRUE(w.SeriesOf(0, 37).points.empty());
     EXPECT_EQ(w.SeriesOf(0, 29).points.size(), 2u);
@@ -151,7 +153,7 @@ TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
         EXPECT_NE(a, nullptr) << name;
         return a && a->isEnabled();
     };
-    w.UpdateMarkItems();
+    graph2dtest::LookIntoMenu(w, "mnuMark");
     EXPECT_TRUE(enabled("mnuMarkTcr"));
     EXPECT_TRUE(enabled("mnuAddLLE"));
     EXPECT_TRUE(enabled("mnuMark3PhasePoint"));
@@ -160,7 +162,7 @@ TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
     ws.ExpPoints.resize(2);
     ws.ExpCount = 1;
     ws.DiagramType = 7;
-    w.UpdateMarkItems();
+    graph2dtest::LookIntoMenu(w, "mnuMark");
     EXPECT_TRUE(enabled("mnuAddPunkte"));
     EXPECT_TRUE(enabled("mnuMarkPcr"));
     EXPECT_FALSE(enabled("mnuMarkML"));
@@ -172,7 +174,7 @@ TEST_F(Graph2DMarks, GapLinesOnlyWhereTheFinderFindsAGap) {
     wb::frmGraph2D& w = Open(1, 1);
     WorkbenchState& ws = wb::WS();
     ws.GapFound = 0;
-    w.mnuMarkML_Click();
+    graph2dtest::Trigger(w, "mnuMarkML");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Es wurde keine Mischungslücke berechnet");
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
@@ -180,13 +182,13 @@ TEST_F(Graph2DMarks, GapLinesOnlyWhereTheFinderFindsAGap) {
     ws.GapX1 = 0.2f;
     ws.GapX2 = 0.8f;
     ws.FixedTemperature = 320;
-    w.mnuMarkML_Click();
+    graph2dtest::Trigger(w, "mnuMarkML");
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text, "Es wurde keine Mischungslücke berechnet");
     EXPECT_TRUE(w.SeriesOf(0, 33).points.empty());
     EXPECT_TRUE(w.SeriesOf(0, 34).points.empty());
     ws.GapFound = 0;
-    w.mnuMark3PhasePoint_Click();
+    graph2dtest::Trigger(w, "mnuMark3PhasePoint");
     EXPECT_EQ(ui.boxes.size(), 3u);
     EXPECT_TRUE(w.SeriesOf(0, 32).points.empty());
 }
@@ -196,7 +198,7 @@ TEST_F(Graph2DMarks, GapLinesAtTheSplitInMassFractions) {
     WorkbenchState& ws = wb::WS();
     ws.GapFound = -1;
     ws.CompositionBasis = 1;
-    w.mnuMarkML_Click();
+    graph2dtest::Trigger(w, "mnuMarkML");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     // Split of A = 3: x2 = 0.070720 and 0.929280 (bisection by hand);
     // w = x / (x + (78.11/92.14)(1 - x)).
@@ -226,7 +228,7 @@ TEST_F(Graph2DMarks, ThreePhasePointOfASwappedPair) {
     ws.TOutOffset = 273.15;
     ws.Component1Index = 2;
     ws.Component2Index = 1;
-    w.mnuMark3PhasePoint_Click();
+    graph2dtest::Trigger(w, "mnuMark3PhasePoint");
     const auto& p = w.SeriesOf(0, 32).points;
     ASSERT_EQ(p.size(), 1u);
     EXPECT_NEAR(p[0].x(), 0.7, 1e-6);
@@ -248,7 +250,7 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
                     {-1, 352, p, 0.5f, 0.65f}};
     ws.ExpCount = 4;
     wb::frmGraph2D& w = Open(4);
-    w.mnuAddPunkte_Click();
+    graph2dtest::Trigger(w, "mnuAddPunkte");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_FALSE(w.PointSetFree(1));
     EXPECT_EQ(w.SeriesOf(1, 1).points,
@@ -258,7 +260,7 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
     // After a swap new points sit at 1 - x.
     ws.Component1Index = 2;
     ws.Component2Index = 1;
-    w.mnuAddPunkte_Click();
+    graph2dtest::Trigger(w, "mnuAddPunkte");
     ASSERT_EQ(w.SeriesOf(1, 2).points.size(), 4u);
     EXPECT_NEAR(w.SeriesOf(1, 2).points[0].x(), 0.8, 1e-6);
     EXPECT_NEAR(w.SeriesOf(1, 2).points[1].x(), 0.5, 1e-6);
@@ -268,7 +270,7 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
     // Nothing in the window: message, the set is free for the next request.
     ws.FixedPressure = 50;
     ws.ExpPoints[2].Active = -1;
-    w.mnuAddPunkte_Click();
+    graph2dtest::Trigger(w, "mnuAddPunkte");
     ws.ExpPoints[2].Active = 0;
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
@@ -279,9 +281,9 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
 
     // Twelve sets at most.
     ws.FixedPressure = kAtm;
-    for (int i = 3; i <= 12; ++i) w.mnuAddPunkte_Click();
+    for (int i = 3; i <= 12; ++i) graph2dtest::Trigger(w, "mnuAddPunkte");
     EXPECT_EQ(w.PointSetCount(), 12);
-    w.mnuAddPunkte_Click();
+    graph2dtest::Trigger(w, "mnuAddPunkte");
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text,
               "Es dürfen max. 12 Punktsätze geladen werden.\nLöschen Sie vorhandene Punktsätze.");
@@ -310,7 +312,7 @@ TEST_F(Graph2DMarks, IsothermWindowIsExclusive) {
         {}, {0, hi, 90, 0.2f, 0.4f}, {0, lo, 90, 0.3f, 0.5f}, {0, 350.3f, 90, 0.4f, 0.6f}};
     ws.ExpCount = 3;
     wb::frmGraph2D& w = Open(3, 1);
-    w.mnuAddPunkte_Click();
+    graph2dtest::Trigger(w, "mnuAddPunkte");
     EXPECT_EQ(w.SeriesOf(1, 1).points, (std::vector<QPointF>{{0.4f, 0.6f}}));
 }
 
@@ -321,7 +323,7 @@ TEST_F(Graph2DMarks, ActivityCoefficientsFromMeasurements) {
     ws.ExpPoints = {{}, {0, 343.15f, 60.0f, 0.6f, 0.35f}, {0, 343.15f, 31.0f, 0.0f, 0.0f}};
     ws.ExpCount = 2;
     wb::frmGraph2D& w = Open(8, 1);
-    w.mnuAddPunkte_Click();
+    graph2dtest::Trigger(w, "mnuAddPunkte");
     const auto& pts = w.SeriesOf(1, 1).points;
     ASSERT_EQ(pts.size(), 2u) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     // gamma_i = y_i p / (x_i p0_i), ideal vapour; p0 from Antoine.
@@ -355,7 +357,7 @@ TEST_F(Graph2DMarks, BinodalRedrawnAfterWindowChangeReplacesTheOld) {
         return tops;
     };
     auto drawBinodal = [&w] {
-        w.UpdateMarkItems();
+        graph2dtest::LookIntoMenu(w, "mnuMark");
         QAction* a = w.findChild<QAction*>("mnuAddLLE");
         ASSERT_TRUE(a && a->isEnabled());
         a->trigger();
@@ -387,7 +389,7 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     WorkbenchState& ws = wb::WS();
     ws.CoordinateWindow = {0, 280, 1, 380};
     ws.CurvesPerDraw = 2;
-    w.mnuAddLLE_Click();
+    graph2dtest::Trigger(w, "mnuAddLLE");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_EQ(ws.CurvesPerDraw, 2);
     EXPECT_EQ(ws.DiagramType, 4);
@@ -405,34 +407,34 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
 
     // A later T-x draw keeps both curves.
     const int before = w.CurveCount();
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurveCount(), before + 2);
 
     // The tie line at the three-phase temperature the finder gives, and the
     // three-phase point of the curve calculation on it.
     ws.GapApplicable = -1;
     ui.boxes.clear();
-    w.mnuAddKonnode_Click();
+    graph2dtest::LookIntoMenu(w, "mnuMark");  // the tie line is offered
+    graph2dtest::Trigger(w, "mnuAddKonnode");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     const auto& tie = w.SeriesOf(0, w.CurrentCurveSlot()).points;
     ASSERT_EQ(tie.size(), 2u);
     EXPECT_EQ(tie[0].y(), ws.GapY1);
     EXPECT_GT(ws.GapY1, 335);
     EXPECT_LT(ws.GapY1, 353.3);  // below the boiling point of benzene
-    w.mnuMark3PhasePoint_Click();
+    graph2dtest::Trigger(w, "mnuMark3PhasePoint");
     ASSERT_EQ(w.SeriesOf(0, 32).points.size(), 1u);
     EXPECT_EQ(w.SeriesOf(0, 32).points[0].y(), ws.GapY1);
     Save(w, "marks_binodal.png");
 
-    // A tie line at 300 K shown in degC lies at 26.85.
+    // With the temperature shown in degC the tie line lies 273.15 lower.
     ws.TOutOffset = 273.15;
-    float x1 = 0.1f, y1 = 300, x2 = 0.9f, y2 = 300;
-    w.DrawTieLine(x1, y1, x2, y2);
+    graph2dtest::Trigger(w, "mnuAddKonnode");
     const chart2d::Series& t = w.SeriesOf(0, w.CurrentCurveSlot());
     EXPECT_EQ(t.legend, "Konnode L-L");
     ASSERT_EQ(t.points.size(), 2u);
-    EXPECT_NEAR(t.points[0].y(), 26.85, 1e-4);
-    EXPECT_NEAR(t.points[1].x(), 0.9, 1e-6);
+    EXPECT_NEAR(t.points[0].y(), ws.GapY1 - 273.15, 1e-3);
+    EXPECT_NEAR(t.points[1].x(), ws.GapX2, 1e-6);
     EXPECT_EQ(t.style.symbolColor, QColor(128, 0, 0));
 }
 
@@ -440,7 +442,8 @@ TEST_F(Graph2DMarks, TieLineEndsAreTheEngineSplit) {
     wb::frmGraph2D& w = OpenGap(1, 1);
     WorkbenchState& ws = wb::WS();
     ws.GapApplicable = -1;
-    w.mnuAddKonnode_Click();
+    graph2dtest::LookIntoMenu(w, "mnuMark");  // the tie line is offered
+    graph2dtest::Trigger(w, "mnuAddKonnode");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     double xa = 1e-4, xb = 0.9999;
     std::string msg;
@@ -454,7 +457,7 @@ TEST_F(Graph2DMarks, TieLineEndsAreTheEngineSplit) {
     // Without GapApplicable nothing is drawn.
     const int n = w.CurveCount();
     ws.GapApplicable = 0;
-    w.mnuAddKonnode_Click();
+    graph2dtest::Trigger(w, "mnuAddKonnode");
     EXPECT_EQ(w.CurveCount(), n);
 }
 
@@ -464,22 +467,22 @@ TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
     ws.TangentIntercept = 0.5;
     ws.TangentSlope = -0.8;
     ws.TangentX = 0.3;
-    w.cmdTangente_Click();
+    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
     EXPECT_EQ(w.SeriesOf(0, 35).points,
               (std::vector<QPointF>{{0, 0.5}, {0.3, 0.5 - 0.8 * 0.3}, {1, 0.5 - 0.8}}));
     EXPECT_TRUE(w.TangentShown());
     ws.TangentSlope = -10000;
-    w.cmdTangente_Click();
+    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
     EXPECT_EQ(w.SeriesOf(0, 35).points.size(), 3u);
     ws.TangentSlope = -9999;
-    w.cmdTangente_Click();
+    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
     EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
     EXPECT_FALSE(w.TangentShown());
 
     // Mass fractions: a straight line through the contact point at w(xt).
     ws.CompositionBasis = 1;
     ws.TangentSlope = -0.8;
-    w.cmdTangente_Click();
+    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
     const auto& p = w.SeriesOf(0, 35).points;
     ASSERT_EQ(p.size(), 3u);
     const double m1 = 46.07, m2 = 18.02, x = 0.3;
@@ -493,13 +496,17 @@ TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
     const double r = m2 / m1, dxdw = r / std::pow(wt + r * (1 - wt), 2);
     EXPECT_NEAR((p[2].y() - p[1].y()) / (1 - wt), -0.8 * dxdw, 1e-5);
 
-    w.mnuMarky0_Click();
-    w.Marky_Konsistenz();
+    graph2dtest::Trigger(w, "mnuMarky0");
+    wb::OfferedGraph2D().MarkConsistency();
     EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
     EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
     EXPECT_EQ(w.SeriesOf(0, 29).style.pattern, chart2d::LinePattern::Solid);
-    w.mnuDelPnd_Click();
+    // The band goes with "Alles"; "Markierung y = 0" leaves it.
+    graph2dtest::Trigger(w, "mnuDely0");
+    EXPECT_EQ(w.SeriesOf(0, 29).points.size(), 2u);
+    graph2dtest::Trigger(w, "mnuDelTotal");
     EXPECT_TRUE(w.SeriesOf(0, 29).points.empty());
+    EXPECT_TRUE(w.SeriesOf(0, 30).points.empty());
 }
 
 TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
@@ -530,7 +537,7 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
         (ws.McOpSlope * ws.McFeedX + ws.McOpIntercept - ws.McBottomX) / (ws.McFeedX - ws.McBottomX);
     ws.McStripIntercept = ws.McBottomX * (1 - ws.McStripSlope);
     ws.McStagesRect = 99;
-    w.cmdDest_Click();
+    wb::OfferedGraph2D().DrawStages();
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     const auto& st = w.SeriesOf(0, 28).points;
     ASSERT_GE(st.size(), 3u);
@@ -554,7 +561,7 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     // Batch at RV 2 pinches: a message, no counts.
     ws.McBatch = -1;
     ws.McFeedX = 0;
-    w.cmdDest_Click();
+    wb::OfferedGraph2D().DrawStages();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
     EXPECT_EQ(ws.McStagesRect, 0);
@@ -568,10 +575,10 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     ws.McHeatFlag = -1;
     ws.McHeatRatio = 1e10;
     const int curves = w.CurveCount();
-    w.cmdDest_Click();
+    wb::OfferedGraph2D().DrawStages();
     EXPECT_EQ(w.CurveCount(), curves + 1);
     EXPECT_FALSE(w.CurveSlotFree(1));
-    w.cmdDest_Click();
+    wb::OfferedGraph2D().DrawStages();
     EXPECT_EQ(w.CurveCount(), curves + 1);
 }
 
@@ -606,7 +613,7 @@ TEST_F(Graph2DMarks, CurveExportReadsBack) {
     ASSERT_NE(tabs, nullptr);
     tabs->setTabText(0, "K. 1");
     tabs->setCurrentIndex(0);
-    w.cmdSaveCurveAsXY_Click();
+    graph2dtest::Press(w, "cmdSaveCurveAsXY");
     EXPECT_TRUE(ui.questions.empty());
     std::string c2;
     std::vector<wbcore::CurvePointRec> read;
@@ -617,13 +624,13 @@ TEST_F(Graph2DMarks, CurveExportReadsBack) {
     // Existing file: No leaves it untouched.
     ui.answer = false;
     ws.ListSeparator = ";";
-    w.cmdSaveCurveAsXY_Click();
+    graph2dtest::Press(w, "cmdSaveCurveAsXY");
     ASSERT_EQ(ui.questions.size(), 1u);
     fileLines.clear();
     ASSERT_TRUE(wbcore::ReadFileLines(ui.savePath, fileLines, ui));
     EXPECT_EQ(fileLines, lines);
     // Clipboard: x Tab y per line.
-    w.cmdClipboard_Click();
+    graph2dtest::Press(w, "cmdClipboard");
     const QString clip = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(clip.endsWith("\r\n"));
     EXPECT_EQ(clip.count("\r\n"), static_cast<qsizetype>(pts.size()));
@@ -640,7 +647,7 @@ TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     ws.FitMeanDeltaY = 0.00567f;
     ws.FitBias = -0.0012f;
     ws.ManualPointBuffer = {{0, 1, 0}, {0.004f, 0.5f, 0}};
-    w.cmdManuPoints_Click();
+    wb::OfferedGraph2D().DrawManualPoints();
     const chart2d::Label& l = w.LabelOf(1);
     EXPECT_TRUE(l.visible);
     EXPECT_FALSE(l.toPoint);
@@ -664,7 +671,7 @@ TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
     ws.DrawRealCurve = -1;
     wb::frmGraph2D& w = Open(4, 2);
     ws.CurvesPerDraw = 2;
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     ASSERT_NE(ws.GapFound, 0);
     std::vector<QString> legends;
     for (int s = 1; s <= wb::frmGraph2D::kCurveSlots; ++s)

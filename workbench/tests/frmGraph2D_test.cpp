@@ -201,7 +201,7 @@ TEST_F(Graph2D, ZoomResetAndPlainClicks) {
     EXPECT_TRUE(ui.questions.empty());
 
     // A zoom past x = 0 ends at x = 0 on a composition axis.
-    w.cmdZoom_Click();
+    graph2dtest::Press(w, "cmdZoom");
     const QPoint a = pixel(-0.05, tHigh), b = pixel(0.5, tLow);
     ASSERT_GE(a.x(), 0);
     QTest::mousePress(&chart, Qt::LeftButton, {}, a);
@@ -216,7 +216,7 @@ TEST_F(Graph2D, ZoomResetAndPlainClicks) {
 
     // A zoom entirely left of x = 0 would leave no window: refused.
     const wbcore::CoordWindowRec zoomed = ws.CoordinateWindow;
-    w.cmdZoom_Click();
+    graph2dtest::Press(w, "cmdZoom");
     chart.edit().x.min = -1;  // room left of 0 to drag in
     const QPoint c = pixel(-0.8, tHigh - 1), d = pixel(-0.3, tLow + 1);
     QTest::mousePress(&chart, Qt::LeftButton, {}, c);
@@ -227,7 +227,7 @@ TEST_F(Graph2D, ZoomResetAndPlainClicks) {
     EXPECT_EQ(chart.model().x.min, zoomed.XMin);
 
     // Esc cancels an armed zoom.
-    w.cmdZoom_Click();
+    graph2dtest::Press(w, "cmdZoom");
     QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(0.1, tHigh));
     QTest::mouseMove(&chart, pixel(0.3, tLow));
     QTest::keyClick(&chart, Qt::Key_Escape);
@@ -236,7 +236,7 @@ TEST_F(Graph2D, ZoomResetAndPlainClicks) {
     EXPECT_TRUE(w.isVisible());  // Esc did not close the window
 
     // Reset returns to the window of the coordinate boxes.
-    w.cmdZoomReset_Click();
+    graph2dtest::Press(w, "cmdZoomReset");
     EXPECT_EQ(ws.CoordinateWindow.XMin, before.XMin);
     EXPECT_EQ(ws.CoordinateWindow.XMax, before.XMax);
     EXPECT_EQ(ws.CoordinateWindow.YMin, before.YMin);
@@ -377,7 +377,7 @@ TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
         wb::frmGraph2D& w = Open(4);
         WorkbenchState& ws = wb::WS();
         const auto bubble = w.SeriesOf(0, 1).points;
-        w.cmdTausch_Click();
+        graph2dtest::Press(w, "cmdTausch");
         EXPECT_EQ(ws.Component1Index, 2);
         EXPECT_EQ(ws.Component2Index, 1);
         const auto& swapped = w.SeriesOf(0, 1).points;
@@ -388,7 +388,7 @@ TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
         }
         EXPECT_TRUE(w.Chart().model().footer.text.startsWith("(2) Wasser"));
         EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().contains("255, 224, 192"));
-        w.cmdTausch_Click();
+        graph2dtest::Press(w, "cmdTausch");
         EXPECT_EQ(ws.Component1Index, 1);
         for (size_t i = 0; i < bubble.size(); i += 17)
             EXPECT_NEAR(w.SeriesOf(0, 1).points[i].x(), bubble[i].x(), 1e-12);
@@ -400,7 +400,7 @@ TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
     const auto xy = w.SeriesOf(0, 1).points;
     const auto diagonal = w.SeriesOf(0, 26).points;
     ASSERT_EQ(diagonal.size(), 2u);
-    w.cmdTausch_Click();
+    graph2dtest::Press(w, "cmdTausch");
     const auto& swapped = w.SeriesOf(0, 1).points;
     for (size_t i = 0; i < xy.size(); i += 13) {
         EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - xy[i].x());
@@ -419,7 +419,7 @@ TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
         dlg->findChild<QLineEdit*>("txtpT")->setText("50");
         dlg->findChild<QPushButton*>("cmdOKAndDraw")->click();
     });
-    w.cmdZInput_Click();
+    graph2dtest::Press(w, "cmdZInput");
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
     EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), " p = 50.0 kPa");
     ASSERT_EQ(w.CurveCount(), 4);
@@ -436,7 +436,7 @@ TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
         ASSERT_NE(dlg, nullptr);
         dlg->findChild<QPushButton*>("cmdEsc")->click();
     });
-    w.cmdZInput_Click();
+    graph2dtest::Press(w, "cmdZInput");
     EXPECT_EQ(w.CurveCount(), 4);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
 }
@@ -447,27 +447,28 @@ TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
     ASSERT_NE(delDiag, nullptr);
     EXPECT_TRUE(delDiag->isEnabled());
     EXPECT_TRUE(w.findChild<QAction*>("mnuAddDiagonale")->isVisible());
-    w.mnuDelDiagonale_Click();
+    graph2dtest::Trigger(w, "mnuDelDiagonale");
     EXPECT_TRUE(w.SeriesOf(0, 26).points.empty());
     EXPECT_FALSE(delDiag->isEnabled());
 
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     ASSERT_EQ(w.CurveCount(), 2);
-    w.mnuDelete_Click();
+    graph2dtest::LookIntoMenu(w, "mnuDelete");
     EXPECT_TRUE(w.findChild<QAction*>("mnuSubDelKurv2")->isEnabled());
     EXPECT_FALSE(w.findChild<QAction*>("mnuSubDelKurv3")->isEnabled());
-    w.mnuSubDelKurv_Click(1);
+    graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(1));
     EXPECT_EQ(w.CurveCount(), 1);
     EXPECT_TRUE(w.CurveSlotFree(1));
     EXPECT_FALSE(w.SeriesOf(0, 1).visible);
     EXPECT_FALSE(w.SeriesOf(0, 38).visible);
     EXPECT_EQ(w.LabelOf(1).text, "1");
-    w.mnuSubDelKurv_Click(1);  // a free slot: the count stays
+    graph2dtest::Trigger(w,
+                         QStringLiteral("mnuSubDelKurv%1").arg(1));  // a free slot: the count stays
     EXPECT_EQ(w.CurveCount(), 1);
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurrentCurveSlot(), 1);
     EXPECT_EQ(w.CurveCount(), 2);
-    w.mnuDelTotal_Click();
+    graph2dtest::Trigger(w, "mnuDelTotal");
     EXPECT_EQ(w.CurveCount(), 0);
     EXPECT_FALSE(w.findChild<QAction*>("mnuDelKurv")->isEnabled());
 }
@@ -476,19 +477,20 @@ TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
     WorkbenchState& ws = wb::WS();
     ws.CurveSteps = 40;
     wb::frmGraph2D& w = Open(4);
-    for (int i = 0; i < 11; ++i) w.cmdDraw_Click();
+    for (int i = 0; i < 11; ++i) graph2dtest::Press(w, "cmdDraw");
     ASSERT_EQ(w.CurveCount(), 24);
     EXPECT_TRUE(ui.boxes.empty());
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurveCount(), 24);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "WARNUNG");
     EXPECT_EQ(ui.boxes[0].text, "Maximal  24 Kurven möglich\nLöschen Sie vorhandene Kurven");
     // A freed slot is taken by the next curve; the second is refused again.
-    w.mnuSubDelKurv_Click(7);
-    w.mnuSubDelKurv_Click(7);
+    graph2dtest::LookIntoMenu(w, "mnuDelete");
+    graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(7));
+    graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(7));
     EXPECT_EQ(w.CurveCount(), 23);
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurrentCurveSlot(), 7);
     EXPECT_EQ(w.CurveCount(), 24);
     EXPECT_EQ(ui.boxes.size(), 2u);
@@ -500,8 +502,7 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     WorkbenchState& ws = wb::WS();
     ws.AutoDraw = 0;
     wb::frmGraph2D& w = Open(4);
-    ws.CoordinateWindow = {0, 300, 1, 400};
-    w.ApplyCoordinateWindow();
+    graph2dtest::SetCoordinates(w, 0, 1, 300, 400);
     const int n = 3000;
     ws.ManualPointBuffer.assign(n + 1, CurvePointRec{});
     ws.ManualPointBuffer[0].X = n;
@@ -509,13 +510,13 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     for (int i = 1; i < n; ++i)
         ws.ManualPointBuffer[i] = {310.0f + 0.001f * i, 0.1f + 0.00001f * i, 50.0f};
     ws.ManualPointBuffer[n] = {390.0f, 0.9f, 77.5f};
-    w.cmdManuKurve_Click();
+    wb::OfferedGraph2D().DrawManualCurve();
     ASSERT_EQ(w.CurveCount(), 1);
     ASSERT_EQ(w.ThirdValues(1).size(), size_t(n + 1));
 
     const chart2d::ChartModel& m = w.Chart().model();
     const QPointF last = chart2d::DataToPixel(m, {0.9, 390});
-    w.Chart2D1_MouseMove(last + QPointF(2, 1));
+    graph2dtest::MouseOnChart(w.Chart(), last + QPointF(2, 1));
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosNr")->text(), "#1");
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), "X = 0.9000");
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosY")->text(), "Y = 390");
@@ -526,38 +527,34 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     const QPointF before =
         chart2d::DataToPixel(m, {0.1 + 0.00001 * (n - 1), 310 + 0.001 * (n - 1)});
     ui.answer = false;
-    w.Chart2D1_MouseDown(Qt::LeftButton, before);
+    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, before);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].rfind("Löschen eines Kurvenpunktes|", 0), 0u);
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
-    w.DeleteCurvePoint(1, n - 1);
-    EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n));
     ui.answer = true;
-    w.DeleteCurvePoint(1, n - 1);
+    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, before);
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n - 1));
     EXPECT_EQ(w.ThirdValues(1).size(), size_t(n));
     EXPECT_EQ(w.ThirdValues(1)[0], -2.0f);
-    w.Chart2D1_MouseMove(last);
+    graph2dtest::MouseOnChart(w.Chart(), last);
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
 
-    // Points of the mark series are never deleted, by click or by call.
-    ws.CoordinateWindow = {0, -10, 1, 400};
-    w.ApplyCoordinateWindow();
-    w.mnuMarky0_Click();
+    // Points of the mark series are never deleted by a click.
+    graph2dtest::SetCoordinates(w, 0, 1, -10, 400);
+    graph2dtest::Trigger(w, "mnuMarky0");
     const size_t asked = ui.questions.size();
-    w.DeleteCurvePoint(28, 1);
     const QPointF markEnd = chart2d::DataToPixel(m, {1.0, 0.0});
     ASSERT_EQ(chart2d::NearestPoint(m, 0, markEnd).series, 27);
-    w.Chart2D1_MouseDown(Qt::LeftButton, markEnd);
+    graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, markEnd);
     EXPECT_EQ(ui.questions.size(), asked);
     EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
 
     // Away from every point: the design hint.
-    w.Chart2D1_MouseMove(chart2d::DataToPixel(m, {0.5, 395}));
+    graph2dtest::MouseOnChart(w.Chart(), chart2d::DataToPixel(m, {0.5, 395}));
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosX")->text(), " Klick rechts =>");
     EXPECT_TRUE(Child<QLabel>(w, "lblMausPosNr")->isHidden());
     // Right click on the curve opens its design tab.
-    w.Chart2D1_MouseDown(Qt::RightButton, chart2d::DataToPixel(m, {0.9, 390}));
+    graph2dtest::ClickOnChart(w.Chart(), Qt::RightButton, chart2d::DataToPixel(m, {0.9, 390}));
     EXPECT_TRUE(w.findChild<QWidget*>("fraKurven")->isVisible());
 }
 
@@ -565,14 +562,14 @@ TEST_F(Graph2D, XyDiagramPicture) {
     WorkbenchState& ws = wb::WS();
     wb::frmGraph2D& w = Open(6);
     ws.FixedPressure = 20;
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     ASSERT_EQ(w.CurveCount(), 2);
-    w.mnuAddLegend_Click();
+    graph2dtest::Trigger(w, "mnuAddLegend");
     EXPECT_TRUE(w.Chart().model().legend.visible);
     EXPECT_FALSE(w.findChild<QAction*>("mnuAddLegend")->isEnabled());
     w.resize(900, 640);
     wbtest::Shot(&w, "frmGraph2D_xy.png");
-    w.mnuKurvenDesign_Click();
+    graph2dtest::Trigger(w, "mnuKurvenDesign");
     wbtest::Shot(&w, "frmGraph2D_curves.png");
 }
 
@@ -611,27 +608,27 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
     ws.AutoDraw = 0;
     wb::frmGraph2D& w = Open(4);
     ws.ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
-    for (int i = 1; i <= 12; ++i) w.cmdManuPoints_Click();
+    for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints();
     EXPECT_EQ(w.PointSetCount(), 12);
     EXPECT_EQ(w.SeriesOf(1, 12).points, (std::vector<QPointF>{{0.25, 350}, {0.75, 355}}));
     EXPECT_EQ(w.SeriesOf(1, 12).legend, "12");
     EXPECT_TRUE(ui.boxes.empty());
-    w.cmdManuPoints_Click();
+    wb::OfferedGraph2D().DrawManualPoints();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
     EXPECT_EQ(ui.boxes[0].text,
               "Es dürfen max. 12 Punktsätze geladen werden.\n"
               "Löschen Sie evtl. die vorhandenen Messpunkte.");
-    w.mnusubDelPoints_Click(5);
+    graph2dtest::Trigger(w, QStringLiteral("mnusubDelPoints%1").arg(5));
     EXPECT_EQ(w.PointSetCount(), 11);
-    w.cmdManuPoints_Click();
+    wb::OfferedGraph2D().DrawManualPoints();
     EXPECT_FALSE(w.PointSetFree(5));
 
     // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.
     ws.TangentIntercept = 1;
     ws.TangentSlope = 2;
     ws.TangentX = 0.4;
-    w.cmdTangente_Click();
+    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
     EXPECT_TRUE(w.TangentShown());
     const auto& t = w.SeriesOf(0, 35).points;
     ASSERT_EQ(t.size(), 3u);
@@ -639,17 +636,17 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
     EXPECT_DOUBLE_EQ(t[1].y(), 1.8);
     EXPECT_DOUBLE_EQ(t[2].y(), 3.0);
     ws.TangentSlope = -9999;
-    w.cmdTangente_Click();
+    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
     EXPECT_FALSE(w.TangentShown());
     EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
 
-    w.Marky_Konsistenz();
+    wb::OfferedGraph2D().MarkConsistency();
     EXPECT_EQ(w.SeriesOf(0, 29).points, (std::vector<QPointF>{{0, 0.01}, {1, 0.01}}));
     EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{0, -0.01}, {1, -0.01}}));
-    w.mnuMarky0_Click();
+    graph2dtest::Trigger(w, "mnuMarky0");
     EXPECT_EQ(w.SeriesOf(0, 28).points.size(), 2u);
     EXPECT_TRUE(w.findChild<QAction*>("mnuDely0")->isEnabled());
-    w.mnuDelTotal_Click();
+    graph2dtest::Trigger(w, "mnuDelTotal");
     EXPECT_EQ(w.PointSetCount(), 0);
     EXPECT_TRUE(w.SeriesOf(0, 28).points.empty());
     EXPECT_TRUE(w.SeriesOf(0, 29).points.empty());
@@ -668,7 +665,7 @@ TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
         ws.BatchCurveData(0, i) = {78.0f + i, 0.1f * i, 0};
         ws.BatchCurveData(1, i) = {95.0f + i, 0, 0};
     }
-    w.cmdBatchDist_Click();
+    wb::OfferedGraph2D().DrawBatchCurves();
     ASSERT_EQ(w.CurveCount(), 2);
     EXPECT_EQ(w.SeriesOf(0, 1).legend, "Kopf-Temp.");
     EXPECT_EQ(w.SeriesOf(0, 2).legend, "Sumpf-Temp.");
@@ -842,7 +839,7 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     ws.AutoDraw = 0;
     {
         wb::frmGraph2D& w = Open(4);
-        w.mnuAddLegend_Click();  // no legend texts yet
+        graph2dtest::Trigger(w, "mnuAddLegend");  // no legend texts yet
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
         EXPECT_EQ(ui.boxes[0].text,
@@ -855,18 +852,18 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     }
     ws.AutoDraw = -1;
     wb::frmGraph2D& w = Open(4);
-    w.mnuDelLabels_Click();
+    graph2dtest::Trigger(w, "mnuDelLabels");
     EXPECT_FALSE(w.LabelOf(1).visible);
     EXPECT_TRUE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
-    w.mnuAddLabels_Click();
+    graph2dtest::Trigger(w, "mnuAddLabels");
     EXPECT_TRUE(w.LabelOf(2).visible);
     EXPECT_FALSE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
 
     // Right click on an empty part of the plot: the diagram design frame,
     // whose "Schließen" then answers Esc; the window stays.
     const chart2d::ChartModel& m = w.Chart().model();
-    w.Chart2D1_MouseDown(Qt::RightButton,
-                         chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}));
+    graph2dtest::ClickOnChart(w.Chart(), Qt::RightButton,
+                              chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}));
     QWidget* tabs = w.findChild<QWidget*>("fraTabs");
     EXPECT_TRUE(tabs->isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -874,7 +871,7 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(wb::frmGraph2D::Loaded(), &w);
     // "Kurven" shows the tabs of the occupied slots only.
-    w.mnuKurvenDesign_Click();
+    graph2dtest::Trigger(w, "mnuKurvenDesign");
     auto* tabK = w.findChild<QTabWidget*>("tabKurven");
     EXPECT_TRUE(tabK->isTabVisible(1));
     EXPECT_EQ(tabK->tabText(1), "K. 2");
@@ -908,16 +905,16 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     // Split of A = 3: x2 = 0.070720 and 0.929280 (bisection by hand).
     EXPECT_NEAR(s.points.front().x(), 0.070720, 1e-5);
     EXPECT_NEAR(s.points.back().x(), 0.929280, 1e-5);
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurveCount(), 1);
     EXPECT_EQ(w.BinodalSlot(), 1);
     // "alle" frees the binodal's slot; a manual curve takes it, and the next
     // binodal must not delete that curve.
-    w.mnuSubDelKurv_Click(0);
+    graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(0));
     ws.ManualPointBuffer = {{0, 2, 0}, {310, 0.2f, 0}, {320, 0.4f, 0}};
-    w.cmdManuKurve_Click();
+    wb::OfferedGraph2D().DrawManualCurve();
     EXPECT_EQ(w.CurrentCurveSlot(), 1);
-    w.cmdDraw_Click();
+    graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurveCount(), 2);
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), 2u);
     EXPECT_EQ(w.BinodalSlot(), 2);

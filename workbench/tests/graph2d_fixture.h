@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "wbcore/dialogs.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/shell/registration.h"
 
 namespace graph2dtest {
 
@@ -69,6 +71,36 @@ inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
     ws.AutoDraw = -1;
     ws.ListSeparator = ";";
     return ws;
+}
+
+// A menu item of the window triggered, as a click on it does; a button of
+// the window clicked (also a hidden one, which other windows press).
+inline void Trigger(QWidget& w, const QString& name) {
+    auto* a = w.findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << name.toStdString();
+    a->trigger();
+}
+inline void Press(QWidget& w, const char* name) {
+    auto* b = w.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+// The coordinate window typed into the frame "Koordinaten" and taken with OK.
+inline void SetCoordinates(QWidget& w, double xMin, double xMax, double yMin, double yMax) {
+    Trigger(w, "mnuCoord");
+    const double v[4] = {xMin, xMax, yMin, yMax};
+    for (int i = 0; i < 4; ++i)
+        w.findChild<QLineEdit*>(QStringLiteral("coord%1").arg(i + 1))
+            ->setText(QString::number(v[i], 'g', 9));
+    Press(w, "cmdCoord_OK");
+}
+
+// The mouse moved onto, or a button pressed and released at, a canvas pixel
+// of the chart.
+inline void MouseOnChart(QWidget& chart, QPointF px) { QTest::mouseMove(&chart, px.toPoint()); }
+inline void ClickOnChart(QWidget& chart, Qt::MouseButton button, QPointF px) {
+    QTest::mouseClick(&chart, button, {}, px.toPoint());
 }
 
 // A menu of the window's menu bar opened and closed again, as a look into

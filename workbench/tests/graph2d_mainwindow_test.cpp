@@ -198,6 +198,101 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+// Every item of the 2D menu opens the 2D window in the MDI area with the
+// diagram the item names: its title, its axes, the number of curves drawn
+// at once, and whether the tie line of a miscibility gap is offered.
+TEST_F(Graph2DInMainWindow, EachDiagramItemOpensItsDiagram) {
+    loadEthanolWater();
+    wbcore::WorkbenchState& ws = WS();
+    ws.TOutOffset = 273.15;
+    const struct Row {
+        const char* subMenu;  // the item's sub-menu, opened first
+        const char* item;
+        const char* entry;  // t/°C, p/kPa or x(2) of the condition dialog
+        const char* title;  // the start of the header
+        const char* x;      // the start of the axis titles
+        const char* y;
+        int curves;  // -1: not looked at
+        bool tieLine;
+    } rows[] = {
+        {nullptr, "graf(0)", "70", "Isothermes Phasendiagramm p - x", "Molenbruch x", "p/kPa", 2,
+         true},
+        {nullptr, "graf(1)", "70", "Gleichgewichtskurve   (isotherm)", "Molenbruch x(L)",
+         "Molenbruch x(V)", 1, true},
+        {nullptr, "graf(2)", "101.325", "Isobares Phasendiagramm T - x", "Molenbruch x", "t/°C", 2,
+         true},
+        {nullptr, "graf(3)", "101.325", "Gleichgewichtskurve   (isobar)", "Molenbruch x(L)",
+         "Molenbruch x(V)", 1, true},
+        {nullptr, "graf(4)", "0.5", "Gemisch-Dampfdruckkurve (isoster)", "t/°C", "p/kPa", 1, false},
+        {nullptr, "graf(6)", "70", "ln der Aktivitätskoeff. (isotherm)", "Molenbruch x(L)",
+         "ln f(i)", 2, false},
+        {nullptr, "graf(7)", "70", "Konsistenz von Akt.koeff.: ln(f2/f1)", "Molenbruch x(L)",
+         "ln (f2 / f1)", 1, false},
+        {nullptr, "graf(9)", "70", "relative Flüchtigkeit alpha (isotherm)", "Molenbruch x(L)",
+         "alpha(1,2)", 1, false},
+        {nullptr, "graf(10)", "70", "Ki = xi(V)/xi(L) (isotherm)", "Molenbruch x(L)", "K", 2,
+         false},
+        {"graf(12)", "graf2(0)", "70", "molare Freie Exzessenthalpie gE (isotherm)",
+         "Molenbruch x(L)", "gE/", 1, true},
+        {"graf(12)", "graf2(2)", "70", "y = 1. Ableit. gE nach x2 (isotherm)", "Molenbruch x(L)",
+         "y/", 1, false},
+        {"graf(13)", "graf1(0)", "70", "molare Freie Mischungsenthalpie delta(M)g (isotherm)",
+         "Molenbruch x(L)", "delta(M)g/", 1, true},
+        {nullptr, "graf(14)", "70", "molare Mischungsenthalpie delta(M)h (isotherm)",
+         "Molenbruch x(L)", "delta(M)h/", 1, true},
+        {nullptr, "graf(15)", "70", "molare Exzessentropie  T*sE (isotherm)", "Molenbruch x(L)",
+         "(T * sE)/", 1, true},
+        {nullptr, "graf(16)", "70", "molare Exzesswärmekapazität cpE", "Molenbruch x(L)", "cpE/", 1,
+         true},
+        {nullptr, "graf(18)", "70", "Dichten im Phasengleichgewicht V - L (isotherm)",
+         "Molenbruch x(L)", "rho(L), rhoV", -1, true},
+        {nullptr, "graf(19)", "101.325", "Dichten im Phasengleichgewicht V - L (isobar)",
+         "Molenbruch x(L)", "rho(L), rhoV", -1, true},
+        {nullptr, "graf(20)", "0.5", "Dichten im Phasengleichgewicht V - L (isoster)", "t/°C",
+         "rho(L), rhoV", -1, false},
+    };
+    QPointer<wb::frmGraph2D> last;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.item);
+        ui_.messages.clear();
+        if (r.subMenu) {
+            // Opening the sub-menu closes the diagram shown.
+            QMenu* sub = menu(r.subMenu)->menu();
+            sub->popup(w().mapToGlobal(QPoint(0, 0)));
+            QApplication::processEvents();
+            sub->hide();
+            EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+        }
+        QPointer<wb::frmGraph2D> g = draw(r.item, r.entry);
+        ASSERT_NE(g, nullptr);
+        // A fresh window for each diagram, in the MDI area.
+        EXPECT_NE(g.data(), last.data());
+        ASSERT_NE(qobject_cast<QMdiSubWindow*>(g->parentWidget()), nullptr);
+        EXPECT_EQ(qobject_cast<QMdiSubWindow*>(g->parentWidget())->mdiArea(), w().Area());
+        const chart2d::ChartModel& m = g->Chart().model();
+        EXPECT_TRUE(m.header.text.startsWith(QString::fromUtf8(r.title)))
+            << m.header.text.toStdString();
+        EXPECT_TRUE(m.x.title.startsWith(QString::fromUtf8(r.x))) << m.x.title.toStdString();
+        EXPECT_TRUE(m.y.title.startsWith(QString::fromUtf8(r.y))) << m.y.title.toStdString();
+        if (r.curves >= 0) {
+            EXPECT_EQ(g->CurveCount(), r.curves);
+            for (int slot = 1; slot <= r.curves; ++slot)
+                EXPECT_GT(g->SeriesOf(0, slot).points.size(), 10u) << slot;
+            EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        }
+        // The mark menu offers the tie line L-L only where a gap may show.
+        QMenu* marks = g->findChild<QMenu*>("mnuMark");
+        ASSERT_NE(marks, nullptr);
+        marks->popup(g->mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        marks->hide();
+        EXPECT_EQ(g->findChild<QAction*>("mnuAddKonnode")->isEnabled(), r.tieLine);
+        shot(g, (std::string("graph2d_item_") + r.item + ".png").c_str());
+        last = g;
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
     loadEthanolWater();
     wbcore::WorkbenchState& ws = WS();

@@ -22,50 +22,6 @@ wbcore::WorkbenchState session(int n) {
     return ws;
 }
 
-TEST(MenuTables, Diagram2DItemsSetTypeModeAndGap) {
-    struct Row {
-        int index, type, mode;
-        wbcore::Flag gap;
-    };
-    const Row rows[] = {{0, 1, 1, kTrue},     {1, 3, 1, kTrue},     {2, 4, 2, kTrue},
-                        {3, 6, 2, kTrue},     {4, 7, 3, kFalse},    {6, 800, 1, kFalse},
-                        {7, 9, 1, kFalse},    {9, 100, 1, kFalse},  {10, 500, 1, kFalse},
-                        {14, 15, 1, kTrue},   {15, 16, 1, kTrue},   {16, 17, 1, kTrue},
-                        {18, 181, 1, kFalse}, {19, 182, 2, kFalse}, {20, 183, 3, kFalse}};
-    for (const Row& r : rows) {
-        wbcore::WorkbenchState ws = session(2);
-        ws.DiagramMode = 0;
-        ws.GapApplicable = r.gap == kTrue ? kFalse : kTrue;
-        bool sub = true;
-        ASSERT_TRUE(wb::ApplyDiagram2DMenu(ws, r.index, sub)) << r.index;
-        EXPECT_FALSE(sub);
-        EXPECT_EQ(ws.DiagramType, r.type) << r.index;
-        EXPECT_EQ(ws.DiagramMode, r.mode) << r.index;
-        EXPECT_EQ(ws.GapApplicable, r.gap) << r.index;
-    }
-    // The items that open a sub-menu: type 0, gap 0, mode kept.
-    for (int index : {12, 13}) {
-        wbcore::WorkbenchState ws = session(2);
-        ws.DiagramType = 4;
-        ws.DiagramMode = 2;
-        ws.GapApplicable = kTrue;
-        bool sub = false;
-        ASSERT_TRUE(wb::ApplyDiagram2DMenu(ws, index, sub));
-        EXPECT_TRUE(sub);
-        EXPECT_EQ(ws.DiagramType, 0);
-        EXPECT_EQ(ws.GapApplicable, kFalse);
-        EXPECT_EQ(ws.DiagramMode, 2);
-    }
-    // Separators and indices outside change nothing.
-    for (int index : {5, 8, 11, 17, -1, 21}) {
-        wbcore::WorkbenchState ws = session(2);
-        ws.DiagramType = 4;
-        bool sub = true;
-        EXPECT_FALSE(wb::ApplyDiagram2DMenu(ws, index, sub)) << index;
-        EXPECT_EQ(ws.DiagramType, 4);
-    }
-}
-
 TEST(MenuTables, SubMenusOfTheFreeEnthalpies) {
     struct Row {
         bool mixing;

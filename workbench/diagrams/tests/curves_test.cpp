@@ -12,8 +12,6 @@ using solvertest::kToluene;
 
 namespace {
 
-constexpr double kR = 8.31451;
-
 bool Ascending(const std::vector<CurvePointRec>& c, int n) {
     for (int i = 2; i <= n; ++i)
         if (c[i].X < c[i - 1].X) return false;

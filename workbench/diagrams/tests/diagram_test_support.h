@@ -20,6 +20,8 @@ using solvertest::Substance;
 using wbcore::CurvePointRec;
 using wbcore::WorkbenchState;
 
+constexpr double kR = 8.31451;  // kJ/(kmol K)
+
 // gamma-phi workbench state of a binary with Antoine vapour pressures.
 inline WorkbenchState MakeState(const Substance& a, const Substance& b, int geModel,
                                 int vapourModel = 0) {

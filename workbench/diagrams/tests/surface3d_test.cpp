@@ -18,8 +18,6 @@ using wbdiag::SurfaceGrid;
 
 namespace {
 
-constexpr double kR = 8.31451;
-
 void SetRanges(WorkbenchState& ws, float x0, float x1, float y0, float y1, float z0 = 0,
                float z1 = 0) {
     ws.ThreeDXMin = x0;
