@@ -14,7 +14,7 @@ namespace {
 
 using thermo::kR;
 using wbcore::MsgIcon;
-const char* const kCannotRun = "Ausführung nicht möglich";
+const char* const kNoExec = "Ausführung nicht möglich";
 const char* const kFugacity =
     "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.";
 const char* const kFugacityModels =
@@ -57,7 +57,7 @@ void CheckIsotherm(const wbcore::WorkbenchState& ws, double T, ConditionCheck& c
     } else if (T > mix.TcMax && twoComps) {
         if (mix.CriticalTemperature[1] > 0 && mix.CriticalTemperature[2] > 0) {
             c.messages.push_back(
-                {MsgIcon::Critical, kCannotRun,
+                {MsgIcon::Critical, kNoExec,
                  "Die kritischen Temperaturen beider Komponenten sind überschritten.\n"
                  "Tcr(1)/K =" +
                      Short(mix.CriticalTemperature[1]) +
@@ -83,7 +83,7 @@ void CheckIsotherm(const wbcore::WorkbenchState& ws, double T, ConditionCheck& c
         thermo::VapourPressure(ws.thermo, k, T, thermo::CodeView(mix.P0EquationCode[k]), dev);
     if (p0 == 0) {
         c.messages.push_back(
-            {MsgIcon::Critical, kCannotRun,
+            {MsgIcon::Critical, kNoExec,
              M +
                  "\nDie verwendete Dampfdruckgleichung ist für die angegebene Temperatur nicht "
                  "brauchbar.\n" +
@@ -99,7 +99,7 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
     const bool twoComps = mix.NumComponents >= 2;
     if (P > mix.PcMax && mix.PcMax >= 1e-6 && twoComps) {
         c.messages.push_back(
-            {MsgIcon::Critical, kCannotRun,
+            {MsgIcon::Critical, kNoExec,
              "Die kritischen Drücke beider Komponenten sind überschritten.\npcr(1)/kPa =" +
                  Short(mix.CriticalPressure[1]) +
                  ", pcr(2)/kPa =" + Short(mix.CriticalPressure[2])});
@@ -121,7 +121,7 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
                 ws.thermo, k, P, thermo::CodeView(mix.P0EquationCode[k]), dev, failed);
             if (ts == 0) {
                 c.messages.push_back(
-                    {MsgIcon::Critical, kCannotRun,
+                    {MsgIcon::Critical, kNoExec,
                      M + "\nDie verwendete Dampfdruckgleichung ist hier nicht brauchbar.\n" +
                          WagnerLine(ws, k) + "\n\n" + kFugacityModels});
                 c.outcome = ConditionOutcome::Refused;
@@ -144,7 +144,7 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
         double T3 = 0, xa = 1e-5, xb = 0.99999;
         std::string msg;
         if (T1 > 0 && thermo::FindThreePhaseT(st, P, T1, T2, T3, xa, xb, st.work.KValues, msg)) {
-            c.messages.push_back({MsgIcon::Critical, kCannotRun,
+            c.messages.push_back({MsgIcon::Critical, kNoExec,
                                   "Destillationsberechnungen werden nur für homogene\n"
                                   "Systeme (ohne Mischungslücke) ausgeführt."});
             c.outcome = ConditionOutcome::RefusedAndClosed;
