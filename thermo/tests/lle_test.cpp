@@ -54,6 +54,27 @@ TEST(LiquidLiquidSplit, AsymmetricRedlichKister) {
     EXPECT_NEAR(xb, 0.9037522, 1e-6);
 }
 
+// NRTL with tau12 = 1.6, tau21 = 1.3 (dimensionless): equal activities of both
+// components in both liquids, solved by Newton on (x2', x2'') outside the code.
+TEST(LiquidLiquidSplit, NrtlEqualActivities) {
+    struct Case {
+        double alpha, xa, xb;
+    };
+    for (const Case& c : {Case{0.2, 0.1379099, 0.8375919}, Case{0.3, 0.2077900, 0.7400352}}) {
+        ThermoState st = MakeMixture(2, 2);
+        st.models.NrtlUnit = 2;  // parameters are tau
+        SetPairParameter(st, 1, 1, 2, 1.6);
+        SetPairParameter(st, 2, 1, 2, 1.3);
+        SetPairParameter(st, 3, 1, 2, c.alpha);
+        double xa = 0, xb = 0;
+        std::string msg;
+        EXPECT_EQ(CalcBinaryLLE(st, 300.0, xa, xb, msg), kTrue) << c.alpha;
+        EXPECT_EQ(msg, "");
+        EXPECT_NEAR(xa, c.xa, 2e-6) << c.alpha;
+        EXPECT_NEAR(xb, c.xb, 2e-6) << c.alpha;
+    }
+}
+
 TEST(LiquidLiquidSplit, HomogeneousMixture) {
     for (int model : {0, 4}) {
         ThermoState st = RedlichKister(1.5, 0.0);  // below A = 2: miscible
