@@ -241,6 +241,21 @@ double frmGraph2D::DisplayFraction(double x) const { return wbdiag::DisplayFract
 
 void frmGraph2D::MarkDrawn() { mnuDelTotal_->setEnabled(true); }
 
+int frmGraph2D::NewCurveSlot(const std::vector<wbcore::CurvePointRec>& points, bool current) {
+    int s = 0;
+    bool full = false;
+    AllocateCurveSlot(s, points, full);
+    if (full) return 0;
+    if (current) currentCurveSlot_ = s;
+    thirdValues_[static_cast<size_t>(s)].assign(1, 0.0f);
+    return s;
+}
+
+void frmGraph2D::DrawIntoSlot(int slot, const std::vector<wbcore::CurvePointRec>& points) {
+    bool noneInside = false;
+    DrawCurve(slot, points, noneInside);
+}
+
 void frmGraph2D::Message(int icon, const char* title, const std::string& text) {
     if (!HasUI()) return;
     const auto i = icon == 0   ? wbcore::MsgIcon::Critical
@@ -544,7 +559,7 @@ void frmGraph2D::cmdDraw_Click() {
         sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
             if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
         };
-        sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(std::string(t))); };
+        sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(t)); };
         const float tLimit = static_cast<float>(ws.CoordinateWindow.YMax + ws.TOutOffset);
         wbdiag::CalcCurve(ws, sink, ws.DiagramType, ws.FixedTemperature, ws.FixedPressure,
                           ws.FixedX2, curve1, curve2, X, ws.Component1Index, ws.Component2Index,
@@ -636,14 +651,14 @@ void frmGraph2D::cmdDraw_Click() {
         DrawCurve(slot, copy, noneInside);
         if (LabelOf(slot).visible) mnuDelLabels_->setEnabled(true);
         if (a == 1 && ws.DrawRealCurve != 0 && ws.GapFound != 0 && ws.GapApplicable != 0)
-            DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
+            gap_->DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
     }
     if (type == 3 || type == 6) marks_->MarkDiagonal();
     if (type == 9) marks_->MarkY0();
     if (type == 8) marks_->MarkY1();
     if (type == 4 && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
         float tLimit = ws.GapY1;  // the binodal below the three-phase line
-        DrawBinodalCurve(tLimit);
+        gap_->DrawBinodalCurve(tLimit);
         ws.DiagramType = 4;
     }
 }
@@ -669,7 +684,7 @@ void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePoi
     s.legend = QString::fromStdString(common::PlainInt(Slot));
     s.points.assign(static_cast<size_t>(count), QPointF(0, 0));
     curveSlotFree_[static_cast<size_t>(Slot)] = false;
-    binodalOf_[static_cast<size_t>(Slot)] = {};
+    gap_->SlotReused(Slot);
     s.style.lineColor = s.style.symbolColor = colourPreset_;
     mnuDelKurv_->setEnabled(true);
     mnuSubDelKurv_[0]->setEnabled(true);

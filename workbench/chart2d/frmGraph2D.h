@@ -18,7 +18,9 @@
 #include "workbench/chart2d/graph2dcoordframe.h"
 #include "workbench/chart2d/graph2dcurveframe.h"
 #include "workbench/chart2d/graph2ddesignframe.h"
+#include "workbench/chart2d/graph2dgapcurves.h"
 #include "workbench/chart2d/graph2dmarks.h"
+#include "workbench/chart2d/graph2dmccabe.h"
 #include "workbench/chart2d/graph2dpictureframe.h"
 #include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dpointsets.h"
@@ -91,7 +93,7 @@ public:
 
     // --- State, for the other windows and the tests ---
     chart2d::ChartView& Chart() { return *chart_; }
-    bool CurveSlotFree(int i) const { return curveSlotFree_[static_cast<size_t>(i)]; }
+    bool CurveSlotFree(int i) const override { return curveSlotFree_[static_cast<size_t>(i)]; }
     int CurveCount() const;
     int CurrentCurveSlot() const { return currentCurveSlot_; }
     int BinodalSlot() const { return binodalSlot_; }
@@ -169,13 +171,6 @@ private:
     // Enables the insert items of marks, points and constructions by type.
     void UpdateMarkItems();
 
-    // --- Binodal, tie line, McCabe-Thiele ---
-    void mnuAddLLE_Click();
-    void DrawBinodalCurve(float& TLimit);
-    void mnuAddKonnode_Click();
-    void DrawTieLine(float& X1, float& Y1, float& X2, float& Y2);
-    void cmdDest_Click();
-
     // --- Curve export of the current curve tab ---
     void cmdClipboard_Click();
     void cmdSaveCurveAsXY_Click();
@@ -217,6 +212,8 @@ private:
     void TagsHidden(bool hide) override;
     void ExplainLegendLines() override { mnuDelLegendZeile_Click(); }
     void MarkDrawn() override;
+    int NewCurveSlot(const std::vector<wbcore::CurvePointRec>& points, bool current) override;
+    void DrawIntoSlot(int slot, const std::vector<wbcore::CurvePointRec>& points) override;
     void StatusText(const QString& text) override { SetStatus(2, text); }
     void mnuTextDesign_Click(int index);
     void SetStatus(int panel, const QString& text);
@@ -233,26 +230,16 @@ private:
     std::array<std::vector<float>, kCurveSlots + 1> thirdValues_;
     int currentCurveSlot_ = 0;
     int binodalSlot_ = 0;
-    // Binodals drawn by the binodal command or the T-x draw, by slot: the fixed
-    // pressure and the (unordered) component pair they belong to. A new binodal
-    // of the same pressure and pair replaces the old one, so a binodal redrawn
-    // after a change of the coordinate window is not shown twice.
-    struct BinodalOf {
-        bool drawn = false;
-        double p = 0;
-        int lo = 0, hi = 0;
-    };
-    std::array<BinodalOf, kCurveSlots + 1> binodalOf_{};
     QColor colourPreset_{0, 128, 0};
     QString fixedTFormat_;
-    int mcCurveSlot_ = 0;  // slot of the curved enriching line, 0 none
-    std::vector<QPointF> mcCurvePoints_;
     bool narrow_ = false;
     bool inModal_ = false;
     bool pendingUnload_ = false;
 
     Graph2DPictureFrame* fraPrintIt_ = nullptr;
     Graph2DMarks* marks_ = nullptr;
+    Graph2DMcCabe* mccabe_ = nullptr;
+    Graph2DGapCurves* gap_ = nullptr;
     Graph2DPointSets* points_ = nullptr;
     // Controls.
     QPushButton *cmdDraw_, *cmdZInput_, *cmdTausch_, *cmdGraphCalc_, *cmdFarbe_, *cmdFarbVorwahl_,
@@ -276,7 +263,6 @@ private:
     QAction *mnuDelTotal_, *mnuDelKurv_, *mnuDelLegendZeile_, *mnuDelLegend_, *mnuDelLabels_;
     std::array<QAction*, kCurveSlots + 1> mnuSubDelKurv_{};
     QAction *mnuKurvenDesign_, *mnuPunktDesign_, *mnuDesignMore_;
-    QAction *mnuAddLLE_, *mnuAddKonnode_;
     QComboBox* cmbSep_ = nullptr;
 };
 

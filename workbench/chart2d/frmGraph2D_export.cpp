@@ -241,7 +241,7 @@ void frmGraph2D::RebuildStateAfterTemplate() {
     for (int i = 1; i <= kCurveSlots; ++i) {
         const bool used = !m.groups[0].series[static_cast<size_t>(i - 1)].points.empty();
         curveSlotFree_[static_cast<size_t>(i)] = !used;
-        binodalOf_[static_cast<size_t>(i)] = {};
+        gap_->SlotReused(i);
         mnuSubDelKurv_[static_cast<size_t>(i)]->setEnabled(used);
         if (used) {
             mnuDelTotal_->setEnabled(true);

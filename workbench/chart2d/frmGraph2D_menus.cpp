@@ -66,10 +66,7 @@ void frmGraph2D::BuildMenus() {
     connect(mnuMark_, &QMenu::aboutToShow, this, [this] { HideDesignFrames(); });
     marks_->AddInsertItems(mnuMark_);
     points_->AddInsertItem(mnuMark_);
-    mnuAddLLE_ = item(mnuMark_, "Binodalkurve T-x (Entmischung)", "mnuAddLLE",
-                      [this] { mnuAddLLE_Click(); });
-    mnuAddKonnode_ =
-        item(mnuMark_, "Konnode L-L", "mnuAddKonnode", [this] { mnuAddKonnode_Click(); });
+    gap_->AddInsertItems(mnuMark_);
     connect(mnuMark_, &QMenu::aboutToShow, this, [this] { UpdateMarkItems(); });
     mnuMark_->addSeparator();
     mnuAddLegend_ = item(mnuMark_, "Legende", "mnuAddLegend", [this] { mnuAddLegend_Click(); });
@@ -154,7 +151,7 @@ void frmGraph2D::mnuSubDelKurv_Click(int Index) {
         curveSlotFree_[static_cast<size_t>(n)] = true;
         thirdValues_[static_cast<size_t>(n)].assign(1, 0.0f);
         if (binodalSlot_ == n) binodalSlot_ = 0;
-        binodalOf_[static_cast<size_t>(n)] = {};
+        gap_->SlotReused(n);
     };
     if (Index == 0) {
         for (int i = 1; i <= kCurveSlots; ++i) clear(i);
@@ -276,6 +273,8 @@ void frmGraph2D::BuildFrames() {
     fraSchrift_ = new Graph2DTextFrame(*this, *chart_, central_);
     fraPrintIt_ = new Graph2DPictureFrame(*this, *chart_, central_);
     marks_ = new Graph2DMarks(*this, *chart_, colourPreset_, this);
+    mccabe_ = new Graph2DMcCabe(*this, *chart_, *marks_, colourPreset_, this);
+    gap_ = new Graph2DGapCurves(*this, *chart_, colourPreset_, this);
     fraKurven_->resize(std::max(fraKurven_->width(), 580), std::max(fraKurven_->height(), 240));
 
     for (QWidget* f : std::initializer_list<QWidget*>{fraTabs_, fraKurven_, fraPunkte_, fraSchrift_,
@@ -389,15 +388,9 @@ void frmGraph2D::UpdateComponentFooter() {
 // Which insert items the diagram type offers.
 void frmGraph2D::UpdateMarkItems() {
     const int t = WS().DiagramType;
-    auto in = [t](std::initializer_list<int> l) {
-        for (int v : l)
-            if (v == t) return true;
-        return false;
-    };
     marks_->EnableItemsForType(t);
     points_->EnableInsertItem(t, WS().ExpCount);
-    mnuAddLLE_->setEnabled(in({4, 7, 183}));
-    mnuAddKonnode_->setEnabled(WS().GapApplicable != 0);
+    gap_->EnableItemsForType(t, WS().GapApplicable != 0);
 }
 
 // --- Remote drawing ----------------------------------------------------------

@@ -2,6 +2,9 @@
 // The 2D window as its floating frames see it.
 #include <QString>
 #include <string>
+#include <vector>
+
+#include "wbcore/workbench_state.h"
 
 namespace wb {
 
@@ -34,6 +37,12 @@ public:
     virtual void StatusText(const QString& text) = 0;
     // The footer names the diagram's two components again.
     virtual void UpdateComponentFooter() = 0;
+    // The curve slots 1..24: a free one taken for points (its tag placed,
+    // no third values, made the current curve or not; 0 when all are taken,
+    // after the warning), points drawn into a taken one, whether a slot is free.
+    virtual int NewCurveSlot(const std::vector<wbcore::CurvePointRec>& points, bool current) = 0;
+    virtual void DrawIntoSlot(int slot, const std::vector<wbcore::CurvePointRec>& points) = 0;
+    virtual bool CurveSlotFree(int slot) const = 0;
 
 protected:
     ~Graph2DFrameHost() = default;

@@ -95,7 +95,9 @@ public:
         if (frmGraph2D* g = frmGraph2D::Loaded()) g->points_->cmdManuPoints_Click();
     }
     void SwapComponents() override { press(&frmGraph2D::cmdTausch_Click); }
-    void DrawStages() override { press(&frmGraph2D::cmdDest_Click); }
+    void DrawStages() override {
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->mccabe_->cmdDest_Click();
+    }
     void ShowDiagram(int type) override { ShowDiagram2D(type); }
     void MarkY0() override {
         if (frmGraph2D* g = frmGraph2D::Loaded()) g->marks_->MarkY0();

@@ -1,0 +1,137 @@
+#include "workbench/chart2d/graph2dmccabe.h"
+
+#include <QGuiApplication>
+#include <string>
+
+#include "workbench/chart2d/chartcodes.h"
+#include "workbench/chart2d/frmGraph2D_internal.h"
+#include "workbench/diagrams/equilibrium.h"
+#include "workbench/diagrams/staircase.h"
+#include "workbench/shell/appstate.h"
+
+namespace wb {
+
+using graph2d::Batch;
+
+namespace {
+
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+Graph2DMcCabe::Graph2DMcCabe(Graph2DFrameHost& host, chart2d::ChartView& chart, Graph2DMarks& marks,
+                             const QColor& preset, QObject* parent)
+    : QObject(parent), host_(host), chart_(chart), marks_(marks), colourPreset_(preset) {}
+
+chart2d::Series& Graph2DMcCabe::series(int n) {
+    return chart_.edit().groups[0].series[static_cast<size_t>(n - 1)];
+}
+
+chart2d::Label& Graph2DMcCabe::label(int n) {
+    return chart_.edit().labels[static_cast<size_t>(n - 1)];
+}
+
+void Graph2DMcCabe::cmdDest_Click() {
+    wbcore::WorkbenchState& ws = WS();
+    ws.McStagesRect = 0;
+    ws.McStagesStrip = 0;
+    ws.McResultX = 0;
+    wbdiag::McCabeInput in;
+    in.xD = ws.McTopX;
+    in.xF = ws.McBatch != 0 ? 0.0 : ws.McFeedX;
+    in.xB = ws.McBottomX;
+    in.RV = ws.McReflux;
+    in.batch = ws.McBatch != 0;
+    in.curved = ws.McHeatFlag != 0;
+    in.heatRatio = ws.McHeatRatio;
+    in.sE = ws.McOpSlope;
+    in.bE = ws.McOpIntercept;
+    in.sS = ws.McStripSlope;
+    in.bS = ws.McStripIntercept;
+    const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
+
+    BusyPointer busy;
+    wbdiag::McCabeResult r;
+    {
+        Batch batch(chart_);
+        for (int n : {27, 28, 29, 30}) series(n).points.clear();
+        // The curved line of the last run goes, unless a user's curve took its slot.
+        if (mcCurveSlot_ > 0 && !host_.CurveSlotFree(mcCurveSlot_) &&
+            series(mcCurveSlot_).points == mcCurvePoints_)
+            host_.DeleteCurve(mcCurveSlot_);
+        mcCurveSlot_ = 0;
+        mcCurvePoints_.clear();
+
+        auto vertical = [this](int series, double x, const char* text, double ty, int anchor) {
+            marks_.DrawLineMark(series, {x, 0}, {x, 1}, colourPreset_);
+            marks_.MarkText(series, text, {x, ty}, anchor, 2);
+        };
+        vertical(31, in.xD, "Kopf", w.YMin + (w.YMax - w.YMin) / 8, 2);
+        if (in.batch) {
+            series(32).points.clear();
+            label(32).visible = false;
+        } else {
+            vertical(32, in.xF, "Einlauf", w.YMax - (w.YMax - w.YMin) / 8, 2);
+        }
+        vertical(35, in.xB, "Sumpf", w.YMax - (w.YMax - w.YMin) / 8, 1);
+
+        if (in.curved) {
+            const std::vector<wbdiag::McCabePoint> line = wbdiag::McCabeCurvedLine(in);
+            std::vector<wbcore::CurvePointRec>& buf = ws.ManualPointBuffer;
+            buf.assign(line.size() + 1, wbcore::CurvePointRec{});
+            buf[0].X = static_cast<float>(line.size());
+            for (size_t i = 0; i < line.size(); ++i) {
+                buf[i + 1].X = static_cast<float>(line[i].x);
+                buf[i + 1].Y = static_cast<float>(line[i].y);
+            }
+            const int s = host_.NewCurveSlot(buf, false);
+            if (s > 0) {
+                host_.DrawIntoSlot(s, buf);
+                series(s).style.pattern = chartcodes::Pattern(5);
+                series(s).style.symbol = chartcodes::Shape(1);
+                label(s).text.clear();
+                label(s).visible = false;
+                mcCurveSlot_ = s;
+                mcCurvePoints_ = series(s).points;
+            }
+        } else {
+            marks_.DrawLineMark(30, {in.xF, in.sE * in.xF + in.bE}, {in.xD, in.xD}, colourPreset_);
+        }
+
+        auto stairs = [this](int n) {
+            marks_.DrawLineMark(n, {0, 0}, {0, 0}, colourPreset_);
+            chart2d::Series& s = series(n);
+            s.style.pattern = chartcodes::Pattern(2);
+            s.points.clear();
+        };
+        stairs(27);
+        int S = 27;
+        if (!in.batch) {
+            marks_.DrawLineMark(29, {in.xB, in.xB}, {in.xF, in.sS * in.xF + in.bS}, colourPreset_);
+            stairs(28);
+            S = 28;
+        }
+
+        r = wbdiag::McCabeStaircase(in, wbdiag::McCabeDewStep(ws, ws.thermo));
+        chart2d::Series& st = series(S);
+        st.points.clear();
+        st.points.reserve(r.stairs.size());
+        for (const wbdiag::McCabePoint& p : r.stairs) st.points.emplace_back(p.x, p.y);
+    }
+    ws.McResultX = static_cast<float>(r.resultX);
+    if (!r.ok) {
+        host_.Message(0, "Ausführung nicht möglich",
+                      "Stufenkonstruktion nicht möglich:\n" + r.error);
+        return;
+    }
+    ws.McStagesRect = r.stagesRect;
+    ws.McStagesStrip = r.stagesStrip;
+}
+
+}  // namespace wb

@@ -1,0 +1,39 @@
+#pragma once
+// The McCabe-Thiele construction of the 2D window on an x-y diagram: the
+// verticals at xD, xF and xB with their texts, the enriching and stripping
+// lines (the enriching one curved in a curve slot of its own when the heat
+// ratio asks for it) and the staircase, from the dialog's values in the
+// shared state; the counts of stages go back into it.
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <vector>
+
+#include "platform/chart2d/chartview.h"
+#include "workbench/chart2d/graph2dframehost.h"
+#include "workbench/chart2d/graph2dmarks.h"
+
+namespace wb {
+
+class Graph2DMcCabe : public QObject {
+    Q_OBJECT
+public:
+    Graph2DMcCabe(Graph2DFrameHost& host, chart2d::ChartView& chart, Graph2DMarks& marks,
+                  const QColor& preset, QObject* parent);
+    // The hidden button the McCabe-Thiele dialog presses: McTopX ...
+    // McStripIntercept in, McStagesRect, McStagesStrip and McResultX out.
+    void cmdDest_Click();
+
+private:
+    chart2d::Series& series(int n);
+    chart2d::Label& label(int n);
+
+    Graph2DFrameHost& host_;
+    chart2d::ChartView& chart_;
+    Graph2DMarks& marks_;
+    const QColor& colourPreset_;
+    int mcCurveSlot_ = 0;  // slot of the curved enriching line, 0 none
+    std::vector<QPointF> mcCurvePoints_;
+};
+
+}  // namespace wb
