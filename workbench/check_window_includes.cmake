@@ -1,31 +1,22 @@
-# Fails when a window folder includes a header of another window folder.
-# Allowed besides the folder's own headers: the links, the widget kit, the
-# shell's session state and helpers, and the headless libraries.
-set(_shared "^(links/|widgets/|shell/(appstate|shellwindows|shellwindows_qt|shellhelpers)\\.h$|diagrams/[^/]+\\.h$|setup/core/|calcdialogs/[^/]+\\.h$)")
-set(_folders setup chart2d chart3d calcdialogs/forms editors frontends diagrams/forms links widgets)
-set(_bad "")
-foreach(_dir ${_folders} shell)
-  if(_dir STREQUAL "shell")
-    set(_files ${WORKBENCH}/shell/appstate.cpp ${WORKBENCH}/shell/appstate.h
-               ${WORKBENCH}/shell/shellwindows.cpp ${WORKBENCH}/shell/shellwindows.h
-               ${WORKBENCH}/shell/shellwindows_qt.h ${WORKBENCH}/shell/shellhelpers.cpp
-               ${WORKBENCH}/shell/shellhelpers.h)
-    set(_own "^$")
-  else()
-    file(GLOB _files ${WORKBENCH}/${_dir}/*.cpp ${WORKBENCH}/${_dir}/*.h)
-    set(_own "^${_dir}/[^/]+$")
-  endif()
-  foreach(_file ${_files})
-    file(STRINGS ${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"workbench/")
-    foreach(_line IN LISTS _lines)
-      string(REGEX REPLACE "^[^\"]*\"workbench/([^\"]+)\".*$" "\\1" _inc "${_line}")
-      if(NOT _inc MATCHES "${_own}" AND NOT _inc MATCHES "${_shared}")
-        file(RELATIVE_PATH _rel ${WORKBENCH} ${_file})
-        string(APPEND _bad "  ${_rel}: workbench/${_inc}\n")
-      endif()
-    endforeach()
-  endforeach()
-endforeach()
-if(_bad)
-  message(FATAL_ERROR "Window folders include other windows' headers:\n${_bad}")
+# The include probes build, and each violation (target:header) fails to
+# build because its header is not found.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target wb_include_probes
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "A window library finds headers it must not (or misses its own):\n${_out}")
 endif()
+foreach(_case ${VIOLATIONS})
+  string(REPLACE ":" ";" _pair ${_case})
+  list(GET _pair 0 _target)
+  list(GET _pair 1 _header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${_target}
+                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(_rc EQUAL 0)
+    message(FATAL_ERROR "${_target} builds although it includes ${_header}")
+  endif()
+  string(REPLACE "." "\\." _pattern ${_header})
+  if(NOT _out MATCHES "${_pattern}: No such file|'${_pattern}' file not found")
+    message(FATAL_ERROR "${_target} fails for another reason than ${_header}:\n${_out}")
+  endif()
+  message(STATUS "${_target}: ${_header} not found, as it must be")
+endforeach()

@@ -95,16 +95,6 @@ float graph2d::BoxSingle(const QLineEdit* e) {
 
 frmGraph2D* frmGraph2D::Loaded() { return g_loaded; }
 
-frmGraph2D& frmGraph2D::Instance(QWidget* parent) {
-    if (g_loaded) return *g_loaded;
-    auto* w = new frmGraph2D(parent);
-    if (Placement())
-        Placement()(*w);
-    else
-        w->show();
-    return *w;
-}
-
 void frmGraph2D::Unload() {
     frmGraph2D* w = g_loaded;
     if (!w) return;
@@ -127,11 +117,6 @@ void frmGraph2D::CloseWindow() {
     } else {
         close();
     }
-}
-
-std::function<void(frmGraph2D&)>& frmGraph2D::Placement() {
-    static std::function<void(frmGraph2D&)> f;
-    return f;
 }
 
 // --- Loading -----------------------------------------------------------------

@@ -28,19 +28,13 @@
 #include "workbench/shell/appstate.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QScrollBar;
-class QSpinBox;
 class QMenuBar;
 class QPrinter;
-class QRadioButton;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTabWidget;
 
 namespace wb {
 
@@ -59,15 +53,11 @@ public:
     explicit frmGraph2D(QWidget* parent = nullptr);
     ~frmGraph2D() override;
 
-    // The loaded window, or nullptr.
+    // One 2D window at a time: a new one unloads the loaded one. The loaded
+    // window, or nullptr.
     static frmGraph2D* Loaded();
-    // The loaded window; referring to it loads it when none is loaded, placed
-    // by Placement() (the main window puts it into its MDI area) or else
-    // shown on its own.
-    static frmGraph2D& Instance(QWidget* parent = nullptr);
     // Closes the loaded window, if any; its diagram is discarded.
     static void Unload();
-    static std::function<void(frmGraph2D&)>& Placement();
 
 signals:
     // The window is closing: the windows that belong to it go too.

@@ -405,7 +405,7 @@ void frmBatchDist::cmdCalc_Click() {
     for (int i = 1; i <= n; ++i) ws.ResultRecord[i + 2] = mix.FeedAmounts[i];
     if (ws.BatchFractionCount > 0) wbcore::ReadBatchFractions(ws, work);
     if (firstRunPending_) {
-        cmdProtokoll_->setEnabled(true);
+        cmdProtokoll_->setEnabled(!protocolOpen_);
         firstRunPending_ = false;
     }
 }
@@ -440,7 +440,14 @@ void frmBatchDist::cmdBlaseninhalt_Click() {
 
 void frmBatchDist::cmdProtokoll_Click() {
     cmdProtokoll_->setEnabled(false);
-    if (FrontendLink* f = Links().frontends) f->ShowDistProtokoll();
+    FrontendLink* f = Links().frontends;
+    protocolOpen_ = f && f->ShowDistProtokoll(*this);
+    if (!protocolOpen_) cmdProtokoll_->setEnabled(true);
+}
+
+void frmBatchDist::ProtocolClosed() {
+    protocolOpen_ = false;
+    cmdProtokoll_->setEnabled(WS().BatchRowCount > 0);
 }
 
 void frmBatchDist::cmdHelp_Click() { ShowHelpContext(this, 40082); }

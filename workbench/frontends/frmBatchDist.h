@@ -7,6 +7,7 @@
 #include <array>
 
 #include "wbcore/batchexchange.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
 class QButtonGroup;
@@ -20,7 +21,7 @@ class QTabWidget;
 
 namespace wb {
 
-class frmBatchDist : public QWidget, public SessionBound {
+class frmBatchDist : public QWidget, public SessionBound, public ProtocolOwner {
     Q_OBJECT
 
 public:
@@ -51,6 +52,12 @@ public:
     int HeightTwips() const;
     QPushButton* ProtocolButton() const { return cmdProtokoll_; }
 
+    // The protocol window records its batch rows; "protokollieren" is
+    // enabled while a result exists and the protocol window is not open.
+    wbcore::ProtocolMode ProtocolRows() const override { return wbcore::ProtocolMode::Batch; }
+    QWidget* OwnerWindow() override { return this; }
+    void ProtocolClosed() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -66,6 +73,7 @@ private:
     bool clearPreviousGraph_ = true;
     bool loading_ = false;
     bool placed_ = false;
+    bool protocolOpen_ = false;
     int heightTw_ = 4500;
     wbcore::BatchWindowVars vars_;
     wbcore::BatchResults results_;

@@ -29,12 +29,8 @@ namespace wb {
 
 using platform::Q;
 
-std::function<QWidget*(const QString&)>& frmDistProtokoll::FormLookup() {
-    static std::function<QWidget*(const QString&)> f;
-    return f;
-}
-
-frmDistProtokoll::frmDistProtokoll(QWidget* parent) : QWidget(parent) {
+frmDistProtokoll::frmDistProtokoll(ProtocolOwner* owner, QWidget* parent)
+    : QWidget(parent), owner_(owner), ownerWindow_(owner ? owner->OwnerWindow() : nullptr) {
     setObjectName("frmDistProtokoll");
     setWindowTitle(QStringLiteral("  Ergebnis-Protokoll schreiben"));
     QFont small = font();
@@ -105,12 +101,10 @@ void frmDistProtokoll::Form_Load() {
     cmbSep_->setCurrentIndex(0);
     cmbSep_Click(0);
     const int n = ws.thermo.mix.NumComponents;
-    auto& lookup = FormLookup();
-    if (lookup && (owner_ = lookup(QStringLiteral("frmThieleMcCabe")))) {
-        mode_ = wbcore::ProtocolMode::McCabeThiele;
+    mode_ = ownerWindow_ ? owner_->ProtocolRows() : wbcore::ProtocolMode::None;
+    if (mode_ == wbcore::ProtocolMode::McCabeThiele) {
         ws.DistLogRecordLength = 3 * n + 4;
-    } else if (lookup && (owner_ = lookup(QStringLiteral("frmBatchDist")))) {
-        mode_ = wbcore::ProtocolMode::Batch;
+    } else if (mode_ == wbcore::ProtocolMode::Batch) {
         headerFractionCount_ =
             ws.ResultRecord.empty() ? 0 : static_cast<int>(std::lround(ws.ResultRecord[0]));
     }
@@ -191,22 +185,19 @@ void frmDistProtokoll::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // Directly below the owner.
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (placed_ || !sub || !owner_) return;
+    if (placed_ || !sub || !ownerWindow_) return;
     placed_ = true;
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowCloseButtonHint);
-    QWidget* ownerFrame = owner_;
-    if (auto* os = qobject_cast<QMdiSubWindow*>(owner_->parentWidget())) ownerFrame = os;
+    QWidget* ownerFrame = ownerWindow_;
+    if (auto* os = qobject_cast<QMdiSubWindow*>(ownerWindow_->parentWidget())) ownerFrame = os;
     sub->move(ownerFrame->x(), ownerFrame->y() + ownerFrame->height());
 }
 
 void frmDistProtokoll::closeEvent(QCloseEvent* e) {
     if (cmdOpenNew_->isEnabled()) cmdOpenNew_Click();
-    // The batch window's button comes back only with a result to record.
-    const bool result = mode_ != wbcore::ProtocolMode::Batch || WS().BatchRowCount > 0;
-    if (owner_ && result)
-        if (auto* b = owner_->findChild<QPushButton*>(QStringLiteral("cmdProtokoll")))
-            b->setEnabled(true);
+    if (ownerWindow_) owner_->ProtocolClosed();
+    ownerWindow_.clear();
     e->accept();
 }
 

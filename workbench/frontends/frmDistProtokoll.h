@@ -4,9 +4,9 @@
 // clipboard with tabs as separators.
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 #include "wbcore/batchexchange.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
 class QComboBox;
@@ -20,11 +20,9 @@ class frmDistProtokoll : public QWidget, public SessionBound {
 
 public:
     bool ClosesOn(SessionChange change) override;
-    explicit frmDistProtokoll(QWidget* parent = nullptr);
-
-    // A loaded window by form name (set by the registration); owners are
-    // "frmThieleMcCabe" and "frmBatchDist".
-    static std::function<QWidget*(const QString&)>& FormLookup();
+    // owner: the window whose rows it records (none: only the file's
+    // common lines are written).
+    explicit frmDistProtokoll(ProtocolOwner* owner = nullptr, QWidget* parent = nullptr);
 
     void Form_Load();
     void cmdProtokoll_Click();
@@ -42,7 +40,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    QPointer<QWidget> owner_;
+    // The owner, valid while its window lives.
+    ProtocolOwner* owner_ = nullptr;
+    QPointer<QWidget> ownerWindow_;
     wbcore::ProtocolMode mode_ = wbcore::ProtocolMode::None;
     int headerFractionCount_ = 0;
     bool placed_ = false;

@@ -5,8 +5,8 @@
 // a test) finds none and leaves those steps out.
 #include <QString>
 
-namespace platform {
-class FormRegistry;
+namespace wbcore {
+enum class ProtocolMode;
 }
 
 class QMdiArea;
@@ -38,6 +38,9 @@ public:
     // The fraction list of the batch distillation.
     virtual void ShowFracText(const QString& text) = 0;
     virtual void UnloadFracText() = 0;
+    // Unloads a loaded window once control is back in the event loop (a
+    // window may ask for its own unloading); one not loaded just closes.
+    virtual void UnloadLater(QWidget* window) = 0;
 
 protected:
     ~MainLink() = default;
@@ -54,13 +57,29 @@ protected:
     ~SetupLink() = default;
 };
 
+// A window whose results the distillation protocol records (the
+// McCabe-Thiele dialog, the batch window).
+class ProtocolOwner {
+public:
+    virtual wbcore::ProtocolMode ProtocolRows() const = 0;
+    // The protocol window is placed below it.
+    virtual QWidget* OwnerWindow() = 0;
+    // The protocol window has closed: the owner's "protokollieren" may
+    // come back.
+    virtual void ProtocolClosed() = 0;
+
+protected:
+    ~ProtocolOwner() = default;
+};
+
 // What the front-ends offer: the fitting dialog.
 class FrontendLink {
 public:
     virtual bool FittingAvailable() const = 0;
     virtual void ShowFitting() = 0;
-    // The protocol window of the distillations.
-    virtual void ShowDistProtokoll() = 0;
+    // The protocol window of the distillations, for owner; false when it
+    // cannot be shown.
+    virtual bool ShowDistProtokoll(ProtocolOwner& owner) = 0;
     virtual void UnloadDistProtokoll() = 0;
 
 protected:
@@ -115,11 +134,16 @@ protected:
 };
 
 // What the calculation dialogs offer: the input dialog, in distillation mode
-// the still-pot filling.
+// the still-pot filling, and its result window.
 class CalcLink {
 public:
     virtual void ShowCalcInput() = 0;
     virtual void UnloadCalcInput() = 0;
+    // The loaded result window (nullptr when none), the result window shown
+    // (loaded when it is not), and its unloading.
+    virtual QWidget* LoadedCalcOut() const = 0;
+    virtual QWidget* ShowCalcOut() = 0;
+    virtual void UnloadCalcOut() = 0;
     // The point calculator of the 2D window ("Calc"), and its point computed
     // again after the 2D window swapped the components.
     virtual void ShowPointCalculator() = 0;
@@ -147,11 +171,10 @@ struct WindowLinks {
     Diagram2DLink* graph2d = nullptr;
     XyEditorLink* xyEditor = nullptr;
     ConditionsLink* conditions = nullptr;
-    // The windows by form name, for the calculation dialogs' companions.
-    platform::FormRegistry* forms = nullptr;
 };
 
-// The links installed by the form catalogue.
+// The links, installed only by the form catalogue (shell/formcatalogue.cpp
+// and the registrations it calls); a window reads them, never sets them.
 WindowLinks& Links();
 
 }  // namespace wb

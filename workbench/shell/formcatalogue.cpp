@@ -6,15 +6,12 @@
 // A menu whose window is not registered stays disabled.
 #include <QMdiSubWindow>
 
-#include "workbench/shell/registration.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
-#include "workbench/shell/registration.h"
-#include "workbench/shell/registration.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 
 namespace wb {
-
 
 namespace {
 
@@ -38,7 +35,7 @@ void CloseWindowsOf(platform::FormRegistry& forms, SessionChange change) {
 }
 
 // The windows' links as the registry serves them: the form names stay here.
-class RegistryLinks : public SetupLink, public FrontendLink, public CalcLink {
+class RegistryLinks : public SetupLink, public CalcLink {
 public:
     platform::FormRegistry* forms = nullptr;
 
@@ -47,14 +44,11 @@ public:
         forms->Unload(QStringLiteral("frmAEdit"));
         show("frmAEdit");
     }
-    bool FittingAvailable() const override {
-        return forms->Available(QStringLiteral("frmFitting"));
-    }
-    void ShowFitting() override { show("frmFitting"); }
-    void ShowDistProtokoll() override { show("frmDistProtokoll"); }
-    void UnloadDistProtokoll() override { forms->Unload(QStringLiteral("frmDistProtokoll")); }
     void ShowCalcInput() override { show("frmCalcInput"); }
     void UnloadCalcInput() override { forms->Unload(QStringLiteral("frmCalcInput")); }
+    QWidget* LoadedCalcOut() const override { return forms->Form(QStringLiteral("frmCalcOut")); }
+    QWidget* ShowCalcOut() override { return show("frmCalcOut"); }
+    void UnloadCalcOut() override { forms->Unload(QStringLiteral("frmCalcOut")); }
     void ShowPointCalculator() override { show("frmGraphCalc"); }
     void RecomputePointCalculator() override {
         if (auto* calc = qobject_cast<frmGraphCalc*>(forms->Form(QStringLiteral("frmGraphCalc"))))
@@ -62,8 +56,9 @@ public:
     }
 
 private:
-    void show(const char* name) {
-        if (forms->Available(QString::fromUtf8(name))) forms->Show(QString::fromUtf8(name));
+    QWidget* show(const char* name) {
+        const QString form = QString::fromUtf8(name);
+        return forms->Available(form) ? forms->Show(form) : nullptr;
     }
 };
 
@@ -77,9 +72,7 @@ void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     WindowLinks& links = Links();
     links.main = &main;
     links.setup = &registry;
-    links.frontends = &registry;
     links.calc = &registry;
-    links.forms = &forms;
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);
     RegisterGraph2DForms(forms, main);

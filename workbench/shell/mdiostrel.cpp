@@ -11,10 +11,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,6 +90,10 @@ const QString kDriver3D = QStringLiteral("ShowDiagram3D");
 }  // namespace
 
 mdiOstrel* MainWindow() { return g_main; }
+
+bool IsFormLoaded(const char* formName) {
+    return g_main && g_main->Forms().IsLoaded(QString::fromUtf8(formName));
+}
 
 mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMainWindow(parent) {
     g_main = this;
@@ -739,6 +745,20 @@ void mdiOstrel::ShowOUnifacTable() {
 
 void mdiOstrel::ShowFracText(const QString& text) {
     if (QWidget* w = wb::ShowFracText(area_, text)) forms_.Adopt(QStringLiteral("frmFracText"), w);
+}
+
+void mdiOstrel::UnloadLater(QWidget* window) {
+    QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(window)] {
+        if (!w) return;
+        for (const QString& name : forms_.LoadedNames())
+            if (forms_.Form(name) == w) {
+                forms_.Unload(name);
+                return;
+            }
+        QWidget* top = w;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) top = sub;
+        top->close();
+    });
 }
 
 void mdiOstrel::ShowMUnifacTable() {

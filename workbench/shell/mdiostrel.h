@@ -71,6 +71,7 @@ public:
     void FocusMain() override { FocusPhantom(); }
     void ShowFracText(const QString& text) override;
     void UnloadFracText() override { forms_.Unload(QStringLiteral("frmFracText")); }
+    void UnloadLater(QWidget* window) override;
     // frmPhantom gets the focus, which brings the main menus back.
     void FocusPhantom();
     // The substance selection's menu step: a mixture with its data loaded
@@ -168,6 +169,9 @@ private:
 
 // The main window while it exists, else nullptr.
 mdiOstrel* MainWindow();
+// True when the main window has the window of that form name ("frmGraph2D")
+// loaded; asking does not load it.
+bool IsFormLoaded(const char* formName);
 
 // Registers the windows of the workbench that can be built (called by the
 // main window at start-up).

@@ -1,14 +1,44 @@
-#include "workbench/shell/registration.h"
-
 #include "platform/mdi/formregistry.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 
 namespace wb {
 
+namespace {
+
+// What the front-ends offer the other windows. The protocol window is built
+// for the owner that asks for it.
+class FrontendOffer : public FrontendLink {
+public:
+    platform::FormRegistry* forms = nullptr;
+    ProtocolOwner* nextOwner = nullptr;
+
+    bool FittingAvailable() const override { return forms->Available(kFitting); }
+    void ShowFitting() override {
+        if (forms->Available(kFitting)) forms->Show(kFitting);
+    }
+    bool ShowDistProtokoll(ProtocolOwner& owner) override {
+        nextOwner = &owner;
+        QWidget* w = forms->Show(kProtocol);
+        nextOwner = nullptr;
+        return w != nullptr;
+    }
+    void UnloadDistProtokoll() override { forms->Unload(kProtocol); }
+
+    const QString kFitting = QStringLiteral("frmFitting");
+    const QString kProtocol = QStringLiteral("frmDistProtokoll");
+};
+
+}  // namespace
+
 void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel&) {
+    static FrontendOffer offer;
+    offer.forms = &forms;
+    Links().frontends = &offer;
     using Kind = platform::FormRegistry::Kind;
     forms.Register("frmFitting", Kind::Modal, [](QWidget* parent) {
         auto* f = new frmFitting(parent);
@@ -18,12 +48,7 @@ void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel&) {
     forms.Register("frmBatchDist", Kind::MdiChild,
                    [](QWidget* parent) { return new frmBatchDist(parent); });
     forms.Register("frmDistProtokoll", Kind::MdiChild,
-                   [](QWidget* parent) { return new frmDistProtokoll(parent); });
-
-    platform::FormRegistry* reg = &forms;
-    frmDistProtokoll::FormLookup() = [reg](const QString& name) -> QWidget* {
-        return reg->IsLoaded(name) ? reg->Form(name) : nullptr;
-    };
+                   [](QWidget* parent) { return new frmDistProtokoll(offer.nextOwner, parent); });
 }
 
 }  // namespace wb

@@ -62,9 +62,15 @@ void PlaceInMainWindow(frmGraph2D& w) {
     main->Area()->setActiveSubWindow(sub);
 }
 
-// The loaded 2D window (loading it when none is), shown and active.
+// The loaded 2D window (loading it into the MDI area when none is), shown
+// and active.
 frmGraph2D& ShowGraph2D() {
-    frmGraph2D& w = frmGraph2D::Instance();
+    frmGraph2D* loaded = frmGraph2D::Loaded();
+    if (!loaded) {
+        loaded = new frmGraph2D();
+        PlaceInMainWindow(*loaded);
+    }
+    frmGraph2D& w = *loaded;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
         sub->show();
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
@@ -138,9 +144,7 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
     using Kind = platform::FormRegistry::Kind;
     forms.Register(QStringLiteral("frmTpxInput"), Kind::Modal,
                    [](QWidget* parent) { return new frmTpxInput(parent); });
-    forms.Register(kGraph2D, Kind::MdiChild,
-                   [](QWidget*) -> QWidget* { return &frmGraph2D::Instance(); });
-    frmGraph2D::Placement() = PlaceInMainWindow;
+    forms.Register(kGraph2D, Kind::MdiChild, [](QWidget*) -> QWidget* { return &ShowGraph2D(); });
     Links().graph2d = &OfferedGraph2D();
     static ConditionsDialog conditions;
     Links().conditions = &conditions;

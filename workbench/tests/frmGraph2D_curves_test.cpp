@@ -62,7 +62,8 @@ protected:
         ws.DiagramType = 4;
         ws.DiagramMode = 2;
         wbdiag::ShowDiagram2D(ws, 4);
-        auto& w = wb::frmGraph2D::Instance();
+        wb::frmGraph2D* loaded = wb::frmGraph2D::Loaded();
+        auto& w = loaded ? *loaded : *new wb::frmGraph2D();
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();

@@ -64,7 +64,7 @@ protected:
         ws.DiagramType = type;
         ws.DiagramMode = 2;
         wbdiag::ShowDiagram2D(ws, type);
-        auto& w = wb::frmGraph2D::Instance();
+        auto& w = graph2dtest::Window();
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();
@@ -161,15 +161,17 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
-// A picture that cannot be written whole leaves the old file as it was and
-// says which file and why: a full disk, a folder without write permission and
-// a path whose temporary file cannot be made (also for root).
+// A picture that cannot be written whole leaves the old file as it was, no
+// partial or temporary file beside it, and says which file and why: a full
+// disk, a folder without write permission, a folder that does not exist and a
+// path whose temporary file cannot be made (also for root).
 TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
     wb::frmGraph2D& w = Open();
     const struct {
         const char* what;
         int listEntry;  // PNG, SVG, PDF; 3: printed to a PDF file
-        int blockedBy;  // 0 full disk, 1 read-only folder, 2 temporary name taken by a folder
+        int blockedBy;  // 0 full disk, 1 read-only folder, 2 temporary name taken by a
+                        // folder, 3 no such folder
         const char* why;
     } cases[] = {
         {"PNG, Platte voll", 0, 0, "Datei zu groß"},
@@ -178,6 +180,10 @@ TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
         {"Druck in PDF, Platte voll", 3, 0, "nicht erzeugt"},
         {"PNG, Ordner schreibgeschützt", 0, 1, "Zugriff verweigert"},
         {"PDF, Ordner schreibgeschützt", 2, 1, "Zugriff verweigert"},
+        {"PNG, Ordner fehlt", 0, 3, "Ordner oder Datei nicht gefunden"},
+        {"SVG, Ordner fehlt", 1, 3, "Ordner oder Datei nicht gefunden"},
+        {"PDF, Ordner fehlt", 2, 3, "Ordner oder Datei nicht gefunden"},
+        {"Druck in PDF, Ordner fehlt", 3, 3, "Ordner oder Datei nicht gefunden"},
         {"PNG, nicht ersetzbar", 0, 2, "existiert"},
         {"SVG, nicht ersetzbar", 1, 2, "existiert"},
         {"PDF, nicht ersetzbar", 2, 2, "existiert"},
@@ -188,8 +194,9 @@ TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
         SCOPED_TRACE(c.what);
         if (c.blockedBy == 1 && ::geteuid() == 0) continue;  // root writes anywhere
         fs::create_directories(folder);
-        const fs::path file = folder / "bild.dat";
-        { std::ofstream(file, std::ios::binary) << "altes Bild"; }
+        const fs::path old = folder / "bild.dat";
+        { std::ofstream(old, std::ios::binary) << "altes Bild"; }
+        const fs::path file = c.blockedBy == 3 ? folder / "fehlt" / "bild.dat" : old;
         ui.messages.clear();
         {
             std::optional<common::testing::FileSizeLimit> limit;
@@ -213,7 +220,12 @@ TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
         EXPECT_NE(ui.messages[0].text.find(file.string()), std::string::npos)
             << ui.messages[0].text;
         EXPECT_NE(ui.messages[0].text.find(c.why), std::string::npos) << ui.messages[0].text;
-        EXPECT_EQ(Read(file.string()), "altes Bild");
+        EXPECT_EQ(Read(old.string()), "altes Bild");
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (!e.is_directory()) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"bild.dat"});
+        EXPECT_FALSE(fs::exists(folder / "fehlt"));
         fs::remove_all(folder);
     }
     EXPECT_TRUE(ui.unexpected.empty());

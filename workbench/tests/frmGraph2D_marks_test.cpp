@@ -58,7 +58,7 @@ protected:
         ws.DiagramType = type;
         ws.DiagramMode = mode;
         wbdiag::ShowDiagram2D(ws, type);
-        auto& w = wb::frmGraph2D::Instance();
+        auto& w = graph2dtest::Window();
         w.resize(900, 650);
         w.show();
         return w;

@@ -76,7 +76,7 @@ protected:
         ws.DiagramType = type;
         ws.DiagramMode = mode;
         wbdiag::ShowDiagram2D(ws, type);
-        auto& w = wb::frmGraph2D::Instance();
+        auto& w = graph2dtest::Window();
         w.show();
         return w;
     }
@@ -806,8 +806,8 @@ TEST(Graph2DCodes, StyleCodesDrawWhatTheirCaptionsSay) {
     EXPECT_EQ(cc::NumberPosition(3), chart2d::NumberPlace::AtMax);
 }
 
-// As an MDI child: placed by the main window's hook, activated through its
-// frame, and unloaded together with the frame.
+// As an MDI child: placed into an area as the main window does, activated
+// through its frame, and unloaded together with the frame.
 TEST_F(Graph2D, LivesInAnMdiArea) {
     WorkbenchState& ws = wb::WS();
     QMdiArea area;
@@ -815,12 +815,12 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     area.show();
     area.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    wb::frmGraph2D::Placement() = [&area](wb::frmGraph2D& w) {
-        area.addSubWindow(&w);
-        w.show();
-    };
-    wb::frmGraph2D& w = Open(4);
-    wb::frmGraph2D::Placement() = nullptr;
+    ws.DiagramType = 4;
+    ws.DiagramMode = 2;
+    wbdiag::ShowDiagram2D(ws, 4);
+    auto& w = *new wb::frmGraph2D();
+    area.addSubWindow(&w);
+    w.show();
     ASSERT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "PARTIAL-Calc.");
     ws.thermo.models.PhiPhiConcept = -1;
@@ -894,7 +894,7 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     wbdiag::ShowDiagram2D(ws, 41);
     ws.CoordinateWindow = {0, 300, 1, 360};
     ws.DiagramMode = 1;  // the gap is looked for at the fixed temperature
-    wb::frmGraph2D& w = wb::frmGraph2D::Instance();
+    wb::frmGraph2D& w = graph2dtest::Window();
     ASSERT_EQ(w.CurveCount(), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     EXPECT_EQ(w.BinodalSlot(), 1);
     const chart2d::Series& s = w.SeriesOf(0, 1);

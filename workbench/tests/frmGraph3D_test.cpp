@@ -554,42 +554,48 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
 }
 
 // Every picture, the PDF printed to a file and the template: written whole
-// or not at all; the old file stays and the message names it and the cause.
+// or not at all; the old file stays, no partial or temporary file is left,
+// and the message names the file and the cause.
 TEST_F(Graph3D, FailedWritesKeepTheOldFile) {
     wb::frmGraph3D* w = open(5);
     ASSERT_NE(w, nullptr);
     const fs::path folder = work_.path() / "ziel";
-    const fs::path file = folder / "bild.dat";
+    const fs::path old = folder / "bild.dat";
     const struct {
         const char* what;
         int entry;      // BMP, PNG, SVG, PDF; 4: printed to a PDF file; 5: template
-        bool fullDisk;  // else: the temporary name is taken by a folder
+        int blockedBy;  // 0 full disk, 1 temporary name taken by a folder, 2 no such folder
         const char* why;
     } cases[] = {
-        {"BMP, Platte voll", 0, true, "Datei zu groß"},
-        {"PNG, Platte voll", 1, true, "Datei zu groß"},
-        {"SVG, Platte voll", 2, true, "Datei zu groß"},
-        {"PDF, Platte voll", 3, true, "Datei zu groß"},
-        {"Druck in PDF, Platte voll", 4, true, "nicht erzeugt"},
-        {"Vorlage, Platte voll", 5, true, "Datei zu groß"},
-        {"BMP, nicht ersetzbar", 0, false, "existiert"},
-        {"PNG, nicht ersetzbar", 1, false, "existiert"},
-        {"SVG, nicht ersetzbar", 2, false, "existiert"},
-        {"PDF, nicht ersetzbar", 3, false, "existiert"},
-        {"Druck in PDF, nicht ersetzbar", 4, false, "existiert"},
-        {"Vorlage, nicht ersetzbar", 5, false, "existiert"},
+        {"BMP, Platte voll", 0, 0, "Datei zu groß"},
+        {"PNG, Platte voll", 1, 0, "Datei zu groß"},
+        {"SVG, Platte voll", 2, 0, "Datei zu groß"},
+        {"PDF, Platte voll", 3, 0, "Datei zu groß"},
+        {"Druck in PDF, Platte voll", 4, 0, "nicht erzeugt"},
+        {"Vorlage, Platte voll", 5, 0, "Datei zu groß"},
+        {"BMP, nicht ersetzbar", 0, 1, "existiert"},
+        {"PNG, nicht ersetzbar", 1, 1, "existiert"},
+        {"SVG, nicht ersetzbar", 2, 1, "existiert"},
+        {"PDF, nicht ersetzbar", 3, 1, "existiert"},
+        {"Druck in PDF, nicht ersetzbar", 4, 1, "existiert"},
+        {"Vorlage, nicht ersetzbar", 5, 1, "existiert"},
+        {"BMP, Ordner fehlt", 0, 2, "Ordner oder Datei nicht gefunden"},
+        {"PNG, Ordner fehlt", 1, 2, "Ordner oder Datei nicht gefunden"},
+        {"SVG, Ordner fehlt", 2, 2, "Ordner oder Datei nicht gefunden"},
+        {"PDF, Ordner fehlt", 3, 2, "Ordner oder Datei nicht gefunden"},
+        {"Druck in PDF, Ordner fehlt", 4, 2, "Ordner oder Datei nicht gefunden"},
+        {"Vorlage, Ordner fehlt", 5, 2, "Ordner oder Datei nicht gefunden"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::create_directories(folder);
-        { std::ofstream(file, std::ios::binary) << "altes Bild"; }
+        { std::ofstream(old, std::ios::binary) << "altes Bild"; }
+        const fs::path file = c.blockedBy == 2 ? folder / "fehlt" / "bild.dat" : old;
         ui_.messages.clear();
         {
             std::optional<common::testing::FileSizeLimit> limit;
-            if (c.fullDisk)
-                limit.emplace(512);
-            else
-                fs::create_directories(folder / ".bild.dat.tmp");
+            if (c.blockedBy == 0) limit.emplace(512);
+            if (c.blockedBy == 1) fs::create_directories(folder / ".bild.dat.tmp");
             if (c.entry < 4) {
                 w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
                 child<QComboBox>(w, "cmbGraphFormat")->setCurrentIndex(c.entry);
@@ -610,8 +616,13 @@ TEST_F(Graph3D, FailedWritesKeepTheOldFile) {
         EXPECT_NE(ui_.messages[0].text.find(file.string()), std::string::npos)
             << ui_.messages[0].text;
         EXPECT_NE(ui_.messages[0].text.find(c.why), std::string::npos) << ui_.messages[0].text;
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(old, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "altes Bild");
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (!e.is_directory()) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"bild.dat"});
+        EXPECT_FALSE(fs::exists(folder / "fehlt"));
         fs::remove_all(folder);
     }
     EXPECT_TRUE(ui_.unexpected.empty());

@@ -1,7 +1,5 @@
 // The fitting, batch-distillation and protocol windows off screen, driven
 // through their controls with the real GRADUX and OSTRELBATCH.
-#include "workbench/shell/registration.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,6 +28,7 @@
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/shell/registration.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
@@ -69,7 +68,10 @@ T* Child(QWidget& w, const QString& name) {
 struct Protocols : wbtest::FrontendStub {
     std::unique_ptr<wb::frmDistProtokoll>& protocol;
     explicit Protocols(std::unique_ptr<wb::frmDistProtokoll>& p) : protocol(p) {}
-    void ShowDistProtokoll() override { protocol = std::make_unique<wb::frmDistProtokoll>(); }
+    bool ShowDistProtokoll(wb::ProtocolOwner& owner) override {
+        protocol = std::make_unique<wb::frmDistProtokoll>(&owner);
+        return true;
+    }
 };
 
 class Frontends : public ::testing::Test {
@@ -351,8 +353,7 @@ TEST_F(BatchWindow, CaptionsFitAtALargerFont) {
             for (const std::string& c : wbtest::CutCaptions(&w)) cut += "\n  " + c;
             EXPECT_EQ(cut, "") << "tab " << t << " font +" << delta;
         }
-        wb::frmDistProtokoll::FormLookup() = nullptr;  // no calculation window
-        wb::frmDistProtokoll protocol;
+        wb::frmDistProtokoll protocol;  // no calculation window
         protocol.show();
         wbtest::Settle(&protocol);
         wbtest::FrameShot(&protocol, QStringLiteral("frmDistProtokoll_%1").arg(delta));
@@ -424,9 +425,6 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     Protocols protocols(protocol);
     wb::Links().frontends = &protocols;
     wb::frmBatchDist w;
-    wb::frmDistProtokoll::FormLookup() = [&](const QString& name) -> QWidget* {
-        return name == "frmBatchDist" ? &w : nullptr;
-    };
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
     Child<QLineEdit>(w, "txtNStep")->setText(" 120");
     Child<QPushButton>(w, "cmdCalc")->click();
@@ -554,9 +552,6 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     };
     std::unique_ptr<wb::frmDistProtokoll> protocol;
     wb::frmBatchDist w;
-    wb::frmDistProtokoll::FormLookup() = [&](const QString& name) -> QWidget* {
-        return name == "frmBatchDist" ? &w : nullptr;
-    };
     Protocols protocols(protocol);
     wb::Links().frontends = &protocols;
     w.show();
@@ -630,6 +625,35 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     protocol->close();
     EXPECT_FALSE(prot->isEnabled());
     EXPECT_FALSE(fs::exists(work.path / "26121201.CSV"));
+
+    // Failed, then a result, all while the protocol stays open:
+    // "protokollieren" stays disabled until the protocol closes; the open
+    // protocol takes the new result.
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_TRUE(prot->isEnabled());
+    QTest::mouseClick(prot, Qt::LeftButton);
+    ASSERT_TRUE(protocol);
+    EXPECT_FALSE(prot->isEnabled());
+    fakeSimulator("exit 2");
+    QTest::mouseClick(calc, Qt::LeftButton);
+    noResult("protocol open");
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    ui.messages.clear();
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_FALSE(prot->isEnabled()) << "the protocol window is open";
+    QTest::mouseClick(Child<QPushButton>(*protocol, "cmdProtokoll"), Qt::LeftButton);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ws.LogRowCount, 1);
+    protocol->close();
+    EXPECT_TRUE(prot->isEnabled());
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work.path / "26121201.CSV", lines));
+    EXPECT_EQ(lines[1], "Batch distillation with 2 distillate fractions");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("1;", 0), 0u) << lines.back();
 }
 
 }  // namespace

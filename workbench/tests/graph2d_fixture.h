@@ -73,6 +73,14 @@ inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
     return ws;
 }
 
+// The loaded 2D window; one is built and shown on its own when none is.
+inline wb::frmGraph2D& Window() {
+    if (wb::frmGraph2D* g = wb::frmGraph2D::Loaded()) return *g;
+    auto* w = new wb::frmGraph2D();
+    w->show();
+    return *w;
+}
+
 // A menu item of the window triggered, as a click on it does; a button of
 // the window clicked (also a hidden one, which other windows press).
 inline void Trigger(QWidget& w, const QString& name) {

@@ -26,7 +26,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
 struct FrontendStub : wb::FrontendLink {
     bool FittingAvailable() const override { return false; }
     void ShowFitting() override {}
-    void ShowDistProtokoll() override {}
+    bool ShowDistProtokoll(wb::ProtocolOwner&) override { return false; }
     void UnloadDistProtokoll() override {}
 };
 

@@ -4,30 +4,16 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "common/textfile.h"
-#include "platform/mdi/formregistry.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb::calc {
 
-QWidget* ShowForm(const char* name) {
-    platform::FormRegistry* forms = Links().forms;
-    return forms ? forms->Show(QString::fromUtf8(name)) : nullptr;
-}
-
-void UnloadForm(const char* name) {
-    if (platform::FormRegistry* forms = Links().forms) forms->Unload(QString::fromUtf8(name));
-}
-
-QWidget* LoadedForm(const char* name) {
-    platform::FormRegistry* forms = Links().forms;
-    return forms ? forms->Form(QString::fromUtf8(name)) : nullptr;
-}
-
-void UnloadFormLater(const char* name) {
-    const std::string n = name;
-    QTimer::singleShot(0, [n] { UnloadForm(n.c_str()); });
+void UnloadLater(QWidget* self) {
+    if (MainLink* main = Links().main)
+        main->UnloadLater(self);
+    else
+        self->close();
 }
 
 QString ComponentName(int i) {

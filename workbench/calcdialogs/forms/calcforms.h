@@ -1,5 +1,6 @@
 #pragma once
-// What the calculation windows share: reaching other windows by form name.
+// What the calculation windows share: closing themselves, component names,
+// box colours.
 #include <QString>
 #include <string>
 
@@ -10,18 +11,11 @@ class QWidget;
 
 namespace wb {
 
-class mdiOstrel;
-
 namespace calc {
 
-// Windows of the main window by form name; without a main window nothing is
-// loaded and nothing can be shown.
-QWidget* ShowForm(const char* name);
-void UnloadForm(const char* name);
-QWidget* LoadedForm(const char* name);
 // Unloads the window after the current event has been handled (a window may
-// ask for its own unloading).
-void UnloadFormLater(const char* name);
+// ask for its own unloading); without a main window it just closes.
+void UnloadLater(QWidget* self);
 
 using platform::Q;
 // Display name of component i.

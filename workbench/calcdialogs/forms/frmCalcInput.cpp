@@ -16,6 +16,7 @@
 #include "workbench/calcdialogs/calcrun.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
@@ -271,7 +272,7 @@ void frmCalcInput::optVorgabe_Click(int index) {
     txtetaV_->setVisible(index != 2);
     Label1_->setVisible(index != 2);
     // An open result never belongs to another pair.
-    calc::UnloadForm("frmCalcOut");
+    if (CalcLink* calc = Links().calc) calc->UnloadCalcOut();
 }
 
 void frmCalcInput::optTUnit_Click(int index) {
@@ -377,7 +378,7 @@ void frmCalcInput::txtSumN0_Enter() {
 
 void frmCalcInput::labStoff_Click(int i) {
     WS().EditSubstanceIndex = i;
-    calc::ShowForm("frmAEdit");
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
 }
 
 void frmCalcInput::cmdWeiter_Click() {
@@ -399,9 +400,11 @@ void frmCalcInput::cmdWeiter_Click() {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Hinweis", first);
         }
     }
-    auto* out = qobject_cast<frmCalcOut*>(calc::LoadedForm("frmCalcOut"));
+    CalcLink* calc = Links().calc;
+    if (!calc) return;
+    auto* out = qobject_cast<frmCalcOut*>(calc->LoadedCalcOut());
     const int before = out ? out->Runs() : -1;
-    out = qobject_cast<frmCalcOut*>(calc::ShowForm("frmCalcOut"));
+    out = qobject_cast<frmCalcOut*>(calc->ShowCalcOut());
     if (!out) return;
     out->setFocus();
     // The result window computes when it becomes active; once is enough.
@@ -409,8 +412,8 @@ void frmCalcInput::cmdWeiter_Click() {
 }
 
 void frmCalcInput::cmdCancel_Click() {
-    calc::UnloadForm("frmCalcOut");
-    calc::UnloadFormLater("frmCalcInput");
+    if (CalcLink* calc = Links().calc) calc->UnloadCalcOut();
+    calc::UnloadLater(this);
 }
 
 // Shows results of the session's mixture and concept.

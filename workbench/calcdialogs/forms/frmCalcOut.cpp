@@ -20,6 +20,7 @@
 #include "common/textfile.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/protocol.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 
@@ -338,8 +339,8 @@ void frmCalcOut::runFlash() {
             if (ws.thermo.mix.NumComponents == 2)
                 text += "\r\nTipp: Verschaffen Sie sich einen Überblick im p-x- oder T-x-Diagramm.";
             UI().ShowMessage(wbcore::MsgIcon::Critical, "keine Lösung möglich", text);
-            if (calc::LoadedForm("frmCalcOut") == this)
-                calc::UnloadFormLater("frmCalcOut");
+            if (MainLink* main = Links().main)
+                main->UnloadLater(this);
             else
                 deleteLater();
             return;
@@ -437,7 +438,7 @@ void frmCalcOut::fillVapourPressures(const std::vector<float>& p0) {
 
 void frmCalcOut::labNoRes_Click(int i) {
     WS().EditSubstanceIndex = i;
-    calc::ShowForm("frmAEdit");
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
 }
 
 void frmCalcOut::cmdProtokoll_Click() {
@@ -475,11 +476,8 @@ void frmCalcOut::cmdOpenNew_Click() {
 }
 
 void frmCalcOut::cmdClose_Click() {
-    calc::UnloadForm("frmCalcInput");
-    if (calc::LoadedForm("frmCalcOut") == this)
-        calc::UnloadFormLater("frmCalcOut");
-    else
-        close();
+    if (CalcLink* calc = Links().calc) calc->UnloadCalcInput();
+    calc::UnloadLater(this);
 }
 
 void frmCalcOut::closeEvent(QCloseEvent* ev) {

@@ -143,12 +143,7 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     cmds->addWidget(cmdCloseGraphCalc_);
     top->addLayout(cmds);
     connect(cmdGraphCalcExec_, &QPushButton::clicked, this, [this] { cmdGraphCalcExec_Click(); });
-    connect(cmdCloseGraphCalc_, &QPushButton::clicked, this, [this] {
-        if (calc::LoadedForm("frmGraphCalc") == this)
-            calc::UnloadFormLater("frmGraphCalc");
-        else
-            close();
-    });
+    connect(cmdCloseGraphCalc_, &QPushButton::clicked, this, [this] { calc::UnloadLater(this); });
 
     lblResult_[2]->clear();
     lblResult_[5]->clear();

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "common/numformat.h"
+#include "wbcore/batchexchange.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
@@ -384,22 +385,26 @@ void frmThieleMcCabe::results() {
 void frmThieleMcCabe::cmdProtokoll_Click() {
     cmdProtokoll_->setEnabled(false);
     // The distillation protocol enables the button again when it closes.
-    if (!calc::ShowForm("frmDistProtokoll")) cmdProtokoll_->setEnabled(true);
+    FrontendLink* f = Links().frontends;
+    if (!f || !f->ShowDistProtokoll(*this)) cmdProtokoll_->setEnabled(true);
 }
+
+wbcore::ProtocolMode frmThieleMcCabe::ProtocolRows() const {
+    return wbcore::ProtocolMode::McCabeThiele;
+}
+
+void frmThieleMcCabe::ProtocolClosed() { cmdProtokoll_->setEnabled(true); }
 
 void frmThieleMcCabe::cmdClose_Click() {
     WS().DistillationMode = wbcore::kFalse;
     // Closing the x-y window usually takes this dialog along (deleted later).
     if (Diagram2DLink* d = Links().graph2d) d->Unload();
-    if (calc::LoadedForm("frmThieleMcCabe") == this)
-        calc::UnloadFormLater("frmThieleMcCabe");
-    else if (isVisible())
-        close();
+    if (isVisible()) calc::UnloadLater(this);
 }
 
 void frmThieleMcCabe::closeEvent(QCloseEvent* ev) {
     WS().DistillationMode = wbcore::kFalse;
-    calc::UnloadForm("frmDistProtokoll");
+    if (FrontendLink* f = Links().frontends) f->UnloadDistProtokoll();
     QWidget::closeEvent(ev);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
 class QCheckBox;
@@ -18,7 +19,7 @@ namespace wb {
 
 class NumberBox;
 
-class frmThieleMcCabe : public QWidget, public SessionBound {
+class frmThieleMcCabe : public QWidget, public SessionBound, public ProtocolOwner {
     Q_OBJECT
 
 public:
@@ -32,6 +33,11 @@ public:
     void cmdProtokoll_Click();
     // The drawing button is enabled only while a 2D window can draw the stages.
     void RefreshDiagramLink();
+
+    // The protocol window records its McCabe-Thiele rows.
+    wbcore::ProtocolMode ProtocolRows() const override;
+    QWidget* OwnerWindow() override { return this; }
+    void ProtocolClosed() override;
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
