@@ -79,7 +79,7 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     ChainNumberBoxes(y_, [this] { OKinput_Click(); });
     left->addWidget(R1_);
 
-    const QFont mono(QStringLiteral("Courier New"), 9);
+    const QFont mono = FixedPitchFont(QStringLiteral("Courier New"), 9);
     // Column heads over the number, active, x and y columns (placed by placeHeads).
     heads_ = new QWidget(this);
     lblHead_ = new QLabel(QStringLiteral(" #"), heads_);

@@ -144,7 +144,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     B7_[0] = Named<QLabel>(heads_, "B7_0", QStringLiteral("p/kPa     "));
     B7_[2] = Named<QLabel>(heads_, "B7_2", QStringLiteral("xL(2)"));
     B7_[3] = Named<QLabel>(heads_, "B7_3", QStringLiteral("xV(2)"));
-    for (QLabel* l : B7_) l->setFont(QFont(QStringLiteral("Courier New"), 9));
+    for (QLabel* l : B7_) l->setFont(FixedPitchFont(QStringLiteral("Courier New"), 9));
     left->addWidget(heads_);
     grid_ = new platform::Grid(this);
     grid_->setObjectName(QStringLiteral("Grid"));

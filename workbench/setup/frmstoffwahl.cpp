@@ -48,10 +48,7 @@ protected:
 
 frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmStoffwahl"));
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setFixedPitch(true);
-    mono.setPointSize(9);
+    const QFont mono = wb::FixedPitchFont(QStringLiteral("Courier New"), 9);
 
     auto* top = new QGridLayout(this);
     StoffListe_ = new QListWidget(this);

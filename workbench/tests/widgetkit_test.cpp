@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -147,6 +149,20 @@ TEST(NumberTexts, ReaderAndShape) {
         EXPECT_TRUE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
     for (const char* t : {"", "-", ".", "1E-"})
         EXPECT_FALSE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
+}
+
+// Lists lined up with blanks need a fixed-pitch face whatever the family
+// resolves to on this machine.
+TEST(FixedPitchFont, AlwaysFixedPitchAtTheSize) {
+    for (const char* family : {"Courier New", "Courier", "DejaVu Sans", "Sans Serif", "xyz"}) {
+        const QFont f = wb::FixedPitchFont(QString::fromLatin1(family), 9);
+        EXPECT_TRUE(QFontInfo(f).fixedPitch()) << family;
+        EXPECT_EQ(f.pointSize(), 9) << family;
+        const QFontMetrics m(f);
+        EXPECT_EQ(m.horizontalAdvance(QStringLiteral("iiii")),
+                  m.horizontalAdvance(QStringLiteral("WWWW")))
+            << family;
+    }
 }
 
 }  // namespace

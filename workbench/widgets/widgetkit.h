@@ -2,6 +2,7 @@
 // The small widget kit every window builds with: the number box, a text box
 // that reports Enter, a clickable label, named controls, colour buttons and
 // labelled bars, and the one reader of number texts.
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -117,6 +118,11 @@ W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
 // pixels; 0 for no bound) or what the layout needs, whichever is larger. A
 // plain minimum size would instead cap what the layout may ask for.
 void SetLeastSize(QWidget* form, QSize least);
+
+// A fixed-pitch font for lists and grids whose columns are lined up with
+// blanks: family when it resolves to a fixed-pitch face, else the system's
+// fixed font at the same size.
+QFont FixedPitchFont(const QString& family, int pointSize);
 
 // A colour button: its face filled with c, the text readable on it.
 void SetButtonColour(QAbstractButton* b, const QColor& c);
