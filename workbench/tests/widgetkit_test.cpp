@@ -155,7 +155,7 @@ TEST(NumberTexts, ReaderAndShape) {
 // resolves to on this machine.
 TEST(FixedPitchFont, AlwaysFixedPitchAtTheSize) {
     for (const char* family : {"Courier New", "Courier", "DejaVu Sans", "Sans Serif", "xyz"}) {
-        const QFont f = wb::FixedPitchFont(QString::fromLatin1(family), 9);
+        const QFont f = wb::FixedPitchFont(QString::fromUtf8(family), 9);
         EXPECT_TRUE(QFontInfo(f).fixedPitch()) << family;
         EXPECT_EQ(f.pointSize(), 9) << family;
         const QFontMetrics m(f);
