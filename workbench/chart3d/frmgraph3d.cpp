@@ -13,7 +13,6 @@
 #include "platform/chart3d/chart3dtemplate.h"
 #include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
-#include "platform/mdi/formregistry.h"
 #include "wbcore/workfolder.h"
 #include "workbench/chart3d/graph3dcoordframe.h"
 #include "workbench/chart3d/graph3ddesigntabs.h"
@@ -382,23 +381,6 @@ void frmGraph3D::mnuLoadOC3_Click() {
         fraTabs3_->ShowStyleState();
     }
     formResize();
-}
-
-// ------------------------------------------------------------------ registration
-
-void ShowDiagram3DWindow(platform::FormRegistry& forms) {
-    wbcore::WorkbenchState& ws = WS();
-    std::string error;
-    try {
-        wbdiag::ShowDiagram3D(ws);
-        if (!forms.Show(QStringLiteral("frmGraph3D")))
-            error = "Das 3D-Fenster konnte nicht geöffnet werden.";
-    } catch (const std::exception& e) {
-        error = e.what();
-        forms.Unload(QStringLiteral("frmGraph3D"));
-    }
-    if (!error.empty() && HasUI())
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
 }
 
 // Shows results of the session's mixture and concept.
