@@ -150,42 +150,6 @@ std::string JoinCrlf(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string Latin1ToUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string Utf8ToLatin1(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
-            const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            out += cp < 0x100 ? static_cast<char>(cp) : '?';
-            i += 2;
-        } else {
-            // Longer sequences lie outside Latin-1.
-            int len = (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-            out += '?';
-            i += len;
-        }
-    }
-    return out;
-}
-
 fs::path FindFileNoCase(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     const fs::path exact = folder / name;

@@ -1,6 +1,7 @@
 #pragma once
 // Text-file helpers shared by the three programs: line reading (CRLF or LF),
-// writing through a temporary file and rename, Latin-1 text, case-blind lookup.
+// writing through a temporary file and rename, case-blind lookup. Bytes pass
+// unchanged; the code page of a file's texts is its reader's and writer's business.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,10 +37,6 @@ std::string WriteFailureText(const std::filesystem::path& file, const std::error
 
 // Joins lines with CRLF, each line terminated.
 std::string JoinCrlf(const std::vector<std::string>& lines);
-
-// Windows-1252/Latin-1 bytes <-> UTF-8 (characters outside Latin-1 become '?').
-std::string Latin1ToUtf8(std::string_view latin1);
-std::string Utf8ToLatin1(std::string_view utf8);
 
 // Finds a file named like `name` (ignoring case) in folder; returns the real
 // path or an empty path when there is none. An exact match wins.

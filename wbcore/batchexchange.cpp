@@ -9,6 +9,7 @@
 #include "common/textfile.h"
 #include "thermo/properties/vapourpressure.h"
 #include "wbcore/exchange_lines.h"
+#include "wbcore/filetext.h"
 #include "wbcore/fitexchange.h"
 #include "wbcore/workbench_state.h"
 
@@ -16,10 +17,10 @@ namespace wbcore {
 
 namespace {
 
-std::vector<std::string> ReadLatin1Lines(const std::filesystem::path& folder) {
+std::vector<std::string> ReadResultLines(const std::filesystem::path& folder) {
     std::vector<std::string> lines;
     const std::filesystem::path file = common::FindFileNoCase(folder, "FROM_BATCH.DAT");
-    if (file.empty() || !common::ReadTextLines(file, lines)) lines.clear();
+    if (file.empty() || !ReadAnsiLines(file, lines)) lines.clear();
     return lines;
 }
 
@@ -245,7 +246,7 @@ bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
     std::filesystem::path file = common::FindFileNoCase(folder, "TO_BATCH.DAT");
     if (file.empty()) file = folder / "TO_BATCH.DAT";
     std::error_code ec;
-    if (!common::WriteFileAtomic(file, text, ec)) {
+    if (!WriteAnsiFile(file, text, ec)) {
         error = common::WriteFailureText(file, ec);
         return false;
     }
@@ -254,7 +255,7 @@ bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
 
 bool ReadBatchResultTable(const WorkbenchState& ws, const std::filesystem::path& folder,
                           BatchResults& r) {
-    const std::vector<std::string> lines = ReadLatin1Lines(folder);
+    const std::vector<std::string> lines = ReadResultLines(folder);
     const int n = N(ws);
     std::size_t p = 0;
     while (p < lines.size() && lines[p] != "$T") ++p;
@@ -313,7 +314,7 @@ bool ReadBatchResultTable(const WorkbenchState& ws, const std::filesystem::path&
 }
 
 int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder) {
-    const std::vector<std::string> lines = ReadLatin1Lines(folder);
+    const std::vector<std::string> lines = ReadResultLines(folder);
     const int n = N(ws);
     int pos = n + 2;
     int blocks = 0;
@@ -359,14 +360,14 @@ int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder) 
 }
 
 bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& text) {
-    const std::vector<std::string> lines = ReadLatin1Lines(folder);
+    const std::vector<std::string> lines = ReadResultLines(folder);
     std::size_t q = 0;
     while (q < lines.size() &&
            lines[q].find("D e s t i l l a t f r a k t i o n e n") == std::string::npos)
         ++q;
     if (q >= lines.size()) return false;
     text.clear();
-    for (++q; q < lines.size(); ++q) text += common::Latin1ToUtf8(lines[q]) + "\r\n";
+    for (++q; q < lines.size(); ++q) text += lines[q] + "\r\n";
     return true;
 }
 
@@ -495,8 +496,7 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMod
     l.push_back("Subst. Index." + sep + "Substance" + sep + "Mol. Mass");
     const auto& mix = ws.thermo.mix;
     for (int i = 1; i <= N(ws); ++i)
-        l.push_back(common::PlainInt(i) + sep +
-                    common::Latin1ToUtf8(mix.ComponentInfo[i].Name.str()) + sep +
+        l.push_back(common::PlainInt(i) + sep + mix.ComponentInfo[i].Name.str() + sep +
                     num(mix.MolarMass[i]));
     l.push_back("");
     std::string head;
@@ -514,11 +514,9 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMod
 bool WriteDistProtocolFile(const WorkbenchState& ws, ProtocolMode mode, int fractions,
                            const std::string& dateTime, const std::filesystem::path& file,
                            std::string* error) {
-    std::string text;
-    for (const auto& l : DistProtocolLines(ws, mode, fractions, dateTime))
-        text += common::Utf8ToLatin1(l) + "\r\n";
     std::error_code ec;
-    if (common::WriteFileAtomic(file, text, ec)) return true;
+    if (WriteAnsiFile(file, common::JoinCrlf(DistProtocolLines(ws, mode, fractions, dateTime)), ec))
+        return true;
     if (error) *error = common::WriteFailureText(file, ec);
     return false;
 }

@@ -58,12 +58,12 @@ public:
         const DatabankRecord& r = ctx_.BankRecord;
         thermo::ComponentInfoRec& info = m_.ComponentInfo[i_];
 
-        info.Formula = std::string_view(r.Formula.data(), 12);
-        const std::string_view german(r.NameGerman.data(), 40);
+        info.Formula = r.Formula.str();
+        const std::string_view german = r.NameGerman.str();
         info.Name = german.substr(0, german.find(';'));
-        info.CasNo = std::string_view(r.CasNo.data(), 12);
-        info.ModUnifacGroups = std::string_view(r.ModUnifacGroups.data(), 41);
-        info.UnifacGroups = std::string_view(r.UnifacGroups.data(), 41);
+        info.CasNo = r.CasNo.str();
+        info.ModUnifacGroups = r.ModUnifacGroups.str();
+        info.UnifacGroups = r.UnifacGroups.str();
 
         Step({1, 10, 91, 93}, [&] {
             info.WilsonVolumeDb = V(1);
@@ -208,7 +208,7 @@ private:
 void LoadMessages::ShowAboutComponent(MessageIcon icon, const std::string& title,
                                       const std::string& before, const thermo::FixedText<40>& name,
                                       const std::string& after) {
-    ShowMessage(icon, title, before + common::Latin1ToUtf8(name.str()) + after);
+    ShowMessage(icon, title, before + name.str() + after);
 }
 
 void LoadComponentData(ComponentLoadContext& ctx, int slot, int bankIndex) {

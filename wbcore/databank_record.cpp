@@ -2,16 +2,19 @@
 
 #include <cstring>
 
+#include "platform/codepage/codepage.h"
+
 namespace wbcore {
 
 namespace {
+// Text fields are Windows-1252 in the file, one byte a character.
 template <std::size_t N>
 void putText(unsigned char* dst, const thermo::FixedText<N>& t) {
-    std::memcpy(dst, t.data(), N);
+    std::memcpy(dst, platform::AnsiField(t.str(), N).data(), N);
 }
 template <std::size_t N>
 void getText(const unsigned char* src, thermo::FixedText<N>& t) {
-    std::memcpy(t.data(), src, N);
+    t = platform::AnsiToUtf8({reinterpret_cast<const char*>(src), N});
 }
 void putU32(unsigned char* dst, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) dst[i] = static_cast<unsigned char>(v >> (8 * i));

@@ -1,10 +1,13 @@
 #include "filetext.h"
 
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "common/textfile.h"
 #include "dialogs.h"
 #include "fileerrors.h"
+#include "platform/codepage/codepage.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +26,25 @@ std::string OneLine(std::string s) {
     return s;
 }
 
+bool ReadAnsiLines(const fs::path& file, std::vector<std::string>& lines) {
+    if (!common::ReadTextLines(file, lines)) return false;
+    for (std::string& l : lines) l = platform::AnsiToUtf8(l);
+    return true;
+}
+
+bool ReadAnsiText(const fs::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) return false;
+    text = platform::AnsiToUtf8(bytes);
+    return true;
+}
+
+bool WriteAnsiFile(const fs::path& file, std::string_view utf8, std::error_code& ec) {
+    return common::WriteFileAtomic(file, platform::Utf8ToAnsi(utf8), ec);
+}
+
 bool ReadFileLines(const fs::path& file, std::vector<std::string>& lines, Dialogs& ui) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
@@ -30,7 +52,7 @@ bool ReadFileLines(const fs::path& file, std::vector<std::string>& lines, Dialog
                        std::string(kFileNotFoundText) + ":\r\n" + file.string());
         return false;
     }
-    if (!common::ReadTextLines(file, lines)) {
+    if (!ReadAnsiLines(file, lines)) {
         ui.ShowMessage(MsgIcon::Critical, "FEHLER",
                        std::string(kFileAccessText) + ":\r\n" + file.string());
         return false;
@@ -41,7 +63,7 @@ bool ReadFileLines(const fs::path& file, std::vector<std::string>& lines, Dialog
 bool WriteFileLines(const fs::path& file, const std::vector<std::string>& lines,
                     const std::string& title, Dialogs& ui) {
     std::error_code ec;
-    if (common::WriteFileAtomic(file, common::JoinCrlf(lines), ec)) return true;
+    if (WriteAnsiFile(file, common::JoinCrlf(lines), ec)) return true;
     ui.ShowMessage(MsgIcon::Critical, title, common::WriteFailureText(file, ec));
     return false;
 }

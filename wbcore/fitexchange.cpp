@@ -9,6 +9,7 @@
 #include "common/textfile.h"
 #include "thermo/solvers/pointcalc.h"
 #include "wbcore/exchange_lines.h"
+#include "wbcore/filetext.h"
 #include "wbcore/workbench_state.h"
 
 namespace wbcore {
@@ -92,7 +93,7 @@ bool WriteExchange(const std::filesystem::path& folder, const std::string& name,
     std::filesystem::path file = common::FindFileNoCase(folder, name);
     if (file.empty()) file = folder / name;
     std::error_code ec;
-    if (!common::WriteFileAtomic(file, text, ec)) {
+    if (!WriteAnsiFile(file, text, ec)) {
         error = common::WriteFailureText(file, ec);
         return false;
     }
@@ -209,7 +210,7 @@ bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, 
                        FitRunResult& result) {
     const std::filesystem::path file = common::FindFileNoCase(folder, FitResultName(phiPhi));
     std::vector<std::string> lines;
-    if (file.empty() || !common::ReadTextLines(file, lines)) return false;
+    if (file.empty() || !ReadAnsiLines(file, lines)) return false;
     common::FreeFormatReader rd(std::move(lines));
     const int n = ws.thermo.mix.NumComponents;
     const int kLast = phiPhi ? 11 : 9;

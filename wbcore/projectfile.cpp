@@ -11,6 +11,7 @@
 #include "fileerrors.h"
 #include "filetext.h"
 #include "numtext.h"
+#include "platform/codepage/codepage.h"
 #include "workbench_state.h"
 #include "workfolder.h"
 
@@ -272,8 +273,8 @@ bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, s
     Parser p(lines);
     if (!parseHeader(p, d)) return false;
     if (d.N > 0 && d.N <= kMaxComponents) parseBody(p, d);
-    name = common::Latin1ToUtf8(d.BankName);
-    path = common::Latin1ToUtf8(d.BankPath);
+    name = d.BankName;
+    path = d.BankPath;
     return true;
 }
 
@@ -291,7 +292,7 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
     L.push_back(ShortDate(today));
     L.push_back(OneLine(comment));
     std::string bank = ws.BankFileName;
-    L.push_back(OneLine(common::Utf8ToLatin1(FileTitleOf(bank))));
+    L.push_back(OneLine(FileTitleOf(bank)));
     flag(m.PhiPhiConcept);
     integer(n);
     for (int i = 1; i <= n; ++i) L.push_back(at(mix.ComponentInfo, i).CasNo.str());
@@ -348,8 +349,7 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
     // The databank's full path after everything older readers read, so that
     // a project finds its bank wherever it is loaded from. A path the file's
     // code page cannot hold is left out; the name then has to do.
-    const std::string latin = common::Utf8ToLatin1(ws.BankPath);
-    L.push_back(common::Latin1ToUtf8(latin) == ws.BankPath ? OneLine(latin) : std::string());
+    L.push_back(platform::AnsiCanHold(ws.BankPath) ? OneLine(ws.BankPath) : std::string());
     return L;
 }
 
@@ -357,11 +357,11 @@ bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
                      const CalendarDate& today) {
     std::string comment;
     if (!endsWithNoCase(Path, ws.LastSessionFile) || ws.LastSessionFile.empty()) {
-        std::string answer = common::Latin1ToUtf8(ws.ProjectComment);
+        std::string answer = ws.ProjectComment;
         if (!ui.InputText("Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar",
                           " Datei-Kommentar (optional) ", answer))
             answer.clear();
-        ws.ProjectComment = OneLine(common::Utf8ToLatin1(answer));
+        ws.ProjectComment = OneLine(answer);
         comment = ws.ProjectComment;
     }
     const std::vector<std::string> lines = ProjectFileLines(ws, comment, today);
@@ -400,11 +400,11 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     }
 
     // The project's databank, read aside; the bank in use stays until commit.
-    const std::string shownName = common::Latin1ToUtf8(d.BankName);
+    const std::string& shownName = d.BankName;
     BankIndex bank;
     std::string faultPath;
-    const BankFault fault = FindProjectBank(ws, file.string(), shownName,
-                                            common::Latin1ToUtf8(d.BankPath), bank, faultPath);
+    const BankFault fault =
+        FindProjectBank(ws, file.string(), shownName, d.BankPath, bank, faultPath);
     const bool newBank = fault == BankFault::None;
     if (!newBank) {
         const bool notThere = fault == BankFault::NotFound || fault == BankFault::Empty;
@@ -427,10 +427,8 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     for (int i = 1; i <= d.N; ++i) {
         bankIndex[i] = FindByCas(casList, bankCount, d.Cas[i]);
         if (bankIndex[i] == 0)
-            missing += "Stoff " + std::to_string(i) + " (" +
-                       common::Latin1ToUtf8(TrimBlanks(d.Names[i])) + ", CAS " +
-                       common::Latin1ToUtf8(d.Cas[i]) +
-                       ") nicht in aktueller Datenbank enthalten\r\n";
+            missing += "Stoff " + std::to_string(i) + " (" + TrimBlanks(d.Names[i]) + ", CAS " +
+                       d.Cas[i] + ") nicht in aktueller Datenbank enthalten\r\n";
     }
     if (!missing.empty()) {
         ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich", missing);

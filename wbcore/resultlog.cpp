@@ -5,6 +5,7 @@
 
 #include "common/textfile.h"
 #include "dialogs.h"
+#include "filetext.h"
 #include "numtext.h"
 #include "workbench_state.h"
 #include "workfolder.h"
@@ -133,7 +134,7 @@ bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now, std::string&
     }
     const fs::path file = ResolveWorkFile(ws, ws.LogFileName);
     std::error_code ec;
-    if (common::WriteFileAtomic(file, common::JoinCrlf(LogCsvLines(ws, now)), ec)) return true;
+    if (WriteAnsiFile(file, common::JoinCrlf(LogCsvLines(ws, now)), ec)) return true;
     error = common::WriteFailureText(file, ec);
     return false;
 }

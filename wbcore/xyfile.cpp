@@ -22,12 +22,7 @@ float fieldValue(std::string field) {
     return v;
 }
 
-bool readText(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
+bool readText(const fs::path& path, std::string& text) { return ReadAnsiText(path, text); }
 
 // The chosen file's folder with a trailing separator.
 std::string folderOf(const std::string& path) {

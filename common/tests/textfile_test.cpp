@@ -44,12 +44,7 @@ TEST_F(TextFileTest, AtomicWriteReplacesOrKeepsTarget) {
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(TextFileTest, Latin1RoundTripAndCaseBlindLookup) {
-    const std::string utf8 = "Äthanol Öl süß";
-    const std::string latin1 = common::Utf8ToLatin1(utf8);
-    EXPECT_EQ(latin1.size(), 14u);
-    EXPECT_EQ(static_cast<unsigned char>(latin1[0]), 0xC4);
-    EXPECT_EQ(common::Latin1ToUtf8(latin1), utf8);
+TEST_F(TextFileTest, CaseBlindLookup) {
     std::ofstream(dir / "TO_FIT.DAT") << "x";
     EXPECT_EQ(common::FindFileNoCase(dir, "to_fit.dat").filename(), "TO_FIT.DAT");
     EXPECT_TRUE(common::FindFileNoCase(dir, "from_fit.dat").empty());

@@ -136,14 +136,28 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
-std::string UpperUmlaut(std::string_view ansi) {
-    std::string out(ansi);
-    for (char& c : out) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 'a' && b <= 'z')
-            c = static_cast<char>(b - 32);
-        else if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
-            c = static_cast<char>(b - 32);
+std::string OemToUtf8(std::string_view oem) { return AnsiToUtf8(OemToAnsi(oem)); }
+
+bool AnsiCanHold(std::string_view utf8) { return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8; }
+
+std::string AnsiField(std::string_view utf8, std::size_t width) {
+    std::string out = Utf8ToAnsi(utf8);
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string UpperUmlaut(std::string_view utf8) {
+    std::string out(utf8);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b >= 'a' && b <= 'z') {
+            out[i] = static_cast<char>(b - 32);
+        } else if (b == 0xC3 && i + 1 < out.size()) {
+            // U+00E0..U+00FE are C3 A0..C3 BE; their capitals lie 0x20 below.
+            const auto c = static_cast<unsigned char>(out[i + 1]);
+            if (c >= 0xA0 && c <= 0xBE && c != 0xB7) out[i + 1] = static_cast<char>(c - 32);
+            ++i;
+        }
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/codepage/qtext.h"
 #include "wbcore/dialogs.h"
 
 class QMessageBox;
@@ -40,7 +41,6 @@ private:
 // German texts on the standard buttons of box ("Ja", "Nein", "OK", "Abbrechen").
 void GermanButtons(QMessageBox& box);
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace platform

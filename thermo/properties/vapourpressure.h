@@ -10,7 +10,7 @@
 
 namespace thermo {
 
-inline std::string_view CodeView(const FixedText<3>& code) { return {code.data(), 3}; }
+inline std::string_view CodeView(const FixedText<3>& code) { return code.str(); }
 
 // T minus a violated limit rounded to whole kelvins, halves to even; false
 // when it does not fit 16 bits (or is not a number).

@@ -12,6 +12,15 @@ TEST(FixedText, CutsAndPads) {
     EXPECT_EQ(t.trimmed(), "ab");
 }
 
+// The field counts characters, not bytes: "Ö" and "€" take one place each.
+TEST(FixedText, CountsCharactersOfUtf8) {
+    FixedText<5> t("Öl €–„x");
+    EXPECT_EQ(t.str(), "Öl €–");
+    t = "€";
+    EXPECT_EQ(t.str(), "€    ");
+    EXPECT_EQ(t.trimmed(), "€");
+}
+
 TEST(ReDimComponentArrays, ClearsEverythingEvenForSameSize) {
     ThermoState st;
     ReDimComponentArrays(st, 3);

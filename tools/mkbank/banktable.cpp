@@ -7,6 +7,7 @@
 #include <set>
 
 #include "common/textfile.h"
+#include "platform/codepage/codepage.h"
 
 namespace mkbank {
 
@@ -63,20 +64,19 @@ bool ParseNumber(const std::string& s, double& v) {
            std::fabs(v) <= std::numeric_limits<float>::max();
 }
 
-// Latin-1 text for a fixed field; fails when it is too long or a character
-// has no Latin-1 form.
+// Text for a fixed field, stored in Windows-1252; fails when it is too long
+// or a character has no Windows-1252 form.
 template <std::size_t N>
 bool PutText(const std::string& utf8, thermo::FixedText<N>& field, std::string& why) {
-    const std::string latin1 = common::Utf8ToLatin1(utf8);
-    if (latin1.size() > N) {
+    if (!platform::AnsiCanHold(utf8)) {
+        why = "character outside Windows-1252";
+        return false;
+    }
+    if (platform::Utf8ToAnsi(utf8).size() > N) {
         why = "longer than " + std::to_string(N) + " characters";
         return false;
     }
-    if (latin1.find('?') != std::string::npos && utf8.find('?') == std::string::npos) {
-        why = "character outside Latin-1";
-        return false;
-    }
-    field = latin1;
+    field = utf8;
     return true;
 }
 

@@ -207,11 +207,13 @@ TEST(LoadComponentData, BadValueIsReportedAndLoadingGoesOn) {
     EXPECT_EQ(f.st.mix.LiquidDensityCoeffs[1].Tc, 647.13f);
 }
 
-// Names are Latin-1 in the databank and the state; the message texts are
-// UTF-8, with CR LF line breaks.
-TEST(LoadComponentData, LatinOneNamesReachTheMessagesAsUtf8) {
-    DatabankRecord r = Water();
-    r.NameGerman = "Essigs\xE4ure;Acetic acid";
+// Names reach the message texts (UTF-8, CR LF line breaks) with their
+// blanks; the record's bytes in the file are Windows-1252.
+TEST(LoadComponentData, NamesReachTheMessages) {
+    auto bytes = Water().toBytes();
+    const std::string german = "Essigs\xE4ure;Acetic acid";
+    std::copy(german.begin(), german.end(), bytes.begin() + 52);
+    DatabankRecord r = DatabankRecord::fromBytes(bytes.data());
     r.Values[40] = 40000;  // a bad value to report
     Fixture f({r});
     ComponentLoadContext ctx = f.Context();
@@ -222,7 +224,7 @@ TEST(LoadComponentData, LatinOneNamesReachTheMessagesAsUtf8) {
                                             " gefunden;\r\nbitte an Autoren berichten");
 
     DatabankRecord none = CriticalOnly();
-    none.NameGerman = "\xD6l";
+    none.NameGerman = "Öl";
     none.Values[6] = 0;
     Fixture g({none});
     ComponentLoadContext gctx = g.Context();

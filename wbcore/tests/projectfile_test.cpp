@@ -143,15 +143,13 @@ TEST(ProjectFile, RoundTripTwoAndThreeComponents) {
         ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui, {2026, 12, 10, 8, 5, 0}));
         EXPECT_EQ(ui.inputCalls, 1);
         EXPECT_EQ(ui.inputDefault, "alter Kommentar");
-        EXPECT_EQ(ws.ProjectComment,
-                  "Ethanol-Wasser, Pr\xFC"
-                  "fung 3");  // Latin-1 in the state
+        EXPECT_EQ(ws.ProjectComment, "Ethanol-Wasser, Prüfung 3");  // UTF-8 in the state
         const auto lines = ReadLines(file);
         ASSERT_EQ(static_cast<int>(lines.size()), expectedLines);
         EXPECT_EQ(lines[0], "10.12.2026");
         EXPECT_EQ(lines[1],
                   "Ethanol-Wasser, Pr\xFC"
-                  "fung 3");
+                  "fung 3");  // Windows-1252 in the file
         EXPECT_EQ(lines[2], "TEST.Z05");
         EXPECT_EQ(lines[5], "64-17-5     ");  // 12 characters, blanks kept
         EXPECT_EQ(lines[5 + n].size(), 40u);

@@ -191,7 +191,7 @@ TEST_F(SampleDatabank, FileHoldsHeaderAndOneRecordPerSubstance) {
 }
 
 TEST_F(SampleDatabank, CommonSubstancesArePresentUnderTheirGermanNames) {
-    // Names are Latin-1 in the file (\xE4 = a-umlaut).
+    // Windows-1252 in the file (\xE4 = a-umlaut), UTF-8 once read.
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"7732-18-5", "Wasser"},
         {"67-56-1", "Methanol"},
@@ -201,8 +201,8 @@ TEST_F(SampleDatabank, CommonSubstancesArePresentUnderTheirGermanNames) {
         {"71-36-3", "1-Butanol"},
         {"67-64-1", "Aceton"},
         {"78-93-3", "2-Butanon"},
-        {"64-19-7", "Essigs\xE4ure"},
-        {"141-78-6", "Essigs\xE4ureethylester"},
+        {"64-19-7", "Essigsäure"},
+        {"141-78-6", "Essigsäureethylester"},
         {"60-29-7", "Diethylether"},
         {"71-43-2", "Benzol"},
         {"108-88-3", "Toluol"},
@@ -396,21 +396,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return cells;
 }
 
-// Two-byte UTF-8 sequences to Latin-1 (the table holds no others).
-std::string ToLatin1(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            out += static_cast<char>(((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F));
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 TEST_F(SampleDatabank, BankHoldsTheTableRowsInOrder) {
     std::ifstream in(std::filesystem::path(OSTREL_SOURCE_DIR) / "data" / "substances.tsv");
     ASSERT_TRUE(in) << "data/substances.tsv";
@@ -433,7 +418,7 @@ TEST_F(SampleDatabank, BankHoldsTheTableRowsInOrder) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const DatabankRecord& r = Records()[i];
         EXPECT_EQ(r.CasNo.trimmed(), rows[i]["CasNo"]);
-        EXPECT_EQ(r.NameGerman.trimmed(), ToLatin1(rows[i]["NameGerman"]));
+        EXPECT_EQ(r.NameGerman.trimmed(), rows[i]["NameGerman"]);
         EXPECT_EQ(r.UnifacGroups.trimmed(), rows[i]["UnifacGroups"]);
         EXPECT_FLOAT_EQ(r.Values[kTc], std::stof(rows[i]["Tc"]));
         EXPECT_FLOAT_EQ(r.Values[kAntB],

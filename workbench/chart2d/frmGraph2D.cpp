@@ -33,8 +33,7 @@ namespace wb {
 namespace {
 
 using graph2d::Batch;
-using graph2d::L1;
-using graph2d::U8;
+using graph2d::Q;
 
 frmGraph2D* g_loaded = nullptr;
 
@@ -83,7 +82,7 @@ constexpr int kTwipsTop = 22;  // height of the command row (330 twips)
 QString graph2d::BoxText(float v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
+    return QString::fromUtf8(buf, static_cast<qsizetype>(r.ptr - buf));
 }
 
 float graph2d::BoxSingle(const QLineEdit* e) {
@@ -351,8 +350,8 @@ void frmGraph2D::FormLoad() {
         // Axes.
         m.x.visible = m.y.visible = true;
         m.y2.visible = false;
-        m.x.title = L1(ws.XAxisCaption);
-        m.y.title = L1(ws.YAxisCaption);
+        m.x.title = Q(ws.XAxisCaption);
+        m.y.title = Q(ws.YAxisCaption);
         m.y.titleVertical = true;
         for (chart2d::Axis* a : {&m.x, &m.y, &m.y2}) {
             a->titleFont = a->numberFont = Arial(10 - small);
@@ -369,7 +368,7 @@ void frmGraph2D::FormLoad() {
         m.legend.pos = QPointF(m.layout.chartArea.width() - 10, m.layout.chartArea.height() / 2);
 
         // Header and footer.
-        m.header.text = L1(ws.DiagramTitle);
+        m.header.text = Q(ws.DiagramTitle);
         m.header.font = Arial(11 - small);
         m.header.border = chart2d::Border::None;
         m.header.pos = QPointF(
@@ -427,14 +426,14 @@ void frmGraph2D::SetZInputCaption() {
     switch (ws.DiagramMode) {
         case 1:
             fixedTFormat_ = ws.TInOffset == 0 ? "######0.00# K" : "#####0.00# °C";
-            cmdZInput_->setText(U8(" T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
-                                                     fixedTFormat_.toUtf8().constData())));
+            cmdZInput_->setText(Q(" T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
+                                                    fixedTFormat_.toUtf8().constData())));
             break;
         case 2:
-            cmdZInput_->setText(U8(" p = " + Pattern(ws.FixedPressure, "######0.0## kPa")));
+            cmdZInput_->setText(Q(" p = " + Pattern(ws.FixedPressure, "######0.0## kPa")));
             break;
         case 3:
-            cmdZInput_->setText(U8(" x2(L) = " + Pattern(ws.FixedX2, "0.00#")));
+            cmdZInput_->setText(Q(" x2(L) = " + Pattern(ws.FixedX2, "0.00#")));
             break;
         default:
             break;
@@ -545,7 +544,7 @@ void frmGraph2D::cmdDraw_Click() {
         sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
             if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
         };
-        sink.StatusText = [this](std::string_view t) { SetStatus(2, U8(std::string(t))); };
+        sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(t)); };
         const float tLimit = static_cast<float>(ws.CoordinateWindow.YMax + ws.TOutOffset);
         wbdiag::CalcCurve(ws, sink, ws.DiagramType, ws.FixedTemperature, ws.FixedPressure,
                           ws.FixedX2, curve1, curve2, X, ws.Component1Index, ws.Component2Index,
@@ -621,8 +620,8 @@ void frmGraph2D::cmdDraw_Click() {
             Batch batch(*chart_);
             chart2d::Series& s = CurveSeries(slot);
             if (hasText) {
-                s.legend = U8(legend);
-                ChartLabel(slot).text = U8(tag);
+                s.legend = Q(legend);
+                ChartLabel(slot).text = Q(tag);
             }
             if (type == 41) {
                 s.style.symbol = chartcodes::Shape(10);

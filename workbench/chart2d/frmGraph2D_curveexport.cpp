@@ -22,7 +22,7 @@
 
 namespace wb {
 
-using graph2d::U8;
+using graph2d::Q;
 
 namespace {
 
@@ -67,7 +67,7 @@ QString frmGraph2D::CurveClipboardText(int s) const {
     if (s < 1 || s > kCurveSlots) return text;
     const char dec = WS().DecimalComma != 0 ? ',' : '.';
     for (const QPointF& p : SeriesOf(0, s).points)
-        text += U8(
+        text += Q(
             common::GeneralNumber(static_cast<float>(p.x()), common::kSingleDigits, dec) + "\t" +
             common::GeneralNumber(static_cast<float>(p.y()), common::kSingleDigits, dec) + "\r\n");
     return text;

@@ -162,7 +162,7 @@ bool frmGraph2D::PrintChart(QPrinter& printer, double leftCm, double topCm, doub
 
 QByteArray frmGraph2D::TemplateText() const {
     QJsonObject o;
-    o["format"] = QString::fromLatin1(kTemplateFormat);
+    o["format"] = QString::fromUtf8(kTemplateFormat);
     o["version"] = kTemplateVersion;
     o["diagramType"] = WS().DiagramType;
     QJsonArray third;

@@ -8,6 +8,7 @@ class QFont;
 class QLineEdit;
 
 #include "platform/chart2d/chartview.h"
+#include "platform/codepage/qtext.h"
 
 namespace wb::graph2d {
 
@@ -23,11 +24,7 @@ private:
     chart2d::ChartView& v_;
 };
 
-// Texts cross into Qt here: the state holds Latin-1, messages are UTF-8.
-inline QString L1(const std::string& latin1) {
-    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
-inline QString U8(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+using platform::Q;
 
 // Number text of a box: the shortest decimal that reads back as the same
 // float; and the float a box reads as (0 when it holds no number).

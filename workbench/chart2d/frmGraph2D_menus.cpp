@@ -29,13 +29,12 @@ namespace wb {
 namespace {
 
 using graph2d::Batch;
-using graph2d::L1;
-using graph2d::U8;
+using graph2d::Q;
 
 constexpr int kReach = 4;  // pixels within which a point counts as under the cursor
 
 QCursor FileCursor(const char* file, Qt::CursorShape fallback) {
-    const QPixmap pix(QString::fromLatin1(file));
+    const QPixmap pix(QString::fromUtf8(file));
     return pix.isNull() ? QCursor(fallback) : QCursor(pix);
 }
 
@@ -382,7 +381,7 @@ void frmGraph2D::UpdateComponentFooter() {
     const std::string text = entry(ws.Component1Index) +
                              std::string(static_cast<size_t>(std::max(ws.FooterPadding, 0)), ' ') +
                              entry(ws.Component2Index);
-    m.footer.text = L1(text);
+    m.footer.text = Q(text);
     m.footer.pos.setX(static_cast<int>(chart2d::ResolvedMargins(m).left) / 2);
 }
 
@@ -463,9 +462,9 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
         lblMausPosNr_->hide();
     };
     auto coordinates = [this](QPointF d) {
-        lblMausPosX_->setText(U8("X = " + common::FormatPattern(d.x(), "###0.0000")));
+        lblMausPosX_->setText(Q("X = " + common::FormatPattern(d.x(), "###0.0000")));
         lblMausPosY_->setText(
-            U8("Y = " + common::GeneralNumber(static_cast<float>(d.y()), common::kSingleDigits)));
+            Q("Y = " + common::GeneralNumber(static_cast<float>(d.y()), common::kSingleDigits)));
     };
     switch (chart2d::RegionAt(m, px)) {
         case chart2d::Region::Plot: {
@@ -493,7 +492,7 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
                                          : k == -5 ? " x2 = "
                                                    : "";
                     lblMausPosZ_->setText(
-                        U8(prefix + common::GeneralNumber(third[row], common::kSingleDigits)));
+                        Q(prefix + common::GeneralNumber(third[row], common::kSingleDigits)));
                     Colour(lblMausPosZ_, QColor(192, 255, 255));
                     lblMausPosZ_->show();
                 }

@@ -240,7 +240,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* c1 = new QVBoxLayout;
         const char* grids[] = {"ohne Gitter", "nur y-Gitter", "nur x-Gitter", "Gitter komplett"};
         for (int j = 0; j < 4; ++j) {
-            auto* o = Option(tab, c1, QStringLiteral("opt1Gitter%1").arg(j).toLatin1(), grids[j]);
+            auto* o = Option(tab, c1, QStringLiteral("opt1Gitter%1").arg(j).toUtf8(), grids[j]);
             g1->addButton(o);
             o->setChecked(j == 3);
             connect(o, &QRadioButton::clicked, this, [this, j] { opt1Gitter_Click(j); });
@@ -249,8 +249,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* g2 = new QButtonGroup(tab);
         const char* patterns[] = {"punktiert", "volle Linie"};
         for (int j = 0; j < 2; ++j) {
-            auto* o =
-                Option(tab, c2, QStringLiteral("opt2Gitter%1").arg(j).toLatin1(), patterns[j]);
+            auto* o = Option(tab, c2, QStringLiteral("opt2Gitter%1").arg(j).toUtf8(), patterns[j]);
             g2->addButton(o);
             o->setChecked(j == 0);
             connect(o, &QRadioButton::clicked, this, [this, j] { opt2Gitter_Click(j); });
@@ -310,7 +309,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         const char* s[] = {"autom. in den Achsen-Minima", "manuell"};
         for (int j = 0; j < 2; ++j) {
             auto* o =
-                Option(tab, origin, QStringLiteral("optStandardOrigin%1").arg(j).toLatin1(), s[j]);
+                Option(tab, origin, QStringLiteral("optStandardOrigin%1").arg(j).toUtf8(), s[j]);
             g->addButton(o);
             o->setChecked(j == 0);
             connect(o, &QRadioButton::clicked, this, [this, j] { optStandardOrigin_Click(j); });
@@ -326,11 +325,11 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         const char* xs[] = {"im X-Minimum", "bei X = 0", "im X-Maximum"};
         const char* ys[] = {"im Y-Minimum", "bei Y = 0", "im Y-Maximum"};
         for (int j = 0; j < 3; ++j) {
-            auto* ox = Option(fy, ly, QStringLiteral("optXOrigin%1").arg(j).toLatin1(), xs[j]);
+            auto* ox = Option(fy, ly, QStringLiteral("optXOrigin%1").arg(j).toUtf8(), xs[j]);
             connect(ox, &QRadioButton::toggled, this, [this, j](bool on) {
                 if (on) optXOrigin_Click(j);
             });
-            auto* oy = Option(fx, lx, QStringLiteral("optYOrigin%1").arg(j).toLatin1(), ys[j]);
+            auto* oy = Option(fx, lx, QStringLiteral("optYOrigin%1").arg(j).toUtf8(), ys[j]);
             connect(oy, &QRadioButton::toggled, this, [this, j](bool on) {
                 if (on) optYOrigin_Click(j);
             });
@@ -355,10 +354,10 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* ly = new QVBoxLayout(fy);
         const char* p[] = {"im Minimum", "an Achse", "im Maximum"};
         for (int j = 0; j < 3; ++j) {
-            auto* ox = Option(fx, lx, QStringLiteral("optXZiffern%1").arg(j).toLatin1(), p[j]);
+            auto* ox = Option(fx, lx, QStringLiteral("optXZiffern%1").arg(j).toUtf8(), p[j]);
             ox->setChecked(j == 0);
             connect(ox, &QRadioButton::clicked, this, [this, j] { optXZiffern_Click(j); });
-            auto* oy = Option(fy, ly, QStringLiteral("optYZiffern%1").arg(j).toLatin1(), p[j]);
+            auto* oy = Option(fy, ly, QStringLiteral("optYZiffern%1").arg(j).toUtf8(), p[j]);
             oy->setChecked(j == 0);
             connect(oy, &QRadioButton::clicked, this, [this, j] { optYZiffern_Click(j); });
         }

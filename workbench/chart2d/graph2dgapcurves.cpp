@@ -18,7 +18,7 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::U8;
+using graph2d::Q;
 
 namespace {
 
@@ -101,7 +101,7 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
         sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
             if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
         };
-        sink.StatusText = [this](std::string_view t) { host_.StatusText(U8(std::string(t))); };
+        sink.StatusText = [this](std::string_view t) { host_.StatusText(Q(t)); };
         wbdiag::CalcCurve(ws, sink, 41, ws.FixedTemperature, ws.FixedPressure, ws.FixedX2, curve1,
                           curve2, X, ws.Component1Index, ws.Component2Index, outside,
                           ws.DrawRealCurve, TLimit, ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2,

@@ -16,7 +16,7 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::U8;
+using graph2d::Q;
 
 namespace {
 
@@ -144,7 +144,7 @@ chart2d::Label& Graph2DMarks::label(int n) {
 void Graph2DMarks::MarkText(int n, const char* text, QPointF at, int anchor, int rotation) {
     Batch batch(chart_);
     chart2d::Label& l = label(n);
-    l.text = U8(text);
+    l.text = Q(text);
     l.toPoint = false;
     l.coordinate = at;
     l.anchor = chartcodes::LabelAnchor(anchor);
@@ -331,7 +331,7 @@ void Graph2DMarks::mnuMarkML_Click() {
         DrawLineMark(34, {x2, 1e8}, {x2, -1e8}, colourPreset_);
     }
     host_.StatusText(
-        U8("Mischungslücke x(2)1 = " + Short(ws.GapX1) + ", x(2)2 = " + Short(ws.GapX2) + "   "));
+        Q("Mischungslücke x(2)1 = " + Short(ws.GapX1) + ", x(2)2 = " + Short(ws.GapX2) + "   "));
 }
 
 void Graph2DMarks::mnuMark3PhasePoint_Click() {
@@ -361,9 +361,9 @@ void Graph2DMarks::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
         s.visible = true;
         label(32).visible = false;
     }
-    host_.StatusText(U8("3-Phasenpunkt: x(2) = " + Short(Vapour) +
-                        (ws.DiagramType == 1 ? ", p/kPa = " : ", T/K = ") + Short(Ordinate) +
-                        "   "));
+    host_.StatusText(Q("3-Phasenpunkt: x(2) = " + Short(Vapour) +
+                       (ws.DiagramType == 1 ? ", p/kPa = " : ", T/K = ") + Short(Ordinate) +
+                       "   "));
 }
 
 }  // namespace wb

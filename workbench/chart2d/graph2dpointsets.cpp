@@ -18,7 +18,7 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::U8;
+using graph2d::Q;
 
 Graph2DPointSets::Graph2DPointSets(Graph2DFrameHost& host, chart2d::ChartView& chart,
                                    const QColor& preset, Graph2DPointFrame& frame, QObject* parent)
@@ -290,8 +290,8 @@ void Graph2DPointSets::cmdManuPoints_Click() {
         l.offset = 0;
         l.background = Qt::white;
         l.visible = true;
-        l.text = U8("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
-                    "  \nBias = " + four(ws.FitBias) + "  ");
+        l.text = Q("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
+                   "  \nBias = " + four(ws.FitBias) + "  ");
     }
 }
 

@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "platform/chart3d/chart3dtemplate.h"
+#include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
-#include "platform/mdi/formregistry.h"
 #include "wbcore/workfolder.h"
 #include "workbench/chart3d/graph3dcoordframe.h"
 #include "workbench/chart3d/graph3ddesigntabs.h"
@@ -30,9 +30,8 @@ namespace c3 = platform::chart3d;
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-QString FromL1(const std::string& latin1) { return QString::fromLatin1(latin1.c_str()); }
-std::string U(const QString& s) { return s.toUtf8().toStdString(); }
+using platform::Q;
+using platform::Utf8;
 
 using BatchScope = ChartBatch;
 
@@ -46,7 +45,7 @@ public:
 
 std::string FolderOf(const std::string& path) {
     const QFileInfo fi(Q(path));
-    return U(fi.absolutePath());
+    return Utf8(fi.absolutePath());
 }
 
 }  // namespace
@@ -79,13 +78,13 @@ frmGraph3D::frmGraph3D(QWidget* parent) : QWidget(parent) {
 void frmGraph3D::buildMenus() {
     auto menu = [this](const char* name, const char* caption) {
         auto* m = new QMenu(QString::fromUtf8(caption), this);
-        m->setObjectName(QString::fromLatin1(name));
+        m->setObjectName(QString::fromUtf8(name));
         menus_ << m;
         return m;
     };
     auto item = [](QMenu* m, const char* name, const char* caption) {
         QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
+        a->setObjectName(QString::fromUtf8(name));
         return a;
     };
     QMenu* bild = menu("mnuBild", "&Bild...");
@@ -167,10 +166,9 @@ void frmGraph3D::formLoad() {
         // Header: title and the pair of components.
         const auto& info = ws.thermo.mix.ComponentInfo;
         auto name = [&](int i) {
-            return i < static_cast<int>(info.size()) ? FromL1(info[i].Name.str()).trimmed()
-                                                     : QString();
+            return i < static_cast<int>(info.size()) ? Q(info[i].Name.str()).trimmed() : QString();
         };
-        s.Header.Text = FromL1(ws.ThreeDTitle) + QStringLiteral(", ") + name(1) +
+        s.Header.Text = Q(ws.ThreeDTitle) + QStringLiteral(", ") + name(1) +
                         QStringLiteral("(1) - ") + name(2) + QStringLiteral("(2)");
         // Centred over the chart area at every size until the user moves it.
         s.Header.Left = -1;
@@ -217,9 +215,9 @@ void frmGraph3D::InitGraph3D() {
         c3::AxisStyle& a = k < 2 ? s.X : k < 4 ? s.Y : s.Z;
         (k % 2 == 0 ? a.GridA : a.GridB) = true;
     }
-    s.X.Title = FromL1(ws.ThreeDXCaption);
-    s.Y.Title = FromL1(ws.ThreeDYCaption);
-    s.Z.Title = FromL1(ws.ThreeDZCaption);
+    s.X.Title = Q(ws.ThreeDXCaption);
+    s.Y.Title = Q(ws.ThreeDYCaption);
+    s.Z.Title = Q(ws.ThreeDZCaption);
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = QColor(128, 128, 128);
     fraTabs3_->ShowGrid(s);
     chart_->Changed();
@@ -354,7 +352,7 @@ void frmGraph3D::mnuSaveOC3_Click() {
     QString err;
     if (!c3::SaveTemplate(Q(path), chart_->Style(), err)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
-                         "Die Vorlage konnte nicht gespeichert werden:\r\n" + U(err));
+                         "Die Vorlage konnte nicht gespeichert werden:\r\n" + Utf8(err));
         return;
     }
     ws.Chart3DTemplateDir = FolderOf(path);
@@ -376,30 +374,13 @@ void frmGraph3D::mnuLoadOC3_Click() {
         QString err;
         if (!c3::LoadTemplate(Q(path), s, err)) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",
-                             "Vorlage nicht lesbar\r\n" + U(err));
+                             "Vorlage nicht lesbar\r\n" + Utf8(err));
             return;
         }
         chart_->SetStyle(s);
         fraTabs3_->ShowStyleState();
     }
     formResize();
-}
-
-// ------------------------------------------------------------------ registration
-
-void ShowDiagram3DWindow(platform::FormRegistry& forms) {
-    wbcore::WorkbenchState& ws = WS();
-    std::string error;
-    try {
-        wbdiag::ShowDiagram3D(ws);
-        if (!forms.Show(QStringLiteral("frmGraph3D")))
-            error = "Das 3D-Fenster konnte nicht geöffnet werden.";
-    } catch (const std::exception& e) {
-        error = e.what();
-        forms.Unload(QStringLiteral("frmGraph3D"));
-    }
-    if (!error.empty() && HasUI())
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
 }
 
 // Shows results of the session's mixture and concept.

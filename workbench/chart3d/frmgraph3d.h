@@ -92,13 +92,3 @@ private:
 };
 
 }  // namespace wb
-
-namespace platform {
-class FormRegistry;
-}
-
-namespace wb {
-// The 3D driver: ShowDiagram3D on the shared state, then the window. A fault
-// is shown with its own cause.
-void ShowDiagram3DWindow(platform::FormRegistry& forms);
-}  // namespace wb

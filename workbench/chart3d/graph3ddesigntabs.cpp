@@ -198,7 +198,7 @@ void Graph3DDesignTabs::buildAreaTab() {
     const char* const barCaptions[4] = {"oberer Rand", "Höhe", "linker Rand", "Breite"};
     for (int k = 0; k < 4; ++k) {
         areaBars_[k] = new QScrollBar(k < 2 ? Qt::Vertical : Qt::Horizontal);
-        areaBars_[k]->setObjectName(QString::fromLatin1(barNames[k]));
+        areaBars_[k]->setObjectName(QString::fromUtf8(barNames[k]));
         areaBars_[k]->setRange(ranges[k][0], ranges[k][1]);
         areaBars_[k]->setSingleStep(ranges[k][2]);
         if (k < 2) areaBars_[k]->setMinimumHeight(90);
@@ -218,9 +218,9 @@ void Graph3DDesignTabs::buildLinesTab() {
         auto* box = new QGroupBox(QString::fromUtf8(caption));
         auto* bl = new QGridLayout(box);
         lbl = new QLabel;
-        lbl->setObjectName(QString::fromLatin1(lblName));
+        lbl->setObjectName(QString::fromUtf8(lblName));
         up = new QSpinBox;
-        up->setObjectName(QString::fromLatin1(upName));
+        up->setObjectName(QString::fromUtf8(upName));
         up->setRange(5, 80);
         auto* redraw =
             Named<QPushButton>(box, idx == 0 ? "cmdNewDraw(0)" : "cmdNewDraw(1)", "neu zeichnen");

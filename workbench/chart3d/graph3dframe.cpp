@@ -7,7 +7,7 @@ namespace wb {
 
 Graph3DFrame::Graph3DFrame(Graph3DHost& host, QWidget* parent, const char* name, bool draggable)
     : QFrame(parent), host_(host) {
-    setObjectName(QString::fromLatin1(name));
+    setObjectName(QString::fromUtf8(name));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);

@@ -22,7 +22,7 @@ Graph3DNavigation::Graph3DNavigation(Graph3DHost& host, QWidget* window)
     h->setContentsMargins(4, 0, 4, 0);
     auto radio = [&](const char* name, const char* caption) {
         auto* r = new QRadioButton(QString::fromUtf8(caption), frame1_);
-        r->setObjectName(QString::fromLatin1(name));
+        r->setObjectName(QString::fromUtf8(name));
         h->addWidget(r);
         return r;
     };

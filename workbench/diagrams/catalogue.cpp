@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "common/textfile.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -17,8 +16,6 @@ namespace wbdiag {
 namespace {
 
 using thermo::kR;
-
-std::string L1(std::string_view utf8) { return common::Utf8ToLatin1(utf8); }
 
 bool Between(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
@@ -156,7 +153,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
     int curves = 1;
     std::string x = mass ? "Massenbruch ksi(L)" : "Molenbruch x(L)";
     std::string title, y;
-    const std::string tCap = celsius ? L1("t/°C ") : "T/K ";
+    const std::string tCap = celsius ? "t/°C " : "T/K ";
     const std::string bracket = "(" + M + ")";
     const int t = DiagramType;
     switch (t) {
@@ -189,13 +186,13 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             break;
         case 7:
             title = "Gemisch-Dampfdruckkurve (isoster) " + bracket;
-            x = celsius ? L1("t/°C  ") : "T/K ";
+            x = celsius ? "t/°C  " : "T/K ";
             y = "p/kPa  ";
             break;
         case 8:
         case 82:
-            title = L1(ws.DiagramMode == 1 ? "Aktivitätskoeffizienten  (isotherm)  "
-                                           : "Aktivitätskoeffizienten  (isobar)  ") +
+            title = std::string(ws.DiagramMode == 1 ? "Aktivitätskoeffizienten  (isotherm)  "
+                                                    : "Aktivitätskoeffizienten  (isobar)  ") +
                     bracket;
             y = "f(i)  ";
             curves = 2;
@@ -204,20 +201,21 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
         case 83:
             title = std::string(ws.DiagramMode == 1 ? "ln der Aktivitätskoeff. (isotherm)  "
                                                     : "ln der Aktivitätskoeff. (isobar)  ");
-            title = L1(title) + bracket;
+            title += bracket;
             y = "ln f(i) ";
             curves = 2;
             break;
         case 9:
-            title = L1("Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
-                       "(isotherm) ") +
-                    bracket;
+            title =
+                "Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
+                "(isotherm) " +
+                bracket;
             y = "ln (f2 / f1)  ";
             break;
         case 10:
         case 11:
-            title = L1(t == 10 ? "relative Flüchtigkeit alpha (isotherm) "
-                               : "relative Flüchtigkeit alpha (isobar) ") +
+            title = std::string(t == 10 ? "relative Flüchtigkeit alpha (isotherm) "
+                                        : "relative Flüchtigkeit alpha (isobar) ") +
                     bracket;
             y = "alpha(1,2)";
             break;
@@ -230,7 +228,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             y = EnergyCaption(4, fu);
             break;
         case 17:
-            title = L1("molare Exzesswärmekapazität cpE ") + bracket;
+            title = "molare Exzesswärmekapazität cpE " + bracket;
             y = EnergyCaption(5, fu);
             break;
         case 110:
@@ -277,7 +275,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             break;
         }
         case 250:
-            title = L1("Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten");
+            title = "Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten";
             x = "Molenbruch x(L)";
             y = "x2(V)_exp - x2(V)_calc";
             curves = 0;
@@ -734,7 +732,7 @@ Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
     ComputeDefault3DScales(ws);
     const bool mass = ws.CompositionBasis == 1;
     ws.ThreeDXCaption = mass ? "Massenbruch ksi2(L)" : "Molenbruch x2(L)";
-    const std::string tCap = ws.TOutOffset != 0 ? L1("t/°C ") : "T/K ";
+    const std::string tCap = ws.TOutOffset != 0 ? "t/°C " : "T/K ";
     const std::string vCap = mass ? "Massenbruch ksi2(V)" : "Molenbruch x2(V)";
     const int u = ws.FuncUnit >= 0 && ws.FuncUnit <= 2 ? ws.FuncUnit : 0;
     static const char* const kE[4][3] = {

@@ -24,7 +24,7 @@ const char* const kFugacityModels =
 std::string Short(float v) { return common::PlainNumber(v, common::kSingleDigits); }
 
 std::string Name(const wbcore::WorkbenchState& ws, int k) {
-    return common::Latin1ToUtf8(ws.thermo.mix.ComponentInfo[k].Name.trimmed());
+    return ws.thermo.mix.ComponentInfo[k].Name.trimmed();
 }
 
 std::string WagnerLine(const wbcore::WorkbenchState& ws, int k) {

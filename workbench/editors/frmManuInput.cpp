@@ -68,7 +68,7 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
         y_[i] = new NumberBox(R1_);
         y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
         y_[i]->setMinimumWidth(100);
-        r1->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), R1_), 1, 2 * i);
+        r1->addWidget(new QLabel(QString::fromUtf8(boxLabels[i]), R1_), 1, 2 * i);
         r1->addWidget(y_[i], 1, 2 * i + 1, 1, i == 0 ? 1 : 2);
         connect(y_[i], &QLineEdit::textChanged, this,
                 [this, i] { (i == 0 ? XyInputX : XyInputY) = y_[i]->Value(); });
@@ -85,7 +85,7 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     lblHead_ = new QLabel(QStringLiteral(" #"), heads_);
     lblHead_->setFont(mono);
     for (int i = 0; i < 2; ++i) {
-        xyHead_[i] = new QLabel(QString::fromLatin1(i == 0 ? "x" : "y"), heads_);
+        xyHead_[i] = new QLabel(QString::fromUtf8(i == 0 ? "x" : "y"), heads_);
         xyHead_[i]->setFont(mono);
         xyHead_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -162,7 +162,7 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     const char* manip[] = {"y = exp(y)", "y = ln(y)", "y = y * W",
                            "y = y + W",  "y = 1 / y", "x = 1 - x"};
     for (int i = 0; i < 6; ++i) {
-        optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromLatin1(manip[i]));
+        optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromUtf8(manip[i]));
         optManip_[i]->setObjectName(QStringLiteral("optManip%1").arg(i));
         ml->addWidget(optManip_[i], i / 2, i % 2);
         connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
@@ -511,8 +511,8 @@ void frmManuInput::XYSaveFrage(bool& cancel) {
     if (a == wbcore::Answer::Cancel) {
         cancel = true;
     } else if (a == wbcore::Answer::Yes) {
-        const bool written = wbcore::WriteXyFile(WS(), ToLatin1(txtComment_->toPlainText()),
-                                                 XyPoints_, cancel, UI(), &Beep);
+        const bool written = wbcore::WriteXyFile(WS(), Utf8(txtComment_->toPlainText()), XyPoints_,
+                                                 cancel, UI(), &Beep);
         if (written)
             XyUnsaved_ = false;
         else
@@ -535,8 +535,8 @@ void frmManuInput::cmdLoad_Click() {
     if (cancelled) return;
     XyPoints_ = std::move(pts);
     resizePoints(ws.XyPointCount);
-    txtComment_->setPlainText(FromLatin1(comment));
-    setWindowTitle(QStringLiteral("geladen: ") + FromNative(title));
+    txtComment_->setPlainText(Q(comment));
+    setWindowTitle(QStringLiteral("geladen: ") + Q(title));
     FillXyGrid();
     if (ws.XyPointCount > 0) {
         grid_->SetCurrent(0, 2);
@@ -552,7 +552,7 @@ void frmManuInput::cmdLoad_Click() {
 
 void frmManuInput::cmdSave_Click() {
     bool cancelled = false;
-    if (wbcore::WriteXyFile(WS(), ToLatin1(txtComment_->toPlainText()), XyPoints_, cancelled, UI(),
+    if (wbcore::WriteXyFile(WS(), Utf8(txtComment_->toPlainText()), XyPoints_, cancelled, UI(),
                             &Beep))
         XyUnsaved_ = false;
 }
@@ -645,7 +645,7 @@ void frmManuInput::cmdClipboard_Click() { SetClipboardText(grid_->BlockText()); 
 std::vector<platform::PrintLine> frmManuInput::PrintLines() const {
     const wbcore::WorkbenchState& ws = WS();
     QString date;
-    const QString file = FromNative(ws.XyFileName);
+    const QString file = Q(ws.XyFileName);
     if (file.isEmpty()) {
         const QDateTime now = QDateTime::currentDateTime();
         date = now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ") +
@@ -685,9 +685,9 @@ void frmManuInput::cmdPrint_Click() {
     choice.Copies = 1;
     if (!UI().ChoosePrinter(choice)) return;
     QString error;
-    if (!platform::PrintTextLines(
-            PrintLines(), QStringLiteral("Courier New"), 10,
-            {FromNative(choice.PrinterName), FromNative(choice.OutputFile), choice.Copies}, error))
+    if (!platform::PrintTextLines(PrintLines(), QStringLiteral("Courier New"), 10,
+                                  {Q(choice.PrinterName), Q(choice.OutputFile), choice.Copies},
+                                  error))
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          error.toStdString());
 }

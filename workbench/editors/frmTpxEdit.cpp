@@ -109,7 +109,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
         connect(optP_[i], &QRadioButton::clicked, this, [this] {
             RefreshExpInputUnits(1);
             static const char* u[] = {"p/kPa", "p/atm", "p/Torr"};
-            U_p_->setText(QString::fromLatin1(u[pUnit()]));
+            U_p_->setText(QString::fromUtf8(u[pUnit()]));
         });
     for (int i = 0; i < 2; ++i)
         connect(optK_[i], &QRadioButton::clicked, this, [this] {
@@ -171,9 +171,9 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     cl->addWidget(txtComment2_);
     left->addWidget(fraComment_);
     connect(txtComment1_, &QLineEdit::textChanged, this,
-            [](const QString& t) { WS().ExpComment1 = wbcore::OneLine(ToLatin1(t)); });
+            [](const QString& t) { WS().ExpComment1 = wbcore::OneLine(Utf8(t)); });
     connect(txtComment2_, &QLineEdit::textChanged, this,
-            [](const QString& t) { WS().ExpComment2 = wbcore::OneLine(ToLatin1(t)); });
+            [](const QString& t) { WS().ExpComment2 = wbcore::OneLine(Utf8(t)); });
 
     // Command column.
     const auto column = [this, right](std::initializer_list<QWidget*> ws,
@@ -327,12 +327,12 @@ void frmTpxEdit::Form_Load() {
                           .arg(ExpCurrentPoint)
                           .arg(ws.ExpCount));
         const std::string c1 = ws.ExpComment1, c2 = ws.ExpComment2;
-        txtComment1_->setText(FromLatin1(c1));
-        txtComment2_->setText(FromLatin1(c2));
+        txtComment1_->setText(Q(c1));
+        txtComment2_->setText(Q(c2));
         FillExpGrid();
     }
     EnableExpButtons();
-    lblCompNames_->setText(FromLatin1(ws.ExpCaption));
+    lblCompNames_->setText(Q(ws.ExpCaption));
     loading_ = false;
 }
 
@@ -784,9 +784,9 @@ void frmTpxEdit::cmdPrintTpx_Click() {
     choice.Copies = 1;
     if (!UI().ChoosePrinter(choice)) return;
     QString error;
-    if (!platform::PrintTextLines(
-            PrintLines(), QStringLiteral("Courier"), 10,
-            {FromNative(choice.PrinterName), FromNative(choice.OutputFile), choice.Copies}, error))
+    if (!platform::PrintTextLines(PrintLines(), QStringLiteral("Courier"), 10,
+                                  {Q(choice.PrinterName), Q(choice.OutputFile), choice.Copies},
+                                  error))
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          error.toStdString());
 }
@@ -801,11 +801,11 @@ void frmTpxEdit::cmdLoad_Click() {
         std::string name;
         wbcore::LoadExpData(ws, false, loaded, name, cancelled, UI());
         if (cancelled) return;
-        setWindowTitle(QStringLiteral(" experimentelle Daten, File: ") + FromNative(name));
-        lblCompNames_->setText(FromLatin1(ws.ExpCaption));
+        setWindowTitle(QStringLiteral(" experimentelle Daten, File: ") + Q(name));
+        lblCompNames_->setText(Q(ws.ExpCaption));
         const std::string c1 = ws.ExpComment1, c2 = ws.ExpComment2;
-        txtComment1_->setText(FromLatin1(c1));
-        txtComment2_->setText(FromLatin1(c2));
+        txtComment1_->setText(Q(c1));
+        txtComment2_->setText(Q(c2));
         if (MainLink* main = Links().main)
             main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), ws.ExpCount > 0);
         FillExpGrid();

@@ -15,9 +15,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "common/textfile.h"
+#include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
 #include "wbcore/calendar.h"
+#include "wbcore/filetext.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
@@ -25,6 +26,8 @@
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
+
+using platform::Q;
 
 frmDistProtokoll::frmDistProtokoll(ProtocolOwner* owner, QWidget* parent)
     : QWidget(parent), owner_(owner), ownerWindow_(owner ? owner->OwnerWindow() : nullptr) {
@@ -87,7 +90,7 @@ void frmDistProtokoll::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     cmdOpenNew_->setText(
         QStringLiteral("schließen / neues File öffnen\nund Protokoll in Clipboard"));
-    lblProtText2_->setText(QString::fromStdString(common::Latin1ToUtf8(ws.LogFileName)));
+    lblProtText2_->setText(Q(ws.LogFileName));
     ws.LogFileOpen = wbcore::kFalse;
     cmdOpenNew_->setEnabled(false);
     ws.ListSeparator = ";";
@@ -161,7 +164,7 @@ void frmDistProtokoll::cmdOpenNew_Click() {
     if (ws.LogFileOpen != 0) return;  // not written: the rows stay
     const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
     std::vector<std::string> lines;
-    common::ReadTextLines(file, lines);
+    wbcore::ReadAnsiLines(file, lines);
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
     const std::string sep = ws.ListSeparator.empty() ? ";" : ws.ListSeparator;
@@ -169,13 +172,13 @@ void frmDistProtokoll::cmdOpenNew_Click() {
         text.replace(p, sep.size(), "\t");
     if (QClipboard* cb = QApplication::clipboard()) {
         cb->clear();
-        cb->setText(QString::fromStdString(common::Latin1ToUtf8(text)));
+        cb->setText(Q(text));
     }
     ws.LogFileName = wbcore::MakeLogFileName(ws, &UI());
     ws.LogFileOpen = wbcore::kFalse;
     ws.LogRowCount = 0;
     cmdOpenNew_->setEnabled(false);
-    lblProtText2_->setText(QString::fromStdString(common::Latin1ToUtf8(ws.LogFileName)));
+    lblProtText2_->setText(Q(ws.LogFileName));
 }
 
 void frmDistProtokoll::showEvent(QShowEvent* e) {

@@ -441,7 +441,7 @@ void frmAEdit::Form_Load() {
     move(Px(300), Px(300));
     if (i >= m.ComponentInfo.size()) return;
     const auto& ci = m.ComponentInfo[i];
-    setWindowTitle(QStringLiteral(" Stoffdaten ") + FromLatin1(ci.Name.trimmed()) +
+    setWindowTitle(QStringLiteral(" Stoffdaten ") + Q(ci.Name.trimmed()) +
                    QStringLiteral(" (%1)").arg(index_));
     SSTab1_->setCurrentIndex(std::clamp(ws.EditorTabMemory, 0, 4));
 
@@ -484,9 +484,9 @@ void frmAEdit::Form_Load() {
             : QStringLiteral("  Alle Änderungen sind temporär; nach neuer \"Stoffwahl\" sind "
                              "wieder die Originaldaten verfügbar"));
 
-    pp_[0]->setText(FromLatin1(ci.Name.str()).trimmed());
-    pp_[65]->setText(FromLatin1(ci.CasNo.str()).trimmed());
-    pp_[64]->setText(FromLatin1(ci.Formula.str()).trimmed());
+    pp_[0]->setText(Q(ci.Name.str()).trimmed());
+    pp_[65]->setText(Q(ci.CasNo.str()).trimmed());
+    pp_[64]->setText(Q(ci.Formula.str()).trimmed());
     for (const BoxDef& d : kBoxes) {
         if (d.box == 61 || d.box == 62) continue;
         const FieldRef r = Field(m, i, d.box);
@@ -568,9 +568,9 @@ bool frmAEdit::ApplySubstanceEdits() {
             b->setText(QStringLiteral("1E-37"));
     }
     auto& ci = m.ComponentInfo[i];
-    ci.Name = ToLatin1(pp_[0]->text());
-    ci.CasNo = ToLatin1(pp_[65]->text());
-    ci.Formula = ToLatin1(pp_[64]->text());
+    ci.Name = Utf8(pp_[0]->text());
+    ci.CasNo = Utf8(pp_[65]->text());
+    ci.Formula = Utf8(pp_[64]->text());
     for (const BoxDef& d : kBoxes) {
         const FieldRef r = Field(m, i, d.box);
         const double v = ReadNumber(pp_[d.box]->text());

@@ -46,7 +46,7 @@ QString PairText(int i, int j) { return QStringLiteral("%1 - %2").arg(i).arg(j);
 QString ComponentName(int i) {
     const auto& info = WS().thermo.mix.ComponentInfo;
     if (i < 0 || i >= static_cast<int>(info.size())) return {};
-    return FromLatin1(info[static_cast<std::size_t>(i)].Name.trimmed());
+    return Q(info[static_cast<std::size_t>(i)].Name.trimmed());
 }
 
 // Frame title and the two component names of pair (i, j).

@@ -186,9 +186,8 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
 QString frmStoffwahl::bankListRow(int i) const {
     const wbcore::WorkbenchState& ws = WS();
     const auto k = static_cast<std::size_t>(i);
-    return Pad(QString::number(i), kNumberWidth) +
-           Pad(FromLatin1(ws.BankFormula[k].str()), kFormulaWidth) + QStringLiteral(" ") +
-           FromLatin1(ws.BankName[k].str());
+    return Pad(QString::number(i), kNumberWidth) + Pad(Q(ws.BankFormula[k].str()), kFormulaWidth) +
+           QStringLiteral(" ") + Q(ws.BankName[k].str());
 }
 
 void frmStoffwahl::Form_Load() {
@@ -222,9 +221,9 @@ void frmStoffwahl::Browse() {
     currentBankIndex_ = row + 1;
     const auto k = static_cast<std::size_t>(row + 1);
     wbcore::ReadBankRecord(ws, row + 1);
-    NameCombo_->setEditText(FromLatin1(ws.BankName[k].trimmed()).trimmed());
+    NameCombo_->setEditText(Q(ws.BankName[k].trimmed()).trimmed());
     SetSysNoText(std::to_string(ws.BankSysNo[k]));
-    Bez4_->setText(QStringLiteral(" CAS-RN: ") + FromLatin1(ws.BankRecord.CasNo.str()));
+    Bez4_->setText(QStringLiteral(" CAS-RN: ") + Q(ws.BankRecord.CasNo.str()));
 }
 
 void frmStoffwahl::Text1_Change() {
@@ -237,7 +236,7 @@ void frmStoffwahl::Text1_Change() {
     const int p = wbsetup::FindBySysNo(ws, sys);
     if (p > 0) {
         currentBankIndex_ = p;
-        NameCombo_->setEditText(FromLatin1(ws.BankName[static_cast<std::size_t>(p)].trimmed()));
+        NameCombo_->setEditText(Q(ws.BankName[static_cast<std::size_t>(p)].trimmed()));
         const QString typed = Text1_->text();
         StoffListe_->setCurrentRow(p - 1);
         // The user's text stays in the box while typing.
@@ -253,7 +252,7 @@ void frmStoffwahl::NameSearch() {
     if (text.isEmpty()) return;
     int index = currentBankIndex_;
     bool found = false;
-    wbsetup::FindSubstance(ws, UI(), ToLatin1(text), index, found, *this);
+    wbsetup::FindSubstance(ws, UI(), Utf8(text), index, found, *this);
     if (found) currentBankIndex_ = index;
     NameCombo_->addItem(text.left(
         text.indexOf(QLatin1Char(';')) < 0 ? text.size() : text.indexOf(QLatin1Char(';'))));
@@ -440,9 +439,7 @@ void frmStoffwahl::SetSysNoText(const std::string& text) {
     Text1_->blockSignals(old);
 }
 
-void frmStoffwahl::SetNameText(const std::string& latin1) {
-    NameCombo_->setEditText(FromLatin1(latin1));
-}
+void frmStoffwahl::SetNameText(const std::string& latin1) { NameCombo_->setEditText(Q(latin1)); }
 
 void frmStoffwahl::SelectBankRow(int row) {
     if (row >= 0 && row < StoffListe_->count()) StoffListe_->setCurrentRow(row);

@@ -268,7 +268,7 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         nam_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
         std::string name = mix.ComponentInfo[k].Name.trimmed();
         name = name.substr(0, name.find(';'));
-        nam_[i]->setText(FromLatin1(name));
+        nam_[i]->setText(Q(name));
         const bool W = mix.WagnerCoeffs[k].TLo > thermo::kPresent;
         const bool F = std::abs(mix.FrostKalkwarfCoeffs[k].TLo) > thermo::kPresent;
         const bool L = mix.AntoineLowCoeffs[k].TLo > thermo::kPresent;

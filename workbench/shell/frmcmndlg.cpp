@@ -209,22 +209,22 @@ void frmCmnDlg::Prepare(const std::string& FileName, const std::string& Dir,
     setWindowTitle(QString::fromStdString(Title));
     SetPattern(Pattern.empty() ? QStringLiteral("*.*") : QString::fromStdString(Pattern));
     if (folder_.isEmpty()) SetFolder(QDir::currentPath(), false);
-    if (!Dir.empty()) SetFolder(FromNative(Dir), false);
-    lblOpenPath_->setText(FromNative(ShortenPath(ToNative(folder_), 50)));
+    if (!Dir.empty()) SetFolder(Q(Dir), false);
+    lblOpenPath_->setText(Q(ShortenPath(Utf8(folder_), 50)));
     // The name keeps the user's spelling: Linux file names differ by case.
-    txtOpenFile_->setText(FileName.empty() ? pattern_ : FromNative(FileName));
+    txtOpenFile_->setText(FileName.empty() ? pattern_ : Q(FileName));
     pctFileOpen_->setVisible(true);
 }
 
 bool frmCmnDlg::Evaluate(std::string& FileName, std::string& Dir) {
     if (!accepted_) return false;
-    FileName = ToNative(txtOpenFile_->text());
-    Dir = ToNative(folder_);
+    FileName = Utf8(txtOpenFile_->text());
+    Dir = Utf8(folder_);
     // The comment of the preview (and the user's edit of it) becomes the
     // project comment only with the project it belongs to.
     if (ProjectMode() && !previewed_.isEmpty() &&
         QDir::cleanPath(QDir(folder_).filePath(txtOpenFile_->text())) == previewed_)
-        WS().ProjectComment = wbcore::OneLine(ToLatin1(Text2_->toPlainText()));
+        WS().ProjectComment = wbcore::OneLine(Utf8(Text2_->toPlainText()));
     accepted_ = false;
     return true;
 }
@@ -243,7 +243,7 @@ bool frmCmnDlg::SetFolder(const QString& folder, bool report) {
     FillFolderList();
     FillDriveList();
     FillFileList();
-    lblOpenPath_->setText(FromNative(ShortenPath(ToNative(folder_), 50)));
+    lblOpenPath_->setText(Q(ShortenPath(Utf8(folder_), 50)));
     txtOpenFile_->setText(pattern_);
     return true;
 }
@@ -323,7 +323,7 @@ void frmCmnDlg::FillFileList() {
 }
 
 void frmCmnDlg::ErrorBox(const QString& text) {
-    UI().ShowMessage(wbcore::MsgIcon::Critical, ToNative(windowTitle()), ToNative(text));
+    UI().ShowMessage(wbcore::MsgIcon::Critical, Utf8(windowTitle()), Utf8(text));
 }
 
 void frmCmnDlg::AcceptFile() {
@@ -463,12 +463,12 @@ void frmCmnDlg::ViewExpFile(const QString& File, QString& nam1, QString& nam2, Q
     NoOfSets = 0;
     std::string error;
     std::vector<std::string> lines;
-    const fs::path file(ToNative(File));
+    const fs::path file(Utf8(File));
     std::error_code ec;
     std::string l[4];
     if (!fs::is_regular_file(file, ec)) {
         error = wbcore::kFileNotFoundText;
-    } else if (!common::ReadTextLines(file, lines)) {
+    } else if (!wbcore::ReadAnsiLines(file, lines)) {
         error = wbcore::kFileAccessText;
     } else {
         common::FreeFormatReader r(std::move(lines));
@@ -489,10 +489,10 @@ void frmCmnDlg::ViewExpFile(const QString& File, QString& nam1, QString& nam2, Q
         NoOfSets = 0;
         return;
     }
-    nam1 = FromLatin1(l[0]);
-    nam2 = FromLatin1(l[1]);
-    comment1 = FromLatin1(l[2]);
-    comment2 = FromLatin1(l[3]);
+    nam1 = Q(l[0]);
+    nam2 = Q(l[1]);
+    comment1 = Q(l[2]);
+    comment2 = Q(l[3]);
     ok = true;
 }
 
@@ -507,11 +507,11 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
     const wbcore::WorkbenchState& ws = WS();
     std::string error;
     std::vector<std::string> lines;
-    const fs::path file(ToNative(File));
+    const fs::path file(Utf8(File));
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         error = wbcore::kFileNotFoundText;
-    } else if (!common::ReadTextLines(file, lines)) {
+    } else if (!wbcore::ReadAnsiLines(file, lines)) {
         error = wbcore::kFileAccessText;
     } else {
         common::FreeFormatReader r(lines);
@@ -522,17 +522,17 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
         };
         std::string skip, comment, bankLine;
         if (check(r.ReadLine(skip)) && check(r.ReadLine(comment)) && check(r.ReadLine(bankLine))) {
-            ft = FromLatin1(comment);
+            ft = Q(comment);
             // The project's databank is looked for as the loader does and read
             // into an index of its own; when it cannot be read, the names come
             // from the databank in use.
             std::string bankName, bankPath, faultPath;
             wbcore::PeekProjectBank(lines, bankName, bankPath);
-            Z05FileTemp = FromNative(bankName);
+            Z05FileTemp = Q(bankName);
             wbcore::BankIndex bank;
-            const bool own = wbcore::FindProjectBank(ws, ToNative(File), bankName, bankPath, bank,
+            const bool own = wbcore::FindProjectBank(ws, Utf8(File), bankName, bankPath, bank,
                                                      faultPath) == wbcore::BankFault::None;
-            if (own) Z05FileTemp = FromNative(bank.Path);
+            if (own) Z05FileTemp = Q(bank.Path);
             const auto& casList = own ? bank.BankCasNo : ws.BankCasNo;
             const auto& names = own ? bank.BankName : ws.BankName;
             const int count = own ? bank.BankCount : ws.BankCount;
@@ -561,7 +561,7 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
                     }
                     list += "\n";
                 }
-                if (error.empty()) t = FromLatin1(list);
+                if (error.empty()) t = Q(list);
             }
         }
     }
@@ -589,7 +589,7 @@ void frmCmnDlg::DeleteSelectedFile() {
     if (!item) return;
     const QString name = item->text();
     if (!UI().AskYesNo("Löschen von Dateien bestätigen",
-                       "File " + ToNative(name) + " wirklich löschen?"))
+                       "File " + Utf8(name) + " wirklich löschen?"))
         return;
     QFile file(QDir(folder_).filePath(name));
     if (!file.remove())

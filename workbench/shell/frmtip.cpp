@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "common/textfile.h"
+#include "wbcore/filetext.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/frmunifinkr.h"
 #include "workbench/shell/shellwindows.h"
@@ -180,9 +181,9 @@ void frmTip::cmdTipsZeigen_Click() {
     lblTipText_->setPalette(pal);
 
     const std::string dir = WS().thermo.models.ProgramDir;
-    fs::path file = common::FindFileNoCase(fs::path(dir), ToNative(tipsFile_));
-    if (file.empty()) file = fs::path(dir) / ToNative(tipsFile_);
-    if (!LoadTips(FromNative(file.string())))
+    fs::path file = common::FindFileNoCase(fs::path(dir), Utf8(tipsFile_));
+    if (file.empty()) file = fs::path(dir) / Utf8(tipsFile_);
+    if (!LoadTips(Q(file.string())))
         lblTipText_->setText(QStringLiteral("Die Datei ") + tipsFile_ +
                              QStringLiteral(" wurde nicht gefunden \n\n"));
 
@@ -195,8 +196,8 @@ void frmTip::cmdTipsZeigen_Click() {
 bool frmTip::LoadTips(const QString& sFile) {
     if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
     std::vector<std::string> lines;
-    if (!common::ReadTextLines(fs::path(ToNative(sFile)), lines)) return false;
-    for (const std::string& line : lines) tips_.push_back(FromLatin1(line));
+    if (!wbcore::ReadAnsiLines(fs::path(Utf8(sFile)), lines)) return false;
+    for (const std::string& line : lines) tips_.push_back(Q(line));
     ShowNextTip();
     return true;
 }

@@ -34,6 +34,7 @@
 #include "workbench/shell/menutables.h"
 #include "workbench/shell/shellhelpers.h"
 #include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -85,11 +86,6 @@ const char* const k3DCaptions[9] = {
 // Windows that the diagram drivers stand for.
 const QString kDriver2D = QStringLiteral("ShowDiagram2D");
 const QString kDriver3D = QStringLiteral("ShowDiagram3D");
-
-// Latin-1 texts of the state become QString here.
-QString fromState(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
-}
 
 }  // namespace
 
@@ -689,7 +685,7 @@ void mdiOstrel::mnuExpEdit_Click() {
     QWidget* editor = forms_.Show(QStringLiteral("frmTpxEdit"));
     if (!editor) return;
     // The file name behind its first folder separator.
-    QString name = fromState(ws.ExpFileName);
+    QString name = Q(ws.ExpFileName);
     const int cut = name.indexOf(QRegularExpression(QStringLiteral("[\\\\/]")));
     if (cut >= 0) name = name.mid(cut + 1);
     editor->setWindowTitle(QStringLiteral("Daten editieren ") + name);
@@ -721,7 +717,7 @@ void mdiOstrel::FillSubstanceMenu() {
     for (int i = 1; i <= 10; ++i) {
         QAction* a = Menu(indexed("mnuSubEdit", i));
         if (i <= n && i < static_cast<int>(mix.ComponentInfo.size())) {
-            a->setText(fromState(mix.ComponentInfo[static_cast<std::size_t>(i)].Name.str()));
+            a->setText(Q(mix.ComponentInfo[static_cast<std::size_t>(i)].Name.str()));
             a->setVisible(true);
         } else {
             a->setVisible(false);

@@ -8,6 +8,7 @@
 #include "common/textfile.h"
 #include "platform/help/helpviewer.h"
 #include "wbcore/dialogs.h"
+#include "wbcore/filetext.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -24,8 +25,6 @@ template <class V>
 auto at(const V& v, int i) -> typename V::value_type {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : typename V::value_type{};
 }
-
-std::string fromLatin1(const std::string& s) { return common::Latin1ToUtf8(s); }
 
 // The leading number of a text as a reader of whole numbers takes it: blanks,
 // an optional sign and digits; 0 when there is none.
@@ -77,9 +76,9 @@ std::string KompStatusText(const wbcore::WorkbenchState& ws) {
         t += std::string("Mischungskomponenten:") + kCrLf;
         for (int i = 1; i <= n; ++i) {
             const thermo::ComponentInfoRec info = at(mix.ComponentInfo, i);
-            t += std::to_string(i) + ".   " + fromLatin1(info.Formula.str()) +
-                 fromLatin1(info.CasNo.str()) + fromLatin1(info.Name.trimmed()) + " (#" +
-                 std::to_string(at(ws.CompBankIndex, i)) + ")" + kCrLf;
+            t += std::to_string(i) + ".   " + info.Formula.str() + info.CasNo.str() +
+                 info.Name.trimmed() + " (#" + std::to_string(at(ws.CompBankIndex, i)) + ")" +
+                 kCrLf;
         }
     }
     t += std::string(kCrLf) + kCrLf + "(weitere geladene Projekt-Parameter s. unter \"Optionen\"";
@@ -126,7 +125,7 @@ std::string HelpFolder(const wbcore::WorkbenchState& ws) {
 }
 
 void ShowHelpContext(QWidget* parent, int context) {
-    helpviewer::ShowTopic(parent, FromNative(HelpFolder(WS())), context);
+    helpviewer::ShowTopic(parent, Q(HelpFolder(WS())), context);
 }
 
 void CloseAllHelp() { helpviewer::CloseAll(); }
@@ -143,7 +142,7 @@ std::string UnifacTableText(const std::string& programDir, const std::string& fi
     std::vector<std::string> lines;
     const fs::path file =
         fileName.empty() ? fs::path() : common::FindFileNoCase(fs::path(programDir), fileName);
-    if (!file.empty()) common::ReadTextLines(file, lines);
+    if (!file.empty()) wbcore::ReadAnsiLines(file, lines);
 
     // First value: the number of parameter records, which are skipped; then
     // the number of subgroup lines, which is not trusted as a bound.
@@ -159,7 +158,7 @@ std::string UnifacTableText(const std::string& programDir, const std::string& fi
     auto entry = [&](const std::string& line) {
         const int number = leadingNumber(line.substr(0, 5));
         const std::string name = line.size() > 6 ? line.substr(6, nameLength) : std::string();
-        t += (number >= 0 ? " " : "") + std::to_string(number) + "     " + fromLatin1(name) + kCrLf;
+        t += (number >= 0 ? " " : "") + std::to_string(number) + "     " + name + kCrLf;
     };
     if (next >= lines.size()) entry(std::string());  // nothing to list: a single line 0
     for (; next < lines.size(); ++next) entry(lines[next]);

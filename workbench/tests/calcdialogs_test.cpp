@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "common/numformat.h"
+#include "common/textfile.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
@@ -34,6 +35,7 @@
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
@@ -515,6 +517,27 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_FLOAT_EQ(rec[8], 0.95f);
     EXPECT_NEAR(rec[10], Ttop - 273.15, 1e-3);
     wbtest::Shot(dlg, QStringLiteral("frmThieleMcCabe.png"));
+
+    // "protokollieren" opens the protocol window for McCabe-Thiele rows; the
+    // button is back when the protocol closes, which writes the file.
+    QPushButton* prot = child<QPushButton>("frmThieleMcCabe", "cmdProtokoll");
+    QTest::mouseClick(prot, Qt::LeftButton);
+    ASSERT_TRUE(loaded("frmDistProtokoll"));
+    auto* protocol = static_cast<wb::frmDistProtokoll*>(window_->Forms().Form("frmDistProtokoll"));
+    EXPECT_EQ(protocol->Mode(), wbcore::ProtocolMode::McCabeThiele);
+    EXPECT_FALSE(prot->isEnabled());
+    QTest::mouseClick(child<QPushButton>("frmDistProtokoll", "cmdProtokoll"), Qt::LeftButton);
+    EXPECT_EQ(ws.LogRowCount, 1);
+    window_->Forms().Unload(QStringLiteral("frmDistProtokoll"));
+    EXPECT_TRUE(prot->isEnabled());
+    std::vector<std::string> csv;
+    for (const auto& e : std::filesystem::directory_iterator(work_.path()))
+        if (e.path().extension() == ".CSV") csv.push_back(e.path().string());
+    ASSERT_EQ(csv.size(), 1u);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(csv[0], lines));
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Thiele-McCabe method");
 
     // Batch with the heats of vaporisation: none known here, so refused.
     click("frmThieleMcCabe", "OptKontDest(1)");

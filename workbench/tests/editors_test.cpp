@@ -45,7 +45,7 @@ namespace {
 
 template <class W>
 W* child(QWidget* w, const char* name) {
-    W* c = w->findChild<W*>(QString::fromLatin1(name));
+    W* c = w->findChild<W*>(QString::fromUtf8(name));
     EXPECT_NE(c, nullptr) << name;
     return c;
 }
@@ -66,7 +66,7 @@ void editCell(platform::Grid* g, int row, int col, const char* text) {
     QLineEdit* ed = g->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(ed, nullptr);
     ed->selectAll();
-    QTest::keyClicks(ed, QString::fromLatin1(text));
+    QTest::keyClicks(ed, QString::fromUtf8(text));
     QTest::keyClick(ed, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -76,7 +76,7 @@ void screenshot(QWidget* w, const char* name) {
     if (!wbtest::ShotsWanted()) return;
     w->show();
     QApplication::processEvents();
-    wbtest::Shot(w, QString::fromLatin1(name));
+    wbtest::Shot(w, QString::fromUtf8(name));
 }
 
 class EditorTest : public ::testing::Test {
@@ -201,7 +201,7 @@ TEST_F(TpxEdit, PasteIntoTheTBoxTakesOneNumberOnly) {
     };
     for (const char* clip : {"340.5\t99.9", "abc", "12abc"}) {
         t->selectAll();
-        paste(QString::fromLatin1(clip));
+        paste(QString::fromUtf8(clip));
         EXPECT_EQ(t->text(), QStringLiteral("0")) << clip;
         EXPECT_TRUE(t->LastRefusal().startsWith(QStringLiteral("Nicht eingefügt"))) << clip;
     }
@@ -485,7 +485,7 @@ protected:
         return w.XyPoints()[static_cast<std::size_t>(i)];
     }
     void paste(wb::frmManuInput& w, const char* text) {
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
         click(&w, "cmdClipEinfuegen");
     }
 };
@@ -586,7 +586,7 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
         w.Grid()->item(1, 1)->setCheckState(Qt::Checked);
         child<QPlainTextEdit>(&w, "txtComment")->setPlainText(QStringLiteral("Messreihe ä"));
         auto* cmb = child<QComboBox>(&w, "cmbSep");
-        cmb->setCurrentIndex(cmb->findText(QString::fromLatin1(sep)));
+        cmb->setCurrentIndex(cmb->findText(QString::fromUtf8(sep)));
         ui_.answers = {Answer::Cancel, Answer::Yes};
         ui_.files = {std::nullopt};
         bool cancel = false;
@@ -606,7 +606,7 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
 
         wb::frmManuInput again;
         EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cmbSep"))->currentText(),
-                  QString::fromLatin1(sep));
+                  QString::fromUtf8(sep));
         ui_.files = {file("p.XY").string()};
         click(&again, "cmdLoad");
         EXPECT_EQ(again.windowTitle(), QStringLiteral("geladen: p.XY"));

@@ -140,7 +140,7 @@ TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
     const chart2d::ChartModel& m = w.Chart().model();
     EXPECT_EQ(m.x.min, ws.CoordinateWindow.XMin);
     EXPECT_EQ(m.y.max, ws.CoordinateWindow.YMax);
-    EXPECT_EQ(m.header.text, QString::fromLatin1(ws.DiagramTitle.c_str()));
+    EXPECT_EQ(m.header.text, QString::fromUtf8(ws.DiagramTitle.c_str()));
     EXPECT_TRUE(m.footer.text.startsWith("(1) Ethanol   "));
     EXPECT_TRUE(m.footer.text.endsWith("   (2) Wasser"));
     // Corner series 25 holds the window and stays hidden.

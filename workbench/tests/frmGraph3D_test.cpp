@@ -93,7 +93,7 @@ protected:
     }
     template <class T>
     T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        T* c = w->findChild<T*>(QString::fromUtf8(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
@@ -149,7 +149,7 @@ TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
         // The busy pointer and the chart's held updates are released.
         EXPECT_EQ(WS().BusyCount, 0);
         EXPECT_EQ(w->Chart()->BatchLevel(), 0);
-        EXPECT_EQ(w->Chart()->Style().Z.Title, QString::fromLatin1(WS().ThreeDZCaption.c_str()));
+        EXPECT_EQ(w->Chart()->Style().Z.Title, QString::fromUtf8(WS().ThreeDZCaption.c_str()));
         // Only one 3D window at a time.
         int count = 0;
         for (QMdiSubWindow* s : main_->Area()->subWindowList())
@@ -328,7 +328,7 @@ TEST_F(Graph3D, DisplayOptionsMenusAndDesignTabs) {
     EXPECT_TRUE(child<QRadioButton>(w, "optSM(4)")->isChecked());
 
     auto trigger = [&](const char* name) {
-        w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+        w->findChild<QAction*>(QString::fromUtf8(name))->trigger();
     };
     trigger("mnuAddIsobars");
     EXPECT_TRUE(s.Contoured);
@@ -745,7 +745,7 @@ TEST_F(Graph3D, FloatingFramesDragAndClose) {
     EXPECT_EQ(w->TextDesignMode(), 3);
     QTest::keyClick(child<QPlainTextEdit>(w, "schrift"), Qt::Key_Return);
     EXPECT_TRUE(text->isHidden());
-    EXPECT_EQ(w->Chart()->Style().X.Title, QString::fromLatin1(WS().ThreeDXCaption.c_str()));
+    EXPECT_EQ(w->Chart()->Style().X.Title, QString::fromUtf8(WS().ThreeDXCaption.c_str()));
 }
 
 }  // namespace frmGraph3D_test

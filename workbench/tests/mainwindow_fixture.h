@@ -93,7 +93,7 @@ protected:
             std::string n = wb::WS().BankName[static_cast<std::size_t>(i)].str();
             n = n.substr(0, n.find(';'));
             while (!n.empty() && n.back() == ' ') n.pop_back();
-            if (common::Latin1ToUtf8(n) == name) return i;
+            if (n == name) return i;
         }
         return 0;
     }

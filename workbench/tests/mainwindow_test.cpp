@@ -106,7 +106,7 @@ protected:
             std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
             n = n.substr(0, n.find(';'));
             while (!n.empty() && n.back() == ' ') n.pop_back();
-            if (common::Latin1ToUtf8(n) == name) return i;
+            if (n == name) return i;
         }
         return 0;
     }
@@ -375,7 +375,7 @@ TEST_F(MainWindow, SelectAndLoadBankThenTheSubstanceMenuListsTheMixture) {
     const std::vector<std::string> names = sampleNames();
     ASSERT_EQ(WS().BankCount, static_cast<int>(names.size()));
     for (int i = 1; i <= WS().BankCount; ++i) {
-        std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+        std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
         EXPECT_EQ(n.substr(0, n.find(';')).substr(0, names[i - 1].size()), names[i - 1]);
     }
     // A new project on the bank: status and substance choice by state; no
@@ -930,10 +930,10 @@ TEST_F(MainWindow, NewExpInputAsksAboutUnsavedPoints) {
     ASSERT_NE(editor, nullptr);
     for (const auto& [box, text] :
          {std::pair{"y0", "25"}, {"y1", "100"}, {"y2", "0.3"}, {"y3", "0.4"}}) {
-        auto* e = editor->findChild<QLineEdit*>(QString::fromLatin1(box));
+        auto* e = editor->findChild<QLineEdit*>(QString::fromUtf8(box));
         ASSERT_NE(e, nullptr) << box;
         e->selectAll();
-        QTest::keyClicks(e, QString::fromLatin1(text));
+        QTest::keyClicks(e, QString::fromUtf8(text));
         QTest::keyClick(e, Qt::Key_Return);
     }
     ASSERT_EQ(WS().ExpCount, 1);

@@ -100,7 +100,7 @@ OnModal Condition(const char* pressure) {
 std::string name(int i) {
     std::string n = WS().thermo.mix.ComponentInfo[static_cast<std::size_t>(i)].Name.str();
     while (!n.empty() && n.back() == ' ') n.pop_back();
-    return common::Latin1ToUtf8(n);
+    return n;
 }
 
 class SessionWindows : public ::testing::Test {
@@ -138,7 +138,7 @@ public:
     }
     int bankRowOf(const char* utf8Name) {
         for (int i = 1; i <= WS().BankCount; ++i) {
-            std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+            std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
             if (n.substr(0, n.find_first_of("; ")) == utf8Name) return i - 1;
         }
         return -1;

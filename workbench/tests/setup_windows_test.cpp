@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -68,6 +69,17 @@ void click(QWidget* w, const char* name) {
     if (auto* b = child<QPushButton>(w, name)) b->click();
 }
 
+// Types text as the keyboard does; a character without a key of its own
+// (€, „, –) comes as the text of a key event, as a keyboard layout sends it.
+void keyText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x100)
+            QTest::keyClicks(w, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Types text and the key into whatever has the keyboard focus after target
 // took it, as the keyboard does.
 void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_Return,
@@ -83,7 +95,7 @@ void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_R
     QApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
-    QTest::keyClicks(focus, text);
+    keyText(focus, text);
     QTest::keyClick(focus, key, mod);
 }
 
@@ -123,7 +135,7 @@ protected:
     QWidget* form(const char* name) { return w().Forms().Form(QString::fromUtf8(name)); }
     int bankRowOf(const char* utf8Name) {
         for (int i = 1; i <= WS().BankCount; ++i) {
-            std::string n = common::Latin1ToUtf8(WS().BankName[static_cast<std::size_t>(i)].str());
+            std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
             if (n.substr(0, n.find_first_of("; ")) == utf8Name) return i - 1;
         }
         return -1;
@@ -219,6 +231,38 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
     EXPECT_TRUE(stateEnabled("mnuSaveProject"));
 }
 
+// A databank name with an umlaut and the Windows-1252 characters €, „ and –
+// (bytes 0x80..0x9F, control characters in Latin-1) shows as it is, and
+// typing it finds it.
+TEST_F(SetupWindows, Windows1252NamesShowAndAreFound) {
+    const fs::path bank = work_.path() / "EURO.Z05";
+    wbtest::WriteBank(bank, wbtest::SampleSubstances(), 4);
+    std::string bytes = wbtest::ReadAll(bank);
+    const std::string ansi = "\xD6l \x80\x96\x84x";
+    bytes.replace(2 * wbcore::kBankRecordLength + 52, 40, ansi + std::string(33, ' '));
+    std::ofstream(bank, std::ios::binary) << bytes;
+    ui_.files.push_back(bank.string());
+    w().Menu(QStringLiteral("mnuOpenBank"))->trigger();
+    ASSERT_EQ(WS().BankCount, 4);
+    QWidget* sw = form("frmStoffwahl");
+    ASSERT_NE(sw, nullptr);
+    auto* list = child<QListWidget>(sw, "StoffListe");
+    ASSERT_EQ(list->count(), 4);
+    const QString name = QStringLiteral("Öl €–„x");
+    EXPECT_EQ(list->item(1)->text().trimmed().right(name.size()), name);
+
+    click(sw, "cmdLeftAll");
+    list->setCurrentRow(0);
+    typeIntoFocus(child<QComboBox>(sw, "NameCombo"), name);
+    EXPECT_EQ(list->currentRow(), 1);
+    click(sw, "cmdRightOne");
+    auto* chosen = child<QListWidget>(sw, "lstSelected");
+    ASSERT_EQ(chosen->count(), 1);
+    EXPECT_TRUE(chosen->item(0)->text().contains(name)) << chosen->item(0)->text().toStdString();
+    EXPECT_TRUE(ui_.messages.empty());
+    wbtest::Shot(sw, QStringLiteral("setup_stoffwahl_windows1252.png"));
+}
+
 // The header names the columns of the bank list in the list's own
 // fixed-pitch font: "Formel" over the formulas, "Stoffname" over the names.
 TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
@@ -233,9 +277,9 @@ TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
     const std::string formula = WS().BankFormula[static_cast<std::size_t>(row + 1)].trimmed();
     const std::string name = WS().BankName[static_cast<std::size_t>(row + 1)].trimmed();
     const QString h = header->text();
-    EXPECT_EQ(text.indexOf(QString::fromLatin1(formula.c_str())),
+    EXPECT_EQ(text.indexOf(QString::fromUtf8(formula.c_str())),
               h.indexOf(QStringLiteral("Formel")));
-    EXPECT_EQ(text.indexOf(QString::fromLatin1(name.c_str())),
+    EXPECT_EQ(text.indexOf(QString::fromUtf8(name.c_str())),
               h.indexOf(QStringLiteral("Stoffname")));
     EXPECT_EQ(h.indexOf(QStringLiteral("lfd")), 0);
 }
@@ -460,9 +504,9 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
         {"abc", "-7.25"}, {"12abc", "-7.25"}, {"3,5", "3.5"}, {"-", "3.5"}};
     for (const auto& [clip, shown] : pastes) {
         box4->selectAll();
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(clip));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(clip));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(box4->text(), QString::fromLatin1(shown)) << clip;
+        EXPECT_EQ(box4->text(), QString::fromUtf8(shown)) << clip;
         EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), wb::ReadNumber(box4->text()))
             << clip;
     }

@@ -175,7 +175,7 @@ TEST_F(ShellWindows, StatusOfDatabankAndComponents) {
     ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
     ws.thermo.mix.ComponentInfo[2].Formula = "C4H8O2";
     ws.thermo.mix.ComponentInfo[2].CasNo = "141-78-6";
-    ws.thermo.mix.ComponentInfo[2].Name = "Essigs\xE4ure-ethylester";  // Latin-1
+    ws.thermo.mix.ComponentInfo[2].Name = "Essigsäure-ethylester";
     ws.CompBankIndex = {0, 1, 17};
     EXPECT_EQ(wb::KompStatusText(ws),
               "Datenbank /daten/OSTRELDB.Z05\r\nmit 4 Stoffen\r\n\r\nMischungskomponenten:\r\n"
@@ -481,8 +481,8 @@ TEST_F(OpenDialog, AcceptedProjectTakesOverTheEditedComment) {
     ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
     EXPECT_EQ(name, "GOOD.OSC");
     EXPECT_EQ(folder, projDir());
-    EXPECT_EQ(wb::WS().ProjectComment, "Zus\xE4tzlich");  // Latin-1 in the state
-    EXPECT_EQ(wb::WS().BankCount, 2);                     // still the session's databank
+    EXPECT_EQ(wb::WS().ProjectComment, "Zusätzlich");
+    EXPECT_EQ(wb::WS().BankCount, 2);  // still the session's databank
 }
 
 // A folder typed into the name box and "OK, Laden" enters that folder,
@@ -659,7 +659,8 @@ protected:
         lines[2] =
             "\xDC"
             "ber die Gr\xF6\xDF"
-            "e";  // Latin-1
+            "e \x84"
+            "5 \x80\x93 \x96 x";  // Windows-1252 in the file
         writeFile(dir.path() / "OSTRELTIPS.TXT", lines);
         QSettings().remove(wb::kTipsSettingKey);
     }
@@ -692,7 +693,7 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     next->click();
     EXPECT_EQ(tip->TipText(), "");
     next->click();
-    EXPECT_EQ(tip->TipText(), QString::fromUtf8("Über die Größe"));
+    EXPECT_EQ(tip->TipText(), QString::fromUtf8("Über die Größe „5 €“ – x"));
 
     auto* box = child<QCheckBox>(tip, "chkLoadTipsAtStartup");
     box->click();

@@ -144,20 +144,20 @@ TEST(NumberTexts, ReaderAndShape) {
     EXPECT_DOUBLE_EQ(wb::ReadNumber(" .5"), 0.5);
     EXPECT_DOUBLE_EQ(wb::ReadNumber(""), 0.0);
     for (const char* t : {"", "-", ".", " 1.", "1E-", " 1E+10", "3,5"})
-        EXPECT_TRUE(wb::IsNumberPrefix(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
     for (const char* t : {"E5", "1-", "1.2.3", "abc", "1 2", "1E5E"})
-        EXPECT_FALSE(wb::IsNumberPrefix(QString::fromLatin1(t))) << t;
+        EXPECT_FALSE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
     for (const char* t : {"1", " .5 ", "-1.5E-03", "3,5"})
-        EXPECT_TRUE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
     for (const char* t : {"", "-", ".", "1E-"})
-        EXPECT_FALSE(wb::IsCompleteNumber(QString::fromLatin1(t))) << t;
+        EXPECT_FALSE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
 }
 
 // Lists lined up with blanks need a fixed-pitch face whatever the family
 // resolves to on this machine.
 TEST(FixedPitchFont, AlwaysFixedPitchAtTheSize) {
     for (const char* family : {"Courier New", "Courier", "DejaVu Sans", "Sans Serif", "xyz"}) {
-        const QFont f = wb::FixedPitchFont(QString::fromLatin1(family), 9);
+        const QFont f = wb::FixedPitchFont(QString::fromUtf8(family), 9);
         EXPECT_TRUE(QFontInfo(f).fixedPitch()) << family;
         EXPECT_EQ(f.pointSize(), 9) << family;
         const QFontMetrics m(f);

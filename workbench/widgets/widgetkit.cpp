@@ -267,10 +267,10 @@ QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c
 LabelledBar::LabelledBar(const QString& caption, Qt::Orientation o, const char* name,
                          QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QString::fromLatin1(name) + QStringLiteral("Row"));
+    setObjectName(QString::fromUtf8(name) + QStringLiteral("Row"));
     caption_ = new QLabel(caption, this);
     bar_ = new QScrollBar(o, this);
-    bar_->setObjectName(QString::fromLatin1(name));
+    bar_->setObjectName(QString::fromUtf8(name));
     auto* l = new QBoxLayout(QBoxLayout::TopToBottom, this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);

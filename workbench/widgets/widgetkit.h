@@ -105,7 +105,7 @@ protected:
 template <class W>
 W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
     auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
+    w->setObjectName(QString::fromUtf8(name));
     if constexpr (requires(W * x, const QString& s) { x->setText(s); }) {
         if (!caption.isEmpty()) w->setText(caption);
     } else if constexpr (requires(W * x, const QString& s) { x->setTitle(s); }) {

@@ -314,7 +314,7 @@ TEST(Chart3DTemplate, RoundTripAndValidation) {
     s.Z.Max = 1;
     const QString valid = TemplateText(s);
     for (const auto& c : impossible) {
-        const QString line = QString::fromLatin1(c.line);
+        const QString line = QString::fromUtf8(c.line);
         const QString key = line.left(line.indexOf(QLatin1Char('=')) + 1);
         QStringList edited = valid.split(QStringLiteral("\r\n"));
         for (QString& l : edited)

@@ -12,6 +12,7 @@ TEST(Codepage, OemUmlautsBecomeAnsi) {
     // A box-drawing character has no ANSI form.
     EXPECT_EQ(OemToAnsi("\xC4"), "?");
     EXPECT_EQ(AnsiToOem("S\xC4URE"), "S\x8EURE");
+    EXPECT_EQ(OemToUtf8("ESSIGS\x8ERE \xE1"), "ESSIGSÄRE ß");
 }
 
 TEST(Codepage, Utf8RoundTripAndEuro) {
@@ -20,11 +21,30 @@ TEST(Codepage, Utf8RoundTripAndEuro) {
     EXPECT_EQ(Utf8ToAnsi("日"), "?");
 }
 
+// 0x80..0x9F are where Windows-1252 and Latin-1 differ.
+TEST(Codepage, Windows1252PunctuationIsNotLatin1) {
+    EXPECT_EQ(AnsiToUtf8("\x80\x84\x96\x93\x94\x85\x8A\x9F"), "€„–“”…ŠŸ");
+    EXPECT_EQ(Utf8ToAnsi("€„–“”…ŠŸ"), "\x80\x84\x96\x93\x94\x85\x8A\x9F");
+}
+
+TEST(Codepage, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+}
+
+TEST(Codepage, FieldsKeepTheirByteWidth) {
+    // One character, one byte: a UTF-8 "€" (3 bytes) takes one byte of the field.
+    EXPECT_EQ(AnsiField("Öl €", 6), "\xD6l \x80  ");
+    EXPECT_EQ(AnsiField("€€€€", 2), "\x80\x80");
+    // What Windows-1252 cannot hold becomes '?', one byte each.
+    EXPECT_EQ(AnsiField("α-日", 4), "?-? ");
+    EXPECT_TRUE(AnsiCanHold("Äthanol €–„"));
+    EXPECT_FALSE(AnsiCanHold("α"));
+}
+
 TEST(Codepage, UpperUmlautKeepsSharpS) {
-    EXPECT_EQ(UpperUmlaut("\xE4thanol"), "\xC4THANOL");
-    EXPECT_EQ(UpperUmlaut("Stra\xDF"
-                          "e \xF6l \xFC"),
-              "STRA\xDF"
-              "E \xD6L \xDC");
-    EXPECT_EQ(UpperUmlaut("\xF7"), "\xF7");
+    EXPECT_EQ(UpperUmlaut("äthanol"), "ÄTHANOL");
+    EXPECT_EQ(UpperUmlaut("Straße öl ü"), "STRAßE ÖL Ü");
+    EXPECT_EQ(UpperUmlaut("÷ÿ€"), "÷ÿ€");
 }

@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "common/textfile.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 
@@ -20,7 +19,7 @@ void UnloadLater(QWidget* self) {
 QString ComponentName(int i) {
     const auto& info = WS().thermo.mix.ComponentInfo;
     if (i < 0 || static_cast<std::size_t>(i) >= info.size()) return {};
-    return Q(common::Latin1ToUtf8(info[static_cast<std::size_t>(i)].Name.str())).trimmed();
+    return Q(info[static_cast<std::size_t>(i)].Name.str()).trimmed();
 }
 
 void SetColours(QWidget* w, int r, int g, int b, bool whiteText) {

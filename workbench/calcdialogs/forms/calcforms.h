@@ -1,9 +1,10 @@
 #pragma once
-// What the calculation windows share: closing themselves and the text
-// conversions at the Qt boundary.
+// What the calculation windows share: closing themselves, component names,
+// box colours.
 #include <QString>
 #include <string>
 
+#include "platform/codepage/qtext.h"
 #include "workbench/widgets/widgetkit.h"
 
 class QWidget;
@@ -16,8 +17,8 @@ namespace calc {
 // ask for its own unloading); without a main window it just closes.
 void UnloadLater(QWidget* self);
 
-inline QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-// Display name of component i (Latin-1 in the state).
+using platform::Q;
+// Display name of component i.
 QString ComponentName(int i);
 
 // Background (and text) colour of a box or label.

@@ -470,7 +470,7 @@ void frmCalcOut::cmdOpenNew_Click() {
         return;
     }
     QApplication::clipboard()->clear();
-    QApplication::clipboard()->setText(Q(common::Latin1ToUtf8(clip)));
+    QApplication::clipboard()->setText(Q(clip));
     cmdOpenNew_->setEnabled(false);
     lblProtText2_->setText(Q(ws.LogFileName));
 }

@@ -17,6 +17,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "platform/codepage/qtext.h"
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/conditions.h"
 #include "workbench/links/links.h"
@@ -37,7 +38,7 @@ void Box(MsgIcon icon, const char* title, const std::string& text) {
     if (HasUI()) UI().ShowMessage(icon, title, text);
 }
 
-QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+using platform::Q;
 
 }  // namespace
 

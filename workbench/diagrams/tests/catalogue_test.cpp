@@ -61,10 +61,10 @@ TEST(Diagram2DCatalogue, ModeWordingUnitsAndBases) {
     WorkbenchState ws = Nrtl();
     ws.DiagramMode = 2;
     auto s = ShowDiagram2D(ws, 82);
-    EXPECT_EQ(s.Title, L1("Aktivitätskoeffizienten  (isobar)  ( L: NRTL, V: Idealgas )"));
+    EXPECT_EQ(s.Title, "Aktivitätskoeffizienten  (isobar)  ( L: NRTL, V: Idealgas )");
     ws.DiagramMode = 1;
     s = ShowDiagram2D(ws, 82);
-    EXPECT_EQ(s.Title, L1("Aktivitätskoeffizienten  (isotherm)  ( L: NRTL, V: Idealgas )"));
+    EXPECT_EQ(s.Title, "Aktivitätskoeffizienten  (isotherm)  ( L: NRTL, V: Idealgas )");
 
     ws.DiagramMode = 2;
     s = ShowDiagram2D(ws, 4);
@@ -78,9 +78,9 @@ TEST(Diagram2DCatalogue, ModeWordingUnitsAndBases) {
     EXPECT_EQ(ShowDiagram2D(ws, 183).DiagramMode, 3);
 
     ws.TOutOffset = 273.15;
-    EXPECT_EQ(ShowDiagram2D(ws, 4).YCaption, L1("t/°C "));
-    EXPECT_EQ(ShowDiagram2D(ws, 7).XCaption, L1("t/°C  "));
-    EXPECT_EQ(ShowDiagram2D(ws, 183).XCaption, L1("t/°C "));
+    EXPECT_EQ(ShowDiagram2D(ws, 4).YCaption, "t/°C ");
+    EXPECT_EQ(ShowDiagram2D(ws, 7).XCaption, "t/°C  ");
+    EXPECT_EQ(ShowDiagram2D(ws, 183).XCaption, "t/°C ");
 
     ws.CompositionBasis = 1;
     EXPECT_EQ(ShowDiagram2D(ws, 5).XCaption, "Massenbruch ksi(L)");
@@ -190,7 +190,7 @@ TEST(Diagram3D, DefaultsCaptionsAndLimits) {
     EXPECT_EQ(s.ZMin, 0.0f);
     EXPECT_EQ(s.ZMax, 1.0f);
     EXPECT_EQ(s.Title, "Gleichgewichtsdiagramm");
-    EXPECT_EQ(s.YCaption, L1("t/°C "));
+    EXPECT_EQ(s.YCaption, "t/°C ");
     EXPECT_EQ(s.ZCaption, "Molenbruch x2(V)");
     ws.thermo.models.PhiPhiConcept = -1;
     ws.Diagram3DType = 4;

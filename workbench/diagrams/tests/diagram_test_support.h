@@ -22,8 +22,6 @@ using wbcore::WorkbenchState;
 
 constexpr double kR = 8.31451;  // kJ/(kmol K)
 
-inline std::string L1(std::string_view utf8) { return common::Utf8ToLatin1(utf8); }
-
 // gamma-phi workbench state of a binary with Antoine vapour pressures.
 inline WorkbenchState MakeState(const Substance& a, const Substance& b, int geModel,
                                 int vapourModel = 0) {

@@ -8,6 +8,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "wbcore/dialogs.h"
+#include "wbcore/filetext.h"
 
 namespace wbsetup {
 
@@ -121,7 +122,7 @@ KijSearch FindLiteratureKij(const fs::path& file, const std::string& casI, const
         return KijSearch::Error;
     }
     std::vector<std::string> lines;
-    if (!common::ReadTextLines(file, lines)) {
+    if (!wbcore::ReadAnsiLines(file, lines)) {
         errorText = "Fehler beim Zugriff auf Pfad/Datei";
         return KijSearch::Error;
     }

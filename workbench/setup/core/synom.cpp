@@ -58,14 +58,14 @@ std::string NormaliseQuery(std::string_view query) {
 std::string SpellingKey(std::string_view normalisedQuery) {
     std::string s(normalisedQuery);
     static constexpr std::pair<std::string_view, std::string_view> kReplace[] = {
-        {"\xC4TH", "ETH"},  {"GLYKO", "GLYCO"}, {"KARBO", "CARBO"},  {"SULPH", "SULF"},
+        {"ÄTH", "ETH"},     {"GLYKO", "GLYCO"}, {"KARBO", "CARBO"},  {"SULPH", "SULF"},
         {"AZET", "ACET"},   {"SEK", "SEC"},     {"ZYKLO", "CYCLO"},  {"ZYCLO", "CYCLO"},
         {"CYKLO", "CYCLO"}, {"DEKAN", "DECAN"}, {"KRESOL", "CRESOL"}};
     for (const auto& [f, b] : kReplace) ReplaceAll(s, f, b);
     if (s.find("OXYDI") == std::string::npos) ReplaceAll(s, "OXYD", "OXID");
     ReplaceAll(s, "ME-", "METHYL");
     ReplaceAll(s, "ET-", "ETHYL");
-    ReplaceAll(s, "SAEURE", "S\xC4URE");
+    ReplaceAll(s, "SAEURE", "SÄURE");
     return RemoveChars(std::move(s), "-()[].");
 }
 
@@ -111,7 +111,7 @@ void SearchSynonyms(const std::filesystem::path& file, std::string& Query, std::
     std::string casLine, display, line;
     for (;;) {
         if (!ReadLine(in, casLine) || !ReadLine(in, display)) break;
-        DisplayLine = platform::OemToAnsi(display);
+        DisplayLine = platform::OemToUtf8(display);
         if (casLine == Query) {
             Cas = casLine;
             return;
@@ -121,7 +121,7 @@ void SearchSynonyms(const std::filesystem::path& file, std::string& Query, std::
                 Cas = "END";
                 return;
             }
-            const std::string prepared = RemoveChars(platform::OemToAnsi(line), "-().");
+            const std::string prepared = RemoveChars(platform::OemToUtf8(line), "-().");
             // An empty key would otherwise meet the line that ends the block.
             if (!key.empty() && prepared == key) {
                 Cas = casLine;
@@ -187,9 +187,9 @@ void FindSubstance(wbcore::WorkbenchState& ws, wbcore::Dialogs& ui, const std::s
         }
         std::string first, middle, last;
         SplitSynonymLine(display, first, middle, last);
-        ui.ShowMessage(
-            wbcore::MsgIcon::Exclamation, "  der Stoff ist in dieser Datenbank nicht enthalten  ",
-            platform::AnsiToUtf8(first + "\n" + middle + "\n\nCAS-Nr. " + cas + "\n" + last));
+        ui.ShowMessage(wbcore::MsgIcon::Exclamation,
+                       "  der Stoff ist in dieser Datenbank nicht enthalten  ",
+                       first + "\n" + middle + "\n\nCAS-Nr. " + cas + "\n" + last);
     } else {
         ui.ShowMessage(wbcore::MsgIcon::Critical, "Tippfehler oder Stoff nicht vorhanden",
                        "Unter dieser Bezeichnung nichts gefunden.");

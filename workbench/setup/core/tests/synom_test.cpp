@@ -6,7 +6,6 @@
 
 #include <fstream>
 
-#include "platform/codepage/codepage.h"
 #include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workbench_state.h"
@@ -15,8 +14,6 @@ namespace fs = std::filesystem;
 using namespace wbsetup;
 
 namespace {
-
-std::string L1(std::string_view utf8) { return platform::Utf8ToAnsi(utf8); }
 
 TEST(Synom, SpellingKeys) {
     struct Case {
@@ -33,8 +30,7 @@ TEST(Synom, SpellingKeys) {
         {"Zyklo hexan", "CYCLOHEXAN"},
         {"[(-.)]", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SpellingKey(NormaliseQuery(L1(c.query))), L1(c.key)) << c.query;
+    for (const Case& c : cases) EXPECT_EQ(SpellingKey(NormaliseQuery(c.query)), c.key) << c.query;
     EXPECT_EQ(CutString("ABCDEF", 2, 3), "AEF");
     EXPECT_EQ(CutString("ABC", 3, 5), "AB");
     EXPECT_EQ(RemoveBlanks(" a b\tc "), "ab\tc");
@@ -87,7 +83,7 @@ protected:
     };
     void find(const std::string& utf8, int& index, bool& found) {
         index = -7;
-        FindSubstance(ws_, ui_, L1(utf8), index, found, target_);
+        FindSubstance(ws_, ui_, utf8, index, found, target_);
     }
     wbtest::TempDir dir_;
     wbcore::WorkbenchState ws_;
@@ -186,7 +182,7 @@ TEST(SampleSynonyms, ShippedFileFindsGermanAndEnglishNames) {
                  {"Kohlendioxyd", "124-38-9"}, {"Toluene", "108-88-3"},
                  {"1,4-Dioxan", "123-91-1"}};
     for (const Case& c : cases) {
-        std::string q = L1(c.query), cas, display;
+        std::string q = c.query, cas, display;
         bool missing = false;
         SearchSynonyms(file, q, cas, display, missing, ui);
         EXPECT_EQ(cas, c.cas) << c.query;

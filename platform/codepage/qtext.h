@@ -1,0 +1,15 @@
+#pragma once
+// The windows' one way between the program's UTF-8 texts and Qt's strings.
+// Files change code page in their readers and writers (codepage.h), never here.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+inline std::string Utf8(const QString& s) { return s.toStdString(); }
+
+}  // namespace platform
