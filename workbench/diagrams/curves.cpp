@@ -252,6 +252,16 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
     c.stepY = (c.win.YMax - c.win.YMin) / static_cast<float>(steps);
 
     try {
+        // The activity-coefficient solvers return no molar volumes: the density
+        // diagrams would stay empty.
+        if (DiagramType >= 181 && DiagramType <= 183 && !c.PhiPhi()) {
+            if (DiagramType != 183) ws.GapApplicable = thermo::kTrue;  // as the branch sets it
+            message(MsgIcon::Critical, kNoExec,
+                    "Dichten von Flüssigkeit und Dampf werden nur im Fugazitäts-Modell "
+                    "berechnet.\r\nWechseln Sie zum Fugazitäts-Modell.");
+            Abort = thermo::kTrue;
+            return;
+        }
         if (DiagramType < 4 || DiagramType == 10) {
             short status = 0, warn = 0;
             thermo::SetPurePropsAtT(st, T, status, warn);

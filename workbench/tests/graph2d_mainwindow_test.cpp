@@ -212,7 +212,7 @@ TEST_F(Graph2DInMainWindow, EachDiagramItemOpensItsDiagram) {
         const char* title;  // the start of the header
         const char* x;      // the start of the axis titles
         const char* y;
-        int curves;  // -1: not looked at
+        int curves;  // -1: refused in this (activity-coefficient) session
         bool tieLine;
     } rows[] = {
         {nullptr, "graf(0)", "70", "Isothermes Phasendiagramm p - x", "Molenbruch x", "p/kPa", 2,
@@ -279,6 +279,13 @@ TEST_F(Graph2DInMainWindow, EachDiagramItemOpensItsDiagram) {
             for (int slot = 1; slot <= r.curves; ++slot)
                 EXPECT_GT(g->SeriesOf(0, slot).points.size(), 10u) << slot;
             EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        } else {
+            // Densities need the molar volumes of the equation of state: the
+            // activity-coefficient session is told so, nothing is drawn.
+            EXPECT_EQ(g->CurveCount(), 0);
+            ASSERT_EQ(ui_.messages.size(), 1u);
+            EXPECT_NE(ui_.messages[0].text.find("nur im Fugazitäts-Modell"), std::string::npos)
+                << ui_.messages[0].text;
         }
         // The mark menu offers the tie line L-L only where a gap may show.
         QMenu* marks = g->findChild<QMenu*>("mnuMark");

@@ -2,6 +2,7 @@
 // curve, mass fractions, a third component and mirrored pairs.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/pointcalc.h"
@@ -202,15 +203,24 @@ TEST(CurveExcess, SwappedPairMirrors) {
 // The vapour pressures of the density isotherm's status text belong to its
 // own temperature, whatever the pure-component arrays held before.
 TEST(CurveFrame, DensityLabelAtItsOwnTemperature) {
-    WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
-    ws.FixedTemperature = 360;
-    ws.thermo.work.P0[1] = ws.thermo.work.P0[2] = 1.0f;
+    // Propane + n-butane (Peng-Robinson) at 300 K, shown in degC: the pure
+    // vapour pressures 997.8 and 258.0 kPa (measured; the cubic within 3 %).
+    WorkbenchState ws = PropaneButane();
+    ws.FixedTemperature = 300;
     ws.TOutOffset = 273.15;
+    ws.CoordinateWindow = {0, -10, 1, 1000};
     CurveRun r = RunCurve(ws, 181);
-    const std::string p1 = common::FormatPattern(AntoineKPa(kBenzene, 360), "########.0##");
-    EXPECT_EQ(r.label.rfind("p0,1/kPa = " + p1 + "   Reinstoff-Dampfdrücke bei t/°C = 86.85", 0),
-              0u)
-        << r.label;
+    ASSERT_EQ(r.abort, 0);
+    const std::string at = "   Reinstoff-Dampfdrücke bei t/°C = 26.85";
+    const size_t k = r.label.find(at);
+    ASSERT_NE(k, std::string::npos) << r.label;
+    double p1 = 0, p2 = 0;
+    ASSERT_EQ(std::sscanf(r.label.c_str(), "p0,1/kPa = %lf", &p1), 1) << r.label;
+    const size_t k2 = r.label.find("p0,2/kPa = ");
+    ASSERT_NE(k2, std::string::npos) << r.label;
+    ASSERT_EQ(std::sscanf(r.label.c_str() + k2, "p0,2/kPa = %lf", &p2), 1) << r.label;
+    EXPECT_NEAR(p1, 997.8, 0.03 * 997.8) << r.label;
+    EXPECT_NEAR(p2, 258.0, 0.03 * 258.0) << r.label;
 }
 
 // K-values of an isotherm under Raoult's law: K_i = p0_i / p at the stored

@@ -418,10 +418,16 @@ TEST(CurveFrame, RefusalsEmptyTypesAndSort) {
         ASSERT_EQ(r.status.size(), 1u);
         EXPECT_EQ(r.status[0], "");
     }
-    // Densities in the gamma-phi concept: the solvers give no volumes.
-    r = RunCurve(ws, 181);
-    EXPECT_EQ(r.Count1(), 0);
-    EXPECT_EQ(r.Count2(), 0);
+    // Densities in the gamma-phi concept: the solvers give no volumes, and
+    // the refusal says so instead of an empty or "outside" curve.
+    for (int type : {181, 182, 183}) {
+        r = RunCurve(ws, type);
+        EXPECT_EQ(r.Count1(), 0) << type;
+        EXPECT_EQ(r.Count2(), 0) << type;
+        EXPECT_NE(r.abort, 0) << type;
+        ASSERT_EQ(r.messages.size(), 1u) << type;
+        EXPECT_NE(r.messages[0].text.find("nur im Fugazitäts-Modell"), std::string::npos) << type;
+    }
 
     std::vector<CurvePointRec> c = {{0, 5, 0}, {1, 3, 0}, {2, 2, 0}, {3, 2, 0}, {4, 1, 0}};
     wbdiag::SortCurveByAbscissa(4, c);
