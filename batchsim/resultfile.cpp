@@ -1,5 +1,5 @@
 // "from_batch.dat": time profile, final state and distillate fractions.
-// Latin-1 text with CRLF line ends; written under a temporary name and renamed
+// Windows-1252 text with CRLF line ends; written under a temporary name and renamed
 // after the final block.
 #include <cmath>
 #include <system_error>

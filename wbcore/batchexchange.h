@@ -107,7 +107,7 @@ std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolM
 // Takes ResultRecord(1..DistLogRecordLength) as a new row of LogTable.
 void TakeProtocolRow(WorkbenchState& ws);
 
-// The protocol file (UTF-8 lines; the caller writes Latin-1 with CRLF).
+// The protocol file's lines (written in Windows-1252 with CRLF).
 // Numbers use a decimal comma only when the locale has one and the separator
 // is not ",".
 std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMode mode,

@@ -24,9 +24,8 @@ enum class MessageIcon { Critical, Warning };
 class LoadMessages {
 public:
     virtual ~LoadMessages() = default;
-    // Shows before + name + after. The name is a Latin-1 field of the state
-    // and is converted here, the one place where a name enters the UTF-8
-    // message texts; line breaks in the texts are "\r\n".
+    // Shows before + name + after (the name with its blanks); line breaks in
+    // the texts are "\r\n".
     void ShowAboutComponent(MessageIcon icon, const std::string& title, const std::string& before,
                             const thermo::FixedText<40>& name, const std::string& after);
 

@@ -31,7 +31,7 @@ void TakeFitRows(FitSettings& fit, const std::array<std::array<std::string, 3>, 
 // Fit types 1 and 2 need vapour compositions: their sum over all points.
 bool HasVapourCompositions(const WorkbenchState& ws);
 
-// File contents (Latin-1, CRLF).
+// File contents (UTF-8 here, Windows-1252 once written; CRLF).
 std::string FitInputText(const WorkbenchState& ws, const FitSettings& fit);
 std::string FitzInputText(const WorkbenchState& ws, const FitSettings& fit);
 

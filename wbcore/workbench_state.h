@@ -1,8 +1,8 @@
 #pragma once
 // The workbench's shared state: the engine state plus the databank index,
 // session, diagram, calculation, distillation, experimental and file state.
-// Texts of the data (names, CAS numbers, comments, captions) are Latin-1 bytes
-// as in the files; folders and file names are native file-system strings.
+// Every text (names, CAS numbers, comments, captions, folders and file names)
+// is UTF-8; the files' readers and writers convert their Windows-1252.
 #include <array>
 #include <cstdio>
 #include <memory>

@@ -5,8 +5,7 @@
 // messages and the status text go to a CurveSink, what a window needs comes
 // back as plain values.
 //
-// Texts written into the shared state (titles, captions) are Latin-1 bytes;
-// texts handed to the sink and the status text Label are UTF-8.
+// Texts (titles, captions, messages, status) are UTF-8, as everywhere inside.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,7 +33,7 @@ struct CurveSink {
 
 // What the 2D window reads when it opens for a diagram type.
 struct Diagram2DSpec {
-    std::string Title, XCaption, YCaption;  // Latin-1
+    std::string Title, XCaption, YCaption;
     int CurvesPerDraw = 1;
     int DiagramMode = 0;
     CoordWindowRec CoordinateWindow;
@@ -62,7 +61,7 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
 // ThreeD title, captions and limits for Diagram3DType (the globals are written
 // too); showing the 3D window is the caller's part.
 struct Diagram3DSpec {
-    std::string Title, XCaption, YCaption, ZCaption;  // Latin-1
+    std::string Title, XCaption, YCaption, ZCaption;
     float XMin = 0, XMax = 0, YMin = 0, YMax = 0, ZMin = 0, ZMax = 0;
 };
 Diagram3DSpec ShowDiagram3D(WorkbenchState& ws);

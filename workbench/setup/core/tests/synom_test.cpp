@@ -20,15 +20,11 @@ TEST(Synom, SpellingKeys) {
         const char* query;
         const char* key;
     } cases[] = {
-        {"äthanol", "ETHANOL"},
-        {"Glykol", "GLYCOL"},
-        {"sek.-Butanol", "SECBUTANOL"},
-        {"Essigsaeure", "ESSIGSÄURE"},
-        {"Kohlendioxyd", "KOHLENDIOXID"},
-        {"Oxydioxyd", "OXYDIOXYD"},
-        {"Me-ethylketon", "METHYLETHYLKETON"},
-        {"Zyklo hexan", "CYCLOHEXAN"},
-        {"[(-.)]", ""},
+        {"äthanol", "ETHANOL"},         {"Glykol", "GLYCOL"},
+        {"sek.-Butanol", "SECBUTANOL"}, {"Essigsaeure", "ESSIGSÄURE"},
+        {"essigsäure", "ESSIGSÄURE"},   {"Kohlendioxyd", "KOHLENDIOXID"},
+        {"Oxydioxyd", "OXYDIOXYD"},     {"Me-ethylketon", "METHYLETHYLKETON"},
+        {"Zyklo hexan", "CYCLOHEXAN"},  {"[(-.)]", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(SpellingKey(NormaliseQuery(c.query)), c.key) << c.query;
     EXPECT_EQ(CutString("ABCDEF", 2, 3), "AEF");
