@@ -33,18 +33,10 @@ namespace wb {
 namespace {
 
 using graph2d::Batch;
+using graph2d::BusyPointer;
 using graph2d::Q;
 
 frmGraph2D* g_loaded = nullptr;
-
-// Busy mouse pointer for the duration of a calculation.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 using graph2d::BoxSingle;
 using graph2d::BoxText;

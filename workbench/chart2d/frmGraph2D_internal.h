@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the source files of the 2D window.
+#include <QGuiApplication>
 #include <QString>
 #include <string>
 
@@ -22,6 +23,15 @@ public:
 
 private:
     chart2d::ChartView& v_;
+};
+
+// Busy mouse pointer for the duration of a calculation.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
 using platform::Q;

@@ -18,17 +18,10 @@
 namespace wb {
 
 using graph2d::Batch;
+using graph2d::BusyPointer;
 using graph2d::Q;
 
 namespace {
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 std::string FullMessage() {
     return "Maximal " + common::PlainNumber(Graph2DGapCurves::kCurveSlots, common::kSingleDigits) +

@@ -12,18 +12,7 @@
 namespace wb {
 
 using graph2d::Batch;
-
-namespace {
-
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-}  // namespace
+using graph2d::BusyPointer;
 
 Graph2DMcCabe::Graph2DMcCabe(Graph2DFrameHost& host, chart2d::ChartView& chart, Graph2DMarks& marks,
                              const QColor& preset, QObject* parent)
