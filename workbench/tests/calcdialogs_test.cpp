@@ -58,11 +58,6 @@ namespace {
 
 const std::string kProgramDir = OSTREL_PROGRAM_DIR;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Bubble temperature of an ideal binary liquid (x of the first substance) at p.
 double BubbleT(const solvertest::Substance& a, const solvertest::Substance& b, double x, double p) {
     double lo = 250, hi = 500;
@@ -213,7 +208,7 @@ TEST_F(CalcDialogs, FlashByGivenTAndPWithProtocol) {
     EXPECT_EQ(WS().LogRowCount, 2);
     ASSERT_TRUE(child<QPushButton>("frmCalcOut", "cmdOpenNew")->isEnabled());
     click("frmCalcOut", "cmdOpenNew");
-    const std::string file = readAll(work_.path() / logName);
+    const std::string file = wbtest::ReadAll(work_.path() / logName);
     ASSERT_FALSE(file.empty());
     EXPECT_NE(file.find("Line#;Concept;GE-model;EOS;Mix. Rule;T;p;eta(V);rho(L);rho(V);p0(1)"),
               std::string::npos);
@@ -366,7 +361,7 @@ TEST_F(CalcDialogs, ActivityCoefficientsOfTheFeed) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(loaded("frmCalcOut"));
     EXPECT_FALSE(loaded("frmCalcInput"));
-    const std::string file = readAll(work_.path() / logName);
+    const std::string file = wbtest::ReadAll(work_.path() / logName);
     EXPECT_NE(file.find("Line#;gE-model;T;gE/RT; del(M)g/RT;xL(1);xL(2);xL(3);f(1)"),
               std::string::npos);
     EXPECT_NE(file.find("\r\n1;4;350;0.1875;"), std::string::npos);

@@ -30,6 +30,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -41,19 +42,13 @@ namespace fs = std::filesystem;
 using wb::WS;
 using wbcore::Answer;
 
+using wbtest::Child;
+using wbtest::Click;
+
 namespace {
 
-template <class W>
-W* child(QWidget* w, const char* name) {
-    W* c = w->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
-
 void type(QWidget* w, const char* box, const char* text, bool enter = true) {
-    QLineEdit* e = child<QLineEdit>(w, box);
+    QLineEdit* e = Child<QLineEdit>(w, box);
     e->selectAll();
     QTest::keyClicks(e, QString::fromUtf8(text));
     if (enter) QTest::keyClick(e, Qt::Key_Return);
@@ -124,16 +119,16 @@ TEST_F(TpxEdit, NewInputStartsEmptyInAddMode) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("exper. Daten manuell eingeben | laden"));
     EXPECT_EQ(w->Grid()->rowCount(), 1);
     EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("leere Liste"));
-    EXPECT_EQ(child<QGroupBox>(w.get(), "R1")->title(),
+    EXPECT_EQ(Child<QGroupBox>(w.get(), "R1")->title(),
               QStringLiteral("Hinzufügen von Datensatz #1"));
-    EXPECT_EQ(child<QLabel>(w.get(), "U_T")->text(), QStringLiteral("t/°C"));
-    EXPECT_EQ(child<QLabel>(w.get(), "lblCompNames")->text(),
+    EXPECT_EQ(Child<QLabel>(w.get(), "U_T")->text(), QStringLiteral("t/°C"));
+    EXPECT_EQ(Child<QLabel>(w.get(), "lblCompNames")->text(),
               QStringLiteral(" neu: (1) Ethanol   (2) Wasser"));
     // Without points only add mode exists.
-    click(w.get(), "optInputMode1");
-    EXPECT_TRUE(child<QRadioButton>(w.get(), "optInputMode0")->isChecked());
-    EXPECT_FALSE(child<QPushButton>(w.get(), "cmdSave")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(w.get(), "cmdFit")->isEnabled()) << "no fitting window";
+    Click(w.get(), "optInputMode1");
+    EXPECT_TRUE(Child<QRadioButton>(w.get(), "optInputMode0")->isChecked());
+    EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdSave")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdFit")->isEnabled()) << "no fitting window";
 }
 
 TEST_F(TpxEdit, TypedPointsInEveryUnit) {
@@ -145,30 +140,30 @@ TEST_F(TpxEdit, TypedPointsInEveryUnit) {
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.3f);
     EXPECT_EQ(w->Grid()->Text(0, 0), QStringLiteral("1"));
     EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("298.15"));
-    EXPECT_EQ(child<QLabel>(w.get(), "lblZeile")->text(), QStringLiteral("Zeile 2"));
+    EXPECT_EQ(Child<QLabel>(w.get(), "lblZeile")->text(), QStringLiteral("Zeile 2"));
 
-    click(w.get(), "Opt_T_Unit1");
-    click(w.get(), "Opt_p_Unit1");
-    click(w.get(), "Opt_i_komp0");
-    EXPECT_EQ(child<QLabel>(w.get(), "U_xL")->text(), QStringLiteral("x1(L)"));
+    Click(w.get(), "Opt_T_Unit1");
+    Click(w.get(), "Opt_p_Unit1");
+    Click(w.get(), "Opt_i_komp0");
+    EXPECT_EQ(Child<QLabel>(w.get(), "U_xL")->text(), QStringLiteral("x1(L)"));
     addPoint(w.get(), "350", "1", "0,3", "0.2");  // a typed comma is a point
     EXPECT_FLOAT_EQ(pt(2).T, 350);
     EXPECT_FLOAT_EQ(pt(2).P, 101.325f);
     EXPECT_FLOAT_EQ(pt(2).X2L, 0.7f);
     EXPECT_FLOAT_EQ(pt(2).X2V, 0.8f);
-    click(w.get(), "Opt_p_Unit2");
+    Click(w.get(), "Opt_p_Unit2");
     type(w.get(), "y1", "760", false);
-    QTest::keyClick(child<QLineEdit>(w.get(), "y1"), Qt::Key_Plus);  // "+" commits
+    QTest::keyClick(Child<QLineEdit>(w.get(), "y1"), Qt::Key_Plus);  // "+" commits
     ASSERT_EQ(WS().ExpCount, 3);
     EXPECT_FLOAT_EQ(pt(3).P, 101.325f);
 
     // Switching units re-shows the box: 25 °C is 298.15 K and back.
-    click(w.get(), "Opt_T_Unit0");
+    Click(w.get(), "Opt_T_Unit0");
     type(w.get(), "y0", "25", false);
-    click(w.get(), "Opt_T_Unit1");
-    EXPECT_EQ(child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 298.15"));
-    click(w.get(), "Opt_T_Unit0");
-    EXPECT_EQ(child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 25"));
+    Click(w.get(), "Opt_T_Unit1");
+    EXPECT_EQ(Child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 298.15"));
+    Click(w.get(), "Opt_T_Unit0");
+    EXPECT_EQ(Child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 25"));
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -190,7 +185,7 @@ TEST_F(TpxEdit, RefusedInput) {
 TEST_F(TpxEdit, PasteIntoTheTBoxTakesOneNumberOnly) {
     auto w = openNew();
     w->show();
-    auto* t = child<wb::NumberBox>(w.get(), "y0");
+    auto* t = Child<wb::NumberBox>(w.get(), "y0");
     t->setFocus();
     t->selectAll();
     QApplication::processEvents();
@@ -218,13 +213,13 @@ TEST_F(TpxEdit, PasteIntoTheTBoxTakesOneNumberOnly) {
 TEST_F(TpxEdit, CellEditsReachThePointAndTheBoxInItsUnit) {
     auto w = openNew();
     addPoint(w.get(), "25", "100", "0.3", "0.4");
-    click(w.get(), "optInputMode1");
+    Click(w.get(), "optInputMode1");
     WS().ExpUnsaved = wbcore::kFalse;
     editCell(w->Grid(), 0, 2, "350");
     EXPECT_FLOAT_EQ(pt(1).T, 350);
-    EXPECT_EQ(child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 76.85"));
+    EXPECT_EQ(Child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 76.85"));
     EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
-    click(w.get(), "OKinput");  // edit mode: the boxes overwrite point 1
+    Click(w.get(), "OKinput");  // edit mode: the boxes overwrite point 1
     EXPECT_FLOAT_EQ(pt(1).T, 350);
     EXPECT_EQ(WS().ExpCount, 1);
     // A key the filter refuses is dropped in a cell.
@@ -236,13 +231,13 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     auto w = openNew();
     const char* T[] = {"350", "300", "300", "320", "330", "340"};
     const char* P[] = {"1", "2", "3", "4", "5", "6"};
-    click(w.get(), "Opt_T_Unit1");
+    Click(w.get(), "Opt_T_Unit1");
     for (int i = 0; i < 6; ++i) addPoint(w.get(), T[i], P[i], "0.25", "0.5");
     // The check column switches point 2 off, as a click into it does.
     w->Grid()->item(1, 1)->setCheckState(Qt::Checked);
     EXPECT_EQ(pt(2).Active, -1);
     WS().ExpUnsaved = wbcore::kFalse;
-    click(w.get(), "cmdTSort");
+    Click(w.get(), "cmdTSort");
     EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
     const float sorted[] = {300, 300, 320, 330, 340, 350};
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(pt(i + 1).T, sorted[i]);
@@ -252,29 +247,29 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     // Moving through the grid changes no flag.
     w->Grid()->setCurrentCell(0, 3);
     EXPECT_EQ(pt(1).Active, -1);
-    click(w.get(), "cmdAus");
+    Click(w.get(), "cmdAus");
     EXPECT_EQ(pt(1).Active, 0);
 
-    click(w.get(), "cmdChange12");
+    Click(w.get(), "cmdChange12");
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.75f);
-    click(w.get(), "cmdChange12");
+    Click(w.get(), "cmdChange12");
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.25f);
     // A swapped 0.95 is 0.05 in the list, not 0.05000001, and swaps back.
     WS().ExpPoints[1].X2L = 0.95f;
-    click(w.get(), "cmdChange12");
+    Click(w.get(), "cmdChange12");
     EXPECT_EQ(pt(1).X2L, 0.05f);
     EXPECT_EQ(w->Grid()->Text(0, 4), QStringLiteral("0.05"));
-    click(w.get(), "cmdChange12");
+    Click(w.get(), "cmdChange12");
     EXPECT_EQ(pt(1).X2L, 0.95f);
 
     w->Grid()->SetCurrent(1, 2);
     w->Grid()->SetSelectionEnd(3, 5);
     ui_.answers = {Answer::No, Answer::Yes};
-    click(w.get(), "cmdErase");
+    Click(w.get(), "cmdErase");
     EXPECT_EQ(WS().ExpCount, 6);
     w->Grid()->SetCurrent(1, 2);
     w->Grid()->SetSelectionEnd(3, 5);
-    click(w.get(), "cmdErase");
+    Click(w.get(), "cmdErase");
     ASSERT_EQ(ui_.questions.size(), 2u);
     EXPECT_EQ(ui_.questions[1].second, "Zeilen 2 bis 4 wirklich löschen?");
     ASSERT_EQ(WS().ExpCount, 3);
@@ -293,10 +288,10 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     w->Grid()->SetCurrent(0, 2);
     w->Grid()->SetSelectionEnd(2, 2);
     ui_.answers = {Answer::Yes};
-    click(w.get(), "cmdErase");
+    Click(w.get(), "cmdErase");
     EXPECT_EQ(WS().ExpCount, 0);
     EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("leere Liste"));
-    EXPECT_EQ(child<QGroupBox>(w.get(), "R1")->title(), QStringLiteral("Hinzufügen von Zeile #1"));
+    EXPECT_EQ(Child<QGroupBox>(w.get(), "R1")->title(), QStringLiteral("Hinzufügen von Zeile #1"));
 }
 
 TEST_F(TpxEdit, PasteAndCopy) {
@@ -304,12 +299,12 @@ TEST_F(TpxEdit, PasteAndCopy) {
     QGuiApplication::clipboard()->setText(
         QStringLiteral("300\t100\t0,1\t0.2\r\n310\t110\t0.3\t0.4\r\n"));
     WS().ExpUnsaved = wbcore::kFalse;
-    click(w.get(), "cmdClipEinfuegen");
+    Click(w.get(), "cmdClipEinfuegen");
     ASSERT_EQ(WS().ExpCount, 2) << "a final line break adds no point";
     EXPECT_FLOAT_EQ(pt(1).X2L, 0.1f);
     EXPECT_FLOAT_EQ(pt(2).P, 110);
     EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
-    EXPECT_TRUE(child<QRadioButton>(w.get(), "optInputMode1")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(w.get(), "optInputMode1")->isChecked());
 
     // Ctrl+V in the grid pastes into the list as well: row 2 from column 2,
     // six fields of which four fit; lines end in LF or CR.
@@ -332,7 +327,7 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
     auto w = openNew();
     addPoint(w.get(), "25", "100", "0.3", "0.4");
     addPoint(w.get(), "30", "120", "0.5", "0.6");
-    child<QLineEdit>(w.get(), "txtComment1")->setText(QStringLiteral("Autor Müller"));
+    Child<QLineEdit>(w.get(), "txtComment1")->setText(QStringLiteral("Autor Müller"));
     bool cancel = false;
     ui_.answers = {Answer::Cancel};
     w->AskSaveExpData(cancel);
@@ -354,30 +349,30 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
     // Each kind of change brings the question back.
     for (int k = 0; k < 4; ++k) {
         WS().ExpUnsaved = wbcore::kFalse;
-        if (k == 0) click(w.get(), "cmdChange12");
-        if (k == 1) click(w.get(), "cmdAus");
-        if (k == 2) click(w.get(), "cmdpSort");
+        if (k == 0) Click(w.get(), "cmdChange12");
+        if (k == 1) Click(w.get(), "cmdAus");
+        if (k == 2) Click(w.get(), "cmdpSort");
         if (k == 3) editCell(w->Grid(), 0, 4, "0.9");
         EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue) << k;
     }
 
     // Reload: the points and comments come back; a cancelled open changes nothing.
     ui_.openAnswers = {std::nullopt};
-    click(w.get(), "cmdLoad");
+    Click(w.get(), "cmdLoad");
     EXPECT_EQ(WS().ExpCount, 2);
     ui_.openAnswers = {std::make_pair(std::string("a.EX5"), work_.str())};
-    click(w.get(), "cmdLoad");
+    Click(w.get(), "cmdLoad");
     ASSERT_EQ(WS().ExpCount, 2);
     EXPECT_FLOAT_EQ(pt(1).T, 298.15f);
     EXPECT_FLOAT_EQ(pt(2).X2V, 0.6f);
-    EXPECT_EQ(child<QLineEdit>(w.get(), "txtComment1")->text(), QStringLiteral("Autor Müller"));
+    EXPECT_EQ(Child<QLineEdit>(w.get(), "txtComment1")->text(), QStringLiteral("Autor Müller"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" experimentelle Daten, File: a.EX5"));
     ui_.openAnswers = {std::make_pair(std::string("a.EX5"), work_.str())};
-    click(w.get(), "cmdAdd");
+    Click(w.get(), "cmdAdd");
     EXPECT_EQ(WS().ExpCount, 4);
     EXPECT_EQ(w->Grid()->rowCount(), 4);
     ui_.files = {file("b.EX5").string()};
-    click(w.get(), "cmdSave");
+    Click(w.get(), "cmdSave");
     EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
     const auto lines = wbtest::ReadLines(file("b.EX5"));
     ASSERT_EQ(lines.size(), 10u);
@@ -387,7 +382,7 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
 
     // Load with three components is refused and keeps the points.
     WS().thermo.mix.NumComponents = 3;
-    click(w.get(), "cmdLoad");
+    Click(w.get(), "cmdLoad");
     EXPECT_EQ(WS().ExpCount, 4);
     EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").back(),
               "Nur für 2-Stoff-Gemische möglich.");
@@ -403,9 +398,9 @@ TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
 
     // The printed table goes to the printer chosen; a cancelled choice prints nothing.
     ui_.printers = {std::nullopt, wbcore::PrintChoice{1, "", file("t.pdf").string()}};
-    click(w.get(), "cmdPrintTpx");
+    Click(w.get(), "cmdPrintTpx");
     EXPECT_FALSE(fs::exists(file("t.pdf")));
-    click(w.get(), "cmdPrintTpx");
+    Click(w.get(), "cmdPrintTpx");
     EXPECT_GT(fs::file_size(file("t.pdf")), 0u);
 }
 
@@ -418,14 +413,14 @@ TEST_F(TpxEdit, LoadedFileIsSavedAndAddOpensInItsFolder) {
         auto w = openNew();
         addPoint(w.get(), "25", "100", "0.3", "0.4");
         ui_.files = {saved.string()};
-        click(w.get(), "cmdSave");
+        Click(w.get(), "cmdSave");
         ASSERT_TRUE(fs::exists(saved));
     }
     WS().ExpFileName.clear();
     WS().ExpDir.clear();
     auto w = openNew();
     ui_.openAnswers = {std::make_pair(std::string("m.EX5"), saved.parent_path().string())};
-    click(w.get(), "cmdLoad");
+    Click(w.get(), "cmdLoad");
     ASSERT_EQ(WS().ExpCount, 1);
     EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
     bool cancel = true;
@@ -434,7 +429,7 @@ TEST_F(TpxEdit, LoadedFileIsSavedAndAddOpensInItsFolder) {
     EXPECT_TRUE(ui_.questions.empty()) << "nothing to save right after a load";
 
     ui_.openAnswers = {std::nullopt};
-    click(w.get(), "cmdAdd");
+    Click(w.get(), "cmdAdd");
     ASSERT_EQ(ui_.openStarts.size(), 2u);
     EXPECT_EQ(ui_.openStarts[1].first, "m.EX5");
     EXPECT_EQ(ui_.openStarts[1].second, saved.parent_path().string());
@@ -449,9 +444,9 @@ TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
     EXPECT_FLOAT_EQ(pt(1).T, 273.15f);
     EXPECT_EQ(w.Grid()->rowCount(), 2);
     EXPECT_TRUE(w.Grid()->Checked(1));
-    EXPECT_EQ(child<QGroupBox>(&w, "R1")->title(),
+    EXPECT_EQ(Child<QGroupBox>(&w, "R1")->title(),
               QStringLiteral("Editieren Datensatz #1 (von 2)"));
-    EXPECT_EQ(child<QLineEdit>(&w, "y0")->text(), QStringLiteral(" 0"));
+    EXPECT_EQ(Child<QLineEdit>(&w, "y0")->text(), QStringLiteral(" 0"));
 }
 
 // ------------------------------------------------------------ X-Y points
@@ -486,7 +481,7 @@ protected:
     }
     void paste(wb::frmManuInput& w, const char* text) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
-        click(&w, "cmdClipEinfuegen");
+        Click(&w, "cmdClipEinfuegen");
     }
 };
 
@@ -494,11 +489,11 @@ TEST_F(ManuInput, OpensEmptyAndTakesTypedPoints) {
     wb::frmManuInput w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("manuelle Dateneingabe"));
     EXPECT_EQ(w.Grid()->Text(0, 2), QStringLiteral("leere Liste"));
-    EXPECT_EQ(child<QGroupBox>(&w, "R1")->title(), QStringLiteral("Hinzufügen von Zeile #1"));
-    EXPECT_EQ(child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 1"));
-    EXPECT_FALSE(child<QWidget>(&w, "fraManipulation")->isVisibleTo(&w));
-    EXPECT_FALSE(child<QPushButton>(&w, "cmdSave")->isEnabled());
-    EXPECT_FALSE(child<QLineEdit>(&w, "txtW")->isEnabled());
+    EXPECT_EQ(Child<QGroupBox>(&w, "R1")->title(), QStringLiteral("Hinzufügen von Zeile #1"));
+    EXPECT_EQ(Child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 1"));
+    EXPECT_FALSE(Child<QWidget>(&w, "fraManipulation")->isVisibleTo(&w));
+    EXPECT_FALSE(Child<QPushButton>(&w, "cmdSave")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(&w, "txtW")->isEnabled());
 
     type(&w, "y0", "1,5");
     type(&w, "y1", "2");
@@ -506,12 +501,12 @@ TEST_F(ManuInput, OpensEmptyAndTakesTypedPoints) {
     EXPECT_FLOAT_EQ(pt(w, 1).X, 1.5f);
     EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
     EXPECT_EQ(w.Grid()->rowCount(), 1) << "the placeholder row is gone";
-    EXPECT_EQ(child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 2"));
+    EXPECT_EQ(Child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 2"));
     EXPECT_TRUE(w.XyUnsaved());
     type(&w, "y0", "3", false);
-    QTest::keyClick(child<QLineEdit>(&w, "y0"), Qt::Key_Plus);
+    QTest::keyClick(Child<QLineEdit>(&w, "y0"), Qt::Key_Plus);
     EXPECT_EQ(WS().XyPointCount, 2);
-    EXPECT_TRUE(child<QPushButton>(&w, "XSort")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(&w, "XSort")->isEnabled());
 }
 
 // "Liste drucken" goes through the printer choice, which offers a PDF file.
@@ -520,9 +515,9 @@ TEST_F(ManuInput, PrintGoesToTheChosenPrinterOrPdfFile) {
     type(&w, "y0", "1,5");
     type(&w, "y1", "2");
     ui_.printers = {std::nullopt, wbcore::PrintChoice{1, "", file("xy.pdf").string()}};
-    click(&w, "cmdPrint");
+    Click(&w, "cmdPrint");
     EXPECT_FALSE(fs::exists(file("xy.pdf")));
-    click(&w, "cmdPrint");
+    Click(&w, "cmdPrint");
     ASSERT_TRUE(fs::exists(file("xy.pdf")));
     EXPECT_EQ(wbtest::ReadAll(file("xy.pdf")).substr(0, 5), "%PDF-");
     EXPECT_TRUE(ui_.messages.empty());
@@ -533,11 +528,11 @@ TEST_F(ManuInput, PasteManipulateSortSwap) {
     wb::frmManuInput w;
     paste(w, "3\t1\r\n1\t2\r\n2\t3\r\n1\t4");
     ASSERT_EQ(WS().XyPointCount, 4);
-    EXPECT_TRUE(child<QRadioButton>(&w, "optInputMode1")->isChecked());
-    EXPECT_EQ(child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 1"));
+    EXPECT_TRUE(Child<QRadioButton>(&w, "optInputMode1")->isChecked());
+    EXPECT_EQ(Child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 1"));
     w.Grid()->item(1, 1)->setCheckState(Qt::Checked);  // point 2 off
     EXPECT_EQ(pt(w, 2).Z, -1);
-    click(&w, "XSort");
+    Click(&w, "XSort");
     EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
     EXPECT_EQ(pt(w, 1).Z, -1);
     EXPECT_FLOAT_EQ(pt(w, 2).Y, 4);
@@ -546,36 +541,36 @@ TEST_F(ManuInput, PasteManipulateSortSwap) {
     w.Grid()->setCurrentCell(0, 3);
     EXPECT_EQ(pt(w, 1).Z, -1);
 
-    click(&w, "cmdManip");
-    EXPECT_TRUE(child<QWidget>(&w, "fraManipulation")->isVisibleTo(&w));
+    Click(&w, "cmdManip");
+    EXPECT_TRUE(Child<QWidget>(&w, "fraManipulation")->isVisibleTo(&w));
     screenshot(&w, "frmManuInput_manip.png");
-    click(&w, "optManip2");
-    EXPECT_TRUE(child<QLineEdit>(&w, "txtW")->isEnabled());
-    child<QLineEdit>(&w, "txtW")->setText(QStringLiteral("10"));
-    click(&w, "cmdExecManip");
+    Click(&w, "optManip2");
+    EXPECT_TRUE(Child<QLineEdit>(&w, "txtW")->isEnabled());
+    Child<QLineEdit>(&w, "txtW")->setText(QStringLiteral("10"));
+    Click(&w, "cmdExecManip");
     EXPECT_FLOAT_EQ(pt(w, 1).Y, 20);
     EXPECT_EQ(w.Grid()->Text(0, 3), QStringLiteral("20"));
     paste(w, "0\t-1");  // row 1 now holds y = -1
-    click(&w, "optManip1");
-    click(&w, "cmdExecManip");
+    Click(&w, "optManip1");
+    Click(&w, "cmdExecManip");
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text,
               "Ungültiger Prozeduraufruf oder ungültiges Argument\r\n"
               "Mit den vorliegenden Daten ist diese Aktion nicht ausführbar.");
     EXPECT_FLOAT_EQ(pt(w, 1).Y, -1);
     EXPECT_FLOAT_EQ(pt(w, 2).Y, 40);
-    click(&w, "optManip5");
-    click(&w, "cmdExecManip");
+    Click(&w, "optManip5");
+    Click(&w, "cmdExecManip");
     EXPECT_FLOAT_EQ(pt(w, 2).X, 0);
 
-    click(&w, "cmdChangeXY");
+    Click(&w, "cmdChangeXY");
     EXPECT_FLOAT_EQ(pt(w, 2).X, 40);
-    click(&w, "cmdChangeXY");
+    Click(&w, "cmdChangeXY");
     EXPECT_FLOAT_EQ(pt(w, 2).Y, 40);
 
     w.Grid()->SetCurrent(1, 2);
     w.Grid()->SetSelectionEnd(2, 3);
-    click(&w, "cmdClipboard");
+    Click(&w, "cmdClipboard");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0\t40\r\n-1\t30"));
 }
 
@@ -584,8 +579,8 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
         wb::frmManuInput w;
         paste(w, "300\t0.1\n350\t0.5\n400\t0.9");
         w.Grid()->item(1, 1)->setCheckState(Qt::Checked);
-        child<QPlainTextEdit>(&w, "txtComment")->setPlainText(QStringLiteral("Messreihe ä"));
-        auto* cmb = child<QComboBox>(&w, "cmbSep");
+        Child<QPlainTextEdit>(&w, "txtComment")->setPlainText(QStringLiteral("Messreihe ä"));
+        auto* cmb = Child<QComboBox>(&w, "cmbSep");
         cmb->setCurrentIndex(cmb->findText(QString::fromUtf8(sep)));
         ui_.answers = {Answer::Cancel, Answer::Yes};
         ui_.files = {std::nullopt};
@@ -595,7 +590,7 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
         w.XYSaveFrage(cancel);
         EXPECT_TRUE(cancel) << "a cancelled file dialog keeps the editor open";
         ui_.files = {file("p.XY").string()};
-        click(&w, "cmdSave");
+        Click(&w, "cmdSave");
         EXPECT_FALSE(w.XyUnsaved());
         const std::string text = wbtest::ReadAll(file("p.XY"));
         const std::string s = std::string(sep) == "Tab"     ? "\t"
@@ -608,13 +603,13 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
         EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cmbSep"))->currentText(),
                   QString::fromUtf8(sep));
         ui_.files = {file("p.XY").string()};
-        click(&again, "cmdLoad");
+        Click(&again, "cmdLoad");
         EXPECT_EQ(again.windowTitle(), QStringLiteral("geladen: p.XY"));
         ASSERT_EQ(WS().XyPointCount, 2);
         EXPECT_FLOAT_EQ(pt(again, 2).X, 400);
-        EXPECT_EQ(child<QPlainTextEdit>(&again, "txtComment")->toPlainText(),
+        EXPECT_EQ(Child<QPlainTextEdit>(&again, "txtComment")->toPlainText(),
                   QStringLiteral("Messreihe ä"));
-        EXPECT_TRUE(child<QRadioButton>(&again, "optInputMode1")->isChecked());
+        EXPECT_TRUE(Child<QRadioButton>(&again, "optInputMode1")->isChecked());
         if (std::string(sep) == "Tab") screenshot(&again, "frmManuInput.png");
     }
     EXPECT_TRUE(ui_.unexpected.empty());
@@ -626,24 +621,24 @@ TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
     const std::string path = file("q.XY").string();
     for (int k = 0; k < 7; ++k) {
         ui_.files = {path};
-        click(&w, "cmdSave");
+        Click(&w, "cmdSave");
         ASSERT_FALSE(w.XyUnsaved());
         switch (k) {
             case 0:
                 paste(w, "5\t6");
                 break;
             case 1:
-                click(&w, "cmdChangeXY");
+                Click(&w, "cmdChangeXY");
                 break;
             case 2:
-                click(&w, "cmdAus");
+                Click(&w, "cmdAus");
                 break;
             case 3:
                 w.Grid()->SetCurrent(0, 2);
-                click(&w, "cmdEraseSelected");
+                Click(&w, "cmdEraseSelected");
                 break;
             case 4:
-                click(&w, "cmdExecManip");
+                Click(&w, "cmdExecManip");
                 break;  // y = exp(y)
             case 5:
                 w.Grid()->item(1, 1)->setCheckState(Qt::Checked);
@@ -677,17 +672,17 @@ TEST_F(ManuInput, EraseZeroAndToggle) {
     w.Grid()->SetCurrent(1, 2);
     w.Grid()->SetSelectionEnd(3, 3);
     ui_.answers = {Answer::Yes};
-    click(&w, "cmdErase");
+    Click(&w, "cmdErase");
     EXPECT_EQ(ui_.questions.back().second, "Zeilen 2 bis 4 wirklich entfernen?");
     ASSERT_EQ(WS().XyPointCount, 3);
     EXPECT_FLOAT_EQ(pt(w, 2).X, 5);
     w.Grid()->SetCurrent(0, 3);
     w.Grid()->SetSelectionEnd(1, 3);
-    click(&w, "cmdEraseSelected");
+    Click(&w, "cmdEraseSelected");
     EXPECT_FLOAT_EQ(pt(w, 1).Y, 0);
     EXPECT_FLOAT_EQ(pt(w, 1).X, 1);
     w.Grid()->setCurrentCell(2, 2);
-    click(&w, "cmdAus");
+    Click(&w, "cmdAus");
     EXPECT_EQ(pt(w, 3).Z, -1);
     EXPECT_TRUE(w.Grid()->Checked(2));
     w.Grid()->SetCurrent(0, 2);
@@ -696,7 +691,7 @@ TEST_F(ManuInput, EraseZeroAndToggle) {
     QTest::keyClick(w.Grid(), Qt::Key_Delete);
     EXPECT_EQ(WS().XyPointCount, 0);
     EXPECT_EQ(w.Grid()->Text(0, 2), QStringLiteral("leere Liste"));
-    EXPECT_FALSE(child<QPushButton>(&w, "cmdPrint")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(&w, "cmdPrint")->isEnabled());
 
     paste(w, "1\t2");
     const auto lines = w.PrintLines();
@@ -730,7 +725,7 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
     main_->Menu(QStringLiteral("mnuPaste2"))->trigger();
     EXPECT_EQ(WS().XyPointCount, 2);
     EXPECT_TRUE(main_->Menu(QStringLiteral("mnuCopy2"))->isEnabled());
-    EXPECT_TRUE(child<QPushButton>(xy, "cmdDrawManu")->isEnabled()) << "the 2D window is built";
+    EXPECT_TRUE(Child<QPushButton>(xy, "cmdDrawManu")->isEnabled()) << "the 2D window is built";
 
     main_->mnuExpInput_Click();
     auto* tpx = main_->Forms().Form(QStringLiteral("frmTpxEdit"));
@@ -744,7 +739,7 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
     main_->resize(1400, 900);
     screenshot(main_.get(), "mdiOstrel_editors.png");
     ui_.answers = {Answer::No};
-    click(tpx, "cmdEsc");
+    Click(tpx, "cmdEsc");
     QApplication::processEvents();
     EXPECT_FALSE(main_->Forms().IsLoaded(QStringLiteral("frmTpxEdit")));
     EXPECT_EQ(ui_.questions.back().first, " Experimentelle Daten noch nicht gespeichert");
@@ -757,10 +752,10 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     auto* xy = qobject_cast<wb::frmManuInput*>(main_->Forms().Form(QStringLiteral("frmManuInput")));
     ASSERT_NE(xy, nullptr);
     QGuiApplication::clipboard()->setText(QStringLiteral("300\t0.1\n400\t0.9\n350\t5"));
-    click(xy, "cmdClipEinfuegen");
+    Click(xy, "cmdClipEinfuegen");
     xy->Grid()->item(2, 1)->setCheckState(Qt::Checked);
-    click(xy, "optIsPoints0");
-    click(xy, "cmdDrawManu");
+    Click(xy, "optIsPoints0");
+    Click(xy, "cmdDrawManu");
     ASSERT_EQ(graph.loads, 1);
     EXPECT_TRUE(graph.fromEditor);
     EXPECT_FALSE(WS().DiagramFromXyEditor);
@@ -775,10 +770,10 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
 
     // With the window open one active point is enough and is drawn as points.
     xy->Grid()->item(1, 1)->setCheckState(Qt::Checked);
-    click(xy, "cmdDrawManu");
+    Click(xy, "cmdDrawManu");
     EXPECT_EQ(graph.loads, 1);
     EXPECT_EQ(graph.calls.back(), QStringLiteral("Punkte"));
-    EXPECT_TRUE(child<QRadioButton>(xy, "optIsPoints1")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(xy, "optIsPoints1")->isChecked());
     wb::Links().graph2d = nullptr;
 }
 
@@ -788,17 +783,17 @@ TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
     wb::Links().graph2d = &graph;
     {
         wb::frmManuInput xy;
-        EXPECT_TRUE(child<QPushButton>(&xy, "cmdDrawManu")->isEnabled());
-        click(&xy, "cmdDrawManu");
+        EXPECT_TRUE(Child<QPushButton>(&xy, "cmdDrawManu")->isEnabled());
+        Click(&xy, "cmdDrawManu");
         EXPECT_EQ(ui_.messages.back().text, "leere Datenliste");
         QGuiApplication::clipboard()->setText(QStringLiteral("1\t2"));
-        click(&xy, "cmdClipEinfuegen");
-        click(&xy, "cmdDrawManu");
+        Click(&xy, "cmdClipEinfuegen");
+        Click(&xy, "cmdDrawManu");
         EXPECT_EQ(ui_.messages.back().text, "Mindestens 2 aktive Punkte notwendig!");
         EXPECT_TRUE(graph.calls.isEmpty());
         QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t2"));
-        click(&xy, "cmdClipEinfuegen");
-        click(&xy, "cmdDrawManu");
+        Click(&xy, "cmdClipEinfuegen");
+        Click(&xy, "cmdDrawManu");
         EXPECT_EQ(graph.loads, 1);
         EXPECT_TRUE(graph.fromEditor);
         EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Punkte")}));
@@ -808,7 +803,7 @@ TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
     wb::Links().graph2d = nullptr;
     // Without the 2D window there is nothing to draw into.
     wb::frmManuInput alone;
-    EXPECT_FALSE(child<QPushButton>(&alone, "cmdDrawManu")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(&alone, "cmdDrawManu")->isEnabled());
 }
 
 }  // namespace
@@ -828,7 +823,7 @@ TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
         auto* grid = w->Grid();
         const QPoint pColumn =
             grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(3), 0));
-        EXPECT_EQ(child<QLabel>(w.get(), "B7_0")->mapTo(w.get(), QPoint()).x(), pColumn.x());
+        EXPECT_EQ(Child<QLabel>(w.get(), "B7_0")->mapTo(w.get(), QPoint()).x(), pColumn.x());
     }
 }
 
@@ -837,7 +832,7 @@ TEST_F(ManuInput, CaptionsFitAtALargerFont) {
         wbtest::LargerFont font(delta);
         wb::frmManuInput w;
         w.show();
-        click(&w, "cmdManip");  // the manipulation frame too
+        Click(&w, "cmdManip");  // the manipulation frame too
         wbtest::Settle(&w);
         wbtest::FrameShot(&w, QStringLiteral("frmManuInput_%1").arg(delta));
         EXPECT_EQ(wbtest::CutCaptionText(&w), "") << "font +" << delta;

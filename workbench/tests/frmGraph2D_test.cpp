@@ -1,6 +1,7 @@
 // The 2D diagram window off screen, on ethanol (1) / water (2) with NRTL
 // (tau12 = -0.178, tau21 = 1.963, alpha = 0.2974) at 101.325 kPa.
 // The diagram fixtures first: they use names that Qt's keyword macros take.
+#include "workbench/tests/children.h"
 #include "workbench/tests/graph2d_fixture.h"
 #include "workbench/tests/shots.h"
 // clang-format off
@@ -34,6 +35,8 @@
 #include "workbench/shell/appstate.h"
 
 namespace frmGraph2D_test {
+
+using wbtest::Child;
 
 namespace {
 
@@ -94,13 +97,6 @@ protected:
         for (const QPointF& p : pts)
             if (std::fabs(p.x() - x) < 1e-4) return p.y();
         return std::nan("");
-    }
-
-    template <class W>
-    static W* Child(QWidget& w, const char* name) {
-        W* c = w.findChild<W*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
 
     graph2dtest::RecordingDialogs ui;

@@ -40,6 +40,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
@@ -49,6 +50,8 @@ namespace frmGraph3D_test {
 namespace fs = std::filesystem;
 using wb::WS;
 namespace c3 = platform::chart3d;
+
+using wbtest::Child;
 
 namespace {
 
@@ -91,12 +94,6 @@ protected:
         if (w) w->resize(1100, 750);
         return w;
     }
-    template <class T>
-    T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     // Writes a picture of the window when pictures are wanted.
     void shot(QWidget* w, const char* name) {
         if (!wbtest::ShotsWanted()) return;
@@ -106,7 +103,7 @@ protected:
     }
     void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
         for (int i = 0; i < 6; ++i)
-            child<QLineEdit>(w, ("coord3(" + std::to_string(i + 1) + ")").c_str())
+            Child<QLineEdit>(w, ("coord3(" + std::to_string(i + 1) + ")").c_str())
                 ->setText(QString::fromUtf8(v[i]));
     }
 
@@ -172,15 +169,15 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     for (int k = 4; k <= 7; ++k) {
         wb::frmGraph3D* w = open(k + 1);
         ASSERT_NE(w, nullptr);
-        child<QSpinBox>(w, "UpDown1_IsoV")->setValue(10);
-        child<QSpinBox>(w, "UpDown1_IsoT")->setValue(6);
-        EXPECT_EQ(child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("10"));
+        Child<QSpinBox>(w, "UpDown1_IsoV")->setValue(10);
+        Child<QSpinBox>(w, "UpDown1_IsoT")->setValue(6);
+        EXPECT_EQ(Child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("10"));
         w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
-        EXPECT_EQ(child<QLineEdit>(w, "coord3(5)")->text(), QStringLiteral("-.01111"));
-        EXPECT_EQ(child<QLabel>(w, "L8")->text(), QStringLiteral("z(min)"));
+        EXPECT_EQ(Child<QLineEdit>(w, "coord3(5)")->text(), QStringLiteral("-.01111"));
+        EXPECT_EQ(Child<QLabel>(w, "L8")->text(), QStringLiteral("z(min)"));
         setBoxes(w, {"300", "360", "0", "1", "-.01111", ".01111"});
-        child<QPushButton>(w, "cmdCoord3_OK")->click();
-        EXPECT_TRUE(child<QFrame>(w, "fraCoord3Input")->isHidden());
+        Child<QPushButton>(w, "cmdCoord3_OK")->click();
+        EXPECT_TRUE(Child<QFrame>(w, "fraCoord3Input")->isHidden());
         EXPECT_NEAR(w->SurfaceValues()(6, 1), want[k - 4], 0.01) << k;
         EXPECT_EQ(w->SurfaceValues().Values.size(), 11u * 7u);
     }
@@ -189,15 +186,15 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     wb::frmGraph3D* w = open(5);
     w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
     setBoxes(w, {"300", "360", "0", "1", "0", "1000"});
-    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    Child<QPushButton>(w, "cmdCoord3_OK")->click();
     const auto& g = w->SurfaceValues();
     EXPECT_EQ(g(33, 1), 1000.0f);
     EXPECT_EQ(g(1, 1), 0.0f);
     // The frame takes over the chart's z limits when it opens.
     w->Chart()->Style().Z.Max = 777;
     w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
-    EXPECT_EQ(child<QLineEdit>(w, "coord3(6)")->text(), QStringLiteral(" 777"));
-    child<QPushButton>(w, "cmdCoord3_Esc")->click();
+    EXPECT_EQ(Child<QLineEdit>(w, "coord3(6)")->text(), QStringLiteral(" 777"));
+    Child<QPushButton>(w, "cmdCoord3_Esc")->click();
     EXPECT_EQ(WS().ThreeDZMax, 777.0f);
     EXPECT_TRUE(ui_.messages.empty());
 }
@@ -223,15 +220,15 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
                              WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
     for (const Case& c : cases) {
         w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
-        const QString first = child<QLineEdit>(w, "coord3(1)")->text();
+        const QString first = Child<QLineEdit>(w, "coord3(1)")->text();
         setBoxes(w, c.boxes);
         ui_.messages.clear();
-        child<QPushButton>(w, "cmdCoord3_OK")->click();
+        Child<QPushButton>(w, "cmdCoord3_OK")->click();
         ASSERT_EQ(ui_.messages.size(), 1u);
         EXPECT_EQ(ui_.messages[0].title, "EINGABE-FEHLER");
         EXPECT_EQ(ui_.messages[0].text, c.msg) << c.boxes[0] << " " << c.boxes[2];
-        EXPECT_EQ(child<QLineEdit>(w, "coord3(1)")->text(), first);
-        EXPECT_FALSE(child<QFrame>(w, "fraCoord3Input")->isHidden());
+        EXPECT_EQ(Child<QLineEdit>(w, "coord3(1)")->text(), first);
+        EXPECT_FALSE(Child<QFrame>(w, "fraCoord3Input")->isHidden());
         const float now[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
                               WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(now[i], before[i]);
@@ -239,15 +236,15 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
     // Over pressure (kinds 1 and 3) the lower limit must be above 0 kPa.
     w = open(1);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(child<QLabel>(w, "L4")->text(), QStringLiteral("p(min)"));
+    EXPECT_EQ(Child<QLabel>(w, "L4")->text(), QStringLiteral("p(min)"));
     w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
     setBoxes(w, {"0", "200", "0", "1", "20", "150"});
     ui_.messages.clear();
-    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    Child<QPushButton>(w, "cmdCoord3_OK")->click();
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, bad);
     setBoxes(w, {"50", "200", "0", "1", "20", "150"});
-    child<QPushButton>(w, "cmdCoord3_OK")->click();
+    Child<QPushButton>(w, "cmdCoord3_OK")->click();
     EXPECT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(WS().ThreeDYMin, 50.0f);
     // Pure benzene at 50 kPa boils at its Antoine temperature.
@@ -256,7 +253,7 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
     EXPECT_NEAR(w->SurfaceValues()(1, 1), tb, 0.01);
     ui_.messages.clear();
     // Key filter: letters are dropped, a comma becomes a point, Enter moves on.
-    QLineEdit* b6 = child<QLineEdit>(w, "coord3(6)");
+    QLineEdit* b6 = Child<QLineEdit>(w, "coord3(6)");
     b6->clear();
     QTest::keyClicks(b6, QStringLiteral("1a,5"));
     EXPECT_EQ(b6->text(), QStringLiteral("1.5"));
@@ -275,24 +272,24 @@ TEST_F(Graph3D, NavigationModesDragAndReset) {
         return a;
     };
     EXPECT_EQ(map(), (std::vector<int>{1, 4, 2, 3}));
-    QScrollBar* h = child<QScrollBar>(w, "HScroll");
-    QScrollBar* v = child<QScrollBar>(w, "VScroll");
-    child<QRadioButton>(w, "OptionScale")->click();
+    QScrollBar* h = Child<QScrollBar>(w, "HScroll");
+    QScrollBar* v = Child<QScrollBar>(w, "VScroll");
+    Child<QRadioButton>(w, "OptionScale")->click();
     EXPECT_EQ(map(), (std::vector<int>{1, 5, 2, 3}));
     EXPECT_FALSE(h->isEnabled());
     EXPECT_TRUE(v->isEnabled());
     const double scale0 = c->Style().View.Scale;
     v->setValue(v->value() - 30);
     EXPECT_GT(c->Style().View.Scale, scale0);
-    child<QRadioButton>(w, "OptionZoom")->click();
+    Child<QRadioButton>(w, "OptionZoom")->click();
     EXPECT_EQ(map(), (std::vector<int>{7, 8, 9, 10}));
     EXPECT_FALSE(h->isEnabled());
     EXPECT_FALSE(v->isEnabled());
-    child<QRadioButton>(w, "OptionMove")->click();
+    Child<QRadioButton>(w, "OptionMove")->click();
     EXPECT_EQ(map(), (std::vector<int>{1, 6, 2, 3}));
     EXPECT_TRUE(h->isEnabled());
 
-    child<QRadioButton>(w, "OptionSpin")->click();
+    Child<QRadioButton>(w, "OptionSpin")->click();
     const double rot0 = c->Style().View.Rotation, elev0 = c->Style().View.Elevation;
     const QPoint mid = c->rect().center();
     QTest::mousePress(c, Qt::LeftButton, {}, mid);
@@ -307,11 +304,11 @@ TEST_F(Graph3D, NavigationModesDragAndReset) {
     // A horizontal bar step turns the view too.
     h->setValue(h->value() + 30);
     EXPECT_NEAR(c->Style().View.Rotation, rot0 + 35, 1e-9);
-    child<QPushButton>(w, "cmdReset")->click();
+    Child<QPushButton>(w, "cmdReset")->click();
     EXPECT_EQ(c->Style().View.Rotation, -35);
     EXPECT_EQ(c->Style().View.Elevation, elev0);
     EXPECT_EQ(c->Style().View.Scale, 1);
-    EXPECT_TRUE(child<QRadioButton>(w, "OptionSpin")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(w, "OptionSpin")->isChecked());
 }
 
 // Display options, the menus Einfügen and Löschen and the design tabs act
@@ -323,81 +320,81 @@ TEST_F(Graph3D, DisplayOptionsMenusAndDesignTabs) {
     EXPECT_TRUE(s.Solid && s.Shaded && s.SurfaceVisible && s.YLines && !s.XLines && !s.Zoned);
     EXPECT_EQ(s.Front, QColor(0, 0, 255));
     EXPECT_EQ(s.Back, QColor(192, 192, 192));
-    EXPECT_FALSE(child<QCheckBox>(w, "chkIsochorenHalbe")->isEnabled());
-    EXPECT_TRUE(child<QRadioButton>(w, "opt2Gitter(1)")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>(w, "optSM(4)")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(w, "chkIsochorenHalbe")->isEnabled());
+    EXPECT_TRUE(Child<QRadioButton>(w, "opt2Gitter(1)")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(w, "optSM(4)")->isChecked());
 
     auto trigger = [&](const char* name) {
         w->findChild<QAction*>(QString::fromUtf8(name))->trigger();
     };
     trigger("mnuAddIsobars");
     EXPECT_TRUE(s.Contoured);
-    EXPECT_TRUE(child<QCheckBox>(w, "chkContoured")->isChecked());
-    EXPECT_EQ(child<QTabWidget>(w, "tab3DDesign")->currentIndex(), 2);
+    EXPECT_TRUE(Child<QCheckBox>(w, "chkContoured")->isChecked());
+    EXPECT_EQ(Child<QTabWidget>(w, "tab3DDesign")->currentIndex(), 2);
     trigger("mnuDelIsobars");
     EXPECT_FALSE(s.Contoured);
-    EXPECT_TRUE(child<QCheckBox>(w, "chkContoured")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(w, "chkContoured")->isChecked());
     trigger("mnuAddIsobars");
     EXPECT_TRUE(s.Contoured);
 
     // The contour counter and the number of levels agree.
-    child<QSpinBox>(w, "UpDown1_IsoZ")->setValue(12);
-    EXPECT_EQ(child<QLabel>(w, "LabX")->text(), QStringLiteral("12"));
+    Child<QSpinBox>(w, "UpDown1_IsoZ")->setValue(12);
+    EXPECT_EQ(Child<QLabel>(w, "LabX")->text(), QStringLiteral("12"));
     EXPECT_EQ(s.ContourLevels, 12);
 
     trigger("mnuAddProjection");
     EXPECT_TRUE(s.CeilingContours && s.CeilingZones);
-    EXPECT_EQ(child<QTabWidget>(w, "tab3DDesign")->currentIndex(), 1);
-    child<QCheckBox>(w, "chk2Dprojection")->setChecked(true);
+    EXPECT_EQ(Child<QTabWidget>(w, "tab3DDesign")->currentIndex(), 1);
+    Child<QCheckBox>(w, "chk2Dprojection")->setChecked(true);
     EXPECT_FALSE(s.SurfaceVisible);
     EXPECT_TRUE(s.Zoned && s.Contoured);
     shot(w, "graph3d_ge_2d.png");
-    child<QCheckBox>(w, "chk2Dprojection")->setChecked(false);
+    Child<QCheckBox>(w, "chk2Dprojection")->setChecked(false);
     EXPECT_TRUE(s.SurfaceVisible && s.Shaded && !s.Zoned);
-    child<QCheckBox>(w, "chkZoned")->setChecked(true);
+    Child<QCheckBox>(w, "chkZoned")->setChecked(true);
     trigger("mnuDelProjection");
     EXPECT_FALSE(s.CeilingContours || s.CeilingZones || s.Zoned || s.Contoured);
     EXPECT_TRUE(s.SurfaceVisible && s.Shaded);
-    EXPECT_TRUE(child<QFrame>(w, "fraTabs3")->isHidden());
-    EXPECT_TRUE(child<QCheckBox>(w, "chkZoned")->isChecked());
+    EXPECT_TRUE(Child<QFrame>(w, "fraTabs3")->isHidden());
+    EXPECT_TRUE(Child<QCheckBox>(w, "chkZoned")->isChecked());
 
     // Mesh lines and their strides.
-    child<QCheckBox>(w, "chkYMesh")->setChecked(true);
+    Child<QCheckBox>(w, "chkYMesh")->setChecked(true);
     EXPECT_TRUE(s.XLines);
-    EXPECT_TRUE(child<QCheckBox>(w, "chkIsochorenHalbe")->isEnabled());
-    child<QCheckBox>(w, "chkIsochorenHalbe")->setChecked(true);
+    EXPECT_TRUE(Child<QCheckBox>(w, "chkIsochorenHalbe")->isEnabled());
+    Child<QCheckBox>(w, "chkIsochorenHalbe")->setChecked(true);
     EXPECT_EQ(s.XLineStride, 2);
-    child<QCheckBox>(w, "chkIsochorenHalbe")->setChecked(false);
+    Child<QCheckBox>(w, "chkIsochorenHalbe")->setChecked(false);
     EXPECT_EQ(s.XLineStride, 0);
-    child<QCheckBox>(w, "chkXMesh")->setChecked(false);
+    Child<QCheckBox>(w, "chkXMesh")->setChecked(false);
     EXPECT_FALSE(s.YLines);
-    EXPECT_FALSE(child<QCheckBox>(w, "chkIsothermenHalbe")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(w, "chkIsothermenHalbe")->isEnabled());
 
     // Grid planes, colour and pattern; frames; chart area.
-    child<QCheckBox>(w, "chkZGrid_YZ")->setChecked(false);
+    Child<QCheckBox>(w, "chkZGrid_YZ")->setChecked(false);
     EXPECT_FALSE(s.Z.GridB);
     ui_.colors.push_back(0x00FF00);
-    child<QPushButton>(w, "cmdGitterFarbe")->click();
+    Child<QPushButton>(w, "cmdGitterFarbe")->click();
     EXPECT_EQ(s.Y.GridColor, QColor(0, 255, 0));
     ui_.colors.push_back(std::nullopt);
-    child<QPushButton>(w, "cmdVFarbe")->click();
+    Child<QPushButton>(w, "cmdVFarbe")->click();
     EXPECT_EQ(s.Front, QColor(0, 0, 255));
     ui_.colors.push_back(0xFF8000);
-    child<QPushButton>(w, "cmdVFarbe")->click();
+    Child<QPushButton>(w, "cmdVFarbe")->click();
     EXPECT_EQ(s.Front, QColor(255, 128, 0));
-    child<QRadioButton>(w, "opt2Gitter(0)")->click();
+    Child<QRadioButton>(w, "opt2Gitter(0)")->click();
     EXPECT_EQ(s.GridPattern, Qt::DotLine);
-    child<QCheckBox>(w, "chkFrame")->setChecked(true);
+    Child<QCheckBox>(w, "chkFrame")->setChecked(true);
     EXPECT_TRUE(s.OuterFrame);
     const int top = s.Area.Top, height = s.Area.Height;
-    child<QScrollBar>(w, "scrVOChartArea")->setValue(top + 20);
+    Child<QScrollBar>(w, "scrVOChartArea")->setValue(top + 20);
     EXPECT_EQ(s.Area.Top, top + 20);
     EXPECT_EQ(s.Area.Height, height - 20);
     // "neu zeichnen" takes the line counters.
-    child<QSpinBox>(w, "UpDown1_IsoT")->setValue(80);
-    child<QSpinBox>(w, "UpDown1_IsoT")->setValue(100);
+    Child<QSpinBox>(w, "UpDown1_IsoT")->setValue(80);
+    Child<QSpinBox>(w, "UpDown1_IsoT")->setValue(100);
     EXPECT_EQ(w->YLineCount(), 80);
-    child<QPushButton>(w, "cmdNewDraw(1)")->click();
+    Child<QPushButton>(w, "cmdNewDraw(1)")->click();
     EXPECT_EQ(w->SurfaceValues().Rows(), 81);
 }
 
@@ -407,8 +404,8 @@ TEST_F(Graph3D, TextDesign) {
     ASSERT_NE(w, nullptr);
     c3::ChartStyle& s = w->Chart()->Style();
     w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
-    EXPECT_EQ(child<QLabel>(w, "fraSchriftCaption")->text(), QStringLiteral("Gestaltung Kopftext"));
-    auto* box = child<QPlainTextEdit>(w, "schrift");
+    EXPECT_EQ(Child<QLabel>(w, "fraSchriftCaption")->text(), QStringLiteral("Gestaltung Kopftext"));
+    auto* box = Child<QPlainTextEdit>(w, "schrift");
     EXPECT_EQ(box->toPlainText(), s.Header.Text);
     box->setPlainText(QStringLiteral("Kopf"));
     box->moveCursor(QTextCursor::End);
@@ -416,15 +413,15 @@ TEST_F(Graph3D, TextDesign) {
     box->insertPlainText(QStringLiteral("Zeile 2"));
     EXPECT_EQ(s.Header.Text, QStringLiteral("Kopf\rZeile 2"));
     EXPECT_EQ(box->toolTip(), QStringLiteral("neue Zeile einfügen: <Strg><Enter>"));
-    child<QCheckBox>(w, "chkTextFrame")->setChecked(true);
+    Child<QCheckBox>(w, "chkTextFrame")->setChecked(true);
     EXPECT_EQ(s.Header.Border, 4);
-    child<QScrollBar>(w, "VScroll1")->setValue(33);
+    Child<QScrollBar>(w, "VScroll1")->setValue(33);
     EXPECT_EQ(s.Header.Top, 33);
 
     w->findChild<QAction*>(QStringLiteral("mnuTextDesign(4)"))->trigger();
     EXPECT_EQ(box->toPlainText(), QString::fromUtf8("t/°C "));
-    EXPECT_FALSE(child<QCheckBox>(w, "chkTextFrame")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(w, "cmdSchriftHFarbe")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(w, "chkTextFrame")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdSchriftHFarbe")->isEnabled());
     box->setPlainText(QString::fromUtf8("Temperatur in °C"));
     EXPECT_EQ(s.Y.Title, QString::fromUtf8("Temperatur in °C"));
     wbcore::FontChoice f;
@@ -432,21 +429,21 @@ TEST_F(Graph3D, TextDesign) {
     f.Size = 12;
     f.Bold = true;
     ui_.fonts.push_back(f);
-    child<QPushButton>(w, "cmdFont")->click();
+    Child<QPushButton>(w, "cmdFont")->click();
     for (const c3::AxisStyle* a : {&s.X, &s.Y, &s.Z}) {
         EXPECT_EQ(a->TitleFont.Family, QStringLiteral("DejaVu Serif"));
         EXPECT_EQ(a->LabelFont.PointSize, 12);
         EXPECT_TRUE(a->LabelFont.Bold);
     }
     ui_.colors.push_back(0x800000);
-    child<QPushButton>(w, "cmdSchriftVFarbe")->click();
+    Child<QPushButton>(w, "cmdSchriftVFarbe")->click();
     EXPECT_EQ(s.AxisText, QColor(128, 0, 0));
     // Back to the header: its own text and frame state.
     w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
     EXPECT_EQ(box->toPlainText(), QStringLiteral("Kopf\nZeile 2"));
-    EXPECT_TRUE(child<QCheckBox>(w, "chkTextFrame")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(w, "chkTextFrame")->isChecked());
     w->findChild<QAction*>(QStringLiteral("mnuAddFooter"))->trigger();
-    EXPECT_EQ(child<QLabel>(w, "fraSchriftCaption")->text(),
+    EXPECT_EQ(Child<QLabel>(w, "fraSchriftCaption")->text(),
               QStringLiteral("Gestaltung Zusatztext"));
 }
 
@@ -464,16 +461,16 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     for (const Pic& p : {Pic{1, "a.png", "\x89PNG"}, Pic{2, "a.svg", "<?xml"},
                          Pic{3, "a.pdf", "%PDF"}, Pic{0, "a.bmp", "BM"}}) {
         w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
-        auto* cmb = child<QComboBox>(w, "cmbGraphFormat");
+        auto* cmb = Child<QComboBox>(w, "cmbGraphFormat");
         EXPECT_EQ(cmb->count(), 4);
         cmb->setCurrentIndex(p.entry);
         ui_.files.push_back((dir / p.file).string());
-        child<QPushButton>(w, "cmdPrint")->click();
+        Child<QPushButton>(w, "cmdPrint")->click();
         std::ifstream in(dir / p.file, std::ios::binary);
         std::string head(5, '\0');
         in.read(head.data(), 5);
         EXPECT_EQ(head.rfind(p.magic, 0), 0u) << p.file;
-        EXPECT_TRUE(child<QFrame>(w, "fraPrintIt")->isHidden());
+        EXPECT_TRUE(Child<QFrame>(w, "fraPrintIt")->isHidden());
     }
     const QImage img(QString::fromStdString((dir / "a.png").string()));
     EXPECT_EQ(img.size(), w->Chart()->size());
@@ -481,18 +478,18 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     // The list shows its longest entry whole after the shorter clipboard list.
     w->window()->show();
     w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
-    child<QPushButton>(w, "cmdPrint_Esc")->click();
+    Child<QPushButton>(w, "cmdPrint_Esc")->click();
     w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
     QApplication::processEvents();
-    auto* frame = child<QFrame>(w, "fraPrintIt");
+    auto* frame = Child<QFrame>(w, "fraPrintIt");
     std::string cut;
     for (const std::string& c : wbtest::CutCaptions(frame)) cut += "\n  " + c;
     EXPECT_EQ(cut, "");
-    child<QPushButton>(w, "cmdPrint_Esc")->click();
+    Child<QPushButton>(w, "cmdPrint_Esc")->click();
 
     w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
     EXPECT_EQ(w->PictureFormatCode(), 3);
-    child<QPushButton>(w, "cmdPrint")->click();
+    Child<QPushButton>(w, "cmdPrint")->click();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_TRUE(mime->hasImage());
@@ -501,7 +498,7 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
     EXPECT_EQ(w->PictureFormatCode(), 1);
     // A margin typed with a decimal comma is 3.5 cm, not 3.
-    auto* left = child<QLineEdit>(w, "txtLeft_in_cm");
+    auto* left = Child<QLineEdit>(w, "txtLeft_in_cm");
     w->window()->show();
     w->window()->activateWindow();
     left->setFocus();
@@ -514,12 +511,12 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     wbcore::PrintChoice pc;
     pc.OutputFile = (dir / "print.pdf").string();
     ui_.printers.push_back(pc);
-    child<QPushButton>(w, "cmdPrint")->click();
+    Child<QPushButton>(w, "cmdPrint")->click();
     EXPECT_GT(fs::file_size(dir / "print.pdf"), 1000u);
 
     // Template: save, change, load back.
     c3::ChartStyle& s = w->Chart()->Style();
-    child<QCheckBox>(w, "chkZoned")->setChecked(true);
+    Child<QCheckBox>(w, "chkZoned")->setChecked(true);
     s.View.Rotation = 60;
     s.Header.Text = QStringLiteral("Vorlage");
     const c3::ChartStyle saved = s;
@@ -528,7 +525,7 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     ui_.files.push_back((sub / "a.oc3").string());
     w->findChild<QAction*>(QStringLiteral("mnuSaveOC3"))->trigger();
     EXPECT_EQ(WS().Chart3DTemplateDir, sub.string());
-    child<QCheckBox>(w, "chkZoned")->setChecked(false);
+    Child<QCheckBox>(w, "chkZoned")->setChecked(false);
     s.View.Rotation = -10;
     s.Header.Text = QStringLiteral("anders");
     ui_.files.push_back((sub / "a.oc3").string());
@@ -600,15 +597,15 @@ TEST_F(Graph3D, FailedWritesKeepTheOldFile) {
             if (c.blockedBy == 1) fs::create_directories(folder / ".bild.dat.tmp");
             if (c.entry < 4) {
                 w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
-                child<QComboBox>(w, "cmbGraphFormat")->setCurrentIndex(c.entry);
+                Child<QComboBox>(w, "cmbGraphFormat")->setCurrentIndex(c.entry);
                 ui_.files.push_back(file.string());
-                child<QPushButton>(w, "cmdPrint")->click();
+                Child<QPushButton>(w, "cmdPrint")->click();
             } else if (c.entry == 4) {
                 w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
                 wbcore::PrintChoice pc;
                 pc.OutputFile = file.string();
                 ui_.printers.push_back(pc);
-                child<QPushButton>(w, "cmdPrint")->click();
+                Child<QPushButton>(w, "cmdPrint")->click();
             } else {
                 ui_.files.push_back(file.string());
                 w->findChild<QAction*>(QStringLiteral("mnuSaveOC3"))->trigger();
@@ -652,12 +649,12 @@ TEST_F(Graph3D, DesignFrameShowsALoadedTemplate) {
     w->findChild<QAction*>(QStringLiteral("mnuLoadOC3"))->trigger();
     ASSERT_TRUE(s.CeilingContours);
     w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
-    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingCont")->isChecked());
-    EXPECT_TRUE(child<QCheckBox>(w, "chkCeilingZon")->isChecked());
-    EXPECT_EQ(child<QCheckBox>(w, "ChkXGrid_XY")->isChecked(), s.X.GridA);
-    EXPECT_EQ(child<QPushButton>(w, "cmdVFarbe")->property("colour").value<QColor>(),
+    EXPECT_TRUE(Child<QCheckBox>(w, "chkCeilingCont")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(w, "chkCeilingZon")->isChecked());
+    EXPECT_EQ(Child<QCheckBox>(w, "ChkXGrid_XY")->isChecked(), s.X.GridA);
+    EXPECT_EQ(Child<QPushButton>(w, "cmdVFarbe")->property("colour").value<QColor>(),
               QColor(200, 20, 20));
-    EXPECT_EQ(child<QScrollBar>(w, "scrHChartArea")->value(), 1000);
+    EXPECT_EQ(Child<QScrollBar>(w, "scrHChartArea")->value(), 1000);
     EXPECT_EQ(s.Area.Width, 1000);  // showing the bar does not move the chart
     w->findChild<QAction*>(QStringLiteral("mnuDelProjection"))->trigger();
     EXPECT_FALSE(s.CeilingContours);
@@ -674,7 +671,7 @@ TEST_F(Graph3D, PrintWithoutPrinterAndCentredHeaderBar) {
     wbcore::PrintChoice pc;
     pc.OutputFile = (work_.path() / "kein" / "ordner" / "druck.pdf").string();
     ui_.printers.push_back(pc);
-    child<QPushButton>(w, "cmdPrint")->click();
+    Child<QPushButton>(w, "cmdPrint")->click();
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_NE(ui_.messages[0].text.find("nicht gedruckt"), std::string::npos);
     ui_.messages.clear();
@@ -691,7 +688,7 @@ TEST_F(Graph3D, PrintWithoutPrinterAndCentredHeaderBar) {
     EXPECT_GT(centred, 50);
     EXPECT_LT(centred, 900);
     w->findChild<QAction*>(QStringLiteral("mnuTextDesign(1)"))->trigger();
-    auto* bar = child<QScrollBar>(w, "HScroll1");
+    auto* bar = Child<QScrollBar>(w, "HScroll1");
     EXPECT_EQ(bar->value(), centred);
     EXPECT_EQ(s.Header.Left, -1);  // opening the frame moves nothing
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -702,15 +699,15 @@ TEST_F(Graph3D, PrintWithoutPrinterAndCentredHeaderBar) {
 TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
     wb::frmGraph3D* w = open(0);
     ASSERT_NE(w, nullptr);
-    child<QPushButton>(w, "cmd3DHelp")->click();
+    Child<QPushButton>(w, "cmd3DHelp")->click();
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].title, "Hinweis");
     EXPECT_EQ(ui_.messages[0].text.rfind("Falls einmal im Koordinatenraum", 0), 0u);
-    child<QSpinBox>(w, "UpDown1_IsoV")->setValue(20);
+    Child<QSpinBox>(w, "UpDown1_IsoV")->setValue(20);
     w = open(0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->XLineCount(), 65);
-    EXPECT_EQ(child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("65"));
+    EXPECT_EQ(Child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("65"));
 }
 
 // The floating frames as the user handles them: the design tabs dragged by
@@ -721,7 +718,7 @@ TEST_F(Graph3D, FloatingFramesDragAndClose) {
     ASSERT_NE(w, nullptr);
     w->window()->show();
     w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
-    auto* tabs = child<QFrame>(w, "fraTabs3");
+    auto* tabs = Child<QFrame>(w, "fraTabs3");
     ASSERT_FALSE(tabs->isHidden());
     QTest::mousePress(tabs, Qt::LeftButton, {}, QPoint(2, 2));
     QMouseEvent move(QEvent::MouseMove, QPointF(-5000, -5000),
@@ -730,20 +727,20 @@ TEST_F(Graph3D, FloatingFramesDragAndClose) {
     QApplication::sendEvent(tabs, &move);
     QTest::mouseRelease(tabs, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(tabs->pos(), QPoint(0, 0));
-    child<QPushButton>(w, "cmdCloseTab")->click();
+    Child<QPushButton>(w, "cmdCloseTab")->click();
     EXPECT_TRUE(tabs->isHidden());
 
     w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
-    auto* coord = child<QFrame>(w, "fraCoord3Input");
+    auto* coord = Child<QFrame>(w, "fraCoord3Input");
     ASSERT_FALSE(coord->isHidden());
-    QTest::keyClick(child<QLineEdit>(w, "coord3(3)"), Qt::Key_Escape);
+    QTest::keyClick(Child<QLineEdit>(w, "coord3(3)"), Qt::Key_Escape);
     EXPECT_TRUE(coord->isHidden());
 
     w->findChild<QAction*>(QStringLiteral("mnuTextDesign(3)"))->trigger();
-    auto* text = child<QFrame>(w, "fraSchrift");
+    auto* text = Child<QFrame>(w, "fraSchrift");
     ASSERT_FALSE(text->isHidden());
     EXPECT_EQ(w->TextDesignMode(), 3);
-    QTest::keyClick(child<QPlainTextEdit>(w, "schrift"), Qt::Key_Return);
+    QTest::keyClick(Child<QPlainTextEdit>(w, "schrift"), Qt::Key_Return);
     EXPECT_TRUE(text->isHidden());
     EXPECT_EQ(w->Chart()->Style().X.Title, QString::fromUtf8(WS().ThreeDXCaption.c_str()));
 }

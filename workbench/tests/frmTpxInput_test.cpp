@@ -18,8 +18,11 @@
 
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/tests/children.h"
 
 namespace frmTpxInput_test {
+
+using wbtest::Child;
 
 namespace {
 
@@ -68,12 +71,6 @@ protected:
     }
     void TearDown() override { wb::SetUI(nullptr); }
 
-    template <class W>
-    static W* Child(QWidget& dlg, const char* name) {
-        W* w = dlg.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     static void Enter(QWidget& dlg, const char* text) {
         Child<QLineEdit>(dlg, "txtpT")->setText(text);
     }

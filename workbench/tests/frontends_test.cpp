@@ -30,11 +30,14 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/registration.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace frontends_test {
+
+using wbtest::Child;
 
 namespace {
 
@@ -58,13 +61,6 @@ struct Folder {
 };
 
 void Shot(QWidget& w, const char* name) { wbtest::Shot(&w, QString::fromUtf8(name)); }
-
-template <class T>
-T* Child(QWidget& w, const QString& name) {
-    T* c = w.findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
 
 // The protocol window as the front-ends' link opens it.
 struct Protocols : wbtest::FrontendStub {

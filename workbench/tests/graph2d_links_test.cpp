@@ -40,6 +40,8 @@
 
 namespace graph2d_links_test {
 
+using wbtest::Child;
+
 namespace fs = std::filesystem;
 using wb::WS;
 
@@ -81,9 +83,9 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_EQ(ws.Component2Index, 1);
 
     // With the x-y window open the dialog can draw.
-    QPushButton* calc = child<QPushButton>(dlg, "cmdCalc");
+    QPushButton* calc = Child<QPushButton>(dlg, "cmdCalc");
     ASSERT_TRUE(calc->isEnabled());
-    child<QRadioButton>(dlg, "OptKontDest(0)")->click();
+    Child<QRadioButton>(dlg, "OptKontDest(0)")->click();
     calc->click();
     QApplication::processEvents();
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
@@ -116,9 +118,9 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_GT(ws.McStagesStrip, 0);
     EXPECT_LT(ws.McResultX, 0.05 + 1e-3);
     // The counts reach the dialog.
-    EXPECT_EQ(child<QLabel>(dlg, "lblX(8)")->text(),
+    EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(),
               QStringLiteral(" %1 Trennstufen (OS)").arg(ws.McStagesRect));
-    EXPECT_EQ(child<QLabel>(dlg, "lblX(9)")->text(),
+    EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(),
               QStringLiteral(" %1 Trennstufen (US)").arg(ws.McStagesStrip));
     shot(&w(), "graph2d_links_mccabe.png");
 
@@ -146,21 +148,21 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     ASSERT_NE(g, nullptr);
     QPointer<QWidget> dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
     ASSERT_NE(dlg, nullptr);
-    QTest::mouseClick(child<QRadioButton>(dlg, "OptKontDest(0)"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>(dlg, "OptKontDest(0)"), Qt::LeftButton);
     const std::pair<const char*, const char*> entries[] = {
         {"txtX(3)", "3"}, {"txtX(0)", "0.8"}, {"txtX(1)", "0.3"}, {"txtX(2)", "0.05"}};
     for (const auto& [box, value] : entries) {
-        QLineEdit* e = child<QLineEdit>(dlg, box);
+        QLineEdit* e = Child<QLineEdit>(dlg, box);
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, QString::fromUtf8(value));
     }
-    QTest::mouseClick(child<QPushButton>(dlg, "cmdCalc"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dlg, "cmdCalc"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
     EXPECT_GT(WS().McStagesRect + WS().McStagesStrip, 0);
 
-    QTest::mouseClick(child<QPushButton>(dlg, "cmdClose"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dlg, "cmdClose"), Qt::LeftButton);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dlg, nullptr);
@@ -199,9 +201,9 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     ASSERT_NE(xy, nullptr);
     QGuiApplication::clipboard()->setText(
         QStringLiteral("300\t0.5\r\n350\t0.2857\r\n450\t0.2\r\n"));
-    QTest::mouseClick(child<QPushButton>(xy, "cmdClipEinfuegen"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(xy, "cmdClipEinfuegen"), Qt::LeftButton);
     ASSERT_EQ(WS().XyPointCount, 3);
-    QTest::mouseClick(child<QPushButton>(xy, "cmdDrawManu"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(xy, "cmdDrawManu"), Qt::LeftButton);
     QApplication::processEvents();
 
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
@@ -226,15 +228,15 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(WS().DiagramType, 110);
     ASSERT_GE(g->CurveCount(), 1);
-    child<QPushButton>(g, "cmdGraphCalc")->click();
+    Child<QPushButton>(g, "cmdGraphCalc")->click();
     QApplication::processEvents();
     QWidget* calc = w().Forms().Form(QStringLiteral("frmGraphCalc"));
     ASSERT_NE(calc, nullptr);
-    auto* tangentBox = child<QCheckBox>(calc, "chkTangente");
+    auto* tangentBox = Child<QCheckBox>(calc, "chkTangente");
     ASSERT_TRUE(tangentBox->isEnabled());
     tangentBox->setChecked(true);
-    child<QLineEdit>(calc, "txtX")->setText(QStringLiteral("0.3"));
-    child<QPushButton>(calc, "cmdGraphCalcExec")->click();
+    Child<QLineEdit>(calc, "txtX")->setText(QStringLiteral("0.3"));
+    Child<QPushButton>(calc, "cmdGraphCalcExec")->click();
     QApplication::processEvents();
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
 
@@ -266,7 +268,7 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
     // of the swapped pair again: the tangent is redrawn at the mirrored
     // contact point's partner at abscissa 0.3 of the new pair (a mirror alone
     // would leave it at 0.7).
-    child<QPushButton>(g, "cmdTausch")->click();
+    Child<QPushButton>(g, "cmdTausch")->click();
     QApplication::processEvents();
     const auto& t2 = g->SeriesOf(0, 35).points;
     ASSERT_EQ(t2.size(), 3u);

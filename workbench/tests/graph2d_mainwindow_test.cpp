@@ -44,6 +44,8 @@
 
 namespace graph2d_mainwindow_test {
 
+using wbtest::Child;
+
 namespace fs = std::filesystem;
 using wb::WS;
 
@@ -143,13 +145,13 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     chart2d::ChartView& chart = g->Chart();
     const QPointF p = Points(*g, 1)[150];
     QTest::mouseMove(&chart, chart2d::DataToPixel(chart.model(), p).toPoint());
-    EXPECT_EQ(child<QLabel>(g, "lblMausPosNr")->text(), QStringLiteral("#1"));
-    EXPECT_TRUE(child<QLabel>(g, "lblMausPosX")->text().startsWith(QStringLiteral("X = 0.")));
-    const double hoverX = child<QLabel>(g, "lblMausPosX")->text().mid(4).toDouble();
+    EXPECT_EQ(Child<QLabel>(g, "lblMausPosNr")->text(), QStringLiteral("#1"));
+    EXPECT_TRUE(Child<QLabel>(g, "lblMausPosX")->text().startsWith(QStringLiteral("X = 0.")));
+    const double hoverX = Child<QLabel>(g, "lblMausPosX")->text().mid(4).toDouble();
     EXPECT_NEAR(hoverX, p.x(), 0.02);
-    const double hoverY = child<QLabel>(g, "lblMausPosY")->text().mid(4).toDouble();
+    const double hoverY = Child<QLabel>(g, "lblMausPosY")->text().mid(4).toDouble();
     EXPECT_NEAR(hoverY, p.y(), 0.05 * (ws.CoordinateWindow.YMax - ws.CoordinateWindow.YMin));
-    EXPECT_FALSE(child<QLabel>(g, "lblMausPosZ")->isHidden());
+    EXPECT_FALSE(Child<QLabel>(g, "lblMausPosZ")->isHidden());
 
     // Zoom by dragging after "Zoom", then "Reset".
     const wbcore::CoordWindowRec before = ws.CoordinateWindow;
@@ -158,7 +160,7 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     auto pixel = [&](double x, double y) {
         return chart2d::DataToPixel(chart.model(), {x, y}).toPoint();
     };
-    child<QPushButton>(g, "cmdZoom")->click();
+    Child<QPushButton>(g, "cmdZoom")->click();
     EXPECT_TRUE(chart.zoomArmed());
     QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(0.2, tHigh));
     QTest::mouseMove(&chart, pixel(0.7, tLow));
@@ -170,14 +172,14 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     EXPECT_NEAR(ws.CoordinateWindow.YMax, tHigh, 0.01 * (before.YMax - before.YMin));
     EXPECT_NEAR(chart.model().x.min, 0.2, 0.01);
     shot(g, "graph2d_Tx_zoomed.png");
-    child<QPushButton>(g, "cmdZoomReset")->click();
+    Child<QPushButton>(g, "cmdZoomReset")->click();
     EXPECT_EQ(ws.CoordinateWindow.XMin, before.XMin);
     EXPECT_EQ(ws.CoordinateWindow.XMax, before.XMax);
     EXPECT_EQ(chart.model().y.max, before.YMax);
 
     // Swap: water becomes component 1, the curves are mirrored.
     const QList<QPointF> bubble = Points(*g, 1);
-    child<QPushButton>(g, "cmdTausch")->click();
+    Child<QPushButton>(g, "cmdTausch")->click();
     EXPECT_EQ(ws.Component1Index, 2);
     const QList<QPointF> swapped = Points(*g, 1);
     ASSERT_EQ(swapped.size(), bubble.size());
@@ -187,7 +189,7 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     }
     EXPECT_TRUE(g->Chart().model().footer.text.startsWith(QStringLiteral("(2) Wasser")));
     EXPECT_NEAR(At(swapped, 0), kTbWater - ws.TOutOffset, 0.5);
-    child<QPushButton>(g, "cmdTausch")->click();
+    Child<QPushButton>(g, "cmdTausch")->click();
     EXPECT_EQ(ws.Component1Index, 1);
 
     // The toolbar closes the diagram with the other work windows.
@@ -316,7 +318,7 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
         EXPECT_NEAR(At(pts, 0), kP70Ethanol, 1.5) << slot;
         EXPECT_NEAR(At(pts, 1), kP70Water, 1.0) << slot;
     }
-    EXPECT_EQ(child<QPushButton>(px, "cmdZInput")->text(), QStringLiteral(" T = 70.00 °C"));
+    EXPECT_EQ(Child<QPushButton>(px, "cmdZInput")->text(), QStringLiteral(" T = 70.00 °C"));
     shot(&w(), "graph2d_px_main.png");
 
     // x-y isobar: the old window goes, a new one opens with one curve and
@@ -346,14 +348,14 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
     shot(&w(), "graph2d_xy_main.png");
 
     // Swap mirrors both coordinates of the x-y curve.
-    child<QPushButton>(xy, "cmdTausch")->click();
+    Child<QPushButton>(xy, "cmdTausch")->click();
     const QList<QPointF> swapped = Points(*xy, 1);
     ASSERT_EQ(swapped.size(), curve.size());
     for (qsizetype i = 0; i < curve.size(); i += 19) {
         EXPECT_DOUBLE_EQ(swapped[i].x(), 1 - curve[i].x());
         EXPECT_DOUBLE_EQ(swapped[i].y(), 1 - curve[i].y());
     }
-    child<QPushButton>(xy, "cmdTausch")->click();
+    Child<QPushButton>(xy, "cmdTausch")->click();
 
     // A cancelled condition dialog opens nothing; the old window is gone.
     {
@@ -415,11 +417,11 @@ TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {
     w().mnuEditXY_Click();
     auto* xy = qobject_cast<wb::frmManuInput*>(w().Forms().Form(QStringLiteral("frmManuInput")));
     ASSERT_NE(xy, nullptr);
-    auto* drawButton = child<QPushButton>(xy, "cmdDrawManu");
+    auto* drawButton = Child<QPushButton>(xy, "cmdDrawManu");
     EXPECT_TRUE(drawButton->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("300\t0.1\n350\t0.5\n400\t0.9"));
-    child<QPushButton>(xy, "cmdClipEinfuegen")->click();
-    child<QRadioButton>(xy, "optIsPoints0")->click();  // as a curve
+    Child<QPushButton>(xy, "cmdClipEinfuegen")->click();
+    Child<QRadioButton>(xy, "optIsPoints0")->click();  // as a curve
     drawButton->click();
     QApplication::processEvents();
 
@@ -431,10 +433,10 @@ TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {
     EXPECT_EQ(sub->y(), 0);
     // What the editor turns off.
     EXPECT_TRUE(g->statusBar()->isHidden());
-    EXPECT_TRUE(child<QLabel>(g, "lblMausPosZ")->isHidden());
+    EXPECT_TRUE(Child<QLabel>(g, "lblMausPosZ")->isHidden());
     for (const char* b : {"cmdTausch", "cmdZInput", "cmdGraphCalc"})
-        EXPECT_TRUE(child<QPushButton>(g, b)->isHidden()) << b;
-    EXPECT_FALSE(child<QPushButton>(g, "cmdDraw")->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(g, b)->isHidden()) << b;
+    EXPECT_FALSE(Child<QPushButton>(g, "cmdDraw")->isEnabled());
     EXPECT_EQ(g->Chart().model().header.text, QStringLiteral("experimentelle Punkte y(T)"));
     // The three points as a curve in the first slot.
     ASSERT_EQ(g->CurveCount(), 1);

@@ -24,6 +24,7 @@
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -151,13 +152,6 @@ protected:
     static QList<QPointF> Points(const wb::frmGraph2D& g, int slot) {
         const auto& v = g.SeriesOf(0, slot).points;
         return QList<QPointF>(v.begin(), v.end());
-    }
-
-    template <class W>
-    static W* child(QWidget* w, const char* name) {
-        W* c = w->findChild<W*>(QString::fromUtf8(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
 
     void shot(QWidget* widget, const char* file) {

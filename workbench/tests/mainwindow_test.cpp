@@ -26,6 +26,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shellhelpers.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -38,12 +39,7 @@ using wbcore::Answer;
 namespace {
 
 const std::string kProgramDir = OSTREL_PROGRAM_DIR;
-const std::string kSampleBank = (fs::path(kProgramDir) / "OSTRELDB.Z05").string();
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+const std::string kSampleBank = wbtest::SampleBank();
 
 std::vector<std::string> readLines(const fs::path& p) {
     std::vector<std::string> lines;
@@ -454,7 +450,7 @@ TEST_F(MainWindow, SaveAndLoadProjectThroughTheMenus) {
     ui_.inputs.push_back("Methanol–Wasser, Test");
     menu("Toolbar1(7)")->trigger();
     ASSERT_TRUE(fs::exists(b));
-    EXPECT_EQ(readAll(a), readAll(b));
+    EXPECT_EQ(wbtest::ReadAll(a), wbtest::ReadAll(b));
     // A cancelled save dialog writes nothing.
     ui_.files.push_back(std::nullopt);
     menu("mnuSaveProject")->trigger();
@@ -551,7 +547,7 @@ TEST_F(MainWindow, ExitWritesTheLastSessionOnlyWithALoadedMixture) {
     openSampleBank();
     EXPECT_TRUE(w().close());
     EXPECT_TRUE(w().ExitDone());
-    EXPECT_EQ(readAll(last), "frühere Sitzung\r\n");
+    EXPECT_EQ(wbtest::ReadAll(last), "frühere Sitzung\r\n");
 
     // With a loaded mixture it is written, without a comment question, and
     // loads again as the last session.
@@ -623,7 +619,7 @@ TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
     fs::remove(log);
     EXPECT_TRUE(w().close());
     EXPECT_TRUE(w().ExitDone());
-    EXPECT_NE(readAll(log).find("298"), std::string::npos);
+    EXPECT_NE(wbtest::ReadAll(log).find("298"), std::string::npos);
     EXPECT_EQ(ui_.questions.size(), 1u);
     EXPECT_TRUE(ui_.unexpected.empty());
 }

@@ -25,6 +25,7 @@
 #include "wbcore/tests/test_support.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/testdialogs.h"
 
 namespace session_windows_test {
@@ -33,21 +34,13 @@ namespace fs = std::filesystem;
 using wb::WS;
 using wbcore::Answer;
 
+using wbtest::Child;
+using wbtest::Click;
+
 namespace {
 
 const std::string kProgramDir = OSTREL_PROGRAM_DIR;
-const std::string kSampleBank = (fs::path(kProgramDir) / "OSTRELDB.Z05").string();
-
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w ? w->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void click(QWidget* w, const char* name) {
-    if (auto* b = child<QPushButton>(w, name)) b->click();
-}
+const std::string kSampleBank = wbtest::SampleBank();
 
 void choose(QComboBox* combo, const QString& text) {
     ASSERT_NE(combo, nullptr);
@@ -55,11 +48,6 @@ void choose(QComboBox* combo, const QString& text) {
     ASSERT_GE(k, 0) << text.toStdString();
     combo->setCurrentIndex(k);
     emit combo->activated(k);
-}
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Acts on the next modal window as a user would, once it is shown.
@@ -151,15 +139,15 @@ public:
             sw = form("frmStoffwahl");
         }
         ASSERT_NE(sw, nullptr);
-        auto* list = child<QListWidget>(sw, "StoffListe");
-        click(sw, "cmdLeftAll");
+        auto* list = Child<QListWidget>(sw, "StoffListe");
+        Click(sw, "cmdLeftAll");
         for (const char* n : names) {
             const int row = bankRowOf(n);
             ASSERT_GE(row, 0) << n;
             list->setCurrentRow(row);
-            click(sw, "cmdRightOne");
+            Click(sw, "cmdRightOne");
         }
-        click(sw, "GemischOK");
+        Click(sw, "GemischOK");
         QApplication::processEvents();
     }
     void saveProjectAs(const fs::path& file) {
@@ -178,11 +166,11 @@ public:
         chooseByList({"Ethanol", "Wasser"});
         QWidget* vm = form("frmVModell");
         EXPECT_NE(vm, nullptr);
-        child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
-        choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+        Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+        choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
         WS().thermo.models.BinaryParams(1, 1, 2) = -0.178;
         WS().thermo.models.BinaryParams(2, 2, 1) = 1.963;
-        click(vm, "cmdOKModell");
+        Click(vm, "cmdOKModell");
         QApplication::processEvents();
         const fs::path p = work_.path() / "nrtl.OSC";
         saveProjectAs(p);
@@ -193,11 +181,11 @@ public:
         chooseByList({"Benzol", "Toluol"});
         QWidget* vm = form("frmVModell");
         EXPECT_NE(vm, nullptr);
-        child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
-        choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+        Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+        choose(Child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
         WS().thermo.models.BinaryParams(7, 1, 2) = 0.012;
         WS().thermo.models.BinaryParams(7, 2, 1) = 0.012;
-        click(vm, "cmdOKModell");
+        Click(vm, "cmdOKModell");
         QApplication::processEvents();
         EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
         const fs::path p = work_.path() / "pr.OSC";
@@ -247,13 +235,13 @@ TEST_F(SessionWindows, SubstanceEditorNeverOutlivesItsMixture) {
         QPointer<QWidget> editor = form("frmAEdit");
         ASSERT_NE(editor, nullptr);
         // An edit not yet applied.
-        child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("600"));
+        Child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("600"));
         p.change(*this);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(name(1), "Ethanol");
         const float tc = WS().thermo.mix.CriticalTemperature[1];
         EXPECT_TRUE(editor.isNull());
-        if (editor) click(editor, "OK");
+        if (editor) Click(editor, "OK");
         EXPECT_EQ(name(1), "Ethanol");
         EXPECT_FLOAT_EQ(WS().thermo.mix.CriticalTemperature[1], tc);
         EXPECT_TRUE(ui_.unexpected.empty());
@@ -269,18 +257,18 @@ TEST_F(SessionWindows, ModelWindowRebuiltForALoadedProject) {
     loadProject(nrtl);
     QWidget* vm = form("frmVModell");
     ASSERT_NE(vm, nullptr);
-    EXPECT_EQ(child<QTabWidget>(vm, "tabModellKonzept")->currentIndex(), 0);
-    EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
+    EXPECT_EQ(Child<QTabWidget>(vm, "tabModellKonzept")->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
 
     loadProject(pr);
     ASSERT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
     vm = form("frmVModell");
     ASSERT_NE(vm, nullptr);
-    EXPECT_EQ(child<QTabWidget>(vm, "tabModellKonzept")->currentIndex(), 1);
-    EXPECT_EQ(child<QComboBox>(vm, "cmbCEOS")->currentText(),
+    EXPECT_EQ(Child<QTabWidget>(vm, "tabModellKonzept")->currentIndex(), 1);
+    EXPECT_EQ(Child<QComboBox>(vm, "cmbCEOS")->currentText(),
               QStringLiteral("CEOS Peng / Robinson"));
     ui_.answers.push_back(Answer::Yes);  // a reminder, should one come
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     QApplication::processEvents();
     EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.012);
@@ -293,12 +281,12 @@ TEST_F(SessionWindows, ModelWindowRebuiltForANewMixture) {
     trigger("mnuModell");
     QWidget* vm = form("frmVModell");
     ASSERT_NE(vm, nullptr);
-    EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
+    EXPECT_EQ(Child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
     chooseByList({"Benzol", "Toluol"});
     vm = form("frmVModell");
     ASSERT_NE(vm, nullptr);
-    EXPECT_NE(child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
-    click(vm, "cmdEsc");
+    EXPECT_NE(Child<QComboBox>(vm, "GEKombi")->currentText(), QStringLiteral("NRTL"));
+    Click(vm, "cmdEsc");
     QApplication::processEvents();
     EXPECT_EQ(WS().thermo.models.GEModel, -1);
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 0);
@@ -313,11 +301,11 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     chooseByList({"Benzol", "Toluol"});
     QWidget* vm = form("frmVModell");
     ASSERT_NE(vm, nullptr);
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("ideale Mischung"));
-    click(vm, "cmdOKModell");
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("ideale Mischung"));
+    Click(vm, "cmdOKModell");
     const fs::path second = work_.path() / "benzol-toluol.OSC";
     saveProjectAs(second);
-    const std::string secondBytes = readAll(second);
+    const std::string secondBytes = wbtest::ReadAll(second);
 
     nrtlProject();
     QApplication::processEvents();
@@ -337,11 +325,11 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     ASSERT_NE(g, nullptr);
 
     // The point calculator from the diagram's button, closed by its own.
-    click(g, "cmdGraphCalc");
+    Click(g, "cmdGraphCalc");
     settle();
     QWidget* calc = form("frmGraphCalc");
     ASSERT_NE(calc, nullptr);
-    click(calc, "cmdCloseGraphCalc");
+    Click(calc, "cmdCloseGraphCalc");
     settle();
     EXPECT_FALSE(loaded("frmGraphCalc"));
     EXPECT_TRUE(loaded("frmGraph2D"));
@@ -350,7 +338,7 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     trigger("mnuEditXY");
     QWidget* xy = form("frmManuInput");
     ASSERT_NE(xy, nullptr);
-    click(xy, "cmdEsc");
+    Click(xy, "cmdEsc");
     settle();
     EXPECT_FALSE(loaded("frmManuInput"));
 
@@ -358,7 +346,7 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     trigger("calc(1)");
     QWidget* flash = form("frmCalcInput");
     ASSERT_NE(flash, nullptr);
-    click(flash, "cmdCancel");
+    Click(flash, "cmdCancel");
     settle();
     EXPECT_FALSE(loaded("frmCalcInput"));
 
@@ -413,7 +401,7 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     settle();
     QWidget* batch = form("frmBatchDist");
     ASSERT_NE(batch, nullptr);
-    click(batch, "cmdClose");
+    Click(batch, "cmdClose");
     settle();
     EXPECT_FALSE(loaded("frmBatchDist"));
 
@@ -445,17 +433,17 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     QWidget* models = form("frmVModell");
     ASSERT_NE(models, nullptr);
     EXPECT_TRUE(oldModels.isNull() || oldModels != models);
-    EXPECT_EQ(child<QComboBox>(models, "GEKombi")->currentText(),
+    EXPECT_EQ(Child<QComboBox>(models, "GEKombi")->currentText(),
               QStringLiteral("ideale Mischung"));
     for (QMdiSubWindow* sub : w().Area()->subWindowList())
         EXPECT_FALSE(sub->windowTitle().contains(QStringLiteral("Ethanol")))
             << sub->windowTitle().toStdString();
 
     // The second project is as it was saved: on disk and saved again.
-    EXPECT_EQ(readAll(second), secondBytes);
+    EXPECT_EQ(wbtest::ReadAll(second), secondBytes);
     const fs::path again = work_.path() / "wieder.OSC";
     saveProjectAs(again);
-    EXPECT_EQ(readAll(again), secondBytes);
+    EXPECT_EQ(wbtest::ReadAll(again), secondBytes);
     EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
 }
 

@@ -40,6 +40,7 @@
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -50,24 +51,16 @@ namespace fs = std::filesystem;
 using wb::WS;
 using wbcore::Answer;
 
+using wbtest::Child;
+using wbtest::Click;
+
 namespace {
 
 const std::string kProgramDir = OSTREL_PROGRAM_DIR;
-const std::string kSampleBank = (fs::path(kProgramDir) / "OSTRELDB.Z05").string();
-
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
+const std::string kSampleBank = wbtest::SampleBank();
 
 float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::ReadNumber(e->text())); }
 QString NumTextOf(float v) { return wb::NumText(v, true); }
-
-void click(QWidget* w, const char* name) {
-    if (auto* b = child<QPushButton>(w, name)) b->click();
-}
 
 // Types text as the keyboard does; a character without a key of its own
 // (€, „, –) comes as the text of a key event, as a keyboard layout sends it.
@@ -145,15 +138,15 @@ protected:
         QWidget* sw = form("frmStoffwahl");
         if (!sw) sw = w().Forms().Show(QStringLiteral("frmStoffwahl"));
         ASSERT_NE(sw, nullptr);
-        auto* list = child<QListWidget>(sw, "StoffListe");
-        click(sw, "cmdLeftAll");
+        auto* list = Child<QListWidget>(sw, "StoffListe");
+        Click(sw, "cmdLeftAll");
         for (const char* n : names) {
             const int row = bankRowOf(n);
             ASSERT_GE(row, 0) << n;
             list->setCurrentRow(row);
-            click(sw, "cmdRightOne");
+            Click(sw, "cmdRightOne");
         }
-        click(sw, "GemischOK");
+        Click(sw, "GemischOK");
         QApplication::processEvents();
     }
     bool stateEnabled(const char* name) { return w().MenuEnabledByState(QString::fromUtf8(name)); }
@@ -170,10 +163,10 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
     ASSERT_NE(sw, nullptr);
     EXPECT_EQ(sw->windowTitle(),
               QStringLiteral("Wahl der Gemischkomponenten (aus %1 Stoffen)").arg(WS().BankCount));
-    auto* list = child<QListWidget>(sw, "StoffListe");
-    auto* chosen = child<QListWidget>(sw, "lstSelected");
-    auto* combo = child<QComboBox>(sw, "NameCombo");
-    auto* sysNo = child<QLineEdit>(sw, "Text1");
+    auto* list = Child<QListWidget>(sw, "StoffListe");
+    auto* chosen = Child<QListWidget>(sw, "lstSelected");
+    auto* combo = Child<QComboBox>(sw, "NameCombo");
+    auto* sysNo = Child<QLineEdit>(sw, "Text1");
     const int ethanol = bankRowOf("Ethanol"), water = bankRowOf("Wasser");
 
     struct Way {
@@ -186,7 +179,7 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
                  QString::number(WS().BankSysNo[static_cast<std::size_t>(water + 1)]), true}};
     int typed = 0;
     for (const Way& way : ways) {
-        click(sw, "cmdLeftAll");
+        Click(sw, "cmdLeftAll");
         for (const QString& t : {way.ethanolText, way.waterText}) {
             if (way.bySysNo) {
                 sysNo->setFocus();
@@ -200,7 +193,7 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
                               keypad ? Qt::KeypadModifier : Qt::NoModifier);
                 // The search text goes into the history list.
                 EXPECT_GE(combo->findText(t), 0) << t.toStdString();
-                click(sw, "cmdRightOne");
+                Click(sw, "cmdRightOne");
             }
         }
         ASSERT_EQ(chosen->count(), 2) << way.ethanolText.toStdString();
@@ -212,12 +205,12 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
     // Adding it again is refused.
     list->setCurrentRow(ethanol);
-    click(sw, "cmdRightOne");
+    Click(sw, "cmdRightOne");
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].title, "Hinweis");
     EXPECT_EQ(ui_.messages[0].text, "Dieser Stoff wurde schon gewählt");
 
-    click(sw, "GemischOK");
+    Click(sw, "GemischOK");
     QApplication::processEvents();
     const wbcore::WorkbenchState& ws = WS();
     EXPECT_EQ(ws.thermo.mix.NumComponents, 2);
@@ -246,17 +239,17 @@ TEST_F(SetupWindows, Windows1252NamesShowAndAreFound) {
     ASSERT_EQ(WS().BankCount, 4);
     QWidget* sw = form("frmStoffwahl");
     ASSERT_NE(sw, nullptr);
-    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* list = Child<QListWidget>(sw, "StoffListe");
     ASSERT_EQ(list->count(), 4);
     const QString name = QStringLiteral("Öl €–„x");
     EXPECT_EQ(list->item(1)->text().trimmed().right(name.size()), name);
 
-    click(sw, "cmdLeftAll");
+    Click(sw, "cmdLeftAll");
     list->setCurrentRow(0);
-    typeIntoFocus(child<QComboBox>(sw, "NameCombo"), name);
+    typeIntoFocus(Child<QComboBox>(sw, "NameCombo"), name);
     EXPECT_EQ(list->currentRow(), 1);
-    click(sw, "cmdRightOne");
-    auto* chosen = child<QListWidget>(sw, "lstSelected");
+    Click(sw, "cmdRightOne");
+    auto* chosen = Child<QListWidget>(sw, "lstSelected");
     ASSERT_EQ(chosen->count(), 1);
     EXPECT_TRUE(chosen->item(0)->text().contains(name)) << chosen->item(0)->text().toStdString();
     EXPECT_TRUE(ui_.messages.empty());
@@ -267,8 +260,8 @@ TEST_F(SetupWindows, Windows1252NamesShowAndAreFound) {
 // fixed-pitch font: "Formel" over the formulas, "Stoffname" over the names.
 TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
     QWidget* sw = form("frmStoffwahl");
-    auto* list = child<QListWidget>(sw, "StoffListe");
-    auto* header = child<QLabel>(sw, "Label6");
+    auto* list = Child<QListWidget>(sw, "StoffListe");
+    auto* header = Child<QLabel>(sw, "Label6");
     ASSERT_TRUE(list && header);
     EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
     EXPECT_EQ(header->font(), list->font());
@@ -288,49 +281,49 @@ TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
 // jump to the first (the look-up runs on typed numbers only).
 TEST_F(SetupWindows, BrowsingDoesNotRunTheSystemNumberLookUp) {
     QWidget* sw = form("frmStoffwahl");
-    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* list = Child<QListWidget>(sw, "StoffListe");
     WS().BankSysNo[5] = WS().BankSysNo[3];
     list->setCurrentRow(4);
     EXPECT_EQ(list->currentRow(), 4);
-    click(sw, "cmdRightOne");
+    Click(sw, "cmdRightOne");
     list->setCurrentRow(2);
-    click(sw, "cmdRightOne");
-    EXPECT_EQ(child<QListWidget>(sw, "lstSelected")->count(), 2);
+    Click(sw, "cmdRightOne");
+    EXPECT_EQ(Child<QListWidget>(sw, "lstSelected")->count(), 2);
     EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(SetupWindows, FewerThanTwoRefusedAndElevenRefused) {
     QWidget* sw = form("frmStoffwahl");
-    click(sw, "GemischOK");
+    Click(sw, "GemischOK");
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, "Mindestens 2 Stoffe wählen!");
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
-    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* list = Child<QListWidget>(sw, "StoffListe");
     for (int r = 0; r < 11; ++r) {
         list->setCurrentRow(r);
-        click(sw, "cmdRightOne");
+        Click(sw, "cmdRightOne");
     }
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[1].text, " maximal 10 Komponenten möglich!");
-    EXPECT_EQ(child<QListWidget>(sw, "lstSelected")->count(), 10);
+    EXPECT_EQ(Child<QListWidget>(sw, "lstSelected")->count(), 10);
 }
 
 TEST_F(SetupWindows, NrtlParametersTypedInEveryUnitGoToTheirSlots) {
     chooseByList({"Ethanol", "Wasser"});
     QWidget* vm = form("frmVModell");
     ASSERT_NE(vm, nullptr);
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
     EXPECT_EQ(WS().thermo.models.GEModel, 2);
-    withModal([&] { click(vm, "GEParButton"); },
+    withModal([&] { Click(vm, "GEParButton"); },
               [&](QWidget* dlg) {
                   EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Parametereingabe:  NRTL-Modell"));
                   for (int unit = 0; unit < 4; ++unit) {
-                      child<QRadioButton>(
+                      Child<QRadioButton>(
                           dlg, QStringLiteral("opt_parEinheit_%1").arg(unit).toUtf8().constData())
                           ->click();
                       EXPECT_EQ(WS().thermo.models.NrtlUnit, unit);
                       for (int b = 1; b <= 9; ++b) {
-                          auto* box = child<QLineEdit>(
+                          auto* box = Child<QLineEdit>(
                               dlg, QStringLiteral("par_%1").arg(b).toUtf8().constData());
                           // Every box the model reads is on view in every unit.
                           EXPECT_TRUE(box->isVisibleTo(dlg)) << unit << " " << b;
@@ -348,13 +341,13 @@ TEST_F(SetupWindows, NrtlParametersTypedInEveryUnitGoToTheirSlots) {
                           EXPECT_DOUBLE_EQ(got[b], base + b) << unit << " " << b;
                   }
                   // Switching the unit converts nothing.
-                  child<QRadioButton>(dlg, "opt_parEinheit_0")->click();
+                  Child<QRadioButton>(dlg, "opt_parEinheit_0")->click();
                   EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 301.5);
-                  click(dlg, "OK_GE");
+                  Click(dlg, "OK_GE");
               });
     EXPECT_EQ(WS().thermo.models.NrtlUnit, 0);
     // "Modelle OK": parameters present, no reminder; every calculation menu.
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     QApplication::processEvents();
     EXPECT_TRUE(ui_.questions.empty());
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
@@ -369,8 +362,8 @@ TEST_F(SetupWindows, NrtlParametersTypedInEveryUnitGoToTheirSlots) {
 TEST_F(SetupWindows, ConceptSwitchAndCancelChangeNothing) {
     chooseByList({"Ethanol", "Wasser"});
     QWidget* vm = form("frmVModell");
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
-    click(vm, "cmdOKModell");  // reminder: no parameters yet
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
+    Click(vm, "cmdOKModell");  // reminder: no parameters yet
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Erinnerung");
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
@@ -383,21 +376,21 @@ TEST_F(SetupWindows, ConceptSwitchAndCancelChangeNothing) {
     const thermo::ModelState before = WS().thermo.models;
     const auto p0 = WS().thermo.mix.P0EquationCode;
 
-    auto* tab = child<QTabWidget>(vm, "tabModellKonzept");
+    auto* tab = Child<QTabWidget>(vm, "tabModellKonzept");
     tab->setCurrentIndex(1);
     EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParamsOther(1, 1, 2), 0.154);
-    choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
-    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
+    choose(Child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+    choose(Child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
     tab->setCurrentIndex(0);
-    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung ohne kij"));
+    choose(Child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung ohne kij"));
     // The kij stay; the virial equation then takes k = 0.
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.05);
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
-    child<QComboBox>(vm, "cmbP0_1")->setCurrentIndex(1);
-    emit child<QComboBox>(vm, "cmbP0_1")->activated(1);
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
+    Child<QComboBox>(vm, "cmbP0_1")->setCurrentIndex(1);
+    emit Child<QComboBox>(vm, "cmbP0_1")->activated(1);
     tab->setCurrentIndex(1);
-    click(vm, "cmdEsc");
+    Click(vm, "cmdEsc");
     QApplication::processEvents();
 
     const thermo::ModelState& after = WS().thermo.models;
@@ -415,9 +408,9 @@ TEST_F(SetupWindows, ConceptSwitchAndCancelChangeNothing) {
 TEST_F(SetupWindows, ModelleOkRefusesMissingCriticalData) {
     chooseByList({"Ethanol", "Wasser"});
     QWidget* vm = form("frmVModell");
-    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
     WS().thermo.mix.TcMax = 0;
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
     EXPECT_EQ(ui_.messages[0].text,
@@ -445,15 +438,15 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
             QWidget* vm = form("frmVModell");
             if (!vm) vm = w().Forms().Show(QStringLiteral("frmVModell"));
             ASSERT_NE(vm, nullptr);
-            child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
-            auto* combo = child<QComboBox>(vm, "GEKombi");
+            Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+            auto* combo = Child<QComboBox>(vm, "GEKombi");
             if (combo->findText(geModels[g]) < 0) continue;  // UNIFAC not usable
             choose(combo, geModels[g]);
-            choose(child<QComboBox>(vm, "DampfKombi"),
-                   child<QComboBox>(vm, "DampfKombi")->itemText(v));
+            choose(Child<QComboBox>(vm, "DampfKombi"),
+                   Child<QComboBox>(vm, "DampfKombi")->itemText(v));
             ui_.answers.push_back(Answer::Yes);  // reminder of missing parameters
             WS().thermo.models.WilsonUnit = 0;
-            click(vm, "cmdOKModell");
+            Click(vm, "cmdOKModell");
             QApplication::processEvents();
             ui_.answers.clear();
             EXPECT_EQ(WS().thermo.models.GEModel, codes[g]);
@@ -466,13 +459,13 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
     for (int e = 0; e < 4; ++e)
         for (int r = 0; r < 3; ++r) {
             QWidget* vm = w().Forms().Show(QStringLiteral("frmVModell"));
-            child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
-            auto* eos = child<QComboBox>(vm, "cmbCEOS");
+            Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+            auto* eos = Child<QComboBox>(vm, "cmbCEOS");
             choose(eos, eos->itemText(e));
-            auto* rule = child<QComboBox>(vm, "cmbMixRule");
+            auto* rule = Child<QComboBox>(vm, "cmbMixRule");
             choose(rule, rule->itemText(r));
             ui_.answers.push_back(Answer::Yes);
-            click(vm, "cmdOKModell");
+            Click(vm, "cmdOKModell");
             QApplication::processEvents();
             ui_.answers.clear();
             EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
@@ -486,11 +479,11 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
     WS().thermo.models.NrtlUnit = 0;
     wb::frmGEInput dlg;
     EXPECT_EQ(dlg.PairCount(), 45);
-    EXPECT_EQ(child<QLabel>(&dlg, "text1")->text(),
+    EXPECT_EQ(Child<QLabel>(&dlg, "text1")->text(),
               QStringLiteral("(es sind die Parameter für 45 binäre Subsysteme einzugeben)"));
-    for (int k = 0; k < 50; ++k) click(&dlg, "vor_rueck_0");
+    for (int k = 0; k < 50; ++k) Click(&dlg, "vor_rueck_0");
     EXPECT_EQ(dlg.CurrentPair(), 45);
-    auto* box4 = child<QLineEdit>(&dlg, "par_4");
+    auto* box4 = Child<QLineEdit>(&dlg, "par_4");
     box4->setText(QStringLiteral("-7.25"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
 
@@ -517,14 +510,14 @@ TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
     chooseByList({"Methan", "Kohlendioxid"});
     WS().thermo.models.VapourModel = 5;
     wb::frmKijInput dlg;
-    child<QPushButton>(&dlg, "cmdSuchkij_2")->click();
+    Child<QPushButton>(&dlg, "cmdSuchkij_2")->click();
     ASSERT_FALSE(ui_.messages.empty());
     EXPECT_EQ(ui_.messages.back().text, "k(ij)-Parameter gefunden und eingetragen");
-    EXPECT_EQ(child<QLineEdit>(&dlg, "k_1")->text(), QStringLiteral(" .0919"));
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "k_1")->text(), QStringLiteral(" .0919"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(7, 1, 2), 0.0919);
-    child<QLineEdit>(&dlg, "k_4")->setText(QStringLiteral("2.5"));
+    Child<QLineEdit>(&dlg, "k_4")->setText(QStringLiteral("2.5"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(8, 2, 1), 2.5);
-    EXPECT_FALSE(child<QPushButton>(&dlg, "vor_rueck_0")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(&dlg, "vor_rueck_0")->isEnabled());
 }
 
 }  // namespace
@@ -540,7 +533,7 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Ethanol (1)"));
     auto box = [&](int n) {
-        return child<QLineEdit>(ed, QStringLiteral("pp_%1").arg(n).toUtf8().constData());
+        return Child<QLineEdit>(ed, QStringLiteral("pp_%1").arg(n).toUtf8().constData());
     };
     EXPECT_EQ(box(0)->text(), QStringLiteral("Ethanol"));
     EXPECT_EQ(box(65)->text(), QStringLiteral("64-17-5"));
@@ -555,13 +548,13 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     box(10)->setText(QStringLiteral(".65"));
     const int pu[6][2] = {{1, 1}, {2, 15}, {3, 2}, {4, 1}, {5, 1}, {6, 42}};
     for (const auto& [k, v] : pu)
-        child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
+        Child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
             ->setText(QString::number(v));
     for (int k = 7; k <= 14; ++k)
-        child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
+        Child<QLineEdit>(ed, QStringLiteral("pu_%1").arg(k).toUtf8().constData())
             ->setText(QStringLiteral("0"));
     m.BoilingTemperature[1] = 0;
-    click(ed, "OK");
+    Click(ed, "OK");
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_FLOAT_EQ(m.CriticalTemperature[1], 700);
     EXPECT_DOUBLE_EQ(m.TcMax, 700);
@@ -583,7 +576,7 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
 
     // A pasted text that is no number is refused; nothing is stored.
     box(8)->setText(QStringLiteral("abc"));
-    click(ed, "OK");
+    Click(ed, "OK");
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].title, "Eingabefehler");
     EXPECT_NE(m.CriticalPressure[1], thermo::kExplicitZero);
@@ -591,15 +584,15 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     box(8)->setText(NumTextOf(m.CriticalPressure[1]));
 
     // Leaving with unapplied edits asks, also after group edits only.
-    click(ed, "OK");
-    child<QLineEdit>(ed, "po_2")->setText(QStringLiteral("77"));
-    click(ed, "esc");
+    Click(ed, "OK");
+    Child<QLineEdit>(ed, "po_2")->setText(QStringLiteral("77"));
+    Click(ed, "esc");
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
     ui_.answers.push_back(Answer::Yes);
-    child<QTabWidget>(ed, "SSTab1")->setCurrentIndex(3);
-    click(ed, "esc");
+    Child<QTabWidget>(ed, "SSTab1")->setCurrentIndex(3);
+    Click(ed, "esc");
     QApplication::processEvents();
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
     EXPECT_EQ(ws.EditorTabMemory, 3);
@@ -610,7 +603,7 @@ TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {
     chooseByList({"Wasser", "Ethanol", "Aceton"});
     WS().EditSubstanceIndex = 2;
     QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
-    child<QLineEdit>(ed, "pp_7")->setText(QStringLiteral("515.5"));
+    Child<QLineEdit>(ed, "pp_7")->setText(QStringLiteral("515.5"));
     const fs::path file = work_.path() / "MINI.Z05";
     ui_.files.push_back(file.string());
     static_cast<wb::frmAEdit*>(ed)->WriteDataBaseZ05_Click();
@@ -644,13 +637,13 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     ws.DiagramType = 1;
     {
         wb::frmOptions dlg;
-        child<QRadioButton>(&dlg, "optFuUnit_2")->click();
-        child<QRadioButton>(&dlg, "OptTOut_0")->click();
-        auto* slider = child<QSlider>(&dlg, "Slider1_Punktdichte");
+        Child<QRadioButton>(&dlg, "optFuUnit_2")->click();
+        Child<QRadioButton>(&dlg, "OptTOut_0")->click();
+        auto* slider = Child<QSlider>(&dlg, "Slider1_Punktdichte");
         slider->setValue(100);
         EXPECT_EQ(slider->value(), 200);
         slider->setValue(1250);
-        child<QPushButton>(&dlg, "cmdOK")->click();
+        Child<QPushButton>(&dlg, "cmdOK")->click();
     }
     EXPECT_EQ(ws.FuncUnit, 2);
     EXPECT_FLOAT_EQ(ws.FuncUnitFactor, static_cast<float>(1 / (8.31451 * 350)));
@@ -663,8 +656,8 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     ws.FixedTemperature = 300;
     {
         wb::frmOptions dlg;
-        child<QRadioButton>(&dlg, "optConcUnit_1")->click();
-        child<QPushButton>(&dlg, "cmdOK")->click();  // the question is answered No
+        Child<QRadioButton>(&dlg, "optConcUnit_1")->click();
+        Child<QPushButton>(&dlg, "cmdOK")->click();  // the question is answered No
     }
     EXPECT_TRUE(graph.open);
     ASSERT_EQ(ui_.questions.size(), 1u);
@@ -691,24 +684,24 @@ TEST_F(SetupWindows, Screenshots) {
         EXPECT_TRUE(frame->grab().save(folder + "/" + QString::fromUtf8(name) + ".png"));
     };
     QWidget* sw = form("frmStoffwahl");
-    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* list = Child<QListWidget>(sw, "StoffListe");
     for (const char* n : {"Ethanol", "Wasser", "Essigsäure"}) {
         list->setCurrentRow(bankRowOf(n));
-        click(sw, "cmdRightOne");
+        Click(sw, "cmdRightOne");
     }
-    typeIntoFocus(child<QComboBox>(sw, "NameCombo"), QStringLiteral("Äthylalkohol"));
+    typeIntoFocus(Child<QComboBox>(sw, "NameCombo"), QStringLiteral("Äthylalkohol"));
     save(sw, "setup_stoffwahl");
-    click(sw, "cmdLeftAll");
-    click(sw, "cmdLeftAll");
+    Click(sw, "cmdLeftAll");
+    Click(sw, "cmdLeftAll");
     chooseByList({"Ethanol", "Wasser", "Aceton"});
     QWidget* vm = form("frmVModell");
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
-    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    choose(Child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
     save(vm, "setup_vmodell_gammaphi");
-    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
-    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
+    Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    choose(Child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("GE-Mischungsregel, p => 0"));
     save(vm, "setup_vmodell_phiphi");
-    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+    Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
 
     auto& m = WS().thermo.models;
     m.BinaryParams(1, 1, 2) = 1200.5;
@@ -740,7 +733,7 @@ TEST_F(SetupWindows, Screenshots) {
     WS().EditSubstanceIndex = 1;
     QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
     ed->parentWidget()->resize(ed->parentWidget()->sizeHint());
-    auto* tabs = child<QTabWidget>(ed, "SSTab1");
+    auto* tabs = Child<QTabWidget>(ed, "SSTab1");
     for (int t = 0; t < 5; ++t) {
         tabs->setCurrentIndex(t);
         save(ed, QStringLiteral("setup_aedit_tab%1").arg(t).toUtf8().constData());
@@ -766,15 +759,15 @@ TEST_F(SetupWindows, UnusableStoredUnifacSelectsNoModel) {
     EXPECT_EQ(ui_.messages[1].text,
               "UNIFAC ist für dieses Gemisch nicht verfügbar.\r\nBitte ein "
               "Aktivitätskoeffizienten-Modell wählen.");
-    auto* ge = child<QComboBox>(vm, "GEKombi");
+    auto* ge = Child<QComboBox>(vm, "GEKombi");
     EXPECT_EQ(ge->currentIndex(), -1);
     EXPECT_EQ(ge->count(), 5);
     EXPECT_EQ(WS().thermo.models.GEModel, -1);
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     EXPECT_EQ(ui_.messages.back().text, "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
     choose(ge, QStringLiteral("ideale Mischung"));
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     QApplication::processEvents();
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
 }
@@ -782,15 +775,15 @@ TEST_F(SetupWindows, UnusableStoredUnifacSelectsNoModel) {
 TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
     chooseByList({"Ethanol", "Wasser"});
     QWidget* vm = form("frmVModell");
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
-    withModal([&] { click(vm, "GEParButton"); },
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIQUAC"));
+    withModal([&] { Click(vm, "GEParButton"); },
               [&](QWidget* dlg) {
                   EXPECT_EQ(dlg->windowTitle(),
                             QStringLiteral("Parametereingabe:  UNIQUAC-Modell"));
                   // Box 11 is the Q of component 2.
-                  child<QLineEdit>(dlg, "par_11")->setText(QStringLiteral("0"));
-                  child<QLineEdit>(dlg, "par_7")->setText(QStringLiteral("2.1055"));
-                  click(dlg, "OK_GE");
+                  Child<QLineEdit>(dlg, "par_11")->setText(QStringLiteral("0"));
+                  Child<QLineEdit>(dlg, "par_7")->setText(QStringLiteral("2.1055"));
+                  Click(dlg, "OK_GE");
               });
     EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[2].UniquacQ, 0);
     EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[1].UniquacR, 2.1055f);
@@ -799,8 +792,8 @@ TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
               "R-, Q-Daten sind nicht vollständig verfügbar;\r\nUNIQUAC-Berechnung nicht "
               "möglich.\r\nAnderes Modell wählen oder R-, Q-Parameter ergänzen.");
     EXPECT_EQ(WS().thermo.models.GEModel, 0);
-    EXPECT_EQ(child<QComboBox>(vm, "GEKombi")->currentIndex(), 0);
-    EXPECT_FALSE(child<QPushButton>(vm, "GEParButton")->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(vm, "GEKombi")->currentIndex(), 0);
+    EXPECT_FALSE(Child<QPushButton>(vm, "GEParButton")->isEnabled());
 }
 
 // The kij dialog's OK closes the dialog and nothing else; the binary-parameter
@@ -818,22 +811,22 @@ TEST_F(SetupWindows, OnlyTheBinaryParameterDialogRebuildsTheModelWindow) {
                              [](const auto& m) { return m.title == "WARNUNG"; });
     };
     ASSERT_EQ(warnings(), 1);
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
-    choose(child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
-    ASSERT_TRUE(child<QPushButton>(vm, "kParButton")->isEnabled());
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    choose(Child<QComboBox>(vm, "DampfKombi"), QStringLiteral("Virialgleichung mit kij"));
+    ASSERT_TRUE(Child<QPushButton>(vm, "kParButton")->isEnabled());
 
-    withModal([&] { QTest::mouseClick(child<QPushButton>(vm, "kParButton"), Qt::LeftButton); },
+    withModal([&] { QTest::mouseClick(Child<QPushButton>(vm, "kParButton"), Qt::LeftButton); },
               [&](QWidget* dlg) {
                   EXPECT_EQ(dlg->objectName(), QStringLiteral("frmKijInput"));
-                  QTest::mouseClick(child<QPushButton>(dlg, "OK"), Qt::LeftButton);
+                  QTest::mouseClick(Child<QPushButton>(dlg, "OK"), Qt::LeftButton);
               });
     QApplication::processEvents();
     EXPECT_EQ(warnings(), 1) << "the kij dialog's OK loaded the model window again";
     EXPECT_EQ(form("frmVModell"), vm);
 
     withModal(
-        [&] { QTest::mouseClick(child<QPushButton>(vm, "GEParButton"), Qt::LeftButton); },
-        [&](QWidget* dlg) { QTest::mouseClick(child<QPushButton>(dlg, "OK_GE"), Qt::LeftButton); });
+        [&] { QTest::mouseClick(Child<QPushButton>(vm, "GEParButton"), Qt::LeftButton); },
+        [&](QWidget* dlg) { QTest::mouseClick(Child<QPushButton>(dlg, "OK_GE"), Qt::LeftButton); });
     QApplication::processEvents();
     EXPECT_EQ(warnings(), 2);
     EXPECT_EQ(WS().thermo.models.GEModel, 2);
@@ -842,30 +835,30 @@ TEST_F(SetupWindows, OnlyTheBinaryParameterDialogRebuildsTheModelWindow) {
 
 TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {
     QWidget* sw = form("frmStoffwahl");
-    auto* list = child<QListWidget>(sw, "StoffListe");
+    auto* list = Child<QListWidget>(sw, "StoffListe");
     list->setCurrentRow(bankRowOf("Aceton"));
-    click(sw, "cmdRightOne");
+    Click(sw, "cmdRightOne");
     auto* label = sw->findChild<wb::ClickLabel*>(QStringLiteral("Label3_0"));
     ASSERT_NE(label, nullptr);
     emit label->clicked();
     QWidget* ed = form("frmAEdit");
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(WS().EditSubstanceIndex, 0);
-    EXPECT_EQ(child<QLineEdit>(ed, "pp_0")->text(), QStringLiteral("Aceton"));
-    EXPECT_FALSE(child<QPushButton>(ed, "cmdUp")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(ed, "OK")->isVisibleTo(ed));
+    EXPECT_EQ(Child<QLineEdit>(ed, "pp_0")->text(), QStringLiteral("Aceton"));
+    EXPECT_FALSE(Child<QPushButton>(ed, "cmdUp")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(ed, "OK")->isVisibleTo(ed));
     EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->ApplySubstanceEdits());
     w().Forms().Unload(QStringLiteral("frmAEdit"));
 
     chooseByList({"Ethanol", "Wasser"});
     WS().EditSubstanceIndex = 1;
     ed = w().Forms().Show(QStringLiteral("frmAEdit"));
-    click(ed, "cmdDown");
+    Click(ed, "cmdDown");
     QApplication::processEvents();
     ed = form("frmAEdit");
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Wasser (2)"));
-    click(ed, "cmdDown");  // the last one: a beep, nothing else
+    Click(ed, "cmdDown");  // the last one: a beep, nothing else
     QApplication::processEvents();
     EXPECT_EQ(form("frmAEdit"), ed);
     EXPECT_EQ(WS().EditSubstanceIndex, 2);
@@ -878,28 +871,28 @@ namespace {
 TEST_F(SetupWindows, VanDerWaalsKijLayoutAndLiteratureSearch) {
     chooseByList({"Methan", "Kohlendioxid"});
     QWidget* vm = form("frmVModell");
-    child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
-    choose(child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
-    choose(child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("v.d.Waals-Mischungsregel"));
-    EXPECT_EQ(child<QPushButton>(vm, "cmdEOS_GEPar")->text(),
+    Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+    choose(Child<QComboBox>(vm, "cmbCEOS"), QStringLiteral("CEOS Peng / Robinson"));
+    choose(Child<QComboBox>(vm, "cmbMixRule"), QStringLiteral("v.d.Waals-Mischungsregel"));
+    EXPECT_EQ(Child<QPushButton>(vm, "cmdEOS_GEPar")->text(),
               QStringLiteral("k(ij)-Parameter suchen/eingeben"));
     WS().thermo.models.GeRuleModelCode = 2;
     WS().thermo.models.NrtlUnit = 0;
-    withModal([&] { click(vm, "cmdEOS_GEPar"); },
+    withModal([&] { Click(vm, "cmdEOS_GEPar"); },
               [&](QWidget* dlg) {
                   EXPECT_EQ(dlg->windowTitle(),
                             QStringLiteral(
                                 "Parametereingabe: k(ij)-Parameter für v.d.Waals-Mischungsregel"));
-                  EXPECT_TRUE(child<QPushButton>(dlg, "cmdSuchKIJ")->isVisibleTo(dlg));
-                  EXPECT_FALSE(child<QLineEdit>(dlg, "par_4")->isVisibleTo(dlg));
-                  click(dlg, "cmdSuchKIJ");
-                  EXPECT_EQ(child<QLineEdit>(dlg, "par_1")->text(), QStringLiteral(" .0919"));
-                  click(dlg, "OK_GE");
+                  EXPECT_TRUE(Child<QPushButton>(dlg, "cmdSuchKIJ")->isVisibleTo(dlg));
+                  EXPECT_FALSE(Child<QLineEdit>(dlg, "par_4")->isVisibleTo(dlg));
+                  Click(dlg, "cmdSuchKIJ");
+                  EXPECT_EQ(Child<QLineEdit>(dlg, "par_1")->text(), QStringLiteral(" .0919"));
+                  Click(dlg, "OK_GE");
               });
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(1, 1, 2), 0.0919);
     EXPECT_EQ(WS().thermo.models.NrtlUnit, 0);
     // A binary in the fugacity concept reaches every diagram menu.
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     QApplication::processEvents();
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
     for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuThiele", "graf(18)", "mnuCalc"})
@@ -910,10 +903,10 @@ TEST_F(SetupWindows, VanDerWaalsKijLayoutAndLiteratureSearch) {
 TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
     chooseByList({"Ethanol", "Wasser"});
     QWidget* vm = form("frmVModell");
-    choose(child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("Wilson"));
     WS().thermo.models.WilsonUnit = 2;
     WS().thermo.models.BinaryParams(1, 1, 2) = 0.154;  // Lambda(2-1) still 0
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     ASSERT_FALSE(ui_.messages.empty());
     EXPECT_EQ(ui_.messages.back().title, "WARNUNG");
     EXPECT_EQ(ui_.messages.back().text,
@@ -922,7 +915,7 @@ TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
     EXPECT_FALSE(stateEnabled("mnuCalc"));
     WS().thermo.models.BinaryParams(2, 2, 1) = 0.888;
-    click(vm, "cmdOKModell");
+    Click(vm, "cmdOKModell");
     QApplication::processEvents();
     EXPECT_TRUE(stateEnabled("mnuCalc"));
 }

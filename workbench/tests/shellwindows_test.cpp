@@ -39,12 +39,15 @@
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/children.h"
 #include "workbench/tests/shots.h"
 
 namespace shellwindows_test {
 
 namespace fs = std::filesystem;
 using wbtest::TempDir;
+
+using wbtest::Child;
 
 namespace {
 
@@ -115,12 +118,6 @@ protected:
     void writeFile(const fs::path& file, const std::vector<std::string>& lines) {
         std::ofstream out(file, std::ios::binary);
         for (const std::string& l : lines) out << l << "\r\n";
-    }
-    template <class W>
-    W* child(QWidget* parent, const char* name) {
-        W* w = parent->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
     }
     TempDir dir;
     ScriptedDialogs ui;
@@ -261,11 +258,11 @@ TEST_F(ShellWindows, GroupTableWindowShowsTheShippedParameterFiles) {
         wb::ShowUnifacTable(&area, true);
         wbtest::Settle(form);
         wbtest::FrameShot(form, QStringLiteral("frmUnifInkr_%1").arg(delta));
-        auto* box = child<QPlainTextEdit>(form, "txtUnifInkr");
+        auto* box = Child<QPlainTextEdit>(form, "txtUnifInkr");
         EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
     }
 
-    child<QPushButton>(form, "cmdEsc")->click();
+    Child<QPushButton>(form, "cmdEsc")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
@@ -289,11 +286,11 @@ TEST_F(ShellWindows, FractionListWindow) {
         wb::ShowFracText(&area, line + QStringLiteral("\r\n") + line);
         wbtest::Settle(form);
         wbtest::FrameShot(form, QStringLiteral("frmFracText_%1").arg(delta));
-        auto* box = child<QPlainTextEdit>(form, "txtFracList");
+        auto* box = Child<QPlainTextEdit>(form, "txtFracList");
         EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "font +" << delta;
         EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
-    child<QPushButton>(form, "cmdClose")->click();
+    Child<QPushButton>(form, "cmdClose")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
@@ -385,17 +382,17 @@ protected:
 
     // Clicks the file of that name in the file list (its preview follows).
     void select(wb::frmCmnDlg& dlg, const QString& name) {
-        auto* list = child<QListWidget>(&dlg, "filOpenList");
+        auto* list = Child<QListWidget>(&dlg, "filOpenList");
         const auto items = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         list->setCurrentItem(items[0]);
     }
     QString text(wb::frmCmnDlg& dlg, const char* name) {
-        return child<QPlainTextEdit>(&dlg, name)->toPlainText();
+        return Child<QPlainTextEdit>(&dlg, name)->toPlainText();
     }
     QStringList files(wb::frmCmnDlg& dlg) {
         QStringList out;
-        auto* list = child<QListWidget>(&dlg, "filOpenList");
+        auto* list = Child<QListWidget>(&dlg, "filOpenList");
         for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
         return out;
     }
@@ -405,21 +402,21 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
     EXPECT_EQ(dlg.windowTitle(), "Projekt laden");
-    EXPECT_EQ(child<QGroupBox>(&dlg, "fraViewStoff")->title(), "Projektinformation");
-    EXPECT_EQ(child<QLabel>(&dlg, "Label3")->text(), "Stoffe dieses Projekts:");
-    EXPECT_EQ(child<QLabel>(&dlg, "Label2")->text(), "Dateikommentar (editierbar):");
-    EXPECT_EQ(child<QLineEdit>(&dlg, "txtOpenFile")->text(), "*.OSC");
+    EXPECT_EQ(Child<QGroupBox>(&dlg, "fraViewStoff")->title(), "Projektinformation");
+    EXPECT_EQ(Child<QLabel>(&dlg, "Label3")->text(), "Stoffe dieses Projekts:");
+    EXPECT_EQ(Child<QLabel>(&dlg, "Label2")->text(), "Dateikommentar (editierbar):");
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "txtOpenFile")->text(), "*.OSC");
     EXPECT_EQ(files(dlg),
               QStringList({"BROKEN.OSC", "EMPTY.OSC", "GOOD.OSC", "MISSING.OSC", "OTHERBANK.OSC"}));
-    auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
+    auto* ok = Child<QPushButton>(&dlg, "cmdOpenOK");
 
     select(dlg, "GOOD.OSC");
     EXPECT_EQ(text(dlg, "Text1"), QString("Ethanol;Alkohol").leftJustified(40) + "\n" +
                                       QString("Aceton").leftJustified(40) + "\n");
     EXPECT_EQ(text(dlg, "Text2"), "Ethanol und Aceton");
-    EXPECT_EQ(child<QLabel>(&dlg, "Label5")->text().toStdString(),
+    EXPECT_EQ(Child<QLabel>(&dlg, "Label5")->text().toStdString(),
               (dir.path() / "PROJ.Z05").string());
-    EXPECT_EQ(child<QLineEdit>(&dlg, "txtOpenFile")->text(), "GOOD.OSC");
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "txtOpenFile")->text(), "GOOD.OSC");
     EXPECT_TRUE(ok->isEnabled());
 
     select(dlg, "MISSING.OSC");
@@ -432,7 +429,7 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     select(dlg, "OTHERBANK.OSC");
     EXPECT_EQ(text(dlg, "Text1"), QString("Methanol").leftJustified(40) + "\n" +
                                       QString("Wasser").leftJustified(40) + "\n");
-    EXPECT_EQ(child<QLabel>(&dlg, "Label5")->text(), "NOPE.Z05");
+    EXPECT_EQ(Child<QLabel>(&dlg, "Label5")->text(), "NOPE.Z05");
     EXPECT_EQ(text(dlg, "Text2"), "");
     EXPECT_TRUE(ok->isEnabled());
 
@@ -453,8 +450,8 @@ TEST_F(OpenDialog, PreviewChangesNoSessionStateWhenCancelled) {
     std::string name = "ALT.OSC", folder = projDir();
     driveDialog([&](wb::frmCmnDlg& dlg) {
         select(dlg, "GOOD.OSC");
-        child<QPlainTextEdit>(&dlg, "Text2")->setPlainText("geändert");
-        child<QPushButton>(&dlg, "cmdOpenCancel")->click();
+        Child<QPlainTextEdit>(&dlg, "Text2")->setPlainText("geändert");
+        Child<QPushButton>(&dlg, "cmdOpenCancel")->click();
     });
     EXPECT_FALSE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
     EXPECT_EQ(name, "ALT.OSC");
@@ -475,8 +472,8 @@ TEST_F(OpenDialog, AcceptedProjectTakesOverTheEditedComment) {
     std::string name, folder = projDir();
     driveDialog([&](wb::frmCmnDlg& dlg) {
         select(dlg, "GOOD.OSC");
-        child<QPlainTextEdit>(&dlg, "Text2")->setPlainText(QString::fromUtf8("Zusätzlich"));
-        child<QPushButton>(&dlg, "cmdOpenOK")->click();
+        Child<QPlainTextEdit>(&dlg, "Text2")->setPlainText(QString::fromUtf8("Zusätzlich"));
+        Child<QPushButton>(&dlg, "cmdOpenOK")->click();
     });
     ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
     EXPECT_EQ(name, "GOOD.OSC");
@@ -492,8 +489,8 @@ TEST_F(OpenDialog, TypedFolderIsEntered) {
     wbtest::Touch(dir.path() / "proj" / "sub dir" / "IN.OSC");
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
-    auto* name = child<QLineEdit>(&dlg, "txtOpenFile");
-    auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
+    auto* name = Child<QLineEdit>(&dlg, "txtOpenFile");
+    auto* ok = Child<QPushButton>(&dlg, "cmdOpenOK");
     const QString sub = QString::fromStdString((dir.path() / "proj" / "sub dir").string());
     for (const QString& typed : {sub, QStringLiteral("sub dir"), sub + "/"}) {
         dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
@@ -510,10 +507,10 @@ TEST_F(OpenDialog, TypedFolderIsEntered) {
 TEST_F(OpenDialog, ExperimentalDataPreview) {
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
-    EXPECT_EQ(child<QGroupBox>(&dlg, "fraViewStoff")->title(), "Datei-Information");
-    EXPECT_EQ(child<QLabel>(&dlg, "Label3")->text(), "Stoffe dieses Datensatzes:");
-    EXPECT_TRUE(child<QLabel>(&dlg, "Label4")->isHidden());
-    EXPECT_TRUE(child<QLabel>(&dlg, "Label5")->isHidden());
+    EXPECT_EQ(Child<QGroupBox>(&dlg, "fraViewStoff")->title(), "Datei-Information");
+    EXPECT_EQ(Child<QLabel>(&dlg, "Label3")->text(), "Stoffe dieses Datensatzes:");
+    EXPECT_TRUE(Child<QLabel>(&dlg, "Label4")->isHidden());
+    EXPECT_TRUE(Child<QLabel>(&dlg, "Label5")->isHidden());
     select(dlg, "ETHWAS.EX5");
     EXPECT_EQ(text(dlg, "Text1"), QString::fromUtf8("1, 64-17-5    , \"Ethanol\"\n"
                                                     "2, 7732-18-5  , \"Wasser\"\n"
@@ -529,8 +526,8 @@ TEST_F(OpenDialog, TypedPatternsAndNamesMatchWithoutRegardToCase) {
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
     EXPECT_EQ(files(dlg), QStringList({"BROKEN.OSC", "c.osc", "D.OSC", "EMPTY.OSC", "GOOD.OSC",
                                        "MISSING.OSC", "OTHERBANK.OSC"}));
-    auto* name = child<QLineEdit>(&dlg, "txtOpenFile");
-    auto* ok = child<QPushButton>(&dlg, "cmdOpenOK");
+    auto* name = Child<QLineEdit>(&dlg, "txtOpenFile");
+    auto* ok = Child<QPushButton>(&dlg, "cmdOpenOK");
 
     name->setText("*.txt");
     ok->click();
@@ -568,29 +565,29 @@ TEST_F(OpenDialog, FolderListsParentButtonAndTypedFolders) {
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(dlg.Folder(), QDir::currentPath());
 
-    auto* name = child<QLineEdit>(&dlg, "txtOpenFile");
+    auto* name = Child<QLineEdit>(&dlg, "txtOpenFile");
     name->setText(QString::fromStdString(projDir()) + "/unter/");
-    child<QPushButton>(&dlg, "cmdOpenOK")->click();
+    Child<QPushButton>(&dlg, "cmdOpenOK")->click();
     EXPECT_EQ(dlg.Folder().toStdString(), (dir.path() / "proj" / "unter").string());
     EXPECT_EQ(files(dlg), QStringList({"X.OSC"}));
     EXPECT_EQ(name->text(), "*.OSC");
-    EXPECT_EQ(child<QLabel>(&dlg, "lblOpenPath")->text().toStdString(),
+    EXPECT_EQ(Child<QLabel>(&dlg, "lblOpenPath")->text().toStdString(),
               wb::ShortenPath((dir.path() / "proj" / "unter").string(), 50));
     EXPECT_TRUE(ui.boxes.empty());
 
-    auto* up = child<QToolButton>(&dlg, "cmdReturn");
+    auto* up = Child<QToolButton>(&dlg, "cmdReturn");
     EXPECT_EQ(up->toolTip(), QString::fromUtf8(" übergeordneter Ordner "));
     up->click();
     EXPECT_EQ(dlg.Folder().toStdString(), projDir());
     // The folder list shows the subfolder; a double click opens it.
-    auto* dirs = child<QListWidget>(&dlg, "dirOpenList");
+    auto* dirs = Child<QListWidget>(&dlg, "dirOpenList");
     const auto sub = dirs->findItems("unter", Qt::MatchEndsWith);
     ASSERT_EQ(sub.size(), 1);
     emit dirs->itemDoubleClicked(sub[0]);
     EXPECT_EQ(files(dlg), QStringList({"X.OSC"}));
 
     name->setText("/gibtsnicht/x.osc");
-    child<QPushButton>(&dlg, "cmdOpenOK")->click();
+    Child<QPushButton>(&dlg, "cmdOpenOK")->click();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Projekt laden");
     EXPECT_TRUE(QString::fromStdString(ui.boxes[0].text).startsWith("Pfad nicht gefunden"));
@@ -600,9 +597,9 @@ TEST_F(OpenDialog, DoubleClickAcceptsEscapeCancelsHelpByMode) {
     {
         wb::frmCmnDlg dlg;
         dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
-        child<QPushButton>(&dlg, "cmdHelp")->click();
+        Child<QPushButton>(&dlg, "cmdHelp")->click();
         EXPECT_EQ(helpviewer::ShownContext(), 9876);
-        auto* list = child<QListWidget>(&dlg, "filOpenList");
+        auto* list = Child<QListWidget>(&dlg, "filOpenList");
         select(dlg, "GOOD.OSC");
         emit list->itemDoubleClicked(list->currentItem());
         std::string file, folder;
@@ -612,7 +609,7 @@ TEST_F(OpenDialog, DoubleClickAcceptsEscapeCancelsHelpByMode) {
     {
         wb::frmCmnDlg dlg;
         dlg.Prepare("ETHWAS.EX5", projDir(), "*.EX5", "T-p-x(L)-x(V)-Datenfile");
-        child<QPushButton>(&dlg, "cmdHelp")->click();
+        Child<QPushButton>(&dlg, "cmdHelp")->click();
         EXPECT_EQ(helpviewer::ShownContext(), 9977);
         dlg.show();
         select(dlg, "ETHWAS.EX5");
@@ -629,7 +626,7 @@ TEST_F(OpenDialog, DeleteAsksFirst) {
     wb::frmCmnDlg dlg;
     dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
     select(dlg, "EMPTY.OSC");
-    auto* list = child<QListWidget>(&dlg, "filOpenList");
+    auto* list = Child<QListWidget>(&dlg, "filOpenList");
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
 
     ui.answers = {false};
@@ -678,10 +675,10 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     EXPECT_EQ(tip->TipCount(), 30);
     EXPECT_GE(tip->CurrentTip(), 1);
     EXPECT_LE(tip->CurrentTip(), 30);
-    auto* title = child<QLabel>(tip, "lblTipdesTages");
+    auto* title = Child<QLabel>(tip, "lblTipdesTages");
     EXPECT_FALSE(title->isHidden());
 
-    auto* next = child<QPushButton>(tip, "cmdNextTip");
+    auto* next = Child<QPushButton>(tip, "cmdNextTip");
     // At least one press, also when the random first tip is already 30.
     do next->click();
     while (tip->CurrentTip() != 30);
@@ -695,7 +692,7 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     next->click();
     EXPECT_EQ(tip->TipText(), QString::fromUtf8("Über die Größe „5 €“ – x"));
 
-    auto* box = child<QCheckBox>(tip, "chkLoadTipsAtStartup");
+    auto* box = Child<QCheckBox>(tip, "chkLoadTipsAtStartup");
     box->click();
     EXPECT_EQ(setting(), "0");
     box->click();
@@ -704,7 +701,7 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     // Asked for again, the open window comes to the front.
     wb::WS().TipsFromMenu = wbcore::kTrue;
     EXPECT_EQ(wb::ShowTips(&area), tip);
-    child<QPushButton>(tip, "cmdOK")->click();
+    Child<QPushButton>(tip, "cmdOK")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
@@ -743,7 +740,7 @@ TEST_F(Tips, CaptionsAndTipsFitAtALargerFont) {
             std::string cut;
             for (const std::string& c : wbtest::CutCaptions(tip)) cut += "\n  " + c;
             EXPECT_EQ(cut, "") << "tip " << tip->CurrentTip() << " font +" << delta;
-            child<QPushButton>(tip, "cmdNextTip")->click();
+            Child<QPushButton>(tip, "cmdNextTip")->click();
         }
     }
 }
@@ -755,7 +752,7 @@ TEST_F(Tips, MissingTipsFileIsNamed) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->TipCount(), 0);
     EXPECT_EQ(tip->TipText(), "Die Datei OSTRELTIPS.TXT wurde nicht gefunden \n\n");
-    child<QPushButton>(tip, "cmdNextTip")->click();
+    Child<QPushButton>(tip, "cmdNextTip")->click();
     EXPECT_EQ(tip->TipText(), "Die Datei OSTRELTIPS.TXT wurde nicht gefunden \n\n");
 }
 
