@@ -44,15 +44,24 @@ TEST(Databank, BareNameOpensInBankDirAndFirstSubstanceIsRecord2) {
     EXPECT_FALSE(ReadBankRecord(ws, 5));
 }
 
-TEST(Databank, FailuresKeepThePreviousBankUsable) {
-    TempDir dir;
+namespace {
+
+// A good bank of four substances, an empty one, one with a negative count
+// and one whose header promises more records than the file holds.
+void WriteBanks(const TempDir& dir) {
     wbtest::WriteBank(dir.path() / "GOOD.Z05", wbtest::SampleSubstances(), 4);
     wbtest::WriteBank(dir.path() / "EMPTY.Z05", {}, 0);
     wbtest::WriteBank(dir.path() / "NEG.Z05", {}, -3);
-    // Header promises more records than the file holds.
     auto subs = wbtest::SampleSubstances();
     subs.resize(2);
     wbtest::WriteBank(dir.path() / "SHORT.Z05", subs, 3);
+}
+
+}  // namespace
+
+TEST(Databank, FailuresKeepThePreviousBankUsable) {
+    TempDir dir;
+    WriteBanks(dir);
     WorkbenchState ws = freshState(dir);
     std::string path = "GOOD.Z05";
     bool failed = false, readError = false;
@@ -151,12 +160,7 @@ TEST(Databank, ChosenBankMessages) {
 // with a sound-looking header, a text file and a negative count included.
 TEST(Databank, FaultsSayWhatIsWrong) {
     TempDir dir;
-    wbtest::WriteBank(dir.path() / "GOOD.Z05", wbtest::SampleSubstances(), 4);
-    wbtest::WriteBank(dir.path() / "EMPTY.Z05", {}, 0);
-    wbtest::WriteBank(dir.path() / "NEG.Z05", {}, -3);
-    auto subs = wbtest::SampleSubstances();
-    subs.resize(2);
-    wbtest::WriteBank(dir.path() / "SHORT.Z05", subs, 3);
+    WriteBanks(dir);
     {
         // Random records behind a header that counts five of them.
         std::mt19937 gen(27);

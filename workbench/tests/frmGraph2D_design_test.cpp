@@ -1,5 +1,6 @@
 // The 2D diagram window's picture export, printing, templates and sheet
 // colours, off screen, on the ethanol (1) / water (2) T-x diagram (NRTL).
+#include "wbcore/tests/test_support.h"
 #include "workbench/tests/graph2d_fixture.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
@@ -223,10 +224,7 @@ TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
             << ui.messages[0].text;
         EXPECT_NE(ui.messages[0].text.find(c.why), std::string::npos) << ui.messages[0].text;
         EXPECT_EQ(Read(old.string()), "altes Bild");
-        std::vector<std::string> left;
-        for (const auto& e : fs::directory_iterator(folder))
-            if (!e.is_directory()) left.push_back(e.path().filename().string());
-        EXPECT_EQ(left, std::vector<std::string>{"bild.dat"});
+        EXPECT_EQ(wbtest::FilesIn(folder), std::vector<std::string>{"bild.dat"});
         EXPECT_FALSE(fs::exists(folder / "fehlt"));
         fs::remove_all(folder);
     }

@@ -617,10 +617,7 @@ TEST_F(Graph3D, FailedWritesKeepTheOldFile) {
         EXPECT_NE(ui_.messages[0].text.find(c.why), std::string::npos) << ui_.messages[0].text;
         std::ifstream in(old, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "altes Bild");
-        std::vector<std::string> left;
-        for (const auto& e : fs::directory_iterator(folder))
-            if (!e.is_directory()) left.push_back(e.path().filename().string());
-        EXPECT_EQ(left, std::vector<std::string>{"bild.dat"});
+        EXPECT_EQ(wbtest::FilesIn(folder), std::vector<std::string>{"bild.dat"});
         EXPECT_FALSE(fs::exists(folder / "fehlt"));
         fs::remove_all(folder);
     }
