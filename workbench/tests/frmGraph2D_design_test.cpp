@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "common/tests/filesizelimit.h"
+#include "common/textfile.h"
 #include "platform/chart2d/serialize.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/tests/captions_fit.h"
@@ -209,7 +210,7 @@ TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
             if (c.blockedBy == 0) limit.emplace(2048);
             if (c.blockedBy == 1)
                 fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-            if (c.blockedBy == 2) fs::create_directories(folder / ".bild.dat.tmp");
+            if (c.blockedBy == 2) fs::create_directories(common::AtomicTempPath(old));
             if (c.listEntry < 3) {
                 ExportFile(w, c.listEntry, file.string());
             } else {
