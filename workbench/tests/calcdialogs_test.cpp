@@ -21,10 +21,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "common/numformat.h"
 #include "common/textfile.h"
@@ -588,8 +590,12 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
               0u)
         << m;
     // ln(f2/f1) = 2 (1 - 2 x2) = ln(p0T/p0B) at the azeotrope's temperature.
-    const std::size_t at = m.find("(az) = ") + 7;
-    const double xaz = std::stod(m.substr(at));
+    // The number read as the C locale writes it, whatever the process's
+    // locale (the program's texts do not follow it).
+    std::string_view rest = std::string_view(m).substr(m.find("(az) = ") + 7);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    double xaz = 0;
+    ASSERT_EQ(std::from_chars(rest.data(), rest.data() + rest.size(), xaz).ec, std::errc()) << m;
     double lo = 340, hi = 390, T = 0;
     for (int k = 0; k < 100; ++k) {
         T = (lo + hi) / 2;
