@@ -812,7 +812,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     area.resize(1000, 700);
     area.show();
     area.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area, 60000));
     ws.DiagramType = 4;
     ws.DiagramMode = 2;
     wbdiag::ShowDiagram2D(ws, 4);

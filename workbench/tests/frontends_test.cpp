@@ -34,6 +34,7 @@
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "platform/process/tests/running_in.h"
 
 namespace frontends_test {
 
@@ -222,14 +223,17 @@ TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
 }
 
 // A stand-in that hangs is ended at the limit; nothing changes, and it cannot
-// leave a result afterwards.
+// leave a result afterwards. It hangs until the test lets it go, then writes
+// a result at once if it still runs.
 TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
     Folder prog;
+    const fs::path go = prog.path / "go";
     {
         std::ofstream s(prog.path / "gradux");
-        s << "#!/bin/sh\nsleep 3\necho 1 > FROM_FIT.DAT\n";
+        s << "#!/bin/sh\nwhile [ ! -e '" << go.string()
+          << "' ]; do sleep 0.01; done\necho 1 > FROM_FIT.DAT\n";
     }
     fs::permissions(prog.path / "gradux", fs::perms::owner_all);
     ws.thermo.models.ProgramDir = prog.path.string();
@@ -256,7 +260,8 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "File TO_FIT.DAT");
-    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    std::ofstream(go) << "";
+    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(work.path));
     EXPECT_FALSE(fs::exists(work.path / "FROM_FIT.DAT"));
 }
 

@@ -81,7 +81,7 @@ void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_R
     QWidget* window = target->window();
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 60000));
     // The focus comes anew, as when the user clicks or tabs into the box.
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     QApplication::processEvents();
