@@ -78,7 +78,6 @@ protected:
         ui_.messages.clear();
     }
     void TearDown() override {
-        wb::Links().graph2d = nullptr;  // a test's stand-in goes with the test
         window_.reset();
     }
 
@@ -442,7 +441,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     window_->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
 
     FakeDiagram diagram;
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     auto* dlg = static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"));
     EXPECT_EQ(diagram.swaps, 0);
@@ -576,7 +575,7 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     WS().DiagramMode = 2;
     WS().McBatch = wbcore::kFalse;
     FakeDiagram diagram;
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     type("frmThieleMcCabe", "txtX(3)", "3");
     static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"))->cmdCalc_Click();
@@ -747,7 +746,7 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     ws.FuncUnit = 2;
     ws.FuncUnitFactor = static_cast<float>(1 / (thermo::kR * 350));
     FakeDiagram diagram;
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     window_->Forms().Show(QStringLiteral("frmGraphCalc"));
     ASSERT_TRUE(loaded("frmGraphCalc"));
     EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" x(2) ="));

@@ -215,7 +215,7 @@ TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
         explicit Models(bool* s) : shown(s) {}
         void ShowModelWindow() override { *shown = true; }
     } models(&modelShown);
-    wb::Links().setup = &models;
+    const wbtest::ScopedLink setupLink(&wb::WindowLinks::setup, &models);
     Child<QPushButton>(dlg, "cmdWeiter")->click();
     EXPECT_TRUE(modelShown);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -306,7 +306,7 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
                             (ws.ConsistencyTestMode != 0 ? " test" : ""));
         }
     } diagram(calls);
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     wb::frmFitting dlg;
     EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
     EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
@@ -423,10 +423,10 @@ TEST_F(BatchWindow, RunDrawProtocol) {
         void ShowDiagram(int t) override { shown.push_back(t); }
         void DrawBatchCurves() override { ++drawn; }
     } diagram(shown, drawn);
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     std::unique_ptr<wb::frmDistProtokoll> protocol;
     Protocols protocols(protocol);
-    wb::Links().frontends = &protocols;
+    const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     wb::frmBatchDist w;
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
     Child<QLineEdit>(w, "txtNStep")->setText(" 120");
@@ -556,7 +556,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     std::unique_ptr<wb::frmDistProtokoll> protocol;
     wb::frmBatchDist w;
     Protocols protocols(protocol);
-    wb::Links().frontends = &protocols;
+    const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     w.show();
     QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
     QPushButton* prot = Child<QPushButton>(w, "cmdProtokoll");
