@@ -90,6 +90,7 @@ int RunMain(BatchContext& ctx) {
         const double headT = col.StageTemperature[ns];
         const double stillT = col.StageTemperature[1];
         BookStep(ctx, run, headX, headT, stillT);
+        CheckBalance(ctx, run, stillX, false);
         ShowProgress(ctx, run, headX, stillX, headT, stillT);
         if (!WriteProfileLine(ctx, run, headX, stillX, headT, stillT)) return 1;
         CheckAbort(ctx);
@@ -98,6 +99,7 @@ int RunMain(BatchContext& ctx) {
         col.LiquidHoldupRate[1] = col.LiquidFlow[1];
         for (int i = 1; i <= n; ++i) col.PreviousLiquidComposition[i][1] = stillX[i];
     }
+    CheckBalance(ctx, run, stillX, true);
     return FinishResultFile(ctx, run, stillX) ? 0 : 1;
 }
 
