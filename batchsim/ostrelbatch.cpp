@@ -6,6 +6,7 @@
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
+#include "common/textfile.h"
 
 namespace batchsim {
 
@@ -33,6 +34,8 @@ int RunMain(BatchContext& ctx) {
         ctx.screen->Clear();
     }
     ctx.cw.GiveUpFlag = 0;
+    // A result of an earlier run must not look like this run's result.
+    common::RemoveFileNoCase(ctx.workDir, kResultFileName);
 
     std::string message(80, ' ');
     NBEG2(ctx, message);

@@ -572,6 +572,19 @@ TEST(BatchRun, EndingEarlyLeavesNoResultFile) {
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
     }
+    // Input that cannot be read (an empty line for the last still amount):
+    // an earlier result in any spelling is gone too.
+    TempFolder dir;
+    WriteRecords(dir.path() / "FROM_BATCH.DAT", {"old result"});
+    auto records = ToBatchRecords(IdealBinary());
+    records.back() = "";
+    WriteRecords(dir.path() / "TO_BATCH.DAT", records);
+    ScriptedScreen screen;
+    auto ctx = MakeContext(dir.path(), screen);
+    EXPECT_EQ(batchsim::OSTRELBATCH(*ctx), 1);
+    ASSERT_EQ(screen.boxes.size(), 1u);
+    EXPECT_EQ(screen.boxes[0].caption, "Fehler beim Lesen der Datei: ");
+    EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_batch.dat").empty());
 }
 
 TEST(BatchRun, StartProfilesAndFlowsOfTheFirstStep) {
