@@ -64,6 +64,15 @@ bool NextStep(BatchContext& ctx, RunBook& run);
 // Books the step's distillate (head liquid composition) into the current fraction.
 void BookStep(BatchContext& ctx, RunBook& run, const ComponentArray& headX, double headT,
               double stillT);
+// Largest difference between what was charged of a component and what the
+// distillate and the still hold of it, relative to the whole charge.
+constexpr double kBalanceLimit = 1e-4;
+// Component balance: charge = distillate + still content (stillX the still's
+// composition), after every step over the distillate booked so far, at the
+// end (fractions true) over the completed fractions as they are reported.
+// Beyond kBalanceLimit the run ends without a result, saying why.
+void CheckBalance(BatchContext& ctx, const RunBook& run, const ComponentArray& stillX,
+                  bool fractions);
 // Mean composition of the distillate so far (0 before any distillate).
 double MeanDistillate(const RunBook& run, int i);
 // The progress block of the window.

@@ -52,6 +52,7 @@ int BATCHREL(BatchContext& ctx) {
             stillX[i] = col.StageLiquidComposition.CP(i, N);
         }
         BookStep(ctx, run, headX, t[1], t[N]);
+        CheckBalance(ctx, run, stillX, false);
         ShowProgress(ctx, run, headX, stillX, t[1], t[N]);
         if (!WriteProfileLine(ctx, run, headX, stillX, t[1], t[N])) return 1;
         CheckAbort(ctx);
@@ -59,6 +60,7 @@ int BATCHREL(BatchContext& ctx) {
         col.LiquidHoldupRate[N] = col.LiquidFlow[N];
         for (int i = 1; i <= n; ++i) col.PreviousLiquidComposition[i][N] = stillX[i];
     }
+    CheckBalance(ctx, run, stillX, true);
     return FinishResultFile(ctx, run, stillX) ? 0 : 1;
 }
 

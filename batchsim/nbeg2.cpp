@@ -51,17 +51,19 @@ public:
     bool failed() const { return failed_; }
     void Fail() { failed_ = true; }
 
+    // A record of one value holds a number: an empty or blank field is
+    // damaged, not a zero.
     long Int() {
         const std::string* r = Next();
         long v = 0;
-        if (r && !FieldCursor(*r).Int(6, v)) failed_ = true;
+        if (r && (Blank(*r, 6) || !FieldCursor(*r).Int(6, v))) failed_ = true;
         return failed_ ? 0 : v;
     }
     double Real() {
         const std::string* r = Next();
         if (!r) return 0.0;
         double v = 0.0;
-        if (!FieldCursor(*r).Real(25, 0, v) || !std::isfinite(v)) failed_ = true;
+        if (Blank(*r, 25) || !FieldCursor(*r).Real(25, 0, v) || !std::isfinite(v)) failed_ = true;
         return failed_ ? 0.0 : v;
     }
     std::string Text3() {
@@ -80,6 +82,10 @@ public:
     }
 
 private:
+    static bool Blank(const std::string& record, std::size_t width) {
+        const std::string_view f = FieldCursor(record).Numeric(width);
+        return f.find_first_not_of(" \t") == std::string_view::npos;
+    }
     const std::string* Next() {
         if (failed_ || next_ >= lines_.size()) {
             failed_ = true;

@@ -6,6 +6,7 @@
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
+#include "common/textfile.h"
 
 namespace batchsim {
 
@@ -33,6 +34,8 @@ int RunMain(BatchContext& ctx) {
         ctx.screen->Clear();
     }
     ctx.cw.GiveUpFlag = 0;
+    // A result of an earlier run must not look like this run's result.
+    common::RemoveFileNoCase(ctx.workDir, kResultFileName);
 
     std::string message(80, ' ');
     NBEG2(ctx, message);
@@ -90,6 +93,7 @@ int RunMain(BatchContext& ctx) {
         const double headT = col.StageTemperature[ns];
         const double stillT = col.StageTemperature[1];
         BookStep(ctx, run, headX, headT, stillT);
+        CheckBalance(ctx, run, stillX, false);
         ShowProgress(ctx, run, headX, stillX, headT, stillT);
         if (!WriteProfileLine(ctx, run, headX, stillX, headT, stillT)) return 1;
         CheckAbort(ctx);
@@ -98,6 +102,7 @@ int RunMain(BatchContext& ctx) {
         col.LiquidHoldupRate[1] = col.LiquidFlow[1];
         for (int i = 1; i <= n; ++i) col.PreviousLiquidComposition[i][1] = stillX[i];
     }
+    CheckBalance(ctx, run, stillX, true);
     return FinishResultFile(ctx, run, stillX) ? 0 : 1;
 }
 

@@ -214,7 +214,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                             (V[N] * K[i][N] + L[N]) * x.CP(i, N);
                     total += std::fabs(e);
                 }
-            col.Residual = total / (n * N);
+            // Relative to the distillate rate, so that it means the same at any charge.
+            col.Residual = total / (n * N) / D;
             if (!std::isfinite(col.Residual))
                 col.Residual = std::numeric_limits<double>::infinity();
         }

@@ -1,5 +1,8 @@
 // Time, distillate and fraction bookkeeping of a run, and its progress block
 // in the window; the main program and the relaxation run share them.
+#include <cmath>
+#include <cstdio>
+
 #include "batchsim/batchcore.h"
 
 namespace batchsim {
@@ -58,6 +61,32 @@ void BookStep(BatchContext& ctx, RunBook& run, const ComponentArray& headX, doub
         run.FractionStepCount = 0;
     }
     run.StillContent = ctx.set.InitialStillAmount - run.DistillateAmount;
+}
+
+void CheckBalance(BatchContext& ctx, const RunBook& run, const ComponentArray& stillX,
+                  bool fractions) {
+    const auto& set = ctx.set;
+    const int n = ctx.mod.ComponentCount;
+    const double charge = set.InitialStillAmount;
+    for (int i = 1; i <= n; ++i) {
+        double out = run.StillContent * stillX[i];
+        if (fractions) {
+            for (int f = 1; f < run.FractionNumber; ++f)
+                out += run.FractionAmount[f] * run.FractionComposition[f][i];
+        } else {
+            out += run.DistillateComponentAmount[i];
+        }
+        const double missing = charge * set.StillChargeComposition[i] - out;
+        if (std::fabs(missing) <= kBalanceLimit * charge) continue;
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%.2E", -missing);
+        const std::string where = fractions ? std::string("der Destillatfraktionen")
+                                            : "nach Zeitschritt " + std::to_string(run.StepNumber);
+        const std::string reason = "Stoffbilanz " + where + " nicht erfüllt: Komponente " +
+                                   std::to_string(i) + " weicht um " + amount +
+                                   " kmol von ihrer Anfangsmenge ab";
+        EndWithoutResult(ctx, reason);
+    }
 }
 
 double MeanDistillate(const RunBook& run, int i) {

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kLD = 21;  // work matrix of GAUSL: 21 rows x 42 columns
 constexpr int kNC = 42;
+// Relative correction below which the full Newton step is taken.
+constexpr double kFullStepBelow = 1e-2;
 
 }  // namespace
 
@@ -191,18 +193,30 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
         }
 
         if (!failed) {
-            // Corrections: a tenth of the limited liquid step, the temperature
-            // step limited to 10 K; the vapour follows at the next evaluation.
-            double residual = 0.0;
+            // Convergence measure: the largest Newton correction of a liquid
+            // flow relative to the distillate rate, and of a temperature
+            // relative to the absolute temperature. What is booked per step
+            // (distillate and still content) is then right to about
+            // Tolerance * D, so the balance of the whole run closes to about
+            // Tolerance of the distillate whatever the size of the charge.
+            double measure = 0.0;
             for (int j = 1; j <= N; ++j) {
-                for (int r = 1; r <= m; ++r) residual += F[j][r] * F[j][r];
+                for (int i = 1; i <= n; ++i) measure = std::max(measure, std::fabs(F[j][i]) / D);
+                measure = std::max(measure, std::fabs(F[j][n + 1]) / (T[j] + kKelvinOffset));
+            }
+            if (!std::isfinite(measure)) failed = true;
+            // Far from the solution the liquid flows move by a tenth of the
+            // limited step; close to it by the full step, so that the
+            // iteration ends in a few Newton steps at any tolerance.
+            const double share = measure > kFullStepBelow ? 0.1 : 1.0;
+            for (int j = 1; j <= N && !failed; ++j) {
                 ComponentArray nl{};
                 double sum = 0.0;
                 for (int i = 1; i <= n; ++i) {
                     double s = F[j][i];
                     const double limit = w.LiquidStepLimit[i];
                     if (std::fabs(s) > limit) s *= limit / std::fabs(s);
-                    nl[i] = l.PC(j, i) + s / 10.0;
+                    nl[i] = l.PC(j, i) + s * share;
                     sum += nl[i];
                 }
                 if (!(sum > 0.0) || !std::isfinite(sum)) {
@@ -214,7 +228,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 if (std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
                 T[j] += s;
             }
-            col.Residual = failed ? std::numeric_limits<double>::infinity() : residual;
+            col.Residual = failed ? std::numeric_limits<double>::infinity() : measure;
         }
 
         if (!failed) {

@@ -61,5 +61,7 @@ std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, const 
 // The same for a file path: the path itself when it names a regular file,
 // else a file of its folder named like it; empty when there is none.
 std::filesystem::path FindFileNoCase(const std::filesystem::path& file);
+// Removes every file of folder named like `name` (ignoring case).
+void RemoveFileNoCase(const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace common

@@ -1,3 +1,4 @@
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -32,7 +33,7 @@ struct RecordReader {
     double Real25() {
         double v = 0.0;
         const std::string* r = Next();
-        if (r && !common::ReadFortranReal(*r, 1, 25, 0, v)) failed = true;
+        if (r && (!common::ReadFortranReal(*r, 1, 25, 0, v) || !std::isfinite(v))) failed = true;
         return failed ? 0.0 : v;
     }
     std::string Text3() {
@@ -55,6 +56,19 @@ bool PointUsable(const double (&v)[4]) {
     return v[0] > 0.0 && v[1] > 0.0 && FitsFloat(v[1] * 1000.0) && v[2] >= 0.0 && v[2] <= 1.0 &&
            v[3] >= 0.0 && v[3] <= 1.0;
 }
+
+// A point's value stands in columns 1 to 12 of its 14-column zone. A number
+// that runs on into columns 13 and 14 (a sign and seven digits, a
+// three-digit exponent) is read whole, never cut to 12 columns.
+int FieldWidth(const std::string& record, int zone) {
+    const std::size_t from = 14 * static_cast<std::size_t>(zone) + 12;
+    if (record.size() <= from) return 12;
+    return record.substr(from, 2).find_first_not_of(' ') == std::string::npos ? 12 : 14;
+}
+
+constexpr const char* kPointRange =
+    "unbrauchbar: verlangt sind T > 0, p > 0, x und y von 0 bis 1, alles im Bereich einfach "
+    "genauer Zahlen !";
 
 }  // namespace
 
@@ -90,8 +104,10 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     RecordReader rd{lines};
 
     static constexpr int kSlotOfBlock[13] = {0, 1, 3, 7, 2, 4, 8, 5, 6, 9, 10, 11, 12};
+    std::array<int, 13> blockOfSlot{};
     for (int b = 1; b <= 12; ++b) {
         const int s = kSlotOfBlock[b];
+        blockOfSlot[s] = b;
         const long flag = rd.Int4();
         const double start = rd.Real25();
         const double lower = rd.Real25();
@@ -163,9 +179,18 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         if (!r) break;
         double v[4];
         for (int k = 0; k < 4; ++k)
-            if (!common::ReadFortranReal(*r, 1 + 14 * k, 12, 0, v[k])) rd.failed = true;
-        if (!rd.failed && !PointUsable(v)) rd.failed = true;
-        if (rd.failed) break;
+            if (!common::ReadFortranReal(*r, 1 + 14 * k, FieldWidth(*r, k), 0, v[k]))
+                rd.failed = true;
+        if (rd.failed) {
+            ctx.console.Report("Messpunkt " + std::to_string(i) +
+                               " in >to_fit.dat< nicht lesbar !");
+            return 2;
+        }
+        if (!PointUsable(v)) {
+            ctx.console.Report("Messpunkt " + std::to_string(i) + " in >to_fit.dat< " +
+                               kPointRange);
+            return 2;
+        }
         dat.PointT[1][i] = static_cast<float>(v[0]);
         dat.PointP[1][i] = static_cast<float>(v[1]) * 1000.0f;
         dat.PointX[1][2][i] = static_cast<float>(v[2]);
@@ -224,6 +249,13 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
             par.ParamFree[s] = 0;
         }
     }
+    // A free parameter is held within its bounds: crossed bounds leave no value.
+    for (int s = 1; s <= 12; ++s)
+        if (par.ParamFree[s] == 1 && par.ParamLower[s] > par.ParamUpper[s]) {
+            ctx.console.Report("Untergrenze über Obergrenze bei Parameter " +
+                               std::to_string(blockOfSlot[s]) + " in >to_fit.dat< !");
+            return 2;
+        }
     dat.KindWeight[1][4] = dat.KindWeight[1][6] = dat.KindWeight[1][8] = 1.0;
     if (set.GEModelCode == 4) {
         auto rotate = [](auto& a) {

@@ -266,6 +266,8 @@ bool WriteFromFit(FitContext& ctx, const std::filesystem::path& folder, const Fi
 
 int GRADUX(FitContext& ctx, const std::filesystem::path& folder) {
     int code = 1;
+    // A result of an earlier run must not look like this run's result.
+    common::RemoveFileNoCase(folder, "from_fit.dat");
     if (FGETJB(ctx, folder) == 0) {
         const FitResult r = RunFit(ctx, folder);
         if (r.ok && WriteFromFit(ctx, folder, r)) code = 0;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/freeformat.h"
 #include "common/numformat.h"
 #include "dialogs.h"
 #include "filetext.h"
@@ -14,12 +15,17 @@ namespace wbcore {
 
 namespace {
 
-float fieldValue(std::string field) {
+// A field is one finite number that a 32-bit real holds; "," is read as the
+// decimal point, blanks and tabs around it are allowed.
+bool fieldValue(std::string field, float& v) {
     for (char& c : field)
-        if (c == ',') c = '.';
-    float v = 0;
-    if (!common::RoundToSingle(common::LeadingNumber(field), v)) v = 0;
-    return v;
+        if (c == ',')
+            c = '.';
+        else if (c == '\t')
+            c = ' ';
+    double d = 0;
+    return common::ParseFreeNumber(field, d) == common::FreeStatus::Ok &&
+           common::RoundToSingle(d, v);
 }
 
 bool readText(const fs::path& path, std::string& text) { return ReadAnsiText(path, text); }
@@ -65,26 +71,30 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
     return lines;
 }
 
-void ParseXyLines(const std::vector<std::string>& lines, std::string& comment,
-                  std::vector<CurvePointRec>& points) {
+int ParseXyLines(const std::vector<std::string>& lines, std::string& comment,
+                 std::vector<CurvePointRec>& points) {
     comment = lines.empty() ? std::string() : lines[0];
     points.assign(1, {});
     const std::string sep = DetectXySeparator(lines.size() > 1 ? lines[1] : comment);
     for (std::size_t i = 1; i < lines.size() && points.size() <= 32767; ++i) {
-        const std::string& line = lines[i];
+        std::string line = lines[i];
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        std::string xField = line, yField;
-        const std::size_t cut = sep.empty() ? std::string::npos : line.find(sep);
-        if (cut != std::string::npos) {
-            xField = line.substr(0, cut);
-            const std::string rest = line.substr(cut + sep.size());
-            yField = rest.substr(0, rest.find(sep));
+        if (sep == " " || sep == "\t") {
+            // Blanks and tabs around the pair are no separators.
+            line.erase(0, line.find_first_not_of(" \t"));
+            line.erase(line.find_last_not_of(" \t") + 1);
         }
+        const std::size_t cut = sep.empty() ? std::string::npos : line.find(sep);
+        if (cut == std::string::npos) return static_cast<int>(i) + 1;
+        const std::string xField = line.substr(0, cut);
+        std::string rest = line.substr(cut + sep.size());
+        if (sep == " ") rest.erase(0, rest.find_first_not_of(' '));
+        const std::string yField = rest.substr(0, rest.find(sep));
         CurvePointRec p;
-        p.X = fieldValue(xField);
-        p.Y = fieldValue(yField);
+        if (!fieldValue(xField, p.X) || !fieldValue(yField, p.Y)) return static_cast<int>(i) + 1;
         points.push_back(p);
     }
+    return 0;
 }
 
 std::vector<std::string> XyFileLines(const std::string& comment,
@@ -121,10 +131,20 @@ void ReadXyFile(WorkbenchState& ws, std::string& comment, std::vector<CurvePoint
         cancelled = true;
         return;
     }
+    std::string readComment;
+    std::vector<CurvePointRec> read;
+    if (const int bad = ParseXyLines(SplitTextLines(text), readComment, read); bad != 0) {
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
+                       "Die Datei " + path + " wurde nicht geladen: Zeile " + std::to_string(bad) +
+                           " enthält kein Zahlenpaar x, y.");
+        cancelled = true;
+        return;
+    }
     ws.XyFileName = path;
     ws.XyDirectory = folderOf(path);
     fileTitle = fs::path(path).filename().string();
-    ParseXyLines(SplitTextLines(text), comment, points);
+    comment = std::move(readComment);
+    points = std::move(read);
     ws.XyPointCount = static_cast<int>(points.size()) - 1;
 }
 

@@ -25,10 +25,11 @@ std::vector<std::string> SplitTextLines(const std::string& text);
 
 // Comment and points of the lines of an X-Y file. Points is filled 0..n
 // (element 0 unused); every point read is active (Z = 0). Blank lines hold no
-// point. A field's "," is read as a decimal point; a line without the
-// separator gives its x and y = 0.
-void ParseXyLines(const std::vector<std::string>& lines, std::string& comment,
-                  std::vector<CurvePointRec>& points);
+// point. A field's "," is read as a decimal point. Returns 0, or the 1-based
+// number of the first line that is not a pair of finite numbers around the
+// separator (reading stops there).
+int ParseXyLines(const std::vector<std::string>& lines, std::string& comment,
+                 std::vector<CurvePointRec>& points);
 
 // Lines of an X-Y file: the comment, then the active points 1..count (Z not
 // -1) in list order with sep between x and y.
@@ -39,8 +40,8 @@ std::vector<std::string> XyFileLines(const std::string& comment,
 // Open dialog, then the file into comment and points (0..n). Sets
 // XyFileName, XyDirectory and XyPointCount; fileTitle receives the name
 // without folder. cancelled when the dialog was cancelled: nothing changes
-// then. A file that cannot be read is reported ("FEHLER") and counts as
-// cancelled.
+// then. A file that cannot be read, or with a line that is not a pair of
+// numbers, is reported ("FEHLER", naming the line) and counts as cancelled.
 void ReadXyFile(WorkbenchState& ws, std::string& comment, std::vector<CurvePointRec>& points,
                 std::string& fileTitle, bool& cancelled, Dialogs& ui);
 

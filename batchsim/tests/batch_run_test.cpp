@@ -75,10 +75,136 @@ Input NrtlTernary() {
     in.headT = 80.0;
     in.bottomT = 120.0;
     in.residue = 10.0;
-    // The liquid steps enter at a tenth: the balance closes as the square root
-    // of the tolerance on the squared corrections.
     in.tolerance = 1e-12;
     return in;
+}
+
+// What the result file reports of component i: the fractions (amount times
+// mole fraction) and the residue (still content times its mole fraction),
+// summed here from the file's text.
+std::vector<double> ReportedAmounts(const std::vector<std::string>& lines, int n) {
+    const auto lastValue = [](const std::string& line) {
+        return std::stod(line.substr(line.rfind('=') + 1));
+    };
+    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+    for (std::size_t k = 0; k + static_cast<std::size_t>(n) < lines.size(); ++k) {
+        // "Fraktion(f)Stoffmenge =" and the "Blaseninhalt =" line are each
+        // followed by one line per component that ends in its mole fraction.
+        double amount = ValueAfter(lines[k], "Stoffmenge =", 14);
+        if (!std::isfinite(amount)) amount = ValueAfter(lines[k], "Blaseninhalt =", 14);
+        if (!std::isfinite(amount)) continue;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] += amount * lastValue(lines[k + 1 + i]);
+    }
+    return out;
+}
+
+TEST(BatchRun, DefaultToleranceSolvesTheColumnAtAnyCharge) {
+    // The balance is summed from the result file, and must close to 1e-4 of
+    // the charge per component, whatever the charge.
+    struct Case {
+        const char* what;
+        Input in;
+        double scale;
+    };
+    Input binary = IdealBinary();
+    binary.tolerance = 1e-4;
+    binary.stages = 5;
+    binary.reflux = 3.0;
+    Input ternary = NrtlTernary();
+    ternary.tolerance = 1e-4;
+    const Case cases[] = {{"acetone/methanol/water", AcetoneMethanolWater(), 1.0},
+                          {"acetone/methanol/water x 100", AcetoneMethanolWater(), 100.0},
+                          {"acetone/methanol/water / 1000", AcetoneMethanolWater(), 1e-3},
+                          {"benzene/toluene", binary, 1.0},
+                          {"benzene/toluene/p-xylene", ternary, 1.0}};
+    std::vector<std::vector<double>> firstFraction;
+    for (const Case& c : cases) {
+        TempFolder dir;
+        Input in = c.in;
+        for (double& a : in.charge) a *= c.scale;
+        in.residue *= c.scale;
+        ScriptedScreen screen;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        ASSERT_EQ(r.code, 0) << c.what;
+        EXPECT_TRUE(screen.boxes.empty()) << c.what;
+        EXPECT_FALSE(Relaxed(*r.ctx)) << c.what;
+        const int n = static_cast<int>(in.charge.size());
+        const auto out = ReportedAmounts(r.lines, n);
+        double total = 0.0;
+        for (double a : in.charge) total += a;
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(out[static_cast<std::size_t>(i)], in.charge[static_cast<std::size_t>(i)],
+                        1e-4 * total)
+                << c.what << ", component " << i + 1;
+        if (c.in.comps.size() == 3 && c.in.ge == 1) {
+            const auto& run = r.ctx->cw.run;
+            firstFraction.push_back({run.FractionComposition[1][1], run.FractionComposition[1][2],
+                                     run.FractionComposition[5][3]});
+        }
+    }
+    // Scaling the charge scales every flow: the compositions stay the same.
+    ASSERT_EQ(firstFraction.size(), 3u);
+    for (std::size_t k = 1; k < 3; ++k)
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(firstFraction[k][i], firstFraction[0][i], 1e-3) << k << ", " << i;
+    // A tighter tolerance gives the same fractions: the column was solved.
+    TempFolder dir;
+    Input tight = AcetoneMethanolWater();
+    tight.tolerance = 1e-10;
+    ScriptedScreen screen;
+    const RunResult r = RunIn(dir.path(), tight, screen);
+    ASSERT_EQ(r.code, 0);
+    const auto& run = r.ctx->cw.run;
+    EXPECT_NEAR(run.FractionComposition[1][1], firstFraction[0][0], 1e-3);
+    EXPECT_NEAR(run.FractionComposition[1][2], firstFraction[0][1], 1e-3);
+    EXPECT_NEAR(run.FractionComposition[5][3], firstFraction[0][2], 1e-3);
+}
+
+TEST(BatchRun, BalanceThatDoesNotCloseEndsTheRunWithoutResult) {
+    // A tolerance that every first iteration meets leaves the column unsolved:
+    // the balance drifts, and the run ends as a failure, not with a result;
+    // the result of an earlier run is gone as well.
+    TempFolder dir;
+    {
+        std::ofstream stale(dir.path() / "from_batch.dat");
+        stale << "old result\n";
+    }
+    Input in = AcetoneMethanolWater();
+    in.tolerance = 1e6;
+    ScriptedScreen screen;
+    const RunResult r = RunIn(dir.path(), in, screen);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
+    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part"));
+    ASSERT_EQ(screen.boxes.size(), 1u);
+    EXPECT_EQ(screen.boxes[0].text.rfind(
+                  "Rechnung ohne Ergebnis beendet: Stoffbilanz nach Zeitschritt ", 0),
+              0u)
+        << screen.boxes[0].text;
+
+    // The check itself: 1 kmol charged as 0.3/0.3/0.4; after step 11 the
+    // distillate holds 0.332/0.2/0.168 kmol and the still 0/0.1/0.2 kmol:
+    // acetone is 0.032 kmol over its charge.
+    TempFolder dir2;
+    ScriptedScreen screen2;
+    auto ctx = MakeContext(dir2.path(), screen2);
+    ctx->mod.ComponentCount = 3;
+    ctx->set.InitialStillAmount = 1.0;
+    ctx->set.StillChargeComposition = {0.0, 0.3, 0.3, 0.4};
+    batchsim::RunBook run;
+    run.StepNumber = 11;
+    run.StillContent = 0.3;
+    run.DistillateComponentAmount = {0.0, 0.332, 0.2, 0.168};
+    EXPECT_THROW(batchsim::CheckBalance(*ctx, run, {0.0, 0.0, 1.0 / 3.0, 2.0 / 3.0}, false),
+                 batchsim::EndRun);
+    ASSERT_EQ(screen2.boxes.size(), 1u);
+    EXPECT_EQ(screen2.boxes[0].text,
+              "Rechnung ohne Ergebnis beendet: Stoffbilanz nach Zeitschritt 11 nicht erfüllt: "
+              "Komponente 1 weicht um 3.20E-02 kmol von ihrer Anfangsmenge ab");
+    // Within 1e-4 of the charge it passes.
+    run.DistillateComponentAmount = {0.0, 0.30009, 0.2, 0.19991};
+    run.StillContent = 0.3;
+    EXPECT_NO_THROW(batchsim::CheckBalance(*ctx, run, {0.0, 0.0, 1.0 / 3.0, 2.0 / 3.0}, false));
 }
 
 TEST(BatchRun, ResultFileLayout) {
@@ -446,6 +572,19 @@ TEST(BatchRun, EndingEarlyLeavesNoResultFile) {
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
     }
+    // Input that cannot be read (an empty line for the last still amount):
+    // an earlier result in any spelling is gone too.
+    TempFolder dir;
+    WriteRecords(dir.path() / "FROM_BATCH.DAT", {"old result"});
+    auto records = ToBatchRecords(IdealBinary());
+    records.back() = "";
+    WriteRecords(dir.path() / "TO_BATCH.DAT", records);
+    ScriptedScreen screen;
+    auto ctx = MakeContext(dir.path(), screen);
+    EXPECT_EQ(batchsim::OSTRELBATCH(*ctx), 1);
+    ASSERT_EQ(screen.boxes.size(), 1u);
+    EXPECT_EQ(screen.boxes[0].caption, "Fehler beim Lesen der Datei: ");
+    EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_batch.dat").empty());
 }
 
 TEST(BatchRun, StartProfilesAndFlowsOfTheFirstStep) {

@@ -170,6 +170,62 @@ inline Component ParaXylene() {
     return c;
 }
 
+constexpr Antoine kAcetone{14.3145, 2756.22, 228.060};
+constexpr Antoine kMethanol{16.5785, 3638.27, 239.500};
+constexpr Antoine kWater{16.3872, 3885.70, 230.170};
+
+inline Component Acetone() {
+    Component c;
+    c.M = 58.080, c.Tc = 508.2, c.pc = 4701, c.rhoc = 277.9, c.omega = 0.307;
+    c.r = 2.5735, c.q = 2.336, c.wilsonVolume = 74.05;
+    c.coeff = kAcetone.Alp();
+    return c;
+}
+inline Component Methanol() {
+    Component c;
+    c.M = 32.042, c.Tc = 512.6, c.pc = 8097, c.rhoc = 271.5, c.omega = 0.564;
+    c.r = 1.4311, c.q = 1.432, c.wilsonVolume = 40.73;
+    c.coeff = kMethanol.Alp();
+    return c;
+}
+inline Component Water() {
+    Component c;
+    c.M = 18.015, c.Tc = 647.1, c.pc = 22055, c.rhoc = 322.3, c.omega = 0.345;
+    c.r = 0.92, c.q = 1.40, c.wilsonVolume = 18.07;
+    c.coeff = kWater.Alp();
+    return c;
+}
+
+// Acetone/methanol/water with Wilson's Lambda given directly (unit code 2),
+// as the workbench's batch window writes it with its defaults: 10 stages,
+// reflux ratio 3, 5 fractions, 100 time steps of 1 h, residue 10 %,
+// tolerance 1e-4; 0.3/0.3/0.4 kmol in the still.
+inline Input AcetoneMethanolWater() {
+    Input in;
+    in.comps = {Acetone(), Methanol(), Water()};
+    in.ge = 1;
+    in.unit = 2;
+    // Per pair (i, j): Lambda_ij in record 1, Lambda_ji in record 4.
+    auto pair = [](double ij, double ji) {
+        std::vector<double> p(20, 0.0);
+        p[0] = ij;
+        p[3] = ji;
+        return p;
+    };
+    in.pairs = {pair(0.65, 0.77), pair(0.10, 0.35), pair(0.43, 0.98)};
+    in.charge = {0.3, 0.3, 0.4};
+    in.stages = 10;
+    in.reflux = 3.0;
+    in.fractions = 5;
+    in.steps = 100;
+    in.duration = 100.0;
+    in.headT = 57.0;
+    in.bottomT = 99.0;
+    in.residue = 0.1;
+    in.tolerance = 1e-4;
+    return in;
+}
+
 // Benzene/toluene, ideal mixture, at atmospheric pressure.
 inline Input IdealBinary() {
     Input in;

@@ -201,6 +201,12 @@ TEST(Nbeg2, ReadFailures) {
         {"no reflux", record(7, ".0000000E+00")},
         {"letters in a real", record(4, "abc")},
         {"letters in an integer", record(0, "2x")},
+        // An empty or blank record where a number belongs is damaged, not 0:
+        // the second still amount (the last record), a stage count, a reflux ratio.
+        {"empty still amount", record(77, "")},
+        {"blank still amount", record(77, "        ")},
+        {"empty integer", record(6, "")},
+        {"blank real", record(7, "   ")},
         {"Wilson flag beyond 16 bits", record(31, "99999")},
         {"lower-case vapour-pressure code", record(33, "aug")},
         {"unknown vapour-pressure code", record(33, "XYZ")},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "fit_test_util.h"
 #include "fitting/fitcore.h"
@@ -147,30 +148,44 @@ TEST(Fgetjb, MissingFileIsReportedAndNotCreated) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no result file
 }
 
-TEST(Fgetjb, TasksThatCannotBeEvaluatedAreReadFailures) {
-    // Each is refused with the read message, and the program writes no result.
+TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
+    // Each is refused with its message, and the program writes no result: a
+    // result of an earlier run is gone too.
+    constexpr const char* kRead = "Fehler beim lesen der Datei >to_fit.dat< !";
+    constexpr const char* kPoint2 =
+        "Messpunkt 2 in >to_fit.dat< unbrauchbar: verlangt sind T > 0, p > 0, x und y von 0 bis "
+        "1, alles im Bereich einfach genauer Zahlen !";
     struct Case {
         const char* what;
         std::function<void(Task&)> change;
+        const char* message;
     };
     auto point = [](DataPoint p) { return [p](Task& t) { t.points[1] = p; }; };
     const Case cases[] = {
-        {"lower-case vapour code of component 2", [](Task& t) { t.comp[1].code = "aug"; }},
-        {"unknown vapour code of component 1", [](Task& t) { t.comp[0].code = "XYZ"; }},
-        {"gE model 3", [](Task& t) { t.ge = 3; }},
-        {"gE model 0", [](Task& t) { t.ge = 0; }},
-        {"vapour model 4", [](Task& t) { t.vapour = 4; }},
-        {"vapour model -1", [](Task& t) { t.vapour = -1; }},
-        {"no measured point", [](Task& t) { t.points.clear(); }},
-        {"T = 0", point({0.0, 100.0, 0.5, 0.6})},
-        {"T < 0", point({-5.0, 100.0, 0.5, 0.6})},
-        {"p = 0", point({350.0, 0.0, 0.5, 0.6})},
-        {"p < 0", point({350.0, -1.0, 0.5, 0.6})},
-        {"x2 above 1", point({350.0, 100.0, 1.2, 0.6})},
-        {"x2 below 0", point({350.0, 100.0, -0.1, 0.6})},
-        {"y2 above 1", point({350.0, 100.0, 0.5, 1.5})},
-        {"T beyond the float range", point({1e39, 100.0, 0.5, 0.6})},
-        {"p beyond the float range in Pa", point({350.0, 1e37, 0.5, 0.6})},
+        {"lower-case vapour code of component 2", [](Task& t) { t.comp[1].code = "aug"; }, kRead},
+        {"unknown vapour code of component 1", [](Task& t) { t.comp[0].code = "XYZ"; }, kRead},
+        {"gE model 3", [](Task& t) { t.ge = 3; }, kRead},
+        {"gE model 0", [](Task& t) { t.ge = 0; }, kRead},
+        {"vapour model 4", [](Task& t) { t.vapour = 4; }, kRead},
+        {"vapour model -1", [](Task& t) { t.vapour = -1; }, kRead},
+        {"no measured point", [](Task& t) { t.points.clear(); }, kRead},
+        {"T = 0", point({0.0, 100.0, 0.5, 0.6}), kPoint2},
+        {"T < 0", point({-5.0, 100.0, 0.5, 0.6}), kPoint2},
+        {"p = 0", point({350.0, 0.0, 0.5, 0.6}), kPoint2},
+        {"p < 0", point({350.0, -1.0, 0.5, 0.6}), kPoint2},
+        {"x2 above 1", point({350.0, 100.0, 1.2, 0.6}), kPoint2},
+        {"x2 below 0", point({350.0, 100.0, -0.1, 0.6}), kPoint2},
+        {"y2 above 1", point({350.0, 100.0, 0.5, 1.5}), kPoint2},
+        {"T beyond the float range", point({1e39, 100.0, 0.5, 0.6}), kPoint2},
+        {"p beyond the float range in Pa", point({350.0, 1e37, 0.5, 0.6}), kPoint2},
+        // ".1000000E+301" runs past the 12 columns of its field: cut to
+        // ".1000000E+30" it would pass as 1e29 kPa.
+        {"p = 1e300 kPa", point({350.0, 1e300, 0.5, 0.6}), kPoint2},
+        {"free parameter with its lower bound above its upper bound",
+         [](Task& t) {
+             t.blocks[2] = {0, 7000.0, 9000.0, 5000.0};
+         },
+         "Untergrenze über Obergrenze bei Parameter 3 in >to_fit.dat< !"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -180,10 +195,35 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreReadFailures) {
         fitting::FitContext ctx;
         EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 2) << c.what;
         ASSERT_EQ(ctx.console.log.size(), 1u) << c.what;
-        EXPECT_EQ(ctx.console.log[0], "Fehler beim lesen der Datei >to_fit.dat< !") << c.what;
+        EXPECT_EQ(ctx.console.log[0], c.message) << c.what;
+        WriteRecords(dir.path() / "FROM_FIT.DAT", {"alt"});
         fitting::FitContext run;
         EXPECT_EQ(fitting::GRADUX(run, dir.path()), 1) << c.what;
-        EXPECT_FALSE(fs::exists(dir.path() / "from_fit.dat")) << c.what;
+        EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_fit.dat").empty()) << c.what;
+    }
+    // Damaged records: a bound beyond the range of a real (the upper bound of
+    // block 1), letters in the pressure of point 2.
+    for (const auto& [record, text, message] :
+         {std::tuple<std::size_t, const char*, const char*>{3, ".1000000E+999", kRead},
+          {57, ".3500000E+03  abc", "Messpunkt 2 in >to_fit.dat< nicht lesbar !"}}) {
+        TempFolder dir;
+        auto records = ToFitRecords(ReaderTask(2));
+        ASSERT_EQ(records[56].substr(0, 12), ".3500000E+03");  // point 1
+        records[record] = text;
+        WriteRecords(dir.path() / "to_fit.dat", records);
+        fitting::FitContext ctx;
+        EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 2) << text;
+        ASSERT_EQ(ctx.console.log.size(), 1u) << text;
+        EXPECT_EQ(ctx.console.log[0], message);
+    }
+    // Crossed bounds of a fixed parameter are never used.
+    {
+        TempFolder dir;
+        Task t = ReaderTask(2);
+        t.blocks[2] = {-1, 7000.0, 9000.0, 5000.0};
+        WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(t));
+        fitting::FitContext ctx;
+        EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
     }
     // The edges of the ranges are accepted.
     TempFolder dir;

@@ -330,7 +330,9 @@ TEST(FitEndToEnd, FailedWriteIsReportedAsSuch) {
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
 }
 
-TEST(FitEndToEnd, FullDiskKeepsTheOldResult) {
+TEST(FitEndToEnd, FullDiskLeavesNoResult) {
+    // The result of an earlier run is removed when the run starts, so a run
+    // that cannot write its own leaves none that looks like it.
     TempFolder dir;
     WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0})));
     {
@@ -344,8 +346,7 @@ TEST(FitEndToEnd, FullDiskKeepsTheOldResult) {
     }
     ASSERT_FALSE(ctx.console.log.empty());
     EXPECT_EQ(ctx.console.log.back(), "Fehler beim Schreiben von >from_fit.dat< !\n Datei zu groß");
-    std::ifstream in(dir.path() / "from_fit.dat", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alt\r\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "from_fit.dat"));
 }
 
 TEST(FitEndToEnd, LevenbergMarquardtNeedsEnoughResiduals) {

@@ -99,10 +99,60 @@ TEST(XyFile, SeparatorOfTheSecondLine) {
         EXPECT_EQ(DetectXySeparator(std::string(c.line)), c.sep) << c.line;
         std::string comment;
         std::vector<CurvePointRec> pts;
-        ParseXyLines({"head", c.line}, comment, pts);
+        const int bad = ParseXyLines({"head", c.line}, comment, pts);
+        if (!*c.sep) {
+            // A line without a separator holds no pair: line 2 is named.
+            EXPECT_EQ(bad, 2);
+            continue;
+        }
+        EXPECT_EQ(bad, 0) << c.line;
         ASSERT_EQ(pts.size(), 2u) << c.line;
         EXPECT_FLOAT_EQ(pts[1].X, 1.5f) << c.line;
-        EXPECT_FLOAT_EQ(pts[1].Y, *c.sep ? 2.5f : 0.0f) << c.line;
+        EXPECT_FLOAT_EQ(pts[1].Y, 2.5f) << c.line;
+    }
+}
+
+TEST(XyFile, DamagedFilesAreRefusedNamingTheLine) {
+    // Each file has a good point in line 2; the damage is in the line named.
+    struct Case {
+        std::string text;
+        int line;
+    } cases[] = {{"c\r\n1;2\r\nabc;4\r\n", 3},
+                 {"c\r\n1;2\r\n3;1.5e+0q\r\n", 3},
+                 {"c\r\n1;2\r\nnan;4\r\n", 3},
+                 {"c\r\n1;2\r\n3;inf\r\n", 3},
+                 {"c\r\n1;2\r\n1e999;4\r\n", 3},
+                 {"c\r\n1;2\r\n3;\r\n", 3},
+                 {"c\r\n1;2\r\n5;6\r\n3", 4},  // last line without a separator
+                 {"c\r\n1;2\r\n3;4\x01\x7f\xff\r\n", 3},
+                 {std::string("c\r\n1;2\r\n\0\x89PNG;\x1a\r\n", 17), 3},
+                 {"c\r\n1 2\r\n3 4 5\r\n7\r\n", 4}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto file = dir.path() / "d.XY";
+        writeRaw(file, c.text);
+        WorkbenchState ws;
+        InitSessionDefaults(ws, {dir.str(), dir.str(), false});
+        ws.XyPointCount = 1;
+        ws.XyFileName = "old.XY";
+        XyDialogs ui;
+        ui.openPath = file.string();
+        std::string comment = "keep", title;
+        auto pts = list({pt(9, 8)});
+        bool cancelled = false;
+        ReadXyFile(ws, comment, pts, title, cancelled, ui);
+        EXPECT_TRUE(cancelled) << c.text;
+        EXPECT_EQ(comment, "keep");
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_FLOAT_EQ(pts[1].X, 9);
+        EXPECT_EQ(ws.XyPointCount, 1);
+        EXPECT_EQ(ws.XyFileName, "old.XY");
+        ASSERT_EQ(ui.messages.size(), 1u) << c.text;
+        EXPECT_EQ(ui.messages[0].title, "FEHLER");
+        EXPECT_EQ(ui.messages[0].text, "Die Datei " + file.string() +
+                                           " wurde nicht geladen: Zeile " + std::to_string(c.line) +
+                                           " enthält kein Zahlenpaar x, y.")
+            << c.text;
     }
 }
 

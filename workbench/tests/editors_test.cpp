@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "common/textfile.h"
@@ -613,6 +614,27 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
         EXPECT_TRUE(Child<QRadioButton>(&again, "optInputMode1")->isChecked());
         if (std::string(sep) == "Tab") screenshot(&again, "frmManuInput.png");
     }
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+TEST_F(ManuInput, DamagedFileIsRefusedAndThePointsStay) {
+    wb::frmManuInput w;
+    paste(w, "1\t2\n3\t4");
+    const QString caption = w.windowTitle();
+    {
+        std::ofstream out(file("d.XY"), std::ios::binary);
+        out << "Kommentar\r\n.1000000E+01;.2000000E+01\r\n.3000000E+01;abc\r\n";
+    }
+    ui_.files = {file("d.XY").string()};
+    Click(&w, "cmdLoad");
+    const auto shown = ui_.TextsTitled("FEHLER");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Die Datei " + file("d.XY").string() +
+                            " wurde nicht geladen: Zeile 3 enthält kein Zahlenpaar x, y.");
+    EXPECT_EQ(w.windowTitle(), caption);
+    ASSERT_EQ(WS().XyPointCount, 2);
+    EXPECT_FLOAT_EQ(pt(w, 2).X, 3);
+    EXPECT_FLOAT_EQ(pt(w, 2).Y, 4);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
