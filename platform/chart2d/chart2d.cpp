@@ -277,8 +277,16 @@ Margins ResolvedMargins(const ChartModel& m) {
     }
     if (r.autoTop) {
         double h = LineHeight(m.header.font) + 2 * kTextPad;
-        if (!m.y.title.isEmpty() && !m.y.titleVertical)
-            h = std::max(h, MultiLineSize(m.y.titleFont, m.y.title).height() + 2 * kGap);
+        if (m.y.visible && !m.y.title.isEmpty() && !m.y.titleVertical) {
+            const double title = MultiLineSize(m.y.titleFont, m.y.title).height() + 2 * kGap;
+            h = std::max(h, title);
+            // A header at the top stands above the title, not over it.
+            if (m.header.visible && !m.header.text.isEmpty()) {
+                const QRectF head = TextRect(m.header);
+                if (head.bottom() < ca.center().y())
+                    h = std::max(h, head.bottom() - ca.top() + title);
+            }
+        }
         r.top = h + kGap;
     }
     if (r.autoRight) {
@@ -291,6 +299,17 @@ Margins ResolvedMargins(const ChartModel& m) {
         }
     }
     return r;
+}
+
+QRectF YTitleRect(const ChartModel& m) {
+    const Axis& a = m.y;
+    if (!a.visible || a.title.isEmpty() || a.titleVertical) return {};
+    const QRectF pr = PlotRect(m);
+    const QSizeF ts = MultiLineSize(a.titleFont, a.title);
+    // Centred over the axis, but never out of the chart area at the left.
+    const double left =
+        std::max(pr.left() - ts.width() / 2, std::max(m.layout.chartArea.left(), 0.0) + kGap);
+    return {left, pr.top() - ts.height() - kGap, ts.width() + 2, ts.height()};
 }
 
 QRectF PlotRect(const ChartModel& m) {
@@ -717,10 +736,8 @@ void DrawYAxis(QPainter& p, const Map& map, const Steps& s) {
                 a.titleFont, a.color, a.title, Qt::AlignCenter);
             p.restore();
         } else {
-            DrawTextBlock(p,
-                          QRectF(pr.left() - ts.width() / 2, pr.top() - ts.height() - kGap,
-                                 ts.width() + 2, ts.height()),
-                          a.titleFont, a.color, a.title, Qt::AlignLeft | Qt::AlignTop);
+            DrawTextBlock(p, YTitleRect(m), a.titleFont, a.color, a.title,
+                          Qt::AlignLeft | Qt::AlignTop);
         }
     }
 }

@@ -176,6 +176,10 @@ struct ChartModel {
 QRectF PlotRect(const ChartModel& m);
 // Margins actually used (automatic ones computed from fonts and titles).
 Margins ResolvedMargins(const ChartModel& m);
+// Where a horizontal y-axis title stands ("horiz. oben"): over the axis,
+// inside the chart area and under a header at the top; empty for a vertical
+// title or none.
+QRectF YTitleRect(const ChartModel& m);
 QSizeF TextSize(const TextBox& t);
 QRectF TextRect(const TextBox& t);
 QRectF LegendRect(const ChartModel& m);

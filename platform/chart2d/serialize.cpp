@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <cmath>
 
+#include "platform/chart2d/limits.h"
+
 namespace chart2d {
 
 namespace {
@@ -113,11 +115,15 @@ public:
             Fail(QStringLiteral("\"%1\" ist keine Zahl").arg(key));
         return v.toDouble();
     }
-    int Int(const QJsonObject& o, const char* key, int lo, int hi) {
+    // A whole number within the value's one range, named in German.
+    int Int(const QJsonObject& o, const char* key, const Limit& l, const QString& of = {}) {
         const double d = Double(o, key);
-        if (ok() && (d != std::floor(d) || d < lo || d > hi))
-            Fail(QStringLiteral("\"%1\" liegt nicht zwischen %2 und %3").arg(key).arg(lo).arg(hi));
-        return ok() ? static_cast<int>(d) : lo;
+        if (ok() && !l.Holds(d)) Fail(OutOfRange(l, d, of));
+        if (ok() && d != std::floor(d))
+            Fail(QStringLiteral("%1 (%2) ist keine ganze Zahl.")
+                     .arg(QString::fromUtf8(l.name) + (of.isEmpty() ? QString() : " (" + of + ")"))
+                     .arg(d));
+        return ok() ? static_cast<int>(d) : static_cast<int>(l.lo);
     }
     QString Str(const QJsonObject& o, const char* key) {
         const QJsonValue v = Get(o, key);
@@ -130,10 +136,17 @@ public:
         if (ok() && !c.isValid()) Fail(QStringLiteral("\"%1\" ist keine Farbe").arg(key));
         return c;
     }
-    QFont Font(const QJsonObject& o, const char* key) {
+    // A font with its size (points, or pixels at 96 dpi) in the one range.
+    QFont Font(const QJsonObject& o, const char* key, const QString& of) {
         QFont f;
         const QString s = Str(o, key);
         if (ok() && !f.fromString(s)) Fail(QStringLiteral("\"%1\" ist keine Schrift").arg(key));
+        if (ok()) {
+            const QStringList parts = s.split(QLatin1Char(','));
+            const double points = parts.value(1).toDouble(), pixels = parts.value(2).toDouble();
+            const double size = points > 0 ? points : pixels > 0 ? pixels * 0.75 : points;
+            if (!kFontSize.Holds(size)) Fail(OutOfRange(kFontSize, size, of));
+        }
         return f;
     }
     QJsonObject Obj(const QJsonObject& o, const char* key) {
@@ -155,17 +168,17 @@ public:
         return ok() ? QPointF(a[0].toDouble(), a[1].toDouble()) : QPointF();
     }
 
-    SeriesStyle Style(const QJsonObject& o) {
+    SeriesStyle Style(const QJsonObject& o, const QString& of) {
         SeriesStyle s;
-        s.pattern = static_cast<LinePattern>(Int(o, "pattern", 0, 5));
+        s.pattern = static_cast<LinePattern>(Int(o, "pattern", kLinePattern, of));
         s.lineColor = Color(o, "lineColor");
-        s.lineWidth = Int(o, "lineWidth", 0, 100);
-        s.symbol = static_cast<Symbol>(Int(o, "symbol", 0, 15));
+        s.lineWidth = Int(o, "lineWidth", kLineWidth, of);
+        s.symbol = static_cast<Symbol>(Int(o, "symbol", kSymbol, of));
         s.symbolColor = Color(o, "symbolColor");
-        s.symbolSize = Int(o, "symbolSize", 0, 100);
+        s.symbolSize = Int(o, "symbolSize", kSymbolSize, of);
         return s;
     }
-    Series ReadSeries(const QJsonObject& o) {
+    Series ReadSeries(const QJsonObject& o, const QString& of) {
         Series s;
         const QJsonArray pts = Arr(o, "points");
         if (pts.size() % 2 != 0) Fail(QStringLiteral("ungerade Zahl von Koordinaten"));
@@ -177,38 +190,38 @@ public:
         }
         s.visible = Bool(o, "visible");
         s.legend = Str(o, "legend");
-        s.style = Style(Obj(o, "style"));
+        s.style = Style(Obj(o, "style"), of);
         return s;
     }
-    TextBox Text(const QJsonObject& o) {
+    TextBox Text(const QJsonObject& o, const QString& of) {
         TextBox t;
         t.text = Str(o, "text");
         t.visible = Bool(o, "visible");
-        t.font = Font(o, "font");
+        t.font = Font(o, "font", of);
         t.color = Color(o, "color");
         t.background = Color(o, "background");
-        t.border = static_cast<Border>(Int(o, "border", 0, 3));
-        t.borderWidth = Int(o, "borderWidth", 0, 100);
+        t.border = static_cast<Border>(Int(o, "border", kFrameKind, of));
+        t.borderWidth = Int(o, "borderWidth", kFrameWidth, of);
         t.pos = Point(o, "pos");
         return t;
     }
-    Label ReadLabel(const QJsonObject& o) {
+    Label ReadLabel(const QJsonObject& o, const QString& of) {
         Label l;
         l.text = Str(o, "text");
         l.visible = Bool(o, "visible");
         l.toPoint = Bool(o, "toPoint");
-        l.group = Int(o, "group", 0, 1);
-        l.series = Int(o, "series", 0, 100000);
-        l.point = Int(o, "point", 0, 100000000);
+        l.group = Int(o, "group", kTagGroup, of);
+        l.series = Int(o, "series", kTagSeries, of);
+        l.point = Int(o, "point", kTagPoint, of);
         l.coordinate = Point(o, "coordinate");
-        l.offset = Int(o, "offset", -10000, 10000);
-        l.anchor = static_cast<Anchor>(Int(o, "anchor", 0, 8));
-        l.rotation = Int(o, "rotation", -360, 360);
-        l.font = Font(o, "font");
+        l.offset = Int(o, "offset", kTagOffset, of);
+        l.anchor = static_cast<Anchor>(Int(o, "anchor", kTagAnchor, of));
+        l.rotation = Int(o, "rotation", kTagRotation, of);
+        l.font = Font(o, "font", of);
         l.color = Color(o, "color");
         l.background = Color(o, "background");
-        l.border = static_cast<Border>(Int(o, "border", 0, 3));
-        l.borderWidth = Int(o, "borderWidth", 0, 100);
+        l.border = static_cast<Border>(Int(o, "border", kFrameKind, of));
+        l.borderWidth = Int(o, "borderWidth", kFrameWidth, of);
         return l;
     }
     Spacing ReadSpacing(const QJsonObject& o) {
@@ -217,7 +230,7 @@ public:
         s.value = Double(o, "value");
         return s;
     }
-    Axis ReadAxis(const QJsonObject& o) {
+    Axis ReadAxis(const QJsonObject& o, const QString& name) {
         Axis a;
         a.visible = Bool(o, "visible");
         a.min = Double(o, "min");
@@ -226,16 +239,16 @@ public:
         a.title = Str(o, "title");
         a.titleVertical = Bool(o, "titleVertical");
         a.numbersVertical = Bool(o, "numbersVertical");
-        a.titleFont = Font(o, "titleFont");
-        a.numberFont = Font(o, "numberFont");
+        a.titleFont = Font(o, "titleFont", QStringLiteral("Titel der %1").arg(name));
+        a.numberFont = Font(o, "numberFont", QStringLiteral("Zahlen der %1").arg(name));
         a.color = Color(o, "color");
-        a.gridPattern = static_cast<LinePattern>(Int(o, "gridPattern", 0, 5));
+        a.gridPattern = static_cast<LinePattern>(Int(o, "gridPattern", kGridPattern, name));
         a.gridColor = Color(o, "gridColor");
         a.grid = ReadSpacing(Obj(o, "grid"));
         a.tick = ReadSpacing(Obj(o, "tick"));
         a.number = ReadSpacing(Obj(o, "number"));
-        a.crossing = static_cast<Placement>(Int(o, "crossing", 0, 2));
-        a.numbers = static_cast<NumberPlace>(Int(o, "numbers", 0, 2));
+        a.crossing = static_cast<Placement>(Int(o, "crossing", kCrossing, name));
+        a.numbers = static_cast<NumberPlace>(Int(o, "numbers", kNumberPlace, name));
         if (ok() && !(a.min < a.max)) Fail(QStringLiteral("Achsengrenzen nicht aufsteigend"));
         return a;
     }
@@ -301,9 +314,10 @@ bool FromText(const QByteArray& text, ChartModel& out, QString& error) {
     Reader r;
     if (r.Str(root, "format") != QLatin1String(kFormat))
         r.Fail(QStringLiteral("kein Diagrammfile"));
-    if (r.ok() && r.Int(root, "version", 1, 1000) > kTextVersion)
-        r.Fail(
-            QStringLiteral("Version %1 wird nicht unterstützt").arg(root.value("version").toInt()));
+    if (r.ok() && !(root.value("version").toDouble() >= 1 &&
+                    root.value("version").toDouble() <= kTextVersion))
+        r.Fail(QStringLiteral("Version %1 wird nicht unterstützt")
+                   .arg(root.value("version").toDouble()));
     ChartModel m;
     const QJsonArray groups = r.Arr(root, "groups");
     if (r.ok() && groups.size() != 2) r.Fail(QStringLiteral("zwei Gruppen erwartet"));
@@ -312,28 +326,33 @@ bool FromText(const QByteArray& text, ChartModel& out, QString& error) {
         for (const QJsonValue& v : groups[g].toArray()) {
             if (!r.ok()) break;
             if (!v.isObject()) r.Fail(QStringLiteral("Reihe ist kein Objekt"));
-            m.groups[static_cast<size_t>(g)].series.push_back(r.ReadSeries(v.toObject()));
+            const auto& series = m.groups[static_cast<size_t>(g)].series;
+            const QString of = g == 0 ? QStringLiteral("Kurve %1").arg(series.size() + 1)
+                                      : QStringLiteral("Messpunkte %1").arg(series.size() + 1);
+            m.groups[static_cast<size_t>(g)].series.push_back(r.ReadSeries(v.toObject(), of));
         }
     }
-    m.header = r.Text(r.Obj(root, "header"));
-    m.footer = r.Text(r.Obj(root, "footer"));
+    m.header = r.Text(r.Obj(root, "header"), QStringLiteral("Kopftext"));
+    m.footer = r.Text(r.Obj(root, "footer"), QStringLiteral("Fußtext"));
     const QJsonObject lg = r.Obj(root, "legend");
     m.legend.visible = r.Bool(lg, "visible");
     m.legend.pos = r.Point(lg, "pos");
-    m.legend.orientation = static_cast<Orientation>(r.Int(lg, "orientation", 0, 1));
-    m.legend.font = r.Font(lg, "font");
+    const QString legend = QStringLiteral("Legende");
+    m.legend.orientation = static_cast<Orientation>(r.Int(lg, "orientation", kLegendOrientation));
+    m.legend.font = r.Font(lg, "font", legend);
     m.legend.color = r.Color(lg, "color");
     m.legend.background = r.Color(lg, "background");
-    m.legend.border = static_cast<Border>(r.Int(lg, "border", 0, 3));
-    m.legend.borderWidth = r.Int(lg, "borderWidth", 0, 100);
+    m.legend.border = static_cast<Border>(r.Int(lg, "border", kFrameKind, legend));
+    m.legend.borderWidth = r.Int(lg, "borderWidth", kFrameWidth, legend);
     for (const QJsonValue& v : r.Arr(root, "labels")) {
         if (!r.ok()) break;
         if (!v.isObject()) r.Fail(QStringLiteral("Beschriftung ist kein Objekt"));
-        m.labels.push_back(r.ReadLabel(v.toObject()));
+        m.labels.push_back(
+            r.ReadLabel(v.toObject(), QStringLiteral("Kurvenetikett %1").arg(m.labels.size() + 1)));
     }
-    m.x = r.ReadAxis(r.Obj(root, "x"));
-    m.y = r.ReadAxis(r.Obj(root, "y"));
-    m.y2 = r.ReadAxis(r.Obj(root, "y2"));
+    m.x = r.ReadAxis(r.Obj(root, "x"), QStringLiteral("X-Achse"));
+    m.y = r.ReadAxis(r.Obj(root, "y"), QStringLiteral("Y-Achse"));
+    m.y2 = r.ReadAxis(r.Obj(root, "y2"), QStringLiteral("2. Y-Achse"));
     const QJsonObject ly = r.Obj(root, "layout");
     const QJsonArray ca = r.Arr(ly, "chartArea");
     if (r.ok() && (ca.size() != 4 || !ca[2].isDouble() || ca[2].toDouble() <= 0 ||
@@ -354,9 +373,10 @@ bool FromText(const QByteArray& text, ChartModel& out, QString& error) {
     m.layout.outerBackground = r.Color(ly, "outerBackground");
     m.layout.chartAreaBackground = r.Color(ly, "chartAreaBackground");
     m.layout.plotBackground = r.Color(ly, "plotBackground");
-    m.layout.outerBorder = static_cast<Border>(r.Int(ly, "outerBorder", 0, 3));
-    m.layout.outerBorderWidth = r.Int(ly, "outerBorderWidth", 0, 100);
-    m.layout.chartAreaBorder = static_cast<Border>(r.Int(ly, "chartAreaBorder", 0, 3));
+    m.layout.outerBorder = static_cast<Border>(r.Int(ly, "outerBorder", kFrameKind));
+    m.layout.outerBorderWidth = r.Int(ly, "outerBorderWidth", kFrameWidth);
+    m.layout.chartAreaBorder = static_cast<Border>(
+        r.Int(ly, "chartAreaBorder", kFrameKind, QStringLiteral("Zeichenfläche")));
     m.layout.plotBox = r.Bool(ly, "plotBox");
     if (!r.ok()) {
         error = r.error;

@@ -52,40 +52,125 @@ bool Unescape(const QString& s, QString& out) {
     return true;
 }
 
-// One stored setting: how it is written and how it is read back (false for
-// a value that is not valid).
+// One stored setting: its key in the file, its German name, how it is
+// written and how it is read back (false for a value that is not valid),
+// and the German sentence that refuses a value.
 struct Field {
     QString key;
     std::function<QString(const ChartStyle&)> get;
     std::function<bool(ChartStyle&, const QString&)> set;
+    QString name;
+    std::function<QString(const QString& name, const QString& value)> refusal;
 };
+
+QString RangeRefusal(double lo, double hi, const QString& name, const QString& v) {
+    return QStringLiteral("%1 (%2) liegt nicht zwischen %3 und %4.")
+        .arg(name, v)
+        .arg(lo, 0, 'g', 10)
+        .arg(hi, 0, 'g', 10);
+}
+
+// The German name of a key: its parts named one by one.
+QString GermanName(const QString& key) {
+    static const QHash<QString, QString> whole = {
+        {QStringLiteral("View.Elevation"), QStringLiteral("Blickhöhe")},
+        {QStringLiteral("View.Rotation"), QStringLiteral("Drehung")},
+        {QStringLiteral("View.Roll"), QStringLiteral("Neigung")},
+        {QStringLiteral("View.Scale"), QStringLiteral("Maßstab")},
+        {QStringLiteral("View.Zoom"), QStringLiteral("Zoom")},
+        {QStringLiteral("View.PanX"), QStringLiteral("Verschiebung waagerecht")},
+        {QStringLiteral("View.PanY"), QStringLiteral("Verschiebung senkrecht")},
+        {QStringLiteral("Surface.Visible"), QStringLiteral("Fläche sichtbar")},
+        {QStringLiteral("Surface.Shaded"), QStringLiteral("Schattierung")},
+        {QStringLiteral("Surface.Transparent"), QStringLiteral("Transparenz")},
+        {QStringLiteral("Surface.Contoured"), QStringLiteral("Höhenlinien")},
+        {QStringLiteral("Surface.Zoned"), QStringLiteral("Farbzonen")},
+        {QStringLiteral("Surface.Front"), QStringLiteral("Farbe der Oberseite")},
+        {QStringLiteral("Surface.Back"), QStringLiteral("Farbe der Unterseite")},
+        {QStringLiteral("Surface.ContourLevels"), QStringLiteral("Zahl der Höhenlinien")},
+        {QStringLiteral("Ceiling.Contours"), QStringLiteral("Höhenlinien an der Decke")},
+        {QStringLiteral("Ceiling.Zones"), QStringLiteral("Farbzonen an der Decke")},
+        {QStringLiteral("Body.Solid"), QStringLiteral("Körper")},
+        {QStringLiteral("Mesh.YLines"), QStringLiteral("y-Linien")},
+        {QStringLiteral("Mesh.XLines"), QStringLiteral("x-Linien")},
+        {QStringLiteral("Mesh.YStride"), QStringLiteral("Abstand der y-Linien")},
+        {QStringLiteral("Mesh.XStride"), QStringLiteral("Abstand der x-Linien")},
+        {QStringLiteral("Grid.Pattern"), QStringLiteral("Linienart des Gitters")},
+        {QStringLiteral("Frame.Outer"), QStringLiteral("äußerer Rahmen")},
+        {QStringLiteral("Frame.Area"), QStringLiteral("Rahmen der Zeichenfläche")},
+        {QStringLiteral("Area.Left"), QStringLiteral("Linker Rand der Zeichenfläche")},
+        {QStringLiteral("Area.Top"), QStringLiteral("Oberer Rand der Zeichenfläche")},
+        {QStringLiteral("Area.Width"), QStringLiteral("Breite der Zeichenfläche")},
+        {QStringLiteral("Area.Height"), QStringLiteral("Höhe der Zeichenfläche")},
+        {QStringLiteral("Chart.Background"), QStringLiteral("Hintergrundfarbe")},
+        {QStringLiteral("Chart.AxisText"), QStringLiteral("Farbe der Achsentexte")}};
+    if (const auto it = whole.constFind(key); it != whole.constEnd()) return it.value();
+    static const QHash<QString, QString> owner = {
+        {QStringLiteral("X"), QStringLiteral("X-Achse")},
+        {QStringLiteral("Y"), QStringLiteral("Y-Achse")},
+        {QStringLiteral("Z"), QStringLiteral("Z-Achse")},
+        {QStringLiteral("Header"), QStringLiteral("Kopftext")},
+        {QStringLiteral("Footer"), QStringLiteral("Fußtext")}};
+    static const QHash<QString, QString> part = {
+        {QStringLiteral("Min"), QStringLiteral("Minimum")},
+        {QStringLiteral("Max"), QStringLiteral("Maximum")},
+        {QStringLiteral("Title"), QStringLiteral("Titel")},
+        {QStringLiteral("GridA"), QStringLiteral("Gitter am Boden")},
+        {QStringLiteral("GridB"), QStringLiteral("Gitter an der Wand")},
+        {QStringLiteral("GridColor"), QStringLiteral("Gitterfarbe")},
+        {QStringLiteral("Text"), QStringLiteral("Text")},
+        {QStringLiteral("Foreground"), QStringLiteral("Textfarbe")},
+        {QStringLiteral("Background"), QStringLiteral("Hintergrundfarbe")},
+        {QStringLiteral("Border"), QStringLiteral("Rahmenart")},
+        {QStringLiteral("Left"), QStringLiteral("Position waagerecht")},
+        {QStringLiteral("Top"), QStringLiteral("Position senkrecht")},
+        {QStringLiteral("Family"), QStringLiteral("Schriftart")},
+        {QStringLiteral("Size"), QStringLiteral("Schriftgröße")},
+        {QStringLiteral("Bold"), QStringLiteral("fette Schrift")},
+        {QStringLiteral("Italic"), QStringLiteral("kursive Schrift")}};
+    const QStringList k = key.split(QLatin1Char('.'));
+    const QString of = owner.value(k.value(0), k.value(0));
+    if (k.size() == 3) {
+        const QString font = k[1] == QLatin1String("TitleFont")   ? QStringLiteral("Titel der ")
+                             : k[1] == QLatin1String("LabelFont") ? QStringLiteral("Zahlen der ")
+                                                                  : QString();
+        return QStringLiteral("%1 (%2%3)").arg(part.value(k[2], k[2]), font, of);
+    }
+    return QStringLiteral("%1 (%2)").arg(part.value(k.value(1), k.value(1)), of);
+}
 
 template <class Ref>
 Field Double(const QString& key, Ref ref, double lo, double hi) {
-    return {key,
-            [ref](const ChartStyle& s) {
-                return QString::number(ref(const_cast<ChartStyle&>(s)), 'g', 17);
-            },
-            [ref, lo, hi](ChartStyle& s, const QString& v) {
-                bool ok = false;
-                const double d = v.toDouble(&ok);
-                if (!ok || !std::isfinite(d) || d < lo || d > hi) return false;
-                ref(s) = d;
-                return true;
-            }};
+    return {
+        key,
+        [ref](const ChartStyle& s) {
+            return QString::number(ref(const_cast<ChartStyle&>(s)), 'g', 17);
+        },
+        [ref, lo, hi](ChartStyle& s, const QString& v) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok || !std::isfinite(d) || d < lo || d > hi) return false;
+            ref(s) = d;
+            return true;
+        },
+        GermanName(key),
+        [lo, hi](const QString& name, const QString& v) { return RangeRefusal(lo, hi, name, v); }};
 }
 
 template <class Ref>
 Field Int(const QString& key, Ref ref, int lo, int hi) {
-    return {key,
-            [ref](const ChartStyle& s) { return QString::number(ref(const_cast<ChartStyle&>(s))); },
-            [ref, lo, hi](ChartStyle& s, const QString& v) {
-                bool ok = false;
-                const int d = v.toInt(&ok);
-                if (!ok || d < lo || d > hi) return false;
-                ref(s) = d;
-                return true;
-            }};
+    return {
+        key,
+        [ref](const ChartStyle& s) { return QString::number(ref(const_cast<ChartStyle&>(s))); },
+        [ref, lo, hi](ChartStyle& s, const QString& v) {
+            bool ok = false;
+            const int d = v.toInt(&ok);
+            if (!ok || d < lo || d > hi) return false;
+            ref(s) = d;
+            return true;
+        },
+        GermanName(key),
+        [lo, hi](const QString& name, const QString& v) { return RangeRefusal(lo, hi, name, v); }};
 }
 
 template <class Ref>
@@ -98,6 +183,10 @@ Field Bool(const QString& key, Ref ref) {
                 if (v != QLatin1String("0") && v != QLatin1String("1")) return false;
                 ref(s) = v == QLatin1String("1");
                 return true;
+            },
+            GermanName(key),
+            [](const QString& name, const QString& v) {
+                return QStringLiteral("%1 (%2) ist weder 0 (aus) noch 1 (ein).").arg(name, v);
             }};
 }
 
@@ -112,6 +201,10 @@ Field Colour(const QString& key, Ref ref) {
             if (!c.isValid()) return false;
             ref(s) = c;
             return true;
+        },
+        GermanName(key),
+        [](const QString& name, const QString& v) {
+            return QStringLiteral("%1 (%2) ist keine Farbe der Form #RRGGBB.").arg(name, v);
         }};
 }
 
@@ -123,6 +216,10 @@ Field Text(const QString& key, Ref ref) {
                 if (!Unescape(v, t)) return false;
                 ref(s) = t;
                 return true;
+            },
+            GermanName(key),
+            [](const QString& name, const QString&) {
+                return QStringLiteral("%1 ist nicht lesbar.").arg(name);
             }};
 }
 
@@ -224,6 +321,10 @@ const std::vector<Field>& Fields() {
                          else
                              return false;
                          return true;
+                     },
+                     GermanName(QStringLiteral("Grid.Pattern")),
+                     [](const QString& name, const QString& v) {
+                         return QStringLiteral("%1 (%2) ist weder dotted noch solid.").arg(name, v);
                      }});
         f.push_back(Bool(QStringLiteral("Frame.Outer"), REF(bool, s.OuterFrame)));
         f.push_back(Bool(QStringLiteral("Frame.Area"), REF(bool, s.AreaFrame)));
@@ -279,11 +380,11 @@ bool ParseTemplate(const QString& text, ChartStyle& out, QString& error) {
     for (const Field& f : Fields()) {
         auto it = values.constFind(f.key);
         if (it == values.constEnd()) {
-            error = QStringLiteral("Eintrag %1 fehlt").arg(f.key);
+            error = QStringLiteral("%1 fehlt.").arg(f.name);
             return false;
         }
         if (!f.set(s, it.value())) {
-            error = QStringLiteral("Eintrag %1 ist ungültig: %2").arg(f.key, it.value());
+            error = f.refusal(f.name, it.value());
             return false;
         }
         values.erase(values.find(f.key));
@@ -295,10 +396,11 @@ bool ParseTemplate(const QString& text, ChartStyle& out, QString& error) {
     for (const auto& [name, axis] :
          {std::pair{"X", &s.X}, std::pair{"Y", &s.Y}, std::pair{"Z", &s.Z}})
         if (!(axis->Min < axis->Max)) {
-            error = QStringLiteral("%1.Min (%2) ist nicht kleiner als %1.Max (%3)")
-                        .arg(QLatin1String(name))
-                        .arg(axis->Min, 0, 'g', 6)
-                        .arg(axis->Max, 0, 'g', 6);
+            error =
+                QStringLiteral("Minimum der %1-Achse (%2) ist nicht kleiner als ihr Maximum (%3).")
+                    .arg(QLatin1String(name))
+                    .arg(axis->Min, 0, 'g', 6)
+                    .arg(axis->Max, 0, 'g', 6);
             return false;
         }
     out = s;

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+// Resolution at which fonts without a device are measured (the screen's).
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 namespace platform::chart3d {
 
 bool ChartStyle::operator==(const ChartStyle& o) const {
@@ -28,9 +31,30 @@ bool ChartStyle::operator==(const ChartStyle& o) const {
 
 namespace {
 
+// Point sizes are sized for the screen. A device of another resolution (PDF
+// 1200 dpi, SVG 72 dpi, a printer) gets them scaled by this factor, so that a
+// text keeps its size in canvas pixels and thus relative to the cube.
+thread_local double tPointScale = 1;
+
+class DevicePointScale {
+public:
+    explicit DevicePointScale(const QPaintDevice* d) : old_(tPointScale) {
+        const int screen = qt_defaultDpiY();
+        tPointScale = d != nullptr && screen > 0 && d->logicalDpiY() > 0
+                          ? static_cast<double>(screen) / d->logicalDpiY()
+                          : 1;
+    }
+    ~DevicePointScale() { tPointScale = old_; }
+    DevicePointScale(const DevicePointScale&) = delete;
+    DevicePointScale& operator=(const DevicePointScale&) = delete;
+
+private:
+    double old_;
+};
+
 QFont FontOf(const TextStyle& t) {
     QFont f(t.Family);
-    f.setPointSizeF(t.PointSize > 0 ? t.PointSize : 8);
+    f.setPointSizeF((t.PointSize > 0 ? t.PointSize : 8) * tPointScale);
     f.setBold(t.Bold);
     f.setItalic(t.Italic);
     return f;
@@ -170,6 +194,7 @@ void GridLine(QPainter& p, const Frame& f, const Vec3& a, const Vec3& b, const Q
 int BlockLeft(const ChartStyle& s, const TextBlock& t, const QRectF& rect,
               const QPaintDevice* device) {
     if (t.Left >= 0 || !(rect.width() > 0)) return std::max(0, t.Left);
+    const DevicePointScale scale(device);
     const double x = BlockX(t, rect, AreaOf(s, rect), BlockSize(t, device));
     return std::max(0, static_cast<int>(std::lround((x - rect.left()) / rect.width() * 1000)));
 }
@@ -225,7 +250,18 @@ int TextWidthUnits(const TextBlock& t, double chartWidth) {
     return static_cast<int>(std::lround(w / chartWidth * 1000));
 }
 
+void RenderCanvas(QPainter& p, const QRectF& target, const QSizeF& canvas, const ChartStyle& st,
+                  const SurfaceData& d) {
+    if (target.isEmpty() || canvas.isEmpty()) return;
+    p.save();
+    p.translate(target.topLeft());
+    p.scale(target.width() / canvas.width(), target.height() / canvas.height());
+    Render(p, QRectF(QPointF(0, 0), canvas), st, d);
+    p.restore();
+}
+
 void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const SurfaceData& d) {
+    const DevicePointScale scale(p.device());
     p.save();
     p.setClipRect(rect);
     p.fillRect(rect, st.Background);
@@ -282,10 +318,6 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
                     lz = FontOf(st.Z.LabelFont);
         const double gap = QFontMetricsF(lx, p.device()).height();
         NumberWriter number{p, st.AxisText, {}};
-        for (double v : tx)
-            number(away(f.Screen({nx(v), yFront, zLab}), gap), TickText(v), lx, Qt::AlignCenter);
-        for (double v : ty)
-            number(away(f.Screen({xFront, ny(v), zLab}), gap), TickText(v), ly, Qt::AlignCenter);
         // z along the vertical edge that stands farthest left on the screen.
         double zx = xFront, zy = yb;
         double best = 1e300;
@@ -298,9 +330,39 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
                     zy = ey;
                 }
             }
+        // The z column first, whole; the x and y numbers keep clear of it
+        // and of the place of a next number below it, so none reads as one
+        // more z number.
         for (double v : tz)
             number(f.Screen({zx, zy, nz(v)}) - QPointF(6, 0), TickText(v), lz,
                    Qt::AlignRight | Qt::AlignVCenter);
+        QRectF column;
+        for (const QRectF& r : number.drawn) column = column.united(r);
+        const std::size_t count = number.drawn.size();
+        const double pitch =
+            count > 1
+                ? std::fabs(number.drawn.back().center().y() - number.drawn.front().center().y()) /
+                      static_cast<double>(count - 1)
+                : 0;
+        column.adjust(0, 0, 0, std::max(QFontMetricsF(lz, p.device()).height(), pitch));
+        auto clear = [&](QPointF anchor, const QString& text, const QFont& font) {
+            const QRectF box = TextBox(p, anchor, text, font, Qt::AlignCenter);
+            if (column.isEmpty() || !box.intersects(column)) return anchor;
+            const double pad = 0.25 * gap;
+            if (box.center().x() >= column.center().x())
+                return anchor + QPointF(column.right() + pad - box.left(), 0);
+            return anchor - QPointF(box.right() - (column.left() - pad), 0);
+        };
+        for (double v : tx) {
+            const QString t = TickText(v);
+            number(clear(away(f.Screen({nx(v), yFront, zLab}), gap), t, lx), t, lx,
+                   Qt::AlignCenter);
+        }
+        for (double v : ty) {
+            const QString t = TickText(v);
+            number(clear(away(f.Screen({xFront, ny(v), zLab}), gap), t, ly), t, ly,
+                   Qt::AlignCenter);
+        }
         const double tgap = 2.6 * gap;
         DrawText(p, away(f.Screen({0, yFront, zLab}), tgap), Lines(st.X.Title),
                  FontOf(st.X.TitleFont), st.AxisText, Qt::AlignCenter);

@@ -95,6 +95,11 @@ constexpr double kNoZLimit = 0.01111;
 
 // Draws the chart into rect of any paint device.
 void Render(QPainter& p, const QRectF& rect, const ChartStyle& style, const SurfaceData& data);
+// Draws the chart as it looks on a canvas of that many pixels (the chart on
+// the screen), scaled into target: a page, a printer or a picture file show
+// the screen's proportions of texts and cube.
+void RenderCanvas(QPainter& p, const QRectF& target, const QSizeF& canvas, const ChartStyle& style,
+                  const SurfaceData& data);
 // The z range the drawing uses (the axis limits, or the data's span).
 void DrawnZRange(const ChartStyle& style, const SurfaceData& data, double& lo, double& hi);
 // Screen position of the data point (x, y, z) when drawn into rect.

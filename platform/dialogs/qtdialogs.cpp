@@ -30,11 +30,31 @@ QMessageBox::Icon qtIcon(wbcore::MsgIcon icon) {
     return QMessageBox::Information;
 }
 
-// Message lines are joined with CR LF; Qt wants LF.
+// Message lines are joined with CR LF; Qt wants LF. A word holding a
+// folder separator is a path: a word joiner after each separator and hyphen
+// keeps the line breaking of the box out of it, so a path is never split.
 QString boxText(const std::string& text) {
     QString t = Q(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
+    QString out;
+    out.reserve(t.size() + t.size() / 4);
+    qsizetype start = 0;
+    while (start < t.size()) {
+        qsizetype end = start;
+        while (end < t.size() && !t[end].isSpace()) ++end;
+        const QStringView word = QStringView(t).mid(start, end - start);
+        const bool path = word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\'));
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            out += word[k];
+            const QChar c = word[k];
+            if (path && k + 1 < word.size() &&
+                (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-')))
+                out += QChar(0x2060);
+        }
+        while (end < t.size() && t[end].isSpace()) out += t[end++];
+        start = end;
+    }
+    return out;
 }
 
 void prepareFileDialog(QFileDialog& dlg, const wbcore::FileDialogRequest& r) {

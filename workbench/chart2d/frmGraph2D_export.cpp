@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "platform/chart2d/limits.h"
 #include "platform/chart2d/serialize.h"
 #include "platform/savefile/savefile.h"
 #include "wbcore/workfolder.h"
@@ -44,55 +45,37 @@ constexpr double kTwipsPerCm = 567;
 constexpr const char* kTemplateFormat = "OSTREL-OC2";
 constexpr int kTemplateVersion = 1;
 
-// A length in cm as typed: decimal point or comma; false when not a number.
 // The first value of a template's chart that the window could not have set,
-// as a German sentence; empty when all are within reach. The chart-area bars
-// set left and top 0..200, width 500..1200 and height 300..1000; moving the
-// left or top edge keeps the opposite edge, so the size may run 200 beyond.
+// as a German sentence; empty when all are within reach. The ranges are the
+// ones the design windows use; sizes of fonts and the codes are checked by
+// the reader of the chart's text form against the same table.
 QString TemplateRangeFault(const chart2d::ChartModel& m) {
     QString fault;
-    const auto check = [&fault](const QString& what, double v, double lo, double hi) {
-        if (fault.isEmpty() && !(std::isfinite(v) && v >= lo && v <= hi))
-            fault = QStringLiteral("%1 (%2) liegt nicht zwischen %3 und %4.")
-                        .arg(what)
-                        .arg(v, 0, 'g', 6)
-                        .arg(lo)
-                        .arg(hi);
+    const auto check = [&fault](const chart2d::Limit& l, double v, const QString& of = {}) {
+        if (fault.isEmpty() && !(std::isfinite(v) && l.Holds(v)))
+            fault = chart2d::OutOfRange(l, v, of);
     };
     const QRectF a = m.layout.chartArea;
-    check(QStringLiteral("Linker Rand der Zeichenfläche"), a.left(), 0, 200);
-    check(QStringLiteral("Oberer Rand der Zeichenfläche"), a.top(), 0, 200);
-    check(QStringLiteral("Breite der Zeichenfläche"), a.width(), 300, 1400);
-    check(QStringLiteral("Höhe der Zeichenfläche"), a.height(), 100, 1200);
+    check(chart2d::kAreaLeft, a.left());
+    check(chart2d::kAreaTop, a.top());
+    check(chart2d::kAreaWidth, a.width());
+    check(chart2d::kAreaHeight, a.height());
     const chart2d::Margins& mg = m.layout.margins;
-    check(QStringLiteral("Randbreite links"), mg.left, 0, 200);
-    check(QStringLiteral("Randbreite rechts"), mg.right, 0, 200);
-    check(QStringLiteral("Randbreite oben"), mg.top, 0, 200);
-    check(QStringLiteral("Randbreite unten"), mg.bottom, 0, 200);
-    check(QStringLiteral("Rahmenbreite"), m.layout.outerBorderWidth, 0, 10);
-    const auto font = [&check](const QString& what, const QFont& f) {
-        check(QStringLiteral("Schriftgröße (%1)").arg(what),
-              f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75, 1, 200);
-    };
+    check(chart2d::kMargin, mg.left, QStringLiteral("links"));
+    check(chart2d::kMargin, mg.right, QStringLiteral("rechts"));
+    check(chart2d::kMargin, mg.top, QStringLiteral("oben"));
+    check(chart2d::kMargin, mg.bottom, QStringLiteral("unten"));
+    check(chart2d::kFrameWidth, m.layout.outerBorderWidth);
     const auto place = [&check](const QString& what, QPointF p) {
-        check(QStringLiteral("Position (%1) waagerecht").arg(what), p.x(), 0, 1500);
-        check(QStringLiteral("Position (%1) senkrecht").arg(what), p.y(), 0, 1500);
+        check(chart2d::kPosition, p.x(), what + QStringLiteral(" waagerecht"));
+        check(chart2d::kPosition, p.y(), what + QStringLiteral(" senkrecht"));
     };
-    font(QStringLiteral("Kopftext"), m.header.font);
-    font(QStringLiteral("Fußtext"), m.footer.font);
-    font(QStringLiteral("Legende"), m.legend.font);
     place(QStringLiteral("Kopftext"), m.header.pos);
     place(QStringLiteral("Fußtext"), m.footer.pos);
     place(QStringLiteral("Legende"), m.legend.pos);
-    for (const chart2d::Label& l : m.labels) {
-        font(QStringLiteral("Kurvenmarke"), l.font);
-        check(QStringLiteral("Abstand der Kurvenmarke"), l.offset, -1500, 1500);
-    }
     for (const auto& [name, axis] :
          {std::pair{"X-Achse", &m.x}, std::pair{"Y-Achse", &m.y}, std::pair{"2. Y-Achse", &m.y2}}) {
         const QString n = QString::fromUtf8(name);
-        font(QStringLiteral("Titel der %1").arg(n), axis->titleFont);
-        font(QStringLiteral("Zahlen der %1").arg(n), axis->numberFont);
         if (fault.isEmpty() && !(axis->min < axis->max))
             fault = QStringLiteral("Minimum der %1 (%2) ist nicht kleiner als ihr Maximum (%3).")
                         .arg(n)

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "common/numformat.h"
+#include "platform/chart2d/limits.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
@@ -90,7 +91,8 @@ Graph2DCurveFrame::Graph2DCurveFrame(Graph2DFrameHost& host, chart2d::ChartView&
 
         auto* breite = new QSpinBox(tab);
         breite->setObjectName(Name("UpDown1_KBreite", i));
-        breite->setRange(1, 5);
+        breite->setRange(static_cast<int>(chart2d::kLineWidth.lo),
+                         static_cast<int>(chart2d::kLineWidth.hi));
         breite->setValue(1);
         UpDown1_KBreite_[k] = breite;
 

@@ -62,6 +62,8 @@ Graph2DDesignFrame::Graph2DDesignFrame(Graph2DFrameHost& host, chart2d::ChartVie
     BuildAreaTabs();
     BuildTagTab();
     BuildLegendTab();
+    // The frame opens on the chart area's size and place.
+    tabDesign_->setCurrentIndex(5);
 }
 
 void Graph2DDesignFrame::ShowTab(int index) { tabDesign_->setCurrentIndex(index); }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/chart2d/limits.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/chart2d/graph2ddesignframe.h"
@@ -109,8 +110,9 @@ void Graph2DDesignFrame::BuildAreaTabs() {
         l->addWidget(new QLabel(QStringLiteral("Rahmenbreite"), tab), 0, 1);
         UpDownRBreite_ = new QSpinBox(tab);
         UpDownRBreite_->setObjectName("UpDownRBreite");
-        UpDownRBreite_->setRange(1, 10);
-        UpDownRBreite_->setValue(std::clamp(m.layout.outerBorderWidth, 1, 10));
+        UpDownRBreite_->setRange(static_cast<int>(chart2d::kFrameWidth.lo),
+                                 static_cast<int>(chart2d::kFrameWidth.hi));
+        UpDownRBreite_->setValue(m.layout.outerBorderWidth);
         UpDownRBreite_->setEnabled(m.layout.outerBorder != chart2d::Border::None);
         l->addWidget(UpDownRBreite_, 1, 1);
         connect(UpDownRBreite_, &QSpinBox::valueChanged, this,
@@ -151,7 +153,7 @@ void Graph2DDesignFrame::ShowAreaState() {
                 o->setChecked(true);
     {
         const QSignalBlocker block(UpDownRBreite_);
-        UpDownRBreite_->setValue(std::clamp(m.layout.outerBorderWidth, 1, 10));
+        UpDownRBreite_->setValue(m.layout.outerBorderWidth);
     }
     UpDownRBreite_->setEnabled(m.layout.outerBorder != chart2d::Border::None);
     chkDiaFrame_->setChecked(m.layout.plotBox);

@@ -42,7 +42,8 @@ QByteArray SvgOf(const c3::SurfaceChart* chart, QSize size) {
     gen.setViewBox(QRect(QPoint(0, 0), size));
     gen.setTitle(QStringLiteral("3D-Diagramm"));
     QPainter p(&gen);
-    c3::Render(p, QRectF(QPointF(0, 0), QSizeF(size)), chart->Style(), chart->Data());
+    c3::RenderCanvas(p, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size), chart->Style(),
+                     chart->Data());
     p.end();
     return bytes;
 }
@@ -222,8 +223,8 @@ void Graph3DPictureFrame::cmdPrint_Click() {
                         const QRect page = p.viewport();
                         const double f = std::min(page.width() / double(size.width()),
                                                   page.height() / double(size.height()));
-                        c3::Render(p, QRectF(0, 0, size.width() * f, size.height() * f), c->Style(),
-                                   c->Data());
+                        c3::RenderCanvas(p, QRectF(0, 0, size.width() * f, size.height() * f),
+                                         QSizeF(size), c->Style(), c->Data());
                         made = p.end() && platform::IsCompletePdf(bytes);
                     }
                 } else {
@@ -273,7 +274,9 @@ void Graph3DPictureFrame::cmdPrint_Click() {
                     wbcore::MsgIcon::Critical, "FEHLER",
                     "Der Drucker ist nicht bereit; das Diagramm wurde nicht gedruckt.");
             } else {
-                if (w > 0 && h > 0) c3::Render(p, QRectF(left, top, w, h), c->Style(), c->Data());
+                if (w > 0 && h > 0)
+                    c3::RenderCanvas(p, QRectF(left, top, w, h), QSizeF(size), c->Style(),
+                                     c->Data());
                 const bool printed = p.end();
                 QString error;
                 if (stage && !stage->Commit(printed, error))

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -400,6 +401,18 @@ void frmVModell::Form_Load(bool takeSnapshot) {
     ShowGEParameterUnit();
     ShowRuleParameterUnit();
     loading_ = false;
+    FitFrame();
+}
+
+void frmVModell::FitFrame() {
+    // The lists were filled anew: the window grows to their texts, also when
+    // it is already on screen (a child window keeps its size otherwise).
+    SetLeastSize(this, QSize(Px(7392), 0));
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
+    const QSize need = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    if (frame->width() < need.width() || frame->height() < need.height())
+        frame->resize(frame->size().expandedTo(need));
 }
 
 void frmVModell::cmbP0_Click(int i) {
@@ -548,6 +561,7 @@ void frmVModell::SetEosParameterCaption() {
 }
 
 bool frmVModell::event(QEvent* e) {
+    if (e->type() == QEvent::Show || e->type() == QEvent::Polish) FitFrame();
     if (e->type() == QEvent::WindowActivate) {
         ShowGEParameterUnit();
         ShowRuleParameterUnit();

@@ -51,6 +51,8 @@ private:
         std::vector<float> UniquacR, UniquacQ;
     };
     void Form_Load(bool takeSnapshot);
+    // Makes the window (its frame in the work area) as large as its texts need.
+    void FitFrame();
     void cmbP0_Click(int i);
     void GEKombi_Click();
     void DampfKombi_Click();

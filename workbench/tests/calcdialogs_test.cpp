@@ -396,6 +396,44 @@ TEST_F(CalcDialogs, ActivityCoefficientsOfTheFeed) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+// The result windows open beside the input dialog, not over it: the flash
+// 120 twips from the right edge of the work area, the activity coefficients
+// right of the input dialog; both a tenth of the area's height down.
+TEST_F(CalcDialogs, ResultWindowsOpenBesideTheInputDialog) {
+    window_->resize(1600, 1000);
+    window_->show();
+    QApplication::processEvents();
+    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+    for (const char* menu : {"calc(1)", "calc(3)"}) {
+        SCOPED_TRACE(menu);
+        window_->Menu(QString::fromUtf8(menu))->trigger();
+        ASSERT_TRUE(loaded("frmCalcInput"));
+        type("frmCalcInput", "txtCInput(1)", "1");
+        type("frmCalcInput", "txtCInput(2)", "1");
+        click("frmCalcInput", "optTUnit(0)");
+        type("frmCalcInput", "txtT", "365");
+        type("frmCalcInput", "txtp", "101.325");
+        click("frmCalcInput", "cmdWeiter");
+        ASSERT_TRUE(loaded("frmCalcOut"));
+        QApplication::processEvents();
+        QWidget* input = window_->Forms().Form("frmCalcInput")->parentWidget();
+        QWidget* out = window_->Forms().Form("frmCalcOut")->parentWidget();
+        const QSize room = window_->Area()->viewport()->size();
+        ASSERT_GT(room.width(), input->width() + out->width());
+        if (WS().CalcKind == 1)
+            EXPECT_EQ(out->geometry().right() + 1, room.width() - 8);
+        else
+            EXPECT_EQ(out->x(), input->width());
+        EXPECT_EQ(out->y(), room.height() / 10);
+        EXPECT_FALSE(out->geometry().intersects(input->geometry()));
+        wbtest::Shot(window_.get(), QStringLiteral("calc_placement_%1.png").arg(WS().CalcKind));
+        click("frmCalcOut", "cmdClose");
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(loaded("frmCalcInput"));
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 // The log cannot be written (its name is taken by a folder): a warning, and
 // rows and name stay for the next attempt.
 TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
@@ -591,6 +629,50 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_FALSE(loaded("frmThieleMcCabe"));
     EXPECT_EQ(ws.DistillationMode, wbcore::kFalse);
     EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The McCabe-Thiele dialog has one layout: its size and the places of its
+// boxes and buttons are the same at every opening, and its captions fit.
+TEST_F(CalcDialogs, McCabeThieleLaysOutAlikeAtEveryOpening) {
+    mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
+    WS().FixedPressure = kAtm;
+    WS().DiagramType = 6;
+    WS().DiagramMode = 2;
+    WS().McBatch = wbcore::kFalse;
+    window_->resize(1600, 1000);
+    window_->show();
+    FakeDiagram diagram;
+    wb::Links().graph2d = &diagram;
+    const char* controls[] = {"txtX(0)", "txtX(1)",      "txtX(2)", "txtX(3)",
+                              "cmdCalc", "cmdProtokoll", "cmdClose"};
+    std::vector<QRect> first;
+    QSize firstSize;
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+        QWidget* dlg = window_->Forms().Form("frmThieleMcCabe");
+        ASSERT_NE(dlg, nullptr);
+        QApplication::processEvents();
+        wbtest::Shot(dlg, QStringLiteral("frmThieleMcCabe_%1.png").arg(opening));
+        std::vector<QRect> places;
+        for (const char* c : controls) {
+            QWidget* w = child<QWidget>("frmThieleMcCabe", c);
+            ASSERT_NE(w, nullptr);
+            places.push_back(QRect(w->mapTo(dlg, QPoint(0, 0)), w->size()));
+        }
+        if (opening == 1) {
+            first = places;
+            firstSize = dlg->size();
+        } else {
+            EXPECT_EQ(dlg->size(), firstSize);
+            for (std::size_t k = 0; k < places.size(); ++k)
+                EXPECT_EQ(places[k], first[k]) << controls[k];
+        }
+        click("frmThieleMcCabe", "cmdClose");
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(loaded("frmThieleMcCabe"));
+    }
 }
 
 // A minimum-boiling azeotrope between top and bottom (gE/RT = 2 x1 x2).

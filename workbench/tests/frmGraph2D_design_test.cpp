@@ -433,6 +433,18 @@ TEST_F(Graph2DDesign, ScalingBoxesShowTheSpacingsInUse) {
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
+// "Gestalten..." / "Diagramm" of a newly loaded window opens the design
+// frame on "Zeichenfläche".
+TEST_F(Graph2DDesign, DesignFrameOpensOnTheChartArea) {
+    wb::frmGraph2D& w = Open();
+    graph2dtest::Trigger(w, "mnuDesignMore");
+    auto* frame = w.findChild<QGroupBox*>("fraTabs");
+    ASSERT_TRUE(frame->isVisible());
+    auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
+    EXPECT_EQ(tabs->currentIndex(), 5);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Zeichenfläche"));
+}
+
 TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
     wb::frmGraph2D& w = Open();
     ui.files.push_back(Path("gut.oc2"));
@@ -465,6 +477,18 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
     const QByteArray hugeFont = edited(good, "header", "font", fontFields.join(','));
     const QByteArray hugeArea = edited(good, "layout", "chartArea", QJsonArray{5, 16, 1e9, 1e9});
     const QByteArray farHeader = edited(good, "header", "pos", QJsonArray{1e6, 5});
+    fontFields[1] = "0";
+    const QByteArray noSizeFont = edited(good, "header", "font", fontFields.join(','));
+    const QByteArray wideFrame = edited(good, "layout", "outerBorderWidth", 100);
+    const QByteArray oddGrid = edited(good, "x", "gridPattern", 9);
+    // The frame width refused with the range the window's own box offers.
+    auto* frameWidth = w.findChild<QSpinBox*>("UpDownRBreite");
+    ASSERT_NE(frameWidth, nullptr);
+    const std::string frameRange =
+        QStringLiteral("Rahmenbreite (100) liegt nicht zwischen %1 und %2.")
+            .arg(frameWidth->minimum())
+            .arg(frameWidth->maximum())
+            .toStdString();
 
     // Some curve changes after the save, so a load would be visible.
     graph2dtest::ClickDesign(w, "cmdFullBlack");
@@ -472,7 +496,7 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
     const struct {
         const char* name;
         QByteArray text;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"abgeschnitten", good.left(good.size() / 2), "Vorlage nicht lesbar"},
         {"fremd",
@@ -484,8 +508,11 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         {"typ", otherType, "anderen Diagrammtyp"},
         {"grenzen", swapped, "Vorlage nicht lesbar"},
         {"fläche", hugeArea, "Breite der Zeichenfläche (1e+09) liegt nicht zwischen 300 und 1400"},
-        {"schrift", hugeFont, "Schriftgröße (Kopftext) (100000)"},
-        {"position", farHeader, "Position (Kopftext) waagerecht (1e+06)"},
+        {"schrift", hugeFont, "Schriftgröße (Kopftext) (100000) liegt nicht zwischen 1 und 200."},
+        {"schrift 0", noSizeFont, "Schriftgröße (Kopftext) (0) liegt nicht zwischen 1 und 200."},
+        {"position", farHeader, "Position (Kopftext waagerecht) (1e+06)"},
+        {"rahmen", wideFrame, frameRange},
+        {"gitter", oddGrid, "Linienart des Gitters (X-Achse) (9) liegt nicht zwischen 0 und 5."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -500,6 +527,8 @@ TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_NE(ui.messages.back().text.find(c.message), std::string::npos)
             << ui.messages.back().text;
+        // Values are named in German, never by the file's own keys.
+        EXPECT_EQ(ui.messages.back().text.find('"'), std::string::npos) << ui.messages.back().text;
         EXPECT_EQ(chart2d::ToText(w.Chart().model()), before);
     }
     EXPECT_TRUE(ui.unexpected.empty());

@@ -981,4 +981,57 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
     }
 }
 
+// The model window fits its texts however it is opened: after the mixture
+// choice, through "Modelle", after a parameter dialog rebuilt it, after a
+// project load and after another mixture. Each time it has the width and
+// layout of its first opening.
+TEST_F(SetupWindows, ModelWindowFitsItsTextsEveryTimeItOpens) {
+    w().resize(1600, 1000);
+    w().show();
+    QApplication::processEvents();
+    const auto look = [&](const char* how) {
+        QWidget* vm = form("frmVModell");
+        EXPECT_NE(vm, nullptr) << how;
+        if (!vm) return QSize();
+        wbtest::Settle(vm);
+        wbtest::FrameShot(vm, QStringLiteral("frmVModell_%1").arg(QString::fromUtf8(how)));
+        EXPECT_EQ(Joined(wbtest::CutCaptions(vm)), "") << how;
+        return wbtest::FrameOf(vm)->size();
+    };
+    chooseByList({"Ethanol", "Wasser", "Aceton"});
+    const QSize first = look("Stoffwahl");
+    ASSERT_TRUE(first.isValid());
+    const auto again = [&](const char* how) { EXPECT_EQ(look(how), first) << how; };
+
+    w().Forms().Unload(QStringLiteral("frmVModell"));
+    QApplication::processEvents();
+    w().Menu(QStringLiteral("mnuModell"))->trigger();
+    again("Modelle");
+
+    QWidget* vm = form("frmVModell");
+    ASSERT_NE(vm, nullptr);
+    choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+    withModal(
+        [&] { QTest::mouseClick(Child<QPushButton>(vm, "GEParButton"), Qt::LeftButton); },
+        [&](QWidget* dlg) { QTest::mouseClick(Child<QPushButton>(dlg, "OK_GE"), Qt::LeftButton); });
+    QApplication::processEvents();
+    again("Parameter");
+
+    Click(form("frmVModell"), "cmdOKModell");
+    QApplication::processEvents();
+    const fs::path project = work_.path() / "drei.OSC";
+    ui_.files.push_back(project.string());
+    ui_.inputs.push_back("drei Stoffe");
+    w().Menu(QStringLiteral("mnuSaveProject"))->trigger();
+    ASSERT_TRUE(fs::exists(project));
+    ui_.openAnswers.push_back(std::make_pair(project.filename().string(), work_.str()));
+    w().Menu(QStringLiteral("mnuLoadProject"))->trigger();
+    QApplication::processEvents();
+    if (!form("frmVModell")) w().Menu(QStringLiteral("mnuModell"))->trigger();
+    again("Projekt");
+
+    chooseByList({"Ethanol", "Wasser", "Aceton"});
+    again("Gemisch");
+}
+
 }  // namespace setup_windows_test

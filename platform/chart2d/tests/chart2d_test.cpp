@@ -351,3 +351,63 @@ TEST(Chart2D, LogarithmicAxisWithinOneDecadeHasNumbersAndGrid) {
         EXPECT_GT(ink, 40) << c.min << ".." << c.max;
     }
 }
+
+// A horizontal y-axis title ("horiz. oben") stands whole inside the chart
+// area, over the plot and under the header, whatever its length and font;
+// the renderer draws it there.
+TEST(Chart2D, HorizontalYTitleStandsInsideAndUnderTheHeader) {
+    App();
+    struct Case {
+        const char* title;
+        int titleSize;
+        bool header;
+    };
+    const Case cases[] = {{"T/K", 10, true},
+                          {"Temperatur der siedenden Flüssigkeit T/K", 10, true},
+                          {"Temperatur T/K", 16, true},
+                          {"Temperatur der siedenden Flüssigkeit T/K", 8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        chart2d::ChartModel m = Model();
+        m.y.title = QString::fromUtf8(c.title);
+        m.y.titleVertical = false;
+        m.y.titleFont = QFont("DejaVu Sans", c.titleSize);
+        m.y.color = QColor(0, 0, 255);
+        m.header.visible = c.header;
+        m.header.text = "Isobares Dampf-Flüssig-Gleichgewicht";
+        m.header.font = QFont("DejaVu Sans", 11);
+        m.header.background = Qt::white;
+        m.header.pos =
+            QPointF((m.layout.chartArea.width() - chart2d::TextSize(m.header).width()) / 2, 5);
+        const QRectF title = chart2d::YTitleRect(m);
+        const QRectF ca = m.layout.chartArea;
+        ASSERT_FALSE(title.isEmpty());
+        EXPECT_GE(title.left(), ca.left());
+        EXPECT_LE(title.right(), ca.right());
+        EXPECT_GE(title.top(), ca.top());
+        EXPECT_LE(title.bottom(), chart2d::PlotRect(m).top());
+        if (c.header) {
+            EXPECT_FALSE(title.intersects(chart2d::TextRect(m.header)));
+        }
+
+        QImage img(m.layout.canvas.toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
+        }
+        const auto blue = [&img](int x, int y) {
+            const QRgb c = img.pixel(x, y);
+            return qBlue(c) > 160 && qRed(c) < 140 && qGreen(c) < 140;
+        };
+        int inTitle = 0, leftOfArea = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (!blue(x, y)) continue;
+                if (title.contains(x + 0.5, y + 0.5)) ++inTitle;
+                if (x < ca.left()) ++leftOfArea;
+            }
+        EXPECT_GT(inTitle, 20);
+        EXPECT_EQ(leftOfArea, 0);
+    }
+}

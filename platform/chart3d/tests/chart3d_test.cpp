@@ -295,18 +295,25 @@ TEST(Chart3DTemplate, RoundTripAndValidation) {
     EXPECT_TRUE(t == s);
     EXPECT_FALSE(LoadTemplate(dir.filePath(QStringLiteral("none.oc3")), t, err));
 
-    // Values the window cannot set are refused, naming the entry.
+    // Values the window cannot set are refused, naming the value in German
+    // with the range that applies, never by the file's key.
     const struct {
         const char* line;
         const char* names;
     } impossible[] = {
-        {"X.Min=5", "X.Min (5) ist nicht kleiner als X.Max"},
-        {"Z.Max=-1e9", "Z.Min"},
-        {"Area.Width=1000000000", "Area.Width"},
-        {"Area.Height=2000", "Area.Height"},
-        {"Area.Left=900", "Area.Left"},
-        {"Header.Font.Size=100000", "Header.Font.Size"},
-        {"Footer.Top=5000", "Footer.Top"},
+        {"X.Min=5", "Minimum der X-Achse (5) ist nicht kleiner als ihr Maximum (1)."},
+        {"Z.Max=-1e9", "Minimum der Z-Achse (0) ist nicht kleiner als ihr Maximum (-1e+09)."},
+        {"Area.Width=1000000000",
+         "Breite der Zeichenfläche (1000000000) liegt nicht zwischen 300 und 1400."},
+        {"Area.Height=2000", "Höhe der Zeichenfläche (2000) liegt nicht zwischen 100 und 1200."},
+        {"Area.Left=900", "Linker Rand der Zeichenfläche (900) liegt nicht zwischen 0 und 200."},
+        {"Header.Font.Size=100000",
+         "Schriftgröße (Kopftext) (100000) liegt nicht zwischen 1 und 200."},
+        {"Y.TitleFont.Size=0",
+         "Schriftgröße (Titel der Y-Achse) (0) liegt nicht zwischen 1 und 200."},
+        {"Footer.Top=5000", "Position senkrecht (Fußtext) (5000) liegt nicht zwischen 0 und 1000."},
+        {"Surface.Shaded=2", "Schattierung (2) ist weder 0 (aus) noch 1 (ein)."},
+        {"Grid.Pattern=dashed", "Linienart des Gitters (dashed)"},
     };
     s.X.Min = 0;
     s.X.Max = 1;
@@ -321,7 +328,8 @@ TEST(Chart3DTemplate, RoundTripAndValidation) {
             if (l.startsWith(key)) l = line;
         ChartStyle kept = before;
         EXPECT_FALSE(ParseTemplate(edited.join(QStringLiteral("\r\n")), kept, err)) << c.line;
-        EXPECT_TRUE(err.contains(QLatin1String(c.names))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.names))) << err.toStdString();
+        EXPECT_FALSE(err.contains(key.chopped(1))) << err.toStdString();
         EXPECT_TRUE(kept == before) << c.line;
     }
 }
@@ -332,6 +340,8 @@ namespace {
 class TextRecorder : public QPaintDevice {
 public:
     struct Engine : QPaintEngine {
+        // Every feature: texts come as text items also under a scaling.
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
         std::vector<std::pair<QString, QRectF>> texts;
         QTransform transform;
         bool begin(QPaintDevice*) override { return true; }
@@ -352,6 +362,7 @@ public:
     };
     Engine engine;
     QSize size{900, 700};
+    int dpi = 96;
     QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine); }
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
@@ -363,7 +374,7 @@ public:
             case PdmDpiY:
             case PdmPhysicalDpiX:
             case PdmPhysicalDpiY:
-                return 96;
+                return dpi;
             case PdmDepth:
                 return 32;
             case PdmDevicePixelRatio:
@@ -403,5 +414,97 @@ TEST(Chart3DRender, AxisNumbersDoNotCollide) {
             for (size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(boxes[i].intersects(boxes[j]))
                     << "rotation " << rot << ": " << i << " and " << j;
+    }
+}
+
+// The z column stands whole (every tick number of z), and no number of x or
+// y stands in it or in the line below it, where it would read as one more z
+// number. Over views and z spans as the eight diagram kinds have them.
+TEST(Chart3DRender, ZColumnIsWholeAndClearOfTheFloorNumbers) {
+    const std::pair<double, double> spans[] = {
+        {-1500, -500}, {-2000, -250}, {20, 120}, {1000, 6000}};
+    for (const double rot : {-35.0, -10.0, 0.0, 30.0, 60.0, 135.0, 225.0})
+        for (const auto& [zlo, zhi] : spans) {
+            SCOPED_TRACE(testing::Message() << "rotation " << rot << ", z " << zlo << ".." << zhi);
+            ChartStyle s = PlainStyle();
+            s.View.Rotation = rot;
+            s.X = Axis(0, 1, QString());
+            s.Y = Axis(300, 400, QString());
+            s.Z = Axis(zlo, zhi, QString());
+            for (AxisStyle* a : {&s.X, &s.Y, &s.Z})
+                a->LabelFont = {QStringLiteral("DejaVu Sans"), 10};
+            TextRecorder dev;
+            {
+                QPainter p(&dev);
+                Render(p, QRectF(0, 0, 900, 700), s, SurfaceData{});
+            }
+            QStringList zTexts;
+            for (double v : NiceTicks(zlo, zhi, 5)) zTexts << QString::number(v, 'g', 6);
+            // The floor's numbers are those of x (0 .. 1) and y (300 .. 400).
+            const auto floorNumber = [](const QString& t) {
+                bool ok = false;
+                const double v = t.toDouble(&ok);
+                return ok && ((v >= 0 && v <= 1) || (v >= 300 && v <= 400));
+            };
+            QRectF column;
+            QStringList zSeen;
+            std::vector<QRectF> floor;
+            for (const auto& [text, box] : dev.engine.texts) {
+                if (zTexts.contains(text)) {
+                    zSeen << text;
+                    column = column.united(box);
+                } else if (floorNumber(text)) {
+                    floor.push_back(box);
+                }
+            }
+            zSeen.sort();
+            QStringList zWanted = zTexts;
+            zWanted.sort();
+            for (const QString& z : zWanted)
+                EXPECT_TRUE(zSeen.contains(z)) << "z number " << z.toStdString() << " left out";
+            ASSERT_FALSE(column.isEmpty());
+            const QRectF band = column.adjusted(0, 0, 0, column.height() / zTexts.size());
+            ASSERT_GE(floor.size(), 8u);
+            for (const QRectF& b : floor) EXPECT_FALSE(b.intersects(band));
+        }
+}
+
+// Print and PDF draw the chart as it looks on the screen, scaled: at 1200 dpi
+// onto a page 2.5 times the canvas, every text of the screen is there, at
+// its place and of its size times 2.5.
+TEST(Chart3DRender, PageLooksLikeTheScreen) {
+    ChartStyle s = PlainStyle();
+    s.X = Axis(0, 1, QStringLiteral("x1"));
+    s.Y = Axis(70, 400, QStringLiteral("T/K"));
+    s.Z = Axis(-1500, 500, QStringLiteral("T*sE"));
+    s.Header.Text = QStringLiteral("Exzessentropie T*sE");
+    for (AxisStyle* a : {&s.X, &s.Y, &s.Z}) a->LabelFont = {QStringLiteral("DejaVu Sans"), 10};
+    const QSizeF canvas(900, 700);
+    TextRecorder screen;
+    {
+        QPainter p(&screen);
+        RenderCanvas(p, QRectF(QPointF(0, 0), canvas), canvas, s, SurfaceData{});
+    }
+    TextRecorder page;
+    page.dpi = 1200;
+    page.size = QSize(4000, 3000);
+    const double k = 2.5;
+    const QPointF at(100, 150);
+    {
+        QPainter p(&page);
+        RenderCanvas(p, QRectF(at, canvas * k), canvas, s, SurfaceData{});
+    }
+    ASSERT_GT(screen.engine.texts.size(), 15u);
+    ASSERT_EQ(page.engine.texts.size(), screen.engine.texts.size());
+    for (std::size_t i = 0; i < screen.engine.texts.size(); ++i) {
+        const auto& [text, box] = screen.engine.texts[i];
+        const auto& [pageText, pageBox] = page.engine.texts[i];
+        EXPECT_EQ(pageText, text);
+        const QRectF want(at + box.topLeft() * k, box.size() * k);
+        EXPECT_NEAR(pageBox.center().x(), want.center().x(), 0.05 * want.width() + 2)
+            << text.toStdString();
+        EXPECT_NEAR(pageBox.center().y(), want.center().y(), 0.05 * want.height() + 2)
+            << text.toStdString();
+        EXPECT_NEAR(pageBox.height(), want.height(), 0.1 * want.height()) << text.toStdString();
     }
 }

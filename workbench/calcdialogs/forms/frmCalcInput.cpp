@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -409,6 +410,8 @@ void frmCalcInput::cmdWeiter_Click() {
     out->setFocus();
     // The result window computes when it becomes active; once is enough.
     if (out->Runs() == before || (before < 0 && out->Runs() == 0)) out->Form_Activate();
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    out->PlaceBesideInput((frame ? frame : this)->width());
 }
 
 void frmCalcInput::cmdCancel_Click() {

@@ -270,6 +270,17 @@ void frmCalcOut::Form_Activate() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
 }
 
+void frmCalcOut::PlaceBesideInput(int inputWidth) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (placed_ || !area) return;
+    placed_ = true;
+    const QSize room = area->viewport()->size();
+    // 120 twips from the right edge.
+    const int left = WS().CalcKind == 1 ? room.width() - sub->width() - 8 : inputWidth;
+    sub->move(std::max(0, std::min(left, room.width() - sub->width())), room.height() / 10);
+}
+
 // Nothing of an earlier run stays beside the failed one: no phase is shown,
 // the feed column and its mean molar mass are the feed of this run.
 void frmCalcOut::flashFailed(QLineEdit* box) {

@@ -30,6 +30,10 @@ public:
     void Form_Activate();
     // Completed activations (also the failed ones).
     int Runs() const { return runs_; }
+    // Places the window once, beside the input dialog that is inputWidth
+    // wide: the flash at the right of the work area, the activity
+    // coefficients right of the input dialog; both a tenth down.
+    void PlaceBesideInput(int inputWidth);
 
     void optResUnit_Click(int index);
     void cmdProtokoll_Click();
@@ -82,6 +86,7 @@ private:
     bool resultValid_ = false;
     bool closing_ = false;
     bool activationHooked_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace wb

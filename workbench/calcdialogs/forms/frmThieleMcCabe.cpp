@@ -150,6 +150,8 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     cmds->addWidget(cmdDistHelp_, 1, 1);
     cmds->addWidget(cmdClose_, 2, 0, 1, 2);
     top->addLayout(cmds);
+    // Room the fixed size leaves over stays below the buttons.
+    top->addStretch(1);
 
     connect(cmdCalc_, &QPushButton::clicked, this, [this] { cmdCalc_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -209,6 +211,9 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
             l->setParent(this);
             l->hide();
         }
+    // A result line keeps its height whether it shows a text or none.
+    for (QLabel* l : lblX_) l->setMinimumHeight(l->fontMetrics().height());
+    for (QLabel* l : lblKsi_) l->setMinimumHeight(l->fontMetrics().height());
     // Room for the widest result texts.
     lblX_[7]->setText(QStringLiteral("(10) = 0.000000"));
     lblX_[12]->setText(QStringLiteral("000.00 °C"));
