@@ -468,9 +468,8 @@ bool Graph2DDesignFrame::SpacingBox_Change(int b) {
     QString t = e->text();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     if (t != e->text()) e->setText(t);
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v <= 0) {
+    const double v = ReadNumber(t);
+    if (!IsCompleteNumber(t) || v <= 0) {
         host_.Message(0, "EINGABE-FEHLER", "Der Abstand muss eine Zahl größer als 0 sein.");
         chart2d::ChartModel copy = chart_.model();
         const double was = SpacingOf(copy, b).value;

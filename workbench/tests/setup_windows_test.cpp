@@ -487,14 +487,16 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
     box4->setText(QStringLiteral("-7.25"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
 
-    // Pasting into the focused box: words are refused, the box keeps showing
-    // the stored value; a number with a decimal comma is taken.
+    // Pasting into the focused box: words and numbers beyond the double range
+    // are refused, the box keeps showing the stored value; a number with a
+    // decimal comma is taken.
     dlg.show();
     box4->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), box4);
-    const std::pair<const char*, const char*> pastes[] = {
-        {"abc", "-7.25"}, {"12abc", "-7.25"}, {"3,5", "3.5"}, {"-", "3.5"}};
+    const std::pair<const char*, const char*> pastes[] = {{"abc", "-7.25"},   {"12abc", "-7.25"},
+                                                          {"1e999", "-7.25"}, {"3,5", "3.5"},
+                                                          {"-", "3.5"},       {"-1E+400", "3.5"}};
     for (const auto& [clip, shown] : pastes) {
         box4->selectAll();
         QGuiApplication::clipboard()->setText(QString::fromUtf8(clip));
@@ -504,6 +506,11 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
             << clip;
     }
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 3.5);
+    // Typed, the digit that would leave the range is refused like a letter.
+    box4->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1e999"));
+    EXPECT_EQ(box4->text(), QStringLiteral("1e99"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 1e99);
 }
 
 TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {

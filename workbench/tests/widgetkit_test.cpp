@@ -63,6 +63,8 @@ TEST_F(NumberBoxTest, TypedKeysMakeOnlyNumbers) {
         {"e5", "5", 5},     // no exponent before a digit
         {"2-3", "23", 23},  // a minus inside the number
         {"7 %", "7", 7},
+        {"1e999", "1e99", 1e99},        // beyond the double range: the last digit is refused
+        {"-2,5E-999", "-2.5E-999", 0},  // below it: a true zero
     };
     for (const Case& c : cases) {
         box_->clear();
@@ -114,6 +116,8 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
         {"0", "-1.25E-03", "-1.25E-03", false},
         {"0", "1,234.5", "0", true},
         {"0", "", "0", true},
+        {"0", "1e999", "0", true},  // would be read as 0
+        {"0", "-1E+309", "0", true},
     };
     for (const Case& c : cases) {
         box_->setText(QString::fromUtf8(c.before));
@@ -145,11 +149,11 @@ TEST(NumberTexts, ReaderAndShape) {
     EXPECT_DOUBLE_EQ(wb::ReadNumber(""), 0.0);
     for (const char* t : {"", "-", ".", " 1.", "1E-", " 1E+10", "3,5"})
         EXPECT_TRUE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
-    for (const char* t : {"E5", "1-", "1.2.3", "abc", "1 2", "1E5E"})
+    for (const char* t : {"E5", "1-", "1.2.3", "abc", "1 2", "1E5E", "1e999", "-1,8e308"})
         EXPECT_FALSE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
-    for (const char* t : {"1", " .5 ", "-1.5E-03", "3,5"})
+    for (const char* t : {"1", " .5 ", "-1.5E-03", "3,5", "1.7e308", "1e-999"})
         EXPECT_TRUE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
-    for (const char* t : {"", "-", ".", "1E-"})
+    for (const char* t : {"", "-", ".", "1E-", "1e999"})
         EXPECT_FALSE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
 }
 

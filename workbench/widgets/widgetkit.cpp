@@ -34,6 +34,13 @@ struct NumberShape {
     bool complete = false;  // the text is one finished number
 };
 
+// Box text as the number scanner reads it: the comma as the point.
+std::string NumberText(QStringView t) {
+    QString s = t.toString();
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return s.toStdString();
+}
+
 NumberShape ShapeOf(QStringView t) {
     const qsizetype n = t.size();
     qsizetype i = 0;
@@ -60,6 +67,10 @@ NumberShape ShapeOf(QStringView t) {
     if (i < n && complete)
         while (i < n && t[i] == u' ') ++i;
     if (i < n) return {};
+    // A number beyond the double range ("1e999") is no number: it would be
+    // read as 0.
+    double value = 0;
+    if (complete && !common::ScanLeadingNumber(NumberText(t), value)) return {};
     return {true, complete};
 }
 
@@ -87,11 +98,7 @@ bool IsNumberPrefix(QStringView text) { return ShapeOf(text).prefix; }
 
 bool IsCompleteNumber(QStringView text) { return ShapeOf(text).complete; }
 
-double ReadNumber(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return common::LeadingNumber(t.toStdString());
-}
+double ReadNumber(const QString& text) { return common::LeadingNumber(NumberText(text)); }
 
 // --- NumberBox -----------------------------------------------------------------
 

@@ -19,9 +19,11 @@ namespace wb {
 // True when text may stand in a number box: blanks, an optional sign,
 // digits with at most one point, and an exponent (E or e, optional sign,
 // digits) after at least one digit; the number may still be unfinished
-// ("", "-", "1.", "1E-"). A comma counts as the point.
+// ("", "-", "1.", "1E-"). A comma counts as the point. A number beyond the
+// double range ("1e999") is neither.
 bool IsNumberPrefix(QStringView text);
-// True when text is one finished number (blanks around it allowed).
+// True when text is one finished number within the double range (blanks
+// around it allowed).
 bool IsCompleteNumber(QStringView text);
 // The leading number of a box or cell text, a comma read as the point
 // ("3,5" reads 3.5); 0 when there is none.
