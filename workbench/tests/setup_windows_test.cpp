@@ -917,6 +917,19 @@ TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
               [&](QWidget* dlg) {
                   EXPECT_EQ(dlg->windowTitle(),
                             QStringLiteral("Parametereingabe:  UNIQUAC-Modell"));
+                  // R and Q are floats: a larger number is refused when pasted.
+                  auto* r = Child<QLineEdit>(dlg, "par_7");
+                  const float r1 = WS().thermo.mix.ComponentInfo[1].UniquacR;
+                  dlg->activateWindow();
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+                  r->setFocus();
+                  QApplication::processEvents();
+                  ASSERT_EQ(QApplication::focusWidget(), r);
+                  r->selectAll();
+                  QGuiApplication::clipboard()->setText(QStringLiteral("1e39"));
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+                  EXPECT_FLOAT_EQ(BoxValueOf(r), r1);
+                  EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[1].UniquacR, r1);
                   // Box 11 is the Q of component 2.
                   Child<QLineEdit>(dlg, "par_11")->setText(QStringLiteral("0"));
                   Child<QLineEdit>(dlg, "par_7")->setText(QStringLiteral("2.1055"));

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cfloat>
 #include <memory>
 
 namespace widgetkit_test {
@@ -141,6 +142,31 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
     paste("-3");
     EXPECT_EQ(box_->text(), "12");
     EXPECT_EQ(box_->LastRefusal(), "Nicht eingefügt: mit „-3“ stünde keine Zahl im Feld.");
+}
+
+// A box for a field stored as a float refuses what the float cannot hold.
+TEST_F(NumberBoxTest, ALimitedBoxRefusesLargerNumbers) {
+    box_->SetMaxMagnitude(FLT_MAX);
+    QTest::keyClicks(focused(), QStringLiteral("-4e38"));
+    EXPECT_EQ(box_->text(), QStringLiteral("-4e3"));
+    struct Case {
+        const char* clip;
+        const char* shown;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"3e38", "3e38", nullptr},
+        {"1e39", "3e38",
+         "Nicht eingefügt: „1e39“ ist zu groß für dieses Feld (Betrag höchstens "
+         "3.4E+38)."},
+        {"abc", "3e38", "Nicht eingefügt: „abc“ ist keine Zahl."},
+    };
+    for (const Case& c : cases) {
+        box_->selectAll();
+        paste(QString::fromUtf8(c.clip));
+        EXPECT_EQ(box_->text(), QString::fromUtf8(c.shown)) << c.clip;
+        EXPECT_EQ(box_->LastRefusal(), QString::fromUtf8(c.refusal ? c.refusal : "")) << c.clip;
+    }
 }
 
 TEST(NumberTexts, ReaderAndShape) {

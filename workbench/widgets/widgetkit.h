@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QValidator;
 class QColor;
 class QScrollBar;
 
@@ -47,6 +48,9 @@ public:
 
     // The number the box shows (ReadNumber of its text).
     double Value() const;
+    // The largest magnitude the box takes (a field stored as a float:
+    // FLT_MAX); a larger number is refused like text that is no number.
+    void SetMaxMagnitude(double limit);
     // Sets the text without running the change handling.
     void SetTextSilently(const QString& text);
     void SetSelectOnFocus(std::function<bool()> predicate);
@@ -72,6 +76,7 @@ protected:
 private:
     std::function<bool()> selectOnFocus_;
     QString lastRefusal_;
+    QValidator* validator_ = nullptr;
 };
 
 // A one-line text box that reports Enter (and consumes it) and selects its
