@@ -471,10 +471,9 @@ bool Graph2DDesignFrame::SpacingBox_Change(int b) {
     QString t = e->text();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     if (t != e->text()) e->setText(t);
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
+    const double v = ReadNumber(t);
     const char* refusal = nullptr;
-    if (!ok || !std::isfinite(v) || v <= 0) {
+    if (!IsCompleteNumber(t) || v <= 0) {
         refusal = "Der Abstand muss eine Zahl größer als 0 sein.";
     } else {
         const chart2d::ChartModel& m = chart_.model();

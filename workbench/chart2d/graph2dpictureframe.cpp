@@ -35,11 +35,8 @@ constexpr double kTwipsPerCm = 567;
 
 // A length in cm as typed: decimal point or comma; false when not a number.
 bool CmValue(const QLineEdit* box, double& v) {
-    QString t = box->text().trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    v = t.toDouble(&ok);
-    return ok && std::isfinite(v);
+    v = ReadNumber(box->text());
+    return IsCompleteNumber(box->text());
 }
 
 QByteArray SvgOf(const chart2d::ChartModel& m) {

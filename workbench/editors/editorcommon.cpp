@@ -20,6 +20,62 @@ QString CellNumber(double v) {
         common::GeneralNumber(v, common::kSingleDigits, WS().DecimalComma ? ',' : '.'));
 }
 
+bool CellValue(const QString& text, float& value, QString& why) {
+    if (text.trimmed().isEmpty()) {
+        value = 0;
+        return true;
+    }
+    if (!IsCompleteNumber(text)) {
+        why = QStringLiteral("keine Zahl");
+        return false;
+    }
+    if (!common::RoundToSingle(ReadNumber(text), value)) {
+        why = QStringLiteral("zu groß (Betrag höchstens 3.4E+38)");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString Refusal(const char* lead, int row, const QString& head, const QString& text,
+                const QString& why) {
+    QString shown = text.simplified();
+    if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
+    return QStringLiteral("%1: Zeile %2, Spalte %3: „%4“ ist %5.")
+        .arg(QString::fromUtf8(lead))
+        .arg(row + 1)
+        .arg(head.trimmed(), shown, why);
+}
+
+}  // namespace
+
+QString CellRefusal(int row, const QString& head, const QString& text, const QString& why) {
+    return Refusal("Nicht übernommen", row, head, text, why);
+}
+
+bool ReadPastedBlock(const QString& text, int row, int col, int firstCol, int lastCol, int rowLimit,
+                     const QStringList& heads, std::vector<PastedCell>& cells, QString& message) {
+    cells.clear();
+    const QStringList lines = platform::Grid::BlockLines(text);
+    for (int i = 0; i < lines.size() && row + i < rowLimit; ++i) {
+        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        for (int k = 0; k < fields.size() && col + k <= lastCol; ++k) {
+            const int c = col + k;
+            if (c < firstCol) continue;
+            PastedCell cell{row + i, c, 0};
+            QString why;
+            if (!CellValue(fields[k], cell.value, why)) {
+                message =
+                    Refusal("Nichts eingefügt", row + i, heads.value(c - firstCol), fields[k], why);
+                return false;
+            }
+            cells.push_back(cell);
+        }
+    }
+    return true;
+}
+
 QString BoxNumber(double v, int digits) {
     return QString::fromStdString(common::PlainNumber(v, digits));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Number texts and keys shared by the two point editors.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "workbench/widgets/widgetkit.h"
 
@@ -18,6 +20,27 @@ namespace wb {
 
 // A cell text: the general number form of the locale (its decimal sign).
 QString CellNumber(double v);
+// The value a cell of the point editors keeps: its text must be one whole
+// number (a comma as the point, blanks around; empty reads 0) that a 32-bit
+// float holds. False, with the reason ("keine Zahl", "zu groß ...") in why,
+// when it is not.
+bool CellValue(const QString& text, float& value, QString& why);
+
+// The message of a typed cell text refused by CellValue: "Nicht übernommen:
+// Zeile …, Spalte …: „…“ ist …".
+QString CellRefusal(int row, const QString& head, const QString& text, const QString& why);
+
+// A cell of a pasted block that lands in a value column.
+struct PastedCell {
+    int row = 0, col = 0;
+    float value = 0;
+};
+// Reads a block pasted from (row, col) on: every Tab field that lands in a
+// value column firstCol..lastCol of a row below rowLimit. On the first field
+// that is not a cell value it gives a message naming its row (row + 1) and
+// column (heads[col - firstCol]) and returns false.
+bool ReadPastedBlock(const QString& text, int row, int col, int firstCol, int lastCol, int rowLimit,
+                     const QStringList& heads, std::vector<PastedCell>& cells, QString& message);
 // A box text written by the window: decimal point, blank for the sign.
 QString BoxNumber(double v, int digits = 7);
 // A key event as the character code of the key filters (13 Enter,

@@ -37,6 +37,8 @@ namespace wb {
 namespace {
 
 constexpr const char* kNoData = "Ausführung nicht möglich";
+// The heads of the value columns 2 and 3, as messages name them.
+const QStringList kHeads = {QStringLiteral("x"), QStringLiteral("y")};
 
 }  // namespace
 
@@ -317,6 +319,17 @@ bool frmManuInput::eventFilter(QObject* obj, QEvent* e) {
 
 void frmManuInput::OKinput_Click() {
     wbcore::WorkbenchState& ws = WS();
+    // A value beyond the float range of a point would be kept as infinity.
+    for (int i = 0; i < 2; ++i) {
+        float v = 0;
+        if (!common::RoundToSingle(i == 0 ? XyInputX : XyInputY, v)) {
+            y_[i]->setFocus();
+            UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
+                             "Nicht übernommen: „" + y_[i]->text().trimmed().toStdString() +
+                                 "“ ist zu groß (Betrag höchstens 3.4E+38).");
+            return;
+        }
+    }
     if (!XyEditMode && ws.XyPointCount >= 32767) {
         Beep();
         return;
@@ -385,11 +398,20 @@ void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
         key = 0;
         grid_->SetCurrent(row, col);
         if ((col == 2 || col == 3) && row < WS().XyPointCount) {
-            QString t = grid_->Text(row, col);
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            y_[col - 2]->setText(t);
             wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(row + 1)];
-            (col == 2 ? p.X : p.Y) = static_cast<float>(col == 2 ? XyInputX : XyInputY);
+            float& kept = col == 2 ? p.X : p.Y;
+            float v = 0;
+            QString why;
+            const QString typed = grid_->Text(row, col);
+            if (!CellValue(typed, v, why)) {
+                grid_->SetText(row, col, CellNumber(kept));
+                UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                                 CellRefusal(row, kHeads[col - 2], typed, why).toStdString());
+                return;
+            }
+            kept = v;
+            y_[col - 2]->setText(BoxNumber(v));
+            grid_->SetText(row, col, CellNumber(v));
         }
     } else if (WS().DecimalComma != wbcore::kFalse && key == '.') {
         key = ',';
@@ -614,8 +636,18 @@ void frmManuInput::cmdClipEinfuegen_Click() {
     const QString text = ClipboardText();
     if (text.isEmpty()) return;
     const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
-    if (grid_->Row() < 0) grid_->SetCurrent(0, 2);
-    const int needed = std::min(std::max(grid_->Row(), 0) + lines, 32767);
+    const int row = std::max(grid_->Row(), 0);
+    const int col = std::max(grid_->Col(), 2);
+    const int needed = std::min(row + lines, 32767);
+    // Every pasted field must be a number a point holds, or nothing is pasted.
+    std::vector<PastedCell> cells;
+    QString message;
+    if (!ReadPastedBlock(text, row, col, 2, 3, needed, kHeads, cells, message)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         message.toStdString());
+        return;
+    }
+    const int before = ws.XyPointCount;
     if (ws.XyPointCount < needed) {
         resizePoints(ws.XyPointCount);
         XyPoints_.resize(static_cast<std::size_t>(needed) + 1);
@@ -623,19 +655,21 @@ void frmManuInput::cmdClipEinfuegen_Click() {
     }
     grid_->setFocus();
     grid_->SetRowCount(ws.XyPointCount);
-    grid_->SetSelectionEnd(ws.XyPointCount - 1, 3);
-    grid_->PasteBlock(text);
-    for (int r = 1; r <= ws.XyPointCount; ++r) {
+    for (const PastedCell& c : cells) {
+        wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(c.row + 1)];
+        (c.col == 2 ? p.X : p.Y) = c.value;
+    }
+    // Each cell shows the value kept: the pasted ones and those of new rows.
+    for (int r = std::min(row, before) + 1; r <= ws.XyPointCount; ++r) {
+        const wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(r)];
         grid_->SetText(r - 1, 0, QString::number(r));
-        wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(r)];
-        p.X = static_cast<float>(ReadNumber(grid_->Text(r - 1, 2)));
-        p.Y = static_cast<float>(ReadNumber(grid_->Text(r - 1, 3)));
+        grid_->SetText(r - 1, 2, CellNumber(p.X));
+        grid_->SetText(r - 1, 3, CellNumber(p.Y));
     }
     grid_->SetCurrent(0, 2);
     XyEditMode = true;
     setMode(1);
     lblZeile_->setText(QStringLiteral("Zeile 1"));
-    if (grid_->Text(0, 2) == QStringLiteral("leere Liste")) grid_->SetText(0, 2, {});
     XyUnsaved_ = true;
     EnableXyButtons();
 }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
@@ -36,6 +37,10 @@ using wbcore::ExpQuantity;
 void lightGreen(QPushButton* b) { b->setStyleSheet(QStringLiteral("background-color: #c8f0c8;")); }
 
 wbcore::ExpPointRec& point(int i) { return WS().ExpPoints[static_cast<std::size_t>(i)]; }
+
+// The heads of the value columns 2..5, as messages name them.
+const QStringList kHeads = {QStringLiteral("T/K"), QStringLiteral("p/kPa"), QStringLiteral("xL(2)"),
+                            QStringLiteral("xV(2)")};
 
 }  // namespace
 
@@ -464,6 +469,16 @@ void frmTpxEdit::OKinput_Click() {
             return;
         }
     }
+    // A value beyond the float range of a point would be kept as infinity.
+    const float kept[2] = {ExpInputT, ExpInputP};
+    for (int i = 0; i < 2; ++i)
+        if (!std::isfinite(kept[i])) {
+            y_[i]->setFocus();
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                             "Nicht übernommen: „" + y_[i]->text().trimmed().toStdString() +
+                                 "“ ist zu groß für einen Messpunkt.");
+            return;
+        }
     if (!ExpEditMode && ws.ExpCount >= 32767) {
         Beep();
         return;
@@ -515,7 +530,16 @@ void frmTpxEdit::Grid_KeyPressEdit(int row, int col, int& key) {
         grid_->SetCurrent(row, col);
         if (col >= 2 && col <= 5 && row < ws.ExpCount) {
             wbcore::ExpPointRec& p = point(row + 1);
-            const float v = static_cast<float>(ReadNumber(grid_->Text(row, col)));
+            float v = 0;
+            QString why;
+            if (!CellValue(grid_->Text(row, col), v, why)) {
+                const float kept[4] = {p.T, p.P, p.X2L, p.X2V};
+                const QString typed = grid_->Text(row, col).simplified();
+                grid_->SetText(row, col, CellNumber(kept[col - 2]));
+                UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                                 CellRefusal(row, kHeads[col - 2], typed, why).toStdString());
+                return;
+            }
             // The box shows the new value in its own unit, so that a later
             // commit of the boxes stores what the cell holds.
             switch (col) {
@@ -713,8 +737,18 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
     const QString text = ClipboardText();
     if (text.isEmpty()) return;
     const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
-    if (grid_->Row() < 0) grid_->SetCurrent(0, 2);
-    const int needed = std::min(std::max(grid_->Row(), 0) + lines, 32767);
+    const int row = std::max(grid_->Row(), 0);
+    const int col = std::max(grid_->Col(), 2);
+    const int needed = std::min(row + lines, 32767);
+    // Every pasted field must be a number a point holds, or nothing is pasted.
+    std::vector<PastedCell> cells;
+    QString message;
+    if (!ReadPastedBlock(text, row, col, 2, 5, needed, kHeads, cells, message)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         message.toStdString());
+        return;
+    }
+    const int before = ws.ExpCount;
     if (ws.ExpCount < needed) {
         ws.ExpPoints.resize(static_cast<std::size_t>(ws.ExpCount) + 1);
         ws.ExpPoints.resize(static_cast<std::size_t>(needed) + 1);
@@ -722,20 +756,20 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
     }
     grid_->setFocus();
     grid_->SetRowCount(ws.ExpCount);
-    grid_->SetSelectionEnd(ws.ExpCount - 1, 5);
-    grid_->PasteBlock(text);
-    for (int l = 1; l <= ws.ExpCount; ++l) {
+    for (const PastedCell& c : cells) {
+        wbcore::ExpPointRec& p = point(c.row + 1);
+        (c.col == 2 ? p.T : c.col == 3 ? p.P : c.col == 4 ? p.X2L : p.X2V) = c.value;
+    }
+    // Each cell shows the value kept: the pasted ones and those of new rows.
+    for (int l = std::min(row, before) + 1; l <= ws.ExpCount; ++l) {
+        const wbcore::ExpPointRec& p = point(l);
         grid_->SetText(l - 1, 0, QString::number(l));
-        wbcore::ExpPointRec& p = point(l);
-        p.T = static_cast<float>(ReadNumber(grid_->Text(l - 1, 2)));
-        p.P = static_cast<float>(ReadNumber(grid_->Text(l - 1, 3)));
-        p.X2L = static_cast<float>(ReadNumber(grid_->Text(l - 1, 4)));
-        p.X2V = static_cast<float>(ReadNumber(grid_->Text(l - 1, 5)));
+        const float v[4] = {p.T, p.P, p.X2L, p.X2V};
+        for (int c = 2; c <= 5; ++c) grid_->SetText(l - 1, c, CellNumber(v[c - 2]));
     }
     grid_->SetCurrent(0, 2);
     ExpEditMode = true;
     setMode(1);
-    if (grid_->Text(0, 2) == QStringLiteral("leere Liste")) grid_->SetText(0, 2, {});
     changed();
     EnableExpButtons();
 }

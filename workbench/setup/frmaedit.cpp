@@ -227,6 +227,36 @@ FieldRef Field(thermo::MixtureData& m, std::size_t i, int n) {
     }
 }
 
+// The field's name in messages: its caption, with its frame when it has one.
+std::string FieldName(const BoxDef& d) {
+    std::string name = QString::fromUtf8(d.caption).trimmed().toStdString();
+    if (d.frame) name += " (" + QString::fromUtf8(d.frame).trimmed().toStdString() + ")";
+    return name;
+}
+
+// The count and subgroup number of the group rows, sorted as they are
+// stored: largest subgroup number first, empty cells last.
+std::pair<std::array<short, 8>, std::array<short, 8>> SortedGroupRows(
+    const std::array<QLineEdit*, 15>& boxes) {
+    std::array<std::pair<short, short>, 7> cells{};
+    for (int c = 1; c <= 7; ++c) {
+        std::int16_t cnt = 0, grp = 0;
+        common::RoundToInt16(ReadNumber(boxes[2 * c - 1]->text()), cnt);
+        common::RoundToInt16(ReadNumber(boxes[2 * c]->text()), grp);
+        cells[c - 1] = {cnt, grp};
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        if ((a.second == 0) != (b.second == 0)) return b.second == 0;
+        return a.second > b.second;
+    });
+    std::array<short, 8> counts{}, groups{};
+    for (int c = 1; c <= 7; ++c) {
+        counts[c] = cells[c - 1].first;
+        groups[c] = cells[c - 1].second;
+    }
+    return {counts, groups};
+}
+
 bool IsExplicitZero(const QString& text) {
     return static_cast<float>(ReadNumber(text)) == thermo::kExplicitZero;
 }
@@ -534,29 +564,60 @@ bool frmAEdit::ApplySubstanceEdits() {
     thermo::MixtureData& m = st.mix;
     const auto i = static_cast<std::size_t>(index_);
     if (i >= m.ComponentInfo.size()) return false;
-    // A text that is no number (pasted) is refused rather than stored as zero.
+    // A text that is no number (pasted), or a number the record cannot hold,
+    // is refused rather than stored as zero or dropped.
+    const auto refuse = [&](int tab, QLineEdit* box, const std::string& text) {
+        SSTab1_->setCurrentIndex(tab);
+        box->setFocus();
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Eingabefehler",
+                         text + "\r\nNichts wurde übernommen.");
+        return false;
+    };
     for (const BoxDef& d : kBoxes) {
         const QString t = pp_[d.box]->text().trimmed();
-        if (!t.isEmpty() && t != QLatin1String("<>") && !HasLeadingNumber(t)) {
-            SSTab1_->setCurrentIndex(d.tab);
-            pp_[d.box]->setFocus();
-            UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Eingabefehler",
-                             "Keine Zahl im Feld \"" + std::string(d.caption) +
-                                 "\": " + t.toStdString() + "\r\nNichts wurde übernommen.");
-            return false;
-        }
+        if (t.isEmpty() || t == QLatin1String("<>")) continue;
+        if (!HasLeadingNumber(t))
+            return refuse(d.tab, pp_[d.box],
+                          "Keine Zahl im Feld \"" + FieldName(d) + "\": " + t.toStdString());
+        const FieldRef r = Field(m, i, d.box);
+        const std::string problem = wbsetup::StoredValueProblem(ReadNumber(t), r.s != nullptr);
+        if (!problem.empty())
+            return refuse(d.tab, pp_[d.box],
+                          problem + " im Feld \"" + FieldName(d) + "\": " + t.toStdString());
     }
-    for (const auto& boxes : {pu_, po_})
+    for (const bool mod : {true, false}) {
+        const auto& boxes = mod ? pu_ : po_;
+        const int tab = mod ? 3 : 4;
+        const std::string where =
+            std::string("der Gruppen-Inkrementierung ") + (mod ? "Mod-UNIFAC" : "UNIFAC");
         for (int k = 1; k <= 14; ++k) {
             const QString t = boxes[k]->text().trimmed();
-            if (!t.isEmpty() && !HasLeadingNumber(t)) {
-                boxes[k]->setFocus();
-                UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Eingabefehler",
-                                 "Keine Zahl in der Gruppen-Inkrementierung: " + t.toStdString() +
-                                     "\r\nNichts wurde übernommen.");
-                return false;
-            }
+            if (!t.isEmpty() && !HasLeadingNumber(t))
+                return refuse(tab, boxes[k],
+                              "Keine Zahl in Zeile " + std::to_string((k + 1) / 2) + " " + where +
+                                  ": " + t.toStdString());
         }
+        for (int c = 1; c <= 7; ++c) {
+            QLineEdit* count = boxes[2 * c - 1];
+            QLineEdit* group = boxes[2 * c];
+            const std::string problem =
+                wbsetup::GroupRowProblem(ReadNumber(count->text()), ReadNumber(group->text()));
+            if (!problem.empty())
+                return refuse(tab, problem.starts_with("Gruppennummer") ? group : count,
+                              "Zeile " + std::to_string(c) + " " + where + " (" +
+                                  count->text().trimmed().toStdString() + " mal Gruppe #" +
+                                  group->text().trimmed().toStdString() + "): " + problem);
+        }
+    }
+    // The group strings are formed before anything is written.
+    thermo::FixedText<41> groupStrings[2];
+    for (const bool mod : {true, false}) {
+        const auto [counts, groups] = SortedGroupRows(mod ? pu_ : po_);
+        if (!wbcore::FormatGroupString(counts, groups, groupStrings[mod ? 0 : 1]))
+            return refuse(mod ? 3 : 4, (mod ? pu_ : po_)[1],
+                          std::string("Die Gruppen-Inkrementierung ") +
+                              (mod ? "Mod-UNIFAC" : "UNIFAC") + " ist nicht darstellbar.");
+    }
     st.models.UnifacReinit = thermo::kTrue;
     st.models.GEModel = -1;
     for (const BoxDef& d : kBoxes) {
@@ -571,11 +632,12 @@ bool frmAEdit::ApplySubstanceEdits() {
     ci.Name = Utf8(pp_[0]->text());
     ci.CasNo = Utf8(pp_[65]->text());
     ci.Formula = Utf8(pp_[64]->text());
+    // Every value was checked above to fit its field.
     for (const BoxDef& d : kBoxes) {
         const FieldRef r = Field(m, i, d.box);
         const double v = ReadNumber(pp_[d.box]->text());
         if (r.f) {
-            common::RoundToSingle(v, *r.f);  // out of range: the field keeps its value
+            common::RoundToSingle(v, *r.f);
         } else if (r.s) {
             std::int16_t s = 0;
             if (common::RoundToInt16(v, s)) *r.s = s;
@@ -588,27 +650,8 @@ bool frmAEdit::ApplySubstanceEdits() {
         if (common::RoundToInt16(m.BoilingTemperature[i], lo)) m.AugustCoeffs[i].TLo = lo;
         if (common::RoundToInt16(m.CriticalTemperature[i], hi)) m.AugustCoeffs[i].THi = hi;
     }
-    for (const bool mod : {true, false}) {
-        auto& boxes = mod ? pu_ : po_;
-        std::array<std::pair<short, short>, 7> cells{};
-        for (int c = 1; c <= 7; ++c) {
-            std::int16_t cnt = 0, grp = 0;
-            common::RoundToInt16(ReadNumber(boxes[2 * c - 1]->text()), cnt);
-            common::RoundToInt16(ReadNumber(boxes[2 * c]->text()), grp);
-            cells[c - 1] = {cnt, grp};
-        }
-        // Largest subgroup number first, empty cells last.
-        std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-            if ((a.second == 0) != (b.second == 0)) return b.second == 0;
-            return a.second > b.second;
-        });
-        std::array<short, 8> counts{}, groups{};
-        for (int c = 1; c <= 7; ++c) {
-            counts[c] = cells[c - 1].first;
-            groups[c] = cells[c - 1].second;
-        }
-        wbcore::FormatGroupString(counts, groups, mod ? ci.ModUnifacGroups : ci.UnifacGroups);
-    }
+    ci.ModUnifacGroups = groupStrings[0];
+    ci.UnifacGroups = groupStrings[1];
     for (const BoxDef& d : kBoxes)
         if (IsExplicitZero(pp_[d.box]->text())) pp_[d.box]->setText(QStringLiteral(" 0"));
     editorChanged_ = false;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cfloat>
 
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
@@ -350,6 +351,9 @@ void frmGEInput::SetupParameterFields() {
         par_[b]->setVisible(true);
         P_[b]->setVisible(true);
     }
+    // UNIQUAC r and q are stored as floats.
+    for (int b : {7, 8, 10, 11})
+        par_[b]->SetMaxMagnitude(layout == Layout::Uniquac ? FLT_MAX : DBL_MAX);
     setWindowTitle(QStringLiteral("Parametereingabe: ") + title +
                    (layout == Layout::Kij ? QString() : QStringLiteral("Modell")));
 }

@@ -325,6 +325,90 @@ TEST_F(TpxEdit, PasteAndCopy) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("320\t120\r\n330\t130"));
 }
 
+// A pasted block goes through the rule of typed cells: a field that is no
+// number a point holds refuses the whole paste, naming its row and column;
+// taken fields show exactly the value kept.
+TEST_F(TpxEdit, PastedAndTypedCellsShowWhatIsKept) {
+    auto w = openNew();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("300\t100\t0.1\t0.2\r\n310\t110\t0.3\t0.4"));
+    Click(w.get(), "cmdClipEinfuegen");
+    ASSERT_EQ(WS().ExpCount, 2);
+    const auto table = [&] {
+        QStringList cells;
+        for (int r = 0; r < w->Grid()->rowCount(); ++r)
+            for (int c = 2; c <= 5; ++c) cells << w->Grid()->Text(r, c);
+        return cells;
+    };
+    const QStringList shown = table();
+    const std::vector<wbcore::ExpPointRec> kept = WS().ExpPoints;
+    struct Case {
+        int row, col;
+        const char* clip;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, 2, "abc\t1", "Zeile 1, Spalte T/K: „abc“ ist keine Zahl."},
+        {0, 2, "305\t105\r\n1e40\t5",
+         "Zeile 2, Spalte T/K: „1e40“ ist zu groß (Betrag höchstens 3.4E+38)."},
+        {0, 3, "1.5e3x", "Zeile 1, Spalte p/kPa: „1.5e3x“ ist keine Zahl."},
+        {1, 2, "305\t105\t3.5x", "Zeile 2, Spalte xL(2): „3.5x“ ist keine Zahl."},
+        {1, 5, "0.5\r\n0.6\r\n1,2.3", "Zeile 4, Spalte xV(2): „1,2.3“ ist keine Zahl."},
+    };
+    for (const Case& c : cases) {
+        WS().ExpUnsaved = wbcore::kFalse;
+        ui_.messages.clear();
+        w->Grid()->setCurrentCell(c.row, c.col);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+        Click(w.get(), "cmdClipEinfuegen");
+        ASSERT_EQ(ui_.messages.size(), 1u) << c.clip;
+        EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui_.messages[0].text, std::string("Nichts eingefügt: ") + c.says);
+        EXPECT_EQ(table(), shown) << c.clip;
+        EXPECT_EQ(WS().ExpCount, 2);
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(pt(i).T, kept[i].T);
+            EXPECT_EQ(pt(i).P, kept[i].P);
+            EXPECT_EQ(pt(i).X2L, kept[i].X2L);
+            EXPECT_EQ(pt(i).X2V, kept[i].X2V);
+        }
+        EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
+    }
+
+    // Taken: a comma as the point, blanks around, an empty field as 0, and a
+    // new row whose other cells show the zeros it keeps.
+    ui_.messages.clear();
+    w->Grid()->setCurrentCell(0, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,5e3\t 0,25 \r\n\t0.7\r\n7,5"));
+    QTest::keyClick(w->Grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(ui_.messages.empty());
+    ASSERT_EQ(WS().ExpCount, 3);
+    EXPECT_FLOAT_EQ(pt(1).P, 1500);
+    EXPECT_FLOAT_EQ(pt(1).X2L, 0.25f);
+    EXPECT_FLOAT_EQ(pt(2).P, 0);
+    EXPECT_FLOAT_EQ(pt(2).X2L, 0.7f);
+    EXPECT_FLOAT_EQ(pt(3).P, 7.5f);
+    EXPECT_EQ(table(), (QStringList{"300", "1500", "0.25", "0.2",  //
+                                    "310", "0", "0.7", "0.4",      //
+                                    "0", "7.5", "0", "0"}));
+    EXPECT_EQ(w->Grid()->Text(2, 0), QStringLiteral("3"));
+
+    // A typed cell: what a point cannot hold is refused and the cell shows
+    // the value kept again.
+    Click(w.get(), "optInputMode1");
+    ui_.messages.clear();
+    editCell(w->Grid(), 0, 2, "1e40");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Nicht übernommen: Zeile 1, Spalte T/K: „1e40“ ist zu groß (Betrag höchstens "
+              "3.4E+38).");
+    EXPECT_FLOAT_EQ(pt(1).T, 300);
+    EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("300"));
+    editCell(w->Grid(), 0, 2, "3,5e2");
+    EXPECT_FLOAT_EQ(pt(1).T, 350);
+    EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("350"));
+}
+
 TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
     auto w = openNew();
     addPoint(w.get(), "25", "100", "0.3", "0.4");
@@ -574,6 +658,60 @@ TEST_F(ManuInput, PasteManipulateSortSwap) {
     w.Grid()->SetSelectionEnd(2, 3);
     Click(&w, "cmdClipboard");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0\t40\r\n-1\t30"));
+}
+
+TEST_F(ManuInput, PastedAndTypedCellsShowWhatIsKept) {
+    wb::frmManuInput w;
+    paste(w, "1\t2\r\n3\t4");
+    ASSERT_EQ(WS().XyPointCount, 2);
+    const std::pair<const char*, const char*> refused[] = {
+        {"5\tabc", "Zeile 1, Spalte y: „abc“ ist keine Zahl."},
+        {"5\t6\r\n1e40\t7", "Zeile 2, Spalte x: „1e40“ ist zu groß (Betrag höchstens 3.4E+38)."},
+        {"1.5e3x", "Zeile 1, Spalte x: „1.5e3x“ ist keine Zahl."},
+        {"3.5x\t1", "Zeile 1, Spalte x: „3.5x“ ist keine Zahl."},
+    };
+    for (const auto& [clip, says] : refused) {
+        ui_.messages.clear();
+        w.Grid()->setCurrentCell(0, 2);
+        paste(w, clip);
+        ASSERT_EQ(ui_.messages.size(), 1u) << clip;
+        EXPECT_EQ(ui_.messages[0].text, std::string("Nichts eingefügt: ") + says);
+        EXPECT_EQ(WS().XyPointCount, 2);
+        EXPECT_FLOAT_EQ(pt(w, 1).X, 1);
+        EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
+        EXPECT_EQ(w.Grid()->Text(0, 2), QStringLiteral("1"));
+        EXPECT_EQ(w.Grid()->Text(0, 3), QStringLiteral("2"));
+    }
+    ui_.messages.clear();
+    w.Grid()->setCurrentCell(1, 3);
+    paste(w, "1,5e3\r\n-2,5");
+    EXPECT_TRUE(ui_.messages.empty());
+    ASSERT_EQ(WS().XyPointCount, 3);
+    EXPECT_FLOAT_EQ(pt(w, 2).Y, 1500);
+    EXPECT_FLOAT_EQ(pt(w, 3).Y, -2.5f);
+    EXPECT_EQ(w.Grid()->Text(1, 3), QStringLiteral("1500"));
+    EXPECT_EQ(w.Grid()->Text(2, 2), QStringLiteral("0"));
+    EXPECT_EQ(w.Grid()->Text(2, 3), QStringLiteral("-2.5"));
+
+    // Typed into a cell: refused, the cell shows the kept value again.
+    editCell(w.Grid(), 0, 3, "1e40");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Nicht übernommen: Zeile 1, Spalte y: „1e40“ ist zu groß (Betrag höchstens "
+              "3.4E+38).");
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
+    EXPECT_EQ(w.Grid()->Text(0, 3), QStringLiteral("2"));
+    editCell(w.Grid(), 0, 3, "2,5");
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, 2.5f);
+    EXPECT_EQ(w.Grid()->Text(0, 3), QStringLiteral("2.5"));
+    // The input boxes refuse it as well.
+    Click(&w, "optInputMode0");
+    type(&w, "y0", "1e40");
+    type(&w, "y1", "1");  // Enter in the last box commits
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].text,
+              "Nicht übernommen: „1e40“ ist zu groß (Betrag höchstens 3.4E+38).");
+    EXPECT_EQ(WS().XyPointCount, 3);
 }
 
 TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {

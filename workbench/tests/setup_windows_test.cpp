@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -503,14 +504,16 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
     box4->setText(QStringLiteral("-7.25"));
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), -7.25);
 
-    // Pasting into the focused box: words are refused, the box keeps showing
-    // the stored value; a number with a decimal comma is taken.
+    // Pasting into the focused box: words and numbers beyond the double range
+    // are refused, the box keeps showing the stored value; a number with a
+    // decimal comma is taken.
     dlg.show();
     box4->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), box4);
-    const std::pair<const char*, const char*> pastes[] = {
-        {"abc", "-7.25"}, {"12abc", "-7.25"}, {"3,5", "3.5"}, {"-", "3.5"}};
+    const std::pair<const char*, const char*> pastes[] = {{"abc", "-7.25"},   {"12abc", "-7.25"},
+                                                          {"1e999", "-7.25"}, {"3,5", "3.5"},
+                                                          {"-", "3.5"},       {"-1E+400", "3.5"}};
     for (const auto& [clip, shown] : pastes) {
         box4->selectAll();
         QGuiApplication::clipboard()->setText(QString::fromUtf8(clip));
@@ -520,6 +523,11 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
             << clip;
     }
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 3.5);
+    // Typed, the digit that would leave the range is refused like a letter.
+    box4->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1e999"));
+    EXPECT_EQ(box4->text(), QStringLiteral("1e99"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 1e99);
 }
 
 TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {
@@ -613,6 +621,135 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
     EXPECT_EQ(ws.EditorTabMemory, 3);
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+}
+
+// A value the record cannot hold, or a group row that does not fit its five
+// digits, is refused with its field or row named; the boxes keep the user's
+// text and nothing is stored.
+TEST_F(SetupWindows, SubstanceEditorRefusesWhatTheRecordCannotHold) {
+    chooseByList({"Benzol", "Toluol"});
+    thermo::MixtureData& m = WS().thermo.mix;
+    WS().EditSubstanceIndex = 1;
+    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    ASSERT_NE(ed, nullptr);
+    auto* tabs = Child<QTabWidget>(ed, "SSTab1");
+    const auto openTab = [&](int k) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(k).center());
+        ASSERT_EQ(tabs->currentIndex(), k);
+    };
+    // Replaces the box's text by typing, as the user does.
+    const auto retype = [&](QLineEdit* box, const QString& text) {
+        typeIntoFocus(box, {}, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        keyText(QApplication::focusWidget(), text);
+        EXPECT_EQ(box->text(), text);
+    };
+    const auto stored = [&] {
+        return std::vector<double>{m.CriticalTemperature[1], m.CriticalPressure[1],
+                                   m.AcentricFactor[1], double(m.AntoineLowCoeffs[1].TLo),
+                                   double(m.LiquidDensityCoeffs[1].THi)};
+    };
+    // Benzene, Tc = 562.05 K (sample databank).
+    ASSERT_FLOAT_EQ(m.CriticalTemperature[1], 562.05f);
+    const std::vector<double> before = stored();
+
+    struct Case {
+        int tab;
+        const char* box;
+        const char* typed;
+        const char* field;
+        const char* range;
+    };
+    const Case cases[] = {
+        {0, "pp_7", "1e50", "\"T(cr) /K\": 1e50", "bis 3.4E+38"},
+        {0, "pp_8", "1e40", "\"p(cr) /kPa\": 1e40", "bis 3.4E+38"},
+        {0, "pp_10", "1e-50", "\"omega\": 1e-50", "von 1.2E-38"},
+        {1, "pp_40", "40000", "\"T(Lo) /K (ANTOINE (low-p))\": 40000", "-32768 bis 32767"},
+        {2, "pp_23", "-32769", "\"T(Hi) /K (rho(T))\": -32769", "-32768 bis 32767"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        openTab(c.tab);
+        auto* box = Child<QLineEdit>(ed, c.box);
+        const QString old = box->text();
+        retype(box, QString::fromUtf8(c.typed));
+        openTab(0);
+        ui_.messages.clear();
+        Click(ed, "OK");
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].title, "Eingabefehler");
+        const std::string& text = ui_.messages[0].text;
+        EXPECT_NE(text.find(c.field), std::string::npos) << text;
+        EXPECT_NE(text.find(c.range), std::string::npos) << text;
+        EXPECT_NE(text.find("Nichts wurde übernommen."), std::string::npos) << text;
+        EXPECT_EQ(stored(), before);
+        // The box keeps the text on its tab, ready for correction.
+        EXPECT_EQ(tabs->currentIndex(), c.tab);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
+        retype(box, old.trimmed() == QLatin1String("<>") ? QString() : old.trimmed());
+    }
+    // The largest limit the record holds is taken.
+    openTab(1);
+    retype(Child<QLineEdit>(ed, "pp_41"), QStringLiteral("32767"));
+    ui_.messages.clear();
+    Click(ed, "OK");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(m.AntoineLowCoeffs[1].THi, 32767);
+    EXPECT_EQ(stored(), before);
+
+    // Group rows: 40 benzene rings would need the code 40009.
+    const std::string mod = m.ComponentInfo[1].ModUnifacGroups.str();
+    const std::string orig = m.ComponentInfo[1].UnifacGroups.str();
+    ASSERT_EQ(orig, "06009,00000,00000,00000,00000,00000,00000");
+    struct GroupCase {
+        int tab;
+        const char* count;
+        const char* countText;
+        const char* group;
+        const char* groupText;
+        const char* focus;
+        const char* says;
+    };
+    const GroupCase groupCases[] = {
+        {3, "pu_3", "40", "pu_4", "9", "pu_3",
+         "Zeile 2 der Gruppen-Inkrementierung Mod-UNIFAC (40 mal Gruppe #9): Anzahl zu groß"},
+        {4, "po_5", "2", "po_6", "1234", "po_6",
+         "Zeile 3 der Gruppen-Inkrementierung UNIFAC (2 mal Gruppe #1234): Gruppennummer zu "
+         "groß (höchstens 999)"},
+    };
+    for (const GroupCase& c : groupCases) {
+        SCOPED_TRACE(c.count);
+        openTab(c.tab);
+        auto* count = Child<QLineEdit>(ed, c.count);
+        auto* group = Child<QLineEdit>(ed, c.group);
+        const QString oldCount = count->text(), oldGroup = group->text();
+        retype(count, QString::fromUtf8(c.countText));
+        retype(group, QString::fromUtf8(c.groupText));
+        ui_.messages.clear();
+        openTab(0);
+        Click(ed, "OK");
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].title, "Eingabefehler");
+        EXPECT_NE(ui_.messages[0].text.find(c.says), std::string::npos) << ui_.messages[0].text;
+        EXPECT_EQ(m.ComponentInfo[1].ModUnifacGroups.str(), mod);
+        EXPECT_EQ(m.ComponentInfo[1].UnifacGroups.str(), orig);
+        EXPECT_EQ(tabs->currentIndex(), c.tab);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(ed, c.focus));
+        EXPECT_EQ(count->text(), QString::fromUtf8(c.countText));
+        EXPECT_EQ(group->text(), QString::fromUtf8(c.groupText));
+        retype(count, oldCount.trimmed());
+        retype(group, oldGroup.trimmed());
+    }
+    // Corrected, the row is taken over in its sorted place.
+    openTab(4);
+    retype(Child<QLineEdit>(ed, "po_5"), QStringLiteral("2"));
+    retype(Child<QLineEdit>(ed, "po_6"), QStringLiteral("1"));
+    ui_.messages.clear();
+    Click(ed, "OK");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(m.ComponentInfo[1].UnifacGroups.str(), "06009,02001,00000,00000,00000,00000,00000");
+    EXPECT_EQ(m.ComponentInfo[1].ModUnifacGroups.str(), mod);
 }
 
 TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {
@@ -795,6 +932,19 @@ TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
               [&](QWidget* dlg) {
                   EXPECT_EQ(dlg->windowTitle(),
                             QStringLiteral("Parametereingabe:  UNIQUAC-Modell"));
+                  // R and Q are floats: a larger number is refused when pasted.
+                  auto* r = Child<QLineEdit>(dlg, "par_7");
+                  const float r1 = WS().thermo.mix.ComponentInfo[1].UniquacR;
+                  dlg->activateWindow();
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+                  r->setFocus();
+                  QApplication::processEvents();
+                  ASSERT_EQ(QApplication::focusWidget(), r);
+                  r->selectAll();
+                  QGuiApplication::clipboard()->setText(QStringLiteral("1e39"));
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+                  EXPECT_FLOAT_EQ(BoxValueOf(r), r1);
+                  EXPECT_FLOAT_EQ(WS().thermo.mix.ComponentInfo[1].UniquacR, r1);
                   // Box 11 is the Q of component 2.
                   Child<QLineEdit>(dlg, "par_11")->setText(QStringLiteral("0"));
                   Child<QLineEdit>(dlg, "par_7")->setText(QStringLiteral("2.1055"));

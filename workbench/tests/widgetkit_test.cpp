@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cfloat>
 #include <memory>
 
 #include "workbench/tests/fixed_pitch.h"
@@ -65,6 +66,8 @@ TEST_F(NumberBoxTest, TypedKeysMakeOnlyNumbers) {
         {"e5", "5", 5},     // no exponent before a digit
         {"2-3", "23", 23},  // a minus inside the number
         {"7 %", "7", 7},
+        {"1e999", "1e99", 1e99},        // beyond the double range: the last digit is refused
+        {"-2,5E-999", "-2.5E-999", 0},  // below it: a true zero
     };
     for (const Case& c : cases) {
         box_->clear();
@@ -116,6 +119,8 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
         {"0", "-1.25E-03", "-1.25E-03", false},
         {"0", "1,234.5", "0", true},
         {"0", "", "0", true},
+        {"0", "1e999", "0", true},  // would be read as 0
+        {"0", "-1E+309", "0", true},
     };
     for (const Case& c : cases) {
         box_->setText(QString::fromUtf8(c.before));
@@ -141,17 +146,42 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
     EXPECT_EQ(box_->LastRefusal(), "Nicht eingefügt: mit „-3“ stünde keine Zahl im Feld.");
 }
 
+// A box for a field stored as a float refuses what the float cannot hold.
+TEST_F(NumberBoxTest, ALimitedBoxRefusesLargerNumbers) {
+    box_->SetMaxMagnitude(FLT_MAX);
+    QTest::keyClicks(focused(), QStringLiteral("-4e38"));
+    EXPECT_EQ(box_->text(), QStringLiteral("-4e3"));
+    struct Case {
+        const char* clip;
+        const char* shown;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"3e38", "3e38", nullptr},
+        {"1e39", "3e38",
+         "Nicht eingefügt: „1e39“ ist zu groß für dieses Feld (Betrag höchstens "
+         "3.4E+38)."},
+        {"abc", "3e38", "Nicht eingefügt: „abc“ ist keine Zahl."},
+    };
+    for (const Case& c : cases) {
+        box_->selectAll();
+        paste(QString::fromUtf8(c.clip));
+        EXPECT_EQ(box_->text(), QString::fromUtf8(c.shown)) << c.clip;
+        EXPECT_EQ(box_->LastRefusal(), QString::fromUtf8(c.refusal ? c.refusal : "")) << c.clip;
+    }
+}
+
 TEST(NumberTexts, ReaderAndShape) {
     EXPECT_DOUBLE_EQ(wb::ReadNumber("3,5"), 3.5);
     EXPECT_DOUBLE_EQ(wb::ReadNumber(" .5"), 0.5);
     EXPECT_DOUBLE_EQ(wb::ReadNumber(""), 0.0);
     for (const char* t : {"", "-", ".", " 1.", "1E-", " 1E+10", "3,5"})
         EXPECT_TRUE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
-    for (const char* t : {"E5", "1-", "1.2.3", "abc", "1 2", "1E5E"})
+    for (const char* t : {"E5", "1-", "1.2.3", "abc", "1 2", "1E5E", "1e999", "-1,8e308"})
         EXPECT_FALSE(wb::IsNumberPrefix(QString::fromUtf8(t))) << t;
-    for (const char* t : {"1", " .5 ", "-1.5E-03", "3,5"})
+    for (const char* t : {"1", " .5 ", "-1.5E-03", "3,5", "1.7e308", "1e-999"})
         EXPECT_TRUE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
-    for (const char* t : {"", "-", ".", "1E-"})
+    for (const char* t : {"", "-", ".", "1E-", "1e999"})
         EXPECT_FALSE(wb::IsCompleteNumber(QString::fromUtf8(t))) << t;
 }
 

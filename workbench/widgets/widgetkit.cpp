@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
+#include <cfloat>
+#include <cmath>
 
 #include "common/numformat.h"
 #include "wbcore/helpers.h"
@@ -33,7 +35,14 @@ struct NumberShape {
     bool complete = false;  // the text is one finished number
 };
 
-NumberShape ShapeOf(QStringView t) {
+// Box text as the number scanner reads it: the comma as the point.
+std::string NumberText(QStringView t) {
+    QString s = t.toString();
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return s.toStdString();
+}
+
+NumberShape ShapeOf(QStringView t, double maxMagnitude = DBL_MAX) {
     const qsizetype n = t.size();
     qsizetype i = 0;
     const auto digits = [&] {
@@ -59,6 +68,12 @@ NumberShape ShapeOf(QStringView t) {
     if (i < n && complete)
         while (i < n && t[i] == u' ') ++i;
     if (i < n) return {};
+    // A number beyond the double range ("1e999") is no number: it would be
+    // read as 0. So is one beyond the box's own limit.
+    double value = 0;
+    if (complete &&
+        (!common::ScanLeadingNumber(NumberText(t), value) || std::fabs(value) > maxMagnitude))
+        return {};
     return {true, complete};
 }
 
@@ -68,8 +83,9 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         input.replace(QLatin1Char(','), QLatin1Char('.'));
-        return ShapeOf(input).prefix ? Acceptable : Invalid;
+        return ShapeOf(input, maxMagnitude).prefix ? Acceptable : Invalid;
     }
+    double maxMagnitude = DBL_MAX;
 };
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -86,23 +102,24 @@ bool IsNumberPrefix(QStringView text) { return ShapeOf(text).prefix; }
 
 bool IsCompleteNumber(QStringView text) { return ShapeOf(text).complete; }
 
-double ReadNumber(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return common::LeadingNumber(t.toStdString());
-}
+double ReadNumber(const QString& text) { return common::LeadingNumber(NumberText(text)); }
 
 // --- NumberBox -----------------------------------------------------------------
 
 NumberBox::NumberBox(QWidget* parent) : NumberBox(QString(), parent) {}
 
 NumberBox::NumberBox(const QString& text, QWidget* parent) : QLineEdit(parent) {
-    setValidator(new NumberValidator(this));
+    validator_ = new NumberValidator(this);
+    setValidator(validator_);
     setAcceptDrops(false);
     if (!text.isEmpty()) setText(text);
 }
 
 double NumberBox::Value() const { return ReadNumber(text()); }
+
+void NumberBox::SetMaxMagnitude(double limit) {
+    static_cast<NumberValidator*>(validator_)->maxMagnitude = limit;
+}
 
 void NumberBox::SetTextSilently(const QString& text) {
     const bool old = blockSignals(true);
@@ -124,7 +141,8 @@ bool NumberBox::PasteText(const QString& pasted) {
         result.remove(at, static_cast<int>(selectedText().size()));
     }
     result.insert(at, t);
-    if (!t.isEmpty() && IsCompleteNumber(result)) {
+    const double limit = static_cast<NumberValidator*>(validator_)->maxMagnitude;
+    if (!t.isEmpty() && ShapeOf(result, limit).complete) {
         lastRefusal_.clear();
         insert(t);
         return true;
@@ -132,7 +150,12 @@ bool NumberBox::PasteText(const QString& pasted) {
     QString shown = pasted.simplified();
     if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
     lastRefusal_ =
-        IsCompleteNumber(t)
+        IsCompleteNumber(t) && std::fabs(ReadNumber(t)) > limit
+            ? QStringLiteral(
+                  "Nicht eingefügt: „%1“ ist zu groß für dieses Feld (Betrag "
+                  "höchstens %2).")
+                  .arg(shown, QString::number(limit, 'g', 2).toUpper())
+        : IsCompleteNumber(t)
             ? QStringLiteral("Nicht eingefügt: mit „%1“ stünde keine Zahl im Feld.").arg(shown)
             : QStringLiteral("Nicht eingefügt: „%1“ ist keine Zahl.").arg(shown);
     QApplication::beep();

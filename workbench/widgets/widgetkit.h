@@ -13,6 +13,7 @@
 #include "platform/fonts/fixedpitch.h"
 
 class QAbstractButton;
+class QValidator;
 class QColor;
 class QScrollBar;
 
@@ -21,9 +22,11 @@ namespace wb {
 // True when text may stand in a number box: blanks, an optional sign,
 // digits with at most one point, and an exponent (E or e, optional sign,
 // digits) after at least one digit; the number may still be unfinished
-// ("", "-", "1.", "1E-"). A comma counts as the point.
+// ("", "-", "1.", "1E-"). A comma counts as the point. A number beyond the
+// double range ("1e999") is neither.
 bool IsNumberPrefix(QStringView text);
-// True when text is one finished number (blanks around it allowed).
+// True when text is one finished number within the double range (blanks
+// around it allowed).
 bool IsCompleteNumber(QStringView text);
 // The leading number of a box or cell text, a comma read as the point
 // ("3,5" reads 3.5); 0 when there is none.
@@ -47,6 +50,9 @@ public:
 
     // The number the box shows (ReadNumber of its text).
     double Value() const;
+    // The largest magnitude the box takes (a field stored as a float:
+    // FLT_MAX); a larger number is refused like text that is no number.
+    void SetMaxMagnitude(double limit);
     // Sets the text without running the change handling.
     void SetTextSilently(const QString& text);
     void SetSelectOnFocus(std::function<bool()> predicate);
@@ -72,6 +78,7 @@ protected:
 private:
     std::function<bool()> selectOnFocus_;
     QString lastRefusal_;
+    QValidator* validator_ = nullptr;
 };
 
 // A one-line text box that reports Enter (and consumes it) and selects its

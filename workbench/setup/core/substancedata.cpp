@@ -1,7 +1,10 @@
 #include "workbench/setup/core/substancedata.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
+#include "common/numformat.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/virial.h"
 #include "thermo/state.h"
@@ -36,6 +39,33 @@ void RederiveMixtureData(thermo::ThermoState& st) {
     thermo::CrossCriticalConstants(st, n, m.TcIJ, m.PcIJ, m.OmegaIJ, status);
     m.AllCriticalKnown = status == 0 ? thermo::kTrue : thermo::kFalse;
     wbcore::ComputeBoilingTemperatures(st);
+}
+
+std::string StoredValueProblem(double v, bool int16) {
+    if (int16) {
+        std::int16_t s = 0;
+        if (common::RoundToInt16(v, s)) return {};
+        return "Wert außerhalb des Bereichs (erlaubt: -32768 bis 32767)";
+    }
+    // Below the smallest normal float the value would lose its digits or
+    // become 0, which marks a missing value.
+    const double a = std::fabs(v);
+    if (a == 0 || (a >= FLT_MIN && a <= FLT_MAX)) return {};
+    return "Wert außerhalb des Bereichs (erlaubt: 0 oder ein Betrag von 1.2E-38 bis 3.4E+38)";
+}
+
+std::string GroupRowProblem(double count, double group) {
+    std::int16_t c = 0, g = 0;
+    const bool countFits = common::RoundToInt16(count, c);
+    const bool groupFits = common::RoundToInt16(group, g);
+    if ((countFits ? c < 0 : count < 0) || (groupFits ? g < 0 : group < 0))
+        return "Anzahl und Gruppennummer dürfen nicht negativ sein";
+    if (!groupFits || g > 999) return "Gruppennummer zu groß (höchstens 999)";
+    if (!countFits || c * 1000 + g > 32767)
+        return "Anzahl zu groß: Anzahl × 1000 + Gruppennummer muss unter 32768 bleiben "
+               "(Anzahl höchstens " +
+               std::to_string((32767 - g) / 1000) + ")";
+    return {};
 }
 
 }  // namespace wbsetup
