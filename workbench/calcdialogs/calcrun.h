@@ -43,7 +43,8 @@ struct FlashResult {
 
 // Flash of FeedComposition with FeedAmounts by CalcGivenPair. Sets
 // LogRecordLength 7n + 9 and ResultRecord; after a failure ResultRecord holds
-// the four model codes only.
+// the four model codes only and the result only the feed (FeedTotal,
+// FeedMass, MeanMFeed).
 FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory);
 
 // German message of a flash whose feed lies in a miscibility gap, with the

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +118,18 @@ protected:
     }
     void click(const char* form, const char* name) { child<QAbstractButton>(form, name)->click(); }
     bool loaded(const char* form) { return wb::IsFormLoaded(form); }
+    // The window brought to the front as a click into it does.
+    void activate(const char* form) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(
+            window_->Forms().Form(QString::fromUtf8(form))->parentWidget());
+        ASSERT_NE(sub, nullptr) << form;
+        if (!window_->isVisible()) {
+            window_->show();
+            QApplication::processEvents();
+        }
+        sub->mdiArea()->setActiveSubWindow(sub);
+        ASSERT_EQ(sub->mdiArea()->activeSubWindow(), sub) << form;
+    }
 
     wbtest::TempDir work_;
     wbtest::ScriptedDialogs ui_;
@@ -246,11 +259,25 @@ TEST_F(CalcDialogs, FlashFailuresAreShownAndNotRecorded) {
     EXPECT_NEAR(text("frmCalcOut", "txtT_res").toDouble(), Tb, 0.01);
     EXPECT_TRUE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
 
-    // 50 MPa: no two-phase temperature.
+    // Masses shown; then a new feed (3 and 1 kmol) at 50 MPa: no two-phase
+    // temperature. Nothing of the run before stays: no phase, no mean molar
+    // mass of a phase, no vapour pressure; the feed column is the new feed.
+    click("frmCalcOut", "optResUnit(3)");
+    activate("frmCalcInput");
+    type("frmCalcInput", "txtCInput(1)", "3");
     type("frmCalcInput", "txtp", "50000");
-    static_cast<wb::frmCalcOut*>(window_->Forms().Form("frmCalcOut"))->Form_Activate();
+    click("frmCalcInput", "cmdWeiter");
     EXPECT_EQ(text("frmCalcOut", "txtT_res"), QStringLiteral("Error"));
-    EXPECT_EQ(text("frmCalcOut", "txtNres_V(1)"), QString());
+    const std::vector<float>& M = WS().thermo.mix.MolarMass;
+    EXPECT_NEAR(text("frmCalcOut", "txtNres_Glob(1)").toDouble(), 3 * M[1], 1e-3);
+    EXPECT_NEAR(text("frmCalcOut", "txtNres_Glob(2)").toDouble(), 1 * M[2], 1e-3);
+    EXPECT_NEAR(text("frmCalcOut", "txtSumGlob").toDouble(), 3 * M[1] + M[2], 1e-3);
+    EXPECT_NEAR(text("frmCalcOut", "txtMGlob").toDouble(), 0.75 * M[1] + 0.25 * M[2], 1e-3);
+    for (const char* box : {"txtNres_V(1)", "txtNres_V(2)", "txtNres_L(1)", "txtNres_L(2)",
+                            "txtSumV", "txtSumL", "txtMV", "txtML"})
+        EXPECT_EQ(text("frmCalcOut", box), QString()) << box;
+    EXPECT_EQ(child<QComboBox>("frmCalcOut", "cmbP0")->count(), 0);
+    wbtest::Shot(window_->Forms().Form("frmCalcOut"), QStringLiteral("frmCalcOut_failed.png"));
     EXPECT_FALSE(child<QGroupBox>("frmCalcOut", "fraGlobal")
                      ->findChild<QRadioButton*>(QStringLiteral("optResUnit(1)"))
                      ->isEnabled());
@@ -679,6 +706,65 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     const double x2 = 0.5 * (1 - std::log(AntoineKPa(kToluene, T) / AntoineKPa(kBenzene, T)) / 2);
     EXPECT_NEAR(xaz, x2, 2e-3);
     EXPECT_EQ(diagram.draws, 0);
+}
+
+// Ethanol over water (NRTL, the sample databank's Antoine sets): the x-y
+// curve is inflected and the minimum reflux is the tangent pinch near
+// x = 0.63, 0.97354 by an independent construction (mpmath), not the feed
+// pinch 0.72813. A reflux between the two is refused.
+TEST_F(CalcDialogs, McCabeThieleMinimumRefluxAtTheTangentPinch) {
+    using solvertest::kLgMmHgToKPa;
+    const solvertest::Substance water{647.14f,  22064.0f, 0.344f, 7.11564 + kLgMmHgToKPa,
+                                      1687.537, 230.17,   18.015f};
+    const solvertest::Substance ethanol{513.92f, 6148.0f, 0.649f, 7.33675 + kLgMmHgToKPa,
+                                        1648.22, 230.918, 46.069f};
+    mixture({water, ethanol}, {"Wasser", "Ethanol"}, 2);
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo.models.NrtlUnit = 3;  // K
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 624.8676);
+    gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);
+    gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
+    ws.FixedPressure = kAtm;
+    ws.DiagramType = 6;
+    ws.DiagramMode = 2;
+    ws.McBatch = wbcore::kFalse;
+    FakeDiagram diagram;
+    wb::Links().graph2d = &diagram;
+    window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+    ASSERT_TRUE(loaded("frmThieleMcCabe"));
+    type("frmThieleMcCabe", "txtX(0)", "0.8");
+    type("frmThieleMcCabe", "txtX(1)", "0.3");
+    type("frmThieleMcCabe", "txtX(2)", "0.05");
+    QPushButton* calc = child<QPushButton>("frmThieleMcCabe", "cmdCalc");
+    struct Case {
+        const char* rv;
+        bool refused;
+    };
+    for (const Case c : {Case{"0.8", true}, Case{"0.97", true}, Case{"1.1", false}}) {
+        SCOPED_TRACE(c.rv);
+        ui_.messages.clear();
+        type("frmThieleMcCabe", "txtX(3)", c.rv);
+        QTest::mouseClick(calc, Qt::LeftButton);
+        EXPECT_NEAR(text("frmThieleMcCabe", "lblX(5)").toDouble(), 0.97354, 5.1e-4);
+        if (c.refused) {
+            ASSERT_EQ(ui_.messages.size(), 1u);
+            EXPECT_EQ(ui_.messages[0].text,
+                      "Das gewählte RV muss größer als das minimale RV sein!");
+        } else {
+            EXPECT_TRUE(ui_.messages.empty());
+        }
+    }
+    EXPECT_EQ(diagram.draws, 1);
+    // Where the pinch value is the larger it stays (feed 0.05, bottom 0.02:
+    // 1.77673 independently).
+    type("frmThieleMcCabe", "txtX(1)", "0.05");
+    type("frmThieleMcCabe", "txtX(2)", "0.02");
+    type("frmThieleMcCabe", "txtX(3)", "3");
+    ui_.messages.clear();
+    QTest::mouseClick(calc, Qt::LeftButton);
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_NEAR(text("frmThieleMcCabe", "lblX(5)").toDouble(), 1.77673, 5.1e-4);
+    EXPECT_EQ(diagram.draws, 2);
 }
 
 // phi-phi concept (Peng-Robinson), propane-butane-hexane: the shown split is the engine's for the

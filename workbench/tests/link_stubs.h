@@ -30,6 +30,21 @@ struct FrontendStub : wb::FrontendLink {
     void UnloadDistProtokoll() override {}
 };
 
+struct MainStub : wb::MainLink {
+    void SetMenuEnabled(const QString&, bool) override {}
+    void SetMenuVisible(const QString&, bool) override {}
+    void FocusMain() override {}
+    void ShowUnifacTable(bool) override {}
+    void MixtureAccepted(bool) override {}
+    void MixtureRefused() override {}
+    void ConsistencyTest() override {}
+    QMenu* XyPopupMenu() const override { return nullptr; }
+    QMdiArea* Area() const override { return nullptr; }
+    void ShowFracText(const QString&) override {}
+    void UnloadFracText() override {}
+    void UnloadLater(QWidget*) override {}
+};
+
 struct SetupStub : wb::SetupLink {
     void ShowModelWindow() override {}
     void ShowSubstanceEditor() override {}
