@@ -136,6 +136,19 @@ struct NrtlParamCache {
     PairMatrix Tau{0}, G{0}, Alpha{0};
 };
 
+// Liquid-liquid gap at T as the stability test of a liquid found it last: of
+// a binary its two liquids, of a larger mixture whether any binary pair has
+// one. It holds for the same gE model, number of components, T and activity
+// coefficients of the equimolar liquid (which every other model input
+// changes); an NRTL model without temperature dependence holds it at every T.
+struct LiquidGapCache {
+    bool valid = false, anyT = false, gap = false;
+    int model = -1;
+    double T = 0;
+    std::vector<double> gammaEq;
+    double XA = 0, XB = 0;  // binary: x2 of the two liquids
+};
+
 // Per-temperature working arrays: results of the last call, inputs of the next.
 struct WorkArrays {
     std::vector<float> P0, VLiq;
@@ -153,6 +166,7 @@ struct WorkArrays {
     int EosAlphaMode = 0;                 // 1 a = a0*T^m, 2 Soave form a0*(1 + m(1 - sqrt(T/Tc)))^2
     EosTables Eos;                        // module tables of the cubic EOS core
     NrtlParamCache Nrtl;
+    LiquidGapCache LiquidGap;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
 };
 

@@ -581,24 +581,64 @@ float RetryT(ThermoState& st, double P, double EtaV, const std::vector<double>& 
 
 }  // namespace
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
+namespace {
+
+// gamma-phi: the liquid of a split, or a feed without one at its bubble
+// point, decides whether the feed lies in a miscibility gap. For a binary
+// whose search found no split, the gap holds only where the three-phase
+// state can take up the feed with this eta(V): the liquid part
+// (z - eta y3) / (1 - eta) lies between the two liquids.
+bool FeedInGap(ThermoState& st, double T, const std::vector<double>& x) {
+    return st.models.PhiPhiConcept == 0 && T > 0 && LiquidUnstable(st, T, x);
+}
+
+bool ThreePhaseTakesFeed(const ThreePhaseRec& r, double EtaV, const std::vector<double>& Z) {
+    if (!r.Known) return true;  // nothing to test it by
+    if (!(EtaV < 1)) return false;
+    const double xl = (Z[2] - EtaV * r.YV) / (1 - EtaV);
+    return r.XA <= xl && xl <= r.XB;
+}
+
+}  // namespace
+
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+                    ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Z) || !(T > 0)) return 0;
     double pBubble = 0;
-    const float p = FirstTryP(st, T, EtaV, Z, pBubble);
-    if (p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)) return p;
-    return RetryP(st, T, EtaV, Z, pBubble);
+    float p = FirstTryP(st, T, EtaV, Z, pBubble);
+    if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
+        p = RetryP(st, T, EtaV, Z, pBubble);
+    const bool split = p > 0;
+    if (!FeedInGap(st, T, split ? st.work.LiquidComposition : Z)) return p;
+    ThreePhaseRec r;
+    if (st.mix.NumComponents == 2) BinaryThreePhaseAtT(st, T, r);
+    if (!split && !ThreePhaseTakesFeed(r, EtaV, Z)) return 0;
+    if (ThreePhase) *ThreePhase = r;
+    return kFeedInMiscibilityGap;
 }
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
-                    double& TStart, const std::vector<double>& YStart) {
+                    double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Z) || !(P > 0)) return 0;
     double TBubble = 0;
-    const float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
-    if (T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)) return T;
-    return RetryT(st, P, EtaV, Z, TBubble);
+    float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
+    if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
+        T = RetryT(st, P, EtaV, Z, TBubble);
+    const bool split = T > 0;
+    const double TTest = split ? T : TBubble;
+    if (!FeedInGap(st, TTest, split ? st.work.LiquidComposition : Z)) return T;
+    ThreePhaseRec r;
+    if (st.mix.NumComponents == 2) BinaryThreePhaseAtP(st, P, TTest, r);
+    if (!split && !ThreePhaseTakesFeed(r, EtaV, Z)) return 0;
+    if (ThreePhase) *ThreePhase = r;
+    return kFeedInMiscibilityGap;
 }
 
-float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z) {
+namespace {
+
+float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z) {
     if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     Flash f(st);
     short status = 0;
@@ -677,6 +717,18 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     const float e = RetryEta(st, T, P, Z, pb);
     if (e < 0) return -1;
     return InsideZeroOne(e);
+}
+
+}  // namespace
+
+float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                    ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    const float eta = EtaFromTP(st, T, P, Z);
+    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return eta;
+    if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
+    if (ThreePhase && st.mix.NumComponents == 2) BinaryThreePhaseAtT(st, T, *ThreePhase);
+    return kFeedInMiscibilityGap;
 }
 
 }  // namespace thermo

@@ -68,14 +68,47 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
                     std::vector<double>& VapourCorr, std::vector<double>& K, double& VL,
                     double& VV);
 
+// --- Stability of a liquid (gamma-phi) -----------------------------------------
+
+// True when the liquid x at T is unstable to a second liquid with the
+// activity model: a binary lies strictly inside the gap of CalcBinaryLLE at T
+// (tangent-plane distance of the binodal liquids below zero), a larger mixture
+// with a binary pair that splits fails Michelsen's tangent-plane test from
+// trial liquids rich in each component. Ideal and Wilson liquids never split.
+// The work arrays are left as they were; the gap at T is kept in LiquidGap.
+bool LiquidUnstable(ThermoState& st, double T, const std::vector<double>& x);
+
+// Three-phase state of a binary: two liquids (x2 = XA < XB) and their vapour
+// (y2 = YV) at T and P.
+struct ThreePhaseRec {
+    bool Known = false;
+    double T = 0, P = 0, XA = 0, XB = 0, YV = 0;
+};
+
+// The three-phase state at T (pressure sought); false when there is none.
+bool BinaryThreePhaseAtT(ThermoState& st, double T, ThreePhaseRec& r);
+// The three-phase state at P, searched upward from TNear (a temperature with a
+// gap); false when there is none.
+bool BinaryThreePhaseAtP(ThermoState& st, double P, double TNear, ThreePhaseRec& r);
+
 // --- T-p-eta(V) of a feed Z ----------------------------------------------------
 // A result is returned only when the split function vanishes and the phases
 // in LiquidComposition and VapourComposition close the material balance.
+// gamma-phi: a split whose liquid is unstable (LiquidUnstable), or a feed that
+// finds none and is itself unstable at its bubble point (at T for the
+// isothermal flash), is no vapour-liquid equilibrium: the result is then
+// kFeedInMiscibilityGap, and for a binary ThreePhase (when given) gets the
+// three-phase state at the given T or P where it is found.
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z);
+inline constexpr float kFeedInMiscibilityGap = -2.0f;
+
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+                    ThreePhaseRec* ThreePhase = nullptr);
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
-                    double& TStart, const std::vector<double>& YStart);
-float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z);
+                    double& TStart, const std::vector<double>& YStart,
+                    ThreePhaseRec* ThreePhase = nullptr);
+float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                    ThreePhaseRec* ThreePhase = nullptr);
 
 // --- Dew points (gamma-phi) ----------------------------------------------------
 

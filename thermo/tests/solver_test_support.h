@@ -27,6 +27,8 @@ inline const Substance kBenzene{562.05f, 4895.0f, 0.210f, 6.90565, 1211.033, 220
 inline const Substance kToluene{591.75f, 4108.0f, 0.264f, 6.95464, 1344.800, 219.482, 92.14f};
 inline const Substance kEthanol{513.92f, 6148.0f, 0.649f, 8.20417, 1642.89, 230.300, 46.07f};
 inline const Substance kWater{647.10f, 22064.0f, 0.345f, 8.07131, 1730.63, 233.426, 18.02f};
+// Antoine constants valid 15-131 C.
+inline const Substance kButanol{563.05f, 4423.0f, 0.590f, 7.47680, 1362.39, 178.77, 74.12f};
 
 // gamma-phi state with Antoine ("ALP", stored in kPa) vapour pressures.
 inline thermo::ThermoState MakeGammaPhi(std::initializer_list<Substance> comps, int geModel,
@@ -56,6 +58,19 @@ inline thermo::ThermoState MakeGammaPhi(std::initializer_list<Substance> comps, 
         st.mix.TcMax = std::max<double>(st.mix.TcMax, s.Tc);
         ++i;
     }
+    return st;
+}
+
+// n-Butanol (1) / water (2), partly miscible: NRTL of the DECHEMA collection
+// (Gmehling, Onken, Vol. I/1a, p. 336), dg12 = 504.0381 and dg21 = 2633.6951
+// cal/mol, alpha = 0.4447, written as dg/R in K (R = 1.98721 cal/(mol K))
+// into the slots of tau12 (1,1,2), tau21 (2,2,1) and alpha (3,2,1).
+inline thermo::ThermoState ButanolWaterNrtl() {
+    thermo::ThermoState st = MakeGammaPhi({kButanol, kWater}, 2);
+    st.models.NrtlUnit = 3;
+    st.models.BinaryParams(1, 1, 2) = 253.641084736892;
+    st.models.BinaryParams(2, 2, 1) = 1325.32299052440;
+    st.models.BinaryParams(3, 2, 1) = 0.4447;
     return st;
 }
 

@@ -57,6 +57,19 @@ bool FeedFromAmounts(wbcore::WorkbenchState& ws) {
     return true;
 }
 
+std::string MiscibilityGapMessage(const FlashResult& r) {
+    std::string text =
+        "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
+        "Ein Dampf-Flüssig-Gleichgewicht mit nur einer flüssigen Phase gibt es hier nicht.";
+    const thermo::ThreePhaseRec& t = r.ThreePhase;
+    if (t.Known)
+        text +=
+            "\r\nEs koexistieren zwei flüssige Phasen und eine Dampfphase bei T/K =" + Plain(t.T) +
+            ", p/kPa =" + Plain(t.P) + ":\r\nx2(L1) =" + Plain(t.XA) + ", x2(L2) =" + Plain(t.XB) +
+            ", x2(V) =" + Plain(t.YV) + ".";
+    return text;
+}
+
 std::string ComponentsAboveTc(const wbcore::WorkbenchState& ws, double T) {
     std::string list;
     const float t = static_cast<float>(T);
@@ -115,7 +128,11 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     double T = ws.CalcT, p = ws.CalcP, eta = ws.CalcEtaV;
     switch (ws.CalcGivenPair) {
         case 0: {
-            const float pr = thermo::CalcPFromTEta(st, ws.CalcT, ws.CalcEtaV, z);
+            const float pr = thermo::CalcPFromTEta(st, ws.CalcT, ws.CalcEtaV, z, &r.ThreePhase);
+            if (pr == thermo::kFeedInMiscibilityGap) {
+                r.Outcome = FlashOutcome::MiscibilityGap;
+                return r;
+            }
             if (!(pr > 0)) {
                 r.Outcome = FlashOutcome::NoPressure;
                 return r;
@@ -126,7 +143,11 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
         case 1: {
             const float tr =
                 thermo::CalcTFromPEta(st, ws.CalcP, ws.CalcEtaV, z, memory.StartTemperature,
-                                      memory.StartVapourComposition);
+                                      memory.StartVapourComposition, &r.ThreePhase);
+            if (tr == thermo::kFeedInMiscibilityGap) {
+                r.Outcome = FlashOutcome::MiscibilityGap;
+                return r;
+            }
             if (!(tr > 0)) {
                 r.Outcome = FlashOutcome::NoTemperature;
                 return r;
@@ -136,7 +157,11 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
             break;
         }
         default: {
-            const float er = thermo::CalcEtaFromTP(st, ws.CalcT, ws.CalcP, z);
+            const float er = thermo::CalcEtaFromTP(st, ws.CalcT, ws.CalcP, z, &r.ThreePhase);
+            if (er == thermo::kFeedInMiscibilityGap) {
+                r.Outcome = FlashOutcome::MiscibilityGap;
+                return r;
+            }
             if (er < 0) {
                 r.Outcome = FlashOutcome::NoSolution;
                 return r;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "thermo/solvers/solvers.h"
 #include "wbcore/workbench_state.h"
 
 namespace wbcalc {
@@ -19,9 +20,10 @@ struct FlashMemory {
 
 enum class FlashOutcome {
     Done,
-    NoPressure,     // CalcPFromTEta found none (pair 0)
-    NoTemperature,  // CalcTFromPEta found none (pair 1)
-    NoSolution,     // CalcEtaFromTP: the T-p pair lies outside the two-phase region
+    NoPressure,      // CalcPFromTEta found none (pair 0)
+    NoTemperature,   // CalcTFromPEta found none (pair 1)
+    NoSolution,      // CalcEtaFromTP: the T-p pair lies outside the two-phase region
+    MiscibilityGap,  // the feed lies in a miscibility gap: no vapour-liquid result
 };
 
 struct FlashResult {
@@ -36,6 +38,7 @@ struct FlashResult {
     bool DensityOK = false;
     float DensityL = 0, DensityV = 0;  // kg/m3; 0 unless this run computed them
     std::vector<float> P0;             // (0..n) kPa
+    thermo::ThreePhaseRec ThreePhase;  // MiscibilityGap of a binary: where it is known
 };
 
 // Flash of FeedComposition with FeedAmounts by CalcGivenPair. Sets
@@ -43,6 +46,10 @@ struct FlashResult {
 // the four model codes only and the result only the feed (FeedTotal,
 // FeedMass, MeanMFeed).
 FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory);
+
+// German message of a flash whose feed lies in a miscibility gap, with the
+// three-phase state of a binary where it is known.
+std::string MiscibilityGapMessage(const FlashResult& r);
 
 // Columns of the result table in unit 1 (n/kmol), 2 (x), 3 (m/kg) or 4 (ksi):
 // feed, vapour and liquid texts of rows 1..n (element 0 unused) and the sums.

@@ -305,6 +305,83 @@ TEST_F(CalcDialogs, FlashFailuresAreShownAndNotRecorded) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+// n-Butanol / water with 0.3 : 0.7 kmol, a feed inside the miscibility gap:
+// its bubble temperature at 101.325 kPa and the isothermal flash 0.05 K below
+// the three-phase temperature show no vapour-liquid result but the gap with
+// the three-phase state; 0.3 K above it the split is shown. Reference values
+// of an independent mpmath calculation with the same NRTL and Antoine data:
+// T3 = 366.16548 K, x2 = 0.588067 and 0.982074, y2 = 0.764524; 0.05 K below,
+// p3 = 101.13022 kPa; 0.3 K above, eta(V) = 0.749410 with x2 = 0.540180.
+TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
+    mixture({solvertest::kButanol, kWater}, {"1-Butanol", "Wasser"}, 2);
+    {
+        const thermo::ThermoState nrtl = solvertest::ButanolWaterNrtl();
+        WS().thermo.models.NrtlUnit = nrtl.models.NrtlUnit;
+        WS().thermo.models.BinaryParams = nrtl.models.BinaryParams;
+    }
+    WS().TOutOffset = 0;
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "0.3");
+    type("frmCalcInput", "txtCInput(2)", "0.7");
+    click("frmCalcInput", "optVorgabe(1)");
+    type("frmCalcInput", "txtp", "101.325");
+    type("frmCalcInput", "txtetaV", "0");
+    click("frmCalcInput", "cmdWeiter");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_EQ(text("frmCalcOut", "txtT_res"), QStringLiteral("Error"));
+    EXPECT_EQ(text("frmCalcOut", "txtNres_V(1)"), QString());
+    EXPECT_EQ(text("frmCalcOut", "txtNres_L(2)"), QString());
+    EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
+
+    // The numbers of "name =value" in the message.
+    auto numberAfter = [](const std::string& t, const std::string& name) {
+        const std::size_t at = t.find(name + " =");
+        EXPECT_NE(at, std::string::npos) << name;
+        return at == std::string::npos ? 0.0 : std::stod(t.substr(at + name.size() + 2));
+    };
+    const std::string head =
+        "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
+        "Ein Dampf-Flüssig-Gleichgewicht mit nur einer flüssigen Phase gibt es hier nicht.\r\n"
+        "Es koexistieren zwei flüssige Phasen und eine Dampfphase bei T/K = ";
+    auto texts = ui_.TextsTitled("Mischungslücke");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].substr(0, head.size()), head);
+    EXPECT_NEAR(numberAfter(texts[0], "T/K"), 366.16548, 2e-3);
+    EXPECT_NEAR(numberAfter(texts[0], "p/kPa"), 101.325, 1e-4);
+    EXPECT_NEAR(numberAfter(texts[0], "x2(L1)"), 0.588067, 2e-5);
+    EXPECT_NEAR(numberAfter(texts[0], "x2(L2)"), 0.982074, 2e-5);
+    EXPECT_NEAR(numberAfter(texts[0], "x2(V)"), 0.764524, 2e-5);
+    wbtest::Shot(window_->Forms().Form("frmCalcOut"), QStringLiteral("frmCalcOut_gap.png"));
+
+    // T and p given, just below the three-phase temperature.
+    click("frmCalcInput", "optVorgabe(2)");
+    click("frmCalcInput", "optTUnit(0)");
+    type("frmCalcInput", "txtp", "101.325");
+    type("frmCalcInput", "txtT", "366.11548");
+    click("frmCalcInput", "cmdWeiter");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_EQ(text("frmCalcOut", "txtEtaV_res"), QStringLiteral("Error"));
+    EXPECT_EQ(text("frmCalcOut", "txtNres_V(2)"), QString());
+    texts = ui_.TextsTitled("Mischungslücke");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NEAR(numberAfter(texts[1], "T/K"), 366.11548, 1e-4);
+    EXPECT_NEAR(numberAfter(texts[1], "p/kPa"), 101.13022, 2e-3);
+    EXPECT_NEAR(numberAfter(texts[1], "x2(L1)"), 0.588057, 2e-5);
+
+    // 0.3 K above it the split is the result, in mole fractions.
+    type("frmCalcInput", "txtT", "366.46548");
+    click("frmCalcInput", "cmdWeiter");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_EQ(text("frmCalcOut", "txtEtaV_res"), QStringLiteral("0.74941"));
+    EXPECT_NEAR(text("frmCalcOut", "txtNres_L(2)").toDouble(), 0.540180, 2e-6);
+    EXPECT_EQ(ui_.TextsTitled("Mischungslücke").size(), 2u);
+    EXPECT_TRUE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 // Amounts 1 and 3 scaled to a total of 8; kg needs every molar mass; no
 // amounts, no calculation; T above Tc(i) in the gamma-phi concept.
 TEST_F(CalcDialogs, InputAmountsTotalsAndChecks) {

@@ -358,6 +358,12 @@ void frmCalcOut::runFlash() {
                 deleteLater();
             return;
         }
+        case wbcalc::FlashOutcome::MiscibilityGap:
+            // No vapour-liquid result: the computed box fails as without a solution.
+            flashFailed(pair == 0 ? txtp_res_ : pair == 1 ? txtT_res_ : txtEtaV_res_);
+            UI().ShowMessage(wbcore::MsgIcon::Information, "Mischungslücke",
+                             wbcalc::MiscibilityGapMessage(flash_));
+            return;
         case wbcalc::FlashOutcome::Done:
             break;
     }
