@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "workbench/shell/appstate.h"
+#include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 

@@ -39,7 +39,6 @@
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
-#include "workbench/shell/shellhelpers.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -116,7 +115,7 @@ protected:
         QTest::keyClicks(e, QString::fromUtf8(keys));
     }
     void click(const char* form, const char* name) { child<QAbstractButton>(form, name)->click(); }
-    bool loaded(const char* form) { return wb::IsFormLoaded(form); }
+    bool loaded(const char* form) { return window_->Forms().IsLoaded(QString::fromUtf8(form)); }
 
     wbtest::TempDir work_;
     wbtest::ScriptedDialogs ui_;
