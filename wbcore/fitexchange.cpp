@@ -193,17 +193,8 @@ const char* FitInputName(bool phiPhi) { return phiPhi ? "TO_FITZ.DAT" : "TO_FIT.
 const char* FitResultName(bool phiPhi) { return phiPhi ? "FROM_FITZ.DAT" : "FROM_FIT.DAT"; }
 
 void RemoveFileNoCase(const std::filesystem::path& folder, const std::string& name) {
-    auto lower = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    const std::string want = lower(name);
     std::error_code ec;
-    std::vector<std::filesystem::path> hits;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec))
-        if (lower(it->path().filename().string()) == want) hits.push_back(it->path());
-    for (const auto& p : hits) std::filesystem::remove(p, ec);
+    for (const auto& p : common::FilesNamedNoCase(folder, name)) std::filesystem::remove(p, ec);
 }
 
 bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, bool phiPhi,
