@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include "platform/fonts/fixedpitch.h"
+
 namespace platform {
 
 // Changes made through the interface report nothing to the callbacks.
@@ -86,8 +88,7 @@ void Grid::SetColumns(const std::vector<int>& widths, int fixedCols) {
 void Grid::SetCheckColumn(int col) { checkCol_ = col; }
 
 void Grid::SetGridFont(const QString& family, int pointSize) {
-    QFont f(family, pointSize);
-    f.setStyleHint(QFont::TypeWriter);
+    const QFont f = FixedPitchFont(family, pointSize);
     setFont(f);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
 }

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <optional>
 
+#include "platform/fonts/fixedpitch.h"
 #include "platform/savefile/savefile.h"
 
 namespace platform {
@@ -42,9 +43,7 @@ bool PrintTextLines(const std::vector<PrintLine>& lines, const QString& fontFami
         error = QStringLiteral("Der Drucker konnte nicht geöffnet werden.");
         return false;
     }
-    QFont font(fontFamily, pointSize);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    const QFont font = FixedPitchFont(fontFamily, pointSize);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const int lineHeight = QFontMetrics(font, &printer).lineSpacing();
     int y = lineHeight;

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/fonts/fixedpitch.h"
 #include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
 
@@ -69,7 +70,8 @@ Answer ShowBox(QWidget* parent, const QString& text, const QString& caption, But
 }  // namespace
 
 GridView::GridView(QWidget* parent) : QWidget(parent) {
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    setFont(platform::FixedPitchFont(fixed.family(), fixed.pointSize()));
     setAutoFillBackground(false);
     // The computing thread only marks the grid changed; the GUI thread repaints.
     refresh_.setInterval(40);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "eos_internal.h"
+#include "lnphi_terms.h"
 
 namespace thermo {
 
@@ -132,46 +133,7 @@ namespace eosdetail {
 bool LnPhiAll(double T, double P, double V, int EosCode, double A, double B, double C, double D,
               const double* dA, const double* dB, const double* dC, const double* dD, int N,
               double* lnPhi) {
-    // The guards of EosFugacityCoefficient; ln phi itself does not overflow.
-    const double RT = kR * T;
-    if (RT == 0 || P == 0 || V == 0 || !(V - B != 0)) return false;
-    const double Z = P * V / RT;
-    const double vr = V / (V - B);
-    if (!(vr > 0)) return false;
-    const double ivb = 1.0 / (V - B);
-    if (EosCode == kEosVdW) {
-        if (V + C == 0 || !(Z > 0)) return false;
-        // Terms common to every component; ln(V/(V - b)) - ln Z in one logarithm.
-        const double base = std::log(vr / Z);
-        const double kc = A / (RT * (V + C) * (V + C));
-        const double ka = 1.0 / (RT * (V + C));
-        for (int k = 1; k <= N; ++k) {
-            const double v = kc * (C + dC[k]) + base + (B + dB[k]) * ivb - (2.0 * A + dA[k]) * ka;
-            if (!std::isfinite(v)) return false;
-            lnPhi[k] = v;
-        }
-        return true;
-    }
-    const double cd = C - D;
-    if (cd == 0 || V + C == 0 || V + D == 0) return false;
-    const double ratio = (V + C) / (V + D);
-    if (!(ratio > 0)) return false;
-    const double L = std::log(ratio);
-    // ln phi_k = ln(V/(V - b)) - ln Z + b_k/(V - b) - a_k L/(RT (c - d))
-    //          + a/(RT (c - d)^2) [c_k (L - (c - d)/(V + c)) + d_k ((c - d)/(V + d) - L)]
-    // with the partial quantities a_k = 2a + A_k, b_k = b + B_k, ...
-    const double base = std::log(vr / Z);
-    const double ka = L / (RT * cd);
-    const double kq = A / (RT * cd * cd);
-    const double tc = L - cd / (V + C);
-    const double td = cd / (V + D) - L;
-    for (int k = 1; k <= N; ++k) {
-        const double v = base + (B + dB[k]) * ivb - (2.0 * A + dA[k]) * ka +
-                         kq * ((C + dC[k]) * tc + (D + dD[k]) * td);
-        if (!std::isfinite(v)) return false;
-        lnPhi[k] = v;
-    }
-    return true;
+    return LnPhiTerms(kR * T, P, V, EosCode == kEosVdW, A, B, C, D, dA, dB, dC, dD, N, lnPhi);
 }
 
 }  // namespace eosdetail

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "composition.h"
+#include "critical_newton.h"
 #include "eos_phase.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
@@ -198,24 +199,38 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
     return Incipient::Unsettled;
 }
 
+enum class PointCheck { Keep, Refined, OnePhase };
+
+// Largest change between the vapour of the last evaluation (column 1 of
+// PhaseComposition) and the one its K-values give.
+double VapourChange(const ThermoState& st, const std::vector<double>& x,
+                    const std::vector<double>& K, int n) {
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += x[i] * K[i];
+    if (!(s > 0) || !std::isfinite(s)) return HUGE_VAL;
+    double d = 0;
+    for (int i = 1; i <= n; ++i)
+        d = std::max(d, std::fabs(x[i] * K[i] / s - st.work.PhaseComposition(i, 1)));
+    return d;
+}
+
 // A converged point is a bubble point unless its phases are one. Close
-// phases are checked by settling the vapour at the point: on a single phase
-// it collapses onto the liquid. The outputs of the point are kept.
-bool OnePhase(ThermoState& st, const std::vector<double>& x, double T, double p,
-              const std::vector<double>& K, double VL, double VV) {
+// phases, and a vapour not yet settled, are decided by a Newton finish in
+// (ln p or T, ln K), which also puts the point right: successive
+// substitution stalls short of it near the critical point, and past the
+// critical composition it settles on single-phase "pairs". On Refined, T or
+// p, K, VL, VV and VapourComposition are the Newton point's.
+PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
+                      double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
-    if (TrivialSolution(x, K, VL, VV, n)) return true;
-    if (!NearlyTrivial(x, K, VL, VV, n)) return false;
-    WorkArrays& w = st.work;
-    const std::vector<double> vc = w.VapourComposition;
-    const Matrix<double> pc = w.PhaseComposition;
+    if (TrivialPhases(VL, VV)) return PointCheck::OnePhase;
+    if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-8)
+        return PointCheck::Keep;
+    double t = T, q = p, vl = VL, vv = VV;
     std::vector<double> k = K;
-    double vl = VL, vv = VV, g = 0;
-    EosPhaseWork ew(n);
-    const Incipient r = IncipientVapour(st, ew, x, T, p, k, vl, vv, g);
-    w.VapourComposition = vc;
-    w.PhaseComposition = pc;
-    return r == Incipient::Trivial || r == Incipient::Failed;
+    if (!solverdetail::CriticalNewton(st, x, isobar, t, q, k, vl, vv)) return PointCheck::OnePhase;
+    T = t, p = q, K = k, VL = vl, VV = vv;
+    return PointCheck::Refined;
 }
 
 // Second try of a phi-phi bubble point from Wilson's K-values: the vapour is
@@ -276,7 +291,10 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
             VL = VV = 0;
             havePrev = false;
         } else {
-            if (r == Incipient::Converged && std::fabs(g) < 1e-10) return isobar ? T : p;
+            if (r == Incipient::Converged && std::fabs(g) < 1e-10) {
+                if (CheckPoint(st, x, isobar, T, p, K, VL, VV) == PointCheck::OnePhase) return 0;
+                return isobar ? T : p;
+            }
             yGood = vc;
             if (g > 0) {
                 lo = std::max(lo, u);
@@ -387,7 +405,16 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
         if (!std::isfinite(T)) return 0;
         FOld = F;
     } while (!(std::fabs(F) < 2e-6) && pass <= 400);
-    if (pass > 400 || OnePhase(st, x, T - dT, p, K, VL, VV)) return 0;
+    if (pass > 400) return 0;
+    double Tp = T - dT;  // K, VL and VV belong to the last evaluation
+    switch (CheckPoint(st, x, true, Tp, p, K, VL, VV)) {
+        case PointCheck::OnePhase:
+            return 0;
+        case PointCheck::Refined:
+            return Tp;
+        case PointCheck::Keep:
+            break;
+    }
     return T;
 }
 
@@ -468,7 +495,8 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
         }
         if (!std::isfinite(s)) return 0;
         const double F = s != 0 ? std::log(std::fabs(s)) : 0.0;
-        if (std::fabs(F) <= 1e-11) return OnePhase(st, x, T, p, K, VL, VV) ? 0 : p;
+        if (std::fabs(F) <= 1e-11)
+            return CheckPoint(st, x, false, T, p, K, VL, VV) == PointCheck::OnePhase ? 0 : p;
         if (pass == 1 || (haveFOld && F == FOld))
             dp = 1e-5;
         else

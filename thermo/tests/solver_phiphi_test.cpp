@@ -274,6 +274,66 @@ TEST(PhiPhiBubble, MethanePropaneCurvesHaveNoGap) {
     }
 }
 
+// Close to the mixture critical point the vapour differs from the liquid by
+// 1e-3 and less, and successive substitution stops short of it or settles on
+// a single phase past the critical composition. Reference: 45-digit Newton
+// solutions of the same equations (tests/reference/methane_propane_critical.py);
+// critical compositions 0.81450 at 250 K, 0.70706 at 280 K, and 0.81450 at
+// 9432.19064888 kPa (the pressure of x1 = 0.814 at 250 K).
+TEST(PhiPhiBubble, MethanePropaneNearTheCriticalPoint) {
+    constexpr double p814 = 9432.19064888469;
+    struct Case {
+        bool isobar;
+        double fixed, x1;
+        double value, y1;  // value 0: beyond the critical composition, no bubble point
+    };
+    const Case cases[] = {
+        {false, 250, 0.810, 9430.35529554, 0.8189427085},
+        {false, 250, 0.812, 9431.62844976, 0.8170281337},
+        {false, 250, 0.814, 9432.19064888, 0.8150658550},
+        {false, 250, 0.8146, 0, 0},
+        {false, 250, 0.815, 0, 0},
+        {false, 250, 0.820, 0, 0},
+        {false, 280, 0.700, 10055.9038759, 0.7141223093},
+        {false, 280, 0.705, 10059.986485, 0.7093407473},
+        {false, 280, 0.706, 10060.2869166, 0.7083568201},
+        {false, 280, 0.7075, 0, 0},
+        {false, 280, 0.708, 0, 0},
+        {false, 280, 0.709, 0, 0},
+        {true, p814, 0.810, 250.037276503, 0.8187040853},
+        {true, p814, 0.813, 250.004007625, 0.8160269493},
+        {true, p814, 0.814, 250.0, 0.8150658550},
+        {true, p814, 0.8146, 0, 0},
+        {true, p814, 0.815, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.isobar ? "T at p " : "p at T ") << c.fixed << ", x1 " << c.x1);
+        for (double yStart : {0.0, c.x1 + 0.02}) {
+            ThermoState st = MethanePropane(kEosPR);
+            const std::vector<double> x = Vec({c.x1, 1 - c.x1});
+            const std::vector<double> y = Vec({yStart, 1 - yStart});
+            double VL = 0, VV = 0, result;
+            if (c.isobar) {
+                double T = 0;
+                short warn = 0;
+                result = BubblePointT(st, c.fixed, x, T, y, warn, st.work.KValues, VL, VV);
+            } else {
+                result = BubblePointP(st, c.fixed, x, 0.0, y, st.work.Gamma, st.work.VapourCorr,
+                                      st.work.KValues, VL, VV);
+            }
+            if (c.value == 0) {
+                EXPECT_EQ(result, 0.0) << "y1 " << Y1(st);
+                continue;
+            }
+            EXPECT_NEAR(result, c.value, c.isobar ? 1e-6 : 1e-7 * c.value);
+            // The vapour's distance from the liquid to 1e-4 of itself.
+            EXPECT_NEAR(Y1(st) - c.x1, c.y1 - c.x1, 1e-4 * (c.y1 - c.x1));
+            EXPECT_LT(VL, VV);
+        }
+    }
+}
+
 // A flash that hands its start temperature to the bubble point is exposed
 // to the same trivial solution.
 TEST(PhiPhiFlash, StartTemperatureOnTheLiquidRoot) {

@@ -50,7 +50,7 @@ std::string MinRefluxText(double Rmin) {
 namespace {
 
 // y* at the pinch in the basis of the diagrams.
-bool PinchY(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, float xp,
+bool PinchY(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, double xp,
             double& y) {
     const bool mass = ws.CompositionBasis == 1;
     double M1 = 1, M2 = 1;
@@ -65,6 +65,89 @@ bool PinchY(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, f
     if (!equilibrium(x, ym)) return false;
     y = mass ? MoleToMassFraction(ym, M1, M2) : ym;
     return std::isfinite(y);
+}
+
+// Reflux at which the operating line through (xD, xD) passes through (x, y*):
+// y(R, x) = y* is linear in R. The line lies below y* for every larger R.
+// False where no finite reflux does (y* on or below the diagonal).
+bool TouchingReflux(double x, double yStar, double xD, double Q, double& R) {
+    const double den = (yStar - x) * (1 - xD / Q);
+    if (!(den > 0) || !(1 - x / Q > 0)) return false;
+    R = (xD - yStar) * (1 - x / Q) / den;
+    return std::isfinite(R);
+}
+
+enum class Tangent { None, Found, NoFinite };
+
+// Largest touching reflux strictly between the pinch xp and the top xD: an
+// inflected equilibrium curve meets the operating line of the pinch above
+// the pinch (tangent pinch). A grid locates the largest value, a golden
+// section refines it. Points without an equilibrium value are passed over.
+Tangent TangentPinchReflux(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium,
+                           double xp, double xD, double Q, double& R) {
+    constexpr int kGrid = 40;
+    const double dx = (xD - xp) / kGrid;
+    bool noFinite = false;
+    auto touching = [&](double x, double& r) {
+        double y = 0;
+        if (!PinchY(ws, equilibrium, x, y)) return false;
+        if (TouchingReflux(x, y, xD, Q, r)) return true;
+        noFinite = true;
+        return false;
+    };
+    int best = 0;
+    double rBest = -HUGE_VAL;
+    for (int k = 1; k < kGrid; ++k) {
+        double r = 0;
+        if (touching(xp + k * dx, r) && r > rBest) {
+            rBest = r;
+            best = k;
+        }
+    }
+    if (noFinite) return Tangent::NoFinite;
+    if (best == 0) return Tangent::None;
+    const double g = 0.5 * (std::sqrt(5.0) - 1);
+    double a = xp + (best - 1) * dx, b = xp + (best + 1) * dx;
+    double c = b - g * (b - a), d = a + g * (b - a), rc = 0, rd = 0;
+    bool okC = touching(c, rc), okD = touching(d, rd);
+    for (int it = 0; it < 40 && okC && okD; ++it) {
+        if (rc > rd) {
+            b = d, d = c, rd = rc;
+            c = b - g * (b - a);
+            okC = touching(c, rc);
+        } else {
+            a = c, c = d, rc = rd;
+            d = a + g * (b - a);
+            okD = touching(d, rd);
+        }
+    }
+    if (noFinite) return Tangent::NoFinite;
+    if (okC) rBest = std::max(rBest, rc);
+    if (okD) rBest = std::max(rBest, rd);
+    R = rBest;
+    return Tangent::Found;
+}
+
+// The minimum reflux is the larger of the pinch value and the tangent pinch:
+// at no smaller reflux does the operating line stay below the equilibrium
+// curve between the pinch and the top. Failed when no reflux does.
+void WithTangentPinch(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, double xp,
+                      double xD, double Q, double pinchR, double& Rmin, bool& Failed) {
+    double R = 0;
+    switch (TangentPinchReflux(ws, equilibrium, xp, xD, Q, R)) {
+        case Tangent::NoFinite:
+            Failed = true;
+            return;
+        case Tangent::Found:
+            if (R > pinchR) {
+                Rmin = RoundMinReflux(R);
+                return;
+            }
+            break;
+        case Tangent::None:
+            break;
+    }
+    Rmin = RoundMinReflux(pinchR);
 }
 
 }  // namespace
@@ -87,7 +170,7 @@ void CalcMinReflux(const wbcore::WorkbenchState& ws, const EquilibriumY& equilib
             Failed = true;
             return;
         }
-        Rmin = RoundMinReflux(l / (1.0 - l));
+        WithTangentPinch(ws, equilibrium, xp, xD, HUGE_VAL, l / (1.0 - l), Rmin, Failed);
         return;
     }
 
@@ -130,7 +213,7 @@ void CalcMinReflux(const wbcore::WorkbenchState& ws, const EquilibriumY& equilib
         Failed = true;
         return;
     }
-    Rmin = RoundMinReflux(Rnew);
+    WithTangentPinch(ws, equilibrium, xp, xD, Q, Rnew, Rmin, Failed);
 }
 
 void CalcMinReflux(wbcore::WorkbenchState& ws, double& Rmin, bool& Failed) {

@@ -1,8 +1,10 @@
 #pragma once
-// Minimum reflux ratio of the binary McCabe-Thiele construction: the reflux
-// ratio at which the enriching operating line touches the equilibrium curve
-// at the pinch (feed composition, or the final still composition in batch
-// operation). Plain C++ on the shared state, no windows.
+// Minimum reflux ratio of the binary McCabe-Thiele construction: the smallest
+// reflux ratio at which the enriching operating line nowhere crosses the
+// equilibrium curve between the pinch (feed composition, or the final still
+// composition in batch operation) and the top. It touches the curve at the
+// pinch, or above it where the curve is inflected (tangent pinch). Plain C++
+// on the shared state, no windows.
 #include <functional>
 
 #include "wbcore/workbench_state.h"
@@ -31,8 +33,8 @@ std::string MinRefluxText(double Rmin);
 
 // Rmin for McTopX, McFeedX / McBottomX, McBatch, McHeatFlag, McHeatRatio in
 // the composition basis of the diagrams. Failed when the equilibrium point
-// cannot be had or the secant iteration does not converge; Rmin is then
-// left as it was.
+// at the pinch cannot be had, the secant iteration does not converge or the
+// curve meets the diagonal between pinch and top; Rmin is then left as it was.
 void CalcMinReflux(const wbcore::WorkbenchState& ws, const EquilibriumY& equilibrium, double& Rmin,
                    bool& Failed);
 void CalcMinReflux(wbcore::WorkbenchState& ws, double& Rmin, bool& Failed);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/fonts/fixedpitch.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
@@ -94,9 +95,8 @@ frmUnifInkr::frmUnifInkr(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     txtUnifInkr_ = textBox(this, "txtUnifInkr");
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(8);
-    txtUnifInkr_->setFont(mono);
+    txtUnifInkr_->setFont(platform::FixedPitchFont(
+        QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), 8));
     txtUnifInkr_->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(txtUnifInkr_);
     cmdEsc_ = new QPushButton(QStringLiteral("Schließen"), this);
@@ -139,7 +139,8 @@ frmFracText::frmFracText(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(4, 4, 4, 4);
     txtFracList_ = textBox(this, "txtFracList");
     // The list's columns line up in a fixed-pitch font.
-    txtFracList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    txtFracList_->setFont(platform::FixedPitchFont(fixed.family(), fixed.pointSize()));
     txtFracList_->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(txtFracList_);
     cmdClose_ = new QPushButton(QStringLiteral("Schließen"), this);

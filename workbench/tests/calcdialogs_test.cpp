@@ -603,6 +603,65 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     EXPECT_EQ(diagram.draws, 0);
 }
 
+// Ethanol over water (NRTL, the sample databank's Antoine sets): the x-y
+// curve is inflected and the minimum reflux is the tangent pinch near
+// x = 0.63, 0.97354 by an independent construction (mpmath), not the feed
+// pinch 0.72813. A reflux between the two is refused.
+TEST_F(CalcDialogs, McCabeThieleMinimumRefluxAtTheTangentPinch) {
+    using solvertest::kLgMmHgToKPa;
+    const solvertest::Substance water{647.14f,  22064.0f, 0.344f, 7.11564 + kLgMmHgToKPa,
+                                      1687.537, 230.17,   18.015f};
+    const solvertest::Substance ethanol{513.92f, 6148.0f, 0.649f, 7.33675 + kLgMmHgToKPa,
+                                        1648.22, 230.918, 46.069f};
+    mixture({water, ethanol}, {"Wasser", "Ethanol"}, 2);
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo.models.NrtlUnit = 3;  // K
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 624.8676);
+    gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);
+    gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
+    ws.FixedPressure = kAtm;
+    ws.DiagramType = 6;
+    ws.DiagramMode = 2;
+    ws.McBatch = wbcore::kFalse;
+    FakeDiagram diagram;
+    wb::Links().graph2d = &diagram;
+    window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+    ASSERT_TRUE(loaded("frmThieleMcCabe"));
+    type("frmThieleMcCabe", "txtX(0)", "0.8");
+    type("frmThieleMcCabe", "txtX(1)", "0.3");
+    type("frmThieleMcCabe", "txtX(2)", "0.05");
+    QPushButton* calc = child<QPushButton>("frmThieleMcCabe", "cmdCalc");
+    struct Case {
+        const char* rv;
+        bool refused;
+    };
+    for (const Case c : {Case{"0.8", true}, Case{"0.97", true}, Case{"1.1", false}}) {
+        SCOPED_TRACE(c.rv);
+        ui_.messages.clear();
+        type("frmThieleMcCabe", "txtX(3)", c.rv);
+        QTest::mouseClick(calc, Qt::LeftButton);
+        EXPECT_NEAR(text("frmThieleMcCabe", "lblX(5)").toDouble(), 0.97354, 5.1e-4);
+        if (c.refused) {
+            ASSERT_EQ(ui_.messages.size(), 1u);
+            EXPECT_EQ(ui_.messages[0].text,
+                      "Das gewählte RV muss größer als das minimale RV sein!");
+        } else {
+            EXPECT_TRUE(ui_.messages.empty());
+        }
+    }
+    EXPECT_EQ(diagram.draws, 1);
+    // Where the pinch value is the larger it stays (feed 0.05, bottom 0.02:
+    // 1.77673 independently).
+    type("frmThieleMcCabe", "txtX(1)", "0.05");
+    type("frmThieleMcCabe", "txtX(2)", "0.02");
+    type("frmThieleMcCabe", "txtX(3)", "3");
+    ui_.messages.clear();
+    QTest::mouseClick(calc, Qt::LeftButton);
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_NEAR(text("frmThieleMcCabe", "lblX(5)").toDouble(), 1.77673, 5.1e-4);
+    EXPECT_EQ(diagram.draws, 2);
+}
+
 // phi-phi concept (Peng-Robinson), propane-butane-hexane: the shown split is the engine's for the
 // ternary feed, both densities are shown and recorded, and they are near the
 // ideal-gas density for the vapour and a hydrocarbon liquid's for the liquid.

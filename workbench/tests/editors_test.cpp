@@ -31,6 +31,7 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/fixed_pitch.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -824,6 +825,24 @@ TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
         const QPoint pColumn =
             grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(3), 0));
         EXPECT_EQ(Child<QLabel>(w.get(), "B7_0")->mapTo(w.get(), QPoint()).x(), pColumn.x());
+        // The heads and the grid are fixed-pitch; "T/K" stands over the
+        // temperature column.
+        for (const char* head : {"B7_0", "B7_1", "B7_2", "B7_3"}) {
+            auto* l = Child<QLabel>(w.get(), head);
+            EXPECT_TRUE(wbtest::EqualAdvances(l->font(), l->text() + QStringLiteral("0123456789")))
+                << head;
+        }
+        EXPECT_TRUE(wbtest::EqualAdvances(grid->font(), QStringLiteral(" 0123456789.-E")));
+        auto* nrT = Child<QLabel>(w.get(), "B7_1");
+        const QFontMetricsF m(nrT->font());
+        const qreal tx =
+            nrT->mapTo(w.get(), nrT->contentsRect().topLeft()).x() +
+            m.horizontalAdvance(nrT->text().left(nrT->text().indexOf(QStringLiteral("T/K"))));
+        const int tColumn =
+            grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(2), 0)).x();
+        EXPECT_GE(tx, tColumn);
+        EXPECT_LE(tx + m.horizontalAdvance(QStringLiteral("T/K")),
+                  tColumn + grid->columnWidth(2));
     }
 }
 

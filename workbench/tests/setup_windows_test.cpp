@@ -41,6 +41,7 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/fixed_pitch.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -263,18 +264,33 @@ TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
     auto* list = Child<QListWidget>(sw, "StoffListe");
     auto* header = Child<QLabel>(sw, "Label6");
     ASSERT_TRUE(list && header);
-    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
     EXPECT_EQ(header->font(), list->font());
     const int row = bankRowOf("Ethanol");
     const QString text = list->item(row)->text();
     const std::string formula = WS().BankFormula[static_cast<std::size_t>(row + 1)].trimmed();
     const std::string name = WS().BankName[static_cast<std::size_t>(row + 1)].trimmed();
     const QString h = header->text();
+    EXPECT_TRUE(wbtest::EqualAdvances(list->font(), h + text));
     EXPECT_EQ(text.indexOf(QString::fromUtf8(formula.c_str())),
               h.indexOf(QStringLiteral("Formel")));
     EXPECT_EQ(text.indexOf(QString::fromUtf8(name.c_str())),
               h.indexOf(QStringLiteral("Stoffname")));
     EXPECT_EQ(h.indexOf(QStringLiteral("lfd")), 0);
+    // Where the heads and the row's columns start on the window: the same
+    // place, give or take the item's text margin.
+    sw->show();
+    wbtest::Settle(sw);
+    const QFontMetricsF m(list->font());
+    const qreal headX = header->mapTo(sw, header->contentsRect().topLeft()).x();
+    const qreal rowX =
+        list->viewport()->mapTo(sw, list->visualItemRect(list->item(row)).topLeft()).x();
+    for (const auto& [head, cell] : {std::pair{QStringLiteral("Formel"), formula},
+                                     std::pair{QStringLiteral("Stoffname"), name}}) {
+        const qreal x = headX + m.horizontalAdvance(h.left(h.indexOf(head)));
+        const qreal y = rowX + m.horizontalAdvance(
+                                   text.left(text.indexOf(QString::fromUtf8(cell.c_str()))));
+        EXPECT_NEAR(x, y, 4) << head.toStdString();
+    }
 }
 
 // Two substances sharing a system number: browsing the later one must not

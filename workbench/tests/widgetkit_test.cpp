@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "workbench/tests/fixed_pitch.h"
+
 namespace widgetkit_test {
 
 namespace {
@@ -154,16 +156,18 @@ TEST(NumberTexts, ReaderAndShape) {
 }
 
 // Lists lined up with blanks need a fixed-pitch face whatever the family
-// resolves to on this machine.
+// resolves to on this machine (a proportional one, a fixed one without
+// fontconfig's spacing property, none at all): measured glyph by glyph.
 TEST(FixedPitchFont, AlwaysFixedPitchAtTheSize) {
-    for (const char* family : {"Courier New", "Courier", "DejaVu Sans", "Sans Serif", "xyz"}) {
-        const QFont f = wb::FixedPitchFont(QString::fromUtf8(family), 9);
-        EXPECT_TRUE(QFontInfo(f).fixedPitch()) << family;
-        EXPECT_EQ(f.pointSize(), 9) << family;
-        const QFontMetrics m(f);
-        EXPECT_EQ(m.horizontalAdvance(QStringLiteral("iiii")),
-                  m.horizontalAdvance(QStringLiteral("WWWW")))
-            << family;
+    for (const char* family : {"Courier New", "Courier", "Noto Sans Mono", "DejaVu Sans",
+                               "Sans Serif", "monospace", "xyz"}) {
+        for (const int size : {8, 9, 12}) {
+            const QFont f = wb::FixedPitchFont(QString::fromUtf8(family), size);
+            EXPECT_EQ(f.pointSize(), size) << family;
+            EXPECT_TRUE(wbtest::EqualAdvances(
+                f, QString::fromUtf8(" iW0.ßMlfd.# Formel T/K p/kPa xL(2) ÄÖÜäöü-+E")))
+                << family << " " << size;
+        }
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLayout>
@@ -240,16 +239,6 @@ void SetLeastSize(QWidget* form, QSize least) {
 }
 
 // --- colour buttons and labelled bars -------------------------------------------
-
-QFont FixedPitchFont(const QString& family, int pointSize) {
-    QFont f(family, pointSize);
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    if (QFontInfo(f).fixedPitch()) return f;
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(pointSize);
-    return fixed;
-}
 
 void SetButtonColour(QAbstractButton* b, const QColor& c) {
     b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));

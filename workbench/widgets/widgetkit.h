@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/fonts/fixedpitch.h"
+
 class QAbstractButton;
 class QColor;
 class QScrollBar;
@@ -119,10 +121,8 @@ W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
 // plain minimum size would instead cap what the layout may ask for.
 void SetLeastSize(QWidget* form, QSize least);
 
-// A fixed-pitch font for lists and grids whose columns are lined up with
-// blanks: family when it resolves to a fixed-pitch face, else the system's
-// fixed font at the same size.
-QFont FixedPitchFont(const QString& family, int pointSize);
+// The fixed-pitch font of lists and grids lined up with blanks.
+using platform::FixedPitchFont;
 
 // A colour button: its face filled with c, the text readable on it.
 void SetButtonColour(QAbstractButton* b, const QColor& c);

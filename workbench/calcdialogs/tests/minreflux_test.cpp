@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "thermo/tests/gemodel_support.h"
 #include "thermo/tests/solver_test_support.h"
 
 namespace {
@@ -44,13 +45,7 @@ TEST(MinReflux, StraightLineThroughThePinch) {
     WorkbenchState ws = McState(0.95f, 0.5f, 0.05f);
     double R = -99;
     bool failed = true;
-    wbcalc::CalcMinReflux(
-        ws,
-        [](double, double& y) {
-            y = 0.75;
-            return true;
-        },
-        R, failed);
+    wbcalc::CalcMinReflux(ws, Alpha(3), R, failed);  // y*(0.5) = 0.75
     ASSERT_FALSE(failed);
     EXPECT_DOUBLE_EQ(R, 0.8);  // l = 0.2/0.45 = 4/9, R = l/(1 - l)
 
@@ -162,19 +157,21 @@ TEST(MinReflux, MassFractionsAreConverted) {
     WorkbenchState ws = McState(0.95f, 0.5f, 0.05f);
     ws.CompositionBasis = 1;
     const double M1 = ws.thermo.mix.MolarMass[1], M2 = ws.thermo.mix.MolarMass[2];
+    const double xMole = 0.5 / (0.5 + (M2 / M1) * 0.5);
+    // Constant relative volatility with y = 0.6 at the pinch.
+    const double a = 0.6 * (1 - xMole) / (0.4 * xMole);
     double seen = -1;
     double R = 0;
     bool failed = true;
     wbcalc::CalcMinReflux(
         ws,
-        [&seen](double x, double& y) {
-            seen = x;
-            y = 0.6;
+        [&seen, a](double x, double& y) {
+            if (seen < 0) seen = x;  // the pinch comes first
+            y = a * x / (1 + (a - 1) * x);
             return true;
         },
         R, failed);
     ASSERT_FALSE(failed);
-    const double xMole = 0.5 / (0.5 + (M2 / M1) * 0.5);
     EXPECT_NEAR(seen, xMole, 1e-7);
     const double yMass = 0.6 / (0.6 + (M1 / M2) * 0.4);
     const double l = static_cast<float>((0.95 - yMass) / 0.45);
@@ -196,4 +193,79 @@ TEST(MinReflux, DiagramEquilibriumOfAnIdealPair) {
         (p > solvertest::kAtm ? hi : lo) = T;
     }
     EXPECT_NEAR(y, 0.5 * solvertest::AntoineKPa(solvertest::kBenzene, lo) / solvertest::kAtm, 1e-4);
+}
+
+// Ethanol (2 in the diagram) over water (1), NRTL, 101.325 kPa: the x-y curve
+// is inflected, and from low pinch compositions the operating line first
+// meets it near x = 0.63 (tangent pinch). Expected minima from an independent
+// construction (mpmath, 30 digits): bubble points of the same model, the
+// reflux that takes the operating line through each equilibrium point, its
+// largest value between the pinch and the top; the heat-corrected line by
+// bisection of its own formula. Cases without an inflection between pinch
+// and top keep the pinch value.
+// Antoine lg(p/kPa) = A - B/(C + t/°C) of the sample databank: ethanol
+// 7.33675, 1648.22, 230.918; water 7.11564, 1687.537, 230.17. NRTL
+// ethanol(1)-water(2): dg12/R = -29.1667 K, dg21/R = 624.8676 K, alpha 0.2937.
+TEST(MinReflux, TangentPinchOfAnInflectedCurve) {
+    using solvertest::kLgMmHgToKPa;
+    const solvertest::Substance water{647.14f,  22064.0f, 0.344f, 7.11564 + kLgMmHgToKPa,
+                                      1687.537, 230.17,   18.015f};
+    const solvertest::Substance ethanol{513.92f, 6148.0f, 0.649f, 7.33675 + kLgMmHgToKPa,
+                                        1648.22, 230.918, 46.069f};
+    struct Case {
+        bool batch;
+        float top, pinch, Q;
+        double Rmin;  // before rounding
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, 0.8f, 0.3f, 0, 0.97353726, "tangent pinch (pinch value 0.72813)"},
+        {true, 0.8f, 0.3f, 0, 0.97353726, "batch, tangent pinch"},
+        {true, 0.8f, 0.3f, 19, 0.98258078, "batch, curved line, tangent pinch (0.74813)"},
+        {true, 0.8f, 0.3f, -8, 0.95520244, "batch, curved line, tangent pinch (0.68676)"},
+        {false, 0.8f, 0.05f, 0, 1.7767292, "pinch value"},
+        {false, 0.65f, 0.2f, 0, 0.31229862, "pinch value"},
+        {true, 0.8f, 0.1f, 19, 1.0799161, "batch, curved line, pinch value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkbenchState ws;
+        ws.thermo = solvertest::MakeGammaPhi({water, ethanol}, 2);
+        ws.thermo.models.NrtlUnit = 3;  // energies in K
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 624.8676);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
+        ws.DiagramType = 6;
+        ws.FixedPressure = solvertest::kAtm;
+        ws.McTopX = c.top;
+        ws.McBatch = c.batch ? wbcore::kTrue : wbcore::kFalse;
+        (c.batch ? ws.McBottomX : ws.McFeedX) = c.pinch;
+        if (!c.batch) ws.McBottomX = 0.01f;
+        ws.McHeatFlag = c.Q != 0 ? wbcore::kTrue : wbcore::kFalse;
+        ws.McHeatRatio = c.Q != 0 ? c.Q : 1e10f;
+        double R = -1;
+        bool failed = true;
+        wbcalc::CalcMinReflux(ws, R, failed);
+        ASSERT_FALSE(failed);
+        EXPECT_NEAR(R, c.Rmin, 5.1e-4);  // the rounding to three decimals
+    }
+}
+
+// An equilibrium curve that falls below the diagonal between the pinch and
+// the top leaves no finite minimum.
+TEST(MinReflux, CurveBelowTheDiagonalAbovePinchFails) {
+    WorkbenchState ws = McState(0.95f, 0.3f, 0.05f);
+    double R = 42;
+    bool failed = false;
+    wbcalc::CalcMinReflux(
+        ws,
+        [](double x, double& y) {
+            y = x < 0.7 ? 2 * x / (1 + x) : x - 0.01;
+            return true;
+        },
+        R, failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(R, 42);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// ln phi of the generic cubic P = RT/(V - b) - a/((V + c)(V + d)) from the
+// mixture parameters of a phase and the composition derivatives n dQ/dn_k,
+// for plain numbers and for numbers that carry a first derivative along
+// (the phi-phi solvers' Newton steps).
+#include <cmath>
+
+namespace thermo::eosdetail {
+
+inline double Value(double v) { return v; }
+
+// Guards where EosFugacityCoefficient fails: a volume at or below b, a zero
+// pressure, T = 0 and non-positive arguments of the logarithms.
+template <class S>
+bool LnPhiTerms(const S& RT, const S& P, const S& V, bool vdw, const S& A, const S& B, const S& C,
+                const S& D, const S* dA, const S* dB, const S* dC, const S* dD, int N, S* lnPhi) {
+    using std::log;
+    if (Value(RT) == 0 || Value(P) == 0 || Value(V) == 0 || !(Value(V) - Value(B) != 0))
+        return false;
+    const S Z = P * V / RT;
+    const S vr = V / (V - B);
+    if (!(Value(vr) > 0)) return false;
+    const S ivb = 1.0 / (V - B);
+    if (vdw) {
+        if (Value(V) + Value(C) == 0 || !(Value(Z) > 0)) return false;
+        // Terms common to every component; ln(V/(V - b)) - ln Z in one logarithm.
+        const S base = log(vr / Z);
+        const S kc = A / (RT * (V + C) * (V + C));
+        const S ka = 1.0 / (RT * (V + C));
+        for (int k = 1; k <= N; ++k) {
+            const S v = kc * (C + dC[k]) + base + (B + dB[k]) * ivb - (2.0 * A + dA[k]) * ka;
+            if (!std::isfinite(Value(v))) return false;
+            lnPhi[k] = v;
+        }
+        return true;
+    }
+    const S cd = C - D;
+    if (Value(cd) == 0 || Value(V) + Value(C) == 0 || Value(V) + Value(D) == 0) return false;
+    const S ratio = (V + C) / (V + D);
+    if (!(Value(ratio) > 0)) return false;
+    const S L = log(ratio);
+    // ln phi_k = ln(V/(V - b)) - ln Z + b_k/(V - b) - a_k L/(RT (c - d))
+    //          + a/(RT (c - d)^2) [c_k (L - (c - d)/(V + c)) + d_k ((c - d)/(V + d) - L)]
+    // with the partial quantities a_k = 2a + A_k, b_k = b + B_k, ...
+    const S base = log(vr / Z);
+    const S ka = L / (RT * cd);
+    const S kq = A / (RT * cd * cd);
+    const S tc = L - cd / (V + C);
+    const S td = cd / (V + D) - L;
+    for (int k = 1; k <= N; ++k) {
+        const S v = base + (B + dB[k]) * ivb - (2.0 * A + dA[k]) * ka +
+                    kq * ((C + dC[k]) * tc + (D + dD[k]) * td);
+        if (!std::isfinite(Value(v))) return false;
+        lnPhi[k] = v;
+    }
+    return true;
+}
+
+}  // namespace thermo::eosdetail

@@ -1,0 +1,304 @@
+#include "critical_newton.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "thermo/eos/eos.h"
+#include "thermo/eos/eos_tables.h"
+#include "thermo/eos/lnphi_terms.h"
+
+namespace thermo::solverdetail {
+
+namespace {
+
+constexpr int kMaxN = kEosMaxComponents;
+
+// A number with its first derivative along one direction.
+struct Dual {
+    double v = 0, d = 0;
+    Dual(double value = 0, double slope = 0) : v(value), d(slope) {}
+};
+Dual operator+(Dual a, Dual b) { return {a.v + b.v, a.d + b.d}; }
+Dual operator-(Dual a, Dual b) { return {a.v - b.v, a.d - b.d}; }
+Dual operator*(Dual a, Dual b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
+Dual operator/(Dual a, Dual b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
+Dual log(Dual a) { return {std::log(a.v), a.d / a.v}; }
+double Value(const Dual& a) { return a.v; }
+
+// Mixture parameters of one phase and their composition derivatives.
+struct Mix {
+    double q[4] = {0, 0, 0, 0};
+    double dq[4][kMaxN + 1] = {};
+};
+
+struct Scratch {
+    Matrix<double> X, DA, DB, DC, DD;
+    explicit Scratch(int n) : X(n, 0), DA(n, 0), DB(n, 0), DC(n, 0), DD(n, 0) {}
+};
+
+// Order 0: a, b, c, d of the composition z; Order 1: their T-derivatives.
+bool MixAt(ThermoState& st, Scratch& s, const double* z, int n, double T, int order, Mix& m) {
+    for (int i = 1; i <= n; ++i) s.X(i, 0) = z[i];
+    const ModelState& md = st.models;
+    if (MixtureEosParameters(st, order, s.X, T, md.EosCode, md.MixingRuleCode, md.GeRuleModelCode,
+                             n, 0, m.q[0], m.q[1], m.q[2], m.q[3], s.DA, s.DB, s.DC, s.DD) != 0)
+        return false;
+    for (int k = 1; k <= n; ++k) {
+        m.dq[0][k] = s.DA(k, 0);
+        m.dq[1][k] = s.DB(k, 0);
+        m.dq[2][k] = s.DC(k, 0);
+        m.dq[3][k] = s.DD(k, 0);
+    }
+    return true;
+}
+
+// p - (RT/(V - b) - a/((V + c)(V + d))) and its V-derivative.
+template <class S>
+S PressureGap(const S& RT, const S& P, const S& V, const S& A, const S& B, const S& C, const S& D) {
+    return P - (RT / (V - B) - A / ((V + C) * (V + D)));
+}
+
+// Volume root of the phase (liquid the smallest, vapour the largest), then
+// Newton on the pressure equation to the last digit.
+bool PolishedVolume(double T, double p, const Mix& m, bool liquid, double& V) {
+    double roots[4] = {0, 0, 0, 0};
+    short nRoots = 0, err = 0;
+    SolveCubicVolume(T, p, 0.0, m.q[0], m.q[1], m.q[2], m.q[3], roots, nRoots, err);
+    if (err != 0) return false;
+    if (liquid) {
+        V = roots[1] > 0 ? roots[1] : roots[2];
+    } else {
+        V = nRoots == 1 ? roots[1] : roots[3];
+    }
+    const double RT = kR * T, A = m.q[0], B = m.q[1], C = m.q[2], D = m.q[3];
+    double last = HUGE_VAL;
+    for (int it = 0; it < 30; ++it) {
+        const double f = PressureGap(RT, p, V, A, B, C, D);
+        const double vc = V + C, vd = V + D;
+        const double df = RT / ((V - B) * (V - B)) - A * (vc + vd) / (vc * vc * vd * vd);
+        if (!(df != 0) || !std::isfinite(df)) break;
+        const double dV = f / df;
+        // Stop when the steps no longer shrink: the root is at rounding level.
+        if (!(std::fabs(dV) < last) || V - dV <= B) break;
+        V -= dV;
+        last = std::fabs(dV);
+        if (last <= 1e-16 * V) break;
+    }
+    return std::isfinite(V) && V > B;
+}
+
+// ln phi of the phase and its derivatives: along u (d/dT for an isobar, else
+// d/d ln p) and, for the vapour, along each mole number (Phi_ij = n d ln
+// phi_i/d n_j). The composition derivatives of the partial quantities come
+// from a central difference of the mixing rule, which is smooth there
+// (quadratic for the classical rule); everything through the volume root is
+// differentiated exactly.
+struct PhaseState {
+    double V = 0;
+    double lnPhi[kMaxN + 1] = {};
+    double dU[kMaxN + 1] = {};
+    double dN[kMaxN + 1][kMaxN + 1] = {};
+};
+
+bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, double p, bool liquid,
+               bool isobar, bool composition, PhaseState& out) {
+    Mix m;
+    if (!MixAt(st, s, z, n, T, 0, m)) return false;
+    if (!PolishedVolume(T, p, m, liquid, out.V)) return false;
+    const bool vdw = st.models.EosCode == kEosVdW;
+    const double RT = kR * T, V = out.V;
+    if (!eosdetail::LnPhiTerms<double>(RT, p, V, vdw, m.q[0], m.q[1], m.q[2], m.q[3], m.dq[0],
+                                       m.dq[1], m.dq[2], m.dq[3], n, out.lnPhi))
+        return false;
+
+    // One direction: slopes of RT, p, a..d and the partial quantities.
+    Dual q[4], dq[4][kMaxN + 1], lp[kMaxN + 1];
+    auto direction = [&](double dRT, double dp, const double* slopeQ,
+                         const double(*slopeDq)[kMaxN + 1], double* result) {
+        for (int c = 0; c < 4; ++c) {
+            q[c] = Dual(m.q[c], slopeQ[c]);
+            for (int k = 1; k <= n; ++k) dq[c][k] = Dual(m.dq[c][k], slopeDq[c][k]);
+        }
+        const Dual rt(RT, dRT), pp(p, dp);
+        // Implicit volume slope from p(V, ...) = p.
+        const Dual g = PressureGap(rt, pp, Dual(V), q[0], q[1], q[2], q[3]);
+        const double vc = V + m.q[2], vd = V + m.q[3];
+        const double dgdV =
+            RT / ((V - m.q[1]) * (V - m.q[1])) - m.q[0] * (vc + vd) / (vc * vc * vd * vd);
+        if (!(dgdV != 0) || !std::isfinite(dgdV)) return false;
+        const Dual vol(V, -g.d / dgdV);
+        if (!eosdetail::LnPhiTerms<Dual>(rt, pp, vol, vdw, q[0], q[1], q[2], q[3], dq[0], dq[1],
+                                         dq[2], dq[3], n, lp))
+            return false;
+        for (int k = 1; k <= n; ++k) {
+            result[k] = lp[k].d;
+            if (!std::isfinite(result[k])) return false;
+        }
+        return true;
+    };
+
+    double slopeQ[4] = {0, 0, 0, 0};
+    double slopeDq[4][kMaxN + 1] = {};
+    if (isobar) {
+        Mix t;
+        if (!MixAt(st, s, z, n, T, 1, t)) return false;
+        if (!direction(kR, 0, t.q, t.dq, out.dU)) return false;
+    } else {
+        if (!direction(0, p, slopeQ, slopeDq, out.dU)) return false;
+    }
+    if (!composition) return true;
+
+    constexpr double h = 1e-5;
+    double zp[kMaxN + 1], zm[kMaxN + 1], col[kMaxN + 1];
+    for (int j = 1; j <= n; ++j) {
+        // z +- h (e_j - z) stays on the simplex; one-sided where z_j is small.
+        const bool central = z[j] >= 2 * h;
+        for (int i = 1; i <= n; ++i) {
+            const double e = (i == j ? 1.0 : 0.0) - z[i];
+            zp[i] = z[i] + h * e;
+            zm[i] = central ? z[i] - h * e : z[i];
+        }
+        Mix a, b;
+        if (!MixAt(st, s, zp, n, T, 0, a) || !MixAt(st, s, zm, n, T, 0, b)) return false;
+        const double span = central ? 2 * h : h;
+        for (int c = 0; c < 4; ++c) {
+            slopeQ[c] = m.dq[c][j];
+            for (int k = 1; k <= n; ++k) slopeDq[c][k] = (a.dq[c][k] - b.dq[c][k]) / span;
+        }
+        if (!direction(0, 0, slopeQ, slopeDq, col)) return false;
+        for (int i = 1; i <= n; ++i) out.dN[i][j] = col[i];
+    }
+    return true;
+}
+
+// Gaussian elimination with partial pivoting of J d = r (size m).
+bool Solve(double (*J)[kMaxN + 2], double* r, int m) {
+    for (int c = 0; c < m; ++c) {
+        int piv = c;
+        for (int i = c + 1; i < m; ++i)
+            if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
+        if (!(std::fabs(J[piv][c]) > 0)) return false;
+        if (piv != c) {
+            for (int j = 0; j < m; ++j) std::swap(J[c][j], J[piv][j]);
+            std::swap(r[c], r[piv]);
+        }
+        for (int i = c + 1; i < m; ++i) {
+            const double f = J[i][c] / J[c][c];
+            for (int j = c; j < m; ++j) J[i][j] -= f * J[c][j];
+            r[i] -= f * r[c];
+        }
+    }
+    for (int c = m - 1; c >= 0; --c) {
+        double s = r[c];
+        for (int j = c + 1; j < m; ++j) s -= J[c][j] * r[j];
+        r[c] = s / J[c][c];
+        if (!std::isfinite(r[c])) return false;
+    }
+    return true;
+}
+
+// Spread of ln K over the components of the liquid: 0 on the trivial solution.
+double Spread(const double* w, const std::vector<double>& x, int n) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int i = 1; i <= n; ++i) {
+        if (!(x[i] > 0)) continue;
+        lo = std::min(lo, w[i]);
+        hi = std::max(hi, w[i]);
+    }
+    return hi - lo;
+}
+
+}  // namespace
+
+bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
+                    double& p, std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    if (n < 2 || n > kMaxN || !(T > 0) || !(p > 0)) return false;
+    double w[kMaxN + 1], xs[kMaxN + 1], y[kMaxN + 1], N[kMaxN + 1];
+    for (int i = 1; i <= n; ++i) {
+        if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
+        w[i] = std::log(K[i]);
+        xs[i] = x[i];
+    }
+    double u = isobar ? T : std::log(p);
+    Scratch s(n);
+    PhaseState L, Vp;
+    double J[kMaxN + 2][kMaxN + 2], r[kMaxN + 2];
+    bool converged = false;
+    double worst = HUGE_VAL;
+    for (int it = 0; it < 40 && !converged; ++it) {
+        if (isobar)
+            T = u;
+        else
+            p = std::exp(u);
+        double S = 0;
+        for (int i = 1; i <= n; ++i) {
+            N[i] = x[i] * std::exp(w[i]);
+            S += N[i];
+        }
+        if (!(S > 0) || !std::isfinite(S)) return false;
+        for (int i = 1; i <= n; ++i) y[i] = std::max(N[i] / S, 1e-300);
+        if (!EvalPhase(st, s, xs, n, T, p, true, isobar, false, L)) return false;
+        if (!EvalPhase(st, s, y, n, T, p, false, isobar, true, Vp)) return false;
+        // The vapour fell onto the liquid: no bubble point here.
+        if (!(L.V < Vp.V) || Spread(w, x, n) < 1e-9) return false;
+        worst = 0;
+        for (int i = 1; i <= n; ++i) {
+            r[i - 1] = -(w[i] + Vp.lnPhi[i] - L.lnPhi[i]);
+            worst = std::max(worst, std::fabs(r[i - 1]));
+            for (int j = 1; j <= n; ++j)
+                J[i - 1][j - 1] = (i == j ? 1.0 : 0.0) + y[j] * Vp.dN[i][j];
+            J[i - 1][n] = Vp.dU[i] - L.dU[i];
+            J[n][i - 1] = N[i];
+        }
+        J[n][n] = 0;
+        r[n] = -(S - 1);
+        worst = std::max(worst, std::fabs(r[n]));
+        // The equations hold to rounding: near the critical point the
+        // steps then only stir the noise (the Jacobian is nearly singular).
+        if (worst < 1e-13) {
+            converged = true;
+            break;
+        }
+        if (!Solve(J, r, n + 1)) return false;
+        // Steps limited in size, and never more than halfway to the
+        // trivial solution at once.
+        double t = 1, big = 0;
+        for (int i = 1; i <= n; ++i) big = std::max(big, std::fabs(r[i - 1]));
+        if (big > 0.5) t = 0.5 / big;
+        const double uMax = isobar ? 0.02 * u : 0.1;
+        if (std::fabs(r[n]) * t > uMax) t = uMax / std::fabs(r[n]);
+        const double spread = Spread(w, x, n);
+        double trial[kMaxN + 1];
+        for (int halve = 0; halve < 40; ++halve) {
+            for (int i = 1; i <= n; ++i) trial[i] = w[i] + t * r[i - 1];
+            if (Spread(trial, x, n) >= 0.5 * spread) break;
+            t *= 0.5;
+        }
+        double moved = 0;
+        for (int i = 1; i <= n; ++i) {
+            w[i] = trial[i];
+            moved = std::max(moved, std::fabs(t * r[i - 1]));
+        }
+        u += t * r[n];
+        const double du = std::fabs(t * r[n]) / (isobar ? u : 1.0);
+        // Quadratic convergence: the next step would be at rounding level.
+        converged = t == 1 && moved < 1e-11 && du < 1e-11;
+    }
+    if (!converged || !(worst < 1e-9)) return false;
+    if (isobar)
+        T = u;
+    else
+        p = std::exp(u);
+    std::vector<double>& vc = st.work.VapourComposition;
+    if (static_cast<int>(vc.size()) < n + 1) vc.resize(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        K[i] = std::exp(w[i]);
+        vc[i] = x[i] * K[i];
+    }
+    VL = L.V;
+    VV = Vp.V;
+    return std::isfinite(T) && std::isfinite(p);
+}
+
+}  // namespace thermo::solverdetail

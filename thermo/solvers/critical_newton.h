@@ -1,0 +1,21 @@
+#pragma once
+// Newton finish of a phi-phi bubble point close to the mixture critical point.
+#include <vector>
+
+#include "thermo/state.h"
+
+namespace thermo::solverdetail {
+
+// Newton iteration on ln K_i and ln p (isobar: T) for the liquid x, from the
+// point (T, p, K): ln K_i + ln phiV_i(y) - ln phiL_i(x) = 0 and sum x K = 1,
+// with derivatives of ln phi by implicit differentiation of the volume
+// roots, which are polished to full precision. Successive substitution
+// slows to a halt there and stops short of the answer, or on a point past the
+// critical composition. True when it converges to a vapour distinct from
+// and less dense than the liquid: T or p, K, VL, VV and VapourComposition
+// (x K) are then those of the point; false when the vapour falls onto the
+// liquid (no bubble point) or the iteration fails.
+bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
+                    double& p, std::vector<double>& K, double& VL, double& VV);
+
+}  // namespace thermo::solverdetail
