@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -33,21 +35,124 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content) {
     return WriteFileAtomic(file, content, ec);
 }
 
+namespace {
+
+constexpr std::string_view kTempTag = ".ostrel-";
+constexpr std::string_view kTempEnd = ".tmp";
+constexpr std::size_t kMaxFileName = 255;  // bytes, as Linux file systems allow
+
+// This machine's name in a form fit for a file name.
+const std::string& HostTag() {
+    static const std::string tag = [] {
+        char buf[256] = {};
+        if (::gethostname(buf, sizeof buf - 1) != 0) buf[0] = 0;
+        std::string t;
+        for (const char* c = buf; *c && t.size() < 16; ++c)
+            t += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+        return t.empty() ? std::string("host") : t;
+    }();
+    return tag;
+}
+
+// Host and process id of a temporary file's name; false for any other name.
+bool ParseTempName(const std::string& name, std::string& host, long& pid) {
+    if (name.size() < 2 + kTempTag.size() + kTempEnd.size() || name[0] != '.' ||
+        name.compare(name.size() - kTempEnd.size(), kTempEnd.size(), kTempEnd) != 0)
+        return false;
+    const std::string stem = name.substr(0, name.size() - kTempEnd.size());
+    const std::size_t tag = stem.rfind(kTempTag);
+    if (tag == std::string::npos || tag < 2) return false;
+    const std::string rest = stem.substr(tag + kTempTag.size());
+    const std::size_t dash = rest.rfind('-');
+    if (dash == std::string::npos || dash == 0) return false;
+    host = rest.substr(0, dash);
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    const std::string digits = rest.substr(dash + 1);
+    if (digits.empty() || digits.size() > 9) return false;
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    pid = std::stol(digits);
+    return pid > 0;
+}
+
+// The file a write to `file` replaces: symbolic links of the last component
+// followed, so the link stays and the file it names gets the content.
+bool ResolveLinks(const fs::path& file, fs::path& target, int& err) {
+    target = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(target, ec);
+        if (ec) {
+            err = ec.value();
+            return false;
+        }
+        target = to.is_absolute() ? to : target.parent_path() / to;
+        if (target.filename().empty()) {
+            err = EISDIR;
+            return false;
+        }
+    }
+    err = ELOOP;
+    return false;
+}
+
+}  // namespace
+
 fs::path AtomicTempPath(const fs::path& file) {
+    const std::string suffix = std::string(kTempTag) + HostTag() + "-" +
+                               std::to_string(static_cast<long>(::getpid())) +
+                               std::string(kTempEnd);
+    std::string name = file.filename().string();
+    // A long name is shortened so the temporary name stays a valid one.
+    if (1 + name.size() + suffix.size() > kMaxFileName)
+        name.resize(kMaxFileName > 1 + suffix.size() ? kMaxFileName - 1 - suffix.size() : 1);
     fs::path tmp = file;
-    tmp.replace_filename("." + file.filename().string() + ".tmp");
+    tmp.replace_filename("." + name + suffix);
     return tmp;
 }
 
-bool WriteFileAtomic(const fs::path& file, std::string_view content, std::error_code& ec) {
+int RemoveStaleTemporaries(const fs::path& folder) {
+    constexpr long kWriteGraceSeconds = 10;        // a save in progress is never older
+    constexpr long kAbandonedSeconds = 24 * 3600;  // no save lasts a day
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec) return 0;
+    const std::time_t now = std::time(nullptr);
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::path p = it->path();
+        std::string host;
+        long pid = 0;
+        if (!ParseTempName(p.filename().string(), host, pid)) continue;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const long age = static_cast<long>(now - st.st_mtime);
+        bool stale = age > kAbandonedSeconds;
+        if (!stale && age > kWriteGraceSeconds && host == HostTag() &&
+            pid != static_cast<long>(::getpid())) {
+            // The writer on this machine has ended without renaming it.
+            stale = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        if (stale && ::unlink(p.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+bool WriteFileAtomic(const fs::path& requested, std::string_view content, std::error_code& ec) {
     ec.clear();
     const auto fail = [&ec](int err) {
         ec.assign(err ? err : EIO, std::generic_category());
         return false;
     };
-    if (file.filename().empty()) return fail(EISDIR);
-    // One temporary name per target: a save that was killed leaves at most
-    // this file, which the next save of the same target replaces.
+    if (requested.filename().empty()) return fail(EISDIR);
+    fs::path file;
+    if (int err = 0; !ResolveLinks(requested, file, err)) return fail(err);
+    // One temporary name per target and process: a save that was killed
+    // leaves at most this file, removed by a later save into the folder.
     const fs::path tmp = AtomicTempPath(file);
     struct stat st {};
     if (::lstat(tmp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(tmp.c_str()) != 0)
@@ -78,6 +183,7 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, std::error_
         ::unlink(tmp.c_str());
         return fail(err);
     }
+    RemoveStaleTemporaries(file.parent_path());
     return true;
 }
 

@@ -17,7 +17,9 @@ bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& 
 // Writes content to a temporary file beside the target (AtomicTempPath),
 // flushes it to the disk and renames it over the target; on any failure the
 // target is left as it was and the temporary file is removed. A replaced
-// file keeps its permissions. Returns false on failure.
+// file keeps its permissions. A target that is a symbolic link stays one:
+// the file it names is replaced. After a write the folder's stale temporary
+// files are removed (RemoveStaleTemporaries). Returns false on failure.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content);
 // The same; ec receives the cause of a failure.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
@@ -27,8 +29,19 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 // that a rename after it never leaves an empty file behind a crash.
 bool SyncFile(const std::filesystem::path& file, std::error_code& ec);
 
-// The temporary file of a write to file: ".<name>.tmp" in the same folder.
+// The temporary file of a write to file by this process, in the same folder:
+// ".<name>.ostrel-<host>-<pid>.tmp" (host: this machine's name, letters,
+// digits and "-" only; a very long name is shortened to fit).
 std::filesystem::path AtomicTempPath(const std::filesystem::path& file);
+
+// Removes the temporary files of writes that never finished (a program
+// killed while it saved) from folder and returns their count. Only regular
+// files named as AtomicTempPath names them count, and only when their writer
+// is known to be gone: a process of this machine that no longer exists and
+// a file untouched for more than 10 seconds, or a file untouched for a day
+// (another machine's, or a process id used again). Other files, links and
+// folders are never touched.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // A system error (errno) in German words, e.g. "Kein Speicherplatz auf dem Gerät".
 std::string SystemErrorText(const std::error_code& ec);

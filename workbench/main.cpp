@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/textfile.h"
 #include "wbcore/workfolder.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
                            "Setzen Sie OSTREL_WORKDIR auf einen beschreibbaren Ordner.");
         return 1;
     }
+    // Saves killed part-way in an earlier session left their temporary files.
+    common::RemoveStaleTemporaries(work);
 
     wbcore::StartupContext ctx;
     ctx.ProgramDir = QCoreApplication::applicationDirPath().toStdString();

@@ -1,10 +1,15 @@
 #include "common/textfile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "common/tests/filesizelimit.h"
 
@@ -71,7 +76,20 @@ int EntryCount(const fs::path& dir) {
 
 TEST_F(TextFileTest, AtomicWriteUsesOneTemporaryNamePerTarget) {
     const fs::path file = dir / "p.osc";
-    EXPECT_EQ(common::AtomicTempPath(file), dir / ".p.osc.tmp");
+    // Hidden, beside the target, carrying the writing process.
+    const fs::path tmp = common::AtomicTempPath(file);
+    EXPECT_EQ(tmp.parent_path(), dir);
+    const std::string name = tmp.filename().string();
+    EXPECT_EQ(name.rfind(".p.osc.ostrel-", 0), 0u) << name;
+    const std::string end = "-" + std::to_string(::getpid()) + ".tmp";
+    ASSERT_GT(name.size(), end.size());
+    EXPECT_EQ(name.substr(name.size() - end.size()), end) << name;
+    // A long name gets a temporary name the file system takes.
+    const fs::path longFile = dir / (std::string(250, 'n') + ".osc");
+    EXPECT_LE(common::AtomicTempPath(longFile).filename().string().size(), 255u);
+    ASSERT_TRUE(common::WriteFileAtomic(longFile, "lang"));
+    EXPECT_EQ(FileText(longFile), "lang");
+    fs::remove(longFile);
     // What a killed save left behind is replaced by the next save.
     std::ofstream(common::AtomicTempPath(file), std::ios::binary) << "halb geschrieb";
     ASSERT_TRUE(common::WriteFileAtomic(file, "ganz\r\n"));
@@ -152,4 +170,129 @@ TEST_F(TextFileTest, FullDiskWriteKeepsOldFile) {
     EXPECT_EQ(ec.value(), EFBIG);
     EXPECT_EQ(FileText(file), "alt\r\n");
     EXPECT_EQ(EntryCount(dir), 1);
+}
+
+namespace {
+
+bool IsLink(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+// A save through a symbolic link replaces the file the link names and keeps
+// the link: absolute, relative, a chain of links, a link into another folder,
+// a link whose file does not exist yet. A loop of links is refused.
+TEST_F(TextFileTest, AtomicWriteThroughALinkWritesItsTarget) {
+    fs::create_directories(dir / "hier");
+    fs::create_directories(dir / "dort");
+    const struct {
+        const char* name;
+        fs::path link;
+        fs::path target;
+        std::vector<std::pair<fs::path, fs::path>> links;  // link, what it names
+    } cases[] = {
+        {"absolut",
+         dir / "hier" / "a.osc",
+         dir / "dort" / "a.osc",
+         {{dir / "hier" / "a.osc", dir / "dort" / "a.osc"}}},
+        {"relativ",
+         dir / "hier" / "b.osc",
+         dir / "dort" / "b.osc",
+         {{dir / "hier" / "b.osc", "../dort/b.osc"}}},
+        {"Kette",
+         dir / "hier" / "c.osc",
+         dir / "dort" / "c.osc",
+         {{dir / "hier" / "c.osc", "c2.osc"}, {dir / "hier" / "c2.osc", dir / "dort" / "c.osc"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(c.target, std::ios::binary) << "alt\r\n"; }
+        fs::permissions(c.target, fs::perms::owner_read | fs::perms::owner_write);
+        for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
+        std::error_code ec;
+        ASSERT_TRUE(common::WriteFileAtomic(c.link, "neu\r\n", ec)) << ec.message();
+        EXPECT_EQ(FileText(c.target), "neu\r\n");
+        EXPECT_EQ(fs::status(c.target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(IsLink(link)) << link;
+            EXPECT_EQ(fs::read_symlink(link), to);
+        }
+    }
+    // A link to a file not there yet: the file is made where the link points.
+    fs::create_symlink(dir / "dort" / "d.osc", dir / "hier" / "d.osc");
+    ASSERT_TRUE(common::WriteFileAtomic(dir / "hier" / "d.osc", "erst"));
+    EXPECT_TRUE(IsLink(dir / "hier" / "d.osc"));
+    EXPECT_EQ(FileText(dir / "dort" / "d.osc"), "erst");
+    // No temporary file is left in either folder.
+    EXPECT_EQ(EntryCount(dir / "hier"), 5);  // a, b, c, c2, d: all links
+    EXPECT_EQ(EntryCount(dir / "dort"), 4);
+    // A loop: refused in German, nothing written.
+    fs::create_symlink("e2.osc", dir / "hier" / "e.osc");
+    fs::create_symlink("e.osc", dir / "hier" / "e2.osc");
+    std::error_code ec;
+    EXPECT_FALSE(common::WriteFileAtomic(dir / "hier" / "e.osc", "x", ec));
+    EXPECT_EQ(ec.value(), ELOOP);
+    EXPECT_NE(common::WriteFailureText(dir / "hier" / "e.osc", ec)
+                  .find("Zu viele symbolische Verknüpfungen"),
+              std::string::npos);
+    EXPECT_EQ(EntryCount(dir / "hier"), 7);
+}
+
+// A save killed part-way (kill -9) leaves its temporary file; the next save
+// into the folder removes it, and only such files: names of other programs,
+// links, folders, the files of a save still running, of this process, of
+// another machine (unless a day old) and fresh ones stay.
+TEST_F(TextFileTest, StaleTemporariesOfKilledSavesAreRemoved) {
+    // A process that starts a save and is killed before it renames.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ofstream(common::AtomicTempPath(dir / "a.osc"), std::ios::binary) << "halb";
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string own = common::AtomicTempPath(dir / "x").filename().string();
+    const std::string ownEnd = "-" + std::to_string(::getpid()) + ".tmp";
+    const std::string host =
+        own.substr(std::string(".x.ostrel-").size(),
+                   own.size() - std::string(".x.ostrel-").size() - ownEnd.size());
+    const auto temp = [&](const std::string& target, const std::string& h, long pid) {
+        return dir / ("." + target + ".ostrel-" + h + "-" + std::to_string(pid) + ".tmp");
+    };
+    const fs::path killed = temp("a.osc", host, child);
+    ASSERT_TRUE(fs::exists(killed));
+    const auto now = fs::file_time_type::clock::now();
+    const auto make = [&](const fs::path& p, std::chrono::seconds age) {
+        std::ofstream(p, std::ios::binary) << "x";
+        fs::last_write_time(p, now - age);
+    };
+    using std::chrono::hours;
+    using std::chrono::seconds;
+    fs::last_write_time(killed, now - seconds(60));
+    make(temp("b.osc", "anderer-rechner", 4242), hours(25));  // abandoned a day ago
+    const std::vector<fs::path> removed = {killed, temp("b.osc", "anderer-rechner", 4242)};
+
+    make(temp("c.osc", host, child), seconds(0));            // too fresh to judge
+    make(temp("d.osc", host, ::getppid()), seconds(60));     // its writer still runs
+    make(temp("e.osc", host, ::getpid()), seconds(60));      // this process's own
+    make(temp("f.osc", "anderer-rechner", 4242), hours(1));  // another machine's, recent
+    make(dir / ".notizen.txt.tmp", hours(48));               // another program's naming
+    make(dir / ("g.osc.ostrel-" + host + "-" + std::to_string(child) + ".tmp"), hours(48));
+    make(dir / (".h.osc.ostrel-" + host + "-abc.tmp"), hours(48));
+    make(dir / "ziel", hours(48));
+    fs::create_symlink("ziel", temp("i.osc", host, child));
+    fs::create_directories(temp("j.osc", host, child));
+    const int kept = EntryCount(dir);
+
+    ASSERT_TRUE(common::WriteFileAtomic(dir / "neu.osc", "neu"));
+    for (const fs::path& p : removed) EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p;
+    EXPECT_EQ(EntryCount(dir), kept + 1 - static_cast<int>(removed.size()));
+    EXPECT_TRUE(fs::exists(dir / "ziel"));
+    EXPECT_EQ(common::RemoveStaleTemporaries(dir), 0);
 }

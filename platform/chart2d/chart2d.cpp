@@ -87,9 +87,7 @@ double FromFraction(const Axis& a, double f) {
 // Step in use for a spacing: the automatic one, or the fixed one when it
 // gives a drawable number of lines.
 double StepOf(const Axis& a, const Spacing& s, double autoStep) {
-    const double span = std::fabs(a.max - a.min);
-    if (!s.automatic && s.value > 0 && Finite(s.value) && span / s.value <= 2000) return s.value;
-    return autoStep;
+    return !s.automatic && SpacingDrawable(a, s.value) ? s.value : autoStep;
 }
 
 int AutoCount(double pixels, double perInterval) {
@@ -439,6 +437,11 @@ double NiceStep(double span, int count) {
     const double f = raw / p10;
     const double nice = f <= 1.0001 ? 1 : f <= 2.0001 ? 2 : f <= 5.0001 ? 5 : 10;
     return nice * p10;
+}
+
+bool SpacingDrawable(const Axis& a, double step) {
+    const double span = std::fabs(a.max - a.min);
+    return step > 0 && Finite(step) && span / step <= 2000;
 }
 
 void UpdateAutoSpacings(ChartModel& m) {

@@ -206,6 +206,9 @@ bool LabelAnchor(const ChartModel& m, const Label& l, QPointF& at);
 // A "nice" step (1, 2 or 5 times a power of ten) giving about `count`
 // intervals over span.
 double NiceStep(double span, int count);
+// True when a fixed step gives a drawable number of lines over the axis;
+// a finer step is drawn with the automatic one instead.
+bool SpacingDrawable(const Axis& a, double step);
 // Writes the automatic grid, tick and number steps of both axes into the
 // model (only where their flag is automatic).
 void UpdateAutoSpacings(ChartModel& m);

@@ -103,6 +103,14 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     Fit(memory.StartVapourComposition, n);
     const std::vector<double> z = st.work.FeedComposition;
     r.FeedTotal = SumFeedAmounts(ws);
+    // The feed is known before the flash, so a failed run still shows it.
+    float mf = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double M = At(st.mix.MolarMass, i);
+        r.FeedMass += M * At(st.mix.FeedAmounts, i);
+        mf += static_cast<float>(M * z[static_cast<size_t>(i)]);
+    }
+    r.MeanMFeed = mf;
 
     double T = ws.CalcT, p = ws.CalcP, eta = ws.CalcEtaV;
     switch (ws.CalcGivenPair) {
@@ -151,22 +159,18 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
         r.LiquidAmounts[k] = static_cast<float>((1 - r.ResultEtaV) * r.FeedTotal * r.X[k]);
         memory.StartVapourComposition[k] = r.Y[k];
     }
-    float ml = 0, mf = 0, mv = 0;
+    float ml = 0, mv = 0;
     for (int i = 1; i <= n; ++i) {
         const size_t k = static_cast<size_t>(i);
         const double M = At(st.mix.MolarMass, i);
-        const double n0 = At(st.mix.FeedAmounts, i);
-        r.FeedMass += M * n0;
         r.VapourTotal += r.VapourAmounts[k];
         r.VapourMass += M * r.VapourAmounts[k];
         r.LiquidTotal += r.LiquidAmounts[k];
         r.LiquidMass += M * r.LiquidAmounts[k];
         ml += static_cast<float>(M * r.X[k]);
-        mf += static_cast<float>(M * z[k]);
         mv += static_cast<float>(M * r.Y[k]);
     }
     r.MeanML = ml;
-    r.MeanMFeed = mf;
     r.MeanMV = mv;
 
     if (phiPhi) {

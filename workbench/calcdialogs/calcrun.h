@@ -40,7 +40,8 @@ struct FlashResult {
 
 // Flash of FeedComposition with FeedAmounts by CalcGivenPair. Sets
 // LogRecordLength 7n + 9 and ResultRecord; after a failure ResultRecord holds
-// the four model codes only.
+// the four model codes only and the result only the feed (FeedTotal,
+// FeedMass, MeanMFeed).
 FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory);
 
 // Columns of the result table in unit 1 (n/kmol), 2 (x), 3 (m/kg) or 4 (ksi):

@@ -455,8 +455,9 @@ void Graph2DDesignFrame::ShowState() {
     fraOrigin_->setVisible(!standard);
     choose(QStringLiteral("optXOrigin%1").arg(static_cast<int>(m.x.crossing)));
     choose(QStringLiteral("optYOrigin%1").arg(static_cast<int>(m.y.crossing)));
-    const bool manual =
-        !m.x.grid.automatic || !m.y.grid.automatic || !m.x.tick.automatic || !m.y.tick.automatic;
+    bool manual = false;
+    for (const chart2d::Axis* a : {&m.x, &m.y})
+        manual = manual || !a->grid.automatic || !a->tick.automatic || !a->number.automatic;
     choose(QStringLiteral("optScaling%1").arg(manual ? 1 : 0));
     ShowSpacings();
     ShowAreaState();
@@ -470,17 +471,23 @@ bool Graph2DDesignFrame::SpacingBox_Change(int b) {
     if (t != e->text()) e->setText(t);
     bool ok = false;
     const double v = t.trimmed().toDouble(&ok);
+    const char* refusal = nullptr;
     if (!ok || !std::isfinite(v) || v <= 0) {
-        host_.Message(0, "EINGABE-FEHLER", "Der Abstand muss eine Zahl größer als 0 sein.");
-        chart2d::ChartModel copy = chart_.model();
-        const double was = SpacingOf(copy, b).value;
-        e->setText(QStringLiteral(" ") + QString::number(was, 'g', 15));
+        refusal = "Der Abstand muss eine Zahl größer als 0 sein.";
+    } else {
+        const chart2d::ChartModel& m = chart_.model();
+        if (!chart2d::SpacingDrawable(b % 2 == 0 ? m.x : m.y, v))
+            refusal = "Der Abstand ist zu klein: höchstens 2000 Abstände über der Achse.";
+    }
+    if (refusal) {
+        host_.Message(0, "EINGABE-FEHLER", refusal);
+        ShowSpacingValues();
         return false;
     }
+    // A typed spacing, numbers included, is the one drawn and kept.
     Batch batch(chart_);
-    chart2d::ChartModel& m = chart_.edit();
-    chart2d::Spacing& s = SpacingOf(m, b);
-    if (b < 4) s.automatic = false;
+    chart2d::Spacing& s = SpacingOf(chart_.edit(), b);
+    s.automatic = false;
     s.value = v;
     return true;
 }

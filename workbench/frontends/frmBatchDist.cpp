@@ -335,6 +335,8 @@ void frmBatchDist::dropResults() {
     cmdProtokoll_->setEnabled(false);
     firstRunPending_ = true;
     setHeightTwips(4500);
+    // An open fraction list belongs to the dropped result.
+    if (MainLink* m = Links().main) m->UnloadFracText();
 }
 
 void frmBatchDist::cmdCalc_Click() {
@@ -365,6 +367,8 @@ void frmBatchDist::cmdCalc_Click() {
         return;
     }
     const std::filesystem::path work = wbcore::WorkFolder(ws);
+    // The fraction list shown was read from the result file replaced now.
+    if (MainLink* m = Links().main) m->UnloadFracText();
     platform::BeginBusy();
     wbcore::RemoveFileNoCase(work, "FROM_BATCH.DAT");
     const platform::RunResult run = platform::RunAndWait(program, work.string(), -1);

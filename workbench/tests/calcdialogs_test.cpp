@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +117,18 @@ protected:
     }
     void click(const char* form, const char* name) { child<QAbstractButton>(form, name)->click(); }
     bool loaded(const char* form) { return window_->Forms().IsLoaded(QString::fromUtf8(form)); }
+    // The window brought to the front as a click into it does.
+    void activate(const char* form) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(
+            window_->Forms().Form(QString::fromUtf8(form))->parentWidget());
+        ASSERT_NE(sub, nullptr) << form;
+        if (!window_->isVisible()) {
+            window_->show();
+            QApplication::processEvents();
+        }
+        sub->mdiArea()->setActiveSubWindow(sub);
+        ASSERT_EQ(sub->mdiArea()->activeSubWindow(), sub) << form;
+    }
 
     wbtest::TempDir work_;
     wbtest::ScriptedDialogs ui_;
@@ -245,11 +258,25 @@ TEST_F(CalcDialogs, FlashFailuresAreShownAndNotRecorded) {
     EXPECT_NEAR(text("frmCalcOut", "txtT_res").toDouble(), Tb, 0.01);
     EXPECT_TRUE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
 
-    // 50 MPa: no two-phase temperature.
+    // Masses shown; then a new feed (3 and 1 kmol) at 50 MPa: no two-phase
+    // temperature. Nothing of the run before stays: no phase, no mean molar
+    // mass of a phase, no vapour pressure; the feed column is the new feed.
+    click("frmCalcOut", "optResUnit(3)");
+    activate("frmCalcInput");
+    type("frmCalcInput", "txtCInput(1)", "3");
     type("frmCalcInput", "txtp", "50000");
-    static_cast<wb::frmCalcOut*>(window_->Forms().Form("frmCalcOut"))->Form_Activate();
+    click("frmCalcInput", "cmdWeiter");
     EXPECT_EQ(text("frmCalcOut", "txtT_res"), QStringLiteral("Error"));
-    EXPECT_EQ(text("frmCalcOut", "txtNres_V(1)"), QString());
+    const std::vector<float>& M = WS().thermo.mix.MolarMass;
+    EXPECT_NEAR(text("frmCalcOut", "txtNres_Glob(1)").toDouble(), 3 * M[1], 1e-3);
+    EXPECT_NEAR(text("frmCalcOut", "txtNres_Glob(2)").toDouble(), 1 * M[2], 1e-3);
+    EXPECT_NEAR(text("frmCalcOut", "txtSumGlob").toDouble(), 3 * M[1] + M[2], 1e-3);
+    EXPECT_NEAR(text("frmCalcOut", "txtMGlob").toDouble(), 0.75 * M[1] + 0.25 * M[2], 1e-3);
+    for (const char* box : {"txtNres_V(1)", "txtNres_V(2)", "txtNres_L(1)", "txtNres_L(2)",
+                            "txtSumV", "txtSumL", "txtMV", "txtML"})
+        EXPECT_EQ(text("frmCalcOut", box), QString()) << box;
+    EXPECT_EQ(child<QComboBox>("frmCalcOut", "cmbP0")->count(), 0);
+    wbtest::Shot(window_->Forms().Form("frmCalcOut"), QStringLiteral("frmCalcOut_failed.png"));
     EXPECT_FALSE(child<QGroupBox>("frmCalcOut", "fraGlobal")
                      ->findChild<QRadioButton*>(QStringLiteral("optResUnit(1)"))
                      ->isEnabled());

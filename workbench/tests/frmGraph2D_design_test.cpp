@@ -31,12 +31,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/tests/filesizelimit.h"
+#include "common/textfile.h"
 #include "platform/chart2d/serialize.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/tests/captions_fit.h"
@@ -206,7 +210,7 @@ TEST_F(Graph2DDesign, FailedPictureWritesKeepTheOldFile) {
             if (c.blockedBy == 0) limit.emplace(2048);
             if (c.blockedBy == 1)
                 fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-            if (c.blockedBy == 2) fs::create_directories(folder / ".bild.dat.tmp");
+            if (c.blockedBy == 2) fs::create_directories(common::AtomicTempPath(old));
             if (c.listEntry < 3) {
                 ExportFile(w, c.listEntry, file.string());
             } else {
@@ -556,6 +560,76 @@ TEST_F(Graph2DDesign, AxisTabsSetGridSpacingCrossingNumbersAndLog) {
     EXPECT_TRUE(m.y.grid.automatic);
     graph2dtest::ClickDesign(w, "cmdYLog");
     EXPECT_FALSE(m.y.logarithmic);
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// The texts a picture file of the chart holds (an SVG's text elements).
+std::vector<QString> SvgTexts(const QByteArray& svg) {
+    std::vector<QString> texts;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QStringLiteral("text"))
+            texts.push_back(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+    return texts;
+}
+
+// A typed number spacing ("Ziffern-Abstand") of either axis is drawn, shown
+// again when the frame is reopened and saved in a template as a fixed step.
+TEST_F(Graph2DDesign, TypedNumberSpacingIsDrawnKeptAndSaved) {
+    wb::frmGraph2D& w = Open();
+    graph2dtest::SetCoordinates(w, 0, 1, 340, 380);
+    const chart2d::ChartModel& m = w.Chart().model();
+    graph2dtest::ClickDesign(w, "optScaling1");
+    ui.messages.clear();
+    graph2dtest::TypeIntoDesign(w, "txtXZiffValue", "0,25");
+    graph2dtest::TypeIntoDesign(w, "txtYZiffValue", "8");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(m.x.number.automatic);
+    EXPECT_DOUBLE_EQ(m.x.number.value, 0.25);
+    EXPECT_FALSE(m.y.number.automatic);
+    EXPECT_DOUBLE_EQ(m.y.number.value, 8);
+
+    // Drawn: numbers every 0.25 on x and every 8 K on y (multiples of 8
+    // between 340 and 380), none of a 0.1 or 0.2 step.
+    ExportFile(w, 1, Path("ziffern.svg"));
+    wbtest::Shot(&w, QStringLiteral("frmGraph2D_number_spacing.png"));
+    const std::vector<QString> texts = SvgTexts(Read(Path("ziffern.svg")));
+    const auto has = [&texts](const char* t) {
+        return std::find(texts.begin(), texts.end(), QString::fromUtf8(t)) != texts.end();
+    };
+    for (const char* t :
+         {"0.00", "0.25", "0.50", "0.75", "1.00", "344", "352", "360", "368", "376"})
+        EXPECT_TRUE(has(t)) << t;
+    for (const char* t : {"0.2", "0.4", "0.10", "0.20", "345", "350"}) EXPECT_FALSE(has(t)) << t;
+
+    // A step too fine to draw is refused; the typed one stays.
+    ui.messages.clear();
+    graph2dtest::TypeIntoDesign(w, "txtXZiffValue", "1e-5");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "EINGABE-FEHLER");
+    EXPECT_DOUBLE_EQ(m.x.number.value, 0.25);
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtXZiffValue")->text().trimmed(), QStringLiteral("0.25"));
+
+    // Closed and reopened, the frame shows the manual spacings.
+    graph2dtest::Press(w, "cmdTabs_OK");
+    ASSERT_FALSE(w.findChild<QGroupBox*>("fraTabs")->isVisible());
+    w.findChild<QAction*>("mnuDesignMore")->trigger();
+    EXPECT_TRUE(w.findChild<QRadioButton*>("optScaling1")->isChecked());
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtXZiffValue")->text().trimmed(), QStringLiteral("0.25"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtYZiffValue")->text().trimmed(), QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(m.x.number.value, 0.25);
+
+    // The template keeps both as fixed steps.
+    ui.files.push_back(Path("ziffern.oc2"));
+    w.findChild<QAction*>("mnuSaveOC2")->trigger();
+    const QJsonObject root =
+        QJsonDocument::fromJson(Read(Path("ziffern.oc2"))).object()["chart"].toObject();
+    for (const auto& [axis, step] : {std::pair{"x", 0.25}, std::pair{"y", 8.0}}) {
+        const QJsonObject number = root[axis].toObject()["number"].toObject();
+        EXPECT_FALSE(number["automatic"].toBool(true)) << axis;
+        EXPECT_DOUBLE_EQ(number["value"].toDouble(), step) << axis;
+    }
     EXPECT_TRUE(ui.unexpected.empty());
 }
 

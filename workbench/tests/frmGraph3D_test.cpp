@@ -33,6 +33,7 @@
 #include <optional>
 
 #include "common/tests/filesizelimit.h"
+#include "common/textfile.h"
 #include "platform/chart3d/chart3dtemplate.h"
 #include "platform/mdi/busycursor.h"
 #include "thermo/tests/solver_test_support.h"
@@ -595,7 +596,7 @@ TEST_F(Graph3D, FailedWritesKeepTheOldFile) {
         {
             std::optional<common::testing::FileSizeLimit> limit;
             if (c.blockedBy == 0) limit.emplace(512);
-            if (c.blockedBy == 1) fs::create_directories(folder / ".bild.dat.tmp");
+            if (c.blockedBy == 1) fs::create_directories(common::AtomicTempPath(old));
             if (c.entry < 4) {
                 w->findChild<QAction*>(QStringLiteral("mnuBild(2)"))->trigger();
                 Child<QComboBox>(w, "cmbGraphFormat")->setCurrentIndex(c.entry);

@@ -532,10 +532,24 @@ TEST_F(BatchWindow, RefusedInputLeavesTheSessionUnchanged) {
     }
 }
 
+// The fraction-list window as the main window's link shows and unloads it.
+struct FractionList : wbtest::MainStub {
+    bool open = false;
+    QString text;
+    void ShowFracText(const QString& t) override {
+        open = true;
+        text = t;
+    }
+    void UnloadFracText() override {
+        open = false;
+        text.clear();
+    }
+};
+
 // A run that ends without a result (stopped by the user, killed, an
 // unreadable result file) can be neither recorded nor listed, and the
 // window keeps its input layout; after a run with a result a later failed
-// run takes the result commands away again.
+// run takes the result commands away again and closes the open fraction list.
 TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
@@ -552,6 +566,8 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     wb::frmBatchDist w;
     Protocols protocols(protocol);
     wb::Links().frontends = &protocols;
+    FractionList fractions;
+    wb::Links().main = &fractions;
     w.show();
     QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
     QPushButton* prot = Child<QPushButton>(w, "cmdProtokoll");
@@ -606,6 +622,35 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     EXPECT_TRUE(graph->isEnabled());
     QTest::mouseClick(prot, Qt::LeftButton);
     ASSERT_TRUE(protocol);
+
+    // The fraction list of that result is open; every run that ends without
+    // a result closes it, and a run with a result closes the old one.
+    for (const char* script : std::initializer_list<const char*>{
+             "exit 2", "kill -9 $$", "echo 'kein Ergebnis' > FROM_BATCH.DAT", nullptr}) {
+        ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+        QTest::mouseClick(calc, Qt::LeftButton);
+        ASSERT_TRUE(list->isEnabled());
+        QTest::mouseClick(list, Qt::LeftButton);
+        ASSERT_TRUE(fractions.open);
+        EXPECT_TRUE(fractions.text.contains(QStringLiteral("Fraktion")))
+            << fractions.text.toStdString();
+        if (script) {
+            fakeSimulator(script);
+        } else {
+            // A simulator that cannot be started.
+            fakeSimulator("");
+            std::ofstream(fake.path / "ostrelbatch", std::ios::trunc) << "#!/kein/programm\n";
+        }
+        QTest::mouseClick(calc, Qt::LeftButton);
+        EXPECT_FALSE(fractions.open) << (script ? script : "kein Programm");
+    }
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    QTest::mouseClick(calc, Qt::LeftButton);
+    QTest::mouseClick(list, Qt::LeftButton);
+    ASSERT_TRUE(fractions.open);
+    QTest::mouseClick(calc, Qt::LeftButton);
+    EXPECT_FALSE(fractions.open);
+    ui.messages.clear();
 
     // Stopped in the simulator while the protocol is open: "Ergebnis
     // protokollieren" refuses, no row and no file; closing the protocol

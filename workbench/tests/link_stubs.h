@@ -30,6 +30,20 @@ struct FrontendStub : wb::FrontendLink {
     void UnloadDistProtokoll() override {}
 };
 
+struct MainStub : wb::MainLink {
+    void FocusMain() override {}
+    void ShowUnifacTable(bool) override {}
+    void MixtureAccepted(bool) override {}
+    void MixtureRefused() override {}
+    void ModelsAccepted(bool) override {}
+    void ConsistencyTest() override {}
+    QMenu* XyPopupMenu() const override { return nullptr; }
+    QMdiArea* Area() const override { return nullptr; }
+    void ShowFracText(const QString&) override {}
+    void UnloadFracText() override {}
+    void UnloadLater(QWidget*) override {}
+};
+
 struct SetupStub : wb::SetupLink {
     void ShowModelWindow() override {}
     void ShowSubstanceEditor() override {}

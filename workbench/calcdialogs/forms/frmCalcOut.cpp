@@ -270,18 +270,20 @@ void frmCalcOut::Form_Activate() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
 }
 
+// Nothing of an earlier run stays beside the failed one: no phase is shown,
+// the feed column and its mean molar mass are the feed of this run.
 void frmCalcOut::flashFailed(QLineEdit* box) {
     calc::SetColours(box, 128, 0, 0, true);
     box->setText(QStringLiteral("Error"));
+    txtEtaV_res_->clear();
     txtRhoL_->clear();
     txtRhoV_->clear();
-    const int n = WS().thermo.mix.NumComponents;
-    for (int i = 1; i <= std::min(n, 10); ++i) {
-        txtNres_V_[i]->clear();
-        txtNres_L_[i]->clear();
-    }
-    txtSumV_->clear();
-    txtSumL_->clear();
+    txtMV_->clear();
+    txtML_->clear();
+    txtMGlob_->setText(Q(wbcalc::Plain(flash_.MeanMFeed)));
+    fillVapourPressures({});
+    if (resultUnit_ == 0) resultUnit_ = WS().CompositionBasis == 1 ? 4 : 2;
+    optResUnit_Click(resultUnit_);
     Frame2_->setEnabled(false);
 }
 
@@ -389,16 +391,18 @@ void frmCalcOut::optResUnit_Click(int index) {
         f.setBold(k == index);
         optResUnit_[k]->setFont(f);
     }
-    if (flash_.Outcome != wbcalc::FlashOutcome::Done || flash_.X.empty()) return;
+    // The feed column always; the phases only of a flash that succeeded.
+    const bool phases = flash_.Outcome == wbcalc::FlashOutcome::Done && !flash_.X.empty();
     const wbcalc::ResultColumns c = wbcalc::FormatResultColumns(ws, flash_, index);
+    const auto shown = [phases](const std::string& t) { return phases ? Q(t) : QString(); };
     for (int i = 1; i <= std::min(ws.thermo.mix.NumComponents, 10); ++i) {
         txtNres_Glob_[i]->setText(Q(c.Feed[static_cast<std::size_t>(i)]));
-        txtNres_V_[i]->setText(Q(c.Vapour[static_cast<std::size_t>(i)]));
-        txtNres_L_[i]->setText(Q(c.Liquid[static_cast<std::size_t>(i)]));
+        txtNres_V_[i]->setText(shown(c.Vapour[static_cast<std::size_t>(i)]));
+        txtNres_L_[i]->setText(shown(c.Liquid[static_cast<std::size_t>(i)]));
     }
     txtSumGlob_->setText(Q(c.SumFeed));
-    txtSumV_->setText(Q(c.SumVapour));
-    txtSumL_->setText(Q(c.SumLiquid));
+    txtSumV_->setText(shown(c.SumVapour));
+    txtSumL_->setText(shown(c.SumLiquid));
 }
 
 void frmCalcOut::runActivity() {
