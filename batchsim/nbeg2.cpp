@@ -23,16 +23,12 @@ std::filesystem::path FindInputFile(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     fs::path best;
     fs::file_time_type bestTime{};
-    std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name != kInputFileName || !it->is_regular_file(ec)) continue;
-        const fs::file_time_type t = fs::last_write_time(it->path(), ec);
+    for (const fs::path& file : common::FilesNamedNoCase(folder, kInputFileName)) {
+        std::error_code ec;
+        const fs::file_time_type t = fs::last_write_time(file, ec);
         if (ec) continue;
         if (best.empty() || t > bestTime) {
-            best = it->path();
+            best = file;
             bestTime = t;
         }
     }

@@ -262,22 +262,30 @@ std::string JoinCrlf(const std::vector<std::string>& lines) {
     return out;
 }
 
-fs::path FindFileNoCase(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    const fs::path exact = folder / name;
-    if (fs::is_regular_file(exact, ec)) return exact;
+std::vector<fs::path> FilesNamedNoCase(const fs::path& folder, const std::string& name) {
     auto lower = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return s;
     };
     const std::string want = lower(name);
+    std::vector<fs::path> found;
+    std::error_code ec;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && lower(it->path().filename().string()) == want)
-            return it->path();
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc) && lower(it->path().filename().string()) == want)
+            found.push_back(it->path());
     }
-    return {};
+    return found;
+}
+
+fs::path FindFileNoCase(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    const fs::path exact = folder / name;
+    if (fs::is_regular_file(exact, ec)) return exact;
+    const std::vector<fs::path> found = FilesNamedNoCase(folder, name);
+    return found.empty() ? fs::path() : found.front();
 }
 
 fs::path FindFileNoCase(const fs::path& file) {

@@ -55,6 +55,12 @@ std::string WriteFailureText(const std::filesystem::path& file, const std::error
 // Joins lines with CRLF, each line terminated.
 std::string JoinCrlf(const std::vector<std::string>& lines);
 
+// The file look-up of the three programs: Linux names are case-sensitive,
+// the exchange files are spelt differently on their two sides.
+// Every regular file of folder (the current folder when empty) whose name
+// equals `name` ignoring ASCII case, in directory order.
+std::vector<std::filesystem::path> FilesNamedNoCase(const std::filesystem::path& folder,
+                                                    const std::string& name);
 // Finds a file named like `name` (ignoring case) in folder; returns the real
 // path or an empty path when there is none. An exact match wins.
 std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, const std::string& name);

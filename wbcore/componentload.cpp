@@ -149,10 +149,9 @@ private:
     }
 
     void Report() {
-        ctx_.Messages.ShowAboutComponent(
-            MessageIcon::Warning, "Warnung", "Fehlerhaften Datenbankwert für ",
-            m_.ComponentInfo[i_].Name,
-            std::string(" gefunden;") + kCrLf + "bitte an Autoren berichten");
+        ShowAboutComponent(ctx_.Messages, MsgIcon::Exclamation, "Warnung",
+                           "Fehlerhaften Datenbankwert für ", m_.ComponentInfo[i_].Name,
+                           std::string(" gefunden;") + kCrLf + "bitte an Autoren berichten");
     }
 
     bool Antoine(int k0, thermo::AntoineRec& target) {
@@ -205,10 +204,10 @@ private:
 
 }  // namespace
 
-void LoadMessages::ShowAboutComponent(MessageIcon icon, const std::string& title,
-                                      const std::string& before, const thermo::FixedText<40>& name,
-                                      const std::string& after) {
-    ShowMessage(icon, title, before + name.str() + after);
+void ShowAboutComponent(Dialogs& ui, MsgIcon icon, const std::string& title,
+                        const std::string& before, const thermo::FixedText<40>& name,
+                        const std::string& after) {
+    ui.ShowMessage(icon, title, before + name.str() + after);
 }
 
 void LoadComponentData(ComponentLoadContext& ctx, int slot, int bankIndex) {
@@ -236,12 +235,11 @@ void LoadMixtureData(ComponentLoadContext& ctx, thermo::Flag& OK) {
         const bool equation = m.AntoineLowCoeffs[i].TLo != 0 || m.AntoineHighCoeffs[i].TLo != 0 ||
                               m.FrostKalkwarfCoeffs[i].TLo != 0 || m.WagnerCoeffs[i].TLo != 0;
         if (!critical && !equation) {
-            ctx.Messages.ShowAboutComponent(
-                MessageIcon::Critical, "keine Berechnung möglich",
-                std::string("Für eine Komponente wurde weder eine "
-                            "Dampfdruckgleichung noch T(cr) und p(cr) gefunden:") +
-                    kCrLf,
-                m.ComponentInfo[i].Name, "");
+            ShowAboutComponent(ctx.Messages, MsgIcon::Critical, "keine Berechnung möglich",
+                               std::string("Für eine Komponente wurde weder eine "
+                                           "Dampfdruckgleichung noch T(cr) und p(cr) gefunden:") +
+                                   kCrLf,
+                               m.ComponentInfo[i].Name, "");
             OK = thermo::kFalse;
             break;
         }

@@ -10,6 +10,7 @@
 
 #include "thermo/state.h"
 #include "wbcore/databank_record.h"
+#include "wbcore/dialogs.h"
 
 namespace wbcore {
 
@@ -17,30 +18,18 @@ namespace wbcore {
 // cannot be read.
 using BankRecordSource = std::function<bool(int bankIndex, DatabankRecord& record)>;
 
-enum class MessageIcon { Critical, Warning };
-
-// Where the loader's message boxes go (the windows supply one). Every
-// message of the loader names a component.
-class LoadMessages {
-public:
-    virtual ~LoadMessages() = default;
-    // Shows before + name + after (the name with its blanks); line breaks in
-    // the texts are "\r\n".
-    void ShowAboutComponent(MessageIcon icon, const std::string& title, const std::string& before,
-                            const thermo::FixedText<40>& name, const std::string& after);
-
-protected:
-    // title and text in UTF-8.
-    virtual void ShowMessage(MessageIcon icon, const std::string& title,
-                             const std::string& text) = 0;
-};
+// The loader's message boxes name a component: before + name + after (the
+// name with its blanks); line breaks in the texts are "\r\n".
+void ShowAboutComponent(Dialogs& ui, MsgIcon icon, const std::string& title,
+                        const std::string& before, const thermo::FixedText<40>& name,
+                        const std::string& after);
 
 struct ComponentLoadContext {
     thermo::ThermoState& st;
     const std::vector<short>& CompBankIndex;  // 0..n, databank position of component i
     DatabankRecord& BankRecord;               // record buffer of the open databank
     BankRecordSource ReadRecord;
-    LoadMessages& Messages;
+    Dialogs& Messages;
 };
 
 // Loads components 1..NumComponents, checks that each has a vapour-pressure

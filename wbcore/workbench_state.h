@@ -106,8 +106,7 @@ struct WorkbenchState {
     CoordWindowRec CoordinateWindow;
     std::string DiagramTitle, XAxisCaption, YAxisCaption;
     int CurvesPerDraw = 0;
-    Flag AutoDraw = kFalse, InputCancelled = kFalse, DiagramFromXyEditor = kFalse;
-    double TangentIntercept = 0, TangentSlope = 0, TangentX = 0;
+    Flag AutoDraw = kFalse, DiagramFromXyEditor = kFalse;
     int FooterPadding = 0;
     Flag TemplateHintPending = kFalse;
     std::vector<CurvePointRec> ManualPointBuffer;
@@ -162,8 +161,6 @@ struct WorkbenchState {
     std::string ProjectDir, ProjectFileName, ProjectComment;
     std::string LastSessionFile;
     std::string Chart2DTemplateDir, Chart3DTemplateDir;
-    int BusyCount = 0;
-    int SavedMousePointer = 0;
     Flag TipsFromMenu = kFalse, TipsOff = kFalse;
     std::string HelpFile;
     // Where the workbench writes (last session, result logs); bare file names

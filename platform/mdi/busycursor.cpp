@@ -6,32 +6,35 @@
 namespace platform {
 
 namespace {
-// Override cursors pushed by BeginBusy and not yet taken back.
+int BusyCount = 0;
+// Override cursors pushed by BeginBusy and not yet taken back; taking them
+// back restores the pointer saved before the outermost BeginBusy.
 int g_pushed = 0;
 
-int currentShape() {
+bool showsWait() {
     const QCursor* c = QGuiApplication::overrideCursor();
-    return c ? static_cast<int>(c->shape()) : 0;
+    return c && c->shape() == Qt::WaitCursor;
 }
 }  // namespace
 
-void BeginBusy(int& busyCount, int& savedPointer) {
-    const int old = busyCount++;
-    if (old == 0) savedPointer = currentShape();
-    if (currentShape() != Qt::WaitCursor) {
+void BeginBusy() {
+    ++BusyCount;
+    if (!showsWait()) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         ++g_pushed;
     }
 }
 
-void EndBusy(int& busyCount, int) {
-    --busyCount;
-    if (busyCount >= 1) return;
-    // Taking back what BeginBusy pushed leaves the pointer of before.
+void EndBusy() {
+    // A surplus end leaves the depth at 0, so that later pairs still nest.
+    if (BusyCount > 0) --BusyCount;
+    if (BusyCount >= 1) return;
     while (g_pushed > 0) {
         QGuiApplication::restoreOverrideCursor();
         --g_pushed;
     }
 }
+
+int BusyDepth() { return BusyCount; }
 
 }  // namespace platform

@@ -1,12 +1,21 @@
 #pragma once
 // The nesting busy pointer: the hourglass from the outermost BeginBusy until
-// the matching EndBusy. The nesting depth is the caller's counter.
+// the matching EndBusy. The nesting depth is kept here, beside the pointer.
 namespace platform {
 
-// savedPointer receives the cursor shape before the outermost call (0 for
-// the normal pointer).
-void BeginBusy(int& busyCount, int& savedPointer);
-// A surplus EndBusy (count below 1 again) restores the pointer again.
-void EndBusy(int& busyCount, int savedPointer);
+void BeginBusy();
+// A surplus EndBusy (depth below 1 again) restores the pointer again.
+void EndBusy();
+// The nesting depth (0 when no calculation holds the hourglass).
+int BusyDepth();
+
+// The hourglass for the lifetime of the scope.
+class BusyScope {
+public:
+    BusyScope() { BeginBusy(); }
+    ~BusyScope() { EndBusy(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
 
 }  // namespace platform

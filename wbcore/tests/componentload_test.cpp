@@ -8,24 +8,14 @@
 #include <map>
 
 #include "thermo/properties/vapourpressure.h"
+#include "wbcore/tests/test_support.h"
 
 using namespace wbcore;
 using thermo::ThermoState;
 
 namespace {
 
-struct Shown {
-    MessageIcon icon;
-    std::string title, text;
-};
-
-class FakeMessages : public LoadMessages {
-public:
-    void ShowMessage(MessageIcon icon, const std::string& title, const std::string& text) override {
-        shown.push_back({icon, title, text});
-    }
-    std::vector<Shown> shown;
-};
+using FakeMessages = wbtest::FakeDialogs;
 
 // A databank in memory: position b holds bank[b].
 struct FakeBank {
@@ -117,7 +107,7 @@ TEST(LoadComponentData, CopiesAndConvertsTheRecord) {
     ComponentLoadContext ctx = f.Context();
     LoadComponentData(ctx, 1, 0);
     const auto& m = f.st.mix;
-    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_TRUE(f.messages.messages.empty());
     EXPECT_EQ(m.ComponentInfo[1].Name.trimmed(), "Wasser");
     EXPECT_EQ(m.ComponentInfo[1].Formula.trimmed(), "H2O");
     EXPECT_EQ(m.ComponentInfo[1].CasNo.trimmed(), "7732-18-5");
@@ -194,12 +184,12 @@ TEST(LoadComponentData, BadValueIsReportedAndLoadingGoesOn) {
     f.st.mix.AcentricFactor[1] = 0.5f;
     ComponentLoadContext ctx = f.Context();
     LoadComponentData(ctx, 1, 0);
-    ASSERT_EQ(f.messages.shown.size(), 2u);
-    EXPECT_EQ(f.messages.shown[0].title, "Warnung");
-    EXPECT_EQ(f.messages.shown[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(f.messages.shown[0].text, "Fehlerhaften Datenbankwert für Wasser" +
-                                            std::string(34, ' ') +
-                                            " gefunden;\r\nbitte an Autoren berichten");
+    ASSERT_EQ(f.messages.messages.size(), 2u);
+    EXPECT_EQ(f.messages.messages[0].title, "Warnung");
+    EXPECT_EQ(f.messages.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(f.messages.messages[0].text, "Fehlerhaften Datenbankwert für Wasser" +
+                                               std::string(34, ' ') +
+                                               " gefunden;\r\nbitte an Autoren berichten");
     EXPECT_EQ(f.st.mix.AntoineLowCoeffs[1].A, 1.0f);  // the failing step's target is untouched
     EXPECT_EQ(f.st.mix.AntoineLowCoeffs[1].THi, 5);
     EXPECT_EQ(f.st.mix.AcentricFactor[1], 0.5f);
@@ -218,10 +208,10 @@ TEST(LoadComponentData, NamesReachTheMessages) {
     Fixture f({r});
     ComponentLoadContext ctx = f.Context();
     LoadComponentData(ctx, 1, 0);
-    ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].text, "Fehlerhaften Datenbankwert für Essigs\xC3\xA4ure" +
-                                            std::string(30, ' ') +
-                                            " gefunden;\r\nbitte an Autoren berichten");
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].text, "Fehlerhaften Datenbankwert für Essigs\xC3\xA4ure" +
+                                               std::string(30, ' ') +
+                                               " gefunden;\r\nbitte an Autoren berichten");
 
     DatabankRecord none = CriticalOnly();
     none.NameGerman = "Öl";
@@ -231,8 +221,8 @@ TEST(LoadComponentData, NamesReachTheMessages) {
     thermo::Flag ok = thermo::kTrue;
     LoadMixtureData(gctx, ok);
     EXPECT_EQ(ok, thermo::kFalse);
-    ASSERT_EQ(g.messages.shown.size(), 1u);
-    EXPECT_EQ(g.messages.shown[0].text,
+    ASSERT_EQ(g.messages.messages.size(), 1u);
+    EXPECT_EQ(g.messages.messages[0].text,
               "Für eine Komponente wurde weder eine Dampfdruckgleichung noch T(cr) und p(cr) "
               "gefunden:\r\n\xC3\x96l" +
                   std::string(38, ' '));
@@ -244,7 +234,7 @@ TEST(LoadComponentData, UnreadableRecordLeavesTheSlot) {
     f.st.mix.MolarMass[1] = 5.0f;
     ComponentLoadContext ctx = f.Context();
     LoadComponentData(ctx, 1, 0);
-    EXPECT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.messages.size(), 1u);
     EXPECT_EQ(f.st.mix.MolarMass[1], 5.0f);
 }
 
@@ -287,17 +277,17 @@ TEST(LoadMixtureData, RefusesAComponentWithoutEquationAndCriticalPoint) {
         thermo::Flag ok = 0;
         LoadMixtureData(ctx, ok);
         EXPECT_EQ(ok, thermo::kTrue);
-        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_TRUE(f.messages.messages.empty());
     }
     Fixture f({Water(), none});
     ComponentLoadContext ctx = f.Context();
     thermo::Flag ok = thermo::kTrue;
     LoadMixtureData(ctx, ok);
     EXPECT_EQ(ok, thermo::kFalse);
-    ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(f.messages.shown[0].title, "keine Berechnung möglich");
-    EXPECT_EQ(f.messages.shown[0].text,
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(f.messages.messages[0].title, "keine Berechnung möglich");
+    EXPECT_EQ(f.messages.messages[0].text,
               "Für eine Komponente wurde weder eine Dampfdruckgleichung noch T(cr) und p(cr) "
               "gefunden:\r\nNichts" +
                   std::string(34, ' '));
@@ -450,7 +440,7 @@ TEST(SampleDatabankLoading, EverySubstanceLoads) {
         LoadMixtureData(ctx, ok);
         const std::string name = st.mix.ComponentInfo[1].Name.trimmed();
         EXPECT_EQ(ok, thermo::kTrue) << name;
-        EXPECT_TRUE(messages.shown.empty()) << name << ": " << messages.shown.front().text;
+        EXPECT_TRUE(messages.messages.empty()) << name << ": " << messages.messages.front().text;
         const float tb = st.mix.BoilingTemperature[1];
         EXPECT_GT(tb, 0.0f) << name;
         EXPECT_GT(st.mix.MolarMass[1], 0.0f) << name;

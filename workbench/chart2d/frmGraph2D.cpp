@@ -111,6 +111,23 @@ void frmGraph2D::CloseWindow() {
     }
 }
 
+// --- What the other windows ask of it -----------------------------------------
+
+void frmGraph2D::DrawManualPoints() { points_->cmdManuPoints_Click(); }
+void frmGraph2D::DrawStages() { mccabe_->cmdDest_Click(); }
+void frmGraph2D::MarkY0() { marks_->MarkY0(); }
+void frmGraph2D::MarkConsistency() { marks_->Marky_Konsistenz(); }
+void frmGraph2D::DrawTangent(double intercept, double slope, double x) {
+    marks_->cmdTangente_Click(intercept, slope, x);
+}
+
+void frmGraph2D::PrepareForXyEditor() {
+    statusBar()->hide();
+    lblMausPosZ_->hide();
+    for (QPushButton* b : {cmdTausch_, cmdZInput_, cmdGraphCalc_}) b->hide();
+    cmdDraw_->setEnabled(false);
+}
+
 // --- Loading -----------------------------------------------------------------
 
 frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
@@ -122,7 +139,7 @@ frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
     BuildControls();
     BuildFrames();
     BuildMenus();
-    FormLoad();
+    Form_Load();
 }
 
 frmGraph2D::~frmGraph2D() {
@@ -264,7 +281,7 @@ int frmGraph2D::CurveCount() const {
     return n;
 }
 
-void frmGraph2D::FormLoad() {
+void frmGraph2D::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     int screenW = 1024, screenH = 768;
     if (QScreen* s = QGuiApplication::primaryScreen()) {

@@ -40,7 +40,6 @@ namespace wb {
 
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
-    friend class Graph2DOffer;  // the link the other windows press its hidden buttons through
 
 public:
     bool ClosesOn(SessionChange change) override;
@@ -58,6 +57,23 @@ public:
     static frmGraph2D* Loaded();
     // Closes the loaded window, if any; its diagram is discarded.
     static void Unload();
+
+    // --- What the other windows ask of it (its hidden buttons) ---
+    // ManualPointBuffer as a curve or as points.
+    void DrawManualCurve() { cmdManuKurve_Click(); }
+    void DrawManualPoints();
+    // "1<=>2"; the McCabe-Thiele staircase; the batch curves.
+    void SwapComponents() { cmdTausch_Click(); }
+    void DrawStages();
+    void DrawBatchCurves() { cmdBatchDist_Click(); }
+    // The marks y = 0 and +-0.01 of the consistency test.
+    void MarkY0();
+    void MarkConsistency();
+    // The tangent of the point calculator; a slope of -9999 removes it.
+    void DrawTangent(double intercept, double slope, double x);
+    // A window the XY editor opened for its own points: status bar, "Z"
+    // readout, swap, condition and calculator buttons hidden, drawing off.
+    void PrepareForXyEditor();
 
 signals:
     // The window is closing: the windows that belong to it go too.
@@ -117,9 +133,6 @@ private:
     void cmdZoom_Click();
     void cmdZoomReset_Click();
     void cmdEscGraph_Click();
-    // A window the XY editor opened for its own points: status bar, "Z"
-    // readout, swap, condition and calculator buttons hidden, drawing off.
-    void PrepareForXyEditor();
 
     // --- Life cycle ---
     void Form_Activate();
@@ -179,7 +192,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildFrames();
-    void FormLoad();
+    void Form_Load();
     void FormResize();
     void SetZInputCaption();
     void ShowSwapState();

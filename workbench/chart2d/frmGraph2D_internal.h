@@ -10,6 +10,7 @@ class QLineEdit;
 
 #include "platform/chart2d/chartview.h"
 #include "platform/codepage/qtext.h"
+#include "platform/mdi/busycursor.h"
 
 namespace wb::graph2d {
 
@@ -26,13 +27,7 @@ private:
 };
 
 // Busy mouse pointer for the duration of a calculation.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
+using BusyPointer = platform::BusyScope;
 
 using platform::Q;
 

@@ -220,16 +220,15 @@ void Graph2DMarks::mnuDelMarkLabels_Click() {
     for (int n = 26; n <= 37; ++n) label(n).visible = false;
 }
 
-// Tangent of the point evaluator: a slope of exactly -9999 removes it. With
-// mass fractions the line is the tangent in the diagram's coordinates: the
-// contact point at w(xt) and the slope dG/dw = s dx/dw.
-void Graph2DMarks::cmdTangente_Click() {
-    const wbcore::WorkbenchState& ws = WS();
-    if (ws.TangentSlope == -9999) {
+// Tangent of the point evaluator: value b at x2 = 0, slope s, contact at
+// x2 = xt; a slope of exactly -9999 removes it. With mass fractions the line
+// is the tangent in the diagram's coordinates: the contact point at w(xt) and
+// the slope dG/dw = s dx/dw.
+void Graph2DMarks::cmdTangente_Click(double b, double s, double xt) {
+    if (s == -9999) {
         mnuDelTangente_Click();
         return;
     }
-    const double b = ws.TangentIntercept, s = ws.TangentSlope, xt = ws.TangentX;
     const double wt = wbdiag::DisplayFraction(WS(), xt), gt = b + s * xt;
     double slope = s;
     if (wt != xt) {

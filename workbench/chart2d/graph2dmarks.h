@@ -39,7 +39,7 @@ public:
     void MarkY0() { mnuMarky0_Click(); }
     void MarkY1() { mnuMarky1_Click(); }
     void Marky_Konsistenz();
-    void cmdTangente_Click();
+    void cmdTangente_Click(double intercept, double slope, double x);
     bool TangentShown() const { return tangentShown_; }
 
     // "Löschen... / Alles"; the components swapped: in distillation mode the

@@ -35,13 +35,7 @@ using platform::Utf8;
 
 using BatchScope = ChartBatch;
 
-class BusyScope {
-public:
-    BusyScope() { platform::BeginBusy(WS().BusyCount, WS().SavedMousePointer); }
-    ~BusyScope() { platform::EndBusy(WS().BusyCount, WS().SavedMousePointer); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-};
+using platform::BusyScope;
 
 std::string FolderOf(const std::string& path) {
     const QFileInfo fi(Q(path));

@@ -306,6 +306,242 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
     return spec;
 }
 
+namespace {
+
+// The slots of DefaultScalesRec: the range each diagram family draws on.
+enum ScaleSlot : int {
+    kSlotFraction = 0,        // x2, 0..1
+    kSlotVapourFraction = 1,  // y2 of the x-y curves, 0..1
+    kSlotPressure = 2,        // p of the isotherms
+    kSlotTemperature = 3,     // T of the isobars and the density isoster (output unit)
+    kSlotVapourT = 4,         // T and p of the vapour-pressure isoster
+    kSlotVapourP = 5,
+    kSlotEnergy = 6,        // gE, delta(M)h, T*sE
+    kSlotGamma = 7,         // gamma
+    kSlotLnGamma = 8,       // ln gamma
+    kSlotLnGammaRatio = 9,  // ln(gamma2/gamma1)
+    kSlotCpE = 10,          // cpE
+    kSlotVolatility = 11,   // relative volatility, K-values
+    kSlotMixingG = 12,      // delta(M)g
+    kSlotDerivative = 13,   // derivatives of gE and delta(M)g by x2, but the second
+    kSlotSecondDerivative = 14,
+    kSlotBatchFraction = 15,  // batch distillation: fraction, T and time
+    kSlotBatchT = 16,
+    kSlotBatchTime = 17,
+    kSlotConsistency = 18,  // consistency band of measured points
+    kSlotDensity = 19,      // densities
+};
+
+// The pair and the points the ranges are computed at.
+struct ScalePoint {
+    thermo::ThermoState& st;
+    int n, i, j;
+    double T, P;
+    std::vector<double> pure(int k) const {
+        std::vector<double> x = Zeros(n);
+        x[k] = 1;
+        return x;
+    }
+    std::vector<double> mid() const {
+        std::vector<double> x = Zeros(n);
+        x[i] = 0.5;
+        x[j] = 0.5;
+        return x;
+    }
+    // x_i = 0.1 m, x_j = 1 - x_i.
+    std::vector<double> tenth(int m) const {
+        std::vector<double> x = Zeros(n);
+        x[i] = 0.1 * m;
+        x[j] = 1 - x[i];
+        return x;
+    }
+};
+
+// The bubble pressures of both pure components and of the equimolar mixture
+// at T, with +-10 % of their span.
+void PressureRange(const ScalePoint& at, DefaultScalesRec& Scales) {
+    const thermo::MixtureData& mix = at.st.mix;
+    double pA = BubbleP(at.st, at.T, at.pure(at.i));
+    if (!(pA > 0)) pA = mix.CriticalPressure[at.i];
+    double pB = BubbleP(at.st, at.T, at.pure(at.j));
+    if (!(pB > 0)) pB = mix.CriticalPressure[at.j];
+    const double pM = BubbleP(at.st, at.T, at.mid());
+    const double pmax = std::max({pA, pB, pM});
+    double pmin = std::min(pA, pB);
+    if (pM < pmin && pM > 0) pmin = pM;
+    const double d = pmax - pmin;
+    SetPair(Scales, kSlotPressure, std::max(0.0, pmin - 0.1 * d), pmax + 0.1 * d, 0, 200);
+}
+
+// The bubble temperatures of both pure components and of the equimolar
+// mixture at P: the lowest and the highest.
+void BubbleTemperatures(const ScalePoint& at, double& Tmin, double& Tmax) {
+    const thermo::MixtureData& mix = at.st.mix;
+    double TA = BubbleT(at.st, at.P, at.pure(at.i), 0);
+    if (!(TA > 1e-6)) TA = mix.CriticalTemperature[at.i];
+    double TB = BubbleT(at.st, at.P, at.pure(at.j), 0);
+    if (!(TB > 1e-6)) TB = mix.CriticalTemperature[at.j];
+    const double TM = BubbleT(at.st, at.P, at.mid(), 0);
+    Tmax = std::max({TA, TB, TM});
+    Tmin = std::min(TA, TB);
+    if (TM < Tmin && TM > 0) Tmin = TM;
+}
+
+// The largest relative volatility (phi-phi: K-value of a component infinitely
+// dilute in the other; gamma-phi: nine compositions at Talpha).
+void VolatilityRange(const ScalePoint& at, bool isotherm, bool phiPhi, double Talpha,
+                     DefaultScalesRec& Scales) {
+    thermo::ThermoState& st = at.st;
+    double Max = 0;
+    if (phiPhi) {
+        std::vector<double> x = Zeros(at.n);
+        x[2] = 1;
+        if (isotherm ? BubbleP(st, at.T, x) > 0 : BubbleT(st, at.P, x, 0) > 1e-6)
+            Max = st.work.KValues[1];
+        x = Zeros(at.n);
+        x[1] = 1;
+        if (isotherm ? BubbleP(st, at.T, x) > 0 : BubbleT(st, at.P, x, 0) > 1e-6)
+            Max = std::max(Max, st.work.KValues[2]);
+    } else {
+        short s = 0, w = 0;
+        thermo::SetPurePropsAtT(st, Talpha, s, w);
+        // Nine points x_i = 0.1 .. 0.9 by an integer counter.
+        for (int m = 1; m <= 9; ++m) {
+            std::vector<double> x = at.tenth(m);
+            short gs = 0;
+            thermo::CalcGamma(st, Talpha, x, st.work.Gamma, gs);
+            if (gs != 0) continue;
+            const double den = st.work.P0[at.j] * st.work.Gamma[at.j];
+            if (!(den > 0)) continue;
+            const double a = st.work.P0[at.i] * st.work.Gamma[at.i] / den;
+            if (std::isfinite(a)) Max = std::max(Max, a);
+        }
+    }
+    SetPair(Scales, kSlotVolatility, 0, 1.1 * Max, 0, 10);
+}
+
+// The vapour-pressure isoster: from Tc/2.5 of the higher-boiling side to the
+// higher critical point.
+void VapourPressureRanges(const ScalePoint& at, double off, DefaultScalesRec& Scales) {
+    thermo::ThermoState& st = at.st;
+    const thermo::MixtureData& mix = st.mix;
+    const int i = at.i, j = at.j;
+    const double Tcmax = std::max(mix.CriticalTemperature[i], mix.CriticalTemperature[j]);
+    const double Tlow = Tcmax / 2.5;
+    const double pcmax = std::max(mix.CriticalPressure[1], mix.CriticalPressure[2]);
+    short d1 = 0, d2 = 0;
+    const double pi =
+        thermo::VapourPressure(st, i, Tlow, thermo::CodeView(mix.P0EquationCode[i]), d1);
+    const double pj =
+        thermo::VapourPressure(st, j, Tlow, thermo::CodeView(mix.P0EquationCode[j]), d2);
+    const double plow = std::min(pi, pj);
+    SetPair(Scales, kSlotVapourP, std::max(0.0, plow - 0.1 * (pcmax - plow)), 1.01 * pcmax, 0,
+            5000);
+    SetPair(Scales, kSlotVapourT, Tlow - off, Tcmax + 2 - off, 250 - off, 650 - off);
+}
+
+// gamma (8, 82), ln gamma (81, 83) and ln(gamma2/gamma1) (9) from the
+// coefficients at infinite dilution.
+void ActivityRanges(const ScalePoint& at, int Kind, bool isotherm, DefaultScalesRec& Scales) {
+    double Tg = at.T;
+    if (Kind != 9 && !isotherm) Tg = BubbleT(at.st, at.P, at.mid(), 0);
+    double gi = 0, gj = 0;
+    const bool ok = Tg > 1e-6 && GammaInf(at.st, Tg, at.i, at.j, gi, gj);
+    if (Kind == 8 || Kind == 82) {
+        double lo = 0.5, hi = 1.5;
+        if (ok) {
+            const double e = std::log(gi) * std::log(gj);
+            if (e >= 1e-6) {
+                if (gi > 1) {
+                    lo = 0;
+                    hi = std::max(gi, gj);
+                } else {
+                    lo = std::min(gi, gj);
+                    hi = 1 + 0.1 * (1 - lo);
+                }
+            }
+        }
+        SetPair(Scales, kSlotGamma, lo, hi, 0.5, 1.5);
+    } else if (Kind == 81 || Kind == 83) {
+        double lo = -0.05, hi = 0.05;
+        if (ok) {
+            const double Li = std::log(gi), Lj = std::log(gj);
+            if (Li * Lj >= 0.01) {
+                if (Li > 0) {
+                    lo = 0;
+                    hi = std::max(Li, Lj);
+                } else {
+                    lo = std::min(Li, Lj);
+                    hi = 1 + 0.1 * (1 - lo);
+                }
+            }
+        }
+        SetPair(Scales, kSlotLnGamma, lo, hi, -0.05, 0.05);
+    } else {
+        double lo = 0, hi = 0;
+        if (ok) {
+            const double a = std::log(gj), b = -std::log(gi);
+            lo = std::min(a, b);
+            hi = std::max(a, b);
+        }
+        // An ideal mixture gives the empty range (0, 0).
+        SetPair(Scales, kSlotLnGammaRatio, lo, hi, -0.05, 0.05);
+    }
+}
+
+// delta(M)g over nine compositions, +-10 % of its span.
+void MixingGRange(const ScalePoint& at, double fu, DefaultScalesRec& Scales, short& Status) {
+    double mn = 0, mx = 0;
+    for (int m = 1; m <= 9; ++m) {
+        std::vector<double> x = at.tenth(m);
+        double g = 0, h = 0, s = 0;
+        thermo::CalcExcessFunctions(at.st, at.T, x, g, h, s, Status);
+        const double v = g * fu;
+        if (!std::isfinite(v)) continue;
+        mn = std::min(mn, v);
+        mx = std::max(mx, v);
+    }
+    const double d = mx - mn;
+    SetPair(Scales, kSlotMixingG, mn - 0.1 * d, mx + 0.1 * d, -2000 * fu, 500 * fu);
+}
+
+// gE, delta(M)h and T*sE from the equimolar mixture.
+void EnergyRange(const ScalePoint& at, double fu, DefaultScalesRec& Scales, short& Status) {
+    std::vector<double> x = at.mid();
+    const double g = thermo::CalcGE(at.st, at.T, x, Status) * fu;
+    double dmg = 0, h = 0, ts = 0;
+    thermo::CalcExcessFunctions(at.st, at.T, x, dmg, h, ts, Status);
+    const double s = ts * fu;
+    double Max, Min;
+    if (1.2 * g >= 0) {
+        Max = 1.2 * g;
+        Min = s < 0 ? 1.2 * s : 0;
+    } else {
+        Max = -1.2 * g;
+        Min = std::min(1.2 * g, s);
+    }
+    SetPair(Scales, kSlotEnergy, Min - 10 * fu, Max + 10 * fu, -1000 * fu, 1000 * fu);
+}
+
+void CpERange(const ScalePoint& at, double fu, DefaultScalesRec& Scales, short& Status) {
+    std::vector<double> x = at.mid();
+    const double c = 1.2 * thermo::CalcExcessCp(at.st, at.T, x, Status) * fu;
+    const double lo = c >= 0 ? 0 : c, hi = c >= 0 ? c : -c;
+    SetPair(Scales, kSlotCpE, lo - 2 * fu, hi + 2 * fu, -10 * fu, 10 * fu);
+}
+
+// The families of diagram types as the ranges see them.
+bool IsothermPressureKind(int k) { return k == 1 || k == 3; }
+bool IsobarTemperatureKind(int k) { return k == 4 || k == 6; }
+bool IsobarVolatilityKind(int k) { return k == 11 || k == 51; }
+bool IsothermVolatilityKind(int k) { return k == 5 || k == 10; }
+bool ActivityKind(int k) { return k == 8 || k == 82 || k == 81 || k == 83 || k == 9; }
+bool EnergyKind(int k) { return k == 110 || k == 15 || k == 16; }
+bool BatchKind(int k) { return k == 200 || k == 201 || k == 202; }
+bool DerivativeKind(int k) { return Between(k, 111, 116) || Between(k, 121, 126); }
+
+}  // namespace
+
 void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int Comp1, int Comp2,
                           DefaultScalesRec& Scales, short& Status) {
     thermo::ThermoState& st = ws.thermo;
@@ -314,223 +550,88 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
     const double off = ws.TOutOffset;
     const double fu = ws.FuncUnitFactor != 0 ? ws.FuncUnitFactor : 1.0;
     const bool phiPhi = st.models.PhiPhiConcept != 0;
-    Scales.Range[0] = {0, 1};
-    Scales.Range[1] = {0, 1};
+    Scales.Range[kSlotFraction] = {0, 1};
+    Scales.Range[kSlotVapourFraction] = {0, 1};
     const int i = Comp1, j = Comp2;
     if (n < 2 || i < 1 || j < 1 || i > n || j > n || i == j) return;
-    auto pure = [&](int k) {
-        std::vector<double> x = Zeros(n);
-        x[k] = 1;
-        return x;
-    };
-    std::vector<double> mid = Zeros(n);
-    mid[i] = 0.5;
-    mid[j] = 0.5;
+    const ScalePoint at{st, n, i, j, T, P};
     const int k = Kind;
 
-    if (k == 1 || k == 3) {
-        double pA = BubbleP(st, T, pure(i));
-        if (!(pA > 0)) pA = mix.CriticalPressure[i];
-        double pB = BubbleP(st, T, pure(j));
-        if (!(pB > 0)) pB = mix.CriticalPressure[j];
-        const double pM = BubbleP(st, T, mid);
-        const double pmax = std::max({pA, pB, pM});
-        double pmin = std::min(pA, pB);
-        if (pM < pmin && pM > 0) pmin = pM;
-        const double d = pmax - pmin;
-        SetPair(Scales, 2, std::max(0.0, pmin - 0.1 * d), pmax + 0.1 * d, 0, 200);
+    if (IsothermPressureKind(k)) {
+        PressureRange(at, Scales);
         return;
     }
-    double Talpha = T;
-    if (k == 4 || k == 6 || k == 11 || k == 51) {
-        double TA = BubbleT(st, P, pure(i), 0);
-        if (!(TA > 1e-6)) TA = mix.CriticalTemperature[i];
-        double TB = BubbleT(st, P, pure(j), 0);
-        if (!(TB > 1e-6)) TB = mix.CriticalTemperature[j];
-        const double TM = BubbleT(st, P, mid, 0);
-        const double Tmax = std::max({TA, TB, TM});
-        double Tmin = std::min(TA, TB);
-        if (TM < Tmin && TM > 0) Tmin = TM;
-        if (k != 11 && k != 51) {
-            const double d = Tmax - Tmin;
-            double lo = Tmin - 0.1 * d - off;
-            if (lo + off < 0) lo = -off;
-            SetPair(Scales, 3, lo, Tmax + 0.1 * d - off, 250 - off, 450 - off);
-            return;
-        }
-        Talpha = (Tmax + Tmin) / 2;
+    if (IsobarTemperatureKind(k)) {
+        double Tmin = 0, Tmax = 0;
+        BubbleTemperatures(at, Tmin, Tmax);
+        const double d = Tmax - Tmin;
+        double lo = Tmin - 0.1 * d - off;
+        if (lo + off < 0) lo = -off;
+        SetPair(Scales, kSlotTemperature, lo, Tmax + 0.1 * d - off, 250 - off, 450 - off);
+        return;
     }
-    if (k == 5 || k == 10 || k == 11 || k == 51) {
-        double Max = 0;
-        if (phiPhi) {
-            std::vector<double> x = Zeros(n);
-            x[2] = 1;
-            const bool iso = k == 5 || k == 10;
-            if (iso ? BubbleP(st, T, x) > 0 : BubbleT(st, P, x, 0) > 1e-6) Max = st.work.KValues[1];
-            x = Zeros(n);
-            x[1] = 1;
-            if (iso ? BubbleP(st, T, x) > 0 : BubbleT(st, P, x, 0) > 1e-6)
-                Max = std::max(Max, st.work.KValues[2]);
-        } else {
-            short s = 0, w = 0;
-            thermo::SetPurePropsAtT(st, Talpha, s, w);
-            // Nine points x_i = 0.1 .. 0.9 by an integer counter.
-            for (int m = 1; m <= 9; ++m) {
-                std::vector<double> x = Zeros(n);
-                x[i] = 0.1 * m;
-                x[j] = 1 - x[i];
-                short gs = 0;
-                thermo::CalcGamma(st, Talpha, x, st.work.Gamma, gs);
-                if (gs != 0) continue;
-                const double den = st.work.P0[j] * st.work.Gamma[j];
-                if (!(den > 0)) continue;
-                const double a = st.work.P0[i] * st.work.Gamma[i] / den;
-                if (std::isfinite(a)) Max = std::max(Max, a);
-            }
-        }
-        SetPair(Scales, 11, 0, 1.1 * Max, 0, 10);
+    if (IsobarVolatilityKind(k)) {
+        // Isobaric: the volatility at the middle of the boiling range.
+        double Tmin = 0, Tmax = 0;
+        BubbleTemperatures(at, Tmin, Tmax);
+        VolatilityRange(at, false, phiPhi, (Tmax + Tmin) / 2, Scales);
+        return;
+    }
+    if (IsothermVolatilityKind(k)) {
+        VolatilityRange(at, true, phiPhi, T, Scales);
+        return;
+    }
+    if (k == 7) {
+        VapourPressureRanges(at, off, Scales);
+        return;
+    }
+    if (ActivityKind(k)) {
+        ActivityRanges(at, k, ws.DiagramMode == 1, Scales);
+        return;
+    }
+    if (k == 120) {
+        MixingGRange(at, fu, Scales, Status);
+        return;
+    }
+    if (EnergyKind(k)) {
+        EnergyRange(at, fu, Scales, Status);
+        return;
+    }
+    if (k == 17) {
+        CpERange(at, fu, Scales, Status);
+        return;
+    }
+    if (BatchKind(k)) {
+        if (k == 202)
+            SetPair(Scales, kSlotBatchT, ws.BatchTMin - 1, ws.BatchTMax + 1, 0, 100);
+        else
+            Scales.Range[kSlotBatchFraction] = {-0.01f, 1.01f};
+        SetPair(Scales, kSlotBatchTime, 0, ws.BatchDuration != 0 ? ws.BatchDuration : 100, 0, 100);
         return;
     }
     switch (k) {
-        case 7: {
-            const double Tcmax = std::max(mix.CriticalTemperature[i], mix.CriticalTemperature[j]);
-            const double Tlow = Tcmax / 2.5;
-            const double pcmax = std::max(mix.CriticalPressure[1], mix.CriticalPressure[2]);
-            short d1 = 0, d2 = 0;
-            const double pi =
-                thermo::VapourPressure(st, i, Tlow, thermo::CodeView(mix.P0EquationCode[i]), d1);
-            const double pj =
-                thermo::VapourPressure(st, j, Tlow, thermo::CodeView(mix.P0EquationCode[j]), d2);
-            const double plow = std::min(pi, pj);
-            SetPair(Scales, 5, std::max(0.0, plow - 0.1 * (pcmax - plow)), 1.01 * pcmax, 0, 5000);
-            SetPair(Scales, 4, Tlow - off, Tcmax + 2 - off, 250 - off, 650 - off);
-            return;
-        }
-        case 8:
-        case 82:
-        case 81:
-        case 83:
-        case 9: {
-            double Tg = T;
-            if (k != 9 && ws.DiagramMode != 1) Tg = BubbleT(st, P, mid, 0);
-            double gi = 0, gj = 0;
-            const bool ok = Tg > 1e-6 && GammaInf(st, Tg, i, j, gi, gj);
-            if (k == 8 || k == 82) {
-                double lo = 0.5, hi = 1.5;
-                if (ok) {
-                    const double e = std::log(gi) * std::log(gj);
-                    if (e >= 1e-6) {
-                        if (gi > 1) {
-                            lo = 0;
-                            hi = std::max(gi, gj);
-                        } else {
-                            lo = std::min(gi, gj);
-                            hi = 1 + 0.1 * (1 - lo);
-                        }
-                    }
-                }
-                SetPair(Scales, 7, lo, hi, 0.5, 1.5);
-            } else if (k == 81 || k == 83) {
-                double lo = -0.05, hi = 0.05;
-                if (ok) {
-                    const double Li = std::log(gi), Lj = std::log(gj);
-                    if (Li * Lj >= 0.01) {
-                        if (Li > 0) {
-                            lo = 0;
-                            hi = std::max(Li, Lj);
-                        } else {
-                            lo = std::min(Li, Lj);
-                            hi = 1 + 0.1 * (1 - lo);
-                        }
-                    }
-                }
-                SetPair(Scales, 8, lo, hi, -0.05, 0.05);
-            } else {
-                double lo = 0, hi = 0;
-                if (ok) {
-                    const double a = std::log(gj), b = -std::log(gi);
-                    lo = std::min(a, b);
-                    hi = std::max(a, b);
-                }
-                // An ideal mixture gives the empty range (0, 0).
-                SetPair(Scales, 9, lo, hi, -0.05, 0.05);
-            }
-            return;
-        }
-        case 120: {
-            double mn = 0, mx = 0;
-            for (int m = 1; m <= 9; ++m) {
-                std::vector<double> x = Zeros(n);
-                x[i] = 0.1 * m;
-                x[j] = 1 - x[i];
-                double g = 0, h = 0, s = 0;
-                thermo::CalcExcessFunctions(st, T, x, g, h, s, Status);
-                const double v = g * fu;
-                if (!std::isfinite(v)) continue;
-                mn = std::min(mn, v);
-                mx = std::max(mx, v);
-            }
-            const double d = mx - mn;
-            SetPair(Scales, 12, mn - 0.1 * d, mx + 0.1 * d, -2000 * fu, 500 * fu);
-            return;
-        }
-        case 110:
-        case 15:
-        case 16: {
-            std::vector<double> x = mid;
-            const double g = thermo::CalcGE(st, T, x, Status) * fu;
-            double dmg = 0, h = 0, ts = 0;
-            thermo::CalcExcessFunctions(st, T, x, dmg, h, ts, Status);
-            const double s = ts * fu;
-            double Max, Min;
-            if (1.2 * g >= 0) {
-                Max = 1.2 * g;
-                Min = s < 0 ? 1.2 * s : 0;
-            } else {
-                Max = -1.2 * g;
-                Min = std::min(1.2 * g, s);
-            }
-            SetPair(Scales, 6, Min - 10 * fu, Max + 10 * fu, -1000 * fu, 1000 * fu);
-            return;
-        }
-        case 17: {
-            std::vector<double> x = mid;
-            const double c = 1.2 * thermo::CalcExcessCp(st, T, x, Status) * fu;
-            const double lo = c >= 0 ? 0 : c, hi = c >= 0 ? c : -c;
-            SetPair(Scales, 10, lo - 2 * fu, hi + 2 * fu, -10 * fu, 10 * fu);
-            return;
-        }
-        case 200:
-        case 201:
-        case 202:
-            if (k == 202)
-                SetPair(Scales, 16, ws.BatchTMin - 1, ws.BatchTMax + 1, 0, 100);
-            else
-                Scales.Range[15] = {-0.01f, 1.01f};
-            SetPair(Scales, 17, 0, ws.BatchDuration != 0 ? ws.BatchDuration : 100, 0, 100);
-            return;
         case 250:
-            Scales.Range[18] = {-0.051f, 0.051f};
+            Scales.Range[kSlotConsistency] = {-0.051f, 0.051f};
             return;
         case 181:
         case 182:
-            Scales.Range[19] = {-10, 1000};
+            Scales.Range[kSlotDensity] = {-10, 1000};
             return;
         case 183: {
             const double Tm =
                 std::max(mix.ComponentInfo[1].MeltingPoint, mix.ComponentInfo[2].MeltingPoint);
-            SetPair(Scales, 3, Tm - off, mix.TcMax + 10 - off, 250 - off, 650 - off);
-            Scales.Range[19] = {-10, 1000};
+            SetPair(Scales, kSlotTemperature, Tm - off, mix.TcMax + 10 - off, 250 - off, 650 - off);
+            Scales.Range[kSlotDensity] = {-10, 1000};
             return;
         }
         default:
             break;
     }
-    if (Between(k, 111, 116) || Between(k, 121, 126)) {
+    if (DerivativeKind(k)) {
         if (k == 112 || k == 122)
-            SetPair(Scales, 14, -90000 * fu, 90000 * fu, -90000, 90000);
+            SetPair(Scales, kSlotSecondDerivative, -90000 * fu, 90000 * fu, -90000, 90000);
         else
-            SetPair(Scales, 13, -5000 * fu, 5000 * fu, -5000, 5000);
+            SetPair(Scales, kSlotDerivative, -5000 * fu, 5000 * fu, -5000, 5000);
     }
 }
 
@@ -544,77 +645,77 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
         }
     };
     const int k = Kind;
-    int py = -1, px = 0;
+    int py = -1, px = kSlotFraction;
     switch (k) {
         case 1:
-            py = 2;
+            py = kSlotPressure;
             break;
         case 3:
         case 6:
-            py = 1;
+            py = kSlotVapourFraction;
             break;
         case 4:
         case 41:
-            py = 3;
+            py = kSlotTemperature;
             break;
         case 5:
         case 10:
         case 11:
         case 51:
-            py = 11;
+            py = kSlotVolatility;
             break;
         case 7:
-            px = 4;
-            py = 5;
+            px = kSlotVapourT;
+            py = kSlotVapourP;
             break;
         case 8:
         case 82:
-            py = 7;
+            py = kSlotGamma;
             break;
         case 81:
         case 83:
-            py = 8;
+            py = kSlotLnGamma;
             break;
         case 9:
-            py = 9;
+            py = kSlotLnGammaRatio;
             break;
         case 15:
         case 16:
         case 110:
-            py = 6;
+            py = kSlotEnergy;
             break;
         case 17:
-            py = 10;
+            py = kSlotCpE;
             break;
         case 120:
-            py = 12;
+            py = kSlotMixingG;
             break;
         case 112:
         case 122:
-            py = 14;
+            py = kSlotSecondDerivative;
             break;
         case 181:
         case 182:
-            py = 19;
+            py = kSlotDensity;
             break;
         case 183:
-            px = 3;
-            py = 19;
+            px = kSlotTemperature;
+            py = kSlotDensity;
             break;
         case 200:
         case 201:
-            px = 17;
-            py = 15;
+            px = kSlotBatchTime;
+            py = kSlotBatchFraction;
             break;
         case 202:
-            px = 17;
-            py = 16;
+            px = kSlotBatchTime;
+            py = kSlotBatchT;
             break;
         case 250:
-            py = 18;
+            py = kSlotConsistency;
             break;
         default:
-            if (Between(k, 111, 116) || Between(k, 121, 126)) py = 13;
+            if (DerivativeKind(k)) py = kSlotDerivative;
             break;
     }
     xy(px, py);

@@ -215,7 +215,6 @@ void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry, bo
     ws.DiagramType = RealDiagramType(ws.DiagramType, entry.Isotherm, ws.LnGammaPlot != 0);
     ws.DrawRealCurve = entry.RealCurve ? -1 : 0;
     ws.AutoDraw = draw ? -1 : 0;
-    ws.InputCancelled = 0;
 }
 
 }  // namespace wbdiag

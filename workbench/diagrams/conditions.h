@@ -49,8 +49,7 @@ ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const Condition
 int RealDiagramType(int DiagramType, bool isotherm, bool lnGammaPlot);
 
 // An accepted entry into the session: the fixed value (with FuncUnitFactor
-// for isotherms), the real diagram type, DrawRealCurve, AutoDraw and
-// InputCancelled 0.
+// for isotherms), the real diagram type, DrawRealCurve and AutoDraw.
 void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry, bool draw);
 
 }  // namespace wbdiag

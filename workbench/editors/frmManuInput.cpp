@@ -29,7 +29,6 @@
 #include "workbench/editors/editorcommon.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/shellhelpers.h"
 #include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
@@ -511,10 +510,7 @@ void frmManuInput::EnableXyButtons() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{cmdAus_, XSort_, YSort_, optIsPoints_[0], optIsPoints_[1]})
         w->setEnabled(n > 1);
-    if (MainLink* main = Links().main) {
-        main->SetMenuEnabled(QStringLiteral("mnuCopy2"), n > 0);
-        main->SetMenuEnabled(QStringLiteral("mnuErase2"), n > 0);
-    }
+    Session().Announce(SessionChange::MeasuredPoints);
     // Drawing needs the 2D diagram window.
     cmdDrawManu_->setEnabled(Links().graph2d != nullptr);
 }

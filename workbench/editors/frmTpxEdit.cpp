@@ -353,7 +353,7 @@ void frmTpxEdit::setZeile(int n) {
 
 void frmTpxEdit::changed() {
     WS().ExpUnsaved = wbcore::kTrue;
-    if (MainLink* main = Links().main) main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), true);
+    Session().Announce(SessionChange::MeasuredPoints);
 }
 
 void frmTpxEdit::FillExpGrid() {
@@ -840,8 +840,7 @@ void frmTpxEdit::cmdLoad_Click() {
         const std::string c1 = ws.ExpComment1, c2 = ws.ExpComment2;
         txtComment1_->setText(Q(c1));
         txtComment2_->setText(Q(c2));
-        if (MainLink* main = Links().main)
-            main->SetMenuEnabled(QStringLiteral("mnuExpEdit"), ws.ExpCount > 0);
+        Session().Announce(SessionChange::MeasuredPoints);
         FillExpGrid();
         ExpEditMode = true;
         // The points now are those of the file.

@@ -27,13 +27,12 @@
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
 namespace {
-
-constexpr int Px(int twips) { return twips / 15; }
 
 QString Plain(double v) {
     return QString::fromStdString(common::PlainNumber(v, common::kSingleDigits));
@@ -370,10 +369,10 @@ void frmBatchDist::cmdCalc_Click() {
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     // The fraction list shown was read from the result file replaced now.
     if (MainLink* m = Links().main) m->UnloadFracText();
-    platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
+    platform::BeginBusy();
     wbcore::RemoveFileNoCase(work, "FROM_BATCH.DAT");
     const platform::RunResult run = platform::RunAndWait(program, work.string(), -1);
-    platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
+    platform::EndBusy();
     if (run.status != platform::RunStatus::Finished) {
         dropResults();
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",

@@ -143,14 +143,14 @@ void frmDistProtokoll::cmdProtokoll_Click() {
 
 void frmDistProtokoll::schreibProtFileAndClose() {
     wbcore::WorkbenchState& ws = WS();
-    platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
+    platform::BeginBusy();
     const wbcore::CalendarDate now = wbcore::Now();
     const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
     std::string error;
     const bool ok = wbcore::WriteDistProtocolFile(
         ws, mode_, headerFractionCount_, wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now),
         file, &error);
-    platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
+    platform::EndBusy();
     if (!ok)
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...", error);
     else

@@ -20,13 +20,12 @@
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
 namespace {
-
-constexpr int Px(int twips) { return twips / 15; }
 
 // Dialog frame: the form heights count the title bar.
 constexpr int kTitleBarTw = 450;
@@ -474,11 +473,11 @@ void frmFitting::cmdStart_Click() {
         return;
     }
     setWindowTitle(QStringLiteral("Fitting läuft..."));
-    platform::BeginBusy(ws.BusyCount, ws.SavedMousePointer);
+    platform::BeginBusy();
     wbcore::RemoveFileNoCase(work, wbcore::FitResultName(pp));
     const platform::RunResult run =
         platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
-    platform::EndBusy(ws.BusyCount, ws.SavedMousePointer);
+    platform::EndBusy();
     if (run.status == platform::RunStatus::NotStarted) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",
                          std::string("... bei Ausführung von ") + exeName);

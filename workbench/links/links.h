@@ -18,10 +18,6 @@ namespace wb {
 // What the main window does for all windows.
 class MainLink {
 public:
-    // The enabled state and visibility of a menu item by its name
-    // ("mnuExpEdit", "graf(6)").
-    virtual void SetMenuEnabled(const QString& item, bool enabled) = 0;
-    virtual void SetMenuVisible(const QString& item, bool visible) = 0;
     // frmPhantom takes the focus, which brings the main menus back.
     virtual void FocusMain() = 0;
     // The UNIFAC group table (modified: Dortmund).
@@ -30,6 +26,10 @@ public:
     // (or not), and the refusal of fewer than two substances.
     virtual void MixtureAccepted(bool dataLoadedOK) = 0;
     virtual void MixtureRefused() = 0;
+    // The model window's "Modelle OK" with the concept and models in the
+    // state; complete is false when the models still lack parameters that
+    // must be given (the diagram and calculation items stay as they were).
+    virtual void ModelsAccepted(bool complete) = 0;
     // The consistency test of the data menu.
     virtual void ConsistencyTest() = 0;
     // The pop-up menu of the X-Y editor's grid.
@@ -120,6 +120,16 @@ protected:
     ~Diagram2DLink() = default;
 };
 
+// What the 3D diagram window offers the main window: the window of
+// Diagram3DType built from the state (a fault is shown with its cause).
+class Diagram3DLink {
+public:
+    virtual void ShowDiagram3D() = 0;
+
+protected:
+    ~Diagram3DLink() = default;
+};
+
 // What the X-Y editor offers: the commands of its pop-up menu, acting on
 // the loaded editor.
 class XyEditorLink {
@@ -169,6 +179,7 @@ struct WindowLinks {
     FrontendLink* frontends = nullptr;
     CalcLink* calc = nullptr;
     Diagram2DLink* graph2d = nullptr;
+    Diagram3DLink* graph3d = nullptr;
     XyEditorLink* xyEditor = nullptr;
     ConditionsLink* conditions = nullptr;
 };

@@ -34,16 +34,6 @@ constexpr int kFormulaWidth = 12;  // BankFormula
 
 QString Pad(QString s, int width) { return s.leftJustified(width, QLatin1Char(' '), true); }
 
-class BrowseMessages : public wbcore::LoadMessages {
-protected:
-    void ShowMessage(wbcore::MessageIcon icon, const std::string& title,
-                     const std::string& text) override {
-        UI().ShowMessage(icon == wbcore::MessageIcon::Critical ? wbcore::MsgIcon::Critical
-                                                               : wbcore::MsgIcon::Exclamation,
-                         title, text);
-    }
-};
-
 }  // namespace
 
 frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
@@ -346,14 +336,13 @@ void frmStoffwahl::Label3_Click(int k) {
     wbcore::WorkbenchState& ws = WS();
     if (k < 0 || k >= lstSelected_->count()) return;
     const int b = static_cast<int>(ReadNumber(lstSelected_->item(k)->text().left(5)));
-    BrowseMessages messages;
     std::vector<short> index(ws.CompBankIndex.begin(), ws.CompBankIndex.end());
     wbcore::BankRecordSource source = [&ws](int bank, wbcore::DatabankRecord& r) {
         if (!wbcore::ReadBankRecord(ws, bank)) return false;
         r = ws.BankRecord;
         return true;
     };
-    wbcore::ComponentLoadContext ctx{ws.thermo, index, ws.BankRecord, source, messages};
+    wbcore::ComponentLoadContext ctx{ws.thermo, index, ws.BankRecord, source, UI()};
     wbcore::LoadComponentData(ctx, 0, b);
     ws.EditSubstanceIndex = 0;
     if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
@@ -439,7 +428,7 @@ void frmStoffwahl::SetSysNoText(const std::string& text) {
     Text1_->blockSignals(old);
 }
 
-void frmStoffwahl::SetNameText(const std::string& latin1) { NameCombo_->setEditText(Q(latin1)); }
+void frmStoffwahl::SetNameText(const std::string& utf8) { NameCombo_->setEditText(Q(utf8)); }
 
 void frmStoffwahl::SelectBankRow(int row) {
     if (row >= 0 && row < StoffListe_->count()) StoffListe_->setCurrentRow(row);

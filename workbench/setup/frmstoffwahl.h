@@ -52,7 +52,7 @@ private:
 
     // The search's view of the browse fields.
     void SetSysNoText(const std::string& text) override;
-    void SetNameText(const std::string& latin1) override;
+    void SetNameText(const std::string& utf8) override;
     void SelectBankRow(int row) override;
     int SelectedBankRow() const override;
 

@@ -665,27 +665,9 @@ void frmVModell::cmdOKModell_Click() {
                 }
     const bool conceptChanged = (m.PhiPhiConcept != thermo::kFalse) != tabPhi;
     m.PhiPhiConcept = tabPhi ? thermo::kTrue : thermo::kFalse;
-    const bool gammaPhi = !tabPhi;
-    MainLink* main = Links().main;
-    if (main) {
-        main->SetMenuEnabled(QStringLiteral("graf(6)"), gammaPhi);
-        main->SetMenuEnabled(QStringLiteral("graf(7)"), gammaPhi);
-        for (const char* g : {"graf(18)", "graf(19)", "graf(20)"})
-            main->SetMenuEnabled(QString::fromUtf8(g), !gammaPhi);
-        for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuCalc", "mnuDest"})
-            main->SetMenuVisible(QString::fromUtf8(v), true);
-    }
+    if (MainLink* main = Links().main) main->ModelsAccepted(wilsonOK);
     if (wilsonOK) {
         CloseForm(this);
-        if (main) {
-            main->SetMenuEnabled(QStringLiteral("mnuCalc"), true);
-            main->SetMenuEnabled(QStringLiteral("mnuBatchDist"), gammaPhi);
-            main->SetMenuEnabled(QStringLiteral("calc(3)"), gammaPhi);
-            main->SetMenuEnabled(QStringLiteral("mnuOptions"), true);
-            for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuThiele"})
-                main->SetMenuEnabled(QString::fromUtf8(v), n == 2);
-            main->SetMenuEnabled(QStringLiteral("mnuDest"), true);
-        }
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "WARNUNG",
                          "Wilson-Parameter LAMBDA = 0 unzulässig\r\n=> Eingabe GE-Parameter");

@@ -2,7 +2,7 @@
 // its windows here as they are built, e.g.
 //   forms.Register("frmStoffwahl", platform::FormRegistry::Kind::MdiChild,
 //                  [](QWidget* parent) { return new frmStoffwahl(parent); });
-// and the diagram folder gives its drivers with main.SetDiagramDrivers(...).
+// and each folder installs the link it offers the others in wb::Links().
 // A menu whose window is not registered stays disabled.
 #include <QMdiSubWindow>
 

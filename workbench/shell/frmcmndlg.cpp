@@ -26,6 +26,7 @@
 #include "wbcore/projectfile.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 

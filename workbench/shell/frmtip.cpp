@@ -21,6 +21,7 @@
 #include "wbcore/filetext.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/frmunifinkr.h"
+#include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 #include "workbench/widgets/widgetkit.h"

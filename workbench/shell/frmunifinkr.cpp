@@ -13,6 +13,7 @@
 
 #include "platform/fonts/fixedpitch.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 

@@ -32,7 +32,7 @@
 #include "wbcore/workfolder.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/menutables.h"
-#include "workbench/shell/shellhelpers.h"
+#include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
 
@@ -41,8 +41,6 @@ namespace wb {
 namespace {
 
 mdiOstrel* g_main = nullptr;
-
-constexpr int px(int twips) { return TwipsToPixels(twips); }
 
 QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
@@ -83,17 +81,14 @@ const char* const k3DCaptions[9] = {
     "Exzessentropie                   T * sE  = Fu(x2(L), T)",
 };
 
-// Windows that the diagram drivers stand for.
+// The links an item needs besides registered windows.
 const QString kDriver2D = QStringLiteral("ShowDiagram2D");
 const QString kDriver3D = QStringLiteral("ShowDiagram3D");
+const QString kConditions = QStringLiteral("ShowConditions");
 
 }  // namespace
 
 mdiOstrel* MainWindow() { return g_main; }
-
-bool IsFormLoaded(const char* formName) {
-    return g_main && g_main->Forms().IsLoaded(QString::fromUtf8(formName));
-}
 
 mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMainWindow(parent) {
     g_main = this;
@@ -117,6 +112,10 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
     buildMenus();
     menuSwitch_ = new platform::MdiMenuSwitch(area_, menuBar());
     RegisterWorkbenchForms(forms_, *this);
+    RefreshMenus();
+    connect(&Session(), &SessionEvents::Changed, this, [this](SessionChange change) {
+        if (change == SessionChange::MeasuredPoints) enablePointItems();
+    });
     MDIForm_Load(ctx);
 }
 
@@ -164,14 +163,14 @@ void mdiOstrel::buildToolbar() {
     connect(cmdErstnutzer_, &QPushButton::clicked, this, &mdiOstrel::cmdErstnutzer_Click);
     toolbar_->addWidget(cmdErstnutzer_);
     auto* margin = new QWidget;
-    margin->setFixedWidth(px(200));
+    margin->setFixedWidth(Px(200));
     toolbar_->addWidget(margin);
 }
 
 void mdiOstrel::buildFirstUserPanel() {
     picture1_ = new QFrame;
     picture1_->setObjectName(QStringLiteral("Picture1"));
-    picture1_->setFixedHeight(px(1644));
+    picture1_->setFixedHeight(Px(1644));
     picture1_->setAutoFillBackground(true);
     QPalette pal = picture1_->palette();
     pal.setColor(QPalette::Window, QColor(0xff, 0xff, 0xe1));
@@ -190,7 +189,7 @@ void mdiOstrel::buildFirstUserPanel() {
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(QString::fromUtf8(captions[i]), picture1_);
         l->setObjectName(indexed("Label1", i));
-        l->move(px(120), px(tops[i]));
+        l->move(Px(120), Px(tops[i]));
         if (i == 0) {
             QFont f = l->font();
             f.setBold(true);
@@ -227,7 +226,7 @@ void mdiOstrel::buildMenus() {
     auto connectClick = [this](QAction* a, auto slot) {
         connect(a, &QAction::triggered, this, slot);
     };
-    const QStringList diagram2D{QStringLiteral("frmTpxInput"), kDriver2D};
+    const QStringList diagram2D{kConditions, kDriver2D};
 
     // " &Daten..."
     QMenu* daten = addMenu(nullptr, QStringLiteral("mnuDaten"), QStringLiteral(" &Daten..."));
@@ -350,11 +349,11 @@ void mdiOstrel::buildMenus() {
     // "D&estillation..."
     QMenu* dest = addMenu(nullptr, QStringLiteral("mnuDest"), QStringLiteral("D&estillation..."));
     connectClick(addItem(dest, "mnuThiele", "Trennstufen nach Thiele/McCabe (binär)",
-                         {"frmTpxInput", kDriver2D, "frmThieleMcCabe"}),
+                         {kConditions, kDriver2D, QStringLiteral("frmThieleMcCabe")}),
                  &mdiOstrel::mnuThiele_Click);
     dest->addSeparator();
     connectClick(addItem(dest, "mnuBatchDist", "Batch-Mehrstoff-Destillation",
-                         {"frmTpxInput", "frmBatchDist"}),
+                         {kConditions, QStringLiteral("frmBatchDist")}),
                  &mdiOstrel::mnuBatchDist_Click);
 
     // "&Berechungen..."
@@ -417,10 +416,13 @@ QAction* mdiOstrel::Menu(const QString& name) const { return actions_.value(name
 
 bool mdiOstrel::available(const QString& name) const {
     for (const QString& need : needs_.value(name)) {
+        const WindowLinks& links = Links();
         if (need == kDriver2D) {
-            if (!showDiagram2D_) return false;
+            if (!links.graph2d) return false;
         } else if (need == kDriver3D) {
-            if (!showDiagram3D_) return false;
+            if (!links.graph3d) return false;
+        } else if (need == kConditions) {
+            if (!links.conditions) return false;
         } else if (!forms_.Available(need)) {
             return false;
         }
@@ -448,22 +450,6 @@ bool mdiOstrel::MenuEnabledByState(const QString& name) const {
 
 void mdiOstrel::RefreshMenus() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) applyEnabled(it.key());
-}
-
-void mdiOstrel::SetDiagramDrivers(std::function<void(int&)> show2D, std::function<void()> show3D) {
-    showDiagram2D_ = std::move(show2D);
-    showDiagram3D_ = std::move(show3D);
-    RefreshMenus();
-}
-
-void mdiOstrel::SetDiagram2DDriver(std::function<void(int&)> show2D) {
-    showDiagram2D_ = std::move(show2D);
-    RefreshMenus();
-}
-
-void mdiOstrel::SetDiagram3DDriver(std::function<void()> show3D) {
-    showDiagram3D_ = std::move(show3D);
-    RefreshMenus();
 }
 
 void mdiOstrel::unload(std::initializer_list<const char*> names) {
@@ -551,13 +537,20 @@ void mdiOstrel::FocusPhantom() {
 // ---------------------------------------------------------------- data menu
 
 void mdiOstrel::mnuDaten_Click() {
-    wbcore::WorkbenchState& ws = WS();
     unload({"frmTip"});
+    enablePointItems();
+}
+
+// The items of measured points follow the session's points.
+void mdiOstrel::enablePointItems() {
+    const wbcore::WorkbenchState& ws = WS();
     const bool fit = ws.ExpCount > 4 && ws.thermo.mix.NumComponents == 2;
     SetMenuEnabled(QStringLiteral("mnuFit"), fit);
     SetMenuEnabled(QStringLiteral("mnuExpEdit"), ws.ExpCount > 0);
     SetMenuEnabled(QStringLiteral("mnuKonsTest"),
                    fit && ws.thermo.models.PhiPhiConcept == wbcore::kFalse);
+    SetMenuEnabled(QStringLiteral("mnuCopy2"), ws.XyPointCount > 0);
+    SetMenuEnabled(QStringLiteral("mnuErase2"), ws.XyPointCount > 0);
 }
 
 void mdiOstrel::SelectAndLoadBank(bool& BErr) {
@@ -732,6 +725,26 @@ void mdiOstrel::MixtureAccepted(bool dataLoadedOK) {
     FillSubstanceMenu();
 }
 
+void mdiOstrel::ModelsAccepted(bool complete) {
+    const wbcore::WorkbenchState& ws = WS();
+    const bool gammaPhi = ws.thermo.models.PhiPhiConcept == wbcore::kFalse;
+    SetMenuEnabled(QStringLiteral("graf(6)"), gammaPhi);
+    SetMenuEnabled(QStringLiteral("graf(7)"), gammaPhi);
+    for (const char* g : {"graf(18)", "graf(19)", "graf(20)"})
+        SetMenuEnabled(QString::fromUtf8(g), !gammaPhi);
+    for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuCalc", "mnuDest"})
+        SetMenuVisible(QString::fromUtf8(v), true);
+    if (!complete) return;
+    SetMenuEnabled(QStringLiteral("mnuCalc"), true);
+    SetMenuEnabled(QStringLiteral("mnuBatchDist"), gammaPhi);
+    SetMenuEnabled(QStringLiteral("calc(3)"), gammaPhi);
+    SetMenuEnabled(QStringLiteral("mnuOptions"), true);
+    const bool binary = ws.thermo.mix.NumComponents == 2;
+    for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuThiele"})
+        SetMenuEnabled(QString::fromUtf8(v), binary);
+    SetMenuEnabled(QStringLiteral("mnuDest"), true);
+}
+
 void mdiOstrel::MixtureRefused() {
     for (const char* m : {"mnuModell", "mnuDest", "mnuGraph2D", "mnuGraph3D", "mnuCalc",
                           "mnuOptions", "mnuSaveProject", "Toolbar1(7)"})
@@ -769,7 +782,12 @@ void mdiOstrel::ShowMUnifacTable() {
 // ---------------------------------------------------------------- diagrams, calculations
 
 void mdiOstrel::showDiagram2D() {
-    if (showDiagram2D_) showDiagram2D_(WS().DiagramType);
+    if (Diagram2DLink* graph = Links().graph2d) graph->ShowDiagram(WS().DiagramType);
+}
+
+bool mdiOstrel::askConditions() {
+    ConditionsLink* conditions = Links().conditions;
+    return conditions && conditions->ShowConditions(this);
 }
 
 void mdiOstrel::graf_Click(int Index) {
@@ -777,9 +795,7 @@ void mdiOstrel::graf_Click(int Index) {
     unload({"frmGraph2D"});
     bool subMenu = false;
     if (!ApplyDiagram2DMenu(ws, Index, subMenu) || subMenu) return;
-    if (!forms_.Available(QStringLiteral("frmTpxInput"))) return;
-    forms_.Show(QStringLiteral("frmTpxInput"));
-    if (ws.InputCancelled != wbcore::kFalse) return;
+    if (!askConditions()) return;
     if (ws.thermo.models.GEModel == 0 && ws.DiagramType == 9) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "keine Ausführung",
                          "für ideales Mischungsverhalten ist der Test\r\n"
@@ -792,17 +808,13 @@ void mdiOstrel::graf_Click(int Index) {
 void mdiOstrel::graf1_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, true, Index)) return;
-    if (!forms_.Available(QStringLiteral("frmTpxInput"))) return;
-    forms_.Show(QStringLiteral("frmTpxInput"));
-    if (ws.InputCancelled == wbcore::kFalse) showDiagram2D();
+    if (askConditions()) showDiagram2D();
 }
 
 void mdiOstrel::graf2_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, false, Index)) return;
-    if (!forms_.Available(QStringLiteral("frmTpxInput"))) return;
-    forms_.Show(QStringLiteral("frmTpxInput"));
-    if (ws.InputCancelled == wbcore::kFalse) showDiagram2D();
+    if (askConditions()) showDiagram2D();
 }
 
 void mdiOstrel::mnu3DSub_Click(int Index) {
@@ -811,7 +823,7 @@ void mdiOstrel::mnu3DSub_Click(int Index) {
     try {
         unload({"frmGraph3D"});
         WS().Diagram3DType = kind;
-        if (showDiagram3D_) showDiagram3D_();
+        if (Diagram3DLink* graph = Links().graph3d) graph->ShowDiagram3D();
     } catch (const std::exception&) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "Das 3D-Graphikmodul wurde bei der Installation nicht ordnungsgemäß "
@@ -825,13 +837,10 @@ void mdiOstrel::mnuThiele_Click() {
     unload({"frmGraph2D"});
     ApplyThieleMenu(ws);
     unload({"frmThieleMcCabe", "frmBatchDist", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
-            "frmTpxInput", "frmCalcInput", "frmCalcOut"});
-    if (forms_.Available(QStringLiteral("frmTpxInput"))) {
-        forms_.Show(QStringLiteral("frmTpxInput"));
-        if (ws.InputCancelled == wbcore::kFalse) {
-            showDiagram2D();
-            forms_.Show(QStringLiteral("frmThieleMcCabe"));
-        }
+            "frmCalcInput", "frmCalcOut"});
+    if (askConditions()) {
+        showDiagram2D();
+        forms_.Show(QStringLiteral("frmThieleMcCabe"));
     }
     StartThieleLog(ws);
 }
@@ -848,11 +857,8 @@ void mdiOstrel::mnuBatchDist_Click() {
     unload({"frmGraph2D"});
     ApplyBatchDistMenu(ws);
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
-            "frmTpxInput", "frmCalcInput", "frmCalcOut"});
-    if (forms_.Available(QStringLiteral("frmTpxInput"))) {
-        forms_.Show(QStringLiteral("frmTpxInput"));
-        if (ws.InputCancelled == wbcore::kFalse) forms_.Show(QStringLiteral("frmBatchDist"));
-    }
+            "frmCalcInput", "frmCalcOut"});
+    if (askConditions()) forms_.Show(QStringLiteral("frmBatchDist"));
     StartBatchDistLog(ws);
 }
 
@@ -866,7 +872,7 @@ void mdiOstrel::calc_Click(int Index) {
             wbcore::MsgIcon::Exclamation, "Warnung",
             "Die Protokollzeilen konnten nicht in die Datei " + oldLog + " geschrieben werden.");
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
-            "frmTpxInput", "frmCalcInput", "frmCalcOut"});
+            "frmCalcInput", "frmCalcOut"});
     forms_.Show(QStringLiteral("frmCalcInput"));
 }
 

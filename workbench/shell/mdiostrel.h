@@ -48,16 +48,11 @@ public:
 
     // The enabled state the session gives an item. The item can be used only
     // when the window it opens exists as well; otherwise it stays disabled.
-    void SetMenuEnabled(const QString& name, bool enabled) override;
-    void SetMenuVisible(const QString& name, bool visible) override;
+    void SetMenuEnabled(const QString& name, bool enabled);
+    void SetMenuVisible(const QString& name, bool visible);
     bool MenuEnabledByState(const QString& name) const;
     // Re-evaluates the items after windows were registered in Forms().
     void RefreshMenus();
-    // The drivers of the diagram folder: ShowDiagram2D(type) and ShowDiagram3D.
-    void SetDiagramDrivers(std::function<void(int&)> show2D, std::function<void()> show3D);
-    // Sets one driver and leaves the other as it is.
-    void SetDiagram2DDriver(std::function<void(int&)> show2D);
-    void SetDiagram3DDriver(std::function<void()> show3D);
 
     // Commands of the main window that other windows call.
     void SelectAndLoadBank(bool& BErr);
@@ -78,6 +73,7 @@ public:
     // (or not), and the refusal of fewer than two substances.
     void MixtureAccepted(bool dataLoadedOK) override;
     void MixtureRefused() override;
+    void ModelsAccepted(bool complete) override;
     // The menus after a project or the last session was loaded.
     void EnableMenusAfterLoad();
     // The exit sequence ran (the window then closes).
@@ -138,11 +134,14 @@ private:
                      const QStringList& needs = {});
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
     void fillWindowMenu();
+    void enablePointItems();
     bool available(const QString& name) const;
     void applyEnabled(const QString& name);
     void unload(std::initializer_list<const char*> names);
     void afterProjectLoad();
     void showDiagram2D();
+    // The condition dialog; true when the user accepted conditions.
+    bool askConditions();
     bool runExit();
     // Offers measured points not yet saved for saving; false when the user
     // cancels or the save fails.
@@ -162,17 +161,11 @@ private:
     QHash<QString, QStringList> needs_;
     QHash<QString, bool> stateEnabled_;
     QStringList menuOrder_;
-    std::function<void(int&)> showDiagram2D_;
-    std::function<void()> showDiagram3D_;
     bool exitDone_ = false;
 };
 
 // The main window while it exists, else nullptr.
 mdiOstrel* MainWindow();
-// True when the main window has the window of that form name ("frmGraph2D")
-// loaded; asking does not load it.
-bool IsFormLoaded(const char* formName);
-
 // Registers the windows of the workbench that can be built (called by the
 // main window at start-up).
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main);

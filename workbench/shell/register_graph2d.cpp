@@ -2,12 +2,8 @@
 // driver of the diagram menus, the window's place in the MDI area with its
 // menus in the main menu bar, its companions, the X-Y editor's link, the
 // calculation dialogs' link and the front-ends' hand-over.
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMetaObject>
-#include <QPushButton>
-#include <QStatusBar>
 
 #include "platform/mdi/menuswitch.h"
 #include "workbench/chart2d/frmGraph2D.h"
@@ -79,47 +75,33 @@ frmGraph2D& ShowGraph2D() {
     return w;
 }
 
-// The main window's 2D driver: ranges, title and captions of the type into
-// the shared state, then the window built from them.
-void ShowDiagram2D(int& DiagramType) {
+// Ranges, title and captions of the type into the shared state, then the
+// window built from them.
+void ShowDiagram2D(int DiagramType) {
     wbdiag::ShowDiagram2D(WS(), DiagramType);
     ShowGraph2D();
 }
 
 }  // namespace
 
-// What the 2D window offers the other windows: the loaded window's buttons
-// and the window for the X-Y editor.
+// What the 2D window offers the other windows: the loaded window's public
+// steps and the window for the X-Y editor.
 class Graph2DOffer : public Diagram2DLink {
 public:
     bool Loaded() const override { return frmGraph2D::Loaded() != nullptr; }
     void Unload() override { frmGraph2D::Unload(); }
     QWidget* ShowForXyEditor() override { return &ShowGraph2D(); }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
-    void DrawManualCurve() override { press(&frmGraph2D::cmdManuKurve_Click); }
-    void DrawManualPoints() override {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) g->points_->cmdManuPoints_Click();
-    }
-    void SwapComponents() override { press(&frmGraph2D::cmdTausch_Click); }
-    void DrawStages() override {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) g->mccabe_->cmdDest_Click();
-    }
+    void DrawManualCurve() override { press(&frmGraph2D::DrawManualCurve); }
+    void DrawManualPoints() override { press(&frmGraph2D::DrawManualPoints); }
+    void SwapComponents() override { press(&frmGraph2D::SwapComponents); }
+    void DrawStages() override { press(&frmGraph2D::DrawStages); }
     void ShowDiagram(int type) override { ShowDiagram2D(type); }
-    void MarkY0() override {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) g->marks_->MarkY0();
-    }
-    void MarkConsistency() override {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) g->marks_->Marky_Konsistenz();
-    }
-    void DrawBatchCurves() override { press(&frmGraph2D::cmdBatchDist_Click); }
+    void MarkY0() override { press(&frmGraph2D::MarkY0); }
+    void MarkConsistency() override { press(&frmGraph2D::MarkConsistency); }
+    void DrawBatchCurves() override { press(&frmGraph2D::DrawBatchCurves); }
     void DrawTangent(double intercept, double slope, double x) override {
-        frmGraph2D* g = frmGraph2D::Loaded();
-        if (!g) return;
-        wbcore::WorkbenchState& ws = WS();
-        ws.TangentIntercept = intercept;
-        ws.TangentSlope = slope;
-        ws.TangentX = x;
-        g->marks_->cmdTangente_Click();
+        if (frmGraph2D* g = frmGraph2D::Loaded()) g->DrawTangent(intercept, slope, x);
     }
 
 private:
@@ -133,22 +115,12 @@ Diagram2DLink& OfferedGraph2D() {
     return offer;
 }
 
-void frmGraph2D::PrepareForXyEditor() {
-    statusBar()->hide();
-    lblMausPosZ_->hide();
-    for (QPushButton* b : {cmdTausch_, cmdZInput_, cmdGraphCalc_}) b->hide();
-    cmdDraw_->setEnabled(false);
-}
-
-void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main) {
+void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel&) {
     using Kind = platform::FormRegistry::Kind;
-    forms.Register(QStringLiteral("frmTpxInput"), Kind::Modal,
-                   [](QWidget* parent) { return new frmTpxInput(parent); });
     forms.Register(kGraph2D, Kind::MdiChild, [](QWidget*) -> QWidget* { return &ShowGraph2D(); });
     Links().graph2d = &OfferedGraph2D();
     static ConditionsDialog conditions;
     Links().conditions = &conditions;
-    main.SetDiagram2DDriver(ShowDiagram2D);
 }
 
 }  // namespace wb

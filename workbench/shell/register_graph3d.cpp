@@ -1,9 +1,10 @@
-// Registration of the 3D diagram window and its driver in the main window.
+// Registration of the 3D diagram window and the link it offers the main window.
 #include <stdexcept>
 
 #include "platform/mdi/formregistry.h"
 #include "workbench/chart3d/frmgraph3d.h"
 #include "workbench/diagrams/diagrams.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
@@ -29,14 +30,19 @@ void ShowDiagram3DWindow(platform::FormRegistry& forms) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
 }
 
+struct Graph3DOffer : Diagram3DLink {
+    platform::FormRegistry* forms = nullptr;
+    void ShowDiagram3D() override { ShowDiagram3DWindow(*forms); }
+};
+
 }  // namespace
 
-void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main) {
+void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel&) {
     forms.Register(QStringLiteral("frmGraph3D"), platform::FormRegistry::Kind::MdiChild,
                    [](QWidget* parent) { return new frmGraph3D(parent); });
-    // Only the 3D driver is given here; the 2D driver belongs to the 2D window.
-    platform::FormRegistry* f = &forms;
-    main.SetDiagram3DDriver([f] { ShowDiagram3DWindow(*f); });
+    static Graph3DOffer offer;
+    offer.forms = &forms;
+    Links().graph3d = &offer;
 }
 
 }  // namespace wb

@@ -1,5 +1,6 @@
 #include "workbench/shell/shelldialogs.h"
 
+#include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
 
 namespace wb {

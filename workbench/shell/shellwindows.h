@@ -1,13 +1,11 @@
 #pragma once
-// The small windows of the shell that the main window opens: the open dialog
-// with previews (frmCmnDlg), help by context number, the status texts, the
-// UNIFAC group tables (frmUnifInkr), the fraction list (frmFracText) and the
-// tips window (frmTip). Texts returned here are UTF-8.
+// What every window may use of the shell: help by context number, the
+// program version, the status texts and the UNIFAC table text. Texts
+// returned here are UTF-8. The shell's own small windows are opened by the
+// main window only (shellforms.h).
 #include <string>
 
 class QWidget;
-class QMdiArea;
-class QString;
 
 namespace wbcore {
 struct WorkbenchState;
@@ -16,11 +14,6 @@ class Dialogs;
 
 namespace wb {
 
-// frmCmnDlg in project ("*.OSC") or experimental-data ("*.EX5") mode.
-// FileName and Dir hold the start values and receive the chosen name and
-// folder; false when cancelled.
-bool RunOpenDialogWindow(QWidget* parent, std::string& FileName, std::string& Dir,
-                         const std::string& Pattern, const std::string& Title);
 std::string ShortenPath(const std::string& Path, int MaxLen);
 
 // The version of the workbench; its third part is the revision.
@@ -48,20 +41,9 @@ void ShowKompStatus(const wbcore::WorkbenchState& ws, wbcore::Dialogs& ui);
 void ShowBatchStatus(const wbcore::WorkbenchState& ws, wbcore::Dialogs& ui);
 void ShowInfo(wbcore::Dialogs& ui);
 
-// ShowOUnifacTable (modified = false) and ShowMUnifacTable: the subgroup list
-// of the parameter file in frmUnifInkr, an MDI child of area.
-QWidget* ShowUnifacTable(QMdiArea* area, bool modified);
 // The text of such a table for the parameter file fileName in programDir
 // (UTF-8, CR LF line breaks); a missing file gives the header and one line 0.
 std::string UnifacTableText(const std::string& programDir, const std::string& fileName,
                             bool modified);
-
-// frmFracText with the list of distillate fractions.
-QWidget* ShowFracText(QMdiArea* area, const QString& text);
-
-// frmTip in area. At start-up (TipsFromMenu not set) it returns nullptr and
-// leaves no window when the tips are switched off (TipsOff set); from the
-// Help menu it always shows, or brings an open one to the front.
-QWidget* ShowTips(QMdiArea* area);
 
 }  // namespace wb

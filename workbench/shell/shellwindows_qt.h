@@ -20,7 +20,8 @@ inline QString BoxText(const std::string& utf8) {
     return t;
 }
 
-// 15 twips are one pixel.
+// Window sizes and positions given in twips: 15 twips are one pixel,
+// rounded to the nearest pixel.
 inline constexpr int kTwipsPerPixel = 15;
 
 inline constexpr int Px(int twips) {

@@ -42,7 +42,6 @@
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
-#include "workbench/shell/shellhelpers.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -118,7 +117,7 @@ protected:
         QTest::keyClicks(e, QString::fromUtf8(keys));
     }
     void click(const char* form, const char* name) { child<QAbstractButton>(form, name)->click(); }
-    bool loaded(const char* form) { return wb::IsFormLoaded(form); }
+    bool loaded(const char* form) { return window_->Forms().IsLoaded(QString::fromUtf8(form)); }
     // The window brought to the front as a click into it does.
     void activate(const char* form) {
         auto* sub = qobject_cast<QMdiSubWindow*>(

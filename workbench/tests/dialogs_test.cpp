@@ -23,10 +23,10 @@
 
 #include "platform/dialogs/filepatterns.h"
 #include "platform/dialogs/qtdialogs.h"
+#include "platform/mdi/busycursor.h"
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workfolder.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/shellhelpers.h"
 
 namespace dialogs_test {
 
@@ -284,27 +284,45 @@ TEST(FilePatterns, MatchWithoutRegardToCase) {
 }
 
 TEST(BusyPointer, NestedPairsKeepTheHourglassUntilTheOutermostEnd) {
-    wbcore::WorkbenchState& ws = wb::WS();
-    ws.BusyCount = 0;
+    ASSERT_EQ(platform::BusyDepth(), 0);
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
-    wb::BeginBusy();
-    wb::BeginBusy();
+    platform::BeginBusy();
+    platform::BeginBusy();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    wb::EndBusy();
+    platform::EndBusy();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    wb::EndBusy();
+    platform::EndBusy();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(ws.BusyCount, 0);
-    // A surplus end restores again and leaves the pointer normal.
-    wb::EndBusy();
+    EXPECT_EQ(platform::BusyDepth(), 0);
+    // A surplus end restores again and leaves the pointer normal; nested
+    // pairs after it still keep the hourglass until the outermost end.
+    platform::EndBusy();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    wb::BeginBusy();
+    EXPECT_EQ(platform::BusyDepth(), 0);
+    platform::BeginBusy();
+    platform::BeginBusy();
+    platform::EndBusy();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    wb::EndBusy();
+    platform::EndBusy();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    ws.BusyCount = 0;
+    // A pointer set before the outermost begin comes back at the end, and a
+    // scope ends what it began on every path.
+    QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    platform::BeginBusy();
+    {
+        platform::BusyScope inner;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    platform::EndBusy();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(platform::BusyDepth(), 0);
 }
 
 }  // namespace

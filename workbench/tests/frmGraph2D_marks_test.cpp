@@ -466,25 +466,19 @@ TEST_F(Graph2DMarks, TieLineEndsAreTheEngineSplit) {
 TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
     wb::frmGraph2D& w = Open(9, 1);
     WorkbenchState& ws = wb::WS();
-    ws.TangentIntercept = 0.5;
-    ws.TangentSlope = -0.8;
-    ws.TangentX = 0.3;
-    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
+    wb::OfferedGraph2D().DrawTangent(0.5, -0.8, 0.3);
     EXPECT_EQ(w.SeriesOf(0, 35).points,
               (std::vector<QPointF>{{0, 0.5}, {0.3, 0.5 - 0.8 * 0.3}, {1, 0.5 - 0.8}}));
     EXPECT_TRUE(w.TangentShown());
-    ws.TangentSlope = -10000;
-    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
+    wb::OfferedGraph2D().DrawTangent(0.5, -10000, 0.3);
     EXPECT_EQ(w.SeriesOf(0, 35).points.size(), 3u);
-    ws.TangentSlope = -9999;
-    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
+    wb::OfferedGraph2D().DrawTangent(0.5, -9999, 0.3);
     EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
     EXPECT_FALSE(w.TangentShown());
 
     // Mass fractions: a straight line through the contact point at w(xt).
     ws.CompositionBasis = 1;
-    ws.TangentSlope = -0.8;
-    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
+    wb::OfferedGraph2D().DrawTangent(0.5, -0.8, 0.3);
     const auto& p = w.SeriesOf(0, 35).points;
     ASSERT_EQ(p.size(), 3u);
     const double m1 = 46.07, m2 = 18.02, x = 0.3;

@@ -623,18 +623,14 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
     EXPECT_FALSE(w.PointSetFree(5));
 
     // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.
-    ws.TangentIntercept = 1;
-    ws.TangentSlope = 2;
-    ws.TangentX = 0.4;
-    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
+    wb::OfferedGraph2D().DrawTangent(1, 2, 0.4);
     EXPECT_TRUE(w.TangentShown());
     const auto& t = w.SeriesOf(0, 35).points;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_DOUBLE_EQ(t[1].x(), 0.4);
     EXPECT_DOUBLE_EQ(t[1].y(), 1.8);
     EXPECT_DOUBLE_EQ(t[2].y(), 3.0);
-    ws.TangentSlope = -9999;
-    wb::OfferedGraph2D().DrawTangent(ws.TangentIntercept, ws.TangentSlope, ws.TangentX);
+    wb::OfferedGraph2D().DrawTangent(1, -9999, 0.4);
     EXPECT_FALSE(w.TangentShown());
     EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
 

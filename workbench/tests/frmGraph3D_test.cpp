@@ -35,6 +35,7 @@
 #include "common/tests/filesizelimit.h"
 #include "common/textfile.h"
 #include "platform/chart3d/chart3dtemplate.h"
+#include "platform/mdi/busycursor.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/surface3d.h"
@@ -145,7 +146,7 @@ TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
         EXPECT_EQ(ref.Values, g.Values) << k;
         EXPECT_EQ(w->Chart()->Data().Nx, 66);
         // The busy pointer and the chart's held updates are released.
-        EXPECT_EQ(WS().BusyCount, 0);
+        EXPECT_EQ(platform::BusyDepth(), 0);
         EXPECT_EQ(w->Chart()->BatchLevel(), 0);
         EXPECT_EQ(w->Chart()->Style().Z.Title, QString::fromUtf8(WS().ThreeDZCaption.c_str()));
         // Only one 3D window at a time.

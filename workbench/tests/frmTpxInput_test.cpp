@@ -103,7 +103,7 @@ TEST_F(TpxInput, IsothermEntriesAndTheirUnit) {
     Draw(dlg);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_NEAR(ws.FixedTemperature, 0.91, 1e-6);
-    EXPECT_EQ(ws.InputCancelled, 0);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(ws.AutoDraw, -1);
     EXPECT_TRUE(ui.boxes.empty());
 }
@@ -120,7 +120,7 @@ TEST_F(TpxInput, CriticalTemperatureChecks) {
         Draw(dlg);
         // Refused: the dialog stays open and the session keeps its temperature.
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(ws.InputCancelled, -1);
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_DOUBLE_EQ(ws.FixedTemperature, before);
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
@@ -132,7 +132,7 @@ TEST_F(TpxInput, CriticalTemperatureChecks) {
         Enter(dlg, "570");
         Child<QPushButton>(dlg, "cmdOK")->click();
         EXPECT_FALSE(dlg.isVisible());
-        EXPECT_EQ(ws.InputCancelled, 0);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(ws.AutoDraw, 0);
         EXPECT_DOUBLE_EQ(ws.FixedTemperature, 570.0);
         ASSERT_EQ(ui.boxes.size(), 1u);
@@ -209,7 +209,7 @@ TEST_F(TpxInput, ClosingTheFrameCancels) {
     EXPECT_EQ(Child<QPushButton>(dlg, "cmdOKAndDraw")->text(), "Weiter >");
     EXPECT_TRUE(Child<QPushButton>(dlg, "cmdOK")->isHidden());
     dlg.close();
-    EXPECT_EQ(ws.InputCancelled, -1);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(ws.DistillationMode, 0);
     EXPECT_EQ(ws.DrawRealCurve, 0);
     EXPECT_EQ(ws.DiagramType, 500);
@@ -226,7 +226,7 @@ TEST_F(TpxInput, CriticalPressureChecks) {
     Enter(dlg, "5000");  // above both critical pressures
     Draw(dlg);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(ws.InputCancelled, -1);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 101.325);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
@@ -234,7 +234,7 @@ TEST_F(TpxInput, CriticalPressureChecks) {
     Enter(dlg, "4500");  // above toluene's only
     Draw(dlg);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(ws.InputCancelled, 0);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 4500.0);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Warnung");
@@ -256,7 +256,6 @@ TEST_F(TpxInput, ThreePhaseSystemClosesTheDialog) {
     Draw(dlg);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(ws.InputCancelled, -1);
     EXPECT_EQ(ws.DistillationMode, 0);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
     ASSERT_EQ(ui.boxes.size(), 1u);

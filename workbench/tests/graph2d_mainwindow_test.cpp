@@ -72,8 +72,9 @@ protected:
 };
 
 TEST_F(Graph2DInMainWindow, DiagramItemsAreEnabledOnceTheirWindowsAreBuilt) {
-    // Built: the condition dialog, the 2D driver and the 2D window.
-    EXPECT_TRUE(w().Forms().Available(QStringLiteral("frmTpxInput")));
+    // Built: the condition dialog, the 2D window and its link.
+    EXPECT_NE(wb::Links().conditions, nullptr);
+    EXPECT_NE(wb::Links().graph2d, nullptr);
     EXPECT_TRUE(w().Forms().Available(QStringLiteral("frmGraph2D")));
     // Before a mixture the session keeps the 2D menu off.
     EXPECT_FALSE(menu("mnuGraph2D")->isEnabled());
@@ -85,17 +86,19 @@ TEST_F(Graph2DInMainWindow, DiagramItemsAreEnabledOnceTheirWindowsAreBuilt) {
     // The McCabe-Thiele dialog draws into the 2D window, so its item follows.
     EXPECT_TRUE(menu("mnuThiele")->isEnabled());
 
-    // Setting the 2D driver alone keeps the 3D driver, and the other way round.
-    int shown3D = 0;
-    w().SetDiagram3DDriver([&shown3D] { ++shown3D; });
+    // The items follow the links: without the 2D window's link the 2D items
+    // go off and the 3D items stay.
     w().SetMenuEnabled(QStringLiteral("mnuGraph3D"), true);
-    EXPECT_TRUE(menu("graf(0)")->isEnabled());
     EXPECT_TRUE(menu("mnu3DSub(0)")->isEnabled());
-    menu("mnu3DSub(0)")->trigger();
-    EXPECT_EQ(shown3D, 1);
-    w().SetDiagram2DDriver(nullptr);
+    wb::Diagram2DLink* graph2d = wb::Links().graph2d;
+    wb::Links().graph2d = nullptr;
+    w().RefreshMenus();
     EXPECT_FALSE(menu("graf(0)")->isEnabled());
+    EXPECT_FALSE(menu("mnuThiele")->isEnabled());
     EXPECT_TRUE(menu("mnu3DSub(0)")->isEnabled());
+    wb::Links().graph2d = graph2d;
+    w().RefreshMenus();
+    EXPECT_TRUE(menu("graf(0)")->isEnabled());
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

@@ -52,12 +52,11 @@ struct FrontendStub : wb::FrontendLink {
 };
 
 struct MainStub : wb::MainLink {
-    void SetMenuEnabled(const QString&, bool) override {}
-    void SetMenuVisible(const QString&, bool) override {}
     void FocusMain() override {}
     void ShowUnifacTable(bool) override {}
     void MixtureAccepted(bool) override {}
     void MixtureRefused() override {}
+    void ModelsAccepted(bool) override {}
     void ConsistencyTest() override {}
     QMenu* XyPopupMenu() const override { return nullptr; }
     QMdiArea* Area() const override { return nullptr; }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "common/textfile.h"
+#include "platform/mdi/busycursor.h"
 #include "platform/mdi/menuswitch.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
@@ -25,8 +26,8 @@
 #include "wbcore/tests/test_support.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
-#include "workbench/shell/shellhelpers.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -202,7 +203,7 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(ws.Chart2DTemplateDir, work_.str());
     EXPECT_EQ(ws.Chart3DTemplateDir, work_.str());
     EXPECT_EQ(ws.BankFileName, "");
-    EXPECT_EQ(ws.BusyCount, 0);
+    EXPECT_EQ(platform::BusyDepth(), 0);
     EXPECT_EQ(ws.TipsFromMenu, 0);
     EXPECT_EQ(ws.WorkDir, work_.str());
     // A fresh log name of the day in the work folder.
@@ -660,16 +661,16 @@ TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
                        wdg->setWindowTitle(QStringLiteral("Ergebnis"));
                        return wdg;
                    });
-    EXPECT_FALSE(wb::IsFormLoaded("frmCalcOut"));
+    EXPECT_FALSE(w().Forms().IsLoaded(QString::fromUtf8("frmCalcOut")));
     QWidget* a = forms.Show(QStringLiteral("frmCalcOut"));
     QWidget* b = forms.Show(QStringLiteral("frmCalcOut"));
     EXPECT_EQ(a, b);
     EXPECT_EQ(built, 1);
-    EXPECT_TRUE(wb::IsFormLoaded("frmCalcOut"));
+    EXPECT_TRUE(w().Forms().IsLoaded(QString::fromUtf8("frmCalcOut")));
     // The calculation menu closes it (its window is not built: the item does no more).
     WS().thermo.mix.NumComponents = 2;
     w().calc_Click(1);
-    EXPECT_FALSE(wb::IsFormLoaded("frmCalcOut"));
+    EXPECT_FALSE(w().Forms().IsLoaded(QString::fromUtf8("frmCalcOut")));
     EXPECT_EQ(WS().CalcKind, 1);
     EXPECT_EQ(WS().LogRecordLength, 23);
     EXPECT_TRUE(forms.Unload(QStringLiteral("frmNieGeladen")));
@@ -738,33 +739,41 @@ TEST_F(MainWindow, RendersOffScreen) {
 
 namespace {
 
-// A modal condition dialog that answers at once as the user would.
-class AnsweringDialog : public QDialog {
-public:
-    explicit AnsweringDialog(QWidget* parent, bool cancel) : QDialog(parent), cancel_(cancel) {}
-    int exec() override {
-        WS().InputCancelled = cancel_ ? wbcore::kTrue : wbcore::kFalse;
-        QTimer::singleShot(0, this, [this] { done(cancel_ ? Rejected : Accepted); });
-        return QDialog::exec();
+// The condition dialog answering as the user would, and the diagram windows
+// noting what they are asked to show.
+struct AnsweringConditions : wb::ConditionsLink {
+    bool cancel = false;
+    int asked = 0;
+    bool ShowConditions(QWidget*) override {
+        ++asked;
+        return !cancel;
     }
-
-private:
-    bool cancel_;
+};
+struct Noting2D : wbtest::Diagram2DStub {
+    std::vector<int> shown;
+    void ShowDiagram(int type) override { shown.push_back(type); }
+};
+struct Noting3D : wb::Diagram3DLink {
+    int shown = -1;
+    bool fail = false;
+    void ShowDiagram3D() override {
+        if (fail) throw std::runtime_error("3D");
+        shown = WS().Diagram3DType;
+    }
 };
 
 TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
-    bool cancel = false;
-    std::vector<int> shown2D;
-    int shown3D = -1;
-    bool fail3D = false;
-    w().Forms().Register(
-        QStringLiteral("frmTpxInput"), platform::FormRegistry::Kind::Modal,
-        [&cancel](QWidget* parent) { return new AnsweringDialog(parent, cancel); });
-    w().SetDiagramDrivers([&shown2D](int& type) { shown2D.push_back(type); },
-                          [&] {
-                              if (fail3D) throw std::runtime_error("3D");
-                              shown3D = WS().Diagram3DType;
-                          });
+    AnsweringConditions conditions;
+    Noting2D graph2d;
+    Noting3D graph3d;
+    bool& cancel = conditions.cancel;
+    std::vector<int>& shown2D = graph2d.shown;
+    int& shown3D = graph3d.shown;
+    bool& fail3D = graph3d.fail;
+    wb::Links().conditions = &conditions;
+    wb::Links().graph2d = &graph2d;
+    wb::Links().graph3d = &graph3d;
+    w().RefreshMenus();
     for (const char* m : {"mnuGraph2D", "mnuGraph3D"})
         w().SetMenuEnabled(QString::fromUtf8(m), true);
     EXPECT_TRUE(menu("graf(0)")->isEnabled());
@@ -790,7 +799,7 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     cancel = false;
     menu("graf1(0)")->trigger();
     EXPECT_EQ(shown2D.back(), 120);
-    EXPECT_FALSE(wb::IsFormLoaded("frmTpxInput"));  // a modal window goes when it closes
+    EXPECT_EQ(conditions.asked, 4);
 
     menu("mnu3DSub(6)")->trigger();
     EXPECT_EQ(shown3D, 5);
@@ -832,7 +841,7 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
     ui_.files.push_back(std::nullopt);
     menu("Toolbar1(2)")->trigger();
     for (const char* f : {"frmGraph2D", "frmVModell", "frmCalcOut"})
-        EXPECT_FALSE(wb::IsFormLoaded(f)) << f;
+        EXPECT_FALSE(w().Forms().IsLoaded(QString::fromUtf8(f))) << f;
     EXPECT_EQ(ui_.fileRequests.back().Title, "Datenbank auswählen und laden");
 
     // Batch distillation refuses the Redlich-Kister model without changing the state.

@@ -38,6 +38,7 @@
 #include "workbench/shell/frmcmndlg.h"
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"
+#include "workbench/shell/shellforms.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/shots.h"

@@ -19,6 +19,7 @@
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -246,7 +247,7 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     txtp_->setText(Q(wbcalc::Plain(ws.CalcP)));
     txtetaV_->setText(Q(wbcalc::Plain(ws.CalcEtaV)));
     optTUnit_Click(ws.TInOffset == 0 ? 0 : 1);
-    setMinimumWidth(5172 / 15);
+    setMinimumWidth(Px(5172));
     adjustSize();
     setFixedSize(sizeHint());
 }

@@ -226,11 +226,9 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     ctx.FuncUnitFactor = ws.FuncUnitFactor;
     ctx.Gap = wbcore::SessionGapState(ws);
     ctx.TangentWanted = chkTangente_->isChecked() && chkTangente_->isEnabled();
-    ctx.PressTangent = [](const thermo::TangentState& t) {
-        wbcore::WorkbenchState& s = WS();
-        s.TangentIntercept = t.TangentIntercept;
-        s.TangentSlope = t.TangentSlope;
-        s.TangentX = t.TangentX;
+    thermo::TangentState tangent;
+    ctx.PressTangent = [&tangent](const thermo::TangentState& t) {
+        tangent = t;
         Diagram2DLink* link = Links().graph2d;
         if (link && link->Loaded())
             link->DrawTangent(t.TangentIntercept, t.TangentSlope, t.TangentX);
@@ -287,9 +285,9 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
             lblResult_[3]->setText(QStringLiteral("- unendlich"));
             lblResult_[4]->setText(QStringLiteral(" 0"));
         } else {
-            lblResult_[3]->setText(Plain(static_cast<float>(ws.TangentIntercept)));
+            lblResult_[3]->setText(Plain(static_cast<float>(tangent.TangentIntercept)));
             lblResult_[4]->setText(
-                Plain(static_cast<float>(ws.TangentIntercept + ws.TangentSlope)));
+                Plain(static_cast<float>(tangent.TangentIntercept + tangent.TangentSlope)));
         }
     }
     fitSize();

@@ -16,13 +16,14 @@
 #include <cmath>
 
 #include "common/numformat.h"
+#include "platform/mdi/busycursor.h"
 #include "wbcore/batchexchange.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
-#include "workbench/shell/shellhelpers.h"
 #include "workbench/shell/shellwindows.h"
+#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -223,8 +224,8 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     const QSize hint = sizeHint();
     for (int i : {7, 12, 13, 15}) lblX_[i]->clear();
     lblKsi_[3]->clear();
-    setFixedSize(std::max(3924 / 15, hint.width()), std::max(6612 / 15, hint.height()));
-    move(std::max(0, screen() ? screen()->availableGeometry().width() - width() - 8 : 0), 700 / 15);
+    setFixedSize(std::max(Px(3924), hint.width()), std::max(Px(6612), hint.height()));
+    move(std::max(0, screen() ? screen()->availableGeometry().width() - width() - 8 : 0), Px(700));
 }
 
 void frmThieleMcCabe::RefreshDiagramLink() {
@@ -356,7 +357,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
         return;
     }
-    BeginBusy();
+    platform::BeginBusy();
     if (run.RminKnown) lblX_[5]->setText(Q(wbcalc::MinRefluxText(run.Rmin)));
     if (!run.Message.empty())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
@@ -366,7 +367,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
         cmdProtokoll_->setEnabled(true);
         FirstCalcPending_ = false;
     }
-    EndBusy();
+    platform::EndBusy();
 }
 
 void frmThieleMcCabe::results() {

@@ -44,8 +44,7 @@ using platform::Q;
 
 bool frmTpxInput::ShowModal(QWidget* parent) {
     frmTpxInput dlg(parent);
-    dlg.exec();
-    return WS().InputCancelled == 0;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
@@ -164,7 +163,6 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
         move(g.left() + g.width() / 10, g.top() + g.height() / 10);
     }
     const bool gammaPhi = ws.thermo.models.PhiPhiConcept == 0;
-    ws.InputCancelled = 0;
     if (ws.FixedTemperature == 0) ws.FixedTemperature = 298.15;
     if (ws.FixedPressure == 0) ws.FixedPressure = 101.325;
     if (ws.FixedX2 == 0) ws.FixedX2 = 0.5f;
@@ -284,7 +282,6 @@ void frmTpxInput::TextChanged() {
 
 void frmTpxInput::Accept(bool draw) {
     wbcore::WorkbenchState& ws = WS();
-    ws.InputCancelled = 0;
     ResetPrompt();
     TextChanged();
     const float value = ws.DiagramMode == 1   ? enteredT_
@@ -300,11 +297,9 @@ void frmTpxInput::Accept(bool draw) {
             pro_->setText(Q(kInvalid));
             return;
         case wbdiag::ConditionOutcome::Refused:
-            ws.InputCancelled = -1;
             return;
         case wbdiag::ConditionOutcome::RefusedAndClosed:
             ws.DistillationMode = 0;
-            ws.InputCancelled = -1;
             QDialog::done(QDialog::Rejected);
             return;
         case wbdiag::ConditionOutcome::Accepted:
@@ -316,7 +311,6 @@ void frmTpxInput::Accept(bool draw) {
 
 void frmTpxInput::reject() {
     wbcore::WorkbenchState& ws = WS();
-    ws.InputCancelled = -1;
     ws.DistillationMode = 0;
     ws.DrawRealCurve = 0;
     QDialog::reject();

@@ -4,7 +4,8 @@
 // opens, turns the menu placeholders 100, 500 and 800 into real diagram
 // types, and checks the entry against the critical data. Results go to the
 // shared state (FixedTemperature, FixedPressure, FixedX2, DiagramType,
-// InputCancelled, AutoDraw, DrawRealCurve, ...).
+// AutoDraw, DrawRealCurve, ...); whether the caller goes on is the dialog's
+// answer.
 #include <QDialog>
 #include <functional>
 
@@ -28,8 +29,8 @@ public:
     // Builds the dialog and runs its opening steps on the shared state.
     explicit frmTpxInput(QWidget* parent = nullptr);
 
-    // Shows the dialog modally; true when the caller goes on (InputCancelled
-    // not set afterwards).
+    // Shows the dialog modally; true when the user accepted conditions (the
+    // caller goes on), false when cancelled or refused.
     static bool ShowModal(QWidget* parent);
 
     // Closing by the frame or by Esc counts as "Abbrechen".

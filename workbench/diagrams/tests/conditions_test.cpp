@@ -292,16 +292,13 @@ TEST(Conditions, ApplyWritesTheAcceptedEntry) {
         EXPECT_EQ(ws.DiagramType, 81);
         EXPECT_EQ(ws.DrawRealCurve, -1);
         EXPECT_EQ(ws.AutoDraw, -1);
-        EXPECT_EQ(ws.InputCancelled, 0);
     }
     WorkbenchState ws = BenzeneToluene(2, 500);
-    ws.InputCancelled = -1;
     wbdiag::ApplyConditions(ws, {50, false, false}, false);
     EXPECT_EQ(ws.FixedPressure, 50.0);
     EXPECT_EQ(ws.DiagramType, 51);
     EXPECT_EQ(ws.DrawRealCurve, 0);
     EXPECT_EQ(ws.AutoDraw, 0);
-    EXPECT_EQ(ws.InputCancelled, 0);
     ws.DiagramMode = 3;
     wbdiag::ApplyConditions(ws, {0.25f, false, false}, true);
     EXPECT_EQ(ws.FixedX2, 0.25f);

@@ -23,18 +23,6 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-fs::path FindNoCase(const fs::path& dir, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(dir / name, ec)) return dir / name;
-    auto upper = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (upper(it->path().filename().string()) == upper(name)) return it->path();
-    return {};
-}
-
 // Reads the items of a record across lines, as the list's free format does:
 // an item that ends at its line's end takes the line end with it.
 class Cursor {
@@ -109,8 +97,8 @@ std::string KijFileName(int eosCode) {
 }
 
 fs::path KijFile(const std::string& name, const std::string& programDir) {
-    fs::path p = FindNoCase(fs::current_path(), name);
-    if (p.empty() && !programDir.empty()) p = FindNoCase(programDir, name);
+    fs::path p = common::FindFileNoCase(fs::current_path(), name);
+    if (p.empty() && !programDir.empty()) p = common::FindFileNoCase(programDir, name);
     return p.empty() ? fs::path(name) : p;
 }
 

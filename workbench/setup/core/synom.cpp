@@ -78,15 +78,8 @@ int FindBySysNo(const wbcore::WorkbenchState& ws, int SysNo) {
 std::filesystem::path SynonymFile(const std::string& bankDir) {
     namespace fs = std::filesystem;
     const fs::path dir = bankDir.empty() ? fs::path(".") : fs::path(bankDir);
-    const fs::path exact = dir / "SYNOM.TXT";
-    std::error_code ec;
-    if (fs::exists(exact, ec)) return exact;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (name == "SYNOM.TXT") return it->path();
-    }
-    return exact;
+    const fs::path found = common::FindFileNoCase(dir, "SYNOM.TXT");
+    return found.empty() ? dir / "SYNOM.TXT" : found;
 }
 
 void SearchSynonyms(const std::filesystem::path& file, std::string& Query, std::string& Cas,

@@ -1,8 +1,8 @@
 #pragma once
 // Finding a databank substance from what the user types: a stored name, a
 // CAS number, a system number, or a synonym of the synonym file SYNOM.TXT in
-// the databank's folder. Query and bank texts are Windows-1252 bytes; the
-// messages go to the dialogs in UTF-8.
+// the databank's folder. Query, bank texts and messages are UTF-8; the lines
+// of SYNOM.TXT are converted from its OEM code page where they are read.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -52,7 +52,7 @@ class SearchTarget {
 public:
     virtual ~SearchTarget() = default;
     virtual void SetSysNoText(const std::string& text) = 0;
-    virtual void SetNameText(const std::string& latin1) = 0;
+    virtual void SetNameText(const std::string& utf8) = 0;
     // Selects bank row (0-based) and browses it.
     virtual void SelectBankRow(int row) = 0;
     // 0-based selected bank row, -1 when none.
