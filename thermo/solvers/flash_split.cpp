@@ -122,9 +122,11 @@ public:
             }
             converged = change < kLnKTol;
             // The 32-bit vapour pressures of the gamma-phi concept move K by
-            // steps of about 1e-7 with T: there the temperature decides.
+            // steps of about 1e-7 with T: there the temperature decides, to
+            // the resolution those steps leave it (a step of 6e-8 in P0 is one
+            // of about 2e-6 K, where the passes keep moving it back and forth).
             if (what == SplitSought::T && !phiPhi_)
-                converged |= change < 1e-7 && std::fabs(s.T - Tbefore) < 1e-10 * s.T;
+                converged |= change < 1e-7 && std::fabs(s.T - Tbefore) < 1e-8 * s.T;
         }
         if (!converged) return false;
         // The phases of the converged K-values.

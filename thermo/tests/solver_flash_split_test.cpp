@@ -477,3 +477,75 @@ TEST(FlashSplit, AFailedModelGivesNoResult) {
         EXPECT_EQ(CalcTFromPEta(s, p, 0.5, z, tStart, std::vector<double>(3, 0.0)), 0.0f) << k;
     }
 }
+
+// Acetone (1) / water (2), z1 = 0.7 at 101.325 kPa: the temperature of a
+// vaporised fraction from the bubble to the dew point, with three liquid
+// models. Reference: an independent mpmath calculation (30 digits) of the same
+// models with the same vapour pressures (Newton on y_i = K_i x_i with the
+// material balance). Modified UNIFAC (Dortmund) and UNIQUAC with the Wagner
+// vapour pressures of the sample table; UNIQUAC du12/R = 351.649 K,
+// du21/R = -55.547 K (DECHEMA parameters as the ChemSep collection gives
+// them), r and q of the table; NRTL of the DECHEMA collection (the
+// parameters of the gamma-phi bubble and dew point tests) with Antoine
+// vapour pressures.
+TEST(FlashSplit, TemperatureOfAVaporisedFractionFromBubbleToDewPoint) {
+    auto modUnifac = [](ThermoState& st) { return MakeUnifac("67-64-1", "7732-18-5", 20, st); };
+    auto uniquac = [](ThermoState& st) {
+        if (!MakeUnifac("67-64-1", "7732-18-5", 9, st)) return false;
+        st.models.UniquacUnit = 3;
+        st.mix.ComponentInfo[1].UniquacR = 2.5735f;
+        st.mix.ComponentInfo[1].UniquacQ = 2.336f;
+        st.mix.ComponentInfo[2].UniquacR = 0.92f;
+        st.mix.ComponentInfo[2].UniquacQ = 1.4f;
+        gemodel_test::SetPairParameter(st, 1, 1, 2, 351.6492564674507);
+        gemodel_test::SetPairParameter(st, 2, 1, 2, -55.54683144424092);
+        return true;
+    };
+    auto nrtl = [](ThermoState& st) {
+        st = solvertest::MakeGammaPhi({solvertest::kAcetone, solvertest::kWater}, 2);
+        st.models.NrtlUnit = 1;
+        gemodel_test::SetPairParameter(st, 1, 1, 2, 631.05);
+        gemodel_test::SetPairParameter(st, 2, 1, 2, 1197.41);
+        gemodel_test::SetPairParameter(st, 3, 1, 2, 0.5343);
+        return true;
+    };
+    struct Case {
+        const char* model;
+        std::function<bool(ThermoState&)> make;
+        double eta, T, x1, y1;
+    };
+    const Case cases[] = {
+        {"mod. UNIFAC", modUnifac, 0.0, 331.2947367, 0.700000000, 0.870389150},
+        {"mod. UNIFAC", modUnifac, 0.001, 331.2960646, 0.699829473, 0.870356632},
+        {"mod. UNIFAC", modUnifac, 0.5, 332.3873879, 0.551685734, 0.848314266},
+        {"mod. UNIFAC", modUnifac, 0.994, 343.8048912, 0.084419975, 0.703715775},
+        {"mod. UNIFAC", modUnifac, 0.999, 344.0230022, 0.082732950, 0.700617885},
+        {"mod. UNIFAC", modUnifac, 1.0, 344.0663152, 0.082403380, 0.700000000},
+        {"UNIQUAC", uniquac, 0.0, 331.6435873, 0.700000000, 0.868799984},
+        {"UNIQUAC", uniquac, 0.001, 331.6450431, 0.699831067, 0.868763663},
+        {"UNIQUAC", uniquac, 0.5, 332.8172915, 0.555688546, 0.844311454},
+        {"UNIQUAC", uniquac, 0.994, 343.7733183, 0.083615835, 0.703720629},
+        {"UNIQUAC", uniquac, 0.999, 343.9925205, 0.081921633, 0.700618697},
+        {"UNIQUAC", uniquac, 1.0, 344.0360493, 0.081590977, 0.700000000},
+        {"NRTL", nrtl, 0.0, 331.7749942, 0.700000000, 0.872788992},
+        {"NRTL", nrtl, 0.001, 331.7766628, 0.699827078, 0.872749322},
+        {"NRTL", nrtl, 0.5, 333.1929429, 0.555933694, 0.844066306},
+        {"NRTL", nrtl, 0.994, 343.7346007, 0.083521900, 0.703721196},
+        {"NRTL", nrtl, 0.999, 343.9548639, 0.081666852, 0.700618952},
+        {"NRTL", nrtl, 1.0, 343.9986202, 0.081306166, 0.700000000},
+    };
+    const std::vector<double> z = Vec({0.7, 0.3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " eta " + std::to_string(c.eta));
+        ThermoState st;
+        ASSERT_TRUE(c.make(st));
+        double tStart = 0;
+        const float T = CalcTFromPEta(st, kAtm, c.eta, z, tStart, std::vector<double>(3, 0.0));
+        // T is a 32-bit result (steps of 3e-5 K). Near the dew point the
+        // phases the secant iteration leaves are off by up to 1e-4 (their
+        // sum of K x misses 1 by as much), so they are held to that here.
+        EXPECT_NEAR(T, c.T, 1e-4);
+        EXPECT_NEAR(st.work.LiquidComposition[1], c.x1, 1e-4);
+        EXPECT_NEAR(st.work.VapourComposition[1], c.y1, 1e-4);
+    }
+}

@@ -29,7 +29,6 @@ ThermoState EthanolWater() {
 // dg12 = 631.05, dg21 = 1197.41, alpha = 0.5343 of the DECHEMA collection
 // (Gmehling, Onken, Vol. I/1, 1977); acetone: Antoine constants of Dean,
 // Lange's Handbook (15th ed.), critical data of Poling et al. (5th ed.).
-const Substance kAcetone{508.20f, 4701.0f, 0.307f, 7.11714, 1210.595, 229.664, 58.08f};
 constexpr double kDg12 = 631.05, kDg21 = 1197.41, kAlpha = 0.5343, kRCal = 1.98584;
 
 ThermoState AcetoneWater() {

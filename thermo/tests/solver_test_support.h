@@ -27,6 +27,8 @@ inline const Substance kBenzene{562.05f, 4895.0f, 0.210f, 6.90565, 1211.033, 220
 inline const Substance kToluene{591.75f, 4108.0f, 0.264f, 6.95464, 1344.800, 219.482, 92.14f};
 inline const Substance kEthanol{513.92f, 6148.0f, 0.649f, 8.20417, 1642.89, 230.300, 46.07f};
 inline const Substance kWater{647.10f, 22064.0f, 0.345f, 8.07131, 1730.63, 233.426, 18.02f};
+// Acetone: Antoine constants of Dean, critical data of Poling et al.
+inline const Substance kAcetone{508.20f, 4701.0f, 0.307f, 7.11714, 1210.595, 229.664, 58.08f};
 // Antoine constants valid 15-131 C.
 inline const Substance kButanol{563.05f, 4423.0f, 0.590f, 7.47680, 1362.39, 178.77, 74.12f};
 

@@ -284,9 +284,9 @@ void frmCalcOut::PlaceBesideInput(int inputWidth) {
 // Nothing of an earlier run stays beside the failed one: no phase is shown,
 // the feed column and its mean molar mass are the feed of this run.
 void frmCalcOut::flashFailed(QLineEdit* box) {
+    txtEtaV_res_->clear();
     calc::SetColours(box, 128, 0, 0, true);
     box->setText(QStringLiteral("Error"));
-    txtEtaV_res_->clear();
     txtRhoL_->clear();
     txtRhoV_->clear();
     txtMV_->clear();
