@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "common/numformat.h"
 #include "workbench/shell/appstate.h"
@@ -91,7 +93,9 @@ void Graph3DCoordFrame::cmdCoord3_OK_Click() {
     const int k = ws.Diagram3DType;
     const bool pressureAxis = k == 1 || k == 3;
     const bool badY = pressureAxis ? !(y0 > 0) : !(y0 + ws.TOutOffset > 0);
-    if (x0 < 0 || x1 > 1 || badY) msg = "es wurde ein unzulässiger Wert eingegeben";
+    // A limit beyond the float range would be kept as infinity.
+    const bool finite = std::all_of(v, v + 6, [](float f) { return std::isfinite(f); });
+    if (x0 < 0 || x1 > 1 || badY || !finite) msg = "es wurde ein unzulässiger Wert eingegeben";
     if (!msg.empty()) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "EINGABE-FEHLER", msg);
         fillCoordBoxes();

@@ -212,11 +212,14 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
         std::string msg;
     };
     const Case cases[] = {
-        {{"20", "80", ".5", ".5", "0", "100"}, order}, {{"20", "80", "-.1", ".5", "0", "100"}, bad},
-        {{"20", "80", "-.1", "-.2", "0", "100"}, bad}, {{"80", "20", "0", "1", "0", "100"}, order},
+        {{"20", "80", ".5", ".5", "0", "100"}, order},
+        {{"20", "80", "-.1", ".5", "0", "100"}, bad},
+        {{"20", "80", "-.1", "-.2", "0", "100"}, bad},
+        {{"80", "20", "0", "1", "0", "100"}, order},
         {{"20", "80", "0", "1.2", "0", "100"}, bad},  // x2 above 1
         {{"-280", "80", "0", "1", "0", "100"}, bad},  // below 0 K
         {{"20", "80", "0", "1", "100", "100"}, order},
+        {{"20", "80", "0", "1", "0", "1e39"}, bad},  // beyond the float range
     };
     const float before[6] = {WS().ThreeDYMin, WS().ThreeDYMax, WS().ThreeDXMin,
                              WS().ThreeDXMax, WS().ThreeDZMin, WS().ThreeDZMax};
