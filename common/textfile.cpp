@@ -101,6 +101,12 @@ bool ResolveLinks(const fs::path& file, fs::path& target, int& err) {
 
 }  // namespace
 
+fs::path WriteTarget(const fs::path& file) {
+    fs::path target;
+    int err = 0;
+    return ResolveLinks(file, target, err) ? target : file;
+}
+
 fs::path AtomicTempPath(const fs::path& file) {
     const std::string suffix = std::string(kTempTag) + HostTag() + "-" +
                                std::to_string(static_cast<long>(::getpid())) +

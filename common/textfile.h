@@ -29,6 +29,10 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 // that a rename after it never leaves an empty file behind a crash.
 bool SyncFile(const std::filesystem::path& file, std::error_code& ec);
 
+// The file a write to `file` replaces: the symbolic links of its last
+// component followed; `file` itself when they loop or cannot be read.
+std::filesystem::path WriteTarget(const std::filesystem::path& file);
+
 // The temporary file of a write to file by this process, in the same folder:
 // ".<name>.ostrel-<host>-<pid>.tmp" (host: this machine's name, letters,
 // digits and "-" only; a very long name is shortened to fit).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/textfile.h"
 #include "dialogs.h"
 #include "workbench_state.h"
 
@@ -84,11 +85,13 @@ fs::path ResolveWorkFile(const WorkbenchState& ws, const std::string& name) {
 }
 
 std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
-    if (IsOpenBank(ws, path))
+    // A link is judged by the file a save through it writes, even one not there yet.
+    const fs::path target = common::WriteTarget(path);
+    if (IsOpenBank(ws, target.string()))
         return "Die Datei " + path +
                " ist die geöffnete Datenbank und wird nicht überschrieben.\r\nBitte einen "
                "anderen Dateinamen wählen.";
-    const std::string dir = canonical(path).parent_path().string();
+    const std::string dir = canonical(target.string()).parent_path().string();
     if (isProgramFolder(ws, dir))
         return "In den Programmordner " + dir + " wird nicht geschrieben:\r\n" + path +
                "\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " +

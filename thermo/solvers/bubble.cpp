@@ -67,12 +67,14 @@ bool TrivialSolution(const std::vector<double>& x, const std::vector<double>& K,
     return VapourLiquidGap(x, K, n) < 1e-3 && VV - VL < 1e-2 * VV;
 }
 
-// Phases this close are either near the critical point or one phase on
-// which the secant stopped before the vapour had settled (|y - x| of a few
-// 1e-4 with a start far from the answer).
+// Phases this close are either near the critical point, where the
+// substitution leaves the vapour off by up to 3e-7 already at |y - x| =
+// 0.014, or one phase on which the secant stopped before the vapour had
+// settled (|y - x| of a few 1e-4 with a start far from the answer). Near a
+// pure component |y - x| is small too, but the vapour is far less dense.
 bool NearlyTrivial(const std::vector<double>& x, const std::vector<double>& K, double VL, double VV,
                    int n) {
-    return VapourLiquidGap(x, K, n) < 1e-2 && VV - VL < 5e-2 * VV;
+    return VapourLiquidGap(x, K, n) < 5e-2 && VV < 2 * VL;
 }
 
 // Wilson's estimate ln K_i = ln(pc_i/p) + 5.373 (1 + omega_i)(1 - Tc_i/T),
@@ -224,7 +226,7 @@ PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar
                       double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
     if (TrivialPhases(VL, VV)) return PointCheck::OnePhase;
-    if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-8)
+    if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-10)
         return PointCheck::Keep;
     double t = T, q = p, vl = VL, vv = VV;
     std::vector<double> k = K;

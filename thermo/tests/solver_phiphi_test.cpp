@@ -297,6 +297,7 @@ TEST(PhiPhiBubble, MethanePropaneNearTheCriticalPoint) {
         {false, 280, 0.700, 10055.9038759, 0.7141223093},
         {false, 280, 0.705, 10059.986485, 0.7093407473},
         {false, 280, 0.706, 10060.2869166, 0.7083568201},
+        {false, 280, 0.7068, 10060.3993515, 0.7075628352},
         {false, 280, 0.7075, 0, 0},
         {false, 280, 0.708, 0, 0},
         {false, 280, 0.709, 0, 0},
@@ -327,8 +328,8 @@ TEST(PhiPhiBubble, MethanePropaneNearTheCriticalPoint) {
                 continue;
             }
             EXPECT_NEAR(result, c.value, c.isobar ? 1e-6 : 1e-7 * c.value);
-            // The vapour's distance from the liquid to 1e-4 of itself.
-            EXPECT_NEAR(Y1(st) - c.x1, c.y1 - c.x1, 1e-4 * (c.y1 - c.x1));
+            // Before, y1 - x1 came out 43 % too large at 250 K, x1 = 0.814.
+            EXPECT_NEAR(Y1(st), c.y1, 5e-7);
             EXPECT_LT(VL, VV);
         }
     }

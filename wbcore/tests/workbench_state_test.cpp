@@ -271,6 +271,21 @@ TEST(WorkFolder, SaveDialogsKeepOutOfTheProgramFolder) {
               0u)
         << ui.messages[0].text;
     EXPECT_TRUE(path.empty());
+    // A link in the work folder to a file of the program folder, there or
+    // not yet there, is refused as that file would be.
+    { std::ofstream(prog.path() / "ALT.OSC") << "alt"; }
+    std::filesystem::create_symlink(prog.path() / "ALT.OSC", work.path() / "ALT.OSC");
+    std::filesystem::create_symlink(prog.path() / "NEU.OSC", work.path() / "NEU.OSC");
+    for (const char* link : {"ALT.OSC", "NEU.OSC"}) {
+        ui.messages.clear();
+        ui.savePath = (work.path() / link).string();
+        EXPECT_FALSE(ChooseSavePath(ws, ui, {}, path)) << link;
+        ASSERT_EQ(ui.messages.size(), 1u) << link;
+        EXPECT_EQ(ui.messages[0].text.rfind(
+                      "In den Programmordner " + prog.str() + " wird nicht geschrieben", 0),
+                  0u)
+            << ui.messages[0].text;
+    }
     ui.savePath = (work.path() / "P.OSC").string();
     EXPECT_TRUE(ChooseSavePath(ws, ui, {}, path));
     EXPECT_EQ(path, ui.savePath);
