@@ -1,6 +1,8 @@
 # The include probes build, and each violation (target:header) fails to
-# build because its header is not found.
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target wb_include_probes
+# build because its header is not found. The compiler runs in the C locale:
+# its message is matched as text.
+set(_c_locale ${CMAKE_COMMAND} -E env LC_ALL=C)
+execute_process(COMMAND ${_c_locale} ${CMAKE_COMMAND} --build ${BUILD} --target wb_include_probes
                 RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "A window library finds headers it must not (or misses its own):\n${_out}")
@@ -9,7 +11,7 @@ foreach(_case ${VIOLATIONS})
   string(REPLACE ":" ";" _pair ${_case})
   list(GET _pair 0 _target)
   list(GET _pair 1 _header)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${_target}
+  execute_process(COMMAND ${_c_locale} ${CMAKE_COMMAND} --build ${BUILD} --target ${_target}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
   if(_rc EQUAL 0)
     message(FATAL_ERROR "${_target} builds although it includes ${_header}")

@@ -22,10 +22,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "common/numformat.h"
 #include "common/textfile.h"
@@ -76,7 +78,6 @@ protected:
         ui_.messages.clear();
     }
     void TearDown() override {
-        wb::Links().graph2d = nullptr;  // a test's stand-in goes with the test
         window_.reset();
     }
 
@@ -466,7 +467,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     window_->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
 
     FakeDiagram diagram;
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     auto* dlg = static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"));
     EXPECT_EQ(diagram.swaps, 0);
@@ -600,7 +601,7 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     WS().DiagramMode = 2;
     WS().McBatch = wbcore::kFalse;
     FakeDiagram diagram;
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     type("frmThieleMcCabe", "txtX(3)", "3");
     static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"))->cmdCalc_Click();
@@ -614,8 +615,12 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
               0u)
         << m;
     // ln(f2/f1) = 2 (1 - 2 x2) = ln(p0T/p0B) at the azeotrope's temperature.
-    const std::size_t at = m.find("(az) = ") + 7;
-    const double xaz = std::stod(m.substr(at));
+    // The number read as the C locale writes it, whatever the process's
+    // locale (the program's texts do not follow it).
+    std::string_view rest = std::string_view(m).substr(m.find("(az) = ") + 7);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    double xaz = 0;
+    ASSERT_EQ(std::from_chars(rest.data(), rest.data() + rest.size(), xaz).ec, std::errc()) << m;
     double lo = 340, hi = 390, T = 0;
     for (int k = 0; k < 100; ++k) {
         T = (lo + hi) / 2;
@@ -651,7 +656,7 @@ TEST_F(CalcDialogs, McCabeThieleMinimumRefluxAtTheTangentPinch) {
     ws.DiagramMode = 2;
     ws.McBatch = wbcore::kFalse;
     FakeDiagram diagram;
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
     ASSERT_TRUE(loaded("frmThieleMcCabe"));
     type("frmThieleMcCabe", "txtX(0)", "0.8");
@@ -767,7 +772,7 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     ws.FuncUnit = 2;
     ws.FuncUnitFactor = static_cast<float>(1 / (thermo::kR * 350));
     FakeDiagram diagram;
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     window_->Forms().Show(QStringLiteral("frmGraphCalc"));
     ASSERT_TRUE(loaded("frmGraphCalc"));
     EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" x(2) ="));

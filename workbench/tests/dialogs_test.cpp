@@ -140,8 +140,9 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
         // The list shows the bank in lower case and nothing else.
         auto* view = dlg->findChild<QListView*>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
-        for (int k = 0; k < 200 && view->model()->rowCount(view->rootIndex()) < 1; ++k)
-            QTest::qWait(10);
+        // The folder is read on another thread: wait for its first entry.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, 60000));
         for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
             listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
         // As a user does: the name typed into the name box, then "Öffnen".

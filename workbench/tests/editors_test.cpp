@@ -748,7 +748,7 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
 
 TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     FakeGraph graph;
-    wb::Links().graph2d = &graph;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &graph);
     main_->mnuEditXY_Click();
     auto* xy = qobject_cast<wb::frmManuInput*>(main_->Forms().Form(QStringLiteral("frmManuInput")));
     ASSERT_NE(xy, nullptr);
@@ -775,14 +775,13 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     EXPECT_EQ(graph.loads, 1);
     EXPECT_EQ(graph.calls.back(), QStringLiteral("Punkte"));
     EXPECT_TRUE(Child<QRadioButton>(xy, "optIsPoints1")->isChecked());
-    wb::Links().graph2d = nullptr;
 }
 
 // Without a main window the editor draws through the installed link alone.
 TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
     FakeGraph graph;
-    wb::Links().graph2d = &graph;
     {
+        const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &graph);
         wb::frmManuInput xy;
         EXPECT_TRUE(Child<QPushButton>(&xy, "cmdDrawManu")->isEnabled());
         Click(&xy, "cmdDrawManu");
@@ -801,7 +800,6 @@ TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
         EXPECT_NEAR(WS().CoordinateWindow.YMin, 1.9, 1e-6);
         EXPECT_NEAR(WS().CoordinateWindow.YMax, 2.1, 1e-6);
     }
-    wb::Links().graph2d = nullptr;
     // Without the 2D window there is nothing to draw into.
     wb::frmManuInput alone;
     EXPECT_FALSE(Child<QPushButton>(&alone, "cmdDrawManu")->isEnabled());

@@ -334,7 +334,7 @@ TEST_F(Graph2D, TagsAreTransparentAndDeleteAllClearsTheReadout) {
     const std::vector<QPointF>& pts = w.SeriesOf(0, 1).points;
     ASSERT_GT(pts.size(), 10u);
     const QPoint at = chart2d::DataToPixel(m, pts[pts.size() / 2]).toPoint();
-    QTest::mouseMove(&w.Chart(), at);
+    graph2dtest::MouseOnChart(w.Chart(), at);
     auto* nr = Child<QLabel>(w, "lblMausPosNr");
     ASSERT_FALSE(nr->isHidden());
     w.findChild<QAction*>("mnuDelTotal")->trigger();
@@ -808,7 +808,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     area.resize(1000, 700);
     area.show();
     area.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area, 60000));
     ws.DiagramType = 4;
     ws.DiagramMode = 2;
     wbdiag::ShowDiagram2D(ws, 4);

@@ -34,6 +34,7 @@
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "platform/process/tests/running_in.h"
 
 namespace frontends_test {
 
@@ -214,7 +215,7 @@ TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
         explicit Models(bool* s) : shown(s) {}
         void ShowModelWindow() override { *shown = true; }
     } models(&modelShown);
-    wb::Links().setup = &models;
+    const wbtest::ScopedLink setupLink(&wb::WindowLinks::setup, &models);
     Child<QPushButton>(dlg, "cmdWeiter")->click();
     EXPECT_TRUE(modelShown);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -222,14 +223,17 @@ TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
 }
 
 // A stand-in that hangs is ended at the limit; nothing changes, and it cannot
-// leave a result afterwards.
+// leave a result afterwards. It hangs until the test lets it go, then writes
+// a result at once if it still runs.
 TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
     Folder prog;
+    const fs::path go = prog.path / "go";
     {
         std::ofstream s(prog.path / "gradux");
-        s << "#!/bin/sh\nsleep 3\necho 1 > FROM_FIT.DAT\n";
+        s << "#!/bin/sh\nwhile [ ! -e '" << go.string()
+          << "' ]; do sleep 0.01; done\necho 1 > FROM_FIT.DAT\n";
     }
     fs::permissions(prog.path / "gradux", fs::perms::owner_all);
     ws.thermo.models.ProgramDir = prog.path.string();
@@ -256,7 +260,8 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "File TO_FIT.DAT");
-    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    std::ofstream(go) << "";
+    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(work.path));
     EXPECT_FALSE(fs::exists(work.path / "FROM_FIT.DAT"));
 }
 
@@ -301,7 +306,7 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
                             (ws.ConsistencyTestMode != 0 ? " test" : ""));
         }
     } diagram(calls);
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     wb::frmFitting dlg;
     EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
     EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
@@ -418,10 +423,10 @@ TEST_F(BatchWindow, RunDrawProtocol) {
         void ShowDiagram(int t) override { shown.push_back(t); }
         void DrawBatchCurves() override { ++drawn; }
     } diagram(shown, drawn);
-    wb::Links().graph2d = &diagram;
+    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     std::unique_ptr<wb::frmDistProtokoll> protocol;
     Protocols protocols(protocol);
-    wb::Links().frontends = &protocols;
+    const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     wb::frmBatchDist w;
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
     Child<QLineEdit>(w, "txtNStep")->setText(" 120");
@@ -565,9 +570,9 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     std::unique_ptr<wb::frmDistProtokoll> protocol;
     wb::frmBatchDist w;
     Protocols protocols(protocol);
-    wb::Links().frontends = &protocols;
+    const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     FractionList fractions;
-    wb::Links().main = &fractions;
+    const wbtest::ScopedLink mainLink(&wb::WindowLinks::main, &fractions);
     w.show();
     QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
     QPushButton* prot = Child<QPushButton>(w, "cmdProtokoll");

@@ -105,8 +105,13 @@ inline void SetCoordinates(QWidget& w, double xMin, double xMax, double yMin, do
 }
 
 // The mouse moved onto, or a button pressed and released at, a canvas pixel
-// of the chart.
-inline void MouseOnChart(QWidget& chart, QPointF px) { QTest::mouseMove(&chart, px.toPoint()); }
+// of the chart. The move comes through the chart's window as the window
+// system sends it: QTest moves a widget's mouse by placing the cursor, which
+// the off-screen platform misplaces at a screen scale factor other than 1.
+inline void MouseOnChart(QWidget& chart, QPointF px) {
+    QWidget* top = chart.window();
+    QTest::mouseMove(top->windowHandle(), chart.mapTo(top, px.toPoint()));
+}
 inline void ClickOnChart(QWidget& chart, Qt::MouseButton button, QPointF px) {
     QTest::mouseClick(&chart, button, {}, px.toPoint());
 }

@@ -362,12 +362,19 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
 
     // A cancelled condition dialog opens nothing; the old window is gone.
     {
-        QTimer::singleShot(20, [] {
+        // Cancelled as soon as it is shown, however long that takes.
+        QTimer cancel;
+        cancel.setInterval(10);
+        QObject::connect(&cancel, &QTimer::timeout, [&cancel] {
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* dlg = qobject_cast<wb::frmTpxInput*>(t); dlg && dlg->isVisible())
+                if (auto* dlg = qobject_cast<wb::frmTpxInput*>(t); dlg && dlg->isVisible()) {
+                    cancel.stop();
                     dlg->findChild<QPushButton*>(QStringLiteral("cmdEsc"))->click();
+                }
         });
+        cancel.start();
         menu("graf(2)")->trigger();
+        cancel.stop();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(xy.isNull());
         EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);

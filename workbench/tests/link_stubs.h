@@ -2,10 +2,31 @@
 // Stand-ins of the windows' links for tests of one window: every step does
 // nothing; a test overrides what it watches and installs them in wb::Links().
 #include <QWidget>
+#include <type_traits>
 
 #include "workbench/links/links.h"
 
 namespace wbtest {
+
+// Installs a link in one slot of wb::Links() for a scope and puts back what
+// was there when the scope ends, also when a failed assertion ends a test
+// early: no later test finds a link to a dead stand-in.
+//     ScopedLink graph(&wb::WindowLinks::graph2d, &stub);
+template <class L>
+class [[nodiscard]] ScopedLink {
+public:
+    ScopedLink(L* wb::WindowLinks::*slot, std::type_identity_t<L>* link)
+        : slot_(slot), before_(wb::Links().*slot) {
+        wb::Links().*slot_ = link;
+    }
+    ~ScopedLink() { wb::Links().*slot_ = before_; }
+    ScopedLink(const ScopedLink&) = delete;
+    ScopedLink& operator=(const ScopedLink&) = delete;
+
+private:
+    L* wb::WindowLinks::*slot_;
+    L* before_;
+};
 
 struct Diagram2DStub : wb::Diagram2DLink {
     bool Loaded() const override { return false; }

@@ -81,7 +81,7 @@ void typeIntoFocus(QWidget* target, const QString& text, Qt::Key key = Qt::Key_R
     QWidget* window = target->window();
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 60000));
     // The focus comes anew, as when the user clicks or tabs into the box.
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     QApplication::processEvents();
@@ -648,7 +648,7 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
         bool Loaded() const override { return open; }
         void Unload() override { open = false; }
     } graph;
-    wb::Links().graph2d = &graph;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &graph);
     ws.FixedTemperature = 350;
     ws.DiagramType = 1;
     {
@@ -680,7 +680,6 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
     EXPECT_EQ(ws.CompositionBasis, 0);
     EXPECT_FLOAT_EQ(wb::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
-    wb::Links().graph2d = nullptr;
 }
 
 }  // namespace

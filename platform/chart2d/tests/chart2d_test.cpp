@@ -17,11 +17,17 @@
 
 namespace {
 
+// Off screen unless a platform is set, as on a machine without a display.
+QApplication* NewApp(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+}
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "chart2d_test";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    static QApplication* app = QApplication::instance() ? nullptr : NewApp(argc, argv);
     return app ? *app : *static_cast<QApplication*>(QApplication::instance());
 }
 

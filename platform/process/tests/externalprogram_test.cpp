@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
+
+#include "platform/process/tests/running_in.h"
 
 namespace {
 
@@ -60,14 +60,15 @@ TEST(ExternalProgram, RunsInTheWorkFolderWithoutArgumentsAndReportsTheEnd) {
     EXPECT_EQ(fs::canonical(dir), fs::canonical(f.path));
 }
 
+// The child writes only when the test lets it ("go"): at the limit it is
+// still running, and once let go it must have nothing left to write with.
 TEST(ExternalProgram, ChildAtTheLimitIsEndedAndWritesNothingLater) {
     Folder f;
-    std::ofstream(f.path / "child.txt") << "3000 0";
-    const auto t0 = std::chrono::steady_clock::now();
+    std::ofstream(f.path / "child.txt") << "-1 0";
     const auto r = platform::RunAndWait(kChild, f.path.string(), 200);
     EXPECT_EQ(r.status, platform::RunStatus::TimedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    std::ofstream(f.path / "go") << "";
+    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(f.path));
     EXPECT_FALSE(fs::exists(f.path / "done.txt"));
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -192,7 +193,9 @@ TEST_F(Window, TextFromTheComputingThreadAndBackground) {
 
 TEST_F(Window, OpensLargeEnoughForItsTextWithoutBeingMaximised) {
     // Shown normally, as where no window manager maximises it: the iteration
-    // line with "Rest =" at column 45 and the residual at column 60 is whole.
+    // line with "Rest =" at column 45 and the residual at column 60 is whole,
+    // unless the screen is smaller (the off-screen screen is 800 x 600 pixels,
+    // 400 x 300 at a scale factor of 2): then the window fills the screen.
     ConsoleWindow w("A B B R U C H ");
     w.show();
     QCoreApplication::processEvents();
@@ -203,8 +206,16 @@ TEST_F(Window, OpensLargeEnoughForItsTextWithoutBeingMaximised) {
     const QFontMetrics fm(w.View()->font());
     auto* scroll = qobject_cast<QScrollArea*>(w.centralWidget());
     ASSERT_NE(scroll, nullptr);
-    EXPECT_GE(scroll->viewport()->width(), 4 + 80 * fm.horizontalAdvance(QLatin1Char('M')));
-    EXPECT_GE(scroll->viewport()->height(), 4 + 12 * fm.height());
+    ASSERT_NE(w.screen(), nullptr);
+    const QSize screen = w.screen()->availableGeometry().size();
+    if (scroll->viewport()->width() < 4 + 80 * fm.horizontalAdvance(QLatin1Char('M'))) {
+        EXPECT_EQ(w.width(), screen.width());
+    }
+    if (scroll->viewport()->height() < 4 + 12 * fm.height()) {
+        EXPECT_EQ(w.height(), screen.height());
+    }
+    EXPECT_LE(w.width(), screen.width());
+    EXPECT_LE(w.height(), screen.height());
     const QImage image = w.grab().toImage();
     // Kept for a look by hand when OSTREL_SHOTS is set, in a temporary folder.
     if (!qEnvironmentVariableIsEmpty("OSTREL_SHOTS")) {
