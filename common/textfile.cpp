@@ -296,18 +296,8 @@ fs::path FindFileNoCase(const fs::path& file) {
 }
 
 void RemoveFileNoCase(const fs::path& folder, const std::string& name) {
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    const std::string want = lower(name);
     std::error_code ec;
-    std::vector<fs::path> hits;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-         !ec && it != end; it.increment(ec))
-        if (lower(it->path().filename().string()) == want) hits.push_back(it->path());
-    for (const auto& p : hits) fs::remove(p, ec);
+    for (const auto& p : FilesNamedNoCase(folder, name)) fs::remove(p, ec);
 }
 
 }  // namespace common
