@@ -8,6 +8,7 @@
 
 #include "batch_test_util.h"
 #include "batchsim/equilibrium.h"
+#include "common/numformat.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ Input NrtlTernary() {
 // summed here from the file's text.
 std::vector<double> ReportedAmounts(const std::vector<std::string>& lines, int n) {
     const auto lastValue = [](const std::string& line) {
-        return std::stod(line.substr(line.rfind('=') + 1));
+        return common::LeadingNumber(line.substr(line.rfind('=') + 1));
     };
     std::vector<double> out(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k + static_cast<std::size_t>(n) < lines.size(); ++k) {

@@ -337,7 +337,7 @@ TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
     auto numberAfter = [](const std::string& t, const std::string& name) {
         const std::size_t at = t.find(name + " =");
         EXPECT_NE(at, std::string::npos) << name;
-        return at == std::string::npos ? 0.0 : std::stod(t.substr(at + name.size() + 2));
+        return at == std::string::npos ? 0.0 : common::LeadingNumber(t.substr(at + name.size() + 2));
     };
     const std::string head =
         "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
