@@ -192,10 +192,6 @@ const char* FitProgramName(bool phiPhi) { return phiPhi ? "graduxz" : "gradux"; 
 const char* FitInputName(bool phiPhi) { return phiPhi ? "TO_FITZ.DAT" : "TO_FIT.DAT"; }
 const char* FitResultName(bool phiPhi) { return phiPhi ? "FROM_FITZ.DAT" : "FROM_FIT.DAT"; }
 
-void RemoveFileNoCase(const std::filesystem::path& folder, const std::string& name) {
-    common::RemoveFileNoCase(folder, name);
-}
-
 bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, bool phiPhi,
                        FitRunResult& result) {
     const std::filesystem::path file = common::FindFileNoCase(folder, FitResultName(phiPhi));

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/textfile.h"
+
 namespace wbcore {
 
 struct WorkbenchState;
@@ -48,7 +50,7 @@ const char* FitInputName(bool phiPhi);    // "TO_FIT.DAT" / "TO_FITZ.DAT"
 const char* FitResultName(bool phiPhi);   // "FROM_FIT.DAT" / "FROM_FITZ.DAT"
 
 // Removes every spelling of name in folder (a stale result must not be read).
-void RemoveFileNoCase(const std::filesystem::path& folder, const std::string& name);
+using common::RemoveFileNoCase;
 
 // GRADUX gives a point without a value the penalty 1E+30; an objective of that
 // order (from 1E+24 on) is a failed fit.
