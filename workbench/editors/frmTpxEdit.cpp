@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
+#include <span>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
@@ -41,6 +43,29 @@ QGroupBox* CommandFrame(QWidget* parent, std::initializer_list<QWidget*> buttons
     auto* f = new QGroupBox(parent);
     auto* l = new QVBoxLayout(f);
     for (QWidget* w : buttons) l->addWidget(w);
+    return f;
+}
+
+// A frame of options that exclude each other, one under the other or in a
+// row; a click on any of them runs clicked.
+struct Option {
+    const char* name;
+    const char* caption;
+};
+QGroupBox* OptionFrame(QWidget* parent, QWidget* form, const QString& title, bool inRow,
+                       std::initializer_list<Option> options, std::span<QRadioButton*> buttons,
+                       const std::function<void()>& clicked) {
+    auto* f = new QGroupBox(title, parent);
+    QBoxLayout* l = inRow ? static_cast<QBoxLayout*>(new QHBoxLayout(f)) : new QVBoxLayout(f);
+    auto* group = new QButtonGroup(form);
+    std::size_t i = 0;
+    for (const Option& o : options) {
+        QRadioButton* b = buttons[i++] =
+            Named<QRadioButton>(f, o.name, QString::fromUtf8(o.caption));
+        l->addWidget(b);
+        group->addButton(b);
+        QObject::connect(b, &QRadioButton::clicked, form, clicked);
+    }
     return f;
 }
 
@@ -116,48 +141,31 @@ void frmTpxEdit::BuildValueBoxes(QGridLayout* r1) {
 // The units the boxes take (row 2): temperature, pressure, and the
 // component the mole fractions count.
 void frmTpxEdit::BuildUnitFrames(QGridLayout* r1) {
-    auto* fraT = new QGroupBox(QStringLiteral("Temp.-Eingabe"), R1_);
-    auto* tl = new QVBoxLayout(fraT);
-    optT_[0] = Named<QRadioButton>(fraT, "Opt_T_Unit0", QStringLiteral("°C"));
-    optT_[1] = Named<QRadioButton>(fraT, "Opt_T_Unit1", QStringLiteral(" K"));
-    auto* fraP = new QGroupBox(QStringLiteral("Druck-Eingabe"), R1_);
-    auto* pl = new QVBoxLayout(fraP);
-    optP_[0] = Named<QRadioButton>(fraP, "Opt_p_Unit0", QStringLiteral("kPa"));
-    optP_[1] = Named<QRadioButton>(fraP, "Opt_p_Unit1", QStringLiteral("atm"));
-    optP_[2] = Named<QRadioButton>(fraP, "Opt_p_Unit2", QStringLiteral("Torr"));
-    auto* fraK = new QGroupBox(QStringLiteral("Komponenten-Indizierung"), R1_);
-    auto* kl = new QHBoxLayout(fraK);
-    optK_[0] = Named<QRadioButton>(fraK, "Opt_i_komp0", QStringLiteral("(1)"));
-    optK_[1] = Named<QRadioButton>(fraK, "Opt_i_komp1", QStringLiteral("(2)"));
-    for (QRadioButton* o : optT_) tl->addWidget(o);
-    for (QRadioButton* o : optP_) pl->addWidget(o);
-    for (QRadioButton* o : optK_) kl->addWidget(o);
-    r1->addWidget(fraT, 2, 0);
-    r1->addWidget(fraP, 2, 1);
-    r1->addWidget(fraK, 2, 2, 1, 2);
-    for (auto group : {std::vector<QRadioButton*>{optT_[0], optT_[1]},
-                       std::vector<QRadioButton*>{optP_[0], optP_[1], optP_[2]},
-                       std::vector<QRadioButton*>{optK_[0], optK_[1]}}) {
-        auto* g = new QButtonGroup(this);
-        for (QRadioButton* o : group) g->addButton(o);
-    }
-    for (int i = 0; i < 2; ++i)
-        connect(optT_[i], &QRadioButton::clicked, this, [this] {
-            RefreshExpInputUnits(0);
-            U_T_->setText(tUnit() == 0 ? QStringLiteral("t/°C") : QStringLiteral("T/K"));
-        });
-    for (int i = 0; i < 3; ++i)
-        connect(optP_[i], &QRadioButton::clicked, this, [this] {
-            RefreshExpInputUnits(1);
-            static const char* u[] = {"p/kPa", "p/atm", "p/Torr"};
-            U_p_->setText(QString::fromUtf8(u[pUnit()]));
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optK_[i], &QRadioButton::clicked, this, [this] {
-            RefreshExpInputUnits(2);
-            U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
-            U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
-        });
+    const auto tChosen = [this] {
+        RefreshExpInputUnits(0);
+        U_T_->setText(tUnit() == 0 ? QStringLiteral("t/°C") : QStringLiteral("T/K"));
+    };
+    const auto pChosen = [this] {
+        RefreshExpInputUnits(1);
+        static const char* u[] = {"p/kPa", "p/atm", "p/Torr"};
+        U_p_->setText(QString::fromUtf8(u[pUnit()]));
+    };
+    const auto xChosen = [this] {
+        RefreshExpInputUnits(2);
+        U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
+        U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
+    };
+    r1->addWidget(OptionFrame(R1_, this, QStringLiteral("Temp.-Eingabe"), false,
+                              {{"Opt_T_Unit0", "°C"}, {"Opt_T_Unit1", " K"}}, optT_, tChosen),
+                  2, 0);
+    r1->addWidget(
+        OptionFrame(R1_, this, QStringLiteral("Druck-Eingabe"), false,
+                    {{"Opt_p_Unit0", "kPa"}, {"Opt_p_Unit1", "atm"}, {"Opt_p_Unit2", "Torr"}},
+                    optP_, pChosen),
+        2, 1);
+    r1->addWidget(OptionFrame(R1_, this, QStringLiteral("Komponenten-Indizierung"), true,
+                              {{"Opt_i_komp0", "(1)"}, {"Opt_i_komp1", "(2)"}}, optK_, xChosen),
+                  2, 2, 1, 2);
 }
 
 // Column 4: add or edit, the line number and the commit button.
