@@ -61,8 +61,8 @@ void SetClipboardText(const QString& text);
 QPushButton* EditorButton(QWidget* parent, const char* name, const QString& caption,
                           const QString& tip = {});
 // The mode pair of an editor's input frame, "Zufügen" (optInputMode0) and
-// "Editieren" (optInputMode1), exclusive in a group of form; a click
-// reports its index.
+// "Editieren" (optInputMode1), made exclusive by a button group that form
+// owns; a click reports the button's index.
 void InputModeButtons(QWidget* frame, QWidget* form, QRadioButton* (&modes)[2],
                       const std::function<void(int)>& clicked);
 // Esc anywhere in the form clicks its close button.
