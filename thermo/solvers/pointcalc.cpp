@@ -12,6 +12,15 @@ namespace thermo {
 
 namespace {
 
+void InvalidBoth(PointResultRec& res) {
+    res.Value1 = 0;
+    res.Value2 = 0;
+    res.Invalid1 = kTrue;
+    res.Invalid2 = kTrue;
+}
+
+// One evaluation: its inputs, the liquid x of the pair and the result being
+// filled; one function for each family of codes.
 struct Point {
     ThermoState& st;
     DiagramPointContext& ctx;
@@ -216,12 +225,7 @@ struct Point {
 
     bool ValidT(double Tb) const { return Tb > 1e-6 && Tb < tLim; }
 
-    void InvalidAll() {
-        res.Value1 = 0;
-        res.Value2 = 0;
-        res.Invalid1 = kTrue;
-        res.Invalid2 = kTrue;
-    }
+    void InvalidAll() { InvalidBoth(res); }
     void Invalid1() {
         res.Value1 = 0;
         res.Invalid1 = kTrue;
@@ -416,10 +420,7 @@ DiagramPointResult EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, i
     const bool phiPhi = st.models.PhiPhiConcept != 0;
     const bool isoster = IsosterKind(Kind);
     auto invalidAll = [&] {
-        res.Value1 = 0;
-        res.Value2 = 0;
-        res.Invalid1 = kTrue;
-        res.Invalid2 = kTrue;
+        InvalidBoth(res);
         return res;
     };
     // The evaluator works on the binary pair (1, 2) in either order.
