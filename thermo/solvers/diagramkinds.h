@@ -7,6 +7,7 @@ namespace thermo {
 inline constexpr int kPxIsotherm = 1;             // bubble and dew pressure over x at T
 inline constexpr int kXyIsotherm = 3;             // equilibrium curve y2(x2) at T
 inline constexpr int kTxIsobar = 4;               // bubble and dew temperature over x at P
+inline constexpr int kBinodalIsobar = 41;         // liquid-liquid binodal, T over x at P
 inline constexpr int kKValuesIsotherm = 5;        // K1, K2 at T
 inline constexpr int kXyIsobar = 6;               // equilibrium curve y2(x2) at P
 inline constexpr int kVapourPressureIsoster = 7;  // bubble pressure over T at fixed x
@@ -30,6 +31,11 @@ inline constexpr int kBatchTop = 200;        // batch distillation over time
 inline constexpr int kBatchBottom = 201;
 inline constexpr int kBatchTemperatures = 202;
 inline constexpr int kConsistency = 250;  // measured minus calculated y2 at T
+
+// Menu items that the condition dialog turns into the isotherm or the isobar.
+inline constexpr int kVolatilityChoice = 100;  // kVolatilityIsotherm or kVolatilityIsobar
+inline constexpr int kKValuesChoice = 500;     // kKValuesIsotherm or kKValuesIsobar
+inline constexpr int kGammaChoice = 800;       // gamma or ln gamma, isotherm or isobar
 
 constexpr bool IsothermPressureKind(int k) { return k == kPxIsotherm || k == kXyIsotherm; }
 constexpr bool IsobarTemperatureKind(int k) { return k == kTxIsobar || k == kXyIsobar; }

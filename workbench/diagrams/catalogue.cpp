@@ -158,115 +158,119 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
     const std::string bracket = "(" + M + ")";
     const int t = DiagramType;
     switch (t) {
-        case 1:
+        case thermo::kPxIsotherm:
             title = "Isothermes Phasendiagramm p - x " + bracket;
             x = mass ? "Massenbruch ksi" : "Molenbruch x";
             y = "p/kPa  ";
             curves = 2;
             break;
-        case 3:
-        case 6:
+        case thermo::kXyIsotherm:
+        case thermo::kXyIsobar:
             title = std::string("Gleichgewichtskurve   ") +
-                    (t == 3 ? "(isotherm)  " : "(isobar)  ") + bracket;
+                    (t == thermo::kXyIsotherm ? "(isotherm)  " : "(isobar)  ") + bracket;
             y = mass ? "Massenbruch ksi(V)" : "Molenbruch x(V)";
             break;
-        case 4:
-        case 41:
+        case thermo::kTxIsobar:
+        case thermo::kBinodalIsobar:
             title = "Isobares Phasendiagramm T - x  " + bracket;
             x = mass ? "Massenbruch ksi " : "Molenbruch x   ";
             y = tCap;
-            curves = t == 4 ? 2 : 1;
-            if (t == 41) ws.DiagramMode = 0;
+            curves = t == thermo::kTxIsobar ? 2 : 1;
+            if (t == thermo::kBinodalIsobar) ws.DiagramMode = 0;
             break;
-        case 5:
-        case 51:
-            title =
-                std::string("Ki = xi(V)/xi(L) ") + (t == 5 ? "(isotherm) " : "(isobar) ") + bracket;
+        case thermo::kKValuesIsotherm:
+        case thermo::kKValuesIsobar:
+            title = std::string("Ki = xi(V)/xi(L) ") +
+                    (t == thermo::kKValuesIsotherm ? "(isotherm) " : "(isobar) ") + bracket;
             y = "K";
             curves = 2;
             break;
-        case 7:
+        case thermo::kVapourPressureIsoster:
             title = "Gemisch-Dampfdruckkurve (isoster) " + bracket;
             x = celsius ? "t/°C  " : "T/K ";
             y = "p/kPa  ";
             break;
-        case 8:
-        case 82:
+        case thermo::kGammaIsotherm:
+        case thermo::kGammaIsobar:
             title = std::string(ws.DiagramMode == 1 ? "Aktivitätskoeffizienten  (isotherm)  "
                                                     : "Aktivitätskoeffizienten  (isobar)  ") +
                     bracket;
             y = "f(i)  ";
             curves = 2;
             break;
-        case 81:
-        case 83:
+        case thermo::kLnGammaIsotherm:
+        case thermo::kLnGammaIsobar:
             title = std::string(ws.DiagramMode == 1 ? "ln der Aktivitätskoeff. (isotherm)  "
                                                     : "ln der Aktivitätskoeff. (isobar)  ");
             title += bracket;
             y = "ln f(i) ";
             curves = 2;
             break;
-        case 9:
+        case thermo::kLnGammaRatio:
             title =
                 "Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
                 "(isotherm) " +
                 bracket;
             y = "ln (f2 / f1)  ";
             break;
-        case 10:
-        case 11:
-            title = std::string(t == 10 ? "relative Flüchtigkeit alpha (isotherm) "
-                                        : "relative Flüchtigkeit alpha (isobar) ") +
+        case thermo::kVolatilityIsotherm:
+        case thermo::kVolatilityIsobar:
+            title = std::string(t == thermo::kVolatilityIsotherm
+                                    ? "relative Flüchtigkeit alpha (isotherm) "
+                                    : "relative Flüchtigkeit alpha (isobar) ") +
                     bracket;
             y = "alpha(1,2)";
             break;
-        case 15:
+        case thermo::kMixingEnthalpy:
             title = "molare Mischungsenthalpie delta(M)h (isotherm)  " + bracket;
             y = EnergyCaption(3, fu);
             break;
-        case 16:
+        case thermo::kExcessEntropyT:
             title = "molare Exzessentropie  T*sE (isotherm) " + bracket;
             y = EnergyCaption(4, fu);
             break;
-        case 17:
+        case thermo::kExcessCp:
             title = "molare Exzesswärmekapazität cpE " + bracket;
             y = EnergyCaption(5, fu);
             break;
-        case 110:
+        case thermo::kExcessGibbs:
             title = "molare Freie Exzessenthalpie gE (isotherm) " + bracket;
             y = EnergyCaption(0, fu);
             break;
-        case 120:
+        case thermo::kMixingGibbs:
             title = "molare Freie Mischungsenthalpie delta(M)g (isotherm)  " + bracket;
             y = EnergyCaption(2, fu);
             break;
-        case 181:
-        case 182:
+        case thermo::kDensityIsotherm:
+        case thermo::kDensityIsobar:
             title = std::string("Dichten im Phasengleichgewicht V - L") +
-                    (t == 181 ? " (isotherm)" : " (isobar)");
+                    (t == thermo::kDensityIsotherm ? " (isotherm)" : " (isobar)");
             y = "rho(L), rhoV /(kg / m^3)";
             curves = 2;
-            ws.DiagramMode = t == 181 ? 1 : 2;
+            ws.DiagramMode = t == thermo::kDensityIsotherm ? 1 : 2;
             break;
-        case 183:
+        case thermo::kDensityIsoster:
             title = "Dichten im Phasengleichgewicht V - L (isoster)";
             x = tCap;
             y = "rho(L), rhoV /(kg / m^3)";
             curves = 2;
             ws.DiagramMode = 3;
             break;
-        case 200:
-        case 201:
-        case 202: {
-            title = t == 200   ? "Kopfkonzentration als Funktion des Destillationsfortschritts"
-                    : t == 201 ? "Sumpfkonzentration als Funktion des Destillationsfortschritts"
-                               : "Kopf- und Sumpftemperatur als Funktion des "
-                                 "Destillationsfortschritts";
+        case thermo::kBatchTop:
+        case thermo::kBatchBottom:
+        case thermo::kBatchTemperatures: {
+            title = t == thermo::kBatchTop
+                        ? "Kopfkonzentration als Funktion des Destillationsfortschritts"
+                    : t == thermo::kBatchBottom
+                        ? "Sumpfkonzentration als Funktion des Destillationsfortschritts"
+                        : "Kopf- und Sumpftemperatur als Funktion des "
+                          "Destillationsfortschritts";
             if (ws.BatchDuration != 0)
-                x = t == 202 ? "Destillationszeit/h" : "Destillationszeit / h";
+                x = t == thermo::kBatchTemperatures ? "Destillationszeit/h"
+                                                    : "Destillationszeit / h";
             else
                 x = "Prozent der Gesamt-Destillationszeit";
-            if (t == 202) {
+            if (t == thermo::kBatchTemperatures) {
                 y = tCap;
                 curves = 2;
             } else {
@@ -275,19 +279,19 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             }
             break;
         }
-        case 250:
+        case thermo::kConsistency:
             title = "Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten";
             x = "Molenbruch x(L)";
             y = "x2(V)_exp - x2(V)_calc";
             curves = 0;
             break;
         default:
-            if (Between(t, 111, 116)) {
-                title =
-                    "y = " + std::to_string(t - 110) + ". Ableit. gE nach x2 (isotherm) " + bracket;
+            if (Between(t, thermo::kExcessGibbs + 1, thermo::kExcessGibbs + 6)) {
+                title = "y = " + std::to_string(t - thermo::kExcessGibbs) +
+                        ". Ableit. gE nach x2 (isotherm) " + bracket;
                 y = EnergyCaption(1, fu);
-            } else if (Between(t, 121, 126)) {
-                title = "y = " + std::to_string(t - 120) +
+            } else if (Between(t, thermo::kMixingGibbs + 1, thermo::kMixingGibbs + 6)) {
+                title = "y = " + std::to_string(t - thermo::kMixingGibbs) +
                         ". Ableit. delta(M)G nach x2 (isotherm) " + bracket;
                 y = EnergyCaption(1, fu);
             }
@@ -638,71 +642,71 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
     const int k = Kind;
     int py = -1, px = kSlotFraction;
     switch (k) {
-        case 1:
+        case thermo::kPxIsotherm:
             py = kSlotPressure;
             break;
-        case 3:
-        case 6:
+        case thermo::kXyIsotherm:
+        case thermo::kXyIsobar:
             py = kSlotVapourFraction;
             break;
-        case 4:
-        case 41:
+        case thermo::kTxIsobar:
+        case thermo::kBinodalIsobar:
             py = kSlotTemperature;
             break;
-        case 5:
-        case 10:
-        case 11:
-        case 51:
+        case thermo::kKValuesIsotherm:
+        case thermo::kVolatilityIsotherm:
+        case thermo::kVolatilityIsobar:
+        case thermo::kKValuesIsobar:
             py = kSlotVolatility;
             break;
-        case 7:
+        case thermo::kVapourPressureIsoster:
             px = kSlotVapourT;
             py = kSlotVapourP;
             break;
-        case 8:
-        case 82:
+        case thermo::kGammaIsotherm:
+        case thermo::kGammaIsobar:
             py = kSlotGamma;
             break;
-        case 81:
-        case 83:
+        case thermo::kLnGammaIsotherm:
+        case thermo::kLnGammaIsobar:
             py = kSlotLnGamma;
             break;
-        case 9:
+        case thermo::kLnGammaRatio:
             py = kSlotLnGammaRatio;
             break;
-        case 15:
-        case 16:
-        case 110:
+        case thermo::kMixingEnthalpy:
+        case thermo::kExcessEntropyT:
+        case thermo::kExcessGibbs:
             py = kSlotEnergy;
             break;
-        case 17:
+        case thermo::kExcessCp:
             py = kSlotCpE;
             break;
-        case 120:
+        case thermo::kMixingGibbs:
             py = kSlotMixingG;
             break;
-        case 112:
-        case 122:
+        case thermo::kExcessGibbs + 2:
+        case thermo::kMixingGibbs + 2:
             py = kSlotSecondDerivative;
             break;
-        case 181:
-        case 182:
+        case thermo::kDensityIsotherm:
+        case thermo::kDensityIsobar:
             py = kSlotDensity;
             break;
-        case 183:
+        case thermo::kDensityIsoster:
             px = kSlotTemperature;
             py = kSlotDensity;
             break;
-        case 200:
-        case 201:
+        case thermo::kBatchTop:
+        case thermo::kBatchBottom:
             px = kSlotBatchTime;
             py = kSlotBatchFraction;
             break;
-        case 202:
+        case thermo::kBatchTemperatures:
             px = kSlotBatchTime;
             py = kSlotBatchT;
             break;
-        case 250:
+        case thermo::kConsistency:
             py = kSlotConsistency;
             break;
         default:
@@ -895,7 +899,7 @@ std::string CheckCoordinateWindow(const CoordWindowRec& Win, int DiagramType, in
     if (!usable(Win.XMin, Win.XMax) || !usable(Win.YMin, Win.YMax))
         return "Das Koordinatenfenster ist leer oder zu schmal.";
     const int t = DiagramType;
-    const bool timeOrT = t == 7 || t == 183 || (t >= 200 && t <= 202);
+    const bool timeOrT = thermo::IsosterKind(t) || thermo::BatchKind(t);
     if (!timeOrT && (Win.XMin < 0 || Win.XMax > 1))
         return "Die Zusammensetzung muss zwischen 0 und 1 liegen.";
     return {};

@@ -6,6 +6,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/properties/vapourpressure.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 
 namespace wbdiag {
@@ -91,7 +92,8 @@ void CheckIsotherm(const wbcore::WorkbenchState& ws, double T, ConditionCheck& c
         c.outcome = ConditionOutcome::Refused;
         return;
     }
-    c.messages.push_back(BeyondCritical(M, ws.DiagramType == 1 ? "p(crit)" : nullptr, kFugacity));
+    c.messages.push_back(
+        BeyondCritical(M, ws.DiagramType == thermo::kPxIsotherm ? "p(crit)" : nullptr, kFugacity));
 }
 
 void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) {
@@ -127,13 +129,13 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
                 c.outcome = ConditionOutcome::Refused;
                 return;
             }
-            c.messages.push_back(
-                BeyondCritical(M, ws.DiagramType == 4 ? "T(crit)" : nullptr, kFugacityModels));
+            c.messages.push_back(BeyondCritical(
+                M, ws.DiagramType == thermo::kTxIsobar ? "T(crit)" : nullptr, kFugacityModels));
         }
     }
     // McCabe-Thiele only for homogeneous systems: a three-phase point between
     // the two boiling temperatures at the head pressure refuses.
-    if (ws.DiagramType == 6 && ws.DistillationMode != 0 && twoComps) {
+    if (ws.DiagramType == thermo::kXyIsobar && ws.DistillationMode != 0 && twoComps) {
         thermo::ThermoState st = ws.thermo;  // the search uses the work arrays
         short dev = 0, failed = 0;
         double T1 =
@@ -181,13 +183,13 @@ ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const Condition
 
 int RealDiagramType(int DiagramType, bool isotherm, bool lnGammaPlot) {
     switch (DiagramType) {
-        case 100:
-            return isotherm ? 10 : 11;
-        case 500:
-            return isotherm ? 5 : 51;
-        case 800:
-            if (lnGammaPlot) return isotherm ? 81 : 83;
-            return isotherm ? 8 : 82;
+        case thermo::kVolatilityChoice:
+            return isotherm ? thermo::kVolatilityIsotherm : thermo::kVolatilityIsobar;
+        case thermo::kKValuesChoice:
+            return isotherm ? thermo::kKValuesIsotherm : thermo::kKValuesIsobar;
+        case thermo::kGammaChoice:
+            if (lnGammaPlot) return isotherm ? thermo::kLnGammaIsotherm : thermo::kLnGammaIsobar;
+            return isotherm ? thermo::kGammaIsotherm : thermo::kGammaIsobar;
         default:
             return DiagramType;
     }

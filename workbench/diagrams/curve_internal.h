@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "workbench/diagrams/diagrams.h"
 

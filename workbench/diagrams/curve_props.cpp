@@ -38,8 +38,8 @@ bool Gammas(Ctx& c, double T, double& g1, double& g2) {
 
 void CurveGamma(Ctx& c, Series& s1, Series& s2) {
     const int t = c.type;
-    const bool lnForm = t == 81 || t == 83;
-    if (t == 82 || t == 83) {
+    const bool lnForm = thermo::LnGammaKind(t);
+    if (t == thermo::kGammaIsobar || t == thermo::kLnGammaIsobar) {
         c.ws.DiagramMode = 2;
         double TcLow = 0, PcLow = 0;
         CriticalPointHint(c.ws, c.sink, TcLow, PcLow);
@@ -136,12 +136,12 @@ void CurveGammaRatio(Ctx& c, Series& s1) {
 void CurveGibbs(Ctx& c, Series& s1) {
     thermo::ThermoState& st = c.st;
     const int t = c.type;
-    const bool mixing = t >= 120;
-    const int order = mixing ? t - 120 : t - 110;
+    const bool mixing = t >= thermo::kMixingGibbs;
+    const int order = mixing ? t - thermo::kMixingGibbs : t - thermo::kExcessGibbs;
     const double fu = c.ws.FuncUnitFactor;
     const double RT = kR * c.T;
     const int ge = st.models.GEModel;
-    c.ws.GapApplicable = (t == 110 || t == 120) ? kTrue : kFalse;
+    c.ws.GapApplicable = (t == thermo::kExcessGibbs || t == thermo::kMixingGibbs) ? kTrue : kFalse;
     const bool gapApp = c.ws.GapApplicable != 0;
 
     if (!c.PhiPhi() && !((c.c1 == 1 && c.c2 == 2) || (c.c1 == 2 && c.c2 == 1))) {
@@ -242,7 +242,7 @@ void CurveGibbs(Ctx& c, Series& s1) {
 }
 
 void CurveHS(Ctx& c, Series& s1) {
-    const bool hE = c.type == 15;
+    const bool hE = c.type == thermo::kMixingEnthalpy;
     const double fu = c.ws.FuncUnitFactor;
     bool gapLine = false;
     auto func = [&](double& v) {
@@ -352,12 +352,13 @@ void CurveDensity(Ctx& c, Series& s1, Series& s2) {
     // One equilibrium point at the liquid X; true when both densities exist.
     auto point = [&](double T, double& rhoL, double& rhoV) {
         double VL = 0, VV = 0, r;
-        if (t == 182) {
+        if (t == thermo::kDensityIsobar) {
             short warn = 0;
             r = c.BubbleT(c.P, prev, c.Start(y2), warn, VL, VV);
         } else {
             std::vector<double> y = c.Zeros();
-            const int a = t == 183 ? 2 : c.c2, b = t == 183 ? 1 : c.c1;
+            const int a = t == thermo::kDensityIsoster ? 2 : c.c2,
+                      b = t == thermo::kDensityIsoster ? 1 : c.c1;
             y[a] = y2;
             y[b] = 1 - y2;
             r = c.BubbleP(T, prev, y, VL, VV);
@@ -371,10 +372,10 @@ void CurveDensity(Ctx& c, Series& s1, Series& s2) {
         rhoL = ML / VL;
         rhoV = MV / VV;
         if (!std::isfinite(rhoL) || !std::isfinite(rhoV)) return false;
-        y2 = t == 183 ? c.K(2) * c.X[2] : yy2;
+        y2 = t == thermo::kDensityIsoster ? c.K(2) * c.X[2] : yy2;
         return true;
     };
-    if (t == 183) {
+    if (t == thermo::kDensityIsoster) {
         c.X.assign(c.n + 1, 0.0);
         c.X[2] = c.X2Fixed;
         c.X[1] = 1 - c.X2Fixed;
@@ -393,7 +394,7 @@ void CurveDensity(Ctx& c, Series& s1, Series& s2) {
     c.ws.GapApplicable = kTrue;
     bool up;
     double step;
-    if (t == 181) {
+    if (t == thermo::kDensityIsotherm) {
         // Vapour pressures of the label at the diagram's own temperature.
         short zero = 0, warn = 0;
         thermo::CalcVapourPressures(st, c.T, zero, warn);
@@ -407,8 +408,8 @@ void CurveDensity(Ctx& c, Series& s1, Series& s2) {
     }
     const double s = up ? 0 : 1, e = up ? 1 : 0;
     y2 = s;
-    GapJump gap{t == 181 && c.gapOption != 0 && c.GapFound(), static_cast<float>(c.gapLow),
-                static_cast<float>(c.gapHigh), up};
+    GapJump gap{t == thermo::kDensityIsotherm && c.gapOption != 0 && c.GapFound(),
+                static_cast<float>(c.gapLow), static_cast<float>(c.gapHigh), up};
     Sweep sw(s, e, static_cast<float>(up ? step : -step));
     for (long i = 0; i < sw.Size() && failures < 5; ++i) {
         float x2 = static_cast<float>(sw.At(i));

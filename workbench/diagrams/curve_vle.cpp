@@ -397,7 +397,7 @@ void CurveBinodal(Ctx& c, Series& s1, Series& s2) {
 void CurveKAlpha(Ctx& c, Series& s1, Series& s2) {
     const thermo::MixtureData& mix = c.st.mix;
     const int t = c.type;
-    const bool iso = t == 5 || t == 10;
+    const bool iso = thermo::IsothermVolatilityKind(t);
     double TcLow = 0, PcLow = 0;
     bool up;
     if (iso) {
@@ -406,11 +406,11 @@ void CurveKAlpha(Ctx& c, Series& s1, Series& s2) {
         CriticalPointHint(c.ws, c.sink, TcLow, PcLow);
         up = static_cast<float>(PcLow) != mix.CriticalPressure[c.c1];
     }
-    double step = t == 10 ? 1.5 * c.stepX : c.stepX;
+    double step = t == thermo::kVolatilityIsotherm ? 1.5 * c.stepX : c.stepX;
     step = static_cast<float>(up ? step : -step);
     const double s = up ? 0 : 1, e = up ? 1 : 0;
-    double y2 = t == 5 ? s : 0;
-    double r = t == 10 ? c.P : 0;
+    double y2 = t == thermo::kKValuesIsotherm ? s : 0;
+    double r = t == thermo::kVolatilityIsotherm ? c.P : 0;
     int failures = 0;
     double lastX = -1;
     Sweep sw(s, e, step);
@@ -425,12 +425,12 @@ void CurveKAlpha(Ctx& c, Series& s1, Series& s2) {
         bool ok = r > 1e-6 && k1 > 0 && k2 > 0;
         if (!iso && !(r < TcLow)) ok = false;
         if (!ok) {
-            if (t == 5 && ++failures >= 5) break;
+            if (t == thermo::kKValuesIsotherm && ++failures >= 5) break;
             continue;
         }
         y2 = k2 * c.X[c.c2];
-        if (t == 5 || t == 51) {
-            c.Hit((t == 5 && c.InY(k1)) || c.InY(k2));
+        if (t == thermo::kKValuesIsotherm || t == thermo::kKValuesIsobar) {
+            c.Hit((t == thermo::kKValuesIsotherm && c.InY(k1)) || c.InY(k2));
             if (s1.Add(k1, c.Abs(x2), r)) {
                 s2.Add(k2, c.Abs(x2), r);
                 lastX = x2;
@@ -443,7 +443,7 @@ void CurveKAlpha(Ctx& c, Series& s1, Series& s2) {
         }
     }
     // Closing point at pure Comp2 where an upward sweep stopped short of it.
-    if (t == 5 && c.win.XMax == 1.0f && !c.PhiPhi() && up && lastX != 1) {
+    if (t == thermo::kKValuesIsotherm && c.win.XMax == 1.0f && !c.PhiPhi() && up && lastX != 1) {
         c.SetX(1);
         double VL, VV;
         const double p = c.BubbleP(c.T, 0, c.st.work.VapourComposition, VL, VV);
@@ -452,7 +452,7 @@ void CurveKAlpha(Ctx& c, Series& s1, Series& s2) {
     }
     const float kind = iso ? -2 : -1;
     s1.Header(kind);
-    if (t == 5 || t == 51) s2.Header(kind);
+    if (t == thermo::kKValuesIsotherm || t == thermo::kKValuesIsobar) s2.Header(kind);
 }
 
 }  // namespace wbdiag::detail

@@ -8,6 +8,7 @@
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "workbench/diagrams/curve_internal.h"
 
@@ -96,7 +97,7 @@ void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, in
             return;
         }
         diagram();
-        if (ws.DiagramType == 3) {
+        if (ws.DiagramType == thermo::kXyIsotherm) {
             const double p = thermo::BubblePointP(st, ws.FixedTemperature, x, 0.0, y, st.work.Gamma,
                                                   st.work.VapourCorr, st.work.KValues, VL, VV);
             if (p > 1e-6) GapY1 = GapY2 = static_cast<float>(st.work.KValues[Comp2] * XDiag1);
@@ -131,7 +132,7 @@ void FindMiscibilityGap(WorkbenchState& ws, int Mode, Flag& Found, int Comp1, in
         return;
     }
     diagram();
-    if (ws.DiagramType == 6) {
+    if (ws.DiagramType == thermo::kXyIsobar) {
         double t = 0;
         short warn = 0;
         const double r = thermo::BubblePointT(st, P, x, t, y, warn, st.work.KValues, VL, VV);
@@ -254,15 +255,17 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
     try {
         // The activity-coefficient solvers return no molar volumes: the density
         // diagrams would stay empty.
-        if (DiagramType >= 181 && DiagramType <= 183 && !c.PhiPhi()) {
-            if (DiagramType != 183) ws.GapApplicable = thermo::kTrue;  // as the branch sets it
+        if (thermo::DensityKind(DiagramType) && !c.PhiPhi()) {
+            if (DiagramType != thermo::kDensityIsoster)
+                ws.GapApplicable = thermo::kTrue;  // as the branch sets it
             message(MsgIcon::Critical, kNoExec,
                     "Dichten von Flüssigkeit und Dampf werden nur im Fugazitäts-Modell "
                     "berechnet.\r\nWechseln Sie zum Fugazitäts-Modell.");
             Abort = thermo::kTrue;
             return;
         }
-        if (DiagramType < 4 || DiagramType == 10) {
+        // p-x, x-y (the codes up to x-y) and alpha at T need the pure properties at T.
+        if (DiagramType <= thermo::kXyIsotherm || DiagramType == thermo::kVolatilityIsotherm) {
             short status = 0, warn = 0;
             thermo::SetPurePropsAtT(st, T, status, warn);
             const std::string above = AboveCritical(st.mix, T);
@@ -304,53 +307,53 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
 
         const int t = DiagramType;
         switch (t) {
-            case 1:
+            case thermo::kPxIsotherm:
                 detail::CurvePX(c, s1, s2);
                 break;
-            case 3:
+            case thermo::kXyIsotherm:
                 detail::CurveXYIsotherm(c, s1);
                 break;
-            case 4:
+            case thermo::kTxIsobar:
                 detail::CurveTX(c, s1, s2);
                 break;
-            case 6:
+            case thermo::kXyIsobar:
                 detail::CurveXYIsobar(c, s1);
                 break;
-            case 7:
+            case thermo::kVapourPressureIsoster:
                 detail::CurveIsoster(c, s1);
                 break;
-            case 41:
+            case thermo::kBinodalIsobar:
                 detail::CurveBinodal(c, s1, s2);
                 break;
-            case 5:
-            case 51:
-            case 10:
-            case 11:
+            case thermo::kKValuesIsotherm:
+            case thermo::kKValuesIsobar:
+            case thermo::kVolatilityIsotherm:
+            case thermo::kVolatilityIsobar:
                 detail::CurveKAlpha(c, s1, s2);
                 break;
-            case 8:
-            case 81:
-            case 82:
-            case 83:
+            case thermo::kGammaIsotherm:
+            case thermo::kLnGammaIsotherm:
+            case thermo::kGammaIsobar:
+            case thermo::kLnGammaIsobar:
                 detail::CurveGamma(c, s1, s2);
                 break;
-            case 9:
+            case thermo::kLnGammaRatio:
                 detail::CurveGammaRatio(c, s1);
                 break;
-            case 15:
-            case 16:
+            case thermo::kMixingEnthalpy:
+            case thermo::kExcessEntropyT:
                 detail::CurveHS(c, s1);
                 break;
-            case 17:
+            case thermo::kExcessCp:
                 detail::CurveCp(c, s1);
                 break;
-            case 181:
-            case 182:
-            case 183:
+            case thermo::kDensityIsotherm:
+            case thermo::kDensityIsobar:
+            case thermo::kDensityIsoster:
                 detail::CurveDensity(c, s1, s2);
                 break;
             default:
-                if ((t >= 110 && t <= 116) || (t >= 120 && t <= 126)) detail::CurveGibbs(c, s1);
+                if (thermo::GibbsKind(t)) detail::CurveGibbs(c, s1);
                 break;
         }
     } catch (const std::exception& e) {
@@ -361,7 +364,8 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
     if (Abort != 0) return;
     // An empty equilibrium curve of the equation of state is said, not drawn.
     const int type = DiagramType;
-    if (c.PhiPhi() && (type == 1 || type == 3 || type == 5 || type == 10) &&
+    if (c.PhiPhi() &&
+        (thermo::IsothermPressureKind(type) || thermo::IsothermVolatilityKind(type)) &&
         !HasMixturePoint(Curve1)) {
         const std::string above = AboveCritical(st.mix, T);
         std::string text = "Bei " + std::string(ws.TOutOffset == 0 ? "T/K = " : "t/°C = ") +

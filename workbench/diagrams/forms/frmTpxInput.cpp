@@ -18,6 +18,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "platform/codepage/qtext.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/conditions.h"
 #include "workbench/links/links.h"
@@ -179,12 +180,12 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     fraTUnit_->setVisible(ws.DiagramMode == 1);
     if (ws.DiagramMode == 1) OptTUnitClick(ws.TInOffset == 0 ? 0 : 1);
     const int type = ws.DiagramType;
-    fraLog_->setVisible(type == 800);
-    if (type == 100) {
+    fraLog_->setVisible(type == thermo::kGammaChoice);
+    if (type == thermo::kVolatilityChoice) {
         setWindowTitle(Q("relative Flüchtigkeit"));
-    } else if (type == 500) {
+    } else if (type == thermo::kKValuesChoice) {
         setWindowTitle("K-Werte");
-    } else if (type == 800) {
+    } else if (type == thermo::kGammaChoice) {
         setWindowTitle(Q("Aktivitätskoeffizienten"));
     } else {
         if (ws.DiagramMode == 3)
