@@ -182,7 +182,7 @@ void frmGraphCalc::Form_Activate() {
     const int type = ws.DiagramType;
     const QString c1 = QString::number(ws.Component1Index);
     const QString c2 = QString::number(ws.Component2Index);
-    if (type == 7 || type == 183)
+    if (thermo::IsosterKind(type))
         lblXEingabe_->setText(ws.TOutOffset != 0 ? QStringLiteral(" t/°C =")
                                                  : QStringLiteral(" T/K ="));
     else
