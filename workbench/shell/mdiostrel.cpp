@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include "platform/mdi/menuswitch.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "wbcore/databank.h"
 #include "wbcore/expdatafile.h"
 #include "wbcore/helpers.h"
@@ -796,7 +797,7 @@ void mdiOstrel::graf_Click(int Index) {
     bool subMenu = false;
     if (!ApplyDiagram2DMenu(ws, Index, subMenu) || subMenu) return;
     if (!askConditions()) return;
-    if (ws.thermo.models.GEModel == 0 && ws.DiagramType == 9) {
+    if (ws.thermo.models.GEModel == 0 && ws.DiagramType == thermo::kLnGammaRatio) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "keine Ausführung",
                          "für ideales Mischungsverhalten ist der Test\r\n"
                          "auf Konsistenz der Aktivitätskoeffizienten nicht sinnvoll.\r\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "thermo/solvers/diagramkinds.h"
 #include "wbcore/resultlog.h"
 
 namespace wb {
@@ -20,27 +21,27 @@ struct Row {
 
 // Index = item of the 2D menu; type 0 without a sub-menu marks a separator.
 constexpr std::array<Row, 21> kDiagram2D{{
-    {1, 1, kTrue, false},     // p-x isotherm
-    {3, 1, kTrue, false},     // x-y isotherm
-    {4, 2, kTrue, false},     // T-x isobar
-    {6, 2, kTrue, false},     // x-y isobar
-    {7, 3, kFalse, false},    // vapour-pressure curve, isoster
-    {0, 0, kFalse, false},    // separator
-    {800, 1, kFalse, false},  // activity coefficients
-    {9, 1, kFalse, false},    // ln(f2/f1)
-    {0, 0, kFalse, false},    // separator
-    {100, 1, kFalse, false},  // relative volatility
-    {500, 1, kFalse, false},  // K-values
-    {0, 0, kFalse, false},    // separator
-    {0, 0, kFalse, true},     // gE sub-menu
-    {0, 0, kFalse, true},     // delta(M)g sub-menu
-    {15, 1, kTrue, false},    // hE
-    {16, 1, kTrue, false},    // T*sE
-    {17, 1, kTrue, false},    // cpE
-    {0, 0, kFalse, false},    // separator
-    {181, 1, kFalse, false},  // densities vs. x, isotherm
-    {182, 2, kFalse, false},  // densities vs. x, isobar
-    {183, 3, kFalse, false},  // densities vs. T, isoster
+    {thermo::kPxIsotherm, 1, kTrue, false},
+    {thermo::kXyIsotherm, 1, kTrue, false},
+    {thermo::kTxIsobar, 2, kTrue, false},
+    {thermo::kXyIsobar, 2, kTrue, false},
+    {thermo::kVapourPressureIsoster, 3, kFalse, false},
+    {0, 0, kFalse, false},  // separator
+    {thermo::kGammaChoice, 1, kFalse, false},
+    {thermo::kLnGammaRatio, 1, kFalse, false},
+    {0, 0, kFalse, false},  // separator
+    {thermo::kVolatilityChoice, 1, kFalse, false},
+    {thermo::kKValuesChoice, 1, kFalse, false},
+    {0, 0, kFalse, false},  // separator
+    {0, 0, kFalse, true},   // gE sub-menu
+    {0, 0, kFalse, true},   // delta(M)g sub-menu
+    {thermo::kMixingEnthalpy, 1, kTrue, false},
+    {thermo::kExcessEntropyT, 1, kTrue, false},
+    {thermo::kExcessCp, 1, kTrue, false},
+    {0, 0, kFalse, false},  // separator
+    {thermo::kDensityIsotherm, 1, kFalse, false},
+    {thermo::kDensityIsobar, 2, kFalse, false},
+    {thermo::kDensityIsoster, 3, kFalse, false},
 }};
 
 void freshLogTable(wbcore::WorkbenchState& ws, int columns) {
@@ -71,10 +72,11 @@ bool ApplyDiagram2DMenu(wbcore::WorkbenchState& ws, int index, bool& OpensSubMen
 
 bool ApplyDiagram2DSubMenu(wbcore::WorkbenchState& ws, bool mixing, int index) {
     if (index == 0) {
-        ws.DiagramType = mixing ? 120 : 110;
+        ws.DiagramType = mixing ? thermo::kMixingGibbs : thermo::kExcessGibbs;
         ws.GapApplicable = kTrue;
     } else if (index >= 2 && index <= 7) {
-        ws.DiagramType = (mixing ? 119 : 109) + index;
+        // Items 2 to 7: the x2-derivatives of order 1 to 6.
+        ws.DiagramType = (mixing ? thermo::kMixingGibbs : thermo::kExcessGibbs) + index - 1;
         ws.GapApplicable = kFalse;
     } else {
         return false;
@@ -94,7 +96,7 @@ int Diagram3DTypeOfItem(int index) {
 }
 
 void ApplyThieleMenu(wbcore::WorkbenchState& ws) {
-    ws.DiagramType = 6;
+    ws.DiagramType = thermo::kXyIsobar;
     ws.DrawRealCurve = kTrue;
     ws.DistillationMode = kTrue;
     ws.DiagramMode = 2;

@@ -7,9 +7,10 @@
 
 namespace wb {
 
-// Item of the menu "Diagramme-2D": type code (100, 500 and 800 are resolved
-// by the condition dialog), mode (1 isotherm, 2 isobar, 3 isoster; 0 where
-// the item leaves it unchanged), gap flag, and whether it only opens a sub-menu.
+// Item of the menu "Diagramme-2D": type code (diagramkinds.h; the *Choice
+// codes are resolved by the condition dialog), mode (1 isotherm, 2 isobar,
+// 3 isoster; 0 where the item leaves it unchanged), gap flag, and whether it
+// only opens a sub-menu.
 struct Diagram2DItem {
     int DiagramType = 0;
     int DiagramMode = 0;
