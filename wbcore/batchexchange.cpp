@@ -8,6 +8,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/properties/vapourpressure.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "wbcore/exchange_lines.h"
 #include "wbcore/filetext.h"
 #include "wbcore/fitexchange.h"
@@ -379,7 +380,7 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind) {
     ws.BatchCurveData.resize(std::max(n - 1, 1), R);
     for (int row = 1; row <= R; ++row) ws.BatchCurveData(0, row).X = r.ResultTime[row];
     if (kind == 2) {
-        ws.DiagramType = 202;
+        ws.DiagramType = thermo::kBatchTemperatures;
         float tMin = 10000, tMax = 0;
         for (int row = 1; row <= R; ++row) {
             ws.BatchCurveData(0, row).Y = r.HeadTemperature[row];
@@ -393,7 +394,7 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind) {
         ws.BatchTMax = static_cast<float>(tMax + 273.15 - ws.TOutOffset);
         return true;
     }
-    ws.DiagramType = kind == 0 ? 200 : 201;
+    ws.DiagramType = kind == 0 ? thermo::kBatchTop : thermo::kBatchBottom;
     const thermo::Matrix<float>& x = kind == 0 ? r.HeadComposition : r.BottomComposition;
     for (int row = 1; row <= R; ++row) {
         std::vector<double> w(static_cast<std::size_t>(n), 0.0);
