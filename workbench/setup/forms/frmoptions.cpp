@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/mdi/formregistry.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/state.h"
 #include "workbench/links/links.h"
 #include "workbench/setup/forms/setupwidgets.h"
@@ -141,8 +142,7 @@ void frmOptions::cmdOK_Click() {
     ws.CompositionBasis = optConcUnit_[0]->isChecked() ? 0 : 1;
     ws.Draw3DTieLines = chk3DKonnoden_->isChecked() ? thermo::kTrue : thermo::kFalse;
     const bool graphOpen = graph && graph->Loaded();
-    if (graphOpen && ws.DiagramType != 7 && ws.DiagramType != 183 &&
-        ws.CompositionBasis != oldBasis) {
+    if (graphOpen && !thermo::IsosterKind(ws.DiagramType) && ws.CompositionBasis != oldBasis) {
         if (!UI().AskYesNo("Warnung",
                            "Aktuelles Diagramm hat andere Konzentrationseinheit und muss deshalb "
                            "gelöscht werden.\r\n(bei Abbrechen: Ihre Änderung der "
