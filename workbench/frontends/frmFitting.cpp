@@ -14,6 +14,7 @@
 #include "common/numformat.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
@@ -536,7 +537,7 @@ void frmFitting::cmdWeiter_Click() {
     hide();
     Diagram2DLink* graph = Links().graph2d;
     if (consistency) {
-        ws.DiagramType = 250;
+        ws.DiagramType = thermo::kConsistency;
         if (graph) {
             graph->ShowDiagram(ws.DiagramType);
             graph->MarkY0();
