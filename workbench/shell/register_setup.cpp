@@ -1,11 +1,11 @@
 #include "workbench/shell/registration.h"
 
 #include "platform/mdi/formregistry.h"
-#include "workbench/setup/frmaedit.h"
-#include "workbench/setup/frmgeinput.h"
-#include "workbench/setup/frmoptions.h"
-#include "workbench/setup/frmstoffwahl.h"
-#include "workbench/setup/frmvmodell.h"
+#include "workbench/setup/forms/frmaedit.h"
+#include "workbench/setup/forms/frmgeinput.h"
+#include "workbench/setup/forms/frmoptions.h"
+#include "workbench/setup/forms/frmstoffwahl.h"
+#include "workbench/setup/forms/frmvmodell.h"
 
 namespace wb {
 

@@ -1,4 +1,4 @@
-#include "workbench/setup/setupwidgets.h"
+#include "workbench/setup/forms/setupwidgets.h"
 
 #include <QMdiSubWindow>
 

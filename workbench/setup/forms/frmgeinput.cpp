@@ -1,4 +1,4 @@
-#include "workbench/setup/frmgeinput.h"
+#include "workbench/setup/forms/frmgeinput.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -13,9 +13,9 @@
 
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
-#include "workbench/setup/core/kijfile.h"
-#include "workbench/setup/frmvmodell.h"
-#include "workbench/setup/setupwidgets.h"
+#include "workbench/setup/kijfile.h"
+#include "workbench/setup/forms/frmvmodell.h"
+#include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"

@@ -1,4 +1,4 @@
-#include "workbench/setup/frmstoffwahl.h"
+#include "workbench/setup/forms/frmstoffwahl.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -19,7 +19,7 @@
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
 #include "workbench/links/links.h"
-#include "workbench/setup/setupwidgets.h"
+#include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"

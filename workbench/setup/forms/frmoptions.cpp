@@ -1,4 +1,4 @@
-#include "workbench/setup/frmoptions.h"
+#include "workbench/setup/forms/frmoptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,7 +15,7 @@
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
 #include "workbench/links/links.h"
-#include "workbench/setup/setupwidgets.h"
+#include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows_qt.h"
 

@@ -1,4 +1,4 @@
-#include "workbench/setup/core/synom.h"
+#include "workbench/setup/synom.h"
 
 #include <cerrno>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "workbench/setup/core/synom.h"
+#include "workbench/setup/synom.h"
 #include "workbench/shell/appstate.h"
 
 class QComboBox;

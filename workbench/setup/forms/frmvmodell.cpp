@@ -1,4 +1,4 @@
-#include "workbench/setup/frmvmodell.h"
+#include "workbench/setup/forms/frmvmodell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,8 +20,8 @@
 #include "thermo/properties/unifac.h"
 #include "thermo/state.h"
 #include "workbench/links/links.h"
-#include "workbench/setup/frmgeinput.h"
-#include "workbench/setup/setupwidgets.h"
+#include "workbench/setup/forms/frmgeinput.h"
+#include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"

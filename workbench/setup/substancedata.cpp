@@ -1,4 +1,4 @@
-#include "workbench/setup/core/substancedata.h"
+#include "workbench/setup/substancedata.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "workbench/setup/frmaedit.h"
+#include "workbench/setup/forms/frmaedit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,8 +21,8 @@
 #include "wbcore/componentload.h"
 #include "wbcore/privatebank.h"
 #include "workbench/links/links.h"
-#include "workbench/setup/core/substancedata.h"
-#include "workbench/setup/setupwidgets.h"
+#include "workbench/setup/substancedata.h"
+#include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"

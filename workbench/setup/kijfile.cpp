@@ -1,4 +1,4 @@
-#include "workbench/setup/core/kijfile.h"
+#include "workbench/setup/kijfile.h"
 
 #include <cmath>
 #include <cstdio>

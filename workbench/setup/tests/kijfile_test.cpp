@@ -1,5 +1,5 @@
 // Literature kij lists: record layout, either order, first match, errors.
-#include "workbench/setup/core/kijfile.h"
+#include "workbench/setup/kijfile.h"
 
 #include <gtest/gtest.h>
 

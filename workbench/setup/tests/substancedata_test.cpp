@@ -1,5 +1,5 @@
 // What an edited pure-component value or group row must be to be stored.
-#include "workbench/setup/core/substancedata.h"
+#include "workbench/setup/substancedata.h"
 
 #include <gtest/gtest.h>
 

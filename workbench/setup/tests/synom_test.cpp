@@ -1,6 +1,6 @@
 // Substance search: spelling keys, synonym file, display-line split and the
 // whole search against a small bank.
-#include "workbench/setup/core/synom.h"
+#include "workbench/setup/synom.h"
 
 #include <gtest/gtest.h>
 
