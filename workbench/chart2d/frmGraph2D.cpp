@@ -538,9 +538,7 @@ void frmGraph2D::cmdDraw_Click() {
     {
         BusyPointer busy;
         wbdiag::CurveSink sink;
-        sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
-            if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
-        };
+        sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(t)); };
         const float tLimit = static_cast<float>(ws.CoordinateWindow.YMax + ws.TOutOffset);
         wbdiag::CalcCurve(ws, sink, ws.DiagramType, ws.FixedTemperature, ws.FixedPressure,
