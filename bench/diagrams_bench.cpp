@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "thermo/eos/eos.h"
+#include "thermo/solvers/pointcalc.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/diagrams/diagrams.h"
@@ -85,5 +86,30 @@ void BM_CalcCurveMixingGibbsAndDerivatives(benchmark::State& state) {
         for (int type = 120; type <= 126; ++type) Run(ws, type, state);
 }
 BENCHMARK(BM_CalcCurveMixingGibbsAndDerivatives)->Unit(benchmark::kMillisecond);
+
+// The point calculator over its codes: 21 compositions each, isotherm codes
+// at 340 K, isobar codes at 1 atm.
+void BM_EvalDiagramPointCodes(benchmark::State& state) {
+    WorkbenchState ws = EthanolWaterCurves();
+    struct Code {
+        int kind, mode;
+    };
+    const Code codes[] = {{1, 1},  {3, 1},  {4, 2},  {5, 1},  {6, 2},   {8, 1},   {9, 1},
+                          {10, 1}, {11, 2}, {15, 1}, {17, 1}, {110, 1}, {112, 1}, {120, 1}};
+    for (auto _ : state) {
+        for (const Code& c : codes) {
+            thermo::DiagramPointContext ctx;
+            ctx.DiagramMode = c.mode;
+            ctx.TOutOffset = 0;
+            for (int i = 0; i <= 20; ++i) {
+                const double x2 = 0.05 * i;
+                const thermo::DiagramPointResult r = thermo::EvalDiagramPoint(
+                    ws.thermo, ctx, c.kind, x2, ws.FixedTemperature, ws.FixedPressure, 0.5, 1, 2);
+                benchmark::DoNotOptimize(r);
+            }
+        }
+    }
+}
+BENCHMARK(BM_EvalDiagramPointCodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

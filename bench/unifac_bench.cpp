@@ -9,6 +9,7 @@
 #include "thermo/properties/modunifac.h"
 #include "thermo/properties/unifac.h"
 #include "thermo/state.h"
+#include "wbcore/unifacfiles.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ thermo::ThermoState Ternary() {
     thermo::ReDimComponentArrays(st, 3);
     st.mix.NumComponents = 3;
     st.models.ProgramDir = ProgramDir();
+    st.models.ParameterFiles = wbcore::UnifacFileReader();
     st.models.ModUnifacFile = "MODUNIF4B.PAR";
     const char* mod[] = {"01001,01002,01014", "01016", "05009,01011"};
     const char* orig[] = {"01001,01002,01014", "01016", "05009,01011"};

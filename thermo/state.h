@@ -13,6 +13,7 @@
 #include "fixedtext.h"
 #include "properties/eos_bridge.h"
 #include "properties/pair_matrix.h"
+#include "properties/parameter_files.h"
 #include "properties/unifac_params.h"
 
 namespace thermo {
@@ -118,8 +119,9 @@ struct ModelState {
     BinaryParamTable BinaryParams, BinaryParamsOther;
     Flag UnifacReinit = -1;
     std::string ModUnifacFile, UnifacFile;
-    std::string ProgramDir;  // where the parameter files lie
-    EosBridge Eos;           // calls into the equation-of-state core, set by the owner
+    std::string ProgramDir;              // where the parameter files lie
+    ParameterFileReader ParameterFiles;  // reads them, set by the owner
+    EosBridge Eos;                       // calls into the equation-of-state core, set by the owner
 };
 
 // NRTL tau, G and alpha as CalcGamma formed them last. Valid while the

@@ -242,10 +242,8 @@ ConsistencyOutcome CalcConsistencyPoints(WorkbenchState& ws, float& meanAbsDevia
     for (int i = 1; i <= ws.ExpCount && i < static_cast<int>(ws.ExpPoints.size()); ++i) {
         const ExpPointRec& p = ws.ExpPoints[i];
         if (!(p.X2V != 0 || p.X2L <= 0)) continue;
-        float gl = 0, gh = 0, gv = 0, go = 0, vy = 0;
-        thermo::PointResultRec r;
-        thermo::EvalDiagramPoint(ws.thermo, ctx, 250, p.X2L, p.T, 0, 0, gl, gh, gv, go, 1, 2, vy,
-                                 r);
+        const thermo::DiagramPointResult r =
+            thermo::EvalDiagramPoint(ws.thermo, ctx, thermo::kConsistency, p.X2L, p.T, 0, 0, 1, 2);
         if (r.Invalid1 != 0 || !std::isfinite(r.Value1)) {
             ++out.Failed;
             continue;

@@ -2,7 +2,7 @@
 
 #include "helpers.h"
 #include "resultlog.h"
-#include "thermo/properties/unifac_params.h"
+#include "unifacfiles.h"
 
 namespace wbcore {
 
@@ -28,8 +28,10 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.TemplateHintPending = kTrue;
     ws.DecimalComma = ctx.DecimalComma ? kTrue : kFalse;
 
-    // Chosen by the same lookup that the readers use.
-    thermo::ChooseUnifacFiles(m);
+    // The engine reads the parameter files through the program's lookup,
+    // which also chooses them.
+    m.ParameterFiles = UnifacFileReader();
+    ChooseUnifacFiles(m);
 
     ws.DistillationMode = kFalse;
     ws.BankLoaded = kFalse;

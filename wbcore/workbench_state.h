@@ -177,9 +177,10 @@ struct StartupContext {
 };
 
 // Start-up values of the shared state: the program and work folders, the
-// UNIFAC parameter files found in the program folder, a fresh log name and
-// every session default; per-component arrays for two components. ui, when
-// given, shows what the start-up has to say (no free log name of the day).
+// engine's reader of the UNIFAC parameter files and the files found in the
+// program folder, a fresh log name and every session default; per-component
+// arrays for two components. ui, when given, shows what the start-up has to
+// say (no free log name of the day).
 void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs* ui = nullptr);
 
 // The miscibility gap of the session as the point evaluations read it.

@@ -244,7 +244,7 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
     for (int i = 1; i <= n; ++i) X[i] = 1.0 / n;
 
     // Modified UNIFAC (Dortmund).
-    if (!FindUnifacFile(st.models.ProgramDir, st.models.ModUnifacFile).empty()) {
+    if (UnifacFileExists(st.models, st.models.ModUnifacFile)) {
         if (haveComponents && allHaveGroups(&ComponentInfoRec::ModUnifacGroups)) {
             short err = 0;
             ModUnifacGamma(st, 0, 0, Tmin / 2.0, X, st.work.Gamma, err);
@@ -261,7 +261,7 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
     // UNIFAC.
     st.models.UnifacFile = "OUNIF6PLUS.PAR";
     st.models.UnifacReinit = kTrue;
-    if (!FindUnifacFile(st.models.ProgramDir, st.models.UnifacFile).empty()) {
+    if (UnifacFileExists(st.models, st.models.UnifacFile)) {
         if (haveComponents && allHaveGroups(&ComponentInfoRec::UnifacGroups)) {
             std::vector<std::string> groups(static_cast<std::size_t>(n) + 1);
             for (int i = 1; i <= n; ++i) groups[i] = st.mix.ComponentInfo[i].UnifacGroups.str();

@@ -5,12 +5,9 @@
 
 #include "common/freeformat.h"
 #include "common/numformat.h"
-#include "common/textfile.h"
 #include "thermo/state.h"
 
 namespace thermo {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -162,10 +159,8 @@ bool ReadSubgroups(ParamReader& rd, const SubgroupColumns& cols, int maxSubgroup
 bool ReadModFile(ThermoState& st) {
     UnifacTables& t = st.unifac;
     const ModelState& m = st.models;
-    if (m.ModUnifacFile.empty()) return false;
-    const fs::path file = FindUnifacFile(m.ProgramDir, m.ModUnifacFile);
     std::vector<std::string> lines;
-    if (file.empty() || !common::ReadTextLines(file, lines)) return false;
+    if (!m.ParameterFiles.ReadLines(m.ProgramDir, m.ModUnifacFile, lines)) return false;
 
     if (t.ModUnifacA.empty()) {
         t.ModUnifacA.resize(kModUnifacMaxMainGroup, kModUnifacMaxMainGroup);
@@ -205,9 +200,9 @@ bool ReadModFile(ThermoState& st) {
 
 bool ReadOriginalFile(ThermoState& st) {
     UnifacTables& t = st.unifac;
-    const fs::path file = FindUnifacFile(st.models.ProgramDir, st.models.UnifacFile);
+    const ModelState& m = st.models;
     std::vector<std::string> lines;
-    if (file.empty() || !common::ReadTextLines(file, lines)) return false;
+    if (!m.ParameterFiles.ReadLines(m.ProgramDir, m.UnifacFile, lines)) return false;
 
     ParamReader rd(std::move(lines));
     short count = 0;
@@ -226,23 +221,8 @@ bool ReadOriginalFile(ThermoState& st) {
 
 }  // namespace
 
-fs::path FindUnifacFile(const std::string& programDir, const std::string& name) {
-    // The files come with the program: a file of the same name in the work
-    // folder does not replace them.
-    if (name.empty() || programDir.empty()) return {};
-    try {
-        return common::FindFileNoCase(fs::path(programDir), name);
-    } catch (...) {
-        return {};
-    }
-}
-
-void ChooseUnifacFiles(ModelState& models) {
-    models.ModUnifacFile.clear();
-    for (const char* name : {"MODUNIF4.PAR", "MODUNIF4A.PAR", "MODUNIF4B.PAR", "MODUNIF5PLUS.PAR"})
-        if (!FindUnifacFile(models.ProgramDir, name).empty()) models.ModUnifacFile = name;
-    models.UnifacFile =
-        FindUnifacFile(models.ProgramDir, "OUNIF6PLUS.PAR").empty() ? "" : "OUNIF6PLUS.PAR";
+bool UnifacFileExists(const ModelState& models, const std::string& name) {
+    return models.ParameterFiles.Has(models.ProgramDir, name);
 }
 
 void ReadModUnifacParameters(ThermoState& st, short& Err) {

@@ -1,9 +1,8 @@
 #pragma once
 // Parameter tables of the two group-contribution models (UNIFAC and modified
-// UNIFAC (Dortmund)), their file readers and the mixture tables that the
-// modified model keeps between rebuilds.
+// UNIFAC (Dortmund)), the parsers of their files and the mixture tables that
+// the modified model keeps between rebuilds.
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,22 +71,15 @@ struct UnifacTables {
     bool UnifacTablesOK = false;
 };
 
-// Reads the modified UNIFAC file named by ModUnifacFile; Err := -1 on failure,
-// unchanged on success. Each read starts from empty tables (a preset 9000 for
-// every a(n, m) of unlike groups).
+// Reads the modified UNIFAC file named by ModUnifacFile through the models'
+// ParameterFiles; Err := -1 on failure, unchanged on success. Each read starts
+// from empty tables (a preset 9000 for every a(n, m) of unlike groups).
 void ReadModUnifacParameters(ThermoState& st, short& Err);
 // Sets UnifacFile to "OUNIF6PLUS.PAR" and reads it from empty tables; Err as above.
 void ReadUnifacParameters(ThermoState& st, short& Err);
 
-// Path of a parameter file in the program folder, the name compared without
-// regard to case; empty when there is none. The one lookup of the readers,
-// the availability test and the start-up choice.
-std::filesystem::path FindUnifacFile(const std::string& programDir, const std::string& name);
-
-// Start-up choice of the parameter files: ModUnifacFile := the last existing
-// of MODUNIF4, 4A, 4B, 5PLUS (empty when none); UnifacFile := "OUNIF6PLUS.PAR"
-// when it exists, else empty.
-void ChooseUnifacFiles(ModelState& models);
+// Whether the parameter file of that name is in the program folder.
+bool UnifacFileExists(const ModelState& models, const std::string& name);
 
 // Splits a group string: "," appended, seven 6-character pieces, the code of
 // a piece from its first five characters; codes > 0 become cells (count =

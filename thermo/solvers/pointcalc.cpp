@@ -12,22 +12,33 @@ namespace thermo {
 
 namespace {
 
+void InvalidBoth(PointResultRec& res) {
+    res.Value1 = 0;
+    res.Value2 = 0;
+    res.Invalid1 = kTrue;
+    res.Invalid2 = kTrue;
+}
+
+// One evaluation: its inputs, the liquid x of the pair and the result being
+// filled; one function for each family of codes.
 struct Point {
     ThermoState& st;
     DiagramPointContext& ctx;
     int kind;
     double X, T, P;
     int c1, c2;
-    PointResultRec& res;
+    DiagramPointResult& res;
+    bool phiPhi;
+    float tLim;  // highest temperature of a valid bubble point
     std::vector<double> x = std::vector<double>(3, 0.0);
     std::vector<double> v = std::vector<double>(3, 0.0);
-    float GapLow = 0, GapHigh = 0;
     bool gapSet = false;
     double VL = 0, VV = 0;
 
+    // X lies in the gap whose edges went to the result.
     bool InGap() const {
         const float xs = static_cast<float>(X);
-        return gapSet && GapLow <= xs && xs <= GapHigh;
+        return gapSet && res.GapLow <= xs && xs <= res.GapHigh;
     }
     bool InExcessGap() const { return InGap() && ctx.Gap.GapApplicable != 0; }
 
@@ -116,8 +127,8 @@ struct Point {
     }
 
     void GibbsCodes() {
-        const bool mixing = kind >= 120;
-        const int N = kind - (mixing ? 120 : 110);
+        const bool mixing = kind >= kMixingGibbs;
+        const int N = kind - (mixing ? kMixingGibbs : kExcessGibbs);
         if (mixing && N >= 1 && (x[c2] == 0 || x[c2] == 1)) {
             res.Invalid1 = kTrue;
             return;
@@ -153,12 +164,12 @@ struct Point {
     // hE (15), T sE (16) or cpE (17) at the liquid x.
     bool Function(double& F) {
         short status = 0;
-        if (kind == 17) {
+        if (kind == kExcessCp) {
             F = CalcExcessCp(st, T, x, status);
         } else {
             double dmg = 0, he = 0, tse = 0;
             CalcExcessFunctions(st, T, x, dmg, he, tse, status);
-            F = (kind == 15 ? he : tse) * ctx.FuncUnitFactor;
+            F = (kind == kMixingEnthalpy ? he : tse) * ctx.FuncUnitFactor;
         }
         return status == 0 && std::isfinite(F);
     }
@@ -197,7 +208,7 @@ struct Point {
         }
         res.Value1 = ToSingle(F);
         res.Invalid1 = kFalse;
-        const bool gap = kind == 17 ? InGap() : InExcessGap();
+        const bool gap = kind == kExcessCp ? InGap() : InExcessGap();
         if (gap) res.Value1 = ToSingle(GapLine());
         if (!ctx.TangentWanted) return;
         double slope = 0, Fx = 0;
@@ -211,28 +222,211 @@ struct Point {
         if (!std::isfinite(slope)) return;
         Press(slope, Gt);
     }
+
+    bool ValidT(double Tb) const { return Tb > 1e-6 && Tb < tLim; }
+
+    void InvalidAll() { InvalidBoth(res); }
+    void Invalid1() {
+        res.Value1 = 0;
+        res.Invalid1 = kTrue;
+    }
+
+    // p-x at T: bubble pressure, vapour y, dew pressure at y = x.
+    void PressureIsotherm() {
+        const double Pb = BubbleAtT(T);
+        res.Value1 = ToSingle(Pb);
+        res.VapourY = ToSingle(K(c2) * X);
+        if (InGap()) res.Value1 = ctx.Gap.GapY1;
+        res.Invalid1 = res.Value1 == 0 ? kTrue : kFalse;
+        if (phiPhi) return;
+        const float Pd = DewPointP(st, T, x);
+        res.Value2 = Pd;
+        res.Invalid2 = Pd == 0 ? kTrue : kFalse;
+    }
+
+    // T-x at P in display units: bubble temperature, vapour y, dew temperature at y = x.
+    void TemperatureIsobar() {
+        IsobarStart();
+        const double Tb = BubbleAtP();
+        res.VapourY = ToSingle(K(c2) * X);
+        const double tK = InGap() ? static_cast<double>(ctx.Gap.GapY1) : Tb;
+        res.Invalid1 = tK < 1e-6 ? kTrue : kFalse;
+        res.Value1 = ToSingle(tK - ctx.TOutOffset);
+        if (phiPhi) return;
+        const float Td = DewPointT(st, P, x, 0);
+        if (Td > 1e-6 && tK < tLim) {
+            res.Invalid2 = kFalse;
+            res.Value2 = ToSingle(Td - ctx.TOutOffset);
+        } else {
+            res.Value2 = Td;
+        }
+    }
+
+    // y2 over x2 at T (also the calculated y2 of the consistency test).
+    void EquilibriumIsotherm() {
+        StartVapour(0, 1);
+        const double Pb = BubbleAtT(T);
+        res.Value1 = ToSingle(K(c2) * X);
+        if (InGap()) res.Value1 = res.GapOrdinate;
+        res.Invalid1 = Pb == 0 ? kTrue : kFalse;
+    }
+
+    void EquilibriumIsobar() {
+        IsobarStart();
+        const double Tb = BubbleAtP();
+        res.Value1 = ToSingle(K(c2) * X);
+        if (InGap()) res.Value1 = res.GapOrdinate;
+        if (ValidT(Tb))
+            res.Invalid1 = kFalse;
+        else
+            Invalid1();
+    }
+
+    void KValuesIsotherm() {
+        StartVapour(0, 1);
+        const double Pb = BubbleAtT(T);
+        res.Value1 = ToSingle(K(c1));
+        res.Value2 = ToSingle(K(c2));
+        res.Invalid1 = res.Invalid2 = Pb == 0 ? kTrue : kFalse;
+    }
+
+    void KValuesIsobar() {
+        IsobarStart();
+        const double Tb = BubbleAtP();
+        if (!ValidT(Tb)) return InvalidAll();
+        res.Value1 = ToSingle(K(c1));
+        res.Value2 = ToSingle(K(c2));
+        res.Invalid1 = res.Invalid2 = kFalse;
+    }
+
+    // alpha12 = K1/K2, whatever the order of the pair.
+    void VolatilityIsotherm() {
+        StartVapour(0, 1);
+        const double Pb = BubbleAtT(T);
+        const double a = K(2) != 0 ? K(1) / K(2) : 0.0;
+        res.Value1 = ToSingle(a);
+        res.Invalid1 = (Pb == 0 || K(2) == 0) ? kTrue : kFalse;
+    }
+
+    void VolatilityIsobar() {
+        IsobarStart();
+        const double Tb = BubbleAtP();
+        if (ValidT(Tb) && K(2) != 0)
+            res.Value1 = ToSingle(K(1) / K(2));
+        else
+            Invalid1();
+    }
+
+    // Bubble pressure at the temperature X (display units) and the fixed x.
+    void VapourPressureIsoster() {
+        const double Tp = X + ctx.TOutOffset;
+        if (!(Tp >= 1e-6 && Tp <= tLim)) return Invalid1();
+        T = Tp;
+        StartVapour(0, 1);
+        const double Pb = BubbleAtT(Tp);
+        res.Value1 = ToSingle(Pb);
+        res.Invalid1 = res.Value1 == 0 ? kTrue : kFalse;
+        if (!phiPhi) {
+            short status = 0, warn = 0;
+            SetPurePropsAtT(st, Tp, status, warn);
+        }
+    }
+
+    // gamma2 and gamma1 (or their logarithms) at T, or at the bubble
+    // temperature of the isobar.
+    void ActivityCoefficients() {
+        const double Tb = BubbleAtP();
+        const double Tg = static_cast<float>(ctx.DiagramMode == 1 ? T : Tb);
+        if (!Gammas(Tg)) return InvalidAll();
+        const double g2 = st.work.Gamma[c2], g1 = st.work.Gamma[c1];
+        const bool logs = LnGammaKind(kind);
+        res.Value1 = ToSingle(logs ? std::log(g2) : g2);
+        res.Value2 = ToSingle(logs ? std::log(g1) : g1);
+        res.Invalid1 = res.Invalid2 = kFalse;
+    }
+
+    void LnGammaRatio() {
+        if (!Gammas(T)) return Invalid1();
+        res.Value1 = ToSingle(std::log(st.work.Gamma[2]) - std::log(st.work.Gamma[1]));
+        res.Invalid1 = kFalse;
+    }
+
+    // Liquid and vapour densities from the phase volumes of the bubble point.
+    void Densities() {
+        double found;
+        if (kind == kDensityIsobar) {
+            found = BubbleAtP();
+        } else {
+            if (kind == kDensityIsoster) T = X + ctx.TOutOffset;
+            found = BubbleAtT(T);
+        }
+        const bool ok = found > 0;
+        res.Invalid1 = res.Invalid2 = ok ? kFalse : kTrue;
+        if (!ok) return;
+        const std::vector<float>& M = st.mix.MolarMass;
+        const double ML = M[c2] * x[c2] + M[c1] * x[c1];
+        std::vector<double>& y = st.work.VapourComposition;
+        const int n = st.mix.NumComponents;
+        y.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= 2; ++i) y[i] = x[i] * K(i);
+        const double MV = M[c2] * y[c2] + M[c1] * y[c1];
+        // Only the phi-phi solvers give phase volumes.
+        if (!(VL > 0) || !(VV > 0)) {
+            res.Invalid1 = res.Invalid2 = kTrue;
+            return;
+        }
+        res.Value1 = ToSingle(ML / VL);
+        res.Value2 = ToSingle(MV / VV);
+    }
+
+    void Evaluate() {
+        switch (kind) {
+            case kPxIsotherm:
+                return PressureIsotherm();
+            case kXyIsotherm:
+            case kConsistency:
+                return EquilibriumIsotherm();
+            case kTxIsobar:
+                return TemperatureIsobar();
+            case kXyIsobar:
+                return EquilibriumIsobar();
+            case kKValuesIsotherm:
+                return KValuesIsotherm();
+            case kKValuesIsobar:
+                return KValuesIsobar();
+            case kVolatilityIsotherm:
+                return VolatilityIsotherm();
+            case kVolatilityIsobar:
+                return VolatilityIsobar();
+            case kVapourPressureIsoster:
+                return VapourPressureIsoster();
+            case kLnGammaRatio:
+                return LnGammaRatio();
+            default:
+                break;
+        }
+        if (GammaKind(kind)) return ActivityCoefficients();
+        if (DensityKind(kind)) return Densities();
+        if (CaloricKind(kind)) return CaloricCodes();
+        if (GibbsKind(kind)) return GibbsCodes();
+    }
 };
 
 }  // namespace
 
-void EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, int Kind, double X, double T,
-                      double P, double X2Fixed, float& GapLow, float& GapHigh, float& GapVapourX,
-                      float& GapOrdinate, int Comp1, int Comp2, float& VapourY,
-                      PointResultRec& Result) {
+DiagramPointResult EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, int Kind, double X,
+                                    double T, double P, double X2Fixed, int Comp1, int Comp2) {
+    DiagramPointResult res;
     const bool phiPhi = st.models.PhiPhiConcept != 0;
-    const bool tempInput = Kind == 7 || Kind == 183;
+    const bool isoster = IsosterKind(Kind);
     auto invalidAll = [&] {
-        Result.Value1 = 0;
-        Result.Value2 = 0;
-        Result.Invalid1 = kTrue;
-        Result.Invalid2 = kTrue;
+        InvalidBoth(res);
+        return res;
     };
     // The evaluator works on the binary pair (1, 2) in either order.
     if (st.mix.NumComponents < 2 || !((Comp1 == 1 && Comp2 == 2) || (Comp1 == 2 && Comp2 == 1)) ||
-        !std::isfinite(X)) {
-        invalidAll();
-        return;
-    }
+        !std::isfinite(X))
+        return invalidAll();
     float tLim;
     if (phiPhi)
         tLim = static_cast<float>(st.mix.TcMax);
@@ -245,201 +439,21 @@ void EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, int Kind, doubl
             ctx.Message("Berechnung außerhalb Gültigkeitsbereich einer Dampfdruckgleichung",
                         "Warnung");
     }
-    if (!tempInput && (X < 0 || X > 1)) {
-        invalidAll();
-        return;
-    }
-    Result.Invalid2 = kTrue;
-    Point pt{st, ctx, Kind, X, T, P, Comp1, Comp2, Result};
-    pt.x[Comp2] = tempInput ? X2Fixed : X;
+    if (!isoster && (X < 0 || X > 1)) return invalidAll();
+    res.Invalid2 = kTrue;
+    Point pt{st, ctx, Kind, X, T, P, Comp1, Comp2, res, phiPhi, tLim};
+    pt.x[Comp2] = isoster ? X2Fixed : X;
     pt.x[Comp1] = 1 - pt.x[Comp2];
     const GapState& g = ctx.Gap;
     if (g.DrawRealCurve != 0 && g.GapFound != 0) {
-        GapLow = Comp1 == 1 ? g.GapX1 : 1 - g.GapX2;
-        GapHigh = Comp1 == 1 ? g.GapX2 : 1 - g.GapX1;
-        GapVapourX = Comp1 == 1 ? g.GapVapour : 1 - g.GapVapour;
-        if (Kind == 3 || Kind == 6) GapOrdinate = Comp1 == 1 ? g.GapY1 : 1 - g.GapY1;
-        pt.gapSet = !tempInput;  // the isoster's X is a temperature, not a composition
-        pt.GapLow = GapLow;
-        pt.GapHigh = GapHigh;
+        res.GapLow = Comp1 == 1 ? g.GapX1 : 1 - g.GapX2;
+        res.GapHigh = Comp1 == 1 ? g.GapX2 : 1 - g.GapX1;
+        res.GapVapourX = Comp1 == 1 ? g.GapVapour : 1 - g.GapVapour;
+        if (EquilibriumCurveKind(Kind)) res.GapOrdinate = Comp1 == 1 ? g.GapY1 : 1 - g.GapY1;
+        pt.gapSet = !isoster;  // the isoster's X is a temperature, not a composition
     }
-    const int c1 = Comp1, c2 = Comp2;
-    auto validT = [&](double Tb) { return Tb > 1e-6 && Tb < tLim; };
-
-    switch (Kind) {
-        case 1: {
-            const double Pb = pt.BubbleAtT(T);
-            Result.Value1 = ToSingle(Pb);
-            VapourY = ToSingle(pt.K(c2) * X);
-            if (pt.InGap()) Result.Value1 = g.GapY1;
-            Result.Invalid1 = Result.Value1 == 0 ? kTrue : kFalse;
-            if (phiPhi) return;
-            const float Pd = DewPointP(st, T, pt.x);
-            Result.Value2 = Pd;
-            Result.Invalid2 = Pd == 0 ? kTrue : kFalse;
-            return;
-        }
-        case 3:
-        case 250: {
-            pt.StartVapour(0, 1);
-            const double Pb = pt.BubbleAtT(T);
-            Result.Value1 = ToSingle(pt.K(c2) * X);
-            if (pt.InGap()) Result.Value1 = GapOrdinate;
-            Result.Invalid1 = Pb == 0 ? kTrue : kFalse;
-            return;
-        }
-        case 4: {
-            pt.IsobarStart();
-            const double Tb = pt.BubbleAtP();
-            VapourY = ToSingle(pt.K(c2) * X);
-            const double tK = pt.InGap() ? static_cast<double>(g.GapY1) : Tb;
-            Result.Invalid1 = tK < 1e-6 ? kTrue : kFalse;
-            Result.Value1 = ToSingle(tK - ctx.TOutOffset);
-            if (phiPhi) return;
-            const float Td = DewPointT(st, P, pt.x, 0);
-            if (Td > 1e-6 && tK < tLim) {
-                Result.Invalid2 = kFalse;
-                Result.Value2 = ToSingle(Td - ctx.TOutOffset);
-            } else {
-                Result.Value2 = Td;
-            }
-            return;
-        }
-        case 5: {
-            pt.StartVapour(0, 1);
-            const double Pb = pt.BubbleAtT(T);
-            Result.Value1 = ToSingle(pt.K(c1));
-            Result.Value2 = ToSingle(pt.K(c2));
-            Result.Invalid1 = Result.Invalid2 = Pb == 0 ? kTrue : kFalse;
-            return;
-        }
-        case 51: {
-            pt.IsobarStart();
-            const double Tb = pt.BubbleAtP();
-            if (validT(Tb)) {
-                Result.Value1 = ToSingle(pt.K(c1));
-                Result.Value2 = ToSingle(pt.K(c2));
-                Result.Invalid1 = Result.Invalid2 = kFalse;
-            } else {
-                invalidAll();
-            }
-            return;
-        }
-        case 6: {
-            pt.IsobarStart();
-            const double Tb = pt.BubbleAtP();
-            Result.Value1 = ToSingle(pt.K(c2) * X);
-            if (pt.InGap()) Result.Value1 = GapOrdinate;
-            if (validT(Tb)) {
-                Result.Invalid1 = kFalse;
-            } else {
-                Result.Value1 = 0;
-                Result.Invalid1 = kTrue;
-            }
-            return;
-        }
-        case 7: {
-            const double Tp = X + ctx.TOutOffset;
-            if (!(Tp >= 1e-6 && Tp <= tLim)) {
-                Result.Value1 = 0;
-                Result.Invalid1 = kTrue;
-                return;
-            }
-            pt.T = Tp;
-            pt.StartVapour(0, 1);
-            const double Pb = pt.BubbleAtT(Tp);
-            Result.Value1 = ToSingle(Pb);
-            Result.Invalid1 = Result.Value1 == 0 ? kTrue : kFalse;
-            if (!phiPhi) {
-                short status = 0, warn = 0;
-                SetPurePropsAtT(st, Tp, status, warn);
-            }
-            return;
-        }
-        case 8:
-        case 81:
-        case 82:
-        case 83: {
-            const double Tb = pt.BubbleAtP();
-            const double Tg = static_cast<float>(ctx.DiagramMode == 1 ? T : Tb);
-            if (!pt.Gammas(Tg)) {
-                invalidAll();
-                return;
-            }
-            const double g2 = st.work.Gamma[c2], g1 = st.work.Gamma[c1];
-            const bool logs = Kind == 81 || Kind == 83;
-            Result.Value1 = ToSingle(logs ? std::log(g2) : g2);
-            Result.Value2 = ToSingle(logs ? std::log(g1) : g1);
-            Result.Invalid1 = Result.Invalid2 = kFalse;
-            return;
-        }
-        case 9: {
-            if (!pt.Gammas(T)) {
-                Result.Value1 = 0;
-                Result.Invalid1 = kTrue;
-                return;
-            }
-            Result.Value1 = ToSingle(std::log(st.work.Gamma[2]) - std::log(st.work.Gamma[1]));
-            Result.Invalid1 = kFalse;
-            return;
-        }
-        case 10: {
-            pt.StartVapour(0, 1);
-            const double Pb = pt.BubbleAtT(T);
-            const double a = pt.K(2) != 0 ? pt.K(1) / pt.K(2) : 0.0;
-            Result.Value1 = ToSingle(a);
-            Result.Invalid1 = (Pb == 0 || pt.K(2) == 0) ? kTrue : kFalse;
-            return;
-        }
-        case 11: {
-            pt.IsobarStart();
-            const double Tb = pt.BubbleAtP();
-            if (validT(Tb) && pt.K(2) != 0) {
-                Result.Value1 = ToSingle(pt.K(1) / pt.K(2));
-            } else {
-                Result.Value1 = 0;
-                Result.Invalid1 = kTrue;
-            }
-            return;
-        }
-        case 181:
-        case 182:
-        case 183: {
-            double res;
-            if (Kind == 182) {
-                res = pt.BubbleAtP();
-            } else {
-                if (Kind == 183) pt.T = X + ctx.TOutOffset;
-                res = pt.BubbleAtT(pt.T);
-            }
-            const bool ok = res > 0;
-            Result.Invalid1 = Result.Invalid2 = ok ? kFalse : kTrue;
-            if (!ok) return;
-            const std::vector<float>& M = st.mix.MolarMass;
-            const double ML = M[c2] * pt.x[c2] + M[c1] * pt.x[c1];
-            std::vector<double>& y = st.work.VapourComposition;
-            const int n = st.mix.NumComponents;
-            y.assign(static_cast<std::size_t>(n) + 1, 0.0);
-            for (int i = 1; i <= 2; ++i) y[i] = pt.x[i] * pt.K(i);
-            const double MV = M[c2] * y[c2] + M[c1] * y[c1];
-            // Only the phi-phi solvers give phase volumes.
-            if (!(pt.VL > 0) || !(pt.VV > 0)) {
-                Result.Invalid1 = Result.Invalid2 = kTrue;
-                return;
-            }
-            Result.Value1 = ToSingle(ML / pt.VL);
-            Result.Value2 = ToSingle(MV / pt.VV);
-            return;
-        }
-        case 15:
-        case 16:
-        case 17:
-            pt.CaloricCodes();
-            return;
-        default:
-            if ((Kind >= 110 && Kind <= 116) || (Kind >= 120 && Kind <= 126)) pt.GibbsCodes();
-            return;
-    }
+    pt.Evaluate();
+    return res;
 }
 
 }  // namespace thermo

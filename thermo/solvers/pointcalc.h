@@ -3,6 +3,7 @@
 // the tangent of the excess and mixing functions (partial molar quantities).
 #include <functional>
 
+#include "diagramkinds.h"
 #include "solvers.h"
 
 namespace thermo {
@@ -28,12 +29,24 @@ struct DiagramPointContext {
     MessageSink Message;                                    // range warning
 };
 
-// One point of diagram type Kind for the binary pair (Comp1, Comp2) = (1, 2)
-// or (2, 1). X is the liquid mole fraction of Comp2 (codes 7 and 183: a
-// temperature in display units, the composition then X2Fixed).
-void EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, int Kind, double X, double T,
-                      double P, double X2Fixed, float& GapLow, float& GapHigh, float& GapVapourX,
-                      float& GapOrdinate, int Comp1, int Comp2, float& VapourY,
-                      PointResultRec& Result);
+// One point of a diagram: the values (Value2 the second curve where there is
+// one) with their flags, TangentEdge (-1 at x2 = 0, -2 at x2 = 1 where the
+// mixing function has no tangent); where the real curve runs through a
+// miscibility gap, the gap's liquid edges and vapour in the X of the diagram
+// and, for the equilibrium curves, the ordinate of the three-phase line;
+// VapourY the vapour y of the p-x and T-x diagrams.
+struct DiagramPointResult : PointResultRec {
+    float GapLow = 0;
+    float GapHigh = 0;
+    float GapVapourX = 0;
+    float GapOrdinate = 0;
+    float VapourY = 0;
+};
+
+// One point of diagram type Kind (diagramkinds.h) for the binary pair
+// (Comp1, Comp2) = (1, 2) or (2, 1). X is the liquid mole fraction of Comp2
+// (isosters: a temperature in display units, the composition then X2Fixed).
+DiagramPointResult EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, int Kind, double X,
+                                    double T, double P, double X2Fixed, int Comp1, int Comp2);
 
 }  // namespace thermo

@@ -18,6 +18,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
+#include "unifac_testutil.h"
 
 using namespace thermo;
 using solvertest::kAtm;
@@ -76,7 +77,8 @@ bool MakeUnifac(const char* cas1, const char* cas2, int geModel, ThermoState& st
     st = gemodel_test::MakeMixture(2, geModel);
     st.models.PhiPhiConcept = 0;
     st.models.VapourModel = 0;
-    st.models.ProgramDir = std::string(OSTREL_SOURCE_DIR) + "/data/unifac";
+    st.models.ProgramDir = unifactest::kShippedDir;
+    st.models.ParameterFiles = unifactest::FolderReader();
     st.models.ModUnifacFile = "MODUNIF4B.PAR";
     st.models.UnifacFile = "OUNIF6PLUS.PAR";
     int i = 1;

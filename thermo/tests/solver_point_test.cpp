@@ -117,17 +117,15 @@ namespace {
 struct Eval {
     ThermoState& st;
     DiagramPointContext ctx;
-    float gapLow = 0, gapHigh = 0, gapVap = 0, gapOrd = 0, vapY = 0;
-    PointResultRec r;
+    DiagramPointResult r;
     int presses = 0;
 
     explicit Eval(ThermoState& s) : st(s) {
         ctx.PressTangent = [this](const TangentState&) { ++presses; };
     }
-    PointResultRec& operator()(int kind, double X, double T, double P, int c1 = 1, int c2 = 2) {
-        r = PointResultRec{};
-        EvalDiagramPoint(st, ctx, kind, X, T, P, 0.5, gapLow, gapHigh, gapVap, gapOrd, c1, c2, vapY,
-                         r);
+    const DiagramPointResult& operator()(int kind, double X, double T, double P, int c1 = 1,
+                                         int c2 = 2) {
+        r = EvalDiagramPoint(st, ctx, kind, X, T, P, 0.5, c1, c2);
         return r;
     }
 };
@@ -138,7 +136,7 @@ TEST(EvalDiagramPoint, PhaseEquilibriumCodes) {
     ThermoState st = MakeGammaPhi({kBenzene, kToluene}, 0);
     Eval ev(st);
     // Out of range: both flags, no solver.
-    PointResultRec r = ev(1, -0.01, 360.0, 0);
+    DiagramPointResult r = ev(1, -0.01, 360.0, 0);
     EXPECT_EQ(r.Invalid1, -1);
     EXPECT_EQ(r.Invalid2, -1);
     // p-x at 360 K, x2 = 0.6: bubble 79.0244 kPa, dew at y2 = 0.6 64.5792 kPa.
@@ -152,14 +150,14 @@ TEST(EvalDiagramPoint, PhaseEquilibriumCodes) {
     r = ev(4, 0.5, 0, kAtm);
     EXPECT_NEAR(r.Value1, 365.2617 - 273.15, 3e-3);
     EXPECT_NEAR(r.Value2, 371.9228 - 273.15, 3e-3);
-    EXPECT_NEAR(ev.vapY, 1 - 0.71363, 1e-4);
+    EXPECT_NEAR(ev.r.VapourY, 1 - 0.71363, 1e-4);
     // The gap edges are given in the diagram's own variable.
     ev.ctx.Gap.GapFound = ev.ctx.Gap.DrawRealCurve = kTrue;
     ev.ctx.Gap.GapX1 = 0.3f;
     ev.ctx.Gap.GapX2 = 0.6f;
     ev(6, 0.1, 0, kAtm, 2, 1);
-    EXPECT_FLOAT_EQ(ev.gapLow, 0.4f);
-    EXPECT_FLOAT_EQ(ev.gapHigh, 0.7f);
+    EXPECT_FLOAT_EQ(ev.r.GapLow, 0.4f);
+    EXPECT_FLOAT_EQ(ev.r.GapHigh, 0.7f);
     ev.ctx.Gap = GapState{};
     // Unknown code: only Invalid2.
     r = ev(2, 0.5, 360.0, kAtm);
@@ -184,7 +182,7 @@ TEST(EvalDiagramPoint, ActivityCoefficientFailureSetsFlags) {
     st.models.WilsonUnit = 0;
     st.models.WilsonVolumeFixed = kFalse;
     Eval ev(st);
-    PointResultRec r = ev(81, 0.5, 360.0, kAtm);
+    DiagramPointResult r = ev(81, 0.5, 360.0, kAtm);
     EXPECT_EQ(r.Invalid1, -1);
     EXPECT_EQ(r.Invalid2, -1);
     EXPECT_TRUE(std::isfinite(r.Value1));
@@ -203,7 +201,7 @@ TEST(EvalDiagramPoint, ExcessFunctionsAndTangentWithSwap) {
     Eval ev(st);
     ev.ctx.TangentWanted = true;
     const double T = 350.0;
-    PointResultRec r = ev(110, 0.3, T, 0);
+    DiagramPointResult r = ev(110, 0.3, T, 0);
     EXPECT_NEAR(r.Value1, 916.675, 1e-2);
     EXPECT_EQ(ev.presses, 1);
     EXPECT_NEAR(ev.ctx.Tangent.TangentSlope, 1746.047, 1e-2);
@@ -266,7 +264,7 @@ TEST(EvalDiagramPoint, FailedExcessFunctionsSetInvalid1) {
     for (const auto& c : cases) {
         Eval ev(*c.st);
         ev.ctx.TangentWanted = true;
-        const PointResultRec r = ev(c.kind, c.X, c.T, 0);
+        const DiagramPointResult r = ev(c.kind, c.X, c.T, 0);
         EXPECT_EQ(r.Invalid1, c.valid ? kFalse : kTrue) << c.kind << " at " << c.T;
         EXPECT_TRUE(std::isfinite(r.Value1));
         if (!c.valid) {
@@ -318,7 +316,7 @@ TEST(EvalDiagramPoint, PartialMolarCaloricFunctions) {
             const double part2 = x1 * x1 * (f.al - f.be * (3 * x2 - x1));
             Eval ev(st);
             ev.ctx.TangentWanted = true;
-            const PointResultRec r = ev(f.kind, pt.X, T, 0, pt.c1, pt.c2);
+            const DiagramPointResult r = ev(f.kind, pt.X, T, 0, pt.c1, pt.c2);
             EXPECT_NEAR(r.Value1, value, f.tol + 1e-6 * std::fabs(value));
             ASSERT_EQ(ev.presses, 1);
             // The tangent ends: Comp1 at X = 0, Comp2 at X = 1.

@@ -134,34 +134,6 @@ TEST_F(ScratchDir, SecondFileStartsFromEmptyTables) {
     EXPECT_EQ(st.unifac.UnifacA(1, 3), 50.0f);
 }
 
-// The parameter files come from the program folder only, there chosen and
-// there read: a file of the same name in the work (current) folder is ignored.
-TEST_F(ScratchDir, ParameterFilesComeFromTheProgramFolderOnly) {
-    const fs::path work = dir_ / "work";
-    fs::create_directories(work);
-    fs::current_path(work);
-    Write("MODUNIF4B.PAR",
-          "1\r\n1, 2, 10, 0, 0, 20, 0, 0\r\n1\r\n" + ModLine(1, "CH3", 0.6325, 1.0608, 1));
-    const std::string stray = "1\r\n1, 2, 99, 0, 0, 99, 0, 0\r\n1\r\n" + ModLine(1, "CH3", 5, 5, 1);
-    std::ofstream(work / "MODUNIF4B.PAR", std::ios::binary) << stray;
-    std::ofstream(work / "MODUNIF5PLUS.PAR", std::ios::binary) << stray;
-    std::ofstream(work / "OUNIF6PLUS.PAR", std::ios::binary) << "0\r\n0\r\n";
-
-    st.models.ModUnifacFile = "stale";
-    st.models.UnifacFile = "stale";
-    ChooseUnifacFiles(st.models);
-    EXPECT_EQ(st.models.ModUnifacFile, "MODUNIF4B.PAR");
-    EXPECT_EQ(st.models.UnifacFile, "");
-    short err = 0;
-    ReadModUnifacParameters(st, err);
-    ASSERT_EQ(err, 0);
-    EXPECT_EQ(st.unifac.ModUnifacA(1, 2), 10.0f);
-    EXPECT_EQ(st.unifac.ModUnifacR[1], 0.6325f);
-    ReadUnifacParameters(st, err);
-    EXPECT_EQ(err, -1);
-    fs::current_path(dir_);
-}
-
 TEST_F(ModFileReader, MissingFileClearsRAndQ) {
     ASSERT_EQ(Read(std::string(kModHeader) + "1\r\n" + ModLine(1, "CH3", 0.6325, 1.0608, 1)), 0);
     st.models.ModUnifacFile = "NOSUCH.PAR";
@@ -172,15 +144,6 @@ TEST_F(ModFileReader, MissingFileClearsRAndQ) {
         EXPECT_EQ(st.unifac.ModUnifacR[k], 0.0f);
         EXPECT_EQ(st.unifac.ModUnifacQ[k], 0.0f);
     }
-}
-
-TEST_F(ModFileReader, NameFoundWithoutRegardToCase) {
-    Write("modunif4b.par", std::string(kModHeader) + "0\r\n");
-    st.models.ModUnifacFile = "MODUNIF4B.PAR";
-    short err = 0;
-    ReadModUnifacParameters(st, err);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(st.unifac.ModUnifacA(2, 1), 20.0f);
 }
 
 TEST_F(ScratchDir, UnifacReaderRangesAndRereading) {
@@ -219,21 +182,6 @@ TEST_F(ScratchDir, UnifacReaderRangesAndRereading) {
         EXPECT_FALSE(st.unifac.UnifacTablesOK);
         EXPECT_EQ(st.unifac.UnifacR[1], 0.0f);
     }
-}
-
-TEST_F(ScratchDir, StartUpPicksTheLastExistingModifiedFile) {
-    ChooseUnifacFiles(st.models);
-    EXPECT_EQ(st.models.ModUnifacFile, "");
-    EXPECT_EQ(st.models.UnifacFile, "");
-    Write("MODUNIF4.PAR", "0\r\n0\r\n");
-    Write("MODUNIF4B.PAR", "0\r\n0\r\n");
-    Write("OUNIF6PLUS.PAR", "0\r\n0\r\n");
-    ChooseUnifacFiles(st.models);
-    EXPECT_EQ(st.models.ModUnifacFile, "MODUNIF4B.PAR");
-    EXPECT_EQ(st.models.UnifacFile, "OUNIF6PLUS.PAR");
-    Write("MODUNIF5PLUS.PAR", "0\r\n0\r\n");
-    ChooseUnifacFiles(st.models);
-    EXPECT_EQ(st.models.ModUnifacFile, "MODUNIF5PLUS.PAR");
 }
 
 TEST(GroupString, SplitsCellsAndSkipsEmptyOnes) {

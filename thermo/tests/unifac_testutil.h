@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the UNIFAC tests: a scratch folder that is both the current and
-// the program folder, subgroup lines of the parameter files, and a mixture of
+// the program folder, a reader of the parameter files in place of the
+// program's, subgroup lines of the parameter files, and a mixture of
 // components given by their group strings.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/textfile.h"
 #include "thermo/state.h"
 
 namespace unifactest {
@@ -18,6 +20,21 @@ namespace unifactest {
 namespace fs = std::filesystem;
 
 inline const std::string kShippedDir = std::string(OSTREL_SOURCE_DIR) + "/data/unifac";
+
+// The program's part: the file of exactly that name in the folder. (How the
+// program finds a file is tested with its lookup in wbcore.)
+inline thermo::ParameterFileReader FolderReader() {
+    thermo::ParameterFileReader reader;
+    reader.Read = [](const std::string& folder, const std::string& name,
+                     std::vector<std::string>& lines) {
+        return !folder.empty() && common::ReadTextLines(fs::path(folder) / name, lines);
+    };
+    reader.Exists = [](const std::string& folder, const std::string& name) {
+        std::error_code ec;
+        return !folder.empty() && fs::is_regular_file(fs::path(folder) / name, ec);
+    };
+    return reader;
+}
 
 // Subgroup line of the modified file: number 1-5, name 7-16, R 19-26, Q 29-35,
 // main group 37-39; without a name the subgroup is called G<k>.
@@ -56,6 +73,7 @@ protected:
         fs::create_directories(dir_);
         fs::current_path(dir_);
         st.models.ProgramDir = dir_.string();
+        st.models.ParameterFiles = FolderReader();
     }
     void TearDown() override {
         fs::current_path(old_);

@@ -24,11 +24,9 @@ EquilibriumY DiagramEquilibrium(wbcore::WorkbenchState& ws) {
         ctx.TOutOffset = ws.TOutOffset;
         ctx.FuncUnitFactor = ws.FuncUnitFactor;
         ctx.Gap = wbcore::SessionGapState(ws);
-        float gLow = 0, gHigh = 0, gVap = 0, gOrd = 0, vy = 0;
-        thermo::PointResultRec res;
-        thermo::EvalDiagramPoint(ws.thermo, ctx, 6, x2, ws.FixedTemperature, ws.FixedPressure,
-                                 ws.FixedX2, gLow, gHigh, gVap, gOrd, ws.Component1Index,
-                                 ws.Component2Index, vy, res);
+        const thermo::DiagramPointResult res = thermo::EvalDiagramPoint(
+            ws.thermo, ctx, thermo::kXyIsobar, x2, ws.FixedTemperature, ws.FixedPressure,
+            ws.FixedX2, ws.Component1Index, ws.Component2Index);
         y2 = res.Value1;
         return res.Invalid1 == 0 && std::isfinite(y2);
     };

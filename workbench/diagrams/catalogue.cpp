@@ -8,6 +8,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "workbench/diagrams/diagrams.h"
 
@@ -444,10 +445,10 @@ void VapourPressureRanges(const ScalePoint& at, double off, DefaultScalesRec& Sc
 // coefficients at infinite dilution.
 void ActivityRanges(const ScalePoint& at, int Kind, bool isotherm, DefaultScalesRec& Scales) {
     double Tg = at.T;
-    if (Kind != 9 && !isotherm) Tg = BubbleT(at.st, at.P, at.mid(), 0);
+    if (Kind != thermo::kLnGammaRatio && !isotherm) Tg = BubbleT(at.st, at.P, at.mid(), 0);
     double gi = 0, gj = 0;
     const bool ok = Tg > 1e-6 && GammaInf(at.st, Tg, at.i, at.j, gi, gj);
-    if (Kind == 8 || Kind == 82) {
+    if (thermo::GammaKind(Kind) && !thermo::LnGammaKind(Kind)) {
         double lo = 0.5, hi = 1.5;
         if (ok) {
             const double e = std::log(gi) * std::log(gj);
@@ -462,7 +463,7 @@ void ActivityRanges(const ScalePoint& at, int Kind, bool isotherm, DefaultScales
             }
         }
         SetPair(Scales, kSlotGamma, lo, hi, 0.5, 1.5);
-    } else if (Kind == 81 || Kind == 83) {
+    } else if (thermo::LnGammaKind(Kind)) {
         double lo = -0.05, hi = 0.05;
         if (ok) {
             const double Li = std::log(gi), Lj = std::log(gj);
@@ -530,16 +531,6 @@ void CpERange(const ScalePoint& at, double fu, DefaultScalesRec& Scales, short& 
     SetPair(Scales, kSlotCpE, lo - 2 * fu, hi + 2 * fu, -10 * fu, 10 * fu);
 }
 
-// The families of diagram types as the ranges see them.
-bool IsothermPressureKind(int k) { return k == 1 || k == 3; }
-bool IsobarTemperatureKind(int k) { return k == 4 || k == 6; }
-bool IsobarVolatilityKind(int k) { return k == 11 || k == 51; }
-bool IsothermVolatilityKind(int k) { return k == 5 || k == 10; }
-bool ActivityKind(int k) { return k == 8 || k == 82 || k == 81 || k == 83 || k == 9; }
-bool EnergyKind(int k) { return k == 110 || k == 15 || k == 16; }
-bool BatchKind(int k) { return k == 200 || k == 201 || k == 202; }
-bool DerivativeKind(int k) { return Between(k, 111, 116) || Between(k, 121, 126); }
-
 }  // namespace
 
 void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int Comp1, int Comp2,
@@ -557,11 +548,11 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
     const ScalePoint at{st, n, i, j, T, P};
     const int k = Kind;
 
-    if (IsothermPressureKind(k)) {
+    if (thermo::IsothermPressureKind(k)) {
         PressureRange(at, Scales);
         return;
     }
-    if (IsobarTemperatureKind(k)) {
+    if (thermo::IsobarTemperatureKind(k)) {
         double Tmin = 0, Tmax = 0;
         BubbleTemperatures(at, Tmin, Tmax);
         const double d = Tmax - Tmin;
@@ -570,39 +561,39 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
         SetPair(Scales, kSlotTemperature, lo, Tmax + 0.1 * d - off, 250 - off, 450 - off);
         return;
     }
-    if (IsobarVolatilityKind(k)) {
+    if (thermo::IsobarVolatilityKind(k)) {
         // Isobaric: the volatility at the middle of the boiling range.
         double Tmin = 0, Tmax = 0;
         BubbleTemperatures(at, Tmin, Tmax);
         VolatilityRange(at, false, phiPhi, (Tmax + Tmin) / 2, Scales);
         return;
     }
-    if (IsothermVolatilityKind(k)) {
+    if (thermo::IsothermVolatilityKind(k)) {
         VolatilityRange(at, true, phiPhi, T, Scales);
         return;
     }
-    if (k == 7) {
+    if (k == thermo::kVapourPressureIsoster) {
         VapourPressureRanges(at, off, Scales);
         return;
     }
-    if (ActivityKind(k)) {
+    if (thermo::ActivityKind(k)) {
         ActivityRanges(at, k, ws.DiagramMode == 1, Scales);
         return;
     }
-    if (k == 120) {
+    if (k == thermo::kMixingGibbs) {
         MixingGRange(at, fu, Scales, Status);
         return;
     }
-    if (EnergyKind(k)) {
+    if (thermo::EnergyKind(k)) {
         EnergyRange(at, fu, Scales, Status);
         return;
     }
-    if (k == 17) {
+    if (k == thermo::kExcessCp) {
         CpERange(at, fu, Scales, Status);
         return;
     }
-    if (BatchKind(k)) {
-        if (k == 202)
+    if (thermo::BatchKind(k)) {
+        if (k == thermo::kBatchTemperatures)
             SetPair(Scales, kSlotBatchT, ws.BatchTMin - 1, ws.BatchTMax + 1, 0, 100);
         else
             Scales.Range[kSlotBatchFraction] = {-0.01f, 1.01f};
@@ -610,14 +601,14 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
         return;
     }
     switch (k) {
-        case 250:
+        case thermo::kConsistency:
             Scales.Range[kSlotConsistency] = {-0.051f, 0.051f};
             return;
-        case 181:
-        case 182:
+        case thermo::kDensityIsotherm:
+        case thermo::kDensityIsobar:
             Scales.Range[kSlotDensity] = {-10, 1000};
             return;
-        case 183: {
+        case thermo::kDensityIsoster: {
             const double Tm =
                 std::max(mix.ComponentInfo[1].MeltingPoint, mix.ComponentInfo[2].MeltingPoint);
             SetPair(Scales, kSlotTemperature, Tm - off, mix.TcMax + 10 - off, 250 - off, 650 - off);
@@ -627,8 +618,8 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
         default:
             break;
     }
-    if (DerivativeKind(k)) {
-        if (k == 112 || k == 122)
+    if (thermo::DerivativeKind(k)) {
+        if (k == thermo::kExcessGibbs + 2 || k == thermo::kMixingGibbs + 2)
             SetPair(Scales, kSlotSecondDerivative, -90000 * fu, 90000 * fu, -90000, 90000);
         else
             SetPair(Scales, kSlotDerivative, -5000 * fu, 5000 * fu, -5000, 5000);
@@ -715,7 +706,7 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
             py = kSlotConsistency;
             break;
         default:
-            if (DerivativeKind(k)) py = kSlotDerivative;
+            if (thermo::DerivativeKind(k)) py = kSlotDerivative;
             break;
     }
     xy(px, py);

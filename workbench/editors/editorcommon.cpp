@@ -1,11 +1,13 @@
 #include "workbench/editors/editorcommon.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 
@@ -128,6 +130,17 @@ QPushButton* EditorButton(QWidget* parent, const char* name, const QString& capt
     auto* b = Named<QPushButton>(parent, name, caption);
     if (!tip.isEmpty()) b->setToolTip(tip);
     return b;
+}
+
+void InputModeButtons(QWidget* frame, QWidget* form, QRadioButton* (&modes)[2],
+                      const std::function<void(int)>& clicked) {
+    modes[0] = Named<QRadioButton>(frame, "optInputMode0", QStringLiteral("Zufügen"));
+    modes[1] = Named<QRadioButton>(frame, "optInputMode1", QStringLiteral("Editieren"));
+    auto* group = new QButtonGroup(form);
+    group->addButton(modes[0]);
+    group->addButton(modes[1]);
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(modes[i], &QRadioButton::clicked, form, [clicked, i] { clicked(i); });
 }
 
 void EscClicks(QWidget* form, QPushButton* close) {

@@ -10,6 +10,7 @@
 
 class QKeyEvent;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace platform {
@@ -59,6 +60,11 @@ void SetClipboardText(const QString& text);
 // A named command button (no default button), with an optional tool tip.
 QPushButton* EditorButton(QWidget* parent, const char* name, const QString& caption,
                           const QString& tip = {});
+// The mode pair of an editor's input frame, "Zufügen" (optInputMode0) and
+// "Editieren" (optInputMode1), made exclusive by a button group that form
+// owns; a click reports the button's index.
+void InputModeButtons(QWidget* frame, QWidget* form, QRadioButton* (&modes)[2],
+                      const std::function<void(int)>& clicked);
 // Esc anywhere in the form clicks its close button.
 void EscClicks(QWidget* form, QPushButton* close);
 // The one row of an empty list, current in its first value column.

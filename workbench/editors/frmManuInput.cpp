@@ -50,16 +50,24 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     auto* right = new QVBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right);
+    left->addWidget(BuildInputFrame());
+    left->addWidget(BuildGridHeads());
+    left->addWidget(BuildGrid(), 1);
+    left->addWidget(BuildCommentFrame());
+    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"));
+    left->addWidget(cmdEsc_, 0, Qt::AlignLeft);
+    connect(cmdEsc_, &QPushButton::clicked, this, &frmManuInput::cmdEsc_Click);
+    EscClicks(this, cmdEsc_);
+    BuildCommandColumn(right);
 
+    Form_Load();
+}
+
+// Input frame: add or edit, the line number, the x and y boxes and the commit.
+QGroupBox* frmManuInput::BuildInputFrame() {
     R1_ = Named<QGroupBox>(this, "R1");
     auto* r1 = new QGridLayout(R1_);
-    optMode_[0] = Named<QRadioButton>(R1_, "optInputMode0", QStringLiteral("Zufügen"));
-    optMode_[1] = Named<QRadioButton>(R1_, "optInputMode1", QStringLiteral("Editieren"));
-    auto* modes = new QButtonGroup(this);
-    modes->addButton(optMode_[0]);
-    modes->addButton(optMode_[1]);
-    for (int i = 0; i < 2; ++i)
-        connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
+    InputModeButtons(R1_, this, optMode_, [this](int i) { optInputMode_Click(i); });
     lblZeile_ = Named<QLabel>(R1_, "lblZeile");
     r1->addWidget(optMode_[0], 0, 0, 1, 2);
     r1->addWidget(optMode_[1], 0, 2, 1, 2);
@@ -78,10 +86,12 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     r1->addWidget(OKinput_, 2, 0, 1, 5);
     connect(OKinput_, &QPushButton::clicked, this, &frmManuInput::OKinput_Click);
     ChainNumberBoxes(y_, [this] { OKinput_Click(); });
-    left->addWidget(R1_);
+    return R1_;
+}
 
+// Column heads over the number, active, x and y columns (placed by placeHeads).
+QWidget* frmManuInput::BuildGridHeads() {
     const QFont mono = FixedPitchFont(QStringLiteral("Courier New"), 9);
-    // Column heads over the number, active, x and y columns (placed by placeHeads).
     heads_ = new QWidget(this);
     lblHead_ = new QLabel(QStringLiteral(" #"), heads_);
     lblHead_->setFont(mono);
@@ -92,11 +102,14 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     }
     lblAus_ = new QLabel(QStringLiteral("aus"), heads_);
     lblAus_->setToolTip(QStringLiteral("...schließt Punkte von Zeichnen und Abpeichern aus "));
-    left->addWidget(heads_);
+    return heads_;
+}
+
+// The grid of the points; the right button opens the main window's X-Y menu.
+platform::Grid* frmManuInput::BuildGrid() {
     grid_ = new platform::Grid(this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setMinimumSize(290, Px(2000));
-    left->addWidget(grid_, 1);
     grid_->RowColChange = [this] { Grid_RowColChange(); };
     grid_->AfterEdit = [this](int r, int c) { Grid_AfterEdit(r, c); };
     grid_->KeyPressEdit = [this](int r, int c, int& k) { Grid_KeyPressEdit(r, c, k); };
@@ -106,7 +119,11 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
         if (MainLink* main = Links().main)
             if (QMenu* m = main->XyPopupMenu()) m->popup(pos);
     };
+    return grid_;
+}
 
+// The file comment, three lines high.
+QGroupBox* frmManuInput::BuildCommentFrame() {
     fraComment_ = new QGroupBox(QStringLiteral("optionaler File-Kommentar"), this);
     auto* cl = new QVBoxLayout(fraComment_);
     txtComment_ = new QPlainTextEdit(fraComment_);
@@ -115,15 +132,24 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtComment_->installEventFilter(this);
     cl->addWidget(txtComment_);
-    left->addWidget(fraComment_);
-    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"));
-    left->addWidget(cmdEsc_, 0, Qt::AlignLeft);
-    connect(cmdEsc_, &QPushButton::clicked, this, &frmManuInput::cmdEsc_Click);
-    EscClicks(this, cmdEsc_);
+    return fraComment_;
+}
 
-    // Command column.
+// Command column: file and list commands, the manipulation frame (hidden
+// until asked for) and the drawing frame at the foot.
+void frmManuInput::BuildCommandColumn(QVBoxLayout* right) {
     cmdLoad_ = EditorButton(this, "cmdLoad", QStringLiteral("D&aten laden *.XY | *.LRG"));
     right->addWidget(cmdLoad_);
+    right->addWidget(BuildSaveFrame());
+    BuildListCommands(right);
+    right->addWidget(BuildManipulationFrame());
+    right->addStretch();
+    right->addWidget(BuildDrawFrame());
+    connect(cmdLoad_, &QPushButton::clicked, this, &frmManuInput::cmdLoad_Click);
+}
+
+// The separator of the XY file and the save command.
+QGroupBox* frmManuInput::BuildSaveFrame() {
     auto* fraSep = new QGroupBox(this);
     auto* sepl = new QVBoxLayout(fraSep);
     sepl->addWidget(new QLabel(QStringLiteral("Trennzeichen für XY-Datei"), fraSep));
@@ -133,7 +159,13 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     connect(cmbSep_, &QComboBox::currentIndexChanged, this, [this](int) { cmbSep_Click(); });
     cmdSave_ = EditorButton(fraSep, "cmdSave", QStringLiteral("&Speichern *.XY ..."));
     sepl->addWidget(cmdSave_);
-    right->addWidget(fraSep);
+    connect(cmdSave_, &QPushButton::clicked, this, &frmManuInput::cmdSave_Click);
+    return fraSep;
+}
+
+// Paste, rows on and off, erase, sorts, print and the manipulation's opener;
+// two hidden buttons take the clipboard copy and the erase of the marked cells.
+void frmManuInput::BuildListCommands(QVBoxLayout* right) {
     cmdClipEinfuegen_ =
         EditorButton(this, "cmdClipEinfuegen", QStringLiteral("Einfügen Clipboard"));
     right->addWidget(cmdClipEinfuegen_);
@@ -157,7 +189,20 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     cmdManip_ = EditorButton(this, "cmdManip", QStringLiteral("Zahlen modifizieren"));
     right->addWidget(cmdPrint_);
     right->addWidget(cmdManip_);
+    connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmManuInput::cmdClipEinfuegen_Click);
+    connect(cmdClipboard_, &QPushButton::clicked, this, &frmManuInput::cmdClipboard_Click);
+    connect(cmdAus_, &QPushButton::clicked, this, &frmManuInput::cmdAus_Click);
+    connect(cmdErase_, &QPushButton::clicked, this, &frmManuInput::cmdErase_Click);
+    connect(cmdEraseSelected_, &QPushButton::clicked, this, &frmManuInput::cmdEraseSelected_Click);
+    connect(XSort_, &QPushButton::clicked, this, &frmManuInput::XSort_Click);
+    connect(YSort_, &QPushButton::clicked, this, &frmManuInput::YSort_Click);
+    connect(cmdPrint_, &QPushButton::clicked, this, &frmManuInput::cmdPrint_Click);
+    connect(cmdManip_, &QPushButton::clicked, this, &frmManuInput::cmdManip_Click);
+}
 
+// The manipulations of the numbers: six formulas, the value W and the
+// commands.
+QGroupBox* frmManuInput::BuildManipulationFrame() {
     fraManipulation_ = Named<QGroupBox>(this, "fraManipulation");
     auto* ml = new QGridLayout(fraManipulation_);
     const char* manip[] = {"y = exp(y)", "y = ln(y)", "y = y * W",
@@ -168,6 +213,8 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
         ml->addWidget(optManip_[i], i / 2, i % 2);
         connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
     }
+    auto* manipGroup = new QButtonGroup(this);
+    for (QRadioButton* o : optManip_) manipGroup->addButton(o);
     lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
     txtW_ = new NumberBox(fraManipulation_);
     txtW_->setObjectName(QStringLiteral("txtW"));
@@ -182,9 +229,14 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     ml->addWidget(cmdExecManip_, 4, 0);
     ml->addWidget(cmdChangeXY_, 4, 1);
     ml->addWidget(cmdCloseManip_, 5, 0, 1, 2);
-    right->addWidget(fraManipulation_);
-    right->addStretch();
+    connect(cmdExecManip_, &QPushButton::clicked, this, &frmManuInput::cmdExecManip_Click);
+    connect(cmdChangeXY_, &QPushButton::clicked, this, &frmManuInput::cmdChangeXY_Click);
+    connect(cmdCloseManip_, &QPushButton::clicked, this, &frmManuInput::cmdCloseManip_Click);
+    return fraManipulation_;
+}
 
+// Drawing into the 2D diagram, as a curve or as points.
+QGroupBox* frmManuInput::BuildDrawFrame() {
     fraDraw_ = new QGroupBox(this);
     auto* dl = new QGridLayout(fraDraw_);
     cmdDrawManu_ = EditorButton(fraDraw_, "cmdDrawManu", QStringLiteral("&Zeichnen"));
@@ -193,30 +245,11 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     dl->addWidget(cmdDrawManu_, 0, 0, 2, 1);
     dl->addWidget(optIsPoints_[0], 0, 1);
     dl->addWidget(optIsPoints_[1], 1, 1);
-    right->addWidget(fraDraw_);
-
-    auto* manipGroup = new QButtonGroup(this);
-    for (QRadioButton* o : optManip_) manipGroup->addButton(o);
     auto* drawGroup = new QButtonGroup(this);
     drawGroup->addButton(optIsPoints_[0]);
     drawGroup->addButton(optIsPoints_[1]);
-    connect(cmdAus_, &QPushButton::clicked, this, &frmManuInput::cmdAus_Click);
-    connect(cmdErase_, &QPushButton::clicked, this, &frmManuInput::cmdErase_Click);
-    connect(cmdEraseSelected_, &QPushButton::clicked, this, &frmManuInput::cmdEraseSelected_Click);
-    connect(cmdLoad_, &QPushButton::clicked, this, &frmManuInput::cmdLoad_Click);
-    connect(cmdSave_, &QPushButton::clicked, this, &frmManuInput::cmdSave_Click);
-    connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmManuInput::cmdClipEinfuegen_Click);
-    connect(cmdClipboard_, &QPushButton::clicked, this, &frmManuInput::cmdClipboard_Click);
-    connect(XSort_, &QPushButton::clicked, this, &frmManuInput::XSort_Click);
-    connect(YSort_, &QPushButton::clicked, this, &frmManuInput::YSort_Click);
-    connect(cmdPrint_, &QPushButton::clicked, this, &frmManuInput::cmdPrint_Click);
-    connect(cmdManip_, &QPushButton::clicked, this, &frmManuInput::cmdManip_Click);
-    connect(cmdExecManip_, &QPushButton::clicked, this, &frmManuInput::cmdExecManip_Click);
-    connect(cmdChangeXY_, &QPushButton::clicked, this, &frmManuInput::cmdChangeXY_Click);
-    connect(cmdCloseManip_, &QPushButton::clicked, this, &frmManuInput::cmdCloseManip_Click);
     connect(cmdDrawManu_, &QPushButton::clicked, this, &frmManuInput::cmdDrawManu_Click);
-
-    Form_Load();
+    return fraDraw_;
 }
 
 void frmManuInput::Form_Load() {

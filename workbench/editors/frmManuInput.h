@@ -19,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace platform {
 class Grid;
@@ -81,6 +82,15 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
+    QGroupBox* BuildInputFrame();
+    QWidget* BuildGridHeads();
+    platform::Grid* BuildGrid();
+    QGroupBox* BuildCommentFrame();
+    void BuildCommandColumn(QVBoxLayout* right);
+    QGroupBox* BuildSaveFrame();
+    void BuildListCommands(QVBoxLayout* right);
+    QGroupBox* BuildManipulationFrame();
+    QGroupBox* BuildDrawFrame();
     void Form_Load();
     void Grid_RowColChange();
     void Grid_AfterEdit(int row, int col);

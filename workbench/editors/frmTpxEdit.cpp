@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
+#include <span>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
@@ -36,6 +38,37 @@ using wbcore::ExpQuantity;
 
 void lightGreen(QPushButton* b) { b->setStyleSheet(QStringLiteral("background-color: #c8f0c8;")); }
 
+// A frame of command buttons, one under the other.
+QGroupBox* CommandFrame(QWidget* parent, std::initializer_list<QWidget*> buttons) {
+    auto* f = new QGroupBox(parent);
+    auto* l = new QVBoxLayout(f);
+    for (QWidget* w : buttons) l->addWidget(w);
+    return f;
+}
+
+// A frame of options that exclude each other, one under the other or in a
+// row; a click on any of them runs clicked.
+struct Option {
+    const char* name;
+    const char* caption;
+};
+QGroupBox* OptionFrame(QWidget* parent, QWidget* form, const QString& title, bool inRow,
+                       std::initializer_list<Option> options, std::span<QRadioButton*> buttons,
+                       const std::function<void()>& clicked) {
+    auto* f = new QGroupBox(title, parent);
+    QBoxLayout* l = inRow ? static_cast<QBoxLayout*>(new QHBoxLayout(f)) : new QVBoxLayout(f);
+    auto* group = new QButtonGroup(form);
+    std::size_t i = 0;
+    for (const Option& o : options) {
+        QRadioButton* b = buttons[i++] =
+            Named<QRadioButton>(f, o.name, QString::fromUtf8(o.caption));
+        l->addWidget(b);
+        group->addButton(b);
+        QObject::connect(b, &QRadioButton::clicked, form, clicked);
+    }
+    return f;
+}
+
 wbcore::ExpPointRec& point(int i) { return WS().ExpPoints[static_cast<std::size_t>(i)]; }
 
 // The heads of the value columns 2..5, as messages name them.
@@ -53,7 +86,19 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     auto* right = new QVBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right);
+    left->addLayout(BuildCaptionRow());
+    left->addWidget(BuildInputFrame());
+    left->addWidget(BuildGridHeads());
+    left->addWidget(BuildGrid(), 1);
+    left->addWidget(BuildCommentFrame());
+    BuildCommandColumn(right);
+    BuildGridMenu();
 
+    Form_Load();
+}
+
+// The mixture's caption and the line number above the input frame.
+QHBoxLayout* frmTpxEdit::BuildCaptionRow() {
     lblCompNames_ = Named<QLabel>(this, "lblCompNames");
     QFont bold = font();
     bold.setBold(true);
@@ -62,11 +107,22 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     auto* head = new QHBoxLayout;
     head->addWidget(lblCompNames_, 1);
     head->addWidget(lblZeile2_);
-    left->addLayout(head);
+    return head;
+}
 
-    // Input frame: the four boxes with their units, the mode and the commit.
+// Input frame: the four boxes with their units, the mode and the commit.
+QGroupBox* frmTpxEdit::BuildInputFrame() {
     R1_ = Named<QGroupBox>(this, "R1");
     auto* r1 = new QGridLayout(R1_);
+    BuildValueBoxes(r1);
+    BuildUnitFrames(r1);
+    BuildModeAndCommit(r1);
+    ChainNumberBoxes(y_, [this] { OKinput_Click(); });
+    return R1_;
+}
+
+// The unit heads (row 0) over the boxes y0..y3 (row 1).
+void frmTpxEdit::BuildValueBoxes(QGridLayout* r1) {
     U_T_ = Named<QLabel>(R1_, "U_T");
     U_p_ = Named<QLabel>(R1_, "U_p");
     U_xL_ = Named<QLabel>(R1_, "U_xL");
@@ -80,55 +136,41 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
         r1->addWidget(y_[i], 1, i);
         connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });
     }
-    auto* fraT = new QGroupBox(QStringLiteral("Temp.-Eingabe"), R1_);
-    auto* tl = new QVBoxLayout(fraT);
-    optT_[0] = Named<QRadioButton>(fraT, "Opt_T_Unit0", QStringLiteral("°C"));
-    optT_[1] = Named<QRadioButton>(fraT, "Opt_T_Unit1", QStringLiteral(" K"));
-    auto* fraP = new QGroupBox(QStringLiteral("Druck-Eingabe"), R1_);
-    auto* pl = new QVBoxLayout(fraP);
-    optP_[0] = Named<QRadioButton>(fraP, "Opt_p_Unit0", QStringLiteral("kPa"));
-    optP_[1] = Named<QRadioButton>(fraP, "Opt_p_Unit1", QStringLiteral("atm"));
-    optP_[2] = Named<QRadioButton>(fraP, "Opt_p_Unit2", QStringLiteral("Torr"));
-    auto* fraK = new QGroupBox(QStringLiteral("Komponenten-Indizierung"), R1_);
-    auto* kl = new QHBoxLayout(fraK);
-    optK_[0] = Named<QRadioButton>(fraK, "Opt_i_komp0", QStringLiteral("(1)"));
-    optK_[1] = Named<QRadioButton>(fraK, "Opt_i_komp1", QStringLiteral("(2)"));
-    for (QRadioButton* o : optT_) tl->addWidget(o);
-    for (QRadioButton* o : optP_) pl->addWidget(o);
-    for (QRadioButton* o : optK_) kl->addWidget(o);
-    r1->addWidget(fraT, 2, 0);
-    r1->addWidget(fraP, 2, 1);
-    r1->addWidget(fraK, 2, 2, 1, 2);
-    for (auto group : {std::vector<QRadioButton*>{optT_[0], optT_[1]},
-                       std::vector<QRadioButton*>{optP_[0], optP_[1], optP_[2]},
-                       std::vector<QRadioButton*>{optK_[0], optK_[1]}}) {
-        auto* g = new QButtonGroup(this);
-        for (QRadioButton* o : group) g->addButton(o);
-    }
-    for (int i = 0; i < 2; ++i)
-        connect(optT_[i], &QRadioButton::clicked, this, [this] {
-            RefreshExpInputUnits(0);
-            U_T_->setText(tUnit() == 0 ? QStringLiteral("t/°C") : QStringLiteral("T/K"));
-        });
-    for (int i = 0; i < 3; ++i)
-        connect(optP_[i], &QRadioButton::clicked, this, [this] {
-            RefreshExpInputUnits(1);
-            static const char* u[] = {"p/kPa", "p/atm", "p/Torr"};
-            U_p_->setText(QString::fromUtf8(u[pUnit()]));
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optK_[i], &QRadioButton::clicked, this, [this] {
-            RefreshExpInputUnits(2);
-            U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
-            U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
-        });
-    optMode_[0] = Named<QRadioButton>(R1_, "optInputMode0", QStringLiteral("Zufügen"));
-    optMode_[1] = Named<QRadioButton>(R1_, "optInputMode1", QStringLiteral("Editieren"));
-    auto* modes = new QButtonGroup(this);
-    modes->addButton(optMode_[0]);
-    modes->addButton(optMode_[1]);
-    for (int i = 0; i < 2; ++i)
-        connect(optMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
+}
+
+// The units the boxes take (row 2): temperature, pressure, and the
+// component the mole fractions count.
+void frmTpxEdit::BuildUnitFrames(QGridLayout* r1) {
+    const auto tChosen = [this] {
+        RefreshExpInputUnits(0);
+        U_T_->setText(tUnit() == 0 ? QStringLiteral("t/°C") : QStringLiteral("T/K"));
+    };
+    const auto pChosen = [this] {
+        RefreshExpInputUnits(1);
+        static const char* u[] = {"p/kPa", "p/atm", "p/Torr"};
+        U_p_->setText(QString::fromUtf8(u[pUnit()]));
+    };
+    const auto xChosen = [this] {
+        RefreshExpInputUnits(2);
+        U_xL_->setText(xUnit() == 0 ? QStringLiteral("x1(L)") : QStringLiteral("x2(L)"));
+        U_xV_->setText(xUnit() == 0 ? QStringLiteral("x1(V)") : QStringLiteral("x2(V)"));
+    };
+    r1->addWidget(OptionFrame(R1_, this, QStringLiteral("Temp.-Eingabe"), false,
+                              {{"Opt_T_Unit0", "°C"}, {"Opt_T_Unit1", " K"}}, optT_, tChosen),
+                  2, 0);
+    r1->addWidget(
+        OptionFrame(R1_, this, QStringLiteral("Druck-Eingabe"), false,
+                    {{"Opt_p_Unit0", "kPa"}, {"Opt_p_Unit1", "atm"}, {"Opt_p_Unit2", "Torr"}},
+                    optP_, pChosen),
+        2, 1);
+    r1->addWidget(OptionFrame(R1_, this, QStringLiteral("Komponenten-Indizierung"), true,
+                              {{"Opt_i_komp0", "(1)"}, {"Opt_i_komp1", "(2)"}}, optK_, xChosen),
+                  2, 2, 1, 2);
+}
+
+// Column 4: add or edit, the line number and the commit button.
+void frmTpxEdit::BuildModeAndCommit(QGridLayout* r1) {
+    InputModeButtons(R1_, this, optMode_, [this](int i) { optInputMode_Click(i); });
     lblZeile_ = Named<QLabel>(R1_, "lblZeile");
     OKinput_ = EditorButton(R1_, "OKinput", QStringLiteral("Daten in Liste\nübernehmen <+>"));
     OKinput_->setAccessibleName(QStringLiteral("Daten in Liste übernehmen <+>"));
@@ -140,21 +182,24 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     commit->addWidget(OKinput_);
     r1->addLayout(commit, 2, 4);
     connect(OKinput_, &QPushButton::clicked, this, &frmTpxEdit::OKinput_Click);
-    ChainNumberBoxes(y_, [this] { OKinput_Click(); });
-    left->addWidget(R1_);
+}
 
-    // Column heads over the grid's columns (placed by placeHeads), and the grid.
+// Column heads over the grid's columns (placed by placeHeads).
+QWidget* frmTpxEdit::BuildGridHeads() {
     heads_ = new QWidget(this);
     B7_[1] = Named<QLabel>(heads_, "B7_1", QStringLiteral("      Nr.          T/K   "));
     B7_[0] = Named<QLabel>(heads_, "B7_0", QStringLiteral("p/kPa     "));
     B7_[2] = Named<QLabel>(heads_, "B7_2", QStringLiteral("xL(2)"));
     B7_[3] = Named<QLabel>(heads_, "B7_3", QStringLiteral("xV(2)"));
     for (QLabel* l : B7_) l->setFont(FixedPitchFont(QStringLiteral("Courier New"), 9));
-    left->addWidget(heads_);
+    return heads_;
+}
+
+// The grid of the points; the right button opens the context menu.
+platform::Grid* frmTpxEdit::BuildGrid() {
     grid_ = new platform::Grid(this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setMinimumSize(Px(7416), Px(2000));
-    left->addWidget(grid_, 1);
     grid_->RowColChange = [this] { Grid_RowColChange(); };
     grid_->AfterEdit = [this](int r, int c) { Grid_AfterEdit(r, c); };
     grid_->KeyPressEdit = [this](int r, int c, int& k) { Grid_KeyPressEdit(r, c, k); };
@@ -164,8 +209,11 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
         mnuEdit_Click();
         mnuEdit_->popup(pos);
     };
+    return grid_;
+}
 
-    // Comment lines.
+// The two comment lines of the file.
+QGroupBox* frmTpxEdit::BuildCommentFrame() {
     fraComment_ = new QGroupBox(
         QStringLiteral("optionale File-Kommentarzeilen 1 und 2 (z. B. Autoren, Quelle)"), this);
     fraComment_->setObjectName(QStringLiteral("fraXYComment1"));
@@ -174,21 +222,37 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     txtComment2_ = Named<QLineEdit>(fraComment_, "txtComment2");
     cl->addWidget(txtComment1_);
     cl->addWidget(txtComment2_);
-    left->addWidget(fraComment_);
     connect(txtComment1_, &QLineEdit::textChanged, this,
             [](const QString& t) { WS().ExpComment1 = wbcore::OneLine(Utf8(t)); });
     connect(txtComment2_, &QLineEdit::textChanged, this,
             [](const QString& t) { WS().ExpComment2 = wbcore::OneLine(Utf8(t)); });
+    return fraComment_;
+}
 
-    // Command column.
-    const auto column = [this, right](std::initializer_list<QWidget*> ws,
-                                      const QString& title = {}) {
-        auto* f = new QGroupBox(title, this);
-        auto* l = new QVBoxLayout(f);
-        for (QWidget* w : ws) l->addWidget(w);
-        right->addWidget(f);
-        return f;
-    };
+// Command column: frames of the file, sort, row and fitting commands, the
+// print and the close button.
+void frmTpxEdit::BuildCommandColumn(QVBoxLayout* right) {
+    right->addWidget(BuildFileCommands());
+    cmdChange12_ = EditorButton(this, "cmdChange12", QStringLiteral("Kompon. 1 <=> 2"),
+                                QStringLiteral(" vertauscht Molenbrüche der Komp. (1) und (2) "));
+    right->addWidget(cmdChange12_);
+    right->addWidget(BuildSortFrame());
+    right->addWidget(BuildRowCommands());
+    right->addWidget(BuildFitCommands());
+    cmdPrintTpx_ =
+        EditorButton(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"),
+                     QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
+    right->addWidget(cmdPrintTpx_);
+    right->addStretch();
+    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"));
+    right->addWidget(cmdEsc_);
+    connect(cmdChange12_, &QPushButton::clicked, this, &frmTpxEdit::cmdChange12_Click);
+    connect(cmdPrintTpx_, &QPushButton::clicked, this, &frmTpxEdit::cmdPrintTpx_Click);
+    connect(cmdEsc_, &QPushButton::clicked, this, &frmTpxEdit::cmdEsc_Click);
+    EscClicks(this, cmdEsc_);
+}
+
+QGroupBox* frmTpxEdit::BuildFileCommands() {
     cmdLoad_ = EditorButton(this, "cmdLoad", QStringLiteral("Daten laden *.EX5"));
     cmdAdd_ = EditorButton(this, "cmdAdd", QStringLiteral("&Addiere File *.EX5"),
                            QStringLiteral(" fügt weitere T-p-x-y-Daten aus einem File zu "));
@@ -198,10 +262,14 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
                             QStringLiteral(" systemeigenes Textfile *.EX5"));
     lightGreen(cmdLoad_);
     lightGreen(cmdClipEinfuegen_);
-    column({cmdLoad_, cmdAdd_, cmdClipEinfuegen_, cmdSave_});
-    cmdChange12_ = EditorButton(this, "cmdChange12", QStringLiteral("Kompon. 1 <=> 2"),
-                                QStringLiteral(" vertauscht Molenbrüche der Komp. (1) und (2) "));
-    right->addWidget(cmdChange12_);
+    connect(cmdLoad_, &QPushButton::clicked, this, &frmTpxEdit::cmdLoad_Click);
+    connect(cmdAdd_, &QPushButton::clicked, this, &frmTpxEdit::cmdAdd_Click);
+    connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmTpxEdit::cmdClipEinfuegen_Click);
+    connect(cmdSave_, &QPushButton::clicked, this, &frmTpxEdit::cmdSave_Click);
+    return CommandFrame(this, {cmdLoad_, cmdAdd_, cmdClipEinfuegen_, cmdSave_});
+}
+
+QGroupBox* frmTpxEdit::BuildSortFrame() {
     auto* fraSort = new QGroupBox(QStringLiteral("sortieren"), this);
     auto* sortRow = new QHBoxLayout(fraSort);
     cmdTSort_ = EditorButton(fraSort, "cmdTSort", QStringLiteral("&T"),
@@ -211,41 +279,34 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     cmdx2Sort_ = EditorButton(fraSort, "cmdx2Sort", QStringLiteral("&x2(L)"),
                               QStringLiteral(" sortiert nach steigendem xL(2) "));
     for (QPushButton* b : {cmdTSort_, cmdpSort_, cmdx2Sort_}) sortRow->addWidget(b);
-    right->addWidget(fraSort);
+    connect(cmdTSort_, &QPushButton::clicked, this, &frmTpxEdit::cmdTSort_Click);
+    connect(cmdpSort_, &QPushButton::clicked, this, &frmTpxEdit::cmdpSort_Click);
+    connect(cmdx2Sort_, &QPushButton::clicked, this, &frmTpxEdit::cmdx2Sort_Click);
+    return fraSort;
+}
+
+QGroupBox* frmTpxEdit::BuildRowCommands() {
     cmdAus_ =
         EditorButton(this, "cmdAus", QStringLiteral("Zeile aktiv/inaktiv"),
                      QStringLiteral("... schließt Zeile von der Grafiik und vom Fitting aus "));
     cmdErase_ = EditorButton(this, "cmdErase", QStringLiteral("mark. Zeilen &löschen"));
-    column({cmdAus_, cmdErase_});
+    connect(cmdAus_, &QPushButton::clicked, this, &frmTpxEdit::cmdAus_Click);
+    connect(cmdErase_, &QPushButton::clicked, this, &frmTpxEdit::cmdErase_Click);
+    return CommandFrame(this, {cmdAus_, cmdErase_});
+}
+
+QGroupBox* frmTpxEdit::BuildFitCommands() {
     cmdFit_ = EditorButton(this, "cmdFit", QStringLiteral("Fitting"));
     lightGreen(cmdFit_);
     cmdKonsTest_ = EditorButton(this, "cmdKonsTest", QStringLiteral("Konsistenztest"),
                                 QStringLiteral(" Datentest auf thermodynamische Konsistenz  "));
-    column({cmdFit_, cmdKonsTest_});
-    cmdPrintTpx_ =
-        EditorButton(this, "cmdPrintTpx", QStringLiteral("Tabelle drucken"),
-                     QStringLiteral(" ...druckt die nebenstehendeTabelle T, p, xL(2), xV(2) "));
-    right->addWidget(cmdPrintTpx_);
-    right->addStretch();
-    cmdEsc_ = EditorButton(this, "cmdEsc", QStringLiteral("Schließen <Esc>"));
-    right->addWidget(cmdEsc_);
-    connect(cmdLoad_, &QPushButton::clicked, this, &frmTpxEdit::cmdLoad_Click);
-    connect(cmdAdd_, &QPushButton::clicked, this, &frmTpxEdit::cmdAdd_Click);
-    connect(cmdClipEinfuegen_, &QPushButton::clicked, this, &frmTpxEdit::cmdClipEinfuegen_Click);
-    connect(cmdSave_, &QPushButton::clicked, this, &frmTpxEdit::cmdSave_Click);
-    connect(cmdChange12_, &QPushButton::clicked, this, &frmTpxEdit::cmdChange12_Click);
-    connect(cmdTSort_, &QPushButton::clicked, this, &frmTpxEdit::cmdTSort_Click);
-    connect(cmdpSort_, &QPushButton::clicked, this, &frmTpxEdit::cmdpSort_Click);
-    connect(cmdx2Sort_, &QPushButton::clicked, this, &frmTpxEdit::cmdx2Sort_Click);
-    connect(cmdAus_, &QPushButton::clicked, this, &frmTpxEdit::cmdAus_Click);
-    connect(cmdErase_, &QPushButton::clicked, this, &frmTpxEdit::cmdErase_Click);
     connect(cmdFit_, &QPushButton::clicked, this, &frmTpxEdit::cmdFit_Click);
     connect(cmdKonsTest_, &QPushButton::clicked, this, &frmTpxEdit::cmdKonsTest_Click);
-    connect(cmdPrintTpx_, &QPushButton::clicked, this, &frmTpxEdit::cmdPrintTpx_Click);
-    connect(cmdEsc_, &QPushButton::clicked, this, &frmTpxEdit::cmdEsc_Click);
-    EscClicks(this, cmdEsc_);
+    return CommandFrame(this, {cmdFit_, cmdKonsTest_});
+}
 
-    // Context menu of the grid.
+// Context menu of the grid.
+void frmTpxEdit::BuildGridMenu() {
     mnuEdit_ = new QMenu(QStringLiteral("Kontextmenue Grid-edit"), this);
     mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
     connect(mnuEdit_, &QMenu::aboutToShow, this, &frmTpxEdit::mnuEdit_Click);
@@ -265,8 +326,6 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
         ->addAction(QStringLiteral("markierte Zeile(n) entfernen"), this,
                     [this] { cmdErase_->click(); })
         ->setObjectName(QStringLiteral("mnuSubSubDelLine"));
-
-    Form_Load();
 }
 
 int frmTpxEdit::tUnit() const { return optT_[1]->isChecked() ? 1 : 0; }

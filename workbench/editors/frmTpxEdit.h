@@ -8,12 +8,15 @@
 #include "workbench/shell/appstate.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace platform {
 class Grid;
@@ -73,6 +76,20 @@ protected:
     void placeHeads();
 
 private:
+    QHBoxLayout* BuildCaptionRow();
+    QGroupBox* BuildInputFrame();
+    void BuildValueBoxes(QGridLayout* r1);
+    void BuildUnitFrames(QGridLayout* r1);
+    void BuildModeAndCommit(QGridLayout* r1);
+    QWidget* BuildGridHeads();
+    platform::Grid* BuildGrid();
+    QGroupBox* BuildCommentFrame();
+    void BuildCommandColumn(QVBoxLayout* right);
+    QGroupBox* BuildFileCommands();
+    QGroupBox* BuildSortFrame();
+    QGroupBox* BuildRowCommands();
+    QGroupBox* BuildFitCommands();
+    void BuildGridMenu();
     void Form_Load();
     void Grid_RowColChange();
     void Grid_KeyPressEdit(int row, int col, int& key);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/textfile.h"
 #include "platform/help/helpviewer.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/filetext.h"
+#include "wbcore/unifacfiles.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -140,8 +140,7 @@ std::string UnifacTableText(const std::string& programDir, const std::string& fi
         t += std::string(h) + kCrLf;
 
     std::vector<std::string> lines;
-    const fs::path file =
-        fileName.empty() ? fs::path() : common::FindFileNoCase(fs::path(programDir), fileName);
+    const fs::path file = wbcore::FindUnifacFile(programDir, fileName);
     if (!file.empty()) wbcore::ReadAnsiLines(file, lines);
 
     // First value: the number of parameter records, which are skipped; then

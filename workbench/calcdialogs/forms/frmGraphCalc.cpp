@@ -35,8 +35,10 @@ QString Composition(double v) {
     return Q(common::FormatPattern(common::DecimalValue(static_cast<float>(v)), "0.00000####"));
 }
 
-bool TieLineType(int t) { return t == 1 || t == 4; }
-bool TangentType(int t) { return (t >= 15 && t <= 17) || t == 110 || t == 120; }
+bool TieLineType(int t) { return t == thermo::kPxIsotherm || t == thermo::kTxIsobar; }
+bool TangentType(int t) {
+    return thermo::CaloricKind(t) || t == thermo::kExcessGibbs || t == thermo::kMixingGibbs;
+}
 
 const char* const kValueStyle = "background-color: rgb(255, 224, 192); color: black;";
 const char* const kInvalidStyle = "background-color: rgb(255, 0, 0); color: black;";
@@ -236,11 +238,9 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     ctx.Message = [](std::string_view text, std::string_view title) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, std::string(title), std::string(text));
     };
-    float gLow = 0, gHigh = 0, gVap = 0, gOrd = 0, vy = 0;
-    thermo::PointResultRec r;
-    thermo::EvalDiagramPoint(ws.thermo, ctx, type, x, ws.FixedTemperature, ws.FixedPressure,
-                             ws.FixedX2, gLow, gHigh, gVap, gOrd, ws.Component1Index,
-                             ws.Component2Index, vy, r);
+    const thermo::DiagramPointResult r =
+        thermo::EvalDiagramPoint(ws.thermo, ctx, type, x, ws.FixedTemperature, ws.FixedPressure,
+                                 ws.FixedX2, ws.Component1Index, ws.Component2Index);
     const bool bad1 = r.Invalid1 != 0;
     setValue(0, Plain(r.Value1), bad1);
     // A failed point shows no partial quantities of an earlier one.
@@ -259,16 +259,16 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     if (TieLineType(type)) {
         const bool gap = ws.GapFound != 0;
         auto vapour = [&](double v) { return bad1 ? QStringLiteral("  !  ") : Composition(v); };
-        if (!gap || xs < gLow || xs > gHigh) {
+        if (!gap || xs < r.GapLow || xs > r.GapHigh) {
             lblResult_[6]->setEnabled(!gap ? lblResult_[6]->isEnabled() : false);
             if (gap) lblResult_[6]->clear();
             lblResult_[5]->setText(Composition(xs));
-            lblResult_[2]->setText(vapour(vy));
+            lblResult_[2]->setText(vapour(r.VapourY));
         } else {
             lblResult_[6]->setEnabled(true);
-            lblResult_[5]->setText(Composition(gLow));
-            lblResult_[6]->setText(Composition(gHigh));
-            lblResult_[2]->setText(vapour(gVap));
+            lblResult_[5]->setText(Composition(r.GapLow));
+            lblResult_[6]->setText(Composition(r.GapHigh));
+            lblResult_[2]->setText(vapour(r.GapVapourX));
             UI().ShowMessage(wbcore::MsgIcon::Information, "Mischungslücke",
                              "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
                              "Es koexistieren zwei flüssige Phasen und eine Dampfphase (x2(V) = " +

@@ -317,10 +317,8 @@ TEST(CurveK, AgreesWithPointEvaluation) {
             thermo::DiagramPointContext ctx;
             ctx.DiagramMode = cs.mode;
             ctx.TOutOffset = 0;
-            float gLow = 0, gHigh = 0, gVap = 0, gOrd = 0, vy = 0;
-            thermo::PointResultRec res;
-            thermo::EvalDiagramPoint(ws.thermo, ctx, cs.type, x2, ws.FixedTemperature,
-                                     ws.FixedPressure, 0.5, gLow, gHigh, gVap, gOrd, 1, 2, vy, res);
+            const thermo::DiagramPointResult res = thermo::EvalDiagramPoint(
+                ws.thermo, ctx, cs.type, x2, ws.FixedTemperature, ws.FixedPressure, 0.5, 1, 2);
             EXPECT_NEAR(r.c1[i].Y, res.Value1, 2e-4 * std::fabs(res.Value1)) << cs.type << x2;
             if (cs.type != 10) {
                 EXPECT_NEAR(r.c2[i].Y, res.Value2, 2e-4 * std::fabs(res.Value2)) << cs.type << x2;

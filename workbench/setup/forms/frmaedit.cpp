@@ -266,7 +266,16 @@ bool IsExplicitZero(const QString& text) {
 frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAEdit"));
     auto* top = new QVBoxLayout(this);
+    top->addLayout(BuildNameRow());
+    top->addWidget(BuildTabs());
+    top->addLayout(BuildButtonRow());
+    top->addWidget(BuildDatabankLink());
+    top->addWidget(BuildStatusLine());
+    Form_Load();
+}
 
+// Name, formula and CAS number above the tabs.
+QGridLayout* frmAEdit::BuildNameRow() {
     auto* head = new QGridLayout;
     const std::pair<int, const char*> texts[3] = {{0, "Stoffname"}, {64, "Formel"}, {65, "CAS-RN"}};
     for (int k = 0; k < 3; ++k) {
@@ -280,24 +289,50 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     pp_[0]->setMaxLength(40);
     pp_[64]->setMaxLength(12);
     pp_[65]->setMaxLength(12);
-    top->addLayout(head);
+    return head;
+}
 
+// The five tabs: single values, vapour pressure, liquid density and the
+// group increments of the two UNIFAC models.
+QTabWidget* frmAEdit::BuildTabs() {
     SSTab1_ = new QTabWidget(this);
     SSTab1_->setObjectName(QStringLiteral("SSTab1"));
     const char* tabNames[5] = {"Einzelwerte", "Dampfdruck", "L-Dichte", "Mod-UNIFAC", "UNIFAC"};
-    std::array<QWidget*, 5> pages{};
-    std::array<QGridLayout*, 5> pageGrids{};
+    std::array<QGridLayout*, 5> pages{};
     for (int t = 0; t < 5; ++t) {
-        pages[t] = new QWidget;
-        pageGrids[t] = new QGridLayout(pages[t]);
-        SSTab1_->addTab(pages[t], QString::fromUtf8(tabNames[t]));
+        auto* page = new QWidget;
+        pages[t] = new QGridLayout(page);
+        SSTab1_->addTab(page, QString::fromUtf8(tabNames[t]));
     }
-    // Vapour-pressure tab: equation label and formula above the frames.
-    Label5_ = new QLabel(pages[1]);
-    lblGleichung_ = new QLabel(pages[1]);
+    BuildEquationHead(pages[1]);
+    const std::map<QString, QGridLayout*> frameGrids = BuildEquationFrames(pages);
+    BuildValueBoxes(pages, frameGrids);
+    BuildCorrelateAugust(frameGrids.at(QStringLiteral(" AUGUST ")));
+    BuildTabHelp(pages[1], pages[2]);
+    BuildGroupFrame(pages[3], true);
+    BuildGroupFrame(pages[4], false);
+    for (QGridLayout* g : pages) g->setRowStretch(g->rowCount(), 1);
+    // Only a frame's caption turns bold for the current equation.
+    QFont normal = font();
+    normal.setBold(false);
+    for (auto& [name, f] : frames_)
+        for (QWidget* c : f->findChildren<QWidget*>()) c->setFont(normal);
+    return SSTab1_;
+}
+
+// Vapour-pressure tab: the current equation's name and formula above the frames.
+void frmAEdit::BuildEquationHead(QGridLayout* page) {
+    Label5_ = new QLabel(page->parentWidget());
+    lblGleichung_ = new QLabel(page->parentWidget());
     lblGleichung_->setObjectName(QStringLiteral("lblGleichung"));
-    pageGrids[1]->addWidget(Label5_, 0, 0, 1, 3);
-    pageGrids[1]->addWidget(lblGleichung_, 1, 0, 1, 3);
+    page->addWidget(Label5_, 0, 0, 1, 3);
+    page->addWidget(lblGleichung_, 1, 0, 1, 3);
+}
+
+// The frames of the vapour-pressure equations and of the liquid density;
+// the grid of each frame by its caption.
+std::map<QString, QGridLayout*> frmAEdit::BuildEquationFrames(
+    const std::array<QGridLayout*, 5>& pages) {
     const std::pair<const char*, std::pair<int, int>> framePlaces[] = {
         {" FROST/KALKW/MILLER", {2, 0}},
         {"ANTOINE (low-p)", {2, 1}},
@@ -309,17 +344,23 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     for (const auto& [name, place] : framePlaces) {
         const QString key = QString::fromUtf8(name);
         const int tab = key == QLatin1String(" rho(T) ") ? 2 : 1;
-        auto* f = new QGroupBox(key, pages[tab]);
+        auto* f = new QGroupBox(key, pages[tab]->parentWidget());
         frames_[key] = f;
         frameGrids[key] = new QGridLayout(f);
         frameGrids[key]->setVerticalSpacing(1);
         if (tab == 1 && key == QLatin1String(" WAGNER "))
-            pageGrids[1]->addWidget(f, place.first, place.second, 3, 1);
+            pages[1]->addWidget(f, place.first, place.second, 3, 1);
         else if (tab == 1 && key == QLatin1String(" FROST/KALKW/MILLER"))
-            pageGrids[1]->addWidget(f, place.first, place.second, 3, 1);
+            pages[1]->addWidget(f, place.first, place.second, 3, 1);
         else
-            pageGrids[tab]->addWidget(f, place.first, place.second);
+            pages[tab]->addWidget(f, place.first, place.second);
     }
+    return frameGrids;
+}
+
+// The value boxes pp_n with their captions, in their frame or on their tab.
+void frmAEdit::BuildValueBoxes(const std::array<QGridLayout*, 5>& pages,
+                               const std::map<QString, QGridLayout*>& frameGrids) {
     std::array<int, 5> rows{};
     std::map<QString, int> frameRows;
     for (const BoxDef& d : kBoxes) {
@@ -331,77 +372,82 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
         if (d.frame) {
             const QString key = QString::fromUtf8(d.frame);
             const int r = frameRows[key]++;
-            frameGrids[key]->addWidget(label, r, 0);
-            frameGrids[key]->addWidget(b, r, 1);
+            frameGrids.at(key)->addWidget(label, r, 0);
+            frameGrids.at(key)->addWidget(b, r, 1);
         } else {
             const int r = rows[d.tab]++;
-            pageGrids[d.tab]->addWidget(label, r, 0);
-            pageGrids[d.tab]->addWidget(b, r, 1);
+            pages[d.tab]->addWidget(label, r, 0);
+            pages[d.tab]->addWidget(b, r, 1);
         }
         connect(b, &QLineEdit::textChanged, this, [this] { editorChanged_ = true; });
     }
+}
+
+// The August constants anew from the critical point and the boiling point.
+void frmAEdit::BuildCorrelateAugust(QGridLayout* frame) {
     auto* august =
         new QPushButton(QStringLiteral("neu berechnen"), frames_[QStringLiteral(" AUGUST ")]);
     august->setObjectName(QStringLiteral("cmdCorrelateAUGUST"));
     august->setToolTip(QStringLiteral(" aus kritischem Punkt und Normalsiedepunkt "));
-    frameGrids[QStringLiteral(" AUGUST ")]->addWidget(august, 2, 0, 1, 2);
+    frame->addWidget(august, 2, 0, 1, 2);
     connect(august, &QPushButton::clicked, this, &frmAEdit::cmdCorrelateAUGUST_Click);
-    auto* cmdP0Help = new QPushButton(QStringLiteral("Hilfe"), pages[1]);
-    pageGrids[1]->addWidget(cmdP0Help, 5, 0, Qt::AlignLeft);
-    auto* cmdRhoHelp = new QPushButton(QStringLiteral("Hilfe"), pages[2]);
-    pageGrids[2]->addWidget(
+}
+
+// The help buttons of the vapour-pressure and density tabs, and the density
+// formula.
+void frmAEdit::BuildTabHelp(QGridLayout* vapourPage, QGridLayout* densityPage) {
+    auto* cmdP0Help = new QPushButton(QStringLiteral("Hilfe"), vapourPage->parentWidget());
+    vapourPage->addWidget(cmdP0Help, 5, 0, Qt::AlignLeft);
+    auto* cmdRhoHelp = new QPushButton(QStringLiteral("Hilfe"), densityPage->parentWidget());
+    densityPage->addWidget(
         new QLabel(QStringLiteral("A = 0: rho = B / C^(1 + (1 - T/Tc)^D)\nA <> 0: rho = "
                                   "A + B T + C T^2 + D T^3 + G (1 - T/Tc)^(1/3)"),
-                   pages[2]),
+                   densityPage->parentWidget()),
         0, 1, Qt::AlignTop);
-    pageGrids[2]->addWidget(cmdRhoHelp, 1, 0, Qt::AlignLeft);
+    densityPage->addWidget(cmdRhoHelp, 1, 0, Qt::AlignLeft);
     connect(cmdP0Help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32440); });
     connect(cmdRhoHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 3333); });
+}
 
-    // Group increments.
-    for (int t : {3, 4}) {
-        const bool mod = t == 3;
-        auto* f = new QGroupBox(mod ? QStringLiteral(" Inkrementierung Mod-UNIFAC (Dortmund) ")
-                                    : QStringLiteral(" Inkrementierung Original--UNIFAC "),
-                                pages[t]);
-        auto* g = new QGridLayout(f);
-        g->setVerticalSpacing(1);
-        auto& boxes = mod ? pu_ : po_;
-        for (int c = 1; c <= 7; ++c) {
-            // The original UNIFAC boxes take every key.
-            boxes[2 * c - 1] = mod ? static_cast<QLineEdit*>(new NumberBox(f)) : new TextBox(f);
-            boxes[2 * c] = mod ? static_cast<QLineEdit*>(new NumberBox(f)) : new TextBox(f);
-            boxes[2 * c - 1]->setObjectName(
-                QStringLiteral("%1_%2").arg(mod ? "pu" : "po").arg(2 * c - 1));
-            boxes[2 * c]->setObjectName(QStringLiteral("%1_%2").arg(mod ? "pu" : "po").arg(2 * c));
-            boxes[2 * c - 1]->setFixedWidth(50);
-            boxes[2 * c]->setFixedWidth(60);
-            g->addWidget(boxes[2 * c - 1], c, 0);
-            g->addWidget(new QLabel(QStringLiteral("mal Gruppe #"), f), c, 1);
-            g->addWidget(boxes[2 * c], c, 2);
-            // Group edits count as changes too, so they are not lost unasked.
-            for (QLineEdit* b : {boxes[2 * c - 1], boxes[2 * c]})
-                connect(b, &QLineEdit::textChanged, this, [this] { editorChanged_ = true; });
-        }
-        auto* table = new QPushButton(QStringLiteral("Gruppen-Tabelle"), f);
-        table->setObjectName(mod ? QStringLiteral("cmdUNIFTab") : QStringLiteral("cmdOUnifTab"));
-        auto* help = new QPushButton(QStringLiteral("Hilfe"), f);
-        g->addWidget(table, 8, 0, 1, 2);
-        g->addWidget(help, 8, 2);
-        pageGrids[t]->addWidget(f, 0, 2, 8, 1);
-        connect(table, &QPushButton::clicked, this, [mod] {
-            if (MainLink* m = Links().main) m->ShowUnifacTable(mod);
-        });
-        connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32920); });
+// Group increments of Mod-UNIFAC (pu_) or original UNIFAC (po_): seven rows
+// "count mal Gruppe # number", the group table and help.
+void frmAEdit::BuildGroupFrame(QGridLayout* page, bool mod) {
+    auto* f = new QGroupBox(mod ? QStringLiteral(" Inkrementierung Mod-UNIFAC (Dortmund) ")
+                                : QStringLiteral(" Inkrementierung Original--UNIFAC "),
+                            page->parentWidget());
+    auto* g = new QGridLayout(f);
+    g->setVerticalSpacing(1);
+    auto& boxes = mod ? pu_ : po_;
+    for (int c = 1; c <= 7; ++c) {
+        // The original UNIFAC boxes take every key.
+        boxes[2 * c - 1] = mod ? static_cast<QLineEdit*>(new NumberBox(f)) : new TextBox(f);
+        boxes[2 * c] = mod ? static_cast<QLineEdit*>(new NumberBox(f)) : new TextBox(f);
+        boxes[2 * c - 1]->setObjectName(
+            QStringLiteral("%1_%2").arg(mod ? "pu" : "po").arg(2 * c - 1));
+        boxes[2 * c]->setObjectName(QStringLiteral("%1_%2").arg(mod ? "pu" : "po").arg(2 * c));
+        boxes[2 * c - 1]->setFixedWidth(50);
+        boxes[2 * c]->setFixedWidth(60);
+        g->addWidget(boxes[2 * c - 1], c, 0);
+        g->addWidget(new QLabel(QStringLiteral("mal Gruppe #"), f), c, 1);
+        g->addWidget(boxes[2 * c], c, 2);
+        // Group edits count as changes too, so they are not lost unasked.
+        for (QLineEdit* b : {boxes[2 * c - 1], boxes[2 * c]})
+            connect(b, &QLineEdit::textChanged, this, [this] { editorChanged_ = true; });
     }
-    for (QGridLayout* g : pageGrids) g->setRowStretch(g->rowCount(), 1);
-    // Only a frame's caption turns bold for the current equation.
-    QFont normal = font();
-    normal.setBold(false);
-    for (auto& [name, f] : frames_)
-        for (QWidget* c : f->findChildren<QWidget*>()) c->setFont(normal);
-    top->addWidget(SSTab1_);
+    auto* table = new QPushButton(QStringLiteral("Gruppen-Tabelle"), f);
+    table->setObjectName(mod ? QStringLiteral("cmdUNIFTab") : QStringLiteral("cmdOUnifTab"));
+    auto* help = new QPushButton(QStringLiteral("Hilfe"), f);
+    g->addWidget(table, 8, 0, 1, 2);
+    g->addWidget(help, 8, 2);
+    page->addWidget(f, 0, 2, 8, 1);
+    connect(table, &QPushButton::clicked, this, [mod] {
+        if (MainLink* m = Links().main) m->ShowUnifacTable(mod);
+    });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32920); });
+}
 
+// Below the tabs: change of substance, apply, close and help.
+QHBoxLayout* frmAEdit::BuildButtonRow() {
     auto* bottom = new QHBoxLayout;
     cmdUp_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
     cmdUp_->setObjectName(QStringLiteral("cmdUp"));
@@ -427,7 +473,16 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
     auto* cmdHelp = new QPushButton(QStringLiteral("Hilfe"), this);
     bottom->addWidget(esc);
     bottom->addWidget(cmdHelp);
-    top->addLayout(bottom);
+    connect(ok, &QPushButton::clicked, this, [this] { ApplySubstanceEdits(); });
+    connect(esc, &QPushButton::clicked, this, &frmAEdit::esc_Click);
+    connect(cmdUp_, &QPushButton::clicked, this, &frmAEdit::cmdUp_Click);
+    connect(cmdDown_, &QPushButton::clicked, this, &frmAEdit::cmdDown_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 18870); });
+    return bottom;
+}
+
+// The link that applies the edits and saves the private Z05 databank.
+ClickLabel* frmAEdit::BuildDatabankLink() {
     WriteDataBaseZ05_ = new ClickLabel(
         QStringLiteral("Änderungen übernehmen und geänderte Daten in spezielles Z05-Datenbank-File "
                        "speichern => Klick "),
@@ -437,23 +492,18 @@ frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
         QStringLiteral(" Mini-Datenbank *.Z05 enthält nur die Komponenten dieses Projekts  "));
     WriteDataBaseZ05_->setCursor(Qt::PointingHandCursor);
     WriteDataBaseZ05_->setStyleSheet(QStringLiteral("color: #000080; text-decoration: underline"));
-    top->addWidget(WriteDataBaseZ05_);
-    // The status line: a sunken line that wraps rather than cutting its text.
+    connect(WriteDataBaseZ05_, &ClickLabel::clicked, this, &frmAEdit::WriteDataBaseZ05_Click);
+    return WriteDataBaseZ05_;
+}
+
+// The status line: a sunken line that wraps rather than cutting its text.
+QLabel* frmAEdit::BuildStatusLine() {
     StatusBar3_ = new QLabel(this);
     StatusBar3_->setObjectName(QStringLiteral("StatusBar3"));
     StatusBar3_->setFrameShape(QFrame::StyledPanel);
     StatusBar3_->setFrameShadow(QFrame::Sunken);
     StatusBar3_->setWordWrap(true);
-    top->addWidget(StatusBar3_);
-
-    connect(ok, &QPushButton::clicked, this, [this] { ApplySubstanceEdits(); });
-    connect(esc, &QPushButton::clicked, this, &frmAEdit::esc_Click);
-    connect(cmdUp_, &QPushButton::clicked, this, &frmAEdit::cmdUp_Click);
-    connect(cmdDown_, &QPushButton::clicked, this, &frmAEdit::cmdDown_Click);
-    connect(WriteDataBaseZ05_, &ClickLabel::clicked, this, &frmAEdit::WriteDataBaseZ05_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 18870); });
-
-    Form_Load();
+    return StatusBar3_;
 }
 
 QLineEdit* frmAEdit::Box(int n) const {

@@ -8,9 +8,11 @@
 
 #include "workbench/shell/appstate.h"
 
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QGroupBox;
 class QPushButton;
 class QTabWidget;
 
@@ -40,6 +42,18 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QGridLayout* BuildNameRow();
+    QTabWidget* BuildTabs();
+    void BuildEquationHead(QGridLayout* page);
+    std::map<QString, QGridLayout*> BuildEquationFrames(const std::array<QGridLayout*, 5>& pages);
+    void BuildValueBoxes(const std::array<QGridLayout*, 5>& pages,
+                         const std::map<QString, QGridLayout*>& frameGrids);
+    void BuildCorrelateAugust(QGridLayout* frame);
+    void BuildTabHelp(QGridLayout* vapourPage, QGridLayout* densityPage);
+    void BuildGroupFrame(QGridLayout* page, bool mod);
+    QHBoxLayout* BuildButtonRow();
+    ClickLabel* BuildDatabankLink();
+    QLabel* BuildStatusLine();
     void Form_Load();
     void changeSubstance(int index);
 
