@@ -260,22 +260,37 @@ void RenderCanvas(QPainter& p, const QRectF& target, const QSizeF& canvas, const
     p.restore();
 }
 
-void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const SurfaceData& d) {
-    const DevicePointScale scale(p.device());
-    p.save();
-    p.setClipRect(rect);
-    p.fillRect(rect, st.Background);
-    double zlo = 0, zhi = 0;
-    DrawnZRange(st, d, zlo, zhi);
-    const Frame f(st, d, rect, zlo, zhi);
-    const double H = kCubeHalfHeight;
-    const Projection& pr = f.proj;
-    p.setRenderHint(QPainter::Antialiasing, false);
+namespace {
 
-    // --- Back planes: of each pair of opposite faces the farther one.
-    const double zb = pr.Depth({0, 0, -H}) > pr.Depth({0, 0, H}) ? -H : H;
-    const double yb = pr.Depth({0, -1, 0}) > pr.Depth({0, 1, 0}) ? -1 : 1;
-    const double xb = pr.Depth({-1, 0, 0}) > pr.Depth({1, 0, 0}) ? -1 : 1;
+// What the drawing steps share: the cube's frame, its back faces and the
+// axis ticks.
+struct Scene {
+    static constexpr double H = kCubeHalfHeight;
+    Frame f;
+    // Of each pair of opposite faces the farther one.
+    double zb, yb, xb;
+    std::vector<double> tx, ty, tz;
+
+    Scene(const ChartStyle& st, const SurfaceData& d, const QRectF& rect, double zlo, double zhi)
+        : f(st, d, rect, zlo, zhi),
+          zb(f.proj.Depth({0, 0, -H}) > f.proj.Depth({0, 0, H}) ? -H : H),
+          yb(f.proj.Depth({0, -1, 0}) > f.proj.Depth({0, 1, 0}) ? -1 : 1),
+          xb(f.proj.Depth({-1, 0, 0}) > f.proj.Depth({1, 0, 0}) ? -1 : 1),
+          tx(NiceTicks(st.X.Min, st.X.Max, 5)),
+          ty(NiceTicks(st.Y.Min, st.Y.Max, 5)),
+          tz(NiceTicks(zlo, zhi, 5)) {}
+    const ChartStyle& st() const { return f.st; }
+    // Cube coordinates of an axis value.
+    double nx(double v) const { return Normalise(v, f.st.X.Min, f.st.X.Max); }
+    double ny(double v) const { return Normalise(v, f.st.Y.Min, f.st.Y.Max); }
+    double nz(double v) const { return Normalise(v, f.zlo, f.zhi) * H; }
+};
+
+// The three back planes with the grid lines of the axes on them.
+void DrawBackPlanes(QPainter& p, const Scene& sc) {
+    const Frame& f = sc.f;
+    const ChartStyle& st = sc.st();
+    const double H = Scene::H, zb = sc.zb, yb = sc.yb, xb = sc.xb;
     {
         const Vec3 xy[4] = {{-1, -1, zb}, {1, -1, zb}, {1, 1, zb}, {-1, 1, zb}};
         const Vec3 xz[4] = {{-1, yb, -H}, {1, yb, -H}, {1, yb, H}, {-1, yb, H}};
@@ -284,296 +299,366 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
         DrawPlane(p, f, xz);
         DrawPlane(p, f, yz);
     }
-    const std::vector<double> tx = NiceTicks(st.X.Min, st.X.Max, 5);
-    const std::vector<double> ty = NiceTicks(st.Y.Min, st.Y.Max, 5);
-    const std::vector<double> tz = NiceTicks(zlo, zhi, 5);
-    auto nx = [&](double v) { return Normalise(v, st.X.Min, st.X.Max); };
-    auto ny = [&](double v) { return Normalise(v, st.Y.Min, st.Y.Max); };
-    auto nz = [&](double v) { return Normalise(v, zlo, zhi) * H; };
-    for (double v : tx) {
-        if (st.X.GridA) GridLine(p, f, {nx(v), -1, zb}, {nx(v), 1, zb}, st.X.GridColor);
-        if (st.X.GridB) GridLine(p, f, {nx(v), yb, -H}, {nx(v), yb, H}, st.X.GridColor);
+    for (double v : sc.tx) {
+        if (st.X.GridA) GridLine(p, f, {sc.nx(v), -1, zb}, {sc.nx(v), 1, zb}, st.X.GridColor);
+        if (st.X.GridB) GridLine(p, f, {sc.nx(v), yb, -H}, {sc.nx(v), yb, H}, st.X.GridColor);
     }
-    for (double v : ty) {
-        if (st.Y.GridA) GridLine(p, f, {-1, ny(v), zb}, {1, ny(v), zb}, st.Y.GridColor);
-        if (st.Y.GridB) GridLine(p, f, {xb, ny(v), -H}, {xb, ny(v), H}, st.Y.GridColor);
+    for (double v : sc.ty) {
+        if (st.Y.GridA) GridLine(p, f, {-1, sc.ny(v), zb}, {1, sc.ny(v), zb}, st.Y.GridColor);
+        if (st.Y.GridB) GridLine(p, f, {xb, sc.ny(v), -H}, {xb, sc.ny(v), H}, st.Y.GridColor);
     }
-    for (double v : tz) {
-        if (st.Z.GridA) GridLine(p, f, {-1, yb, nz(v)}, {1, yb, nz(v)}, st.Z.GridColor);
-        if (st.Z.GridB) GridLine(p, f, {xb, -1, nz(v)}, {xb, 1, nz(v)}, st.Z.GridColor);
+    for (double v : sc.tz) {
+        if (st.Z.GridA) GridLine(p, f, {-1, yb, sc.nz(v)}, {1, yb, sc.nz(v)}, st.Z.GridColor);
+        if (st.Z.GridB) GridLine(p, f, {xb, -1, sc.nz(v)}, {xb, 1, sc.nz(v)}, st.Z.GridColor);
     }
+}
 
-    // --- Axis numbers and titles, pushed away from the cube's centre.
-    {
-        const QPointF centre = f.Screen({0, 0, 0});
-        auto away = [&](const QPointF& q, double dist) {
-            QPointF dv = q - centre;
-            const double len = std::hypot(dv.x(), dv.y());
-            if (len > 1e-9) dv /= len;
-            return q + dv * dist;
-        };
-        const double zLab = -H;  // numbers of x and y along the floor's front edges
-        const double yFront = -yb, xFront = -xb;
-        const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont),
-                    lz = FontOf(st.Z.LabelFont);
-        const double gap = QFontMetricsF(lx, p.device()).height();
-        NumberWriter number{p, st.AxisText, {}};
-        // z along the vertical edge that stands farthest left on the screen.
-        double zx = xFront, zy = yb;
-        double best = 1e300;
-        for (double ex : {-1.0, 1.0})
-            for (double ey : {-1.0, 1.0}) {
-                const double sx = f.Screen({ex, ey, 0}).x();
-                if (sx < best) {
-                    best = sx;
-                    zx = ex;
-                    zy = ey;
-                }
+// Axis numbers and titles, pushed away from the cube's centre.
+void DrawAxisTexts(QPainter& p, const Scene& sc) {
+    const Frame& f = sc.f;
+    const ChartStyle& st = sc.st();
+    const double H = Scene::H;
+    const QPointF centre = f.Screen({0, 0, 0});
+    auto away = [&](const QPointF& q, double dist) {
+        QPointF dv = q - centre;
+        const double len = std::hypot(dv.x(), dv.y());
+        if (len > 1e-9) dv /= len;
+        return q + dv * dist;
+    };
+    const double zLab = -H;  // numbers of x and y along the floor's front edges
+    const double yFront = -sc.yb, xFront = -sc.xb;
+    const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont),
+                lz = FontOf(st.Z.LabelFont);
+    const double gap = QFontMetricsF(lx, p.device()).height();
+    NumberWriter number{p, st.AxisText, {}};
+    // z along the vertical edge that stands farthest left on the screen.
+    double zx = xFront, zy = sc.yb;
+    double best = 1e300;
+    for (double ex : {-1.0, 1.0})
+        for (double ey : {-1.0, 1.0}) {
+            const double sx = f.Screen({ex, ey, 0}).x();
+            if (sx < best) {
+                best = sx;
+                zx = ex;
+                zy = ey;
             }
-        // The z column first, whole; the x and y numbers keep clear of it
-        // and of the place of a next number below it, so none reads as one
-        // more z number.
-        for (double v : tz)
-            number(f.Screen({zx, zy, nz(v)}) - QPointF(6, 0), TickText(v), lz,
-                   Qt::AlignRight | Qt::AlignVCenter);
-        QRectF column;
-        for (const QRectF& r : number.drawn) column = column.united(r);
-        const std::size_t count = number.drawn.size();
-        const double pitch =
-            count > 1
-                ? std::fabs(number.drawn.back().center().y() - number.drawn.front().center().y()) /
-                      static_cast<double>(count - 1)
-                : 0;
-        column.adjust(0, 0, 0, std::max(QFontMetricsF(lz, p.device()).height(), pitch));
-        auto clear = [&](QPointF anchor, const QString& text, const QFont& font) {
-            const QRectF box = TextBox(p, anchor, text, font, Qt::AlignCenter);
-            if (column.isEmpty() || !box.intersects(column)) return anchor;
-            const double pad = 0.25 * gap;
-            if (box.center().x() >= column.center().x())
-                return anchor + QPointF(column.right() + pad - box.left(), 0);
-            return anchor - QPointF(box.right() - (column.left() - pad), 0);
-        };
-        for (double v : tx) {
-            const QString t = TickText(v);
-            number(clear(away(f.Screen({nx(v), yFront, zLab}), gap), t, lx), t, lx,
-                   Qt::AlignCenter);
         }
-        for (double v : ty) {
-            const QString t = TickText(v);
-            number(clear(away(f.Screen({xFront, ny(v), zLab}), gap), t, ly), t, ly,
-                   Qt::AlignCenter);
-        }
-        const double tgap = 2.6 * gap;
-        DrawText(p, away(f.Screen({0, yFront, zLab}), tgap), Lines(st.X.Title),
-                 FontOf(st.X.TitleFont), st.AxisText, Qt::AlignCenter);
-        DrawText(p, away(f.Screen({xFront, 0, zLab}), tgap), Lines(st.Y.Title),
-                 FontOf(st.Y.TitleFont), st.AxisText, Qt::AlignCenter);
-        const QPointF zt = f.Screen({zx, zy, H}) - QPointF(0, gap);
-        DrawText(p, zt, Lines(st.Z.Title), FontOf(st.Z.TitleFont), st.AxisText,
-                 Qt::AlignHCenter | Qt::AlignBottom);
+    // The z column first, whole; the x and y numbers keep clear of it and
+    // of the place of a next number below it, so none reads as one more z
+    // number.
+    for (double v : sc.tz)
+        number(f.Screen({zx, zy, sc.nz(v)}) - QPointF(6, 0), TickText(v), lz,
+               Qt::AlignRight | Qt::AlignVCenter);
+    QRectF column;
+    for (const QRectF& r : number.drawn) column = column.united(r);
+    const std::size_t count = number.drawn.size();
+    const double pitch =
+        count > 1
+            ? std::fabs(number.drawn.back().center().y() - number.drawn.front().center().y()) /
+                  static_cast<double>(count - 1)
+            : 0;
+    column.adjust(0, 0, 0, std::max(QFontMetricsF(lz, p.device()).height(), pitch));
+    auto clear = [&](QPointF anchor, const QString& text, const QFont& font) {
+        const QRectF box = TextBox(p, anchor, text, font, Qt::AlignCenter);
+        if (column.isEmpty() || !box.intersects(column)) return anchor;
+        const double pad = 0.25 * gap;
+        if (box.center().x() >= column.center().x())
+            return anchor + QPointF(column.right() + pad - box.left(), 0);
+        return anchor - QPointF(box.right() - (column.left() - pad), 0);
+    };
+    for (double v : sc.tx) {
+        const QString t = TickText(v);
+        number(clear(away(f.Screen({sc.nx(v), yFront, zLab}), gap), t, lx), t, lx, Qt::AlignCenter);
     }
+    for (double v : sc.ty) {
+        const QString t = TickText(v);
+        number(clear(away(f.Screen({xFront, sc.ny(v), zLab}), gap), t, ly), t, ly, Qt::AlignCenter);
+    }
+    const double tgap = 2.6 * gap;
+    DrawText(p, away(f.Screen({0, yFront, zLab}), tgap), Lines(st.X.Title), FontOf(st.X.TitleFont),
+             st.AxisText, Qt::AlignCenter);
+    DrawText(p, away(f.Screen({xFront, 0, zLab}), tgap), Lines(st.Y.Title), FontOf(st.Y.TitleFont),
+             st.AxisText, Qt::AlignCenter);
+    const QPointF zt = f.Screen({zx, zy, H}) - QPointF(0, gap);
+    DrawText(p, zt, Lines(st.Z.Title), FontOf(st.Z.TitleFont), st.AxisText,
+             Qt::AlignHCenter | Qt::AlignBottom);
+}
 
-    // --- Surface.
-    const int Nx = d.Nx, Ny = d.Ny;
-    const bool haveData = Nx >= 2 && Ny >= 2 && d.Z.size() >= static_cast<std::size_t>(Nx) * Ny;
-    if (haveData) {
-        std::vector<Vec3> v3(static_cast<std::size_t>(Nx) * Ny);
-        std::vector<QPointF> sp(v3.size());
-        std::vector<double> dep(v3.size());
-        std::vector<char> hole(v3.size());
+// The surface's grid points in the cube and on the screen, and its contour
+// levels.
+struct Mesh {
+    const Scene& sc;
+    const SurfaceData& d;
+    int Nx, Ny;
+    std::vector<Vec3> v3;
+    std::vector<QPointF> sp;
+    std::vector<double> dep;
+    std::vector<char> hole;
+    std::vector<double> levels;
+    double lstep;
+
+    explicit Mesh(const Scene& s)
+        : sc(s),
+          d(s.f.d),
+          Nx(d.Nx),
+          Ny(d.Ny),
+          v3(static_cast<std::size_t>(Nx) * Ny),
+          sp(v3.size()),
+          dep(v3.size()),
+          hole(v3.size()),
+          levels(ContourLevels(s.f.zlo, s.f.zhi, s.st().ContourLevels)),
+          lstep(levels.size() >= 2 ? levels[1] - levels[0] : (s.f.zhi - s.f.zlo)) {
+        const Frame& f = sc.f;
         for (int j = 0; j < Ny; ++j)
             for (int i = 0; i < Nx; ++i) {
-                const std::size_t k = static_cast<std::size_t>(j) * Nx + i;
+                const std::size_t k = K(i, j);
                 const float z = d.Z[k];
                 hole[k] = d.IsHole(z);
-                v3[k] = f.Cube(d.X0 + i * d.DX, d.Y0 + j * d.DY, hole[k] ? zlo : z);
+                v3[k] = f.Cube(d.X0 + i * d.DX, d.Y0 + j * d.DY, hole[k] ? f.zlo : z);
                 sp[k] = f.Screen(v3[k]);
-                dep[k] = pr.Depth(v3[k]);
+                dep[k] = f.proj.Depth(v3[k]);
             }
-        auto K = [Nx](int i, int j) { return static_cast<std::size_t>(j) * Nx + i; };
-        const std::vector<double> levels = ContourLevels(zlo, zhi, st.ContourLevels);
-        const double lstep = levels.size() >= 2 ? levels[1] - levels[0] : (zhi - zlo);
-        auto zoneOf = [&](double z) {
-            if (levels.empty()) return 0.5;
-            const double k = std::floor((z - zlo) / lstep);
-            return std::clamp(k / static_cast<double>(levels.size()), 0.0, 1.0);
-        };
-        const int alpha = st.Transparent ? 140 : 255;
-        const QPen contourPen(QColor(0, 0, 0), 1);
-        const QPen meshPen(QColor(20, 20, 20), 1);
-
-        // Contour pieces of a cell at the plane zPlane (NaN: on the surface).
-        auto cellContours = [&](int i, int j, double zPlane) {
-            const double z00 = d.At(i, j), z10 = d.At(i + 1, j), z11 = d.At(i + 1, j + 1),
-                         z01 = d.At(i, j + 1);
-            const double mn = std::min({z00, z10, z11, z01}), mx = std::max({z00, z10, z11, z01});
-            if (levels.empty() || !(lstep > 0)) return;
-            int k0 = static_cast<int>(std::ceil((mn - levels[0]) / lstep));
-            int k1 = static_cast<int>(std::floor((mx - levels[0]) / lstep));
-            k0 = std::max(k0, 0);
-            k1 = std::min(k1, static_cast<int>(levels.size()) - 1);
-            std::array<Segment, 2> seg;
-            for (int k = k0; k <= k1; ++k) {
-                const int n = CellContour(z00, z10, z11, z01, levels[k], seg);
-                for (int s = 0; s < n; ++s) {
-                    auto at = [&](const Point2& q) {
-                        const double x = d.X0 + (i + q.x) * d.DX, y = d.Y0 + (j + q.y) * d.DY;
-                        Vec3 c = f.Cube(x, y, levels[k]);
-                        if (!std::isnan(zPlane)) c.z = zPlane;
-                        return f.Screen(c);
-                    };
-                    p.drawLine(at(seg[s].a), at(seg[s].b));
-                }
-            }
-        };
-        auto cellValid = [&](int i, int j) {
-            return !hole[K(i, j)] && !hole[K(i + 1, j)] && !hole[K(i + 1, j + 1)] &&
-                   !hole[K(i, j + 1)];
-        };
-
-        // Projection onto the top plane.
-        if (st.CeilingZones || st.CeilingContours) {
-            for (int j = 0; j + 1 < Ny; ++j)
-                for (int i = 0; i + 1 < Nx; ++i) {
-                    if (!cellValid(i, j)) continue;
-                    if (st.CeilingZones) {
-                        const double zm =
-                            (d.At(i, j) + d.At(i + 1, j) + d.At(i + 1, j + 1) + d.At(i, j + 1)) / 4;
-                        QPolygonF q;
-                        for (auto [a, b] :
-                             {std::pair{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}) {
-                            Vec3 c = v3[K(a, b)];
-                            c.z = H;
-                            q << f.Screen(c);
-                        }
-                        p.setPen(Qt::NoPen);
-                        p.setBrush(ZoneColour(zoneOf(zm)));
-                        p.drawPolygon(q);
-                    }
-                    if (st.CeilingContours) {
-                        p.setPen(contourPen);
-                        cellContours(i, j, H);
-                    }
-                }
-        }
-
-        // Items: cells and, for the solid body, the walls down to the floor.
-        struct Item {
-            int kind;  // 0 cell, 1 wall
-            int i, j;  // cell, or wall edge from point a to point b
-            std::size_t a, b;
-        };
-        std::vector<Item> items;
-        std::vector<double> depth;
-        items.reserve(static_cast<std::size_t>(Nx) * Ny + 2 * (Nx + Ny));
-        if (st.SurfaceVisible || st.Contoured || st.Zoned) {
-            for (int j = 0; j + 1 < Ny; ++j)
-                for (int i = 0; i + 1 < Nx; ++i) {
-                    if (!cellValid(i, j)) continue;
-                    items.push_back({0, i, j, 0, 0});
-                    depth.push_back((dep[K(i, j)] + dep[K(i + 1, j)] + dep[K(i + 1, j + 1)] +
-                                     dep[K(i, j + 1)]) /
-                                    4);
-                }
-        }
-        if (st.Solid && st.SurfaceVisible) {
-            auto wall = [&](std::size_t a, std::size_t b) {
-                if (hole[a] || hole[b]) return;
-                items.push_back({1, 0, 0, a, b});
-                Vec3 m{(v3[a].x + v3[b].x) / 2, (v3[a].y + v3[b].y) / 2,
-                       ((v3[a].z + v3[b].z) / 2 - H) / 2};
-                depth.push_back(pr.Depth(m));
-            };
-            for (int i = 0; i + 1 < Nx; ++i) {
-                wall(K(i, 0), K(i + 1, 0));
-                wall(K(i, Ny - 1), K(i + 1, Ny - 1));
-            }
-            for (int j = 0; j + 1 < Ny; ++j) {
-                wall(K(0, j), K(0, j + 1));
-                wall(K(Nx - 1, j), K(Nx - 1, j + 1));
-            }
-        }
-        // Toward the viewer, and the light from the viewer's upper left.
-        const double ce = std::cos(st.View.Elevation * 3.14159265358979 / 180);
-        const double se = std::sin(st.View.Elevation * 3.14159265358979 / 180);
-        const double cr = std::cos(st.View.Rotation * 3.14159265358979 / 180);
-        const double sr = std::sin(st.View.Rotation * 3.14159265358979 / 180);
-        const Vec3 toViewer{-sr * ce, -cr * ce, se};
-        Vec3 light{0.5 * toViewer.x - 0.6, 0.5 * toViewer.y + 0.3, 0.5 * toViewer.z + 0.8};
-        const double ll = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
-        light = {light.x / ll, light.y / ll, light.z / ll};
-
-        const int ys = st.YLineStride > 1 ? st.YLineStride : 1;
-        const int xs = st.XLineStride > 1 ? st.XLineStride : 1;
-        for (int idx : PainterOrder(depth)) {
-            const Item& it = items[static_cast<std::size_t>(idx)];
-            if (it.kind == 1) {
-                QPolygonF q;
-                Vec3 fa = v3[it.a], fb = v3[it.b];
-                fa.z = fb.z = -H;
-                q << sp[it.a] << sp[it.b] << f.Screen(fb) << f.Screen(fa);
-                p.setPen(QPen(Scaled(st.Back, 0.55, alpha), 1));
-                p.setBrush(Scaled(st.Back, 0.85, alpha));
-                p.drawPolygon(q);
-                continue;
-            }
-            const int i = it.i, j = it.j;
-            const std::size_t a = K(i, j), b = K(i + 1, j), c = K(i + 1, j + 1), e = K(i, j + 1);
-            if (st.SurfaceVisible || st.Zoned) {
-                // Normal of the cell from its diagonals.
-                const Vec3 d1{v3[c].x - v3[a].x, v3[c].y - v3[a].y, v3[c].z - v3[a].z};
-                const Vec3 d2{v3[e].x - v3[b].x, v3[e].y - v3[b].y, v3[e].z - v3[b].z};
-                Vec3 n{d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z,
-                       d1.x * d2.y - d1.y * d2.x};
-                const double nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-                if (nl > 0) n = {n.x / nl, n.y / nl, n.z / nl};
-                const bool front = n.x * toViewer.x + n.y * toViewer.y + n.z * toViewer.z >= 0;
-                QColor base = front ? st.Front : st.Back;
-                if (st.Zoned) {
-                    base = ZoneColour(zoneOf((d.Z[a] + d.Z[b] + d.Z[c] + d.Z[e]) / 4.0));
-                }
-                double shade = 1;
-                if (st.Shaded && st.SurfaceVisible) {
-                    const double cosl = std::fabs(n.x * light.x + n.y * light.y + n.z * light.z);
-                    shade = 0.25 + 0.75 * cosl * cosl;
-                }
-                const QColor fill = Scaled(base, shade, alpha);
-                QPolygonF q;
-                q << sp[a] << sp[b] << sp[c] << sp[e];
-                p.setPen(Qt::NoPen);
-                p.setBrush(fill);
-                p.drawPolygon(q);
-                if (st.SurfaceVisible && (st.YLines || st.XLines)) {
-                    p.setPen(meshPen);
-                    if (st.YLines) {
-                        if (j % ys == 0) p.drawLine(sp[a], sp[b]);
-                        if (j + 1 == Ny - 1 && (j + 1) % ys == 0) p.drawLine(sp[e], sp[c]);
-                    }
-                    if (st.XLines) {
-                        if (i % xs == 0) p.drawLine(sp[a], sp[e]);
-                        if (i + 1 == Nx - 1 && (i + 1) % xs == 0) p.drawLine(sp[b], sp[c]);
-                    }
-                }
-            }
-            if (st.Contoured) {
-                p.setPen(contourPen);
-                cellContours(i, j, std::nan(""));
+    }
+    static bool Drawable(const SurfaceData& d) {
+        return d.Nx >= 2 && d.Ny >= 2 && d.Z.size() >= static_cast<std::size_t>(d.Nx) * d.Ny;
+    }
+    std::size_t K(int i, int j) const { return static_cast<std::size_t>(j) * Nx + i; }
+    bool CellValid(int i, int j) const {
+        return !hole[K(i, j)] && !hole[K(i + 1, j)] && !hole[K(i + 1, j + 1)] && !hole[K(i, j + 1)];
+    }
+    // Zone (0 .. 1) of the contour band holding z.
+    double ZoneOf(double z) const {
+        if (levels.empty()) return 0.5;
+        const double k = std::floor((z - sc.f.zlo) / lstep);
+        return std::clamp(k / static_cast<double>(levels.size()), 0.0, 1.0);
+    }
+    // Contour pieces of a cell at the plane zPlane (NaN: on the surface).
+    void DrawCellContours(QPainter& p, int i, int j, double zPlane) const {
+        const Frame& f = sc.f;
+        const double z00 = d.At(i, j), z10 = d.At(i + 1, j), z11 = d.At(i + 1, j + 1),
+                     z01 = d.At(i, j + 1);
+        const double mn = std::min({z00, z10, z11, z01}), mx = std::max({z00, z10, z11, z01});
+        if (levels.empty() || !(lstep > 0)) return;
+        int k0 = static_cast<int>(std::ceil((mn - levels[0]) / lstep));
+        int k1 = static_cast<int>(std::floor((mx - levels[0]) / lstep));
+        k0 = std::max(k0, 0);
+        k1 = std::min(k1, static_cast<int>(levels.size()) - 1);
+        std::array<Segment, 2> seg;
+        for (int k = k0; k <= k1; ++k) {
+            const int n = CellContour(z00, z10, z11, z01, levels[k], seg);
+            for (int s = 0; s < n; ++s) {
+                auto at = [&](const Point2& q) {
+                    const double x = d.X0 + (i + q.x) * d.DX, y = d.Y0 + (j + q.y) * d.DY;
+                    Vec3 c = f.Cube(x, y, levels[k]);
+                    if (!std::isnan(zPlane)) c.z = zPlane;
+                    return f.Screen(c);
+                };
+                p.drawLine(at(seg[s].a), at(seg[s].b));
             }
         }
     }
+};
 
+// Zones and contours of the surface projected onto the top plane.
+void DrawCeiling(QPainter& p, const Mesh& m) {
+    const ChartStyle& st = m.sc.st();
+    const SurfaceData& d = m.d;
+    const QPen contourPen(QColor(0, 0, 0), 1);
+    for (int j = 0; j + 1 < m.Ny; ++j)
+        for (int i = 0; i + 1 < m.Nx; ++i) {
+            if (!m.CellValid(i, j)) continue;
+            if (st.CeilingZones) {
+                const double zm =
+                    (d.At(i, j) + d.At(i + 1, j) + d.At(i + 1, j + 1) + d.At(i, j + 1)) / 4;
+                QPolygonF q;
+                for (auto [a, b] : {std::pair{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}) {
+                    Vec3 c = m.v3[m.K(a, b)];
+                    c.z = Scene::H;
+                    q << m.sc.f.Screen(c);
+                }
+                p.setPen(Qt::NoPen);
+                p.setBrush(ZoneColour(m.ZoneOf(zm)));
+                p.drawPolygon(q);
+            }
+            if (st.CeilingContours) {
+                p.setPen(contourPen);
+                m.DrawCellContours(p, i, j, Scene::H);
+            }
+        }
+}
+
+// A cell of the surface, or a wall of the solid body from grid point a to b
+// down to the floor.
+struct BodyItem {
+    int kind;  // 0 cell, 1 wall
+    int i, j;  // cell
+    std::size_t a, b;
+};
+
+// The cells and walls the body shows, each with its depth.
+std::vector<BodyItem> BodyItems(const Mesh& m, std::vector<double>& depth) {
+    const ChartStyle& st = m.sc.st();
+    const int Nx = m.Nx, Ny = m.Ny;
+    const auto& v3 = m.v3;
+    const auto& dep = m.dep;
+    auto K = [&m](int i, int j) { return m.K(i, j); };
+    std::vector<BodyItem> items;
+    items.reserve(static_cast<std::size_t>(Nx) * Ny + 2 * (Nx + Ny));
+    if (st.SurfaceVisible || st.Contoured || st.Zoned) {
+        for (int j = 0; j + 1 < Ny; ++j)
+            for (int i = 0; i + 1 < Nx; ++i) {
+                if (!m.CellValid(i, j)) continue;
+                items.push_back({0, i, j, 0, 0});
+                depth.push_back(
+                    (dep[K(i, j)] + dep[K(i + 1, j)] + dep[K(i + 1, j + 1)] + dep[K(i, j + 1)]) /
+                    4);
+            }
+    }
+    if (st.Solid && st.SurfaceVisible) {
+        auto wall = [&](std::size_t a, std::size_t b) {
+            if (m.hole[a] || m.hole[b]) return;
+            items.push_back({1, 0, 0, a, b});
+            Vec3 mid{(v3[a].x + v3[b].x) / 2, (v3[a].y + v3[b].y) / 2,
+                     ((v3[a].z + v3[b].z) / 2 - Scene::H) / 2};
+            depth.push_back(m.sc.f.proj.Depth(mid));
+        };
+        for (int i = 0; i + 1 < Nx; ++i) {
+            wall(K(i, 0), K(i + 1, 0));
+            wall(K(i, Ny - 1), K(i + 1, Ny - 1));
+        }
+        for (int j = 0; j + 1 < Ny; ++j) {
+            wall(K(0, j), K(0, j + 1));
+            wall(K(Nx - 1, j), K(Nx - 1, j + 1));
+        }
+    }
+    return items;
+}
+
+// The surface's cells and, for the solid body, its walls down to the floor,
+// farthest first: filled, shaded from the viewer's upper left, with mesh
+// lines and contours.
+void DrawBody(QPainter& p, const Mesh& m) {
+    const ChartStyle& st = m.sc.st();
+    const Frame& f = m.sc.f;
+    const SurfaceData& d = m.d;
+    const int Nx = m.Nx, Ny = m.Ny;
+    const double H = Scene::H;
+    const auto& v3 = m.v3;
+    const auto& sp = m.sp;
+    auto K = [&m](int i, int j) { return m.K(i, j); };
+    const int alpha = st.Transparent ? 140 : 255;
+    const QPen contourPen(QColor(0, 0, 0), 1);
+    const QPen meshPen(QColor(20, 20, 20), 1);
+    std::vector<double> depth;
+    const std::vector<BodyItem> items = BodyItems(m, depth);
+    // Toward the viewer, and the light from the viewer's upper left.
+    const double ce = std::cos(st.View.Elevation * 3.14159265358979 / 180);
+    const double se = std::sin(st.View.Elevation * 3.14159265358979 / 180);
+    const double cr = std::cos(st.View.Rotation * 3.14159265358979 / 180);
+    const double sr = std::sin(st.View.Rotation * 3.14159265358979 / 180);
+    const Vec3 toViewer{-sr * ce, -cr * ce, se};
+    Vec3 light{0.5 * toViewer.x - 0.6, 0.5 * toViewer.y + 0.3, 0.5 * toViewer.z + 0.8};
+    const double ll = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
+    light = {light.x / ll, light.y / ll, light.z / ll};
+
+    const int ys = st.YLineStride > 1 ? st.YLineStride : 1;
+    const int xs = st.XLineStride > 1 ? st.XLineStride : 1;
+    for (int idx : PainterOrder(depth)) {
+        const BodyItem& it = items[static_cast<std::size_t>(idx)];
+        if (it.kind == 1) {
+            QPolygonF q;
+            Vec3 fa = v3[it.a], fb = v3[it.b];
+            fa.z = fb.z = -H;
+            q << sp[it.a] << sp[it.b] << f.Screen(fb) << f.Screen(fa);
+            p.setPen(QPen(Scaled(st.Back, 0.55, alpha), 1));
+            p.setBrush(Scaled(st.Back, 0.85, alpha));
+            p.drawPolygon(q);
+            continue;
+        }
+        const int i = it.i, j = it.j;
+        const std::size_t a = K(i, j), b = K(i + 1, j), c = K(i + 1, j + 1), e = K(i, j + 1);
+        if (st.SurfaceVisible || st.Zoned) {
+            // Normal of the cell from its diagonals.
+            const Vec3 d1{v3[c].x - v3[a].x, v3[c].y - v3[a].y, v3[c].z - v3[a].z};
+            const Vec3 d2{v3[e].x - v3[b].x, v3[e].y - v3[b].y, v3[e].z - v3[b].z};
+            Vec3 n{d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z, d1.x * d2.y - d1.y * d2.x};
+            const double nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            if (nl > 0) n = {n.x / nl, n.y / nl, n.z / nl};
+            const bool front = n.x * toViewer.x + n.y * toViewer.y + n.z * toViewer.z >= 0;
+            QColor base = front ? st.Front : st.Back;
+            if (st.Zoned) base = ZoneColour(m.ZoneOf((d.Z[a] + d.Z[b] + d.Z[c] + d.Z[e]) / 4.0));
+            double shade = 1;
+            if (st.Shaded && st.SurfaceVisible) {
+                const double cosl = std::fabs(n.x * light.x + n.y * light.y + n.z * light.z);
+                shade = 0.25 + 0.75 * cosl * cosl;
+            }
+            const QColor fill = Scaled(base, shade, alpha);
+            QPolygonF q;
+            q << sp[a] << sp[b] << sp[c] << sp[e];
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawPolygon(q);
+            if (st.SurfaceVisible && (st.YLines || st.XLines)) {
+                p.setPen(meshPen);
+                if (st.YLines) {
+                    if (j % ys == 0) p.drawLine(sp[a], sp[b]);
+                    if (j + 1 == Ny - 1 && (j + 1) % ys == 0) p.drawLine(sp[e], sp[c]);
+                }
+                if (st.XLines) {
+                    if (i % xs == 0) p.drawLine(sp[a], sp[e]);
+                    if (i + 1 == Nx - 1 && (i + 1) % xs == 0) p.drawLine(sp[b], sp[c]);
+                }
+            }
+        }
+        if (st.Contoured) {
+            p.setPen(contourPen);
+            m.DrawCellContours(p, i, j, std::nan(""));
+        }
+    }
+}
+
+// The surface, when the data make one: its projection onto the top plane,
+// then the body.
+void DrawSurface(QPainter& p, const Scene& sc) {
+    if (!Mesh::Drawable(sc.f.d)) return;
+    const Mesh m(sc);
+    if (sc.st().CeilingZones || sc.st().CeilingContours) DrawCeiling(p, m);
+    DrawBody(p, m);
+}
+
+// The frames of the chart area and of the whole chart, then header and
+// footer.
+void DrawFramesAndBlocks(QPainter& p, const QRectF& rect, const Scene& sc) {
+    const ChartStyle& st = sc.st();
     if (st.AreaFrame) {
         p.setPen(QPen(QColor(64, 64, 64), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(f.area.adjusted(0, 0, -1, -1));
+        p.drawRect(sc.f.area.adjusted(0, 0, -1, -1));
     }
     if (st.OuterFrame) {
         p.setPen(QPen(Qt::black, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect.adjusted(1, 1, -1, -1));
     }
-    DrawBlock(p, rect, f.area, st.Header);
-    DrawBlock(p, rect, f.area, st.Footer);
+    DrawBlock(p, rect, sc.f.area, st.Header);
+    DrawBlock(p, rect, sc.f.area, st.Footer);
+}
+
+}  // namespace
+
+void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const SurfaceData& d) {
+    const DevicePointScale scale(p.device());
+    p.save();
+    p.setClipRect(rect);
+    p.fillRect(rect, st.Background);
+    double zlo = 0, zhi = 0;
+    DrawnZRange(st, d, zlo, zhi);
+    const Scene sc(st, d, rect, zlo, zhi);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    DrawBackPlanes(p, sc);
+    DrawAxisTexts(p, sc);
+    DrawSurface(p, sc);
+    DrawFramesAndBlocks(p, rect, sc);
     p.restore();
 }
 

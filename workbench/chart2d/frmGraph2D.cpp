@@ -36,8 +36,6 @@ using graph2d::Batch;
 using graph2d::BusyPointer;
 using graph2d::Q;
 
-frmGraph2D* g_loaded = nullptr;
-
 using graph2d::BoxSingle;
 using graph2d::BoxText;
 
@@ -83,22 +81,17 @@ float graph2d::BoxSingle(const QLineEdit* e) {
     return common::RoundToSingle(v, f) ? f : 0.0f;
 }
 
-// --- Window registry ---------------------------------------------------------
-
-frmGraph2D* frmGraph2D::Loaded() { return g_loaded; }
+// --- Unloading ---------------------------------------------------------------
 
 void frmGraph2D::Unload() {
-    frmGraph2D* w = g_loaded;
-    if (!w) return;
-    g_loaded = nullptr;
-    if (w->inModal_) {
+    if (inModal_) {
         // Called from inside one of the window's own handlers (the condition
         // dialog): the handler closes the window when it returns.
-        w->pendingUnload_ = true;
-        w->hide();
+        pendingUnload_ = true;
+        hide();
         return;
     }
-    w->CloseWindow();
+    CloseWindow();
 }
 
 // Inside an MDI area the frame goes with the window.
@@ -131,8 +124,6 @@ void frmGraph2D::PrepareForXyEditor() {
 // --- Loading -----------------------------------------------------------------
 
 frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
-    Unload();  // one 2D window at a time
-    g_loaded = this;
     setObjectName("frmGraph2D");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Graph");
@@ -142,9 +133,7 @@ frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
     Form_Load();
 }
 
-frmGraph2D::~frmGraph2D() {
-    if (g_loaded == this) g_loaded = nullptr;
-}
+frmGraph2D::~frmGraph2D() = default;
 
 void frmGraph2D::BuildControls() {
     central_ = new QWidget(this);
@@ -514,7 +503,6 @@ void frmGraph2D::ShowSwapState() {
 }
 
 void frmGraph2D::closeEvent(QCloseEvent* e) {
-    if (g_loaded == this) g_loaded = nullptr;
     chart_->disarmZoom();
     unsetCursor();
     emit Closing();
@@ -550,9 +538,7 @@ void frmGraph2D::cmdDraw_Click() {
     {
         BusyPointer busy;
         wbdiag::CurveSink sink;
-        sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
-            if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
-        };
+        sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(t)); };
         const float tLimit = static_cast<float>(ws.CoordinateWindow.YMax + ws.TOutOffset);
         wbdiag::CalcCurve(ws, sink, ws.DiagramType, ws.FixedTemperature, ws.FixedPressure,

@@ -52,11 +52,11 @@ public:
     explicit frmGraph2D(QWidget* parent = nullptr);
     ~frmGraph2D() override;
 
-    // One 2D window at a time: a new one unloads the loaded one. The loaded
-    // window, or nullptr.
-    static frmGraph2D* Loaded();
-    // Closes the loaded window, if any; its diagram is discarded.
-    static void Unload();
+    // Closes the window; its diagram is discarded. From inside one of its
+    // own modal handlers (the condition dialog) it hides at once and closes
+    // when the handler returns. Which window is loaded, and that one is at a
+    // time, is the shell's form registry's business.
+    void Unload();
 
     // --- What the other windows ask of it (its hidden buttons) ---
     // ManualPointBuffer as a curve or as points.

@@ -91,9 +91,7 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
     {
         BusyPointer busy;
         wbdiag::CurveSink sink;
-        sink.Message = [](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
-            if (HasUI()) UI().ShowMessage(icon, std::string(title), std::string(text));
-        };
+        sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { host_.StatusText(Q(t)); };
         wbdiag::CalcCurve(ws, sink, 41, ws.FixedTemperature, ws.FixedPressure, ws.FixedX2, curve1,
                           curve2, X, ws.Component1Index, ws.Component2Index, outside,

@@ -130,7 +130,7 @@ struct Ctx {
         if (outside == thermo::kTrue && inside) outside = thermo::kFalse;
     }
     void Message(wbcore::MsgIcon icon, std::string_view title, std::string_view text) const {
-        if (sink.Message) sink.Message(icon, title, text);
+        if (sink.Messages) sink.Messages->ShowMessage(icon, std::string(title), std::string(text));
     }
     void SetX(double x2) {
         X[c1] = 1 - x2;

@@ -42,7 +42,7 @@ void CurveGamma(Ctx& c, Series& s1, Series& s2) {
     if (t == thermo::kGammaIsobar || t == thermo::kLnGammaIsobar) {
         c.ws.DiagramMode = 2;
         double TcLow = 0, PcLow = 0;
-        CriticalPointHint(c.ws, c.sink, TcLow, PcLow);
+        CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
     }
     const bool iso = c.ws.DiagramMode == 1;
     auto value = [&](double g) { return lnForm ? std::log(g) : g; };

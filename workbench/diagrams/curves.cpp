@@ -188,7 +188,7 @@ void PureBoilingPointLabel(WorkbenchState& ws, double P, std::string& Text) {
                 common::FormatPattern(t2 - ws.TOutOffset, "####.0#");
 }
 
-void CriticalPointHint(const WorkbenchState& ws, const CurveSink& sink, double& TcLow,
+void CriticalPointHint(const WorkbenchState& ws, wbcore::Dialogs* messages, double& TcLow,
                        double& PcLow) {
     const thermo::MixtureData& mix = ws.thermo.mix;
     if (mix.NumComponents < 2) {
@@ -209,7 +209,7 @@ void CriticalPointHint(const WorkbenchState& ws, const CurveSink& sink, double& 
         text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) ein.)";
     if (PcLow > 1e-6 && ws.DiagramMode == 1 && inside(PcLow))
         text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung p(cr) ein.)";
-    if (text && sink.Message) sink.Message(MsgIcon::Exclamation, "Hinweis", text);
+    if (text && messages) messages->ShowMessage(MsgIcon::Exclamation, "Hinweis", text);
 }
 
 void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, double T, double P,
@@ -224,8 +224,8 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
     OutsideWindow = thermo::kTrue;
     Label.clear();
     ws.GapFound = thermo::kFalse;
-    auto message = [&](MsgIcon icon, std::string_view title, std::string_view text) {
-        if (sink.Message) sink.Message(icon, title, text);
+    auto message = [&](MsgIcon icon, const std::string& title, const std::string& text) {
+        if (sink.Messages) sink.Messages->ShowMessage(icon, title, text);
     };
     if (n < 2 || Comp1 < 1 || Comp2 < 1 || Comp1 > n || Comp2 > n || Comp1 == Comp2) {
         Abort = thermo::kTrue;
@@ -284,7 +284,7 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
             // the curves end at the mixture's critical point.
             if (c.PhiPhi() && !above.empty()) {
                 double TcLow = 0, PcLow = 0;
-                CriticalPointHint(ws, sink, TcLow, PcLow);
+                CriticalPointHint(ws, sink.Messages, TcLow, PcLow);
             }
         }
         if (!c.PhiPhi()) {

@@ -2,8 +2,8 @@
 // Diagram catalogue and curve calculation of the binary 2D and 3D diagrams:
 // titles, captions and default ranges per diagram type, and CalcCurve, which
 // computes the point series of a 2D diagram with the engine. No windows:
-// messages and the status text go to a CurveSink, what a window needs comes
-// back as plain values.
+// messages go to the dialogs and the status text to the CurveSink it is
+// handed, what a window needs comes back as plain values.
 //
 // Texts (titles, captions, messages, status) are UTF-8, as everywhere inside.
 #include <functional>
@@ -22,10 +22,10 @@ using wbcore::CurvePointRec;
 using wbcore::DefaultScalesRec;
 using wbcore::WorkbenchState;
 
-// Where the calculation reports: message boxes and the status-bar text.
+// Where the calculation reports: its message boxes go to Messages (none:
+// not shown), its status-bar text to StatusText.
 struct CurveSink {
-    std::function<void(wbcore::MsgIcon icon, std::string_view title, std::string_view text)>
-        Message;
+    wbcore::Dialogs* Messages = nullptr;
     std::function<void(std::string_view text)> StatusText;
 };
 
@@ -112,7 +112,8 @@ void SortCurveByAbscissa(int Count, std::vector<CurvePointRec>& Curve);
 // Status texts (UTF-8) of the isotherms and isobars and the critical hint.
 void PureVapourPressureLabel(const WorkbenchState& ws, double T, std::string& Text);
 void PureBoilingPointLabel(WorkbenchState& ws, double P, std::string& Text);
-void CriticalPointHint(const WorkbenchState& ws, const CurveSink& sink, double& TcLow,
+// The hint goes to messages (none: not shown).
+void CriticalPointHint(const WorkbenchState& ws, wbcore::Dialogs* messages, double& TcLow,
                        double& PcLow);
 
 // Most points one sweep computes; a finer step is widened to this.

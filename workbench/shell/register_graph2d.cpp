@@ -28,12 +28,13 @@ const QString kGraph2D = QStringLiteral("frmGraph2D");
 // Closing the 2D window closes the point calculator and the McCabe-Thiele
 // dialog; the registry forgets the closing window at once, so that the next
 // diagram never finds it.
-void UnloadCompanions() {
-    mdiOstrel* main = MainWindow();
-    if (!main) return;
-    main->Forms().Adopt(kGraph2D, nullptr);
-    main->Forms().Unload(QStringLiteral("frmGraphCalc"));
-    main->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
+void Closed(frmGraph2D& w) {
+    platform::FormRegistry& forms = Graph2DForms();
+    if (forms.Form(kGraph2D) == &w) forms.Adopt(kGraph2D, nullptr);
+    if (mdiOstrel* main = MainWindow()) {
+        main->Forms().Unload(QStringLiteral("frmGraphCalc"));
+        main->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
+    }
 }
 
 // Puts a new 2D window at the top left of the main window's MDI area, with
@@ -49,8 +50,6 @@ void PlaceInMainWindow(frmGraph2D& w) {
     platform::UseOwnMenuBarInMdi(&w);
     QMdiSubWindow* sub = main->Area()->addSubWindow(&w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    main->Forms().Adopt(kGraph2D, &w);
-    QObject::connect(&w, &frmGraph2D::Closing, &w, UnloadCompanions);
     sub->show();
     // The frame around the window's own size.
     sub->resize(inner + (sub->size() - w.size()));
@@ -58,12 +57,22 @@ void PlaceInMainWindow(frmGraph2D& w) {
     main->Area()->setActiveSubWindow(sub);
 }
 
-// The loaded 2D window (loading it into the MDI area when none is), shown
-// and active.
+}  // namespace
+
+platform::FormRegistry& Graph2DForms() {
+    static platform::FormRegistry own;
+    mdiOstrel* main = MainWindow();
+    return main ? main->Forms() : own;
+}
+
+frmGraph2D* LoadedGraph2D() { return qobject_cast<frmGraph2D*>(Graph2DForms().Form(kGraph2D)); }
+
 frmGraph2D& ShowGraph2D() {
-    frmGraph2D* loaded = frmGraph2D::Loaded();
+    frmGraph2D* loaded = LoadedGraph2D();
     if (!loaded) {
         loaded = new frmGraph2D();
+        Graph2DForms().Adopt(kGraph2D, loaded);
+        QObject::connect(loaded, &frmGraph2D::Closing, loaded, [loaded] { Closed(*loaded); });
         PlaceInMainWindow(*loaded);
     }
     frmGraph2D& w = *loaded;
@@ -74,6 +83,8 @@ frmGraph2D& ShowGraph2D() {
     w.show();
     return w;
 }
+
+namespace {
 
 // Ranges, title and captions of the type into the shared state, then the
 // window built from them.
@@ -88,8 +99,15 @@ void ShowDiagram2D(int DiagramType) {
 // steps and the window for the X-Y editor.
 class Graph2DOffer : public Diagram2DLink {
 public:
-    bool Loaded() const override { return frmGraph2D::Loaded() != nullptr; }
-    void Unload() override { frmGraph2D::Unload(); }
+    bool Loaded() const override { return LoadedGraph2D() != nullptr; }
+    // Forgotten by the registry at once, so that the next diagram gets a new
+    // window even while this one waits for its own handler to return.
+    void Unload() override {
+        frmGraph2D* g = LoadedGraph2D();
+        if (!g) return;
+        Graph2DForms().Adopt(kGraph2D, nullptr);
+        g->Unload();
+    }
     QWidget* ShowForXyEditor() override { return &ShowGraph2D(); }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
     void DrawManualCurve() override { press(&frmGraph2D::DrawManualCurve); }
@@ -101,12 +119,12 @@ public:
     void MarkConsistency() override { press(&frmGraph2D::MarkConsistency); }
     void DrawBatchCurves() override { press(&frmGraph2D::DrawBatchCurves); }
     void DrawTangent(double intercept, double slope, double x) override {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) g->DrawTangent(intercept, slope, x);
+        if (frmGraph2D* g = LoadedGraph2D()) g->DrawTangent(intercept, slope, x);
     }
 
 private:
     static void press(void (frmGraph2D::*method)()) {
-        if (frmGraph2D* g = frmGraph2D::Loaded()) (g->*method)();
+        if (frmGraph2D* g = LoadedGraph2D()) (g->*method)();
     }
 };
 

@@ -9,6 +9,7 @@ namespace wb {
 
 class mdiOstrel;
 class Diagram2DLink;
+class frmGraph2D;
 
 void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel& main);
@@ -18,6 +19,13 @@ void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
 // The link the 2D window offers the other windows (also before registration).
 Diagram2DLink& OfferedGraph2D();
+// The registry that knows the loaded 2D window, one at a time: the main
+// window's, or with no main window the shell's own (a window on its own).
+platform::FormRegistry& Graph2DForms();
+// The loaded 2D window, or nullptr.
+frmGraph2D* LoadedGraph2D();
+// The loaded 2D window shown and active; one is built when none is loaded.
+frmGraph2D& ShowGraph2D();
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 }  // namespace wb

@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override {
-        wb::frmGraph2D::Unload();
+        wb::OfferedGraph2D().Unload();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wb::SetUI(nullptr);
@@ -64,8 +64,7 @@ protected:
         ws.DiagramType = 4;
         ws.DiagramMode = 2;
         wbdiag::ShowDiagram2D(ws, 4);
-        wb::frmGraph2D* loaded = wb::frmGraph2D::Loaded();
-        auto& w = loaded ? *loaded : *new wb::frmGraph2D();
+        wb::frmGraph2D& w = wb::ShowGraph2D();
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();
@@ -306,7 +305,7 @@ TEST_F(Graph2DCurves, TemplateKeepsCurveStylesAndLegend) {
     ui.files.push_back(Path("kurven.oc2"));
     w.findChild<QAction*>("mnuSaveOC2")->trigger();
 
-    wb::frmGraph2D::Unload();
+    wb::OfferedGraph2D().Unload();
     QApplication::processEvents();
     wb::WS().AutoDraw = 0;
     wb::frmGraph2D& fresh = Open();

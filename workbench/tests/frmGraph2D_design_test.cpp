@@ -375,7 +375,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     EXPECT_EQ(wb::WS().Chart2DTemplateDir, dir.path().toStdString() + "/");
     ASSERT_TRUE(Read(Path("vorlage.oc2")).startsWith("{"));
 
-    wb::frmGraph2D::Unload();
+    wb::OfferedGraph2D().Unload();
     QApplication::processEvents();
     wb::WS().AutoDraw = 0;
     wb::frmGraph2D& fresh = Open();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -315,7 +316,7 @@ TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
             EXPECT_NEAR(a, b, 2e-3 * scale) << "x = " << x;
         }
         EXPECT_GE(compared, 6);
-        wb::frmGraph2D::Unload();
+        wb::OfferedGraph2D().Unload();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -391,7 +392,7 @@ TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
         for (size_t i = 0; i < bubble.size(); i += 17)
             EXPECT_NEAR(w.SeriesOf(0, 1).points[i].x(), bubble[i].x(), 1e-12);
         EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().isEmpty());
-        wb::frmGraph2D::Unload();
+        wb::OfferedGraph2D().Unload();
     }
     wb::frmGraph2D& w = Open(6);
     ASSERT_EQ(w.CurveCount(), 1);
@@ -437,6 +438,32 @@ TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
     graph2dtest::Press(w, "cmdZInput");
     EXPECT_EQ(w.CurveCount(), 4);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
+}
+
+// Unloaded while its condition dialog is open (the dialog's own log switch
+// does so): the window counts as unloaded at once and hides, and closes only
+// when its handler has returned.
+TEST_F(Graph2D, UnloadFromInsideTheConditionDialogWaitsForTheHandler) {
+    QPointer<wb::frmGraph2D> w = &Open(4);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        wb::OfferedGraph2D().Unload();
+        seen = true;
+        EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
+        EXPECT_FALSE(wb::OfferedGraph2D().Loaded());
+        ASSERT_FALSE(w.isNull());
+        EXPECT_FALSE(w->isVisible());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w.isNull());
+        dlg->findChild<QPushButton*>("cmdEsc")->click();
+    });
+    graph2dtest::Press(*w, "cmdZInput");
+    ASSERT_TRUE(seen);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
 }
 
 TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
@@ -590,7 +617,7 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
         w.resize(900, 640);
         w.findChild<QAction*>("mnuCoord")->trigger();
         wbtest::Shot(&w, "frmGraph2D_coord.png");
-        wb::frmGraph2D::Unload();
+        wb::OfferedGraph2D().Unload();
     }
     ws.DiagramFromXyEditor = -1;
     ws.AutoDraw = 0;
@@ -814,6 +841,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     wbdiag::ShowDiagram2D(ws, 4);
     auto& w = *new wb::frmGraph2D();
     area.addSubWindow(&w);
+    wb::Graph2DForms().Adopt(QStringLiteral("frmGraph2D"), &w);
     w.show();
     ASSERT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "PARTIAL-Calc.");
@@ -821,8 +849,8 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     area.setActiveSubWindow(nullptr);
     area.setActiveSubWindow(area.subWindowList().front());
     EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "GLOBAL-Calc.");
-    wb::frmGraph2D::Unload();
-    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    wb::OfferedGraph2D().Unload();
+    EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
@@ -841,7 +869,7 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
         EXPECT_FALSE(w.Chart().model().legend.visible);
         // Esc at load closes the window.
         QTest::keyClick(&w, Qt::Key_Escape);
-        EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+        EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ws.AutoDraw = -1;
@@ -863,7 +891,7 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(tabs->isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_EQ(wb::frmGraph2D::Loaded(), &w);
+    EXPECT_EQ(wb::LoadedGraph2D(), &w);
     // "Kurven" shows the tabs of the occupied slots only.
     graph2dtest::Trigger(w, "mnuKurvenDesign");
     auto* tabK = w.findChild<QTabWidget*>("tabKurven");

@@ -73,13 +73,9 @@ inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
     return ws;
 }
 
-// The loaded 2D window; one is built and shown on its own when none is.
-inline wb::frmGraph2D& Window() {
-    if (wb::frmGraph2D* g = wb::frmGraph2D::Loaded()) return *g;
-    auto* w = new wb::frmGraph2D();
-    w->show();
-    return *w;
-}
+// The loaded 2D window; one is built and shown (on its own, without a main
+// window) when none is.
+inline wb::frmGraph2D& Window() { return wb::ShowGraph2D(); }
 
 // A menu item of the window triggered, as a click on it does; a button of
 // the window clicked (also a hidden one, which other windows press).
@@ -168,7 +164,7 @@ inline void TypeIntoDesign(QWidget& w, const char* name, const QString& text) {
 
 // Unloads the window, lets its deferred deletes run and drops the test dialogs.
 inline void CloseGraph2D() {
-    wb::frmGraph2D::Unload();
+    wb::OfferedGraph2D().Unload();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     wb::SetUI(nullptr);

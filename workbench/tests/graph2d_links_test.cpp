@@ -70,7 +70,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
         ASSERT_FALSE(answer.refused());
     }
     QApplication::processEvents();
-    QPointer<wb::frmGraph2D> g = wb::frmGraph2D::Loaded();
+    QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.DiagramType, 6);
     QWidget* dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
@@ -144,7 +144,7 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
         ASSERT_FALSE(answer.refused());
     }
     QApplication::processEvents();
-    QPointer<wb::frmGraph2D> g = wb::frmGraph2D::Loaded();
+    QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     QPointer<QWidget> dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
     ASSERT_NE(dlg, nullptr);
@@ -168,7 +168,7 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     EXPECT_EQ(dlg, nullptr);
     EXPECT_EQ(g, nullptr);
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
-    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
     EXPECT_EQ(WS().DistillationMode, wbcore::kFalse);
     EXPECT_TRUE(ui_.unexpected.empty());
 
@@ -193,7 +193,7 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     ASSERT_NE(WS().AutoDraw, 0);
     qobject_cast<QMdiSubWindow*>(first->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    ASSERT_EQ(wb::LoadedGraph2D(), nullptr);
     ui_.messages.clear();
 
     menu("mnuEditXY")->trigger();
@@ -207,7 +207,7 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     QApplication::processEvents();
 
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    wb::frmGraph2D* g = wb::frmGraph2D::Loaded();
+    wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->CurveCount(), 0);
     const auto& pts = g->SeriesOf(1, 1).points;
@@ -290,7 +290,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     // Consistency: type 250, marks, then the deviations as a point set.
     ws.DiagramType = 250;
     h->ShowDiagram(ws.DiagramType);
-    QPointer<wb::frmGraph2D> g = wb::frmGraph2D::Loaded();
+    QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
     ASSERT_NE(sub, nullptr);
@@ -343,7 +343,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     }
     ws.DiagramType = 202;
     h->ShowDiagram(ws.DiagramType);
-    g = wb::frmGraph2D::Loaded();
+    g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.CurvesPerDraw, 2);
     h->DrawBatchCurves();

@@ -201,7 +201,7 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(g.isNull());
-    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -268,7 +268,7 @@ TEST_F(Graph2DInMainWindow, EachDiagramItemOpensItsDiagram) {
             sub->popup(w().mapToGlobal(QPoint(0, 0)));
             QApplication::processEvents();
             sub->hide();
-            EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+            EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
         }
         QPointer<wb::frmGraph2D> g = draw(r.item, r.entry);
         ASSERT_NE(g, nullptr);
@@ -377,7 +377,7 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
         cancel.stop();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(xy.isNull());
-        EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+        EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
         EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
     }
     // Closing the window through its frame leaves nothing behind either.
@@ -407,7 +407,7 @@ TEST_F(Graph2DInMainWindow, ExcessEnthalpyFromTheSubMenu) {
     QMenu* sub = menu("graf(12)")->menu();
     ASSERT_NE(sub, nullptr);
     emit sub->aboutToShow();
-    EXPECT_EQ(wb::frmGraph2D::Loaded(), nullptr);
+    EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
     QPointer<wb::frmGraph2D> ge = draw("graf2(0)", "70");
     ASSERT_NE(ge, nullptr);
     EXPECT_EQ(WS().DiagramType, 110);
@@ -435,7 +435,7 @@ TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {
     drawButton->click();
     QApplication::processEvents();
 
-    wb::frmGraph2D* g = wb::frmGraph2D::Loaded();
+    wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
     ASSERT_NE(sub, nullptr);

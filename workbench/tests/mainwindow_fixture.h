@@ -24,6 +24,7 @@
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -139,7 +140,7 @@ protected:
         EXPECT_TRUE(answer.answered()) << item;
         EXPECT_FALSE(answer.refused()) << item;
         QApplication::processEvents();
-        return wb::frmGraph2D::Loaded();
+        return wb::LoadedGraph2D();
     }
 
     // Ordinate of the curve point nearest to abscissa x.

@@ -1,6 +1,9 @@
 #include "workbench/calcdialogs/forms/calcforms.h"
 
+#include <QBoxLayout>
+#include <QButtonGroup>
 #include <QPalette>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,5 +35,23 @@ void SetColours(QWidget* w, int r, int g, int b, bool whiteText) {
 }
 
 void ClearColours(QWidget* w) { w->setStyleSheet(QString()); }
+
+QString IndexedName(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
+
+void AddOptionButtons(QWidget* owner, QBoxLayout* box, const char* base, int first,
+                      std::initializer_list<const char*> captions, std::span<QRadioButton*> buttons,
+                      const std::function<void(int)>& clicked) {
+    auto* group = new QButtonGroup(owner);
+    int k = first;
+    for (const char* caption : captions) {
+        auto* b = new QRadioButton(Q(caption));
+        buttons[static_cast<std::size_t>(k)] = b;
+        b->setObjectName(IndexedName(base, k));
+        group->addButton(b, k);
+        box->addWidget(b);
+        QObject::connect(b, &QRadioButton::clicked, owner, [clicked, k] { clicked(k); });
+        ++k;
+    }
+}
 
 }  // namespace wb::calc

@@ -1,6 +1,5 @@
 #include "workbench/calcdialogs/forms/frmCalcInput.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,8 +28,6 @@ namespace {
 
 const char* const kNoExec = "Ausführung nicht möglich";
 
-QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
-
 float Amount(int i) {
     const auto& a = WS().thermo.mix.FeedAmounts;
     return static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0.0f;
@@ -51,31 +48,48 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
         ws.thermo.mix.FeedAmounts.resize(static_cast<std::size_t>(n) + 1, 0.0f);
 
     auto* top = new QVBoxLayout(this);
+    top->addWidget(BuildAmountFrame(n));
+    top->addWidget(BuildPairFrame());
+    top->addWidget(BuildValueFrame());
+    top->addLayout(BuildButtonRow());
+    Form_Load(n);
+}
+
+// The feed: its unit, one row per component, the total.
+QGroupBox* frmCalcInput::BuildAmountFrame(int n) {
     fraConcInput_ = new QGroupBox(QStringLiteral(" Vorgabe der Gemisch-Zusammensetzung "), this);
     auto* conc = new QVBoxLayout(fraConcInput_);
     Frame1_ = new QGroupBox(QStringLiteral("Wählen Sie die gewünschte Eingabegröße "));
     auto* unitRow = new QHBoxLayout(Frame1_);
-    auto* unitGroup = new QButtonGroup(this);
-    const char* unitCaptions[2] = {"Stoffmenge n(i,0)/kmol", "Masse m(i,0)/kg"};
-    for (int k = 0; k < 2; ++k) {
-        optInput_Unit_[k] = new QRadioButton(Q(unitCaptions[k]));
-        optInput_Unit_[k]->setObjectName(Name("optInput_Unit", k));
-        unitGroup->addButton(optInput_Unit_[k], k);
-        unitRow->addWidget(optInput_Unit_[k]);
-        connect(optInput_Unit_[k], &QRadioButton::clicked, this,
-                [this, k] { optInput_Unit_Click(k); });
-    }
+    calc::AddOptionButtons(this, unitRow, "optInput_Unit", 0,
+                           {"Stoffmenge n(i,0)/kmol", "Masse m(i,0)/kg"}, optInput_Unit_,
+                           [this](int k) { optInput_Unit_Click(k); });
     conc->addWidget(Frame1_);
     auto* rows = new QGridLayout;
+    BuildAmountRows(rows, n);
+    BuildSumRow(rows);
+    conc->addLayout(rows);
+    chkSumIsVariable_ = new QCheckBox(QStringLiteral("Summe einstellbar"));
+    chkSumIsVariable_->setObjectName(QStringLiteral("chkSumIsVariable"));
+    chkSumIsVariable_->setToolTip(
+        QStringLiteral(" gewünschten Summenwert eingeben, dann <Enter> "));
+    connect(chkSumIsVariable_, &QCheckBox::clicked, this, [this] { chkSumIsVariable_Click(); });
+    conc->addWidget(chkSumIsVariable_);
+    return fraConcInput_;
+}
+
+// Rows 1 to 10: number, amount box, component name; the first n are shown,
+// Enter moves on to the next shown box.
+void frmCalcInput::BuildAmountRows(QGridLayout* rows, int n) {
     for (int i = 1; i <= 10; ++i) {
         labNum_[i] = new QLabel(QString::number(i));
         txtCInput_[i] = new NumberBox(QStringLiteral(" 0"), this);
-        txtCInput_[i]->setObjectName(Name("txtCInput", i));
+        txtCInput_[i]->setObjectName(calc::IndexedName("txtCInput", i));
         txtCInput_[i]->setFixedWidth(110);
         auto* name = new ClickLabel(this);
         connect(name, &ClickLabel::clicked, this, [this, i] { labStoff_Click(i); });
         labStoff_[i] = name;
-        labStoff_[i]->setObjectName(Name("labStoff", i));
+        labStoff_[i]->setObjectName(calc::IndexedName("labStoff", i));
         labStoff_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
         rows->addWidget(labNum_[i], i, 0);
         rows->addWidget(txtCInput_[i], i, 1);
@@ -90,6 +104,11 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
         txtCInput_[i]->SetSelectOnFocus([this] { return !chkSumIsVariable_->isChecked(); });
         connect(txtCInput_[i], &QLineEdit::textChanged, this, [this, i] { txtCInput_Change(i); });
     }
+}
+
+// Row 11: the total's box (Enter scales the amounts to it); row 12: the
+// total as a text.
+void frmCalcInput::BuildSumRow(QGridLayout* rows) {
     lblSumZeichen_ = new QLabel(QStringLiteral("Σ"));
     lblSumN0_ = new QLabel;
     lblSumN0_->setObjectName(QStringLiteral("lblSumN0"));
@@ -110,56 +129,24 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     rows->addLayout(sumRow, 11, 1, 1, 2);
     rows->addWidget(lblSumN0_, 12, 1);
     rows->setColumnStretch(2, 1);
-    conc->addLayout(rows);
-    chkSumIsVariable_ = new QCheckBox(QStringLiteral("Summe einstellbar"));
-    chkSumIsVariable_->setObjectName(QStringLiteral("chkSumIsVariable"));
-    chkSumIsVariable_->setToolTip(
-        QStringLiteral(" gewünschten Summenwert eingeben, dann <Enter> "));
-    connect(chkSumIsVariable_, &QCheckBox::clicked, this, [this] { chkSumIsVariable_Click(); });
-    conc->addWidget(chkSumIsVariable_);
-    top->addWidget(fraConcInput_);
+}
 
+// Which two of T, p and eta(V) are given.
+QGroupBox* frmCalcInput::BuildPairFrame() {
     fraVariante_ = new QGroupBox(QStringLiteral("Vorgabe-Größen "), this);
     auto* pairRow = new QHBoxLayout(fraVariante_);
-    auto* pairGroup = new QButtonGroup(this);
-    const char* pairCaptions[3] = {"T und eta(V)", "p und eta(V)", "p und T"};
-    for (int k = 0; k < 3; ++k) {
-        optVorgabe_[k] = new QRadioButton(Q(pairCaptions[k]));
-        optVorgabe_[k]->setObjectName(Name("optVorgabe", k));
-        pairGroup->addButton(optVorgabe_[k], k);
-        pairRow->addWidget(optVorgabe_[k]);
-        connect(optVorgabe_[k], &QRadioButton::clicked, this, [this, k] { optVorgabe_Click(k); });
-    }
-    top->addWidget(fraVariante_);
+    calc::AddOptionButtons(this, pairRow, "optVorgabe", 0,
+                           {"T und eta(V)", "p und eta(V)", "p und T"}, optVorgabe_,
+                           [this](int k) { optVorgabe_Click(k); });
+    return fraVariante_;
+}
 
+// The given values: T with its unit, p, eta(V); each entry goes straight
+// into the state.
+QGroupBox* frmCalcInput::BuildValueFrame() {
     fraTpEta_ = new QGroupBox(this);
     auto* tp = new QGridLayout(fraTpEta_);
-    lblTpText_[0] = new QLabel(QStringLiteral("Temperatur "));
-    lblTheta_ = new QLabel(QStringLiteral("θ"));
-    lblTpInput_ = new QLabel(QStringLiteral("/°C ="));
-    txtT_ = new NumberBox(this);
-    txtT_->setObjectName(QStringLiteral("txtT"));
-    txtT_->setFixedWidth(90);
-    fraTUnit_ = new QGroupBox;
-    auto* tu = new QHBoxLayout(fraTUnit_);
-    tu->setContentsMargins(4, 0, 4, 0);
-    auto* tGroup = new QButtonGroup(this);
-    const char* tCaptions[2] = {"K", "°C"};
-    for (int k = 0; k < 2; ++k) {
-        optTUnit_[k] = new QRadioButton(Q(tCaptions[k]));
-        optTUnit_[k]->setObjectName(Name("optTUnit", k));
-        tGroup->addButton(optTUnit_[k], k);
-        tu->addWidget(optTUnit_[k]);
-        connect(optTUnit_[k], &QRadioButton::clicked, this, [this, k] { optTUnit_Click(k); });
-    }
-    auto* tLabel = new QHBoxLayout;
-    tLabel->addWidget(lblTpText_[0]);
-    tLabel->addWidget(lblTheta_);
-    tLabel->addWidget(lblTpInput_);
-    tLabel->addStretch();
-    tp->addLayout(tLabel, 0, 0);
-    tp->addWidget(txtT_, 0, 1);
-    tp->addWidget(fraTUnit_, 0, 2);
+    BuildTemperatureRow(tp);
     lblTpText_[1] = new QLabel(QStringLiteral("Druck        p/kPa"));
     txtp_ = new NumberBox(this);
     txtp_->setObjectName(QStringLiteral("txtp"));
@@ -189,8 +176,33 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
         else
             txtetaV_->setText(Q(wbcalc::Plain(WS().CalcEtaV)));
     });
-    top->addWidget(fraTpEta_);
+    return fraTpEta_;
+}
 
+// Row 0 of the given values: T in K or in °C.
+void frmCalcInput::BuildTemperatureRow(QGridLayout* tp) {
+    lblTpText_[0] = new QLabel(QStringLiteral("Temperatur "));
+    lblTheta_ = new QLabel(QStringLiteral("θ"));
+    lblTpInput_ = new QLabel(QStringLiteral("/°C ="));
+    txtT_ = new NumberBox(this);
+    txtT_->setObjectName(QStringLiteral("txtT"));
+    txtT_->setFixedWidth(90);
+    fraTUnit_ = new QGroupBox;
+    auto* tu = new QHBoxLayout(fraTUnit_);
+    tu->setContentsMargins(4, 0, 4, 0);
+    calc::AddOptionButtons(this, tu, "optTUnit", 0, {"K", "°C"}, optTUnit_,
+                           [this](int k) { optTUnit_Click(k); });
+    auto* tLabel = new QHBoxLayout;
+    tLabel->addWidget(lblTpText_[0]);
+    tLabel->addWidget(lblTheta_);
+    tLabel->addWidget(lblTpInput_);
+    tLabel->addStretch();
+    tp->addLayout(tLabel, 0, 0);
+    tp->addWidget(txtT_, 0, 1);
+    tp->addWidget(fraTUnit_, 0, 2);
+}
+
+QHBoxLayout* frmCalcInput::BuildButtonRow() {
     auto* buttons = new QHBoxLayout;
     cmdCancel_ = new QPushButton(QStringLiteral("Schließen"));
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
@@ -199,11 +211,15 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(cmdCancel_);
     buttons->addStretch();
     buttons->addWidget(cmdWeiter_);
-    top->addLayout(buttons);
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdWeiter_, &QPushButton::clicked, this, [this] { cmdWeiter_Click(); });
+    return buttons;
+}
 
-    // Opening steps.
+// The opening steps: what the kind of calculation shows, the state's values
+// in the boxes, the size.
+void frmCalcInput::Form_Load(int n) {
+    wbcore::WorkbenchState& ws = WS();
     QString caption = QStringLiteral("  Vorbereitung der Berechnung");
     const bool stillPot = ws.DistillationMode != 0;
     for (int i = 1; i <= n; ++i) labStoff_[i]->setText(calc::ComponentName(i));
@@ -228,15 +244,7 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
         optVorgabe_[pair]->setChecked(true);
         // The pair's visibility without closing a result window on opening.
         ws.CalcGivenPair = pair;
-        lblTpText_[1]->setVisible(pair != 0);
-        txtp_->setVisible(pair != 0);
-        for (QWidget* w : {static_cast<QWidget*>(lblTpText_[0]), static_cast<QWidget*>(lblTheta_),
-                           static_cast<QWidget*>(lblTpInput_), static_cast<QWidget*>(txtT_),
-                           static_cast<QWidget*>(fraTUnit_)})
-            w->setVisible(pair != 1);
-        lblTpText_[2]->setVisible(pair != 2);
-        txtetaV_->setVisible(pair != 2);
-        Label1_->setVisible(pair != 2);
+        showPairBoxes(pair);
     }
     // Masses need every molar mass.
     if (ws.FeedUnit == 1 && !wbcalc::ComponentsWithoutMolarMass(ws).empty()) ws.FeedUnit = 0;
@@ -260,19 +268,25 @@ void frmCalcInput::keyPressEvent(QKeyEvent* ev) {
     QWidget::keyPressEvent(ev);
 }
 
+// The boxes of the given pair: p unless T and eta(V) are given, T unless p
+// and eta(V), eta(V) unless p and T.
+void frmCalcInput::showPairBoxes(int pair) {
+    lblTpText_[1]->setVisible(pair != 0);
+    txtp_->setVisible(pair != 0);
+    for (QWidget* w : {static_cast<QWidget*>(lblTpText_[0]), static_cast<QWidget*>(lblTheta_),
+                       static_cast<QWidget*>(lblTpInput_), static_cast<QWidget*>(txtT_),
+                       static_cast<QWidget*>(fraTUnit_)})
+        w->setVisible(pair != 1);
+    lblTpText_[2]->setVisible(pair != 2);
+    txtetaV_->setVisible(pair != 2);
+    Label1_->setVisible(pair != 2);
+}
+
 void frmCalcInput::optVorgabe_Click(int index) {
     wbcore::WorkbenchState& ws = WS();
     optVorgabe_[index]->setChecked(true);
     ws.CalcGivenPair = index;
-    lblTpText_[1]->setVisible(index != 0);
-    txtp_->setVisible(index != 0);
-    for (QWidget* w : {static_cast<QWidget*>(lblTpText_[0]), static_cast<QWidget*>(lblTheta_),
-                       static_cast<QWidget*>(lblTpInput_), static_cast<QWidget*>(txtT_),
-                       static_cast<QWidget*>(fraTUnit_)})
-        w->setVisible(index != 1);
-    lblTpText_[2]->setVisible(index != 2);
-    txtetaV_->setVisible(index != 2);
-    Label1_->setVisible(index != 2);
+    showPairBoxes(index);
     // An open result never belongs to another pair.
     if (CalcLink* calc = Links().calc) calc->UnloadCalcOut();
 }

@@ -9,7 +9,9 @@
 #include "workbench/shell/appstate.h"
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +38,16 @@ protected:
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    QGroupBox* BuildAmountFrame(int n);
+    void BuildAmountRows(QGridLayout* rows, int n);
+    void BuildSumRow(QGridLayout* rows);
+    QGroupBox* BuildPairFrame();
+    QGroupBox* BuildValueFrame();
+    void BuildTemperatureRow(QGridLayout* tp);
+    QHBoxLayout* BuildButtonRow();
+    void Form_Load(int n);
+    void showPairBoxes(int pair);
+
     void optVorgabe_Click(int index);
     void optTUnit_Click(int index);
     void optInput_Unit_Click(int index);

@@ -1,7 +1,6 @@
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,8 +29,6 @@ using calc::Q;
 
 namespace {
 
-QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
-
 QLineEdit* ResultBox(const QString& name, int width = 90) {
     auto* b = new QLineEdit;
     b->setObjectName(name);
@@ -50,11 +47,42 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Berechnungsergebnisse ") +
         (phiPhi ? QStringLiteral("(Global-Berechnung)") : QStringLiteral("(Partial-Berechnung)")));
     auto* top = new QVBoxLayout(this);
+    top->addWidget(BuildFlashFrame());
+    top->addWidget(BuildActivityFrame());
+    top->addWidget(BuildVapourPressureList(phiPhi), 0, Qt::AlignLeft);
+    top->addLayout(BuildBottomRow());
 
-    // Flash result.
+    if (ws.CalcKind == 2)
+        cmdHelp_->setToolTip(
+            QStringLiteral("... u. a. zur Berechnung von Grenzaktivitätskoeffizienten "));
+    cmdOpenNew_->setEnabled(ws.LogFileOpen != 0);
+    memory_.StartVapourComposition.assign(
+        static_cast<std::size_t>(std::max(ws.thermo.mix.NumComponents, 0)) + 1, 0.0);
+    fraGlobal_->hide();
+    fraAktKoeff_->hide();
+    fraRho_->setVisible(phiPhi);
+}
+
+// The flash result: the amounts of the two phases and of the feed, their
+// sums and mean molar masses; beside them the output unit, p, T, eta(V) and
+// the densities.
+QGroupBox* frmCalcOut::BuildFlashFrame() {
     fraGlobal_ = new QGroupBox(this);
     fraGlobal_->setObjectName(QStringLiteral("fraGlobal"));
     auto* g = new QGridLayout(fraGlobal_);
+    BuildAmountRows(g);
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildResultUnitFrame());
+    right->addLayout(BuildConditionRows());
+    right->addWidget(BuildDensityFrame());
+    right->addStretch();
+    g->addLayout(right, 0, 4, 14, 1);
+    return fraGlobal_;
+}
+
+// Rows 1 to 10 of the components, row 11 the sums, row 13 the mean molar
+// masses; columns V phase, feed, L phase.
+void frmCalcOut::BuildAmountRows(QGridLayout* g) {
     labPhase_ = new QLabel(QStringLiteral("V-Phase            global               L-Phase"));
     g->addWidget(labPhase_, 0, 1, 1, 3, Qt::AlignCenter);
     for (int i = 1; i <= 10; ++i) {
@@ -62,10 +90,10 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
             i < 10 ? QStringLiteral(" Stoff %1").arg(i) : QStringLiteral("Stoff 10"), this);
         connect(name, &ClickLabel::clicked, this, [this, i] { labNoRes_Click(i); });
         labNoRes_[i] = name;
-        labNoRes_[i]->setObjectName(Name("labNoRes", i));
-        txtNres_V_[i] = ResultBox(Name("txtNres_V", i));
-        txtNres_Glob_[i] = ResultBox(Name("txtNres_Glob", i));
-        txtNres_L_[i] = ResultBox(Name("txtNres_L", i));
+        labNoRes_[i]->setObjectName(calc::IndexedName("labNoRes", i));
+        txtNres_V_[i] = ResultBox(calc::IndexedName("txtNres_V", i));
+        txtNres_Glob_[i] = ResultBox(calc::IndexedName("txtNres_Glob", i));
+        txtNres_L_[i] = ResultBox(calc::IndexedName("txtNres_L", i));
         g->addWidget(labNoRes_[i], i, 0);
         g->addWidget(txtNres_V_[i], i, 1);
         g->addWidget(txtNres_Glob_[i], i, 2);
@@ -87,21 +115,20 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     g->addWidget(txtMV_, 13, 1);
     g->addWidget(txtMGlob_, 13, 2);
     g->addWidget(txtML_, 13, 3);
+}
 
-    auto* right = new QVBoxLayout;
+QGroupBox* frmCalcOut::BuildResultUnitFrame() {
     Frame2_ = new QGroupBox(QStringLiteral("Wählen Sie die gewünschte Ausgabegröße "));
     auto* units = new QVBoxLayout(Frame2_);
-    auto* unitGroup = new QButtonGroup(this);
-    const char* unitCaptions[5] = {"", "Stoffmenge n(i)/kmol", "Stoffmengenanteil x(i)",
-                                   "Masse m(i)/kg", "Massenanteil ksi(i)"};
-    for (int k = 1; k <= 4; ++k) {
-        optResUnit_[k] = new QRadioButton(Q(unitCaptions[k]));
-        optResUnit_[k]->setObjectName(Name("optResUnit", k));
-        unitGroup->addButton(optResUnit_[k], k);
-        units->addWidget(optResUnit_[k]);
-        connect(optResUnit_[k], &QRadioButton::clicked, this, [this, k] { optResUnit_Click(k); });
-    }
-    right->addWidget(Frame2_);
+    calc::AddOptionButtons(
+        this, units, "optResUnit", 1,
+        {"Stoffmenge n(i)/kmol", "Stoffmengenanteil x(i)", "Masse m(i)/kg", "Massenanteil ksi(i)"},
+        optResUnit_, [this](int k) { optResUnit_Click(k); });
+    return Frame2_;
+}
+
+// p, T and eta(V) of the flash.
+QGridLayout* frmCalcOut::BuildConditionRows() {
     auto* res = new QGridLayout;
     lblp_ = new QLabel(QStringLiteral("Druck  p/kPa "));
     lblT_ = new QLabel(QStringLiteral("Temperatur/K"));
@@ -115,7 +142,10 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     res->addWidget(txtT_res_, 1, 1);
     res->addWidget(lbleta_, 2, 0);
     res->addWidget(txtEtaV_res_, 2, 1);
-    right->addLayout(res);
+    return res;
+}
+
+QGroupBox* frmCalcOut::BuildDensityFrame() {
     fraRho_ = new QGroupBox(QStringLiteral(" Dichten rho /(kg /m^3) "));
     auto* rho = new QGridLayout(fraRho_);
     txtRhoL_ = ResultBox(QStringLiteral("txtRhoL"));
@@ -124,12 +154,12 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     rho->addWidget(txtRhoL_, 0, 1);
     rho->addWidget(new QLabel(QStringLiteral("rho(V)  ")), 1, 0);
     rho->addWidget(txtRhoV_, 1, 1);
-    right->addWidget(fraRho_);
-    right->addStretch();
-    g->addLayout(right, 0, 4, 14, 1);
-    top->addWidget(fraGlobal_);
+    return fraRho_;
+}
 
-    // Activity result.
+// The activity result: x(i) and f(i) of every component, gE/RT and
+// delta(M)g/RT.
+QGroupBox* frmCalcOut::BuildActivityFrame() {
     fraAktKoeff_ = new QGroupBox(this);
     fraAktKoeff_->setObjectName(QStringLiteral("fraAktKoeff"));
     auto* a = new QGridLayout(fraAktKoeff_);
@@ -138,8 +168,8 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     a->addWidget(new QLabel(QStringLiteral("f(i)")), 0, 2);
     for (int i = 1; i <= 10; ++i) {
         lblNr_[i] = new QLabel(QString::number(i));
-        txt_x_[i] = ResultBox(Name("txt_x", i));
-        txt_f_[i] = ResultBox(Name("txt_f", i));
+        txt_x_[i] = ResultBox(calc::IndexedName("txt_x", i));
+        txt_f_[i] = ResultBox(calc::IndexedName("txt_f", i));
         a->addWidget(lblNr_[i], i, 0);
         a->addWidget(txt_x_[i], i, 1);
         a->addWidget(txt_f_[i], i, 2);
@@ -152,8 +182,11 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     a->addWidget(new QLabel(QStringLiteral("ΔMG/(RT) = Σ(xi ln(xi fi)) = ")), 14, 0, 1, 2);
     txt_GM_ = ResultBox(QStringLiteral("txt_GM"));
     a->addWidget(txt_GM_, 14, 2);
-    top->addWidget(fraAktKoeff_);
+    return fraAktKoeff_;
+}
 
+// The pure-component vapour pressures of the run, as a drop-down list.
+QComboBox* frmCalcOut::BuildVapourPressureList(bool phiPhi) {
     cmbP0_ = new QComboBox(this);
     cmbP0_->setObjectName(QStringLiteral("cmbP0"));
     cmbP0_->setEditable(true);
@@ -162,10 +195,39 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     cmbP0_->setToolTip(phiPhi ? QStringLiteral("...berechnet mit Zustandsgleichung")
                               : QStringLiteral("...berechnet mit Dampfdruckgleichung"));
     cmbP0_->setMinimumWidth(220);
-    top->addWidget(cmbP0_, 0, Qt::AlignLeft);
+    return cmbP0_;
+}
 
-    // Protocol.
+// The protocol frame, then "Hilfe" and "Berechnung beenden".
+QHBoxLayout* frmCalcOut::BuildBottomRow() {
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BuildProtocolFrame());
+    auto* cmds = new QVBoxLayout;
+    cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"));
+    cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
+    cmdClose_ = new QPushButton(QStringLiteral("Berechnung beenden"));
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    cmds->addStretch();
+    cmds->addWidget(cmdHelp_);
+    cmds->addWidget(cmdClose_);
+    bottom->addLayout(cmds);
+    bottom->addStretch();
+
+    connect(cmdProtokoll_, &QPushButton::clicked, this, [this] { cmdProtokoll_Click(); });
+    connect(cmdOpenNew_, &QPushButton::clicked, this, [this] { cmdOpenNew_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdHelp_, &QPushButton::clicked, this, [this] {
+        const int kind = WS().CalcKind;
+        if (kind == 1) ShowHelpContext(this, 17000);
+        if (kind == 2) ShowHelpContext(this, 17500);
+    });
+    connect(cmbSep_, qOverload<int>(&QComboBox::activated), this,
+            [](int item) { WS().ListSeparator = wbcalc::SeparatorOfItem(item); });
+    return bottom;
+}
+
+// The CSV log: its file, "protokollieren", a new file, the separator.
+QGroupBox* frmCalcOut::BuildProtocolFrame() {
     fraProtokoll_ = new QGroupBox(QStringLiteral("Ergebnis-Protokoll schreiben"), this);
     auto* p = new QGridLayout(fraProtokoll_);
     p->addWidget(new QLabel(QStringLiteral("als EXCEL-lesbare Tabelle und in Clipboard")), 0, 0, 1,
@@ -194,39 +256,7 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     cmbSep_->setToolTip(QStringLiteral(" Semikolon empfohlen "));
     sep->addWidget(cmbSep_);
     p->addWidget(fraSep, 4, 0, 1, 2);
-    bottom->addWidget(fraProtokoll_);
-    auto* cmds = new QVBoxLayout;
-    cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"));
-    cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
-    cmdClose_ = new QPushButton(QStringLiteral("Berechnung beenden"));
-    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-    cmds->addStretch();
-    cmds->addWidget(cmdHelp_);
-    cmds->addWidget(cmdClose_);
-    bottom->addLayout(cmds);
-    bottom->addStretch();
-    top->addLayout(bottom);
-
-    connect(cmdProtokoll_, &QPushButton::clicked, this, [this] { cmdProtokoll_Click(); });
-    connect(cmdOpenNew_, &QPushButton::clicked, this, [this] { cmdOpenNew_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdHelp_, &QPushButton::clicked, this, [this] {
-        const int kind = WS().CalcKind;
-        if (kind == 1) ShowHelpContext(this, 17000);
-        if (kind == 2) ShowHelpContext(this, 17500);
-    });
-    connect(cmbSep_, qOverload<int>(&QComboBox::activated), this,
-            [](int item) { WS().ListSeparator = wbcalc::SeparatorOfItem(item); });
-
-    if (ws.CalcKind == 2)
-        cmdHelp_->setToolTip(
-            QStringLiteral("... u. a. zur Berechnung von Grenzaktivitätskoeffizienten "));
-    cmdOpenNew_->setEnabled(ws.LogFileOpen != 0);
-    memory_.StartVapourComposition.assign(
-        static_cast<std::size_t>(std::max(ws.thermo.mix.NumComponents, 0)) + 1, 0.0);
-    fraGlobal_->hide();
-    fraAktKoeff_->hide();
-    fraRho_->setVisible(phiPhi);
+    return fraProtokoll_;
 }
 
 void frmCalcOut::showEvent(QShowEvent* ev) {

@@ -11,7 +11,9 @@
 #include "workbench/shell/appstate.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +48,16 @@ protected:
     void showEvent(QShowEvent* ev) override;
 
 private:
+    QGroupBox* BuildFlashFrame();
+    void BuildAmountRows(QGridLayout* g);
+    QGroupBox* BuildResultUnitFrame();
+    QGridLayout* BuildConditionRows();
+    QGroupBox* BuildDensityFrame();
+    QGroupBox* BuildActivityFrame();
+    QComboBox* BuildVapourPressureList(bool phiPhi);
+    QHBoxLayout* BuildBottomRow();
+    QGroupBox* BuildProtocolFrame();
+
     void runFlash();
     void runActivity();
     void flashFailed(QLineEdit* box);

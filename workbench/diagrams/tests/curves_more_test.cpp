@@ -276,22 +276,20 @@ TEST(CurveFrame, CriticalPointHint) {
     ws.DiagramMode = 2;
     ws.TOutOffset = 273.15;
     ws.CoordinateWindow = {0, 250, 1, 300};
-    std::vector<std::string> boxes;
-    wbdiag::CurveSink sink;
-    sink.Message = [&](wbcore::MsgIcon, std::string_view title, std::string_view text) {
-        boxes.emplace_back(std::string(title) + "|" + std::string(text));
-    };
+    wbtest::FakeDialogs ui;
     double tc = 0, pc = 0;
-    wbdiag::CriticalPointHint(ws, sink, tc, pc);
+    wbdiag::CriticalPointHint(ws, &ui, tc, pc);
     EXPECT_FLOAT_EQ(tc, kBenzene.Tc);
     EXPECT_FLOAT_EQ(pc, 4000.0f);
-    ASSERT_EQ(boxes.size(), 1u);  // 562.05 K = 288.9 °C inside 250..300
-    EXPECT_EQ(boxes[0],
-              "Hinweis|Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) "
-              "ein.)");
+    ASSERT_EQ(ui.messages.size(), 1u);  // 562.05 K = 288.9 °C inside 250..300
+    EXPECT_EQ(ui.messages[0].icon, wbcore::MsgIcon::Exclamation);
+    EXPECT_EQ(ui.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui.messages[0].text,
+              "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) ein.)");
     ws.DiagramMode = 1;  // the pressure hint needs pc inside the range
-    wbdiag::CriticalPointHint(ws, sink, tc, pc);
-    EXPECT_EQ(boxes.size(), 1u);
+    wbdiag::CriticalPointHint(ws, &ui, tc, pc);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    wbdiag::CriticalPointHint(ws, nullptr, tc, pc);  // no dialogs: nothing shown
 }
 
 // K, alpha and gamma curves of a non-ideal system agree with the engine's

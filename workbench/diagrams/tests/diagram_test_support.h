@@ -11,6 +11,7 @@
 #include "common/textfile.h"
 #include "thermo/tests/gemodel_support.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/diagrams.h"
 
 namespace diagtest {
@@ -53,10 +54,7 @@ inline WorkbenchState MakeRK(double A, double B, double C = 0) {
     return ws;
 }
 
-struct Message {
-    wbcore::MsgIcon icon;
-    std::string title, text;
-};
+using wbtest::Message;
 
 struct CurveRun {
     std::vector<CurvePointRec> c1, c2;
@@ -74,15 +72,15 @@ inline CurveRun RunCurve(WorkbenchState& ws, int type, int comp1 = 1, int comp2 
                          thermo::Flag gapOption = 0, float tLimit = 0) {
     CurveRun r;
     r.x.assign(ws.thermo.mix.NumComponents + 1, 0.0);
+    wbtest::FakeDialogs ui;
     wbdiag::CurveSink sink;
-    sink.Message = [&r](wbcore::MsgIcon icon, std::string_view title, std::string_view text) {
-        r.messages.push_back({icon, std::string(title), std::string(text)});
-    };
+    sink.Messages = &ui;
     sink.StatusText = [&r](std::string_view t) { r.status.emplace_back(t); };
     ws.DiagramType = type;
     wbdiag::CalcCurve(ws, sink, type, ws.FixedTemperature, ws.FixedPressure, ws.FixedX2, r.c1, r.c2,
                       r.x, comp1, comp2, r.outside, gapOption, tLimit, ws.GapX1, ws.GapY1, ws.GapX2,
                       ws.GapY2, ws.GapVapour, r.label, r.abort);
+    r.messages = ui.messages;
     return r;
 }
 

@@ -74,12 +74,58 @@ int UnitOfModel(const thermo::ModelState& m, int model) {
     }
 }
 
+// The entry of the gE-model list that shows model; the list holds Modified
+// UNIFAC (M) and UNIFAC (U) only when they can be computed. -1: no entry.
+struct GEModelChoice {
+    int entry = -1;
+    // A stored group-contribution model that can no longer be computed: it
+    // is not replaced by another one behind the user's back.
+    bool unusable = false;
+};
+
+GEModelChoice GEModelEntry(int model, bool M, bool U) {
+    const int c = (M ? 1 : 0) + (U ? 1 : 0);
+    switch (model) {
+        case -1:
+            return {c > 0 ? 1 : 0, false};
+        case 0:
+            return {0, false};
+        case 20:
+            return {M ? 1 : -1, !M};
+        case 21:
+            return {U ? c : -1, !U};
+        case 1:
+            return {1 + c, false};
+        case 2:
+            return {2 + c, false};
+        case 9:
+            return {3 + c, false};
+        case 4:
+            return {4 + c, false};
+        default:
+            return {-1, false};
+    }
+}
+
 }  // namespace
 
 frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVModell"));
     auto* top = new QVBoxLayout(this);
+    top->addWidget(BuildVapourPressureFrame());
+    top->addWidget(BuildConceptTabs());
+    top->addLayout(BuildButtonRow());
 
+    // Every list is as wide as its longest entry.
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Form_Load(true);
+    SetLeastSize(this, QSize(Px(7392), 0));
+}
+
+// Rows 1 to 10: number, vapour-pressure equation, name; a click on the
+// number or the name opens the substance editor.
+QGroupBox* frmVModell::BuildVapourPressureFrame() {
     fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
     auto* p0 = new QGridLayout(fraP0_);
     p0->setVerticalSpacing(1);
@@ -99,14 +145,35 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
         connect(static_cast<ClickLabel*>(nr_[i]), &ClickLabel::clicked, this,
                 [this, i] { nam_Click(i); });
     }
-    top->addWidget(fraP0_);
+    return fraP0_;
+}
 
+// The two concepts, one tab each; choosing a tab chooses the concept.
+QTabWidget* frmVModell::BuildConceptTabs() {
     tabModellKonzept_ = new QTabWidget(this);
     tabModellKonzept_->setObjectName(QStringLiteral("tabModellKonzept"));
+    tabModellKonzept_->addTab(BuildActivityTab(),
+                              QStringLiteral("Aktivitätskoeffizienten-Konzept"));
+    tabModellKonzept_->addTab(BuildFugacityTab(),
+                              QStringLiteral("Fugazitätskoeffizienten-Konzept"));
+    // Connected after the tabs are in: adding the first one changes the tab.
+    connect(tabModellKonzept_, &QTabWidget::currentChanged, this,
+            [this] { tabModellKonzept_Click(); });
+    return tabModellKonzept_;
+}
+
+QWidget* frmVModell::BuildActivityTab() {
     auto* tab0 = new QWidget;
     auto* t0 = new QVBoxLayout(tab0);
     t0->addWidget(new QLabel(QStringLiteral("( Partial-Berechnung)"), tab0));
-    auto* fraGE = new QGroupBox(QStringLiteral("Aktivitätskoeffizienten-Modell"), tab0);
+    t0->addWidget(BuildGEModelFrame(tab0));
+    t0->addWidget(BuildVapourModelFrame(tab0));
+    return tab0;
+}
+
+// The activity-coefficient model, its parameters and their unit.
+QGroupBox* frmVModell::BuildGEModelFrame(QWidget* tab) {
+    auto* fraGE = new QGroupBox(QStringLiteral("Aktivitätskoeffizienten-Modell"), tab);
     auto* ge = new QGridLayout(fraGE);
     GEKombi_ = new QComboBox(fraGE);
     GEKombi_->setObjectName(QStringLiteral("GEKombi"));
@@ -119,8 +186,25 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     ge->addWidget(GEParButton_, 0, 1);
     ge->addWidget(cmdGEHelp, 0, 2);
     ge->addWidget(lblParUnit_, 1, 0, 1, 3);
-    t0->addWidget(fraGE);
-    auto* fraV = new QGroupBox(QStringLiteral("Dampfphasen-Modell"), tab0);
+    connect(GEKombi_, &QComboBox::activated, this, [this] { GEKombi_Click(); });
+    connect(GEParButton_, &QPushButton::clicked, this, &frmVModell::GEParButton_Click);
+    connect(cmdGEHelp, &QPushButton::clicked, this, [this] {
+        const int m = WS().thermo.models.GEModel;
+        const int ctx = m == 0               ? 80010
+                        : m == 1             ? 80020
+                        : m == 2             ? 80030
+                        : m == 4             ? 80040
+                        : m == 9             ? 80050
+                        : m >= 20 && m <= 21 ? 32920
+                                             : 0;
+        ShowHelpContext(this, ctx);
+    });
+    return fraGE;
+}
+
+// The vapour-phase model and its kij.
+QGroupBox* frmVModell::BuildVapourModelFrame(QWidget* tab) {
+    auto* fraV = new QGroupBox(QStringLiteral("Dampfphasen-Modell"), tab);
     auto* vg = new QGridLayout(fraV);
     DampfKombi_ = new QComboBox(fraV);
     DampfKombi_->setObjectName(QStringLiteral("DampfKombi"));
@@ -130,20 +214,36 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     vg->addWidget(DampfKombi_, 0, 0);
     vg->addWidget(kParButton_, 0, 1);
     vg->addWidget(cmdHelpVCorr, 0, 2);
-    t0->addWidget(fraV);
-    tabModellKonzept_->addTab(tab0, QStringLiteral("Aktivitätskoeffizienten-Konzept"));
+    connect(DampfKombi_, &QComboBox::activated, this, [this] { DampfKombi_Click(); });
+    connect(kParButton_, &QPushButton::clicked, this, &frmVModell::kParButton_Click);
+    connect(cmdHelpVCorr, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 31120); });
+    return fraV;
+}
 
+QWidget* frmVModell::BuildFugacityTab() {
     auto* tab1 = new QWidget;
     auto* t1 = new QVBoxLayout(tab1);
     t1->addWidget(new QLabel(QStringLiteral("(Global-Berechnung)"), tab1));
-    auto* fraEos = new QGroupBox(QStringLiteral("Zustandsgleichung"), tab1);
+    t1->addWidget(BuildEosFrame(tab1));
+    t1->addWidget(BuildMixingRuleFrame(tab1));
+    return tab1;
+}
+
+QGroupBox* frmVModell::BuildEosFrame(QWidget* tab) {
+    auto* fraEos = new QGroupBox(QStringLiteral("Zustandsgleichung"), tab);
     auto* eg = new QHBoxLayout(fraEos);
     cmbCEOS_ = new QComboBox(fraEos);
     cmbCEOS_->setObjectName(QStringLiteral("cmbCEOS"));
     eg->addWidget(cmbCEOS_, 1);
     eg->addWidget(new QPushButton(QStringLiteral("Hilfe"), fraEos));
-    t1->addWidget(fraEos);
-    auto* fraMix = new QGroupBox(QStringLiteral("Mischungsregel: Modell und Parameter"), tab1);
+    connect(cmbCEOS_, &QComboBox::activated, this, [this] { cmbCEOS_Click(); });
+    return fraEos;
+}
+
+// The mixing rule, its parameters, and the gE model of a gE rule with the
+// parameters' unit.
+QGroupBox* frmVModell::BuildMixingRuleFrame(QWidget* tab) {
+    auto* fraMix = new QGroupBox(QStringLiteral("Mischungsregel: Modell und Parameter"), tab);
     auto* mg = new QGridLayout(fraMix);
     cmbMixRule_ = new QComboBox(fraMix);
     cmbMixRule_->setObjectName(QStringLiteral("cmbMixRule"));
@@ -165,10 +265,17 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     mg->addWidget(cmdHelpMixRule, 0, 2);
     mg->addWidget(cmbMixRuleGE_, 1, 0);
     mg->addWidget(Label3_, 2, 0, 1, 3);
-    t1->addWidget(fraMix);
-    tabModellKonzept_->addTab(tab1, QStringLiteral("Fugazitätskoeffizienten-Konzept"));
-    top->addWidget(tabModellKonzept_);
+    connect(cmbMixRule_, &QComboBox::activated, this, [this] { cmbMixRule_Click(); });
+    connect(cmbMixRuleGE_, &QComboBox::activated, this, [this] {
+        const int k = cmbMixRuleGE_->currentIndex();
+        if (k >= 0 && k < 3) WS().thermo.models.GeRuleModelCode = kGeRuleModelCodes[k];
+    });
+    connect(cmdEOS_GEPar_, &QPushButton::clicked, this, &frmVModell::cmdEOS_GEPar_Click);
+    connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
+    return fraMix;
+}
 
+QHBoxLayout* frmVModell::BuildButtonRow() {
     auto* buttons = new QHBoxLayout;
     auto* esc = new QPushButton(QStringLiteral("Abbrechen"), this);
     esc->setObjectName(QStringLiteral("cmdEsc"));
@@ -180,43 +287,10 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(help);
-    top->addLayout(buttons);
-
-    connect(GEKombi_, &QComboBox::activated, this, [this] { GEKombi_Click(); });
-    connect(DampfKombi_, &QComboBox::activated, this, [this] { DampfKombi_Click(); });
-    connect(cmbCEOS_, &QComboBox::activated, this, [this] { cmbCEOS_Click(); });
-    connect(cmbMixRule_, &QComboBox::activated, this, [this] { cmbMixRule_Click(); });
-    connect(cmbMixRuleGE_, &QComboBox::activated, this, [this] {
-        const int k = cmbMixRuleGE_->currentIndex();
-        if (k >= 0 && k < 3) WS().thermo.models.GeRuleModelCode = kGeRuleModelCodes[k];
-    });
-    connect(tabModellKonzept_, &QTabWidget::currentChanged, this,
-            [this] { tabModellKonzept_Click(); });
-    connect(GEParButton_, &QPushButton::clicked, this, &frmVModell::GEParButton_Click);
-    connect(cmdEOS_GEPar_, &QPushButton::clicked, this, &frmVModell::cmdEOS_GEPar_Click);
-    connect(kParButton_, &QPushButton::clicked, this, &frmVModell::kParButton_Click);
     connect(ok, &QPushButton::clicked, this, &frmVModell::cmdOKModell_Click);
     connect(esc, &QPushButton::clicked, this, &frmVModell::cmdEsc_Click);
-    connect(cmdGEHelp, &QPushButton::clicked, this, [this] {
-        const int m = WS().thermo.models.GEModel;
-        const int ctx = m == 0               ? 80010
-                        : m == 1             ? 80020
-                        : m == 2             ? 80030
-                        : m == 4             ? 80040
-                        : m == 9             ? 80050
-                        : m >= 20 && m <= 21 ? 32920
-                                             : 0;
-        ShowHelpContext(this, ctx);
-    });
-    connect(cmdHelpVCorr, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 31120); });
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32800); });
-    connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
-
-    // Every list is as wide as its longest entry.
-    for (QComboBox* c : findChildren<QComboBox*>())
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Form_Load(true);
-    SetLeastSize(this, QSize(Px(7392), 0));
+    return buttons;
 }
 
 void frmVModell::selectSilently(QComboBox* combo, int index) {
@@ -225,30 +299,13 @@ void frmVModell::selectSilently(QComboBox* combo, int index) {
     combo->blockSignals(old);
 }
 
+// Shows the state's models; the first time (takeSnapshot) it also keeps
+// them for "Abbrechen". A refill after a parameter dialog keeps the snapshot.
 void frmVModell::Form_Load(bool takeSnapshot) {
     wbcore::WorkbenchState& ws = WS();
-    thermo::ThermoState& st = ws.thermo;
-    thermo::ModelState& m = st.models;
-    thermo::MixtureData& mix = st.mix;
-    const int n = mix.NumComponents;
+    thermo::ModelState& m = ws.thermo.models;
     loading_ = true;
-    if (takeSnapshot) {
-        snapshot_.P0EquationCode = mix.P0EquationCode;
-        snapshot_.GEModel = m.GEModel;
-        snapshot_.VapourModel = m.VapourModel;
-        snapshot_.MixingRuleCode = m.MixingRuleCode;
-        snapshot_.GeRuleModelCode = m.GeRuleModelCode;
-        snapshot_.WilsonVolumeFixed = m.WilsonVolumeFixed;
-        snapshot_.PhiPhiConcept = m.PhiPhiConcept;
-        snapshot_.BinaryParams = m.BinaryParams;
-        snapshot_.BinaryParamsOther = m.BinaryParamsOther;
-        snapshot_.UniquacR.clear();
-        snapshot_.UniquacQ.clear();
-        for (const auto& ci : mix.ComponentInfo) {
-            snapshot_.UniquacR.push_back(ci.UniquacR);
-            snapshot_.UniquacQ.push_back(ci.UniquacQ);
-        }
-    }
+    if (takeSnapshot) TakeSnapshot();
     move(0, 0);
     setWindowTitle(QStringLiteral("Berechnungsmodelle"));
     lblParUnit_->clear();
@@ -257,57 +314,108 @@ void frmVModell::Form_Load(bool takeSnapshot) {
     for (int k = 0; k < 4; ++k) ws.MixRuleNames[k] = kMixRuleNames[k];
     for (int k = 0; k < 3; ++k) ws.GeRuleModelNames[k] = kGeRuleModelNames[k];
     SetEosParameterCaption();
+    FillVapourPressureLists();
+    {
+        const bool old = tabModellKonzept_->blockSignals(true);
+        tabModellKonzept_->setCurrentIndex(m.PhiPhiConcept != 0 ? 1 : 0);
+        tabModellKonzept_->blockSignals(old);
+    }
+    // Without an equation of state SRK is taken, and kept for "Abbrechen".
+    if (m.EosCode == 0) m.EosCode = 4;
+    if (takeSnapshot) snapshot_.EosCode = m.EosCode;
+    FillEosLists();
+    FillGEModelList();
+    FillVapourModelList();
+    ShowGEParameterUnit();
+    ShowRuleParameterUnit();
+    loading_ = false;
+    FitFrame();
+}
 
+// Every model setting the window and its dialogs may change (the equation of
+// state's code is kept once it has its default).
+void frmVModell::TakeSnapshot() {
+    const thermo::ThermoState& st = WS().thermo;
+    const thermo::ModelState& m = st.models;
+    const thermo::MixtureData& mix = st.mix;
+    snapshot_.P0EquationCode = mix.P0EquationCode;
+    snapshot_.GEModel = m.GEModel;
+    snapshot_.VapourModel = m.VapourModel;
+    snapshot_.MixingRuleCode = m.MixingRuleCode;
+    snapshot_.GeRuleModelCode = m.GeRuleModelCode;
+    snapshot_.WilsonVolumeFixed = m.WilsonVolumeFixed;
+    snapshot_.PhiPhiConcept = m.PhiPhiConcept;
+    snapshot_.BinaryParams = m.BinaryParams;
+    snapshot_.BinaryParamsOther = m.BinaryParamsOther;
+    snapshot_.UniquacR.clear();
+    snapshot_.UniquacQ.clear();
+    for (const auto& ci : mix.ComponentInfo) {
+        snapshot_.UniquacR.push_back(ci.UniquacR);
+        snapshot_.UniquacQ.push_back(ci.UniquacQ);
+    }
+    snapshot_.RedlichKisterUnit = m.RedlichKisterUnit;
+    snapshot_.WilsonUnit = m.WilsonUnit;
+    snapshot_.NrtlUnit = m.NrtlUnit;
+    snapshot_.UniquacUnit = m.UniquacUnit;
+}
+
+// The rows of the mixture's components, each with the equations it has
+// coefficients for.
+void frmVModell::FillVapourPressureLists() {
+    const thermo::MixtureData& mix = WS().thermo.mix;
+    const int n = mix.NumComponents;
     for (int i = 1; i <= 10; ++i) {
         const bool shown = i <= n && i < static_cast<int>(mix.ComponentInfo.size());
         nr_[i]->setVisible(shown);
         cmbP0_[i]->setVisible(shown);
         nam_[i]->setVisible(shown);
         cmbP0_[i]->clear();
-        if (!shown) continue;
-        const auto k = static_cast<std::size_t>(i);
-        nam_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
-        std::string name = mix.ComponentInfo[k].Name.trimmed();
-        name = name.substr(0, name.find(';'));
-        nam_[i]->setText(Q(name));
-        const bool W = mix.WagnerCoeffs[k].TLo > thermo::kPresent;
-        const bool F = std::abs(mix.FrostKalkwarfCoeffs[k].TLo) > thermo::kPresent;
-        const bool L = mix.AntoineLowCoeffs[k].TLo > thermo::kPresent;
-        const bool H = mix.AntoineHighCoeffs[k].TLo > thermo::kPresent;
-        const bool A = std::abs(mix.AugustCoeffs[k].A * mix.AugustCoeffs[k].B) > thermo::kPresent;
-        if (W) cmbP0_[i]->addItem(QStringLiteral("WAGNER"), QStringLiteral("WAG"));
-        if (F) cmbP0_[i]->addItem(QStringLiteral("FROST/KALKWARF"), QStringLiteral("FRO"));
-        if (L) cmbP0_[i]->addItem(QStringLiteral("ANTOINE (niedrig-p)"), QStringLiteral("ALP"));
-        if (H) cmbP0_[i]->addItem(QStringLiteral("ANTOINE (hoch-p)"), QStringLiteral("AHP"));
-        if (A) cmbP0_[i]->addItem(QStringLiteral("AUGUST  (korreliert)"), QStringLiteral("AUG"));
-        if (cmbP0_[i]->count() == 0) continue;
-        const std::string code = mix.P0EquationCode[k].str();
-        const int w = W ? 0 : 1, f = F ? 0 : 1, l = L ? 0 : 1;
-        int index = 0;
-        if (code == "WAG")
-            index = 0;
-        else if (code == "FRO" || code == "   ")
-            index = 1 - w;
-        else if (code == "ALP")
-            index = 2 - w - f;
-        else if (code == "AHP")
-            index = 3 - w - f - l;
-        else if (code == "AUG")
-            index = cmbP0_[i]->count() - 1;
-        index = std::clamp(index, 0, cmbP0_[i]->count() - 1);
-        selectSilently(cmbP0_[i], index);
-        cmbP0_Click(i);
+        if (shown) FillVapourPressureList(i);
     }
     fraP0_->setMinimumHeight(Px(750 + 250 * std::max(n, 0)));
+}
 
-    {
-        const bool old = tabModellKonzept_->blockSignals(true);
-        tabModellKonzept_->setCurrentIndex(m.PhiPhiConcept != 0 ? 1 : 0);
-        tabModellKonzept_->blockSignals(old);
-    }
-    if (m.EosCode == 0) m.EosCode = 4;
-    if (takeSnapshot) snapshot_.EosCode = m.EosCode;
+// Row i: the component's name and its equations, the stored one selected.
+void frmVModell::FillVapourPressureList(int i) {
+    const thermo::MixtureData& mix = WS().thermo.mix;
+    const auto k = static_cast<std::size_t>(i);
+    nam_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
+    std::string name = mix.ComponentInfo[k].Name.trimmed();
+    name = name.substr(0, name.find(';'));
+    nam_[i]->setText(Q(name));
+    const bool W = mix.WagnerCoeffs[k].TLo > thermo::kPresent;
+    const bool F = std::abs(mix.FrostKalkwarfCoeffs[k].TLo) > thermo::kPresent;
+    const bool L = mix.AntoineLowCoeffs[k].TLo > thermo::kPresent;
+    const bool H = mix.AntoineHighCoeffs[k].TLo > thermo::kPresent;
+    const bool A = std::abs(mix.AugustCoeffs[k].A * mix.AugustCoeffs[k].B) > thermo::kPresent;
+    if (W) cmbP0_[i]->addItem(QStringLiteral("WAGNER"), QStringLiteral("WAG"));
+    if (F) cmbP0_[i]->addItem(QStringLiteral("FROST/KALKWARF"), QStringLiteral("FRO"));
+    if (L) cmbP0_[i]->addItem(QStringLiteral("ANTOINE (niedrig-p)"), QStringLiteral("ALP"));
+    if (H) cmbP0_[i]->addItem(QStringLiteral("ANTOINE (hoch-p)"), QStringLiteral("AHP"));
+    if (A) cmbP0_[i]->addItem(QStringLiteral("AUGUST  (korreliert)"), QStringLiteral("AUG"));
+    if (cmbP0_[i]->count() == 0) return;
+    const std::string code = mix.P0EquationCode[k].str();
+    const int w = W ? 0 : 1, f = F ? 0 : 1, l = L ? 0 : 1;
+    int index = 0;
+    if (code == "WAG")
+        index = 0;
+    else if (code == "FRO" || code == "   ")
+        index = 1 - w;
+    else if (code == "ALP")
+        index = 2 - w - f;
+    else if (code == "AHP")
+        index = 3 - w - f - l;
+    else if (code == "AUG")
+        index = cmbP0_[i]->count() - 1;
+    index = std::clamp(index, 0, cmbP0_[i]->count() - 1);
+    selectSilently(cmbP0_[i], index);
+    cmbP0_Click(i);
+}
 
+// The equations of state, the mixing rules and the gE models of a gE rule,
+// each with the state's one selected.
+void frmVModell::FillEosLists() {
+    const thermo::ModelState& m = WS().thermo.models;
     if (cmbCEOS_->count() == 0)
         for (const char* s : kEosNames) cmbCEOS_->addItem(QString::fromUtf8(s));
     for (int k = 0; k < 4; ++k)
@@ -326,17 +434,16 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         for (const char* s : kGeRuleModelNames) cmbMixRuleGE_->addItem(QString::fromUtf8(s));
     for (int k = 0; k < 3; ++k)
         if (kGeRuleModelCodes[k] == m.GeRuleModelCode) selectSilently(cmbMixRuleGE_, k);
+}
 
-    if (takeSnapshot) {
-        snapshot_.RedlichKisterUnit = m.RedlichKisterUnit;
-        snapshot_.WilsonUnit = m.WilsonUnit;
-        snapshot_.NrtlUnit = m.NrtlUnit;
-        snapshot_.UniquacUnit = m.UniquacUnit;
-    }
-
+// The gE models the mixture can be computed with (the group-contribution
+// ones only with their parameters), the state's one selected.
+void frmVModell::FillGEModelList() {
+    thermo::ThermoState& st = WS().thermo;
+    thermo::ModelState& m = st.models;
     thermo::Flag M = thermo::kFalse, U = thermo::kFalse;
     std::string warning;
-    if (n >= 1) thermo::CheckUnifacAvailable(st, M, U, warning);
+    if (st.mix.NumComponents >= 1) thermo::CheckUnifacAvailable(st, M, U, warning);
     if (!warning.empty()) UI().ShowMessage(wbcore::MsgIcon::Exclamation, "WARNUNG", warning);
 
     GEKombi_->clear();
@@ -344,46 +451,11 @@ void frmVModell::Form_Load(bool takeSnapshot) {
     if (M) GEKombi_->addItem(QString::fromUtf8(kGeModelNames[1]));
     if (U) GEKombi_->addItem(QString::fromUtf8(kGeModelNames[2]));
     for (int k = 3; k < 7; ++k) GEKombi_->addItem(QString::fromUtf8(kGeModelNames[k]));
-    const int c = (M ? 1 : 0) + (U ? 1 : 0);
-    int entry = -1;
-    bool unusable = false;
-    switch (m.GEModel) {
-        case -1:
-            entry = c > 0 ? 1 : 0;
-            break;
-        case 0:
-            entry = 0;
-            break;
-        // A stored group-contribution model that can no longer be computed is
-        // not replaced by another one behind the user's back.
-        case 20:
-            entry = M ? 1 : -1;
-            unusable = !M;
-            break;
-        case 21:
-            entry = U ? c : -1;
-            unusable = !U;
-            break;
-        case 1:
-            entry = 1 + c;
-            break;
-        case 2:
-            entry = 2 + c;
-            break;
-        case 9:
-            entry = 3 + c;
-            break;
-        case 4:
-            entry = 4 + c;
-            break;
-        default:
-            entry = -1;
-            break;
-    }
-    selectSilently(GEKombi_, entry);
-    if (entry >= 0) {
+    const GEModelChoice choice = GEModelEntry(m.GEModel, M != 0, U != 0);
+    selectSilently(GEKombi_, choice.entry);
+    if (choice.entry >= 0) {
         GEKombi_Click();
-    } else if (unusable) {
+    } else if (choice.unusable) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Hinweis",
                          std::string(m.GEModel == 20 ? "Modified UNIFAC (Dortmund)" : "UNIFAC") +
                              " ist für dieses Gemisch nicht verfügbar.\r\nBitte ein "
@@ -391,17 +463,16 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         m.GEModel = -1;
         GEParButton_->setEnabled(false);
     }
+}
 
+void frmVModell::FillVapourModelList() {
+    const thermo::ModelState& m = WS().thermo.models;
     if (DampfKombi_->count() == 0)
         for (const char* s : kVapourModelNames) DampfKombi_->addItem(QString::fromUtf8(s));
     if (m.VapourModel >= 0 && m.VapourModel < 6) {
         selectSilently(DampfKombi_, m.VapourModel);
         DampfKombi_Click();
     }
-    ShowGEParameterUnit();
-    ShowRuleParameterUnit();
-    loading_ = false;
-    FitFrame();
 }
 
 void frmVModell::FitFrame() {

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -50,7 +51,23 @@ private:
         thermo::BinaryParamTable BinaryParams, BinaryParamsOther;
         std::vector<float> UniquacR, UniquacQ;
     };
+    QGroupBox* BuildVapourPressureFrame();
+    QTabWidget* BuildConceptTabs();
+    QWidget* BuildActivityTab();
+    QGroupBox* BuildGEModelFrame(QWidget* tab);
+    QGroupBox* BuildVapourModelFrame(QWidget* tab);
+    QWidget* BuildFugacityTab();
+    QGroupBox* BuildEosFrame(QWidget* tab);
+    QGroupBox* BuildMixingRuleFrame(QWidget* tab);
+    QHBoxLayout* BuildButtonRow();
+
     void Form_Load(bool takeSnapshot);
+    void TakeSnapshot();
+    void FillVapourPressureLists();
+    void FillVapourPressureList(int i);
+    void FillEosLists();
+    void FillGEModelList();
+    void FillVapourModelList();
     // Makes the window (its frame in the work area) as large as its texts need.
     void FitFrame();
     void cmbP0_Click(int i);
