@@ -67,8 +67,15 @@ constexpr bool GibbsKind(int k) {
 constexpr bool DerivativeKind(int k) {
     return GibbsKind(k) && k != kExcessGibbs && k != kMixingGibbs;
 }
+// The order of the x2-derivative of a GibbsKind: 0 for gE and delta(M)g.
+constexpr int DerivativeOrder(int k) {
+    return k >= kMixingGibbs ? k - kMixingGibbs : k - kExcessGibbs;
+}
 constexpr bool DensityKind(int k) { return k >= kDensityIsotherm && k <= kDensityIsoster; }
 constexpr bool BatchKind(int k) { return k >= kBatchTop && k <= kBatchTemperatures; }
+// The diagrams whose curves the workbench calculates from the models; from
+// kBatchTop on they show results of the batch simulation and of the fit.
+constexpr bool ModelCurveKind(int k) { return k < kBatchTop; }
 // The isosters: X is a temperature in display units, the composition fixed.
 constexpr bool IsosterKind(int k) { return k == kVapourPressureIsoster || k == kDensityIsoster; }
 

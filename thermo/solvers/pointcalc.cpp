@@ -128,7 +128,7 @@ struct Point {
 
     void GibbsCodes() {
         const bool mixing = kind >= kMixingGibbs;
-        const int N = kind - (mixing ? kMixingGibbs : kExcessGibbs);
+        const int N = DerivativeOrder(kind);
         if (mixing && N >= 1 && (x[c2] == 0 || x[c2] == 1)) {
             res.Invalid1 = kTrue;
             return;

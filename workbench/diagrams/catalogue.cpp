@@ -287,11 +287,11 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             break;
         default:
             if (Between(t, thermo::kExcessGibbs + 1, thermo::kExcessGibbs + 6)) {
-                title = "y = " + std::to_string(t - thermo::kExcessGibbs) +
+                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) +
                         ". Ableit. gE nach x2 (isotherm) " + bracket;
                 y = EnergyCaption(1, fu);
             } else if (Between(t, thermo::kMixingGibbs + 1, thermo::kMixingGibbs + 6)) {
-                title = "y = " + std::to_string(t - thermo::kMixingGibbs) +
+                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) +
                         ". Ableit. delta(M)G nach x2 (isotherm) " + bracket;
                 y = EnergyCaption(1, fu);
             }

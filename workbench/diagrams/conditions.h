@@ -2,7 +2,7 @@
 // Checks of the curve-condition dialog: the entered temperature, pressure or
 // composition against the critical data and the vapour-pressure equations,
 // the three-phase search before a McCabe-Thiele diagram, and the diagram
-// type that the placeholders of the menus (100, 500, 800) stand for. The
+// type that a menu's *Choice code (diagramkinds.h) stands for. The
 // session is written only by ApplyConditions, after an accepted check.
 #include <string>
 #include <vector>
@@ -43,9 +43,9 @@ bool ConditionEntryValid(const wbcore::WorkbenchState& ws, double value);
 
 ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const ConditionEntry& entry);
 
-// The diagram type of the placeholders 100 (relative volatility), 500
-// (K-values) and 800 (activity coefficients) for the chosen option; other
-// types unchanged.
+// The diagram type of kVolatilityChoice, kKValuesChoice and kGammaChoice for
+// the chosen option (isotherm or isobar, gamma or ln gamma); other types
+// unchanged.
 int RealDiagramType(int DiagramType, bool isotherm, bool lnGammaPlot);
 
 // An accepted entry into the session: the fixed value (with FuncUnitFactor

@@ -137,7 +137,7 @@ void CurveGibbs(Ctx& c, Series& s1) {
     thermo::ThermoState& st = c.st;
     const int t = c.type;
     const bool mixing = t >= thermo::kMixingGibbs;
-    const int order = mixing ? t - thermo::kMixingGibbs : t - thermo::kExcessGibbs;
+    const int order = thermo::DerivativeOrder(t);
     const double fu = c.ws.FuncUnitFactor;
     const double RT = kR * c.T;
     const int ge = st.models.GEModel;

@@ -42,9 +42,9 @@ struct Diagram2DSpec {
 // Model text of the titles (" L: NRTL, V: Idealgas ", "CEOS SRK, MR: ...").
 std::string ModelText(const WorkbenchState& ws);
 
-// Fills the default ranges, the title, the captions, CurvesPerDraw and (types
-// 41, 181 to 183) DiagramMode of the state for DiagramType and returns them;
-// showing the 2D window is the caller's part.
+// Fills the default ranges, the title, the captions, CurvesPerDraw and (the
+// binodal and the density kinds) DiagramMode of the state for DiagramType and
+// returns them; showing the 2D window is the caller's part.
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType);
 
 // Default axis ranges of the diagram type Kind at T (K) and P (kPa) for the
