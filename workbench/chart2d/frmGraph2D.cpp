@@ -20,6 +20,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
@@ -62,7 +63,9 @@ bool Inside(const wbcore::CoordWindowRec& w, float x, float y) {
 }
 
 // Types with the composition on the abscissa.
-bool CompositionAbscissa(int type) { return type < 200 && type != 7 && type != 183; }
+bool CompositionAbscissa(int type) {
+    return thermo::ModelCurveKind(type) && !thermo::IsosterKind(type);
+}
 
 constexpr int kTwipsTop = 22;  // height of the command row (330 twips)
 
@@ -397,7 +400,7 @@ void frmGraph2D::Form_Load() {
 
     // A window opened for the X-Y editor's points draws only those; the
     // diagram type is the one of an earlier diagram.
-    if (ws.DiagramType < 200 && ws.AutoDraw != 0 && ws.DiagramFromXyEditor == 0) {
+    if (thermo::ModelCurveKind(ws.DiagramType) && ws.AutoDraw != 0 && ws.DiagramFromXyEditor == 0) {
         cmdDraw_Click();
         UpdateComponentFooter();
     }
@@ -413,7 +416,7 @@ void frmGraph2D::Form_Load() {
     if (ws.DistillationMode != 0) {
         cmdDraw_->hide();
         mnuDelLabels_Click();
-        if (ws.DiagramType >= 200 && ws.DiagramType <= 202)
+        if (thermo::BatchKind(ws.DiagramType))
             for (QPushButton* b : {cmdGraphCalc_, cmdZInput_, cmdTausch_}) b->hide();
     }
     Form_Activate();
@@ -562,12 +565,12 @@ void frmGraph2D::cmdDraw_Click() {
     const std::string i2 = common::PlainInt(ws.Component2Index);
     for (int a = 1; a <= ws.CurvesPerDraw; ++a) {
         copy = a == 2 ? curve2 : curve1;
-        if (type == 41 && binodalSlot_ > 0) mnuSubDelKurv_Click(binodalSlot_);
+        if (type == thermo::kBinodalIsobar && binodalSlot_ > 0) mnuSubDelKurv_Click(binodalSlot_);
         bool full = false;
         AllocateCurveSlot(currentCurveSlot_, copy, full);
         if (full) return;
         const int slot = currentCurveSlot_;
-        if (type == 41) binodalSlot_ = slot;
+        if (type == thermo::kBinodalIsobar) binodalSlot_ = slot;
         // Every third value of the curve, however long it is.
         const int count = copy.empty() ? 0 : static_cast<int>(copy[0].X);
         std::vector<float>& third = thirdValues_[static_cast<size_t>(slot)];
@@ -578,32 +581,32 @@ void frmGraph2D::cmdDraw_Click() {
         std::string legend, tag;
         bool hasText = true;
         switch (type) {
-            case 1:
+            case thermo::kPxIsotherm:
                 legend = (a == 1 ? " LV" : " VL") + T + " K ";
                 tag = a == 1 ? "LV" : "VL";
                 break;
-            case 4:
+            case thermo::kTxIsobar:
                 legend = (a == 1 ? " LV" : " VL") + p + " kPa ";
                 tag = a == 1 ? "LV" : "VL";
                 break;
-            case 5:
-            case 51:
+            case thermo::kKValuesIsotherm:
+            case thermo::kKValuesIsobar:
                 legend = tag = "K" + (a == 1 ? i1 : i2);
                 break;
-            case 7:
-            case 183:
+            case thermo::kVapourPressureIsoster:
+            case thermo::kDensityIsoster:
                 legend = "x2 =" + x2;
                 tag = common::PlainInt(slot);
                 break;
-            case 8:
-            case 82:
+            case thermo::kGammaIsotherm:
+            case thermo::kGammaIsobar:
                 legend = tag = "f" + (a == 1 ? i2 : i1);
                 break;
-            case 81:
-            case 83:
+            case thermo::kLnGammaIsotherm:
+            case thermo::kLnGammaIsobar:
                 legend = tag = "ln(f" + (a == 1 ? i2 : i1) + ")";
                 break;
-            case 41:
+            case thermo::kBinodalIsobar:
                 legend = "Binodalkurve";
                 tag.clear();
                 break;
@@ -618,7 +621,7 @@ void frmGraph2D::cmdDraw_Click() {
                 s.legend = Q(legend);
                 ChartLabel(slot).text = Q(tag);
             }
-            if (type == 41) {
+            if (type == thermo::kBinodalIsobar) {
                 s.style.symbol = chartcodes::Shape(10);
                 s.style.symbolSize = 4;
                 s.style.pattern = chartcodes::Pattern(1);
@@ -633,13 +636,13 @@ void frmGraph2D::cmdDraw_Click() {
         if (a == 1 && ws.DrawRealCurve != 0 && ws.GapFound != 0 && ws.GapApplicable != 0)
             gap_->DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
     }
-    if (type == 3 || type == 6) marks_->MarkDiagonal();
-    if (type == 9) marks_->MarkY0();
-    if (type == 8) marks_->MarkY1();
-    if (type == 4 && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
+    if (thermo::EquilibriumCurveKind(type)) marks_->MarkDiagonal();
+    if (type == thermo::kLnGammaRatio) marks_->MarkY0();
+    if (type == thermo::kGammaIsotherm) marks_->MarkY1();
+    if (type == thermo::kTxIsobar && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
         float tLimit = ws.GapY1;  // the binodal below the three-phase line
         gap_->DrawBinodalCurve(tLimit);
-        ws.DiagramType = 4;
+        ws.DiagramType = thermo::kTxIsobar;
     }
 }
 
@@ -833,8 +836,8 @@ namespace {
 // Quantities that change sign when the components swap: ln(f2/f1) and the
 // odd x2-derivatives of gE and delta(M)g (d/dx2 = -d/dx1).
 bool SignChangesOnSwap(int type) {
-    return type == 9 || type == 111 || type == 113 || type == 115 || type == 121 || type == 123 ||
-           type == 125;
+    return type == thermo::kLnGammaRatio ||
+           (thermo::DerivativeKind(type) && thermo::DerivativeOrder(type) % 2 == 1);
 }
 
 }  // namespace
@@ -842,8 +845,8 @@ bool SignChangesOnSwap(int type) {
 void frmGraph2D::cmdTausch_Click() {
     wbcore::WorkbenchState& ws = WS();
     const int type = ws.DiagramType;
-    const bool fixedComposition = type == 7 || type == 183;
-    const bool xy = type == 3 || type == 6;
+    const bool fixedComposition = thermo::IsosterKind(type);
+    const bool xy = thermo::EquilibriumCurveKind(type);
     const bool negate = SignChangesOnSwap(type);
     const auto mirrorY = [xy, negate](QPointF& pt) {
         if (xy) pt.setY(1 - pt.y());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/numformat.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "wbcore/filetext.h"
 #include "wbcore/workfolder.h"
 #include "wbcore/xyfile.h"
@@ -78,7 +79,7 @@ std::vector<std::string> frmGraph2D::CurveXyLines(int s) const {
     const int c1 = ws.Component1Index, c2 = ws.Component2Index;
     const std::string i1 = common::PlainInt(c1), i2 = common::PlainInt(c2);
     std::string header;
-    if (ws.DiagramType == 7 || ws.DiagramType == 183)
+    if (thermo::IsosterKind(ws.DiagramType))
         header = "Kurvenpunkte, x = T, " + Trimmed(ws, c1) + "(" + i1 + "),  " + Trimmed(ws, c2) +
                  "(" + i2 + ")";
     else

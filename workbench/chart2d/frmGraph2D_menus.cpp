@@ -17,6 +17,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
@@ -363,7 +364,10 @@ void frmGraph2D::UpdateComponentFooter() {
     const int t = ws.DiagramType;
     Batch batch(*chart_);
     chart2d::ChartModel& m = chart_->edit();
-    if (t == 7 || t == 183 || (t >= 200 && t <= 499 && t != 250)) {
+    // The isosters and the batch diagrams (the codes from kBatchTop to 499
+    // but the consistency test) name no pair below the chart.
+    if (thermo::IsosterKind(t) ||
+        (!thermo::ModelCurveKind(t) && t <= 499 && t != thermo::kConsistency)) {
         m.footer.text.clear();
         return;
     }
@@ -427,7 +431,7 @@ void frmGraph2D::cmdBatchDist_Click() {
             wbcore::CurvePointRec& r = list[static_cast<size_t>(i)];
             r.X = ws.BatchCurveData(0, i).X;
             r.Y = ws.BatchCurveData(k - 1, i).Y;
-            if (ws.DiagramType == 202 && ws.TOutOffset == 0) r.Y += 273.15f;
+            if (ws.DiagramType == thermo::kBatchTemperatures && ws.TOutOffset == 0) r.Y += 273.15f;
             r.Z = 0;
         }
         int s = 0;
@@ -438,7 +442,7 @@ void frmGraph2D::cmdBatchDist_Click() {
         thirdValues_[static_cast<size_t>(s)].assign(static_cast<size_t>(rows + 1), 0.0f);
         bool noneInside = false;
         DrawCurve(s, list, noneInside);
-        if (ws.DiagramType == 202) {
+        if (ws.DiagramType == thermo::kBatchTemperatures) {
             Batch batch(*chart_);
             CurveSeries(s).legend = k == 1 ? "Kopf-Temp." : "Sumpf-Temp.";
             ChartLabel(s).text = k == 1 ? "Kopf-T." : "Sumpf-T.";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/numformat.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
@@ -44,7 +45,7 @@ void Graph2DGapCurves::AddInsertItems(QMenu* menu) {
 }
 
 void Graph2DGapCurves::EnableItemsForType(int type, bool gapApplicable) {
-    mnuAddLLE_->setEnabled(type == 4 || type == 7 || type == 183);
+    mnuAddLLE_->setEnabled(type == thermo::kTxIsobar || thermo::IsosterKind(type));
     mnuAddKonnode_->setEnabled(gapApplicable);
 }
 
@@ -72,7 +73,7 @@ void Graph2DGapCurves::mnuAddLLE_Click() {
     ws.CurvesPerDraw = 1;
     host_.MarkDrawn();
     const int type = ws.DiagramType;
-    ws.DiagramType = 41;
+    ws.DiagramType = thermo::kBinodalIsobar;
     const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
     float tLimit =
         static_cast<float>(w.YMax + 0.02 * (w.YMax - w.YMin) + static_cast<float>(ws.TOutOffset));
@@ -87,15 +88,15 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
     std::vector<double> X(static_cast<size_t>(ws.thermo.mix.NumComponents + 1), 0.0);
     thermo::Flag outside = 0, abort = 0;
     std::string statusText;
-    ws.DiagramType = 41;
+    ws.DiagramType = thermo::kBinodalIsobar;
     {
         BusyPointer busy;
         wbdiag::CurveSink sink;
         sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { host_.StatusText(Q(t)); };
-        wbdiag::CalcCurve(ws, sink, 41, ws.FixedTemperature, ws.FixedPressure, ws.FixedX2, curve1,
-                          curve2, X, ws.Component1Index, ws.Component2Index, outside,
-                          ws.DrawRealCurve, TLimit, ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2,
+        wbdiag::CalcCurve(ws, sink, thermo::kBinodalIsobar, ws.FixedTemperature, ws.FixedPressure,
+                          ws.FixedX2, curve1, curve2, X, ws.Component1Index, ws.Component2Index,
+                          outside, ws.DrawRealCurve, TLimit, ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2,
                           ws.GapVapour, statusText, abort);
     }
     if (abort != 0) return;
@@ -147,10 +148,10 @@ void Graph2DGapCurves::DrawTieLine(float& X1, float& Y1, float& X2, float& Y2) {
         host_.Message(0, "Konnode zeichnen nicht möglich", FullMessage());
         return;
     }
-    const bool xy = ws.DiagramType == 3 || ws.DiagramType == 6;
+    const bool xy = thermo::EquilibriumCurveKind(ws.DiagramType);
     auto ordinate = [&](double y) {
         if (xy) return wbdiag::DisplayFraction(ws, y);
-        if (ws.DiagramType == 4) return y - ws.TOutOffset;
+        if (ws.DiagramType == thermo::kTxIsobar) return y - ws.TOutOffset;
         return y;
     };
     std::vector<wbcore::CurvePointRec> pts(3);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numformat.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
@@ -82,11 +83,11 @@ void Graph2DMarks::ShowItemsForType(int t) {
 }
 
 void Graph2DMarks::EnableItemsForType(int t) {
-    mnuMarkPnp_->setEnabled(In(t, {1, 7}));
-    mnuMarkPcr_->setEnabled(In(t, {1, 7}));
-    mnuMarkTcr_->setEnabled(In(t, {4, 7, 183}));
-    mnuMark3PhasePoint_->setEnabled(In(t, {1, 4}));
-    mnuMarkML_->setEnabled(!In(t, {7, 183}));
+    mnuMarkPnp_->setEnabled(In(t, {thermo::kPxIsotherm, thermo::kVapourPressureIsoster}));
+    mnuMarkPcr_->setEnabled(In(t, {thermo::kPxIsotherm, thermo::kVapourPressureIsoster}));
+    mnuMarkTcr_->setEnabled(t == thermo::kTxIsobar || thermo::IsosterKind(t));
+    mnuMark3PhasePoint_->setEnabled(In(t, {thermo::kPxIsotherm, thermo::kTxIsobar}));
+    mnuMarkML_->setEnabled(!thermo::IsosterKind(t));
 }
 
 void Graph2DMarks::DisableDeleteItems() {
@@ -283,7 +284,7 @@ void Graph2DMarks::mnuMarkTcr_Click() {
     const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
     host_.MarkDrawn();
     mnuDelTcr_->setEnabled(true);
-    const bool vertical = ws.DiagramType == 7 || ws.DiagramType == 183;
+    const bool vertical = thermo::IsosterKind(ws.DiagramType);
     Batch batch(chart_);
     const int series[2] = {31, 36};
     const char* texts[2] = {"Tcr (1)", "Tcr (2)"};
@@ -348,7 +349,7 @@ void Graph2DMarks::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
     mnuDel3PhasePoint_->setEnabled(true);
     const double w = wbdiag::DisplayFraction(WS(), Vapour);
     const double x = ws.Component2Index == 2 ? w : 1 - w;
-    const double y = ws.DiagramType == 4 ? Ordinate - ws.TOutOffset : Ordinate;
+    const double y = ws.DiagramType == thermo::kTxIsobar ? Ordinate - ws.TOutOffset : Ordinate;
     {
         Batch batch(chart_);
         chart2d::Series& s = markSeries(32);
@@ -361,8 +362,8 @@ void Graph2DMarks::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
         label(32).visible = false;
     }
     host_.StatusText(Q("3-Phasenpunkt: x(2) = " + Short(Vapour) +
-                       (ws.DiagramType == 1 ? ", p/kPa = " : ", T/K = ") + Short(Ordinate) +
-                       "   "));
+                       (ws.DiagramType == thermo::kPxIsotherm ? ", p/kPa = " : ", T/K = ") +
+                       Short(Ordinate) + "   "));
 }
 
 }  // namespace wb

@@ -9,6 +9,7 @@
 
 #include "common/numformat.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
@@ -50,7 +51,13 @@ void Graph2DPointSets::AddDeleteMenu(QMenu* menu) {
 }
 
 void Graph2DPointSets::EnableInsertItem(int type, int measurements) {
-    const int types[] = {1, 2, 3, 4, 6, 7, 8, 9, 81, 82, 83};
+    // The diagrams that show measured points (as zeigeExpPunkte draws them).
+    const int types[] = {thermo::kPxIsotherm,      2,
+                         thermo::kXyIsotherm,      thermo::kTxIsobar,
+                         thermo::kXyIsobar,        thermo::kVapourPressureIsoster,
+                         thermo::kGammaIsotherm,   thermo::kLnGammaRatio,
+                         thermo::kLnGammaIsotherm, thermo::kGammaIsobar,
+                         thermo::kLnGammaIsobar};
     mnuAddPunkte_->setEnabled(
         measurements > 0 && std::find(std::begin(types), std::end(types), type) != std::end(types));
 }
@@ -155,47 +162,47 @@ void Graph2DPointSets::zeigeExpPunkte(int PointSet, double TFix, double PFix, bo
         };
         float gd2 = 0, gd1 = 0;
         switch (type) {
-            case 1:
-            case 2:
+            case thermo::kPxIsotherm:
+            case 2:  // no diagram of the menus; drawn as the p-x isotherm
                 if (!tWin || !pHas) continue;
                 pts.emplace_back(xd, e.P);
                 pts.emplace_back(yd, e.P);
                 break;
-            case 3:
+            case thermo::kXyIsotherm:
                 if (!tWin) continue;
                 pts.emplace_back(xd, yd);
                 break;
-            case 4:
+            case thermo::kTxIsobar:
                 if (!tHas || !(e.P < eps || pWin)) continue;
                 pts.emplace_back(xd, e.T - tOut);
                 pts.emplace_back(yd, e.T - tOut);
                 break;
-            case 6:
+            case thermo::kXyIsobar:
                 if (!pWin) continue;
                 pts.emplace_back(xd, yd);
                 break;
-            case 7:
+            case thermo::kVapourPressureIsoster:
                 if (!tHas || !pHas) continue;
                 pts.emplace_back(e.T - tOut, e.P);
                 break;
-            case 8:
-            case 9:
-            case 81:
+            case thermo::kGammaIsotherm:
+            case thermo::kLnGammaRatio:
+            case thermo::kLnGammaIsotherm:
                 if (!tWin || !tHas || !pHas || !gammas(0.0f, gd2, gd1)) continue;
-                if (type == 8) {
+                if (type == thermo::kGammaIsotherm) {
                     pts.emplace_back(xd, gd2);
                     pts.emplace_back(xd, gd1);
-                } else if (type == 9) {
+                } else if (type == thermo::kLnGammaRatio) {
                     pts.emplace_back(xd, std::log(gd2 / gd1));
                 } else {
                     pts.emplace_back(xd, std::log(gd2));
                     pts.emplace_back(xd, std::log(gd1));
                 }
                 break;
-            case 82:
-            case 83:
+            case thermo::kGammaIsobar:
+            case thermo::kLnGammaIsobar:
                 if (!pWin || !tHas || !pHas || !gammas(eps, gd2, gd1)) continue;
-                if (type == 82) {
+                if (type == thermo::kGammaIsobar) {
                     pts.emplace_back(xd, gd2);
                     pts.emplace_back(xd, gd1);
                 } else {
