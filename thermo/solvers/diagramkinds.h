@@ -1,6 +1,7 @@
 #pragma once
-// Codes of the binary 2D diagram types (DiagramType) and their families, as
-// the point evaluator, the curve catalogue and the default ranges use them.
+// Codes of the binary 2D diagram types (DiagramType) and their families: the
+// names the point evaluator, the curve catalogue, the menus and the 2D window
+// dispatch on. The numbers are written to files (the 2D layouts): never renumber.
 
 namespace thermo {
 
