@@ -157,6 +157,17 @@ void Graph2DDesignFrame::cmdRandCol_in_Click() {
     SetButtonColour(cmdRandCol_in_, chart_.model().layout.chartAreaBackground);
 }
 
+namespace {
+
+// Curve tags and mark texts stand on the sheet itself: those in the other
+// sheet's text colour take the new one; a colour chosen for them stays.
+void SheetTexts(chart2d::ChartModel& m, const QColor& from, const QColor& to) {
+    for (chart2d::Label& l : m.labels)
+        if (l.background.alpha() == 0 && l.color == from) l.color = to;
+}
+
+}  // namespace
+
 void Graph2DDesignFrame::cmdFullBlack_Click() {
     Batch batch(chart_);
     chart2d::ChartModel& m = chart_.edit();
@@ -172,6 +183,7 @@ void Graph2DDesignFrame::cmdFullBlack_Click() {
     m.layout.plotBackground = Qt::black;
     m.legend.background = Qt::transparent;
     m.legend.color = Qt::white;
+    SheetTexts(m, Qt::black, Qt::white);
     ShowState();
 }
 
@@ -194,6 +206,7 @@ void Graph2DDesignFrame::cmdFullWhite_Click() {
     chart2d::ChartModel& m = chart_.edit();
     graph2d::WhiteSheet(m, gridLinePattern_);
     m.legend.background = Qt::transparent;
+    SheetTexts(m, Qt::white, Qt::black);
     ShowState();
 }
 

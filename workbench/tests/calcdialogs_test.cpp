@@ -645,6 +645,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_TRUE(top.endsWith(QStringLiteral(" °C"))) << top.toStdString();
     EXPECT_NEAR(top.left(top.size() - 3).toDouble(), Ttop - 273.15, 0.006);
     EXPECT_EQ(text("frmThieleMcCabe", "lblX(7)"), QStringLiteral("(2) = 0.04"));
+    EXPECT_EQ(text("frmThieleMcCabe", "lblKsi(3)"), QStringLiteral("x"));
     const std::vector<float>& rec = ws.ResultRecord;
     ASSERT_EQ(rec.size(), 11u);
     EXPECT_EQ(rec[1], 3.0f);
@@ -729,6 +730,10 @@ TEST_F(CalcDialogs, McCabeThieleLaysOutAlikeAtEveryOpening) {
         QWidget* dlg = window_->Forms().Form("frmThieleMcCabe");
         ASSERT_NE(dlg, nullptr);
         QApplication::processEvents();
+        ASSERT_TRUE(dlg->isActiveWindow());
+        // No composition reached yet: its line stays empty, "x" included.
+        EXPECT_EQ(text("frmThieleMcCabe", "lblKsi(3)"), QString());
+        EXPECT_EQ(text("frmThieleMcCabe", "lblX(7)"), QString());
         wbtest::Shot(dlg, QStringLiteral("frmThieleMcCabe_%1.png").arg(opening));
         std::vector<QRect> places;
         for (const char* c : controls) {

@@ -353,6 +353,61 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
     EXPECT_TRUE(ui.unexpected.empty());
 }
 
+// Curve tags and mark texts stand straight on the sheet: on the black sheet
+// they are drawn light, on the white one dark again, and a colour the user
+// chose for the tags stays. Read from the saved picture around each text.
+TEST_F(Graph2DDesign, SheetPresetsKeepTagsAndMarkTextsReadable) {
+    wb::WS().FixedTemperature = 360;  // normal pressure inside the p range
+    wb::frmGraph2D& w = Open(1);  // p-x isotherm: tags "LV" and "VL"
+    graph2dtest::Trigger(w, "mnuMarkPnp");
+    const chart2d::ChartModel& m = w.Chart().model();
+    std::vector<int> texts;
+    for (int i = 1; i <= static_cast<int>(m.labels.size()); ++i)
+        if (m.labels[static_cast<size_t>(i - 1)].visible &&
+            !m.labels[static_cast<size_t>(i - 1)].text.trimmed().isEmpty())
+            texts.push_back(i);
+    ASSERT_EQ(texts.size(), 3u);  // two tags and "Normal-p"
+    EXPECT_EQ(m.labels[28].text, "Normal-p");
+
+    // Pixels near label i (inside the plot area, off its border lines) for
+    // which the test holds.
+    auto count = [&](const QImage& img, int i, auto test) {
+        QPointF at;
+        EXPECT_TRUE(chart2d::LabelAnchor(m, m.labels[static_cast<size_t>(i - 1)], at)) << i;
+        const QRect plot = chart2d::PlotRect(m).toAlignedRect().adjusted(3, 3, -3, -3);
+        const QRect box = QRect(at.toPoint() - QPoint(45, 45), QSize(91, 91)) & plot;
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) n += test(img.pixelColor(x, y));
+        return n;
+    };
+    auto light = [](const QColor& c) { return std::min({c.red(), c.green(), c.blue()}) > 200; };
+    auto dark = [](const QColor& c) { return std::max({c.red(), c.green(), c.blue()}) < 60; };
+    auto picture = [&](const char* name) {
+        QString error;
+        EXPECT_TRUE(w.SavePicture(QString::fromStdString(Path(name)), 1, error))
+            << error.toStdString();
+        return QImage(QString::fromStdString(Path(name)));
+    };
+
+    graph2dtest::ClickDesign(w, "cmdFullBlack");
+    QImage img = picture("schwarz.png");
+    ASSERT_FALSE(img.isNull());
+    for (int i : texts) EXPECT_GT(count(img, i, light), 10) << "label " << i << " on black";
+
+    graph2dtest::ClickDesign(w, "cmdFullWhite");
+    img = picture("weiss.png");
+    for (int i : texts) EXPECT_GT(count(img, i, dark), 10) << "label " << i << " on white";
+
+    // Red tags chosen on the tag tab stay red on the black sheet.
+    ui.colors.push_back(0xC00000u);
+    graph2dtest::ClickDesign(w, "cmdLabelFColor");
+    graph2dtest::ClickDesign(w, "cmdFullBlack");
+    EXPECT_EQ(m.labels[0].color, QColor(0xC0, 0, 0));
+    EXPECT_EQ(m.labels[28].color, QColor(Qt::white));
+    EXPECT_TRUE(ui.unexpected.empty());
+}
+
 TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     wb::frmGraph2D& w = Open();
     graph2dtest::ClickDesign(w, "cmdRandColGrau");

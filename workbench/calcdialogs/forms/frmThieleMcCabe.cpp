@@ -261,8 +261,10 @@ void frmThieleMcCabe::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
     if (ws.McBatch == 0 && txtX_[1]->Value() == 0) txtX_[1]->setText(QStringLiteral("0.5"));
     const bool mass = ws.CompositionBasis == 1;
-    for (QLabel* l : lblKsi_) l->setText(mass ? QStringLiteral("ξ") : QStringLiteral("x"));
-    if (lblKsi_[3]->text().isEmpty()) lblKsi_[3]->clear();
+    // The symbol of the composition reached appears only with its value.
+    for (QLabel* l : lblKsi_)
+        if (l != lblKsi_[3] || !l->text().isEmpty())
+            l->setText(mass ? QStringLiteral("ξ") : QStringLiteral("x"));
     const char* where[3] = {"Kopf", "Feed", "Sumpf"};
     const int ksiOf[3] = {0, 2, 1};
     const char* kind = mass ? "Massenbruch" : "Molenbruch";

@@ -95,6 +95,15 @@ TEST(McCabe, BatchCountsAllStagesAndTotalRefluxNeedsFewest) {
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(t.stagesRect, 7);
     EXPECT_LT(t.stagesRect, b.stagesRect);
+    // Continuous at total reflux: both lines on the diagonal, the same 7 steps
+    // (liquids 0.884 0.752 0.549 | 0.327 0.163 0.072 0.030), the fourth the
+    // first below the feed.
+    const wbdiag::McCabeResult c =
+        wbdiag::McCabeStaircase(Column(0.95, 0.5, 0.05, 1e10, false), Volatility(2.5));
+    ASSERT_TRUE(c.ok) << c.error;
+    EXPECT_EQ(c.stagesRect, 3);
+    EXPECT_EQ(c.stagesStrip, 4);
+    EXPECT_NEAR(c.resultX, 0.0302, 1e-4);
 }
 
 TEST(McCabe, CurvedLineWithEqualHeatsIsTheStraightLine) {
