@@ -36,14 +36,13 @@
 #include "workbench/shell/shellforms.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
 namespace {
 
 mdiOstrel* g_main = nullptr;
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 // 2D menu captions by item; empty = separator.
 const char* const kGrafCaptions[21] = {
@@ -148,7 +147,7 @@ void mdiOstrel::buildToolbar() {
         if (b.index != 7) toolbar_->addSeparator();
         QAction* a = toolbar_->addAction(style()->standardIcon(b.icon), QString());
         a->setToolTip(QString::fromUtf8(b.tip));
-        const QString name = indexed("Toolbar1", b.index);
+        const QString name = IndexedName("Toolbar1", b.index);
         a->setObjectName(name);
         actions_.insert(name, a);
         stateEnabled_.insert(name, true);
@@ -189,7 +188,7 @@ void mdiOstrel::buildFirstUserPanel() {
     const int tops[5] = {120, 480, 720, 960, 1200};
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(QString::fromUtf8(captions[i]), picture1_);
-        l->setObjectName(indexed("Label1", i));
+        l->setObjectName(IndexedName("Label1", i));
         l->move(Px(120), Px(tops[i]));
         if (i == 0) {
             QFont f = l->font();
@@ -269,8 +268,8 @@ void mdiOstrel::buildMenus() {
     QMenu* edit = addMenu(daten, QStringLiteral("mnuEdit"),
                           QStringLiteral("Stoffdaten einsehen/editieren für Stoff ... "));
     for (int i = 1; i <= 10; ++i) {
-        QAction* a =
-            addItem(edit, indexed("mnuSubEdit", i), QStringLiteral("Stoff%1").arg(i), {"frmAEdit"});
+        QAction* a = addItem(edit, IndexedName("mnuSubEdit", i), QStringLiteral("Stoff%1").arg(i),
+                             {"frmAEdit"});
         connect(a, &QAction::triggered, this, [this, i] { mnuSubEdit_Click(i); });
     }
     daten->addSeparator();
@@ -308,8 +307,8 @@ void mdiOstrel::buildMenus() {
         }
         if (i == 12 || i == 13) {
             const bool mixing = i == 13;
-            QMenu* sub = addMenu(g2, indexed("graf", i), caption);
-            needs_.insert(indexed("graf", i), diagram2D);
+            QMenu* sub = addMenu(g2, IndexedName("graf", i), caption);
+            needs_.insert(IndexedName("graf", i), diagram2D);
             connect(sub, &QMenu::aboutToShow, this, [this, i] { graf_Click(i); });
             const char* base = mixing ? "graf1" : "graf2";
             for (int k = 0; k <= 7; ++k) {
@@ -320,7 +319,7 @@ void mdiOstrel::buildMenus() {
                 const QString text = k == 0 ? (mixing ? QStringLiteral("0. Ableitung delta(M)g")
                                                       : QStringLiteral("0. Ableitung GE"))
                                             : QStringLiteral("%1. Ableitung nach x2").arg(k - 1);
-                QAction* a = addItem(sub, indexed(base, k), text, diagram2D);
+                QAction* a = addItem(sub, IndexedName(base, k), text, diagram2D);
                 connect(a, &QAction::triggered, this, [this, mixing, k] {
                     if (mixing)
                         graf1_Click(k);
@@ -330,7 +329,7 @@ void mdiOstrel::buildMenus() {
             }
             continue;
         }
-        QAction* a = addItem(g2, indexed("graf", i), caption, diagram2D);
+        QAction* a = addItem(g2, IndexedName("graf", i), caption, diagram2D);
         connect(a, &QAction::triggered, this, [this, i] { graf_Click(i); });
     }
 
@@ -343,7 +342,7 @@ void mdiOstrel::buildMenus() {
             continue;
         }
         QAction* a =
-            addItem(g3, indexed("mnu3DSub", i), QString::fromUtf8(k3DCaptions[i]), {kDriver3D});
+            addItem(g3, IndexedName("mnu3DSub", i), QString::fromUtf8(k3DCaptions[i]), {kDriver3D});
         connect(a, &QAction::triggered, this, [this, i] { mnu3DSub_Click(i); });
     }
 
@@ -464,7 +463,7 @@ void mdiOstrel::MDIForm_Load(const wbcore::StartupContext& ctx) {
     wbcore::InitSessionDefaults(ws, ctx, HasUI() ? &UI() : nullptr);
     picture1_->hide();
     for (const char* base : {"graf1", "graf2"})
-        for (int k = 4; k <= 7; ++k) Menu(indexed(base, k))->setVisible(false);
+        for (int k = 4; k <= 7; ++k) Menu(IndexedName(base, k))->setVisible(false);
 
     for (const char* off :
          {"mnuStatus", "mnuExpInput", "mnuExpEdit", "mnuEdit", "mnuStoff", "mnuModell",
@@ -499,7 +498,7 @@ bool mdiOstrel::event(QEvent* e) {
 void mdiOstrel::MDIForm_Activate() {
     const bool higher = HigherDerivativesVisible(WS());
     for (const char* base : {"graf1", "graf2"})
-        for (int k = 4; k <= 7; ++k) Menu(indexed(base, k))->setVisible(higher);
+        for (int k = 4; k <= 7; ++k) Menu(IndexedName(base, k))->setVisible(higher);
     for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuDest", "mnuCalc"})
         Menu(QString::fromUtf8(m))->setVisible(true);
 }
@@ -709,7 +708,7 @@ void mdiOstrel::FillSubstanceMenu() {
     const int n = mix.NumComponents;
     if (n <= 0) return;
     for (int i = 1; i <= 10; ++i) {
-        QAction* a = Menu(indexed("mnuSubEdit", i));
+        QAction* a = Menu(IndexedName("mnuSubEdit", i));
         if (i <= n && i < static_cast<int>(mix.ComponentInfo.size())) {
             a->setText(Q(mix.ComponentInfo[static_cast<std::size_t>(i)].Name.str()));
             a->setVisible(true);

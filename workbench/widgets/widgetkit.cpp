@@ -252,6 +252,8 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && isEnabled()) emit clicked();
 }
 
+QString IndexedName(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
+
 void SetLeastSize(QWidget* form, QSize least) {
     QSize need = least;
     if (QLayout* l = form->layout()) {

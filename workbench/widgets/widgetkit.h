@@ -123,6 +123,9 @@ W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
     return w;
 }
 
+// The name of control i of an array of controls: "base(i)".
+QString IndexedName(const char* base, int i);
+
 // The least size of a form with a layout: `least` (its twips size in
 // pixels; 0 for no bound) or what the layout needs, whichever is larger. A
 // plain minimum size would instead cap what the layout may ask for.

@@ -36,8 +36,6 @@ void SetColours(QWidget* w, int r, int g, int b, bool whiteText) {
 
 void ClearColours(QWidget* w) { w->setStyleSheet(QString()); }
 
-QString IndexedName(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
-
 void AddOptionButtons(QWidget* owner, QBoxLayout* box, const char* base, int first,
                       std::initializer_list<const char*> captions, std::span<QRadioButton*> buttons,
                       const std::function<void(int)>& clicked) {

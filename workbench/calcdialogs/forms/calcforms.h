@@ -30,9 +30,6 @@ QString ComponentName(int i);
 void SetColours(QWidget* w, int r, int g, int b, bool whiteText = false);
 void ClearColours(QWidget* w);
 
-// The name of control i of an array of controls: "base(i)".
-QString IndexedName(const char* base, int i);
-
 // Option buttons of one group, laid out one after another in box: button k
 // (k = first, first + 1, ...; its id in the group) is named base(k), shows
 // the next caption, is stored in buttons[k] and reports a click to

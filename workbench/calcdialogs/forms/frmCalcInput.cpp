@@ -84,12 +84,12 @@ void frmCalcInput::BuildAmountRows(QGridLayout* rows, int n) {
     for (int i = 1; i <= 10; ++i) {
         labNum_[i] = new QLabel(QString::number(i));
         txtCInput_[i] = new NumberBox(QStringLiteral(" 0"), this);
-        txtCInput_[i]->setObjectName(calc::IndexedName("txtCInput", i));
+        txtCInput_[i]->setObjectName(IndexedName("txtCInput", i));
         txtCInput_[i]->setFixedWidth(110);
         auto* name = new ClickLabel(this);
         connect(name, &ClickLabel::clicked, this, [this, i] { labStoff_Click(i); });
         labStoff_[i] = name;
-        labStoff_[i]->setObjectName(calc::IndexedName("labStoff", i));
+        labStoff_[i]->setObjectName(IndexedName("labStoff", i));
         labStoff_[i]->setToolTip(QStringLiteral(" Klick = Stoffdaten sichten / editieren "));
         rows->addWidget(labNum_[i], i, 0);
         rows->addWidget(txtCInput_[i], i, 1);

@@ -90,10 +90,10 @@ void frmCalcOut::BuildAmountRows(QGridLayout* g) {
             i < 10 ? QStringLiteral(" Stoff %1").arg(i) : QStringLiteral("Stoff 10"), this);
         connect(name, &ClickLabel::clicked, this, [this, i] { labNoRes_Click(i); });
         labNoRes_[i] = name;
-        labNoRes_[i]->setObjectName(calc::IndexedName("labNoRes", i));
-        txtNres_V_[i] = ResultBox(calc::IndexedName("txtNres_V", i));
-        txtNres_Glob_[i] = ResultBox(calc::IndexedName("txtNres_Glob", i));
-        txtNres_L_[i] = ResultBox(calc::IndexedName("txtNres_L", i));
+        labNoRes_[i]->setObjectName(IndexedName("labNoRes", i));
+        txtNres_V_[i] = ResultBox(IndexedName("txtNres_V", i));
+        txtNres_Glob_[i] = ResultBox(IndexedName("txtNres_Glob", i));
+        txtNres_L_[i] = ResultBox(IndexedName("txtNres_L", i));
         g->addWidget(labNoRes_[i], i, 0);
         g->addWidget(txtNres_V_[i], i, 1);
         g->addWidget(txtNres_Glob_[i], i, 2);
@@ -168,8 +168,8 @@ QGroupBox* frmCalcOut::BuildActivityFrame() {
     a->addWidget(new QLabel(QStringLiteral("f(i)")), 0, 2);
     for (int i = 1; i <= 10; ++i) {
         lblNr_[i] = new QLabel(QString::number(i));
-        txt_x_[i] = ResultBox(calc::IndexedName("txt_x", i));
-        txt_f_[i] = ResultBox(calc::IndexedName("txt_f", i));
+        txt_x_[i] = ResultBox(IndexedName("txt_x", i));
+        txt_f_[i] = ResultBox(IndexedName("txt_f", i));
         a->addWidget(lblNr_[i], i, 0);
         a->addWidget(txt_x_[i], i, 1);
         a->addWidget(txt_f_[i], i, 2);

@@ -27,8 +27,6 @@ using calc::Q;
 
 namespace {
 
-QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
-
 QString Plain(double v) { return Q(wbcalc::PlainSingle(v)); }
 
 QString Composition(double v) {
@@ -67,7 +65,7 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
 
     for (int i = 0; i < 7; ++i) {
         lblResult_[i] = new QLabel;
-        lblResult_[i]->setObjectName(Name("lblResult", i));
+        lblResult_[i]->setObjectName(IndexedName("lblResult", i));
         lblResult_[i]->setMinimumWidth(90);
         lblResult_[i]->setAlignment(Qt::AlignCenter);
     }
@@ -130,7 +128,7 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     part->setContentsMargins(0, 0, 0, 0);
     for (int k = 0; k < 2; ++k) {
         Label1_[k] = new QLabel;
-        Label1_[k]->setObjectName(Name("Label1", k));
+        Label1_[k]->setObjectName(IndexedName("Label1", k));
         part->addWidget(Label1_[k], k, 0);
         part->addWidget(lblResult_[3 + k], k, 1);
     }

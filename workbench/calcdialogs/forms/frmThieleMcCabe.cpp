@@ -31,8 +31,6 @@ using calc::Q;
 
 namespace {
 
-QString Name(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
-
 // Sketch of a column between the top and bottom rows.
 class ColumnPicture : public QWidget {
 public:
@@ -62,13 +60,13 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     wbcore::WorkbenchState& ws = WS();
     for (int i = 0; i < 16; ++i) {
         lblX_[i] = new QLabel;
-        lblX_[i]->setObjectName(Name("lblX", i));
+        lblX_[i]->setObjectName(IndexedName("lblX", i));
     }
     for (int i = 0; i < 4; ++i) {
         lblKsi_[i] = new QLabel(QStringLiteral("x"));
-        lblKsi_[i]->setObjectName(Name("lblKsi", i));
+        lblKsi_[i]->setObjectName(IndexedName("lblKsi", i));
         txtX_[i] = new NumberBox(this);
-        txtX_[i]->setObjectName(Name("txtX", i));
+        txtX_[i]->setObjectName(IndexedName("txtX", i));
         txtX_[i]->setFixedWidth(80);
     }
     auto* top = new QVBoxLayout(this);
@@ -77,7 +75,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     const char* modes[2] = {"kontinuierlich", "diskontinuierlich"};
     for (int k = 0; k < 2; ++k) {
         OptKontDest_[k] = new QRadioButton(Q(modes[k]));
-        OptKontDest_[k]->setObjectName(Name("OptKontDest", k));
+        OptKontDest_[k]->setObjectName(IndexedName("OptKontDest", k));
         modeRow->addWidget(OptKontDest_[k]);
         connect(OptKontDest_[k], &QRadioButton::clicked, this, [this, k] { OptKontDest_Click(k); });
     }
