@@ -446,6 +446,7 @@ void Graph2DDesignFrame::ShowState() {
     SetButtonColour(cmdRandCol_out_, m.layout.outerBackground);
     SetButtonColour(cmdRandCol_in_, m.layout.chartAreaBackground);
     SetButtonColour(cmdGitterFarbe_, m.x.gridColor);
+    if (!m.labels.empty()) SetButtonColour(cmdLabelFColor_, m.labels[0].color);
     // Grid: which axes have one, and its pattern.
     const bool xGrid = m.x.gridPattern != chart2d::LinePattern::None;
     const bool yGrid = m.y.gridPattern != chart2d::LinePattern::None;

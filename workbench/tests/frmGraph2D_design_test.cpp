@@ -394,16 +394,25 @@ TEST_F(Graph2DDesign, SheetPresetsKeepTagsAndMarkTextsReadable) {
     QImage img = picture("schwarz.png");
     ASSERT_FALSE(img.isNull());
     for (int i : texts) EXPECT_GT(count(img, i, light), 10) << "label " << i << " on black";
+    // The tag colour button shows the colour the preset gave the tags.
+    auto tagButton = [&] {
+        auto* b = w.findChild<QAbstractButton*>("cmdLabelFColor");
+        EXPECT_NE(b, nullptr);
+        return b ? b->property("colour").value<QColor>() : QColor();
+    };
+    EXPECT_EQ(tagButton(), QColor(Qt::white));
 
     graph2dtest::ClickDesign(w, "cmdFullWhite");
     img = picture("weiss.png");
     for (int i : texts) EXPECT_GT(count(img, i, dark), 10) << "label " << i << " on white";
+    EXPECT_EQ(tagButton(), QColor(Qt::black));
 
     // Red tags chosen on the tag tab stay red on the black sheet.
     ui.colors.push_back(0xC00000u);
     graph2dtest::ClickDesign(w, "cmdLabelFColor");
     graph2dtest::ClickDesign(w, "cmdFullBlack");
     EXPECT_EQ(m.labels[0].color, QColor(0xC0, 0, 0));
+    EXPECT_EQ(tagButton(), QColor(0xC0, 0, 0));
     EXPECT_EQ(m.labels[28].color, QColor(Qt::white));
     EXPECT_TRUE(ui.unexpected.empty());
 }
