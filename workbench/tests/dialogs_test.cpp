@@ -339,7 +339,11 @@ TEST(QtDialogs, PrinterChoiceWithoutPrinterOffersAPdfFile) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         title = dlg->windowTitle();
-        dlg->selectFile(QString::fromStdString((dir.path() / "druck.PDF").string()));
+        // Typed as a user types a full path: selectFile() would change the
+        // folder while the dialog still lists the one it opened in.
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString((dir.path() / "druck.PDF").string()));
         static_cast<QDialog*>(dlg)->accept();
     });
     wbcore::PrintChoice choice;
