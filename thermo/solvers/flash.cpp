@@ -638,8 +638,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
 
 namespace {
 
+// Z, T and P as CalcEtaFromTP has checked them.
 float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z) {
-    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     Flash f(st);
     short status = 0;
     double pb = 0;
@@ -724,8 +724,8 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
                     ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     const float eta = EtaFromTP(st, T, P, Z);
-    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return eta;
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
     if (ThreePhase && st.mix.NumComponents == 2) BinaryThreePhaseAtT(st, T, *ThreePhase);
     return kFeedInMiscibilityGap;
