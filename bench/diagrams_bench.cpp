@@ -67,14 +67,14 @@ void BM_CalcCurveTxNrtl(benchmark::State& state) {
     WorkbenchState ws = EthanolWaterCurves();
     ws.DiagramMode = 2;
     ws.CoordinateWindow = {0, 340, 1, 380};
-    for (auto _ : state) Run(ws, 4, state);
+    for (auto _ : state) Run(ws, thermo::kTxIsobar, state);
 }
 BENCHMARK(BM_CalcCurveTxNrtl)->Unit(benchmark::kMillisecond);
 
 void BM_CalcCurvePxPengRobinson(benchmark::State& state) {
     WorkbenchState ws = PropaneButane();
     ws.CoordinateWindow = {0, 0, 1, 1200};
-    for (auto _ : state) Run(ws, 1, state);
+    for (auto _ : state) Run(ws, thermo::kPxIsotherm, state);
 }
 BENCHMARK(BM_CalcCurvePxPengRobinson)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +83,8 @@ void BM_CalcCurveMixingGibbsAndDerivatives(benchmark::State& state) {
     ws.DiagramMode = 1;
     ws.CoordinateWindow = {0, -1e6, 1, 1e6};
     for (auto _ : state)
-        for (int type = 120; type <= 126; ++type) Run(ws, type, state);
+        for (int type = thermo::kMixingGibbs; type <= thermo::kMixingGibbs + 6; ++type)
+            Run(ws, type, state);
 }
 BENCHMARK(BM_CalcCurveMixingGibbsAndDerivatives)->Unit(benchmark::kMillisecond);
 
@@ -91,11 +92,15 @@ BENCHMARK(BM_CalcCurveMixingGibbsAndDerivatives)->Unit(benchmark::kMillisecond);
 // at 340 K, isobar codes at 1 atm.
 void BM_EvalDiagramPointCodes(benchmark::State& state) {
     WorkbenchState ws = EthanolWaterCurves();
+    using namespace thermo;
     struct Code {
-        int kind, mode;
+        int kind, mode;  // mode 1 isotherm, 2 isobar
     };
-    const Code codes[] = {{1, 1},  {3, 1},  {4, 2},  {5, 1},  {6, 2},   {8, 1},   {9, 1},
-                          {10, 1}, {11, 2}, {15, 1}, {17, 1}, {110, 1}, {112, 1}, {120, 1}};
+    const Code codes[] = {{kPxIsotherm, 1},      {kXyIsotherm, 1},         {kTxIsobar, 2},
+                          {kKValuesIsotherm, 1}, {kXyIsobar, 2},           {kGammaIsotherm, 1},
+                          {kLnGammaRatio, 1},    {kVolatilityIsotherm, 1}, {kVolatilityIsobar, 2},
+                          {kMixingEnthalpy, 1},  {kExcessCp, 1},           {kExcessGibbs, 1},
+                          {kExcessGibbs + 2, 1}, {kMixingGibbs, 1}};
     for (auto _ : state) {
         for (const Code& c : codes) {
             thermo::DiagramPointContext ctx;

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "common/textfile.h"
-
 namespace wbcore {
 
 struct WorkbenchState;
@@ -48,9 +46,6 @@ bool WriteFitzInputFile(const WorkbenchState& ws, const FitSettings& fit,
 const char* FitProgramName(bool phiPhi);  // "gradux" / "graduxz"
 const char* FitInputName(bool phiPhi);    // "TO_FIT.DAT" / "TO_FITZ.DAT"
 const char* FitResultName(bool phiPhi);   // "FROM_FIT.DAT" / "FROM_FITZ.DAT"
-
-// Removes every spelling of name in folder (a stale result must not be read).
-using common::RemoveFileNoCase;
 
 // GRADUX gives a point without a value the penalty 1E+30; an objective of that
 // order (from 1E+24 on) is a failed fit.

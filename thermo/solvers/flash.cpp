@@ -584,19 +584,35 @@ float RetryT(ThermoState& st, double P, double EtaV, const std::vector<double>& 
 namespace {
 
 // gamma-phi: the liquid of a split, or a feed without one at its bubble
-// point, decides whether the feed lies in a miscibility gap. For a binary
-// whose search found no split, the gap holds only where the three-phase
-// state can take up the feed with this eta(V): the liquid part
-// (z - eta y3) / (1 - eta) lies between the two liquids.
+// point, decides whether the feed lies in a miscibility gap.
 bool FeedInGap(ThermoState& st, double T, const std::vector<double>& x) {
     return st.models.PhiPhiConcept == 0 && T > 0 && LiquidUnstable(st, T, x);
 }
 
+// Whether the three-phase state takes up the feed with this eta(V): the
+// liquid part (z - eta y3) / (1 - eta) lies between the two liquids.
 bool ThreePhaseTakesFeed(const ThreePhaseRec& r, double EtaV, const std::vector<double>& Z) {
     if (!r.Known) return true;  // nothing to test it by
     if (!(EtaV < 1)) return false;
     const double xl = (Z[2] - EtaV * r.YV) / (1 - EtaV);
     return r.XA <= xl && xl <= r.XB;
+}
+
+// The answer of a flash at given eta(V) from its search's result (a split
+// when > 0): result itself or, where the liquid at T is unstable,
+// kFeedInMiscibilityGap with the three-phase state findThreePhase gives a
+// binary. A binary without a split is in the gap only where that state takes
+// up the feed; elsewhere there is no result (0).
+template <class FindThreePhase>
+float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std::vector<double>& Z,
+                 ThreePhaseRec* ThreePhase, FindThreePhase findThreePhase) {
+    const bool split = result > 0;
+    if (!FeedInGap(st, T, split ? st.work.LiquidComposition : Z)) return result;
+    ThreePhaseRec r;
+    if (st.mix.NumComponents == 2) findThreePhase(r);
+    if (!split && !ThreePhaseTakesFeed(r, EtaV, Z)) return 0;
+    if (ThreePhase) *ThreePhase = r;
+    return kFeedInMiscibilityGap;
 }
 
 }  // namespace
@@ -609,13 +625,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
         p = RetryP(st, T, EtaV, Z, pBubble);
-    const bool split = p > 0;
-    if (!FeedInGap(st, T, split ? st.work.LiquidComposition : Z)) return p;
-    ThreePhaseRec r;
-    if (st.mix.NumComponents == 2) BinaryThreePhaseAtT(st, T, r);
-    if (!split && !ThreePhaseTakesFeed(r, EtaV, Z)) return 0;
-    if (ThreePhase) *ThreePhase = r;
-    return kFeedInMiscibilityGap;
+    return GapVerdict(st, p, T, EtaV, Z, ThreePhase,
+                      [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
@@ -626,20 +637,15 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
         T = RetryT(st, P, EtaV, Z, TBubble);
-    const bool split = T > 0;
-    const double TTest = split ? T : TBubble;
-    if (!FeedInGap(st, TTest, split ? st.work.LiquidComposition : Z)) return T;
-    ThreePhaseRec r;
-    if (st.mix.NumComponents == 2) BinaryThreePhaseAtP(st, P, TTest, r);
-    if (!split && !ThreePhaseTakesFeed(r, EtaV, Z)) return 0;
-    if (ThreePhase) *ThreePhase = r;
-    return kFeedInMiscibilityGap;
+    const double TTest = T > 0 ? T : TBubble;
+    return GapVerdict(st, T, TTest, EtaV, Z, ThreePhase,
+                      [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });
 }
 
 namespace {
 
+// Z, T and P as CalcEtaFromTP has checked them.
 float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z) {
-    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     Flash f(st);
     short status = 0;
     double pb = 0;
@@ -724,8 +730,8 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
                     ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     const float eta = EtaFromTP(st, T, P, Z);
-    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return eta;
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
     if (ThreePhase && st.mix.NumComponents == 2) BinaryThreePhaseAtT(st, T, *ThreePhase);
     return kFeedInMiscibilityGap;

@@ -52,6 +52,12 @@ struct Point {
         return (g.GapY2 - g.GapY1) / (g.GapX2 - g.GapX1);
     }
 
+    void InvalidAll() { InvalidBoth(res); }
+    void Invalid1() {
+        res.Value1 = 0;
+        res.Invalid1 = kTrue;
+    }
+
     double BubbleAtT(double Tb) {
         double start = 0;
         VL = VV = 0;
@@ -129,16 +135,9 @@ struct Point {
     void GibbsCodes() {
         const bool mixing = kind >= kMixingGibbs;
         const int N = DerivativeOrder(kind);
-        if (mixing && N >= 1 && (x[c2] == 0 || x[c2] == 1)) {
-            res.Invalid1 = kTrue;
-            return;
-        }
+        if (mixing && N >= 1 && (x[c2] == 0 || x[c2] == 1)) return Invalid1();
         double G = 0;
-        if (!GibbsDeriv(N, mixing, G)) {
-            res.Invalid1 = kTrue;
-            res.Value1 = 0;
-            return;
-        }
+        if (!GibbsDeriv(N, mixing, G)) return Invalid1();
         // d^N/dX^N = (-1)^N d^N/dx2^N when X is the fraction of component 1.
         const double sign = (c2 == 1 && N % 2 == 1) ? -1.0 : 1.0;
         res.Value1 = ToSingle(sign * G * ctx.FuncUnitFactor);
@@ -201,11 +200,7 @@ struct Point {
 
     void CaloricCodes() {
         double F = 0;
-        if (!Function(F)) {
-            res.Value1 = 0;
-            res.Invalid1 = kTrue;
-            return;
-        }
+        if (!Function(F)) return Invalid1();
         res.Value1 = ToSingle(F);
         res.Invalid1 = kFalse;
         const bool gap = kind == kExcessCp ? InGap() : InExcessGap();
@@ -224,12 +219,6 @@ struct Point {
     }
 
     bool ValidT(double Tb) const { return Tb > 1e-6 && Tb < tLim; }
-
-    void InvalidAll() { InvalidBoth(res); }
-    void Invalid1() {
-        res.Value1 = 0;
-        res.Invalid1 = kTrue;
-    }
 
     // p-x at T: bubble pressure, vapour y, dew pressure at y = x.
     void PressureIsotherm() {

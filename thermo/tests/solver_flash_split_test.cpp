@@ -504,11 +504,7 @@ TEST(FlashSplit, TemperatureOfAVaporisedFractionFromBubbleToDewPoint) {
         return true;
     };
     auto nrtl = [](ThermoState& st) {
-        st = solvertest::MakeGammaPhi({solvertest::kAcetone, solvertest::kWater}, 2);
-        st.models.NrtlUnit = 1;
-        gemodel_test::SetPairParameter(st, 1, 1, 2, 631.05);
-        gemodel_test::SetPairParameter(st, 2, 1, 2, 1197.41);
-        gemodel_test::SetPairParameter(st, 3, 1, 2, 0.5343);
+        st = solvertest::AcetoneWaterNrtl();
         return true;
     };
     struct Case {

@@ -25,25 +25,15 @@ ThermoState EthanolWater() {
     return st;
 }
 
-// Acetone (1) / water (2), NRTL in cal/mol with the constant parameters
-// dg12 = 631.05, dg21 = 1197.41, alpha = 0.5343 of the DECHEMA collection
-// (Gmehling, Onken, Vol. I/1, 1977); acetone: Antoine constants of Dean,
-// Lange's Handbook (15th ed.), critical data of Poling et al. (5th ed.).
-constexpr double kDg12 = 631.05, kDg21 = 1197.41, kAlpha = 0.5343, kRCal = 1.98584;
+constexpr double kRCal = 1.98584;  // cal/(mol K)
 
-ThermoState AcetoneWater() {
-    ThermoState st = MakeGammaPhi({kAcetone, kWater}, 2);
-    st.models.NrtlUnit = 1;
-    gemodel_test::SetPairParameter(st, 1, 1, 2, kDg12);
-    gemodel_test::SetPairParameter(st, 2, 1, 2, kDg21);
-    gemodel_test::SetPairParameter(st, 3, 1, 2, kAlpha);
-    return st;
-}
-
-// Binary NRTL activity coefficients (Renon, Prausnitz 1968), written out here.
+// Binary NRTL activity coefficients (Renon, Prausnitz 1968) of acetone (1) /
+// water (2) with the parameters of AcetoneWaterNrtl, written out here.
 void NrtlBinary(double x1, double T, double& g1, double& g2) {
-    const double x2 = 1 - x1, t12 = kDg12 / (kRCal * T), t21 = kDg21 / (kRCal * T);
-    const double G12 = std::exp(-kAlpha * t12), G21 = std::exp(-kAlpha * t21);
+    const double x2 = 1 - x1;
+    const double t12 = kAcetoneWaterDg12 / (kRCal * T), t21 = kAcetoneWaterDg21 / (kRCal * T);
+    const double G12 = std::exp(-kAcetoneWaterAlpha * t12),
+                 G21 = std::exp(-kAcetoneWaterAlpha * t21);
     const double a = G21 / (x1 + x2 * G21), b = G12 / (x2 + x1 * G12);
     g1 = std::exp(x2 * x2 * (t21 * a * a + t12 * G12 / ((x2 + x1 * G12) * (x2 + x1 * G12))));
     g2 = std::exp(x1 * x1 * (t12 * b * b + t21 * G21 / ((x1 + x2 * G21) * (x1 + x2 * G21))));
@@ -346,7 +336,7 @@ TEST(GammaPhiBubbleDew, FarStartGivesTheBubblePointOrNone) {
 // x_i gamma_i P0_i = y_i p to 1e-6. Dew temperatures at 101.325 kPa by the
 // same hand calculation, bisecting on T until p = 101.325 kPa.
 TEST(GammaPhiBubbleDew, DewLiquidOfAStronglyNonIdealPairIsConverged) {
-    ThermoState st = AcetoneWater();
+    ThermoState st = AcetoneWaterNrtl();
     const double T = 333.15;
     for (double y1 : {0.2, 0.6, 0.8, 0.9, 0.95}) {
         SCOPED_TRACE(y1);

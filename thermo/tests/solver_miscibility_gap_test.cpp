@@ -23,8 +23,6 @@ using namespace solvertest;
 
 namespace {
 
-ThermoState ButanolWater() { return ButanolWaterNrtl(); }
-
 // Three-phase states of the reference: at 101.325 kPa, and at 360 K and
 // 0.05 K below the three-phase temperature (x2 of both liquids, y2).
 constexpr double kT3 = 366.1654756, kXA3 = 0.58806702, kXB3 = 0.98207370, kY3 = 0.76452381;
@@ -45,7 +43,7 @@ void ExpectThreePhase(const ThreePhaseRec& r, double T, double p, double xa, dou
 
 // The engine's own three-phase state against the reference.
 TEST(MiscibilityGap, ThreePhaseStatesOfTheBinary) {
-    ThermoState st = ButanolWater();
+    ThermoState st = ButanolWaterNrtl();
     ThreePhaseRec r;
     ASSERT_TRUE(BinaryThreePhaseAtP(st, kAtm, 360.0, r));
     ExpectThreePhase(r, kT3, kAtm, kXA3, kXB3, kY3);
@@ -70,7 +68,7 @@ TEST(MiscibilityGap, AFeedInTheGapHasNoVapourLiquidSplit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pair " << c.pair << " z2 " << c.z2 << " eta " << c.eta);
-        ThermoState st = ButanolWater();
+        ThermoState st = ButanolWaterNrtl();
         const auto z = Vec({1 - c.z2, c.z2});
         ThreePhaseRec r;
         float res = 0;
@@ -89,7 +87,7 @@ TEST(MiscibilityGap, AFeedInTheGapHasNoVapourLiquidSplit) {
             ExpectThreePhase(r, kT3 - 0.05, kPBelow, kXABelow, kXBBelow, kYBelow);
         }
         // Without a place for the three-phase state the status is the same.
-        ThermoState st2 = ButanolWater();
+        ThermoState st2 = ButanolWaterNrtl();
         double TStart = 0;
         const float again =
             c.pair == 0   ? CalcPFromTEta(st2, 360.0, c.eta, z)
@@ -117,7 +115,7 @@ TEST(MiscibilityGap, SplitsAboveTheThreePhaseTemperatureAndOutsideTheGapStay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pair " << c.pair << " z2 " << c.z2);
-        ThermoState st = ButanolWater();
+        ThermoState st = ButanolWaterNrtl();
         const auto z = Vec({1 - c.z2, c.z2});
         ThreePhaseRec r;
         if (c.pair == 0) {

@@ -76,6 +76,21 @@ inline thermo::ThermoState ButanolWaterNrtl() {
     return st;
 }
 
+// Acetone (1) / water (2), NRTL in cal/mol with the constant parameters
+// dg12 = 631.05, dg21 = 1197.41, alpha = 0.5343 of the DECHEMA collection
+// (Gmehling, Onken, Vol. I/1, 1977), in the slots of tau12 (1,1,2), tau21
+// (2,2,1) and alpha (3,2,1).
+inline constexpr double kAcetoneWaterDg12 = 631.05, kAcetoneWaterDg21 = 1197.41,
+                        kAcetoneWaterAlpha = 0.5343;
+inline thermo::ThermoState AcetoneWaterNrtl() {
+    thermo::ThermoState st = MakeGammaPhi({kAcetone, kWater}, 2);
+    st.models.NrtlUnit = 1;
+    st.models.BinaryParams(1, 1, 2) = kAcetoneWaterDg12;
+    st.models.BinaryParams(2, 2, 1) = kAcetoneWaterDg21;
+    st.models.BinaryParams(3, 2, 1) = kAcetoneWaterAlpha;
+    return st;
+}
+
 // Antoine pressure in kPa from the published mmHg constants.
 inline double AntoineKPa(const Substance& s, double T) {
     return std::pow(10.0, s.A - kLgMmHgToKPa - s.B / (s.C + T - 273.15));

@@ -139,7 +139,7 @@ TEST(FitRoundTrip, GraduxRecoversNrtlParametersOfSyntheticPoints) {
     std::string error;
     ASSERT_TRUE(wbcore::WriteFitInputFile(ws, NrtlRows(), dir.path(), error));
     { std::ofstream(dir.path() / "from_fit.dat") << "stale"; }
-    wbcore::RemoveFileNoCase(dir.path(), "FROM_FIT.DAT");
+    common::RemoveFileNoCase(dir.path(), "FROM_FIT.DAT");
     EXPECT_EQ(wbtest::RunInFolder("gradux", dir.path()), 0);
     wbcore::FitRunResult r;
     ASSERT_TRUE(wbcore::ReadFitResultFile(ws, dir.path(), false, r));

@@ -18,9 +18,9 @@
 #include <cmath>
 
 #include "common/numformat.h"
+#include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
-#include "wbcore/fitexchange.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
@@ -370,7 +370,7 @@ void frmBatchDist::cmdCalc_Click() {
     // The fraction list shown was read from the result file replaced now.
     if (MainLink* m = Links().main) m->UnloadFracText();
     platform::BeginBusy();
-    wbcore::RemoveFileNoCase(work, "FROM_BATCH.DAT");
+    common::RemoveFileNoCase(work, "FROM_BATCH.DAT");
     const platform::RunResult run = platform::RunAndWait(program, work.string(), -1);
     platform::EndBusy();
     if (run.status != platform::RunStatus::Finished) {

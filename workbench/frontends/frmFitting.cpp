@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/numformat.h"
+#include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
 #include "thermo/solvers/diagramkinds.h"
@@ -475,7 +476,7 @@ void frmFitting::cmdStart_Click() {
     }
     setWindowTitle(QStringLiteral("Fitting läuft..."));
     platform::BeginBusy();
-    wbcore::RemoveFileNoCase(work, wbcore::FitResultName(pp));
+    common::RemoveFileNoCase(work, wbcore::FitResultName(pp));
     const platform::RunResult run =
         platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
     platform::EndBusy();
