@@ -18,8 +18,6 @@ namespace {
 
 using thermo::kR;
 
-bool Between(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
 // A usable range: finite and increasing.
 bool GoodRange(float lo, float hi) { return std::isfinite(lo) && std::isfinite(hi) && hi > lo; }
 
@@ -286,13 +284,10 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             curves = 0;
             break;
         default:
-            if (Between(t, thermo::kExcessGibbs + 1, thermo::kExcessGibbs + 6)) {
-                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) +
-                        ". Ableit. gE nach x2 (isotherm) " + bracket;
-                y = EnergyCaption(1, fu);
-            } else if (Between(t, thermo::kMixingGibbs + 1, thermo::kMixingGibbs + 6)) {
-                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) +
-                        ". Ableit. delta(M)G nach x2 (isotherm) " + bracket;
+            if (thermo::DerivativeKind(t)) {
+                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) + ". Ableit. " +
+                        (t > thermo::kMixingGibbs ? "delta(M)G" : "gE") + " nach x2 (isotherm) " +
+                        bracket;
                 y = EnergyCaption(1, fu);
             }
             break;
@@ -623,7 +618,7 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
             break;
     }
     if (thermo::DerivativeKind(k)) {
-        if (k == thermo::kExcessGibbs + 2 || k == thermo::kMixingGibbs + 2)
+        if (thermo::DerivativeOrder(k) == 2)
             SetPair(Scales, kSlotSecondDerivative, -90000 * fu, 90000 * fu, -90000, 90000);
         else
             SetPair(Scales, kSlotDerivative, -5000 * fu, 5000 * fu, -5000, 5000);
@@ -685,10 +680,6 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
         case thermo::kMixingGibbs:
             py = kSlotMixingG;
             break;
-        case thermo::kExcessGibbs + 2:
-        case thermo::kMixingGibbs + 2:
-            py = kSlotSecondDerivative;
-            break;
         case thermo::kDensityIsotherm:
         case thermo::kDensityIsobar:
             py = kSlotDensity;
@@ -710,7 +701,8 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
             py = kSlotConsistency;
             break;
         default:
-            if (thermo::DerivativeKind(k)) py = kSlotDerivative;
+            if (thermo::DerivativeKind(k))
+                py = thermo::DerivativeOrder(k) == 2 ? kSlotSecondDerivative : kSlotDerivative;
             break;
     }
     xy(px, py);
