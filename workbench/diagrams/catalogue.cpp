@@ -447,34 +447,26 @@ void ActivityRanges(const ScalePoint& at, int Kind, bool isotherm, DefaultScales
     if (Kind != thermo::kLnGammaRatio && !isotherm) Tg = BubbleT(at.st, at.P, at.mid(), 0);
     double gi = 0, gj = 0;
     const bool ok = Tg > 1e-6 && GammaInf(at.st, Tg, at.i, at.j, gi, gj);
+    // Both values on the same side of the ideal mixture: from 0 up to the
+    // larger, or from the smaller up to a little above 1.
+    const auto sameSide = [](double a, double b, bool above, double& lo, double& hi) {
+        if (above) {
+            lo = 0;
+            hi = std::max(a, b);
+        } else {
+            lo = std::min(a, b);
+            hi = 1 + 0.1 * (1 - lo);
+        }
+    };
     if (thermo::GammaKind(Kind) && !thermo::LnGammaKind(Kind)) {
         double lo = 0.5, hi = 1.5;
-        if (ok) {
-            const double e = std::log(gi) * std::log(gj);
-            if (e >= 1e-6) {
-                if (gi > 1) {
-                    lo = 0;
-                    hi = std::max(gi, gj);
-                } else {
-                    lo = std::min(gi, gj);
-                    hi = 1 + 0.1 * (1 - lo);
-                }
-            }
-        }
+        if (ok && std::log(gi) * std::log(gj) >= 1e-6) sameSide(gi, gj, gi > 1, lo, hi);
         SetPair(Scales, kSlotGamma, lo, hi, 0.5, 1.5);
     } else if (thermo::LnGammaKind(Kind)) {
         double lo = -0.05, hi = 0.05;
         if (ok) {
             const double Li = std::log(gi), Lj = std::log(gj);
-            if (Li * Lj >= 0.01) {
-                if (Li > 0) {
-                    lo = 0;
-                    hi = std::max(Li, Lj);
-                } else {
-                    lo = std::min(Li, Lj);
-                    hi = 1 + 0.1 * (1 - lo);
-                }
-            }
+            if (Li * Lj >= 0.01) sameSide(Li, Lj, Li > 0, lo, hi);
         }
         SetPair(Scales, kSlotLnGamma, lo, hi, -0.05, 0.05);
     } else {
