@@ -40,13 +40,18 @@ inline constexpr Limit kAreaHeight{"Höhe der Zeichenfläche", 100, 1200};
 inline constexpr Limit kMargin{"Randbreite", 0, 200};
 inline constexpr Limit kPosition{"Position", 0, 1500};
 
-// "Rahmenbreite (Legende) (100) liegt nicht zwischen 1 und 10." (without
-// the part in brackets when of is empty).
-inline QString OutOfRange(const Limit& l, double v, const QString& of = {}) {
+// The setting's name with what it belongs to: "Rahmenbreite (Legende)", or
+// "Rahmenbreite" when of is empty.
+inline QString NameOf(const Limit& l, const QString& of = {}) {
     QString what = QString::fromUtf8(l.name);
     if (!of.isEmpty()) what += QStringLiteral(" (%1)").arg(of);
+    return what;
+}
+
+// "Rahmenbreite (Legende) (100) liegt nicht zwischen 1 und 10."
+inline QString OutOfRange(const Limit& l, double v, const QString& of = {}) {
     return QStringLiteral("%1 (%2) liegt nicht zwischen %3 und %4.")
-        .arg(what)
+        .arg(NameOf(l, of))
         .arg(v, 0, 'g', 6)
         .arg(l.lo, 0, 'g', 10)
         .arg(l.hi, 0, 'g', 10);

@@ -120,9 +120,7 @@ public:
         const double d = Double(o, key);
         if (ok() && !l.Holds(d)) Fail(OutOfRange(l, d, of));
         if (ok() && d != std::floor(d))
-            Fail(QStringLiteral("%1 (%2) ist keine ganze Zahl.")
-                     .arg(QString::fromUtf8(l.name) + (of.isEmpty() ? QString() : " (" + of + ")"))
-                     .arg(d));
+            Fail(QStringLiteral("%1 (%2) ist keine ganze Zahl.").arg(NameOf(l, of)).arg(d));
         return ok() ? static_cast<int>(d) : static_cast<int>(l.lo);
     }
     QString Str(const QJsonObject& o, const char* key) {

@@ -52,14 +52,13 @@ bool Unescape(const QString& s, QString& out) {
     return true;
 }
 
-// One stored setting: its key in the file, its German name, how it is
-// written and how it is read back (false for a value that is not valid),
-// and the German sentence that refuses a value.
+// One stored setting: its key in the file, how it is written and how it is
+// read back (false for a value that is not valid), and the German sentence
+// that refuses a value, given the setting's German name (GermanName).
 struct Field {
     QString key;
     std::function<QString(const ChartStyle&)> get;
     std::function<bool(ChartStyle&, const QString&)> set;
-    QString name;
     std::function<QString(const QString& name, const QString& value)> refusal;
 };
 
@@ -153,7 +152,6 @@ Field Double(const QString& key, Ref ref, double lo, double hi) {
             ref(s) = d;
             return true;
         },
-        GermanName(key),
         [lo, hi](const QString& name, const QString& v) { return RangeRefusal(lo, hi, name, v); }};
 }
 
@@ -169,7 +167,6 @@ Field Int(const QString& key, Ref ref, int lo, int hi) {
             ref(s) = d;
             return true;
         },
-        GermanName(key),
         [lo, hi](const QString& name, const QString& v) { return RangeRefusal(lo, hi, name, v); }};
 }
 
@@ -184,7 +181,6 @@ Field Bool(const QString& key, Ref ref) {
                 ref(s) = v == QLatin1String("1");
                 return true;
             },
-            GermanName(key),
             [](const QString& name, const QString& v) {
                 return QStringLiteral("%1 (%2) ist weder 0 (aus) noch 1 (ein).").arg(name, v);
             }};
@@ -202,7 +198,6 @@ Field Colour(const QString& key, Ref ref) {
             ref(s) = c;
             return true;
         },
-        GermanName(key),
         [](const QString& name, const QString& v) {
             return QStringLiteral("%1 (%2) ist keine Farbe der Form #RRGGBB.").arg(name, v);
         }};
@@ -217,7 +212,6 @@ Field Text(const QString& key, Ref ref) {
                 ref(s) = t;
                 return true;
             },
-            GermanName(key),
             [](const QString& name, const QString&) {
                 return QStringLiteral("%1 ist nicht lesbar.").arg(name);
             }};
@@ -322,7 +316,6 @@ const std::vector<Field>& Fields() {
                              return false;
                          return true;
                      },
-                     GermanName(QStringLiteral("Grid.Pattern")),
                      [](const QString& name, const QString& v) {
                          return QStringLiteral("%1 (%2) ist weder dotted noch solid.").arg(name, v);
                      }});
@@ -380,11 +373,11 @@ bool ParseTemplate(const QString& text, ChartStyle& out, QString& error) {
     for (const Field& f : Fields()) {
         auto it = values.constFind(f.key);
         if (it == values.constEnd()) {
-            error = QStringLiteral("%1 fehlt.").arg(f.name);
+            error = QStringLiteral("%1 fehlt.").arg(GermanName(f.key));
             return false;
         }
         if (!f.set(s, it.value())) {
-            error = f.refusal(f.name, it.value());
+            error = f.refusal(GermanName(f.key), it.value());
             return false;
         }
         values.erase(values.find(f.key));

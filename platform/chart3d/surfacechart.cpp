@@ -552,11 +552,7 @@ void DrawBody(QPainter& p, const Mesh& m) {
     std::vector<double> depth;
     const std::vector<BodyItem> items = BodyItems(m, depth);
     // Toward the viewer, and the light from the viewer's upper left.
-    const double ce = std::cos(st.View.Elevation * 3.14159265358979 / 180);
-    const double se = std::sin(st.View.Elevation * 3.14159265358979 / 180);
-    const double cr = std::cos(st.View.Rotation * 3.14159265358979 / 180);
-    const double sr = std::sin(st.View.Rotation * 3.14159265358979 / 180);
-    const Vec3 toViewer{-sr * ce, -cr * ce, se};
+    const Vec3 toViewer = f.proj.ToViewer();
     Vec3 light{0.5 * toViewer.x - 0.6, 0.5 * toViewer.y + 0.3, 0.5 * toViewer.z + 0.8};
     const double ll = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
     light = {light.x / ll, light.y / ll, light.z / ll};

@@ -31,6 +31,8 @@ public:
     Point2 Map(const Vec3& p) const;
     // Distance from the viewer along the line of sight; larger is farther.
     double Depth(const Vec3& p) const;
+    // Unit vector from the cube toward the viewer (Depth falls along it).
+    Vec3 ToViewer() const { return {-sr_ * ce_, -cr_ * ce_, se_}; }
     double PixelsPerUnit() const { return s_; }
     Point2 Centre() const { return {cx_, cy_}; }
 

@@ -888,16 +888,12 @@ void frmGraph2D::cmdZInput_Click() {
         return;
     }
     if (!go) return;
+    // The dialog has put the accepted conditions into the state, with
+    // FuncUnitFactor at an isotherm's temperature.
     switch (ws.DiagramMode) {
-        case 1: {
+        case 1:
             SetZInputCaption();
-            constexpr double kR = 8.31451;
-            ws.FuncUnitFactor = ws.FuncUnit == 0 ? 1.0f
-                                : ws.FuncUnit == 1
-                                    ? static_cast<float>(1 / kR)
-                                    : static_cast<float>(1 / (kR * ws.FixedTemperature));
             break;
-        }
         case 2:
             SetZInputCaption();
             binodalSlot_ = 0;

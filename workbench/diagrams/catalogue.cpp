@@ -18,8 +18,6 @@ namespace {
 
 using thermo::kR;
 
-bool Between(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
 // A usable range: finite and increasing.
 bool GoodRange(float lo, float hi) { return std::isfinite(lo) && std::isfinite(hi) && hi > lo; }
 
@@ -286,13 +284,10 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             curves = 0;
             break;
         default:
-            if (Between(t, thermo::kExcessGibbs + 1, thermo::kExcessGibbs + 6)) {
-                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) +
-                        ". Ableit. gE nach x2 (isotherm) " + bracket;
-                y = EnergyCaption(1, fu);
-            } else if (Between(t, thermo::kMixingGibbs + 1, thermo::kMixingGibbs + 6)) {
-                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) +
-                        ". Ableit. delta(M)G nach x2 (isotherm) " + bracket;
+            if (thermo::DerivativeKind(t)) {
+                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) + ". Ableit. " +
+                        (t > thermo::kMixingGibbs ? "delta(M)G" : "gE") + " nach x2 (isotherm) " +
+                        bracket;
                 y = EnergyCaption(1, fu);
             }
             break;
@@ -452,34 +447,26 @@ void ActivityRanges(const ScalePoint& at, int Kind, bool isotherm, DefaultScales
     if (Kind != thermo::kLnGammaRatio && !isotherm) Tg = BubbleT(at.st, at.P, at.mid(), 0);
     double gi = 0, gj = 0;
     const bool ok = Tg > 1e-6 && GammaInf(at.st, Tg, at.i, at.j, gi, gj);
+    // Both values on the same side of the ideal mixture: from 0 up to the
+    // larger, or from the smaller up to a little above 1.
+    const auto sameSide = [](double a, double b, bool above, double& lo, double& hi) {
+        if (above) {
+            lo = 0;
+            hi = std::max(a, b);
+        } else {
+            lo = std::min(a, b);
+            hi = 1 + 0.1 * (1 - lo);
+        }
+    };
     if (thermo::GammaKind(Kind) && !thermo::LnGammaKind(Kind)) {
         double lo = 0.5, hi = 1.5;
-        if (ok) {
-            const double e = std::log(gi) * std::log(gj);
-            if (e >= 1e-6) {
-                if (gi > 1) {
-                    lo = 0;
-                    hi = std::max(gi, gj);
-                } else {
-                    lo = std::min(gi, gj);
-                    hi = 1 + 0.1 * (1 - lo);
-                }
-            }
-        }
+        if (ok && std::log(gi) * std::log(gj) >= 1e-6) sameSide(gi, gj, gi > 1, lo, hi);
         SetPair(Scales, kSlotGamma, lo, hi, 0.5, 1.5);
     } else if (thermo::LnGammaKind(Kind)) {
         double lo = -0.05, hi = 0.05;
         if (ok) {
             const double Li = std::log(gi), Lj = std::log(gj);
-            if (Li * Lj >= 0.01) {
-                if (Li > 0) {
-                    lo = 0;
-                    hi = std::max(Li, Lj);
-                } else {
-                    lo = std::min(Li, Lj);
-                    hi = 1 + 0.1 * (1 - lo);
-                }
-            }
+            if (Li * Lj >= 0.01) sameSide(Li, Lj, Li > 0, lo, hi);
         }
         SetPair(Scales, kSlotLnGamma, lo, hi, -0.05, 0.05);
     } else {
@@ -623,7 +610,7 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
             break;
     }
     if (thermo::DerivativeKind(k)) {
-        if (k == thermo::kExcessGibbs + 2 || k == thermo::kMixingGibbs + 2)
+        if (thermo::DerivativeOrder(k) == 2)
             SetPair(Scales, kSlotSecondDerivative, -90000 * fu, 90000 * fu, -90000, 90000);
         else
             SetPair(Scales, kSlotDerivative, -5000 * fu, 5000 * fu, -5000, 5000);
@@ -685,10 +672,6 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
         case thermo::kMixingGibbs:
             py = kSlotMixingG;
             break;
-        case thermo::kExcessGibbs + 2:
-        case thermo::kMixingGibbs + 2:
-            py = kSlotSecondDerivative;
-            break;
         case thermo::kDensityIsotherm:
         case thermo::kDensityIsobar:
             py = kSlotDensity;
@@ -710,7 +693,8 @@ void SelectScales(int Kind, const DefaultScalesRec& Scales, CoordWindowRec& Axes
             py = kSlotConsistency;
             break;
         default:
-            if (thermo::DerivativeKind(k)) py = kSlotDerivative;
+            if (thermo::DerivativeKind(k))
+                py = thermo::DerivativeOrder(k) == 2 ? kSlotSecondDerivative : kSlotDerivative;
             break;
     }
     xy(px, py);
