@@ -112,7 +112,6 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
     buildMenus();
     menuSwitch_ = new platform::MdiMenuSwitch(area_, menuBar());
     RegisterWorkbenchForms(forms_, *this);
-    RefreshMenus();
     connect(&Session(), &SessionEvents::Changed, this, [this](SessionChange change) {
         if (change == SessionChange::MeasuredPoints) enablePointItems();
     });
