@@ -1,7 +1,6 @@
 #include "workbench/editors/editorcommon.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -136,11 +135,7 @@ void InputModeButtons(QWidget* frame, QWidget* form, QRadioButton* (&modes)[2],
                       const std::function<void(int)>& clicked) {
     modes[0] = Named<QRadioButton>(frame, "optInputMode0", QStringLiteral("Zufügen"));
     modes[1] = Named<QRadioButton>(frame, "optInputMode1", QStringLiteral("Editieren"));
-    auto* group = new QButtonGroup(form);
-    group->addButton(modes[0]);
-    group->addButton(modes[1]);
-    for (int i = 0; i < 2; ++i)
-        QObject::connect(modes[i], &QRadioButton::clicked, form, [clicked, i] { clicked(i); });
+    GroupOptions(form, modes, clicked);
 }
 
 void EscClicks(QWidget* form, QPushButton* close) {

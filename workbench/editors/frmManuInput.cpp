@@ -1,7 +1,6 @@
 #include "workbench/editors/frmManuInput.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
@@ -211,10 +210,8 @@ QGroupBox* frmManuInput::BuildManipulationFrame() {
         optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromUtf8(manip[i]));
         optManip_[i]->setObjectName(QStringLiteral("optManip%1").arg(i));
         ml->addWidget(optManip_[i], i / 2, i % 2);
-        connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
     }
-    auto* manipGroup = new QButtonGroup(this);
-    for (QRadioButton* o : optManip_) manipGroup->addButton(o);
+    GroupOptions(this, optManip_, [this](int i) { optManip_Click(i); });
     lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
     txtW_ = new NumberBox(fraManipulation_);
     txtW_->setObjectName(QStringLiteral("txtW"));
@@ -245,9 +242,7 @@ QGroupBox* frmManuInput::BuildDrawFrame() {
     dl->addWidget(cmdDrawManu_, 0, 0, 2, 1);
     dl->addWidget(optIsPoints_[0], 0, 1);
     dl->addWidget(optIsPoints_[1], 1, 1);
-    auto* drawGroup = new QButtonGroup(this);
-    drawGroup->addButton(optIsPoints_[0]);
-    drawGroup->addButton(optIsPoints_[1]);
+    GroupOptions(this, optIsPoints_);
     connect(cmdDrawManu_, &QPushButton::clicked, this, &frmManuInput::cmdDrawManu_Click);
     return fraDraw_;
 }

@@ -1,7 +1,6 @@
 #include "workbench/editors/frmTpxEdit.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,15 +56,12 @@ QGroupBox* OptionFrame(QWidget* parent, QWidget* form, const QString& title, boo
                        const std::function<void()>& clicked) {
     auto* f = new QGroupBox(title, parent);
     QBoxLayout* l = inRow ? static_cast<QBoxLayout*>(new QHBoxLayout(f)) : new QVBoxLayout(f);
-    auto* group = new QButtonGroup(form);
     std::size_t i = 0;
     for (const Option& o : options) {
-        QRadioButton* b = buttons[i++] =
-            Named<QRadioButton>(f, o.name, QString::fromUtf8(o.caption));
-        l->addWidget(b);
-        group->addButton(b);
-        QObject::connect(b, &QRadioButton::clicked, form, clicked);
+        buttons[i] = Named<QRadioButton>(f, o.name, QString::fromUtf8(o.caption));
+        l->addWidget(buttons[i++]);
     }
+    GroupOptions(form, buttons.first(options.size()), [clicked](int) { clicked(); });
     return f;
 }
 
