@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
@@ -55,23 +56,27 @@ QString CellRefusal(int row, const QString& head, const QString& text, const QSt
     return Refusal("Nicht übernommen", row, head, text, why);
 }
 
-bool ReadPastedBlock(const QString& text, int row, int col, int firstCol, int lastCol, int rowLimit,
-                     const QStringList& heads, std::vector<PastedCell>& cells, QString& message) {
-    cells.clear();
+bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCol,
+                     const QStringList& heads, PastedBlock& block) {
     const QStringList lines = platform::Grid::BlockLines(text);
-    for (int i = 0; i < lines.size() && row + i < rowLimit; ++i) {
+    const int row = std::max(grid.Row(), 0);
+    const int col = std::max(grid.Col(), 2);
+    block.row = row;
+    block.rowsNeeded = std::min(row + static_cast<int>(lines.size()), 32767);
+    block.cells.clear();
+    for (int i = 0; i < lines.size() && row + i < block.rowsNeeded; ++i) {
         const QStringList fields = lines[i].split(QLatin1Char('\t'));
         for (int k = 0; k < fields.size() && col + k <= lastCol; ++k) {
-            const int c = col + k;
-            if (c < firstCol) continue;
-            PastedCell cell{row + i, c, 0};
+            PastedCell cell{row + i, col + k, 0};
             QString why;
             if (!CellValue(fields[k], cell.value, why)) {
-                message =
-                    Refusal("Nichts eingefügt", row + i, heads.value(c - firstCol), fields[k], why);
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                    Refusal("Nichts eingefügt", row + i, heads.value(col + k - 2), fields[k], why)
+                        .toStdString());
                 return false;
             }
-            cells.push_back(cell);
+            block.cells.push_back(cell);
         }
     }
     return true;

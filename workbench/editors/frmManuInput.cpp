@@ -659,18 +659,10 @@ void frmManuInput::cmdClipEinfuegen_Click() {
     wbcore::WorkbenchState& ws = WS();
     const QString text = ClipboardText();
     if (text.isEmpty()) return;
-    const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
-    const int row = std::max(grid_->Row(), 0);
-    const int col = std::max(grid_->Col(), 2);
-    const int needed = std::min(row + lines, 32767);
     // Every pasted field must be a number a point holds, or nothing is pasted.
-    std::vector<PastedCell> cells;
-    QString message;
-    if (!ReadPastedBlock(text, row, col, 2, 3, needed, kHeads, cells, message)) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         message.toStdString());
-        return;
-    }
+    PastedBlock block;
+    if (!ReadPastedBlock(*grid_, text, 3, kHeads, block)) return;
+    const int needed = block.rowsNeeded;
     const int before = ws.XyPointCount;
     if (ws.XyPointCount < needed) {
         resizePoints(ws.XyPointCount);
@@ -679,12 +671,12 @@ void frmManuInput::cmdClipEinfuegen_Click() {
     }
     grid_->setFocus();
     grid_->SetRowCount(ws.XyPointCount);
-    for (const PastedCell& c : cells) {
+    for (const PastedCell& c : block.cells) {
         wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(c.row + 1)];
         (c.col == 2 ? p.X : p.Y) = c.value;
     }
     // Each cell shows the value kept: the pasted ones and those of new rows.
-    for (int r = std::min(row, before) + 1; r <= ws.XyPointCount; ++r) {
+    for (int r = std::min(block.row, before) + 1; r <= ws.XyPointCount; ++r) {
         const wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(r)];
         grid_->SetText(r - 1, 0, QString::number(r));
         grid_->SetText(r - 1, 2, CellNumber(p.X));

@@ -791,18 +791,10 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
     wbcore::WorkbenchState& ws = WS();
     const QString text = ClipboardText();
     if (text.isEmpty()) return;
-    const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
-    const int row = std::max(grid_->Row(), 0);
-    const int col = std::max(grid_->Col(), 2);
-    const int needed = std::min(row + lines, 32767);
     // Every pasted field must be a number a point holds, or nothing is pasted.
-    std::vector<PastedCell> cells;
-    QString message;
-    if (!ReadPastedBlock(text, row, col, 2, 5, needed, kHeads, cells, message)) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         message.toStdString());
-        return;
-    }
+    PastedBlock block;
+    if (!ReadPastedBlock(*grid_, text, 5, kHeads, block)) return;
+    const int needed = block.rowsNeeded;
     const int before = ws.ExpCount;
     if (ws.ExpCount < needed) {
         ws.ExpPoints.resize(static_cast<std::size_t>(ws.ExpCount) + 1);
@@ -811,12 +803,12 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
     }
     grid_->setFocus();
     grid_->SetRowCount(ws.ExpCount);
-    for (const PastedCell& c : cells) {
+    for (const PastedCell& c : block.cells) {
         wbcore::ExpPointRec& p = point(c.row + 1);
         (c.col == 2 ? p.T : c.col == 3 ? p.P : c.col == 4 ? p.X2L : p.X2V) = c.value;
     }
     // Each cell shows the value kept: the pasted ones and those of new rows.
-    for (int l = std::min(row, before) + 1; l <= ws.ExpCount; ++l) {
+    for (int l = std::min(block.row, before) + 1; l <= ws.ExpCount; ++l) {
         const wbcore::ExpPointRec& p = point(l);
         grid_->SetText(l - 1, 0, QString::number(l));
         const float v[4] = {p.T, p.P, p.X2L, p.X2V};
