@@ -52,8 +52,16 @@ QString Refusal(const char* lead, int row, const QString& head, const QString& t
 
 }  // namespace
 
-QString CellRefusal(int row, const QString& head, const QString& text, const QString& why) {
-    return Refusal("Nicht übernommen", row, head, text, why);
+bool TypedCellValue(platform::Grid& grid, int row, int col, const QStringList& heads, float kept,
+                    float& value) {
+    const QString typed = grid.Text(row, col);
+    QString why;
+    if (CellValue(typed, value, why)) return true;
+    grid.SetText(row, col, CellNumber(kept));
+    UI().ShowMessage(
+        wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+        Refusal("Nicht übernommen", row, heads.value(col - 2), typed, why).toStdString());
+    return false;
 }
 
 bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCol,

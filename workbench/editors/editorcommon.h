@@ -27,9 +27,12 @@ QString CellNumber(double v);
 // when it is not.
 bool CellValue(const QString& text, float& value, QString& why);
 
-// The message of a typed cell text refused by CellValue: "Nicht übernommen:
-// Zeile …, Spalte …: „…“ ist …".
-QString CellRefusal(int row, const QString& head, const QString& text, const QString& why);
+// The value typed into cell (row, col) of a point list, whose value columns
+// 2, 3, ... are named by heads. False when it is no cell value: the cell then
+// shows kept again, and a message names the cell ("Nicht übernommen: Zeile
+// …, Spalte …: „…“ ist …").
+bool TypedCellValue(platform::Grid& grid, int row, int col, const QStringList& heads, float kept,
+                    float& value);
 
 // A cell of a pasted block that lands in a value column.
 struct PastedCell {

@@ -428,14 +428,7 @@ void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
             wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(row + 1)];
             float& kept = col == 2 ? p.X : p.Y;
             float v = 0;
-            QString why;
-            const QString typed = grid_->Text(row, col);
-            if (!CellValue(typed, v, why)) {
-                grid_->SetText(row, col, CellNumber(kept));
-                UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                                 CellRefusal(row, kHeads[col - 2], typed, why).toStdString());
-                return;
-            }
+            if (!TypedCellValue(*grid_, row, col, kHeads, kept, v)) return;
             kept = v;
             y_[col - 2]->setText(BoxNumber(v));
             grid_->SetText(row, col, CellNumber(v));

@@ -585,16 +585,9 @@ void frmTpxEdit::Grid_KeyPressEdit(int row, int col, int& key) {
         grid_->SetCurrent(row, col);
         if (col >= 2 && col <= 5 && row < ws.ExpCount) {
             wbcore::ExpPointRec& p = point(row + 1);
+            const float kept[4] = {p.T, p.P, p.X2L, p.X2V};
             float v = 0;
-            QString why;
-            if (!CellValue(grid_->Text(row, col), v, why)) {
-                const float kept[4] = {p.T, p.P, p.X2L, p.X2V};
-                const QString typed = grid_->Text(row, col).simplified();
-                grid_->SetText(row, col, CellNumber(kept[col - 2]));
-                UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                                 CellRefusal(row, kHeads[col - 2], typed, why).toStdString());
-                return;
-            }
+            if (!TypedCellValue(*grid_, row, col, kHeads, kept[col - 2], v)) return;
             // The box shows the new value in its own unit, so that a later
             // commit of the boxes stores what the cell holds.
             switch (col) {
