@@ -72,13 +72,8 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     auto* top = new QVBoxLayout(this);
     auto* mode = new QGroupBox;
     auto* modeRow = new QHBoxLayout(mode);
-    const char* modes[2] = {"kontinuierlich", "diskontinuierlich"};
-    for (int k = 0; k < 2; ++k) {
-        OptKontDest_[k] = new QRadioButton(Q(modes[k]));
-        OptKontDest_[k]->setObjectName(IndexedName("OptKontDest", k));
-        modeRow->addWidget(OptKontDest_[k]);
-        connect(OptKontDest_[k], &QRadioButton::clicked, this, [this, k] { OptKontDest_Click(k); });
-    }
+    calc::AddOptionButtons(this, modeRow, "OptKontDest", 0, {"kontinuierlich", "diskontinuierlich"},
+                           OptKontDest_, [this](int k) { OptKontDest_Click(k); });
     top->addWidget(mode);
     chkHLV_ = new QCheckBox(QStringLiteral("delta(LV)H berücksichtigt"));
     chkHLV_->setObjectName(QStringLiteral("chkHLV"));
