@@ -352,7 +352,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
         return;
     }
-    platform::BeginBusy();
+    platform::BusyScope busy;
     if (run.RminKnown) lblX_[5]->setText(Q(wbcalc::MinRefluxText(run.Rmin)));
     if (!run.Message.empty())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
@@ -362,7 +362,6 @@ void frmThieleMcCabe::cmdCalc_Click() {
         cmdProtokoll_->setEnabled(true);
         FirstCalcPending_ = false;
     }
-    platform::EndBusy();
 }
 
 void frmThieleMcCabe::results() {
