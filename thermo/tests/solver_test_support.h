@@ -31,6 +31,13 @@ inline const Substance kWater{647.10f, 22064.0f, 0.345f, 8.07131, 1730.63, 233.4
 inline const Substance kAcetone{508.20f, 4701.0f, 0.307f, 7.11714, 1210.595, 229.664, 58.08f};
 // Antoine constants valid 15-131 C.
 inline const Substance kButanol{563.05f, 4423.0f, 0.590f, 7.47680, 1362.39, 178.77, 74.12f};
+// Water and ethanol with the Antoine sets of the sample databank, which gives
+// them for lg(p/kPa): water 7.11564, 1687.537, 230.17; ethanol 7.33675,
+// 1648.22, 230.918.
+inline const Substance kSampleWater{647.14f,  22064.0f, 0.344f, 7.11564 + kLgMmHgToKPa,
+                                    1687.537, 230.17,   18.015f};
+inline const Substance kSampleEthanol{513.92f, 6148.0f, 0.649f, 7.33675 + kLgMmHgToKPa,
+                                      1648.22, 230.918, 46.069f};
 
 // gamma-phi state with Antoine ("ALP", stored in kPa) vapour pressures.
 inline thermo::ThermoState MakeGammaPhi(std::initializer_list<Substance> comps, int geModel,

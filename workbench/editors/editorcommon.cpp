@@ -1,7 +1,6 @@
 #include "workbench/editors/editorcommon.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
@@ -52,27 +52,39 @@ QString Refusal(const char* lead, int row, const QString& head, const QString& t
 
 }  // namespace
 
-QString CellRefusal(int row, const QString& head, const QString& text, const QString& why) {
-    return Refusal("Nicht übernommen", row, head, text, why);
+bool TypedCellValue(platform::Grid& grid, int row, int col, const QStringList& heads, float kept,
+                    float& value) {
+    const QString typed = grid.Text(row, col);
+    QString why;
+    if (CellValue(typed, value, why)) return true;
+    grid.SetText(row, col, CellNumber(kept));
+    UI().ShowMessage(
+        wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+        Refusal("Nicht übernommen", row, heads.value(col - 2), typed, why).toStdString());
+    return false;
 }
 
-bool ReadPastedBlock(const QString& text, int row, int col, int firstCol, int lastCol, int rowLimit,
-                     const QStringList& heads, std::vector<PastedCell>& cells, QString& message) {
-    cells.clear();
+bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCol,
+                     const QStringList& heads, PastedBlock& block) {
     const QStringList lines = platform::Grid::BlockLines(text);
-    for (int i = 0; i < lines.size() && row + i < rowLimit; ++i) {
+    const int row = std::max(grid.Row(), 0);
+    const int col = std::max(grid.Col(), 2);
+    block.row = row;
+    block.rowsNeeded = std::min(row + static_cast<int>(lines.size()), 32767);
+    block.cells.clear();
+    for (int i = 0; i < lines.size() && row + i < block.rowsNeeded; ++i) {
         const QStringList fields = lines[i].split(QLatin1Char('\t'));
         for (int k = 0; k < fields.size() && col + k <= lastCol; ++k) {
-            const int c = col + k;
-            if (c < firstCol) continue;
-            PastedCell cell{row + i, c, 0};
+            PastedCell cell{row + i, col + k, 0};
             QString why;
             if (!CellValue(fields[k], cell.value, why)) {
-                message =
-                    Refusal("Nichts eingefügt", row + i, heads.value(c - firstCol), fields[k], why);
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                    Refusal("Nichts eingefügt", row + i, heads.value(col + k - 2), fields[k], why)
+                        .toStdString());
                 return false;
             }
-            cells.push_back(cell);
+            block.cells.push_back(cell);
         }
     }
     return true;
@@ -136,11 +148,7 @@ void InputModeButtons(QWidget* frame, QWidget* form, QRadioButton* (&modes)[2],
                       const std::function<void(int)>& clicked) {
     modes[0] = Named<QRadioButton>(frame, "optInputMode0", QStringLiteral("Zufügen"));
     modes[1] = Named<QRadioButton>(frame, "optInputMode1", QStringLiteral("Editieren"));
-    auto* group = new QButtonGroup(form);
-    group->addButton(modes[0]);
-    group->addButton(modes[1]);
-    for (int i = 0; i < 2; ++i)
-        QObject::connect(modes[i], &QRadioButton::clicked, form, [clicked, i] { clicked(i); });
+    GroupOptions(form, modes, clicked);
 }
 
 void EscClicks(QWidget* form, QPushButton* close) {

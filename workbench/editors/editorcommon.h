@@ -27,21 +27,30 @@ QString CellNumber(double v);
 // when it is not.
 bool CellValue(const QString& text, float& value, QString& why);
 
-// The message of a typed cell text refused by CellValue: "Nicht übernommen:
-// Zeile …, Spalte …: „…“ ist …".
-QString CellRefusal(int row, const QString& head, const QString& text, const QString& why);
+// The value typed into cell (row, col) of a point list, whose value columns
+// 2, 3, ... are named by heads. False when it is no cell value: the cell then
+// shows kept again, and a message names the cell ("Nicht übernommen: Zeile
+// …, Spalte …: „…“ ist …").
+bool TypedCellValue(platform::Grid& grid, int row, int col, const QStringList& heads, float kept,
+                    float& value);
 
 // A cell of a pasted block that lands in a value column.
 struct PastedCell {
     int row = 0, col = 0;
     float value = 0;
 };
-// Reads a block pasted from (row, col) on: every Tab field that lands in a
-// value column firstCol..lastCol of a row below rowLimit. On the first field
-// that is not a cell value it gives a message naming its row (row + 1) and
-// column (heads[col - firstCol]) and returns false.
-bool ReadPastedBlock(const QString& text, int row, int col, int firstCol, int lastCol, int rowLimit,
-                     const QStringList& heads, std::vector<PastedCell>& cells, QString& message);
+// A block pasted into a point list at the grid's current cell (row 0 and the
+// first value column, 2, when there is none).
+struct PastedBlock {
+    int row = 0;                    // the block's first row
+    int rowsNeeded = 0;             // the rows the list needs for it, at most 32767
+    std::vector<PastedCell> cells;  // its Tab fields that land in a value column
+};
+// Reads text pasted into grid, whose value columns 2..lastCol are named by
+// heads. Every field must be a cell value, or nothing is pasted: on the first
+// that is not, a message names its row and column and the result is false.
+bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCol,
+                     const QStringList& heads, PastedBlock& block);
 // A box text written by the window: decimal point, blank for the sign.
 QString BoxNumber(double v, int digits = 7);
 // A key event as the character code of the key filters (13 Enter,

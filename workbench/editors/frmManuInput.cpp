@@ -1,7 +1,6 @@
 #include "workbench/editors/frmManuInput.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
@@ -211,10 +210,8 @@ QGroupBox* frmManuInput::BuildManipulationFrame() {
         optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromUtf8(manip[i]));
         optManip_[i]->setObjectName(QStringLiteral("optManip%1").arg(i));
         ml->addWidget(optManip_[i], i / 2, i % 2);
-        connect(optManip_[i], &QRadioButton::clicked, this, [this, i] { optManip_Click(i); });
     }
-    auto* manipGroup = new QButtonGroup(this);
-    for (QRadioButton* o : optManip_) manipGroup->addButton(o);
+    GroupOptions(this, optManip_, [this](int i) { optManip_Click(i); });
     lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
     txtW_ = new NumberBox(fraManipulation_);
     txtW_->setObjectName(QStringLiteral("txtW"));
@@ -245,9 +242,7 @@ QGroupBox* frmManuInput::BuildDrawFrame() {
     dl->addWidget(cmdDrawManu_, 0, 0, 2, 1);
     dl->addWidget(optIsPoints_[0], 0, 1);
     dl->addWidget(optIsPoints_[1], 1, 1);
-    auto* drawGroup = new QButtonGroup(this);
-    drawGroup->addButton(optIsPoints_[0]);
-    drawGroup->addButton(optIsPoints_[1]);
+    GroupOptions(this, optIsPoints_);
     connect(cmdDrawManu_, &QPushButton::clicked, this, &frmManuInput::cmdDrawManu_Click);
     return fraDraw_;
 }
@@ -433,14 +428,7 @@ void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
             wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(row + 1)];
             float& kept = col == 2 ? p.X : p.Y;
             float v = 0;
-            QString why;
-            const QString typed = grid_->Text(row, col);
-            if (!CellValue(typed, v, why)) {
-                grid_->SetText(row, col, CellNumber(kept));
-                UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                                 CellRefusal(row, kHeads[col - 2], typed, why).toStdString());
-                return;
-            }
+            if (!TypedCellValue(*grid_, row, col, kHeads, kept, v)) return;
             kept = v;
             y_[col - 2]->setText(BoxNumber(v));
             grid_->SetText(row, col, CellNumber(v));
@@ -664,18 +652,10 @@ void frmManuInput::cmdClipEinfuegen_Click() {
     wbcore::WorkbenchState& ws = WS();
     const QString text = ClipboardText();
     if (text.isEmpty()) return;
-    const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
-    const int row = std::max(grid_->Row(), 0);
-    const int col = std::max(grid_->Col(), 2);
-    const int needed = std::min(row + lines, 32767);
     // Every pasted field must be a number a point holds, or nothing is pasted.
-    std::vector<PastedCell> cells;
-    QString message;
-    if (!ReadPastedBlock(text, row, col, 2, 3, needed, kHeads, cells, message)) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         message.toStdString());
-        return;
-    }
+    PastedBlock block;
+    if (!ReadPastedBlock(*grid_, text, 3, kHeads, block)) return;
+    const int needed = block.rowsNeeded;
     const int before = ws.XyPointCount;
     if (ws.XyPointCount < needed) {
         resizePoints(ws.XyPointCount);
@@ -684,12 +664,12 @@ void frmManuInput::cmdClipEinfuegen_Click() {
     }
     grid_->setFocus();
     grid_->SetRowCount(ws.XyPointCount);
-    for (const PastedCell& c : cells) {
+    for (const PastedCell& c : block.cells) {
         wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(c.row + 1)];
         (c.col == 2 ? p.X : p.Y) = c.value;
     }
     // Each cell shows the value kept: the pasted ones and those of new rows.
-    for (int r = std::min(row, before) + 1; r <= ws.XyPointCount; ++r) {
+    for (int r = std::min(block.row, before) + 1; r <= ws.XyPointCount; ++r) {
         const wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(r)];
         grid_->SetText(r - 1, 0, QString::number(r));
         grid_->SetText(r - 1, 2, CellNumber(p.X));

@@ -1,7 +1,6 @@
 #include "workbench/editors/frmTpxEdit.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,15 +56,12 @@ QGroupBox* OptionFrame(QWidget* parent, QWidget* form, const QString& title, boo
                        const std::function<void()>& clicked) {
     auto* f = new QGroupBox(title, parent);
     QBoxLayout* l = inRow ? static_cast<QBoxLayout*>(new QHBoxLayout(f)) : new QVBoxLayout(f);
-    auto* group = new QButtonGroup(form);
     std::size_t i = 0;
     for (const Option& o : options) {
-        QRadioButton* b = buttons[i++] =
-            Named<QRadioButton>(f, o.name, QString::fromUtf8(o.caption));
-        l->addWidget(b);
-        group->addButton(b);
-        QObject::connect(b, &QRadioButton::clicked, form, clicked);
+        buttons[i] = Named<QRadioButton>(f, o.name, QString::fromUtf8(o.caption));
+        l->addWidget(buttons[i++]);
     }
+    GroupOptions(form, buttons.first(options.size()), [clicked](int) { clicked(); });
     return f;
 }
 
@@ -589,16 +585,9 @@ void frmTpxEdit::Grid_KeyPressEdit(int row, int col, int& key) {
         grid_->SetCurrent(row, col);
         if (col >= 2 && col <= 5 && row < ws.ExpCount) {
             wbcore::ExpPointRec& p = point(row + 1);
+            const float kept[4] = {p.T, p.P, p.X2L, p.X2V};
             float v = 0;
-            QString why;
-            if (!CellValue(grid_->Text(row, col), v, why)) {
-                const float kept[4] = {p.T, p.P, p.X2L, p.X2V};
-                const QString typed = grid_->Text(row, col).simplified();
-                grid_->SetText(row, col, CellNumber(kept[col - 2]));
-                UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                                 CellRefusal(row, kHeads[col - 2], typed, why).toStdString());
-                return;
-            }
+            if (!TypedCellValue(*grid_, row, col, kHeads, kept[col - 2], v)) return;
             // The box shows the new value in its own unit, so that a later
             // commit of the boxes stores what the cell holds.
             switch (col) {
@@ -795,18 +784,10 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
     wbcore::WorkbenchState& ws = WS();
     const QString text = ClipboardText();
     if (text.isEmpty()) return;
-    const int lines = static_cast<int>(platform::Grid::BlockLines(text).size());
-    const int row = std::max(grid_->Row(), 0);
-    const int col = std::max(grid_->Col(), 2);
-    const int needed = std::min(row + lines, 32767);
     // Every pasted field must be a number a point holds, or nothing is pasted.
-    std::vector<PastedCell> cells;
-    QString message;
-    if (!ReadPastedBlock(text, row, col, 2, 5, needed, kHeads, cells, message)) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         message.toStdString());
-        return;
-    }
+    PastedBlock block;
+    if (!ReadPastedBlock(*grid_, text, 5, kHeads, block)) return;
+    const int needed = block.rowsNeeded;
     const int before = ws.ExpCount;
     if (ws.ExpCount < needed) {
         ws.ExpPoints.resize(static_cast<std::size_t>(ws.ExpCount) + 1);
@@ -815,12 +796,12 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
     }
     grid_->setFocus();
     grid_->SetRowCount(ws.ExpCount);
-    for (const PastedCell& c : cells) {
+    for (const PastedCell& c : block.cells) {
         wbcore::ExpPointRec& p = point(c.row + 1);
         (c.col == 2 ? p.T : c.col == 3 ? p.P : c.col == 4 ? p.X2L : p.X2V) = c.value;
     }
     // Each cell shows the value kept: the pasted ones and those of new rows.
-    for (int l = std::min(row, before) + 1; l <= ws.ExpCount; ++l) {
+    for (int l = std::min(block.row, before) + 1; l <= ws.ExpCount; ++l) {
         const wbcore::ExpPointRec& p = point(l);
         grid_->SetText(l - 1, 0, QString::number(l));
         const float v[4] = {p.T, p.P, p.X2L, p.X2V};

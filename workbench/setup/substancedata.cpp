@@ -54,13 +54,17 @@ std::string StoredValueProblem(double v, bool int16) {
     return "Wert außerhalb des Bereichs (erlaubt: 0 oder ein Betrag von 1.2E-38 bis 3.4E+38)";
 }
 
-std::string GroupRowProblem(double count, double group) {
+std::string GroupRowProblem(double count, double group, bool* groupAtFault) {
     std::int16_t c = 0, g = 0;
     const bool countFits = common::RoundToInt16(count, c);
     const bool groupFits = common::RoundToInt16(group, g);
+    if (groupAtFault) *groupAtFault = false;
     if ((countFits ? c < 0 : count < 0) || (groupFits ? g < 0 : group < 0))
         return "Anzahl und Gruppennummer dürfen nicht negativ sein";
-    if (!groupFits || g > 999) return "Gruppennummer zu groß (höchstens 999)";
+    if (!groupFits || g > 999) {
+        if (groupAtFault) *groupAtFault = true;
+        return "Gruppennummer zu groß (höchstens 999)";
+    }
     if (!countFits || c * 1000 + g > 32767)
         return "Anzahl zu groß: Anzahl × 1000 + Gruppennummer muss unter 32768 bleiben "
                "(Anzahl höchstens " +

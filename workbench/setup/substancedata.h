@@ -25,6 +25,8 @@ std::string StoredValueProblem(double v, bool int16);
 // Why a group row, count times subgroup number (each rounded to the nearest
 // integer), cannot be a cell of a group string, whose five digits hold
 // count × 1000 + subgroup as a 16-bit value. Empty when it can.
-std::string GroupRowProblem(double count, double group);
+// groupAtFault, when given, tells whether the subgroup number is to be
+// mended rather than the count.
+std::string GroupRowProblem(double count, double group, bool* groupAtFault = nullptr);
 
 }  // namespace wbsetup

@@ -21,7 +21,7 @@ bool HasUI();
 // Mixture: another set of substances and their data; Concept: gamma-phi and
 // phi-phi swapped; Models: the models or their parameters of the same
 // concept; Project: a project or the last session replaced everything;
-// MeasuredPoints: the T-p-x-y points of the session.
+// MeasuredPoints: the measured T-p-x-y points or the X-Y editor's points.
 enum class SessionChange { Bank, Mixture, Concept, Models, Project, MeasuredPoints };
 
 // The session announces each change after the state holds it.

@@ -112,7 +112,6 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
     buildMenus();
     menuSwitch_ = new platform::MdiMenuSwitch(area_, menuBar());
     RegisterWorkbenchForms(forms_, *this);
-    RefreshMenus();
     connect(&Session(), &SessionEvents::Changed, this, [this](SessionChange change) {
         if (change == SessionChange::MeasuredPoints) enablePointItems();
     });
@@ -591,10 +590,17 @@ void mdiOstrel::mnuOpenBank_Click() {
 }
 
 void mdiOstrel::EnableMenusAfterLoad() {
-    const wbcore::WorkbenchState& ws = WS();
     for (const char* m : {"mnuStoff", "mnuModell", "mnuStatus", "mnuCalc", "mnuOptions", "mnuDest",
                           "mnuExpInput", "mnuEdit", "mnuSaveProject", "Toolbar1(7)"})
         SetMenuEnabled(QString::fromUtf8(m), true);
+    enableMixtureItems();
+}
+
+// The items that the mixture's size and the concept decide: the binary
+// diagrams and McCabe-Thiele need two components, the batch distillation
+// and the activity coefficients the gamma-phi concept.
+void mdiOstrel::enableMixtureItems() {
+    const wbcore::WorkbenchState& ws = WS();
     const bool binary = ws.thermo.mix.NumComponents == 2;
     for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuThiele"})
         SetMenuEnabled(QString::fromUtf8(m), binary);
@@ -735,14 +741,9 @@ void mdiOstrel::ModelsAccepted(bool complete) {
     for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuCalc", "mnuDest"})
         SetMenuVisible(QString::fromUtf8(v), true);
     if (!complete) return;
-    SetMenuEnabled(QStringLiteral("mnuCalc"), true);
-    SetMenuEnabled(QStringLiteral("mnuBatchDist"), gammaPhi);
-    SetMenuEnabled(QStringLiteral("calc(3)"), gammaPhi);
-    SetMenuEnabled(QStringLiteral("mnuOptions"), true);
-    const bool binary = ws.thermo.mix.NumComponents == 2;
-    for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuThiele"})
-        SetMenuEnabled(QString::fromUtf8(v), binary);
-    SetMenuEnabled(QStringLiteral("mnuDest"), true);
+    for (const char* m : {"mnuCalc", "mnuOptions", "mnuDest"})
+        SetMenuEnabled(QString::fromUtf8(m), true);
+    enableMixtureItems();
 }
 
 void mdiOstrel::MixtureRefused() {

@@ -135,6 +135,7 @@ private:
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
     void fillWindowMenu();
     void enablePointItems();
+    void enableMixtureItems();
     bool available(const QString& name) const;
     void applyEnabled(const QString& name);
     void unload(std::initializer_list<const char*> names);

@@ -804,12 +804,7 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
 // x = 0.63, 0.97354 by an independent construction (mpmath), not the feed
 // pinch 0.72813. A reflux between the two is refused.
 TEST_F(CalcDialogs, McCabeThieleMinimumRefluxAtTheTangentPinch) {
-    using solvertest::kLgMmHgToKPa;
-    const solvertest::Substance water{647.14f,  22064.0f, 0.344f, 7.11564 + kLgMmHgToKPa,
-                                      1687.537, 230.17,   18.015f};
-    const solvertest::Substance ethanol{513.92f, 6148.0f, 0.649f, 7.33675 + kLgMmHgToKPa,
-                                        1648.22, 230.918, 46.069f};
-    mixture({water, ethanol}, {"Wasser", "Ethanol"}, 2);
+    mixture({solvertest::kSampleWater, solvertest::kSampleEthanol}, {"Wasser", "Ethanol"}, 2);
     wbcore::WorkbenchState& ws = WS();
     ws.thermo.models.NrtlUnit = 3;  // K
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 624.8676);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QColor>
 #include <QContextMenuEvent>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -253,6 +255,18 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 QString IndexedName(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
+
+void GroupOptions(QObject* owner, std::span<QRadioButton* const> buttons,
+                  const std::function<void(int)>& clicked, int first) {
+    auto* group = new QButtonGroup(owner);
+    int k = first;
+    for (QRadioButton* b : buttons) {
+        group->addButton(b, k);
+        if (clicked)
+            QObject::connect(b, &QRadioButton::clicked, owner, [clicked, k] { clicked(k); });
+        ++k;
+    }
+}
 
 void SetLeastSize(QWidget* form, QSize least) {
     QSize need = least;

@@ -1,7 +1,8 @@
 #pragma once
 // The small widget kit every window builds with: the number box, a text box
-// that reports Enter, a clickable label, named controls, colour buttons and
-// labelled bars, and the one reader of number texts.
+// that reports Enter, a clickable label, named controls, groups of option
+// buttons, colour buttons and labelled bars, and the one reader of number
+// texts.
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,10 +10,12 @@
 #include <QStringView>
 #include <QWidget>
 #include <functional>
+#include <span>
 
 #include "platform/fonts/fixedpitch.h"
 
 class QAbstractButton;
+class QRadioButton;
 class QValidator;
 class QColor;
 class QScrollBar;
@@ -125,6 +128,12 @@ W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
 
 // The name of control i of an array of controls: "base(i)".
 QString IndexedName(const char* base, int i);
+
+// Makes option buttons exclude each other in one group that owner keeps:
+// button i has the id first + i there, and a click on it reports first + i
+// to clicked (when given).
+void GroupOptions(QObject* owner, std::span<QRadioButton* const> buttons,
+                  const std::function<void(int)>& clicked = {}, int first = 0);
 
 // The least size of a form with a layout: `least` (its twips size in
 // pixels; 0 for no bound) or what the layout needs, whichever is larger. A

@@ -1,7 +1,6 @@
 #include "workbench/calcdialogs/forms/calcforms.h"
 
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QPalette>
 #include <QRadioButton>
 #include <QTimer>
@@ -39,17 +38,15 @@ void ClearColours(QWidget* w) { w->setStyleSheet(QString()); }
 void AddOptionButtons(QWidget* owner, QBoxLayout* box, const char* base, int first,
                       std::initializer_list<const char*> captions, std::span<QRadioButton*> buttons,
                       const std::function<void(int)>& clicked) {
-    auto* group = new QButtonGroup(owner);
     int k = first;
     for (const char* caption : captions) {
         auto* b = new QRadioButton(Q(caption));
-        buttons[static_cast<std::size_t>(k)] = b;
         b->setObjectName(IndexedName(base, k));
-        group->addButton(b, k);
         box->addWidget(b);
-        QObject::connect(b, &QRadioButton::clicked, owner, [clicked, k] { clicked(k); });
-        ++k;
+        buttons[static_cast<std::size_t>(k++)] = b;
     }
+    GroupOptions(owner, buttons.subspan(static_cast<std::size_t>(first), captions.size()), clicked,
+                 first);
 }
 
 }  // namespace wb::calc

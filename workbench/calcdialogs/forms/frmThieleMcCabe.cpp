@@ -72,13 +72,8 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     auto* top = new QVBoxLayout(this);
     auto* mode = new QGroupBox;
     auto* modeRow = new QHBoxLayout(mode);
-    const char* modes[2] = {"kontinuierlich", "diskontinuierlich"};
-    for (int k = 0; k < 2; ++k) {
-        OptKontDest_[k] = new QRadioButton(Q(modes[k]));
-        OptKontDest_[k]->setObjectName(IndexedName("OptKontDest", k));
-        modeRow->addWidget(OptKontDest_[k]);
-        connect(OptKontDest_[k], &QRadioButton::clicked, this, [this, k] { OptKontDest_Click(k); });
-    }
+    calc::AddOptionButtons(this, modeRow, "OptKontDest", 0, {"kontinuierlich", "diskontinuierlich"},
+                           OptKontDest_, [this](int k) { OptKontDest_Click(k); });
     top->addWidget(mode);
     chkHLV_ = new QCheckBox(QStringLiteral("delta(LV)H berücksichtigt"));
     chkHLV_->setObjectName(QStringLiteral("chkHLV"));
@@ -357,7 +352,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
         return;
     }
-    platform::BeginBusy();
+    platform::BusyScope busy;
     if (run.RminKnown) lblX_[5]->setText(Q(wbcalc::MinRefluxText(run.Rmin)));
     if (!run.Message.empty())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
@@ -367,7 +362,6 @@ void frmThieleMcCabe::cmdCalc_Click() {
         cmdProtokoll_->setEnabled(true);
         FirstCalcPending_ = false;
     }
-    platform::EndBusy();
 }
 
 void frmThieleMcCabe::results() {

@@ -207,11 +207,6 @@ TEST(MinReflux, DiagramEquilibriumOfAnIdealPair) {
 // 7.33675, 1648.22, 230.918; water 7.11564, 1687.537, 230.17. NRTL
 // ethanol(1)-water(2): dg12/R = -29.1667 K, dg21/R = 624.8676 K, alpha 0.2937.
 TEST(MinReflux, TangentPinchOfAnInflectedCurve) {
-    using solvertest::kLgMmHgToKPa;
-    const solvertest::Substance water{647.14f,  22064.0f, 0.344f, 7.11564 + kLgMmHgToKPa,
-                                      1687.537, 230.17,   18.015f};
-    const solvertest::Substance ethanol{513.92f, 6148.0f, 0.649f, 7.33675 + kLgMmHgToKPa,
-                                        1648.22, 230.918, 46.069f};
     struct Case {
         bool batch;
         float top, pinch, Q;
@@ -230,7 +225,8 @@ TEST(MinReflux, TangentPinchOfAnInflectedCurve) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WorkbenchState ws;
-        ws.thermo = solvertest::MakeGammaPhi({water, ethanol}, 2);
+        ws.thermo =
+            solvertest::MakeGammaPhi({solvertest::kSampleWater, solvertest::kSampleEthanol}, 2);
         ws.thermo.models.NrtlUnit = 3;  // energies in K
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 624.8676);
         gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);

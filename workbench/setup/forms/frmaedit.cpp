@@ -650,10 +650,11 @@ bool frmAEdit::ApplySubstanceEdits() {
         for (int c = 1; c <= 7; ++c) {
             QLineEdit* count = boxes[2 * c - 1];
             QLineEdit* group = boxes[2 * c];
-            const std::string problem =
-                wbsetup::GroupRowProblem(ReadNumber(count->text()), ReadNumber(group->text()));
+            bool groupAtFault = false;
+            const std::string problem = wbsetup::GroupRowProblem(
+                ReadNumber(count->text()), ReadNumber(group->text()), &groupAtFault);
             if (!problem.empty())
-                return refuse(tab, problem.starts_with("Gruppennummer") ? group : count,
+                return refuse(tab, groupAtFault ? group : count,
                               "Zeile " + std::to_string(c) + " " + where + " (" +
                                   count->text().trimmed().toStdString() + " mal Gruppe #" +
                                   group->text().trimmed().toStdString() + "): " + problem);

@@ -65,8 +65,8 @@ private:
     QFrame* fraUnten_ = nullptr;
     int selectedCount_ = 0;
     bool selectionChanged_ = false;
-    int currentBankIndex_ = 0;
-    bool placed_ = false;  // 1-based bank position being browsed
+    int currentBankIndex_ = 0;  // 1-based bank position being browsed
+    bool placed_ = false;       // the frame has its first place and size
 };
 
 }  // namespace wb

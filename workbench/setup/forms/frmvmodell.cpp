@@ -120,7 +120,6 @@ frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     for (QComboBox* c : findChildren<QComboBox*>())
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Form_Load(true);
-    SetLeastSize(this, QSize(Px(7392), 0));
 }
 
 // Rows 1 to 10: number, vapour-pressure equation, name; a click on the
