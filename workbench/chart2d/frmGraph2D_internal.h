@@ -36,6 +36,12 @@ using platform::Q;
 QString BoxText(float v);
 float BoxSingle(const QLineEdit* e);
 
+// The name of control i of a numbered row of controls: "base" and i, as in
+// "txtLegPoints3".
+inline QString NumberedName(const char* base, int i) {
+    return QStringLiteral("%1%2").arg(base).arg(i);
+}
+
 // Colour dialog starting from `start`; false on Cancel.
 bool ChooseColour(const QColor& start, QColor& chosen);
 

@@ -257,7 +257,6 @@ bool ChooseFontFrom(QFont& f) {
     return true;
 }
 
-QString Name(const char* base, int i) { return QStringLiteral("%1%2").arg(base).arg(i); }
 
 bool Pick(QPushButton* b, QColor& chosen) {
     if (!HasUI()) return false;
@@ -361,7 +360,7 @@ void Graph2DDesignFrame::BuildLegendTab() {
     const char* orientText[2] = {"horizontal", "vertikal"};
     for (int j = 0; j < 2; ++j) {
         auto* o = new QRadioButton(QString::fromUtf8(orientText[j]), orient);
-        o->setObjectName(Name("optLegOrient", j));
+        o->setObjectName(graph2d::NumberedName("optLegOrient", j));
         optLegOrient_[static_cast<size_t>(j)] = o;
         ol->addWidget(o);
         connect(o, &QRadioButton::toggled, this, [this, j](bool on) {

@@ -26,7 +26,6 @@ constexpr const char* kPointStyleText[16] = {
     "Horiz. Linie", "Kreuz",        "Kreis hohl", "Quadrat hohl", "Dreieck 2", "X",
     "Dreieck 3",    "Rhombus hohl", "Dreieck 4",  "versteckt"};
 
-QString Name(const char* base, int i) { return QStringLiteral("%1%2").arg(base).arg(i); }
 
 }  // namespace
 
@@ -63,23 +62,23 @@ Graph2DPointFrame::Graph2DPointFrame(Graph2DFrameHost& host, chart2d::ChartView&
         auto* g = new QGridLayout(tab);
         g->setContentsMargins(4, 4, 4, 4);
         auto* stil = new QComboBox(tab);
-        stil->setObjectName(Name("cmbPunktStil", i));
+        stil->setObjectName(graph2d::NumberedName("cmbPunktStil", i));
         for (const char* t : kPointStyleText) stil->addItem(QString::fromUtf8(t));
         stil->setCurrentIndex(i - 1);
         cmbPunktStil_[k] = stil;
         auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(Name("cmdPunktFarbe", i));
+        farbe->setObjectName(graph2d::NumberedName("cmdPunktFarbe", i));
         farbe->setFixedSize(40, 20);
         farbe->setAutoDefault(false);
         SetButtonColour(farbe, preset);
         cmdPunktFarbe_[k] = farbe;
         auto* size = new QSpinBox(tab);
-        size->setObjectName(Name("UpDown1_PointSize", i));
+        size->setObjectName(graph2d::NumberedName("UpDown1_PointSize", i));
         size->setRange(1, 20);
         size->setValue(5);
         UpDown1_PointSize_[k] = size;
         auto* legend = new QLineEdit(tab);
-        legend->setObjectName(Name("txtLegPoints", i));
+        legend->setObjectName(graph2d::NumberedName("txtLegPoints", i));
         txtLegPoints_[k] = legend;
         g->addWidget(new QLabel(QStringLiteral("Stil"), tab), 0, 0);
         g->addWidget(stil, 0, 1);

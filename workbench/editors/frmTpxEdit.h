@@ -7,7 +7,6 @@
 
 #include "workbench/shell/appstate.h"
 
-class QButtonGroup;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
