@@ -96,4 +96,10 @@ thermo::GapState SessionGapState(const WorkbenchState& ws) {
     return gap;
 }
 
+float FuncUnitFactorAt(int FuncUnit, double T) {
+    if (FuncUnit == 1) return static_cast<float>(1.0 / thermo::kR);
+    if (FuncUnit == 2 && T > 0) return static_cast<float>(1.0 / (thermo::kR * T));
+    return 1.0f;
+}
+
 }  // namespace wbcore

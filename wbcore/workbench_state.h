@@ -186,6 +186,11 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
 // The miscibility gap of the session as the point evaluations read it.
 thermo::GapState SessionGapState(const WorkbenchState& ws);
 
+// The factor that turns a function value in kJ/kmol into the unit FuncUnit
+// (0 kJ/kmol, 1 /R, 2 /(R T)) at the temperature T (K) at which the value
+// was computed; 1 for /(R T) without a temperature.
+float FuncUnitFactorAt(int FuncUnit, double T);
+
 // Re-dimensions the index arrays to 1..BankCount, contents cleared.
 void ReDimBankArrays(WorkbenchState& ws);
 

@@ -13,7 +13,6 @@ namespace wbdiag {
 
 namespace {
 
-using thermo::kR;
 using wbcore::MsgIcon;
 const char* const kNoExec = "Ausführung nicht möglich";
 const char* const kFugacity =
@@ -199,10 +198,7 @@ void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry, bo
     switch (ws.DiagramMode) {
         case 1: {
             ws.FixedTemperature = entry.Value + ws.TInOffset;
-            const double T = ws.FixedTemperature;
-            ws.FuncUnitFactor = ws.FuncUnit == 1   ? static_cast<float>(1 / kR)
-                                : ws.FuncUnit == 2 ? static_cast<float>(1 / (kR * T))
-                                                   : 1.0f;
+            ws.FuncUnitFactor = wbcore::FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
             break;
         }
         case 2:

@@ -816,7 +816,7 @@ TEST_F(SetupWindows, OptionsApplyInOrderAndKeepDiagramsWhereTheyStayValid) {
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
     EXPECT_EQ(ws.CompositionBasis, 0);
-    EXPECT_FLOAT_EQ(wb::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
+    EXPECT_FLOAT_EQ(wbcore::FuncUnitFactorAt(2, 300), static_cast<float>(1 / (8.31451 * 300)));
 }
 
 }  // namespace

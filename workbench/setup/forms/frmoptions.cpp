@@ -22,12 +22,6 @@
 
 namespace wb {
 
-float FuncUnitFactorAt(int FuncUnit, double T) {
-    if (FuncUnit == 1) return static_cast<float>(1.0 / thermo::kR);
-    if (FuncUnit == 2 && T > 0) return static_cast<float>(1.0 / (thermo::kR * T));
-    return 1.0f;
-}
-
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("  Optionen"));
@@ -131,7 +125,7 @@ void frmOptions::cmdOK_Click() {
     const int oldBasis = ws.CompositionBasis;
     for (int k = 0; k < 3; ++k)
         if (optFuUnit_[k]->isChecked()) ws.FuncUnit = k;
-    ws.FuncUnitFactor = FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
+    ws.FuncUnitFactor = wbcore::FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
     Diagram2DLink* graph = Links().graph2d;
     // Per R T the diagrams divide by the temperature of each value, so a new
     // fixed temperature alone leaves the open diagram valid.

@@ -29,8 +29,4 @@ private:
     int pendingCurveSteps_ = 600;
 };
 
-// The factor that turns a function value in kJ/kmol into the unit FuncUnit
-// at the temperature T (K) at which the value was computed.
-float FuncUnitFactorAt(int FuncUnit, double T);
-
 }  // namespace wb
