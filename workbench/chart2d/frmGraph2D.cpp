@@ -242,12 +242,9 @@ void frmGraph2D::DrawIntoSlot(int slot, const std::vector<wbcore::CurvePointRec>
     DrawCurve(slot, points, noneInside);
 }
 
-void frmGraph2D::Message(int icon, const char* title, const std::string& text) {
+void frmGraph2D::Message(wbcore::MsgIcon icon, const char* title, const std::string& text) {
     if (!HasUI()) return;
-    const auto i = icon == 0   ? wbcore::MsgIcon::Critical
-                   : icon == 1 ? wbcore::MsgIcon::Exclamation
-                               : wbcore::MsgIcon::Information;
-    UI().ShowMessage(i, title, text);
+    UI().ShowMessage(icon, title, text);
 }
 
 chart2d::Series& frmGraph2D::CurveSeries(int n) {
@@ -551,7 +548,7 @@ void frmGraph2D::cmdDraw_Click() {
     }
     if (abort != 0) return;
     if (outside != 0)
-        Message(1, "WARNUNG",
+        Message(wbcore::MsgIcon::Exclamation, "WARNUNG",
                 "Kurve außerhalb des aktuellen Koordinatenfensters\n\n"
                 "Vergrößern Sie das Koordinatenfenster.");
     mnuDelKurv_->setEnabled(true);
@@ -654,7 +651,7 @@ void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePoi
         if (curveSlotFree_[static_cast<size_t>(i)]) free = i;
     if (free == 0) {
         Full = true;
-        Message(1, "WARNUNG",
+        Message(wbcore::MsgIcon::Exclamation, "WARNUNG",
                 "Maximal " + common::PlainNumber(kCurveSlots, common::kSingleDigits) +
                     " Kurven möglich\nLöschen Sie vorhandene Kurven");
         return;
@@ -700,7 +697,8 @@ void frmGraph2D::DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& P
     }
     if (have < count) {
         s.points.resize(static_cast<size_t>(std::max(have, 0)));
-        Message(0, "Message from SUB DrawCurve", "Index außerhalb des gültigen Bereichs");
+        Message(wbcore::MsgIcon::Critical, "Message from SUB DrawCurve",
+                "Index außerhalb des gültigen Bereichs");
         return;
     }
     chart2d::Label& tag = ChartLabel(Slot);

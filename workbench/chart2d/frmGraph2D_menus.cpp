@@ -188,7 +188,7 @@ bool frmGraph2D::LegendTextsEmpty() const {
 
 void frmGraph2D::mnuAddLegend_Click() {
     if (LegendTextsEmpty()) {
-        Message(0, "Ausführung nicht möglich",
+        Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                 "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
         return;
     }
@@ -214,7 +214,7 @@ void frmGraph2D::mnuDelLegend_Click() {
 }
 
 void frmGraph2D::mnuDelLegendZeile_Click() {
-    Message(2, "Hinweis",
+    Message(wbcore::MsgIcon::Information, "Hinweis",
             "Entfernen einer Legendenzeile:\n1. Menü Gestalten/Messpunkte bzw. /Kurve\n"
             "2. Auswahl der Nr. von Kurve bzw. Messpunktsatz\n3. Löschen des Legendentexts\n"
             "   (Eine Legendenzeile ohne Text verschwindet)");
@@ -325,7 +325,7 @@ void frmGraph2D::mnuKurvenDesign_Click() {
 }
 
 void frmGraph2D::cmdMsgDelPoint_Click() {
-    Message(2, "So wird ein einzelner Kurvenpunkt gelöscht",
+    Message(wbcore::MsgIcon::Information, "So wird ein einzelner Kurvenpunkt gelöscht",
             "1) Schalten Sie den Kurvenstil der betreffenden Kurve\n"
             "    von \"Kurve normal\" auf \"nur Einzelpunkte\" um.\n\n"
             "2) Klicken Sie dann mit der LINKEN Maustaste\n"
@@ -415,7 +415,7 @@ void frmGraph2D::cmdManuKurve_Click() {
     bool noneInside = false;
     DrawCurve(s, buf, noneInside);
     if (noneInside)
-        Message(1, "Hinweis",
+        Message(wbcore::MsgIcon::Exclamation, "Hinweis",
                 "Kurve nicht im Koordinatenbereich\n\nVergrößern Sie den Koordinatenbereich");
 }
 

@@ -61,7 +61,8 @@ void Graph2DCoordFrame::TakeBoxes() {
         ws.CoordinateWindow = {a, c, b, d};
         hide();
     } else {
-        host_.Message(0, "EINGABE-FEHLER", "Untere Grenze muss kleiner als obere Grenze sein");
+        host_.Message(wbcore::MsgIcon::Critical, "EINGABE-FEHLER",
+                      "Untere Grenze muss kleiner als obere Grenze sein");
         SetBoxes(ws.CoordinateWindow);
     }
     host_.CoordinatesTaken(accepted);

@@ -495,7 +495,7 @@ bool Graph2DDesignFrame::SpacingBox_Change(int b) {
             refusal = "Der Abstand ist zu klein: höchstens 2000 Abstände über der Achse.";
     }
     if (refusal) {
-        host_.Message(0, "EINGABE-FEHLER", refusal);
+        host_.Message(wbcore::MsgIcon::Critical, "EINGABE-FEHLER", refusal);
         ShowSpacingValues();
         return false;
     }
@@ -542,7 +542,7 @@ void Graph2DDesignFrame::optYZiffern_Click(int j) {
 void Graph2DDesignFrame::cmdXLog_Click() {
     const chart2d::Axis& a = chart_.model().x;
     if (!a.logarithmic && a.min <= 0) {
-        host_.Message(1, "Logarithmische Achse",
+        host_.Message(wbcore::MsgIcon::Exclamation, "Logarithmische Achse",
                       "Eine logarithmische Achse braucht positive Grenzen;\n"
                       "bitte zuerst x(min) größer als 0 wählen.");
         return;
@@ -559,7 +559,7 @@ void Graph2DDesignFrame::cmdXLog_Click() {
 void Graph2DDesignFrame::cmdYLog_Click() {
     const chart2d::Axis& a = chart_.model().y;
     if (!a.logarithmic && a.min <= 0) {
-        host_.Message(1, "Logarithmische Achse",
+        host_.Message(wbcore::MsgIcon::Exclamation, "Logarithmische Achse",
                       "Eine logarithmische Achse braucht positive Grenzen;\n"
                       "bitte zuerst y(min) größer als 0 wählen.");
         return;

@@ -303,7 +303,8 @@ void Graph2DMarks::mnuMarkTcr_Click() {
 void Graph2DMarks::mnuMarkML_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (ws.GapFound == 0) {
-        host_.Message(0, "Ausführung nicht möglich", "Es wurde keine Mischungslücke berechnet");
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                      "Es wurde keine Mischungslücke berechnet");
         return;
     }
     host_.MarkDrawn();
@@ -314,13 +315,14 @@ void Graph2DMarks::mnuMarkML_Click() {
                                ws.Component2Index, xa, xb, xd1, xd2, ws.GapX1, ws.GapX2, ws.GapY1,
                                ws.GapY2, err);
     if (err == 1) {
-        host_.Message(0, "Ausführung nicht möglich",
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "Fehler bei der Dampfdruckberechnung,\nevtl . Dampfdruckgleichung wechseln");
         return;
     }
     // Lines only at a gap the finder confirmed, never at stale values.
     if (ws.GapFound == 0) {
-        host_.Message(0, "Ausführung nicht möglich", "Es wurde keine Mischungslücke berechnet");
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                      "Es wurde keine Mischungslücke berechnet");
         return;
     }
     {
@@ -342,7 +344,8 @@ void Graph2DMarks::mnuMark3PhasePoint_Click() {
 void Graph2DMarks::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
     const wbcore::WorkbenchState& ws = WS();
     if (ws.GapFound == 0) {
-        host_.Message(0, "Ausführung nicht möglich", "Es wurde keine Mischungslücke berechnet");
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                      "Es wurde keine Mischungslücke berechnet");
         return;
     }
     host_.MarkDrawn();

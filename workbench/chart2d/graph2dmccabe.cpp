@@ -115,7 +115,7 @@ void Graph2DMcCabe::cmdDest_Click() {
     }
     ws.McResultX = static_cast<float>(r.resultX);
     if (!r.ok) {
-        host_.Message(0, "Ausführung nicht möglich",
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "Stufenkonstruktion nicht möglich:\n" + r.error);
         return;
     }

@@ -233,7 +233,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
         if (link && link->Loaded())
             link->DrawTangent(t.TangentIntercept, t.TangentSlope, t.TangentX);
     };
-    ctx.Message = [](std::string_view text, std::string_view title) {
+    ctx.Message = [](std::string_view title, std::string_view text) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, std::string(title), std::string(text));
     };
     const thermo::DiagramPointResult r =
