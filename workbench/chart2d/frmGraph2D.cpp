@@ -21,6 +21,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/numtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
@@ -38,10 +39,8 @@ using graph2d::BusyPointer;
 using graph2d::Q;
 
 using graph2d::BoxSingle;
-using graph2d::BoxText;
 
 // A 32-bit value in the system's default number format (legend texts).
-std::string Default(float v) { return common::GeneralNumber(v, common::kSingleDigits); }
 
 std::string Pattern(double v, const char* pattern) {
     std::string s = common::FormatPattern(v, pattern);
@@ -70,13 +69,6 @@ bool CompositionAbscissa(int type) {
 constexpr int kTwipsTop = 22;  // height of the command row (330 twips)
 
 }  // namespace
-
-// Number text of a box: the shortest decimal that reads back as the same float.
-QString graph2d::BoxText(float v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return QString::fromUtf8(buf, static_cast<qsizetype>(r.ptr - buf));
-}
 
 float graph2d::BoxSingle(const QLineEdit* e) {
     const double v = ReadNumber(e->text());
@@ -555,9 +547,9 @@ void frmGraph2D::cmdDraw_Click() {
     mnuSubDelKurv_[0]->setEnabled(true);
 
     const int type = ws.DiagramType;
-    const std::string T = Default(static_cast<float>(ws.FixedTemperature));
-    const std::string p = Default(static_cast<float>(ws.FixedPressure));
-    const std::string x2 = Default(ws.FixedX2);
+    const std::string T = wbcore::FormatSingle(static_cast<float>(ws.FixedTemperature));
+    const std::string p = wbcore::FormatSingle(static_cast<float>(ws.FixedPressure));
+    const std::string x2 = wbcore::FormatSingle(ws.FixedX2);
     const std::string i1 = common::PlainInt(ws.Component1Index);
     const std::string i2 = common::PlainInt(ws.Component2Index);
     for (int a = 1; a <= ws.CurvesPerDraw; ++a) {

@@ -31,9 +31,8 @@ using BusyPointer = platform::BusyScope;
 
 using platform::Q;
 
-// Number text of a box: the shortest decimal that reads back as the same
-// float; and the float a box reads as (0 when it holds no number).
-QString BoxText(float v);
+// The float a box reads as (0 when it holds no number); boxes show
+// ShortestText of what they keep.
 float BoxSingle(const QLineEdit* e);
 
 // The name of control i of a numbered row of controls: "base" and i, as in

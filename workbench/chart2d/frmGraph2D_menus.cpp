@@ -18,6 +18,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/numtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
@@ -467,8 +468,7 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
     };
     auto coordinates = [this](QPointF d) {
         lblMausPosX_->setText(Q("X = " + common::FormatPattern(d.x(), "###0.0000")));
-        lblMausPosY_->setText(
-            Q("Y = " + common::GeneralNumber(static_cast<float>(d.y()), common::kSingleDigits)));
+        lblMausPosY_->setText(Q("Y = " + wbcore::FormatSingle(static_cast<float>(d.y()))));
     };
     switch (chart2d::RegionAt(m, px)) {
         case chart2d::Region::Plot: {
@@ -495,8 +495,7 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
                                          : k == -4 ? " y(V) = "
                                          : k == -5 ? " x2 = "
                                                    : "";
-                    lblMausPosZ_->setText(
-                        Q(prefix + common::GeneralNumber(third[row], common::kSingleDigits)));
+                    lblMausPosZ_->setText(Q(prefix + wbcore::FormatSingle(third[row])));
                     Colour(lblMausPosZ_, QColor(192, 255, 255));
                     lblMausPosZ_->show();
                 }
@@ -580,9 +579,8 @@ void frmGraph2D::DeleteCurvePoint(int Series, int Point) {
     const QPointF at = pts[static_cast<size_t>(Point - 1)];
     const std::string text =
         "(Hinweis: Rechts-Klick auf eine Kurve\nöffnet Kurven-Bearbeitungsfenster)\n\n\nPunkt x =" +
-        common::GeneralNumber(static_cast<float>(at.x()), common::kSingleDigits) +
-        ",  y =" + common::GeneralNumber(static_cast<float>(at.y()), common::kSingleDigits) +
-        "\nwirklich löschen?\n\n";
+        wbcore::FormatSingle(static_cast<float>(at.x())) +
+        ",  y =" + wbcore::FormatSingle(static_cast<float>(at.y())) + "\nwirklich löschen?\n\n";
     if (!HasUI() || !UI().AskYesNo("Löschen eines Kurvenpunktes", text)) return;
     std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(n));
     list[0].X = static_cast<float>(n - 1);

@@ -12,7 +12,6 @@
 namespace wb {
 
 using graph2d::BoxSingle;
-using graph2d::BoxText;
 
 Graph2DCoordFrame::Graph2DCoordFrame(Graph2DFrameHost& host, QWidget* parent)
     : QGroupBox(QStringLiteral(" Diagramm-Koordinaten "), parent), host_(host) {
@@ -42,10 +41,10 @@ Graph2DCoordFrame::Graph2DCoordFrame(Graph2DFrameHost& host, QWidget* parent)
 }
 
 void Graph2DCoordFrame::SetBoxes(const wbcore::CoordWindowRec& w) {
-    coord_[1]->setText(BoxText(w.XMin));
-    coord_[2]->setText(BoxText(w.XMax));
-    coord_[3]->setText(BoxText(w.YMin));
-    coord_[4]->setText(BoxText(w.YMax));
+    coord_[1]->setText(ShortestText(w.XMin));
+    coord_[2]->setText(ShortestText(w.XMax));
+    coord_[3]->setText(ShortestText(w.YMin));
+    coord_[4]->setText(ShortestText(w.YMax));
 }
 
 void Graph2DCoordFrame::Open() { SetBoxes(WS().CoordinateWindow); }

@@ -69,9 +69,7 @@ void Graph3DCoordFrame::fillCoordBoxes() {
     const wbcore::WorkbenchState& ws = WS();
     const float v[6] = {ws.ThreeDYMin, ws.ThreeDYMax, ws.ThreeDXMin,
                         ws.ThreeDXMax, ws.ThreeDZMin, ws.ThreeDZMax};
-    for (int i = 0; i < 6; ++i)
-        coord3_[i]->setText(
-            QString::fromStdString(common::PlainNumber(v[i], common::kSingleDigits)));
+    for (int i = 0; i < 6; ++i) coord3_[i]->setText(PlainText(v[i]));
 }
 
 void Graph3DCoordFrame::Open() {

@@ -429,7 +429,7 @@ void frmTpxEdit::FillExpGrid() {
 }
 
 void frmTpxEdit::setBox(int index, double value, int digits) {
-    y_[index]->setText(BoxNumber(value, digits));
+    y_[index]->setText(PlainText(value, digits));
 }
 
 void frmTpxEdit::Grid_RowColChange() {
@@ -843,10 +843,10 @@ std::vector<platform::PrintLine> frmTpxEdit::PrintLines() const {
     for (int i = 1; i <= ws.ExpCount; ++i) {
         const wbcore::ExpPointRec& p = point(i);
         L.push_back({{{12, QString::fromStdString(common::PrintInt(i))},
-                      {18, BoxNumber(p.T)},
-                      {34, BoxNumber(p.P)},
-                      {50, BoxNumber(p.X2L)},
-                      {66, BoxNumber(p.X2V)}},
+                      {18, PlainText(p.T)},
+                      {34, PlainText(p.P)},
+                      {50, PlainText(p.X2L)},
+                      {66, PlainText(p.X2V)}},
                      false});
     }
     L.push_back(rule);

@@ -34,9 +34,6 @@ namespace wb {
 
 namespace {
 
-QString Plain(double v) {
-    return QString::fromStdString(common::PlainNumber(v, common::kSingleDigits));
-}
 double Read(const QLineEdit* e) { return ReadNumber(e->text()); }
 int ReadInt(const QLineEdit* e) {
     std::int16_t v = 0;
@@ -258,19 +255,19 @@ void frmBatchDist::Form_Load() {
     wbcore::ApplyBatchDefaults(ws);
     wbcore::BatchTemperatureEstimates(ws, vars_);
     loading_ = true;
-    setBox(txtKol_[0], Plain(ws.BatchStageCount));
-    setBox(txtKol_[1], Plain(ws.BatchPressureDrop));
-    setBox(txtKol_[2], Plain(ws.BatchRefluxRatio));
-    setBox(txtKol_[3], Plain(ws.BatchDuration));
-    setBox(txtKol_[4], Plain(ws.BatchResiduePercent));
-    setBox(txtCalcPar_[0], Plain(ws.BatchMaxIterations));
-    setBox(txtCalcPar_[1], Plain(ws.BatchTolerance));
-    setBox(txtCalcPar_[2], Plain(vars_.HeadTEstimate));
-    setBox(txtCalcPar_[3], Plain(vars_.BottomTEstimate));
-    setBox(txtNStep_, Plain(ws.BatchTimeSteps));
+    setBox(txtKol_[0], PlainText(ws.BatchStageCount));
+    setBox(txtKol_[1], PlainText(ws.BatchPressureDrop));
+    setBox(txtKol_[2], PlainText(ws.BatchRefluxRatio));
+    setBox(txtKol_[3], PlainText(ws.BatchDuration));
+    setBox(txtKol_[4], PlainText(ws.BatchResiduePercent));
+    setBox(txtCalcPar_[0], PlainText(ws.BatchMaxIterations));
+    setBox(txtCalcPar_[1], PlainText(ws.BatchTolerance));
+    setBox(txtCalcPar_[2], PlainText(vars_.HeadTEstimate));
+    setBox(txtCalcPar_[3], PlainText(vars_.BottomTEstimate));
+    setBox(txtNStep_, PlainText(ws.BatchTimeSteps));
     loading_ = false;
     // The fraction box sizes the protocol.
-    setBox(txtKol_[5], Plain(ws.BatchFractionCount));
+    setBox(txtKol_[5], PlainText(ws.BatchFractionCount));
     cmdProtokoll_->setEnabled(false);
     fraFracList_->setVisible(false);
     // The result commands wait for a run with a result.

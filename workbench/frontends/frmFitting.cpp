@@ -32,10 +32,6 @@ namespace {
 // Dialog frame: the form heights count the title bar.
 constexpr int kTitleBarTw = 450;
 
-QString Plain(double v, int digits) {
-    return QString::fromStdString(common::PlainNumber(v, digits));
-}
-
 }  // namespace
 
 wbcore::FitSettings& frmFitting::Settings() {
@@ -520,10 +516,10 @@ void frmFitting::cmdStart_Click() {
         }
         lblResult_->setText(QStringLiteral("Zielfunktion nach %1 Iterationen: %2")
                                 .arg(evalCount_)
-                                .arg(Plain(objective_, common::kSingleDigits)));
+                                .arg(PlainText(objective_, common::kSingleDigits)));
         for (int j = 0; j < 12; ++j) {
             const auto& pl = wbcore::kFitRowPlace[j];
-            par_[j]->setText(Plain(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
+            par_[j]->setText(PlainText(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
         }
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",

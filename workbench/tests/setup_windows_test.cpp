@@ -62,7 +62,7 @@ const std::string kProgramDir = OSTREL_PROGRAM_DIR;
 const std::string kSampleBank = wbtest::SampleBank();
 
 float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::ReadNumber(e->text())); }
-QString NumTextOf(float v) { return wb::NumText(v, true); }
+QString NumTextOf(float v) { return wb::PlainText(v); }
 
 // Types text as the keyboard does; a character without a key of its own
 // (€, „, –) comes as the text of a key event, as a keyboard layout sends it.
@@ -288,8 +288,8 @@ TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
     for (const auto& [head, cell] : {std::pair{QStringLiteral("Formel"), formula},
                                      std::pair{QStringLiteral("Stoffname"), name}}) {
         const qreal x = headX + m.horizontalAdvance(h.left(h.indexOf(head)));
-        const qreal y = rowX + m.horizontalAdvance(
-                                   text.left(text.indexOf(QString::fromUtf8(cell.c_str()))));
+        const qreal y =
+            rowX + m.horizontalAdvance(text.left(text.indexOf(QString::fromUtf8(cell.c_str()))));
         EXPECT_NEAR(x, y, 4) << head.toStdString();
     }
 }

@@ -27,8 +27,16 @@
 
 #include "common/numformat.h"
 #include "wbcore/helpers.h"
+#include "wbcore/numtext.h"
 
 namespace wb {
+
+QString PlainText(double v, int digits) {
+    return QString::fromStdString(wbcore::FormatPlain(v, digits));
+}
+QString PlainSingleText(double v) { return QString::fromStdString(wbcore::PlainSingle(v)); }
+QString SingleText(float v) { return QString::fromStdString(wbcore::FormatSingle(v)); }
+QString ShortestText(float v) { return QString::fromStdString(wbcore::FormatShortest(v)); }
 
 namespace {
 

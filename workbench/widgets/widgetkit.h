@@ -35,6 +35,16 @@ bool IsCompleteNumber(QStringView text);
 // ("3,5" reads 3.5); 0 when there is none.
 double ReadNumber(const QString& text);
 
+// Number texts of boxes, labels and lists, over the formatters of
+// wbcore/numtext.h: the short form (" .5", "-1.25", " 1E-37") with `digits`
+// significant digits (7 or 15); the short form of v kept as a float (0 beyond
+// its range); the general form of a float ("0.5", "1E-05"); the shortest text
+// that reads back as the same float ("0.1", "1e-05").
+QString PlainText(double v, int digits = 7);
+QString PlainSingleText(double v);
+QString SingleText(float v);
+QString ShortestText(float v);
+
 // The number box of the workbench. Keys pass the numeric key filter
 // (digits, E, e, comma, point, minus, Enter, Backspace, Delete; a comma
 // becomes a point); an edit that would leave a text other than a number, or

@@ -16,6 +16,7 @@
 
 #include "common/numformat.h"
 #include "thermo/solvers/pointcalc.h"
+#include "wbcore/numtext.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
@@ -26,8 +27,6 @@ namespace wb {
 using calc::Q;
 
 namespace {
-
-QString Plain(double v) { return Q(wbcalc::PlainSingle(v)); }
 
 QString Composition(double v) {
     return Q(common::FormatPattern(common::DecimalValue(static_cast<float>(v)), "0.00000####"));
@@ -240,7 +239,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
         thermo::EvalDiagramPoint(ws.thermo, ctx, type, x, ws.FixedTemperature, ws.FixedPressure,
                                  ws.FixedX2, ws.Component1Index, ws.Component2Index);
     const bool bad1 = r.Invalid1 != 0;
-    setValue(0, Plain(r.Value1), bad1);
+    setValue(0, PlainSingleText(r.Value1), bad1);
     // A failed point shows no partial quantities of an earlier one.
     if (bad1) {
         setValue(3, {}, true);
@@ -251,7 +250,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     } else {
         lblY1_[1]->show();
         lblResult_[1]->show();
-        setValue(1, Plain(r.Value2), false);
+        setValue(1, PlainSingleText(r.Value2), false);
     }
     const float xs = static_cast<float>(x);
     if (TieLineType(type)) {
@@ -270,7 +269,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
             UI().ShowMessage(wbcore::MsgIcon::Information, "Mischungslücke",
                              "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
                              "Es koexistieren zwei flüssige Phasen und eine Dampfphase (x2(V) = " +
-                                 wbcalc::PlainSingle(ws.GapVapour) + ".");
+                                 wbcore::PlainSingle(ws.GapVapour) + ".");
         }
     }
     if (ctx.TangentWanted && !bad1) {
@@ -283,9 +282,9 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
             lblResult_[3]->setText(QStringLiteral("- unendlich"));
             lblResult_[4]->setText(QStringLiteral(" 0"));
         } else {
-            lblResult_[3]->setText(Plain(static_cast<float>(tangent.TangentIntercept)));
-            lblResult_[4]->setText(
-                Plain(static_cast<float>(tangent.TangentIntercept + tangent.TangentSlope)));
+            lblResult_[3]->setText(PlainSingleText(static_cast<float>(tangent.TangentIntercept)));
+            lblResult_[4]->setText(PlainSingleText(
+                static_cast<float>(tangent.TangentIntercept + tangent.TangentSlope)));
         }
     }
     fitSize();

@@ -20,6 +20,7 @@
 #include "platform/codepage/qtext.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/helpers.h"
+#include "wbcore/numtext.h"
 #include "workbench/diagrams/conditions.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
@@ -33,7 +34,6 @@ using wbcore::MsgIcon;
 const char* const kInvalid = "Eingabe war nicht im Gültigkeitsbereich";
 
 // Short number form of a 32-bit value (" 101.325", " .5").
-std::string Short(float v) { return common::PlainNumber(v, common::kSingleDigits); }
 
 void Box(MsgIcon icon, const char* title, const std::string& text) {
     if (HasUI()) UI().ShowMessage(icon, title, text);
@@ -198,7 +198,7 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     if (ws.DiagramMode == 3) {
         lblTheta_->setText("");
         lblTpInput_->setText(" x(2) =");
-        txtpT_->setText(Q(Short(ws.FixedX2)));
+        txtpT_->setText(Q(wbcore::PlainSingle(ws.FixedX2)));
     }
     if (gammaPhi && ws.GapApplicable != 0) {
         const int ge = ws.thermo.models.GEModel;
@@ -239,7 +239,7 @@ void frmTpxInput::OptIsoClick(int index) {
         optTUnit_[ws.TInOffset == 0 ? 0 : 1]->setChecked(true);
         ShowTemperature();
     } else {
-        txtpT_->setText(Q(Short(static_cast<float>(ws.FixedPressure))));
+        txtpT_->setText(Q(wbcore::PlainSingle(static_cast<float>(ws.FixedPressure))));
         lblTheta_->setText("");
         lblTpInput_->setText("p/kPa =");
     }

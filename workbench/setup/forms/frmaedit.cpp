@@ -21,8 +21,8 @@
 #include "wbcore/componentload.h"
 #include "wbcore/privatebank.h"
 #include "workbench/links/links.h"
-#include "workbench/setup/substancedata.h"
 #include "workbench/setup/forms/setupwidgets.h"
+#include "workbench/setup/substancedata.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -570,7 +570,7 @@ void frmAEdit::Form_Load() {
     for (const BoxDef& d : kBoxes) {
         if (d.box == 61 || d.box == 62) continue;
         const FieldRef r = Field(m, i, d.box);
-        pp_[d.box]->setText(r.f ? NumText(*r.f, true) : NumText(r.s ? *r.s : 0, true));
+        pp_[d.box]->setText(r.f ? PlainText(*r.f) : PlainText(r.s ? *r.s : 0));
     }
     cmdCorrelateAUGUST_Click();
     for (const BoxDef& d : kBoxes) {
@@ -586,8 +586,8 @@ void frmAEdit::Form_Load() {
                                  groups);
         auto& boxes = mod ? pu_ : po_;
         for (int c = 1; c <= 7; ++c) {
-            boxes[2 * c - 1]->setText(NumText(counts[c], true));
-            boxes[2 * c]->setText(NumText(groups[c], true));
+            boxes[2 * c - 1]->setText(PlainText(counts[c]));
+            boxes[2 * c]->setText(PlainText(groups[c]));
         }
     }
     editorChanged_ = false;
@@ -603,8 +603,8 @@ void frmAEdit::cmdCorrelateAUGUST_Click() {
         B = thermo::ToSingle(static_cast<double>(tc) * tb * std::log(pc / 101.325) / (tb - tc));
         A = thermo::ToSingle(std::log(static_cast<double>(pc)) - B / static_cast<double>(tc));
     }
-    pp_[61]->setText(NumText(A, true));
-    pp_[62]->setText(NumText(B, true));
+    pp_[61]->setText(PlainText(A));
+    pp_[62]->setText(PlainText(B));
 }
 
 bool frmAEdit::ApplySubstanceEdits() {

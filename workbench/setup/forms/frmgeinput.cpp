@@ -13,9 +13,9 @@
 
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
-#include "workbench/setup/kijfile.h"
 #include "workbench/setup/forms/frmvmodell.h"
 #include "workbench/setup/forms/setupwidgets.h"
+#include "workbench/setup/kijfile.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -219,7 +219,7 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     text1_->clear();
     if (n > 2) {
         text1_->setText(QStringLiteral("(es sind die Parameter für") +
-                        NumText(static_cast<double>(n * (n - 1) / 2)) +
+                        PlainText(static_cast<double>(n * (n - 1) / 2), common::kDoubleDigits) +
                         QStringLiteral(" binäre Subsysteme einzugeben)"));
         vor_rueck_[0]->setEnabled(true);
         vor_rueck_[1]->setEnabled(true);
@@ -367,12 +367,12 @@ void frmGEInput::ShowPairParameters(int i, int j) {
         if (uniquac && (b == 7 || b == 8 || b == 10 || b == 11)) {
             const auto c = static_cast<std::size_t>(b < 10 ? i : j);
             const float f = (b == 7 || b == 10) ? ci[c].UniquacR : ci[c].UniquacQ;
-            par_[b]->setText(NumText(f, true));
+            par_[b]->setText(PlainText(f));
             continue;
         }
         const Slot s = kSlots[b];
         v = s.reversed ? st.models.BinaryParams(s.k, j, i) : st.models.BinaryParams(s.k, i, j);
-        par_[b]->setText(NumText(v));
+        par_[b]->setText(PlainText(v, common::kDoubleDigits));
     }
 }
 
@@ -485,7 +485,7 @@ void frmGEInput::cmdSuchKIJ_Click() {
     if (wbsetup::SearchLiteratureKij(ws.thermo.models.EosCode, ws.thermo.models.ProgramDir,
                                      ci[static_cast<std::size_t>(i)].CasNo.trimmed(),
                                      ci[static_cast<std::size_t>(j)].CasNo.trimmed(), kij, UI()))
-        par_[1]->setText(NumText(kij, true));
+        par_[1]->setText(PlainText(kij));
 }
 
 void frmGEInput::OK_GE_Click() {
@@ -583,10 +583,10 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
 
 void frmKijInput::ShowPairKij(int i, int j) {
     const thermo::BinaryParamTable& bp = WS().thermo.models.BinaryParams;
-    k_[1]->setText(NumText(bp(7, i, j)));
-    k_[2]->setText(NumText(bp(8, i, j)));
-    k_[3]->setText(NumText(bp(7, j, i)));
-    k_[4]->setText(NumText(bp(8, j, i)));
+    k_[1]->setText(PlainText(bp(7, i, j), common::kDoubleDigits));
+    k_[2]->setText(PlainText(bp(8, i, j), common::kDoubleDigits));
+    k_[3]->setText(PlainText(bp(7, j, i), common::kDoubleDigits));
+    k_[4]->setText(PlainText(bp(8, j, i), common::kDoubleDigits));
 }
 
 void frmKijInput::k_Change(int n) {
@@ -631,7 +631,7 @@ void frmKijInput::cmdSuchkij_2_Click() {
     if (wbsetup::SearchLiteratureKij(ws.thermo.models.VapourModel, ws.thermo.models.ProgramDir,
                                      ci[static_cast<std::size_t>(i)].CasNo.trimmed(),
                                      ci[static_cast<std::size_t>(j)].CasNo.trimmed(), kij, UI()))
-        k_[1]->setText(NumText(kij, true));
+        k_[1]->setText(PlainText(kij));
 }
 
 // Shows results of the session's mixture and concept.
