@@ -4,7 +4,6 @@
 #include "workbench/chart2d/frmGraph2D.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -202,8 +201,8 @@ void frmGraph2D::BuildControls() {
     connect(cmdZoom_, &QPushButton::clicked, this, [this] { cmdZoom_Click(); });
     connect(cmdZoomReset_, &QPushButton::clicked, this, [this] { cmdZoomReset_Click(); });
     auto preset = [this] {
-        const QColor c = QColorDialog::getColor(colourPreset_, this);
-        if (!c.isValid()) return;
+        QColor c;
+        if (!HasUI() || !PickColour(UI(), colourPreset_, c)) return;
         colourPreset_ = c;
         SetButtonColour(cmdFarbVorwahl_, c);
     };

@@ -41,9 +41,6 @@ inline QString NumberedName(const char* base, int i) {
     return QStringLiteral("%1%2").arg(base).arg(i);
 }
 
-// Colour dialog starting from `start`; false on Cancel.
-bool ChooseColour(const QColor& start, QColor& chosen);
-
 // The font dialog, started from font (defaultSize when it has no point
 // size); false when cancelled, else font holds the choice.
 bool ChooseFont(QFont& font, double defaultSize);

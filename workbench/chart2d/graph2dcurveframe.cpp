@@ -225,7 +225,7 @@ void Graph2DCurveFrame::cmbKStil_Click(int i) {
 void Graph2DCurveFrame::cmdKurvenFarbe_Click(int i) {
     if (i < 1 || i > kCurveSlots) return;
     QColor c;
-    if (!graph2d::ChooseColour(series(i).style.lineColor, c)) return;
+    if (!HasUI() || !PickColour(UI(), series(i).style.lineColor, c)) return;
     SetButtonColour(cmdKurvenFarbe_[static_cast<size_t>(i)], c);
     Batch batch(chart_);
     chart2d::SeriesStyle& st = series(i).style;
@@ -287,15 +287,6 @@ void Graph2DCurveFrame::cmdDelKurv_Click() {
     const QString t = tabKurven_->tabText(i).trimmed();
     host_.DeleteCurve(
         static_cast<int>(std::lround(common::LeadingNumber(t.right(2).toStdString()))));
-}
-
-// Colour dialog starting from `start`; false on Cancel.
-bool graph2d::ChooseColour(const QColor& start, QColor& chosen) {
-    if (!HasUI()) return false;
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
 }
 
 }  // namespace wb

@@ -25,15 +25,6 @@ using graph2d::Batch;
 
 const QColor kGreyMargin(210, 210, 210);
 
-// Colour dialog starting from the button's colour; false when cancelled.
-bool PickColour(QPushButton* b, QColor& chosen) {
-    if (!HasUI()) return false;
-    const QColor start = b->property("colour").value<QColor>();
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
-}
 
 }  // namespace
 
@@ -129,7 +120,7 @@ void Graph2DDesignFrame::BuildColourTab() {
 
 void Graph2DDesignFrame::cmdColorPlotArea_Click() {
     QColor c;
-    if (!PickColour(cmdColorPlotArea_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdColorPlotArea_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.plotBackground = c;
@@ -139,7 +130,7 @@ void Graph2DDesignFrame::cmdColorPlotArea_Click() {
 
 void Graph2DDesignFrame::cmdRandCol_out_Click() {
     QColor c;
-    if (!PickColour(cmdRandCol_out_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdRandCol_out_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.outerBackground = c;
@@ -149,7 +140,7 @@ void Graph2DDesignFrame::cmdRandCol_out_Click() {
 
 void Graph2DDesignFrame::cmdRandCol_in_Click() {
     QColor c;
-    if (!PickColour(cmdRandCol_in_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdRandCol_in_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.chartAreaBackground = c;
@@ -412,7 +403,7 @@ void Graph2DDesignFrame::opt2Gitter_Click(int j) {
 void Graph2DDesignFrame::cmdGitterFarbe_Click() {
     SetButtonColour(cmdGitterFarbe_, chart_.model().x.gridColor);
     QColor c;
-    if (!PickColour(cmdGitterFarbe_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdGitterFarbe_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().x.gridColor = chart_.edit().y.gridColor = c;

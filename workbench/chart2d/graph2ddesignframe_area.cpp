@@ -27,7 +27,6 @@ namespace wb {
 namespace {
 
 using graph2d::Batch;
-using graph2d::ChooseColour;
 
 struct BarRange {
     int min, max, step;
@@ -258,14 +257,6 @@ bool ChooseFontFrom(QFont& f) {
 }
 
 
-bool Pick(QPushButton* b, QColor& chosen) {
-    if (!HasUI()) return false;
-    std::uint32_t rgb =
-        static_cast<std::uint32_t>(b->property("colour").value<QColor>().rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
-}
 
 }  // namespace
 
@@ -311,7 +302,7 @@ void Graph2DDesignFrame::cmdFontLabel_Click() {
 
 void Graph2DDesignFrame::cmdLabelFColor_Click() {
     QColor c;
-    if (!Pick(cmdLabelFColor_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelFColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).color = c;
@@ -321,7 +312,7 @@ void Graph2DDesignFrame::cmdLabelFColor_Click() {
 
 void Graph2DDesignFrame::cmdLabelBColor_Click() {
     QColor c;
-    if (!Pick(cmdLabelBColor_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelBColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).background = c;
@@ -547,7 +538,7 @@ void Graph2DDesignFrame::cmdLegFont_Click() {
 
 void Graph2DDesignFrame::cmdLegFColor_Click() {
     QColor c;
-    if (!ChooseColour(cmdLegFColor_->property("colour").value<QColor>(), c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegFColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.color = c;
@@ -557,7 +548,7 @@ void Graph2DDesignFrame::cmdLegFColor_Click() {
 
 void Graph2DDesignFrame::cmdLegBColor_Click() {
     QColor c;
-    if (!ChooseColour(cmdLegBColor_->property("colour").value<QColor>(), c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegBColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.background = c;

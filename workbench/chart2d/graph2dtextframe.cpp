@@ -208,10 +208,8 @@ void Graph2DTextFrame::VScroll1_Change(int value) {
 
 void Graph2DTextFrame::cmdSchriftHFarbe_Click() {
     if (!HasUI() || (textDesignTarget_ != 1 && textDesignTarget_ != 2)) return;
-    const QColor start = cmdSchriftHFarbe_->property("colour").value<QColor>();
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return;
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    QColor c;
+    if (!PickColour(UI(), ButtonColour(cmdSchriftHFarbe_), c)) return;
     {
         Batch batch(chart_);
         chart2d::TextBox& t = textDesignTarget_ == 1 ? chart_.edit().header : chart_.edit().footer;
@@ -263,9 +261,8 @@ void Graph2DTextFrame::cmdFont_Click() {
                          : target == 2 ? m.footer.color
                          : target == 3 ? m.x.color
                                        : m.y.color;
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return;
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    QColor c;
+    if (!PickColour(UI(), start, c)) return;
     Batch batch(chart_);
     chart2d::ChartModel& e = chart_.edit();
     if (target <= 2)

@@ -186,10 +186,9 @@ void Graph3DTextFrame::cmdFont_Click() {
 }
 
 void Graph3DTextFrame::cmdSchriftVFarbe_Click() {
-    std::uint32_t rgb = host_.LastColour();
-    if (!UI().ChooseColor(rgb)) return;
-    host_.SetLastColour(rgb);
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb));
+    QColor c;
+    if (!PickColour(UI(), host_.LastColour(), c)) return;
+    host_.SetLastColour(c);
     c3::ChartStyle& s = chart()->Style();
     if (textMode_ == 1)
         s.Header.Foreground = c;
@@ -201,12 +200,12 @@ void Graph3DTextFrame::cmdSchriftVFarbe_Click() {
 }
 
 void Graph3DTextFrame::cmdSchriftHFarbe_Click() {
-    std::uint32_t rgb = host_.LastColour();
-    if (!UI().ChooseColor(rgb)) return;
-    host_.SetLastColour(rgb);
+    QColor c;
+    if (!PickColour(UI(), host_.LastColour(), c)) return;
+    host_.SetLastColour(c);
     c3::TextBlock* t = block();
     if (!t) return;
-    t->Background = QColor::fromRgb(static_cast<QRgb>(rgb));
+    t->Background = c;
     chart()->Changed();
 }
 

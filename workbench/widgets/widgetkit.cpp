@@ -27,6 +27,7 @@
 
 #include "common/numformat.h"
 #include "wbcore/helpers.h"
+#include "wbcore/dialogs.h"
 #include "wbcore/numtext.h"
 
 namespace wb {
@@ -290,6 +291,15 @@ void SetLeastSize(QWidget* form, QSize least) {
 void SetButtonColour(QAbstractButton* b, const QColor& c) {
     b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
     b->setProperty("colour", c);
+}
+
+QColor ButtonColour(const QAbstractButton* b) { return b->property("colour").value<QColor>(); }
+
+bool PickColour(wbcore::Dialogs& ui, const QColor& start, QColor& chosen) {
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!ui.ChooseColor(rgb)) return false;
+    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    return true;
 }
 
 QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,

@@ -20,6 +20,10 @@ class QValidator;
 class QColor;
 class QScrollBar;
 
+namespace wbcore {
+class Dialogs;
+}
+
 namespace wb {
 
 // True when text may stand in a number box: blanks, an optional sign,
@@ -157,6 +161,11 @@ using platform::FixedPitchFont;
 void SetButtonColour(QAbstractButton* b, const QColor& c);
 QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,
                               const QString& caption = {});
+// The colour a colour button shows.
+QColor ButtonColour(const QAbstractButton* b);
+// The colour dialog of the dialogs (so scripted tests answer it), starting
+// from `start`; false on Cancel. The chosen colour is opaque.
+bool PickColour(wbcore::Dialogs& ui, const QColor& start, QColor& chosen);
 
 // A scroll bar with its caption: the caption above a horizontal bar, beside
 // a vertical one. The bar is named name, the row name + "Row".
