@@ -34,8 +34,7 @@ QMessageBox::Icon qtIcon(wbcore::MsgIcon icon) {
 // folder separator is a path: a word joiner after each separator and hyphen
 // keeps the line breaking of the box out of it, so a path is never split.
 QString boxText(const std::string& text) {
-    QString t = Q(text);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString t = LineFeeds(Q(text));
     QString out;
     out.reserve(t.size() + t.size() / 4);
     qsizetype start = 0;

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/codepage/qtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
@@ -45,12 +46,7 @@ QString TrimRight(QString s) {
 }
 
 // The chart breaks lines at CR; the box shows them as line breaks.
-QString ToBox(const QString& chart) {
-    QString t = chart;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
+QString ToBox(const QString& chart) { return platform::LineFeeds(chart); }
 
 QString ToChart(const QString& box) {
     QString t = box;

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "platform/codepage/qtext.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -123,8 +124,7 @@ void Graph3DTextFrame::Open(int Index) {
     } else {
         text = (Index == 3 ? s.X : Index == 4 ? s.Y : s.Z).Title;
     }
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    schrift_->setPlainText(text);
+    schrift_->setPlainText(platform::LineFeeds(text));
     ShowFloating();
     schrift_->setFocus();
     schrift_->moveCursor(QTextCursor::End);
