@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "filepatterns.h"
+#include "germanbuttons.h"
 
 namespace platform {
 
@@ -87,16 +88,6 @@ bool runFileDialog(QFileDialog& dlg, std::string& path) {
 }
 
 }  // namespace
-
-void GermanButtons(QMessageBox& box) {
-    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Yes, "Ja"},
-        {QMessageBox::No, "Nein"},
-        {QMessageBox::Ok, "OK"},
-        {QMessageBox::Cancel, "Abbrechen"}};
-    for (const auto& [button, text] : names)
-        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(text));
-}
 
 void QtDialogs::ShowMessage(wbcore::MsgIcon icon, const std::string& title,
                             const std::string& text) {
