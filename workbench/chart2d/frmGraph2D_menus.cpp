@@ -432,7 +432,8 @@ void frmGraph2D::cmdBatchDist_Click() {
             wbcore::CurvePointRec& r = list[static_cast<size_t>(i)];
             r.X = ws.BatchCurveData(0, i).X;
             r.Y = ws.BatchCurveData(k - 1, i).Y;
-            if (ws.DiagramType == thermo::kBatchTemperatures && ws.TOutOffset == 0) r.Y += 273.15f;
+            if (ws.DiagramType == thermo::kBatchTemperatures && ws.TOutOffset == 0)
+                r.Y += static_cast<float>(thermo::kT0);
             r.Z = 0;
         }
         int s = 0;

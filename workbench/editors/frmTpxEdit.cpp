@@ -361,7 +361,7 @@ void frmTpxEdit::Form_Load() {
     optK_[1]->click();
 
     if (ws.ExpPoints.size() < 2) ws.ExpPoints.resize(2);
-    if (point(1).T == 0) point(1).T = 273.15f;
+    if (point(1).T == 0) point(1).T = static_cast<float>(thermo::kT0);
     if (ws.ExpCount <= 0) ws.ExpNewInput = wbcore::kTrue;
 
     if (ws.ExpNewInput != wbcore::kFalse) {

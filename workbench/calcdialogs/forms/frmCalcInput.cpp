@@ -294,7 +294,7 @@ void frmCalcInput::optVorgabe_Click(int index) {
 void frmCalcInput::optTUnit_Click(int index) {
     wbcore::WorkbenchState& ws = WS();
     optTUnit_[index]->setChecked(true);
-    ws.TInOffset = index == 1 ? 273.15 : 0.0;
+    ws.TInOffset = index == 1 ? thermo::kT0 : 0.0;
     const double T = ws.CalcT;
     txtT_->setText(Q(common::FormatPattern(T - ws.TInOffset, "####0.####")));
     lblTheta_->setText(index == 1 ? QStringLiteral("θ") : QStringLiteral("T"));

@@ -257,7 +257,7 @@ void frmTpxInput::OptLogClick(int index) {
 }
 
 void frmTpxInput::OptTUnitClick(int index) {
-    WS().TInOffset = index == 0 ? 0.0 : 273.15;
+    WS().TInOffset = index == 0 ? 0.0 : thermo::kT0;
     optTUnit_[index]->setChecked(true);
     ShowTemperature();
 }

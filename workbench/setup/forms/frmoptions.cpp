@@ -132,7 +132,7 @@ void frmOptions::cmdOK_Click() {
     const bool unitChanged =
         ws.FuncUnit != oldUnit || (ws.FuncUnit != 2 && ws.FuncUnitFactor != oldFactor);
     if (unitChanged && graph) graph->Unload();
-    ws.TOutOffset = OptTOut_[0]->isChecked() ? 0.0 : 273.15;
+    ws.TOutOffset = OptTOut_[0]->isChecked() ? 0.0 : thermo::kT0;
     ws.CompositionBasis = optConcUnit_[0]->isChecked() ? 0 : 1;
     ws.Draw3DTieLines = chk3DKonnoden_->isChecked() ? thermo::kTrue : thermo::kFalse;
     const bool graphOpen = graph && graph->Loaded();
