@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/numformat.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -45,20 +46,20 @@ Graph3DCoordFrame::Graph3DCoordFrame(Graph3DHost& host, QWidget* parent)
 void Graph3DCoordFrame::SetLabels(int k) {
     QStringList l;
     const QString x0 = QStringLiteral("x2(L)(min)"), x1 = QStringLiteral("x2(L)(max)");
-    if (k == 0 || k == 2)
+    if (k == thermo::k3DPressure || k == thermo::k3DVapourAtT)
         l = {QStringLiteral("T(min)"),
              QStringLiteral("T(max)"),
              x0,
              x1,
-             k == 0 ? QStringLiteral("p(min)") : QStringLiteral("x2(V)(min)"),
-             k == 0 ? QStringLiteral("p(max)") : QStringLiteral("x2(V)(max")};
-    else if (k == 1 || k == 3)
+             k == thermo::k3DPressure ? QStringLiteral("p(min)") : QStringLiteral("x2(V)(min)"),
+             k == thermo::k3DPressure ? QStringLiteral("p(max)") : QStringLiteral("x2(V)(max")};
+    else if (thermo::PressureAxis3DKind(k))
         l = {QStringLiteral("p(min)"),
              QStringLiteral("p(max)"),
              x0,
              x1,
-             k == 1 ? QStringLiteral("T(min)") : QStringLiteral("x2(V)(min)"),
-             k == 1 ? QStringLiteral("T(max)") : QStringLiteral("x2(V)(max")};
+             k == thermo::k3DTemperature ? QStringLiteral("T(min)") : QStringLiteral("x2(V)(min)"),
+             k == thermo::k3DTemperature ? QStringLiteral("T(max)") : QStringLiteral("x2(V)(max")};
     else
         l = {QStringLiteral("T(min)"), QStringLiteral("T(max)"), x0, x1,
              QStringLiteral("z(min)"), QStringLiteral("z(max)")};
@@ -89,7 +90,7 @@ void Graph3DCoordFrame::cmdCoord3_OK_Click() {
         msg = "untere Grenzen müssen kleiner als obere Grenzen sein";
     // Compositions within 0 and 1, temperatures above 0 K, pressures above 0.
     const int k = ws.Diagram3DType;
-    const bool pressureAxis = k == 1 || k == 3;
+    const bool pressureAxis = thermo::PressureAxis3DKind(k);
     const bool badY = pressureAxis ? !(y0 > 0) : !(y0 + ws.TOutOffset > 0);
     // A limit beyond the float range would be kept as infinity.
     const bool finite = std::all_of(v, v + 6, [](float f) { return std::isfinite(f); });
