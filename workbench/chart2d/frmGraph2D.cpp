@@ -188,7 +188,7 @@ void frmGraph2D::BuildControls() {
 
     for (int i = 0; i < 2; ++i) {
         statusPanel_[i] = new QLabel(this);
-        statusPanel_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        statusPanel_[i]->setObjectName(NumberedName("StatusBar1Panel", i + 1));
     }
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(statusPanel_[0]);

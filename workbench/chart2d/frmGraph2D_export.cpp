@@ -108,7 +108,7 @@ void frmGraph2D::BuildPictureMenu(QMenuBar* bar) {
                            "... als Bildfile speichern (.PNG, .SVG, .PDF)", "... zum Drucker"};
     for (int i = 1; i <= 3; ++i) {
         QAction* a = menu->addAction(QString::fromUtf8(texts[i - 1]));
-        a->setObjectName(QStringLiteral("mnuBild%1").arg(i));
+        a->setObjectName(NumberedName("mnuBild", i));
         connect(a, &QAction::triggered, this, [this, i] { mnuBild_Click(i); });
     }
     menu->addSeparator();

@@ -35,12 +35,6 @@ using platform::Q;
 // ShortestText of what they keep.
 float BoxSingle(const QLineEdit* e);
 
-// The name of control i of a numbered row of controls: "base" and i, as in
-// "txtLegPoints3".
-inline QString NumberedName(const char* base, int i) {
-    return QStringLiteral("%1%2").arg(base).arg(i);
-}
-
 // The font dialog, started from font (defaultSize when it has no point
 // size); false when cancelled, else font holds the choice.
 bool ChooseFont(QFont& font, double defaultSize);

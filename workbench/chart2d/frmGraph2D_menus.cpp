@@ -86,7 +86,7 @@ void frmGraph2D::BuildMenus() {
     for (int i = 0; i <= kCurveSlots; ++i) {
         const QString text = i == 0 ? QStringLiteral("alle") : QStringLiteral("Kurve %1").arg(i);
         QAction* a = mnuDelKurvMenu_->addAction(text);
-        a->setObjectName(QStringLiteral("mnuSubDelKurv%1").arg(i));
+        a->setObjectName(NumberedName("mnuSubDelKurv", i));
         connect(a, &QAction::triggered, this, [this, i] { mnuSubDelKurv_Click(i); });
         mnuSubDelKurv_[static_cast<size_t>(i)] = a;
     }

@@ -26,7 +26,7 @@ Graph2DCoordFrame::Graph2DCoordFrame(Graph2DFrameHost& host, QWidget* parent)
         connect(box, &NumberBox::enterPressed, this,
                 [this, i] { coord_[static_cast<size_t>(i % 4 + 1)]->setFocus(); });
         coord_[static_cast<size_t>(i)] = box;
-        box->setObjectName(QStringLiteral("coord%1").arg(i));
+        box->setObjectName(NumberedName("coord", i));
         box->setMinimumWidth(95);
         grid->addWidget(new QLabel(captions[i], this), (i - 1) / 2, 2 * ((i - 1) % 2));
         grid->addWidget(box, (i - 1) / 2, 2 * ((i - 1) % 2) + 1);

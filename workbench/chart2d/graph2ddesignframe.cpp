@@ -25,7 +25,6 @@ using graph2d::Batch;
 
 const QColor kGreyMargin(210, 210, 210);
 
-
 }  // namespace
 
 Graph2DDesignFrame::Graph2DDesignFrame(Graph2DFrameHost& host, chart2d::ChartView& chart,
@@ -246,7 +245,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* c1 = new QVBoxLayout;
         const char* grids[] = {"ohne Gitter", "nur y-Gitter", "nur x-Gitter", "Gitter komplett"};
         for (int j = 0; j < 4; ++j) {
-            auto* o = Option(tab, c1, QStringLiteral("opt1Gitter%1").arg(j).toUtf8(), grids[j]);
+            auto* o = Option(tab, c1, NumberedName("opt1Gitter", j).toUtf8(), grids[j]);
             g1->addButton(o);
             o->setChecked(j == 3);
             connect(o, &QRadioButton::clicked, this, [this, j] { opt1Gitter_Click(j); });
@@ -255,7 +254,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* g2 = new QButtonGroup(tab);
         const char* patterns[] = {"punktiert", "volle Linie"};
         for (int j = 0; j < 2; ++j) {
-            auto* o = Option(tab, c2, QStringLiteral("opt2Gitter%1").arg(j).toUtf8(), patterns[j]);
+            auto* o = Option(tab, c2, NumberedName("opt2Gitter", j).toUtf8(), patterns[j]);
             g2->addButton(o);
             o->setChecked(j == 0);
             connect(o, &QRadioButton::clicked, this, [this, j] { opt2Gitter_Click(j); });
@@ -277,8 +276,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         optScaling_[0] = new QRadioButton(QStringLiteral("automat."), tab);
         optScaling_[1] = new QRadioButton(QStringLiteral("manuell"), tab);
         for (int i = 0; i < 2; ++i) {
-            optScaling_[static_cast<size_t>(i)]->setObjectName(
-                QStringLiteral("optScaling%1").arg(i));
+            optScaling_[static_cast<size_t>(i)]->setObjectName(NumberedName("optScaling", i));
             grid->addWidget(optScaling_[static_cast<size_t>(i)], i, 0);
             connect(optScaling_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
                 optScaling_Click(i);
@@ -314,8 +312,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* g = new QButtonGroup(tab);
         const char* s[] = {"autom. in den Achsen-Minima", "manuell"};
         for (int j = 0; j < 2; ++j) {
-            auto* o =
-                Option(tab, origin, QStringLiteral("optStandardOrigin%1").arg(j).toUtf8(), s[j]);
+            auto* o = Option(tab, origin, NumberedName("optStandardOrigin", j).toUtf8(), s[j]);
             g->addButton(o);
             o->setChecked(j == 0);
             connect(o, &QRadioButton::clicked, this, [this, j] { optStandardOrigin_Click(j); });
@@ -331,11 +328,11 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         const char* xs[] = {"im X-Minimum", "bei X = 0", "im X-Maximum"};
         const char* ys[] = {"im Y-Minimum", "bei Y = 0", "im Y-Maximum"};
         for (int j = 0; j < 3; ++j) {
-            auto* ox = Option(fy, ly, QStringLiteral("optXOrigin%1").arg(j).toUtf8(), xs[j]);
+            auto* ox = Option(fy, ly, NumberedName("optXOrigin", j).toUtf8(), xs[j]);
             connect(ox, &QRadioButton::toggled, this, [this, j](bool on) {
                 if (on) optXOrigin_Click(j);
             });
-            auto* oy = Option(fx, lx, QStringLiteral("optYOrigin%1").arg(j).toUtf8(), ys[j]);
+            auto* oy = Option(fx, lx, NumberedName("optYOrigin", j).toUtf8(), ys[j]);
             connect(oy, &QRadioButton::toggled, this, [this, j](bool on) {
                 if (on) optYOrigin_Click(j);
             });
@@ -360,10 +357,10 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* ly = new QVBoxLayout(fy);
         const char* p[] = {"im Minimum", "an Achse", "im Maximum"};
         for (int j = 0; j < 3; ++j) {
-            auto* ox = Option(fx, lx, QStringLiteral("optXZiffern%1").arg(j).toUtf8(), p[j]);
+            auto* ox = Option(fx, lx, NumberedName("optXZiffern", j).toUtf8(), p[j]);
             ox->setChecked(j == 0);
             connect(ox, &QRadioButton::clicked, this, [this, j] { optXZiffern_Click(j); });
-            auto* oy = Option(fy, ly, QStringLiteral("optYZiffern%1").arg(j).toUtf8(), p[j]);
+            auto* oy = Option(fy, ly, NumberedName("optYZiffern", j).toUtf8(), p[j]);
             oy->setChecked(j == 0);
             connect(oy, &QRadioButton::clicked, this, [this, j] { optYZiffern_Click(j); });
         }
@@ -452,20 +449,20 @@ void Graph2DDesignFrame::ShowState() {
             o->setChecked(true);
         }
     };
-    choose(QStringLiteral("opt1Gitter%1").arg(gridChoice_));
-    choose(QStringLiteral("opt2Gitter%1").arg(gridLinePattern_ == 4 ? 0 : 1));
-    choose(QStringLiteral("optXZiffern%1").arg(static_cast<int>(m.x.numbers)));
-    choose(QStringLiteral("optYZiffern%1").arg(static_cast<int>(m.y.numbers)));
+    choose(NumberedName("opt1Gitter", gridChoice_));
+    choose(NumberedName("opt2Gitter", gridLinePattern_ == 4 ? 0 : 1));
+    choose(NumberedName("optXZiffern", static_cast<int>(m.x.numbers)));
+    choose(NumberedName("optYZiffern", static_cast<int>(m.y.numbers)));
     const bool standard =
         m.x.crossing == chart2d::Placement::Min && m.y.crossing == chart2d::Placement::Min;
-    choose(QStringLiteral("optStandardOrigin%1").arg(standard ? 0 : 1));
+    choose(NumberedName("optStandardOrigin", standard ? 0 : 1));
     fraOrigin_->setVisible(!standard);
-    choose(QStringLiteral("optXOrigin%1").arg(static_cast<int>(m.x.crossing)));
-    choose(QStringLiteral("optYOrigin%1").arg(static_cast<int>(m.y.crossing)));
+    choose(NumberedName("optXOrigin", static_cast<int>(m.x.crossing)));
+    choose(NumberedName("optYOrigin", static_cast<int>(m.y.crossing)));
     bool manual = false;
     for (const chart2d::Axis* a : {&m.x, &m.y})
         manual = manual || !a->grid.automatic || !a->tick.automatic || !a->number.automatic;
-    choose(QStringLiteral("optScaling%1").arg(manual ? 1 : 0));
+    choose(NumberedName("optScaling", manual ? 1 : 0));
     ShowSpacings();
     ShowAreaState();
     ShowLegendState();

@@ -100,7 +100,7 @@ void Graph2DDesignFrame::BuildAreaTabs() {
         const char* texts[] = {"ohne", "3D", "normal", "Doppelleiste"};
         for (int j = 0; j < 4; ++j) {
             auto* o = new QRadioButton(QString::fromUtf8(texts[j]), fr);
-            o->setObjectName(QStringLiteral("optFrameType%1").arg(j));
+            o->setObjectName(NumberedName("optFrameType", j));
             o->setChecked(j == 0);
             fl->addWidget(o);
             connect(o, &QRadioButton::clicked, this, [this, j] { optFrameType_Click(j); });
@@ -148,7 +148,7 @@ void Graph2DDesignFrame::ShowAreaState() {
     frRandBreite_->setEnabled(!automatic);
     for (int j = 0; j < 4; ++j)
         if (chartcodes::BorderType(kFrameCode[j]) == m.layout.outerBorder)
-            if (auto* o = findChild<QRadioButton*>(QStringLiteral("optFrameType%1").arg(j)))
+            if (auto* o = findChild<QRadioButton*>(NumberedName("optFrameType", j)))
                 o->setChecked(true);
     {
         const QSignalBlocker block(UpDownRBreite_);
@@ -256,8 +256,6 @@ bool ChooseFontFrom(QFont& f) {
     return true;
 }
 
-
-
 }  // namespace
 
 void Graph2DDesignFrame::BuildTagTab() {
@@ -351,7 +349,7 @@ void Graph2DDesignFrame::BuildLegendTab() {
     const char* orientText[2] = {"horizontal", "vertikal"};
     for (int j = 0; j < 2; ++j) {
         auto* o = new QRadioButton(QString::fromUtf8(orientText[j]), orient);
-        o->setObjectName(graph2d::NumberedName("optLegOrient", j));
+        o->setObjectName(NumberedName("optLegOrient", j));
         optLegOrient_[static_cast<size_t>(j)] = o;
         ol->addWidget(o);
         connect(o, &QRadioButton::toggled, this, [this, j](bool on) {

@@ -97,7 +97,7 @@ Graph2DPictureFrame::Graph2DPictureFrame(Graph2DFrameHost& host, chart2d::ChartV
     const char* options[] = {"A4-Format voll", "Vorgabe Höhe", "Vorgabe Breite"};
     for (int i = 2; i <= 4; ++i) {
         auto* o = new QRadioButton(QString::fromUtf8(options[i - 2]), frPrintScaling_);
-        o->setObjectName(QStringLiteral("optSM%1").arg(i));
+        o->setObjectName(NumberedName("optSM", i));
         optSM_[static_cast<size_t>(i)] = o;
         sl->addWidget(o, i - 2, 0);
         connect(o, &QRadioButton::clicked, this, [this, i] { optSM_Click(i); });

@@ -43,7 +43,7 @@ void Graph2DPointSets::AddDeleteMenu(QMenu* menu) {
     connect(mnusubDelPoints_[0], &QAction::triggered, this, [this] { mnusubDelPoints_Click(0); });
     for (int i = 1; i <= kPointSets; ++i) {
         QAction* a = sub->addAction(QStringLiteral("Punktsatz %1").arg(i));
-        a->setObjectName(QStringLiteral("mnusubDelPoints%1").arg(i));
+        a->setObjectName(NumberedName("mnusubDelPoints", i));
         connect(a, &QAction::triggered, this, [this, i] { mnusubDelPoints_Click(i); });
         mnusubDelPoints_[static_cast<size_t>(i)] = a;
     }

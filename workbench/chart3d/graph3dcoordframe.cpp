@@ -21,14 +21,14 @@ Graph3DCoordFrame::Graph3DCoordFrame(Graph3DHost& host, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral(" Diagramm-Koordinaten ")), 0, 0, 1, 4);
     for (int k = 0; k < 6; ++k) {
         coordLabels_[k] = new QLabel;
-        coordLabels_[k]->setObjectName(QStringLiteral("L%1").arg(k + 4));
+        coordLabels_[k]->setObjectName(NumberedName("L", k + 4));
         auto* box = new NumberBox(this);
         connect(box, &NumberBox::enterPressed, this, [this, k] {
             coord3_[(k + 1) % 6]->setFocus();
             coord3_[(k + 1) % 6]->selectAll();
         });
         coord3_[k] = box;
-        coord3_[k]->setObjectName(QStringLiteral("coord3(%1)").arg(k + 1));
+        coord3_[k]->setObjectName(IndexedName("coord3", k + 1));
         coord3_[k]->installEventFilter(this);  // Esc
         const int row = 1 + k / 2, col = (k % 2) * 2;
         g->addWidget(coordLabels_[k], row, col);

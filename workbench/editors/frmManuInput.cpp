@@ -74,7 +74,7 @@ QGroupBox* frmManuInput::BuildInputFrame() {
     const char* boxLabels[] = {"x", "y"};
     for (int i = 0; i < 2; ++i) {
         y_[i] = new NumberBox(R1_);
-        y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
+        y_[i]->setObjectName(NumberedName("y", i));
         y_[i]->setMinimumWidth(100);
         r1->addWidget(new QLabel(QString::fromUtf8(boxLabels[i]), R1_), 1, 2 * i);
         r1->addWidget(y_[i], 1, 2 * i + 1, 1, i == 0 ? 1 : 2);
@@ -208,7 +208,7 @@ QGroupBox* frmManuInput::BuildManipulationFrame() {
                            "y = y + W",  "y = 1 / y", "x = 1 - x"};
     for (int i = 0; i < 6; ++i) {
         optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromUtf8(manip[i]));
-        optManip_[i]->setObjectName(QStringLiteral("optManip%1").arg(i));
+        optManip_[i]->setObjectName(NumberedName("optManip", i));
         ml->addWidget(optManip_[i], i / 2, i % 2);
     }
     GroupOptions(this, optManip_, [this](int i) { optManip_Click(i); });

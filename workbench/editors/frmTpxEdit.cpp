@@ -127,7 +127,7 @@ void frmTpxEdit::BuildValueBoxes(QGridLayout* r1) {
     for (int i = 0; i < 4; ++i) {
         r1->addWidget(const_cast<QLabel*>(units[i]), 0, i);
         y_[i] = new NumberBox(QStringLiteral("0"), R1_);
-        y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
+        y_[i]->setObjectName(NumberedName("y", i));
         y_[i]->setMinimumWidth(88);
         r1->addWidget(y_[i], 1, i);
         connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });

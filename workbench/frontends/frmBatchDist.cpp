@@ -102,7 +102,7 @@ void frmBatchDist::build() {
         connect(box, &NumberBox::enterPressed, this,
                 [this, i] { txtKol_[(i + 1) % 6]->setFocus(); });
         txtKol_[i] = box;
-        txtKol_[i]->setObjectName(QStringLiteral("txtKol(%1)").arg(i));
+        txtKol_[i]->setObjectName(IndexedName("txtKol", i));
         if (i >= 3) txtKol_[i]->setToolTip(QStringLiteral(" Eingabe 0 ist erlaubt "));
         row(g0, i, kol[i][0], box, kol[i][1]);
         connect(txtKol_[i], &QLineEdit::textChanged, this, [this, i] {
@@ -137,7 +137,7 @@ void frmBatchDist::build() {
         connect(box, &NumberBox::enterPressed, this,
                 [this, i] { txtCalcPar_[(i + 1) % 4]->setFocus(); });
         txtCalcPar_[i] = box;
-        txtCalcPar_[i]->setObjectName(QStringLiteral("txtCalcPar(%1)").arg(i));
+        txtCalcPar_[i]->setObjectName(IndexedName("txtCalcPar", i));
         row(g2, i, cp[i][0], box, cp[i][1]);
         connect(txtCalcPar_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtCalcPar_Change(i);
@@ -183,7 +183,7 @@ void frmBatchDist::build() {
                            "Kopf- und Sumpftemperatur vs. Zeit"};
     for (int i = 0; i < 3; ++i) {
         OptBatchGraph_[i] = new QRadioButton(QString::fromUtf8(opts[i]), fraBatchGraph_);
-        OptBatchGraph_[i]->setObjectName(QStringLiteral("OptBatchGraph(%1)").arg(i));
+        OptBatchGraph_[i]->setObjectName(IndexedName("OptBatchGraph", i));
         gg->addWidget(OptBatchGraph_[i], i, 0, 1, 2);
         connect(OptBatchGraph_[i], &QRadioButton::clicked, this,
                 [this, i] { OptBatchGraph_Click(i); });

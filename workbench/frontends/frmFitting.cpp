@@ -87,7 +87,7 @@ void frmFitting::build() {
     const char* models[4] = {"WILSON", "NRTL", "UNIQUAC", "REDLICH-KISTER"};
     for (int i = 0; i < 4; ++i) {
         OptFitModel_[i] = new QRadioButton(QString::fromUtf8(models[i]), fraModel_);
-        OptFitModel_[i]->setObjectName(QStringLiteral("OptFitModel(%1)").arg(i));
+        OptFitModel_[i]->setObjectName(IndexedName("OptFitModel", i));
         ml->addWidget(OptFitModel_[i]);
         connect(OptFitModel_[i], &QRadioButton::clicked, this, [this, i] { OptFitModel_Click(i); });
     }
@@ -97,7 +97,7 @@ void frmFitting::build() {
     const char* arts[3] = {"T - p -x(L)", " T-p-x(L)-x(V)", "T - x(L) - x(V)"};
     for (int i = 0; i < 3; ++i) {
         optFitArt_[i] = new QRadioButton(QString::fromUtf8(arts[i]), fraArt_);
-        optFitArt_[i]->setObjectName(QStringLiteral("optFitArt(%1)").arg(i));
+        optFitArt_[i]->setObjectName(IndexedName("optFitArt", i));
         al->addWidget(optFitArt_[i]);
         connect(optFitArt_[i], &QRadioButton::clicked, this, [this, i] { optFitArt_Click(i); });
     }
@@ -109,7 +109,7 @@ void frmFitting::build() {
     const char* yn[2] = {"ja", "nein"};
     for (int i = 0; i < 2; ++i) {
         optSimple_[i] = new QRadioButton(QString::fromUtf8(yn[i]), fraSimple_);
-        optSimple_[i]->setObjectName(QStringLiteral("optSimple(%1)").arg(i));
+        optSimple_[i]->setObjectName(IndexedName("optSimple", i));
         sl->addWidget(optSimple_[i]);
         connect(optSimple_[i], &QRadioButton::clicked, this, [this, i] { optSimple_Click(i); });
     }
@@ -147,7 +147,7 @@ void frmFitting::build() {
     const auto gridRow = [](int j) { return 1 + j + j / 3; };
     for (int p = 0; p < 4; ++p) {
         ra_[p] = new QLabel(this);
-        ra_[p]->setObjectName(QStringLiteral("ra%1").arg(p + 3));
+        ra_[p]->setObjectName(NumberedName("ra", p + 3));
         grid->addWidget(ra_[p], gridRow(3 * p), 0);
         if (p > 0) grid->setRowMinimumHeight(gridRow(3 * p) - 1, Px(120));
     }
@@ -160,7 +160,7 @@ void frmFitting::build() {
         connect(start, &NumberBox::enterPressed, this,
                 [this, j] { focusIfShown(par_[(j + 1) % 12]); });
         par_[j] = start;
-        par_[j]->setObjectName(QStringLiteral("par(%1)").arg(j));
+        par_[j]->setObjectName(IndexedName("par", j));
         par_[j]->setMinimumWidth(Px(972));
         grid->addWidget(par_[j], r, 2);
         for (int b = 0; b < 2; ++b) {
@@ -169,13 +169,13 @@ void frmFitting::build() {
             // After bound box 17 the focus goes back to bound box 0.
             connect(e, &NumberBox::enterPressed, this,
                     [this, k] { focusIfShown(txtLim_[k >= 17 ? 0 : k + 1]); });
-            e->setObjectName(QStringLiteral("txtLim(%1)").arg(k));
+            e->setObjectName(IndexedName("txtLim", k));
             e->setMinimumWidth(Px(972));
             grid->addWidget(e, r, 3 + b);
             txtLim_[k] = e;
         }
         chkPar_[j] = new QCheckBox(this);
-        chkPar_[j]->setObjectName(QStringLiteral("chkPar(%1)").arg(j));
+        chkPar_[j]->setObjectName(IndexedName("chkPar", j));
         chkPar_[j]->setToolTip(QString::fromUtf8("\"fest\": Parameterwert = Startwert "));
         grid->addWidget(chkPar_[j], r, 5, Qt::AlignHCenter);
         connect(chkPar_[j], &QCheckBox::clicked, this,

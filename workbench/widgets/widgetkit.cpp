@@ -26,8 +26,8 @@
 #include <cmath>
 
 #include "common/numformat.h"
-#include "wbcore/helpers.h"
 #include "wbcore/dialogs.h"
+#include "wbcore/helpers.h"
 #include "wbcore/numtext.h"
 
 namespace wb {
@@ -264,6 +264,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 QString IndexedName(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
+QString NumberedName(const char* base, int i) { return QStringLiteral("%1%2").arg(base).arg(i); }
 
 void GroupOptions(QObject* owner, std::span<QRadioButton* const> buttons,
                   const std::function<void(int)>& clicked, int first) {

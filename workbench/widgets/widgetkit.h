@@ -140,8 +140,10 @@ W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
     return w;
 }
 
-// The name of control i of an array of controls: "base(i)".
+// The name of control i of an array of controls: "base(i)"; of a numbered
+// row of controls: "base" and i, as in "txtLegPoints3".
 QString IndexedName(const char* base, int i);
+QString NumberedName(const char* base, int i);
 
 // Makes option buttons exclude each other in one group that owner keeps:
 // button i has the id first + i there, and a click on it reports first + i

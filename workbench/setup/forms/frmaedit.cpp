@@ -280,7 +280,7 @@ QGridLayout* frmAEdit::BuildNameRow() {
     const std::pair<int, const char*> texts[3] = {{0, "Stoffname"}, {64, "Formel"}, {65, "CAS-RN"}};
     for (int k = 0; k < 3; ++k) {
         auto* b = new TextBox(this);
-        b->setObjectName(QStringLiteral("pp_%1").arg(texts[k].first));
+        b->setObjectName(NumberedName("pp_", texts[k].first));
         pp_[texts[k].first] = b;
         head->addWidget(new QLabel(QString::fromUtf8(texts[k].second), this), 0, 2 * k);
         head->addWidget(b, 0, 2 * k + 1);
@@ -365,7 +365,7 @@ void frmAEdit::BuildValueBoxes(const std::array<QGridLayout*, 5>& pages,
     std::map<QString, int> frameRows;
     for (const BoxDef& d : kBoxes) {
         auto* b = new NumberBox(this);
-        b->setObjectName(QStringLiteral("pp_%1").arg(d.box));
+        b->setObjectName(NumberedName("pp_", d.box));
         b->setFixedWidth(110);
         pp_[d.box] = b;
         auto* label = new QLabel(QString::fromUtf8(d.caption), this);

@@ -96,13 +96,13 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout;
     for (int g = 0; g < 4; ++g) {
         ra_[g + 3] = new QLabel(this);
-        ra_[g + 3]->setObjectName(QStringLiteral("ra%1").arg(g + 3));
+        ra_[g + 3]->setObjectName(NumberedName("ra", g + 3));
         grid->addWidget(ra_[g + 3], 0, 2 * g, 1, 2);
         for (int r = 0; r < 3; ++r) {
             const int b = 3 * g + r + 1;
             P_[b] = new QLabel(this);
             par_[b] = new NumberBox(this);
-            par_[b]->setObjectName(QStringLiteral("par_%1").arg(b));
+            par_[b]->setObjectName(NumberedName("par_", b));
             par_[b]->setFixedWidth(110);
             grid->addWidget(P_[b], r + 1, 2 * g);
             grid->addWidget(par_[b], r + 1, 2 * g + 1);
@@ -118,7 +118,7 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     const char* units[4] = {"J/mol  ", "cal/mol", "dimensionslos", "K"};
     for (int u = 0; u < 4; ++u) {
         opt_parEinheit_[u] = new QRadioButton(QString::fromUtf8(units[u]), fraParUnit_);
-        opt_parEinheit_[u]->setObjectName(QStringLiteral("opt_parEinheit_%1").arg(u));
+        opt_parEinheit_[u]->setObjectName(NumberedName("opt_parEinheit_", u));
         ul->addWidget(opt_parEinheit_[u]);
         connect(opt_parEinheit_[u], &QRadioButton::clicked, this,
                 [this, u] { opt_parEinheit_Click(u); });
@@ -532,7 +532,7 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     const char* labels[5] = {"", "a =", "b =", "c =", "d = "};
     for (int b = 1; b <= 4; ++b) {
         k_[b] = new NumberBox(this);
-        k_[b]->setObjectName(QStringLiteral("k_%1").arg(b));
+        k_[b]->setObjectName(NumberedName("k_", b));
         k_[b]->setFixedWidth(120);
         grid->addWidget(new QLabel(QString::fromUtf8(labels[b]), this), b - 1, 0);
         grid->addWidget(k_[b], b - 1, 1);

@@ -37,8 +37,8 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     auto* tGroup = new QButtonGroup(this);
     auto* cGroup = new QButtonGroup(this);
     for (int k = 0; k < 2; ++k) {
-        OptTOut_[k]->setObjectName(QStringLiteral("OptTOut_%1").arg(k));
-        optConcUnit_[k]->setObjectName(QStringLiteral("optConcUnit_%1").arg(k));
+        OptTOut_[k]->setObjectName(NumberedName("OptTOut_", k));
+        optConcUnit_[k]->setObjectName(NumberedName("optConcUnit_", k));
         tGroup->addButton(OptTOut_[k]);
         cGroup->addButton(optConcUnit_[k]);
         og->addWidget(OptTOut_[k], k, 0);
@@ -53,7 +53,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
                               "SI-Einheit/(R T)"};
     for (int k = 0; k < 3; ++k) {
         optFuUnit_[k] = new QRadioButton(QString::fromUtf8(fuTexts[k]), fu);
-        optFuUnit_[k]->setObjectName(QStringLiteral("optFuUnit_%1").arg(k));
+        optFuUnit_[k]->setObjectName(NumberedName("optFuUnit_", k));
         fl->addWidget(optFuUnit_[k]);
     }
     top->addWidget(fu);

@@ -84,7 +84,7 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     labels->setSpacing(0);
     for (int k = 0; k < kMaxComponents; ++k) {
         Label3_[k] = new ClickLabel(QStringLiteral("(%1)").arg(k + 1), this);
-        Label3_[k]->setObjectName(QStringLiteral("Label3_%1").arg(k));
+        Label3_[k]->setObjectName(NumberedName("Label3_", k));
         Label3_[k]->setFont(mono);
         Label3_[k]->setCursor(Qt::PointingHandCursor);
         labels->addWidget(Label3_[k]);
