@@ -10,6 +10,7 @@
 #include <string>
 
 #include "batchsim/screen.h"
+#include "common/units.h"
 
 namespace batchsim {
 
