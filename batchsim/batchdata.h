@@ -148,7 +148,6 @@ struct UnifacTablesCommon {
 // routines owns its own part.
 #include "batchsim/columnwork.h"
 #include "batchsim/eqwork.h"
-#include "common/units.h"
 
 namespace batchsim {
 
