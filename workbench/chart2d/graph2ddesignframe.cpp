@@ -1,6 +1,5 @@
 #include "workbench/chart2d/graph2ddesignframe.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -241,24 +240,22 @@ void Graph2DDesignFrame::BuildAxisTabs() {
     {
         QWidget* tab = tabDesign_->widget(0);
         auto* l = new QHBoxLayout(tab);
-        auto* g1 = new QButtonGroup(tab);
         auto* c1 = new QVBoxLayout;
         const char* grids[] = {"ohne Gitter", "nur y-Gitter", "nur x-Gitter", "Gitter komplett"};
+        QRadioButton* gridOpts[4];
         for (int j = 0; j < 4; ++j) {
-            auto* o = Option(tab, c1, NumberedName("opt1Gitter", j).toUtf8(), grids[j]);
-            g1->addButton(o);
-            o->setChecked(j == 3);
-            connect(o, &QRadioButton::clicked, this, [this, j] { opt1Gitter_Click(j); });
+            gridOpts[j] = Option(tab, c1, NumberedName("opt1Gitter", j).toUtf8(), grids[j]);
+            gridOpts[j]->setChecked(j == 3);
         }
+        GroupOptions(this, gridOpts, [this](int j) { opt1Gitter_Click(j); });
         auto* c2 = new QVBoxLayout;
-        auto* g2 = new QButtonGroup(tab);
         const char* patterns[] = {"punktiert", "volle Linie"};
+        QRadioButton* patternOpts[2];
         for (int j = 0; j < 2; ++j) {
-            auto* o = Option(tab, c2, NumberedName("opt2Gitter", j).toUtf8(), patterns[j]);
-            g2->addButton(o);
-            o->setChecked(j == 0);
-            connect(o, &QRadioButton::clicked, this, [this, j] { opt2Gitter_Click(j); });
+            patternOpts[j] = Option(tab, c2, NumberedName("opt2Gitter", j).toUtf8(), patterns[j]);
+            patternOpts[j]->setChecked(j == 0);
         }
+        GroupOptions(this, patternOpts, [this](int j) { opt2Gitter_Click(j); });
         cmdGitterFarbe_ = new QPushButton(tab);
         cmdGitterFarbe_->setObjectName("cmdGitterFarbe");
         cmdGitterFarbe_->setFixedSize(40, 20);
@@ -309,14 +306,14 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         QWidget* tab = tabDesign_->widget(7);
         auto* l = new QHBoxLayout(tab);
         auto* origin = new QVBoxLayout;
-        auto* g = new QButtonGroup(tab);
         const char* s[] = {"autom. in den Achsen-Minima", "manuell"};
+        QRadioButton* originOpts[2];
         for (int j = 0; j < 2; ++j) {
-            auto* o = Option(tab, origin, NumberedName("optStandardOrigin", j).toUtf8(), s[j]);
-            g->addButton(o);
-            o->setChecked(j == 0);
-            connect(o, &QRadioButton::clicked, this, [this, j] { optStandardOrigin_Click(j); });
+            originOpts[j] =
+                Option(tab, origin, NumberedName("optStandardOrigin", j).toUtf8(), s[j]);
+            originOpts[j]->setChecked(j == 0);
         }
+        GroupOptions(this, originOpts, [this](int j) { optStandardOrigin_Click(j); });
         l->addLayout(origin);
         fraOrigin_ = new QWidget(tab);
         fraOrigin_->setObjectName("fraOrigin");

@@ -1,6 +1,5 @@
 #include "workbench/diagrams/forms/frmTpxInput.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,9 +60,7 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     };
     OptIso_[0] = radio("OptIso0", "isotherm");
     OptIso_[1] = radio("OptIso1", "isobar");
-    auto* isoGroup = new QButtonGroup(this);
-    isoGroup->addButton(OptIso_[0], 0);
-    isoGroup->addButton(OptIso_[1], 1);
+    GroupOptions(this, OptIso_, [this](int i) { OptIsoClick(i); });
 
     fraLog_ = new QGroupBox("Darstellung", this);
     fraLog_->setObjectName("fraLog");
@@ -73,9 +70,7 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     logLayout->setContentsMargins(6, 2, 6, 2);
     logLayout->addWidget(OptLog_[0]);
     logLayout->addWidget(OptLog_[1]);
-    auto* logGroup = new QButtonGroup(this);
-    logGroup->addButton(OptLog_[0], 0);
-    logGroup->addButton(OptLog_[1], 1);
+    GroupOptions(this, OptLog_, [this](int i) { OptLogClick(i); });
 
     pro_ = new QLabel(this);
     pro_->setObjectName("pro");
@@ -97,9 +92,7 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     unitLayout->setSpacing(0);
     unitLayout->addWidget(optTUnit_[0]);
     unitLayout->addWidget(optTUnit_[1]);
-    auto* unitGroup = new QButtonGroup(this);
-    unitGroup->addButton(optTUnit_[0], 0);
-    unitGroup->addButton(optTUnit_[1], 1);
+    GroupOptions(this, optTUnit_, [this](int i) { OptTUnitClick(i); });
 
     // The caption over two lines, so that it fits the narrow window.
     chkRealKurve_ = new QCheckBox("im Fall einer Mischungslücke\nRealkurve zeichnen", this);
@@ -149,9 +142,6 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     main->addLayout(buttons);
     main->setSpacing(4);
 
-    connect(isoGroup, &QButtonGroup::idClicked, this, [this](int i) { OptIsoClick(i); });
-    connect(logGroup, &QButtonGroup::idClicked, this, [this](int i) { OptLogClick(i); });
-    connect(unitGroup, &QButtonGroup::idClicked, this, [this](int i) { OptTUnitClick(i); });
     connect(txtpT_, &QLineEdit::textChanged, this, [this] { TextChanged(); });
     connect(cmdOKAndDraw_, &QPushButton::clicked, this, [this] { Accept(true); });
     connect(cmdOK_, &QPushButton::clicked, this, [this] { Accept(false); });

@@ -1,6 +1,5 @@
 #include "workbench/setup/forms/frmoptions.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,16 +33,14 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     OptTOut_[1] = new QRadioButton(QStringLiteral("°C"), out);
     optConcUnit_[0] = new QRadioButton(QStringLiteral("Molenbruch  x"), out);
     optConcUnit_[1] = new QRadioButton(QStringLiteral("Massenbruch"), out);
-    auto* tGroup = new QButtonGroup(this);
-    auto* cGroup = new QButtonGroup(this);
     for (int k = 0; k < 2; ++k) {
         OptTOut_[k]->setObjectName(NumberedName("OptTOut_", k));
         optConcUnit_[k]->setObjectName(NumberedName("optConcUnit_", k));
-        tGroup->addButton(OptTOut_[k]);
-        cGroup->addButton(optConcUnit_[k]);
         og->addWidget(OptTOut_[k], k, 0);
         og->addWidget(optConcUnit_[k], k, 1);
     }
+    GroupOptions(this, OptTOut_);
+    GroupOptions(this, optConcUnit_);
     top->addWidget(out);
 
     auto* fu = new QGroupBox(QStringLiteral("Einheiten"), this);
