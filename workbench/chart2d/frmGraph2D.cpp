@@ -34,7 +34,6 @@ namespace wb {
 namespace {
 
 using graph2d::Batch;
-using graph2d::BusyPointer;
 using graph2d::Q;
 
 using graph2d::BoxSingle;
@@ -269,7 +268,7 @@ void frmGraph2D::Form_Load() {
         screenH = s->geometry().height();
     }
     {
-        BusyPointer busy;
+        const platform::BusyScope busy;
         narrow_ = screenW < 800;
         const int small = narrow_ ? 1 : 0;
         curveSlotFree_.fill(true);
@@ -527,7 +526,7 @@ void frmGraph2D::cmdDraw_Click() {
     thermo::Flag outside = 0, abort = 0;
     std::string label;
     {
-        BusyPointer busy;
+        const platform::BusyScope busy;
         wbdiag::CurveSink sink;
         sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(t)); };

@@ -27,7 +27,6 @@ private:
 };
 
 // Busy mouse pointer for the duration of a calculation.
-using BusyPointer = platform::BusyScope;
 
 using platform::Q;
 

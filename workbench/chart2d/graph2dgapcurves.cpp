@@ -19,7 +19,6 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::BusyPointer;
 using graph2d::Q;
 
 namespace {
@@ -90,7 +89,7 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
     std::string statusText;
     ws.DiagramType = thermo::kBinodalIsobar;
     {
-        BusyPointer busy;
+        const platform::BusyScope busy;
         wbdiag::CurveSink sink;
         sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { host_.StatusText(Q(t)); };

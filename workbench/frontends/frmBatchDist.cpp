@@ -366,10 +366,11 @@ void frmBatchDist::cmdCalc_Click() {
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     // The fraction list shown was read from the result file replaced now.
     if (MainLink* m = Links().main) m->UnloadFracText();
-    platform::BeginBusy();
-    common::RemoveFileNoCase(work, "FROM_BATCH.DAT");
-    const platform::RunResult run = platform::RunAndWait(program, work.string(), -1);
-    platform::EndBusy();
+    const platform::RunResult run = [&] {
+        const platform::BusyScope busy;
+        common::RemoveFileNoCase(work, "FROM_BATCH.DAT");
+        return platform::RunAndWait(program, work.string(), -1);
+    }();
     if (run.status != platform::RunStatus::Finished) {
         dropResults();
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",

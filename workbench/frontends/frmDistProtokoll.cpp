@@ -143,14 +143,15 @@ void frmDistProtokoll::cmdProtokoll_Click() {
 
 void frmDistProtokoll::schreibProtFileAndClose() {
     wbcore::WorkbenchState& ws = WS();
-    platform::BeginBusy();
-    const wbcore::CalendarDate now = wbcore::Now();
-    const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
     std::string error;
-    const bool ok = wbcore::WriteDistProtocolFile(
-        ws, mode_, headerFractionCount_, wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now),
-        file, &error);
-    platform::EndBusy();
+    const bool ok = [&] {
+        const platform::BusyScope busy;
+        const wbcore::CalendarDate now = wbcore::Now();
+        const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
+        return wbcore::WriteDistProtocolFile(
+            ws, mode_, headerFractionCount_,
+            wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now), file, &error);
+    }();
     if (!ok)
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...", error);
     else

@@ -471,11 +471,11 @@ void frmFitting::cmdStart_Click() {
         return;
     }
     setWindowTitle(QStringLiteral("Fitting läuft..."));
-    platform::BeginBusy();
-    common::RemoveFileNoCase(work, wbcore::FitResultName(pp));
-    const platform::RunResult run =
-        platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
-    platform::EndBusy();
+    const platform::RunResult run = [&] {
+        const platform::BusyScope busy;
+        common::RemoveFileNoCase(work, wbcore::FitResultName(pp));
+        return platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
+    }();
     if (run.status == platform::RunStatus::NotStarted) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",
                          std::string("... bei Ausführung von ") + exeName);
