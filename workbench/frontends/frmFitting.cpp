@@ -34,11 +34,6 @@ constexpr int kTitleBarTw = 450;
 
 }  // namespace
 
-wbcore::FitSettings& frmFitting::Settings() {
-    static wbcore::FitSettings s;
-    return s;
-}
-
 int& frmFitting::FitTimeLimitMs() {
     static int ms = 50000;
     return ms;
@@ -179,7 +174,7 @@ void frmFitting::build() {
         chkPar_[j]->setToolTip(QString::fromUtf8("\"fest\": Parameterwert = Startwert "));
         grid->addWidget(chkPar_[j], r, 5, Qt::AlignHCenter);
         connect(chkPar_[j], &QCheckBox::clicked, this,
-                [j](bool on) { Settings().FitFixed[j] = on ? -1 : 0; });
+                [j](bool on) { WS().Fit.FitFixed[j] = on ? -1 : 0; });
     }
     top->addLayout(grid);
     top->addStretch();
@@ -264,7 +259,7 @@ void frmFitting::Form_Load() {
 
     if (ws.ConsistencyTestMode != 0) {
         setWindowTitle(QStringLiteral("Fitting für Konsistenztest"));
-        Settings().FitType = 0;
+        WS().Fit.FitType = 0;
         optFitArt_[1]->setEnabled(false);
         optFitArt_[2]->setEnabled(false);
         cmdWeiter_->setToolTip(QStringLiteral(" zur Diagramm-Grafik"));
@@ -285,13 +280,13 @@ void frmFitting::Form_Load() {
 
     const bool notT = ws.FitNotTDependent != 0;
     optSimple_[notT ? 1 : 0]->setChecked(true);
-    const int type = Settings().FitType;
+    const int type = WS().Fit.FitType;
     if (type >= 0 && type <= 2) optFitArt_[type]->setChecked(true);
 
     lblResult_->setVisible(false);
     for (int j = 0; j < 12; ++j) {
         chkPar_[j]->setChecked(false);
-        Settings().FitFixed[j] = 0;
+        WS().Fit.FitFixed[j] = 0;
     }
 
     // Default texts of all twelve rows.
@@ -364,7 +359,7 @@ void frmFitting::OptFitModel_Click(int index) {
     Form_Load();
 }
 
-void frmFitting::optFitArt_Click(int index) { Settings().FitType = index; }
+void frmFitting::optFitArt_Click(int index) { WS().Fit.FitType = index; }
 
 void frmFitting::optSimple_Click(int index) {
     WS().FitNotTDependent = index == 1 ? wbcore::kTrue : wbcore::kFalse;
@@ -441,7 +436,7 @@ void frmFitting::cmdStart_Click() {
                              std::string("... Berechnungsmodul ") + exeName + " nicht gefunden");
         return;
     }
-    wbcore::FitSettings& fit = Settings();
+    wbcore::FitSettings& fit = WS().Fit;
     if ((fit.FitType == 1 || fit.FitType == 2) && !wbcore::HasVapourCompositions(ws)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "dieser Ausgleich erfordert xi(V)-Daten");

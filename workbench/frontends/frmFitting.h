@@ -28,7 +28,6 @@ public:
     explicit frmFitting(QWidget* parent = nullptr);
 
     // Settings kept from one opening to the next.
-    static wbcore::FitSettings& Settings();
     // Wait limit of GRADUX in ms (50000).
     static int& FitTimeLimitMs();
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/textfile.h"
+#include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
@@ -34,7 +35,6 @@
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
-#include "platform/process/tests/running_in.h"
 
 namespace frontends_test {
 
@@ -85,7 +85,6 @@ protected:
         ws.FuncUnitFactor = 1;
         ws.FitNotTDependent = wbcore::kTrue;
         ws.LogFileName = "26121201.CSV";
-        wb::frmFitting::Settings() = wbcore::FitSettings{};
         wb::frmFitting::FitTimeLimitMs() = 50000;
     }
     void TearDown() override {
