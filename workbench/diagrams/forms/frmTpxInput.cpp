@@ -40,6 +40,12 @@ void Box(MsgIcon icon, const char* title, const std::string& text) {
 
 using platform::Q;
 
+QRadioButton* Radio(QWidget* parent, const char* name, const char* text) {
+    auto* r = new QRadioButton(QString::fromUtf8(text), parent);
+    r->setObjectName(name);
+    return r;
+}
+
 }  // namespace
 
 bool frmTpxInput::ShowModal(QWidget* parent) {
@@ -52,26 +58,30 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(272, 225);  // 4080 x 3372 twips
+    BuildOptions();
+    BuildEntry();
+    BuildButtons();
+    BuildLayout();
+    Form_Load();
+}
 
-    auto radio = [this](const char* name, const char* text) {
-        auto* r = new QRadioButton(QString::fromUtf8(text), this);
-        r->setObjectName(name);
-        return r;
-    };
-    OptIso_[0] = radio("OptIso0", "isotherm");
-    OptIso_[1] = radio("OptIso1", "isobar");
+void frmTpxInput::BuildOptions() {
+    OptIso_[0] = Radio(this, "OptIso0", "isotherm");
+    OptIso_[1] = Radio(this, "OptIso1", "isobar");
     GroupOptions(this, OptIso_, [this](int i) { OptIsoClick(i); });
 
     fraLog_ = new QGroupBox("Darstellung", this);
     fraLog_->setObjectName("fraLog");
-    OptLog_[0] = radio("OptLog0", "fi");
-    OptLog_[1] = radio("OptLog1", "ln(fi)");
+    OptLog_[0] = Radio(this, "OptLog0", "fi");
+    OptLog_[1] = Radio(this, "OptLog1", "ln(fi)");
     auto* logLayout = new QHBoxLayout(fraLog_);
     logLayout->setContentsMargins(6, 2, 6, 2);
     logLayout->addWidget(OptLog_[0]);
     logLayout->addWidget(OptLog_[1]);
     GroupOptions(this, OptLog_, [this](int i) { OptLogClick(i); });
+}
 
+void frmTpxInput::BuildEntry() {
     pro_ = new QLabel(this);
     pro_->setObjectName("pro");
     lblTheta_ = new QLabel(this);
@@ -85,15 +95,17 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
 
     fraTUnit_ = new QGroupBox(this);
     fraTUnit_->setObjectName("fraTUnit");
-    optTUnit_[0] = radio("optTUnit0", "K");
-    optTUnit_[1] = radio("optTUnit1", "°C");
+    optTUnit_[0] = Radio(this, "optTUnit0", "K");
+    optTUnit_[1] = Radio(this, "optTUnit1", "°C");
     auto* unitLayout = new QVBoxLayout(fraTUnit_);
     unitLayout->setContentsMargins(6, 2, 6, 2);
     unitLayout->setSpacing(0);
     unitLayout->addWidget(optTUnit_[0]);
     unitLayout->addWidget(optTUnit_[1]);
     GroupOptions(this, optTUnit_, [this](int i) { OptTUnitClick(i); });
+}
 
+void frmTpxInput::BuildButtons() {
     // The caption over two lines, so that it fits the narrow window.
     chkRealKurve_ = new QCheckBox("im Fall einer Mischungslücke\nRealkurve zeichnen", this);
     chkRealKurve_->setObjectName("chkRealKurve");
@@ -111,7 +123,9 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     cmdOKAndDraw_->setAutoDefault(true);
     cmdOK_->setAutoDefault(false);
     cmdEsc_->setAutoDefault(false);
+}
 
+void frmTpxInput::BuildLayout() {
     auto* top = new QHBoxLayout;
     auto* isoCol = new QVBoxLayout;
     isoCol->addWidget(OptIso_[0]);
@@ -146,8 +160,9 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     connect(cmdOKAndDraw_, &QPushButton::clicked, this, [this] { Accept(true); });
     connect(cmdOK_, &QPushButton::clicked, this, [this] { Accept(false); });
     connect(cmdEsc_, &QPushButton::clicked, this, [this] { reject(); });
+}
 
-    // Opening steps.
+void frmTpxInput::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
         const QRect g = scr->availableGeometry();
