@@ -72,11 +72,15 @@ int StepPair(int current, int count, int index) {
 
 frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmGEInput"));
-    wbcore::WorkbenchState& ws = WS();
-    thermo::ModelState& m = ws.thermo.models;
-    const int n = ws.thermo.mix.NumComponents;
-
     auto* top = new QVBoxLayout(this);
+    BuildHeading(top);
+    BuildParameterGrid(top);
+    BuildUnitFrames(top);
+    BuildButtons(top);
+    Form_Load();
+}
+
+void frmGEInput::BuildHeading(QVBoxLayout* top) {
     Ra1_ = new QGroupBox(this);
     auto* pairBox = new QHBoxLayout(Ra1_);
     text3_ = new QLabel(Ra1_);
@@ -92,7 +96,9 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     text5_ = new QLabel(this);
     text5_->setObjectName(QStringLiteral("text5"));
     top->addWidget(text5_);
+}
 
+void frmGEInput::BuildParameterGrid(QVBoxLayout* top) {
     auto* grid = new QGridLayout;
     for (int g = 0; g < 4; ++g) {
         ra_[g + 3] = new QLabel(this);
@@ -111,7 +117,9 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
         }
     }
     top->addLayout(grid);
+}
 
+void frmGEInput::BuildUnitFrames(QVBoxLayout* top) {
     auto* options = new QHBoxLayout;
     fraParUnit_ = new QGroupBox(QStringLiteral("Parameter-Einheit"), this);
     auto* ul = new QVBoxLayout(fraParUnit_);
@@ -138,10 +146,13 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
         connect(opt_VG_[k], &QRadioButton::clicked, this, [k] {
             WS().thermo.models.WilsonVolumeFixed = k == 1 ? thermo::kTrue : thermo::kFalse;
         });
+    connect(cmdWilVHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 21252); });
     options->addWidget(fraWILSON_VG_);
     options->addStretch();
     top->addLayout(options);
+}
 
+void frmGEInput::BuildButtons(QVBoxLayout* top) {
     auto* buttons = new QHBoxLayout;
     vor_rueck_[1] = new QPushButton(QStringLiteral("System &<<"), this);
     vor_rueck_[0] = new QPushButton(QStringLiteral("System &>>"), this);
@@ -167,7 +178,6 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     connect(vor_rueck_[1], &QPushButton::clicked, this, [this] { vor_rueck_Click(1); });
     connect(cmdSuchKIJ_, &QPushButton::clicked, this, &frmGEInput::cmdSuchKIJ_Click);
     connect(ok, &QPushButton::clicked, this, &frmGEInput::OK_GE_Click);
-    connect(cmdWilVHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 21252); });
     connect(help, &QPushButton::clicked, this, [this] {
         const thermo::ModelState& mm = WS().thermo.models;
         int ctx = 0;
@@ -183,8 +193,12 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
             ctx = 80050;
         ShowHelpContext(this, ctx);
     });
+}
 
-    // Loading.
+void frmGEInput::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
+    thermo::ModelState& m = ws.thermo.models;
+    const int n = ws.thermo.mix.NumComponents;
     dialogModel_ = m.PhiPhiConcept != 0 ? m.GeRuleModelCode : m.GEModel;
     currentPair_ = 1;
     pairs_ = BuildPairs(n);
