@@ -50,6 +50,18 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
         QStringLiteral("frmGraphCalc { background-color: black; } "
                        "QLabel, QCheckBox { color: white; }"));
     auto* top = new QVBoxLayout(this);
+    BuildEntry(top);
+    BuildResults(top);
+    BuildTieLine(top);
+    BuildPartials(top);
+    BuildButtons(top);
+    lblResult_[2]->clear();
+    lblResult_[5]->clear();
+    lblResult_[6]->clear();
+    Form_Activate();
+}
+
+void frmGraphCalc::BuildEntry(QVBoxLayout* top) {
     auto* in = new QHBoxLayout;
     lblXEingabe_ = new QLabel;
     lblXEingabe_->setObjectName(QStringLiteral("lblXEingabe"));
@@ -61,7 +73,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     in->addWidget(txtX_);
     in->addStretch();
     top->addLayout(in);
+}
 
+void frmGraphCalc::BuildResults(QVBoxLayout* top) {
     for (int i = 0; i < 7; ++i) {
         lblResult_[i] = new QLabel;
         lblResult_[i]->setObjectName(IndexedName("lblResult", i));
@@ -79,7 +93,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     lblY1_[1]->hide();
     lblResult_[1]->hide();
     top->addLayout(values);
+}
 
+void frmGraphCalc::BuildTieLine(QVBoxLayout* top) {
     tieRow_ = new QWidget;
     auto* tie = new QGridLayout(tieRow_);
     tie->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +130,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     leg->addWidget(new QLabel(QStringLiteral("V-Phase")));
     leg->addStretch();
     top->addWidget(legend_);
+}
 
+void frmGraphCalc::BuildPartials(QVBoxLayout* top) {
     chkTangente_ = new QCheckBox(QStringLiteral("partielle molare Größen berechnen"));
     chkTangente_->setObjectName(QStringLiteral("chkTangente"));
     chkTangente_->setToolTip(
@@ -132,7 +150,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
         part->addWidget(lblResult_[3 + k], k, 1);
     }
     top->addWidget(partialRow_);
+}
 
+void frmGraphCalc::BuildButtons(QVBoxLayout* top) {
     auto* cmds = new QHBoxLayout;
     cmdGraphCalcExec_ = new QPushButton(QStringLiteral("Berechnen"));
     cmdGraphCalcExec_->setObjectName(QStringLiteral("cmdGraphCalcExec"));
@@ -143,11 +163,6 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     top->addLayout(cmds);
     connect(cmdGraphCalcExec_, &QPushButton::clicked, this, [this] { cmdGraphCalcExec_Click(); });
     connect(cmdCloseGraphCalc_, &QPushButton::clicked, this, [this] { calc::UnloadLater(this); });
-
-    lblResult_[2]->clear();
-    lblResult_[5]->clear();
-    lblResult_[6]->clear();
-    Form_Activate();
 }
 
 void frmGraphCalc::showEvent(QShowEvent* ev) {
