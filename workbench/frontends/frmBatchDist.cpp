@@ -50,6 +50,18 @@ void Refuse(const std::string& text) {
     UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", text);
 }
 
+// A row of a parameter tab: caption, box, unit.
+void ParamRow(QGridLayout* g, int r, const char* caption, QLineEdit* box, const char* unit) {
+    auto* l = new QLabel(QString::fromUtf8(caption));
+    l->setWordWrap(true);
+    l->setMinimumWidth(150);
+    box->setMinimumWidth(60);
+    box->setMaximumWidth(90);
+    g->addWidget(l, r, 0);
+    g->addWidget(box, r, 1);
+    g->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
+}
+
 }  // namespace
 
 frmBatchDist::frmBatchDist(QWidget* parent) : QWidget(parent) {
@@ -75,17 +87,19 @@ void frmBatchDist::build() {
     QFont tabFont = SSTab1_->tabBar()->font();
     tabFont.setPointSize(7);
     SSTab1_->tabBar()->setFont(tabFont);
-    // A row of a parameter tab: caption, box, unit.
-    auto row = [](QGridLayout* g, int r, const char* caption, QLineEdit* box, const char* unit) {
-        auto* l = new QLabel(QString::fromUtf8(caption));
-        l->setWordWrap(true);
-        l->setMinimumWidth(150);
-        box->setMinimumWidth(60);
-        box->setMaximumWidth(90);
-        g->addWidget(l, r, 0);
-        g->addWidget(box, r, 1);
-        g->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
-    };
+    BuildColumnTab();
+    BuildStillTab();
+    BuildCalcTab();
+    top->addWidget(SSTab1_);
+    BuildRunRows(top);
+    BuildResultArea();
+    top->addWidget(resultArea_);
+    top->addStretch();
+    resultArea_->hide();
+    SetLeastSize(this, QSize(Px(3912), 0));
+}
+
+void frmBatchDist::BuildColumnTab() {
     // Column parameters.
     auto* tab0 = new QWidget;
     auto* g0 = new QGridLayout(tab0);
@@ -104,12 +118,15 @@ void frmBatchDist::build() {
         txtKol_[i] = box;
         txtKol_[i]->setObjectName(IndexedName("txtKol", i));
         if (i >= 3) txtKol_[i]->setToolTip(QStringLiteral(" Eingabe 0 ist erlaubt "));
-        row(g0, i, kol[i][0], box, kol[i][1]);
+        ParamRow(g0, i, kol[i][0], box, kol[i][1]);
         connect(txtKol_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtKol_Change(i);
         });
     }
     SSTab1_->addTab(tab0, QStringLiteral("Kolonnenparam."));
+}
+
+void frmBatchDist::BuildStillTab() {
     // Still-pot filling.
     auto* tab1 = new QWidget;
     auto* v1 = new QVBoxLayout(tab1);
@@ -124,6 +141,9 @@ void frmBatchDist::build() {
     v1->addStretch();
     connect(cmdBlaseninhalt_, &QPushButton::clicked, this, &frmBatchDist::cmdBlaseninhalt_Click);
     SSTab1_->addTab(tab1, QStringLiteral("Blaseninhalt"));
+}
+
+void frmBatchDist::BuildCalcTab() {
     // Calculation parameters.
     auto* tab2 = new QWidget;
     auto* g2 = new QGridLayout(tab2);
@@ -138,15 +158,16 @@ void frmBatchDist::build() {
                 [this, i] { txtCalcPar_[(i + 1) % 4]->setFocus(); });
         txtCalcPar_[i] = box;
         txtCalcPar_[i]->setObjectName(IndexedName("txtCalcPar", i));
-        row(g2, i, cp[i][0], box, cp[i][1]);
+        ParamRow(g2, i, cp[i][0], box, cp[i][1]);
         connect(txtCalcPar_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtCalcPar_Change(i);
         });
     }
     g2->setRowStretch(4, 1);
     SSTab1_->addTab(tab2, QStringLiteral("Rechenparameter"));
-    top->addWidget(SSTab1_);
+}
 
+void frmBatchDist::BuildRunRows(QVBoxLayout* top) {
     auto* stepRow = new QHBoxLayout;
     auto* lblStep =
         new QLabel(QStringLiteral("Zahl der zu berechnenden Zeitschritte (100 ... 300)"));
@@ -172,7 +193,9 @@ void frmBatchDist::build() {
     top->addLayout(cmdRow);
     connect(cmdCalc_, &QPushButton::clicked, this, &frmBatchDist::cmdCalc_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &frmBatchDist::cmdClose_Click);
+}
 
+void frmBatchDist::BuildResultArea() {
     // Result area, shown below 4500 twips after a run.
     resultArea_ = new QWidget(this);
     auto* res = new QVBoxLayout(resultArea_);
@@ -219,10 +242,6 @@ void frmBatchDist::build() {
     lastRow->addStretch();
     lastRow->addWidget(cmdProtokoll_);
     res->addLayout(lastRow);
-    top->addWidget(resultArea_);
-    top->addStretch();
-    resultArea_->hide();
-    SetLeastSize(this, QSize(Px(3912), 0));
 }
 
 void frmBatchDist::setHeightTwips(int tw) {
