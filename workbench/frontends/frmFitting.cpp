@@ -55,6 +55,14 @@ void frmFitting::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
     auto* top = new QVBoxLayout(this);
     top->setSpacing(4);
+    BuildConceptRow(top);
+    BuildChoiceRow(top);
+    BuildVapourRow(top);
+    BuildParameterTable(top);
+    BuildButtons(top);
+}
+
+void frmFitting::BuildConceptRow(QVBoxLayout* top) {
     auto* row1 = new QHBoxLayout;
     fraConcept_ = new QGroupBox(this);
     auto* cl = new QVBoxLayout(fraConcept_);
@@ -74,7 +82,9 @@ void frmFitting::build() {
     row1->addWidget(fraConcept_, 1);
     row1->addWidget(fraGrenz_);
     top->addLayout(row1);
+}
 
+void frmFitting::BuildChoiceRow(QVBoxLayout* top) {
     auto* row2 = new QHBoxLayout;
     fraModel_ = new QGroupBox(QStringLiteral("Anpassung an ..."), this);
     auto* ml = new QVBoxLayout(fraModel_);
@@ -113,7 +123,9 @@ void frmFitting::build() {
     row2->addWidget(fraArt_);
     row2->addWidget(fraSimple_);
     top->addLayout(row2);
+}
 
+void frmFitting::BuildVapourRow(QVBoxLayout* top) {
     auto* row3 = new QHBoxLayout;
     lblDampf_ = new QLabel(QStringLiteral("Dampfphasenkorrektur:"), this);
     DampfKombi_ = new QComboBox(this);
@@ -124,7 +136,9 @@ void frmFitting::build() {
     row3->addWidget(lblDampf_);
     row3->addWidget(DampfKombi_, 1);
     top->addLayout(row3);
+}
 
+void frmFitting::BuildParameterTable(QVBoxLayout* top) {
     lblFormel_ = new QLabel(this);
     top->addWidget(lblFormel_);
     // The table: row name, coefficient, start value, bounds, "fest"; a gap
@@ -178,6 +192,9 @@ void frmFitting::build() {
     }
     top->addLayout(grid);
     top->addStretch();
+}
+
+void frmFitting::BuildButtons(QVBoxLayout* top) {
     lblUnit_ = new QLabel(this);
     lblUnit_->setObjectName("lblUnit");
     lblResult_ = new QLabel(this);

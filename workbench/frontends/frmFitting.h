@@ -9,6 +9,7 @@
 #include "wbcore/fitexchange.h"
 #include "workbench/shell/appstate.h"
 
+class QVBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,14 @@ protected:
 
 private:
     void build();
+    // The concept and limit row, the model/fit-type/T-dependence row, the
+    // vapour correction row, the parameter table and the result lines with
+    // the buttons, each added to top.
+    void BuildConceptRow(QVBoxLayout* top);
+    void BuildChoiceRow(QVBoxLayout* top);
+    void BuildVapourRow(QVBoxLayout* top);
+    void BuildParameterTable(QVBoxLayout* top);
+    void BuildButtons(QVBoxLayout* top);
     bool phiPhi() const;
     bool kijLayout() const;
     void placeButtons(int heightTw);
