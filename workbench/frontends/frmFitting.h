@@ -9,7 +9,6 @@
 #include "wbcore/fitexchange.h"
 #include "workbench/shell/appstate.h"
 
-class QVBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace wb {
 
