@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
 #include "workbench/setup/forms/frmvmodell.h"
