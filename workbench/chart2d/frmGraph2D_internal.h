@@ -11,6 +11,7 @@ class QLineEdit;
 #include "platform/chart2d/chartview.h"
 #include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb::graph2d {
 
