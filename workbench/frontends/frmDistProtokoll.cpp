@@ -143,19 +143,25 @@ void frmDistProtokoll::cmdProtokoll_Click() {
 
 void frmDistProtokoll::schreibProtFileAndClose() {
     wbcore::WorkbenchState& ws = WS();
+    const wbcore::CalendarDate now = wbcore::Now();
+    const std::string planned = ws.LogFileName;
     std::string error;
     const bool ok = [&] {
         const platform::BusyScope busy;
-        const wbcore::CalendarDate now = wbcore::Now();
-        const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
-        return wbcore::WriteDistProtocolFile(
-            ws, mode_, headerFractionCount_,
-            wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now), file, &error);
+        return wbcore::WriteNewLogFile(
+            ws, now,
+            wbcore::DistProtocolLines(ws, mode_, headerFractionCount_,
+                                      wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now)),
+            error);
     }();
-    if (!ok)
+    if (!ok) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...", error);
-    else
-        ws.LogFileOpen = wbcore::kFalse;
+        return;
+    }
+    ws.LogFileOpen = wbcore::kFalse;
+    if (ws.LogFileName != planned)
+        UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
+                         wbcore::LogRenamedText(planned, ws.LogFileName));
 }
 
 void frmDistProtokoll::cmdOpenNew_Click() {
