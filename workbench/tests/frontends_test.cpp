@@ -286,26 +286,28 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
     EXPECT_FALSE(fs::exists(work.path / "TO_FITZ.DAT"));
 }
 
+// The 2D window as the consistency test meets it: records each step, the
+// points with their count and whether the test's verdict goes with them.
+struct ConsistencyDiagram : wbtest::Diagram2DStub {
+    std::vector<std::string> calls;
+    void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
+    void MarkY0() override { calls.push_back("y0"); }
+    void MarkConsistency() override { calls.push_back("band"); }
+    void DrawManualPoints() override {
+        const wbcore::WorkbenchState& ws = wb::WS();
+        calls.push_back("points " + std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
+                        (ws.ConsistencyTestMode != 0 ? " test" : ""));
+    }
+};
+
 TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
     // The test target depends on the program: a missing one is a fault.
     ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
     EthanolWater(4);
     wbcore::WorkbenchState& ws = wb::WS();
     ws.ConsistencyTestMode = wbcore::kTrue;
-    std::vector<std::string> calls;
-    struct Diagram : wbtest::Diagram2DStub {
-        std::vector<std::string>& calls;
-        explicit Diagram(std::vector<std::string>& c) : calls(c) {}
-        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
-        void MarkY0() override { calls.push_back("y0"); }
-        void MarkConsistency() override { calls.push_back("band"); }
-        void DrawManualPoints() override {
-            const wbcore::WorkbenchState& ws = wb::WS();
-            calls.push_back("points " +
-                            std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
-                            (ws.ConsistencyTestMode != 0 ? " test" : ""));
-        }
-    } diagram(calls);
+    ConsistencyDiagram diagram;
+    const std::vector<std::string>& calls = diagram.calls;
     const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     wb::frmFitting dlg;
     EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
@@ -326,20 +328,8 @@ TEST_F(Frontends, ConsistencyTestWithTooFewPointsShowsNoVerdict) {
     EthanolWater(4);
     wbcore::WorkbenchState& ws = wb::WS();
     ws.ConsistencyTestMode = wbcore::kTrue;
-    std::vector<std::string> calls;
-    struct Diagram : wbtest::Diagram2DStub {
-        std::vector<std::string>& calls;
-        explicit Diagram(std::vector<std::string>& c) : calls(c) {}
-        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
-        void MarkY0() override { calls.push_back("y0"); }
-        void MarkConsistency() override { calls.push_back("band"); }
-        void DrawManualPoints() override {
-            const wbcore::WorkbenchState& ws = wb::WS();
-            calls.push_back("points " +
-                            std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
-                            (ws.ConsistencyTestMode != 0 ? " test" : ""));
-        }
-    } diagram(calls);
+    ConsistencyDiagram diagram;
+    const std::vector<std::string>& calls = diagram.calls;
     const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     wb::frmFitting dlg;
     Child<QPushButton>(dlg, "cmdStart")->click();
