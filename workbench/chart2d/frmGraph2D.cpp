@@ -26,7 +26,7 @@
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/equilibrium.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

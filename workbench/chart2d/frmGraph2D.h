@@ -25,7 +25,7 @@
 #include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dpointsets.h"
 #include "workbench/chart2d/graph2dtextframe.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QAction;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "common/numformat.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

@@ -11,7 +11,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

@@ -13,7 +13,7 @@
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace wb {
 

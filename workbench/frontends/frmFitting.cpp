@@ -20,9 +20,9 @@
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

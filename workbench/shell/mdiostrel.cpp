@@ -31,11 +31,11 @@
 #include "wbcore/projectfile.h"
 #include "wbcore/session.h"
 #include "wbcore/workfolder.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/shell/menutables.h"
 #include "workbench/shell/shellforms.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

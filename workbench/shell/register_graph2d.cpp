@@ -10,7 +10,7 @@
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
 

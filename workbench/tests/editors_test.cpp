@@ -28,7 +28,7 @@
 #include "workbench/editors/frmManuInput.h"
 #include "workbench/editors/frmTpxEdit.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "workbench/chart2d/chartcodes.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 

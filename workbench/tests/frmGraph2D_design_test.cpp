@@ -42,7 +42,7 @@
 #include "common/tests/filesizelimit.h"
 #include "common/textfile.h"
 #include "platform/chart2d/serialize.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"

@@ -31,7 +31,7 @@
 #include "wbcore/filetext.h"
 #include "wbcore/xyfile.h"
 #include "workbench/diagrams/staircase.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace frmGraph2D_marks_test {
 

@@ -33,7 +33,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace frmGraph2D_test {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "thermo/tests/solver_test_support.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/tests/children.h"
 
 namespace frmTpxInput_test {

@@ -23,18 +23,18 @@
 #include <vector>
 
 #include "common/textfile.h"
+#include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/registration.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
-#include "platform/process/tests/running_in.h"
 
 namespace frontends_test {
 

@@ -22,7 +22,7 @@
 
 #include "wbcore/dialogs.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/registration.h"
 
 namespace graph2dtest {

@@ -24,7 +24,7 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/projectfile.h"
 #include "wbcore/tests/test_support.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"

@@ -22,7 +22,7 @@
 #include "wbcore/helpers.h"
 #include "workbench/diagrams/conditions.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;

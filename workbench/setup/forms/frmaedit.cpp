@@ -21,11 +21,11 @@
 #include "wbcore/componentload.h"
 #include "wbcore/privatebank.h"
 #include "workbench/links/links.h"
-#include "workbench/setup/substancedata.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/setupwidgets.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/setup/substancedata.h"
 
 namespace wb {
 
