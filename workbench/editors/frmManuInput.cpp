@@ -763,7 +763,6 @@ void frmManuInput::cmdDrawManu_Click() {
                          "Mindestens 2 aktive Punkte notwendig!");
         return;
     }
-    ws.DiagramFromXyEditor = wbcore::kTrue;
     ws.CoordinateWindow = wbcore::ManualPointRange(ws.ManualPointBuffer);
     ws.DiagramTitle = "experimentelle Punkte y(T)";
     ws.YAxisCaption = "y";
@@ -780,7 +779,6 @@ void frmManuInput::cmdDrawManu_Click() {
         draw();
         graph->setFocus();
     }
-    ws.DiagramFromXyEditor = wbcore::kFalse;
 }
 
 void frmManuInput::showEvent(QShowEvent* e) {

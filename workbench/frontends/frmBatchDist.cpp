@@ -417,7 +417,7 @@ void frmBatchDist::cmdBatchGraph_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
     if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind)) return;
-    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType);
+    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false);
     if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves();
     setFocus();
 }

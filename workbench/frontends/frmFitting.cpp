@@ -540,7 +540,7 @@ void frmFitting::cmdWeiter_Click() {
     if (consistency) {
         ws.DiagramType = thermo::kConsistency;
         if (graph) {
-            graph->ShowDiagram(ws.DiagramType);
+            graph->ShowDiagram(ws.DiagramType, false);
             graph->MarkY0();
             graph->MarkConsistency();
         }

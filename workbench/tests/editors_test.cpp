@@ -542,7 +542,7 @@ TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
 class FakeGraph : public wbtest::Diagram2DStub {
 public:
     int loads = 0;
-    bool loaded = false, fromEditor = false;
+    bool loaded = false;
     wbcore::CoordWindowRec window;
     QStringList calls;
     QWidget widget;
@@ -551,7 +551,6 @@ public:
     QWidget* ShowForXyEditor() override {
         ++loads;
         loaded = true;
-        fromEditor = WS().DiagramFromXyEditor != wbcore::kFalse;
         window = WS().CoordinateWindow;
         return &widget;
     }
@@ -918,8 +917,6 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     Click(xy, "optIsPoints0");
     Click(xy, "cmdDrawManu");
     ASSERT_EQ(graph.loads, 1);
-    EXPECT_TRUE(graph.fromEditor);
-    EXPECT_FALSE(WS().DiagramFromXyEditor);
     EXPECT_NEAR(graph.window.XMin, 295, 1e-3);
     EXPECT_NEAR(graph.window.XMax, 405, 1e-3);
     EXPECT_NEAR(graph.window.YMin, 0.06, 1e-6);

@@ -296,7 +296,9 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
     struct Diagram : wbtest::Diagram2DStub {
         std::vector<std::string>& calls;
         explicit Diagram(std::vector<std::string>& c) : calls(c) {}
-        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
+        void ShowDiagram(int t, bool drawNow) override {
+            calls.push_back("show " + std::to_string(t) + (drawNow ? " drawing" : ""));
+        }
         void MarkY0() override { calls.push_back("y0"); }
         void MarkConsistency() override { calls.push_back("band"); }
         void DrawManualPoints() override {
@@ -420,7 +422,10 @@ TEST_F(BatchWindow, RunDrawProtocol) {
         std::vector<int>& shown;
         int& drawn;
         Diagram(std::vector<int>& s, int& d) : shown(s), drawn(d) {}
-        void ShowDiagram(int t) override { shown.push_back(t); }
+        void ShowDiagram(int t, bool drawNow) override {
+            shown.push_back(t);
+            EXPECT_FALSE(drawNow);
+        }
         void DrawBatchCurves() override { ++drawn; }
     } diagram(shown, drawn);
     const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);

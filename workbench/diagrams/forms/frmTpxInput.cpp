@@ -43,9 +43,9 @@ using platform::Q;
 
 }  // namespace
 
-bool frmTpxInput::ShowModal(QWidget* parent) {
+ConditionsAnswer frmTpxInput::ShowModal(QWidget* parent) {
     frmTpxInput dlg(parent);
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted ? dlg.Answer() : ConditionsAnswer::Cancelled;
 }
 
 frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
@@ -306,7 +306,8 @@ void frmTpxInput::Accept(bool draw) {
         case wbdiag::ConditionOutcome::Accepted:
             break;
     }
-    wbdiag::ApplyConditions(ws, entry, draw);
+    wbdiag::ApplyConditions(ws, entry);
+    answer_ = draw ? ConditionsAnswer::DrawNow : ConditionsAnswer::ToDiagram;
     QDialog::done(QDialog::Accepted);
 }
 
