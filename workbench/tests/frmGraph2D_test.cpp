@@ -837,7 +837,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     ws.DiagramType = 4;
     ws.DiagramMode = 2;
     wbdiag::ShowDiagram2D(ws, 4);
-    auto& w = *new wb::frmGraph2D();
+    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow);
     area.addSubWindow(&w);
     wb::Graph2DForms().Adopt(QStringLiteral("frmGraph2D"), &w);
     w.show();
