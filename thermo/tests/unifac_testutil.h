@@ -74,6 +74,8 @@ protected:
         fs::current_path(dir_);
         st.models.ProgramDir = dir_.string();
         st.models.ParameterFiles = FolderReader();
+        // The program's choice at start-up when the file is there.
+        st.models.UnifacFile = "OUNIF6PLUS.PAR";
     }
     void TearDown() override {
         fs::current_path(old_);
