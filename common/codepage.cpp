@@ -1,8 +1,8 @@
-#include "platform/codepage/codepage.h"
+#include "common/codepage.h"
 
 #include <cstdint>
 
-namespace platform {
+namespace common {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::string UpperUmlaut(std::string_view utf8) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace common
