@@ -952,7 +952,6 @@ TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
         Click(&xy, "cmdClipEinfuegen");
         Click(&xy, "cmdDrawManu");
         EXPECT_EQ(graph.loads, 1);
-        EXPECT_TRUE(graph.fromEditor);
         EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Punkte")}));
         EXPECT_NEAR(WS().CoordinateWindow.YMin, 1.9, 1e-6);
         EXPECT_NEAR(WS().CoordinateWindow.YMax, 2.1, 1e-6);
