@@ -173,7 +173,7 @@ TEST(Protocol, ClipboardHasTabsForEverySemicolon) {
                                       : "\r\nNo.\tSubstance\tMol. Mass\r\n"),
                   std::string::npos)
             << clip;
-        const std::string file = Read(dir.path / written);
+        const std::string file = Read(dir.path() / written);
         EXPECT_NE(file.find("mixture; 1 = Wilson"), std::string::npos);
     }
 }
@@ -185,12 +185,12 @@ TEST(Protocol, LogNameTakenMeanwhileGivesWay) {
     wbcore::WorkbenchState ws = Session(dir, 2);
     Record(ws, 1);
     ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
-    { std::ofstream(dir.path / "26121201.CSV", std::ios::binary) << "andere Sitzung\r\n"; }
+    { std::ofstream(dir.path() / "26121201.CSV", std::ios::binary) << "andere Sitzung\r\n"; }
     std::string clip, written;
     ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip, nullptr, &written));
     EXPECT_EQ(written, "26121202.CSV");
-    EXPECT_EQ(Read(dir.path / "26121201.CSV"), "andere Sitzung\r\n");
-    EXPECT_NE(Read(dir.path / "26121202.CSV").find("\r\n1;1.5;2;"), std::string::npos);
+    EXPECT_EQ(Read(dir.path() / "26121201.CSV"), "andere Sitzung\r\n");
+    EXPECT_NE(Read(dir.path() / "26121202.CSV").find("\r\n1;1.5;2;"), std::string::npos);
     EXPECT_EQ(ws.LogFileName, "26121203.CSV");
 }
 
