@@ -316,7 +316,7 @@ TEST_F(Frontends, ConsistencyTestWithTooFewPointsShowsNoVerdict) {
     struct Diagram : wbtest::Diagram2DStub {
         std::vector<std::string>& calls;
         explicit Diagram(std::vector<std::string>& c) : calls(c) {}
-        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
+        void ShowDiagram(int t, bool) override { calls.push_back("show " + std::to_string(t)); }
         void MarkY0() override { calls.push_back("y0"); }
         void MarkConsistency() override { calls.push_back("band"); }
         void DrawManualPoints() override {
