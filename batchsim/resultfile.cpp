@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "batchsim/batchcore.h"
+#include "common/codepage.h"
 #include "common/fortranio.h"
 #include "common/textfile.h"
-#include "platform/codepage/codepage.h"
 #include "platform/textconsole/forcedend.h"
 
 namespace batchsim {
@@ -25,7 +25,7 @@ std::string E(double v, int w, int d) { return common::FormatE(v, w, d); }
 bool PutLine(BatchContext& ctx, const std::string& utf8) {
     auto& rf = ctx.cw.result;
     if (!rf.open) return false;
-    rf.out << platform::Utf8ToAnsi(utf8) << "\r\n";
+    rf.out << common::Utf8ToAnsi(utf8) << "\r\n";
     if (!rf.out) {
         DiscardResultFile(ctx);
         if (ctx.screen) ctx.screen->Ask(kResultFileName, kWriteFailure, BoxButtons::Ok);

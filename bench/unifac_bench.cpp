@@ -26,7 +26,7 @@ thermo::ThermoState Ternary() {
     st.mix.NumComponents = 3;
     st.models.ProgramDir = ProgramDir();
     st.models.ParameterFiles = wbcore::UnifacFileReader();
-    st.models.ModUnifacFile = "MODUNIF4B.PAR";
+    wbcore::ChooseUnifacFiles(st.models);  // the shipped MODUNIF4B.PAR and OUNIF6PLUS.PAR
     const char* mod[] = {"01001,01002,01014", "01016", "05009,01011"};
     const char* orig[] = {"01001,01002,01014", "01016", "05009,01011"};
     for (int i = 1; i <= 3; ++i) {

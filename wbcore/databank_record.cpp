@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/codepage/codepage.h"
+#include "common/codepage.h"
 
 namespace wbcore {
 
@@ -10,11 +10,11 @@ namespace {
 // Text fields are Windows-1252 in the file, one byte a character.
 template <std::size_t N>
 void putText(unsigned char* dst, const thermo::FixedText<N>& t) {
-    std::memcpy(dst, platform::AnsiField(t.str(), N).data(), N);
+    std::memcpy(dst, common::AnsiField(t.str(), N).data(), N);
 }
 template <std::size_t N>
 void getText(const unsigned char* src, thermo::FixedText<N>& t) {
-    t = platform::AnsiToUtf8({reinterpret_cast<const char*>(src), N});
+    t = common::AnsiToUtf8({reinterpret_cast<const char*>(src), N});
 }
 void putU32(unsigned char* dst, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) dst[i] = static_cast<unsigned char>(v >> (8 * i));

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/codepage.h"
 #include "common/textfile.h"
 #include "dialogs.h"
 #include "fileerrors.h"
-#include "platform/codepage/codepage.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,7 @@ std::string OneLine(std::string s) {
 
 bool ReadAnsiLines(const fs::path& file, std::vector<std::string>& lines) {
     if (!common::ReadTextLines(file, lines)) return false;
-    for (std::string& l : lines) l = platform::AnsiToUtf8(l);
+    for (std::string& l : lines) l = common::AnsiToUtf8(l);
     return true;
 }
 
@@ -37,7 +37,7 @@ bool ReadAnsiText(const fs::path& file, std::string& text) {
     if (!in) return false;
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     if (in.bad()) return false;
-    text = platform::AnsiToUtf8(bytes);
+    text = common::AnsiToUtf8(bytes);
     return true;
 }
 
@@ -58,11 +58,11 @@ std::string ShownText(const std::string& utf8, std::size_t maxChars) {
 }
 
 bool WriteAnsiFile(const fs::path& file, std::string_view utf8, std::error_code& ec) {
-    return common::WriteFileAtomic(file, platform::Utf8ToAnsi(utf8), ec);
+    return common::WriteFileAtomic(file, common::Utf8ToAnsi(utf8), ec);
 }
 
 bool WriteNewAnsiFile(const fs::path& file, std::string_view utf8, std::error_code& ec) {
-    return common::WriteNewFileAtomic(file, platform::Utf8ToAnsi(utf8), ec);
+    return common::WriteNewFileAtomic(file, common::Utf8ToAnsi(utf8), ec);
 }
 
 bool ReadFileLines(const fs::path& file, std::vector<std::string>& lines, Dialogs& ui) {

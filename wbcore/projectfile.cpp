@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "common/codepage.h"
 #include "common/freeformat.h"
 #include "common/textfile.h"
 #include "databank.h"
@@ -11,7 +12,6 @@
 #include "fileerrors.h"
 #include "filetext.h"
 #include "numtext.h"
-#include "platform/codepage/codepage.h"
 #include "workbench_state.h"
 #include "workfolder.h"
 
@@ -369,7 +369,7 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
     // The databank's full path after everything older readers read, so that
     // a project finds its bank wherever it is loaded from. A path the file's
     // code page cannot hold is left out; the name then has to do.
-    L.push_back(platform::AnsiCanHold(ws.BankPath) ? OneLine(ws.BankPath) : std::string());
+    L.push_back(common::AnsiCanHold(ws.BankPath) ? OneLine(ws.BankPath) : std::string());
     return L;
 }
 

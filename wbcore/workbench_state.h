@@ -114,7 +114,6 @@ struct WorkbenchState {
     CoordWindowRec CoordinateWindow;
     std::string DiagramTitle, XAxisCaption, YAxisCaption;
     int CurvesPerDraw = 0;
-    Flag AutoDraw = kFalse, DiagramFromXyEditor = kFalse;
     int FooterPadding = 0;
     Flag TemplateHintPending = kFalse;
     std::vector<CurvePointRec> ManualPointBuffer;

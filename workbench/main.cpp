@@ -11,7 +11,7 @@
 
 #include "common/textfile.h"
 #include "wbcore/workfolder.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shelldialogs.h"
 

@@ -15,6 +15,7 @@
 
 #include "batchsim/batchcore.h"
 #include "common/numformat.h"
+#include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 
 namespace batchtest {
@@ -107,23 +108,7 @@ inline void WriteInput(const fs::path& folder, const Input& in) {
     WriteRecords(folder / "TO_BATCH.DAT", ToBatchRecords(in));
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("batch_" + std::string(info->test_suite_name()) + "_" +
-                                             info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        if (!std::getenv("BATCH_KEEP_TMP")) fs::remove_all(path_);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::TempFolder;
 
 // Antoine constants of Smith, Van Ness, Abbott, Introduction to Chemical
 // Engineering Thermodynamics, 7th ed., Table B.2: ln(p/kPa) = A - B/(t/°C + C).

@@ -10,6 +10,7 @@
 
 #include "batchsim/batchdata.h"
 #include "batchsim/equilibrium.h"
+#include "common/testsupport/tempfolder.h"
 
 namespace eqtest {
 
@@ -47,25 +48,6 @@ inline void SetGroups(batchsim::BatchContext& ctx, int i, std::initializer_list<
     for (int e : entries) g[m++] = e;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("batcheq_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::TempFolder;
 
 }  // namespace eqtest

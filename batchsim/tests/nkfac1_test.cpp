@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/testsupport/nrtl.h"
 #include "eq_test_util.h"
 
 namespace {
@@ -43,14 +44,9 @@ double Ps(int i, double T) {
 
 // Binary NRTL (Renon-Prausnitz) in its textbook form, tau in K / T.
 void Nrtl(double x1, double T, double a12, double a21, double alpha, double& g1, double& g2) {
-    const double x2 = 1.0 - x1, t12 = a12 / T, t21 = a21 / T;
-    const double G12 = std::exp(-alpha * t12), G21 = std::exp(-alpha * t21);
-    g1 = std::exp(
-        x2 * x2 *
-        (t21 * std::pow(G21 / (x1 + x2 * G21), 2) + t12 * G12 / std::pow(x2 + x1 * G12, 2)));
-    g2 = std::exp(
-        x1 * x1 *
-        (t12 * std::pow(G12 / (x2 + x1 * G12), 2) + t21 * G21 / std::pow(x1 + x2 * G21, 2)));
+    const auto g = testsupport::NrtlBinary(x1, a12 / T, a21 / T, alpha);
+    g1 = g.g1;
+    g2 = g.g2;
 }
 
 TEST(Nkfac1, IdealLiquidAndGas) {

@@ -13,20 +13,14 @@
 #include <vector>
 
 #include "common/tests/filesizelimit.h"
+#include "common/testsupport/tempfolder.h"
 
 namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ostrel_textfile_" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    testsupport::TempFolder scratch{"ostrel_textfile"};
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(TextFileTest, ReadsCrlfAndLf) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/tests/filesizelimit.h"
+#include "common/testsupport/nrtl.h"
 #include "common/textfile.h"
 #include "fit_test_util.h"
 #include "fitting/fitcore.h"
@@ -27,14 +28,9 @@ using GammaFn = std::function<void(double x1, double T, double& g1, double& g2)>
 
 GammaFn Nrtl(double A12, double A21, double alpha) {
     return [=](double x1, double T, double& g1, double& g2) {
-        const double x2 = 1 - x1, t12 = A12 / T, t21 = A21 / T;
-        const double G12 = std::exp(-alpha * t12), G21 = std::exp(-alpha * t21);
-        g1 = std::exp(
-            x2 * x2 *
-            (t21 * std::pow(G21 / (x1 + x2 * G21), 2) + t12 * G12 / std::pow(x2 + x1 * G12, 2)));
-        g2 = std::exp(
-            x1 * x1 *
-            (t12 * std::pow(G12 / (x2 + x1 * G12), 2) + t21 * G21 / std::pow(x1 + x2 * G21, 2)));
+        const auto g = testsupport::NrtlBinary(x1, A12 / T, A21 / T, alpha);
+        g1 = g.g1;
+        g2 = g.g2;
     };
 }
 

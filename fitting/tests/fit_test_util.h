@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/numformat.h"
+#include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 
 namespace fittest {
@@ -86,23 +87,7 @@ inline void WriteRecords(const fs::path& file, const std::vector<std::string>& r
     out << common::JoinCrlf(records);
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("gradux_" + std::string(info->test_suite_name()) +
-                                             "_" + info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        if (!std::getenv("GRADUX_KEEP_TMP")) fs::remove_all(path_);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::TempFolder;
 
 // Two components of a test mixture with Antoine constants (lg p/kPa = A -
 // B/(C + t/°C)) and a constant liquid density; sample critical data.

@@ -1,6 +1,7 @@
 #pragma once
 // The windows' one way between the program's UTF-8 texts and Qt's strings.
-// Files change code page in their readers and writers (codepage.h), never here.
+// Files change code page in their readers and writers (common/codepage.h),
+// never here.
 #include <QString>
 #include <string>
 #include <string_view>

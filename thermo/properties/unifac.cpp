@@ -259,7 +259,6 @@ void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
     }
 
     // UNIFAC.
-    st.models.UnifacFile = "OUNIF6PLUS.PAR";
     st.models.UnifacReinit = kTrue;
     if (UnifacFileExists(st.models, st.models.UnifacFile)) {
         if (haveComponents && allHaveGroups(&ComponentInfoRec::UnifacGroups)) {

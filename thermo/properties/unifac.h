@@ -19,7 +19,8 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
                  const std::vector<double>& X, std::vector<double>& Gamma, short& Err);
 
 // Trial calculations deciding whether the two group-contribution models can be
-// offered for the loaded mixture. Sets UnifacReinit and UnifacFile and leaves
+// offered for the loaded mixture, with the parameter files named in the
+// models (ModUnifacFile, UnifacFile). Sets UnifacReinit and leaves
 // the trial's coefficients in Gamma. Warning receives the text of the warning
 // box (titled "WARNUNG"), lines ended by "\r\n"; empty when there is nothing to say.
 void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK, std::string& Warning);

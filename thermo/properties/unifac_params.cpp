@@ -242,7 +242,6 @@ void ReadUnifacParameters(ThermoState& st, short& Err) {
     t.UnifacQ.assign(kUnifacMaxSubgroup + 1, 0.0f);
     t.UnifacMainGroup.assign(kUnifacMaxSubgroup + 1, 0);
     t.UnifacA.resize(kUnifacMaxMainGroup, kUnifacMaxMainGroup);  // all 0
-    st.models.UnifacFile = "OUNIF6PLUS.PAR";
     if (ReadOriginalFile(st))
         t.UnifacTablesOK = true;
     else

@@ -75,7 +75,7 @@ struct UnifacTables {
 // ParameterFiles; Err := -1 on failure, unchanged on success. Each read starts
 // from empty tables (a preset 9000 for every a(n, m) of unlike groups).
 void ReadModUnifacParameters(ThermoState& st, short& Err);
-// Sets UnifacFile to "OUNIF6PLUS.PAR" and reads it from empty tables; Err as above.
+// Reads the UNIFAC file named by UnifacFile from empty tables; Err as above.
 void ReadUnifacParameters(ThermoState& st, short& Err);
 
 // Whether the parameter file of that name is in the program folder.

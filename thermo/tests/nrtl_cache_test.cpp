@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/testsupport/nrtl.h"
 #include "gemodel_support.h"
 #include "thermo/properties/gamma.h"
 
@@ -21,15 +22,10 @@ struct Binary {
     double tau12, tau21, alpha;
 };
 
-// Renon-Prausnitz binary closed form:
-// ln g1 = x2^2 [tau21 (G21/(x1 + x2 G21))^2 + tau12 G12/(x2 + x1 G12)^2].
+// The Renon-Prausnitz binary closed form.
 std::pair<double, double> ClosedForm(const Binary& b, double x1) {
-    const double x2 = 1 - x1;
-    const double g12 = std::exp(-b.alpha * b.tau12), g21 = std::exp(-b.alpha * b.tau21);
-    const double d1 = x1 + x2 * g21, d2 = x2 + x1 * g12;
-    const double l1 = x2 * x2 * (b.tau21 * g21 * g21 / (d1 * d1) + b.tau12 * g12 / (d2 * d2));
-    const double l2 = x1 * x1 * (b.tau12 * g12 * g12 / (d2 * d2) + b.tau21 * g21 / (d1 * d1));
-    return {std::exp(l1), std::exp(l2)};
+    const auto g = testsupport::NrtlBinary(x1, b.tau12, b.tau21, b.alpha);
+    return {g.g1, g.g2};
 }
 
 void ExpectGamma(ThermoState& st, double T, double x1, const Binary& b) {

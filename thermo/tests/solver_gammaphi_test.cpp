@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/testsupport/nrtl.h"
 #include "gemodel_support.h"
 #include "solver_test_support.h"
 #include "thermo/properties/pureprops.h"
@@ -30,13 +31,10 @@ constexpr double kRCal = 1.98584;  // cal/(mol K)
 // Binary NRTL activity coefficients (Renon, Prausnitz 1968) of acetone (1) /
 // water (2) with the parameters of AcetoneWaterNrtl, written out here.
 void NrtlBinary(double x1, double T, double& g1, double& g2) {
-    const double x2 = 1 - x1;
-    const double t12 = kAcetoneWaterDg12 / (kRCal * T), t21 = kAcetoneWaterDg21 / (kRCal * T);
-    const double G12 = std::exp(-kAcetoneWaterAlpha * t12),
-                 G21 = std::exp(-kAcetoneWaterAlpha * t21);
-    const double a = G21 / (x1 + x2 * G21), b = G12 / (x2 + x1 * G12);
-    g1 = std::exp(x2 * x2 * (t21 * a * a + t12 * G12 / ((x2 + x1 * G12) * (x2 + x1 * G12))));
-    g2 = std::exp(x1 * x1 * (t12 * b * b + t21 * G21 / ((x1 + x2 * G21) * (x1 + x2 * G21))));
+    const auto g = testsupport::NrtlBinary(x1, kAcetoneWaterDg12 / (kRCal * T),
+                                           kAcetoneWaterDg21 / (kRCal * T), kAcetoneWaterAlpha);
+    g1 = g.g1;
+    g2 = g.g2;
 }
 
 // Dew liquid of y1 at T with ideal vapour: root of

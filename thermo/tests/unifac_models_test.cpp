@@ -539,6 +539,16 @@ TEST_F(ScratchDir, AvailabilityWarnings) {
     EXPECT_EQ(warning, "");
     EXPECT_EQ(modOK, kFalse);
     EXPECT_EQ(origOK, kFalse);
+
+    // No file chosen: the check does not pick one of its own, although the
+    // program folder holds both.
+    st.models.ModUnifacFile.clear();
+    st.models.UnifacFile.clear();
+    CheckUnifacAvailable(st, modOK, origOK, warning);
+    EXPECT_EQ(warning, "Mod-UNIFAC-Parameterfile fehlt\r\nUNIFAC-Parameterfile fehlt\r\n");
+    EXPECT_EQ(modOK, kFalse);
+    EXPECT_EQ(origOK, kFalse);
+    EXPECT_TRUE(st.models.UnifacFile.empty());
 }
 
 // Every pair of sample substances can be computed with the shipped files.

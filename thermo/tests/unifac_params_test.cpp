@@ -150,12 +150,13 @@ TEST_F(ScratchDir, UnifacReaderRangesAndRereading) {
     const std::string good = std::string("1\r\n1 2 86.02 -35.36\r\n2\r\n") +
                              OrigLine(1, "CH3", 0.9011, 0.848, 1) +
                              OrigLine(5, "CH2=CH", 1.3454, 1.176, 2);
-    Write("OUNIF6PLUS.PAR", good);
-    st.models.UnifacFile.clear();
+    // The file read is the one named, whatever its name.
+    Write("OTHER.PAR", good);
+    st.models.UnifacFile = "OTHER.PAR";
     short err = 0;
     ReadUnifacParameters(st, err);
     ASSERT_EQ(err, 0);
-    EXPECT_EQ(st.models.UnifacFile, "OUNIF6PLUS.PAR");
+    EXPECT_EQ(st.models.UnifacFile, "OTHER.PAR");
     EXPECT_EQ(st.unifac.UnifacA(1, 2), 86.02f);
     EXPECT_EQ(st.unifac.UnifacA(2, 1), -35.36f);
     EXPECT_EQ(st.unifac.UnifacR[5], 1.3454f);
@@ -175,7 +176,7 @@ TEST_F(ScratchDir, UnifacReaderRangesAndRereading) {
              "0\r\n1\r\n" + OrigLine(233, "X", 1, 1, 1),
              "0\r\n1\r\n" + OrigLine(1, "CH3", 0.9011, 0.848, 80),
          }) {
-        Write("OUNIF6PLUS.PAR", bad);
+        Write("OTHER.PAR", bad);
         err = 0;
         ReadUnifacParameters(st, err);
         EXPECT_EQ(err, -1) << bad;

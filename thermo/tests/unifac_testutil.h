@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 #include "thermo/state.h"
 
@@ -66,22 +68,19 @@ class ScratchDir : public ::testing::Test {
 protected:
     void SetUp() override {
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("unifac_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        scratch_ = std::make_unique<testsupport::TempFolder>("unifac_test");
+        dir_ = scratch_->path();
         fs::current_path(dir_);
         st.models.ProgramDir = dir_.string();
         st.models.ParameterFiles = FolderReader();
+        // The program's choice at start-up when the file is there.
+        st.models.UnifacFile = "OUNIF6PLUS.PAR";
     }
     void TearDown() override {
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        scratch_.reset();
     }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
+    void Write(const std::string& name, const std::string& text) { scratch_->Write(name, text); }
     void CopyShipped(const std::string& name) {
         fs::copy_file(fs::path(kShippedDir) / name, dir_ / name,
                       fs::copy_options::overwrite_existing);
@@ -107,6 +106,7 @@ protected:
     }
 
     thermo::ThermoState st;
+    std::unique_ptr<testsupport::TempFolder> scratch_;
     fs::path dir_, old_;
 };
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
+#include "common/codepage.h"
 #include "common/textfile.h"
-#include "platform/codepage/codepage.h"
 
 namespace mkbank {
 
@@ -68,11 +68,11 @@ bool ParseNumber(const std::string& s, double& v) {
 // or a character has no Windows-1252 form.
 template <std::size_t N>
 bool PutText(const std::string& utf8, thermo::FixedText<N>& field, std::string& why) {
-    if (!platform::AnsiCanHold(utf8)) {
+    if (!common::AnsiCanHold(utf8)) {
         why = "character outside Windows-1252";
         return false;
     }
-    if (platform::Utf8ToAnsi(utf8).size() > N) {
+    if (common::Utf8ToAnsi(utf8).size() > N) {
         why = "longer than " + std::to_string(N) + " characters";
         return false;
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/testsupport/nrtl.h"
 #include "common/textfile.h"
 #include "exchange_test_support.h"
 #include "test_support.h"
@@ -35,16 +36,9 @@ WorkbenchState EthanolWater(int ge) {
 // Binary NRTL with tau_ij = g_ij / T (g in K), ideal gas: p and y2 at T, x2.
 void NrtlBubble(double g12, double g21, double alpha, double T, double x2, double& p, double& y2) {
     const double x1 = 1 - x2;
-    const double t12 = g12 / T, t21 = g21 / T;
-    const double G12 = std::exp(-alpha * t12), G21 = std::exp(-alpha * t21);
-    const double l1 =
-        x2 * x2 *
-        (t21 * std::pow(G21 / (x1 + x2 * G21), 2) + t12 * G12 / std::pow(x2 + x1 * G12, 2));
-    const double l2 =
-        x1 * x1 *
-        (t12 * std::pow(G12 / (x2 + x1 * G12), 2) + t21 * G21 / std::pow(x1 + x2 * G21, 2));
-    const double p1 = x1 * std::exp(l1) * solvertest::AntoineKPa(kEthanol, T);
-    const double p2 = x2 * std::exp(l2) * solvertest::AntoineKPa(kWater, T);
+    const auto g = testsupport::NrtlBinary(x1, g12 / T, g21 / T, alpha);
+    const double p1 = x1 * g.g1 * solvertest::AntoineKPa(kEthanol, T);
+    const double p2 = x2 * g.g2 * solvertest::AntoineKPa(kWater, T);
     p = p1 + p2;
     y2 = p2 / p;
 }

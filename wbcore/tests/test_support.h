@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 #include "wbcore/databank_record.h"
 #include "wbcore/dialogs.h"
@@ -73,24 +74,7 @@ public:
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("wbcore_test_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::TempFolder;
 
 struct Substance {
     const char* formula;

@@ -26,7 +26,7 @@
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/equilibrium.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -116,14 +116,14 @@ void frmGraph2D::PrepareForXyEditor() {
 
 // --- Loading -----------------------------------------------------------------
 
-frmGraph2D::frmGraph2D(QWidget* parent) : QMainWindow(parent) {
+frmGraph2D::frmGraph2D(Graph2DOpening opening, QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmGraph2D");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Graph");
     BuildControls();
     BuildFrames();
     BuildMenus();
-    Form_Load();
+    Form_Load(opening);
 }
 
 frmGraph2D::~frmGraph2D() = default;
@@ -260,7 +260,7 @@ int frmGraph2D::CurveCount() const {
     return n;
 }
 
-void frmGraph2D::Form_Load() {
+void frmGraph2D::Form_Load(Graph2DOpening opening) {
     wbcore::WorkbenchState& ws = WS();
     int screenW = 1024, screenH = 768;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -273,7 +273,7 @@ void frmGraph2D::Form_Load() {
         const int small = narrow_ ? 1 : 0;
         curveSlotFree_.fill(true);
         for (auto& t : thirdValues_) t.assign(1, 0.0f);
-        const double f = ws.DiagramFromXyEditor != 0 ? 0.78 : 1.0;
+        const double f = opening == Graph2DOpening::ForXyEditor ? 0.78 : 1.0;
         move(0, 0);
         resize(static_cast<int>(0.75 * f * screenW), static_cast<int>(0.8 * f * screenH));
         FormResize();
@@ -385,9 +385,7 @@ void frmGraph2D::Form_Load() {
     SetZInputCaption();
     cancelButton_ = nullptr;  // Esc closes the window (cmdEscGraph)
 
-    // A window opened for the X-Y editor's points draws only those; the
-    // diagram type is the one of an earlier diagram.
-    if (thermo::ModelCurveKind(ws.DiagramType) && ws.AutoDraw != 0 && ws.DiagramFromXyEditor == 0) {
+    if (opening == Graph2DOpening::DrawNow && thermo::ModelCurveKind(ws.DiagramType)) {
         cmdDraw_Click();
         UpdateComponentFooter();
     }
@@ -869,13 +867,14 @@ void frmGraph2D::cmdZInput_Click() {
     wbcore::WorkbenchState& ws = WS();
     inModal_ = true;
     ConditionsLink* conditions = Links().conditions;
-    const bool go = conditions && conditions->ShowConditions(this);
+    const ConditionsAnswer answer =
+        conditions ? conditions->ShowConditions(this) : ConditionsAnswer::Cancelled;
     inModal_ = false;
     if (pendingUnload_) {
         CloseWindow();
         return;
     }
-    if (!go) return;
+    if (answer == ConditionsAnswer::Cancelled) return;
     // The dialog has put the accepted conditions into the state, with
     // FuncUnitFactor at an isotherm's temperature.
     switch (ws.DiagramMode) {
@@ -892,7 +891,7 @@ void frmGraph2D::cmdZInput_Click() {
         default:
             break;
     }
-    if (ws.AutoDraw != 0) cmdDraw_Click();
+    if (answer == ConditionsAnswer::DrawNow) cmdDraw_Click();
 }
 
 void frmGraph2D::cmdGraphCalc_Click() {

@@ -25,7 +25,7 @@
 #include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dpointsets.h"
 #include "workbench/chart2d/graph2dtextframe.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QAction;
 class QComboBox;
@@ -38,6 +38,12 @@ class QPushButton;
 
 namespace wb {
 
+// How a new window opens: without a curve, drawing the curve of its diagram
+// type at once (the condition dialog's "Sofort Kurve zeichnen"), or for the
+// X-Y editor's points (smaller, and the type's curve is not drawn: the type
+// is the one of an earlier diagram).
+enum class Graph2DOpening { Empty, DrawNow, ForXyEditor };
+
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
 
@@ -47,9 +53,8 @@ public:
     static constexpr int kPointSets = 12;
     static constexpr int kCurveSeries = 61;
 
-    // Form_Load: builds the window from the shared state and, with automatic
-    // drawing on, draws at once.
-    explicit frmGraph2D(QWidget* parent = nullptr);
+    // Form_Load: builds the window from the shared state, as opening says.
+    explicit frmGraph2D(Graph2DOpening opening = Graph2DOpening::Empty, QWidget* parent = nullptr);
     ~frmGraph2D() override;
 
     // Closes the window; its diagram is discarded. From inside one of its
@@ -192,7 +197,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildFrames();
-    void Form_Load();
+    void Form_Load(Graph2DOpening opening);
     void FormResize();
     void SetZInputCaption();
     void ShowSwapState();

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "workbench/chart2d/frmGraph2D_internal.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

@@ -21,7 +21,7 @@
 #include "workbench/chart3d/graph3dtextframe.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

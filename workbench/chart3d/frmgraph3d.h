@@ -12,7 +12,7 @@
 #include "platform/mdi/menuswitch.h"
 #include "workbench/chart3d/graph3dframe.h"
 #include "workbench/diagrams/surface3d.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QMenu;
 

@@ -10,7 +10,7 @@
 
 #include "common/numformat.h"
 #include "thermo/solvers/diagramkinds.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

@@ -23,7 +23,7 @@
 
 #include "platform/savefile/savefile.h"
 #include "wbcore/workfolder.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

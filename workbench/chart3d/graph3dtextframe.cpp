@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "platform/codepage/qtext.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

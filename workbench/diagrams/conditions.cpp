@@ -195,7 +195,7 @@ int RealDiagramType(int DiagramType, bool isotherm, bool lnGammaPlot) {
     }
 }
 
-void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry, bool draw) {
+void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry) {
     switch (ws.DiagramMode) {
         case 1: {
             ws.FixedTemperature = entry.Value + ws.TInOffset;
@@ -213,7 +213,6 @@ void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry, bo
     }
     ws.DiagramType = RealDiagramType(ws.DiagramType, entry.Isotherm, ws.LnGammaPlot != 0);
     ws.DrawRealCurve = entry.RealCurve ? -1 : 0;
-    ws.AutoDraw = draw ? -1 : 0;
 }
 
 }  // namespace wbdiag

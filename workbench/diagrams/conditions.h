@@ -49,7 +49,7 @@ ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const Condition
 int RealDiagramType(int DiagramType, bool isotherm, bool lnGammaPlot);
 
 // An accepted entry into the session: the fixed value (with FuncUnitFactor
-// for isotherms), the real diagram type, DrawRealCurve and AutoDraw.
-void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry, bool draw);
+// for isotherms), the real diagram type and DrawRealCurve.
+void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry);
 
 }  // namespace wbdiag

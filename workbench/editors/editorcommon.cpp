@@ -14,7 +14,7 @@
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
 #include "wbcore/numtext.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace wb {
 

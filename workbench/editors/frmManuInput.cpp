@@ -27,8 +27,8 @@
 #include "wbcore/xyfile.h"
 #include "workbench/editors/editorcommon.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices_qt.h"
 
 namespace wb {
 
@@ -763,7 +763,6 @@ void frmManuInput::cmdDrawManu_Click() {
                          "Mindestens 2 aktive Punkte notwendig!");
         return;
     }
-    ws.DiagramFromXyEditor = wbcore::kTrue;
     ws.CoordinateWindow = wbcore::ManualPointRange(ws.ManualPointBuffer);
     ws.DiagramTitle = "experimentelle Punkte y(T)";
     ws.YAxisCaption = "y";
@@ -780,7 +779,6 @@ void frmManuInput::cmdDrawManu_Click() {
         draw();
         graph->setFocus();
     }
-    ws.DiagramFromXyEditor = wbcore::kFalse;
 }
 
 void frmManuInput::showEvent(QShowEvent* e) {

@@ -26,8 +26,8 @@
 #include "wbcore/pointedit.h"
 #include "workbench/editors/editorcommon.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices_qt.h"
 
 namespace wb {
 

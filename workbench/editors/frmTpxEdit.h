@@ -5,7 +5,7 @@
 // commands, EX5 files and the hand-off to fitting and consistency test.
 #include <QWidget>
 
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QGridLayout;
 class QGroupBox;

@@ -25,9 +25,9 @@
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -434,7 +434,7 @@ void frmBatchDist::cmdBatchGraph_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
     if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind)) return;
-    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType);
+    if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false);
     if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves();
     setFocus();
 }

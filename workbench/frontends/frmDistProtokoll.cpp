@@ -22,7 +22,7 @@
 #include "wbcore/resultlog.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {

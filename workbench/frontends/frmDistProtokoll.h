@@ -7,7 +7,7 @@
 
 #include "wbcore/batchexchange.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QComboBox;
 class QLabel;

@@ -20,9 +20,9 @@
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -548,7 +548,7 @@ void frmFitting::cmdWeiter_Click() {
     if (consistency) {
         ws.DiagramType = thermo::kConsistency;
         if (graph) {
-            graph->ShowDiagram(ws.DiagramType);
+            graph->ShowDiagram(ws.DiagramType, false);
             graph->MarkY0();
             graph->MarkConsistency();
         }

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "wbcore/fitexchange.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -108,10 +108,11 @@ public:
     virtual void SwapComponents() = 0;
     virtual void DrawStages() = 0;
     virtual void DrawTangent(double intercept, double slope, double x) = 0;
-    // For the front-ends: the window of a diagram type built from the state,
-    // the marks y = 0 and +-0.01 of the consistency test, and the batch
-    // curves of BatchCurveData.
-    virtual void ShowDiagram(int type) = 0;
+    // The window of a diagram type built from the state (drawing the type's
+    // curve at once when drawNow: the condition dialog's "Sofort Kurve
+    // zeichnen"); for the front-ends the marks y = 0 and +-0.01 of the
+    // consistency test, and the batch curves of BatchCurveData.
+    virtual void ShowDiagram(int type, bool drawNow) = 0;
     virtual void MarkY0() = 0;
     virtual void MarkConsistency() = 0;
     virtual void DrawBatchCurves() = 0;
@@ -163,11 +164,15 @@ protected:
     ~CalcLink() = default;
 };
 
+// What the user answered in the condition dialog: cancelled (or refused),
+// accepted with "zum Diagramm", or accepted with "Sofort Kurve zeichnen".
+enum class ConditionsAnswer { Cancelled, ToDiagram, DrawNow };
+
 // The condition dialog of the diagrams, offered to the 2D window.
 class ConditionsLink {
 public:
-    // Modal; true when the user accepted new conditions to draw.
-    virtual bool ShowConditions(QWidget* parent) = 0;
+    // Modal; the conditions accepted are in the state.
+    virtual ConditionsAnswer ShowConditions(QWidget* parent) = 0;
 
 protected:
     ~ConditionsLink() = default;

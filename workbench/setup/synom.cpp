@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/codepage.h"
 #include "common/textfile.h"
-#include "platform/codepage/codepage.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
@@ -52,7 +52,7 @@ std::string CutString(std::string_view S, int Start, int Count) {
 std::string RemoveBlanks(std::string_view S) { return RemoveChars(std::string(S), " "); }
 
 std::string NormaliseQuery(std::string_view query) {
-    return RemoveBlanks(platform::UpperUmlaut(query));
+    return RemoveBlanks(common::UpperUmlaut(query));
 }
 
 std::string SpellingKey(std::string_view normalisedQuery) {
@@ -104,7 +104,7 @@ void SearchSynonyms(const std::filesystem::path& file, std::string& Query, std::
     std::string casLine, display, line;
     for (;;) {
         if (!ReadLine(in, casLine) || !ReadLine(in, display)) break;
-        DisplayLine = platform::OemToUtf8(display);
+        DisplayLine = common::OemToUtf8(display);
         if (casLine == Query) {
             Cas = casLine;
             return;
@@ -114,7 +114,7 @@ void SearchSynonyms(const std::filesystem::path& file, std::string& Query, std::
                 Cas = "END";
                 return;
             }
-            const std::string prepared = RemoveChars(platform::OemToUtf8(line), "-().");
+            const std::string prepared = RemoveChars(common::OemToUtf8(line), "-().");
             // An empty key would otherwise meet the line that ends the block.
             if (!key.empty() && prepared == key) {
                 Cas = casLine;

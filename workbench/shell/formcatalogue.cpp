@@ -7,7 +7,7 @@
 #include <QMdiSubWindow>
 
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
 

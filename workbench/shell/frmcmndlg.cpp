@@ -25,10 +25,10 @@
 #include "wbcore/filetext.h"
 #include "wbcore/projectfile.h"
 #include "wbcore/workbench_state.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/shell/shellforms.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 
 namespace fs = std::filesystem;
 

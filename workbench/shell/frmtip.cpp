@@ -19,11 +19,11 @@
 
 #include "common/textfile.h"
 #include "wbcore/filetext.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/shell/frmunifinkr.h"
 #include "workbench/shell/shellforms.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace fs = std::filesystem;

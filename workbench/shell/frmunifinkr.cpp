@@ -13,10 +13,10 @@
 
 #include "platform/codepage/qtext.h"
 #include "platform/fonts/fixedpitch.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/shell/shellforms.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 

@@ -31,11 +31,11 @@
 #include "wbcore/projectfile.h"
 #include "wbcore/session.h"
 #include "wbcore/workfolder.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/shell/menutables.h"
 #include "workbench/shell/shellforms.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -782,13 +782,14 @@ void mdiOstrel::ShowMUnifacTable() {
 
 // ---------------------------------------------------------------- diagrams, calculations
 
-void mdiOstrel::showDiagram2D() {
-    if (Diagram2DLink* graph = Links().graph2d) graph->ShowDiagram(WS().DiagramType);
+void mdiOstrel::showDiagram2D(ConditionsAnswer answer) {
+    if (Diagram2DLink* graph = Links().graph2d)
+        graph->ShowDiagram(WS().DiagramType, answer == ConditionsAnswer::DrawNow);
 }
 
-bool mdiOstrel::askConditions() {
+ConditionsAnswer mdiOstrel::askConditions() {
     ConditionsLink* conditions = Links().conditions;
-    return conditions && conditions->ShowConditions(this);
+    return conditions ? conditions->ShowConditions(this) : ConditionsAnswer::Cancelled;
 }
 
 void mdiOstrel::graf_Click(int Index) {
@@ -796,26 +797,29 @@ void mdiOstrel::graf_Click(int Index) {
     unload({"frmGraph2D"});
     bool subMenu = false;
     if (!ApplyDiagram2DMenu(ws, Index, subMenu) || subMenu) return;
-    if (!askConditions()) return;
+    const ConditionsAnswer answer = askConditions();
+    if (answer == ConditionsAnswer::Cancelled) return;
     if (ws.thermo.models.GEModel == 0 && ws.DiagramType == thermo::kLnGammaRatio) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "keine Ausführung",
                          "für ideales Mischungsverhalten ist der Test\r\n"
                          "auf Konsistenz der Aktivitätskoeffizienten nicht sinnvoll.\r\n");
         return;
     }
-    showDiagram2D();
+    showDiagram2D(answer);
 }
 
 void mdiOstrel::graf1_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, true, Index)) return;
-    if (askConditions()) showDiagram2D();
+    const ConditionsAnswer answer = askConditions();
+    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer);
 }
 
 void mdiOstrel::graf2_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, false, Index)) return;
-    if (askConditions()) showDiagram2D();
+    const ConditionsAnswer answer = askConditions();
+    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer);
 }
 
 void mdiOstrel::mnu3DSub_Click(int Index) {
@@ -839,8 +843,9 @@ void mdiOstrel::mnuThiele_Click() {
     ApplyThieleMenu(ws);
     unload({"frmThieleMcCabe", "frmBatchDist", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    if (askConditions()) {
-        showDiagram2D();
+    const ConditionsAnswer answer = askConditions();
+    if (answer != ConditionsAnswer::Cancelled) {
+        showDiagram2D(answer);
         forms_.Show(QStringLiteral("frmThieleMcCabe"));
     }
     StartThieleLog(ws);
@@ -859,7 +864,7 @@ void mdiOstrel::mnuBatchDist_Click() {
     ApplyBatchDistMenu(ws);
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    if (askConditions()) forms_.Show(QStringLiteral("frmBatchDist"));
+    if (askConditions() != ConditionsAnswer::Cancelled) forms_.Show(QStringLiteral("frmBatchDist"));
     StartBatchDistLog(ws);
 }
 

@@ -140,9 +140,10 @@ private:
     void applyEnabled(const QString& name);
     void unload(std::initializer_list<const char*> names);
     void afterProjectLoad();
-    void showDiagram2D();
-    // The condition dialog; true when the user accepted conditions.
-    bool askConditions();
+    // The 2D window of DiagramType, after the condition dialog's answer.
+    void showDiagram2D(ConditionsAnswer answer);
+    // The condition dialog; Cancelled when no link is installed.
+    ConditionsAnswer askConditions();
     bool runExit();
     // Offers measured points not yet saved for saving; false when the user
     // cancels or the save fails.

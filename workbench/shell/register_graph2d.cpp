@@ -10,7 +10,7 @@
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
 
@@ -20,7 +20,9 @@ namespace {
 
 // The condition dialog the 2D window opens from its p/T button.
 struct ConditionsDialog : ConditionsLink {
-    bool ShowConditions(QWidget* parent) override { return frmTpxInput::ShowModal(parent); }
+    ConditionsAnswer ShowConditions(QWidget* parent) override {
+        return frmTpxInput::ShowModal(parent);
+    }
 };
 
 const QString kGraph2D = QStringLiteral("frmGraph2D");
@@ -67,10 +69,12 @@ platform::FormRegistry& Graph2DForms() {
 
 frmGraph2D* LoadedGraph2D() { return qobject_cast<frmGraph2D*>(Graph2DForms().Form(kGraph2D)); }
 
-frmGraph2D& ShowGraph2D() {
+frmGraph2D& ShowGraph2D() { return ShowGraph2D(Graph2DOpening::Empty); }
+
+frmGraph2D& ShowGraph2D(Graph2DOpening opening) {
     frmGraph2D* loaded = LoadedGraph2D();
     if (!loaded) {
-        loaded = new frmGraph2D();
+        loaded = new frmGraph2D(opening);
         Graph2DForms().Adopt(kGraph2D, loaded);
         QObject::connect(loaded, &frmGraph2D::Closing, loaded, [loaded] { Closed(*loaded); });
         PlaceInMainWindow(*loaded);
@@ -88,9 +92,9 @@ namespace {
 
 // Ranges, title and captions of the type into the shared state, then the
 // window built from them.
-void ShowDiagram2D(int DiagramType) {
+void ShowDiagram2D(int DiagramType, bool drawNow) {
     wbdiag::ShowDiagram2D(WS(), DiagramType);
-    ShowGraph2D();
+    ShowGraph2D(drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty);
 }
 
 }  // namespace
@@ -108,13 +112,13 @@ public:
         Graph2DForms().Adopt(kGraph2D, nullptr);
         g->Unload();
     }
-    QWidget* ShowForXyEditor() override { return &ShowGraph2D(); }
+    QWidget* ShowForXyEditor() override { return &ShowGraph2D(Graph2DOpening::ForXyEditor); }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
     void DrawManualCurve() override { press(&frmGraph2D::DrawManualCurve); }
     void DrawManualPoints() override { press(&frmGraph2D::DrawManualPoints); }
     void SwapComponents() override { press(&frmGraph2D::SwapComponents); }
     void DrawStages() override { press(&frmGraph2D::DrawStages); }
-    void ShowDiagram(int type) override { ShowDiagram2D(type); }
+    void ShowDiagram(int type, bool drawNow) override { ShowDiagram2D(type, drawNow); }
     void MarkY0() override { press(&frmGraph2D::MarkY0); }
     void MarkConsistency() override { press(&frmGraph2D::MarkConsistency); }
     void DrawBatchCurves() override { press(&frmGraph2D::DrawBatchCurves); }

@@ -5,7 +5,7 @@
 #include "workbench/chart3d/frmgraph3d.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
 

@@ -10,6 +10,7 @@ namespace wb {
 class mdiOstrel;
 class Diagram2DLink;
 class frmGraph2D;
+enum class Graph2DOpening;
 
 void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel& main);
@@ -24,8 +25,10 @@ Diagram2DLink& OfferedGraph2D();
 platform::FormRegistry& Graph2DForms();
 // The loaded 2D window, or nullptr.
 frmGraph2D* LoadedGraph2D();
-// The loaded 2D window shown and active; one is built when none is loaded.
+// The loaded 2D window shown and active; one is built when none is loaded,
+// opening as said (without a curve when not said).
 frmGraph2D& ShowGraph2D();
+frmGraph2D& ShowGraph2D(Graph2DOpening opening);
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 }  // namespace wb

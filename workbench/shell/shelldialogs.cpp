@@ -1,7 +1,7 @@
 #include "workbench/shell/shelldialogs.h"
 
+#include "workbench/services/windowservices.h"
 #include "workbench/shell/shellforms.h"
-#include "workbench/shell/shellwindows.h"
 
 namespace wb {
 

@@ -41,7 +41,7 @@
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"

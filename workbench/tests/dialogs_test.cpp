@@ -26,7 +26,7 @@
 #include "platform/mdi/busycursor.h"
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workfolder.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace dialogs_test {
 

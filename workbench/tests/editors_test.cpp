@@ -29,7 +29,7 @@
 #include "workbench/editors/frmManuInput.h"
 #include "workbench/editors/frmTpxEdit.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
@@ -609,7 +609,7 @@ TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
 class FakeGraph : public wbtest::Diagram2DStub {
 public:
     int loads = 0;
-    bool loaded = false, fromEditor = false;
+    bool loaded = false;
     wbcore::CoordWindowRec window;
     QStringList calls;
     QWidget widget;
@@ -618,7 +618,6 @@ public:
     QWidget* ShowForXyEditor() override {
         ++loads;
         loaded = true;
-        fromEditor = WS().DiagramFromXyEditor != wbcore::kFalse;
         window = WS().CoordinateWindow;
         return &widget;
     }
@@ -1010,8 +1009,6 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     Click(xy, "optIsPoints0");
     Click(xy, "cmdDrawManu");
     ASSERT_EQ(graph.loads, 1);
-    EXPECT_TRUE(graph.fromEditor);
-    EXPECT_FALSE(WS().DiagramFromXyEditor);
     EXPECT_NEAR(graph.window.XMin, 295, 1e-3);
     EXPECT_NEAR(graph.window.XMax, 405, 1e-3);
     EXPECT_NEAR(graph.window.YMin, 0.06, 1e-6);
@@ -1047,7 +1044,6 @@ TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
         Click(&xy, "cmdClipEinfuegen");
         Click(&xy, "cmdDrawManu");
         EXPECT_EQ(graph.loads, 1);
-        EXPECT_TRUE(graph.fromEditor);
         EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Punkte")}));
         EXPECT_NEAR(WS().CoordinateWindow.YMin, 1.9, 1e-6);
         EXPECT_NEAR(WS().CoordinateWindow.YMax, 2.1, 1e-6);

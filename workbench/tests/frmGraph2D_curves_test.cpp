@@ -24,7 +24,7 @@
 #include <string>
 
 #include "workbench/chart2d/chartcodes.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -46,7 +46,6 @@ protected:
         ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
         ws.FixedPressure = solvertest::kAtm;
         ws.CurveSteps = 100;
-        ws.AutoDraw = -1;
         ws.ListSeparator = ";";
         ws.TemplateHintPending = wbcore::kFalse;
         wb::SetUI(&ui);
@@ -59,12 +58,12 @@ protected:
         wb::SetUI(nullptr);
     }
 
-    wb::frmGraph2D& Open() {
+    wb::frmGraph2D& Open(wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = 4;
         ws.DiagramMode = 2;
         wbdiag::ShowDiagram2D(ws, 4);
-        wb::frmGraph2D& w = wb::ShowGraph2D();
+        wb::frmGraph2D& w = wb::ShowGraph2D(opening);
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();
@@ -321,8 +320,7 @@ TEST_F(Graph2DCurves, TemplateKeepsCurveStylesAndLegend) {
 
     wb::OfferedGraph2D().Unload();
     QApplication::processEvents();
-    wb::WS().AutoDraw = 0;
-    wb::frmGraph2D& fresh = Open();
+    wb::frmGraph2D& fresh = Open(wb::Graph2DOpening::Empty);
     ui.files.push_back(Path("kurven.oc2"));
     fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
     const chart2d::Series& s = fresh.SeriesOf(0, 2);

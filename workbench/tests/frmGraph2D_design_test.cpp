@@ -42,7 +42,7 @@
 #include "common/tests/filesizelimit.h"
 #include "common/textfile.h"
 #include "platform/chart2d/serialize.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -66,12 +66,12 @@ protected:
     }
     void TearDown() override { graph2dtest::CloseGraph2D(); }
 
-    wb::frmGraph2D& Open(int type = 4) {
+    wb::frmGraph2D& Open(int type = 4, wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
         ws.DiagramMode = 2;
         wbdiag::ShowDiagram2D(ws, type);
-        auto& w = graph2dtest::Window();
+        auto& w = graph2dtest::Window(opening);
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();
@@ -441,8 +441,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
 
     wb::OfferedGraph2D().Unload();
     QApplication::processEvents();
-    wb::WS().AutoDraw = 0;
-    wb::frmGraph2D& fresh = Open();
+    wb::frmGraph2D& fresh = Open(4, wb::Graph2DOpening::Empty);
     ui.files.push_back(Path("vorlage.oc2"));
     fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);  // the one-time hint

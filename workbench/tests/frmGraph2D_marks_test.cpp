@@ -31,7 +31,7 @@
 #include "wbcore/filetext.h"
 #include "wbcore/xyfile.h"
 #include "workbench/diagrams/staircase.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace frmGraph2D_marks_test {
 
@@ -55,12 +55,13 @@ protected:
     }
     void TearDown() override { graph2dtest::CloseGraph2D(); }
 
-    wb::frmGraph2D& Open(int type, int mode = 2) {
+    wb::frmGraph2D& Open(int type, int mode = 2,
+                         wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
         ws.DiagramMode = mode;
         wbdiag::ShowDiagram2D(ws, type);
-        auto& w = graph2dtest::Window();
+        auto& w = graph2dtest::Window(opening);
         w.resize(900, 650);
         w.show();
         return w;
@@ -74,9 +75,8 @@ protected:
         ws.thermo.mix.ComponentInfo[2].Name = "Toluol";
         ws.FixedPressure = kAtm;
         ws.FixedTemperature = 320;
-        ws.AutoDraw = 0;
         ws.ListSeparator = ";";
-        return Open(type, mode);
+        return Open(type, mode, wb::Graph2DOpening::Empty);
     }
 
     void Save(wb::frmGraph2D& w, const char* name) {
@@ -513,7 +513,6 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     ws.thermo.mix.ComponentInfo[1].Name = "Benzol";
     ws.thermo.mix.ComponentInfo[2].Name = "Toluol";
     ws.FixedPressure = kAtm;
-    ws.AutoDraw = -1;
     ws.CurveSteps = 300;
     ws.ListSeparator = ";";
     ws.Component1Index = 2;
@@ -635,8 +634,7 @@ TEST_F(Graph2DMarks, CurveExportReadsBack) {
 
 TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     WorkbenchState& ws = wb::WS();
-    ws.AutoDraw = 0;
-    wb::frmGraph2D& w = Open(9, 1);
+    wb::frmGraph2D& w = Open(9, 1, wb::Graph2DOpening::Empty);
     ws.CoordinateWindow = {0, -0.1f, 1, 0.1f};
     ws.ConsistencyTestMode = -1;
     ws.DecimalComma = -1;
@@ -662,10 +660,9 @@ TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
     WorkbenchState& ws = wb::WS();
     ws = diagtest::MakeRK(3.0, 0.0);
     ws.FixedPressure = kAtm;
-    ws.AutoDraw = 0;
     ws.CurveSteps = 300;
     ws.DrawRealCurve = -1;
-    wb::frmGraph2D& w = Open(4, 2);
+    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     ws.CurvesPerDraw = 2;
     graph2dtest::Press(w, "cmdDraw");
     ASSERT_NE(ws.GapFound, 0);

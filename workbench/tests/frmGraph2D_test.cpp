@@ -33,7 +33,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace frmGraph2D_test {
 
@@ -58,7 +58,9 @@ constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
 
 // The condition dialog, as the form catalogue links it.
 struct ConditionsDialog : wb::ConditionsLink {
-    bool ShowConditions(QWidget* parent) override { return wb::frmTpxInput::ShowModal(parent); }
+    wb::ConditionsAnswer ShowConditions(QWidget* parent) override {
+        return wb::frmTpxInput::ShowModal(parent);
+    }
 };
 
 class Graph2D : public ::testing::Test {
@@ -77,12 +79,13 @@ protected:
     ConditionsDialog conditions_;
 
     // Opens the window for type as the main window would.
-    wb::frmGraph2D& Open(int type, int mode = 2) {
+    wb::frmGraph2D& Open(int type, int mode = 2,
+                         wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
         ws.DiagramMode = mode;
         wbdiag::ShowDiagram2D(ws, type);
-        auto& w = graph2dtest::Window();
+        auto& w = graph2dtest::Window(opening);
         w.show();
         return w;
     }
@@ -525,8 +528,7 @@ TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
 // shows the value of the last point, also after a point before it is deleted.
 TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     WorkbenchState& ws = wb::WS();
-    ws.AutoDraw = 0;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     graph2dtest::SetCoordinates(w, 0, 1, 300, 400);
     const int n = 3000;
     ws.ManualPointBuffer.assign(n + 1, CurvePointRec{});
@@ -599,7 +601,6 @@ TEST_F(Graph2D, XyDiagramPicture) {
 }
 
 TEST_F(Graph2D, SizeAtLoadAndResizing) {
-    WorkbenchState& ws = wb::WS();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     {
         wb::frmGraph2D& w = Open(4);
@@ -619,9 +620,8 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
         wbtest::Shot(&w, "frmGraph2D_coord.png");
         wb::OfferedGraph2D().Unload();
     }
-    ws.DiagramFromXyEditor = -1;
-    ws.AutoDraw = 0;
-    wb::frmGraph2D& w = Open(4);
+    // For the X-Y editor's points: smaller, and no curve of the type.
+    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::ForXyEditor);
     EXPECT_EQ(w.width(), static_cast<int>(0.75 * 0.78 * screen.width()));
     EXPECT_EQ(w.CurveCount(), 0);
 }
@@ -630,8 +630,7 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
 // removal, the consistency band, batch temperature curves.
 TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
     WorkbenchState& ws = wb::WS();
-    ws.AutoDraw = 0;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     ws.ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
     for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints();
     EXPECT_EQ(w.PointSetCount(), 12);
@@ -675,8 +674,7 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
 
 TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
     WorkbenchState& ws = wb::WS();
-    ws.AutoDraw = 0;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     ws.DiagramType = 202;
     ws.TOutOffset = 0;
     ws.CurvesPerDraw = 2;
@@ -839,7 +837,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     ws.DiagramType = 4;
     ws.DiagramMode = 2;
     wbdiag::ShowDiagram2D(ws, 4);
-    auto& w = *new wb::frmGraph2D();
+    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow);
     area.addSubWindow(&w);
     wb::Graph2DForms().Adopt(QStringLiteral("frmGraph2D"), &w);
     w.show();
@@ -857,10 +855,8 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
 
 // Legend and tag switches, the design frames and what Esc presses.
 TEST_F(Graph2D, LegendTagsFramesAndEsc) {
-    WorkbenchState& ws = wb::WS();
-    ws.AutoDraw = 0;
     {
-        wb::frmGraph2D& w = Open(4);
+        wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
         graph2dtest::Trigger(w, "mnuAddLegend");  // no legend texts yet
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
@@ -872,7 +868,6 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
         EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ws.AutoDraw = -1;
     wb::frmGraph2D& w = Open(4);
     graph2dtest::Trigger(w, "mnuDelLabels");
     EXPECT_FALSE(w.LabelOf(1).visible);
@@ -911,7 +906,6 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     ws = diagtest::MakeRK(3.0, 0.0);
     ws.FixedPressure = kAtm;
     ws.FixedTemperature = 320;
-    ws.AutoDraw = -1;
     ws.DiagramType = 41;
     wbdiag::ShowDiagram2D(ws, 41);
     ws.CoordinateWindow = {0, 300, 1, 360};

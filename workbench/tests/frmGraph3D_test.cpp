@@ -39,7 +39,7 @@
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/surface3d.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"

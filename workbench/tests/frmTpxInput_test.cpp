@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "thermo/tests/solver_test_support.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/tests/children.h"
 
 namespace frmTpxInput_test {
@@ -104,7 +104,7 @@ TEST_F(TpxInput, IsothermEntriesAndTheirUnit) {
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_NEAR(ws.FixedTemperature, 0.91, 1e-6);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(ws.AutoDraw, -1);
+    EXPECT_EQ(dlg.Answer(), wb::ConditionsAnswer::DrawNow);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(TpxInput, CriticalTemperatureChecks) {
         Child<QPushButton>(dlg, "cmdOK")->click();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
-        EXPECT_EQ(ws.AutoDraw, 0);
+        EXPECT_EQ(dlg.Answer(), wb::ConditionsAnswer::ToDiagram);
         EXPECT_DOUBLE_EQ(ws.FixedTemperature, 570.0);
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Warnung");

@@ -22,13 +22,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/testsupport/nrtl.h"
+#include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 #include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/registration.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
@@ -48,18 +50,7 @@ using solvertest::kEthanol;
 using solvertest::kToluene;
 using solvertest::kWater;
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("frontends_test_" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using Folder = testsupport::TempFolder;
 
 void Shot(QWidget& w, const char* name) { wbtest::Shot(&w, QString::fromUtf8(name)); }
 
@@ -80,7 +71,7 @@ protected:
         wb::Links() = {};
         wbcore::WorkbenchState& ws = wb::WS();
         ws = wbcore::WorkbenchState{};
-        ws.WorkDir = work.path.string();
+        ws.WorkDir = work.path().string();
         ws.TOutOffset = 273.15;
         ws.FuncUnitFactor = 1;
         ws.FitNotTDependent = wbcore::kTrue;
@@ -106,16 +97,9 @@ protected:
         const double T = 343.15;
         for (int k = 1; k <= 9; ++k) {
             const double x2 = 0.1 * k, x1 = 1 - x2;
-            const double t12 = 100 / T, t21 = 600 / T;
-            const double G12 = std::exp(-0.3 * t12), G21 = std::exp(-0.3 * t21);
-            const double l1 =
-                x2 * x2 *
-                (t21 * std::pow(G21 / (x1 + x2 * G21), 2) + t12 * G12 / std::pow(x2 + x1 * G12, 2));
-            const double l2 =
-                x1 * x1 *
-                (t12 * std::pow(G12 / (x2 + x1 * G12), 2) + t21 * G21 / std::pow(x1 + x2 * G21, 2));
-            const double p1 = x1 * std::exp(l1) * solvertest::AntoineKPa(kEthanol, T);
-            const double p2 = x2 * std::exp(l2) * solvertest::AntoineKPa(kWater, T);
+            const auto g = testsupport::NrtlBinary(x1, 100 / T, 600 / T, 0.3);
+            const double p1 = x1 * g.g1 * solvertest::AntoineKPa(kEthanol, T);
+            const double p2 = x2 * g.g2 * solvertest::AntoineKPa(kWater, T);
             ws.ExpPoints.push_back({0, static_cast<float>(T), static_cast<float>(p1 + p2),
                                     static_cast<float>(x2), static_cast<float>(p2 / (p1 + p2))});
         }
@@ -228,14 +212,14 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
     Folder prog;
-    const fs::path go = prog.path / "go";
+    const fs::path go = prog.path() / "go";
     {
-        std::ofstream s(prog.path / "gradux");
+        std::ofstream s(prog.path() / "gradux");
         s << "#!/bin/sh\nwhile [ ! -e '" << go.string()
           << "' ]; do sleep 0.01; done\necho 1 > FROM_FIT.DAT\n";
     }
-    fs::permissions(prog.path / "gradux", fs::perms::owner_all);
-    ws.thermo.models.ProgramDir = prog.path.string();
+    fs::permissions(prog.path() / "gradux", fs::perms::owner_all);
+    ws.thermo.models.ProgramDir = prog.path().string();
     ws.thermo.models.BinaryParams(1, 1, 2) = 42;
     const auto before = ws.thermo.models.BinaryParams;
     wb::frmFitting::FitTimeLimitMs() = 300;
@@ -249,19 +233,19 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     EXPECT_FALSE(dlg.ResultShown());
     // The missing program and an unwritable work folder stop before a start.
     ui.messages.clear();
-    ws.thermo.models.ProgramDir = work.path.string();
+    ws.thermo.models.ProgramDir = work.path().string();
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "... Berechnungsmodul GRADUX.EXE nicht gefunden");
     ui.messages.clear();
-    ws.thermo.models.ProgramDir = prog.path.string();
+    ws.thermo.models.ProgramDir = prog.path().string();
     ws.WorkDir = "/proc/none";
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "File TO_FIT.DAT");
     std::ofstream(go) << "";
-    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(work.path));
-    EXPECT_FALSE(fs::exists(work.path / "FROM_FIT.DAT"));
+    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(work.path()));
+    EXPECT_FALSE(fs::exists(work.path() / "FROM_FIT.DAT"));
 }
 
 // Consistency test: "Weiter >" hands diagram 250, its marks and the points to
@@ -273,7 +257,7 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo.models.PhiPhiConcept = wbcore::kTrue;
     ws.thermo.models.MixingRuleCode = 2;
-    ws.thermo.models.ProgramDir = work.path.string();
+    ws.thermo.models.ProgramDir = work.path().string();
     wb::frmFitting dlg;
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -282,14 +266,16 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
         ui.messages[0].text.find("GRADUXZ, ein eigenes Programm, das nicht zum System gehört"),
         std::string::npos)
         << ui.messages[0].text;
-    EXPECT_FALSE(fs::exists(work.path / "TO_FITZ.DAT"));
+    EXPECT_FALSE(fs::exists(work.path() / "TO_FITZ.DAT"));
 }
 
 // The 2D window as the consistency test meets it: records each step, the
 // points with their count and whether the test's verdict goes with them.
 struct ConsistencyDiagram : wbtest::Diagram2DStub {
     std::vector<std::string> calls;
-    void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
+    void ShowDiagram(int t, bool drawNow) override {
+        calls.push_back("show " + std::to_string(t) + (drawNow ? " drawing" : ""));
+    }
     void MarkY0() override { calls.push_back("y0"); }
     void MarkConsistency() override { calls.push_back("band"); }
     void DrawManualPoints() override {
@@ -421,7 +407,7 @@ TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
         Child<QPushButton>(w, "cmdCalc")->click();
         ASSERT_FALSE(ui.messages.empty()) << c.box << c.text;
         EXPECT_EQ(ui.messages[0].text, c.message);
-        EXPECT_FALSE(fs::exists(work.path / "TO_BATCH.DAT"));
+        EXPECT_FALSE(fs::exists(work.path() / "TO_BATCH.DAT"));
     }
 }
 
@@ -437,7 +423,10 @@ TEST_F(BatchWindow, RunDrawProtocol) {
         std::vector<int>& shown;
         int& drawn;
         Diagram(std::vector<int>& s, int& d) : shown(s), drawn(d) {}
-        void ShowDiagram(int t) override { shown.push_back(t); }
+        void ShowDiagram(int t, bool drawNow) override {
+            shown.push_back(t);
+            EXPECT_FALSE(drawNow);
+        }
         void DrawBatchCurves() override { ++drawn; }
     } diagram(shown, drawn);
     const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
@@ -484,7 +473,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     protocol->close();
     EXPECT_TRUE(prot->isEnabled());
     std::vector<std::string> lines;
-    ASSERT_TRUE(common::ReadTextLines(work.path / "26121201.CSV", lines));
+    ASSERT_TRUE(common::ReadTextLines(work.path() / "26121201.CSV", lines));
     EXPECT_EQ(lines[1], "Batch distillation with 2 distillate fractions");
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 7), "1;1;10;");
     EXPECT_EQ(lines.back().substr(0, 7), "2;1;10;");
@@ -550,7 +539,7 @@ TEST_F(BatchWindow, RefusedInputLeavesTheSessionUnchanged) {
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_EQ(settings(), before) << c.message;
         EXPECT_EQ(ws.ResultRecord, record) << c.message;
-        EXPECT_FALSE(fs::exists(work.path / "TO_BATCH.DAT"));
+        EXPECT_FALSE(fs::exists(work.path() / "TO_BATCH.DAT"));
     }
 }
 
@@ -578,11 +567,11 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     Folder fake;
     auto fakeSimulator = [&](const char* script) {
         {
-            std::ofstream s(fake.path / "ostrelbatch");
+            std::ofstream s(fake.path() / "ostrelbatch");
             s << "#!/bin/sh\n" << script << "\n";
         }
-        fs::permissions(fake.path / "ostrelbatch", fs::perms::owner_all);
-        ws.thermo.models.ProgramDir = fake.path.string();
+        fs::permissions(fake.path() / "ostrelbatch", fs::perms::owner_all);
+        ws.thermo.models.ProgramDir = fake.path().string();
     };
     std::unique_ptr<wb::frmDistProtokoll> protocol;
     wb::frmBatchDist w;
@@ -661,7 +650,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
         } else {
             // A simulator that cannot be started.
             fakeSimulator("");
-            std::ofstream(fake.path / "ostrelbatch", std::ios::trunc) << "#!/kein/programm\n";
+            std::ofstream(fake.path() / "ostrelbatch", std::ios::trunc) << "#!/kein/programm\n";
         }
         QTest::mouseClick(calc, Qt::LeftButton);
         EXPECT_FALSE(fractions.open) << (script ? script : "kein Programm");
@@ -689,7 +678,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     EXPECT_EQ(ws.LogRowCount, 0);
     protocol->close();
     EXPECT_FALSE(prot->isEnabled());
-    EXPECT_FALSE(fs::exists(work.path / "26121201.CSV"));
+    EXPECT_FALSE(fs::exists(work.path() / "26121201.CSV"));
 
     // Failed, then a result, all while the protocol stays open:
     // "protokollieren" stays disabled until the protocol closes; the open
@@ -715,7 +704,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     protocol->close();
     EXPECT_TRUE(prot->isEnabled());
     std::vector<std::string> lines;
-    ASSERT_TRUE(common::ReadTextLines(work.path / "26121201.CSV", lines));
+    ASSERT_TRUE(common::ReadTextLines(work.path() / "26121201.CSV", lines));
     EXPECT_EQ(lines[1], "Batch distillation with 2 distillate fractions");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("1;", 0), 0u) << lines.back();

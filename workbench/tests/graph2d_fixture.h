@@ -22,7 +22,7 @@
 
 #include "wbcore/dialogs.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/registration.h"
 
 namespace graph2dtest {
@@ -68,14 +68,15 @@ inline wbcore::WorkbenchState EthanolWater(int curveSteps) {
     ws.thermo.mix.ComponentInfo[2].Name = "Wasser";
     ws.FixedPressure = solvertest::kAtm;
     ws.CurveSteps = curveSteps;
-    ws.AutoDraw = -1;
     ws.ListSeparator = ";";
     return ws;
 }
 
 // The loaded 2D window; one is built and shown (on its own, without a main
-// window) when none is.
-inline wb::frmGraph2D& Window() { return wb::ShowGraph2D(); }
+// window) when none is, drawing its curve at once unless told otherwise.
+inline wb::frmGraph2D& Window(wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
+    return wb::ShowGraph2D(opening);
+}
 
 // A menu item of the window triggered, as a click on it does; a button of
 // the window clicked (also a hidden one, which other windows press).

@@ -33,7 +33,7 @@
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/testdialogs.h"
@@ -190,7 +190,7 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     QPointer<wb::frmGraph2D> first = draw("graf2(0)", "70");
     ASSERT_NE(first, nullptr);
     ASSERT_LT(WS().DiagramType, 200);
-    ASSERT_NE(WS().AutoDraw, 0);
+    ASSERT_GT(first->CurveCount(), 0);
     qobject_cast<QMdiSubWindow*>(first->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(wb::LoadedGraph2D(), nullptr);
@@ -289,7 +289,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
 
     // Consistency: type 250, marks, then the deviations as a point set.
     ws.DiagramType = 250;
-    h->ShowDiagram(ws.DiagramType);
+    h->ShowDiagram(ws.DiagramType, false);
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
@@ -342,7 +342,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
         ws.BatchCurveData(1, i).Y = bottom[i - 1];
     }
     ws.DiagramType = 202;
-    h->ShowDiagram(ws.DiagramType);
+    h->ShowDiagram(ws.DiagramType, false);
     g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.CurvesPerDraw, 2);

@@ -37,7 +37,7 @@
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/editors/frmManuInput.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/testdialogs.h"

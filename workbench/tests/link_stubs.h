@@ -38,7 +38,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
     void SwapComponents() override {}
     void DrawStages() override {}
     void DrawTangent(double, double, double) override {}
-    void ShowDiagram(int) override {}
+    void ShowDiagram(int, bool) override {}
     void MarkY0() override {}
     void MarkConsistency() override {}
     void DrawBatchCurves() override {}

@@ -22,7 +22,7 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
 #include "workbench/tests/children.h"

@@ -24,7 +24,7 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/projectfile.h"
 #include "wbcore/tests/test_support.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
@@ -742,16 +742,20 @@ namespace {
 // The condition dialog answering as the user would, and the diagram windows
 // noting what they are asked to show.
 struct AnsweringConditions : wb::ConditionsLink {
-    bool cancel = false;
+    wb::ConditionsAnswer answer = wb::ConditionsAnswer::DrawNow;
     int asked = 0;
-    bool ShowConditions(QWidget*) override {
+    wb::ConditionsAnswer ShowConditions(QWidget*) override {
         ++asked;
-        return !cancel;
+        return answer;
     }
 };
 struct Noting2D : wbtest::Diagram2DStub {
     std::vector<int> shown;
-    void ShowDiagram(int type) override { shown.push_back(type); }
+    std::vector<bool> drawnAtOnce;
+    void ShowDiagram(int type, bool drawNow) override {
+        shown.push_back(type);
+        drawnAtOnce.push_back(drawNow);
+    }
 };
 struct Noting3D : wb::Diagram3DLink {
     int shown = -1;
@@ -766,7 +770,7 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     AnsweringConditions conditions;
     Noting2D graph2d;
     Noting3D graph3d;
-    bool& cancel = conditions.cancel;
+    wb::ConditionsAnswer& answer = conditions.answer;
     std::vector<int>& shown2D = graph2d.shown;
     int& shown3D = graph3d.shown;
     bool& fail3D = graph3d.fail;
@@ -785,6 +789,7 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     menu("graf(2)")->trigger();
     ASSERT_EQ(shown2D.size(), 1u);
     EXPECT_EQ(shown2D[0], 4);
+    EXPECT_TRUE(graph2d.drawnAtOnce[0]);
     EXPECT_EQ(WS().DiagramMode, 2);
     // ln(f2/f1) with the ideal mixture: refused after the dialog.
     WS().thermo.models.GEModel = 0;
@@ -792,13 +797,15 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     EXPECT_EQ(shown2D.size(), 1u);
     ASSERT_EQ(ui_.TextsTitled("keine Ausführung").size(), 1u);
     // A cancelled dialog opens nothing but keeps the new type.
-    cancel = true;
+    answer = wb::ConditionsAnswer::Cancelled;
     menu("graf2(3)")->trigger();
     EXPECT_EQ(shown2D.size(), 1u);
     EXPECT_EQ(WS().DiagramType, 112);
-    cancel = false;
+    // "zum Diagramm": the window opens without drawing.
+    answer = wb::ConditionsAnswer::ToDiagram;
     menu("graf1(0)")->trigger();
     EXPECT_EQ(shown2D.back(), 120);
+    EXPECT_FALSE(graph2d.drawnAtOnce.back());
     EXPECT_EQ(conditions.asked, 4);
 
     menu("mnu3DSub(6)")->trigger();

@@ -23,7 +23,7 @@
 #include "common/textfile.h"
 #include "thermo/state.h"
 #include "wbcore/tests/test_support.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/testdialogs.h"

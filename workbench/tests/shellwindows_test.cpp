@@ -1,6 +1,6 @@
 // The shell's small windows: open dialog with previews, status texts, help,
 // group tables, fraction list and tips window.
-#include "workbench/shell/shellwindows.h"
+#include "workbench/services/windowservices.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@
 #include "wbcore/dialogs.h"
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workbench_state.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/shell/frmcmndlg.h"
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"

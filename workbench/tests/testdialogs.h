@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "wbcore/dialogs.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace wbtest {
 

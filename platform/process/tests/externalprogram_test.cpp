@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "common/testsupport/tempfolder.h"
 #include "platform/process/tests/running_in.h"
 
 namespace {
@@ -29,62 +30,51 @@ private:
 };
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtApp);
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("process_test_" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using Folder = testsupport::TempFolder;
 
 const std::string kChild = std::string(PROCESS_TEST_CHILD_DIR) + "/process_test_child";
 
 TEST(ExternalProgram, RunsInTheWorkFolderWithoutArgumentsAndReportsTheEnd) {
     Folder f;
-    std::ofstream(f.path / "child.txt") << "50 3";
-    const auto r = platform::RunAndWait(kChild, f.path.string(), 20000);
+    std::ofstream(f.path() / "child.txt") << "50 3";
+    const auto r = platform::RunAndWait(kChild, f.path().string(), 20000);
     ASSERT_EQ(r.status, platform::RunStatus::Finished);
     EXPECT_EQ(r.exitCode, 3);
-    std::ifstream in(f.path / "done.txt");
+    std::ifstream in(f.path() / "done.txt");
     int args = -1;
     std::string dir;
     in >> args;
     in.ignore();
     std::getline(in, dir);
     EXPECT_EQ(args, 0);
-    EXPECT_EQ(fs::canonical(dir), fs::canonical(f.path));
+    EXPECT_EQ(fs::canonical(dir), fs::canonical(f.path()));
 }
 
 // The child writes only when the test lets it ("go"): at the limit it is
 // still running, and once let go it must have nothing left to write with.
 TEST(ExternalProgram, ChildAtTheLimitIsEndedAndWritesNothingLater) {
     Folder f;
-    std::ofstream(f.path / "child.txt") << "-1 0";
-    const auto r = platform::RunAndWait(kChild, f.path.string(), 200);
+    std::ofstream(f.path() / "child.txt") << "-1 0";
+    const auto r = platform::RunAndWait(kChild, f.path().string(), 200);
     EXPECT_EQ(r.status, platform::RunStatus::TimedOut);
-    std::ofstream(f.path / "go") << "";
-    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(f.path));
-    EXPECT_FALSE(fs::exists(f.path / "done.txt"));
+    std::ofstream(f.path() / "go") << "";
+    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(f.path()));
+    EXPECT_FALSE(fs::exists(f.path() / "done.txt"));
 }
 
 TEST(ExternalProgram, WithoutLimitWaitsForTheEnd) {
     Folder f;
-    std::ofstream(f.path / "child.txt") << "300 0";
-    const auto r = platform::RunAndWait(kChild, f.path.string(), -1);
+    std::ofstream(f.path() / "child.txt") << "300 0";
+    const auto r = platform::RunAndWait(kChild, f.path().string(), -1);
     EXPECT_EQ(r.status, platform::RunStatus::Finished);
-    EXPECT_TRUE(fs::exists(f.path / "done.txt"));
+    EXPECT_TRUE(fs::exists(f.path() / "done.txt"));
 }
 
 TEST(ExternalProgram, MissingOrRelativeProgramIsNotStarted) {
     Folder f;
-    EXPECT_EQ(platform::RunAndWait((f.path / "none").string(), f.path.string(), 100).status,
+    EXPECT_EQ(platform::RunAndWait((f.path() / "none").string(), f.path().string(), 100).status,
               platform::RunStatus::NotStarted);
-    EXPECT_EQ(platform::RunAndWait("process_test_child", f.path.string(), 100).status,
+    EXPECT_EQ(platform::RunAndWait("process_test_child", f.path().string(), 100).status,
               platform::RunStatus::NotStarted);
     // Found without regard to case in its folder.
     EXPECT_EQ(platform::ProgramFile(PROCESS_TEST_CHILD_DIR, "PROCESS_TEST_CHILD"), kChild);

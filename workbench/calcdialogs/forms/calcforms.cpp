@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 namespace wb::calc {
 

@@ -17,8 +17,8 @@
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices_qt.h"
 
 namespace wb {
 

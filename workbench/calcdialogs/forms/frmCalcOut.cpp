@@ -22,8 +22,8 @@
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/protocol.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
 
 namespace wb {
 

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "workbench/calcdialogs/calcrun.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QComboBox;
 class QGridLayout;

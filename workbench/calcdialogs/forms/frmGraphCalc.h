@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QCheckBox;
 class QLabel;

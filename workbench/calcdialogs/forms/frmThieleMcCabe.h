@@ -8,7 +8,7 @@
 #include <array>
 
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "common/testsupport/tempfolder.h"
 #include "wbcore/resultlog.h"
 
 namespace fs = std::filesystem;
@@ -17,18 +18,7 @@ namespace {
 
 const wbcore::CalendarDate kDay{2026, 12, 12, 18, 5, 0};
 
-struct Dir {
-    fs::path path;
-    Dir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("wbcalc_test_" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~Dir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using Dir = testsupport::TempFolder;
 
 std::string Read(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -39,7 +29,7 @@ std::string Read(const fs::path& p) {
 
 wbcore::WorkbenchState Session(const Dir& dir, int kind, int n = 2) {
     wbcore::WorkbenchState ws;
-    ws.WorkDir = dir.path.string();
+    ws.WorkDir = dir.path().string();
     ws.thermo.mix.NumComponents = n;
     ws.thermo.mix.ComponentInfo.resize(static_cast<std::size_t>(n) + 1);
     ws.thermo.mix.MolarMass.assign(static_cast<std::size_t>(n) + 1, 50.0f);
@@ -85,7 +75,7 @@ TEST(Protocol, RowsAreNumberedWrittenAndCopied) {
 
         std::string clip;
         ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip));
-        const std::string file = Read(dir.path / "26121201.CSV");
+        const std::string file = Read(dir.path() / "26121201.CSV");
         // Header row and three rows of 7n + 9 (or 3n + 4) values after the number.
         const std::size_t head = file.find("Line#;");
         ASSERT_NE(head, std::string::npos);
@@ -107,7 +97,7 @@ TEST(Protocol, RowsAreNumberedWrittenAndCopied) {
         // Nothing collected: nothing happens.
         ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip));
         EXPECT_TRUE(clip.empty());
-        EXPECT_FALSE(fs::exists(dir.path / "26121202.CSV"));
+        EXPECT_FALSE(fs::exists(dir.path() / "26121202.CSV"));
     }
 }
 
@@ -120,7 +110,7 @@ TEST(Protocol, CommaSeparatorKeepsDecimalPoints) {
     ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
     std::string clip;
     ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip));
-    const std::string file = Read(dir.path / "26121201.CSV");
+    const std::string file = Read(dir.path() / "26121201.CSV");
     EXPECT_NE(file.find("\r\n1,1.5,2,2.5,3,3.5,4,4.5,5,5.5,6,\r\n"), std::string::npos);
     // The clipboard with tabs keeps the locale's comma.
     EXPECT_NE(clip.find("\r\n1\t1,5\t2\t2,5\t"), std::string::npos);
@@ -135,7 +125,7 @@ TEST(Protocol, WriteFailureKeepsRowsAndName) {
     ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
     Record(ws, 2);
     ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
-    fs::create_directories(dir.path / "26121201.CSV");  // the name is taken by a folder
+    fs::create_directories(dir.path() / "26121201.CSV");  // the name is taken by a folder
     std::string clip = "old";
     EXPECT_FALSE(wbcalc::CloseLogFile(ws, kDay, clip));
     EXPECT_TRUE(clip.empty());
@@ -155,10 +145,10 @@ TEST(Protocol, WriteFailureKeepsRowsAndName) {
     EXPECT_EQ(ws.LogTable.upper1(), 23);
     EXPECT_EQ(ws.LogRecordLength, 30);
 
-    fs::remove(dir.path / "26121201.CSV");
+    fs::remove(dir.path() / "26121201.CSV");
     ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
     // The two old rows went to their own log; the new one starts a table.
-    EXPECT_TRUE(fs::exists(dir.path / "26121201.CSV"));
+    EXPECT_TRUE(fs::exists(dir.path() / "26121201.CSV"));
     EXPECT_EQ(ws.LogFileName, "26121202.CSV");
     EXPECT_EQ(ws.LogRowCount, 1);
     EXPECT_EQ(ws.LogTable.upper1(), 30);
@@ -183,7 +173,7 @@ TEST(Protocol, ClipboardHasTabsForEverySemicolon) {
                                       : "\r\nNo.\tSubstance\tMol. Mass\r\n"),
                   std::string::npos)
             << clip;
-        const std::string file = Read(dir.path / written);
+        const std::string file = Read(dir.path() / written);
         EXPECT_NE(file.find("mixture; 1 = Wilson"), std::string::npos);
     }
 }
@@ -195,12 +185,12 @@ TEST(Protocol, LogNameTakenMeanwhileGivesWay) {
     wbcore::WorkbenchState ws = Session(dir, 2);
     Record(ws, 1);
     ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
-    { std::ofstream(dir.path / "26121201.CSV", std::ios::binary) << "andere Sitzung\r\n"; }
+    { std::ofstream(dir.path() / "26121201.CSV", std::ios::binary) << "andere Sitzung\r\n"; }
     std::string clip, written;
     ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip, nullptr, &written));
     EXPECT_EQ(written, "26121202.CSV");
-    EXPECT_EQ(Read(dir.path / "26121201.CSV"), "andere Sitzung\r\n");
-    EXPECT_NE(Read(dir.path / "26121202.CSV").find("\r\n1;1.5;2;"), std::string::npos);
+    EXPECT_EQ(Read(dir.path() / "26121201.CSV"), "andere Sitzung\r\n");
+    EXPECT_NE(Read(dir.path() / "26121202.CSV").find("\r\n1;1.5;2;"), std::string::npos);
     EXPECT_EQ(ws.LogFileName, "26121203.CSV");
 }
 
@@ -225,7 +215,7 @@ TEST(Protocol, PendingRowsKeepTheirLayout) {
     ws.LogRecordLength = 3 * 2 + 4;
     Record(ws, 7);
     ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
-    const std::string flash = Read(dir.path / "26121201.CSV");
+    const std::string flash = Read(dir.path() / "26121201.CSV");
     EXPECT_NE(flash.find("\r\nLine#;Concept;GE-model;"), std::string::npos);
     EXPECT_NE(flash.find("\r\n1;1.5;2;2.5;"), std::string::npos);
     EXPECT_EQ(ws.LogFileName, "26121202.CSV");
@@ -233,7 +223,7 @@ TEST(Protocol, PendingRowsKeepTheirLayout) {
     EXPECT_EQ(ws.LogTable.upper1(), 10);
     std::string clip;
     ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip));
-    const std::string activity = Read(dir.path / "26121202.CSV");
+    const std::string activity = Read(dir.path() / "26121202.CSV");
     EXPECT_NE(activity.find("\r\nLine#;gE-model;T;"), std::string::npos);
     EXPECT_NE(activity.find("\r\n1;7.5;8;8.5;"), std::string::npos);
     EXPECT_EQ(ws.CalcKind, 2);

@@ -22,7 +22,7 @@
 #include "wbcore/numtext.h"
 #include "workbench/diagrams/conditions.h"
 #include "workbench/links/links.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -48,9 +48,9 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-bool frmTpxInput::ShowModal(QWidget* parent) {
+ConditionsAnswer frmTpxInput::ShowModal(QWidget* parent) {
     frmTpxInput dlg(parent);
-    return dlg.exec() == QDialog::Accepted;
+    return dlg.exec() == QDialog::Accepted ? dlg.Answer() : ConditionsAnswer::Cancelled;
 }
 
 frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
@@ -311,7 +311,8 @@ void frmTpxInput::Accept(bool draw) {
         case wbdiag::ConditionOutcome::Accepted:
             break;
     }
-    wbdiag::ApplyConditions(ws, entry, draw);
+    wbdiag::ApplyConditions(ws, entry);
+    answer_ = draw ? ConditionsAnswer::DrawNow : ConditionsAnswer::ToDiagram;
     QDialog::done(QDialog::Accepted);
 }
 

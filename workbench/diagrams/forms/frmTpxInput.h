@@ -4,12 +4,13 @@
 // opens, turns the menu placeholders 100, 500 and 800 into real diagram
 // types, and checks the entry against the critical data. Results go to the
 // shared state (FixedTemperature, FixedPressure, FixedX2, DiagramType,
-// AutoDraw, DrawRealCurve, ...); whether the caller goes on is the dialog's
-// answer.
+// DrawRealCurve, ...); whether the caller goes on, and whether it draws at
+// once, is the dialog's answer.
 #include <QDialog>
 #include <functional>
 
-#include "workbench/shell/appstate.h"
+#include "workbench/links/links.h"
+#include "workbench/services/appstate.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,9 +30,11 @@ public:
     // Builds the dialog and runs its opening steps on the shared state.
     explicit frmTpxInput(QWidget* parent = nullptr);
 
-    // Shows the dialog modally; true when the user accepted conditions (the
-    // caller goes on), false when cancelled or refused.
-    static bool ShowModal(QWidget* parent);
+    // Shows the dialog modally: the user's answer (Cancelled also when the
+    // entry was refused).
+    static ConditionsAnswer ShowModal(QWidget* parent);
+    // The answer so far: which button accepted the conditions.
+    ConditionsAnswer Answer() const { return answer_; }
 
     // Closing by the frame or by Esc counts as "Abbrechen".
     void reject() override;
@@ -66,6 +69,7 @@ private:
     QCheckBox* chkRealKurve_;
     QPushButton* cmdEsc_;
     QPushButton* cmdOK_;
+    ConditionsAnswer answer_ = ConditionsAnswer::Cancelled;
     QPushButton* cmdOKAndDraw_;
 
     float enteredT_ = 0, enteredP_ = 0, enteredX2_ = 0;

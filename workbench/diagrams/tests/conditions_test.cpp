@@ -285,22 +285,20 @@ TEST(Conditions, ApplyWritesTheAcceptedEntry) {
         ws.FuncUnit = unit;
         ws.TInOffset = 273.15;
         ws.LnGammaPlot = -1;
-        wbdiag::ApplyConditions(ws, {76.85f, true, true}, true);
+        wbdiag::ApplyConditions(ws, {76.85f, true, true});
         EXPECT_NEAR(ws.FixedTemperature, 350.0, 1e-4);
         const double factor[] = {1.0, 0.1202716, 3.436333e-4};
         EXPECT_NEAR(ws.FuncUnitFactor, factor[unit], factor[unit] * 1e-6) << unit;
         EXPECT_EQ(ws.DiagramType, 81);
         EXPECT_EQ(ws.DrawRealCurve, -1);
-        EXPECT_EQ(ws.AutoDraw, -1);
     }
     WorkbenchState ws = BenzeneToluene(2, 500);
-    wbdiag::ApplyConditions(ws, {50, false, false}, false);
+    wbdiag::ApplyConditions(ws, {50, false, false});
     EXPECT_EQ(ws.FixedPressure, 50.0);
     EXPECT_EQ(ws.DiagramType, 51);
     EXPECT_EQ(ws.DrawRealCurve, 0);
-    EXPECT_EQ(ws.AutoDraw, 0);
     ws.DiagramMode = 3;
-    wbdiag::ApplyConditions(ws, {0.25f, false, false}, true);
+    wbdiag::ApplyConditions(ws, {0.25f, false, false});
     EXPECT_EQ(ws.FixedX2, 0.25f);
 }
 

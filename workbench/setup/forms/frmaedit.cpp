@@ -16,18 +16,18 @@
 #include <cmath>
 #include <set>
 
+#include "common/codepage.h"
 #include "common/numformat.h"
-#include "platform/codepage/codepage.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
 #include "wbcore/componentload.h"
 #include "wbcore/privatebank.h"
 #include "workbench/links/links.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/setup/substancedata.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 
@@ -641,7 +641,7 @@ bool frmAEdit::ApplySubstanceEdits() {
     const std::pair<int, const char*> texts[] = {{0, "Stoffname"}, {64, "Formel"}, {65, "CAS-RN"}};
     for (const auto& [box, name] : texts) {
         const std::vector<std::string> unheld =
-            platform::AnsiUnheldCharacters(Utf8(pp_[box]->text()));
+            common::AnsiUnheldCharacters(Utf8(pp_[box]->text()));
         if (unheld.empty()) continue;
         std::string list;
         for (const std::string& c : unheld) list += (list.empty() ? "„" : " „") + c + "“";

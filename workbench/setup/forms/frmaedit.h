@@ -6,7 +6,7 @@
 #include <array>
 #include <map>
 
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QGridLayout;
 class QGroupBox;

@@ -14,12 +14,12 @@
 #include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/frmvmodell.h"
 #include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/setup/kijfile.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QGroupBox;
 class QVBoxLayout;

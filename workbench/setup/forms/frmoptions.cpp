@@ -15,9 +15,9 @@
 #include "thermo/solvers/diagramkinds.h"
 #include "thermo/state.h"
 #include "workbench/links/links.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/setupwidgets.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 

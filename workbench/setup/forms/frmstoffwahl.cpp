@@ -19,10 +19,10 @@
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
 #include "workbench/links/links.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/setupwidgets.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows.h"
-#include "workbench/shell/shellwindows_qt.h"
 
 namespace wb {
 

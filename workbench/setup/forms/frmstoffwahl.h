@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "workbench/services/appstate.h"
 #include "workbench/setup/synom.h"
-#include "workbench/shell/appstate.h"
 
 class QComboBox;
 class QFont;

@@ -9,7 +9,7 @@
 
 #include "thermo/arrays.h"
 #include "thermo/fixedtext.h"
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 class QComboBox;
 class QGroupBox;

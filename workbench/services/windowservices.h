@@ -1,8 +1,8 @@
 #pragma once
-// What every window may use of the shell: help by context number, the
+// What every window may use besides the session: help by context number, the
 // program version, the status texts and the UNIFAC table text. Texts
 // returned here are UTF-8. The shell's own small windows are opened by the
-// main window only (shellforms.h).
+// main window only (workbench/shell/shellforms.h).
 #include <string>
 
 class QWidget;

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the shell windows: where text enters or leaves Qt (UTF-8 texts
+// Helpers of every window: where text enters or leaves Qt (UTF-8 texts
 // and file names, CR LF line breaks of message texts), and window measures in
 // twips.
 #include <QString>

@@ -1,4 +1,4 @@
-#include "workbench/shell/shellwindows.h"
+#include "workbench/services/windowservices.h"
 
 #include <QString>
 #include <cctype>
@@ -10,8 +10,8 @@
 #include "wbcore/filetext.h"
 #include "wbcore/unifacfiles.h"
 #include "wbcore/workbench_state.h"
-#include "workbench/shell/appstate.h"
-#include "workbench/shell/shellwindows_qt.h"
+#include "workbench/services/appstate.h"
+#include "workbench/services/windowservices_qt.h"
 
 namespace fs = std::filesystem;
 

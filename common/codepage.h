@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace common {
 
 // OEM (CP850) bytes to Windows-1252 bytes (what OemToCharA did for the files).
 std::string OemToAnsi(std::string_view oem);
@@ -36,4 +36,4 @@ std::string AnsiField(std::string_view utf8, std::size_t width);
 // Latin-1 letters à..þ (except ÷) become upper case; ß and ÿ stay.
 std::string UpperUmlaut(std::string_view utf8);
 
-}  // namespace platform
+}  // namespace common

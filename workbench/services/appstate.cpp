@@ -1,4 +1,4 @@
-#include "workbench/shell/appstate.h"
+#include "workbench/services/appstate.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "platform/codepage/codepage.h"
+#include "common/codepage.h"
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+using namespace common;
 
 // Byte values from the published CP850 and Windows-1252 tables.
 TEST(Codepage, OemUmlautsBecomeAnsi) {

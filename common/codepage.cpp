@@ -1,9 +1,9 @@
-#include "platform/codepage/codepage.h"
+#include "common/codepage.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace platform {
+namespace common {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::string UpperUmlaut(std::string_view utf8) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace common
