@@ -182,10 +182,12 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             ph.WorkPressure = P[k];
             const std::int16_t status = SIEDE(ctx);
             EndOnModelFailure(ctx, status);
-            if (status < 0 || !std::isfinite(ph.WorkTemperatureC)) {
-                fail((status == kEqVapourCorrection ? "Realgaskorrektur an Position "
-                                                    : "Siedetemperatur an Position ") +
-                     std::to_string(k) + " nicht berechenbar");
+            // Without a bubble point the position has no temperature or K-values.
+            if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
+                const std::string at = " an Position " + std::to_string(k);
+                fail(status == kEqVapourCorrection ? "Realgaskorrektur" + at + " nicht berechenbar"
+                     : status == kEqNoConvergence  ? "Siedepunkt" + at + " nicht gefunden"
+                                                   : "Siedetemperatur" + at + " nicht berechenbar");
                 break;
             }
             t[k] = ph.WorkTemperatureC;

@@ -267,7 +267,8 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
             ph.WorkTemperatureK = T[N] + kKelvinOffset;
             const std::int16_t status = SIEDE(ctx);
             EndOnModelFailure(ctx, status);
-            if (status < 0 || !std::isfinite(ph.WorkTemperatureC))
+            // Without a bubble point the head has no temperature to go on with.
+            if (status != 0 || !std::isfinite(ph.WorkTemperatureC))
                 failed = true;
             else
                 T[N] = ph.WorkTemperatureC;

@@ -761,6 +761,27 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
     EXPECT_EQ(screen.boxes[0].text,
               "Rechnung ohne Ergebnis beendet: Realgaskorrektur an Position 1 nicht berechenbar");
 
+    // Estimates or a pressure at which no bubble point is found: the run says
+    // so, not that the balance failed, and writes no result.
+    for (const auto& change : std::vector<std::function<void(Input&)>>{
+             [](Input& i) { i.headT = 1e30; }, [](Input& i) { i.bottomT = 1e30; },
+             [](Input& i) { i.headPressure = 1e30; }}) {
+        TempFolder dir1;
+        Input bad = IdealBinary();
+        change(bad);
+        ScriptedScreen screen1;
+        const RunResult r1 = RunIn(dir1.path(), bad, screen1);
+        EXPECT_EQ(r1.code, 1);
+        EXPECT_FALSE(fs::exists(dir1.path() / "from_batch.dat"));
+        ASSERT_FALSE(screen1.boxes.empty());
+        EXPECT_EQ(screen1.boxes.back().text.rfind(
+                      "Rechnung ohne Ergebnis beendet: Siedepunkt an Position ", 0),
+                  0u)
+            << screen1.boxes.back().text;
+        for (const auto& box : screen1.boxes)
+            EXPECT_EQ(box.text.find("Stoffbilanz"), std::string::npos) << box.text;
+    }
+
     // A profile line with values that are not numbers is never written, and
     // the run says so.
     TempFolder dir2;
