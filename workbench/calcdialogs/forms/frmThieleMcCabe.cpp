@@ -18,6 +18,7 @@
 #include "common/numformat.h"
 #include "platform/mdi/busycursor.h"
 #include "wbcore/batchexchange.h"
+#include "wbcore/numtext.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
@@ -57,7 +58,17 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmThieleMcCabe"));
     setWindowTitle(QStringLiteral(" theor. Trennstufen nach Thiele-McCabe"));
-    wbcore::WorkbenchState& ws = WS();
+    BuildLabels();
+    auto* top = new QVBoxLayout(this);
+    BuildModeRow(top);
+    BuildRefluxRows(top);
+    BuildColumnPanel(top);
+    BuildButtons(top);
+    Form_Load();
+    SizeToResults();
+}
+
+void frmThieleMcCabe::BuildLabels() {
     for (int i = 0; i < 16; ++i) {
         lblX_[i] = new QLabel;
         lblX_[i]->setObjectName(IndexedName("lblX", i));
@@ -69,7 +80,9 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
         txtX_[i]->setObjectName(IndexedName("txtX", i));
         txtX_[i]->setFixedWidth(80);
     }
-    auto* top = new QVBoxLayout(this);
+}
+
+void frmThieleMcCabe::BuildModeRow(QVBoxLayout* top) {
     auto* mode = new QGroupBox;
     auto* modeRow = new QHBoxLayout(mode);
     calc::AddOptionButtons(this, modeRow, "OptKontDest", 0, {"kontinuierlich", "diskontinuierlich"},
@@ -79,7 +92,9 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     chkHLV_->setObjectName(QStringLiteral("chkHLV"));
     chkHLV_->setToolTip(QStringLiteral(" Berücksichtigung der Verdampfungsenthalpien "));
     top->addWidget(chkHLV_);
+}
 
+void frmThieleMcCabe::BuildRefluxRows(QVBoxLayout* top) {
     auto* reflux = new QGridLayout;
     lblX_[4]->setText(QStringLiteral("RV (minimal)  ="));
     lblX_[3]->setText(QStringLiteral("Rücklaufverh. RV ="));
@@ -88,7 +103,9 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     reflux->addWidget(lblX_[3], 1, 0);
     reflux->addWidget(txtX_[3], 1, 1);
     top->addLayout(reflux);
+}
 
+void frmThieleMcCabe::BuildColumnPanel(QVBoxLayout* top) {
     auto* panel = new QGroupBox;
     auto* g = new QGridLayout(panel);
     g->setVerticalSpacing(3);
@@ -127,7 +144,9 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
         QStringLiteral(" berechnete Sumpf-Temp.  (wird nur angezeigt, wenn  N(OS) > 0) "));
     lblX_[7]->setToolTip(QStringLiteral(" berechnete Konzentration bei dieser Stufenzahl  "));
     top->addWidget(panel);
+}
 
+void frmThieleMcCabe::BuildButtons(QVBoxLayout* top) {
     auto* cmds = new QGridLayout;
     cmdCalc_ = new QPushButton(QStringLiteral("Berechnen + Zeichnen"));
     cmdCalc_->setObjectName(QStringLiteral("cmdCalc"));
@@ -158,8 +177,10 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
         });
         connect(txtX_[i], &QLineEdit::textChanged, this, [this, i] { txtX_Change(i); });
     }
+}
 
-    // Opening steps.
+void frmThieleMcCabe::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
     ws.ResultRecord.assign(11, 0.0f);
     FirstCalcPending_ = true;
     loading_ = false;
@@ -194,6 +215,9 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     cmdProtokoll_->setEnabled(false);
     Form_Activate();
     RefreshDiagramLink();
+}
+
+void frmThieleMcCabe::SizeToResults() {
     // Labels that no layout holds still belong to the window.
     for (QLabel* l : lblX_)
         if (!l->parent()) {
@@ -310,7 +334,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     }
     // The feed box shows the feed in use (0 while batch operation is chosen).
     const float keep = ws.McFeedX;
-    txtX_[1]->setText(Q(wbcalc::PlainSingle(keep)));
+    txtX_[1]->setText(PlainSingleText(keep));
     ws.McFeedX = keep;
 }
 
@@ -342,7 +366,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
     lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
     {
         const float keep = ws.McReflux;
-        txtX_[3]->setText(Q(wbcalc::PlainSingle(keep)));
+        txtX_[3]->setText(PlainSingleText(keep));
         ws.McReflux = keep;
     }
     const wbcalc::McCabeRun run =
@@ -371,8 +395,8 @@ void frmThieleMcCabe::results() {
     d->DrawStages();
     const bool batch = ws.McBatch != 0;
     lblX_[8]->setText(
-        Q(wbcalc::PlainSingle(ws.McStagesRect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
-    lblX_[9]->setText(Q(wbcalc::PlainSingle(ws.McStagesStrip) + " Trennstufen (US)"));
+        Q(wbcore::PlainSingle(ws.McStagesRect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
+    lblX_[9]->setText(Q(wbcore::PlainSingle(ws.McStagesStrip) + " Trennstufen (US)"));
     if (ws.McStagesRect <= 0) return;
     wbcalc::McCabeTemperatures t;
     wbcalc::McCabeResults(ws, t);

@@ -14,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace wb {
 
@@ -46,6 +47,16 @@ protected:
     void changeEvent(QEvent* ev) override;
 
 private:
+    // The result labels and boxes; the mode row, the reflux rows, the column
+    // panel and the buttons, each added to top; the opening steps on the
+    // shared state; the fixed size that holds the widest results.
+    void BuildLabels();
+    void BuildModeRow(QVBoxLayout* top);
+    void BuildRefluxRows(QVBoxLayout* top);
+    void BuildColumnPanel(QVBoxLayout* top);
+    void BuildButtons(QVBoxLayout* top);
+    void Form_Load();
+    void SizeToResults();
     void txtX_Change(int index);
     void results();
 
