@@ -65,14 +65,25 @@ bool NextStep(BatchContext& ctx, RunBook& run);
 void BookStep(BatchContext& ctx, RunBook& run, const ComponentArray& headX, double headT,
               double stillT);
 // Largest difference between what was charged of a component and what the
-// distillate and the still hold of it, relative to the whole charge.
+// distillate and the still hold of it, relative to BalanceBasis.
 constexpr double kBalanceLimit = 1e-4;
+// What a component's balance is measured against: its own charge, at least a
+// hundredth of the whole charge (a trace would otherwise be held to nothing).
+double BalanceBasis(const BatchContext& ctx, int i);
 // Component balance: charge = distillate + still content (stillX the still's
 // composition), after every step over the distillate booked so far, at the
 // end (fractions true) over the completed fractions as they are reported.
 // Beyond kBalanceLimit the run ends without a result, saying why.
 void CheckBalance(BatchContext& ctx, const RunBook& run, const ComponentArray& stillX,
                   bool fractions);
+// What one time step books, against the balance limit: the largest over the
+// components of |D x_head + still rate x_still - start holdup rate| (kmol/h)
+// over the share of the limit one step may use, so that all steps of a run
+// together keep a tenth of kBalanceLimit. A column solver's step is converged
+// only when this is at most 1.
+double StepClosureRatio(const BatchContext& ctx, const ComponentArray& headX,
+                        const ComponentArray& stillX, double stillRate,
+                        const ComponentArray& startHoldupRate);
 // Mean composition of the distillate so far (0 before any distillate).
 double MeanDistillate(const RunBook& run, int i);
 // The progress block of the window.

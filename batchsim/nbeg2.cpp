@@ -2,6 +2,7 @@
 // settings, one value per record, into the shared records.
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -10,56 +11,67 @@
 #include "batchsim/equilibrium.h"
 #include "batchsim/fieldcursor.h"
 #include "common/fortranio.h"
+#include "common/newestfile.h"
 #include "common/textfile.h"
 
 namespace batchsim {
 
 namespace {
 
-// The input file in any spelling of its name; where several spellings lie in
-// the folder (an old "to_batch.dat" beside the workbench's new "TO_BATCH.DAT"),
-// the newest is this run's input.
-std::filesystem::path FindInputFile(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    fs::path best;
-    fs::file_time_type bestTime{};
-    for (const fs::path& file : common::FilesNamedNoCase(folder, kInputFileName)) {
-        std::error_code ec;
-        const fs::file_time_type t = fs::last_write_time(file, ec);
-        if (ec) continue;
-        if (best.empty() || t > bestTime) {
-            best = file;
-            bestTime = t;
-        }
-    }
-    return best;
-}
-
 constexpr const char* kNotFound = "kann die Datei nicht finden: ";
 constexpr const char* kOpenFailure = "Fehler beim Öffnen der Datei: ";
 constexpr const char* kReadFailure = "Fehler beim Lesen der Datei: ";
 
-// Sequential records of the input file; the first failure sticks.
+// Sequential records of the input file; the first failure sticks and keeps
+// where it happened: the record, its text and what the record holds.
 class RecordReader {
 public:
     explicit RecordReader(const std::vector<std::string>& lines) : lines_(lines) {}
 
     bool failed() const { return failed_; }
-    void Fail() { failed_ = true; }
+    // Number of the record read last, from 1.
+    std::size_t Line() const { return next_; }
+    // What the next records hold, for the report.
+    void What(std::string what) { what_ = std::move(what); }
+    // The record read last is refused.
+    void Fail() {
+        if (failed_) return;
+        failed_ = true;
+        line_ = next_;
+        whatFailed_ = what_;
+    }
+    // Refuses the record read last unless ok.
+    void Require(bool ok) {
+        if (!ok) Fail();
+    }
+    // Why the file was refused: "to_batch.dat, Zeile 8 (Rücklaufverhältnis):
+    // Wert "0" nicht zulässig", or where it ended.
+    std::string Reason(const std::string& file) const {
+        if (line_ > lines_.size())
+            return file + " endet nach Zeile " + std::to_string(lines_.size()) + " (erwartet: " +
+                   whatFailed_ + ")";
+        std::string value = lines_[line_ - 1];
+        const std::size_t begin = value.find_first_not_of(" \t");
+        value = begin == std::string::npos
+                    ? std::string()
+                    : value.substr(begin, value.find_last_not_of(" \t") - begin + 1);
+        return file + ", Zeile " + std::to_string(line_) + " (" + whatFailed_ + "): Wert \"" +
+               value + "\" nicht zulässig";
+    }
 
     // A record of one value holds a number: an empty or blank field is
     // damaged, not a zero.
     long Int() {
         const std::string* r = Next();
         long v = 0;
-        if (r && (Blank(*r, 6) || !FieldCursor(*r).Int(6, v))) failed_ = true;
+        if (r && (Blank(*r, 6) || !FieldCursor(*r).Int(6, v))) Fail();
         return failed_ ? 0 : v;
     }
     double Real() {
         const std::string* r = Next();
         if (!r) return 0.0;
         double v = 0.0;
-        if (Blank(*r, 25) || !FieldCursor(*r).Real(25, 0, v) || !std::isfinite(v)) failed_ = true;
+        if (Blank(*r, 25) || !FieldCursor(*r).Real(25, 0, v) || !std::isfinite(v)) Fail();
         return failed_ ? 0.0 : v;
     }
     std::string Text3() {
@@ -73,7 +85,7 @@ public:
         if (!r) return v;
         FieldCursor fields(*r);
         for (long& x : v)
-            if (!fields.Int(6, x)) failed_ = true;
+            if (!fields.Int(6, x)) Fail();
         return v;
     }
 
@@ -83,16 +95,20 @@ private:
         return f.find_first_not_of(" \t") == std::string_view::npos;
     }
     const std::string* Next() {
-        if (failed_ || next_ >= lines_.size()) {
-            failed_ = true;
+        if (failed_) return nullptr;
+        ++next_;
+        if (next_ > lines_.size()) {
+            Fail();
             return nullptr;
         }
-        return &lines_[next_++];
+        return &lines_[next_ - 1];
     }
 
     const std::vector<std::string>& lines_;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0;  // records read
     bool failed_ = false;
+    std::size_t line_ = 0;  // the refused record, from 1
+    std::string what_, whatFailed_;
 };
 
 int CoefficientCount(int code) {
@@ -126,17 +142,20 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         message = TextField("-1", 80);
     };
 
-    const std::filesystem::path file = FindInputFile(ctx.workDir);
+    const std::filesystem::path file = common::NewestFileNoCase(ctx.workDir, kInputFileName);
     if (file.empty()) return fail(kNotFound, kInputFileName);
     std::vector<std::string> lines;
     if (!common::ReadTextLines(file, lines)) return fail(kOpenFailure, kInputFileName);
     RecordReader rd(lines);
-    auto readFailure = [&] { fail(kReadFailure, kInputFileName); };
+    auto readFailure = [&] { fail(kReadFailure, rd.Reason(kInputFileName)); };
 
     // Header.
+    rd.What("Zahl der Komponenten");
     const long n = rd.Int();
-    if (rd.failed() || n < 1 || n > kMaxComponents) return readFailure();
+    rd.Require(n >= 1 && n <= kMaxComponents);
+    if (rd.failed()) return readFailure();
     mod.ComponentCount = static_cast<std::int32_t>(n);
+    rd.What("gE-Modell");
     const long ge = rd.Int();
     if (rd.failed()) return readFailure();
     switch (ge) {
@@ -161,9 +180,12 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         case 4:
             return fail("OK", "Redlich-Kister nicht implementiert!!");
         default:
+            rd.Fail();
             return readFailure();
     }
+    rd.What("Einheit der Parameter");
     mod.GeUnitCode = static_cast<std::int32_t>(rd.Int());
+    rd.What("Dampfmodell");
     switch (rd.Int()) {
         case 0:
             mod.VapourModelCode = 16;
@@ -177,24 +199,41 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         default:
             rd.Fail();
     }
+    // A run needs a working pressure, stages, a reflux, time steps (the count
+    // field of the result file holds 4 digits), a duration and room for
+    // iterations.
+    rd.What("Kopfdruck");
     set.HeadPressure = rd.Real();
+    rd.Require(set.HeadPressure > 0.0);
+    rd.What("Druckverlust je Boden");
     set.StagePressureDrop = rd.Real();
+    rd.What("Zahl der theoretischen Böden");
     const long stages = rd.Int();
-    if (stages < 1 || stages > kMaxPositions - 2) rd.Fail();
+    rd.Require(stages >= 1 && stages <= kMaxPositions - 2);
+    rd.What("Rücklaufverhältnis");
     set.RefluxRatio = rd.Real();
+    rd.Require(set.RefluxRatio > 0.0);
+    rd.What("Zahl der Fraktionen");
     set.FractionCount = static_cast<std::int32_t>(rd.Int());
+    rd.What("Zahl der Zeitschritte");
     const long steps = rd.Int();
+    rd.Require(steps >= 1 && steps <= 9999);
+    rd.What("Destillationsdauer");
     set.Duration = rd.Real();
+    rd.Require(set.Duration > 0.0);
+    rd.What("Schätzwert der Kopftemperatur");
     set.HeadTemperatureEstimate = rd.Real();
+    rd.What("Schätzwert der Blasentemperatur");
     set.BottomTemperatureEstimate = rd.Real();
+    rd.What("Restmenge");
     set.ResidueAmount = rd.Real();
+    const std::size_t residueLine = rd.Line();
+    rd.What("Toleranz");
     set.Tolerance = rd.Real();
+    rd.Require(set.Tolerance > 0.0);
+    rd.What("Iterationsgrenze");
     const long maxIterations = rd.Int();
-    // A run needs time steps, a duration, a reflux, a working pressure and
-    // room for iterations; the count field of the result file holds 4 digits.
-    if (steps < 1 || steps > 9999 || !(set.Duration > 0.0) || !(set.RefluxRatio > 0.0) ||
-        !(set.HeadPressure > 0.0) || maxIterations < 1 || maxIterations > 2000000000)
-        rd.Fail();
+    rd.Require(maxIterations >= 1 && maxIterations <= 2000000000);
     if (rd.failed()) return readFailure();
     set.TimeStepCount = static_cast<std::int32_t>(steps);
     set.MaxIterations = static_cast<std::int32_t>(maxIterations);
@@ -203,6 +242,7 @@ void NBEG2(BatchContext& ctx, std::string& message) {
 
     // Property block of each component.
     for (int i = 1; i <= n; ++i) {
+        rd.What("Stoffdaten der Komponente " + std::to_string(i));
         comp.CompMolarMass[i] = rd.Real();
         comp.CompCriticalTemperature[i] = rd.Real();
         comp.CompCriticalPressure[i] = rd.Real();
@@ -213,12 +253,14 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         for (int k = 1; k <= 7; ++k) comp.DensityCoefficients[k][i] = rd.Real();
         comp.DensityReferenceTemperature[i] = rd.Real();
         // File -1 (fixed Wilson volume) gives 0; any other value the volume from the density.
+        rd.What("Wilson-Volumen-Kennung der Komponente " + std::to_string(i));
         const long flag = rd.Int();
-        if (flag + 1 < std::numeric_limits<std::int16_t>::min() ||
-            flag + 1 > std::numeric_limits<std::int16_t>::max())
-            rd.Fail();
+        rd.Require(flag + 1 >= std::numeric_limits<std::int16_t>::min() &&
+                   flag + 1 <= std::numeric_limits<std::int16_t>::max());
         comp.WilsonVolumeFlag[i] = static_cast<std::int16_t>(flag + 1);
+        rd.What("Wilson-Volumen der Komponente " + std::to_string(i));
         comp.WilsonVolume[i] = rd.Real() / 1000.0;  // cm3/mol -> m3/kmol
+        rd.What("Dampfdruckgleichung der Komponente " + std::to_string(i));
         const std::string code = rd.Text3();
         int c = 0;
         if (code == "AUG")
@@ -233,6 +275,7 @@ void NBEG2(BatchContext& ctx, std::string& message) {
             c = 5;
         if (c == 0) rd.Fail();
         comp.VapourPressureCode[i] = c;
+        rd.What("Dampfdruckkoeffizienten der Komponente " + std::to_string(i));
         for (int k = 1; k <= CoefficientCount(c); ++k) comp.VapourPressureCoeffs[k][i] = rd.Real();
         if (rd.failed()) return readFailure();
     }
@@ -240,14 +283,16 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     // Group lists and UNIFAC tables of the group-contribution models.
     if (mod.GeModelCode == 5 || mod.GeModelCode == 6) {
         for (int i = 1; i <= n; ++i) {
+            rd.What("UNIFAC-Gruppen der Komponente " + std::to_string(i));
             const std::array<long, 8> g = rd.GroupLine();
-            if (rd.failed() || g[0] < 0 || g[0] > kMaxGroupEntries) return readFailure();
+            rd.Require(g[0] >= 0 && g[0] <= kMaxGroupEntries);
+            if (rd.failed()) return readFailure();
             // Every entry names a subgroup of the tables (199: no UNIFAC assignment).
             for (int m = 1; m <= g[0]; ++m) {
                 const long sub = g[m] % 1000;
-                if (g[m] < 0 || ((sub < 1 || sub > kMaxSubgroups) && sub != 199))
-                    return readFailure();
+                rd.Require(g[m] >= 0 && ((sub >= 1 && sub <= kMaxSubgroups) || sub == 199));
             }
+            if (rd.failed()) return readFailure();
             for (int m = 0; m <= kMaxGroupEntries; ++m)
                 comp.ComponentGroups[i][m] = m <= g[0] ? static_cast<std::int32_t>(g[m]) : 0;
         }
@@ -265,13 +310,15 @@ void NBEG2(BatchContext& ctx, std::string& message) {
 
     // Binary parameters, 20 records per pair i < j.
     for (int i = 1; i < n; ++i)
-        for (int j = i + 1; j <= n; ++j)
+        for (int j = i + 1; j <= n; ++j) {
+            rd.What("Parameter des Paares " + std::to_string(i) + "-" + std::to_string(j));
             for (int k = 1; k <= 9; k += 2) {
                 comp.GeBinaryParams[k][i][j] = rd.Real();
                 comp.GeBinaryParams[k + 1][i][j] = rd.Real();
                 comp.GeBinaryParams[k][j][i] = rd.Real();
                 comp.GeBinaryParams[k + 1][j][i] = rd.Real();
             }
+        }
     if (rd.failed()) return readFailure();
     for (int i = 1; i < n; ++i)
         for (int j = i + 1; j <= n; ++j) {
@@ -284,16 +331,31 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         }
 
     // Still charge, kmol per component.
+    const std::size_t chargeLine = rd.Line() + 1;
     ComponentArray amount{};
     double total = 0.0;
     for (int i = 1; i <= n; ++i) {
+        rd.What("Blasenfüllung der Komponente " + std::to_string(i));
         amount[i] = rd.Real();
-        if (amount[i] < 0.0) rd.Fail();
+        rd.Require(amount[i] >= 0.0);
         total += amount[i];
     }
+    if (rd.failed()) return readFailure();
     // The charge must be positive and leave something to distil above the residue.
+    if (!(total > 0.0) || !std::isfinite(total))
+        return fail(kReadFailure, std::string(kInputFileName) + ", Zeile " +
+                                      std::to_string(chargeLine) + " bis " +
+                                      std::to_string(rd.Line()) +
+                                      ": die Blase ist nicht gefüllt");
     const double residue = set.ResidueAmount <= 1e-20 ? 1e-10 : set.ResidueAmount;
-    if (rd.failed() || !(total > 0.0) || !(residue < total)) return readFailure();
+    if (!(residue < total)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      ", Zeile %zu (Restmenge): %.7G kmol nicht kleiner als die Blasenfüllung "
+                      "%.7G kmol",
+                      residueLine, set.ResidueAmount, total);
+        return fail(kReadFailure, kInputFileName + std::string(text));
+    }
     set.InitialStillAmount = total;
     for (int i = 1; i <= n; ++i) {
         set.StillChargeComposition[i] = amount[i] / total;

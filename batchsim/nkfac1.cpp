@@ -7,6 +7,10 @@
 
 namespace batchsim {
 
+namespace {
+constexpr double kFlowStepShare = 0.3;
+}  // namespace
+
 std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArray& P,
                     const CompositionStore& l, const CompositionStore& v, ComponentArray& K,
                     KDerivativeTable& DK, int j, int N) {
@@ -45,13 +49,19 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
     for (int i = 1; i <= n; ++i) k[i] = r[i] * gamma0[i] / eps[i];
 
     KDerivativeTable dk{};
+    // Derivative by the flow of component c, per kmol/h, over a step that is
+    // a fixed share of the position's liquid, so that the iteration is the
+    // same at any charge (a step of fixed size is a large change of
+    // composition on a small flow and none on a large one). The step is wide
+    // on purpose: a secant over the changes an iteration makes keeps the
+    // Newton steps from overshooting where a component runs out.
+    const double step = kFlowStepShare * SL;
     for (int c = 1; c <= n; ++c) {
-        // 1 kmol/h of component c added to the liquid
         for (int i = 1; i <= n; ++i)
-            ph.WorkLiquidComposition[i] = (l.PC(j, i) + (i == c ? 1.0 : 0.0)) / (SL + 1.0);
+            ph.WorkLiquidComposition[i] = (l.PC(j, i) + (i == c ? step : 0.0)) / (SL + step);
         if (const std::int16_t st = AKT(ctx); st != 0) return st;
         for (int i = 1; i <= n; ++i)
-            dk[i][c] = r[i] * ph.WorkActivityCoefficient[i] / eps[i] - k[i];
+            dk[i][c] = (r[i] * ph.WorkActivityCoefficient[i] / eps[i] - k[i]) / step;
     }
     // Only the vapour pressures follow the temperature step of 0.01 K.
     ph.WorkTemperatureK = t + 273.16;

@@ -34,8 +34,10 @@ int RunMain(BatchContext& ctx) {
         ctx.screen->Clear();
     }
     ctx.cw.GiveUpFlag = 0;
-    // A result of an earlier run must not look like this run's result.
+    // A result of an earlier run must not look like this run's result, nor
+    // may the unfinished file of a run that was killed outlive it.
     common::RemoveFileNoCase(ctx.workDir, kResultFileName);
+    common::RemoveFileNoCase(ctx.workDir, std::string(kResultFileName) + ".part");
 
     std::string message(80, ' ');
     NBEG2(ctx, message);

@@ -83,8 +83,11 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             if (w.Factor <= 1e-4) w.Factor = 0.2;
             w.Damped = true;
         }
-        const double f = w.Factor;
+        // The damped rows weigh the balances (kmol/h) per distillate rate, so
+        // that a step of the pseudo-time means the same at any charge.
+        const double f = w.Factor / D;
         bool failed = false;
+        double closure = std::numeric_limits<double>::infinity();
         auto fail = [&](const std::string& why) {
             failed = true;
             w.FailureText = why;
@@ -149,6 +152,23 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             }
             for (int i = 1; i <= n; ++i) x.CP(i, k) /= s;
         }
+        // The still keeps what the column held less what the head distils. Taken
+        // from the whole column's balance (not by scaling its own row), the
+        // head and the still close the component balances in every iteration;
+        // scaling both would shift each step's balance by the K-values' error.
+        for (int i = 1; i <= n && !failed; ++i) {
+            double held = 0.0;
+            for (int k = 1; k <= N; ++k) held += H[k] * z[i][k];
+            x.CP(i, N) = std::max(held - D * x.CP(i, 1), 0.0) / L[N];
+        }
+        if (!failed) {
+            double s = 0.0;
+            for (int i = 1; i <= n; ++i) s += x.CP(i, N);
+            if (!(s > 0.0) || !std::isfinite(s))
+                fail("Zusammensetzung an Position " + std::to_string(N) + " nicht berechenbar");
+            else
+                for (int i = 1; i <= n; ++i) x.CP(i, N) /= s;
+        }
 
         // Bubble points give temperatures, vapours and K-values.
         for (int k = 1; k <= N && !failed; ++k) {
@@ -162,15 +182,24 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             ph.WorkPressure = P[k];
             const std::int16_t status = SIEDE(ctx);
             EndOnModelFailure(ctx, status);
-            if (status < 0 || !std::isfinite(ph.WorkTemperatureC)) {
-                fail((status == kEqVapourCorrection ? "Realgaskorrektur an Position "
-                                                    : "Siedetemperatur an Position ") +
-                     std::to_string(k) + " nicht berechenbar");
+            // Without a bubble point the position has no temperature or K-values.
+            if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
+                const std::string at = " an Position " + std::to_string(k);
+                fail(status == kEqVapourCorrection ? "Realgaskorrektur" + at + " nicht berechenbar"
+                     : status == kEqNoConvergence  ? "Siedepunkt" + at + " nicht gefunden"
+                                                   : "Siedetemperatur" + at + " nicht berechenbar");
                 break;
             }
             t[k] = ph.WorkTemperatureC;
+            // K from the vapour scaled to a sum of one: the bubble point meets
+            // sum y = 1 only to its tolerance, and K-values that sum to more
+            // or less than one with x would let each step lose or gain that
+            // much of the balance.
+            double sy = 0.0;
+            for (int i = 1; i <= n; ++i) sy += ph.WorkVapourComposition[i];
+            if (!(sy > 0.0)) sy = 1.0;
             for (int i = 1; i <= n; ++i) {
-                K[i][k] = ph.WorkVapourComposition[i] / x.CP(i, k);
+                K[i][k] = ph.WorkVapourComposition[i] / sy / x.CP(i, k);
                 y.CP(i, k) = ph.WorkVapourComposition[i];
                 if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
                     fail("K-Werte an Position " + std::to_string(k) + " nicht berechenbar");
@@ -216,6 +245,14 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 }
             // Relative to the distillate rate, so that it means the same at any charge.
             col.Residual = total / (n * N) / D;
+            // What the step books must give back what the column held.
+            ComponentArray head{}, still{}, start{};
+            for (int i = 1; i <= n; ++i) {
+                head[i] = x.CP(i, 1);
+                still[i] = x.CP(i, N);
+                start[i] = H[N] * z[i][N];
+            }
+            closure = StepClosureRatio(ctx, head, still, L[N], start);
             if (!std::isfinite(col.Residual))
                 col.Residual = std::numeric_limits<double>::infinity();
         }
@@ -226,7 +263,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                                     "maximale Iterationszahl ueberschritten !!!"))
                 break;
         }
-        if (col.Residual <= ctx.set.Tolerance) break;
+        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) break;
     }
 }
 

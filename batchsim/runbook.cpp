@@ -1,7 +1,9 @@
 // Time, distillate and fraction bookkeeping of a run, and its progress block
 // in the window; the main program and the relaxation run share them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "batchsim/batchcore.h"
 
@@ -63,6 +65,26 @@ void BookStep(BatchContext& ctx, RunBook& run, const ComponentArray& headX, doub
     run.StillContent = ctx.set.InitialStillAmount - run.DistillateAmount;
 }
 
+double BalanceBasis(const BatchContext& ctx, int i) {
+    const double charge = ctx.set.InitialStillAmount;
+    return std::max(charge * ctx.set.StillChargeComposition[i], 0.01 * charge);
+}
+
+double StepClosureRatio(const BatchContext& ctx, const ComponentArray& headX,
+                        const ComponentArray& stillX, double stillRate,
+                        const ComponentArray& startHoldupRate) {
+    const int n = ctx.mod.ComponentCount;
+    const double D = ctx.set.DistillateRate;
+    double ratio = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        const double miss = D * headX[i] + stillRate * stillX[i] - startHoldupRate[i];
+        // Per hour of the run: the steps together may use a tenth of the limit.
+        const double allowed = 0.1 * kBalanceLimit * BalanceBasis(ctx, i) / ctx.set.Duration;
+        ratio = std::max(ratio, std::fabs(miss) / allowed);
+    }
+    return std::isfinite(ratio) ? ratio : std::numeric_limits<double>::infinity();
+}
+
 void CheckBalance(BatchContext& ctx, const RunBook& run, const ComponentArray& stillX,
                   bool fractions) {
     const auto& set = ctx.set;
@@ -77,7 +99,7 @@ void CheckBalance(BatchContext& ctx, const RunBook& run, const ComponentArray& s
             out += run.DistillateComponentAmount[i];
         }
         const double missing = charge * set.StillChargeComposition[i] - out;
-        if (std::fabs(missing) <= kBalanceLimit * charge) continue;
+        if (std::fabs(missing) <= kBalanceLimit * BalanceBasis(ctx, i)) continue;
         char amount[32];
         std::snprintf(amount, sizeof amount, "%.2E", -missing);
         const std::string where = fractions ? std::string("der Destillatfraktionen")

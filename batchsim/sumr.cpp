@@ -90,6 +90,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
         ++col.IterationCount;
         ++w.SinceQuestion;
         bool failed = false;
+        double closure = std::numeric_limits<double>::infinity();
 
         // Evaluation of every position: K-values, equilibrium vapour,
         // residuals and the diagonal block.
@@ -217,6 +218,11 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                     const double limit = w.LiquidStepLimit[i];
                     if (std::fabs(s) > limit) s *= limit / std::fabs(s);
                     nl[i] = l.PC(j, i) + s * share;
+                    // The step limit is the column's inventory, far more than a
+                    // stage's flow: a flow the step would drive to or below zero
+                    // keeps a tenth of its value instead, so the position keeps
+                    // a composition and the component can come back.
+                    if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
                     sum += nl[i];
                 }
                 if (!(sum > 0.0) || !std::isfinite(sum)) {
@@ -261,10 +267,24 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
             ph.WorkTemperatureK = T[N] + kT0;
             const std::int16_t status = SIEDE(ctx);
             EndOnModelFailure(ctx, status);
-            if (status < 0 || !std::isfinite(ph.WorkTemperatureC))
+            // Without a bubble point the head has no temperature to go on with.
+            if (status != 0 || !std::isfinite(ph.WorkTemperatureC))
                 failed = true;
             else
                 T[N] = ph.WorkTemperatureC;
+        }
+
+        if (!failed) {
+            // What the step books (distillate and still) must give back what
+            // the column held: a step that is close but not closed would let
+            // the run's balance drift step by step, so it is not converged yet.
+            ComponentArray head{}, still{}, start{};
+            for (int i = 1; i <= n; ++i) {
+                head[i] = x.PC(N, i);
+                still[i] = x.PC(1, i);
+                start[i] = S[i];
+            }
+            closure = StepClosureRatio(ctx, head, still, L[1], start);
         }
 
         // A failed iteration would fail again from the same state: going on
@@ -282,7 +302,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 break;
             }
         }
-        if (col.Residual <= ctx.set.Tolerance) break;
+        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) break;
     }
 
     for (int i = 1; i <= n; ++i) {

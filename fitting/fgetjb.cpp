@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/fortranio.h"
+#include "common/newestfile.h"
 #include "common/textfile.h"
 #include "fitting/fitcore.h"
 
@@ -17,12 +18,26 @@ struct RecordReader {
     std::size_t next = 0;
     bool failed = false;
 
+    bool ended = false;  // the file ended before all records were read
+
     const std::string* Next() {
         if (failed || next >= lines.size()) {
+            ended = ended || !failed;
             failed = true;
             return nullptr;
         }
         return &lines[next++];
+    }
+    // Where reading stopped: the record read last and its text, or the end.
+    std::string Where() const {
+        if (ended) return " Die Datei endet nach Zeile " + std::to_string(lines.size()) + ".";
+        if (next == 0) return "";
+        std::string value = lines[next - 1];
+        const std::size_t begin = value.find_first_not_of(" \t");
+        value = begin == std::string::npos
+                    ? std::string()
+                    : value.substr(begin, value.find_last_not_of(" \t") - begin + 1);
+        return " Zeile " + std::to_string(next) + ": Wert \"" + value + "\" nicht zulässig.";
     }
     long Int4() {
         long v = 0;
@@ -43,7 +58,7 @@ struct RecordReader {
 };
 
 constexpr const char* kOpenFailure = "Fehler beim öffnen der Datei >to_fit.dat< !";
-constexpr const char* kReadFailure = "Fehler beim lesen der Datei >to_fit.dat< !";
+const std::string kReadFailure = "Fehler beim lesen der Datei >to_fit.dat< !";
 
 // A measured value that a 32-bit real holds.
 bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
@@ -94,8 +109,10 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     dat.ObjectiveEntryDataSet[1] = 1;
     for (int e = 2; e <= kMaxEntries; ++e) dat.ObjectiveEntryKind[e] = 0;
 
-    // A missing file is reported; it is never created.
-    const std::filesystem::path file = common::FindFileNoCase(folder, "to_fit.dat");
+    // A missing file is reported; it is never created. Where several spellings
+    // lie in the folder (an old "to_fit.dat" beside the workbench's new
+    // "TO_FIT.DAT"), the newest is this fit's task.
+    const std::filesystem::path file = common::NewestFileNoCase(folder, "to_fit.dat");
     std::vector<std::string> lines;
     if (file.empty() || !common::ReadTextLines(file, lines)) {
         ctx.console.Report(kOpenFailure);
@@ -237,9 +254,19 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         }
     }
     if (rd.failed) {
-        ctx.console.Report(kReadFailure);
+        ctx.console.Report(kReadFailure + rd.Where());
         return 2;
     }
+    // The virial correction needs each component's critical data.
+    if (set.VapourModelCode == 2)
+        for (int c = 1; c <= 2; ++c) {
+            const auto& pc = dat.PureConst[c];
+            if (!(pc[1] > 0.0f && pc[15] > 0.0f && pc[16] > 0.0f && pc[17] > 0.0f)) {
+                ctx.console.Report("Realgaskorrektur für Komponente " + std::to_string(c) +
+                                   " nicht berechenbar: kritische Daten fehlen in >to_fit.dat< !");
+                return 2;
+            }
+        }
 
     for (int i = 1; i <= dat.DataSetPoints[1]; ++i) dat.PointWeight[1][i] = 1.0;
     if (set.GEModelCode == 1 || set.GEModelCode == 9) {

@@ -162,26 +162,17 @@ TEST(BatchRun, DefaultToleranceSolvesTheColumnAtAnyCharge) {
 }
 
 TEST(BatchRun, BalanceThatDoesNotCloseEndsTheRunWithoutResult) {
-    // A tolerance that every first iteration meets leaves the column unsolved:
-    // the balance drifts, and the run ends as a failure, not with a result;
-    // the result of an earlier run is gone as well.
+    // A tolerance that every first iteration meets does not end a step: a
+    // step is converged only when what it books closes the balances, so the
+    // run still ends with a balanced result.
     TempFolder dir;
-    {
-        std::ofstream stale(dir.path() / "from_batch.dat");
-        stale << "old result\n";
-    }
     Input in = AcetoneMethanolWater();
     in.tolerance = 1e6;
     ScriptedScreen screen;
     const RunResult r = RunIn(dir.path(), in, screen);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
-    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part"));
-    ASSERT_EQ(screen.boxes.size(), 1u);
-    EXPECT_EQ(screen.boxes[0].text.rfind(
-                  "Rechnung ohne Ergebnis beendet: Stoffbilanz nach Zeitschritt ", 0),
-              0u)
-        << screen.boxes[0].text;
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(screen.boxes.empty());
+    ExpectBalance(*r.ctx, in, 1e-4);
 
     // The check itself: 1 kmol charged as 0.3/0.3/0.4; after step 11 the
     // distillate holds 0.332/0.2/0.168 kmol and the still 0/0.1/0.2 kmol:
@@ -202,10 +193,21 @@ TEST(BatchRun, BalanceThatDoesNotCloseEndsTheRunWithoutResult) {
     EXPECT_EQ(screen2.boxes[0].text,
               "Rechnung ohne Ergebnis beendet: Stoffbilanz nach Zeitschritt 11 nicht erfüllt: "
               "Komponente 1 weicht um 3.20E-02 kmol von ihrer Anfangsmenge ab");
-    // Within 1e-4 of the charge it passes.
-    run.DistillateComponentAmount = {0.0, 0.30009, 0.2, 0.19991};
-    run.StillContent = 0.3;
+    // Each component is held to 1e-4 of its own charge: 2e-5 of acetone's
+    // 0.3 kmol passes, 4e-5 does not, though it is within 1e-4 of the whole.
+    run.DistillateComponentAmount = {0.0, 0.30002, 0.2, 0.19998};
     EXPECT_NO_THROW(batchsim::CheckBalance(*ctx, run, {0.0, 0.0, 1.0 / 3.0, 2.0 / 3.0}, false));
+    run.DistillateComponentAmount = {0.0, 0.30004, 0.2, 0.19996};
+    EXPECT_THROW(batchsim::CheckBalance(*ctx, run, {0.0, 0.0, 1.0 / 3.0, 2.0 / 3.0}, false),
+                 batchsim::EndRun);
+    // A trace is held to 1e-4 of a hundredth of the whole charge: 0.001 kmol
+    // of water may miss 1e-6 kmol (0.1 % of its own amount), not 2e-6.
+    ctx->set.StillChargeComposition = {0.0, 0.5, 0.499, 0.001};
+    run.StillContent = 0.5;
+    run.DistillateComponentAmount = {0.0, 0.5, 0.0, 0.0};
+    EXPECT_NO_THROW(batchsim::CheckBalance(*ctx, run, {0.0, 0.0, 0.998, 0.002 - 1.8e-6}, false));
+    const batchsim::ComponentArray still = {0.0, 0.0, 0.998, 0.002 - 4e-6};
+    EXPECT_THROW(batchsim::CheckBalance(*ctx, run, still, false), batchsim::EndRun);
 }
 
 TEST(BatchRun, ResultFileLayout) {
@@ -758,6 +760,27 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
     ASSERT_EQ(screen.boxes.size(), 1u);
     EXPECT_EQ(screen.boxes[0].text,
               "Rechnung ohne Ergebnis beendet: Realgaskorrektur an Position 1 nicht berechenbar");
+
+    // Estimates or a pressure at which no bubble point is found: the run says
+    // so, not that the balance failed, and writes no result.
+    for (const auto& change : std::vector<std::function<void(Input&)>>{
+             [](Input& i) { i.headT = 1e30; }, [](Input& i) { i.bottomT = 1e30; },
+             [](Input& i) { i.headPressure = 1e30; }}) {
+        TempFolder dir1;
+        Input bad = IdealBinary();
+        change(bad);
+        ScriptedScreen screen1;
+        const RunResult r1 = RunIn(dir1.path(), bad, screen1);
+        EXPECT_EQ(r1.code, 1);
+        EXPECT_FALSE(fs::exists(dir1.path() / "from_batch.dat"));
+        ASSERT_FALSE(screen1.boxes.empty());
+        EXPECT_EQ(screen1.boxes.back().text.rfind(
+                      "Rechnung ohne Ergebnis beendet: Siedepunkt an Position ", 0),
+                  0u)
+            << screen1.boxes.back().text;
+        for (const auto& box : screen1.boxes)
+            EXPECT_EQ(box.text.find("Stoffbilanz"), std::string::npos) << box.text;
+    }
 
     // A profile line with values that are not numbers is never written, and
     // the run says so.

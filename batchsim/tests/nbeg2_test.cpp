@@ -186,46 +186,72 @@ TEST(Nbeg2, ReadFailures) {
     auto record = [](std::size_t k, std::string text) -> Edit {
         return [k, text](Input&, std::vector<std::string>& r) { r[k] = text; };
     };
+    // The report names the line, what it holds and the value found there.
+    auto at = [](int line, const std::string& what, const std::string& value) {
+        return "to_batch.dat, Zeile " + std::to_string(line) + " (" + what + "): Wert \"" + value +
+               "\" nicht zulässig";
+    };
+    const std::string flows = "Blasenfüllung der Komponente ";
     const struct {
         const char* what;
         Edit edit;
+        std::string text;
     } cases[] = {
-        {"no components", record(0, "0")},
-        {"eleven components", record(0, "11")},
-        {"gE code not listed", record(1, "3")},
-        {"vapour code not listed", record(3, "5")},
-        {"no stages", record(6, "0")},
-        {"101 stages", record(6, "101")},
-        {"no time steps", record(9, "0")},
-        {"no duration", record(10, ".0000000E+00")},
-        {"no reflux", record(7, ".0000000E+00")},
-        {"letters in a real", record(4, "abc")},
-        {"letters in an integer", record(0, "2x")},
+        {"no components", record(0, "0"), at(1, "Zahl der Komponenten", "0")},
+        {"eleven components", record(0, "11"), at(1, "Zahl der Komponenten", "11")},
+        {"gE code not listed", record(1, "3"), at(2, "gE-Modell", "3")},
+        {"vapour code not listed", record(3, "5"), at(4, "Dampfmodell", "5")},
+        {"no stages", record(6, "0"), at(7, "Zahl der theoretischen Böden", "0")},
+        {"101 stages", record(6, "101"), at(7, "Zahl der theoretischen Böden", "101")},
+        {"no time steps", record(9, "0"), at(10, "Zahl der Zeitschritte", "0")},
+        {"no duration", record(10, ".0000000E+00"),
+         at(11, "Destillationsdauer", ".0000000E+00")},
+        {"no reflux", record(7, ".0000000E+00"), at(8, "Rücklaufverhältnis", ".0000000E+00")},
+        {"negative pressure", record(4, "-.1013250E+03"), at(5, "Kopfdruck", "-.1013250E+03")},
+        {"pressure not a number", record(4, "NaN"), at(5, "Kopfdruck", "NaN")},
+        {"letters in a real", record(4, "abc"), at(5, "Kopfdruck", "abc")},
+        {"letters in an integer", record(0, "2x"), at(1, "Zahl der Komponenten", "2x")},
         // An empty or blank record where a number belongs is damaged, not 0:
-        // the second still amount (the last record), a stage count, a reflux ratio.
-        {"empty still amount", record(77, "")},
-        {"blank still amount", record(77, "        ")},
-        {"empty integer", record(6, "")},
-        {"blank real", record(7, "   ")},
-        {"Wilson flag beyond 16 bits", record(31, "99999")},
-        {"lower-case vapour-pressure code", record(33, "aug")},
-        {"unknown vapour-pressure code", record(33, "XYZ")},
-        {"file ends early", [](Input&, std::vector<std::string>& r) { r.pop_back(); }},
-        {"empty file", [](Input&, std::vector<std::string>& r) { r.clear(); }},
+        // a binary parameter, the second still amount (the last record), a
+        // stage count, a reflux ratio.
+        {"empty binary parameter", record(77, ""), at(78, "Parameter des Paares 1-2", "")},
+        {"blank binary parameter", record(77, "        "),
+         at(78, "Parameter des Paares 1-2", "")},
+        {"empty still amount", record(79, ""), at(80, flows + "2", "")},
+        {"blank still amount", record(79, "        "), at(80, flows + "2", "")},
+        {"still amount not a number", record(79, "nan"), at(80, flows + "2", "nan")},
+        {"empty integer", record(6, ""), at(7, "Zahl der theoretischen Böden", "")},
+        {"blank real", record(7, "   "), at(8, "Rücklaufverhältnis", "")},
+        {"Wilson flag beyond 16 bits", record(31, "99999"),
+         at(32, "Wilson-Volumen-Kennung der Komponente 1", "99999")},
+        {"lower-case vapour-pressure code", record(33, "aug"),
+         at(34, "Dampfdruckgleichung der Komponente 1", "aug")},
+        {"unknown vapour-pressure code", record(33, "XYZ"),
+         at(34, "Dampfdruckgleichung der Komponente 1", "XYZ")},
+        {"file ends early", [](Input&, std::vector<std::string>& r) { r.pop_back(); },
+         "to_batch.dat endet nach Zeile 79 (erwartet: Blasenfüllung der Komponente 2)"},
+        {"empty file", [](Input&, std::vector<std::string>& r) { r.clear(); },
+         "to_batch.dat endet nach Zeile 0 (erwartet: Zahl der Komponenten)"},
         {"no charge", input([](Input& in) {
              in.charge = {0.0, 0.0};
-         })},
+         }),
+         "to_batch.dat, Zeile 79 bis 80: die Blase ist nicht gefüllt"},
         {"negative amount", input([](Input& in) {
              in.charge = {-1.0, 5.0};
-         })},
-        {"residue not below the charge", input([](Input& in) { in.residue = 100.0; })},
+         }),
+         at(79, flows + "1", VbReal(-1.0))},
+        {"residue not below the charge", input([](Input& in) { in.residue = 100.0; }),
+         "to_batch.dat, Zeile 14 (Restmenge): 100 kmol nicht kleiner als die Blasenfüllung "
+         "100 kmol"},
         {"eight group entries", input([](Input& in) {
              in.ge = 20;
              in.comps[0].groups = {1009, 1009, 1009, 1009, 1009, 1009, 1009, 1009};
-         })},
-        {"iteration limit 0", record(15, "0")},
-        {"iteration limit below 0", record(15, "-5")},
-        {"more time steps than the count field holds", record(9, "10000")},
+         }),
+         at(59, "UNIFAC-Gruppen der Komponente 1", "8,1009,1009,1009,1009,1009,1009,1009,1009")},
+        {"iteration limit 0", record(15, "0"), at(16, "Iterationsgrenze", "0")},
+        {"iteration limit below 0", record(15, "-5"), at(16, "Iterationsgrenze", "-5")},
+        {"more time steps than the count field holds", record(9, "10000"),
+         at(10, "Zahl der Zeitschritte", "10000")},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -243,7 +269,7 @@ TEST(Nbeg2, ReadFailures) {
         EXPECT_EQ(message.substr(0, 2), "-1") << c.what;
         ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
         EXPECT_EQ(screen.boxes[0].caption, "Fehler beim Lesen der Datei: ") << c.what;
-        EXPECT_EQ(screen.boxes[0].text, "to_batch.dat") << c.what;
+        EXPECT_EQ(screen.boxes[0].text, c.text) << c.what;
         EXPECT_EQ(screen.boxes[0].buttons, batchsim::BoxButtons::Ok);
     }
 }

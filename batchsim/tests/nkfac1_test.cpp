@@ -68,29 +68,36 @@ TEST(Nkfac1, IdealLiquidAndGas) {
     EXPECT_DOUBLE_EQ(ctx.ph.WorkVapourComposition[1], 0.5);
 }
 
-TEST(Nkfac1, CompositionDerivativesAreDifferencesForOneKmolPerHour) {
-    Position pos;
-    BatchContext ctx = MakePosition(pos, 3);
+TEST(Nkfac1, CompositionDerivativesPerKmolPerHourOverAShareOfTheFlow) {
     const double a12 = 250.0, a21 = 120.0, alpha = 0.3;  // K
-    ctx.comp.GeBinaryParams[1][1][2] = a12;
-    ctx.comp.GeBinaryParams[2][2][1] = a21;
-    ctx.comp.GeBinaryParams[3][2][1] = alpha;
-    ASSERT_EQ(NKFAC1(ctx, pos.T, pos.P, pos.l, pos.v, pos.K, pos.DK, 2, 3), 0);
     const double T = 363.15, p = 101.325;
-    double g1, g2;
-    Nrtl(0.75, T, a12, a21, alpha, g1, g2);
-    EXPECT_NEAR(pos.K[1], g1 * Ps(1, T) / p, 1e-9);
-    EXPECT_NEAR(pos.K[2], g2 * Ps(2, T) / p, 1e-9);
-    // +1 kmol/h of component 1: x1 = 4/5; of component 2: x1 = 3/5
-    const double x1c[3] = {0, 0.8, 0.6};
-    for (int c = 1; c <= 2; ++c) {
-        double h1, h2;
-        Nrtl(x1c[c], T, a12, a21, alpha, h1, h2);
-        EXPECT_NEAR(pos.DK[1][c], h1 * Ps(1, T) / p - pos.K[1], 1e-9) << c;
-        EXPECT_NEAR(pos.DK[2][c], h2 * Ps(2, T) / p - pos.K[2], 1e-9) << c;
+    // The same composition at 4 and at 4000 kmol/h: the derivatives by the
+    // flows scale with the inverse of the flow.
+    for (const double scale : {1.0, 1000.0}) {
+        Position pos;
+        BatchContext ctx = MakePosition(pos, 3);
+        ctx.comp.GeBinaryParams[1][1][2] = a12;
+        ctx.comp.GeBinaryParams[2][2][1] = a21;
+        ctx.comp.GeBinaryParams[3][2][1] = alpha;
+        pos.l.PC(2, 1) *= scale;
+        pos.l.PC(2, 2) *= scale;
+        ASSERT_EQ(NKFAC1(ctx, pos.T, pos.P, pos.l, pos.v, pos.K, pos.DK, 2, 3), 0);
+        double g1, g2;
+        Nrtl(0.75, T, a12, a21, alpha, g1, g2);
+        EXPECT_NEAR(pos.K[1], g1 * Ps(1, T) / p, 1e-9);
+        EXPECT_NEAR(pos.K[2], g2 * Ps(2, T) / p, 1e-9);
+        // A step of 0.3 of the 4 kmol/h (times scale) of component 1: x1 = 4.2/5.2;
+        // of component 2: x1 = 3/5.2.
+        const double x1c[3] = {0, 4.2 / 5.2, 3.0 / 5.2};
+        for (int c = 1; c <= 2; ++c) {
+            double h1, h2;
+            Nrtl(x1c[c], T, a12, a21, alpha, h1, h2);
+            EXPECT_NEAR(pos.DK[1][c] * scale, (h1 * Ps(1, T) / p - pos.K[1]) / 1.2, 1e-9) << c;
+            EXPECT_NEAR(pos.DK[2][c] * scale, (h2 * Ps(2, T) / p - pos.K[2]) / 1.2, 1e-9) << c;
+        }
+        // Only the vapour pressures follow the temperature.
+        EXPECT_NEAR(pos.DK[1][3], g1 * (Ps(1, T + 0.01) - Ps(1, T)) / p / 0.01, 1e-8);
     }
-    // Only the vapour pressures follow the temperature.
-    EXPECT_NEAR(pos.DK[1][3], g1 * (Ps(1, T + 0.01) - Ps(1, T)) / p / 0.01, 1e-8);
 }
 
 TEST(Nkfac1, PositionWithoutLiquidFails) {

@@ -70,6 +70,26 @@ TEST(Program, RunsHeadlessAsAProcess) {
     fs::remove(dir.path() / "from_batch.dat");
     EXPECT_EQ(RunProgram(dir.path(), "env -u DISPLAY -u WAYLAND_DISPLAY"), 0);
     EXPECT_TRUE(fs::exists(dir.path() / "from_batch.dat"));
+    // So it is with a display that is named but cannot be reached.
+    fs::remove(dir.path() / "from_batch.dat");
+    EXPECT_EQ(RunProgram(dir.path(), "env -u OSTREL_CONSOLE -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                     "DISPLAY=:65000"),
+              0);
+    EXPECT_TRUE(fs::exists(dir.path() / "from_batch.dat"));
+    EXPECT_NE(ReadAll(dir.path() / "stderr.txt").find("== Batchdestillation =="), std::string::npos);
+}
+
+TEST(Program, LeftoverOfAKilledRunIsRemovedAtStart) {
+    // A run ended by SIGKILL or SIGHUP leaves its unfinished file; the next
+    // start removes it, whether that run succeeds or not.
+    for (const bool readable : {true, false}) {
+        TempFolder dir;
+        if (readable) WriteInput(dir.path(), IdealBinary());
+        WriteRecords(dir.path() / "from_batch.dat.part", {"  1,  0.1"});
+        EXPECT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless") == 0, readable);
+        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << readable;
+        EXPECT_EQ(fs::exists(dir.path() / "from_batch.dat"), readable);
+    }
 }
 
 TEST(Program, RunsInItsWindowAsAProcess) {

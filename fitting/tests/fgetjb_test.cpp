@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <tuple>
 
@@ -62,7 +63,8 @@ TEST(Fgetjb, RecordCountAndPointFields) {
     fitting::FitContext ctx2;
     EXPECT_EQ(fitting::FGETJB(ctx2, dir.path()), 2);
     ASSERT_EQ(ctx2.console.log.size(), 1u);
-    EXPECT_EQ(ctx2.console.log[0], "Fehler beim lesen der Datei >to_fit.dat< !");
+    EXPECT_EQ(ctx2.console.log[0],
+              "Fehler beim lesen der Datei >to_fit.dat< ! Die Datei endet nach Zeile 97.");
 }
 
 TEST(Fgetjb, BlocksGoToTheirSlots) {
@@ -137,6 +139,56 @@ TEST(Fgetjb, RefusesWhatItCannotHold) {
     }
 }
 
+TEST(Fgetjb, TheNewestSpellingOfTheTaskIsRead) {
+    // An old lower-case task beside the workbench's newer "TO_FIT.DAT": the
+    // newer one is this fit's task, whichever spelling is older.
+    for (const bool upperIsNew : {true, false}) {
+        TempFolder dir;
+        Task oldTask = ReaderTask(2), newTask = ReaderTask(2);
+        oldTask.points = {{340.0, 90.0, 0.4, 0.5}};
+        newTask.points = {{350.0, 100.0, 0.5, 0.6}, {360.0, 120.0, 0.25, 0.3}};
+        const auto upper = dir.path() / "TO_FIT.DAT", lower = dir.path() / "to_fit.dat";
+        WriteRecords(upperIsNew ? upper : lower, ToFitRecords(newTask));
+        WriteRecords(upperIsNew ? lower : upper, ToFitRecords(oldTask));
+        const auto now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(upperIsNew ? upper : lower, now);
+        std::filesystem::last_write_time(upperIsNew ? lower : upper, now - std::chrono::hours(1));
+        fitting::FitContext ctx;
+        ASSERT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
+        EXPECT_EQ(ctx.dat.DataSetPoints[1], 2) << upperIsNew;
+        EXPECT_FLOAT_EQ(ctx.dat.PointT[1][1], 350.0f) << upperIsNew;
+    }
+}
+
+TEST(Fgetjb, VirialCorrectionWithoutCriticalDataIsRefused) {
+    // Critical temperature, pressure, density or molar mass 0: no second
+    // virial coefficient. Refused for the virial models, of no account for
+    // the ideal gas.
+    for (const int k : {0, 1, 2, 3})
+        for (const int vapour : {0, 1, 2}) {
+            TempFolder dir;
+            Task t = ReaderTask(2);
+            t.vapour = vapour;
+            double* constants[] = {&t.comp[1].M, &t.comp[1].Tc, &t.comp[1].pc, &t.comp[1].rhoc};
+            *constants[k] = 0.0;
+            WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+            fitting::FitContext ctx;
+            const short status = fitting::FGETJB(ctx, dir.path());
+            if (vapour == 0) {
+                EXPECT_EQ(status, 0) << k;
+                continue;
+            }
+            EXPECT_EQ(status, 2) << k << " " << vapour;
+            ASSERT_EQ(ctx.console.log.size(), 1u);
+            EXPECT_EQ(ctx.console.log[0],
+                      "Realgaskorrektur für Komponente 2 nicht berechenbar: kritische Daten "
+                      "fehlen in >to_fit.dat< !");
+            fitting::FitContext run;
+            EXPECT_EQ(fitting::GRADUX(run, dir.path()), 1);
+            EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_fit.dat").empty());
+        }
+}
+
 TEST(Fgetjb, MissingFileIsReportedAndNotCreated) {
     TempFolder dir;
     fitting::FitContext ctx;
@@ -151,24 +203,30 @@ TEST(Fgetjb, MissingFileIsReportedAndNotCreated) {
 TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
     // Each is refused with its message, and the program writes no result: a
     // result of an earlier run is gone too.
-    constexpr const char* kRead = "Fehler beim lesen der Datei >to_fit.dat< !";
+    // A damaged or refused record is named with its line and its text.
+    auto read = [](int line, const std::string& value) {
+        return "Fehler beim lesen der Datei >to_fit.dat< ! Zeile " + std::to_string(line) +
+               ": Wert \"" + value + "\" nicht zulässig.";
+    };
     constexpr const char* kPoint2 =
         "Messpunkt 2 in >to_fit.dat< unbrauchbar: verlangt sind T > 0, p > 0, x und y von 0 bis "
         "1, alles im Bereich einfach genauer Zahlen !";
     struct Case {
         const char* what;
         std::function<void(Task&)> change;
-        const char* message;
+        std::string message;
     };
     auto point = [](DataPoint p) { return [p](Task& t) { t.points[1] = p; }; };
     const Case cases[] = {
-        {"lower-case vapour code of component 2", [](Task& t) { t.comp[1].code = "aug"; }, kRead},
-        {"unknown vapour code of component 1", [](Task& t) { t.comp[0].code = "XYZ"; }, kRead},
-        {"gE model 3", [](Task& t) { t.ge = 3; }, kRead},
-        {"gE model 0", [](Task& t) { t.ge = 0; }, kRead},
-        {"vapour model 4", [](Task& t) { t.vapour = 4; }, kRead},
-        {"vapour model -1", [](Task& t) { t.vapour = -1; }, kRead},
-        {"no measured point", [](Task& t) { t.points.clear(); }, kRead},
+        {"lower-case vapour code of component 2", [](Task& t) { t.comp[1].code = "aug"; },
+         read(96, "aug")},
+        {"unknown vapour code of component 1", [](Task& t) { t.comp[0].code = "XYZ"; },
+         read(76, "XYZ")},
+        {"gE model 3", [](Task& t) { t.ge = 3; }, read(49, "3")},
+        {"gE model 0", [](Task& t) { t.ge = 0; }, read(49, "0")},
+        {"vapour model 4", [](Task& t) { t.vapour = 4; }, read(50, "4")},
+        {"vapour model -1", [](Task& t) { t.vapour = -1; }, read(50, "-1")},
+        {"no measured point", [](Task& t) { t.points.clear(); }, read(56, "0")},
         {"T = 0", point({0.0, 100.0, 0.5, 0.6}), kPoint2},
         {"T < 0", point({-5.0, 100.0, 0.5, 0.6}), kPoint2},
         {"p = 0", point({350.0, 0.0, 0.5, 0.6}), kPoint2},
@@ -204,7 +262,8 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
     // Damaged records: a bound beyond the range of a real (the upper bound of
     // block 1), letters in the pressure of point 2.
     for (const auto& [record, text, message] :
-         {std::tuple<std::size_t, const char*, const char*>{3, ".1000000E+999", kRead},
+         {std::tuple<std::size_t, const char*, std::string>{3, ".1000000E+999",
+                                                            read(4, ".1000000E+999")},
           {57, ".3500000E+03  abc", "Messpunkt 2 in >to_fit.dat< nicht lesbar !"}}) {
         TempFolder dir;
         auto records = ToFitRecords(ReaderTask(2));

@@ -203,7 +203,22 @@ int RunConsoleProgram(int& argc, char** argv, const std::string& abortMenuText,
         HeadlessConsole console(std::cerr);
         return work(console);
     }
+    // A display that is named but cannot be reached must not end the program:
+    // the platform list falls back to drawing off screen, and then the text
+    // console serves as it does without a display.
+    const bool platformGiven = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!platformGiven)
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                       ? "xcb;offscreen"
+                                       : "wayland;xcb;offscreen");
     QApplication app(argc, argv);
+    if (!platformGiven) {
+        qunsetenv("QT_QPA_PLATFORM");
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            HeadlessConsole console(std::cerr);
+            return work(console);
+        }
+    }
     ConsoleWindow window(QString::fromStdString(abortMenuText));
     window.showMaximized();
     std::atomic<bool> done{false};

@@ -1,0 +1,200 @@
+// Whole distillations over the range of columns the workbench accepts (1 to
+// 100 stages, small and large reflux, 0.001 to 10,000 kmol, ideal, Wilson and
+// UNIFAC liquids, two and three components, with and without the hand-over to
+// the relaxation run): each must end with a result whose component balances
+// close and which agrees with the tests' own model of the column.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "batch_reference.h"
+#include "batch_test_util.h"
+#include "eq_test_util.h"
+#include "unifac_textbook.h"
+
+namespace {
+
+using namespace batchtest;
+using batchsim::BatchContext;
+using batchsim::ScriptedScreen;
+
+enum class Liquid { Ideal, Wilson, Unifac };
+
+struct BalanceCase {
+    const char* what;
+    Input in;
+    std::vector<Antoine> antoine;
+    Liquid liquid;
+    std::vector<std::map<int, int>> groups;  // UNIFAC subgroup -> count
+    bool handOver;
+    double agreement;  // largest difference to the own model, mole fraction
+};
+
+Input Btx(int stages, double reflux, std::vector<double> charge, int steps) {
+    Input in;
+    in.comps = {Benzene(), Toluene(), ParaXylene()};
+    in.pairs.assign(3, std::vector<double>(20, 0.0));
+    in.charge = std::move(charge);
+    double total = 0.0;
+    for (double a : in.charge) total += a;
+    in.stages = stages;
+    in.reflux = reflux;
+    in.steps = steps;
+    in.duration = steps;
+    in.fractions = 2;
+    in.residue = 0.1 * total;
+    in.tolerance = 1e-4;
+    in.headT = 80.0;
+    in.bottomT = 120.0;
+    return in;
+}
+
+Input Amw(int stages, double scale, int steps, int maxIterations) {
+    Input in = AcetoneMethanolWater();
+    for (double& a : in.charge) a *= scale;
+    in.residue *= scale;
+    in.stages = stages;
+    in.steps = steps;
+    in.duration = steps;
+    in.maxIterations = maxIterations;
+    return in;
+}
+
+Input Bt(int stages, double reflux, double total, int steps, int maxIterations) {
+    Input in = IdealBinary();
+    in.charge = {0.5 * total, 0.5 * total};
+    in.stages = stages;
+    in.reflux = reflux;
+    in.steps = steps;
+    in.duration = steps;
+    in.residue = 0.1 * total;
+    in.tolerance = 1e-4;
+    in.maxIterations = maxIterations;
+    return in;
+}
+
+std::vector<BalanceCase> Cases() {
+    const std::vector<Antoine> btx = {kBenzene, kToluene, kParaXylene};
+    const std::vector<Antoine> bt = {kBenzene, kToluene};
+    const std::vector<Antoine> amw = {kAcetone, kMethanol, kWater};
+    const std::vector<std::map<int, int>> btxGroups = {{{9, 6}}, {{9, 5}, {11, 1}},
+                                                       {{9, 4}, {11, 2}}};
+    Input unifac = Btx(40, 3.0, {30.0, 30.0, 40.0}, 10);
+    unifac.ge = 21;
+    Input trace = Btx(25, 3.0, {30.0, 0.1, 69.9}, 20);
+    trace.tolerance = 1e-6;
+    return {
+        {"one stage, reflux 0.05, 0.001 kmol", Bt(1, 0.05, 0.001, 20, 500), bt, Liquid::Ideal,
+         {}, false, 1e-3},
+        {"BTX 25 stages, reflux 3", Btx(25, 3.0, {30.0, 30.0, 40.0}, 20), btx, Liquid::Ideal,
+         {}, false, 1e-3},
+        {"BTX 100 stages, reflux 5, 10,000 kmol", Btx(100, 5.0, {3e3, 3e3, 4e3}, 4), btx,
+         Liquid::Ideal, {}, false, 1e-3},
+        {"BT 100 stages, reflux 20", Bt(100, 20.0, 100.0, 4, 500), bt, Liquid::Ideal, {}, false,
+         1e-3},
+        {"BTX with a trace, 25 stages", trace, btx, Liquid::Ideal, {}, false, 1e-3},
+        {"BTX UNIFAC 40 stages", unifac, btx, Liquid::Unifac, btxGroups, false, 1e-3},
+        {"AMW Wilson 100 stages", Amw(100, 100.0, 6, 500), amw, Liquid::Wilson, {}, false, 1e-3},
+        // Methanol runs out near step 70.
+        {"AMW Wilson 10,000 kmol", Amw(10, 1e4, 100, 500), amw, Liquid::Wilson, {}, false, 2e-3},
+        {"AMW Wilson 0.001 kmol", Amw(10, 1e-3, 100, 500), amw, Liquid::Wilson, {}, false, 2e-3},
+        // The simultaneous correction is given up at its limit: the
+        // relaxation run (ten times the tolerance) finishes the distillation.
+        {"hand-over, BT 100 kmol", Bt(10, 3.0, 100.0, 100, 10), bt, Liquid::Ideal, {}, true,
+         5e-3},
+        {"hand-over, AMW", Amw(10, 1.0, 100, 3), amw, Liquid::Wilson, {}, true, 5e-3},
+    };
+}
+
+// Wilson with Lambda given directly (unit code 2): record 1 of a pair is
+// Lambda_ij, record 4 Lambda_ji.
+void WilsonLnGamma(const Input& in, const std::vector<double>& x, std::vector<double>& lng) {
+    const int n = static_cast<int>(x.size());
+    std::vector<std::vector<double>> lam(n, std::vector<double>(n, 1.0));
+    std::size_t p = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j, ++p) {
+            lam[i][j] = in.pairs[p][0];
+            lam[j][i] = in.pairs[p][3];
+        }
+    std::vector<double> S(n, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) S[i] += x[j] * lam[i][j];
+    for (int i = 0; i < n; ++i) {
+        lng[i] = 1.0 - std::log(S[i]);
+        for (int k = 0; k < n; ++k) lng[i] -= x[k] * lam[k][i] / S[k];
+    }
+}
+
+TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) {
+    BatchContext tables;  // UNIFAC tables of the shipped file for the own model
+    eqtest::LoadShipped(tables, "ounif1.par");
+    for (const BalanceCase& c : Cases()) {
+        TempFolder dir;
+        WriteInput(dir.path(), c.in);
+        ScriptedScreen screen;  // "No" at every iteration limit
+        auto ctx = MakeContext(dir.path(), screen);
+        const int code = batchsim::OSTRELBATCH(*ctx);
+        ASSERT_EQ(code, 0) << c.what << ": "
+                           << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        const bool relaxed = ctx->cw.relaxRun.StepNumber > 0;
+        EXPECT_EQ(relaxed, c.handOver) << c.what;
+        for (const auto& box : screen.boxes) EXPECT_EQ(box.text, "Weitere Iteration") << c.what;
+
+        const int n = static_cast<int>(c.in.charge.size());
+        const int N = ctx->set.PositionCount;
+        const auto& run = relaxed ? ctx->cw.relaxRun : ctx->cw.run;
+        std::vector<double> stillX(n), distilled(n, 0.0);
+        double total = 0.0;
+        for (double a : c.in.charge) total += a;
+        for (int i = 1; i <= n; ++i) {
+            stillX[i - 1] = relaxed ? ctx->col.StageLiquidComposition.CP(i, N)
+                                    : ctx->col.StageLiquidComposition.PC(1, i);
+            for (int f = 1; f < run.FractionNumber; ++f)
+                distilled[i - 1] += run.FractionComponentAmount[f][i];
+        }
+        // Per component against its own charge (at least 1 % of the whole).
+        for (int i = 0; i < n; ++i) {
+            const double basis = std::max(c.in.charge[i], 0.01 * total);
+            EXPECT_NEAR(distilled[i] + run.StillContent * stillX[i], c.in.charge[i],
+                        1e-4 * basis)
+                << c.what << ", component " << i + 1;
+        }
+
+        ReferenceColumn col;
+        col.n = n;
+        col.stages = c.in.stages;
+        col.reflux = c.in.reflux;
+        col.pressure = c.in.headPressure;
+        const auto antoine = c.antoine;
+        col.lnPs = [antoine](int i, double t) {
+            return std::log(antoine[static_cast<std::size_t>(i)].Pressure(t));
+        };
+        const Input in = c.in;
+        if (c.liquid == Liquid::Wilson)
+            col.lnGamma = [in](double, const std::vector<double>& x, std::vector<double>& lng) {
+                WilsonLnGamma(in, x, lng);
+            };
+        if (c.liquid == Liquid::Unifac) {
+            const auto groups = c.groups;
+            col.lnGamma = [&tables, groups](double T, const std::vector<double>& x,
+                                            std::vector<double>& lng) {
+                lng = eqtest::TextbookLnGamma(tables, false, T, groups, x);
+            };
+        }
+        ReferenceModel model(col);
+        const ReferenceResult ref = model.Run(c.in.charge, c.in.residue, c.in.duration,
+                                              c.in.steps);
+        ASSERT_TRUE(ref.ok) << c.what;
+        EXPECT_NEAR(run.StillContent, ref.stillAmount, 1e-9 * total) << c.what;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(stillX[i], ref.stillX[i], c.agreement) << c.what << ", component "
+                                                               << i + 1;
+            EXPECT_NEAR(distilled[i] / run.DistillateAmount,
+                        ref.distillate[i] / (total - ref.stillAmount), c.agreement)
+                << c.what << ", component " << i + 1;
+        }
+    }
+}
+
+}  // namespace
