@@ -62,7 +62,11 @@ std::string MiscibilityGapMessage(const FlashResult& r) {
         "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
         "Ein Dampf-Flüssig-Gleichgewicht mit nur einer flüssigen Phase gibt es hier nicht.";
     const thermo::ThreePhaseRec& t = r.ThreePhase;
-    if (t.Known)
+    if (t.Known && !t.Vapour)
+        text += "\r\nEs koexistieren zwei flüssige Phasen ohne Dampfphase bei T/K =" + Plain(t.T) +
+                ", p/kPa =" + Plain(t.P) + ":\r\nx2(L1) =" + Plain(t.XA) +
+                ", x2(L2) =" + Plain(t.XB) + ".";
+    else if (t.Known)
         text +=
             "\r\nEs koexistieren zwei flüssige Phasen und eine Dampfphase bei T/K =" + Plain(t.T) +
             ", p/kPa =" + Plain(t.P) + ":\r\nx2(L1) =" + Plain(t.XA) + ", x2(L2) =" + Plain(t.XB) +
