@@ -77,9 +77,7 @@ protected:
             wbcore::StartupContext{kProgramDir, work_.str(), false});
         ui_.messages.clear();
     }
-    void TearDown() override {
-        window_.reset();
-    }
+    void TearDown() override { window_.reset(); }
 
     // Raoult mixture of the given substances, as the set-up windows leave it.
     void mixture(std::initializer_list<solvertest::Substance> comps,
@@ -337,7 +335,8 @@ TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
     auto numberAfter = [](const std::string& t, const std::string& name) {
         const std::size_t at = t.find(name + " =");
         EXPECT_NE(at, std::string::npos) << name;
-        return at == std::string::npos ? 0.0 : common::LeadingNumber(t.substr(at + name.size() + 2));
+        return at == std::string::npos ? 0.0
+                                       : common::LeadingNumber(t.substr(at + name.size() + 2));
     };
     const std::string head =
         "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
@@ -1021,6 +1020,18 @@ TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
     EXPECT_EQ(ui_.TextsTitled("Hinweis"),
               std::vector<std::string>{"Für die Komponente(n) 1 ist T > T(cr)."});
     EXPECT_TRUE(loaded("frmCalcOut"));
+
+    // A missing T(cr) is said as missing, not as one below T; the equation of
+    // state cannot run without it.
+    window_->Forms().Unload(QStringLiteral("frmCalcOut"));
+    WS().thermo.mix.CriticalTemperature[1] = 0;
+    ui_.messages.clear();
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Für die Komponente(n) 1 fehlen die kritischen Daten (T(cr)).\r\nErgänzen Sie sie "
+              "unter \"Stoffdaten\" oder wählen Sie das Aktivitätskoeffizienten-Modell.");
+    EXPECT_FALSE(loaded("frmCalcOut"));
 }
 
 }  // namespace calcdialogs_test
