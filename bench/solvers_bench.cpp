@@ -1,9 +1,11 @@
 // Phase-equilibrium solvers: gamma-phi bubble temperature (one point with an
 // ideal-gas vapour and constant tau, one with a virial vapour and
 // temperature-dependent NRTL, and a 600-point T-x curve), phi-phi
-// Peng-Robinson bubble pressure (one point and a 600-point p-x curve), and the
+// Peng-Robinson bubble pressure (one point and a 600-point p-x curve) and
+// bubble temperature (a 600-point T-x curve up to the critical point), the
 // isothermal flash of a ten-component NRTL feed and of a binary across its
-// whole two-phase range. Inputs change slightly from call to call.
+// whole two-phase range, and the temperature of a vaporised fraction in both
+// concepts. Inputs change slightly from call to call.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -191,11 +193,8 @@ void BM_BubblePointP_PhiPhi_PR(benchmark::State& state) {
 }
 BENCHMARK(BM_BubblePointP_PhiPhi_PR)->Unit(benchmark::kMicrosecond);
 
-// p-x curve of methane / propane at 250 K (methane supercritical), 600
-// points over the whole range: the start of the first try lands on the
-// trivial solution, the points beyond the critical composition (x1 > 0.815)
-// have none.
-void BM_PxCurve600_PhiPhi_MethanePropane(benchmark::State& state) {
+// Methane (1) / propane (2), Peng-Robinson, kij = 0.014.
+ThermoState MethanePropane() {
     ThermoState st;
     ReDimComponentArrays(st, 2);
     st.mix.NumComponents = 2;
@@ -215,6 +214,15 @@ void BM_PxCurve600_PhiPhi_MethanePropane(benchmark::State& state) {
     short err = 0;
     SetPureEosConstants(st, kEosPR, err);
     st.models.BinaryParams(1, 1, 2) = 0.014;
+    return st;
+}
+
+// p-x curve of methane / propane at 250 K (methane supercritical), 600
+// points over the whole range: the start of the first try lands on the
+// trivial solution, the points beyond the critical composition (x1 > 0.815)
+// have none.
+void BM_PxCurve600_PhiPhi_MethanePropane(benchmark::State& state) {
+    ThermoState st = MethanePropane();
     std::vector<double> x(3, 0.0);
     const std::vector<double> y(3, 0.0);
     for (auto _ : state) {
@@ -275,5 +283,94 @@ void BM_CalcEtaFromTP_Tx600_NRTL(benchmark::State& state) {
     state.counters["fails"] = fails;
 }
 BENCHMARK(BM_CalcEtaFromTP_Tx600_NRTL)->Unit(benchmark::kMillisecond);
+
+// T-x curve of methane / propane at 9000 kPa, 600 points from the propane
+// side, each started from the previous temperature and vapour as the curve
+// calculation does: the bubble curve ends at the critical point (x1 about
+// 0.841), beyond it there is none.
+void BM_TxCurve600_PhiPhi_MethanePropane(benchmark::State& state) {
+    ThermoState st = MethanePropane();
+    std::vector<double> x(3, 0.0);
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        double T = 0;
+        std::vector<double> y(3, 0.0);
+        for (int k = 0; k < 600; ++k) {
+            x[1] = k / 599.0;
+            x[2] = 1 - x[1];
+            double VL = 0, VV = 0;
+            short warn = 0;
+            double t = T;
+            const double r = BubblePointT(st, 9000.0, x, t, y, warn, st.work.KValues, VL, VV);
+            T = r;
+            if (r > 0) {
+                ++found;
+                y = {0, st.work.KValues[1] * x[1], st.work.KValues[2] * x[2]};
+            } else {
+                y.assign(3, 0.0);
+            }
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_TxCurve600_PhiPhi_MethanePropane)->Unit(benchmark::kMillisecond);
+
+// Temperature of a vaporised fraction: acetone (1) / water (2), NRTL in
+// cal/mol (631.05, 1197.41, alpha 0.5343), ideal vapour, feed z1 = 0.8 at
+// 101.325 kPa, eta(V) from 0 to 1 in 21 steps with 0.999 in place of 0.95.
+void BM_CalcTFromPEta_GammaPhi_NRTL(benchmark::State& state) {
+    ThermoState st = MakeNrtl(2);
+    st.models.NrtlUnit = 1;
+    const struct {
+        float A, B, C, Tc, pc;
+    } c[2] = {{7.11714f - 0.8750970f, 1210.595f, 229.664f, 508.2f, 4701.0f},
+              {8.07131f - 0.8750970f, 1730.63f, 233.426f, 647.1f, 22064.0f}};
+    for (int i = 1; i <= 2; ++i) {
+        st.mix.AntoineLowCoeffs[i] = {c[i - 1].A, c[i - 1].B, c[i - 1].C, 200, 600};
+        st.mix.CriticalTemperature[i] = c[i - 1].Tc;
+        st.mix.CriticalPressure[i] = c[i - 1].pc;
+    }
+    st.mix.TcMax = 647.1;
+    SetNrtl(st, 1, 2, 631.05, 1197.41, 0.5343);
+    const std::vector<double> z{0, 0.8, 0.2};
+    const std::vector<double> yStart(3, 0.0);
+    int fails = 0;
+    for (auto _ : state) {
+        fails = 0;
+        for (int k = 0; k <= 20; ++k) {
+            const double eta = k == 19 ? 0.999 : k / 20.0;
+            double tStart = 0;
+            const float T = CalcTFromPEta(st, 101.325, eta, z, tStart, yStart);
+            if (!(T > 0)) ++fails;
+            benchmark::DoNotOptimize(T);
+        }
+    }
+    state.counters["fails"] = fails;
+}
+BENCHMARK(BM_CalcTFromPEta_GammaPhi_NRTL)->Unit(benchmark::kMillisecond);
+
+// Temperature of a vaporised fraction of methane / propane at 6000 kPa:
+// feeds z1 = 0.3 to 0.7, eta(V) 0, 0.5, 0.9, 0.99 and 1.
+void BM_CalcTFromPEta_PhiPhi_MethanePropane(benchmark::State& state) {
+    ThermoState st = MethanePropane();
+    const std::vector<double> yStart(3, 0.0);
+    int fails = 0;
+    for (auto _ : state) {
+        fails = 0;
+        for (double z1 : {0.3, 0.4, 0.5, 0.6, 0.7}) {
+            const std::vector<double> z{0, z1, 1 - z1};
+            for (double eta : {0.0, 0.5, 0.9, 0.99, 1.0}) {
+                double tStart = 0;
+                const float T = CalcTFromPEta(st, 6000.0, eta, z, tStart, yStart);
+                if (!(T > 0)) ++fails;
+                benchmark::DoNotOptimize(T);
+            }
+        }
+    }
+    state.counters["fails"] = fails;
+}
+BENCHMARK(BM_CalcTFromPEta_PhiPhi_MethanePropane)->Unit(benchmark::kMillisecond);
 
 }  // namespace

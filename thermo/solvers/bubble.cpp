@@ -1,4 +1,5 @@
 // Bubble-point temperature and pressure in both model concepts.
+#include <algorithm>
 #include <cmath>
 
 #include "composition.h"
@@ -203,6 +204,28 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
 
 enum class PointCheck { Keep, Refined, OnePhase };
 
+// Spread of ln K over the components of the liquid (0 on the trivial solution).
+double LnKSpread(const std::vector<double>& x, const std::vector<double>& K, int n) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int i = 1; i <= n; ++i) {
+        if (!(x[i] > 0)) continue;
+        if (!(K[i] > 0) || !std::isfinite(K[i])) return 0;
+        lo = std::min(lo, std::log(K[i]));
+        hi = std::max(hi, std::log(K[i]));
+    }
+    return hi > lo ? hi - lo : 0;
+}
+
+// Near the critical point a pair departs from the trivial solution y = x in
+// the equilibrium equations only at third order in ln K. Pairs closer than
+// this satisfy them to the resolution of the 64-bit fugacity coefficients
+// (about 1e-14) also beyond the critical composition, where there is no
+// bubble point (methane / propane at 9000 kPa: x1 = 0.841 with a spread of
+// 2.5e-4, past 0.84077); the real ones there lie within 4e-5 in x of the
+// critical point. Such a pair is one phase: the curve ends at the critical
+// point to that resolution.
+constexpr double kResolvedLnK = 5e-4;
+
 // Largest change between the vapour of the last evaluation (column 1 of
 // PhaseComposition) and the one its K-values give.
 double VapourChange(const ThermoState& st, const std::vector<double>& x,
@@ -225,12 +248,13 @@ double VapourChange(const ThermoState& st, const std::vector<double>& x,
 PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                       double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
-    if (TrivialPhases(VL, VV)) return PointCheck::OnePhase;
+    if (TrivialPhases(VL, VV) || LnKSpread(x, K, n) < kResolvedLnK) return PointCheck::OnePhase;
     if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-10)
         return PointCheck::Keep;
     double t = T, q = p, vl = VL, vv = VV;
     std::vector<double> k = K;
     if (!solverdetail::CriticalNewton(st, x, isobar, t, q, k, vl, vv)) return PointCheck::OnePhase;
+    if (LnKSpread(x, k, n) < kResolvedLnK) return PointCheck::OnePhase;
     T = t, p = q, K = k, VL = vl, VV = vv;
     return PointCheck::Refined;
 }

@@ -4,6 +4,7 @@
 
 #include "composition.h"
 #include "solvers.h"
+#include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "work_size.h"
@@ -138,6 +139,105 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
     return ToResult(P);
 }
 
+namespace {
+
+// The outer iteration of the dew temperature from T and the start liquid in
+// LiquidComposition (S: its plain sum before the normalisation). T gets the
+// last iterate. 0 when it fails.
+float DewIteration(ThermoState& st, double P, const std::vector<double>& Y, double& T, double S) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    std::vector<double>& x = w.LiquidComposition;
+    short status = 0, warn = 0;
+    double dT = 0.01, res = 0;
+    std::vector<double> yl;
+    int k = 0;
+    double TOld;
+    do {
+        ++k;
+        TOld = T;
+        // The probe lies at least 0.1 K above T.
+        const double h = dT >= 0.1 ? dT : 0.1;
+        SetPurePropsAtT(st, T, status, warn);
+        if (status != 0) return 0;
+        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, res)) return 0;
+        SetPurePropsAtT(st, T + h, status, warn);
+        if (status != 0) return 0;
+        CalcKValues(st, T + h, P, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
+                    status);
+        if (status != 0) return 0;
+        const double S2 = SumYOverK(Y, w.KValues, n);
+        if (!std::isfinite(S2)) return 0;
+        if (std::fabs(S2 - S) > 0) {
+            dT = -S * h / (S2 - S);
+            T += dT;
+        }
+        if (!(T > 0) || !std::isfinite(T)) return 0;
+    } while ((std::fabs(T - TOld) >= 5e-5 || res >= 0.5 * kLiquidTol) && k <= 30);
+    if (k > 30) return 0;
+    SetPurePropsAtT(st, T, status, warn);
+    if (status != 0 || !LiquidAtResult(st, T, P, Y, 1e-5, 25)) return 0;
+    return ToResult(T);
+}
+
+// The dew iteration from the liquid x0 at T0, with the activity
+// coefficients of that liquid; 0 when it fails.
+float DewFromLiquid(ThermoState& st, double P, const std::vector<double>& Y, double T0,
+                    const std::vector<double>& x0) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    w.LiquidComposition.assign(x0.begin(), x0.begin() + n + 1);
+    std::vector<double> xs = w.LiquidComposition;
+    short status = 0;
+    CalcGamma(st, T0, xs, w.Gamma, status);
+    if (status != 0) return 0;
+    double T = T0;
+    return DewIteration(st, P, Y, T, 1.0);
+}
+
+// A dew point whose liquid splits into two liquids is none: the vapour
+// condenses first to the liquid on the other side of the gap. Tries the
+// liquids that bound the gap (a binary: both edges of the gap at TNear; a
+// larger mixture: the second liquid the stability test found, or liquids
+// rich in each component) and keeps the stable dew point of the highest
+// temperature. 0 when there is none.
+float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
+                 const std::vector<double>& unstable) {
+    const int n = st.mix.NumComponents;
+    std::vector<std::vector<double>> starts;
+    if (n == 2) {
+        double xa = 0, xb = 0;
+        if (!BinaryLiquidGap(st, TNear, xa, xb)) return 0;
+        starts.push_back({0.0, 1 - xa, xa});
+        starts.push_back({0.0, 1 - xb, xb});
+    } else {
+        std::vector<double> trial;
+        if (LiquidUnstable(st, TNear, unstable, &trial)) starts.push_back(trial);
+        for (int k = 1; k <= n; ++k) {
+            std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int i = 1; i <= n; ++i) x[i] = i == k ? 0.98 : 0.02 * Y[i] / (1 - Y[k]);
+            if (Y[k] < 1) starts.push_back(x);
+        }
+    }
+    float best = 0;
+    std::vector<double> bestX;
+    for (const std::vector<double>& x0 : starts) {
+        const float T = DewFromLiquid(st, P, Y, TNear, x0);
+        if (!(T > best)) continue;
+        const std::vector<double> x = st.work.LiquidComposition;
+        if (LiquidUnstable(st, T, x)) continue;
+        best = T;
+        bestX = x;
+    }
+    if (best > 0) {
+        // Leave the shared arrays of that dew point.
+        if (!(DewFromLiquid(st, P, Y, best, bestX) > 0)) return 0;
+    }
+    return best;
+}
+
+}  // namespace
+
 float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double TStart) {
     if (!VapourOk(st, Y) || !(P > 0)) return 0;
     const int n = st.mix.NumComponents;
@@ -173,35 +273,18 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
     }
     if (!(S != 0) || !std::isfinite(S)) return 0;
     for (int i = 1; i <= n; ++i) x[i] /= S;
-    double dT = 0.01, res = 0;
-    std::vector<double> yl;
-    int k = 0;
-    double TOld;
-    do {
-        ++k;
-        TOld = T;
-        // The probe lies at least 0.1 K above T.
-        const double h = dT >= 0.1 ? dT : 0.1;
-        SetPurePropsAtT(st, T, status, warn);
-        if (status != 0) return 0;
-        if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, res)) return 0;
-        SetPurePropsAtT(st, T + h, status, warn);
-        if (status != 0) return 0;
-        CalcKValues(st, T + h, P, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
-                    status);
-        if (status != 0) return 0;
-        const double S2 = SumYOverK(Y, w.KValues, n);
-        if (!std::isfinite(S2)) return 0;
-        if (std::fabs(S2 - S) > 0) {
-            dT = -S * h / (S2 - S);
-            T += dT;
-        }
-        if (!(T > 0) || !std::isfinite(T)) return 0;
-    } while ((std::fabs(T - TOld) >= 5e-5 || res >= 0.5 * kLiquidTol) && k <= 30);
-    if (k > 30) return 0;
-    SetPurePropsAtT(st, T, status, warn);
-    if (status != 0 || !LiquidAtResult(st, T, P, Y, 1e-5, 25)) return 0;
-    return ToResult(T);
+    const double TFirst = T;
+    const float Td = DewIteration(st, P, Y, T, S);
+    if (Td > 0 && !LiquidUnstable(st, Td, x)) return Td;
+    // The liquid splits, or the iteration found no dew point where the
+    // liquid may split: only a liquid that stays one phase counts.
+    if (!(Td > 0)) {
+        const std::vector<double> last = x;
+        if (static_cast<int>(last.size()) <= n || !LiquidCanSplit(st, TFirst)) return 0;
+        return StableDewT(st, P, Y, TFirst, last);
+    }
+    const std::vector<double> unstable = x;
+    return StableDewT(st, P, Y, Td, unstable);
 }
 
 void DewLiquidComposition(ThermoState& st, const GapState& gap, double Y2, double P, int Comp1,

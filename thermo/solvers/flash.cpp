@@ -617,6 +617,137 @@ float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std
 
 }  // namespace
 
+namespace {
+
+// gamma-phi: Newton steps on the whole equilibrium at P and eta(V) from T
+// and the K-values K; the phases close the material balance. 0 when they
+// do not settle within 5 K of T.
+float SettleFrom(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T,
+                 std::vector<double>& K) {
+    double Ts = T, p = P;
+    if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, p, K) ||
+        !(std::fabs(Ts - T) < 5))
+        return 0;
+    Flash(st).CloseBalance(Z, EtaV);
+    return static_cast<float>(Ts);
+}
+
+// phi-phi third try: from the bubble point of the feed along eta(V) to the
+// given one, Newton steps on the whole equilibrium at each; where a step
+// does not settle (the phases fall onto one), it is halved. Near the
+// mixture's critical line the substitutions of the first two tries run onto
+// the trivial solution from the bubble point and from Wilson's K-values.
+float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+                 double TBubble) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    if (!(EtaV > 0) || !(TBubble > 0)) return 0;
+    double t = TBubble, vl = 0, vv = 0;
+    short warn = 0;
+    const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
+    double T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
+    if (!(T > 0)) return 0;
+    std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1), Kn;
+    double eta = 0, step = 0.25;
+    while (eta < EtaV) {
+        const double next = std::min(EtaV, eta + step);
+        double Tn = T, p = P;
+        Kn = K;
+        if (solverdetail::SettleSplit(st, SplitSought::T, Z, next, Tn, p, Kn) &&
+            std::fabs(Tn - T) < 50) {
+            eta = next;
+            T = Tn;
+            K = Kn;
+            step = std::min(0.25, 1.5 * step);
+        } else {
+            step *= 0.5;
+            if (step < 1e-4) return 0;
+        }
+    }
+    Flash(st).CloseBalance(Z, EtaV);
+    return static_cast<float>(T);
+}
+
+// gamma-phi: the iterations stop on the step of T; near the dew point the
+// phases then still move. Newton steps on the whole equilibrium settle them
+// (where that fails the result stays as it was).
+float SettledT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, float T) {
+    if (st.models.PhiPhiConcept != 0) return T;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n ||
+        static_cast<int>(w.KValues.size()) <= n)
+        return T;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : w.KValues[i];
+    const float Ts = SettleFrom(st, P, EtaV, Z, T, K);
+    if (Ts > 0 && std::fabs(Ts - T) < 0.5) return Ts;
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, T, status, warn);
+    return T;
+}
+
+// gamma-phi: the same for the pressure of a vaporised fraction at T.
+float SettledP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, float p) {
+    if (st.models.PhiPhiConcept != 0) return p;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n ||
+        static_cast<int>(w.KValues.size()) <= n)
+        return p;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : w.KValues[i];
+    double Ts = T, ps = p;
+    if (solverdetail::SettleSplit(st, SplitSought::P, Z, EtaV, Ts, ps, K) &&
+        std::fabs(ps - p) < 1e-3 * p) {
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(ps);
+    }
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, T, status, warn);
+    return p;
+}
+
+// gamma-phi: a split at P and eta(V) whose liquid stays one phase, from the
+// liquids beside the unstable liquid of the split found at T (a binary:
+// both edges of the gap at T; a larger mixture: the stability test's second
+// liquid). 0 when there is none.
+float StableSplitT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> unstable = w.LiquidComposition;
+    std::vector<std::vector<double>> starts;
+    if (n == 2) {
+        double xa = 0, xb = 0;
+        if (!BinaryLiquidGap(st, T, xa, xb)) return 0;
+        starts = {{0.0, 1 - xa, xa}, {0.0, 1 - xb, xb}};
+    } else {
+        std::vector<double> other;
+        if (!LiquidUnstable(st, T, unstable, &other)) return 0;
+        starts = {other};
+    }
+    for (const std::vector<double>& x0 : starts) {
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        if (status != 0) return 0;
+        std::vector<double> yl, K;
+        CalcKValues(st, T, P, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl, status);
+        if (status != 0) continue;
+        K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
+        const float Ts = SettleFrom(st, P, EtaV, Z, T, K);
+        if (Ts > 0 && !LiquidUnstable(st, Ts, w.LiquidComposition)) return Ts;
+    }
+    return 0;
+}
+
+}  // namespace
+
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
                     ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -625,6 +756,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
         p = RetryP(st, T, EtaV, Z, pBubble);
+    if (p > 0) p = SettledP(st, T, EtaV, Z, p);
     return GapVerdict(st, p, T, EtaV, Z, ThreePhase,
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
@@ -637,12 +769,142 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
         T = RetryT(st, P, EtaV, Z, TBubble);
+    if (!(T > 0) && st.models.PhiPhiConcept != 0) T = ContinuedT(st, P, EtaV, Z, TBubble);
+    if (T > 0) T = SettledT(st, P, EtaV, Z, T);
+    // A split whose liquid is unstable is none; the vapour may be in
+    // equilibrium with the liquid on the other side of the gap.
+    if (T > 0 && FeedInGap(st, T, st.work.LiquidComposition)) {
+        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+        const float Ts = StableSplitT(st, P, EtaV, Z, T);
+        if (Ts > 0) return Ts;
+        st.work.LiquidComposition = x;
+        st.work.VapourComposition = y;
+    }
     const double TTest = T > 0 ? T : TBubble;
     return GapVerdict(st, T, TTest, EtaV, Z, ThreePhase,
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });
 }
 
 namespace {
+
+// gamma-phi binary with a gap (XA < x2 < XB) at T: the split at T and P whose
+// liquid lies outside the gap and whose tie line passes the feed. Its liquid
+// has the bubble pressure P at T: sign changes on a grid of each branch,
+// refined by regula falsi, then closed by the substitution of SolveSplit.
+// -1 when there is none.
+float StableSplitEta(ThermoState& st, double T, double P, const std::vector<double>& Z, double XA,
+                     double XB) {
+    WorkArrays& w = st.work;
+    auto excess = [&](double x2, std::vector<double>& K) -> double {
+        const std::vector<double> x{0.0, 1 - x2, x2}, ys(3, 0.0);
+        double Tl = T, vl = 0, vv = 0;
+        const double p =
+            BubblePointP(st, Tl, x, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+        if (!(p > 0)) return NAN;
+        K.assign(w.KValues.begin(), w.KValues.begin() + 3);
+        return p / P - 1;
+    };
+    constexpr double kEdge = 1e-7;
+    constexpr int kGrid = 8;
+    const double branches[2][2] = {{kEdge, XA - kEdge}, {XB + kEdge, 1 - kEdge}};
+    std::vector<double> K;
+    for (const auto& b : branches) {
+        if (!(b[1] > b[0])) continue;
+        double xPrev = b[0];
+        double fPrev = excess(xPrev, K);
+        for (int k = 1; k <= kGrid; ++k) {
+            const double xk = b[0] + (b[1] - b[0]) * k / kGrid;
+            const double fk = excess(xk, K);
+            const double x0 = xPrev, f0 = fPrev;
+            xPrev = xk;
+            fPrev = fk;
+            if (!std::isfinite(f0) || !std::isfinite(fk) || (f0 > 0) == (fk > 0)) continue;
+            // Regula falsi (Illinois) between x0 and xk.
+            double lo = x0, flo = f0, hi = xk, fhi = fk, xr = xk;
+            int side = 0;
+            for (int it = 0; it < 60 && hi - lo > 1e-13; ++it) {
+                xr = (lo * fhi - hi * flo) / (fhi - flo);
+                if (!(xr > lo && xr < hi)) xr = 0.5 * (lo + hi);
+                const double fr = excess(xr, K);
+                if (!std::isfinite(fr)) break;
+                if (std::fabs(fr) < 1e-12) break;
+                if ((fr > 0) == (flo > 0)) {
+                    lo = xr;
+                    flo = fr;
+                    if (side == -1) fhi *= 0.5;
+                    side = -1;
+                } else {
+                    hi = xr;
+                    fhi = fr;
+                    if (side == 1) flo *= 0.5;
+                    side = 1;
+                }
+            }
+            if (!std::isfinite(excess(xr, K))) continue;
+            const double y2 = K[2] * xr / (K[1] * (1 - xr) + K[2] * xr);
+            const double eta = (Z[2] - xr) / (y2 - xr);
+            if (!(eta > 0 && eta < 1)) continue;
+            SplitPoint s;
+            s.T = T;
+            s.p = P;
+            s.eta = eta;
+            s.K = K;
+            if (!solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) continue;
+            if (LiquidUnstable(st, T, w.LiquidComposition)) continue;
+            return static_cast<float>(s.eta);
+        }
+    }
+    return -1;
+}
+
+// gamma-phi: whether the feed as a vapour at T and P forms a liquid
+// (Michelsen's test: substitution of trial liquids W_i = z_i / K_i(W), K_i =
+// p0_i gamma_i(W) / (P Phi_i(z)), from Raoult's liquid and from liquids rich
+// in each component; a trial below the tangent plane condenses).
+bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, T, status, warn);
+    if (status != 0) return true;
+    std::vector<double> phi, corr(static_cast<std::size_t>(n) + 1, 1.0), g;
+    double vv = 0;
+    CalcVapourPhi(st, T, P, w.VirialB, Z, phi, vv, status);
+    if (status == 0 && CalcVapourCorrection(st, phi, T, P, corr) != 0) return true;
+    std::vector<std::vector<double>> trials;
+    std::vector<double> W(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) W[i] = w.P0[i] > 0 ? Z[i] * P / w.P0[i] : 0;
+    trials.push_back(W);
+    for (int k = 1; k <= n; ++k) {
+        for (int i = 1; i <= n; ++i) W[i] = i == k ? 0.98 : 0.02 * Z[i];
+        trials.push_back(W);
+    }
+    for (std::vector<double>& t : trials) {
+        for (int it = 0; it < 200; ++it) {
+            double s = 0;
+            for (int i = 1; i <= n; ++i) s += t[i];
+            if (!(s > 0) || !std::isfinite(s)) break;
+            std::vector<double> xs(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int i = 1; i <= n; ++i) xs[i] = t[i] / s;
+            CalcGamma(st, T, xs, g, status);
+            if (status != 0) break;
+            // Modified tangent-plane distance 1 + sum W_i (ln(W_i K_i / z_i) - 1).
+            double tm = 1, change = 0;
+            for (int i = 1; i <= n; ++i) {
+                const double K = w.P0[i] * g[i] / (P * corr[i]);
+                if (!(K > 0) || !(Z[i] > 0)) continue;
+                if (t[i] > 0) tm += t[i] * (std::log(t[i] * K / Z[i]) - 1);
+                const double v = Z[i] / K;
+                change = std::max(change, std::fabs(v - t[i]));
+                t[i] = v;
+            }
+            if (!std::isfinite(tm)) break;
+            if (tm < -1e-10) return true;
+            if (change < 1e-12) break;
+        }
+    }
+    return false;
+}
 
 // Z, T and P as CalcEtaFromTP has checked them.
 float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z) {
@@ -733,8 +995,22 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
     if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
     const float eta = EtaFromTP(st, T, P, Z);
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
-    if (ThreePhase && st.mix.NumComponents == 2) BinaryThreePhaseAtT(st, T, *ThreePhase);
-    return kFeedInMiscibilityGap;
+    if (st.mix.NumComponents != 2) {
+        // A feed without a split that stays a vapour is no liquid at all.
+        if (eta < 0 && !VapourCondenses(st, T, P, Z)) return -1;
+        return kFeedInMiscibilityGap;
+    }
+    double XA = 0, XB = 0;
+    if (!BinaryLiquidGap(st, T, XA, XB)) return eta;
+    const float e = StableSplitEta(st, T, P, Z, XA, XB);
+    if (e > 0) return InsideZeroOne(e);
+    // Two liquids and no vapour at or above the three-phase pressure at T.
+    ThreePhaseRec r;
+    if (BinaryThreePhaseAtT(st, T, r) && P >= r.P && XA <= Z[2] && Z[2] <= XB) {
+        if (ThreePhase) *ThreePhase = ThreePhaseRec{true, T, P, XA, XB, 0.0, false};
+        return kFeedInMiscibilityGap;
+    }
+    return -1;
 }
 
 }  // namespace thermo

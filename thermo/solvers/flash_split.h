@@ -34,6 +34,17 @@ bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z,
 bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K, int n,
                      double& eta);
 
+// T or p sought at the given eta: Newton steps on every K-value and the
+// Rachford-Rice equation at once from the start T, p and K (1..n), until
+// the phases have settled (ln K to 1e-12; gamma-phi T to the resolution of
+// the 32-bit vapour pressures, about 2e-6 K). False also where the phases
+// fall onto one (phi-phi: one volume root, or K all 1). On success T, p and
+// K are those of the solution, x and y (normalised) in LiquidComposition and
+// VapourComposition, KValues (gamma-phi also Gamma, VapourCorr) those of x;
+// the gamma-phi pure-component arrays belong to T.
+bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta,
+                 double& T, double& p, std::vector<double>& K);
+
 // Wilson's estimate K_i = pc_i/p exp(5.373 (1 + omega_i)(1 - Tc_i/T));
 // false when a critical temperature or pressure is missing.
 bool WilsonK(const ThermoState& st, double T, double p, std::vector<double>& K);

@@ -77,13 +77,22 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
 // with a binary pair that splits fails Michelsen's tangent-plane test from
 // trial liquids rich in each component. Ideal and Wilson liquids never split.
 // The work arrays are left as they were; the gap at T is kept in LiquidGap.
-bool LiquidUnstable(ThermoState& st, double T, const std::vector<double>& x);
+// other (when given) gets a liquid below the tangent plane of x: the binodal
+// liquid of a binary, the trial liquid of a larger mixture.
+bool LiquidUnstable(ThermoState& st, double T, const std::vector<double>& x,
+                    std::vector<double>* other = nullptr);
+// Whether the activity model splits some liquid at T (a binary: has a gap).
+bool LiquidCanSplit(ThermoState& st, double T);
+// The gap of a binary at T: x2 of its two liquids, XA < XB; false without one.
+bool BinaryLiquidGap(ThermoState& st, double T, double& XA, double& XB);
 
 // Three-phase state of a binary: two liquids (x2 = XA < XB) and their vapour
-// (y2 = YV) at T and P.
+// (y2 = YV) at T and P. Without Vapour: the two liquids alone at T and a
+// pressure above the three-phase pressure (YV then 0).
 struct ThreePhaseRec {
     bool Known = false;
     double T = 0, P = 0, XA = 0, XB = 0, YV = 0;
+    bool Vapour = true;
 };
 
 // The three-phase state at T (pressure sought); false when there is none.
@@ -96,10 +105,15 @@ bool BinaryThreePhaseAtP(ThermoState& st, double P, double TNear, ThreePhaseRec&
 // A result is returned only when the split function vanishes and the phases
 // in LiquidComposition and VapourComposition close the material balance.
 // gamma-phi: a split whose liquid is unstable (LiquidUnstable), or a feed that
-// finds none and is itself unstable at its bubble point (at T for the
-// isothermal flash), is no vapour-liquid equilibrium: the result is then
-// kFeedInMiscibilityGap, and for a binary ThreePhase (when given) gets the
-// three-phase state at the given T or P where it is found.
+// finds none and is itself unstable at its bubble point, is no vapour-liquid
+// equilibrium: the result is then kFeedInMiscibilityGap, and for a binary
+// ThreePhase (when given) gets the three-phase state at the given T or P
+// where it is found. The isothermal flash of such a feed takes the split
+// with a stable liquid where there is one; it is in the gap only where the
+// feed forms two liquids at T and P (a binary at or above the three-phase
+// pressure at T, ThreePhase then the two liquids at T and P without
+// vapour; a larger mixture whose feed as a vapour would condense), else it
+// is one phase (-1).
 
 inline constexpr float kFeedInMiscibilityGap = -2.0f;
 

@@ -113,7 +113,8 @@ bool Tpd(ThermoState& st, double T, const std::vector<double>& w, const std::vec
     return std::isfinite(tpd);
 }
 
-bool BinaryUnstable(ThermoState& st, double T, const std::vector<double>& x) {
+bool BinaryUnstable(ThermoState& st, double T, const std::vector<double>& x,
+                    std::vector<double>* other) {
     if (!(x[1] > 0) || !(x[2] > 0)) return false;
     double XA = 0, XB = 0;
     if (!GapAt(st, T, XA, XB)) return false;
@@ -125,7 +126,10 @@ bool BinaryUnstable(ThermoState& st, double T, const std::vector<double>& x) {
     if (!ChemPot(st, T, x, muX)) return false;
     for (const double w2 : {XA, XB}) {
         double tpd = 0;
-        if (Tpd(st, T, {0.0, 1 - w2, w2}, muX, tpd) && tpd < -kTpdTol) return true;
+        if (Tpd(st, T, {0.0, 1 - w2, w2}, muX, tpd) && tpd < -kTpdTol) {
+            if (other) *other = {0.0, 1 - w2, w2};
+            return true;
+        }
     }
     return false;
 }
@@ -136,7 +140,8 @@ bool BinaryUnstable(ThermoState& st, double T, const std::vector<double>& x) {
 // ln^2(w_i/x_i) below 1e-4) or settles above the plane finds none. Only
 // mixtures with a binary pair that splits are tested (a gap of three
 // components whose pairs all mix is left aside).
-bool MulticomponentUnstable(ThermoState& st, double T, const std::vector<double>& x) {
+bool MulticomponentUnstable(ThermoState& st, double T, const std::vector<double>& x,
+                            std::vector<double>* other) {
     const int n = st.mix.NumComponents;
     double XA = 0, XB = 0;
     if (!GapAt(st, T, XA, XB)) return false;
@@ -170,7 +175,10 @@ bool MulticomponentUnstable(ThermoState& st, double T, const std::vector<double>
                 sum += wNew[i];
             }
             if (!std::isfinite(tpd) || !(sum > 0) || !std::isfinite(sum)) break;
-            if (tpd < -kTpdTol) return true;
+            if (tpd < -kTpdTol) {
+                if (other) *other = w;
+                return true;
+            }
             double back = 0, change = 0;
             for (int i = 1; i <= n; ++i) {
                 if (!(w[i] > 0)) continue;
@@ -188,11 +196,24 @@ bool MulticomponentUnstable(ThermoState& st, double T, const std::vector<double>
 
 }  // namespace
 
-bool LiquidUnstable(ThermoState& st, double T, const std::vector<double>& x) {
+bool LiquidUnstable(ThermoState& st, double T, const std::vector<double>& x,
+                    std::vector<double>* other) {
     const int n = st.mix.NumComponents;
     if (st.models.PhiPhiConcept != 0 || !ModelCanSplit(st.models.GEModel)) return false;
     if (n < 2 || static_cast<int>(x.size()) <= n || !(T > 0)) return false;
-    return n == 2 ? BinaryUnstable(st, T, x) : MulticomponentUnstable(st, T, x);
+    return n == 2 ? BinaryUnstable(st, T, x, other) : MulticomponentUnstable(st, T, x, other);
+}
+
+bool LiquidCanSplit(ThermoState& st, double T) {
+    const int n = st.mix.NumComponents;
+    if (st.models.PhiPhiConcept != 0 || !ModelCanSplit(st.models.GEModel)) return false;
+    double XA = 0, XB = 0;
+    return n >= 2 && T > 0 && GapAt(st, T, XA, XB);
+}
+
+bool BinaryLiquidGap(ThermoState& st, double T, double& XA, double& XB) {
+    if (st.mix.NumComponents != 2 || !LiquidCanSplit(st, T)) return false;
+    return GapAt(st, T, XA, XB);
 }
 
 bool BinaryThreePhaseAtT(ThermoState& st, double T, ThreePhaseRec& r) {

@@ -365,3 +365,179 @@ TEST(GammaPhiBubbleDew, DewLiquidOfAStronglyNonIdealPairIsConverged) {
         }
     }
 }
+
+namespace {
+
+enum FlashModel {
+    kAcetoneWaterNrtl,
+    kAcetoneWaterWilson,
+    kEthanolWaterNrtl,
+    kEthanolWaterWilson,
+    kBenzeneTolueneIdeal,
+    kAcetoneWaterRK,
+    kAcetoneWaterUniquac,
+    kAcetoneEthanolWaterNrtl,
+};
+
+// The liquid models of the flash table below, ideal vapour. Parameters
+// where no source is named are sets of this test, of realistic size.
+ThermoState FlashModelState(FlashModel m) {
+    switch (m) {
+        case kAcetoneWaterNrtl:
+            return AcetoneWaterNrtl();
+        case kAcetoneWaterWilson: {
+            ThermoState st = MakeGammaPhi({kAcetone, kWater}, 1);
+            gemodel_test::SetPairParameter(st, 1, 1, 2, 0.1);   // Lambda12
+            gemodel_test::SetPairParameter(st, 2, 1, 2, 0.45);  // Lambda21
+            return st;
+        }
+        case kEthanolWaterNrtl:
+            return EthanolWater();
+        case kEthanolWaterWilson: {
+            ThermoState st = MakeGammaPhi({kEthanol, kWater}, 1);
+            gemodel_test::SetPairParameter(st, 1, 1, 2, 0.154);
+            gemodel_test::SetPairParameter(st, 2, 1, 2, 0.888);
+            return st;
+        }
+        case kBenzeneTolueneIdeal:
+            return MakeGammaPhi({kBenzene, kToluene}, 0);
+        case kAcetoneWaterRK: {
+            // gE/RT = x1 x2 (A + B (x1 - x2)), A = 1.8, B = 0.3
+            ThermoState st = MakeGammaPhi({kAcetone, kWater}, 4);
+            gemodel_test::SetPairParameter(st, 1, 1, 2, 1.8);
+            gemodel_test::SetPairParameter(st, 2, 1, 2, 0.3);
+            return st;
+        }
+        case kAcetoneWaterUniquac: {
+            // r, q of Abrams and Prausnitz; du12 = 530.99, du21 = -100.71 cal/mol
+            ThermoState st = MakeGammaPhi({kAcetone, kWater}, 9);
+            st.models.UniquacUnit = 1;
+            st.mix.ComponentInfo[1].UniquacR = 2.5735f;
+            st.mix.ComponentInfo[1].UniquacQ = 2.336f;
+            st.mix.ComponentInfo[2].UniquacR = 0.92f;
+            st.mix.ComponentInfo[2].UniquacQ = 1.4f;
+            gemodel_test::SetPairParameter(st, 1, 1, 2, 530.99);
+            gemodel_test::SetPairParameter(st, 2, 1, 2, -100.71);
+            return st;
+        }
+        case kAcetoneEthanolWaterNrtl:
+            break;
+    }
+    // Acetone (1) / ethanol (2) / water (3), NRTL in cal/mol: dg12 = 150,
+    // dg21 = 200, alpha 0.3; acetone / water as AcetoneWaterNrtl; dg23 =
+    // -100, dg32 = 1300, alpha 0.3.
+    ThermoState st = MakeGammaPhi({kAcetone, kEthanol, kWater}, 2);
+    st.models.NrtlUnit = 1;
+    auto pair = [&](int i, int j, double dij, double dji, double alpha) {
+        gemodel_test::SetPairParameter(st, 1, i, j, dij);
+        gemodel_test::SetPairParameter(st, 2, i, j, dji);
+        gemodel_test::SetPairParameter(st, 3, i, j, alpha);
+    };
+    pair(1, 2, 150, 200, 0.3);
+    pair(1, 3, kAcetoneWaterDg12, kAcetoneWaterDg21, kAcetoneWaterAlpha);
+    pair(2, 3, -100, 1300, 0.3);
+    return st;
+}
+
+}  // namespace
+
+// The temperature of a vaporised fraction near the dew point: the secant on
+// T stopped while the liquid still moved (acetone / water, z1 = 0.8, eta
+// 0.999: x1 off by 7e-3; the pressure at eta 1 by 4e-5). The liquid must be
+// the equilibrium one for every liquid model, binary and ternary. Reference: a 40-digit Newton solution
+// of the same equations (K_i = p0_i gamma_i / p with the 32-bit Antoine
+// constants, x_i (1 - eta) + eta K_i x_i = z_i, sum K x = 1), followed in
+// eta from the bubble point.
+TEST(GammaPhiFlash, TemperatureOfAVaporisedFractionHasTheEquilibriumLiquid) {
+    struct Case {
+        FlashModel model;
+        double z[3], eta, T, x[3];
+    };
+    const Case cases[] = {
+        {kAcetoneWaterNrtl, {0.8, 0.2, 0}, 0.5, 331.56315368724, {0.72201935708388, 0.27798064291612, 0}},
+        {kAcetoneWaterNrtl, {0.8, 0.2, 0}, 0.9, 333.80529391105, {0.49567797545871, 0.50432202454129, 0}},
+        {kAcetoneWaterNrtl, {0.8, 0.2, 0}, 0.99, 335.82813406535, {0.31173009470984, 0.68826990529016, 0}},
+        {kAcetoneWaterNrtl, {0.8, 0.2, 0}, 0.999, 336.1715851207, {0.28525435915242, 0.71474564084758, 0}},
+        {kAcetoneWaterNrtl, {0.8, 0.2, 0}, 1, 336.21210092903, {0.28227980377576, 0.71772019622424, 0}},
+        {kAcetoneWaterNrtl, {0.3, 0.7, 0}, 0.5, 352.45239609104, {0.038644609504098, 0.9613553904959, 0}},
+        {kAcetoneWaterNrtl, {0.3, 0.7, 0}, 0.9, 362.63763150405, {0.014850847543687, 0.98514915245631, 0}},
+        {kAcetoneWaterNrtl, {0.3, 0.7, 0}, 0.99, 363.70227620045, {0.013047789733909, 0.98695221026609, 0}},
+        {kAcetoneWaterNrtl, {0.3, 0.7, 0}, 0.999, 363.79705887569, {0.012891428355578, 0.98710857164442, 0}},
+        {kAcetoneWaterNrtl, {0.3, 0.7, 0}, 1, 363.80747355134, {0.012874287490734, 0.98712571250927, 0}},
+        {kAcetoneWaterWilson, {0.8, 0.2, 0}, 0.5, 331.26236622967, {0.72780571656516, 0.27219428343484, 0}},
+        {kAcetoneWaterWilson, {0.8, 0.2, 0}, 0.9, 333.07593859032, {0.50650247025392, 0.49349752974608, 0}},
+        {kAcetoneWaterWilson, {0.8, 0.2, 0}, 0.99, 334.98443941786, {0.27767288914777, 0.72232711085223, 0}},
+        {kAcetoneWaterWilson, {0.8, 0.2, 0}, 0.999, 335.36714915302, {0.24304617898189, 0.75695382101811, 0}},
+        {kAcetoneWaterWilson, {0.8, 0.2, 0}, 1, 335.41305899882, {0.23927022199652, 0.76072977800348, 0}},
+        {kAcetoneWaterWilson, {0.3, 0.7, 0}, 0.5, 351.33006684173, {0.024477352193146, 0.97552264780685, 0}},
+        {kAcetoneWaterWilson, {0.3, 0.7, 0}, 0.9, 362.43675675037, {0.0080189941070789, 0.99198100589292, 0}},
+        {kAcetoneWaterWilson, {0.3, 0.7, 0}, 0.99, 363.54575985256, {0.0069637734888673, 0.99303622651113, 0}},
+        {kAcetoneWaterWilson, {0.3, 0.7, 0}, 0.999, 363.64415231359, {0.0068733789161597, 0.99312662108384, 0}},
+        {kAcetoneWaterWilson, {0.3, 0.7, 0}, 1, 363.65496036544, {0.0068634802782296, 0.99313651972177, 0}},
+        {kEthanolWaterNrtl, {0.3, 0.7, 0}, 0.5, 358.12045333427, {0.12060756236332, 0.87939243763668, 0}},
+        {kEthanolWaterNrtl, {0.3, 0.7, 0}, 0.9, 363.48852465616, {0.046768296825194, 0.95323170317481, 0}},
+        {kEthanolWaterNrtl, {0.3, 0.7, 0}, 0.99, 364.33728674428, {0.040292813104347, 0.95970718689565, 0}},
+        {kEthanolWaterNrtl, {0.3, 0.7, 0}, 0.999, 364.41497314515, {0.039736969191534, 0.96026303080847, 0}},
+        {kEthanolWaterNrtl, {0.3, 0.7, 0}, 1, 364.42352947068, {0.039676100985055, 0.96032389901494, 0}},
+        {kEthanolWaterNrtl, {0.8, 0.2, 0}, 0.5, 351.53682444211, {0.78874191221956, 0.21125808778044, 0}},
+        {kEthanolWaterNrtl, {0.8, 0.2, 0}, 0.9, 351.57050440385, {0.77660334140581, 0.22339665859419, 0}},
+        {kEthanolWaterNrtl, {0.8, 0.2, 0}, 0.99, 351.58020393966, {0.77328688100639, 0.22671311899361, 0}},
+        {kEthanolWaterNrtl, {0.8, 0.2, 0}, 0.999, 351.58123041511, {0.77294008535364, 0.22705991464636, 0}},
+        {kEthanolWaterNrtl, {0.8, 0.2, 0}, 1, 351.58134514361, {0.77290137259298, 0.22709862740702, 0}},
+        {kEthanolWaterWilson, {0.3, 0.7, 0}, 0.5, 358.11344469968, {0.12461009893995, 0.87538990106005, 0}},
+        {kEthanolWaterWilson, {0.3, 0.7, 0}, 0.9, 363.32560617221, {0.043068619529581, 0.95693138047042, 0}},
+        {kEthanolWaterWilson, {0.3, 0.7, 0}, 0.99, 364.19827540545, {0.036408179328762, 0.96359182067124, 0}},
+        {kEthanolWaterWilson, {0.3, 0.7, 0}, 0.999, 364.27822174307, {0.035846355421163, 0.96415364457884, 0}},
+        {kEthanolWaterWilson, {0.3, 0.7, 0}, 1, 364.28702723382, {0.035784930308765, 0.96421506969123, 0}},
+        {kBenzeneTolueneIdeal, {0.5, 0.5, 0}, 0.5, 368.63662652643, {0.3891566884035, 0.6108433115965, 0}},
+        {kBenzeneTolueneIdeal, {0.5, 0.5, 0}, 0.9, 371.31631553276, {0.3083929642404, 0.6916070357596, 0}},
+        {kBenzeneTolueneIdeal, {0.5, 0.5, 0}, 0.99, 371.86361382251, {0.29262209360701, 0.70737790639299, 0}},
+        {kBenzeneTolueneIdeal, {0.5, 0.5, 0}, 0.999, 371.91689969551, {0.29109919936749, 0.70890080063251, 0}},
+        {kBenzeneTolueneIdeal, {0.5, 0.5, 0}, 1, 371.92280376409, {0.29093059922409, 0.70906940077591, 0}},
+        {kAcetoneWaterRK, {0.8, 0.2, 0}, 0.5, 329.8043508713, {0.7172831122929, 0.2827168877071, 0}},
+        {kAcetoneWaterRK, {0.8, 0.2, 0}, 0.9, 332.42439061959, {0.32205408434101, 0.67794591565899, 0}},
+        {kAcetoneWaterRK, {0.8, 0.2, 0}, 0.99, 336.94034311816, {0.20852681517049, 0.79147318482951, 0}},
+        {kAcetoneWaterRK, {0.8, 0.2, 0}, 0.999, 337.42023306358, {0.20078972808185, 0.79921027191815, 0}},
+        {kAcetoneWaterRK, {0.8, 0.2, 0}, 1, 337.47332003841, {0.19996203921176, 0.80003796078824, 0}},
+        {kAcetoneWaterUniquac, {0.8, 0.2, 0}, 0.5, 332.74147902664, {0.71850525589205, 0.28149474410795, 0}},
+        {kAcetoneWaterUniquac, {0.8, 0.2, 0}, 0.9, 335.25000462452, {0.51315820554504, 0.48684179445496, 0}},
+        {kAcetoneWaterUniquac, {0.8, 0.2, 0}, 0.99, 337.01801843026, {0.37102446705876, 0.62897553294124, 0}},
+        {kAcetoneWaterUniquac, {0.8, 0.2, 0}, 0.999, 337.28803391519, {0.3513150626703, 0.6486849373297, 0}},
+        {kAcetoneWaterUniquac, {0.8, 0.2, 0}, 1, 337.31953542497, {0.34907205611202, 0.65092794388798, 0}},
+        {kAcetoneEthanolWaterNrtl, {0.5, 0.2, 0.3}, 0.5, 338.01045314346, {0.34400107874452, 0.23359028251493, 0.42240863874055}},
+        {kAcetoneEthanolWaterNrtl, {0.5, 0.2, 0.3}, 0.9, 342.94607720123, {0.14793727773673, 0.16870044696689, 0.68336227529639}},
+        {kAcetoneEthanolWaterNrtl, {0.5, 0.2, 0.3}, 0.99, 345.1878058432, {0.092969236527376, 0.11625050523227, 0.79078025824035}},
+        {kAcetoneEthanolWaterNrtl, {0.5, 0.2, 0.3}, 0.999, 345.45310581113, {0.08843166458384, 0.11132928920516, 0.800239046211}},
+        {kAcetoneEthanolWaterNrtl, {0.5, 0.2, 0.3}, 1, 345.48288883198, {0.087944227610587, 0.11079546105683, 0.80126031133259}},
+        {kAcetoneEthanolWaterNrtl, {0.1, 0.2, 0.7}, 0.5, 356.44947382012, {0.014420263473559, 0.079602041051277, 0.90597769547516}},
+        {kAcetoneEthanolWaterNrtl, {0.1, 0.2, 0.7}, 0.9, 363.28486621484, {0.0054293156504265, 0.032791082676739, 0.96177960167283}},
+        {kAcetoneEthanolWaterNrtl, {0.1, 0.2, 0.7}, 0.99, 364.19407712264, {0.0047250985650086, 0.028627893651237, 0.96664700778375}},
+        {kAcetoneEthanolWaterNrtl, {0.1, 0.2, 0.7}, 0.999, 364.27640634824, {0.0046644445145386, 0.028266841822781, 0.96706871366268}},
+        {kAcetoneEthanolWaterNrtl, {0.1, 0.2, 0.7}, 1, 364.28546588698, {0.0046577998346795, 0.028227265930466, 0.96711493423485}},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = FlashModelState(c.model);
+        const int n = st.mix.NumComponents;
+        SCOPED_TRACE(testing::Message() << "model " << c.model << " z1 " << c.z[0] << " eta " << c.eta);
+        std::vector<double> z{0.0};
+        z.insert(z.end(), c.z, c.z + n);
+        double TStart = 0;
+        const float T = CalcTFromPEta(st, kAtm, c.eta, z, TStart, std::vector<double>(n + 1, 0.0));
+        // T comes back in 32 bits (3e-5 K apart here).
+        EXPECT_NEAR(T, c.T, 3e-5);
+        const std::vector<double>& x = st.work.LiquidComposition;
+        const std::vector<double>& y = st.work.VapourComposition;
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i] / c.x[i - 1], 1.0, 1e-6) << i;
+        EXPECT_LT(BalanceError(z, x, y, c.eta, n), 1e-9);
+        // y = K x with the K-values of that liquid (left in KValues).
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR(st.work.KValues[i] * x[i], y[i], 1e-7) << i;
+
+        // The pressure of that fraction at the reference temperature is the
+        // atmosphere, with the same liquid.
+        ThermoState st2 = FlashModelState(c.model);
+        const float p = CalcPFromTEta(st2, c.T, c.eta, z);
+        EXPECT_NEAR(p, kAtm, 1e-5);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_NEAR(st2.work.LiquidComposition[i] / c.x[i - 1], 1.0, 1e-6) << i;
+    }
+}

@@ -16,6 +16,7 @@
 
 #include "gemodel_support.h"
 #include "solver_test_support.h"
+#include "thermo/solvers/pointcalc.h"
 #include "thermo/solvers/solvers.h"
 
 using namespace thermo;
@@ -82,8 +83,17 @@ TEST(MiscibilityGap, AFeedInTheGapHasNoVapourLiquidSplit) {
             EXPECT_EQ(res, kFeedInMiscibilityGap);
             ExpectThreePhase(r, kT3, kAtm, kXA3, kXB3, kY3);
         } else {
+            // At the given pressure, above the three-phase pressure kPBelow
+            // at that T: the two liquids and no vapour.
             res = CalcEtaFromTP(st, kT3 - 0.05, kAtm, z, &r);
             EXPECT_EQ(res, kFeedInMiscibilityGap);
+            ASSERT_TRUE(r.Known);
+            EXPECT_FALSE(r.Vapour);
+            EXPECT_EQ(r.T, kT3 - 0.05);
+            EXPECT_EQ(r.P, kAtm);
+            EXPECT_NEAR(r.XA, kXABelow, 2e-5);
+            EXPECT_NEAR(r.XB, kXBBelow, 2e-5);
+            ASSERT_TRUE(BinaryThreePhaseAtT(st, kT3 - 0.05, r));
             ExpectThreePhase(r, kT3 - 0.05, kPBelow, kXABelow, kXBBelow, kYBelow);
         }
         // Without a place for the three-phase state the status is the same.
@@ -167,4 +177,107 @@ TEST(MiscibilityGap, ATernaryOfTwoWaterHalvesBehavesAsTheBinary) {
     EXPECT_NEAR(y[2] + y[3], 0.753441029913, 2e-7);
     // Both halves keep the feed's proportion.
     EXPECT_NEAR(x[2] / x[3], 0.45 / 0.25, 1e-6);
+}
+
+// Dew points at 101.325 kPa on both sides of the heteroazeotrope (y2 =
+// 0.764524): beyond it the butanol-rich dew curve goes on below the
+// three-phase line with liquids inside the gap, which are not the dew
+// point; the stable one has the water-rich liquid. The dew temperature and
+// the temperature of eta(V) = 1 give the same point. Reference: the mpmath
+// calculation above (40 digits), dew point by Newton on x1 gamma1 p01 =
+// y1 p, x2 gamma2 p02 = y2 p from a start on each branch, the branch whose
+// liquid lies outside the gap at that temperature.
+TEST(MiscibilityGap, DewPointsBesideTheHeteroazeotropeTakeTheStableLiquid) {
+    struct Case {
+        double y2, T, x2;
+    };
+    const Case cases[] = {
+        {0.3, 382.66636778, 0.0595221594741},     {0.5, 375.9840450764, 0.145885270839},
+        {0.7, 368.2962789507, 0.385477336821},    {0.76, 366.2823698037, 0.56726894015},
+        {0.764, 366.1785646584, 0.58554930359},   {0.7645, 366.1660677454, 0.587951906545},
+        {0.765, 366.1808896486, 0.982171459902},  {0.77, 366.3424954973, 0.983148034138},
+        {0.775, 366.503635574, 0.984043804283},   {0.78, 366.6642776298, 0.984870961336},
+        {0.8, 367.3014180162, 0.987659069536},    {0.9, 370.3423045441, 0.995709777701},
+        {0.99, 372.876259408, 0.999653799789},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y2);
+        const auto y = Vec({1 - c.y2, c.y2});
+        ThermoState st = ButanolWaterNrtl();
+        const float Td = DewPointT(st, kAtm, y, 0);
+        EXPECT_NEAR(Td, c.T, 1e-4);
+        EXPECT_NEAR(st.work.LiquidComposition[2], c.x2, 2e-6);
+
+        ThermoState st2 = ButanolWaterNrtl();
+        double TStart = 0;
+        ThreePhaseRec r;
+        const float T1 = CalcTFromPEta(st2, kAtm, 1.0, y, TStart, std::vector<double>(3, 0.0), &r);
+        EXPECT_NEAR(T1, c.T, 1e-4);
+        EXPECT_NEAR(st2.work.LiquidComposition[2], c.x2, 2e-6);
+        EXPECT_NEAR(st2.work.VapourComposition[2], c.y2, 1e-9);
+        EXPECT_FALSE(r.Known);
+
+        // The T-x diagram's dew curve at this composition (second value).
+        ThermoState st3 = ButanolWaterNrtl();
+        DiagramPointContext ctx;
+        ctx.DiagramMode = 2;
+        ctx.TOutOffset = 0;
+        const DiagramPointResult d = EvalDiagramPoint(st3, ctx, kTxIsobar, c.y2, 0, kAtm, 0, 1, 2);
+        EXPECT_EQ(d.Invalid2, kFalse);
+        EXPECT_NEAR(d.Value2, c.T, 1e-4);
+    }
+}
+
+// The isothermal flash at 101.325 kPa across the diagram, below and above the
+// three-phase temperature: "two liquids" only below it (two liquids and no
+// vapour at the given pressure), above it the split with a stable liquid,
+// or one phase (-1): a vapour beyond the dew point also where its
+// composition lies inside the gap of the liquid at that T (z2 = 0.76 at
+// 400 K: dew point 366.28 K). Reference: the mpmath calculation above; a
+// split is the liquid on either branch outside the gap whose bubble pressure
+// at T is p (bisection) and whose tie line passes the feed; two liquids
+// where p is at or above the three-phase pressure at T and the feed inside
+// the gap; otherwise one phase.
+TEST(MiscibilityGap, IsothermalFlashAboveAndBelowTheThreePhaseTemperature) {
+    constexpr double kGap = kFeedInMiscibilityGap;
+    struct Feed {
+        double z2, eta, x2, y2;  // eta -1 one phase, kGap two liquids
+    };
+    struct Row {
+        double T;
+        Feed feeds[7];
+    };
+    const Row rows[] = {
+        {366, {{0.3, -1, 0, 0}, {0.6, kGap, 0, 0}, {0.7, kGap, 0, 0}, {0.76, kGap, 0, 0}, {0.8, kGap, 0, 0}, {0.9, kGap, 0, 0}, {0.97, kGap, 0, 0}}},
+        {366.5, {{0.3, -1, 0, 0}, {0.6, 0.2972385172, 0.53560139509, 0.75225772051}, {0.7, 0.75879900847, 0.53560139509, 0.75225772051}, {0.76, -1, 0, 0}, {0.8, 0.87992113002, 0.98402436234, 0.77488702484}, {0.9, 0.40176643418, 0.98402436234, 0.77488702484}, {0.97, 0.067058147095, 0.98402436234, 0.77488702484}}},
+        {368, {{0.3, -1, 0, 0}, {0.6, 0.64519597602, 0.40369119687, 0.70795348372}, {0.7, 0.97385977801, 0.40369119687, 0.70795348372}, {0.76, -1, 0, 0}, {0.8, -1, 0, 0}, {0.9, 0.53682812844, 0.99008612815, 0.82227426551}, {0.97, 0.11969432812, 0.99008612815, 0.82227426551}}},
+        {370, {{0.3, -1, 0, 0}, {0.6, 0.84155479313, 0.30302894909, 0.65591274624}, {0.7, -1, 0, 0}, {0.76, -1, 0, 0}, {0.8, -1, 0, 0}, {0.9, 0.89063433021, 0.99504651527, 0.88832873891}, {0.97, 0.23469862404, 0.99504651527, 0.88832873891}}},
+        {372, {{0.3, 0.17536569438, 0.2351239824, 0.60507101126}, {0.6, 0.98629260175, 0.2351239824, 0.60507101126}, {0.7, -1, 0, 0}, {0.76, -1, 0, 0}, {0.8, -1, 0, 0}, {0.9, -1, 0, 0}, {0.97, 0.70576985581, 0.99844771183, 0.95814036292}}},
+        {375, {{0.3, 0.37482406502, 0.16407823148, 0.52670641148}, {0.6, -1, 0, 0}, {0.7, -1, 0, 0}, {0.76, -1, 0, 0}, {0.8, -1, 0, 0}, {0.9, -1, 0, 0}, {0.97, -1, 0, 0}}},
+        {380, {{0.3, 0.71596831158, 0.087981917156, 0.3841096639}, {0.6, -1, 0, 0}, {0.7, -1, 0, 0}, {0.76, -1, 0, 0}, {0.8, -1, 0, 0}, {0.9, -1, 0, 0}, {0.97, -1, 0, 0}}},
+        {400, {{0.3, -1, 0, 0}, {0.6, -1, 0, 0}, {0.7, -1, 0, 0}, {0.76, -1, 0, 0}, {0.8, -1, 0, 0}, {0.9, -1, 0, 0}, {0.97, -1, 0, 0}}},
+    };
+    for (const Row& row : rows) {
+        for (const Feed& f : row.feeds) {
+            SCOPED_TRACE(testing::Message() << "T " << row.T << " z2 " << f.z2);
+            ThermoState st = ButanolWaterNrtl();
+            ThreePhaseRec r;
+            const float eta = CalcEtaFromTP(st, row.T, kAtm, Vec({1 - f.z2, f.z2}), &r);
+            if (f.eta < 0) {
+                EXPECT_EQ(eta, static_cast<float>(f.eta));
+                EXPECT_EQ(r.Known, f.eta == kGap);
+                if (r.Known) {
+                    EXPECT_FALSE(r.Vapour);
+                    EXPECT_EQ(r.P, kAtm);
+                    EXPECT_LT(r.XA, f.z2);
+                    EXPECT_GT(r.XB, f.z2);
+                }
+                continue;
+            }
+            EXPECT_NEAR(eta, f.eta, 1e-6);
+            EXPECT_NEAR(st.work.LiquidComposition[2], f.x2, 2e-7);
+            EXPECT_NEAR(st.work.VapourComposition[2], f.y2, 2e-7);
+            EXPECT_FALSE(r.Known);
+        }
+    }
 }

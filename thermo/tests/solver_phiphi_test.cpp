@@ -352,3 +352,154 @@ TEST(PhiPhiFlash, StartTemperatureOnTheLiquidRoot) {
     tStart = 200;
     EXPECT_NEAR(CalcTFromPEta(st, 2000.0, 0.5, z, tStart, yStart), T0, 1e-3);
 }
+
+// Temperature of a vaporised fraction of methane / propane (PR): at 6000 kPa,
+// above the critical pressure of propane, the first try from the bubble
+// point and the second from Wilson's K-values both ran onto the trivial
+// solution x = y = z near the dew point (z1 0.3 from eta 0.5 on, 0.5 and
+// 0.6 at eta 0.99 and 1), though the dew points have clearly distinct
+// phases. Reference: 40-digit Newton solutions of the same equations
+// (ln x_i phiL_i = ln y_i phiV_i, (1 - eta) x1 + eta y1 = z1), followed in
+// eta from the dew point; the cases that always worked must not change.
+TEST(PhiPhiFlash, TemperatureOfAVaporisedFractionUpToTheDewPoint) {
+    struct Case {
+        double p, z1, eta, T, x1, y1;
+    };
+    const Case cases[] = {
+        {2000, 0.3, 1, 310.05352967814, 0.043300694798, 0.3},
+        {2000, 0.3, 0.99, 309.86838276241, 0.0436585284934, 0.302589307793},
+        {2000, 0.3, 0.9, 308.02806894803, 0.0471862485199, 0.328090416831},
+        {2000, 0.3, 0.5, 292.43159814509, 0.0754739662944, 0.524526033706},
+        {2000, 0.5, 1, 294.55700775754, 0.0717436040374, 0.5},
+        {2000, 0.5, 0.99, 294.18732387213, 0.0723943749585, 0.504319248738},
+        {2000, 0.5, 0.9, 290.44412135296, 0.0789409482677, 0.546784339081},
+        {2000, 0.5, 0.5, 252.04218191241, 0.148916208907, 0.851083791093},
+        {2000, 0.6, 1, 285.43017731723, 0.0876274378895, 0.6},
+        {2000, 0.6, 0.99, 284.92111766392, 0.0885066620509, 0.605166599373},
+        {2000, 0.6, 0.9, 279.68040526585, 0.0975619409054, 0.655826451011},
+        {2000, 0.6, 0.5, 219.39586030091, 0.240392258793, 0.959607741207},
+        {2000, 0.7, 1, 274.66881943147, 0.106285601295, 0.7},
+        {2000, 0.7, 0.99, 273.95173388363, 0.107543851105, 0.705984405544},
+        {2000, 0.7, 0.9, 266.36070488179, 0.121115070125, 0.764320547764},
+        {4000, 0.3, 1, 336.98153002483, 0.0991684219073, 0.3},
+        {4000, 0.3, 0.99, 336.79261076512, 0.0996560893477, 0.302023675865},
+        {4000, 0.3, 0.9, 334.94640065175, 0.104368648676, 0.321736816814},
+        {4000, 0.3, 0.5, 321.18516477299, 0.137129613117, 0.462870386883},
+        {4000, 0.3, 0, 254.54304187487, 0.3, 0.893351316504},
+        {4000, 0.5, 1, 317.31830002154, 0.145809226482, 0.5},
+        {4000, 0.5, 0.99, 316.93916217294, 0.146652103589, 0.503569170671},
+        {4000, 0.5, 0.9, 313.1685399594, 0.15497219448, 0.538336422836},
+        {4000, 0.5, 0.5, 281.25774894226, 0.225936557114, 0.774063442886},
+        {4000, 0.5, 0, 216.37502703978, 0.5, 0.973992476473},
+        {4000, 0.6, 1, 306.07041279741, 0.170435883759, 0.6},
+        {4000, 0.6, 0.99, 305.54892230329, 0.171567325303, 0.604327602775},
+        {4000, 0.6, 0.9, 300.29498533556, 0.182978194836, 0.646335756129},
+        {4000, 0.6, 0.5, 253.54119187304, 0.303358956975, 0.896641043025},
+        {4000, 0.6, 0, 206.75018364852, 0.6, 0.983490772599},
+        {4000, 0.7, 1, 292.97154189609, 0.199066612793, 0.7},
+        {4000, 0.7, 0.99, 292.24047377712, 0.20069408697, 0.705043494071},
+        {4000, 0.7, 0.9, 284.73208849991, 0.2177602477, 0.7535821947},
+        {6000, 0.3, 1, 348.35139386687, 0.207867906376, 0.3},
+        {6000, 0.3, 0.99, 348.26764946593, 0.207945087354, 0.300929847602},
+        {6000, 0.3, 0.9, 347.42876058286, 0.208812727748, 0.310131919139},
+        {6000, 0.3, 0.5, 340.56116636737, 0.219374376842, 0.380625623158},
+        {6000, 0.3, 0, 302.23873271757, 0.3, 0.690759354145},
+        {6000, 0.5, 1, 327.6148746956, 0.244558729273, 0.5},
+        {6000, 0.5, 0.99, 327.31683039981, 0.245168739749, 0.502574053134},
+        {6000, 0.5, 0.9, 324.36609939083, 0.251257412424, 0.527638065286},
+        {6000, 0.5, 0.5, 301.17589533386, 0.302517353681, 0.697482646319},
+        {6000, 0.5, 0, 244.81612926138, 0.5, 0.925375538302},
+        {6000, 0.6, 1, 315.2753473245, 0.270564447876, 0.6},
+        {6000, 0.6, 0.99, 314.83483885308, 0.271522183072, 0.603317957747},
+        {6000, 0.6, 0.9, 310.44498793054, 0.281193728372, 0.63542291907},
+        {6000, 0.6, 0.5, 275.84919667854, 0.371017124061, 0.828982875939},
+        {6000, 0.6, 0, 230.29462274771, 0.6, 0.951663636274},
+        {6000, 0.7, 1, 300.7737826914, 0.303475245669, 0.7},
+        {6000, 0.7, 0.99, 300.13169302788, 0.305011195857, 0.7039897859},
+        {6000, 0.7, 0.9, 293.66939731022, 0.320949679695, 0.742116702256},
+        {6000, 0.7, 0.5, 248.12319687048, 0.482091821645, 0.917908178355},
+        {6000, 0.7, 0, 220.47586789879, 0.7, 0.963999436683},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "p " << c.p << " z1 " << c.z1 << " eta " << c.eta);
+        ThermoState st = MethanePropane(kEosPR);
+        double TStart = 0;
+        const float T = CalcTFromPEta(st, c.p, c.eta, Vec({c.z1, 1 - c.z1}), TStart,
+                                      std::vector<double>(3, 0.0));
+        EXPECT_NEAR(T, c.T, 5e-5);
+        EXPECT_NEAR(st.work.LiquidComposition[1], c.x1, 1e-7);
+        EXPECT_NEAR(st.work.VapourComposition[1], c.y1, 1e-7);
+    }
+}
+
+// Beyond the critical composition (x1 = 0.84077 at 9000 kPa, 241.94197 K;
+// 0.70706 at 280 K) the iterations found "bubble points" whose vapour is
+// the liquid to the solver's resolution (x1 = 0.841: y1 - x1 = 3.3e-5,
+// V(V)/V(L) = 1.0001; 280 K, x1 = 0.72 from 10060 kPa: V(V)/V(L) =
+// 1.00003), and the T-x isobar began with such a point 8 K above the
+// critical end. Reference for the points that exist: the 40-digit Newton
+// solution above (mepr), followed along x1 from 0.7; critical composition
+// from pairs with y1 - x1 = 1.4e-4, 1e-4 and 5e-5 extrapolated to 0.
+TEST(PhiPhiBubble, NoTrivialPointBeyondTheCriticalComposition) {
+    struct Case {
+        double x1, T, y1;  // T 0: none
+    };
+    const Case cases[] = {
+        {0.62, 267.355735354, 0.8332998905}, {0.70, 253.862630254, 0.8647724795},
+        {0.80, 243.560774693, 0.8640019003}, {0.84, 241.942887809, 0.8415258459},
+        {0.8405, 241.942087111, 0.841034689812}, {0.8408, 0, 0},
+        {0.8409999999999999, 0, 0}, {0.842, 0, 0}, {0.8448667, 0, 0}, {0.85, 0, 0}, {0.9, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (double start : {0.0, 241.9, 250.0}) {
+            for (double yStart : {0.0, c.x1, c.x1 + 0.01}) {
+                SCOPED_TRACE(testing::Message() << "x1 " << c.x1 << " start " << start << " y1 "
+                                                << yStart);
+                ThermoState st = MethanePropane(kEosPR);
+                double T = start, VL = 0, VV = 0;
+                short warn = 0;
+                const double Tb = BubblePointT(st, 9000.0, Vec({c.x1, 1 - c.x1}), T,
+                                               Vec({yStart, yStart > 0 ? 1 - yStart : 0}), warn,
+                                               st.work.KValues, VL, VV);
+                if (c.T == 0) {
+                    EXPECT_EQ(Tb, 0.0) << "y1 " << Y1(st) << " VV/VL " << VV / VL;
+                    continue;
+                }
+                EXPECT_NEAR(Tb, c.T, 1e-6);
+                EXPECT_NEAR(Y1(st), c.y1, 2e-7);
+                EXPECT_LT(VL, VV);
+            }
+        }
+    }
+    // The pressure at 280 K from a start above the critical point.
+    ThermoState st = MethanePropane(kEosPR);
+    double VL = 0, VV = 0;
+    EXPECT_EQ(BubblePointP(st, 280.0, Vec({0.72, 0.28}), 10060.0, Vec({0, 0}), st.work.Gamma,
+                           st.work.VapourCorr, st.work.KValues, VL, VV),
+              0.0);
+
+    // The isobar as a curve steps it, from either end, each point from the
+    // previous one: no point beyond the critical composition.
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "x1 rising" : "x1 falling");
+        ThermoState s2 = MethanePropane(kEosPR);
+        double T = 0, y1 = 0;
+        int found = 0;
+        for (int k = 0; k <= 600; ++k) {
+            const double x1 = up ? k / 600.0 : 1 - k / 600.0;
+            double t = T, vl = 0, vv = 0;
+            short warn = 0;
+            const double Tb = BubblePointT(s2, 9000.0, Vec({x1, 1 - x1}), t,
+                                           Vec({y1, y1 > 0 ? 1 - y1 : 0}), warn,
+                                           s2.work.KValues, vl, vv);
+            T = Tb;
+            y1 = Tb > 0 ? Y1(s2) : 0;
+            if (!(Tb > 0)) continue;
+            ++found;
+            EXPECT_LT(x1, 0.84077) << x1;
+            EXPECT_GT(y1 - x1, 6e-5) << x1;
+            EXPECT_GE(Tb, 241.9419) << x1;
+        }
+        EXPECT_GT(found, 100);
+    }
+}

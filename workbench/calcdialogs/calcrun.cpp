@@ -57,7 +57,12 @@ std::string MiscibilityGapMessage(const FlashResult& r) {
         "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
         "Ein Dampf-Flüssig-Gleichgewicht mit nur einer flüssigen Phase gibt es hier nicht.";
     const thermo::ThreePhaseRec& t = r.ThreePhase;
-    if (t.Known)
+    if (t.Known && !t.Vapour)
+        text += "\r\nEs koexistieren zwei flüssige Phasen ohne Dampfphase bei T/K =" +
+                wbcore::PlainSingle(t.T) + ", p/kPa =" + wbcore::PlainSingle(t.P) +
+                ":\r\nx2(L1) =" + wbcore::PlainSingle(t.XA) +
+                ", x2(L2) =" + wbcore::PlainSingle(t.XB) + ".";
+    else if (t.Known)
         text += "\r\nEs koexistieren zwei flüssige Phasen und eine Dampfphase bei T/K =" +
                 wbcore::PlainSingle(t.T) + ", p/kPa =" + wbcore::PlainSingle(t.P) +
                 ":\r\nx2(L1) =" + wbcore::PlainSingle(t.XA) +

@@ -48,7 +48,8 @@ struct FlashResult {
 FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory);
 
 // German message of a flash whose feed lies in a miscibility gap, with the
-// three-phase state of a binary where it is known.
+// three-phase state of a binary where it is known (or its two liquids
+// without vapour, where the flash at T and p has no vapour).
 std::string MiscibilityGapMessage(const FlashResult& r);
 
 // Columns of the result table in unit 1 (n/kmol), 2 (x), 3 (m/kg) or 4 (ksi):

@@ -363,7 +363,9 @@ TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
     EXPECT_NEAR(numberAfter(texts[0], "x2(V)"), 0.764524, 2e-5);
     wbtest::Shot(window_->Forms().Form("frmCalcOut"), QStringLiteral("frmCalcOut_gap.png"));
 
-    // T and p given, just below the three-phase temperature.
+    // T and p given, just below the three-phase temperature: two liquids and
+    // no vapour at the given pressure (the three-phase pressure at that T
+    // is 101.13022 kPa).
     click("frmCalcInput", "optVorgabe(2)");
     click("frmCalcInput", "optTUnit(0)");
     type("frmCalcInput", "txtp", "101.325");
@@ -375,9 +377,23 @@ TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
     EXPECT_EQ(text("frmCalcOut", "txtNres_V(2)"), QString());
     texts = ui_.TextsTitled("Mischungslücke");
     ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("Es koexistieren zwei flüssige Phasen ohne Dampfphase bei T/K ="),
+              std::string::npos);
+    EXPECT_EQ(texts[1].find("x2(V)"), std::string::npos);
     EXPECT_NEAR(numberAfter(texts[1], "T/K"), 366.11548, 1e-4);
-    EXPECT_NEAR(numberAfter(texts[1], "p/kPa"), 101.13022, 2e-3);
+    EXPECT_NEAR(numberAfter(texts[1], "p/kPa"), 101.325, 1e-4);
     EXPECT_NEAR(numberAfter(texts[1], "x2(L1)"), 0.588057, 2e-5);
+    EXPECT_NEAR(numberAfter(texts[1], "x2(L2)"), 0.982087, 2e-5);
+
+    // Above the three-phase temperature the feed is a vapour at 370 K and
+    // more (dew point 368.30 K): no gap, the ordinary message of no split.
+    for (const char* T : {"370", "380", "400"}) {
+        type("frmCalcInput", "txtT", T);
+        click("frmCalcInput", "cmdWeiter");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui_.TextsTitled("Mischungslücke").size(), 2u) << T;
+    }
+    EXPECT_EQ(ui_.TextsTitled("keine Lösung möglich").size(), 3u);
 
     // 0.3 K above it the split is the result, in mole fractions.
     type("frmCalcInput", "txtT", "366.46548");

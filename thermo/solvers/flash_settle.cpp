@@ -1,0 +1,214 @@
+// T-p-eta(V): Newton steps on the whole equilibrium (every K-value and the
+// split function at once) from the state an iteration left.
+#include <algorithm>
+#include <cmath>
+
+#include "eos_phase.h"
+#include "flash_split.h"
+#include "solvers.h"
+#include "thermo/properties/pureprops.h"
+#include "work_size.h"
+
+namespace thermo::solverdetail {
+
+namespace {
+
+constexpr int kMaxN = 10;
+
+class Settler {
+public:
+    Settler(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta)
+        : st_(st),
+          what_(what),
+          z_(z),
+          eta_(eta),
+          n_(st.mix.NumComponents),
+          phiPhi_(st.models.PhiPhiConcept != 0),
+          ew_(phiPhi_ ? EosPhaseWork(n_) : EosPhaseWork()) {}
+
+    // Residuals e_i = ln K_i - ln K_i(model; T, p, x(K)), e_{n+1} the split
+    // function, at ln K = w and the sought quantity u (T, or ln p).
+    bool Residuals(const double* w, double u, double* e) {
+        const double T = what_ == SplitSought::T ? u : T_;
+        const double p = what_ == SplitSought::P ? std::exp(u) : p_;
+        if (!(T > 0) || !(p > 0) || !std::isfinite(T + p)) return false;
+        if (!phiPhi_ && T != pureT_) {
+            short status = 0, warn = 0;
+            SetPurePropsAtT(st_, T, status, warn);
+            if (status != 0) return false;
+            pureT_ = T;
+        }
+        x_.assign(static_cast<std::size_t>(n_) + 1, 0.0);
+        double sx = 0, rr = 0;
+        for (int i = 1; i <= n_; ++i) {
+            const double K = std::exp(w[i]);
+            const double d = 1 + eta_ * (K - 1);
+            if (!(d > 0) || !std::isfinite(K)) return false;
+            x_[i] = z_[i] / d;
+            sx += x_[i];
+            rr += z_[i] * (K - 1) / d;
+        }
+        if (!(sx > 0)) return false;
+        for (int i = 1; i <= n_; ++i) x_[i] /= sx;
+        WorkArrays& wa = st_.work;
+        if (phiPhi_) {
+            // Both phases from the cubic: the liquid on its smallest, the
+            // vapour on its largest root; one root for both is no split.
+            Matrix<double>& pc = wa.PhaseComposition;
+            double sy = 0;
+            for (int i = 1; i <= n_; ++i) sy += std::exp(w[i]) * x_[i];
+            for (int i = 1; i <= n_; ++i) {
+                pc(i, 0) = x_[i];
+                pc(i, 1) = std::exp(w[i]) * x_[i] / sy;
+            }
+            double VL = 0, VV = 0;
+            if (!EosEvalPhase(st_, ew_, 0, T, p, VL) || !EosEvalPhase(st_, ew_, 1, T, p, VV))
+                return false;
+            if (!(VV > VL * (1 + 1e-6))) return false;
+            EnsureSize(wa.KValues, n_);
+            for (int i = 1; i <= n_; ++i) wa.KValues[i] = ew_.phiL[i] / ew_.phiV[i];
+        } else {
+            short status = 0;
+            CalcKValues(st_, T, p, wa.VirialB, x_, wa.Gamma, wa.PhiV, wa.VapourCorr, wa.KValues,
+                        y_, status);
+            if (status != 0) return false;
+        }
+        for (int i = 1; i <= n_; ++i) {
+            const double K = wa.KValues[i];
+            if (!(K > 0) || !std::isfinite(K)) return false;
+            e[i] = w[i] - std::log(K);
+        }
+        e[n_ + 1] = rr;
+        return true;
+    }
+
+    // Newton on (ln K, u) while the sought quantity moves, then on ln K alone
+    // at the last temperature: the 32-bit vapour pressures move K in steps
+    // of about 6e-8 with T, which bounds the temperature to about 2e-6 K, not
+    // the liquid at that temperature.
+    bool Run(double& T, double& p, std::vector<double>& K) {
+        if (n_ < 2 || n_ > kMaxN || static_cast<int>(K.size()) <= n_) return false;
+        T_ = T;
+        p_ = p;
+        double w[kMaxN + 2], e[kMaxN + 2], e2[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], r[kMaxN + 2];
+        for (int i = 1; i <= n_; ++i) {
+            if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
+            w[i] = std::log(K[i]);
+        }
+        double u = what_ == SplitSought::T ? T : std::log(p);
+        bool fixedU = false;
+        bool done = false;
+        for (int it = 0; it < 30 && !done; ++it) {
+            if (!Residuals(w, u, e)) return false;
+            const int m = fixedU ? n_ : n_ + 1;  // unknowns: ln K, then u
+            for (int j = 1; j <= n_; ++j) {
+                const double h = 1e-6;
+                const double keep = w[j];
+                w[j] += h;
+                if (!Residuals(w, u, e2)) return false;
+                w[j] = keep;
+                for (int i = 1; i <= m; ++i) J[i - 1][j - 1] = (e2[i] - e[i]) / h;
+            }
+            if (!fixedU) {
+                const double h = what_ == SplitSought::T ? 1e-3 : 1e-6;
+                if (!Residuals(w, u + h, e2)) return false;
+                for (int i = 1; i <= m; ++i) J[i - 1][n_] = (e2[i] - e[i]) / h;
+            }
+            for (int i = 1; i <= m; ++i) r[i - 1] = -e[i];
+            if (!Solve(J, r, m)) return false;
+            double dw = 0;
+            for (int i = 1; i <= n_; ++i) dw = std::max(dw, std::fabs(r[i - 1]));
+            // No step beyond 0.5 in ln K or 5 K at once.
+            double t = dw > 0.5 ? 0.5 / dw : 1.0;
+            if (!fixedU && what_ == SplitSought::T && std::fabs(r[n_]) * t > 5)
+                t = 5 / std::fabs(r[n_]);
+            for (int i = 1; i <= n_; ++i) w[i] += t * r[i - 1];
+            if (!fixedU) {
+                const double du = t * r[n_];
+                u += du;
+                const bool settled = what_ == SplitSought::T && !phiPhi_
+                                         ? std::fabs(du) < 2e-6
+                                         : std::fabs(du) < 1e-13 * std::fabs(u);
+                if (settled && dw < 1e-7) {
+                    if (what_ == SplitSought::T && !phiPhi_) {
+                        fixedU = true;
+                        T_ = u;
+                    } else {
+                        done = dw < 1e-12;
+                    }
+                }
+            } else {
+                done = t == 1 && dw < 1e-12;
+            }
+        }
+        if (!done) return false;
+        // K-values all 1 are the feed twice, no split.
+        double spread = 0;
+        for (int i = 1; i <= n_; ++i)
+            if (z_[i] > 0) spread = std::max(spread, std::fabs(w[i]));
+        if (!(spread > 1e-5)) return false;
+        T = what_ == SplitSought::T ? u : T_;
+        p = what_ == SplitSought::P ? std::exp(u) : p_;
+        if (!Residuals(w, u, e)) return false;
+        // The phases of the final K-values, both normalised.
+        WorkArrays& wa = st_.work;
+        EnsureSize(wa.LiquidComposition, n_);
+        EnsureSize(wa.VapourComposition, n_);
+        double sy = 0;
+        for (int i = 1; i <= n_; ++i) {
+            K[i] = std::exp(w[i]);
+            wa.LiquidComposition[i] = x_[i];
+            sy += K[i] * x_[i];
+        }
+        for (int i = 1; i <= n_; ++i) wa.VapourComposition[i] = K[i] * x_[i] / sy;
+        return std::isfinite(T) && std::isfinite(p);
+    }
+
+private:
+    // Gaussian elimination with partial pivoting of J d = r (size m).
+    static bool Solve(double (*J)[kMaxN + 2], double* r, int m) {
+        for (int c = 0; c < m; ++c) {
+            int piv = c;
+            for (int i = c + 1; i < m; ++i)
+                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
+            if (!(std::fabs(J[piv][c]) > 0)) return false;
+            if (piv != c) {
+                for (int j = 0; j < m; ++j) std::swap(J[c][j], J[piv][j]);
+                std::swap(r[c], r[piv]);
+            }
+            for (int i = c + 1; i < m; ++i) {
+                const double f = J[i][c] / J[c][c];
+                for (int j = c; j < m; ++j) J[i][j] -= f * J[c][j];
+                r[i] -= f * r[c];
+            }
+        }
+        for (int c = m - 1; c >= 0; --c) {
+            double s = r[c];
+            for (int j = c + 1; j < m; ++j) s -= J[c][j] * r[j];
+            r[c] = s / J[c][c];
+            if (!std::isfinite(r[c])) return false;
+        }
+        return true;
+    }
+
+    ThermoState& st_;
+    SplitSought what_;
+    const std::vector<double>& z_;
+    double eta_;
+    int n_;
+    bool phiPhi_;
+    EosPhaseWork ew_;
+    double T_ = 0, p_ = 0, pureT_ = -1;
+    std::vector<double> x_, y_;
+};
+
+}  // namespace
+
+bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta,
+                 double& T, double& p, std::vector<double>& K) {
+    if (what == SplitSought::Eta) return false;
+    Settler s(st, what, z, eta);
+    return s.Run(T, p, K);
+}
+
+}  // namespace thermo::solverdetail
