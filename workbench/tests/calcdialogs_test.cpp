@@ -33,6 +33,7 @@
 #include "common/textfile.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
@@ -77,9 +78,7 @@ protected:
             wbcore::StartupContext{kProgramDir, work_.str(), false});
         ui_.messages.clear();
     }
-    void TearDown() override {
-        window_.reset();
-    }
+    void TearDown() override { window_.reset(); }
 
     // Raoult mixture of the given substances, as the set-up windows leave it.
     void mixture(std::initializer_list<solvertest::Substance> comps,
@@ -337,7 +336,8 @@ TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
     auto numberAfter = [](const std::string& t, const std::string& name) {
         const std::size_t at = t.find(name + " =");
         EXPECT_NE(at, std::string::npos) << name;
-        return at == std::string::npos ? 0.0 : common::LeadingNumber(t.substr(at + name.size() + 2));
+        return at == std::string::npos ? 0.0
+                                       : common::LeadingNumber(t.substr(at + name.size() + 2));
     };
     const std::string head =
         "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
@@ -539,6 +539,35 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
     click("frmCalcOut", "cmdProtokoll");
     EXPECT_EQ(ui_.TextsTitled("Warnung").size(), 2u);
     EXPECT_EQ(WS().LogRowCount, 1);
+}
+
+// A second workbench in the same folder wrote a log of the same name
+// meanwhile: it stays, the rows go to the next free name, and the window
+// says which; the clipboard has the rows with tabs only.
+TEST_F(CalcDialogs, ProtocolOfAnotherWorkbenchStays) {
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+    window_->Menu(QStringLiteral("calc(3)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    click("frmCalcInput", "cmdWeiter");
+    click("frmCalcOut", "cmdProtokoll");
+    const std::string planned = WS().LogFileName;
+    { std::ofstream(work_.path() / planned, std::ios::binary) << "andere Sitzung\r\n"; }
+    ui_.messages.clear();
+    click("frmCalcOut", "cmdOpenNew");
+    const auto notes = ui_.TextsTitled("Hinweis");
+    ASSERT_EQ(notes.size(), 1u);
+    std::string written = notes[0].substr(notes[0].find("als ") + 4);
+    written = written.substr(0, written.find(' '));
+    EXPECT_EQ(notes[0], wbcore::LogRenamedText(planned, written));
+    EXPECT_NE(written, planned);
+    EXPECT_EQ(wbtest::ReadAll(work_.path() / planned), "andere Sitzung\r\n");
+    EXPECT_NE(wbtest::ReadAll(work_.path() / written).find("Benzol"), std::string::npos);
+    EXPECT_EQ(WS().LogRowCount, 0);
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(clip.contains(QStringLiteral("\r\nNo.\tSubstance\tMol. Mass\r\n")))
+        << clip.toStdString();
+    EXPECT_FALSE(clip.contains(QLatin1Char(';')));
 }
 
 namespace {
@@ -1005,6 +1034,18 @@ TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
     EXPECT_EQ(ui_.TextsTitled("Hinweis"),
               std::vector<std::string>{"Für die Komponente(n) 1 ist T > T(cr)."});
     EXPECT_TRUE(loaded("frmCalcOut"));
+
+    // A missing T(cr) is said as missing, not as one below T; the equation of
+    // state cannot run without it.
+    window_->Forms().Unload(QStringLiteral("frmCalcOut"));
+    WS().thermo.mix.CriticalTemperature[1] = 0;
+    ui_.messages.clear();
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Für die Komponente(n) 1 fehlen die kritischen Daten (T(cr)).\r\nErgänzen Sie sie "
+              "unter \"Stoffdaten\" oder wählen Sie das Aktivitätskoeffizienten-Modell.");
+    EXPECT_FALSE(loaded("frmCalcOut"));
 }
 
 }  // namespace calcdialogs_test
