@@ -79,6 +79,16 @@ protected:
         ui_.messages.clear();
     }
     void TearDown() override { window_.reset(); }
+    // Activity coefficients of an equimolar benzene-toluene feed, one
+    // protocol row taken.
+    void recordActivityRow() {
+        mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+        window_->Menu(QStringLiteral("calc(3)"))->trigger();
+        type("frmCalcInput", "txtCInput(1)", "1");
+        type("frmCalcInput", "txtCInput(2)", "1");
+        click("frmCalcInput", "cmdWeiter");
+        click("frmCalcOut", "cmdProtokoll");
+    }
 
     // Raoult mixture of the given substances, as the set-up windows leave it.
     void mixture(std::initializer_list<solvertest::Substance> comps,
@@ -513,12 +523,7 @@ TEST_F(CalcDialogs, ResultWindowsOpenBesideTheInputDialog) {
 // The log cannot be written (its name is taken by a folder): a warning, and
 // rows and name stay for the next attempt.
 TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
-    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
-    window_->Menu(QStringLiteral("calc(3)"))->trigger();
-    type("frmCalcInput", "txtCInput(1)", "1");
-    type("frmCalcInput", "txtCInput(2)", "1");
-    click("frmCalcInput", "cmdWeiter");
-    click("frmCalcOut", "cmdProtokoll");
+    recordActivityRow();
     const std::string logName = WS().LogFileName;
     fs::create_directories(work_.path() / logName);
     click("frmCalcOut", "cmdOpenNew");
@@ -545,12 +550,7 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
 // meanwhile: it stays, the rows go to the next free name, and the window
 // says which; the clipboard has the rows with tabs only.
 TEST_F(CalcDialogs, ProtocolOfAnotherWorkbenchStays) {
-    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
-    window_->Menu(QStringLiteral("calc(3)"))->trigger();
-    type("frmCalcInput", "txtCInput(1)", "1");
-    type("frmCalcInput", "txtCInput(2)", "1");
-    click("frmCalcInput", "cmdWeiter");
-    click("frmCalcOut", "cmdProtokoll");
+    recordActivityRow();
     const std::string planned = WS().LogFileName;
     { std::ofstream(work_.path() / planned, std::ios::binary) << "andere Sitzung\r\n"; }
     ui_.messages.clear();
