@@ -20,7 +20,7 @@ using wbcore::MsgIcon;
 
 namespace {
 
-constexpr const char* kNoExec = "Ausführung nicht möglich";
+constexpr const char* kCannotRun = "Ausführung nicht möglich";
 
 bool PairOneTwo(int c1, int c2) { return (c1 == 1 && c2 == 2) || (c1 == 2 && c2 == 1); }
 
@@ -245,7 +245,7 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
     const int steps = ws.CurveSteps > 0 ? ws.CurveSteps : 600;
     const std::string why = CheckCoordinateWindow(c.win, DiagramType, steps);
     if (!why.empty()) {
-        message(MsgIcon::Critical, kNoExec, why);
+        message(MsgIcon::Critical, kCannotRun, why);
         Abort = thermo::kTrue;
         return;
     }
@@ -258,7 +258,7 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
         if (thermo::DensityKind(DiagramType) && !c.PhiPhi()) {
             if (DiagramType != thermo::kDensityIsoster)
                 ws.GapApplicable = thermo::kTrue;  // as the branch sets it
-            message(MsgIcon::Critical, kNoExec,
+            message(MsgIcon::Critical, kCannotRun,
                     "Dichten von Flüssigkeit und Dampf werden nur im Fugazitäts-Modell "
                     "berechnet.\r\nWechseln Sie zum Fugazitäts-Modell.");
             Abort = thermo::kTrue;
@@ -271,7 +271,7 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
             const std::string above = AboveCritical(st.mix, T);
             if (status != 0 && !c.PhiPhi()) {
                 // The activity-coefficient concept needs every vapour pressure at T.
-                message(MsgIcon::Critical, kNoExec,
+                message(MsgIcon::Critical, kCannotRun,
                         above.empty() ? "Fehler bei der Dampfdruckberechnung,\r\nevtl . "
                                         "Dampfdruckgleichung wechseln"
                                       : "Für die Komponente(n) " + above +
@@ -293,7 +293,7 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
             FindMiscibilityGap(ws, ws.DiagramMode, found, Comp1, Comp2, c.a, c.b, c.a, c.b, GapX1,
                                GapX2, GapY1, GapY2, err);
             if (err == 1) {
-                message(MsgIcon::Critical, kNoExec,
+                message(MsgIcon::Critical, kCannotRun,
                         "Fehler bei der Dampfdruckberechnung,\r\nevtl . Dampfdruckgleichung "
                         "wechseln");
                 return;
@@ -372,7 +372,7 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
                            common::FormatPattern(T - ws.TOutOffset, "####.00") +
                            " ist kein Dampf-Flüssig-Gleichgewicht des Gemischs berechenbar.";
         if (!above.empty()) text += "\r\nFür die Komponente(n) " + above + " ist T > T(cr).";
-        message(MsgIcon::Critical, kNoExec, text);
+        message(MsgIcon::Critical, kCannotRun, text);
         Abort = thermo::kTrue;
         return;
     }

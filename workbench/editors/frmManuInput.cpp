@@ -36,7 +36,7 @@ namespace {
 
 constexpr const char* kNoData = "Ausführung nicht möglich";
 // The heads of the value columns 2 and 3, as messages name them.
-const QStringList kHeads = {QStringLiteral("x"), QStringLiteral("y")};
+const QStringList kXyHeads = {QStringLiteral("x"), QStringLiteral("y")};
 
 }  // namespace
 
@@ -428,7 +428,7 @@ void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
             wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(row + 1)];
             float& kept = col == 2 ? p.X : p.Y;
             float v = 0;
-            if (!TypedCellValue(*grid_, row, col, kHeads, kept, v)) return;
+            if (!TypedCellValue(*grid_, row, col, kXyHeads, kept, v)) return;
             kept = v;
             y_[col - 2]->setText(PlainText(v));
             grid_->SetText(row, col, CellNumber(v));
@@ -654,7 +654,7 @@ void frmManuInput::cmdClipEinfuegen_Click() {
     if (text.isEmpty()) return;
     // Every pasted field must be a number a point holds, or nothing is pasted.
     PastedBlock block;
-    if (!ReadPastedBlock(*grid_, text, 3, kHeads, block)) return;
+    if (!ReadPastedBlock(*grid_, text, 3, kXyHeads, block)) return;
     const int needed = block.rowsNeeded;
     const int before = ws.XyPointCount;
     if (ws.XyPointCount < needed) {
