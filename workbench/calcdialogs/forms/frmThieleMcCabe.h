@@ -6,6 +6,7 @@
 // (the 2D window's link). Inputs and results live in the shared state.
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
@@ -47,6 +48,8 @@ protected:
 
 private:
     void txtX_Change(int index);
+    void resetStageLabels();
+    void refused(const std::string& message);
     void results();
 
     std::array<QRadioButton*, 2> OptKontDest_{};
