@@ -148,6 +148,82 @@ int RemoveStaleTemporaries(const fs::path& folder) {
     return removed;
 }
 
+namespace {
+
+// Writes content to tmp, a new file, and flushes it to the disk; mode, when
+// not negative, becomes its permissions. 0 or the errno of the failure; on
+// failure tmp is gone.
+int WriteTemporary(const fs::path& tmp, std::string_view content, int mode) {
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(tmp.c_str()) != 0)
+        return errno;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (mode >= 0) (void)::fchmod(fd, static_cast<mode_t>(mode));
+    for (std::size_t done = 0; done < content.size() && !err;) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            err = n < 0 ? errno : ENOSPC;
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) ::unlink(tmp.c_str());
+    return err;
+}
+
+// Writes all of content at the start of the open file fd and cuts it there.
+int Overwrite(int fd, std::string_view content) {
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n =
+            ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (!(n < 0 && errno == EINTR))
+            return n < 0 ? errno : ENOSPC;
+    }
+    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return errno;
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+// A file with more than one hard link keeps its identity, so that every
+// name shows the new content: the content is written in place. It is first
+// written in full to tmp, so a full disk is found before the file is
+// touched; a failure of the copy puts the old content back.
+int WriteInPlace(const fs::path& file, const fs::path& tmp, std::string_view content) {
+    if (int err = WriteTemporary(tmp, content, -1)) return err;
+    ::unlink(tmp.c_str());  // its room is needed if the file grows
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno;
+    std::string old;
+    char buf[65536];
+    int err = 0;
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n > 0) {
+            old.append(buf, static_cast<std::size_t>(n));
+            at += n;
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            err = errno;
+            break;
+        }
+    }
+    if (!err) {
+        err = Overwrite(fd, content);
+        if (err) (void)Overwrite(fd, old);
+    }
+    if (::close(fd) != 0 && !err) err = errno;
+    return err;
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const fs::path& requested, std::string_view content, std::error_code& ec) {
     ec.clear();
     const auto fail = [&ec](int err) {
@@ -160,35 +236,53 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view content, std::e
     // One temporary name per target and process: a save that was killed
     // leaves at most this file, removed by a later save into the folder.
     const fs::path tmp = AtomicTempPath(file);
-    struct stat st {};
-    if (::lstat(tmp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(tmp.c_str()) != 0)
-        return fail(errno);
     // A file that is replaced keeps its permissions.
-    bool replaces = false;
+    struct stat st {};
+    int mode = -1;
     if (::stat(file.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return fail(EISDIR);
-        replaces = true;
+        if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            if (int err = WriteInPlace(file, tmp, content)) return fail(err);
+            RemoveStaleTemporaries(file.parent_path());
+            return true;
+        }
+        mode = static_cast<int>(st.st_mode & 07777);
     }
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(errno);
-    int err = 0;
-    if (replaces) (void)::fchmod(fd, st.st_mode & 07777);
-    for (std::size_t done = 0; done < content.size() && !err;) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            err = n < 0 ? errno : ENOSPC;
-    }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
-    if (err) {
+    if (int err = WriteTemporary(tmp, content, mode)) return fail(err);
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int err = errno;
         ::unlink(tmp.c_str());
         return fail(err);
     }
+    RemoveStaleTemporaries(file.parent_path());
+    return true;
+}
+
+bool WriteNewFileAtomic(const fs::path& file, std::string_view content, std::error_code& ec) {
+    ec.clear();
+    const auto fail = [&ec](int err) {
+        ec.assign(err ? err : EIO, std::generic_category());
+        return false;
+    };
+    if (file.filename().empty()) return fail(EISDIR);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) return fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+    const fs::path tmp = AtomicTempPath(file);
+    if (int err = WriteTemporary(tmp, content, -1)) return fail(err);
+    // A hard link appears whole and only where no file of the name exists.
+    int err = ::link(tmp.c_str(), file.c_str()) == 0 ? 0 : errno;
+    if (err && err != EEXIST) {
+        // Without hard links: the name is taken first, then the content moved onto it.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        err = fd < 0 ? errno : 0;
+        if (fd >= 0) ::close(fd);
+        if (!err && ::rename(tmp.c_str(), file.c_str()) != 0) {
+            err = errno;
+            ::unlink(file.c_str());
+        }
+    }
+    ::unlink(tmp.c_str());
+    if (err) return fail(err);
     RemoveStaleTemporaries(file.parent_path());
     return true;
 }

@@ -19,11 +19,22 @@ bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& 
 // target is left as it was and the temporary file is removed. A replaced
 // file keeps its permissions. A target that is a symbolic link stays one:
 // the file it names is replaced. After a write the folder's stale temporary
-// files are removed (RemoveStaleTemporaries). Returns false on failure.
+// files are removed (RemoveStaleTemporaries). A file with more than one hard
+// link keeps its identity, so every name shows the new content: the content
+// is written in full to the temporary file first (a full disk leaves the
+// file as it was), then copied into the file, whose old content comes back
+// when the copy fails; only a crash during that copy can leave it incomplete.
+// Returns false on failure.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content);
 // The same; ec receives the cause of a failure.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      std::error_code& ec);
+
+// Writes content as a new file: it appears whole under its name, and only
+// when no file of that name exists (else EEXIST, EISDIR for a folder, and
+// nothing is written); never replaces a file another program created meanwhile.
+bool WriteNewFileAtomic(const std::filesystem::path& file, std::string_view content,
+                        std::error_code& ec);
 
 // Flushes a file that was written through a stream to the disk (fsync), so
 // that a rename after it never leaves an empty file behind a crash.

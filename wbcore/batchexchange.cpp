@@ -512,14 +512,4 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMod
     return l;
 }
 
-bool WriteDistProtocolFile(const WorkbenchState& ws, ProtocolMode mode, int fractions,
-                           const std::string& dateTime, const std::filesystem::path& file,
-                           std::string* error) {
-    std::error_code ec;
-    if (WriteAnsiFile(file, common::JoinCrlf(DistProtocolLines(ws, mode, fractions, dateTime)), ec))
-        return true;
-    if (error) *error = common::WriteFailureText(file, ec);
-    return false;
-}
-
 }  // namespace wbcore

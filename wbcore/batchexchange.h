@@ -107,13 +107,10 @@ std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolM
 // Takes ResultRecord(1..DistLogRecordLength) as a new row of LogTable.
 void TakeProtocolRow(WorkbenchState& ws);
 
-// The protocol file's lines (written in Windows-1252 with CRLF).
+// The protocol file's lines (written as a new log, WriteNewLogFile).
 // Numbers use a decimal comma only when the locale has one and the separator
 // is not ",".
 std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMode mode,
                                            int fractions, const std::string& dateTime);
-bool WriteDistProtocolFile(const WorkbenchState& ws, ProtocolMode mode, int fractions,
-                           const std::string& dateTime, const std::filesystem::path& file,
-                           std::string* error = nullptr);
 
 }  // namespace wbcore

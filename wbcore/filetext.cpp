@@ -41,8 +41,28 @@ bool ReadAnsiText(const fs::path& file, std::string& text) {
     return true;
 }
 
+std::string ShownText(const std::string& utf8, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+        if (++chars == maxChars) {
+            // The last place goes to the ellipsis when more follows.
+            std::size_t end = i + 1;
+            while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+                ++end;
+            if (end == utf8.size()) return utf8;
+            return utf8.substr(0, i) + "…";
+        }
+    }
+    return utf8;
+}
+
 bool WriteAnsiFile(const fs::path& file, std::string_view utf8, std::error_code& ec) {
     return common::WriteFileAtomic(file, platform::Utf8ToAnsi(utf8), ec);
+}
+
+bool WriteNewAnsiFile(const fs::path& file, std::string_view utf8, std::error_code& ec) {
+    return common::WriteNewFileAtomic(file, platform::Utf8ToAnsi(utf8), ec);
 }
 
 bool ReadFileLines(const fs::path& file, std::vector<std::string>& lines, Dialogs& ui) {

@@ -18,6 +18,10 @@ std::string TrimBlanks(const std::string& s);
 // One line of text: line breaks would shift every later item.
 std::string OneLine(std::string s);
 
+// A text as a message shows it: at most maxChars characters, a longer one
+// cut with "…" at its end.
+std::string ShownText(const std::string& utf8, std::size_t maxChars = 80);
+
 // Reads all lines of a Windows-1252 file as UTF-8 (CRLF or LF); false when
 // it cannot be opened or read.
 bool ReadAnsiLines(const std::filesystem::path& file, std::vector<std::string>& lines);
@@ -28,6 +32,11 @@ bool ReadAnsiText(const std::filesystem::path& file, std::string& text);
 // target (characters the code page lacks become '?'); ec receives the cause
 // of a failure.
 bool WriteAnsiFile(const std::filesystem::path& file, std::string_view utf8, std::error_code& ec);
+
+// The same as a new file that never replaces another (common::WriteNewFileAtomic):
+// ec is EEXIST when a file of that name exists.
+bool WriteNewAnsiFile(const std::filesystem::path& file, std::string_view utf8,
+                      std::error_code& ec);
 
 // ReadAnsiLines; when the file is missing or cannot be read, says so in a
 // "FEHLER" box and returns false.

@@ -16,6 +16,29 @@ constexpr double kTorrPerAtm = 760;
 
 }  // namespace
 
+const char* const kExpFractionRangeText = "Molenbruch nicht im gültigen Bereich (0 <= x <= 1)";
+
+std::string ExpPointProblem(const ExpPointRec& p, int& column) {
+    column = -1;
+    if (p.T == 0 && p.P == 0 && p.X2L == 0 && p.X2V == 0) return "Punkt ohne Werte (alle Werte 0)";
+    const float x[2] = {p.X2L, p.X2V};
+    for (int k = 0; k < 2; ++k)
+        if (!(x[k] >= 0 && x[k] <= 1)) {
+            column = 2 + k;
+            return kExpFractionRangeText;
+        }
+    // Absolute temperature and pressure; 0 stands for a value not measured.
+    if (!(p.T >= 0)) {
+        column = 0;
+        return "Temperatur unter 0 K";
+    }
+    if (!(p.P >= 0)) {
+        column = 1;
+        return "negativer Druck";
+    }
+    return {};
+}
+
 double ExpInputToStored(ExpQuantity q, int unit, double typed) {
     switch (q) {
         case ExpQuantity::T:

@@ -18,6 +18,12 @@ double ExpInputToStored(ExpQuantity q, int unit, double typed);
 // three decimals after adding 0.0005 (the box's rounding).
 double ExpStoredToInput(ExpQuantity q, int unit, double stored);
 
+// What a measured point must be to be kept, as typed, pasted or edited in a
+// cell. Empty when p can be kept; otherwise the reason in German, and column
+// names the value at fault (0 T, 1 p, 2 x2L, 3 x2V; -1: a point of zeros).
+extern const char* const kExpFractionRangeText;
+std::string ExpPointProblem(const ExpPointRec& p, int& column);
+
 // Stable ascending sort of ExpPoints(1..ExpCount) by "T", "p" or "xL".
 void SortExpPoints(WorkbenchState& ws, const std::string& key);
 // X2L := 1 - X2L and X2V := 1 - X2V for every point.

@@ -22,6 +22,8 @@ namespace wbcore {
 namespace {
 
 constexpr int kMaxComponents = 10;
+// Longest line of a project file but its comment: a path (4096 bytes on Linux).
+constexpr std::size_t kMaxProjectLine = 4096;
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -268,7 +270,25 @@ BankFault FindProjectBank(const WorkbenchState& ws, const std::string& projectFi
     return worst;
 }
 
+std::string OverlongProjectLine(const std::vector<std::string>& lines) {
+    // The comment is only skipped; every other line is at most a path.
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k == 1 || lines[k].size() <= kMaxProjectLine) continue;
+        // Characters as the file has them: UTF-8 continuation bytes aside.
+        const auto chars =
+            static_cast<std::size_t>(std::count_if(lines[k].begin(), lines[k].end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            }));
+        if (chars > kMaxProjectLine)
+            return "Zeile " + std::to_string(k + 1) + " ist zu lang (" + std::to_string(chars) +
+                   " Zeichen, höchstens " + std::to_string(kMaxProjectLine) + "): „" +
+                   ShownText(lines[k], 40) + "“";
+    }
+    return {};
+}
+
 bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, std::string& path) {
+    if (!OverlongProjectLine(lines).empty()) return false;
     ProjectData d;
     Parser p(lines);
     if (!parseHeader(p, d)) return false;
@@ -380,7 +400,13 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     const fs::path file = ResolveWorkFile(ws, Path);
     std::vector<std::string> lines;
     if (!ReadFileLines(file, lines, ui)) return;
-    const std::string inFile = "\r\nin Datei " + file.string();
+    const std::string inFile = "\r\nin Datei " + ShownText(file.string(), 200);
+    // Refused before any name is looked up.
+    if (const std::string overlong = OverlongProjectLine(lines); !overlong.empty()) {
+        ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich",
+                       "ungültiges Projektfile: " + overlong + inFile);
+        return;
+    }
 
     ProjectData d;
     Parser p(std::move(lines));
@@ -409,15 +435,18 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     if (!newBank) {
         const bool notThere = fault == BankFault::NotFound || fault == BankFault::Empty;
         if (!ws.BankLoaded) {
-            ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich",
-                           notThere ? "Projekt-Datenbank " + shownName + " nicht gefunden"
-                                    : "Projekt-Datenbank: " + BankFaultText(fault, faultPath));
+            ui.ShowMessage(
+                MsgIcon::Critical, "Ausführung nicht möglich",
+                notThere ? "Projekt-Datenbank " + ShownText(shownName) + " nicht gefunden"
+                         : "Projekt-Datenbank: " + BankFaultText(fault, ShownText(faultPath, 200)));
             return;
         }
-        ui.ShowMessage(MsgIcon::Exclamation, "Hinweis",
-                       (notThere ? "Projekt-Datenbank " + shownName + " nicht gefunden bzw. leer."
-                                 : "Projekt-Datenbank: " + BankFaultText(fault, faultPath) + ".") +
-                           "\r\nDie aktuelle Bank " + ws.BankFileName + " wird weiter verwendet.");
+        ui.ShowMessage(
+            MsgIcon::Exclamation, "Hinweis",
+            (notThere
+                 ? "Projekt-Datenbank " + ShownText(shownName) + " nicht gefunden bzw. leer."
+                 : "Projekt-Datenbank: " + BankFaultText(fault, ShownText(faultPath, 200)) + ".") +
+                "\r\nDie aktuelle Bank " + ws.BankFileName + " wird weiter verwendet.");
     }
 
     const auto& casList = newBank ? bank.BankCasNo : ws.BankCasNo;
@@ -427,8 +456,9 @@ void LoadProjectFile(WorkbenchState& ws, const std::string& Path, bool& OK, Dial
     for (int i = 1; i <= d.N; ++i) {
         bankIndex[i] = FindByCas(casList, bankCount, d.Cas[i]);
         if (bankIndex[i] == 0)
-            missing += "Stoff " + std::to_string(i) + " (" + TrimBlanks(d.Names[i]) + ", CAS " +
-                       d.Cas[i] + ") nicht in aktueller Datenbank enthalten\r\n";
+            missing += "Stoff " + std::to_string(i) + " (" + ShownText(TrimBlanks(d.Names[i]), 40) +
+                       ", CAS " + ShownText(d.Cas[i], 20) +
+                       ") nicht in aktueller Datenbank enthalten\r\n";
     }
     if (!missing.empty()) {
         ui.ShowMessage(MsgIcon::Critical, "Ausführung nicht möglich", missing);

@@ -33,6 +33,11 @@ BankFault FindProjectBank(const WorkbenchState& ws, const std::string& projectFi
                           const std::string& name, const std::string& path, BankIndex& out,
                           std::string& faultPath);
 
+// Why lines cannot be a project file because one is longer than any line a
+// project holds (a path; the comment, line 2, aside): "Zeile k ist zu lang
+// (…)" with the start of the line. Empty when no line is.
+std::string OverlongProjectLine(const std::vector<std::string>& lines);
+
 // The databank name and path of a project file's lines, for its preview;
 // false when even the header cannot be read. Texts come back as UTF-8.
 bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, std::string& path);

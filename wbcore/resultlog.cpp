@@ -1,5 +1,6 @@
 #include "resultlog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,15 +30,27 @@ std::string twoDigits(int v) {
 const char* const kNoFreeLogNameText =
     "Für heute gibt es schon 99 Protokolldateien; es wird kein weiteres Protokoll angelegt.";
 
-std::string MakeLogFileName(const WorkbenchState& ws, const CalendarDate& today, Dialogs* ui) {
+namespace {
+
+// The first log name of the day that no file of folder has (ignoring case).
+std::string FirstFreeLogName(const fs::path& folder, const CalendarDate& today) {
     const std::string stem = twoDigits(today.Year) + twoDigits(today.Month) + twoDigits(today.Day);
-    const fs::path folder = WorkFolder(ws);
     for (int k = 1; k <= 99; ++k) {
         const std::string name = stem + twoDigits(k) + ".CSV";
-        if (common::FindFileNoCase(folder, name).empty()) return name;
+        std::error_code ec;
+        if (common::FindFileNoCase(folder, name).empty() &&
+            !fs::exists(fs::symlink_status(folder / name, ec)))
+            return name;
     }
-    if (ui) ui->ShowMessage(MsgIcon::Exclamation, "Warnung", kNoFreeLogNameText);
     return {};
+}
+
+}  // namespace
+
+std::string MakeLogFileName(const WorkbenchState& ws, const CalendarDate& today, Dialogs* ui) {
+    const std::string name = FirstFreeLogName(WorkFolder(ws), today);
+    if (name.empty() && ui) ui->ShowMessage(MsgIcon::Exclamation, "Warnung", kNoFreeLogNameText);
+    return name;
 }
 
 std::string MakeLogFileName(const WorkbenchState& ws, Dialogs* ui) {
@@ -126,24 +139,55 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
     return out;
 }
 
-bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now, std::string& error) {
+bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
+                     const std::vector<std::string>& lines, std::string& error) {
     error.clear();
     if (ws.LogFileName.empty()) {
         error = "Der Protokolldatei fehlt der Name.";
         return false;
     }
-    const fs::path file = ResolveWorkFile(ws, ws.LogFileName);
-    std::error_code ec;
-    if (WriteAnsiFile(file, common::JoinCrlf(LogCsvLines(ws, now)), ec)) return true;
-    error = common::WriteFailureText(file, ec);
+    const std::string text = common::JoinCrlf(lines);
+    // A name given with a folder keeps its folder when another is chosen.
+    const fs::path given(ws.LogFileName);
+    for (int tries = 0; tries <= 99; ++tries) {
+        const fs::path file = ResolveWorkFile(ws, ws.LogFileName);
+        std::error_code ec;
+        // A name another program took meanwhile (compared without regard to
+        // case) gives way to the next free one of the day.
+        const bool taken = !common::FindFileNoCase(file).empty();
+        if (!taken && WriteNewAnsiFile(file, text, ec)) return true;
+        if (!taken && ec.value() != EEXIST) {
+            error = common::WriteFailureText(file, ec);
+            return false;
+        }
+        const std::string next = FirstFreeLogName(file.parent_path(), now);
+        if (next.empty()) {
+            error = common::WriteFailureText(file, {EEXIST, std::generic_category()}) + "\r\n" +
+                    kNoFreeLogNameText;
+            return false;
+        }
+        ws.LogFileName = given.has_parent_path() ? (given.parent_path() / next).string() : next;
+    }
+    error = "Der Protokolldatei fehlt ein freier Name.";
     return false;
 }
 
-bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now) {
+bool WriteLogCsv(WorkbenchState& ws, const CalendarDate& now, std::string& error) {
+    return WriteNewLogFile(ws, now, LogCsvLines(ws, now), error);
+}
+
+std::string LogRenamedText(const std::string& planned, const std::string& written) {
+    return "Die Protokolldatei " + planned +
+           " gibt es inzwischen schon (aus einer anderen Sitzung im selben Ordner).\r\n"
+           "Das Protokoll wurde als " +
+           written + " gespeichert.";
+}
+
+bool WriteLogCsv(WorkbenchState& ws, const CalendarDate& now) {
     std::string error;
     return WriteLogCsv(ws, now, error);
 }
 
-bool WriteLogCsv(const WorkbenchState& ws) { return WriteLogCsv(ws, Now()); }
+bool WriteLogCsv(WorkbenchState& ws) { return WriteLogCsv(ws, Now()); }
 
 }  // namespace wbcore

@@ -32,12 +32,22 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
 std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now,
                                      const std::string& separator);
 
-// Writes LogTable to LogFileName in the work folder (a name with a folder is
-// taken as it is). Returns false when the file could not be written; the
-// state is left as it was either way, so the rows stay pending. error then
-// says in German which file and why.
-bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now, std::string& error);
-bool WriteLogCsv(const WorkbenchState& ws, const CalendarDate& now);
-bool WriteLogCsv(const WorkbenchState& ws);
+// Writes lines (UTF-8, written in Windows-1252 with CRLF) as a new log file
+// LogFileName in the work folder (a name with a folder is taken as it is).
+// An existing file is never replaced: when another program (a second
+// workbench in the same folder) has taken the name meanwhile, the next free
+// name of the day is written and becomes LogFileName. False when the file
+// could not be written; error then says in German which file and why.
+bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
+                     const std::vector<std::string>& lines, std::string& error);
+
+// Writes LogTable through WriteNewLogFile. On failure the state is left as
+// it was, so the rows stay pending.
+bool WriteLogCsv(WorkbenchState& ws, const CalendarDate& now, std::string& error);
+bool WriteLogCsv(WorkbenchState& ws, const CalendarDate& now);
+bool WriteLogCsv(WorkbenchState& ws);
+
+// Says that the log planned as `planned` was written as `written`.
+std::string LogRenamedText(const std::string& planned, const std::string& written);
 
 }  // namespace wbcore

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/textfile.h"
+#include "dialogs.h"
 #include "projectfile.h"
 #include "resultlog.h"
 #include "workbench_state.h"
@@ -22,7 +23,13 @@ bool ExitSession(WorkbenchState& ws, Dialogs& ui, std::string& logError) {
         SaveProjectFile(ws, ws.LastSessionFile, ui);
     logError.clear();
     bool logWritten = true;
-    if (ws.LogFileOpen) logWritten = WriteLogCsv(ws, Now(), logError);
+    if (ws.LogFileOpen) {
+        const std::string planned = ws.LogFileName;
+        logWritten = WriteLogCsv(ws, Now(), logError);
+        if (logWritten && ws.LogFileName != planned)
+            ui.ShowMessage(MsgIcon::Information, "Hinweis",
+                           LogRenamedText(planned, ws.LogFileName));
+    }
     if (!ws.LogFileName.empty()) {
         // The same file the log was written to, found without regard to case.
         const fs::path target = ResolveWorkFile(ws, ws.LogFileName);

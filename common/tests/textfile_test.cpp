@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,74 @@ TEST_F(TextFileTest, FullDiskWriteKeepsOldFile) {
     EXPECT_EQ(ec.value(), EFBIG);
     EXPECT_EQ(FileText(file), "alt\r\n");
     EXPECT_EQ(EntryCount(dir), 1);
+}
+
+// A save onto a file with more than one hard link keeps the file: every
+// name shows the new content. A write that fails leaves it as it was.
+TEST_F(TextFileTest, AtomicWriteKeepsAHardLinkedFile) {
+    const fs::path a = dir / "a.osc", b = dir / "b.osc";
+    ASSERT_TRUE(common::WriteFileAtomic(a, "alter, längerer Inhalt\r\n"));
+    fs::create_hard_link(a, b);
+    fs::permissions(a, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(common::WriteFileAtomic(b, "neu\r\n"));
+    EXPECT_EQ(FileText(a), "neu\r\n");
+    EXPECT_EQ(FileText(b), "neu\r\n");
+    EXPECT_TRUE(fs::equivalent(a, b));
+    EXPECT_EQ(fs::hard_link_count(a), 2u);
+    EXPECT_EQ(fs::status(a).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(EntryCount(dir), 2);
+    // Longer again, and through a symbolic link to one of the names.
+    fs::create_symlink("a.osc", dir / "s.osc");
+    ASSERT_TRUE(common::WriteFileAtomic(dir / "s.osc", std::string(70000, 'y')));
+    EXPECT_EQ(FileText(b), std::string(70000, 'y'));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "s.osc")));
+    // A full disk: found while the temporary copy is written, the file untouched.
+    {
+        common::testing::FileSizeLimit limit(4096);
+        std::error_code ec;
+        EXPECT_FALSE(common::WriteFileAtomic(a, std::string(100000, 'x'), ec));
+        EXPECT_EQ(ec.value(), EFBIG);
+    }
+    EXPECT_EQ(FileText(b), std::string(70000, 'y'));
+    EXPECT_EQ(EntryCount(dir), 3);
+    // A file with one name is replaced as before.
+    fs::remove(b);
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode(a);
+    ASSERT_TRUE(common::WriteFileAtomic(a, "eins\r\n"));
+    EXPECT_EQ(FileText(a), "eins\r\n");
+    EXPECT_NE(inode(a), before);
+}
+
+// A new file appears whole and never replaces one of the same name.
+TEST_F(TextFileTest, NewFileIsNeverWrittenOverAnother) {
+    const fs::path f = dir / "26121301.CSV";
+    std::error_code ec;
+    ASSERT_TRUE(common::WriteNewFileAtomic(f, "erste\r\n", ec)) << ec.message();
+    EXPECT_FALSE(common::WriteNewFileAtomic(f, "zweite\r\n", ec));
+    EXPECT_EQ(ec.value(), EEXIST);
+    EXPECT_EQ(FileText(f), "erste\r\n");
+    fs::create_symlink("nirgends", dir / "l.CSV");
+    EXPECT_FALSE(common::WriteNewFileAtomic(dir / "l.CSV", "x", ec));
+    EXPECT_EQ(ec.value(), EEXIST);
+    EXPECT_FALSE(fs::exists(dir / "nirgends"));
+    fs::create_directories(dir / "o.CSV");
+    EXPECT_FALSE(common::WriteNewFileAtomic(dir / "o.CSV", "x", ec));
+    EXPECT_EQ(ec.value(), EISDIR);
+    fs::remove(dir / "o.CSV");
+    EXPECT_FALSE(common::WriteNewFileAtomic(dir / "nix" / "a.CSV", "x", ec));
+    EXPECT_EQ(ec.value(), ENOENT);
+    {
+        common::testing::FileSizeLimit limit(4096);
+        EXPECT_FALSE(common::WriteNewFileAtomic(dir / "gross.CSV", std::string(100000, 'x'), ec));
+        EXPECT_EQ(ec.value(), EFBIG);
+    }
+    EXPECT_EQ(EntryCount(dir), 2);  // the log and the link: no temporary, no empty file
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/codepage/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -139,6 +140,20 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 std::string OemToUtf8(std::string_view oem) { return AnsiToUtf8(OemToAnsi(oem)); }
 
 bool AnsiCanHold(std::string_view utf8) { return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8; }
+
+std::vector<std::string> AnsiUnheldCharacters(std::string_view utf8) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        // One character: a lead byte and its continuation bytes.
+        std::size_t end = i + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        const std::string ch(utf8.substr(i, end - i));
+        if (!AnsiCanHold(ch) && std::find(out.begin(), out.end(), ch) == out.end())
+            out.push_back(ch);
+        i = end;
+    }
+    return out;
+}
 
 std::string AnsiField(std::string_view utf8, std::size_t width) {
     std::string out = Utf8ToAnsi(utf8);

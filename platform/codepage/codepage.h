@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ std::string OemToUtf8(std::string_view oem);
 
 // Whether Windows-1252 holds every character of a UTF-8 text.
 bool AnsiCanHold(std::string_view utf8);
+// The characters of a UTF-8 text that Windows-1252 lacks, each once, in the
+// order of their first appearance (each a UTF-8 text of one character).
+std::vector<std::string> AnsiUnheldCharacters(std::string_view utf8);
 // A fixed-width field of a file: the text in Windows-1252, cut or padded with
 // blanks to exactly `width` bytes.
 std::string AnsiField(std::string_view utf8, std::size_t width);

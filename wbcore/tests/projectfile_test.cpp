@@ -285,6 +285,12 @@ TEST(ProjectFile, ReaderAcceptsLfLineEnds) {
 }
 
 // A failed load leaves the session as it was; each failure has its message.
+std::string RepeatedText(const std::string& s, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += s;
+    return out;
+}
+
 TEST(ProjectFile, FailedLoadsLeaveTheSessionUntouched) {
     TempDir dir;
     const WorkbenchState saved = makeSession(dir, 2);
@@ -316,6 +322,14 @@ TEST(ProjectFile, FailedLoadsLeaveTheSessionUntouched) {
         {"not a number", [](auto& L) { L[11] = "abc"; }, "FEHLER",
          "Typen unverträglich (Zeile 12)"},
         {"overflow", [](auto& L) { L[25] = "40000"; }, "FEHLER", "Überlauf (Zeile 26)"},
+        {"databank line of 1 MB", [](auto& L) { L[2] = std::string(1 << 20, 'B') + ".Z05"; },
+         "Ausführung nicht möglich",
+         "ungültiges Projektfile: Zeile 3 ist zu lang (1048580 Zeichen, höchstens 4096): „" +
+             std::string(39, 'B') + "…“"},
+        {"long name", [](auto& L) { L[8] = "W" + std::string(4096, '\xE4'); },
+         "Ausführung nicht möglich",
+         "ungültiges Projektfile: Zeile 9 ist zu lang (4097 Zeichen, höchstens 4096): „W" +
+             RepeatedText("ä", 38) + "…“"},
     };
     for (const Case& c : cases) {
         auto lines = goodLines;
@@ -379,6 +393,36 @@ TEST(ProjectFile, MissingProjectBank) {
     EXPECT_EQ(ws.BankFileName, "OTHER.Z05");
     EXPECT_EQ(ws.thermo.mix.NumComponents, 2);
     EXPECT_EQ(ws.CompBankIndex[2], 2);
+}
+
+// A long comment is no fault; a long databank name that is not found is
+// named shortened, so the message stays readable.
+TEST(ProjectFile, LongCommentLoadsAndLongNamesAreShortened) {
+    TempDir dir;
+    WorkbenchState proj = makeSession(dir, 2);
+    FakeDialogs ui;
+    const auto file = dir.path() / "P.OSC";
+    ASSERT_TRUE(SaveProjectFile(proj, file.string(), ui));
+    auto lines = ReadLines(file);
+    lines[1] = std::string(100000, 'k');
+    ASSERT_TRUE(common::WriteFileAtomic(file, common::JoinCrlf(lines)));
+    WorkbenchState ws = makeSession(dir, 3);
+    bool ok = false;
+    LoadProjectFile(ws, file.string(), ok, ui);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ui.messages.empty());
+
+    const std::string longName = std::string(300, 'N') + ".Z05";
+    lines[2] = longName;
+    lines.back() = "";
+    ASSERT_TRUE(common::WriteFileAtomic(file, common::JoinCrlf(lines)));
+    WorkbenchState fresh;
+    InitSessionDefaults(fresh, {dir.str(), dir.str(), false});
+    LoadProjectFile(fresh, file.string(), ok, ui);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Projekt-Datenbank " + std::string(79, 'N') + "… nicht gefunden");
 }
 
 TEST(ProjectFile, MixtureLoaderDecidesTheCommit) {

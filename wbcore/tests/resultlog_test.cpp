@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "common/textfile.h"
@@ -136,6 +137,58 @@ TEST(ResultLog, NoFreeNameOfTheDayIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(ExitSession(s, startUi, logError));
     EXPECT_FALSE(logError.empty());
     EXPECT_EQ(fileCount(full), 99u);
+}
+
+// Two workbenches started the same day in one folder chose the same log
+// name: the second log is written under the next free name, and the first
+// stays as it was. Names taken in another case or by a link are passed over.
+TEST(ResultLog, TwoWorkbenchesInOneFolderKeepBothLogs) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    std::string error;
+    WorkbenchState a = logSession(dir, 1), b = logSession(dir, 2);
+    ASSERT_TRUE(WriteLogCsv(a, kDay, error)) << error;
+    EXPECT_EQ(a.LogFileName, "26121001.CSV");
+    const std::string first = wbtest::ReadAll(dir.path() / "26121001.CSV");
+    ASSERT_TRUE(WriteLogCsv(b, kDay, error)) << error;
+    EXPECT_EQ(b.LogFileName, "26121002.CSV");
+    EXPECT_EQ(wbtest::ReadAll(dir.path() / "26121001.CSV"), first);
+    EXPECT_NE(wbtest::ReadAll(dir.path() / "26121002.CSV").find("\r\nLine#;gE-model;T;"),
+              std::string::npos);
+
+    Touch(dir.path() / "26121003.csv");
+    fs::create_symlink("nirgends", dir.path() / "26121004.CSV");
+    WorkbenchState c = logSession(dir, 1);
+    c.LogFileName = "26121002.CSV";
+    ASSERT_TRUE(WriteLogCsv(c, kDay, error)) << error;
+    EXPECT_EQ(c.LogFileName, "26121005.CSV");
+    EXPECT_FALSE(fs::exists(dir.path() / "nirgends"));
+
+    // At the end of a session the user learns the name written.
+    FakeDialogs ui;
+    WorkbenchState d = logSession(dir, 1);
+    std::string logError;
+    ASSERT_TRUE(ExitSession(d, ui, logError)) << logError;
+    // The name of the day the session ends.
+    EXPECT_NE(d.LogFileName, "26121001.CSV");
+    EXPECT_GT(fs::file_size(dir.path() / d.LogFileName), 0u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(ui.messages[0].text,
+              "Die Protokolldatei 26121001.CSV gibt es inzwischen schon (aus einer anderen "
+              "Sitzung im selben Ordner).\r\nDas Protokoll wurde als " +
+                  d.LogFileName + " gespeichert.");
+    EXPECT_EQ(wbtest::ReadAll(dir.path() / "26121001.CSV"), first);
+
+    // A name with a folder keeps its folder.
+    fs::create_directories(dir.path() / "sub");
+    Touch(dir.path() / "sub" / "26121001.CSV");
+    const std::string touched = wbtest::ReadAll(dir.path() / "sub" / "26121001.CSV");
+    WorkbenchState e = logSession(dir, 1);
+    e.LogFileName = (dir.path() / "sub" / "26121001.CSV").string();
+    ASSERT_TRUE(WriteLogCsv(e, kDay, error)) << error;
+    EXPECT_EQ(e.LogFileName, (dir.path() / "sub" / "26121002.CSV").string());
+    EXPECT_EQ(wbtest::ReadAll(dir.path() / "sub" / "26121001.CSV"), touched);
 }
 
 TEST(ResultLog, ColumnNames) {

@@ -210,9 +210,12 @@ TEST(TextEncoding, ProtocolsCarryTheNamesInWindows1252) {
     EXPECT_NE(csv.find(kAnsi + std::string(33, ' ')), std::string::npos);
     EXPECT_EQ(csv.find(kUtf8), std::string::npos);
 
-    const auto dist = dir.path() / "D.CSV";
-    ASSERT_TRUE(WriteDistProtocolFile(ws, ProtocolMode::Batch, 1, "13-12-2026", dist));
-    const std::string d = ReadAll(dist);
+    ws.LogFileName = "D.CSV";
+    std::string error;
+    ASSERT_TRUE(WriteNewLogFile(ws, {2026, 12, 13, 1, 0, 0},
+                                DistProtocolLines(ws, ProtocolMode::Batch, 1, "13-12-2026"),
+                                error));
+    const std::string d = ReadAll(dir.path() / "D.CSV");
     EXPECT_NE(d.find(kAnsi), std::string::npos);
     EXPECT_NE(d.find("t(B)/\xB0"
                      "C"),

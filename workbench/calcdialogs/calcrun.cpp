@@ -74,7 +74,19 @@ std::string ComponentsAboveTc(const wbcore::WorkbenchState& ws, double T) {
     std::string list;
     const float t = static_cast<float>(T);
     for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i) {
-        if (t > At(ws.thermo.mix.CriticalTemperature, i)) {
+        const float tc = At(ws.thermo.mix.CriticalTemperature, i);
+        if (tc > thermo::kPresent && t > tc) {
+            if (!list.empty()) list += ", ";
+            list += std::to_string(i);
+        }
+    }
+    return list;
+}
+
+std::string ComponentsWithoutTc(const wbcore::WorkbenchState& ws) {
+    std::string list;
+    for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i) {
+        if (!(At(ws.thermo.mix.CriticalTemperature, i) > thermo::kPresent)) {
             if (!list.empty()) list += ", ";
             list += std::to_string(i);
         }

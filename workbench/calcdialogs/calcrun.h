@@ -80,8 +80,11 @@ std::string Plain(double v);
 double SumFeedAmounts(const wbcore::WorkbenchState& ws);
 bool FeedFromAmounts(wbcore::WorkbenchState& ws);
 
-// Components whose Tc is below T (as 32-bit values), as "1, 3"; empty when none.
+// Components whose Tc is below T (as 32-bit values), as "1, 3"; empty when
+// none. A component without Tc is not among them.
 std::string ComponentsAboveTc(const wbcore::WorkbenchState& ws, double T);
+// Components whose Tc is missing (not above 1E-6), as "1, 3".
+std::string ComponentsWithoutTc(const wbcore::WorkbenchState& ws);
 
 // Components without a molar mass ("2, 3"), for which masses cannot be turned into amounts.
 std::string ComponentsWithoutMolarMass(const wbcore::WorkbenchState& ws);

@@ -41,7 +41,7 @@ void EmptyTable(wbcore::WorkbenchState& ws, int columns) {
 }  // namespace
 
 bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
-                  std::string& clipboard, std::string* error) {
+                  std::string& clipboard, std::string* error, std::string* writtenName) {
     clipboard.clear();
     if (ws.LogRowCount <= 0) return true;
     // The rows are written in the layout they were taken in, which the
@@ -57,9 +57,13 @@ bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
     const bool ok = ws.LogFileOpen == 0 || wbcore::WriteLogCsv(ws, now, why);
     if (error) *error = why;
     if (ok) {
+        // The log with tabs and the locale's decimal sign; with ";" as the
+        // separator the fixed ones of the legend and head lines become tabs too.
         std::string text;
         for (const std::string& line : wbcore::LogCsvLines(ws, now, "\t")) text += line + "\r\n";
+        if (ws.ListSeparator == ";") std::replace(text.begin(), text.end(), ';', '\t');
         clipboard = std::move(text);
+        if (writtenName) *writtenName = ws.LogFileName;
     }
     ws.CalcKind = kind;
     ws.LogRecordLength = length;

@@ -18,12 +18,16 @@ bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
                   std::string* error = nullptr);
 
 // Writes the pending rows to LogFileName and gives the clipboard text (the
-// same log with tab separators, built from the table). On success the next
-// free log name follows and the table is emptied. False, with rows, name and
-// LogFileOpen kept and no clipboard text, when the file cannot be written.
-// With no rows nothing happens (true, empty text). error as above.
+// log with tabs as separators; with ";" as ListSeparator every ";" of the
+// text becomes a tab, those of the legend and head lines too). On success the next
+// free log name follows and the table is emptied; writtenName, when given,
+// receives the name written (another when a second workbench took the name
+// meanwhile). False, with rows, name and LogFileOpen kept and no clipboard
+// text, when the file cannot be written. With no rows nothing happens (true,
+// empty text). error as above.
 bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
-                  std::string& clipboard, std::string* error = nullptr);
+                  std::string& clipboard, std::string* error = nullptr,
+                  std::string* writtenName = nullptr);
 
 // The message of a failed write (UTF-8); cause: the write's own text.
 std::string LogWriteFailedText(const std::string& fileName, const std::string& cause = {});

@@ -40,17 +40,34 @@ bool CellValue(const QString& text, float& value, QString& why) {
 
 namespace {
 
-QString Refusal(const char* lead, int row, const QString& head, const QString& text,
-                const QString& why) {
+QString Shown(const QString& text) {
     QString shown = text.simplified();
     if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
+    return shown;
+}
+
+QString Refusal(const char* lead, int row, const QString& head, const QString& text,
+                const QString& why) {
     return QStringLiteral("%1: Zeile %2, Spalte %3: „%4“ ist %5.")
         .arg(QString::fromUtf8(lead))
         .arg(row + 1)
-        .arg(head.trimmed(), shown, why);
+        .arg(head.trimmed(), Shown(text), why);
 }
 
 }  // namespace
+
+QString PointRefusal(const char* lead, int row, const QString& head, const QString& text,
+                     const std::string& why) {
+    if (head.isEmpty())
+        return QStringLiteral("%1: Zeile %2: %3.")
+            .arg(QString::fromUtf8(lead))
+            .arg(row + 1)
+            .arg(QString::fromStdString(why));
+    return QStringLiteral("%1: Zeile %2, Spalte %3: „%4“ – %5.")
+        .arg(QString::fromUtf8(lead))
+        .arg(row + 1)
+        .arg(head.trimmed(), Shown(text), QString::fromStdString(why));
+}
 
 bool TypedCellValue(platform::Grid& grid, int row, int col, const QStringList& heads, float kept,
                     float& value) {
@@ -70,11 +87,37 @@ bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCo
     const int row = std::max(grid.Row(), 0);
     const int col = std::max(grid.Col(), 2);
     block.row = row;
-    block.rowsNeeded = std::min(row + static_cast<int>(lines.size()), 32767);
+    if (row + lines.size() > 32767) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         QStringLiteral("Nichts eingefügt: ab Zeile %1 ist nur Platz für %2 der "
+                                        "%3 Zeilen (höchstens 32767 Zeilen).")
+                             .arg(row + 1)
+                             .arg(32767 - row)
+                             .arg(lines.size())
+                             .toStdString());
+        return false;
+    }
+    block.rowsNeeded = row + static_cast<int>(lines.size());
     block.cells.clear();
-    for (int i = 0; i < lines.size() && row + i < block.rowsNeeded; ++i) {
-        const QStringList fields = lines[i].split(QLatin1Char('\t'));
-        for (int k = 0; k < fields.size() && col + k <= lastCol; ++k) {
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringList fields = lines[i].split(QLatin1Char('\t'));
+        // Blank fields beyond the last column carry nothing; any other field
+        // there would be lost.
+        const int room = lastCol - col + 1;
+        while (fields.size() > room && fields.last().trimmed().isEmpty()) fields.removeLast();
+        if (fields.size() > room) {
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                             QStringLiteral("Nichts eingefügt: Zeile %1 hat %2 Werte, ab Spalte "
+                                            "%3 ist nur Platz für %4; „%5“ ginge verloren.")
+                                 .arg(row + i + 1)
+                                 .arg(fields.size())
+                                 .arg(heads.value(col - 2).trimmed())
+                                 .arg(room)
+                                 .arg(Shown(fields.mid(room).join(QLatin1Char(' '))))
+                                 .toStdString());
+            return false;
+        }
+        for (int k = 0; k < fields.size(); ++k) {
             PastedCell cell{row + i, col + k, 0};
             QString why;
             if (!CellValue(fields[k], cell.value, why)) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "workbench/widgets/widgetkit.h"
@@ -34,6 +35,11 @@ bool CellValue(const QString& text, float& value, QString& why);
 bool TypedCellValue(platform::Grid& grid, int row, int col, const QStringList& heads, float kept,
                     float& value);
 
+// A message that a point cannot be kept: "<lead>: Zeile <row + 1>, Spalte
+// <head>: „<text>“ – <why>.", without the column when head is empty.
+QString PointRefusal(const char* lead, int row, const QString& head, const QString& text,
+                     const std::string& why);
+
 // A cell of a pasted block that lands in a value column.
 struct PastedCell {
     int row = 0, col = 0;
@@ -47,8 +53,10 @@ struct PastedBlock {
     std::vector<PastedCell> cells;  // its Tab fields that land in a value column
 };
 // Reads text pasted into grid, whose value columns 2..lastCol are named by
-// heads. Every field must be a cell value, or nothing is pasted: on the first
-// that is not, a message names its row and column and the result is false.
+// heads. Every field must be a cell value and every line fit the columns
+// from the current one to lastCol (blank fields at a line's end aside), or
+// nothing is pasted: a message names the row (and column) at fault and the
+// result is false.
 bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCol,
                      const QStringList& heads, PastedBlock& block);
 // A box text written by the window: decimal point, blank for the sign.

@@ -520,9 +520,19 @@ void frmTpxEdit::OKinput_Click() {
         const double x = ReadNumber(y_[i]->text());
         if (x < 0 || x > 1) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                             "Molenbruch nicht im gültigen Bereich (0 <= x <= 1)");
+                             wbcore::kExpFractionRangeText);
             return;
         }
+    }
+    int at = 0;
+    if (const std::string why =
+            wbcore::ExpPointProblem({0, ExpInputT, ExpInputP, ExpInputX2L, ExpInputX2V}, at);
+        !why.empty() && at >= 0) {
+        y_[at]->setFocus();
+        UI().ShowMessage(
+            wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+            "Nicht übernommen: „" + y_[at]->text().trimmed().toStdString() + "“ – " + why + ".");
+        return;
     }
     // A value beyond the float range of a point would be kept as infinity.
     const float kept[2] = {ExpInputT, ExpInputP};
@@ -588,6 +598,19 @@ void frmTpxEdit::Grid_KeyPressEdit(int row, int col, int& key) {
             const float kept[4] = {p.T, p.P, p.X2L, p.X2V};
             float v = 0;
             if (!TypedCellValue(*grid_, row, col, kHeads, kept[col - 2], v)) return;
+            // The point with the new value must pass the checks of typed points.
+            wbcore::ExpPointRec edited = p;
+            (col == 2 ? edited.T : col == 3 ? edited.P : col == 4 ? edited.X2L : edited.X2V) = v;
+            int at = 0;
+            if (const std::string why = wbcore::ExpPointProblem(edited, at); !why.empty()) {
+                const QString typed = grid_->Text(row, col);
+                grid_->SetText(row, col, CellNumber(kept[col - 2]));
+                UI().ShowMessage(
+                    wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                    PointRefusal("Nicht übernommen", row, kHeads.value(col - 2), typed, why)
+                        .toStdString());
+                return;
+            }
             // The box shows the new value in its own unit, so that a later
             // commit of the boxes stores what the cell holds.
             switch (col) {
@@ -789,6 +812,27 @@ void frmTpxEdit::cmdClipEinfuegen_Click() {
     if (!ReadPastedBlock(*grid_, text, 5, kHeads, block)) return;
     const int needed = block.rowsNeeded;
     const int before = ws.ExpCount;
+    // The points as they would be, checked as typed points before any is kept.
+    std::vector<wbcore::ExpPointRec> proposed(
+        ws.ExpPoints.begin(),
+        ws.ExpPoints.begin() + std::min<std::size_t>(ws.ExpPoints.size(), before + 1));
+    proposed.resize(static_cast<std::size_t>(std::max(before, needed)) + 1);
+    for (const PastedCell& c : block.cells) {
+        wbcore::ExpPointRec& p = proposed[static_cast<std::size_t>(c.row + 1)];
+        (c.col == 2 ? p.T : c.col == 3 ? p.P : c.col == 4 ? p.X2L : p.X2V) = c.value;
+    }
+    for (int l = block.row + 1; l <= needed; ++l) {
+        const wbcore::ExpPointRec& p = proposed[static_cast<std::size_t>(l)];
+        int at = 0;
+        const std::string why = wbcore::ExpPointProblem(p, at);
+        if (why.empty()) continue;
+        const float v[4] = {p.T, p.P, p.X2L, p.X2V};
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         PointRefusal("Nichts eingefügt", l - 1, at < 0 ? QString() : kHeads[at],
+                                      at < 0 ? QString() : CellNumber(v[at]), why)
+                             .toStdString());
+        return;
+    }
     if (ws.ExpCount < needed) {
         ws.ExpPoints.resize(static_cast<std::size_t>(ws.ExpCount) + 1);
         ws.ExpPoints.resize(static_cast<std::size_t>(needed) + 1);

@@ -145,16 +145,22 @@ void frmDistProtokoll::schreibProtFileAndClose() {
     wbcore::WorkbenchState& ws = WS();
     platform::BeginBusy();
     const wbcore::CalendarDate now = wbcore::Now();
-    const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
+    const std::string planned = ws.LogFileName;
     std::string error;
-    const bool ok = wbcore::WriteDistProtocolFile(
-        ws, mode_, headerFractionCount_, wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now),
-        file, &error);
+    const bool ok = wbcore::WriteNewLogFile(
+        ws, now,
+        wbcore::DistProtocolLines(ws, mode_, headerFractionCount_,
+                                  wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now)),
+        error);
     platform::EndBusy();
-    if (!ok)
+    if (!ok) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...", error);
-    else
-        ws.LogFileOpen = wbcore::kFalse;
+        return;
+    }
+    ws.LogFileOpen = wbcore::kFalse;
+    if (ws.LogFileName != planned)
+        UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
+                         wbcore::LogRenamedText(planned, ws.LogFileName));
 }
 
 void frmDistProtokoll::cmdOpenNew_Click() {

@@ -548,6 +548,8 @@ void frmFitting::cmdWeiter_Click() {
         if (!out.Enough) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                              "... zu wenig geeignete Punkte für einen Konsistenztest");
+            // No test ran: the (empty) point set is drawn without a verdict.
+            ws.ConsistencyTestMode = wbcore::kFalse;
         } else if (out.Failed > 0) {
             UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
                              std::to_string(out.Failed) +

@@ -41,7 +41,8 @@ void RederiveMixtureData(thermo::ThermoState& st) {
     wbcore::ComputeBoilingTemperatures(st);
 }
 
-std::string StoredValueProblem(double v, bool int16) {
+std::string StoredValueProblem(double v, bool int16, bool nonNegative) {
+    if (nonNegative && v < 0) return "Negativer Wert (erlaubt: 0 oder größer)";
     if (int16) {
         std::int16_t s = 0;
         if (common::RoundToInt16(v, s)) return {};
@@ -61,6 +62,13 @@ std::string GroupRowProblem(double count, double group, bool* groupAtFault) {
     if (groupAtFault) *groupAtFault = false;
     if ((countFits ? c < 0 : count < 0) || (groupFits ? g < 0 : group < 0))
         return "Anzahl und Gruppennummer dürfen nicht negativ sein";
+    // A cell holds whole numbers only; 2.5 groups would be stored as 2.
+    if (std::isfinite(group) && group != std::floor(group)) {
+        if (groupAtFault) *groupAtFault = true;
+        return "Gruppennummer muss eine ganze Zahl sein";
+    }
+    if (std::isfinite(count) && count != std::floor(count))
+        return "Anzahl muss eine ganze Zahl sein";
     if (!groupFits || g > 999) {
         if (groupAtFault) *groupAtFault = true;
         return "Gruppennummer zu groß (höchstens 999)";

@@ -471,6 +471,8 @@ void frmCmnDlg::ViewExpFile(const QString& File, QString& nam1, QString& nam2, Q
         error = wbcore::kFileNotFoundText;
     } else if (!wbcore::ReadAnsiLines(file, lines)) {
         error = wbcore::kFileAccessText;
+    } else if (const std::string overlong = wbcore::OverlongProjectLine(lines); !overlong.empty()) {
+        error = "ungültiges Projektfile: " + overlong;
     } else {
         common::FreeFormatReader r(std::move(lines));
         std::string columns;
@@ -514,6 +516,8 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
         error = wbcore::kFileNotFoundText;
     } else if (!wbcore::ReadAnsiLines(file, lines)) {
         error = wbcore::kFileAccessText;
+    } else if (const std::string overlong = wbcore::OverlongProjectLine(lines); !overlong.empty()) {
+        error = "ungültiges Projektfile: " + overlong;
     } else {
         common::FreeFormatReader r(lines);
         auto check = [&](common::FreeStatus st) {

@@ -1080,6 +1080,18 @@ TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
     EXPECT_EQ(ui_.TextsTitled("Hinweis"),
               std::vector<std::string>{"Für die Komponente(n) 1 ist T > T(cr)."});
     EXPECT_TRUE(loaded("frmCalcOut"));
+
+    // A missing T(cr) is said as missing, not as one below T; the equation of
+    // state cannot run without it.
+    window_->Forms().Unload(QStringLiteral("frmCalcOut"));
+    WS().thermo.mix.CriticalTemperature[1] = 0;
+    ui_.messages.clear();
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Für die Komponente(n) 1 fehlen die kritischen Daten (T(cr)).\r\nErgänzen Sie sie "
+              "unter \"Stoffdaten\" oder wählen Sie das Aktivitätskoeffizienten-Modell.");
+    EXPECT_FALSE(loaded("frmCalcOut"));
 }
 
 }  // namespace calcdialogs_test

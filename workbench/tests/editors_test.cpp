@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 
 #include "common/textfile.h"
 #include "platform/grid/grid.h"
@@ -309,11 +310,12 @@ TEST_F(TpxEdit, PasteAndCopy) {
     EXPECT_TRUE(Child<QRadioButton>(w.get(), "optInputMode1")->isChecked());
 
     // Ctrl+V in the grid pastes into the list as well: row 2 from column 2,
-    // six fields of which four fit; lines end in LF or CR.
+    // blank fields beyond the last column are no values; lines end in LF or CR.
     w->Grid()->SetCurrent(1, 2);
     QGuiApplication::clipboard()->setText(
-        QStringLiteral("320\t120\t0.5\t0.6\t9\t9\r330\t130\t0.7\t0.8"));
+        QStringLiteral("320\t120\t0.5\t0.6\t\t \r330\t130\t0.7\t0.8"));
     QTest::keyClick(w->Grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(ui_.messages.empty());
     ASSERT_EQ(WS().ExpCount, 3);
     EXPECT_FLOAT_EQ(pt(1).T, 300);
     EXPECT_FLOAT_EQ(pt(2).T, 320);
@@ -407,6 +409,102 @@ TEST_F(TpxEdit, PastedAndTypedCellsShowWhatIsKept) {
     editCell(w->Grid(), 0, 2, "3,5e2");
     EXPECT_FLOAT_EQ(pt(1).T, 350);
     EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("350"));
+}
+
+// Pasted rows pass the checks of typed points, all or nothing, the message
+// naming the cell; so does a value typed into a cell, and the boxes refuse
+// what the cells refuse.
+TEST_F(TpxEdit, PastedRowsPassTheChecksOfTypedPoints) {
+    auto w = openNew();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("300\t100\t0.1\t0.2\r\n310\t110\t0.3\t0.4"));
+    Click(w.get(), "cmdClipEinfuegen");
+    ASSERT_EQ(WS().ExpCount, 2);
+    const std::vector<wbcore::ExpPointRec> kept = WS().ExpPoints;
+    const auto shown = [&] {
+        QStringList cells;
+        for (int r = 0; r < w->Grid()->rowCount(); ++r)
+            for (int c = 0; c <= 5; ++c) cells << w->Grid()->Text(r, c);
+        return cells;
+    };
+    const QStringList before = shown();
+    const std::string range = "Molenbruch nicht im gültigen Bereich (0 <= x <= 1).";
+    struct Case {
+        int row, col;
+        const char* clip;
+        std::string says;
+    };
+    const Case cases[] = {
+        {0, 2, "305\t105\t1.5\t0.2", "Zeile 1, Spalte xL(2): „1.5“ – " + range},
+        {0, 2, "305\t105\t0.5\t0.2\r\n315\t115\t0.5\t-0.01",
+         "Zeile 2, Spalte xV(2): „-0.01“ – " + range},
+        {0, 2, "300\t-5\t0.1\t0.2", "Zeile 1, Spalte p/kPa: „-5“ – negativer Druck."},
+        {1, 2, "-1\t100", "Zeile 2, Spalte T/K: „-1“ – Temperatur unter 0 K."},
+        {1, 4, "0.5\t0.5\r\n1.5", "Zeile 3, Spalte xL(2): „1.5“ – " + range},
+        {1, 2, "310\t110\t0.3\t0.4\r\n0\t0\t0\t0", "Zeile 3: Punkt ohne Werte (alle Werte 0)."},
+        {1, 2, "310\t110\t0.3\t0.4\r\n\r\n320\t120\t0.5\t0.6",
+         "Zeile 3: Punkt ohne Werte (alle Werte 0)."},
+        {0, 2, "305\t105\t0.5\t0.2\t0.3",
+         "Zeile 1 hat 5 Werte, ab Spalte T/K ist nur Platz für 4; „0.3“ ginge verloren."},
+        {0, 4, "0.5\t0.2\r\n0.5\t0.2\t9\t9",
+         "Zeile 2 hat 4 Werte, ab Spalte xL(2) ist nur Platz für 2; „9 9“ ginge verloren."},
+    };
+    for (const Case& c : cases) {
+        WS().ExpUnsaved = wbcore::kFalse;
+        ui_.messages.clear();
+        w->Grid()->setCurrentCell(c.row, c.col);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+        QTest::keyClick(w->Grid(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(ui_.messages.size(), 1u) << c.clip;
+        EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui_.messages[0].text, "Nichts eingefügt: " + c.says);
+        EXPECT_EQ(shown(), before) << c.clip;
+        ASSERT_EQ(WS().ExpCount, 2);
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(pt(i).T, kept[i].T);
+            EXPECT_EQ(pt(i).P, kept[i].P);
+            EXPECT_EQ(pt(i).X2L, kept[i].X2L);
+            EXPECT_EQ(pt(i).X2V, kept[i].X2V);
+        }
+        EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
+    }
+
+    // The bounds themselves are taken: x = 0 and 1, T or p of 0 (not measured).
+    ui_.messages.clear();
+    w->Grid()->setCurrentCell(1, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("0\t110\t0\t1\r\n320\t0\t1\t0"));
+    Click(w.get(), "cmdClipEinfuegen");
+    EXPECT_TRUE(ui_.messages.empty());
+    ASSERT_EQ(WS().ExpCount, 3);
+    EXPECT_FLOAT_EQ(pt(3).X2L, 1);
+
+    // A typed cell: the point must pass the same checks; the cell shows the
+    // kept value again.
+    Click(w.get(), "optInputMode1");
+    for (const auto& [col, text, says] :
+         {std::tuple{4, "1.5", "Spalte xL(2): „1.5“ – " + range},
+          std::tuple{3, "-2", std::string("Spalte p/kPa: „-2“ – negativer Druck.")}}) {
+        ui_.messages.clear();
+        editCell(w->Grid(), 0, col, text);
+        ASSERT_EQ(ui_.messages.size(), 1u) << text;
+        EXPECT_EQ(ui_.messages[0].text, "Nicht übernommen: Zeile 1, " + says);
+        EXPECT_EQ(w->Grid()->Text(0, col),
+                  col == 4 ? QStringLiteral("0.1") : QStringLiteral("100"));
+    }
+    EXPECT_FLOAT_EQ(pt(1).X2L, 0.1f);
+    EXPECT_FLOAT_EQ(pt(1).P, 100);
+
+    // The boxes: a negative absolute temperature or pressure is refused too.
+    Click(w.get(), "optInputMode0");
+    for (const auto& [T, p, says] :
+         {std::tuple{"-300", "100", "Nicht übernommen: „-300“ – Temperatur unter 0 K."},
+          std::tuple{"25", "-5", "Nicht übernommen: „-5“ – negativer Druck."}}) {
+        ui_.messages.clear();
+        addPoint(w.get(), T, p, "0.3", "0.4");
+        ASSERT_EQ(ui_.messages.size(), 1u) << T << " " << p;
+        EXPECT_EQ(ui_.messages[0].text, says);
+        EXPECT_EQ(WS().ExpCount, 3);
+    }
 }
 
 TEST_F(TpxEdit, SaveQuestionSaveAndReload) {
@@ -682,6 +780,31 @@ TEST_F(ManuInput, PastedAndTypedCellsShowWhatIsKept) {
         EXPECT_EQ(w.Grid()->Text(0, 2), QStringLiteral("1"));
         EXPECT_EQ(w.Grid()->Text(0, 3), QStringLiteral("2"));
     }
+    // A line with more values than columns is refused, naming the row and
+    // what would be lost; blank fields at its end are no values.
+    const std::tuple<int, const char*, const char*> tooWide[] = {
+        {2, "0.1\t0.2\t0.3",
+         "Zeile 1 hat 3 Werte, ab Spalte x ist nur Platz für 2; „0.3“ ginge verloren."},
+        {3, "5\r\n6\t7",
+         "Zeile 2 hat 2 Werte, ab Spalte y ist nur Platz für 1; „7“ ginge verloren."},
+    };
+    for (const auto& [col, clip, says] : tooWide) {
+        ui_.messages.clear();
+        w.Grid()->setCurrentCell(0, col);
+        paste(w, clip);
+        ASSERT_EQ(ui_.messages.size(), 1u) << clip;
+        EXPECT_EQ(ui_.messages[0].text, std::string("Nichts eingefügt: ") + says);
+        EXPECT_EQ(WS().XyPointCount, 2);
+        EXPECT_FLOAT_EQ(pt(w, 1).X, 1);
+        EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
+        EXPECT_FLOAT_EQ(pt(w, 2).Y, 4);
+    }
+    ui_.messages.clear();
+    w.Grid()->setCurrentCell(0, 2);
+    paste(w, "1\t2\t\t \r\n3\t4\t");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(WS().XyPointCount, 2);
+
     ui_.messages.clear();
     w.Grid()->setCurrentCell(1, 3);
     paste(w, "1,5e3\r\n-2,5");
@@ -999,8 +1122,7 @@ TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
         const int tColumn =
             grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(2), 0)).x();
         EXPECT_GE(tx, tColumn);
-        EXPECT_LE(tx + m.horizontalAdvance(QStringLiteral("T/K")),
-                  tColumn + grid->columnWidth(2));
+        EXPECT_LE(tx + m.horizontalAdvance(QStringLiteral("T/K")), tColumn + grid->columnWidth(2));
     }
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/textfile.h"
+#include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
@@ -34,7 +35,6 @@
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
-#include "platform/process/tests/running_in.h"
 
 namespace frontends_test {
 
@@ -317,6 +317,40 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
     EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
     // NRTL data through a fitted Redlich-Kister model: small deviations.
     EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
+}
+
+// Fewer than four points with a vapour composition: no test runs, so the
+// diagram gets the empty point set without a verdict box.
+TEST_F(Frontends, ConsistencyTestWithTooFewPointsShowsNoVerdict) {
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
+    EthanolWater(4);
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.ConsistencyTestMode = wbcore::kTrue;
+    std::vector<std::string> calls;
+    struct Diagram : wbtest::Diagram2DStub {
+        std::vector<std::string>& calls;
+        explicit Diagram(std::vector<std::string>& c) : calls(c) {}
+        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
+        void MarkY0() override { calls.push_back("y0"); }
+        void MarkConsistency() override { calls.push_back("band"); }
+        void DrawManualPoints() override {
+            const wbcore::WorkbenchState& ws = wb::WS();
+            calls.push_back("points " +
+                            std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
+                            (ws.ConsistencyTestMode != 0 ? " test" : ""));
+        }
+    } diagram(calls);
+    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
+    wb::frmFitting dlg;
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_TRUE(dlg.WeiterEnabled());
+    for (int k = 4; k <= 9; ++k) ws.ExpPoints[static_cast<std::size_t>(k)].X2V = 0;
+    ui.messages.clear();
+    Child<QPushButton>(dlg, "cmdWeiter")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "... zu wenig geeignete Punkte für einen Konsistenztest");
+    EXPECT_EQ(calls, (std::vector<std::string>{"show 250", "y0", "band", "points 0"}));
+    EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
 }
 
 class BatchWindow : public Frontends {

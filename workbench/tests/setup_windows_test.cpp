@@ -25,10 +25,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include "common/textfile.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
+#include "wbcore/componentload.h"
 #include "wbcore/databank.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/links/links.h"
@@ -288,8 +291,8 @@ TEST_F(SetupWindows, StoffwahlHeaderLinesUpWithTheColumns) {
     for (const auto& [head, cell] : {std::pair{QStringLiteral("Formel"), formula},
                                      std::pair{QStringLiteral("Stoffname"), name}}) {
         const qreal x = headX + m.horizontalAdvance(h.left(h.indexOf(head)));
-        const qreal y = rowX + m.horizontalAdvance(
-                                   text.left(text.indexOf(QString::fromUtf8(cell.c_str()))));
+        const qreal y =
+            rowX + m.horizontalAdvance(text.left(text.indexOf(QString::fromUtf8(cell.c_str()))));
         EXPECT_NEAR(x, y, 4) << head.toStdString();
     }
 }
@@ -665,7 +668,12 @@ TEST_F(SetupWindows, SubstanceEditorRefusesWhatTheRecordCannotHold) {
         {0, "pp_8", "1e40", "\"p(cr) /kPa\": 1e40", "bis 3.4E+38"},
         {0, "pp_10", "1e-50", "\"omega\": 1e-50", "von 1.2E-38"},
         {1, "pp_40", "40000", "\"T(Lo) /K (ANTOINE (low-p))\": 40000", "-32768 bis 32767"},
-        {2, "pp_23", "-32769", "\"T(Hi) /K (rho(T))\": -32769", "-32768 bis 32767"},
+        {2, "pp_23", "32768", "\"T(Hi) /K (rho(T))\": 32768", "-32768 bis 32767"},
+        {0, "pp_7", "-5", "\"T(cr) /K\": -5", "Negativer Wert (erlaubt: 0 oder größer)"},
+        {0, "pp_1", "-78.11", "\"Molmasse /kg/kmol\": -78.11", "Negativer Wert"},
+        {2, "pp_21", "-0.5", "\"T(cr) /K (rho(T))\": -0.5", "Negativer Wert"},
+        {1, "pp_58", "-4900", "\"pcrit/kPa (WAGNER)\": -4900", "Negativer Wert"},
+        {1, "pp_40", "-1", "\"T(Lo) /K (ANTOINE (low-p))\": -1", "Negativer Wert"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -717,6 +725,12 @@ TEST_F(SetupWindows, SubstanceEditorRefusesWhatTheRecordCannotHold) {
         {4, "po_5", "2", "po_6", "1234", "po_6",
          "Zeile 3 der Gruppen-Inkrementierung UNIFAC (2 mal Gruppe #1234): Gruppennummer zu "
          "groß (höchstens 999)"},
+        {3, "pu_3", "2.5", "pu_4", "9", "pu_3",
+         "Zeile 2 der Gruppen-Inkrementierung Mod-UNIFAC (2.5 mal Gruppe #9): Anzahl muss eine "
+         "ganze Zahl sein"},
+        {4, "po_5", "1", "po_6", "1.5", "po_6",
+         "Zeile 3 der Gruppen-Inkrementierung UNIFAC (1 mal Gruppe #1.5): Gruppennummer muss "
+         "eine ganze Zahl sein"},
     };
     for (const GroupCase& c : groupCases) {
         SCOPED_TRACE(c.count);
@@ -741,15 +755,104 @@ TEST_F(SetupWindows, SubstanceEditorRefusesWhatTheRecordCannotHold) {
         retype(count, oldCount.trimmed());
         retype(group, oldGroup.trimmed());
     }
-    // Corrected, the row is taken over in its sorted place.
+    // Corrected, the row is taken over in its sorted place, and the rows
+    // show the order in which they are stored.
     openTab(4);
-    retype(Child<QLineEdit>(ed, "po_5"), QStringLiteral("2"));
-    retype(Child<QLineEdit>(ed, "po_6"), QStringLiteral("1"));
+    retype(Child<QLineEdit>(ed, "po_1"), QStringLiteral("2"));
+    retype(Child<QLineEdit>(ed, "po_2"), QStringLiteral("1"));
+    retype(Child<QLineEdit>(ed, "po_5"), QStringLiteral("6"));
+    retype(Child<QLineEdit>(ed, "po_6"), QStringLiteral("9"));
     ui_.messages.clear();
     Click(ed, "OK");
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(m.ComponentInfo[1].UnifacGroups.str(), "06009,02001,00000,00000,00000,00000,00000");
     EXPECT_EQ(m.ComponentInfo[1].ModUnifacGroups.str(), mod);
+    QStringList rows;
+    for (int k = 1; k <= 6; ++k)
+        rows << Child<QLineEdit>(ed, QStringLiteral("po_%1").arg(k).toUtf8().constData())
+                    ->text()
+                    .trimmed();
+    EXPECT_EQ(rows, (QStringList{"6", "9", "2", "1", "0", "0"}));
+    EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->EditorChanged());
+
+    // Name, formula and CAS number must fit the databank's code page: the
+    // characters it lacks are named, each once.
+    openTab(0);
+    const std::string name = m.ComponentInfo[1].Name.str();
+    const std::tuple<const char*, const char*, const char*> texts[] = {
+        {"pp_0", "Метанол Ω€ 甲醇",
+         "Im Feld \"Stoffname\" stehen Zeichen, die die Datenbank nicht speichern kann: „М“ "
+         "„е“ „т“ „а“ „н“ „о“ „л“ „Ω“ „甲“ „醇“"},
+        {"pp_64", "C₆H₆",
+         "Im Feld \"Formel\" stehen Zeichen, die die Datenbank nicht "
+         "speichern kann: „₆“"},
+        {"pp_65", "71‐43‐2",
+         "Im Feld \"CAS-RN\" stehen Zeichen, die die Datenbank nicht "
+         "speichern kann: „‐“"},
+    };
+    for (const auto& [box, typed, says] : texts) {
+        auto* b = Child<QLineEdit>(ed, box);
+        const QString old = b->text();
+        retype(b, QString::fromUtf8(typed));
+        ui_.messages.clear();
+        Click(ed, "OK");
+        ASSERT_EQ(ui_.messages.size(), 1u) << box;
+        EXPECT_EQ(ui_.messages[0].text, std::string(says) + "\r\nNichts wurde übernommen.");
+        EXPECT_EQ(QApplication::focusWidget(), b);
+        EXPECT_EQ(m.ComponentInfo[1].Name.str(), name);
+        retype(b, old);
+    }
+    retype(Child<QLineEdit>(ed, "pp_0"), QStringLiteral("Benzol Ä€"));
+    ui_.messages.clear();
+    Click(ed, "OK");
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(m.ComponentInfo[1].Name.trimmed(), "Benzol Ä€");
+}
+
+// Every substance of the sample databank is applied unchanged without a
+// word: the checks refuse no stored value.
+TEST_F(SetupWindows, SubstanceEditorTakesEverySampleSubstanceAsItIs) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= WS().BankCount; ++i) {
+        const std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
+        names.push_back(n.substr(0, n.find_first_of("; ")));
+    }
+    ASSERT_GE(names.size(), 20u);
+    for (std::size_t first = 0; first < names.size(); first += 10) {
+        std::vector<const char*> group;
+        for (std::size_t k = first; k < std::min(names.size(), first + 10); ++k)
+            group.push_back(names[k].c_str());
+        if (group.size() < 2) group.insert(group.begin(), names[0].c_str());
+        chooseByList(group);
+        const thermo::MixtureData& m = WS().thermo.mix;
+        ASSERT_EQ(m.NumComponents, static_cast<int>(group.size()));
+        for (int i = 1; i <= m.NumComponents; ++i) {
+            SCOPED_TRACE(m.ComponentInfo[static_cast<std::size_t>(i)].Name.trimmed());
+            const std::string mod =
+                m.ComponentInfo[static_cast<std::size_t>(i)].ModUnifacGroups.str();
+            const float tc = m.CriticalTemperature[static_cast<std::size_t>(i)];
+            WS().EditSubstanceIndex = i;
+            QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+            ASSERT_NE(ed, nullptr);
+            ui_.messages.clear();
+            Click(ed, "OK");
+            EXPECT_TRUE(ui_.messages.empty())
+                << (ui_.messages.empty() ? std::string() : ui_.messages[0].text);
+            EXPECT_EQ(m.CriticalTemperature[static_cast<std::size_t>(i)], tc);
+            // The same groups, perhaps in another order.
+            std::array<short, 8> c0{}, g0{}, c1{}, g1{};
+            wbcore::ParseGroupString(mod, c0, g0);
+            wbcore::ParseGroupString(
+                m.ComponentInfo[static_cast<std::size_t>(i)].ModUnifacGroups.str(), c1, g1);
+            std::multiset<std::pair<short, short>> before, after;
+            for (int c = 1; c <= 7; ++c) {
+                before.insert({c0[c], g0[c]});
+                after.insert({c1[c], g1[c]});
+            }
+            EXPECT_EQ(before, after);
+            w().Forms().Unload(QStringLiteral("frmAEdit"));
+        }
+    }
 }
 
 TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {

@@ -43,6 +43,14 @@ TEST(Codepage, FieldsKeepTheirByteWidth) {
     EXPECT_FALSE(AnsiCanHold("α"));
 }
 
+TEST(Codepage, UnheldCharactersNamedOnceInTheirOrder) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(AnsiUnheldCharacters("Метанол Ω€ 甲醇"),
+              (V{"М", "е", "т", "а", "н", "о", "л", "Ω", "甲", "醇"}));
+    EXPECT_EQ(AnsiUnheldCharacters("Äthanol €–„ ÿ"), V{});
+    EXPECT_EQ(AnsiUnheldCharacters("αβα 😀"), (V{"α", "β", "😀"}));
+}
+
 TEST(Codepage, UpperUmlautKeepsSharpS) {
     EXPECT_EQ(UpperUmlaut("äthanol"), "ÄTHANOL");
     EXPECT_EQ(UpperUmlaut("Straße öl ü"), "STRAßE ÖL Ü");

@@ -404,6 +404,15 @@ void frmCalcInput::cmdWeiter_Click() {
                          "keine Gemischzusammensetzung angegeben");
         return;
     }
+    // The equation of state cannot do without the critical data.
+    if (const std::string missing = wbcalc::ComponentsWithoutTc(ws);
+        !missing.empty() && ws.thermo.models.PhiPhiConcept != 0) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, kNoExec,
+                         "Für die Komponente(n) " + missing +
+                             " fehlen die kritischen Daten (T(cr)).\r\nErgänzen Sie sie unter "
+                             "\"Stoffdaten\" oder wählen Sie das Aktivitätskoeffizienten-Modell.");
+        return;
+    }
     if (ws.CalcGivenPair == 0 || ws.CalcGivenPair == 2) {
         const std::string list = wbcalc::ComponentsAboveTc(ws, ws.CalcT);
         if (!list.empty()) {

@@ -17,6 +17,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "wbcore/resultlog.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/protocol.h"
 #include "workbench/links/links.h"
@@ -518,11 +519,15 @@ void frmCalcOut::cmdOpenNew_Click() {
     const std::string name = ws.LogFileName;
     std::string clip;
     std::string why;
-    if (!wbcalc::CloseLogFile(ws, wbcore::Now(), clip, &why)) {
+    std::string written;
+    if (!wbcalc::CloseLogFile(ws, wbcore::Now(), clip, &why, &written)) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
                          wbcalc::LogWriteFailedText(name, why));
         return;
     }
+    if (!written.empty() && written != name)
+        UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
+                         wbcore::LogRenamedText(name, written));
     QApplication::clipboard()->clear();
     QApplication::clipboard()->setText(Q(clip));
     cmdOpenNew_->setEnabled(false);

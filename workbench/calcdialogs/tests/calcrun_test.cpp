@@ -227,6 +227,13 @@ TEST(CalcInput, FeedSumsAndChecks) {
     EXPECT_EQ(wbcalc::ComponentsAboveTc(ws, 600), "1, 3");
     EXPECT_EQ(wbcalc::ComponentsAboveTc(ws, 562.05f), "");  // equal is not above
     EXPECT_EQ(wbcalc::ComponentsAboveTc(ws, 700), "1, 2, 3");
+    EXPECT_EQ(wbcalc::ComponentsWithoutTc(ws), "");
+    // A missing Tc is no Tc below T.
+    const float tc2 = ws.thermo.mix.CriticalTemperature[2];
+    ws.thermo.mix.CriticalTemperature[2] = 0;
+    EXPECT_EQ(wbcalc::ComponentsAboveTc(ws, 700), "1, 3");
+    EXPECT_EQ(wbcalc::ComponentsWithoutTc(ws), "2");
+    ws.thermo.mix.CriticalTemperature[2] = tc2;
     EXPECT_EQ(wbcalc::ComponentsWithoutMolarMass(ws), "");
     ws.thermo.mix.MolarMass[2] = 0;
     EXPECT_EQ(wbcalc::ComponentsWithoutMolarMass(ws), "2");

@@ -165,6 +165,45 @@ TEST(Protocol, WriteFailureKeepsRowsAndName) {
     EXPECT_EQ(ws.LogTable(30, 1), 20.0f);
 }
 
+// With ";" as separator every ";" of the copied log is a tab, those of the
+// legend and the substance head too; the file keeps them.
+TEST(Protocol, ClipboardHasTabsForEverySemicolon) {
+    for (int kind : {1, 2}) {
+        Dir dir;
+        wbcore::WorkbenchState ws = Session(dir, kind);
+        Record(ws, 1);
+        ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+        std::string clip, written;
+        ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip, nullptr, &written));
+        EXPECT_EQ(written, "26121201.CSV");
+        EXPECT_EQ(clip.find(';'), std::string::npos) << clip;
+        EXPECT_NE(clip.find("\r\nGE-Model: 0 = Ideal mixture\t 1 = Wilson   2 = NRTL"),
+                  std::string::npos);
+        EXPECT_NE(clip.find(kind == 1 ? "\r\n No.\tSubstance\t Mol. Mass\r\n"
+                                      : "\r\nNo.\tSubstance\tMol. Mass\r\n"),
+                  std::string::npos)
+            << clip;
+        const std::string file = Read(dir.path / written);
+        EXPECT_NE(file.find("mixture; 1 = Wilson"), std::string::npos);
+    }
+}
+
+// Another workbench wrote a log of the same name meanwhile: the rows go to
+// the next free name, which the caller is given; the other log stays.
+TEST(Protocol, LogNameTakenMeanwhileGivesWay) {
+    Dir dir;
+    wbcore::WorkbenchState ws = Session(dir, 2);
+    Record(ws, 1);
+    ASSERT_TRUE(wbcalc::AppendLogRow(ws, kDay));
+    { std::ofstream(dir.path / "26121201.CSV", std::ios::binary) << "andere Sitzung\r\n"; }
+    std::string clip, written;
+    ASSERT_TRUE(wbcalc::CloseLogFile(ws, kDay, clip, nullptr, &written));
+    EXPECT_EQ(written, "26121202.CSV");
+    EXPECT_EQ(Read(dir.path / "26121201.CSV"), "andere Sitzung\r\n");
+    EXPECT_NE(Read(dir.path / "26121202.CSV").find("\r\n1;1.5;2;"), std::string::npos);
+    EXPECT_EQ(ws.LogFileName, "26121203.CSV");
+}
+
 TEST(Protocol, SeparatorItems) {
     EXPECT_EQ(wbcalc::SeparatorItem(";"), 0);
     EXPECT_EQ(wbcalc::SeparatorItem(","), 1);

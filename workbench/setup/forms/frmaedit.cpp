@@ -14,15 +14,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "common/numformat.h"
+#include "platform/codepage/codepage.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
 #include "wbcore/componentload.h"
 #include "wbcore/privatebank.h"
 #include "workbench/links/links.h"
-#include "workbench/setup/substancedata.h"
 #include "workbench/setup/forms/setupwidgets.h"
+#include "workbench/setup/substancedata.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -255,6 +257,14 @@ std::pair<std::array<short, 8>, std::array<short, 8>> SortedGroupRows(
         groups[c] = cells[c - 1].second;
     }
     return {counts, groups};
+}
+
+// Boxes of absolute temperatures, pressures, densities, the molar mass and
+// the size parameters: none of them can be below 0.
+bool NeverNegative(int box) {
+    static const std::set<int> boxes = {1,  2,  3,  4,  7,  8,  9,  11, 21, 22, 23,
+                                        34, 35, 40, 41, 46, 47, 57, 58, 59, 60, 63};
+    return boxes.count(box) != 0;
 }
 
 bool IsExplicitZero(const QString& text) {
@@ -580,6 +590,11 @@ void frmAEdit::Form_Load() {
         else if (ReadNumber(b->text()) == 0)
             b->setText(QStringLiteral("<>"));
     }
+    ShowGroupRows(ci);
+    editorChanged_ = false;
+}
+
+void frmAEdit::ShowGroupRows(const thermo::ComponentInfoRec& ci) {
     for (const bool mod : {true, false}) {
         std::array<short, 8> counts{}, groups{};
         wbcore::ParseGroupString(mod ? ci.ModUnifacGroups.str() : ci.UnifacGroups.str(), counts,
@@ -590,7 +605,6 @@ void frmAEdit::Form_Load() {
             boxes[2 * c]->setText(NumText(groups[c], true));
         }
     }
-    editorChanged_ = false;
 }
 
 void frmAEdit::cmdCorrelateAUGUST_Click() {
@@ -623,6 +637,18 @@ bool frmAEdit::ApplySubstanceEdits() {
                          text + "\r\nNichts wurde übernommen.");
         return false;
     };
+    // The databank holds its texts in Windows-1252.
+    const std::pair<int, const char*> texts[] = {{0, "Stoffname"}, {64, "Formel"}, {65, "CAS-RN"}};
+    for (const auto& [box, name] : texts) {
+        const std::vector<std::string> unheld =
+            platform::AnsiUnheldCharacters(Utf8(pp_[box]->text()));
+        if (unheld.empty()) continue;
+        std::string list;
+        for (const std::string& c : unheld) list += (list.empty() ? "„" : " „") + c + "“";
+        return refuse(0, pp_[box],
+                      std::string("Im Feld \"") + name +
+                          "\" stehen Zeichen, die die Datenbank nicht speichern kann: " + list);
+    }
     for (const BoxDef& d : kBoxes) {
         const QString t = pp_[d.box]->text().trimmed();
         if (t.isEmpty() || t == QLatin1String("<>")) continue;
@@ -630,7 +656,8 @@ bool frmAEdit::ApplySubstanceEdits() {
             return refuse(d.tab, pp_[d.box],
                           "Keine Zahl im Feld \"" + FieldName(d) + "\": " + t.toStdString());
         const FieldRef r = Field(m, i, d.box);
-        const std::string problem = wbsetup::StoredValueProblem(ReadNumber(t), r.s != nullptr);
+        const std::string problem =
+            wbsetup::StoredValueProblem(ReadNumber(t), r.s != nullptr, NeverNegative(d.box));
         if (!problem.empty())
             return refuse(d.tab, pp_[d.box],
                           problem + " im Feld \"" + FieldName(d) + "\": " + t.toStdString());
@@ -703,6 +730,8 @@ bool frmAEdit::ApplySubstanceEdits() {
     }
     ci.ModUnifacGroups = groupStrings[0];
     ci.UnifacGroups = groupStrings[1];
+    // The rows show the order in which they are stored.
+    ShowGroupRows(ci);
     for (const BoxDef& d : kBoxes)
         if (IsExplicitZero(pp_[d.box]->text())) pp_[d.box]->setText(QStringLiteral(" 0"));
     editorChanged_ = false;

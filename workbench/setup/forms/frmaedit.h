@@ -16,6 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace thermo {
+struct ComponentInfoRec;
+}
+
 namespace wb {
 
 class ClickLabel;
@@ -55,6 +59,8 @@ private:
     ClickLabel* BuildDatabankLink();
     QLabel* BuildStatusLine();
     void Form_Load();
+    // The group rows of both UNIFAC variants from the component's strings.
+    void ShowGroupRows(const thermo::ComponentInfoRec& ci);
     void changeSubstance(int index);
 
     int index_ = 0;

@@ -37,7 +37,10 @@ TEST(SubstanceData, GroupRowsThatDoNotFitFiveDigitsAreNamed) {
         {0, 0, nullptr},
         {32, 767, nullptr},  // 32767
         {31, 999, nullptr},
-        {0.4, 15, nullptr},  // counts are rounded
+        {2.0, 15, nullptr},
+        {0.4, 15, "Anzahl muss eine ganze Zahl sein"},  // would be stored as 0
+        {2.5, 1, "Anzahl muss eine ganze Zahl sein"},
+        {1, 1.5, "Gruppennummer muss eine ganze Zahl sein"},
         {32, 768, "Anzahl höchstens 31"},
         {40, 1, "Anzahl höchstens 32"},
         {1e9, 1, "Anzahl zu groß"},
