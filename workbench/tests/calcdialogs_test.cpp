@@ -34,6 +34,7 @@
 #include "common/textfile.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
@@ -89,6 +90,16 @@ protected:
         ui_.messages.clear();
     }
     void TearDown() override { window_.reset(); }
+    // Activity coefficients of an equimolar benzene-toluene feed, one
+    // protocol row taken.
+    void recordActivityRow() {
+        mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+        window_->Menu(QStringLiteral("calc(3)"))->trigger();
+        type("frmCalcInput", "txtCInput(1)", "1");
+        type("frmCalcInput", "txtCInput(2)", "1");
+        click("frmCalcInput", "cmdWeiter");
+        click("frmCalcOut", "cmdProtokoll");
+    }
 
     // Raoult mixture of the given substances, as the set-up windows leave it.
     void mixture(std::initializer_list<solvertest::Substance> comps,
@@ -526,12 +537,7 @@ TEST_F(CalcDialogs, ResultWindowsOpenBesideTheInputDialog) {
 // The log cannot be written (its name is taken by a folder): a warning, and
 // rows and name stay for the next attempt.
 TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
-    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
-    window_->Menu(QStringLiteral("calc(3)"))->trigger();
-    type("frmCalcInput", "txtCInput(1)", "1");
-    type("frmCalcInput", "txtCInput(2)", "1");
-    click("frmCalcInput", "cmdWeiter");
-    click("frmCalcOut", "cmdProtokoll");
+    recordActivityRow();
     const std::string logName = WS().LogFileName;
     fs::create_directories(work_.path() / logName);
     click("frmCalcOut", "cmdOpenNew");
@@ -552,6 +558,30 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
     click("frmCalcOut", "cmdProtokoll");
     EXPECT_EQ(ui_.TextsTitled("Warnung").size(), 2u);
     EXPECT_EQ(WS().LogRowCount, 1);
+}
+
+// A second workbench in the same folder wrote a log of the same name
+// meanwhile: it stays, the rows go to the next free name, and the window
+// says which; the clipboard has the rows with tabs only.
+TEST_F(CalcDialogs, ProtocolOfAnotherWorkbenchStays) {
+    recordActivityRow();
+    const std::string planned = WS().LogFileName;
+    { std::ofstream(work_.path() / planned, std::ios::binary) << "andere Sitzung\r\n"; }
+    ui_.messages.clear();
+    click("frmCalcOut", "cmdOpenNew");
+    const auto notes = ui_.TextsTitled("Hinweis");
+    ASSERT_EQ(notes.size(), 1u);
+    std::string written = notes[0].substr(notes[0].find("als ") + 4);
+    written = written.substr(0, written.find(' '));
+    EXPECT_EQ(notes[0], wbcore::LogRenamedText(planned, written));
+    EXPECT_NE(written, planned);
+    EXPECT_EQ(wbtest::ReadAll(work_.path() / planned), "andere Sitzung\r\n");
+    EXPECT_NE(wbtest::ReadAll(work_.path() / written).find("Benzol"), std::string::npos);
+    EXPECT_EQ(WS().LogRowCount, 0);
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(clip.contains(QStringLiteral("\r\nNo.\tSubstance\tMol. Mass\r\n")))
+        << clip.toStdString();
+    EXPECT_FALSE(clip.contains(QLatin1Char(';')));
 }
 
 namespace {

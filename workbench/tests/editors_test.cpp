@@ -356,6 +356,23 @@ TEST_F(TpxEdit, PastedAndTypedCellsShowWhatIsKept) {
         {0, 3, "1.5e3x", "Zeile 1, Spalte p/kPa: „1.5e3x“ ist keine Zahl."},
         {1, 2, "305\t105\t3.5x", "Zeile 2, Spalte xL(2): „3.5x“ ist keine Zahl."},
         {1, 5, "0.5\r\n0.6\r\n1,2.3", "Zeile 4, Spalte xV(2): „1,2.3“ ist keine Zahl."},
+        // The checks of typed points, the message naming the cell.
+        {0, 2, "305\t105\t1.5\t0.2",
+         "Zeile 1, Spalte xL(2): „1.5“ – Molenbruch nicht im gültigen Bereich (0 <= x <= 1)."},
+        {0, 2, "305\t105\t0.5\t0.2\r\n315\t115\t0.5\t-0.01",
+         "Zeile 2, Spalte xV(2): „-0.01“ – Molenbruch nicht im gültigen Bereich (0 <= x <= 1)."},
+        {0, 2, "300\t-5\t0.1\t0.2", "Zeile 1, Spalte p/kPa: „-5“ – negativer Druck."},
+        {1, 2, "-1\t100", "Zeile 2, Spalte T/K: „-1“ – Temperatur unter 0 K."},
+        {1, 4, "0.5\t0.5\r\n1.5",
+         "Zeile 3, Spalte xL(2): „1.5“ – Molenbruch nicht im gültigen Bereich (0 <= x <= 1)."},
+        {1, 2, "310\t110\t0.3\t0.4\r\n0\t0\t0\t0", "Zeile 3: Punkt ohne Werte (alle Werte 0)."},
+        {1, 2, "310\t110\t0.3\t0.4\r\n\r\n320\t120\t0.5\t0.6",
+         "Zeile 3: Punkt ohne Werte (alle Werte 0)."},
+        // More values than columns: nothing is lost without a word.
+        {0, 2, "305\t105\t0.5\t0.2\t0.3",
+         "Zeile 1 hat 5 Werte, ab Spalte T/K ist nur Platz für 4; „0.3“ ginge verloren."},
+        {0, 4, "0.5\t0.2\r\n0.5\t0.2\t9\t9",
+         "Zeile 2 hat 4 Werte, ab Spalte xL(2) ist nur Platz für 2; „9 9“ ginge verloren."},
     };
     for (const Case& c : cases) {
         WS().ExpUnsaved = wbcore::kFalse;
@@ -411,63 +428,15 @@ TEST_F(TpxEdit, PastedAndTypedCellsShowWhatIsKept) {
     EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("350"));
 }
 
-// Pasted rows pass the checks of typed points, all or nothing, the message
-// naming the cell; so does a value typed into a cell, and the boxes refuse
-// what the cells refuse.
+// Pasted rows, typed cells and the boxes take the bounds of a point and
+// refuse what lies beyond them (the refused pastes: the test above).
 TEST_F(TpxEdit, PastedRowsPassTheChecksOfTypedPoints) {
     auto w = openNew();
     QGuiApplication::clipboard()->setText(
         QStringLiteral("300\t100\t0.1\t0.2\r\n310\t110\t0.3\t0.4"));
     Click(w.get(), "cmdClipEinfuegen");
     ASSERT_EQ(WS().ExpCount, 2);
-    const std::vector<wbcore::ExpPointRec> kept = WS().ExpPoints;
-    const auto shown = [&] {
-        QStringList cells;
-        for (int r = 0; r < w->Grid()->rowCount(); ++r)
-            for (int c = 0; c <= 5; ++c) cells << w->Grid()->Text(r, c);
-        return cells;
-    };
-    const QStringList before = shown();
     const std::string range = "Molenbruch nicht im gültigen Bereich (0 <= x <= 1).";
-    struct Case {
-        int row, col;
-        const char* clip;
-        std::string says;
-    };
-    const Case cases[] = {
-        {0, 2, "305\t105\t1.5\t0.2", "Zeile 1, Spalte xL(2): „1.5“ – " + range},
-        {0, 2, "305\t105\t0.5\t0.2\r\n315\t115\t0.5\t-0.01",
-         "Zeile 2, Spalte xV(2): „-0.01“ – " + range},
-        {0, 2, "300\t-5\t0.1\t0.2", "Zeile 1, Spalte p/kPa: „-5“ – negativer Druck."},
-        {1, 2, "-1\t100", "Zeile 2, Spalte T/K: „-1“ – Temperatur unter 0 K."},
-        {1, 4, "0.5\t0.5\r\n1.5", "Zeile 3, Spalte xL(2): „1.5“ – " + range},
-        {1, 2, "310\t110\t0.3\t0.4\r\n0\t0\t0\t0", "Zeile 3: Punkt ohne Werte (alle Werte 0)."},
-        {1, 2, "310\t110\t0.3\t0.4\r\n\r\n320\t120\t0.5\t0.6",
-         "Zeile 3: Punkt ohne Werte (alle Werte 0)."},
-        {0, 2, "305\t105\t0.5\t0.2\t0.3",
-         "Zeile 1 hat 5 Werte, ab Spalte T/K ist nur Platz für 4; „0.3“ ginge verloren."},
-        {0, 4, "0.5\t0.2\r\n0.5\t0.2\t9\t9",
-         "Zeile 2 hat 4 Werte, ab Spalte xL(2) ist nur Platz für 2; „9 9“ ginge verloren."},
-    };
-    for (const Case& c : cases) {
-        WS().ExpUnsaved = wbcore::kFalse;
-        ui_.messages.clear();
-        w->Grid()->setCurrentCell(c.row, c.col);
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
-        QTest::keyClick(w->Grid(), Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(ui_.messages.size(), 1u) << c.clip;
-        EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
-        EXPECT_EQ(ui_.messages[0].text, "Nichts eingefügt: " + c.says);
-        EXPECT_EQ(shown(), before) << c.clip;
-        ASSERT_EQ(WS().ExpCount, 2);
-        for (int i = 1; i <= 2; ++i) {
-            EXPECT_EQ(pt(i).T, kept[i].T);
-            EXPECT_EQ(pt(i).P, kept[i].P);
-            EXPECT_EQ(pt(i).X2L, kept[i].X2L);
-            EXPECT_EQ(pt(i).X2V, kept[i].X2V);
-        }
-        EXPECT_EQ(WS().ExpUnsaved, wbcore::kFalse);
-    }
 
     // The bounds themselves are taken: x = 0 and 1, T or p of 0 (not measured).
     ui_.messages.clear();

@@ -286,71 +286,55 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
     EXPECT_FALSE(fs::exists(work.path / "TO_FITZ.DAT"));
 }
 
+// The 2D window as the consistency test meets it: records each step, the
+// points with their count and whether the test's verdict goes with them.
+struct ConsistencyDiagram : wbtest::Diagram2DStub {
+    std::vector<std::string> calls;
+    void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
+    void MarkY0() override { calls.push_back("y0"); }
+    void MarkConsistency() override { calls.push_back("band"); }
+    void DrawManualPoints() override {
+        const wbcore::WorkbenchState& ws = wb::WS();
+        calls.push_back("points " + std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
+                        (ws.ConsistencyTestMode != 0 ? " test" : ""));
+    }
+};
+
+// The deviations go to the diagram with the test's verdict; with fewer than
+// four points that have a vapour composition no test runs, and the diagram
+// gets the empty point set without a verdict box.
 TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
     // The test target depends on the program: a missing one is a fault.
     ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
-    EthanolWater(4);
-    wbcore::WorkbenchState& ws = wb::WS();
-    ws.ConsistencyTestMode = wbcore::kTrue;
-    std::vector<std::string> calls;
-    struct Diagram : wbtest::Diagram2DStub {
-        std::vector<std::string>& calls;
-        explicit Diagram(std::vector<std::string>& c) : calls(c) {}
-        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
-        void MarkY0() override { calls.push_back("y0"); }
-        void MarkConsistency() override { calls.push_back("band"); }
-        void DrawManualPoints() override {
-            const wbcore::WorkbenchState& ws = wb::WS();
-            calls.push_back("points " +
-                            std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
-                            (ws.ConsistencyTestMode != 0 ? " test" : ""));
+    for (const int suitable : {9, 3}) {
+        SCOPED_TRACE(suitable);
+        EthanolWater(4);
+        wbcore::WorkbenchState& ws = wb::WS();
+        ws.ConsistencyTestMode = wbcore::kTrue;
+        ConsistencyDiagram diagram;
+        const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
+        wb::frmFitting dlg;
+        EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
+        EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
+        Child<QPushButton>(dlg, "cmdStart")->click();
+        ASSERT_TRUE(dlg.WeiterEnabled());
+        for (int k = suitable + 1; k <= 9; ++k) ws.ExpPoints[static_cast<std::size_t>(k)].X2V = 0;
+        ui.messages.clear();
+        Child<QPushButton>(dlg, "cmdWeiter")->click();
+        EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
+        if (suitable == 9) {
+            EXPECT_EQ(diagram.calls,
+                      (std::vector<std::string>{"show 250", "y0", "band", "points 9 test"}));
+            // NRTL data through a fitted Redlich-Kister model: small deviations.
+            EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
+        } else {
+            EXPECT_EQ(diagram.calls,
+                      (std::vector<std::string>{"show 250", "y0", "band", "points 0"}));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text,
+                      "... zu wenig geeignete Punkte für einen Konsistenztest");
         }
-    } diagram(calls);
-    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
-    wb::frmFitting dlg;
-    EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
-    EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
-    Child<QPushButton>(dlg, "cmdStart")->click();
-    ASSERT_TRUE(dlg.WeiterEnabled());
-    Child<QPushButton>(dlg, "cmdWeiter")->click();
-    EXPECT_EQ(calls, (std::vector<std::string>{"show 250", "y0", "band", "points 9 test"}));
-    EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
-    // NRTL data through a fitted Redlich-Kister model: small deviations.
-    EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
-}
-
-// Fewer than four points with a vapour composition: no test runs, so the
-// diagram gets the empty point set without a verdict box.
-TEST_F(Frontends, ConsistencyTestWithTooFewPointsShowsNoVerdict) {
-    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
-    EthanolWater(4);
-    wbcore::WorkbenchState& ws = wb::WS();
-    ws.ConsistencyTestMode = wbcore::kTrue;
-    std::vector<std::string> calls;
-    struct Diagram : wbtest::Diagram2DStub {
-        std::vector<std::string>& calls;
-        explicit Diagram(std::vector<std::string>& c) : calls(c) {}
-        void ShowDiagram(int t) override { calls.push_back("show " + std::to_string(t)); }
-        void MarkY0() override { calls.push_back("y0"); }
-        void MarkConsistency() override { calls.push_back("band"); }
-        void DrawManualPoints() override {
-            const wbcore::WorkbenchState& ws = wb::WS();
-            calls.push_back("points " +
-                            std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
-                            (ws.ConsistencyTestMode != 0 ? " test" : ""));
-        }
-    } diagram(calls);
-    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
-    wb::frmFitting dlg;
-    Child<QPushButton>(dlg, "cmdStart")->click();
-    ASSERT_TRUE(dlg.WeiterEnabled());
-    for (int k = 4; k <= 9; ++k) ws.ExpPoints[static_cast<std::size_t>(k)].X2V = 0;
-    ui.messages.clear();
-    Child<QPushButton>(dlg, "cmdWeiter")->click();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "... zu wenig geeignete Punkte für einen Konsistenztest");
-    EXPECT_EQ(calls, (std::vector<std::string>{"show 250", "y0", "band", "points 0"}));
-    EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
+    }
 }
 
 class BatchWindow : public Frontends {

@@ -326,6 +326,29 @@ TEST_F(SetupWindows, FewerThanTwoRefusedAndElevenRefused) {
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[1].text, " maximal 10 Komponenten möglich!");
     EXPECT_EQ(Child<QListWidget>(sw, "lstSelected")->count(), 10);
+
+    // An 11th found by CAS number or synonym and refused: the name box shows
+    // the substance whose number and CAS number stand beside it.
+    auto* name = Child<QComboBox>(sw, "NameCombo");
+    const std::pair<const char*, const char*> searches[] = {{"67-66-3", "67-66-3"},
+                                                            {"isopropanol", "67-63-0"}};
+    for (const auto& [typed, cas] : searches) {
+        name->setFocus();
+        name->lineEdit()->selectAll();
+        QTest::keyClicks(name->lineEdit(), QString::fromUtf8(typed));
+        QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+        ui_.messages.clear();
+        Click(sw, "cmdRightOne");
+        ASSERT_EQ(ui_.messages.size(), 1u) << typed;
+        const int row = list->currentRow();
+        ASSERT_GE(row, 0);
+        const auto k = static_cast<std::size_t>(row + 1);
+        EXPECT_EQ(Child<QLabel>(sw, "Bez4")->text().trimmed(),
+                  QStringLiteral("CAS-RN: ") + QString::fromUtf8(cas));
+        EXPECT_EQ(name->currentText(), QString::fromStdString(WS().BankName[k].trimmed())) << typed;
+        EXPECT_EQ(Child<QLineEdit>(sw, "Text1")->text(), QString::number(WS().BankSysNo[k]));
+        EXPECT_EQ(WS().BankCasNo[k].trimmed(), cas);
+    }
 }
 
 TEST_F(SetupWindows, NrtlParametersTypedInEveryUnitGoToTheirSlots) {

@@ -248,6 +248,9 @@ void frmStoffwahl::NameSearch() {
         text.indexOf(QLatin1Char(';')) < 0 ? text.size() : text.indexOf(QLatin1Char(';'))));
     if (NameCombo_->count() - 1 > 7) NameCombo_->removeItem(0);
     if (found) StoffListe_->setCurrentRow(currentBankIndex_ - 1);
+    // The history may have changed the box's text: it shows the substance of
+    // the selected row again, as its number and CAS number do.
+    Browse();
     NameCombo_->setFocus();
     NameCombo_->lineEdit()->selectAll();
 }
