@@ -172,7 +172,7 @@ std::int16_t AKT(BatchContext& ctx) {
     auto& ph = ctx.ph;
     ctx.mod.ComponentCountCopy = ctx.mod.ComponentCount;
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
-    const double T = kKelvinOffset + ph.WorkTemperatureC;
+    const double T = kT0 + ph.WorkTemperatureC;
     ph.WorkTemperatureK = T;
     const double t = ph.WorkTemperatureC;
     const auto& x = ph.WorkLiquidComposition;
@@ -198,7 +198,7 @@ std::int16_t AKT(BatchContext& ctx) {
     if (model == 5 || model == 6) {
         // The group-contribution routines take the temperature with a
         // single-precision 273.15.
-        const double tu = ph.WorkTemperatureC + static_cast<double>(273.15f);
+        const double tu = ph.WorkTemperatureC + static_cast<double>(static_cast<float>(kT0));
         int mode = 0;
         UnifacDerivatives d{};
         std::string message;

@@ -10,16 +10,17 @@
 #include <string>
 
 #include "batchsim/screen.h"
+#include "common/units.h"
 
 namespace batchsim {
 
 constexpr int kMaxComponents = 10;
-constexpr int kMaxPositions = 102;   // 100 stages, still and head
+constexpr int kMaxPositions = 102;  // 100 stages, still and head
 constexpr int kMaxFractions = 100;
 constexpr int kMaxGroupEntries = 7;
 constexpr int kMaxSubgroups = 120;
 constexpr int kMaxMainGroups = 64;
-constexpr double kKelvinOffset = 273.15;
+using common::kT0;  // K at 0 °C
 
 struct BatchModelCommon {
     std::int32_t ComponentCount = 0;
@@ -96,11 +97,11 @@ private:
 using PositionArray = std::array<double, kMaxPositions + 1>;
 
 struct ColumnStateCommon {
-    PositionArray StageTemperature{};   // degC
-    PositionArray StagePressure{};      // kPa
-    PositionArray LiquidFlow{};         // kmol/h
-    PositionArray VapourFlow{};         // kmol/h
-    PositionArray LiquidHoldupRate{};   // kmol/h
+    PositionArray StageTemperature{};  // degC
+    PositionArray StagePressure{};     // kPa
+    PositionArray LiquidFlow{};        // kmol/h
+    PositionArray VapourFlow{};        // kmol/h
+    PositionArray LiquidHoldupRate{};  // kmol/h
     PositionArray MurphreeEfficiency{};
     // (i 1..10, j 1..102)
     std::array<PositionArray, kMaxComponents + 1> PreviousLiquidComposition{};
@@ -114,12 +115,12 @@ struct ColumnStateCommon {
 using ComponentArray = std::array<double, kMaxComponents + 1>;
 
 struct PhaseStateCommon {
-    double WorkPressure = 0.0;       // kPa
-    double WorkTemperatureC = 0.0;   // degC
-    double WorkTemperatureK = 0.0;   // K
+    double WorkPressure = 0.0;      // kPa
+    double WorkTemperatureC = 0.0;  // degC
+    double WorkTemperatureK = 0.0;  // K
     ComponentArray WorkLiquidComposition{};
     ComponentArray WorkVapourComposition{};
-    ComponentArray WorkVapourPressure{};   // kPa
+    ComponentArray WorkVapourPressure{};  // kPa
     ComponentArray WorkActivityCoefficient{};
     ComponentArray WorkFugacityCoeff{};
 };
@@ -129,14 +130,14 @@ struct UnifacTablesCommon {
     using SubArrayR = std::array<double, kMaxSubgroups + 1>;
     using MainTable = std::array<std::array<double, kMaxMainGroups + 1>, kMaxMainGroups + 1>;
     SubArrayI SubgroupMainGroup{};
-    std::array<std::string, kMaxSubgroups + 1> SubgroupName{};    // 14 characters
+    std::array<std::string, kMaxSubgroups + 1> SubgroupName{};  // 14 characters
     SubArrayR SubgroupR{};
     SubArrayR SubgroupQ{};
-    std::array<std::string, kMaxSubgroups + 1> MainGroupName{};   // 8 characters
+    std::array<std::string, kMaxSubgroups + 1> MainGroupName{};  // 8 characters
     std::int16_t SubgroupRecordCount = 0;
-    std::array<std::string, kMaxSubgroups + 1> SubgroupText1{};   // 41 characters
-    std::array<std::string, kMaxSubgroups + 1> SubgroupText2{};   // 25 characters
-    MainTable GroupInteractionA{};  // K
+    std::array<std::string, kMaxSubgroups + 1> SubgroupText1{};  // 41 characters
+    std::array<std::string, kMaxSubgroups + 1> SubgroupText2{};  // 25 characters
+    MainTable GroupInteractionA{};                               // K
     MainTable GroupInteractionB{};
     MainTable GroupInteractionC{};  // 1/K
 };
@@ -157,8 +158,8 @@ struct BatchContext {
     ColumnStateCommon col;
     PhaseStateCommon ph;
     UnifacTablesCommon uni;
-    ColumnWork cw;      // main program, column solvers, relaxation run
-    EquilibriumWork ew; // K-values, bubble point, properties, UNIFAC
+    ColumnWork cw;                     // main program, column solvers, relaxation run
+    EquilibriumWork ew;                // K-values, bubble point, properties, UNIFAC
     Screen* screen = nullptr;          // the "Batchdestillation" window
     std::filesystem::path workDir;     // where to_batch.dat lies and results go
     std::filesystem::path programDir;  // second place for the UNIFAC files

@@ -13,7 +13,7 @@ constexpr double kLn10 = 2.302585092994046;
 // + c7 T + c8 T^c9, solved for p by Newton's method when c5 != 0.
 // Returns false when the equation has no usable solution.
 bool FrostPressure(const double* c, double T, double& ps) {
-    const double t = T - kKelvinOffset;
+    const double t = T - kT0;
     if (c[3] + t == 0.0) return false;
     double x = kLn10 * (c[1] + c[2] / (c[3] + t) + c[7] * T + c[8] * std::pow(T, c[9]));
     if (std::fabs(c[4]) >= 1e-10) {
@@ -50,7 +50,7 @@ std::int16_t DAMPFDR(BatchContext& ctx) {
     const auto& comp = ctx.comp;
     ctx.mod.ComponentCountCopy = ctx.mod.ComponentCount;
     const double T = ph.WorkTemperatureK;
-    const double t = T - kKelvinOffset;
+    const double t = T - kT0;
     ph.WorkTemperatureC = t;
     std::int16_t status = 0;
     const int n = std::min(ctx.mod.ComponentCount, kMaxComponents);

@@ -35,7 +35,7 @@ std::int16_t EPF(BatchContext& ctx) {
             if (i != j) {
                 const auto& vp = comp.VapourInteractionParams;
                 kij = vp[1][i][j] + vp[2][i][j] / T + vp[1][j][i] * std::log(T) +
-                      vp[2][j][i] * (T - kKelvinOffset);
+                      vp[2][j][i] * (T - kT0);
             }
             const double tci = comp.CompCriticalTemperature[i];
             const double tcj = comp.CompCriticalTemperature[j];

@@ -24,7 +24,7 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
     if (!(SL > 0.0) || !(SV > 0.0)) return kEqUndefined;
 
     ph.WorkTemperatureC = t;
-    ph.WorkTemperatureK = t + kKelvinOffset;
+    ph.WorkTemperatureK = t + kT0;
     ph.WorkPressure = p;
     DAMPFDR(ctx);
     ComponentArray r{}, gamma0{}, eps{}, k{};

@@ -61,7 +61,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     if (step == 1) {
         // Start K-values: ideal, ps/P at the start temperatures; 1 at the head.
         for (int k = 1; k <= N; ++k) {
-            ph.WorkTemperatureK = t[k] + kKelvinOffset;
+            ph.WorkTemperatureK = t[k] + kT0;
             ph.WorkTemperatureC = t[k];
             DAMPFDR(ctx);
             for (int i = 1; i <= n; ++i) {
@@ -158,7 +158,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 ph.WorkVapourComposition[i] = y.CP(i, k);
                 ph.WorkLiquidComposition[i] = x.CP(i, k);
             }
-            ph.WorkTemperatureK = t[k] + kKelvinOffset;
+            ph.WorkTemperatureK = t[k] + kT0;
             ph.WorkPressure = P[k];
             const std::int16_t status = SIEDE(ctx);
             EndOnModelFailure(ctx, status);

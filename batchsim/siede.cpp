@@ -30,7 +30,7 @@ std::int16_t SIEDE(BatchContext& ctx) {
     double uPrev = 0.0, lPrev = 0.0;
     for (int iter = 1; iter <= 500; ++iter) {
         if (!(T > 0.0) || !std::isfinite(T)) return NotConverged(ctx, kNoTemperature);
-        ph.WorkTemperatureC = T - kKelvinOffset;
+        ph.WorkTemperatureC = T - kT0;
         ph.WorkTemperatureK = T;
         if (ctx.mod.GeModelCode == 1) {
             DAMPFDR(ctx);

@@ -202,7 +202,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
             double measure = 0.0;
             for (int j = 1; j <= N; ++j) {
                 for (int i = 1; i <= n; ++i) measure = std::max(measure, std::fabs(F[j][i]) / D);
-                measure = std::max(measure, std::fabs(F[j][n + 1]) / (T[j] + kKelvinOffset));
+                measure = std::max(measure, std::fabs(F[j][n + 1]) / (T[j] + kT0));
             }
             if (!std::isfinite(measure)) failed = true;
             // Far from the solution the liquid flows move by a tenth of the
@@ -258,7 +258,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
             for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
             ph.WorkPressure = col.StagePressure[N];
             ph.WorkTemperatureC = T[N];
-            ph.WorkTemperatureK = T[N] + kKelvinOffset;
+            ph.WorkTemperatureK = T[N] + kT0;
             const std::int16_t status = SIEDE(ctx);
             EndOnModelFailure(ctx, status);
             if (status < 0 || !std::isfinite(ph.WorkTemperatureC))

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/units.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -37,7 +38,7 @@ void Overflow(FitContext& ctx, short& status) {
 void TEMPFU(FitContext& ctx, double a, double b, double c, double T, double& F, double& dF,
             short& status) {
     status = 0;
-    const double t = T - 273.15;
+    const double t = T - common::kT0;
     if (!(T > 0.0)) {
         status = 2;
         ctx.console.Report("temperatur  <=  0");

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/units.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -14,7 +15,7 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
     const auto& cf = ctx.dat.VapPressureCoeff[k];
     double c[11];
     for (int j = 1; j <= 10; ++j) c[j] = static_cast<double>(cf[j]);
-    const double t = T - 273.15;
+    const double t = T - common::kT0;
     const double ln10 = std::log(10.0);
     double p = 0.0;
     switch (ctx.dat.VapPressureCode[k]) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/units.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -39,7 +40,7 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
                 status = 3;
                 return;
             }
-            result = c[2] / den - c[3] + 273.15;
+            result = c[2] / den - c[3] + common::kT0;
             break;
         }
         case 4: {
@@ -49,10 +50,10 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
                 status = 3;
                 return;
             }
-            double Tk = ln10 * c[2] / L - c[3] + 273.15;
+            double Tk = ln10 * c[2] / L - c[3] + common::kT0;
             bool converged = false;
             for (int step = 1; step < 100; ++step) {
-                const double t = Tk - 273.15;
+                const double t = Tk - common::kT0;
                 if (Tk <= 0.0 || c[3] + t == 0.0) break;  // left the domain: no convergence
                 const double fT =
                     ln10 * (c[2] / (c[3] + t) + c[7] * Tk + c[8] * std::pow(Tk, c[9])) +

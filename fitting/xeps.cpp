@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/units.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -46,7 +47,8 @@ void XEPS(FitContext& ctx, short n, short /*idx*/, const Vec2& x, double T, doub
                     double K = 1.0;
                     if (i != j) {
                         const double k12 = kb[7][i][j] + kb[8][i][j] / T +
-                                           kb[7][j][i] * std::log(T) + kb[8][j][i] * (T - 273.15);
+                                           kb[7][j][i] * std::log(T) +
+                                           kb[8][j][i] * (T - common::kT0);
                         K = f32(1.0 - k12);
                     }
                     const double Tci = pc[i][15], Tcj = pc[j][15];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arrays.h"
+#include "common/units.h"
 #include "eos/eos_tables.h"
 #include "fixedtext.h"
 #include "properties/eos_bridge.h"
@@ -19,7 +20,7 @@
 namespace thermo {
 
 constexpr double kR = 8.31451;     // kJ/(kmol K)
-constexpr double kT0 = 273.15;     // K at 0 °C
+using common::kT0;                 // K at 0 °C
 constexpr float kPresent = 1e-6f;  // a stored value counts as given when > 1E-6 (as float)
 constexpr float kExplicitZero = 1e-37f;
 

@@ -7,6 +7,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "common/units.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/exchange_lines.h"
@@ -17,6 +18,9 @@
 namespace wbcore {
 
 namespace {
+
+// 0 °C in K as the single-precision temperatures of the exchange file hold it.
+constexpr float kT0Single = static_cast<float>(common::kT0);
 
 std::vector<std::string> ReadResultLines(const std::filesystem::path& folder) {
     std::vector<std::string> lines;
@@ -129,8 +133,8 @@ void BatchTemperatureEstimates(WorkbenchState& ws, BatchWindowVars& vars) {
     short f1 = 0, f2 = 0;
     const float tLo = sat(lo, f1);
     const float tHi = sat(hi, f2);
-    vars.HeadTEstimate = std::floor(tLo - 273.15f);
-    vars.BottomTEstimate = std::floor(tHi - 273.15f);
+    vars.HeadTEstimate = std::floor(tLo - kT0Single);
+    vars.BottomTEstimate = std::floor(tHi - kT0Single);
     if (f2 != 0 || tHi <= 0 || vars.HeadTEstimate >= vars.BottomTEstimate) {
         vars.HeadTEstimate = 60;
         vars.BottomTEstimate = 80;
@@ -345,7 +349,7 @@ int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder) 
                  Number(std::string_view(l).substr(l.size() - 16, 14), t[2 * b + 1]);
         }
         if (!ok) break;
-        const float add = ws.TOutOffset == 0 ? 273.15f : 0.0f;
+        const float add = ws.TOutOffset == 0 ? kT0Single : 0.0f;
         auto& rec = ws.ResultRecord;
         rec[pos + 1] = t[1] + add;  // still, begin
         rec[pos + 2] = t[0] + add;  // head, begin
@@ -390,8 +394,8 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind) {
                 tMax = std::max(tMax, t);
             }
         }
-        ws.BatchTMin = static_cast<float>(tMin + 273.15 - ws.TOutOffset);
-        ws.BatchTMax = static_cast<float>(tMax + 273.15 - ws.TOutOffset);
+        ws.BatchTMin = static_cast<float>(tMin + common::kT0 - ws.TOutOffset);
+        ws.BatchTMax = static_cast<float>(tMax + common::kT0 - ws.TOutOffset);
         return true;
     }
     ws.DiagramType = kind == 0 ? thermo::kBatchTop : thermo::kBatchBottom;

@@ -9,13 +9,7 @@
 namespace wbcore {
 
 struct WorkbenchState;
-
-// Settings of the fitting dialog; kept from one opening to the next.
-struct FitSettings {
-    int FitType = 0;  // 0 T-p-x(L), 1 T-p-x(L)-x(V), 2 T-x(L)-x(V)
-    std::array<float, 12> FitStart{}, FitBoundLow{}, FitBoundHigh{};
-    std::array<short, 12> FitFixed{};  // -1 fixed at its start value, 0 free
-};
+struct FitSettings;
 
 // Place of parameter row j (0..11) in the binary table of the pair (1, 2).
 struct ParamPlace {

@@ -1,5 +1,8 @@
 #include "numtext.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "common/freeformat.h"
 #include "common/numformat.h"
 
@@ -21,6 +24,21 @@ std::string FormatFlag(short v) { return v ? "-1" : "0"; }
 
 std::string FormatLocaleSingle(float v, bool decimalComma) {
     return common::GeneralNumber(v, common::kSingleDigits, decimalComma ? ',' : '.');
+}
+
+std::string FormatPlain(double v, int digits) { return common::PlainNumber(v, digits); }
+
+std::string PlainSingle(double v) {
+    float f = 0;
+    if (!common::RoundToSingle(v, f)) f = 0;
+    return common::PlainNumber(f, common::kSingleDigits);
+}
+
+std::string FormatShortest(float v) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 
 }  // namespace wbcore

@@ -16,4 +16,13 @@ std::string FormatFlag(short v);
 // when the locale uses one.
 std::string FormatLocaleSingle(float v, bool decimalComma);
 
+// Short texts of boxes and labels: at most `digits` significant digits, a
+// leading blank when not negative (common::PlainNumber): " .5", "-1.25",
+// " 1E-37".
+std::string FormatPlain(double v, int digits);
+// The short text of v kept as a float (0 beyond the float range).
+std::string PlainSingle(double v);
+// The shortest decimal that reads back as the same float ("0.1", "1e-05").
+std::string FormatShortest(float v);
+
 }  // namespace wbcore

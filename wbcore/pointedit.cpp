@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "common/numformat.h"
+#include "common/units.h"
 
 namespace wbcore {
 
 namespace {
 
-constexpr double kTOffset = 273.15;
+using common::kT0;
 constexpr double kAtm = 101.325;  // kPa
 constexpr double kTorrPerAtm = 760;
 
@@ -42,7 +43,7 @@ std::string ExpPointProblem(const ExpPointRec& p, int& column) {
 double ExpInputToStored(ExpQuantity q, int unit, double typed) {
     switch (q) {
         case ExpQuantity::T:
-            return unit == 0 ? typed + kTOffset : typed;
+            return unit == 0 ? typed + kT0 : typed;
         case ExpQuantity::P:
             if (unit == 1) return typed * kAtm;
             if (unit == 2) return typed * kAtm / kTorrPerAtm;
@@ -56,7 +57,7 @@ double ExpInputToStored(ExpQuantity q, int unit, double typed) {
 double ExpStoredToInput(ExpQuantity q, int unit, double stored) {
     switch (q) {
         case ExpQuantity::T: {
-            const double v = unit == 0 ? stored - kTOffset : stored;
+            const double v = unit == 0 ? stored - kT0 : stored;
             return std::floor(v * 1000 + 0.5) / 1000;
         }
         case ExpQuantity::P:

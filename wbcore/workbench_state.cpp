@@ -1,5 +1,6 @@
 #include "workbench_state.h"
 
+#include "common/units.h"
 #include "helpers.h"
 #include "resultlog.h"
 #include "unifacfiles.h"
@@ -52,8 +53,8 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     m.GeRuleModelCode = 2;
     m.EosCode = 4;
     ws.FixedTemperature = 298.15;
-    ws.TInOffset = 273.15;
-    ws.TOutOffset = 273.15;
+    ws.TInOffset = common::kT0;
+    ws.TOutOffset = common::kT0;
     ws.CalcT = 298.15;
     ws.CalcP = 101.325;
     ws.CalcEtaV = 0;

@@ -55,6 +55,13 @@ struct Default3DScalesRec {
           EMin = 0, EMax = 0;
 };
 
+// Settings of the fitting dialog; kept from one opening to the next.
+struct FitSettings {
+    int FitType = 0;  // 0 T-p-x(L), 1 T-p-x(L)-x(V), 2 T-x(L)-x(V)
+    std::array<float, 12> FitStart{}, FitBoundLow{}, FitBoundHigh{};
+    std::array<short, 12> FitFixed{};  // -1 fixed at its start value, 0 free
+};
+
 struct WorkbenchState {
     thermo::ThermoState thermo;
 
@@ -96,6 +103,7 @@ struct WorkbenchState {
     std::string ListSeparator;
     Flag DecimalComma = kFalse;
     Flag FitNotTDependent = kFalse;
+    FitSettings Fit;
 
     // --- Diagram state ---
     int DiagramType = 0;

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-// Resolution at which fonts without a device are measured (the screen's).
-Q_GUI_EXPORT int qt_defaultDpiY();
+#include "platform/codepage/qtext.h"
+#include "platform/fonts/devicescale.h"
 
 namespace chart2d {
 
@@ -22,43 +22,23 @@ constexpr double kPixelLimit = 1e5;
 
 bool Finite(double v) { return std::isfinite(v); }
 
-// The layout measures fonts at the screen's resolution, while a painter
-// resolves point sizes at its device's (1200 dpi for PDF, 72 for SVG). On
-// such a device point sizes are scaled by this factor (set by render for its
-// device, 1 on the screen) so that a text keeps its size in canvas pixels
-// and thus relative to the chart.
-thread_local double tPointScale = 1;
-
-double PointScale(const QPainter& p) {
-    const QPaintDevice* d = p.device();
-    const int screen = qt_defaultDpiY();
-    if (d == nullptr || screen <= 0 || d->logicalDpiY() <= 0 || d->logicalDpiY() == screen)
-        return 1;
-    return static_cast<double>(screen) / d->logicalDpiY();
-}
-
+// Point sizes scaled for the painter's device (render sets the factor).
 void SetFont(QPainter& p, const QFont& f) {
-    if (tPointScale == 1 || f.pointSizeF() <= 0) {
+    const double scale = platform::PointScale();
+    if (scale == 1 || f.pointSizeF() <= 0) {
         p.setFont(f);
         return;
     }
     QFont g = f;
-    g.setPointSizeF(f.pointSizeF() * tPointScale);
+    g.setPointSizeF(f.pointSizeF() * scale);
     p.setFont(g);
 }
 
 double Clamp(double v) { return std::clamp(v, -kPixelLimit, kPixelLimit); }
 
-QString Lines(const QString& s) {
-    QString t = s;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
-
 QSizeF MultiLineSize(const QFont& f, const QString& text) {
     const QFontMetricsF fm(f);
-    const QStringList lines = Lines(text).split(QLatin1Char('\n'));
+    const QStringList lines = platform::LineFeeds(text).split(QLatin1Char('\n'));
     double w = 0;
     for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
     return {w, fm.height() * lines.size()};
@@ -244,7 +224,7 @@ void DrawTextBlock(QPainter& p, const QRectF& box, const QFont& f, const QColor&
                    const QString& text, Qt::Alignment align) {
     SetFont(p, f);
     p.setPen(c);
-    p.drawText(box, static_cast<int>(align), Lines(text));
+    p.drawText(box, static_cast<int>(align), platform::LineFeeds(text));
 }
 
 }  // namespace
@@ -874,10 +854,7 @@ void DrawLegend(QPainter& p, const ChartModel& m) {
 void render(const ChartModel& m, QPainter& p, const QRectF& target) {
     const QSizeF canvas = m.layout.canvas;
     if (canvas.width() <= 0 || canvas.height() <= 0 || target.isEmpty()) return;
-    struct Scale {
-        explicit Scale(double f) { tPointScale = f; }
-        ~Scale() { tPointScale = 1; }
-    } pointScale(PointScale(p));
+    const platform::DevicePointScale pointScale(p.device());
     p.save();
     p.translate(target.topLeft());
     p.scale(target.width() / canvas.width(), target.height() / canvas.height());

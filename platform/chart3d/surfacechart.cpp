@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-// Resolution at which fonts without a device are measured (the screen's).
-Q_GUI_EXPORT int qt_defaultDpiY();
+#include "platform/codepage/qtext.h"
+#include "platform/fonts/devicescale.h"
 
 namespace platform::chart3d {
 
@@ -31,40 +31,12 @@ bool ChartStyle::operator==(const ChartStyle& o) const {
 
 namespace {
 
-// Point sizes are sized for the screen. A device of another resolution (PDF
-// 1200 dpi, SVG 72 dpi, a printer) gets them scaled by this factor, so that a
-// text keeps its size in canvas pixels and thus relative to the cube.
-thread_local double tPointScale = 1;
-
-class DevicePointScale {
-public:
-    explicit DevicePointScale(const QPaintDevice* d) : old_(tPointScale) {
-        const int screen = qt_defaultDpiY();
-        tPointScale = d != nullptr && screen > 0 && d->logicalDpiY() > 0
-                          ? static_cast<double>(screen) / d->logicalDpiY()
-                          : 1;
-    }
-    ~DevicePointScale() { tPointScale = old_; }
-    DevicePointScale(const DevicePointScale&) = delete;
-    DevicePointScale& operator=(const DevicePointScale&) = delete;
-
-private:
-    double old_;
-};
-
 QFont FontOf(const TextStyle& t) {
     QFont f(t.Family);
-    f.setPointSizeF((t.PointSize > 0 ? t.PointSize : 8) * tPointScale);
+    f.setPointSizeF((t.PointSize > 0 ? t.PointSize : 8) * PointScale());
     f.setBold(t.Bold);
     f.setItalic(t.Italic);
     return f;
-}
-
-QString Lines(const QString& s) {
-    QString t = s;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
 }
 
 QColor Scaled(const QColor& c, double f, int alpha) {
@@ -148,7 +120,7 @@ struct NumberWriter {
 };
 
 QSizeF BlockSize(const TextBlock& t, const QPaintDevice* device) {
-    return QFontMetricsF(FontOf(t.Font), device).size(0, Lines(t.Text)) + QSizeF(8, 4);
+    return QFontMetricsF(FontOf(t.Font), device).size(0, LineFeeds(t.Text)) + QSizeF(8, 4);
 }
 
 double BlockX(const TextBlock& t, const QRectF& rect, const QRectF& area, const QSizeF& sz) {
@@ -157,7 +129,7 @@ double BlockX(const TextBlock& t, const QRectF& rect, const QRectF& area, const 
 }
 
 void DrawBlock(QPainter& p, const QRectF& rect, const QRectF& area, const TextBlock& t) {
-    const QString text = Lines(t.Text);
+    const QString text = LineFeeds(t.Text);
     if (text.trimmed().isEmpty()) return;
     const QFont font = FontOf(t.Font);
     const QSizeF sz = BlockSize(t, p.device());
@@ -246,7 +218,7 @@ QPointF MapPoint(const ChartStyle& s, const SurfaceData& d, const QRectF& rect, 
 int TextWidthUnits(const TextBlock& t, double chartWidth) {
     if (chartWidth <= 0) return 0;
     const QFontMetricsF fm(FontOf(t.Font));
-    const double w = fm.size(0, Lines(t.Text)).width() + 8;
+    const double w = fm.size(0, LineFeeds(t.Text)).width() + 8;
     return static_cast<int>(std::lround(w / chartWidth * 1000));
 }
 
@@ -444,10 +416,10 @@ void DrawAxisTexts(QPainter& p, const Scene& sc) {
         titles.push_back(box);
         DrawText(p, mid + e.n * dist, text, font, st.AxisText, Qt::AlignCenter);
     };
-    title(f.Screen({0, yFront, zLab}), xEdge, Lines(st.X.Title), FontOf(st.X.TitleFont));
-    title(f.Screen({xFront, 0, zLab}), yEdge, Lines(st.Y.Title), FontOf(st.Y.TitleFont));
+    title(f.Screen({0, yFront, zLab}), xEdge, LineFeeds(st.X.Title), FontOf(st.X.TitleFont));
+    title(f.Screen({xFront, 0, zLab}), yEdge, LineFeeds(st.Y.Title), FontOf(st.Y.TitleFont));
     const QPointF zt = f.Screen({zx, zy, H}) - QPointF(0, gap);
-    DrawText(p, zt, Lines(st.Z.Title), FontOf(st.Z.TitleFont), st.AxisText,
+    DrawText(p, zt, LineFeeds(st.Z.Title), FontOf(st.Z.TitleFont), st.AxisText,
              Qt::AlignHCenter | Qt::AlignBottom);
 }
 

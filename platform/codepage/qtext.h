@@ -12,4 +12,11 @@ inline QString Q(std::string_view utf8) {
 }
 inline std::string Utf8(const QString& s) { return s.toStdString(); }
 
+// Line breaks as Qt shows them: CR LF and a lone CR become LF.
+inline QString LineFeeds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 }  // namespace platform

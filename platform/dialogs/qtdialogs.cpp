@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "filepatterns.h"
+#include "germanbuttons.h"
 
 namespace platform {
 
@@ -34,8 +35,7 @@ QMessageBox::Icon qtIcon(wbcore::MsgIcon icon) {
 // folder separator is a path: a word joiner after each separator and hyphen
 // keeps the line breaking of the box out of it, so a path is never split.
 QString boxText(const std::string& text) {
-    QString t = Q(text);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString t = LineFeeds(Q(text));
     QString out;
     out.reserve(t.size() + t.size() / 4);
     qsizetype start = 0;
@@ -88,16 +88,6 @@ bool runFileDialog(QFileDialog& dlg, std::string& path) {
 }
 
 }  // namespace
-
-void GermanButtons(QMessageBox& box) {
-    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Yes, "Ja"},
-        {QMessageBox::No, "Nein"},
-        {QMessageBox::Ok, "OK"},
-        {QMessageBox::Cancel, "Abbrechen"}};
-    for (const auto& [button, text] : names)
-        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(text));
-}
 
 void QtDialogs::ShowMessage(wbcore::MsgIcon icon, const std::string& title,
                             const std::string& text) {

@@ -38,9 +38,6 @@ private:
     QPointer<QWidget> parent_;
 };
 
-// German texts on the standard buttons of box ("Ja", "Nein", "OK", "Abbrechen").
-void GermanButtons(QMessageBox& box);
-
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include "platform/codepage/qtext.h"
 #include "platform/fonts/fixedpitch.h"
 
 namespace platform {
@@ -207,10 +208,7 @@ QString Grid::BlockText() const {
 }
 
 QStringList Grid::BlockLines(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = t.split(QLatin1Char('\n'));
+    QStringList lines = platform::LineFeeds(text).split(QLatin1Char('\n'));
     if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }

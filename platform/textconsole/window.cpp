@@ -14,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/dialogs/germanbuttons.h"
 #include "platform/fonts/fixedpitch.h"
 #include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
@@ -45,14 +46,7 @@ Answer ShowBox(QWidget* parent, const QString& text, const QString& caption, But
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
-    // The simulator's users read German; Qt's own labels follow the system locale.
-    const std::pair<QMessageBox::StandardButton, const char*> labels[] = {
-        {QMessageBox::Ok, "OK"},
-        {QMessageBox::Yes, "Ja"},
-        {QMessageBox::No, "Nein"},
-        {QMessageBox::Cancel, "Abbrechen"}};
-    for (const auto& [which, label] : labels)
-        if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(label));
+    platform::GermanButtons(box);
     box.setWindowModality(Qt::ApplicationModal);
     switch (box.exec()) {
         case QMessageBox::Yes:

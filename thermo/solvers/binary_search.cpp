@@ -60,7 +60,7 @@ bool IsBinaerAzeotrop(ThermoState& st, int DiagramMode, const MessageSink& Messa
     const int n = st.mix.NumComponents;
     if (n < 2) return false;
     auto report = [&](std::string_view text) {
-        if (Message) Message(text, kAzeotropTitle);
+        if (Message) Message(kAzeotropTitle, text);
     };
     WorkArrays& w = st.work;
     w.BinaryX.assign(static_cast<std::size_t>(n) + 1, 0.0);

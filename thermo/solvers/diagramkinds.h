@@ -80,4 +80,19 @@ constexpr bool ModelCurveKind(int k) { return k < kBatchTop; }
 // The isosters: X is a temperature in display units, the composition fixed.
 constexpr bool IsosterKind(int k) { return k == kVapourPressureIsoster || k == kDensityIsoster; }
 
+// 3D diagram types (Diagram3DType): a surface over x2(L) and T or p.
+inline constexpr int k3DPressure = 0;        // p over x2 and T
+inline constexpr int k3DTemperature = 1;     // T over x2 and p
+inline constexpr int k3DVapourAtT = 2;       // y2 over x2 and T
+inline constexpr int k3DVapourAtP = 3;       // y2 over x2 and p
+inline constexpr int k3DExcessGibbs = 4;     // gE over x2 and T
+inline constexpr int k3DMixingGibbs = 5;     // delta(M)g
+inline constexpr int k3DMixingEnthalpy = 6;  // delta(M)h = hE
+inline constexpr int k3DExcessEntropyT = 7;  // T sE
+
+constexpr bool Valid3DKind(int k) { return k >= k3DPressure && k <= k3DExcessEntropyT; }
+// The second axis is the pressure (else the temperature).
+constexpr bool PressureAxis3DKind(int k) { return k == k3DTemperature || k == k3DVapourAtP; }
+constexpr bool Energy3DKind(int k) { return k >= k3DExcessGibbs && k <= k3DExcessEntropyT; }
+
 }  // namespace thermo

@@ -425,8 +425,8 @@ DiagramPointResult EvalDiagramPoint(ThermoState& st, DiagramPointContext& ctx, i
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
         if ((warn < -5 || warn > 5) && ctx.Message)
-            ctx.Message("Berechnung außerhalb Gültigkeitsbereich einer Dampfdruckgleichung",
-                        "Warnung");
+            ctx.Message("Warnung",
+                        "Berechnung außerhalb Gültigkeitsbereich einer Dampfdruckgleichung");
     }
     if (!isoster && (X < 0 || X > 1)) return invalidAll();
     res.Invalid2 = kTrue;

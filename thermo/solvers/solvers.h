@@ -17,8 +17,9 @@
 
 namespace thermo {
 
-// Where a window would show a message box: text and title.
-using MessageSink = std::function<void(std::string_view text, std::string_view title)>;
+// Where a window would show a message box: title and text, in the order of
+// the workbench's ShowMessage; the receiver chooses the icon.
+using MessageSink = std::function<void(std::string_view title, std::string_view text)>;
 
 // Miscibility-gap state of the current 2D diagram (written by the curve
 // calculation, only read here). Gap values count while GapFound and

@@ -225,7 +225,7 @@ TEST(GammaPhiAzeotrope, FailedBubblePointIsReportedInGerman) {
         ThermoState st = EthanolWaterWilson();
         WilsonNegativeLambda(st);
         std::vector<std::string> texts, titles;
-        const MessageSink sink = [&](std::string_view text, std::string_view title) {
+        const MessageSink sink = [&](std::string_view title, std::string_view text) {
             texts.emplace_back(text);
             titles.emplace_back(title);
         };

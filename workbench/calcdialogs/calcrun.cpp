@@ -6,6 +6,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
+#include "wbcore/numtext.h"
 
 namespace wbcalc {
 
@@ -33,12 +34,6 @@ std::string TableText(float v, bool zeroAsPattern) {
 
 }  // namespace
 
-std::string Plain(double v) {
-    float f = 0;
-    if (!common::RoundToSingle(v, f)) f = 0;
-    return common::PlainNumber(f, common::kSingleDigits);
-}
-
 double SumFeedAmounts(const wbcore::WorkbenchState& ws) {
     double s = 0;
     for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i) s += At(ws.thermo.mix.FeedAmounts, i);
@@ -63,10 +58,11 @@ std::string MiscibilityGapMessage(const FlashResult& r) {
         "Ein Dampf-Flüssig-Gleichgewicht mit nur einer flüssigen Phase gibt es hier nicht.";
     const thermo::ThreePhaseRec& t = r.ThreePhase;
     if (t.Known)
-        text +=
-            "\r\nEs koexistieren zwei flüssige Phasen und eine Dampfphase bei T/K =" + Plain(t.T) +
-            ", p/kPa =" + Plain(t.P) + ":\r\nx2(L1) =" + Plain(t.XA) + ", x2(L2) =" + Plain(t.XB) +
-            ", x2(V) =" + Plain(t.YV) + ".";
+        text += "\r\nEs koexistieren zwei flüssige Phasen und eine Dampfphase bei T/K =" +
+                wbcore::PlainSingle(t.T) + ", p/kPa =" + wbcore::PlainSingle(t.P) +
+                ":\r\nx2(L1) =" + wbcore::PlainSingle(t.XA) +
+                ", x2(L2) =" + wbcore::PlainSingle(t.XB) + ", x2(V) =" + wbcore::PlainSingle(t.YV) +
+                ".";
     return text;
 }
 
@@ -327,8 +323,8 @@ ActivityResult RunActivity(wbcore::WorkbenchState& ws) {
         if (zi > 0) gm += static_cast<float>(zi * std::log(gi * zi));
     }
     r.Ok = true;
-    r.GEText = Plain(ge);
-    r.GMText = Plain(gm);
+    r.GEText = wbcore::PlainSingle(ge);
+    r.GMText = wbcore::PlainSingle(gm);
     r.GE = static_cast<float>(common::LeadingNumber(r.GEText));
     r.GM = static_cast<float>(common::LeadingNumber(r.GMText));
     r.P0.assign(static_cast<size_t>(n) + 1, 0.0f);

@@ -72,9 +72,6 @@ struct ActivityResult {
 // LogRecordLength 3n + 4 and ResultRecord when Ok.
 ActivityResult RunActivity(wbcore::WorkbenchState& ws);
 
-// Plain number text of a 32-bit value (" .5", " 12", "-1.5E-05").
-std::string Plain(double v);
-
 // The amounts of the input window: sum of FeedAmounts (kmol) and the feed
 // mole fractions from them; false (nothing changed) when the sum is not > 0.
 double SumFeedAmounts(const wbcore::WorkbenchState& ws);

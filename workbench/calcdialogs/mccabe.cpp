@@ -6,6 +6,7 @@
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/solvers.h"
+#include "wbcore/numtext.h"
 
 namespace wbcalc {
 
@@ -32,12 +33,6 @@ double ToMole(const wbcore::WorkbenchState& ws, double w) {
 }
 
 }  // namespace
-
-std::string PlainSingle(double v) {
-    float f = 0;
-    if (!common::RoundToSingle(v, f)) f = 0;
-    return common::PlainNumber(f, common::kSingleDigits);
-}
 
 double BoilingT(const wbcore::WorkbenchState& ws, int i, double p) {
     const auto& codes = ws.thermo.mix.P0EquationCode;
@@ -111,7 +106,7 @@ McCabeRun McCabeCalculate(wbcore::WorkbenchState& ws, bool heatWanted, bool batc
                                     : " müssen größer als die Azeotropkonzentration sein.");
             pending += "\r\n\r\n";
             pending += pressureMax ? "Druck-Maximum-Azeotrop," : "(Temperatur-Maximum-Azeotrop,";
-            pending += "\r\n Azeotropkonzentration " + s + n + "(az) = " + PlainSingle(xaz);
+            pending += "\r\n Azeotropkonzentration " + s + n + "(az) = " + wbcore::PlainSingle(xaz);
             if (!pressureMax) pending += ")";
             pending +=
                 "\r\n\r\nWenn Sie auf der anderen Seite des azeotropen Punkt rechnen möchten,\r\n"

@@ -39,7 +39,4 @@ struct McCabeTemperatures {
 };
 bool McCabeResults(wbcore::WorkbenchState& ws, McCabeTemperatures& texts);
 
-// Plain number text of a value ("1E+10" -> " 1E+10", 0.5 -> " .5").
-std::string PlainSingle(double v);
-
 }  // namespace wbcalc

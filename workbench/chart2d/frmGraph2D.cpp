@@ -4,7 +4,6 @@
 #include "workbench/chart2d/frmGraph2D.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/numtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
@@ -34,14 +34,11 @@ namespace wb {
 namespace {
 
 using graph2d::Batch;
-using graph2d::BusyPointer;
 using graph2d::Q;
 
 using graph2d::BoxSingle;
-using graph2d::BoxText;
 
 // A 32-bit value in the system's default number format (legend texts).
-std::string Default(float v) { return common::GeneralNumber(v, common::kSingleDigits); }
 
 std::string Pattern(double v, const char* pattern) {
     std::string s = common::FormatPattern(v, pattern);
@@ -70,13 +67,6 @@ bool CompositionAbscissa(int type) {
 constexpr int kTwipsTop = 22;  // height of the command row (330 twips)
 
 }  // namespace
-
-// Number text of a box: the shortest decimal that reads back as the same float.
-QString graph2d::BoxText(float v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return QString::fromUtf8(buf, static_cast<qsizetype>(r.ptr - buf));
-}
 
 float graph2d::BoxSingle(const QLineEdit* e) {
     const double v = ReadNumber(e->text());
@@ -198,7 +188,7 @@ void frmGraph2D::BuildControls() {
 
     for (int i = 0; i < 2; ++i) {
         statusPanel_[i] = new QLabel(this);
-        statusPanel_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        statusPanel_[i]->setObjectName(NumberedName("StatusBar1Panel", i + 1));
     }
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(statusPanel_[0]);
@@ -211,8 +201,8 @@ void frmGraph2D::BuildControls() {
     connect(cmdZoom_, &QPushButton::clicked, this, [this] { cmdZoom_Click(); });
     connect(cmdZoomReset_, &QPushButton::clicked, this, [this] { cmdZoomReset_Click(); });
     auto preset = [this] {
-        const QColor c = QColorDialog::getColor(colourPreset_, this);
-        if (!c.isValid()) return;
+        QColor c;
+        if (!HasUI() || !PickColour(UI(), colourPreset_, c)) return;
         colourPreset_ = c;
         SetButtonColour(cmdFarbVorwahl_, c);
     };
@@ -243,12 +233,9 @@ void frmGraph2D::DrawIntoSlot(int slot, const std::vector<wbcore::CurvePointRec>
     DrawCurve(slot, points, noneInside);
 }
 
-void frmGraph2D::Message(int icon, const char* title, const std::string& text) {
+void frmGraph2D::Message(wbcore::MsgIcon icon, const char* title, const std::string& text) {
     if (!HasUI()) return;
-    const auto i = icon == 0   ? wbcore::MsgIcon::Critical
-                   : icon == 1 ? wbcore::MsgIcon::Exclamation
-                               : wbcore::MsgIcon::Information;
-    UI().ShowMessage(i, title, text);
+    UI().ShowMessage(icon, title, text);
 }
 
 chart2d::Series& frmGraph2D::CurveSeries(int n) {
@@ -282,7 +269,7 @@ void frmGraph2D::Form_Load() {
         screenH = s->geometry().height();
     }
     {
-        BusyPointer busy;
+        const platform::BusyScope busy;
         narrow_ = screenW < 800;
         const int small = narrow_ ? 1 : 0;
         curveSlotFree_.fill(true);
@@ -540,7 +527,7 @@ void frmGraph2D::cmdDraw_Click() {
     thermo::Flag outside = 0, abort = 0;
     std::string label;
     {
-        BusyPointer busy;
+        const platform::BusyScope busy;
         wbdiag::CurveSink sink;
         sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(t)); };
@@ -552,16 +539,16 @@ void frmGraph2D::cmdDraw_Click() {
     }
     if (abort != 0) return;
     if (outside != 0)
-        Message(1, "WARNUNG",
+        Message(wbcore::MsgIcon::Exclamation, "WARNUNG",
                 "Kurve außerhalb des aktuellen Koordinatenfensters\n\n"
                 "Vergrößern Sie das Koordinatenfenster.");
     mnuDelKurv_->setEnabled(true);
     mnuSubDelKurv_[0]->setEnabled(true);
 
     const int type = ws.DiagramType;
-    const std::string T = Default(static_cast<float>(ws.FixedTemperature));
-    const std::string p = Default(static_cast<float>(ws.FixedPressure));
-    const std::string x2 = Default(ws.FixedX2);
+    const std::string T = wbcore::FormatSingle(static_cast<float>(ws.FixedTemperature));
+    const std::string p = wbcore::FormatSingle(static_cast<float>(ws.FixedPressure));
+    const std::string x2 = wbcore::FormatSingle(ws.FixedX2);
     const std::string i1 = common::PlainInt(ws.Component1Index);
     const std::string i2 = common::PlainInt(ws.Component2Index);
     for (int a = 1; a <= ws.CurvesPerDraw; ++a) {
@@ -655,7 +642,7 @@ void frmGraph2D::AllocateCurveSlot(int& Slot, const std::vector<wbcore::CurvePoi
         if (curveSlotFree_[static_cast<size_t>(i)]) free = i;
     if (free == 0) {
         Full = true;
-        Message(1, "WARNUNG",
+        Message(wbcore::MsgIcon::Exclamation, "WARNUNG",
                 "Maximal " + common::PlainNumber(kCurveSlots, common::kSingleDigits) +
                     " Kurven möglich\nLöschen Sie vorhandene Kurven");
         return;
@@ -701,7 +688,8 @@ void frmGraph2D::DrawCurve(int Slot, const std::vector<wbcore::CurvePointRec>& P
     }
     if (have < count) {
         s.points.resize(static_cast<size_t>(std::max(have, 0)));
-        Message(0, "Message from SUB DrawCurve", "Index außerhalb des gültigen Bereichs");
+        Message(wbcore::MsgIcon::Critical, "Message from SUB DrawCurve",
+                "Index außerhalb des gültigen Bereichs");
         return;
     }
     chart2d::Label& tag = ChartLabel(Slot);

@@ -202,7 +202,7 @@ private:
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
     chart2d::Series& CurveSeries(int n);
     chart2d::Label& ChartLabel(int n);
-    void Message(int icon, const char* title, const std::string& text) override;
+    void Message(wbcore::MsgIcon icon, const char* title, const std::string& text) override;
     void FrameClosed() override { cancelButton_ = nullptr; }
     void mnuBild_Click(int Index);
     void mnuCoord_Click();

@@ -15,6 +15,7 @@
 #include "common/numformat.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/filetext.h"
+#include "wbcore/numtext.h"
 #include "wbcore/workfolder.h"
 #include "wbcore/xyfile.h"
 #include "workbench/chart2d/frmGraph2D.h"
@@ -66,11 +67,10 @@ void frmGraph2D::cmbSep_Click(int Index) {
 QString frmGraph2D::CurveClipboardText(int s) const {
     QString text;
     if (s < 1 || s > kCurveSlots) return text;
-    const char dec = WS().DecimalComma != 0 ? ',' : '.';
+    const bool comma = WS().DecimalComma != 0;
     for (const QPointF& p : SeriesOf(0, s).points)
-        text += Q(
-            common::GeneralNumber(static_cast<float>(p.x()), common::kSingleDigits, dec) + "\t" +
-            common::GeneralNumber(static_cast<float>(p.y()), common::kSingleDigits, dec) + "\r\n");
+        text += Q(wbcore::FormatLocaleSingle(static_cast<float>(p.x()), comma) + "\t" +
+                  wbcore::FormatLocaleSingle(static_cast<float>(p.y()), comma) + "\r\n");
     return text;
 }
 

@@ -108,7 +108,7 @@ void frmGraph2D::BuildPictureMenu(QMenuBar* bar) {
                            "... als Bildfile speichern (.PNG, .SVG, .PDF)", "... zum Drucker"};
     for (int i = 1; i <= 3; ++i) {
         QAction* a = menu->addAction(QString::fromUtf8(texts[i - 1]));
-        a->setObjectName(QStringLiteral("mnuBild%1").arg(i));
+        a->setObjectName(NumberedName("mnuBild", i));
         connect(a, &QAction::triggered, this, [this, i] { mnuBild_Click(i); });
     }
     menu->addSeparator();
@@ -257,7 +257,7 @@ void frmGraph2D::mnuSaveOC2_Click() {
     const QByteArray text = TemplateText();
     QString error;
     if (!platform::WriteFileAtomic(file, text, error)) {
-        Message(0, "FEHLER",
+        Message(wbcore::MsgIcon::Critical, "FEHLER",
                 "Die Diagrammvorlage konnte nicht gespeichert werden.\r\n" + error.toStdString());
         return;
     }
@@ -269,7 +269,7 @@ void frmGraph2D::mnuLoadOC2_Click() {
     if (!HasUI()) return;
     wbcore::WorkbenchState& ws = WS();
     if (ws.TemplateHintPending) {
-        Message(1, "einmaliger Hinweis",
+        Message(wbcore::MsgIcon::Exclamation, "einmaliger Hinweis",
                 "WICHTIG:\r\nLaden Sie das OC2-Diagrammfile nur in ein Diagramm\r\n"
                 "des gleichen Typs (z. B. ein OC2-T-x-Diagramm nur dann,\r\n"
                 "wenn das aktuelle Diagramm vom Typ T-x ist).");
@@ -289,7 +289,7 @@ void frmGraph2D::mnuLoadOC2_Click() {
     // Templates are small; anything beyond a few megabytes is not one of ours.
     if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024 ||
         !ApplyTemplate(file.readAll(), error))
-        Message(0, "FEHLER", error.toStdString());
+        Message(wbcore::MsgIcon::Critical, "FEHLER", error.toStdString());
 }
 
 }  // namespace wb

@@ -11,6 +11,7 @@ class QLineEdit;
 #include "platform/chart2d/chartview.h"
 #include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace wb::graph2d {
 
@@ -27,23 +28,12 @@ private:
 };
 
 // Busy mouse pointer for the duration of a calculation.
-using BusyPointer = platform::BusyScope;
 
 using platform::Q;
 
-// Number text of a box: the shortest decimal that reads back as the same
-// float; and the float a box reads as (0 when it holds no number).
-QString BoxText(float v);
+// The float a box reads as (0 when it holds no number); boxes show
+// ShortestText of what they keep.
 float BoxSingle(const QLineEdit* e);
-
-// The name of control i of a numbered row of controls: "base" and i, as in
-// "txtLegPoints3".
-inline QString NumberedName(const char* base, int i) {
-    return QStringLiteral("%1%2").arg(base).arg(i);
-}
-
-// Colour dialog starting from `start`; false on Cancel.
-bool ChooseColour(const QColor& start, QColor& chosen);
 
 // The font dialog, started from font (defaultSize when it has no point
 // size); false when cancelled, else font holds the choice.

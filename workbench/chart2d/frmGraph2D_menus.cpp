@@ -18,6 +18,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/numtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
@@ -86,7 +87,7 @@ void frmGraph2D::BuildMenus() {
     for (int i = 0; i <= kCurveSlots; ++i) {
         const QString text = i == 0 ? QStringLiteral("alle") : QStringLiteral("Kurve %1").arg(i);
         QAction* a = mnuDelKurvMenu_->addAction(text);
-        a->setObjectName(QStringLiteral("mnuSubDelKurv%1").arg(i));
+        a->setObjectName(NumberedName("mnuSubDelKurv", i));
         connect(a, &QAction::triggered, this, [this, i] { mnuSubDelKurv_Click(i); });
         mnuSubDelKurv_[static_cast<size_t>(i)] = a;
     }
@@ -189,7 +190,7 @@ bool frmGraph2D::LegendTextsEmpty() const {
 
 void frmGraph2D::mnuAddLegend_Click() {
     if (LegendTextsEmpty()) {
-        Message(0, "Ausführung nicht möglich",
+        Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                 "keine Legendentexte angegeben\n\n=> gestalten Kurve\n=> gestalten Messpunkte");
         return;
     }
@@ -215,7 +216,7 @@ void frmGraph2D::mnuDelLegend_Click() {
 }
 
 void frmGraph2D::mnuDelLegendZeile_Click() {
-    Message(2, "Hinweis",
+    Message(wbcore::MsgIcon::Information, "Hinweis",
             "Entfernen einer Legendenzeile:\n1. Menü Gestalten/Messpunkte bzw. /Kurve\n"
             "2. Auswahl der Nr. von Kurve bzw. Messpunktsatz\n3. Löschen des Legendentexts\n"
             "   (Eine Legendenzeile ohne Text verschwindet)");
@@ -330,7 +331,7 @@ void frmGraph2D::mnuKurvenDesign_Click() {
 }
 
 void frmGraph2D::cmdMsgDelPoint_Click() {
-    Message(2, "So wird ein einzelner Kurvenpunkt gelöscht",
+    Message(wbcore::MsgIcon::Information, "So wird ein einzelner Kurvenpunkt gelöscht",
             "1) Schalten Sie den Kurvenstil der betreffenden Kurve\n"
             "    von \"Kurve normal\" auf \"nur Einzelpunkte\" um.\n\n"
             "2) Klicken Sie dann mit der LINKEN Maustaste\n"
@@ -420,7 +421,7 @@ void frmGraph2D::cmdManuKurve_Click() {
     bool noneInside = false;
     DrawCurve(s, buf, noneInside);
     if (noneInside)
-        Message(1, "Hinweis",
+        Message(wbcore::MsgIcon::Exclamation, "Hinweis",
                 "Kurve nicht im Koordinatenbereich\n\nVergrößern Sie den Koordinatenbereich");
 }
 
@@ -436,7 +437,8 @@ void frmGraph2D::cmdBatchDist_Click() {
             wbcore::CurvePointRec& r = list[static_cast<size_t>(i)];
             r.X = ws.BatchCurveData(0, i).X;
             r.Y = ws.BatchCurveData(k - 1, i).Y;
-            if (ws.DiagramType == thermo::kBatchTemperatures && ws.TOutOffset == 0) r.Y += 273.15f;
+            if (ws.DiagramType == thermo::kBatchTemperatures && ws.TOutOffset == 0)
+                r.Y += static_cast<float>(thermo::kT0);
             r.Z = 0;
         }
         int s = 0;
@@ -472,8 +474,7 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
     };
     auto coordinates = [this](QPointF d) {
         lblMausPosX_->setText(Q("X = " + common::FormatPattern(d.x(), "###0.0000")));
-        lblMausPosY_->setText(
-            Q("Y = " + common::GeneralNumber(static_cast<float>(d.y()), common::kSingleDigits)));
+        lblMausPosY_->setText(Q("Y = " + wbcore::FormatSingle(static_cast<float>(d.y()))));
     };
     switch (chart2d::RegionAt(m, px)) {
         case chart2d::Region::Plot: {
@@ -500,8 +501,7 @@ void frmGraph2D::Chart2D1_MouseMove(QPointF px) {
                                          : k == -4 ? " y(V) = "
                                          : k == -5 ? " x2 = "
                                                    : "";
-                    lblMausPosZ_->setText(
-                        Q(prefix + common::GeneralNumber(third[row], common::kSingleDigits)));
+                    lblMausPosZ_->setText(Q(prefix + wbcore::FormatSingle(third[row])));
                     Colour(lblMausPosZ_, QColor(192, 255, 255));
                     lblMausPosZ_->show();
                 }
@@ -585,9 +585,8 @@ void frmGraph2D::DeleteCurvePoint(int Series, int Point) {
     const QPointF at = pts[static_cast<size_t>(Point - 1)];
     const std::string text =
         "(Hinweis: Rechts-Klick auf eine Kurve\nöffnet Kurven-Bearbeitungsfenster)\n\n\nPunkt x =" +
-        common::GeneralNumber(static_cast<float>(at.x()), common::kSingleDigits) +
-        ",  y =" + common::GeneralNumber(static_cast<float>(at.y()), common::kSingleDigits) +
-        "\nwirklich löschen?\n\n";
+        wbcore::FormatSingle(static_cast<float>(at.x())) +
+        ",  y =" + wbcore::FormatSingle(static_cast<float>(at.y())) + "\nwirklich löschen?\n\n";
     if (!HasUI() || !UI().AskYesNo("Löschen eines Kurvenpunktes", text)) return;
     std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(n));
     list[0].X = static_cast<float>(n - 1);

@@ -33,7 +33,7 @@ void frmGraph2D::BuildTextMenu() {
                            "Kurvenetikett/Legende"};
     for (int i = 1; i <= 5; ++i) {
         QAction* a = sub->addAction(QString::fromUtf8(items[i - 1]));
-        a->setObjectName(QStringLiteral("mnuTextDesign%1").arg(i));
+        a->setObjectName(NumberedName("mnuTextDesign", i));
         connect(a, &QAction::triggered, this, [this, i] { mnuTextDesign_Click(i); });
     }
 }

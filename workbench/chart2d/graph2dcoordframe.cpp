@@ -12,7 +12,6 @@
 namespace wb {
 
 using graph2d::BoxSingle;
-using graph2d::BoxText;
 
 Graph2DCoordFrame::Graph2DCoordFrame(Graph2DFrameHost& host, QWidget* parent)
     : QGroupBox(QStringLiteral(" Diagramm-Koordinaten "), parent), host_(host) {
@@ -27,7 +26,7 @@ Graph2DCoordFrame::Graph2DCoordFrame(Graph2DFrameHost& host, QWidget* parent)
         connect(box, &NumberBox::enterPressed, this,
                 [this, i] { coord_[static_cast<size_t>(i % 4 + 1)]->setFocus(); });
         coord_[static_cast<size_t>(i)] = box;
-        box->setObjectName(QStringLiteral("coord%1").arg(i));
+        box->setObjectName(NumberedName("coord", i));
         box->setMinimumWidth(95);
         grid->addWidget(new QLabel(captions[i], this), (i - 1) / 2, 2 * ((i - 1) % 2));
         grid->addWidget(box, (i - 1) / 2, 2 * ((i - 1) % 2) + 1);
@@ -42,10 +41,10 @@ Graph2DCoordFrame::Graph2DCoordFrame(Graph2DFrameHost& host, QWidget* parent)
 }
 
 void Graph2DCoordFrame::SetBoxes(const wbcore::CoordWindowRec& w) {
-    coord_[1]->setText(BoxText(w.XMin));
-    coord_[2]->setText(BoxText(w.XMax));
-    coord_[3]->setText(BoxText(w.YMin));
-    coord_[4]->setText(BoxText(w.YMax));
+    coord_[1]->setText(ShortestText(w.XMin));
+    coord_[2]->setText(ShortestText(w.XMax));
+    coord_[3]->setText(ShortestText(w.YMin));
+    coord_[4]->setText(ShortestText(w.YMax));
 }
 
 void Graph2DCoordFrame::Open() { SetBoxes(WS().CoordinateWindow); }
@@ -61,7 +60,8 @@ void Graph2DCoordFrame::TakeBoxes() {
         ws.CoordinateWindow = {a, c, b, d};
         hide();
     } else {
-        host_.Message(0, "EINGABE-FEHLER", "Untere Grenze muss kleiner als obere Grenze sein");
+        host_.Message(wbcore::MsgIcon::Critical, "EINGABE-FEHLER",
+                      "Untere Grenze muss kleiner als obere Grenze sein");
         SetBoxes(ws.CoordinateWindow);
     }
     host_.CoordinatesTaken(accepted);

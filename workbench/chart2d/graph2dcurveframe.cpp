@@ -75,35 +75,35 @@ Graph2DCurveFrame::Graph2DCurveFrame(Graph2DFrameHost& host, chart2d::ChartView&
         g->setContentsMargins(4, 4, 4, 4);
 
         auto* stil = new QComboBox(tab);
-        stil->setObjectName(graph2d::NumberedName("cmbKStil", i));
+        stil->setObjectName(NumberedName("cmbKStil", i));
         for (const char* t : kStyleText) stil->addItem(QString::fromUtf8(t));
         stil->setCurrentIndex(1);
         stil->setMinimumContentsLength(16);
         cmbKStil_[k] = stil;
 
         auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(graph2d::NumberedName("cmdKurvenFarbe", i));
+        farbe->setObjectName(NumberedName("cmdKurvenFarbe", i));
         farbe->setFixedSize(40, 20);
         farbe->setAutoDefault(false);
         SetButtonColour(farbe, preset);
         cmdKurvenFarbe_[k] = farbe;
 
         auto* breite = new QSpinBox(tab);
-        breite->setObjectName(graph2d::NumberedName("UpDown1_KBreite", i));
+        breite->setObjectName(NumberedName("UpDown1_KBreite", i));
         breite->setRange(static_cast<int>(chart2d::kLineWidth.lo),
                          static_cast<int>(chart2d::kLineWidth.hi));
         breite->setValue(1);
         UpDown1_KBreite_[k] = breite;
 
         auto* label = new QLineEdit(QString::fromStdString(common::PrintInt(i)), tab);
-        label->setObjectName(graph2d::NumberedName("txtLabel", i));
+        label->setObjectName(NumberedName("txtLabel", i));
         txtLabel_[k] = label;
         auto* sichtbar = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        sichtbar->setObjectName(graph2d::NumberedName("chkEinzelLabelSichtbar", i));
+        sichtbar->setObjectName(NumberedName("chkEinzelLabelSichtbar", i));
         sichtbar->setChecked(true);
         chkEinzelLabelSichtbar_[k] = sichtbar;
         auto* shift = new QScrollBar(Qt::Vertical, tab);
-        shift->setObjectName(graph2d::NumberedName("scrShiftLab", i));
+        shift->setObjectName(NumberedName("scrShiftLab", i));
         shift->setRange(1, 1);
         shift->setSingleStep(3);
         // Tall enough for its arrows, track and thumb; it spans the tab's rows.
@@ -111,10 +111,10 @@ Graph2DCurveFrame::Graph2DCurveFrame(Graph2DFrameHost& host, chart2d::ChartView&
         scrShiftLab_[k] = shift;
 
         auto* legend = new QLineEdit(tab);
-        legend->setObjectName(graph2d::NumberedName("txtLegend", i));
+        legend->setObjectName(NumberedName("txtLegend", i));
         txtLegend_[k] = legend;
         auto* legendOn = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        legendOn->setObjectName(graph2d::NumberedName("chkLegend1_", i - 1));
+        legendOn->setObjectName(NumberedName("chkLegend1_", i - 1));
         chkLegend1_[k - 1] = legendOn;
 
         g->addWidget(new QLabel(QStringLiteral("Kurvenstil"), tab), 0, 0);
@@ -224,7 +224,7 @@ void Graph2DCurveFrame::cmbKStil_Click(int i) {
 void Graph2DCurveFrame::cmdKurvenFarbe_Click(int i) {
     if (i < 1 || i > kCurveSlots) return;
     QColor c;
-    if (!graph2d::ChooseColour(series(i).style.lineColor, c)) return;
+    if (!HasUI() || !PickColour(UI(), series(i).style.lineColor, c)) return;
     SetButtonColour(cmdKurvenFarbe_[static_cast<size_t>(i)], c);
     Batch batch(chart_);
     chart2d::SeriesStyle& st = series(i).style;
@@ -286,15 +286,6 @@ void Graph2DCurveFrame::cmdDelKurv_Click() {
     const QString t = tabKurven_->tabText(i).trimmed();
     host_.DeleteCurve(
         static_cast<int>(std::lround(common::LeadingNumber(t.right(2).toStdString()))));
-}
-
-// Colour dialog starting from `start`; false on Cancel.
-bool graph2d::ChooseColour(const QColor& start, QColor& chosen) {
-    if (!HasUI()) return false;
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
 }
 
 }  // namespace wb

@@ -1,6 +1,5 @@
 #include "workbench/chart2d/graph2ddesignframe.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,16 +24,6 @@ namespace {
 using graph2d::Batch;
 
 const QColor kGreyMargin(210, 210, 210);
-
-// Colour dialog starting from the button's colour; false when cancelled.
-bool PickColour(QPushButton* b, QColor& chosen) {
-    if (!HasUI()) return false;
-    const QColor start = b->property("colour").value<QColor>();
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
-}
 
 }  // namespace
 
@@ -133,7 +122,7 @@ void Graph2DDesignFrame::BuildColourTab() {
 
 void Graph2DDesignFrame::cmdColorPlotArea_Click() {
     QColor c;
-    if (!PickColour(cmdColorPlotArea_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdColorPlotArea_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.plotBackground = c;
@@ -143,7 +132,7 @@ void Graph2DDesignFrame::cmdColorPlotArea_Click() {
 
 void Graph2DDesignFrame::cmdRandCol_out_Click() {
     QColor c;
-    if (!PickColour(cmdRandCol_out_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdRandCol_out_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.outerBackground = c;
@@ -153,7 +142,7 @@ void Graph2DDesignFrame::cmdRandCol_out_Click() {
 
 void Graph2DDesignFrame::cmdRandCol_in_Click() {
     QColor c;
-    if (!PickColour(cmdRandCol_in_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdRandCol_in_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.chartAreaBackground = c;
@@ -255,24 +244,22 @@ void Graph2DDesignFrame::BuildAxisTabs() {
     {
         QWidget* tab = tabDesign_->widget(0);
         auto* l = new QHBoxLayout(tab);
-        auto* g1 = new QButtonGroup(tab);
         auto* c1 = new QVBoxLayout;
         const char* grids[] = {"ohne Gitter", "nur y-Gitter", "nur x-Gitter", "Gitter komplett"};
+        QRadioButton* gridOpts[4];
         for (int j = 0; j < 4; ++j) {
-            auto* o = Option(tab, c1, QStringLiteral("opt1Gitter%1").arg(j).toUtf8(), grids[j]);
-            g1->addButton(o);
-            o->setChecked(j == 3);
-            connect(o, &QRadioButton::clicked, this, [this, j] { opt1Gitter_Click(j); });
+            gridOpts[j] = Option(tab, c1, NumberedName("opt1Gitter", j).toUtf8(), grids[j]);
+            gridOpts[j]->setChecked(j == 3);
         }
+        GroupOptions(this, gridOpts, [this](int j) { opt1Gitter_Click(j); });
         auto* c2 = new QVBoxLayout;
-        auto* g2 = new QButtonGroup(tab);
         const char* patterns[] = {"punktiert", "volle Linie"};
+        QRadioButton* patternOpts[2];
         for (int j = 0; j < 2; ++j) {
-            auto* o = Option(tab, c2, QStringLiteral("opt2Gitter%1").arg(j).toUtf8(), patterns[j]);
-            g2->addButton(o);
-            o->setChecked(j == 0);
-            connect(o, &QRadioButton::clicked, this, [this, j] { opt2Gitter_Click(j); });
+            patternOpts[j] = Option(tab, c2, NumberedName("opt2Gitter", j).toUtf8(), patterns[j]);
+            patternOpts[j]->setChecked(j == 0);
         }
+        GroupOptions(this, patternOpts, [this](int j) { opt2Gitter_Click(j); });
         cmdGitterFarbe_ = new QPushButton(tab);
         cmdGitterFarbe_->setObjectName("cmdGitterFarbe");
         cmdGitterFarbe_->setFixedSize(40, 20);
@@ -290,8 +277,7 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         optScaling_[0] = new QRadioButton(QStringLiteral("automat."), tab);
         optScaling_[1] = new QRadioButton(QStringLiteral("manuell"), tab);
         for (int i = 0; i < 2; ++i) {
-            optScaling_[static_cast<size_t>(i)]->setObjectName(
-                QStringLiteral("optScaling%1").arg(i));
+            optScaling_[static_cast<size_t>(i)]->setObjectName(NumberedName("optScaling", i));
             grid->addWidget(optScaling_[static_cast<size_t>(i)], i, 0);
             connect(optScaling_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
                 optScaling_Click(i);
@@ -324,15 +310,14 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         QWidget* tab = tabDesign_->widget(7);
         auto* l = new QHBoxLayout(tab);
         auto* origin = new QVBoxLayout;
-        auto* g = new QButtonGroup(tab);
         const char* s[] = {"autom. in den Achsen-Minima", "manuell"};
+        QRadioButton* originOpts[2];
         for (int j = 0; j < 2; ++j) {
-            auto* o =
-                Option(tab, origin, QStringLiteral("optStandardOrigin%1").arg(j).toUtf8(), s[j]);
-            g->addButton(o);
-            o->setChecked(j == 0);
-            connect(o, &QRadioButton::clicked, this, [this, j] { optStandardOrigin_Click(j); });
+            originOpts[j] =
+                Option(tab, origin, NumberedName("optStandardOrigin", j).toUtf8(), s[j]);
+            originOpts[j]->setChecked(j == 0);
         }
+        GroupOptions(this, originOpts, [this](int j) { optStandardOrigin_Click(j); });
         l->addLayout(origin);
         fraOrigin_ = new QWidget(tab);
         fraOrigin_->setObjectName("fraOrigin");
@@ -344,11 +329,11 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         const char* xs[] = {"im X-Minimum", "bei X = 0", "im X-Maximum"};
         const char* ys[] = {"im Y-Minimum", "bei Y = 0", "im Y-Maximum"};
         for (int j = 0; j < 3; ++j) {
-            auto* ox = Option(fy, ly, QStringLiteral("optXOrigin%1").arg(j).toUtf8(), xs[j]);
+            auto* ox = Option(fy, ly, NumberedName("optXOrigin", j).toUtf8(), xs[j]);
             connect(ox, &QRadioButton::toggled, this, [this, j](bool on) {
                 if (on) optXOrigin_Click(j);
             });
-            auto* oy = Option(fx, lx, QStringLiteral("optYOrigin%1").arg(j).toUtf8(), ys[j]);
+            auto* oy = Option(fx, lx, NumberedName("optYOrigin", j).toUtf8(), ys[j]);
             connect(oy, &QRadioButton::toggled, this, [this, j](bool on) {
                 if (on) optYOrigin_Click(j);
             });
@@ -373,10 +358,10 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         auto* ly = new QVBoxLayout(fy);
         const char* p[] = {"im Minimum", "an Achse", "im Maximum"};
         for (int j = 0; j < 3; ++j) {
-            auto* ox = Option(fx, lx, QStringLiteral("optXZiffern%1").arg(j).toUtf8(), p[j]);
+            auto* ox = Option(fx, lx, NumberedName("optXZiffern", j).toUtf8(), p[j]);
             ox->setChecked(j == 0);
             connect(ox, &QRadioButton::clicked, this, [this, j] { optXZiffern_Click(j); });
-            auto* oy = Option(fy, ly, QStringLiteral("optYZiffern%1").arg(j).toUtf8(), p[j]);
+            auto* oy = Option(fy, ly, NumberedName("optYZiffern", j).toUtf8(), p[j]);
             oy->setChecked(j == 0);
             connect(oy, &QRadioButton::clicked, this, [this, j] { optYZiffern_Click(j); });
         }
@@ -416,7 +401,7 @@ void Graph2DDesignFrame::opt2Gitter_Click(int j) {
 void Graph2DDesignFrame::cmdGitterFarbe_Click() {
     SetButtonColour(cmdGitterFarbe_, chart_.model().x.gridColor);
     QColor c;
-    if (!PickColour(cmdGitterFarbe_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdGitterFarbe_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().x.gridColor = chart_.edit().y.gridColor = c;
@@ -465,20 +450,20 @@ void Graph2DDesignFrame::ShowState() {
             o->setChecked(true);
         }
     };
-    choose(QStringLiteral("opt1Gitter%1").arg(gridChoice_));
-    choose(QStringLiteral("opt2Gitter%1").arg(gridLinePattern_ == 4 ? 0 : 1));
-    choose(QStringLiteral("optXZiffern%1").arg(static_cast<int>(m.x.numbers)));
-    choose(QStringLiteral("optYZiffern%1").arg(static_cast<int>(m.y.numbers)));
+    choose(NumberedName("opt1Gitter", gridChoice_));
+    choose(NumberedName("opt2Gitter", gridLinePattern_ == 4 ? 0 : 1));
+    choose(NumberedName("optXZiffern", static_cast<int>(m.x.numbers)));
+    choose(NumberedName("optYZiffern", static_cast<int>(m.y.numbers)));
     const bool standard =
         m.x.crossing == chart2d::Placement::Min && m.y.crossing == chart2d::Placement::Min;
-    choose(QStringLiteral("optStandardOrigin%1").arg(standard ? 0 : 1));
+    choose(NumberedName("optStandardOrigin", standard ? 0 : 1));
     fraOrigin_->setVisible(!standard);
-    choose(QStringLiteral("optXOrigin%1").arg(static_cast<int>(m.x.crossing)));
-    choose(QStringLiteral("optYOrigin%1").arg(static_cast<int>(m.y.crossing)));
+    choose(NumberedName("optXOrigin", static_cast<int>(m.x.crossing)));
+    choose(NumberedName("optYOrigin", static_cast<int>(m.y.crossing)));
     bool manual = false;
     for (const chart2d::Axis* a : {&m.x, &m.y})
         manual = manual || !a->grid.automatic || !a->tick.automatic || !a->number.automatic;
-    choose(QStringLiteral("optScaling%1").arg(manual ? 1 : 0));
+    choose(NumberedName("optScaling", manual ? 1 : 0));
     ShowSpacings();
     ShowAreaState();
     ShowLegendState();
@@ -499,7 +484,7 @@ bool Graph2DDesignFrame::SpacingBox_Change(int b) {
             refusal = "Der Abstand ist zu klein: höchstens 2000 Abstände über der Achse.";
     }
     if (refusal) {
-        host_.Message(0, "EINGABE-FEHLER", refusal);
+        host_.Message(wbcore::MsgIcon::Critical, "EINGABE-FEHLER", refusal);
         ShowSpacingValues();
         return false;
     }
@@ -546,7 +531,7 @@ void Graph2DDesignFrame::optYZiffern_Click(int j) {
 void Graph2DDesignFrame::cmdXLog_Click() {
     const chart2d::Axis& a = chart_.model().x;
     if (!a.logarithmic && a.min <= 0) {
-        host_.Message(1, "Logarithmische Achse",
+        host_.Message(wbcore::MsgIcon::Exclamation, "Logarithmische Achse",
                       "Eine logarithmische Achse braucht positive Grenzen;\n"
                       "bitte zuerst x(min) größer als 0 wählen.");
         return;
@@ -563,7 +548,7 @@ void Graph2DDesignFrame::cmdXLog_Click() {
 void Graph2DDesignFrame::cmdYLog_Click() {
     const chart2d::Axis& a = chart_.model().y;
     if (!a.logarithmic && a.min <= 0) {
-        host_.Message(1, "Logarithmische Achse",
+        host_.Message(wbcore::MsgIcon::Exclamation, "Logarithmische Achse",
                       "Eine logarithmische Achse braucht positive Grenzen;\n"
                       "bitte zuerst y(min) größer als 0 wählen.");
         return;

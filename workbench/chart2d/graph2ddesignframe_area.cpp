@@ -27,7 +27,6 @@ namespace wb {
 namespace {
 
 using graph2d::Batch;
-using graph2d::ChooseColour;
 
 struct BarRange {
     int min, max, step;
@@ -101,7 +100,7 @@ void Graph2DDesignFrame::BuildAreaTabs() {
         const char* texts[] = {"ohne", "3D", "normal", "Doppelleiste"};
         for (int j = 0; j < 4; ++j) {
             auto* o = new QRadioButton(QString::fromUtf8(texts[j]), fr);
-            o->setObjectName(QStringLiteral("optFrameType%1").arg(j));
+            o->setObjectName(NumberedName("optFrameType", j));
             o->setChecked(j == 0);
             fl->addWidget(o);
             connect(o, &QRadioButton::clicked, this, [this, j] { optFrameType_Click(j); });
@@ -149,7 +148,7 @@ void Graph2DDesignFrame::ShowAreaState() {
     frRandBreite_->setEnabled(!automatic);
     for (int j = 0; j < 4; ++j)
         if (chartcodes::BorderType(kFrameCode[j]) == m.layout.outerBorder)
-            if (auto* o = findChild<QRadioButton*>(QStringLiteral("optFrameType%1").arg(j)))
+            if (auto* o = findChild<QRadioButton*>(NumberedName("optFrameType", j)))
                 o->setChecked(true);
     {
         const QSignalBlocker block(UpDownRBreite_);
@@ -257,16 +256,6 @@ bool ChooseFontFrom(QFont& f) {
     return true;
 }
 
-
-bool Pick(QPushButton* b, QColor& chosen) {
-    if (!HasUI()) return false;
-    std::uint32_t rgb =
-        static_cast<std::uint32_t>(b->property("colour").value<QColor>().rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return false;
-    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
-    return true;
-}
-
 }  // namespace
 
 void Graph2DDesignFrame::BuildTagTab() {
@@ -311,7 +300,7 @@ void Graph2DDesignFrame::cmdFontLabel_Click() {
 
 void Graph2DDesignFrame::cmdLabelFColor_Click() {
     QColor c;
-    if (!Pick(cmdLabelFColor_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelFColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).color = c;
@@ -321,7 +310,7 @@ void Graph2DDesignFrame::cmdLabelFColor_Click() {
 
 void Graph2DDesignFrame::cmdLabelBColor_Click() {
     QColor c;
-    if (!Pick(cmdLabelBColor_, c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelBColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).background = c;
@@ -360,7 +349,7 @@ void Graph2DDesignFrame::BuildLegendTab() {
     const char* orientText[2] = {"horizontal", "vertikal"};
     for (int j = 0; j < 2; ++j) {
         auto* o = new QRadioButton(QString::fromUtf8(orientText[j]), orient);
-        o->setObjectName(graph2d::NumberedName("optLegOrient", j));
+        o->setObjectName(NumberedName("optLegOrient", j));
         optLegOrient_[static_cast<size_t>(j)] = o;
         ol->addWidget(o);
         connect(o, &QRadioButton::toggled, this, [this, j](bool on) {
@@ -547,7 +536,7 @@ void Graph2DDesignFrame::cmdLegFont_Click() {
 
 void Graph2DDesignFrame::cmdLegFColor_Click() {
     QColor c;
-    if (!ChooseColour(cmdLegFColor_->property("colour").value<QColor>(), c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegFColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.color = c;
@@ -557,7 +546,7 @@ void Graph2DDesignFrame::cmdLegFColor_Click() {
 
 void Graph2DDesignFrame::cmdLegBColor_Click() {
     QColor c;
-    if (!ChooseColour(cmdLegBColor_->property("colour").value<QColor>(), c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegBColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.background = c;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
 
 namespace wb {
@@ -12,8 +13,8 @@ class Graph2DFrameHost {
 public:
     // The frame closed itself; Esc no longer presses its cancel button.
     virtual void FrameClosed() = 0;
-    // A message box with icon 0 error, 1 warning, 2 information.
-    virtual void Message(int icon, const char* title, const std::string& text) = 0;
+    // A message box, as the dialogs show it.
+    virtual void Message(wbcore::MsgIcon icon, const char* title, const std::string& text) = 0;
     // The coordinate frame took its boxes: accepted (the shared limits are
     // new) or refused (the boxes show the old ones).
     virtual void CoordinatesTaken(bool accepted) = 0;

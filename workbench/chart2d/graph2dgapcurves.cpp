@@ -19,7 +19,6 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::BusyPointer;
 using graph2d::Q;
 
 namespace {
@@ -90,7 +89,7 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
     std::string statusText;
     ws.DiagramType = thermo::kBinodalIsobar;
     {
-        BusyPointer busy;
+        const platform::BusyScope busy;
         wbdiag::CurveSink sink;
         sink.Messages = HasUI() ? &UI() : nullptr;
         sink.StatusText = [this](std::string_view t) { host_.StatusText(Q(t)); };
@@ -107,7 +106,7 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
         if (b.drawn && b.p == key.p && b.lo == key.lo && b.hi == key.hi) host_.DeleteCurve(i);
     }
     if (FirstFree() == 0) {
-        host_.Message(0, "Binodalkurve nicht mehr möglich", FullMessage());
+        host_.Message(wbcore::MsgIcon::Critical, "Binodalkurve nicht mehr möglich", FullMessage());
         return;
     }
     const int s = host_.NewCurveSlot(curve1, true);  // no third values
@@ -133,10 +132,11 @@ void Graph2DGapCurves::mnuAddKonnode_Click() {
                                ws.Component2Index, a, b, da, db, ws.GapX1, ws.GapX2, ws.GapY1,
                                ws.GapY2, err);
     if (err == 1) {
-        host_.Message(0, "Ausführung nicht möglich",
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "Fehler bei der Dampfdruckberechnung,\nevtl . Dampfdruckgleichung wechseln");
     } else if (ws.GapFound == 0) {
-        host_.Message(0, "Ausführung nicht möglich", "Es wurde keine Mischungslücke berechnet");
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                      "Es wurde keine Mischungslücke berechnet");
     } else if (ws.GapApplicable != 0) {
         DrawTieLine(ws.GapX1, ws.GapY1, ws.GapX2, ws.GapY2);
     }
@@ -145,7 +145,7 @@ void Graph2DGapCurves::mnuAddKonnode_Click() {
 void Graph2DGapCurves::DrawTieLine(float& X1, float& Y1, float& X2, float& Y2) {
     const wbcore::WorkbenchState& ws = WS();
     if (FirstFree() == 0) {
-        host_.Message(0, "Konnode zeichnen nicht möglich", FullMessage());
+        host_.Message(wbcore::MsgIcon::Critical, "Konnode zeichnen nicht möglich", FullMessage());
         return;
     }
     const bool xy = thermo::EquilibriumCurveKind(ws.DiagramType);

@@ -8,6 +8,7 @@
 
 #include "common/numformat.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/numtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/diagrams.h"
@@ -22,8 +23,6 @@ using graph2d::Q;
 namespace {
 
 constexpr double kNormalPressure = 101.325;  // kPa
-
-std::string Short(double v) { return common::PlainNumber(v, common::kSingleDigits); }
 
 float Pure(const std::vector<float>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : 0.0f;
@@ -303,7 +302,8 @@ void Graph2DMarks::mnuMarkTcr_Click() {
 void Graph2DMarks::mnuMarkML_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (ws.GapFound == 0) {
-        host_.Message(0, "Ausführung nicht möglich", "Es wurde keine Mischungslücke berechnet");
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                      "Es wurde keine Mischungslücke berechnet");
         return;
     }
     host_.MarkDrawn();
@@ -314,13 +314,14 @@ void Graph2DMarks::mnuMarkML_Click() {
                                ws.Component2Index, xa, xb, xd1, xd2, ws.GapX1, ws.GapX2, ws.GapY1,
                                ws.GapY2, err);
     if (err == 1) {
-        host_.Message(0, "Ausführung nicht möglich",
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "Fehler bei der Dampfdruckberechnung,\nevtl . Dampfdruckgleichung wechseln");
         return;
     }
     // Lines only at a gap the finder confirmed, never at stale values.
     if (ws.GapFound == 0) {
-        host_.Message(0, "Ausführung nicht möglich", "Es wurde keine Mischungslücke berechnet");
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                      "Es wurde keine Mischungslücke berechnet");
         return;
     }
     {
@@ -330,8 +331,8 @@ void Graph2DMarks::mnuMarkML_Click() {
         DrawLineMark(33, {x1, 1e8}, {x1, -1e8}, colourPreset_);
         DrawLineMark(34, {x2, 1e8}, {x2, -1e8}, colourPreset_);
     }
-    host_.StatusText(
-        Q("Mischungslücke x(2)1 = " + Short(ws.GapX1) + ", x(2)2 = " + Short(ws.GapX2) + "   "));
+    host_.StatusText(Q("Mischungslücke x(2)1 = " + wbcore::PlainSingle(ws.GapX1) +
+                       ", x(2)2 = " + wbcore::PlainSingle(ws.GapX2) + "   "));
 }
 
 void Graph2DMarks::mnuMark3PhasePoint_Click() {
@@ -342,7 +343,8 @@ void Graph2DMarks::mnuMark3PhasePoint_Click() {
 void Graph2DMarks::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
     const wbcore::WorkbenchState& ws = WS();
     if (ws.GapFound == 0) {
-        host_.Message(0, "Ausführung nicht möglich", "Es wurde keine Mischungslücke berechnet");
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                      "Es wurde keine Mischungslücke berechnet");
         return;
     }
     host_.MarkDrawn();
@@ -361,9 +363,9 @@ void Graph2DMarks::MarkThreePhasePoint(float& Ordinate, float& Vapour) {
         s.visible = true;
         label(32).visible = false;
     }
-    host_.StatusText(Q("3-Phasenpunkt: x(2) = " + Short(Vapour) +
+    host_.StatusText(Q("3-Phasenpunkt: x(2) = " + wbcore::PlainSingle(Vapour) +
                        (ws.DiagramType == thermo::kPxIsotherm ? ", p/kPa = " : ", T/K = ") +
-                       Short(Ordinate) + "   "));
+                       wbcore::PlainSingle(Ordinate) + "   "));
 }
 
 }  // namespace wb

@@ -12,7 +12,6 @@
 namespace wb {
 
 using graph2d::Batch;
-using graph2d::BusyPointer;
 
 Graph2DMcCabe::Graph2DMcCabe(Graph2DFrameHost& host, chart2d::ChartView& chart, Graph2DMarks& marks,
                              const QColor& preset, QObject* parent)
@@ -67,7 +66,7 @@ void Graph2DMcCabe::cmdDest_Click() {
     in.bS = ws.McStripIntercept;
     const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
 
-    BusyPointer busy;
+    const platform::BusyScope busy;
     wbdiag::McCabeResult r;
     {
         Batch batch(chart_);
@@ -131,7 +130,7 @@ void Graph2DMcCabe::cmdDest_Click() {
     }
     ws.McResultX = static_cast<float>(r.resultX);
     if (!r.ok) {
-        host_.Message(0, "Ausführung nicht möglich",
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "Stufenkonstruktion nicht möglich:\n" + r.error);
         return;
     }

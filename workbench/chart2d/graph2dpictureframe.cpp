@@ -97,7 +97,7 @@ Graph2DPictureFrame::Graph2DPictureFrame(Graph2DFrameHost& host, chart2d::ChartV
     const char* options[] = {"A4-Format voll", "Vorgabe Höhe", "Vorgabe Breite"};
     for (int i = 2; i <= 4; ++i) {
         auto* o = new QRadioButton(QString::fromUtf8(options[i - 2]), frPrintScaling_);
-        o->setObjectName(QStringLiteral("optSM%1").arg(i));
+        o->setObjectName(NumberedName("optSM", i));
         optSM_[static_cast<size_t>(i)] = o;
         sl->addWidget(o, i - 2, 0);
         connect(o, &QRadioButton::clicked, this, [this, i] { optSM_Click(i); });
@@ -224,7 +224,7 @@ void Graph2DPictureFrame::cmdPrint_Click() {
         if (!CmValue(txtLeft_in_cm_, left) || !CmValue(txtTop_in_cm_, top) ||
             !CmValue(txtWidth_in_cm_, width) || !CmValue(txtHeight_in_cm_, height) || left < 0.5 ||
             top < 0.5 || width <= 0 || height <= 0) {
-            host_.Message(0, "EINGABE-FEHLER",
+            host_.Message(wbcore::MsgIcon::Critical, "EINGABE-FEHLER",
                           "Ränder (mindestens 0,5 cm), Breite und Höhe bitte als Zahlen in cm "
                           "eingeben.");
             return;
@@ -250,7 +250,7 @@ void Graph2DPictureFrame::cmdPrint_Click() {
     }
     hide();
     host_.FrameClosed();
-    if (!ok) host_.Message(0, "FEHLER", error.toStdString());
+    if (!ok) host_.Message(wbcore::MsgIcon::Critical, "FEHLER", error.toStdString());
 }
 
 bool Graph2DPictureFrame::SavePicture(const QString& path, int format, QString& error) const {

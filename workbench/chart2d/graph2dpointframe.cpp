@@ -13,6 +13,7 @@
 
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
+#include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -25,7 +26,6 @@ constexpr const char* kPointStyleText[16] = {
     "Kreis voll",   "Quadrat voll", "Dreieck 1",  "Rhombus voll", "Stern",     "Vert. Linie",
     "Horiz. Linie", "Kreuz",        "Kreis hohl", "Quadrat hohl", "Dreieck 2", "X",
     "Dreieck 3",    "Rhombus hohl", "Dreieck 4",  "versteckt"};
-
 
 }  // namespace
 
@@ -62,23 +62,23 @@ Graph2DPointFrame::Graph2DPointFrame(Graph2DFrameHost& host, chart2d::ChartView&
         auto* g = new QGridLayout(tab);
         g->setContentsMargins(4, 4, 4, 4);
         auto* stil = new QComboBox(tab);
-        stil->setObjectName(graph2d::NumberedName("cmbPunktStil", i));
+        stil->setObjectName(NumberedName("cmbPunktStil", i));
         for (const char* t : kPointStyleText) stil->addItem(QString::fromUtf8(t));
         stil->setCurrentIndex(i - 1);
         cmbPunktStil_[k] = stil;
         auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(graph2d::NumberedName("cmdPunktFarbe", i));
+        farbe->setObjectName(NumberedName("cmdPunktFarbe", i));
         farbe->setFixedSize(40, 20);
         farbe->setAutoDefault(false);
         SetButtonColour(farbe, preset);
         cmdPunktFarbe_[k] = farbe;
         auto* size = new QSpinBox(tab);
-        size->setObjectName(graph2d::NumberedName("UpDown1_PointSize", i));
+        size->setObjectName(NumberedName("UpDown1_PointSize", i));
         size->setRange(1, 20);
         size->setValue(5);
         UpDown1_PointSize_[k] = size;
         auto* legend = new QLineEdit(tab);
-        legend->setObjectName(graph2d::NumberedName("txtLegPoints", i));
+        legend->setObjectName(NumberedName("txtLegPoints", i));
         txtLegPoints_[k] = legend;
         g->addWidget(new QLabel(QStringLiteral("Stil"), tab), 0, 0);
         g->addWidget(stil, 0, 1);
@@ -132,7 +132,7 @@ void Graph2DPointFrame::cmdPunktFarbe_Click(int i) {
     if (i < 1 || i > kPointSets) return;
     QPushButton* b = cmdPunktFarbe_[static_cast<size_t>(i)];
     QColor c;
-    if (!graph2d::ChooseColour(b->property("colour").value<QColor>(), c)) return;
+    if (!HasUI() || !PickColour(UI(), ButtonColour(b), c)) return;
     SetButtonColour(b, c);
     Batch batch(chart_);
     chart_.edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbolColor = c;

@@ -43,7 +43,7 @@ void Graph2DPointSets::AddDeleteMenu(QMenu* menu) {
     connect(mnusubDelPoints_[0], &QAction::triggered, this, [this] { mnusubDelPoints_Click(0); });
     for (int i = 1; i <= kPointSets; ++i) {
         QAction* a = sub->addAction(QStringLiteral("Punktsatz %1").arg(i));
-        a->setObjectName(QStringLiteral("mnusubDelPoints%1").arg(i));
+        a->setObjectName(NumberedName("mnusubDelPoints", i));
         connect(a, &QAction::triggered, this, [this, i] { mnusubDelPoints_Click(i); });
         mnusubDelPoints_[static_cast<size_t>(i)] = a;
     }
@@ -98,7 +98,7 @@ void Graph2DPointSets::mnuAddPunkte_Click() {
     const wbcore::WorkbenchState& ws = WS();
     if (Count() >= kPointSets) {
         host_.Message(
-            0, "Ausführung nicht möglich",
+            wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
             "Es dürfen max. 12 Punktsätze geladen werden.\nLöschen Sie vorhandene Punktsätze.");
         return;
     }
@@ -110,7 +110,7 @@ void Graph2DPointSets::mnuAddPunkte_Click() {
     bool found = false;
     zeigeExpPunkte(n, ws.FixedTemperature, ws.FixedPressure, found);
     if (!found) {
-        host_.Message(0, "Ausführung nicht möglich",
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "keine experimentellen Punkte in diesem Diagrammbereich\n\nBeachten Sie:\n"
                       "p bzw. T von Messpunkten und Diagramm muss exakt übereinstimmen.");
         free_[static_cast<size_t>(n)] = true;
@@ -252,7 +252,7 @@ void Graph2DPointSets::cmdManuPoints_Click() {
     for (int i = 1; i <= kPointSets && n == 0; ++i)
         if (free_[static_cast<size_t>(i)]) n = i;
     if (n == 0) {
-        host_.Message(0, "Ausführung nicht möglich",
+        host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "Es dürfen max. 12 Punktsätze geladen werden.\n"
                       "Löschen Sie evtl. die vorhandenen Messpunkte.");
         return;

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/codepage/qtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/shell/appstate.h"
@@ -45,12 +46,7 @@ QString TrimRight(QString s) {
 }
 
 // The chart breaks lines at CR; the box shows them as line breaks.
-QString ToBox(const QString& chart) {
-    QString t = chart;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
+QString ToBox(const QString& chart) { return platform::LineFeeds(chart); }
 
 QString ToChart(const QString& box) {
     QString t = box;
@@ -208,10 +204,8 @@ void Graph2DTextFrame::VScroll1_Change(int value) {
 
 void Graph2DTextFrame::cmdSchriftHFarbe_Click() {
     if (!HasUI() || (textDesignTarget_ != 1 && textDesignTarget_ != 2)) return;
-    const QColor start = cmdSchriftHFarbe_->property("colour").value<QColor>();
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return;
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    QColor c;
+    if (!PickColour(UI(), ButtonColour(cmdSchriftHFarbe_), c)) return;
     {
         Batch batch(chart_);
         chart2d::TextBox& t = textDesignTarget_ == 1 ? chart_.edit().header : chart_.edit().footer;
@@ -263,9 +257,8 @@ void Graph2DTextFrame::cmdFont_Click() {
                          : target == 2 ? m.footer.color
                          : target == 3 ? m.x.color
                                        : m.y.color;
-    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
-    if (!UI().ChooseColor(rgb)) return;
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    QColor c;
+    if (!PickColour(UI(), start, c)) return;
     Batch batch(chart_);
     chart2d::ChartModel& e = chart_.edit();
     if (target <= 2)

@@ -55,8 +55,8 @@ protected:
 private:
     // Graph3DHost.
     void RangesChanged() override;
-    std::uint32_t LastColour() const override { return lastColour_; }
-    void SetLastColour(std::uint32_t rgb) override { lastColour_ = rgb; }
+    QColor LastColour() const override { return lastColour_; }
+    void SetLastColour(const QColor& c) override { lastColour_ = c; }
 
     void cmd3DHelp_Click();
     void mnuHaupt_Click();
@@ -82,7 +82,7 @@ private:
     platform::chart3d::SurfaceChart* chart_ = nullptr;
     QList<QMenu*> menus_;
     wbdiag::SurfaceGrid values_;
-    std::uint32_t lastColour_ = 0;
+    QColor lastColour_{Qt::black};
 
     Graph3DNavigation* nav_ = nullptr;
     Graph3DDesignTabs* fraTabs3_ = nullptr;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/numformat.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -20,14 +21,14 @@ Graph3DCoordFrame::Graph3DCoordFrame(Graph3DHost& host, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral(" Diagramm-Koordinaten ")), 0, 0, 1, 4);
     for (int k = 0; k < 6; ++k) {
         coordLabels_[k] = new QLabel;
-        coordLabels_[k]->setObjectName(QStringLiteral("L%1").arg(k + 4));
+        coordLabels_[k]->setObjectName(NumberedName("L", k + 4));
         auto* box = new NumberBox(this);
         connect(box, &NumberBox::enterPressed, this, [this, k] {
             coord3_[(k + 1) % 6]->setFocus();
             coord3_[(k + 1) % 6]->selectAll();
         });
         coord3_[k] = box;
-        coord3_[k]->setObjectName(QStringLiteral("coord3(%1)").arg(k + 1));
+        coord3_[k]->setObjectName(IndexedName("coord3", k + 1));
         coord3_[k]->installEventFilter(this);  // Esc
         const int row = 1 + k / 2, col = (k % 2) * 2;
         g->addWidget(coordLabels_[k], row, col);
@@ -45,20 +46,20 @@ Graph3DCoordFrame::Graph3DCoordFrame(Graph3DHost& host, QWidget* parent)
 void Graph3DCoordFrame::SetLabels(int k) {
     QStringList l;
     const QString x0 = QStringLiteral("x2(L)(min)"), x1 = QStringLiteral("x2(L)(max)");
-    if (k == 0 || k == 2)
+    if (k == thermo::k3DPressure || k == thermo::k3DVapourAtT)
         l = {QStringLiteral("T(min)"),
              QStringLiteral("T(max)"),
              x0,
              x1,
-             k == 0 ? QStringLiteral("p(min)") : QStringLiteral("x2(V)(min)"),
-             k == 0 ? QStringLiteral("p(max)") : QStringLiteral("x2(V)(max")};
-    else if (k == 1 || k == 3)
+             k == thermo::k3DPressure ? QStringLiteral("p(min)") : QStringLiteral("x2(V)(min)"),
+             k == thermo::k3DPressure ? QStringLiteral("p(max)") : QStringLiteral("x2(V)(max")};
+    else if (thermo::PressureAxis3DKind(k))
         l = {QStringLiteral("p(min)"),
              QStringLiteral("p(max)"),
              x0,
              x1,
-             k == 1 ? QStringLiteral("T(min)") : QStringLiteral("x2(V)(min)"),
-             k == 1 ? QStringLiteral("T(max)") : QStringLiteral("x2(V)(max")};
+             k == thermo::k3DTemperature ? QStringLiteral("T(min)") : QStringLiteral("x2(V)(min)"),
+             k == thermo::k3DTemperature ? QStringLiteral("T(max)") : QStringLiteral("x2(V)(max")};
     else
         l = {QStringLiteral("T(min)"), QStringLiteral("T(max)"), x0, x1,
              QStringLiteral("z(min)"), QStringLiteral("z(max)")};
@@ -69,9 +70,7 @@ void Graph3DCoordFrame::fillCoordBoxes() {
     const wbcore::WorkbenchState& ws = WS();
     const float v[6] = {ws.ThreeDYMin, ws.ThreeDYMax, ws.ThreeDXMin,
                         ws.ThreeDXMax, ws.ThreeDZMin, ws.ThreeDZMax};
-    for (int i = 0; i < 6; ++i)
-        coord3_[i]->setText(
-            QString::fromStdString(common::PlainNumber(v[i], common::kSingleDigits)));
+    for (int i = 0; i < 6; ++i) coord3_[i]->setText(PlainText(v[i]));
 }
 
 void Graph3DCoordFrame::Open() {
@@ -91,7 +90,7 @@ void Graph3DCoordFrame::cmdCoord3_OK_Click() {
         msg = "untere Grenzen müssen kleiner als obere Grenzen sein";
     // Compositions within 0 and 1, temperatures above 0 K, pressures above 0.
     const int k = ws.Diagram3DType;
-    const bool pressureAxis = k == 1 || k == 3;
+    const bool pressureAxis = thermo::PressureAxis3DKind(k);
     const bool badY = pressureAxis ? !(y0 > 0) : !(y0 + ws.TOutOffset > 0);
     // A limit beyond the float range would be kept as infinity.
     const bool finite = std::all_of(v, v + 6, [](float f) { return std::isfinite(f); });

@@ -446,29 +446,28 @@ void Graph3DDesignTabs::SetProjection(bool on) {
 // ------------------------------------------------------------------ handlers
 
 void Graph3DDesignTabs::cmdVFarbe_Click() {
-    std::uint32_t rgb = chart()->Style().Front.rgb() & 0xFFFFFF;
-    if (!UI().ChooseColor(rgb)) return;
-    host_.SetLastColour(rgb);
-    chart()->Style().Front = QColor::fromRgb(static_cast<QRgb>(rgb));
+    QColor c;
+    if (!PickColour(UI(), chart()->Style().Front, c)) return;
+    host_.SetLastColour(c);
+    chart()->Style().Front = c;
     SetButtonColour(cmdVFarbe_, chart()->Style().Front);
     chart()->Changed();
 }
 
 void Graph3DDesignTabs::cmdHFarbe_Click() {
-    std::uint32_t rgb = chart()->Style().Back.rgb() & 0xFFFFFF;
-    if (!UI().ChooseColor(rgb)) return;
-    host_.SetLastColour(rgb);
-    chart()->Style().Back = QColor::fromRgb(static_cast<QRgb>(rgb));
+    QColor c;
+    if (!PickColour(UI(), chart()->Style().Back, c)) return;
+    host_.SetLastColour(c);
+    chart()->Style().Back = c;
     SetButtonColour(cmdHFarbe_, chart()->Style().Back);
     chart()->Changed();
 }
 
 void Graph3DDesignTabs::cmdGitterFarbe_Click() {
     ChartBatch b(chart());
-    std::uint32_t rgb = chart()->Style().X.GridColor.rgb() & 0xFFFFFF;
-    if (!UI().ChooseColor(rgb)) return;
-    host_.SetLastColour(rgb);
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb));
+    QColor c;
+    if (!PickColour(UI(), chart()->Style().X.GridColor, c)) return;
+    host_.SetLastColour(c);
     c3::ChartStyle& s = chart()->Style();
     s.X.GridColor = s.Y.GridColor = s.Z.GridColor = c;
     SetButtonColour(cmdGitterFarbe_, s.X.GridColor);

@@ -3,6 +3,7 @@
 // interface through which they reach the window, the raised panel they are
 // drawn as (dragged by its border where wanted), and a scope that holds the
 // chart's drawing.
+#include <QColor>
 #include <QFrame>
 #include <QPoint>
 #include <cstdint>
@@ -20,8 +21,8 @@ public:
     // The shared 3D ranges changed: axes set again, then the grid computed.
     virtual void RangesChanged() = 0;
     // The colour last chosen in any of the window's colour dialogs.
-    virtual std::uint32_t LastColour() const = 0;
-    virtual void SetLastColour(std::uint32_t rgb) = 0;
+    virtual QColor LastColour() const = 0;
+    virtual void SetLastColour(const QColor& c) = 0;
 
 protected:
     ~Graph3DHost() = default;

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "platform/codepage/qtext.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -123,8 +124,7 @@ void Graph3DTextFrame::Open(int Index) {
     } else {
         text = (Index == 3 ? s.X : Index == 4 ? s.Y : s.Z).Title;
     }
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    schrift_->setPlainText(text);
+    schrift_->setPlainText(platform::LineFeeds(text));
     ShowFloating();
     schrift_->setFocus();
     schrift_->moveCursor(QTextCursor::End);
@@ -186,10 +186,9 @@ void Graph3DTextFrame::cmdFont_Click() {
 }
 
 void Graph3DTextFrame::cmdSchriftVFarbe_Click() {
-    std::uint32_t rgb = host_.LastColour();
-    if (!UI().ChooseColor(rgb)) return;
-    host_.SetLastColour(rgb);
-    const QColor c = QColor::fromRgb(static_cast<QRgb>(rgb));
+    QColor c;
+    if (!PickColour(UI(), host_.LastColour(), c)) return;
+    host_.SetLastColour(c);
     c3::ChartStyle& s = chart()->Style();
     if (textMode_ == 1)
         s.Header.Foreground = c;
@@ -201,12 +200,12 @@ void Graph3DTextFrame::cmdSchriftVFarbe_Click() {
 }
 
 void Graph3DTextFrame::cmdSchriftHFarbe_Click() {
-    std::uint32_t rgb = host_.LastColour();
-    if (!UI().ChooseColor(rgb)) return;
-    host_.SetLastColour(rgb);
+    QColor c;
+    if (!PickColour(UI(), host_.LastColour(), c)) return;
+    host_.SetLastColour(c);
     c3::TextBlock* t = block();
     if (!t) return;
-    t->Background = QColor::fromRgb(static_cast<QRgb>(rgb));
+    t->Background = c;
     chart()->Changed();
 }
 

@@ -734,7 +734,7 @@ void ComputeDefault3DScales(WorkbenchState& ws) {
     x[1] = 0.5;
     x[2] = 0.5;
     switch (ws.Diagram3DType) {
-        case 0: {
+        case thermo::k3DPressure: {
             float lo = d.PMin, hi = d.PMax;
             for (int e = 0; e < 2; ++e) {
                 const double T = (e == 0 ? d.TMin : d.TMax) + off;
@@ -753,7 +753,7 @@ void ComputeDefault3DScales(WorkbenchState& ws) {
             }
             break;
         }
-        case 1: {
+        case thermo::k3DTemperature: {
             float lo = d.TMin, hi = d.TMax;
             for (int e = 0; e < 2; ++e) {
                 const double t = BubbleT(st, e == 0 ? d.PMin : d.PMax, x, 0);
@@ -765,10 +765,10 @@ void ComputeDefault3DScales(WorkbenchState& ws) {
             }
             break;
         }
-        case 4:
-        case 5:
-        case 6:
-        case 7:
+        case thermo::k3DExcessGibbs:
+        case thermo::k3DMixingGibbs:
+        case thermo::k3DMixingEnthalpy:
+        case thermo::k3DExcessEntropyT:
             d.EMin = -kNoZLimit;
             d.EMax = kNoZLimit;
             break;
@@ -780,7 +780,7 @@ void ComputeDefault3DScales(WorkbenchState& ws) {
 void Select3DScales(WorkbenchState& ws) {
     const wbcore::Default3DScalesRec& d = ws.Default3DScales;
     const int k = ws.Diagram3DType;
-    if (k < 0 || k > 7) return;
+    if (!thermo::Valid3DKind(k)) return;
     ws.ThreeDXMin = d.X2Min;
     ws.ThreeDXMax = d.X2Max;
     auto set = [&](float y0, float y1, float z0, float z1) {
@@ -790,16 +790,16 @@ void Select3DScales(WorkbenchState& ws) {
         ws.ThreeDZMax = z1;
     };
     switch (k) {
-        case 0:
+        case thermo::k3DPressure:
             set(d.TMin, d.TMax, d.PMin, d.PMax);
             break;
-        case 1:
+        case thermo::k3DTemperature:
             set(d.PMin, d.PMax, d.TMin, d.TMax);
             break;
-        case 2:
+        case thermo::k3DVapourAtT:
             set(d.TMin, d.TMax, d.Y2Min, d.Y2Max);
             break;
-        case 3:
+        case thermo::k3DVapourAtP:
             set(d.PMin, d.PMax, d.Y2Min, d.Y2Max);
             break;
         default:
@@ -827,28 +827,28 @@ Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
         ws.ThreeDZCaption = z;
     };
     switch (ws.Diagram3DType) {
-        case 0:
+        case thermo::k3DPressure:
             set("p = Fu(x2(L), T)", tCap, "p /kPa");
             break;
-        case 1:
+        case thermo::k3DTemperature:
             set("T = Fu(x2(L), p)", "p/kPa", tCap);
             break;
-        case 2:
+        case thermo::k3DVapourAtT:
             set("Gleichgewichtsdiagramm", tCap, vCap);
             break;
-        case 3:
+        case thermo::k3DVapourAtP:
             set("Gleichgewichtsdiagramm", "p/kPa", vCap);
             break;
-        case 4:
+        case thermo::k3DExcessGibbs:
             set("Freie Exzessenthalpie", tCap, kE[0][u]);
             break;
-        case 5:
+        case thermo::k3DMixingGibbs:
             set("Freie Mischungsenthalpie", tCap, kE[1][u]);
             break;
-        case 6:
+        case thermo::k3DMixingEnthalpy:
             set("Mischungsenthalpie", tCap, kE[2][u]);
             break;
-        case 7:
+        case thermo::k3DExcessEntropyT:
             set("Exzessentropie T*sE", tCap, kE[3][u]);
             break;
         default:

@@ -8,6 +8,7 @@
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
+#include "wbcore/numtext.h"
 
 namespace wbdiag {
 
@@ -21,7 +22,6 @@ const char* const kFugacityModels =
     "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden (=> Modelle).";
 
 // Short number form of a 32-bit value (" 562.05", " .5").
-std::string Short(float v) { return common::PlainNumber(v, common::kSingleDigits); }
 
 std::string Name(const wbcore::WorkbenchState& ws, int k) {
     return ws.thermo.mix.ComponentInfo[k].Name.trimmed();
@@ -60,8 +60,8 @@ void CheckIsotherm(const wbcore::WorkbenchState& ws, double T, ConditionCheck& c
                 {MsgIcon::Critical, kNoExec,
                  "Die kritischen Temperaturen beider Komponenten sind überschritten.\n"
                  "Tcr(1)/K =" +
-                     Short(mix.CriticalTemperature[1]) +
-                     ", Tcr(2)/K =" + Short(mix.CriticalTemperature[2])});
+                     wbcore::PlainSingle(mix.CriticalTemperature[1]) +
+                     ", Tcr(2)/K =" + wbcore::PlainSingle(mix.CriticalTemperature[2])});
             c.outcome = ConditionOutcome::Refused;
             return;
         }
@@ -71,9 +71,9 @@ void CheckIsotherm(const wbcore::WorkbenchState& ws, double T, ConditionCheck& c
     for (int i = 1; i <= 2 && twoComps && k == 0; ++i)
         if (mix.CriticalTemperature[i] > 0 && mix.CriticalTemperature[i] < T) k = i;
     if (k == 0) return;
-    const std::string M = "Die kritische Temperatur von " + Name(ws, k) +
-                          " ist überschritten (T(crit) = " + Short(mix.CriticalTemperature[k]) +
-                          " K).";
+    const std::string M =
+        "Die kritische Temperatur von " + Name(ws, k) +
+        " ist überschritten (T(crit) = " + wbcore::PlainSingle(mix.CriticalTemperature[k]) + " K).";
     if (ws.thermo.models.PhiPhiConcept != 0) {
         c.messages.push_back({MsgIcon::Exclamation, "Hinweis", M + "\n"});
         return;
@@ -102,8 +102,8 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
         c.messages.push_back(
             {MsgIcon::Critical, kNoExec,
              "Die kritischen Drücke beider Komponenten sind überschritten.\npcr(1)/kPa =" +
-                 Short(mix.CriticalPressure[1]) +
-                 ", pcr(2)/kPa =" + Short(mix.CriticalPressure[2])});
+                 wbcore::PlainSingle(mix.CriticalPressure[1]) +
+                 ", pcr(2)/kPa =" + wbcore::PlainSingle(mix.CriticalPressure[2])});
         c.outcome = ConditionOutcome::Refused;
         return;
     }
@@ -111,9 +111,10 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
     for (int i = 1; i <= 2 && twoComps && k == 0; ++i)
         if (mix.CriticalPressure[i] >= 1e-6 && mix.CriticalPressure[i] < P) k = i;
     if (k != 0) {
-        const std::string M = "Der kritische Druck von " + Name(ws, k) +
-                              " ist überschritten (p(crit) = " + Short(mix.CriticalPressure[k]) +
-                              " kPa).";
+        const std::string M =
+            "Der kritische Druck von " + Name(ws, k) +
+            " ist überschritten (p(crit) = " + wbcore::PlainSingle(mix.CriticalPressure[k]) +
+            " kPa).";
         if (ws.thermo.models.PhiPhiConcept != 0) {
             c.messages.push_back({MsgIcon::Exclamation, "Hinweis", M + "\n"});
         } else {

@@ -45,7 +45,7 @@ double ThreePhaseT(Ctx& c, double xl) {
 void AzeotropeLabel(Ctx& c, int mode) {
     double xAz = 0;
     short kind = 0, status = 0;
-    thermo::MessageSink msg = [&](std::string_view text, std::string_view title) {
+    thermo::MessageSink msg = [&](std::string_view title, std::string_view text) {
         c.Message(MsgIcon::Critical, title, text);
     };
     // The search runs on components 1 and 2 of the mixture and gives x of

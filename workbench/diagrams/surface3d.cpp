@@ -9,6 +9,7 @@
 #include "thermo/properties/excess.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "workbench/diagrams/diagrams.h"
 
@@ -55,7 +56,7 @@ double MoleToAxisX2(const WorkbenchState& ws, double y2) {
 
 void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
     ResFeld.resize(IXDim, IYDim);
-    if (NoDia3 < 0 || NoDia3 > 7 || IXDim < 1 || IYDim < 1) return;
+    if (!thermo::Valid3DKind(NoDia3) || IXDim < 1 || IYDim < 1) return;
     thermo::ThermoState& st = ws.thermo;
     const int n = st.mix.NumComponents;
     if (n < 2) {
@@ -77,7 +78,7 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
     if (w.VapourComposition.size() < static_cast<std::size_t>(n + 1))
         w.VapourComposition.assign(n + 1, 0.0);
 
-    if (NoDia3 == 0 || NoDia3 == 2) {
+    if (NoDia3 == thermo::k3DPressure || NoDia3 == thermo::k3DVapourAtT) {
         // Isothermal rows: each bubble pressure starts from the previous point.
         double pStart = 0;
         bool haveStart = false;
@@ -111,7 +112,7 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
                     pStart = p;
                     k2x2 = w.KValues[2] * x2;
                     haveStart = true;
-                    store(i, j, NoDia3 == 0 ? p : MoleToAxisX2(ws, k2x2));
+                    store(i, j, NoDia3 == thermo::k3DPressure ? p : MoleToAxisX2(ws, k2x2));
                 } else {
                     // The next point makes its own start.
                     pStart = 0;
@@ -123,7 +124,7 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
         return;
     }
 
-    if (NoDia3 == 1 || NoDia3 == 3) {
+    if (NoDia3 == thermo::k3DTemperature || NoDia3 == thermo::k3DVapourAtP) {
         // Isobaric rows; the vapour of one bubble temperature starts the next.
         std::vector<double> yOwn(n + 1, 0.0);
         for (int j = 1; j <= IYDim + 1; ++j) {
@@ -155,7 +156,9 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
                 if (T > 0 && Usable(T) && Usable(w.KValues[2])) {
                     yOwn = w.VapourComposition;
                     yOwn.resize(n + 1, 0.0);
-                    store(i, j, NoDia3 == 1 ? T - off : MoleToAxisX2(ws, w.KValues[2] * x2));
+                    store(i, j,
+                          NoDia3 == thermo::k3DTemperature ? T - off
+                                                           : MoleToAxisX2(ws, w.KValues[2] * x2));
                 } else {
                     yOwn.assign(n + 1, 0.0);
                     ResFeld(i, j) = kSurfaceHole;
@@ -177,12 +180,14 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
             setX(x2);
             short s = 0;
             double v = 0;
-            if (NoDia3 == 4) {
+            if (NoDia3 == thermo::k3DExcessGibbs) {
                 v = thermo::CalcGE(st, T, X, s);
             } else {
                 double dmg = 0, he = 0, tse = 0;
                 thermo::CalcExcessFunctions(st, T, X, dmg, he, tse, s);
-                v = NoDia3 == 5 ? dmg : NoDia3 == 6 ? he : tse;
+                v = NoDia3 == thermo::k3DMixingGibbs      ? dmg
+                    : NoDia3 == thermo::k3DMixingEnthalpy ? he
+                                                          : tse;
             }
             z = v * factor;
             return s == 0 && T > 0 && Usable(z);

@@ -13,13 +13,13 @@
 
 #include "common/numformat.h"
 #include "platform/grid/grid.h"
+#include "wbcore/numtext.h"
 #include "workbench/shell/appstate.h"
 
 namespace wb {
 
-QString CellNumber(double v) {
-    return QString::fromStdString(
-        common::GeneralNumber(v, common::kSingleDigits, WS().DecimalComma ? ',' : '.'));
+QString CellNumber(float v) {
+    return QString::fromStdString(wbcore::FormatLocaleSingle(v, WS().DecimalComma != 0));
 }
 
 bool CellValue(const QString& text, float& value, QString& why) {
@@ -131,10 +131,6 @@ bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCo
         }
     }
     return true;
-}
-
-QString BoxNumber(double v, int digits) {
-    return QString::fromStdString(common::PlainNumber(v, digits));
 }
 
 int KeyAscii(const QKeyEvent* e) {

@@ -21,7 +21,7 @@ class Grid;
 namespace wb {
 
 // A cell text: the general number form of the locale (its decimal sign).
-QString CellNumber(double v);
+QString CellNumber(float v);
 // The value a cell of the point editors keeps: its text must be one whole
 // number (a comma as the point, blanks around; empty reads 0) that a 32-bit
 // float holds. False, with the reason ("keine Zahl", "zu groß ...") in why,
@@ -59,8 +59,6 @@ struct PastedBlock {
 // result is false.
 bool ReadPastedBlock(const platform::Grid& grid, const QString& text, int lastCol,
                      const QStringList& heads, PastedBlock& block);
-// A box text written by the window: decimal point, blank for the sign.
-QString BoxNumber(double v, int digits = 7);
 // A key event as the character code of the key filters (13 Enter,
 // 8 Backspace, 127 Delete, 22 Ctrl+V, 3 Ctrl+C); 0 for keys without one.
 int KeyAscii(const QKeyEvent* e);

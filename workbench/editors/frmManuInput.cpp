@@ -74,7 +74,7 @@ QGroupBox* frmManuInput::BuildInputFrame() {
     const char* boxLabels[] = {"x", "y"};
     for (int i = 0; i < 2; ++i) {
         y_[i] = new NumberBox(R1_);
-        y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
+        y_[i]->setObjectName(NumberedName("y", i));
         y_[i]->setMinimumWidth(100);
         r1->addWidget(new QLabel(QString::fromUtf8(boxLabels[i]), R1_), 1, 2 * i);
         r1->addWidget(y_[i], 1, 2 * i + 1, 1, i == 0 ? 1 : 2);
@@ -208,7 +208,7 @@ QGroupBox* frmManuInput::BuildManipulationFrame() {
                            "y = y + W",  "y = 1 / y", "x = 1 - x"};
     for (int i = 0; i < 6; ++i) {
         optManip_[i] = Named<QRadioButton>(fraManipulation_, "", QString::fromUtf8(manip[i]));
-        optManip_[i]->setObjectName(QStringLiteral("optManip%1").arg(i));
+        optManip_[i]->setObjectName(NumberedName("optManip", i));
         ml->addWidget(optManip_[i], i / 2, i % 2);
     }
     GroupOptions(this, optManip_, [this](int i) { optManip_Click(i); });
@@ -312,8 +312,8 @@ void frmManuInput::setMode(int index) {
 }
 
 void frmManuInput::setBoxes(const wbcore::CurvePointRec& p) {
-    y_[0]->setText(BoxNumber(p.X));
-    y_[1]->setText(BoxNumber(p.Y));
+    y_[0]->setText(PlainText(p.X));
+    y_[1]->setText(PlainText(p.Y));
 }
 
 void frmManuInput::optInputMode_Click(int index) {
@@ -430,7 +430,7 @@ void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
             float v = 0;
             if (!TypedCellValue(*grid_, row, col, kHeads, kept, v)) return;
             kept = v;
-            y_[col - 2]->setText(BoxNumber(v));
+            y_[col - 2]->setText(PlainText(v));
             grid_->SetText(row, col, CellNumber(v));
         }
     } else if (WS().DecimalComma != wbcore::kFalse && key == '.') {
@@ -714,8 +714,8 @@ std::vector<platform::PrintLine> frmManuInput::PrintLines() const {
     for (int i = 1; i <= ws.XyPointCount; ++i) {
         const wbcore::CurvePointRec& p = XyPoints_[static_cast<std::size_t>(i)];
         L.push_back({{{12, QString::fromStdString(common::PrintInt(i))},
-                      {20, BoxNumber(p.X)},
-                      {33, BoxNumber(p.Y)}},
+                      {20, PlainText(p.X)},
+                      {33, PlainText(p.Y)}},
                      false});
     }
     L.push_back(rule);

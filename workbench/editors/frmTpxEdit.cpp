@@ -127,7 +127,7 @@ void frmTpxEdit::BuildValueBoxes(QGridLayout* r1) {
     for (int i = 0; i < 4; ++i) {
         r1->addWidget(const_cast<QLabel*>(units[i]), 0, i);
         y_[i] = new NumberBox(QStringLiteral("0"), R1_);
-        y_[i]->setObjectName(QStringLiteral("y%1").arg(i));
+        y_[i]->setObjectName(NumberedName("y", i));
         y_[i]->setMinimumWidth(88);
         r1->addWidget(y_[i], 1, i);
         connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });
@@ -361,7 +361,7 @@ void frmTpxEdit::Form_Load() {
     optK_[1]->click();
 
     if (ws.ExpPoints.size() < 2) ws.ExpPoints.resize(2);
-    if (point(1).T == 0) point(1).T = 273.15f;
+    if (point(1).T == 0) point(1).T = static_cast<float>(thermo::kT0);
     if (ws.ExpCount <= 0) ws.ExpNewInput = wbcore::kTrue;
 
     if (ws.ExpNewInput != wbcore::kFalse) {
@@ -429,7 +429,7 @@ void frmTpxEdit::FillExpGrid() {
 }
 
 void frmTpxEdit::setBox(int index, double value, int digits) {
-    y_[index]->setText(BoxNumber(value, digits));
+    y_[index]->setText(PlainText(value, digits));
 }
 
 void frmTpxEdit::Grid_RowColChange() {
@@ -887,10 +887,10 @@ std::vector<platform::PrintLine> frmTpxEdit::PrintLines() const {
     for (int i = 1; i <= ws.ExpCount; ++i) {
         const wbcore::ExpPointRec& p = point(i);
         L.push_back({{{12, QString::fromStdString(common::PrintInt(i))},
-                      {18, BoxNumber(p.T)},
-                      {34, BoxNumber(p.P)},
-                      {50, BoxNumber(p.X2L)},
-                      {66, BoxNumber(p.X2V)}},
+                      {18, PlainText(p.T)},
+                      {34, PlainText(p.P)},
+                      {50, PlainText(p.X2L)},
+                      {66, PlainText(p.X2V)}},
                      false});
     }
     L.push_back(rule);

@@ -34,9 +34,6 @@ namespace wb {
 
 namespace {
 
-QString Plain(double v) {
-    return QString::fromStdString(common::PlainNumber(v, common::kSingleDigits));
-}
 double Read(const QLineEdit* e) { return ReadNumber(e->text()); }
 int ReadInt(const QLineEdit* e) {
     std::int16_t v = 0;
@@ -51,6 +48,18 @@ float ReadSingle(const QLineEdit* e) {
 
 void Refuse(const std::string& text) {
     UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", text);
+}
+
+// A row of a parameter tab: caption, box, unit.
+void ParamRow(QGridLayout* g, int r, const char* caption, QLineEdit* box, const char* unit) {
+    auto* l = new QLabel(QString::fromUtf8(caption));
+    l->setWordWrap(true);
+    l->setMinimumWidth(150);
+    box->setMinimumWidth(60);
+    box->setMaximumWidth(90);
+    g->addWidget(l, r, 0);
+    g->addWidget(box, r, 1);
+    g->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
 }
 
 }  // namespace
@@ -78,17 +87,19 @@ void frmBatchDist::build() {
     QFont tabFont = SSTab1_->tabBar()->font();
     tabFont.setPointSize(7);
     SSTab1_->tabBar()->setFont(tabFont);
-    // A row of a parameter tab: caption, box, unit.
-    auto row = [](QGridLayout* g, int r, const char* caption, QLineEdit* box, const char* unit) {
-        auto* l = new QLabel(QString::fromUtf8(caption));
-        l->setWordWrap(true);
-        l->setMinimumWidth(150);
-        box->setMinimumWidth(60);
-        box->setMaximumWidth(90);
-        g->addWidget(l, r, 0);
-        g->addWidget(box, r, 1);
-        g->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
-    };
+    BuildColumnTab();
+    BuildStillTab();
+    BuildCalcTab();
+    top->addWidget(SSTab1_);
+    BuildRunRows(top);
+    BuildResultArea();
+    top->addWidget(resultArea_);
+    top->addStretch();
+    resultArea_->hide();
+    SetLeastSize(this, QSize(Px(3912), 0));
+}
+
+void frmBatchDist::BuildColumnTab() {
     // Column parameters.
     auto* tab0 = new QWidget;
     auto* g0 = new QGridLayout(tab0);
@@ -105,14 +116,17 @@ void frmBatchDist::build() {
         connect(box, &NumberBox::enterPressed, this,
                 [this, i] { txtKol_[(i + 1) % 6]->setFocus(); });
         txtKol_[i] = box;
-        txtKol_[i]->setObjectName(QStringLiteral("txtKol(%1)").arg(i));
+        txtKol_[i]->setObjectName(IndexedName("txtKol", i));
         if (i >= 3) txtKol_[i]->setToolTip(QStringLiteral(" Eingabe 0 ist erlaubt "));
-        row(g0, i, kol[i][0], box, kol[i][1]);
+        ParamRow(g0, i, kol[i][0], box, kol[i][1]);
         connect(txtKol_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtKol_Change(i);
         });
     }
     SSTab1_->addTab(tab0, QStringLiteral("Kolonnenparam."));
+}
+
+void frmBatchDist::BuildStillTab() {
     // Still-pot filling.
     auto* tab1 = new QWidget;
     auto* v1 = new QVBoxLayout(tab1);
@@ -127,6 +141,9 @@ void frmBatchDist::build() {
     v1->addStretch();
     connect(cmdBlaseninhalt_, &QPushButton::clicked, this, &frmBatchDist::cmdBlaseninhalt_Click);
     SSTab1_->addTab(tab1, QStringLiteral("Blaseninhalt"));
+}
+
+void frmBatchDist::BuildCalcTab() {
     // Calculation parameters.
     auto* tab2 = new QWidget;
     auto* g2 = new QGridLayout(tab2);
@@ -140,16 +157,17 @@ void frmBatchDist::build() {
         connect(box, &NumberBox::enterPressed, this,
                 [this, i] { txtCalcPar_[(i + 1) % 4]->setFocus(); });
         txtCalcPar_[i] = box;
-        txtCalcPar_[i]->setObjectName(QStringLiteral("txtCalcPar(%1)").arg(i));
-        row(g2, i, cp[i][0], box, cp[i][1]);
+        txtCalcPar_[i]->setObjectName(IndexedName("txtCalcPar", i));
+        ParamRow(g2, i, cp[i][0], box, cp[i][1]);
         connect(txtCalcPar_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!loading_) txtCalcPar_Change(i);
         });
     }
     g2->setRowStretch(4, 1);
     SSTab1_->addTab(tab2, QStringLiteral("Rechenparameter"));
-    top->addWidget(SSTab1_);
+}
 
+void frmBatchDist::BuildRunRows(QVBoxLayout* top) {
     auto* stepRow = new QHBoxLayout;
     auto* lblStep =
         new QLabel(QStringLiteral("Zahl der zu berechnenden Zeitschritte (100 ... 300)"));
@@ -175,7 +193,9 @@ void frmBatchDist::build() {
     top->addLayout(cmdRow);
     connect(cmdCalc_, &QPushButton::clicked, this, &frmBatchDist::cmdCalc_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &frmBatchDist::cmdClose_Click);
+}
 
+void frmBatchDist::BuildResultArea() {
     // Result area, shown below 4500 twips after a run.
     resultArea_ = new QWidget(this);
     auto* res = new QVBoxLayout(resultArea_);
@@ -186,7 +206,7 @@ void frmBatchDist::build() {
                            "Kopf- und Sumpftemperatur vs. Zeit"};
     for (int i = 0; i < 3; ++i) {
         OptBatchGraph_[i] = new QRadioButton(QString::fromUtf8(opts[i]), fraBatchGraph_);
-        OptBatchGraph_[i]->setObjectName(QStringLiteral("OptBatchGraph(%1)").arg(i));
+        OptBatchGraph_[i]->setObjectName(IndexedName("OptBatchGraph", i));
         gg->addWidget(OptBatchGraph_[i], i, 0, 1, 2);
         connect(OptBatchGraph_[i], &QRadioButton::clicked, this,
                 [this, i] { OptBatchGraph_Click(i); });
@@ -222,10 +242,6 @@ void frmBatchDist::build() {
     lastRow->addStretch();
     lastRow->addWidget(cmdProtokoll_);
     res->addLayout(lastRow);
-    top->addWidget(resultArea_);
-    top->addStretch();
-    resultArea_->hide();
-    SetLeastSize(this, QSize(Px(3912), 0));
 }
 
 void frmBatchDist::setHeightTwips(int tw) {
@@ -258,19 +274,19 @@ void frmBatchDist::Form_Load() {
     wbcore::ApplyBatchDefaults(ws);
     wbcore::BatchTemperatureEstimates(ws, vars_);
     loading_ = true;
-    setBox(txtKol_[0], Plain(ws.BatchStageCount));
-    setBox(txtKol_[1], Plain(ws.BatchPressureDrop));
-    setBox(txtKol_[2], Plain(ws.BatchRefluxRatio));
-    setBox(txtKol_[3], Plain(ws.BatchDuration));
-    setBox(txtKol_[4], Plain(ws.BatchResiduePercent));
-    setBox(txtCalcPar_[0], Plain(ws.BatchMaxIterations));
-    setBox(txtCalcPar_[1], Plain(ws.BatchTolerance));
-    setBox(txtCalcPar_[2], Plain(vars_.HeadTEstimate));
-    setBox(txtCalcPar_[3], Plain(vars_.BottomTEstimate));
-    setBox(txtNStep_, Plain(ws.BatchTimeSteps));
+    setBox(txtKol_[0], PlainText(ws.BatchStageCount));
+    setBox(txtKol_[1], PlainText(ws.BatchPressureDrop));
+    setBox(txtKol_[2], PlainText(ws.BatchRefluxRatio));
+    setBox(txtKol_[3], PlainText(ws.BatchDuration));
+    setBox(txtKol_[4], PlainText(ws.BatchResiduePercent));
+    setBox(txtCalcPar_[0], PlainText(ws.BatchMaxIterations));
+    setBox(txtCalcPar_[1], PlainText(ws.BatchTolerance));
+    setBox(txtCalcPar_[2], PlainText(vars_.HeadTEstimate));
+    setBox(txtCalcPar_[3], PlainText(vars_.BottomTEstimate));
+    setBox(txtNStep_, PlainText(ws.BatchTimeSteps));
     loading_ = false;
     // The fraction box sizes the protocol.
-    setBox(txtKol_[5], Plain(ws.BatchFractionCount));
+    setBox(txtKol_[5], PlainText(ws.BatchFractionCount));
     cmdProtokoll_->setEnabled(false);
     fraFracList_->setVisible(false);
     // The result commands wait for a run with a result.
@@ -369,10 +385,11 @@ void frmBatchDist::cmdCalc_Click() {
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     // The fraction list shown was read from the result file replaced now.
     if (MainLink* m = Links().main) m->UnloadFracText();
-    platform::BeginBusy();
-    common::RemoveFileNoCase(work, "FROM_BATCH.DAT");
-    const platform::RunResult run = platform::RunAndWait(program, work.string(), -1);
-    platform::EndBusy();
+    const platform::RunResult run = [&] {
+        const platform::BusyScope busy;
+        common::RemoveFileNoCase(work, "FROM_BATCH.DAT");
+        return platform::RunAndWait(program, work.string(), -1);
+    }();
     if (run.status != platform::RunStatus::Finished) {
         dropResults();
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",

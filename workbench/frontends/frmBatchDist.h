@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace wb {
 
@@ -64,6 +65,13 @@ protected:
 
 private:
     void build();
+    // The three parameter tabs, the step and command rows (added to top) and
+    // the result area shown after a run.
+    void BuildColumnTab();
+    void BuildStillTab();
+    void BuildCalcTab();
+    void BuildRunRows(QVBoxLayout* top);
+    void BuildResultArea();
     wbcore::BatchInput ReadInput() const;
     void dropResults();
     void setHeightTwips(int tw);

@@ -143,16 +143,17 @@ void frmDistProtokoll::cmdProtokoll_Click() {
 
 void frmDistProtokoll::schreibProtFileAndClose() {
     wbcore::WorkbenchState& ws = WS();
-    platform::BeginBusy();
     const wbcore::CalendarDate now = wbcore::Now();
     const std::string planned = ws.LogFileName;
     std::string error;
-    const bool ok = wbcore::WriteNewLogFile(
-        ws, now,
-        wbcore::DistProtocolLines(ws, mode_, headerFractionCount_,
-                                  wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now)),
-        error);
-    platform::EndBusy();
+    const bool ok = [&] {
+        const platform::BusyScope busy;
+        return wbcore::WriteNewLogFile(
+            ws, now,
+            wbcore::DistProtocolLines(ws, mode_, headerFractionCount_,
+                                      wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now)),
+            error);
+    }();
     if (!ok) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...", error);
         return;

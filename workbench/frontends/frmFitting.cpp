@@ -32,16 +32,7 @@ namespace {
 // Dialog frame: the form heights count the title bar.
 constexpr int kTitleBarTw = 450;
 
-QString Plain(double v, int digits) {
-    return QString::fromStdString(common::PlainNumber(v, digits));
-}
-
 }  // namespace
-
-wbcore::FitSettings& frmFitting::Settings() {
-    static wbcore::FitSettings s;
-    return s;
-}
 
 int& frmFitting::FitTimeLimitMs() {
     static int ms = 50000;
@@ -64,6 +55,14 @@ void frmFitting::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
     auto* top = new QVBoxLayout(this);
     top->setSpacing(4);
+    BuildConceptRow(top);
+    BuildChoiceRow(top);
+    BuildVapourRow(top);
+    BuildParameterTable(top);
+    BuildButtons(top);
+}
+
+void frmFitting::BuildConceptRow(QVBoxLayout* top) {
     auto* row1 = new QHBoxLayout;
     fraConcept_ = new QGroupBox(this);
     auto* cl = new QVBoxLayout(fraConcept_);
@@ -83,7 +82,9 @@ void frmFitting::build() {
     row1->addWidget(fraConcept_, 1);
     row1->addWidget(fraGrenz_);
     top->addLayout(row1);
+}
 
+void frmFitting::BuildChoiceRow(QVBoxLayout* top) {
     auto* row2 = new QHBoxLayout;
     fraModel_ = new QGroupBox(QStringLiteral("Anpassung an ..."), this);
     auto* ml = new QVBoxLayout(fraModel_);
@@ -91,7 +92,7 @@ void frmFitting::build() {
     const char* models[4] = {"WILSON", "NRTL", "UNIQUAC", "REDLICH-KISTER"};
     for (int i = 0; i < 4; ++i) {
         OptFitModel_[i] = new QRadioButton(QString::fromUtf8(models[i]), fraModel_);
-        OptFitModel_[i]->setObjectName(QStringLiteral("OptFitModel(%1)").arg(i));
+        OptFitModel_[i]->setObjectName(IndexedName("OptFitModel", i));
         ml->addWidget(OptFitModel_[i]);
         connect(OptFitModel_[i], &QRadioButton::clicked, this, [this, i] { OptFitModel_Click(i); });
     }
@@ -101,7 +102,7 @@ void frmFitting::build() {
     const char* arts[3] = {"T - p -x(L)", " T-p-x(L)-x(V)", "T - x(L) - x(V)"};
     for (int i = 0; i < 3; ++i) {
         optFitArt_[i] = new QRadioButton(QString::fromUtf8(arts[i]), fraArt_);
-        optFitArt_[i]->setObjectName(QStringLiteral("optFitArt(%1)").arg(i));
+        optFitArt_[i]->setObjectName(IndexedName("optFitArt", i));
         al->addWidget(optFitArt_[i]);
         connect(optFitArt_[i], &QRadioButton::clicked, this, [this, i] { optFitArt_Click(i); });
     }
@@ -113,7 +114,7 @@ void frmFitting::build() {
     const char* yn[2] = {"ja", "nein"};
     for (int i = 0; i < 2; ++i) {
         optSimple_[i] = new QRadioButton(QString::fromUtf8(yn[i]), fraSimple_);
-        optSimple_[i]->setObjectName(QStringLiteral("optSimple(%1)").arg(i));
+        optSimple_[i]->setObjectName(IndexedName("optSimple", i));
         sl->addWidget(optSimple_[i]);
         connect(optSimple_[i], &QRadioButton::clicked, this, [this, i] { optSimple_Click(i); });
     }
@@ -122,7 +123,9 @@ void frmFitting::build() {
     row2->addWidget(fraArt_);
     row2->addWidget(fraSimple_);
     top->addLayout(row2);
+}
 
+void frmFitting::BuildVapourRow(QVBoxLayout* top) {
     auto* row3 = new QHBoxLayout;
     lblDampf_ = new QLabel(QStringLiteral("Dampfphasenkorrektur:"), this);
     DampfKombi_ = new QComboBox(this);
@@ -133,7 +136,9 @@ void frmFitting::build() {
     row3->addWidget(lblDampf_);
     row3->addWidget(DampfKombi_, 1);
     top->addLayout(row3);
+}
 
+void frmFitting::BuildParameterTable(QVBoxLayout* top) {
     lblFormel_ = new QLabel(this);
     top->addWidget(lblFormel_);
     // The table: row name, coefficient, start value, bounds, "fest"; a gap
@@ -151,7 +156,7 @@ void frmFitting::build() {
     const auto gridRow = [](int j) { return 1 + j + j / 3; };
     for (int p = 0; p < 4; ++p) {
         ra_[p] = new QLabel(this);
-        ra_[p]->setObjectName(QStringLiteral("ra%1").arg(p + 3));
+        ra_[p]->setObjectName(NumberedName("ra", p + 3));
         grid->addWidget(ra_[p], gridRow(3 * p), 0);
         if (p > 0) grid->setRowMinimumHeight(gridRow(3 * p) - 1, Px(120));
     }
@@ -164,7 +169,7 @@ void frmFitting::build() {
         connect(start, &NumberBox::enterPressed, this,
                 [this, j] { focusIfShown(par_[(j + 1) % 12]); });
         par_[j] = start;
-        par_[j]->setObjectName(QStringLiteral("par(%1)").arg(j));
+        par_[j]->setObjectName(IndexedName("par", j));
         par_[j]->setMinimumWidth(Px(972));
         grid->addWidget(par_[j], r, 2);
         for (int b = 0; b < 2; ++b) {
@@ -173,20 +178,23 @@ void frmFitting::build() {
             // After bound box 17 the focus goes back to bound box 0.
             connect(e, &NumberBox::enterPressed, this,
                     [this, k] { focusIfShown(txtLim_[k >= 17 ? 0 : k + 1]); });
-            e->setObjectName(QStringLiteral("txtLim(%1)").arg(k));
+            e->setObjectName(IndexedName("txtLim", k));
             e->setMinimumWidth(Px(972));
             grid->addWidget(e, r, 3 + b);
             txtLim_[k] = e;
         }
         chkPar_[j] = new QCheckBox(this);
-        chkPar_[j]->setObjectName(QStringLiteral("chkPar(%1)").arg(j));
+        chkPar_[j]->setObjectName(IndexedName("chkPar", j));
         chkPar_[j]->setToolTip(QString::fromUtf8("\"fest\": Parameterwert = Startwert "));
         grid->addWidget(chkPar_[j], r, 5, Qt::AlignHCenter);
         connect(chkPar_[j], &QCheckBox::clicked, this,
-                [j](bool on) { Settings().FitFixed[j] = on ? -1 : 0; });
+                [j](bool on) { WS().Fit.FitFixed[j] = on ? -1 : 0; });
     }
     top->addLayout(grid);
     top->addStretch();
+}
+
+void frmFitting::BuildButtons(QVBoxLayout* top) {
     lblUnit_ = new QLabel(this);
     lblUnit_->setObjectName("lblUnit");
     lblResult_ = new QLabel(this);
@@ -268,7 +276,7 @@ void frmFitting::Form_Load() {
 
     if (ws.ConsistencyTestMode != 0) {
         setWindowTitle(QStringLiteral("Fitting für Konsistenztest"));
-        Settings().FitType = 0;
+        WS().Fit.FitType = 0;
         optFitArt_[1]->setEnabled(false);
         optFitArt_[2]->setEnabled(false);
         cmdWeiter_->setToolTip(QStringLiteral(" zur Diagramm-Grafik"));
@@ -289,13 +297,13 @@ void frmFitting::Form_Load() {
 
     const bool notT = ws.FitNotTDependent != 0;
     optSimple_[notT ? 1 : 0]->setChecked(true);
-    const int type = Settings().FitType;
+    const int type = WS().Fit.FitType;
     if (type >= 0 && type <= 2) optFitArt_[type]->setChecked(true);
 
     lblResult_->setVisible(false);
     for (int j = 0; j < 12; ++j) {
         chkPar_[j]->setChecked(false);
-        Settings().FitFixed[j] = 0;
+        WS().Fit.FitFixed[j] = 0;
     }
 
     // Default texts of all twelve rows.
@@ -368,7 +376,7 @@ void frmFitting::OptFitModel_Click(int index) {
     Form_Load();
 }
 
-void frmFitting::optFitArt_Click(int index) { Settings().FitType = index; }
+void frmFitting::optFitArt_Click(int index) { WS().Fit.FitType = index; }
 
 void frmFitting::optSimple_Click(int index) {
     WS().FitNotTDependent = index == 1 ? wbcore::kTrue : wbcore::kFalse;
@@ -445,7 +453,7 @@ void frmFitting::cmdStart_Click() {
                              std::string("... Berechnungsmodul ") + exeName + " nicht gefunden");
         return;
     }
-    wbcore::FitSettings& fit = Settings();
+    wbcore::FitSettings& fit = WS().Fit;
     if ((fit.FitType == 1 || fit.FitType == 2) && !wbcore::HasVapourCompositions(ws)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "dieser Ausgleich erfordert xi(V)-Daten");
@@ -475,11 +483,11 @@ void frmFitting::cmdStart_Click() {
         return;
     }
     setWindowTitle(QStringLiteral("Fitting läuft..."));
-    platform::BeginBusy();
-    common::RemoveFileNoCase(work, wbcore::FitResultName(pp));
-    const platform::RunResult run =
-        platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
-    platform::EndBusy();
+    const platform::RunResult run = [&] {
+        const platform::BusyScope busy;
+        common::RemoveFileNoCase(work, wbcore::FitResultName(pp));
+        return platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
+    }();
     if (run.status == platform::RunStatus::NotStarted) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",
                          std::string("... bei Ausführung von ") + exeName);
@@ -520,10 +528,10 @@ void frmFitting::cmdStart_Click() {
         }
         lblResult_->setText(QStringLiteral("Zielfunktion nach %1 Iterationen: %2")
                                 .arg(evalCount_)
-                                .arg(Plain(objective_, common::kSingleDigits)));
+                                .arg(PlainText(objective_, common::kSingleDigits)));
         for (int j = 0; j < 12; ++j) {
             const auto& pl = wbcore::kFitRowPlace[j];
-            par_[j]->setText(Plain(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
+            par_[j]->setText(PlainText(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
         }
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace wb {
 
@@ -28,7 +29,6 @@ public:
     explicit frmFitting(QWidget* parent = nullptr);
 
     // Settings kept from one opening to the next.
-    static wbcore::FitSettings& Settings();
     // Wait limit of GRADUX in ms (50000).
     static int& FitTimeLimitMs();
 
@@ -57,6 +57,14 @@ protected:
 
 private:
     void build();
+    // The concept and limit row, the model/fit-type/T-dependence row, the
+    // vapour correction row, the parameter table and the result lines with
+    // the buttons, each added to top.
+    void BuildConceptRow(QVBoxLayout* top);
+    void BuildChoiceRow(QVBoxLayout* top);
+    void BuildVapourRow(QVBoxLayout* top);
+    void BuildParameterTable(QVBoxLayout* top);
+    void BuildButtons(QVBoxLayout* top);
     bool phiPhi() const;
     bool kijLayout() const;
     void placeButtons(int heightTw);

@@ -9,6 +9,7 @@
 #include "common/textfile.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/filetext.h"
+#include "wbcore/numtext.h"
 
 namespace wbsetup {
 
@@ -153,10 +154,8 @@ bool SearchLiteratureKij(int eosCode, const std::string& programDir, const std::
             // A binary interaction parameter lies well inside -1..1; anything
             // else is a damaged list and is taken only when the user says so.
             if (!(std::fabs(found) <= 1.0f)) {
-                char value[32];
-                std::snprintf(value, sizeof value, "%g", static_cast<double>(found));
-                if (!ui.AskYesNo("Warnung", "Der k(ij)-Parameter " + std::string(value) + " aus " +
-                                                file.string() +
+                if (!ui.AskYesNo("Warnung", "Der k(ij)-Parameter " + wbcore::FormatSingle(found) +
+                                                " aus " + file.string() +
                                                 " liegt außerhalb von -1 bis 1.\r\n"
                                                 "Trotzdem übernehmen?"))
                     return false;

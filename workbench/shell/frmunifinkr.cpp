@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/codepage/qtext.h"
 #include "platform/fonts/fixedpitch.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellforms.h"
@@ -95,8 +96,8 @@ frmUnifInkr::frmUnifInkr(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     txtUnifInkr_ = textBox(this, "txtUnifInkr");
-    txtUnifInkr_->setFont(platform::FixedPitchFont(
-        QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), 8));
+    txtUnifInkr_->setFont(
+        platform::FixedPitchFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), 8));
     txtUnifInkr_->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(txtUnifInkr_);
     cmdEsc_ = new QPushButton(QStringLiteral("Schließen"), this);
@@ -167,9 +168,7 @@ frmFracText* frmFracText::Instance(QMdiArea* area) {
 }
 
 void frmFracText::SetList(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    txtFracList_->setPlainText(t);
+    txtFracList_->setPlainText(platform::LineFeeds(text));
     FitWidthToText(this, txtFracList_, Px(5400), false);
 }
 

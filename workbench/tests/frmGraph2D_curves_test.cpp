@@ -84,6 +84,20 @@ protected:
     QTemporaryDir dir;
 };
 
+// The colour preset ("Farbe" and the swatch beside it) asks through the
+// dialogs; Cancel keeps the preset.
+TEST_F(Graph2DCurves, ColourPresetAsksTheDialogs) {
+    wb::frmGraph2D& w = Open();
+    auto* swatch = Get<QPushButton>(w, "cmdFarbVorwahl");
+    ui.colors.push_back(0x208040u);
+    Get<QPushButton>(w, "cmdFarbe")->click();
+    EXPECT_EQ(swatch->property("colour").value<QColor>(), QColor(0x20, 0x80, 0x40));
+    ui.colors.push_back(std::nullopt);
+    swatch->click();
+    EXPECT_EQ(swatch->property("colour").value<QColor>(), QColor(0x20, 0x80, 0x40));
+    EXPECT_TRUE(ui.colors.empty());
+}
+
 // Every control of a curve tab writes into series 1 of the curve group and
 // its tag; series 2 stays as it was.
 TEST_F(Graph2DCurves, CurveTabControlsReachTheChart) {

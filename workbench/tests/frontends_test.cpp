@@ -85,7 +85,6 @@ protected:
         ws.FuncUnitFactor = 1;
         ws.FitNotTDependent = wbcore::kTrue;
         ws.LogFileName = "26121201.CSV";
-        wb::frmFitting::Settings() = wbcore::FitSettings{};
         wb::frmFitting::FitTimeLimitMs() = 50000;
     }
     void TearDown() override {

@@ -65,7 +65,7 @@ const std::string kProgramDir = OSTREL_PROGRAM_DIR;
 const std::string kSampleBank = wbtest::SampleBank();
 
 float BoxValueOf(QLineEdit* e) { return static_cast<float>(wb::ReadNumber(e->text())); }
-QString NumTextOf(float v) { return wb::NumText(v, true); }
+QString NumTextOf(float v) { return wb::PlainText(v); }
 
 // Types text as the keyboard does; a character without a key of its own
 // (€, „, –) comes as the text of a key event, as a keyboard layout sends it.

@@ -26,9 +26,18 @@
 #include <cmath>
 
 #include "common/numformat.h"
+#include "wbcore/dialogs.h"
 #include "wbcore/helpers.h"
+#include "wbcore/numtext.h"
 
 namespace wb {
+
+QString PlainText(double v, int digits) {
+    return QString::fromStdString(wbcore::FormatPlain(v, digits));
+}
+QString PlainSingleText(double v) { return QString::fromStdString(wbcore::PlainSingle(v)); }
+QString SingleText(float v) { return QString::fromStdString(wbcore::FormatSingle(v)); }
+QString ShortestText(float v) { return QString::fromStdString(wbcore::FormatShortest(v)); }
 
 namespace {
 
@@ -255,6 +264,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 QString IndexedName(const char* base, int i) { return QStringLiteral("%1(%2)").arg(base).arg(i); }
+QString NumberedName(const char* base, int i) { return QStringLiteral("%1%2").arg(base).arg(i); }
 
 void GroupOptions(QObject* owner, std::span<QRadioButton* const> buttons,
                   const std::function<void(int)>& clicked, int first) {
@@ -282,6 +292,15 @@ void SetLeastSize(QWidget* form, QSize least) {
 void SetButtonColour(QAbstractButton* b, const QColor& c) {
     b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
     b->setProperty("colour", c);
+}
+
+QColor ButtonColour(const QAbstractButton* b) { return b->property("colour").value<QColor>(); }
+
+bool PickColour(wbcore::Dialogs& ui, const QColor& start, QColor& chosen) {
+    std::uint32_t rgb = static_cast<std::uint32_t>(start.rgb()) & 0xFFFFFFu;
+    if (!ui.ChooseColor(rgb)) return false;
+    chosen = QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+    return true;
 }
 
 QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,

@@ -20,6 +20,10 @@ class QValidator;
 class QColor;
 class QScrollBar;
 
+namespace wbcore {
+class Dialogs;
+}
+
 namespace wb {
 
 // True when text may stand in a number box: blanks, an optional sign,
@@ -34,6 +38,16 @@ bool IsCompleteNumber(QStringView text);
 // The leading number of a box or cell text, a comma read as the point
 // ("3,5" reads 3.5); 0 when there is none.
 double ReadNumber(const QString& text);
+
+// Number texts of boxes, labels and lists, over the formatters of
+// wbcore/numtext.h: the short form (" .5", "-1.25", " 1E-37") with `digits`
+// significant digits (7 or 15); the short form of v kept as a float (0 beyond
+// its range); the general form of a float ("0.5", "1E-05"); the shortest text
+// that reads back as the same float ("0.1", "1e-05").
+QString PlainText(double v, int digits = 7);
+QString PlainSingleText(double v);
+QString SingleText(float v);
+QString ShortestText(float v);
 
 // The number box of the workbench. Keys pass the numeric key filter
 // (digits, E, e, comma, point, minus, Enter, Backspace, Delete; a comma
@@ -126,8 +140,10 @@ W* Named(QWidget* parent, const char* name, const QString& caption = {}) {
     return w;
 }
 
-// The name of control i of an array of controls: "base(i)".
+// The name of control i of an array of controls: "base(i)"; of a numbered
+// row of controls: "base" and i, as in "txtLegPoints3".
 QString IndexedName(const char* base, int i);
+QString NumberedName(const char* base, int i);
 
 // Makes option buttons exclude each other in one group that owner keeps:
 // button i has the id first + i there, and a click on it reports first + i
@@ -147,6 +163,11 @@ using platform::FixedPitchFont;
 void SetButtonColour(QAbstractButton* b, const QColor& c);
 QAbstractButton* ColourButton(QWidget* parent, const char* name, const QColor& c,
                               const QString& caption = {});
+// The colour a colour button shows.
+QColor ButtonColour(const QAbstractButton* b);
+// The colour dialog of the dialogs (so scripted tests answer it), starting
+// from `start`; false on Cancel. The chosen colour is opaque.
+bool PickColour(wbcore::Dialogs& ui, const QColor& start, QColor& chosen);
 
 // A scroll bar with its caption: the caption above a horizontal bar, beside
 // a vertical one. The bar is named name, the row name + "Row".

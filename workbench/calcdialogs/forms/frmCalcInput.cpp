@@ -174,7 +174,7 @@ QGroupBox* frmCalcInput::BuildValueFrame() {
         if (v >= 0 && v <= 1)
             WS().CalcEtaV = v;
         else
-            txtetaV_->setText(Q(wbcalc::Plain(WS().CalcEtaV)));
+            txtetaV_->setText(PlainSingleText(WS().CalcEtaV));
     });
     return fraTpEta_;
 }
@@ -252,8 +252,8 @@ void frmCalcInput::Form_Load(int n) {
     loading_ = false;
     optInput_Unit_Click(ws.FeedUnit == 1 ? 1 : 0);
     chkSumIsVariable_Click();
-    txtp_->setText(Q(wbcalc::Plain(ws.CalcP)));
-    txtetaV_->setText(Q(wbcalc::Plain(ws.CalcEtaV)));
+    txtp_->setText(PlainSingleText(ws.CalcP));
+    txtetaV_->setText(PlainSingleText(ws.CalcEtaV));
     optTUnit_Click(ws.TInOffset == 0 ? 0 : 1);
     setMinimumWidth(Px(5172));
     adjustSize();
@@ -294,7 +294,7 @@ void frmCalcInput::optVorgabe_Click(int index) {
 void frmCalcInput::optTUnit_Click(int index) {
     wbcore::WorkbenchState& ws = WS();
     optTUnit_[index]->setChecked(true);
-    ws.TInOffset = index == 1 ? 273.15 : 0.0;
+    ws.TInOffset = index == 1 ? thermo::kT0 : 0.0;
     const double T = ws.CalcT;
     txtT_->setText(Q(common::FormatPattern(T - ws.TInOffset, "####0.####")));
     lblTheta_->setText(index == 1 ? QStringLiteral("θ") : QStringLiteral("T"));
@@ -310,7 +310,7 @@ double frmCalcInput::totalInUnit() const {
 }
 
 void frmCalcInput::writeTotal() {
-    const QString t = Q(wbcalc::Plain(totalInUnit()));
+    const QString t = PlainSingleText(totalInUnit());
     lblSumN0_->setText(t);
     txtSumN0_->setText(t);
 }
@@ -321,7 +321,7 @@ void frmCalcInput::writeAmounts() {
     // Each box keeps the value as it reads back from its own text.
     std::array<float, 11> values{};
     for (int i = 1; i <= n; ++i) values[i] = ws.FeedUnit == 1 ? Molar(i) * Amount(i) : Amount(i);
-    for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(Q(wbcalc::Plain(values[i])));
+    for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(PlainSingleText(values[i]));
     writeTotal();
 }
 

@@ -17,6 +17,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "wbcore/numtext.h"
 #include "wbcore/resultlog.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/protocol.h"
@@ -322,7 +323,7 @@ void frmCalcOut::flashFailed(QLineEdit* box) {
     txtRhoV_->clear();
     txtMV_->clear();
     txtML_->clear();
-    txtMGlob_->setText(Q(wbcalc::Plain(flash_.MeanMFeed)));
+    txtMGlob_->setText(PlainSingleText(flash_.MeanMFeed));
     fillVapourPressures({});
     if (resultUnit_ == 0) resultUnit_ = WS().CompositionBasis == 1 ? 4 : 2;
     optResUnit_Click(resultUnit_);
@@ -336,15 +337,16 @@ void frmCalcOut::runFlash() {
     switch (pair) {
         case 0:
             fraGlobal_->setTitle(
-                Q("Druck und Phasenzusammensetzung für T/K = " + wbcalc::Plain(ws.CalcT)));
+                Q("Druck und Phasenzusammensetzung für T/K = " + wbcore::PlainSingle(ws.CalcT)));
             break;
         case 1:
-            fraGlobal_->setTitle(
-                Q("Temperatur und Phasenzusammensetzung für p/kPa = " + wbcalc::Plain(ws.CalcP)));
+            fraGlobal_->setTitle(Q("Temperatur und Phasenzusammensetzung für p/kPa = " +
+                                   wbcore::PlainSingle(ws.CalcP)));
             break;
         default:
             fraGlobal_->setTitle(Q("Verdampfungsgrad und Phasenzusammensetzung für p/kPa = " +
-                                   wbcalc::Plain(ws.CalcP) + ", T/K = " + wbcalc::Plain(ws.CalcT)));
+                                   wbcore::PlainSingle(ws.CalcP) +
+                                   ", T/K = " + wbcore::PlainSingle(ws.CalcT)));
             break;
     }
     fraGlobal_->show();
@@ -403,7 +405,7 @@ void frmCalcOut::runFlash() {
     }
     if (pair == 0) {
         calc::SetColours(txtp_res_, 255, 255, 192);
-        txtp_res_->setText(Q(wbcalc::Plain(flash_.ResultP)));
+        txtp_res_->setText(PlainSingleText(flash_.ResultP));
     } else if (pair == 1) {
         calc::SetColours(txtT_res_, 255, 255, 192);
         txtT_res_->setText(Q(common::FormatPattern(flash_.ResultT - ws.TOutOffset, "#####.000")));
@@ -412,15 +414,15 @@ void frmCalcOut::runFlash() {
     }
     if (resultUnit_ == 0) resultUnit_ = ws.CompositionBasis == 1 ? 4 : 2;
     optResUnit_Click(resultUnit_);
-    txtML_->setText(Q(wbcalc::Plain(flash_.MeanML)));
-    txtMGlob_->setText(Q(wbcalc::Plain(flash_.MeanMFeed)));
-    txtMV_->setText(Q(wbcalc::Plain(flash_.MeanMV)));
+    txtML_->setText(PlainSingleText(flash_.MeanML));
+    txtMGlob_->setText(PlainSingleText(flash_.MeanMFeed));
+    txtMV_->setText(PlainSingleText(flash_.MeanMV));
     if (flash_.DensityTried) {
         if (flash_.DensityOK) {
             calc::SetColours(txtRhoV_, 255, 224, 192);
             calc::SetColours(txtRhoL_, 192, 255, 255);
-            txtRhoL_->setText(Q(wbcalc::Plain(flash_.DensityL)));
-            txtRhoV_->setText(Q(wbcalc::Plain(flash_.DensityV)));
+            txtRhoL_->setText(PlainSingleText(flash_.DensityL));
+            txtRhoV_->setText(PlainSingleText(flash_.DensityV));
         } else {
             // No densities of an earlier run next to this result.
             calc::SetColours(txtRhoV_, 128, 0, 0, true);
@@ -466,7 +468,7 @@ void frmCalcOut::runActivity() {
                          "bei der Berechnung ist ein Fehler aufgetreten");
         return;
     }
-    fraAktKoeff_->setTitle(Q("Aktivitätskoeffizienten, T/K = " + wbcalc::Plain(ws.CalcT)));
+    fraAktKoeff_->setTitle(Q("Aktivitätskoeffizienten, T/K = " + wbcore::PlainSingle(ws.CalcT)));
     fraAktKoeff_->show();
     for (int i = 1; i <= 10; ++i) {
         const bool shown = i <= n;
@@ -474,8 +476,8 @@ void frmCalcOut::runActivity() {
         txt_x_[i]->setVisible(shown);
         txt_f_[i]->setVisible(shown);
         if (!shown) continue;
-        txt_x_[i]->setText(Q(wbcalc::Plain(r.X[static_cast<std::size_t>(i)])));
-        txt_f_[i]->setText(Q(wbcalc::Plain(r.Gamma[static_cast<std::size_t>(i)])));
+        txt_x_[i]->setText(PlainSingleText(r.X[static_cast<std::size_t>(i)]));
+        txt_f_[i]->setText(PlainSingleText(r.Gamma[static_cast<std::size_t>(i)]));
     }
     txt_GE_->setText(Q(r.GEText));
     txt_GM_->setText(Q(r.GMText));
@@ -486,8 +488,8 @@ void frmCalcOut::runActivity() {
 void frmCalcOut::fillVapourPressures(const std::vector<float>& p0) {
     cmbP0_->clear();
     for (int i = 1; i < static_cast<int>(p0.size()); ++i)
-        cmbP0_->addItem(
-            Q("(" + std::to_string(i) + ")  " + wbcalc::Plain(p0[static_cast<std::size_t>(i)])));
+        cmbP0_->addItem(Q("(" + std::to_string(i) + ")  " +
+                          wbcore::PlainSingle(p0[static_cast<std::size_t>(i)])));
     cmbP0_->setEditText(QStringLiteral("Reinstoff-Dampfdrücke p0/kPa"));
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/numformat.h"
 #include "thermo/solvers/pointcalc.h"
+#include "wbcore/numtext.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
@@ -26,8 +27,6 @@ namespace wb {
 using calc::Q;
 
 namespace {
-
-QString Plain(double v) { return Q(wbcalc::PlainSingle(v)); }
 
 QString Composition(double v) {
     return Q(common::FormatPattern(common::DecimalValue(static_cast<float>(v)), "0.00000####"));
@@ -51,6 +50,18 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
         QStringLiteral("frmGraphCalc { background-color: black; } "
                        "QLabel, QCheckBox { color: white; }"));
     auto* top = new QVBoxLayout(this);
+    BuildEntry(top);
+    BuildResults(top);
+    BuildTieLine(top);
+    BuildPartials(top);
+    BuildButtons(top);
+    lblResult_[2]->clear();
+    lblResult_[5]->clear();
+    lblResult_[6]->clear();
+    Form_Activate();
+}
+
+void frmGraphCalc::BuildEntry(QVBoxLayout* top) {
     auto* in = new QHBoxLayout;
     lblXEingabe_ = new QLabel;
     lblXEingabe_->setObjectName(QStringLiteral("lblXEingabe"));
@@ -62,7 +73,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     in->addWidget(txtX_);
     in->addStretch();
     top->addLayout(in);
+}
 
+void frmGraphCalc::BuildResults(QVBoxLayout* top) {
     for (int i = 0; i < 7; ++i) {
         lblResult_[i] = new QLabel;
         lblResult_[i]->setObjectName(IndexedName("lblResult", i));
@@ -80,7 +93,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     lblY1_[1]->hide();
     lblResult_[1]->hide();
     top->addLayout(values);
+}
 
+void frmGraphCalc::BuildTieLine(QVBoxLayout* top) {
     tieRow_ = new QWidget;
     auto* tie = new QGridLayout(tieRow_);
     tie->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +130,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     leg->addWidget(new QLabel(QStringLiteral("V-Phase")));
     leg->addStretch();
     top->addWidget(legend_);
+}
 
+void frmGraphCalc::BuildPartials(QVBoxLayout* top) {
     chkTangente_ = new QCheckBox(QStringLiteral("partielle molare Größen berechnen"));
     chkTangente_->setObjectName(QStringLiteral("chkTangente"));
     chkTangente_->setToolTip(
@@ -133,7 +150,9 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
         part->addWidget(lblResult_[3 + k], k, 1);
     }
     top->addWidget(partialRow_);
+}
 
+void frmGraphCalc::BuildButtons(QVBoxLayout* top) {
     auto* cmds = new QHBoxLayout;
     cmdGraphCalcExec_ = new QPushButton(QStringLiteral("Berechnen"));
     cmdGraphCalcExec_->setObjectName(QStringLiteral("cmdGraphCalcExec"));
@@ -144,11 +163,6 @@ frmGraphCalc::frmGraphCalc(QWidget* parent) : QWidget(parent) {
     top->addLayout(cmds);
     connect(cmdGraphCalcExec_, &QPushButton::clicked, this, [this] { cmdGraphCalcExec_Click(); });
     connect(cmdCloseGraphCalc_, &QPushButton::clicked, this, [this] { calc::UnloadLater(this); });
-
-    lblResult_[2]->clear();
-    lblResult_[5]->clear();
-    lblResult_[6]->clear();
-    Form_Activate();
 }
 
 void frmGraphCalc::showEvent(QShowEvent* ev) {
@@ -233,14 +247,14 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
         if (link && link->Loaded())
             link->DrawTangent(t.TangentIntercept, t.TangentSlope, t.TangentX);
     };
-    ctx.Message = [](std::string_view text, std::string_view title) {
+    ctx.Message = [](std::string_view title, std::string_view text) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, std::string(title), std::string(text));
     };
     const thermo::DiagramPointResult r =
         thermo::EvalDiagramPoint(ws.thermo, ctx, type, x, ws.FixedTemperature, ws.FixedPressure,
                                  ws.FixedX2, ws.Component1Index, ws.Component2Index);
     const bool bad1 = r.Invalid1 != 0;
-    setValue(0, Plain(r.Value1), bad1);
+    setValue(0, PlainSingleText(r.Value1), bad1);
     // A failed point shows no partial quantities of an earlier one.
     if (bad1) {
         setValue(3, {}, true);
@@ -251,7 +265,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     } else {
         lblY1_[1]->show();
         lblResult_[1]->show();
-        setValue(1, Plain(r.Value2), false);
+        setValue(1, PlainSingleText(r.Value2), false);
     }
     const float xs = static_cast<float>(x);
     if (TieLineType(type)) {
@@ -270,7 +284,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
             UI().ShowMessage(wbcore::MsgIcon::Information, "Mischungslücke",
                              "Eingabekonzentration liegt innerhalb einer Mischungslücke.\r\n"
                              "Es koexistieren zwei flüssige Phasen und eine Dampfphase (x2(V) = " +
-                                 wbcalc::PlainSingle(ws.GapVapour) + ".");
+                                 wbcore::PlainSingle(ws.GapVapour) + ".");
         }
     }
     if (ctx.TangentWanted && !bad1) {
@@ -283,9 +297,9 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
             lblResult_[3]->setText(QStringLiteral("- unendlich"));
             lblResult_[4]->setText(QStringLiteral(" 0"));
         } else {
-            lblResult_[3]->setText(Plain(static_cast<float>(tangent.TangentIntercept)));
-            lblResult_[4]->setText(
-                Plain(static_cast<float>(tangent.TangentIntercept + tangent.TangentSlope)));
+            lblResult_[3]->setText(PlainSingleText(static_cast<float>(tangent.TangentIntercept)));
+            lblResult_[4]->setText(PlainSingleText(
+                static_cast<float>(tangent.TangentIntercept + tangent.TangentSlope)));
         }
     }
     fitSize();

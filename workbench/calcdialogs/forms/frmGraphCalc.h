@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace wb {
 
@@ -34,6 +35,13 @@ protected:
     void paintEvent(QPaintEvent* ev) override;
 
 private:
+    // The entry row, the result labels, the tie-line row with its legend,
+    // the partial molar quantities and the buttons, each added to top.
+    void BuildEntry(QVBoxLayout* top);
+    void BuildResults(QVBoxLayout* top);
+    void BuildTieLine(QVBoxLayout* top);
+    void BuildPartials(QVBoxLayout* top);
+    void BuildButtons(QVBoxLayout* top);
     void chkTangente_Click();
     void fitSize();
     void setValue(int index, const QString& text, bool invalid);

@@ -19,6 +19,7 @@
 #include "common/numformat.h"
 #include "platform/mdi/busycursor.h"
 #include "wbcore/batchexchange.h"
+#include "wbcore/numtext.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
@@ -317,7 +318,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     }
     // The feed box shows the feed in use (0 while batch operation is chosen).
     const float keep = ws.McFeedX;
-    txtX_[1]->setText(Q(wbcalc::PlainSingle(keep)));
+    txtX_[1]->setText(PlainSingleText(keep));
     ws.McFeedX = keep;
 }
 
@@ -365,7 +366,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
     lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
     {
         const float keep = ws.McReflux;
-        txtX_[3]->setText(Q(wbcalc::PlainSingle(keep)));
+        txtX_[3]->setText(PlainSingleText(keep));
         ws.McReflux = keep;
     }
     const wbcalc::McCabeRun run =
@@ -393,8 +394,8 @@ void frmThieleMcCabe::results() {
     d->DrawStages();
     const bool batch = ws.McBatch != 0;
     lblX_[8]->setText(
-        Q(wbcalc::PlainSingle(ws.McStagesRect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
-    lblX_[9]->setText(Q(wbcalc::PlainSingle(ws.McStagesStrip) + " Trennstufen (US)"));
+        Q(wbcore::PlainSingle(ws.McStagesRect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
+    lblX_[9]->setText(Q(wbcore::PlainSingle(ws.McStagesStrip) + " Trennstufen (US)"));
     if (ws.McStagesRect <= 0) return;
     wbcalc::McCabeTemperatures t;
     wbcalc::McCabeResults(ws, t);

@@ -9,6 +9,7 @@
 
 #include "thermo/tests/gemodel_support.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/numtext.h"
 
 namespace {
 
@@ -241,6 +242,6 @@ TEST(CalcInput, FeedSumsAndChecks) {
     ws.thermo.work.FeedComposition[1] = 0.7;
     EXPECT_FALSE(wbcalc::FeedFromAmounts(ws));
     EXPECT_EQ(ws.thermo.work.FeedComposition[1], 0.7);
-    EXPECT_EQ(wbcalc::Plain(0.5), " .5");
-    EXPECT_EQ(wbcalc::Plain(-2), "-2");
+    EXPECT_EQ(wbcore::PlainSingle(0.5), " .5");
+    EXPECT_EQ(wbcore::PlainSingle(-2), "-2");
 }

@@ -1,6 +1,5 @@
 #include "workbench/diagrams/forms/frmTpxInput.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include "platform/codepage/qtext.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/helpers.h"
+#include "wbcore/numtext.h"
 #include "workbench/diagrams/conditions.h"
 #include "workbench/links/links.h"
 #include "workbench/shell/appstate.h"
@@ -33,13 +33,18 @@ using wbcore::MsgIcon;
 const char* const kInvalid = "Eingabe war nicht im Gültigkeitsbereich";
 
 // Short number form of a 32-bit value (" 101.325", " .5").
-std::string Short(float v) { return common::PlainNumber(v, common::kSingleDigits); }
 
 void Box(MsgIcon icon, const char* title, const std::string& text) {
     if (HasUI()) UI().ShowMessage(icon, title, text);
 }
 
 using platform::Q;
+
+QRadioButton* Radio(QWidget* parent, const char* name, const char* text) {
+    auto* r = new QRadioButton(QString::fromUtf8(text), parent);
+    r->setObjectName(name);
+    return r;
+}
 
 }  // namespace
 
@@ -53,30 +58,30 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(272, 225);  // 4080 x 3372 twips
+    BuildOptions();
+    BuildEntry();
+    BuildButtons();
+    BuildLayout();
+    Form_Load();
+}
 
-    auto radio = [this](const char* name, const char* text) {
-        auto* r = new QRadioButton(QString::fromUtf8(text), this);
-        r->setObjectName(name);
-        return r;
-    };
-    OptIso_[0] = radio("OptIso0", "isotherm");
-    OptIso_[1] = radio("OptIso1", "isobar");
-    auto* isoGroup = new QButtonGroup(this);
-    isoGroup->addButton(OptIso_[0], 0);
-    isoGroup->addButton(OptIso_[1], 1);
+void frmTpxInput::BuildOptions() {
+    OptIso_[0] = Radio(this, "OptIso0", "isotherm");
+    OptIso_[1] = Radio(this, "OptIso1", "isobar");
+    GroupOptions(this, OptIso_, [this](int i) { OptIsoClick(i); });
 
     fraLog_ = new QGroupBox("Darstellung", this);
     fraLog_->setObjectName("fraLog");
-    OptLog_[0] = radio("OptLog0", "fi");
-    OptLog_[1] = radio("OptLog1", "ln(fi)");
+    OptLog_[0] = Radio(this, "OptLog0", "fi");
+    OptLog_[1] = Radio(this, "OptLog1", "ln(fi)");
     auto* logLayout = new QHBoxLayout(fraLog_);
     logLayout->setContentsMargins(6, 2, 6, 2);
     logLayout->addWidget(OptLog_[0]);
     logLayout->addWidget(OptLog_[1]);
-    auto* logGroup = new QButtonGroup(this);
-    logGroup->addButton(OptLog_[0], 0);
-    logGroup->addButton(OptLog_[1], 1);
+    GroupOptions(this, OptLog_, [this](int i) { OptLogClick(i); });
+}
 
+void frmTpxInput::BuildEntry() {
     pro_ = new QLabel(this);
     pro_->setObjectName("pro");
     lblTheta_ = new QLabel(this);
@@ -90,17 +95,17 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
 
     fraTUnit_ = new QGroupBox(this);
     fraTUnit_->setObjectName("fraTUnit");
-    optTUnit_[0] = radio("optTUnit0", "K");
-    optTUnit_[1] = radio("optTUnit1", "°C");
+    optTUnit_[0] = Radio(this, "optTUnit0", "K");
+    optTUnit_[1] = Radio(this, "optTUnit1", "°C");
     auto* unitLayout = new QVBoxLayout(fraTUnit_);
     unitLayout->setContentsMargins(6, 2, 6, 2);
     unitLayout->setSpacing(0);
     unitLayout->addWidget(optTUnit_[0]);
     unitLayout->addWidget(optTUnit_[1]);
-    auto* unitGroup = new QButtonGroup(this);
-    unitGroup->addButton(optTUnit_[0], 0);
-    unitGroup->addButton(optTUnit_[1], 1);
+    GroupOptions(this, optTUnit_, [this](int i) { OptTUnitClick(i); });
+}
 
+void frmTpxInput::BuildButtons() {
     // The caption over two lines, so that it fits the narrow window.
     chkRealKurve_ = new QCheckBox("im Fall einer Mischungslücke\nRealkurve zeichnen", this);
     chkRealKurve_->setObjectName("chkRealKurve");
@@ -118,7 +123,9 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     cmdOKAndDraw_->setAutoDefault(true);
     cmdOK_->setAutoDefault(false);
     cmdEsc_->setAutoDefault(false);
+}
 
+void frmTpxInput::BuildLayout() {
     auto* top = new QHBoxLayout;
     auto* isoCol = new QVBoxLayout;
     isoCol->addWidget(OptIso_[0]);
@@ -149,15 +156,13 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     main->addLayout(buttons);
     main->setSpacing(4);
 
-    connect(isoGroup, &QButtonGroup::idClicked, this, [this](int i) { OptIsoClick(i); });
-    connect(logGroup, &QButtonGroup::idClicked, this, [this](int i) { OptLogClick(i); });
-    connect(unitGroup, &QButtonGroup::idClicked, this, [this](int i) { OptTUnitClick(i); });
     connect(txtpT_, &QLineEdit::textChanged, this, [this] { TextChanged(); });
     connect(cmdOKAndDraw_, &QPushButton::clicked, this, [this] { Accept(true); });
     connect(cmdOK_, &QPushButton::clicked, this, [this] { Accept(false); });
     connect(cmdEsc_, &QPushButton::clicked, this, [this] { reject(); });
+}
 
-    // Opening steps.
+void frmTpxInput::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
         const QRect g = scr->availableGeometry();
@@ -198,7 +203,7 @@ frmTpxInput::frmTpxInput(QWidget* parent) : QDialog(parent) {
     if (ws.DiagramMode == 3) {
         lblTheta_->setText("");
         lblTpInput_->setText(" x(2) =");
-        txtpT_->setText(Q(Short(ws.FixedX2)));
+        txtpT_->setText(Q(wbcore::PlainSingle(ws.FixedX2)));
     }
     if (gammaPhi && ws.GapApplicable != 0) {
         const int ge = ws.thermo.models.GEModel;
@@ -239,7 +244,7 @@ void frmTpxInput::OptIsoClick(int index) {
         optTUnit_[ws.TInOffset == 0 ? 0 : 1]->setChecked(true);
         ShowTemperature();
     } else {
-        txtpT_->setText(Q(Short(static_cast<float>(ws.FixedPressure))));
+        txtpT_->setText(Q(wbcore::PlainSingle(static_cast<float>(ws.FixedPressure))));
         lblTheta_->setText("");
         lblTpInput_->setText("p/kPa =");
     }
@@ -257,7 +262,7 @@ void frmTpxInput::OptLogClick(int index) {
 }
 
 void frmTpxInput::OptTUnitClick(int index) {
-    WS().TInOffset = index == 0 ? 0.0 : 273.15;
+    WS().TInOffset = index == 0 ? 0.0 : thermo::kT0;
     optTUnit_[index]->setChecked(true);
     ShowTemperature();
 }

@@ -38,6 +38,14 @@ public:
 
 protected:
 private:
+    // The option groups (isotherm/isobar, fi/ln(fi)); the entry row with its
+    // unit; the real-curve box and the buttons; the layout and the handlers;
+    // the opening steps on the shared state.
+    void BuildOptions();
+    void BuildEntry();
+    void BuildButtons();
+    void BuildLayout();
+    void Form_Load();
     void OptIsoClick(int index);
     void OptLogClick(int index);
     void OptTUnitClick(int index);

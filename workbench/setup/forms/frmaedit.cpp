@@ -290,7 +290,7 @@ QGridLayout* frmAEdit::BuildNameRow() {
     const std::pair<int, const char*> texts[3] = {{0, "Stoffname"}, {64, "Formel"}, {65, "CAS-RN"}};
     for (int k = 0; k < 3; ++k) {
         auto* b = new TextBox(this);
-        b->setObjectName(QStringLiteral("pp_%1").arg(texts[k].first));
+        b->setObjectName(NumberedName("pp_", texts[k].first));
         pp_[texts[k].first] = b;
         head->addWidget(new QLabel(QString::fromUtf8(texts[k].second), this), 0, 2 * k);
         head->addWidget(b, 0, 2 * k + 1);
@@ -375,7 +375,7 @@ void frmAEdit::BuildValueBoxes(const std::array<QGridLayout*, 5>& pages,
     std::map<QString, int> frameRows;
     for (const BoxDef& d : kBoxes) {
         auto* b = new NumberBox(this);
-        b->setObjectName(QStringLiteral("pp_%1").arg(d.box));
+        b->setObjectName(NumberedName("pp_", d.box));
         b->setFixedWidth(110);
         pp_[d.box] = b;
         auto* label = new QLabel(QString::fromUtf8(d.caption), this);
@@ -580,7 +580,7 @@ void frmAEdit::Form_Load() {
     for (const BoxDef& d : kBoxes) {
         if (d.box == 61 || d.box == 62) continue;
         const FieldRef r = Field(m, i, d.box);
-        pp_[d.box]->setText(r.f ? NumText(*r.f, true) : NumText(r.s ? *r.s : 0, true));
+        pp_[d.box]->setText(r.f ? PlainText(*r.f) : PlainText(r.s ? *r.s : 0));
     }
     cmdCorrelateAUGUST_Click();
     for (const BoxDef& d : kBoxes) {
@@ -601,8 +601,8 @@ void frmAEdit::ShowGroupRows(const thermo::ComponentInfoRec& ci) {
                                  groups);
         auto& boxes = mod ? pu_ : po_;
         for (int c = 1; c <= 7; ++c) {
-            boxes[2 * c - 1]->setText(NumText(counts[c], true));
-            boxes[2 * c]->setText(NumText(groups[c], true));
+            boxes[2 * c - 1]->setText(PlainText(counts[c]));
+            boxes[2 * c]->setText(PlainText(groups[c]));
         }
     }
 }
@@ -617,8 +617,8 @@ void frmAEdit::cmdCorrelateAUGUST_Click() {
         B = thermo::ToSingle(static_cast<double>(tc) * tb * std::log(pc / 101.325) / (tb - tc));
         A = thermo::ToSingle(std::log(static_cast<double>(pc)) - B / static_cast<double>(tc));
     }
-    pp_[61]->setText(NumText(A, true));
-    pp_[62]->setText(NumText(B, true));
+    pp_[61]->setText(PlainText(A));
+    pp_[62]->setText(PlainText(B));
 }
 
 bool frmAEdit::ApplySubstanceEdits() {

@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
-#include "workbench/setup/kijfile.h"
 #include "workbench/setup/forms/frmvmodell.h"
 #include "workbench/setup/forms/setupwidgets.h"
+#include "workbench/setup/kijfile.h"
 #include "workbench/shell/appstate.h"
 #include "workbench/shell/shellwindows.h"
 #include "workbench/shell/shellwindows_qt.h"
@@ -72,11 +73,15 @@ int StepPair(int current, int count, int index) {
 
 frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmGEInput"));
-    wbcore::WorkbenchState& ws = WS();
-    thermo::ModelState& m = ws.thermo.models;
-    const int n = ws.thermo.mix.NumComponents;
-
     auto* top = new QVBoxLayout(this);
+    BuildHeading(top);
+    BuildParameterGrid(top);
+    BuildUnitFrames(top);
+    BuildButtons(top);
+    Form_Load();
+}
+
+void frmGEInput::BuildHeading(QVBoxLayout* top) {
     Ra1_ = new QGroupBox(this);
     auto* pairBox = new QHBoxLayout(Ra1_);
     text3_ = new QLabel(Ra1_);
@@ -92,17 +97,19 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     text5_ = new QLabel(this);
     text5_->setObjectName(QStringLiteral("text5"));
     top->addWidget(text5_);
+}
 
+void frmGEInput::BuildParameterGrid(QVBoxLayout* top) {
     auto* grid = new QGridLayout;
     for (int g = 0; g < 4; ++g) {
         ra_[g + 3] = new QLabel(this);
-        ra_[g + 3]->setObjectName(QStringLiteral("ra%1").arg(g + 3));
+        ra_[g + 3]->setObjectName(NumberedName("ra", g + 3));
         grid->addWidget(ra_[g + 3], 0, 2 * g, 1, 2);
         for (int r = 0; r < 3; ++r) {
             const int b = 3 * g + r + 1;
             P_[b] = new QLabel(this);
             par_[b] = new NumberBox(this);
-            par_[b]->setObjectName(QStringLiteral("par_%1").arg(b));
+            par_[b]->setObjectName(NumberedName("par_", b));
             par_[b]->setFixedWidth(110);
             grid->addWidget(P_[b], r + 1, 2 * g);
             grid->addWidget(par_[b], r + 1, 2 * g + 1);
@@ -111,14 +118,16 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
         }
     }
     top->addLayout(grid);
+}
 
+void frmGEInput::BuildUnitFrames(QVBoxLayout* top) {
     auto* options = new QHBoxLayout;
     fraParUnit_ = new QGroupBox(QStringLiteral("Parameter-Einheit"), this);
     auto* ul = new QVBoxLayout(fraParUnit_);
     const char* units[4] = {"J/mol  ", "cal/mol", "dimensionslos", "K"};
     for (int u = 0; u < 4; ++u) {
         opt_parEinheit_[u] = new QRadioButton(QString::fromUtf8(units[u]), fraParUnit_);
-        opt_parEinheit_[u]->setObjectName(QStringLiteral("opt_parEinheit_%1").arg(u));
+        opt_parEinheit_[u]->setObjectName(NumberedName("opt_parEinheit_", u));
         ul->addWidget(opt_parEinheit_[u]);
         connect(opt_parEinheit_[u], &QRadioButton::clicked, this,
                 [this, u] { opt_parEinheit_Click(u); });
@@ -138,10 +147,13 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
         connect(opt_VG_[k], &QRadioButton::clicked, this, [k] {
             WS().thermo.models.WilsonVolumeFixed = k == 1 ? thermo::kTrue : thermo::kFalse;
         });
+    connect(cmdWilVHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 21252); });
     options->addWidget(fraWILSON_VG_);
     options->addStretch();
     top->addLayout(options);
+}
 
+void frmGEInput::BuildButtons(QVBoxLayout* top) {
     auto* buttons = new QHBoxLayout;
     vor_rueck_[1] = new QPushButton(QStringLiteral("System &<<"), this);
     vor_rueck_[0] = new QPushButton(QStringLiteral("System &>>"), this);
@@ -167,7 +179,6 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     connect(vor_rueck_[1], &QPushButton::clicked, this, [this] { vor_rueck_Click(1); });
     connect(cmdSuchKIJ_, &QPushButton::clicked, this, &frmGEInput::cmdSuchKIJ_Click);
     connect(ok, &QPushButton::clicked, this, &frmGEInput::OK_GE_Click);
-    connect(cmdWilVHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 21252); });
     connect(help, &QPushButton::clicked, this, [this] {
         const thermo::ModelState& mm = WS().thermo.models;
         int ctx = 0;
@@ -183,8 +194,12 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
             ctx = 80050;
         ShowHelpContext(this, ctx);
     });
+}
 
-    // Loading.
+void frmGEInput::Form_Load() {
+    wbcore::WorkbenchState& ws = WS();
+    thermo::ModelState& m = ws.thermo.models;
+    const int n = ws.thermo.mix.NumComponents;
     dialogModel_ = m.PhiPhiConcept != 0 ? m.GeRuleModelCode : m.GEModel;
     currentPair_ = 1;
     pairs_ = BuildPairs(n);
@@ -219,7 +234,7 @@ frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     text1_->clear();
     if (n > 2) {
         text1_->setText(QStringLiteral("(es sind die Parameter für") +
-                        NumText(static_cast<double>(n * (n - 1) / 2)) +
+                        PlainText(static_cast<double>(n * (n - 1) / 2), common::kDoubleDigits) +
                         QStringLiteral(" binäre Subsysteme einzugeben)"));
         vor_rueck_[0]->setEnabled(true);
         vor_rueck_[1]->setEnabled(true);
@@ -367,12 +382,12 @@ void frmGEInput::ShowPairParameters(int i, int j) {
         if (uniquac && (b == 7 || b == 8 || b == 10 || b == 11)) {
             const auto c = static_cast<std::size_t>(b < 10 ? i : j);
             const float f = (b == 7 || b == 10) ? ci[c].UniquacR : ci[c].UniquacQ;
-            par_[b]->setText(NumText(f, true));
+            par_[b]->setText(PlainText(f));
             continue;
         }
         const Slot s = kSlots[b];
         v = s.reversed ? st.models.BinaryParams(s.k, j, i) : st.models.BinaryParams(s.k, i, j);
-        par_[b]->setText(NumText(v));
+        par_[b]->setText(PlainText(v, common::kDoubleDigits));
     }
 }
 
@@ -485,7 +500,7 @@ void frmGEInput::cmdSuchKIJ_Click() {
     if (wbsetup::SearchLiteratureKij(ws.thermo.models.EosCode, ws.thermo.models.ProgramDir,
                                      ci[static_cast<std::size_t>(i)].CasNo.trimmed(),
                                      ci[static_cast<std::size_t>(j)].CasNo.trimmed(), kij, UI()))
-        par_[1]->setText(NumText(kij, true));
+        par_[1]->setText(PlainText(kij));
 }
 
 void frmGEInput::OK_GE_Click() {
@@ -532,7 +547,7 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     const char* labels[5] = {"", "a =", "b =", "c =", "d = "};
     for (int b = 1; b <= 4; ++b) {
         k_[b] = new NumberBox(this);
-        k_[b]->setObjectName(QStringLiteral("k_%1").arg(b));
+        k_[b]->setObjectName(NumberedName("k_", b));
         k_[b]->setFixedWidth(120);
         grid->addWidget(new QLabel(QString::fromUtf8(labels[b]), this), b - 1, 0);
         grid->addWidget(k_[b], b - 1, 1);
@@ -583,10 +598,10 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
 
 void frmKijInput::ShowPairKij(int i, int j) {
     const thermo::BinaryParamTable& bp = WS().thermo.models.BinaryParams;
-    k_[1]->setText(NumText(bp(7, i, j)));
-    k_[2]->setText(NumText(bp(8, i, j)));
-    k_[3]->setText(NumText(bp(7, j, i)));
-    k_[4]->setText(NumText(bp(8, j, i)));
+    k_[1]->setText(PlainText(bp(7, i, j), common::kDoubleDigits));
+    k_[2]->setText(PlainText(bp(8, i, j), common::kDoubleDigits));
+    k_[3]->setText(PlainText(bp(7, j, i), common::kDoubleDigits));
+    k_[4]->setText(PlainText(bp(8, j, i), common::kDoubleDigits));
 }
 
 void frmKijInput::k_Change(int n) {
@@ -631,7 +646,7 @@ void frmKijInput::cmdSuchkij_2_Click() {
     if (wbsetup::SearchLiteratureKij(ws.thermo.models.VapourModel, ws.thermo.models.ProgramDir,
                                      ci[static_cast<std::size_t>(i)].CasNo.trimmed(),
                                      ci[static_cast<std::size_t>(j)].CasNo.trimmed(), kij, UI()))
-        k_[1]->setText(NumText(kij, true));
+        k_[1]->setText(PlainText(kij));
 }
 
 // Shows results of the session's mixture and concept.

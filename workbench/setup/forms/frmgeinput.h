@@ -10,6 +10,7 @@
 #include "workbench/shell/appstate.h"
 
 class QGroupBox;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -55,6 +56,13 @@ public slots:
     void OK_GE_Click();
 
 private:
+    // The pair heading, the parameter grid, the unit and volume frames and the
+    // button row, each added to top; the opening steps on the shared state.
+    void BuildHeading(QVBoxLayout* top);
+    void BuildParameterGrid(QVBoxLayout* top);
+    void BuildUnitFrames(QVBoxLayout* top);
+    void BuildButtons(QVBoxLayout* top);
+    void Form_Load();
     void SetupParameterFields();
     void ShowPairParameters(int i, int j);
     void par_Change(int n);

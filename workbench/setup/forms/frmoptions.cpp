@@ -1,6 +1,5 @@
 #include "workbench/setup/forms/frmoptions.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,16 +33,14 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     OptTOut_[1] = new QRadioButton(QStringLiteral("°C"), out);
     optConcUnit_[0] = new QRadioButton(QStringLiteral("Molenbruch  x"), out);
     optConcUnit_[1] = new QRadioButton(QStringLiteral("Massenbruch"), out);
-    auto* tGroup = new QButtonGroup(this);
-    auto* cGroup = new QButtonGroup(this);
     for (int k = 0; k < 2; ++k) {
-        OptTOut_[k]->setObjectName(QStringLiteral("OptTOut_%1").arg(k));
-        optConcUnit_[k]->setObjectName(QStringLiteral("optConcUnit_%1").arg(k));
-        tGroup->addButton(OptTOut_[k]);
-        cGroup->addButton(optConcUnit_[k]);
+        OptTOut_[k]->setObjectName(NumberedName("OptTOut_", k));
+        optConcUnit_[k]->setObjectName(NumberedName("optConcUnit_", k));
         og->addWidget(OptTOut_[k], k, 0);
         og->addWidget(optConcUnit_[k], k, 1);
     }
+    GroupOptions(this, OptTOut_);
+    GroupOptions(this, optConcUnit_);
     top->addWidget(out);
 
     auto* fu = new QGroupBox(QStringLiteral("Einheiten"), this);
@@ -53,7 +50,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
                               "SI-Einheit/(R T)"};
     for (int k = 0; k < 3; ++k) {
         optFuUnit_[k] = new QRadioButton(QString::fromUtf8(fuTexts[k]), fu);
-        optFuUnit_[k]->setObjectName(QStringLiteral("optFuUnit_%1").arg(k));
+        optFuUnit_[k]->setObjectName(NumberedName("optFuUnit_", k));
         fl->addWidget(optFuUnit_[k]);
     }
     top->addWidget(fu);
@@ -132,7 +129,7 @@ void frmOptions::cmdOK_Click() {
     const bool unitChanged =
         ws.FuncUnit != oldUnit || (ws.FuncUnit != 2 && ws.FuncUnitFactor != oldFactor);
     if (unitChanged && graph) graph->Unload();
-    ws.TOutOffset = OptTOut_[0]->isChecked() ? 0.0 : 273.15;
+    ws.TOutOffset = OptTOut_[0]->isChecked() ? 0.0 : thermo::kT0;
     ws.CompositionBasis = optConcUnit_[0]->isChecked() ? 0 : 1;
     ws.Draw3DTieLines = chk3DKonnoden_->isChecked() ? thermo::kTrue : thermo::kFalse;
     const bool graphOpen = graph && graph->Loaded();

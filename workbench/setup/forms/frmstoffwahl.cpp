@@ -39,8 +39,17 @@ QString Pad(QString s, int width) { return s.leftJustified(width, QLatin1Char(' 
 frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmStoffwahl"));
     const QFont mono = wb::FixedPitchFont(QStringLiteral("Courier New"), 9);
-
     auto* top = new QGridLayout(this);
+    BuildBankList(top, mono);
+    BuildMoveButtons(top);
+    BuildSelection(top, mono);
+    BuildSearchFrame(top);
+    top->setColumnStretch(0, 3);
+    top->setColumnStretch(3, 2);
+    Form_Load();
+}
+
+void frmStoffwahl::BuildBankList(QGridLayout* top, const QFont& mono) {
     StoffListe_ = new QListWidget(this);
     StoffListe_->setObjectName(QStringLiteral("StoffListe"));
     StoffListe_->setFont(mono);
@@ -59,7 +68,12 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
         0, 0, 0);
     top->addWidget(Label6, 0, 0);
     top->addWidget(StoffListe_, 1, 0, 2, 1);
+    connect(StoffListe_, &QListWidget::currentRowChanged, this, [this] { Browse(); });
+    connect(StoffListe_, &QListWidget::itemDoubleClicked, this, [this] { cmdRightOne_Click(); });
+    StoffListe_->installEventFilter(this);
+}
 
+void frmStoffwahl::BuildMoveButtons(QGridLayout* top) {
     auto* mid = new QVBoxLayout;
     auto addButton = [&](const char* name, const QString& caption, const QString& tip) {
         auto* b = new QPushButton(caption, this);
@@ -78,13 +92,18 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
                               QStringLiteral(" alle Stoffe aus Auswahlliste entfernen "));
     mid->addStretch();
     top->addLayout(mid, 1, 1, 2, 1);
+    connect(right, &QPushButton::clicked, this, &frmStoffwahl::cmdRightOne_Click);
+    connect(left, &QPushButton::clicked, this, &frmStoffwahl::cmdLeftOne_Click);
+    connect(leftAll, &QPushButton::clicked, this, &frmStoffwahl::cmdLeftAll_Click);
+}
 
+void frmStoffwahl::BuildSelection(QGridLayout* top, const QFont& mono) {
     top->addWidget(new QLabel(QStringLiteral("Gemisch-Komponenten"), this), 0, 2, 1, 2);
     auto* labels = new QVBoxLayout;
     labels->setSpacing(0);
     for (int k = 0; k < kMaxComponents; ++k) {
         Label3_[k] = new ClickLabel(QStringLiteral("(%1)").arg(k + 1), this);
-        Label3_[k]->setObjectName(QStringLiteral("Label3_%1").arg(k));
+        Label3_[k]->setObjectName(NumberedName("Label3_", k));
         Label3_[k]->setFont(mono);
         Label3_[k]->setCursor(Qt::PointingHandCursor);
         labels->addWidget(Label3_[k]);
@@ -96,6 +115,7 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     lstSelected_->setObjectName(QStringLiteral("lstSelected"));
     lstSelected_->setFont(mono);
     top->addWidget(lstSelected_, 1, 3);
+    connect(lstSelected_, &QListWidget::itemDoubleClicked, this, [this] { cmdLeftOne_Click(); });
     auto* updown = new QVBoxLayout;
     auto* up = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
     up->setObjectName(QStringLiteral("cmdUp"));
@@ -108,9 +128,13 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     updown->addWidget(down);
     updown->addStretch();
     top->addLayout(updown, 1, 4);
+    connect(up, &QPushButton::clicked, this, &frmStoffwahl::cmdUp_Click);
+    connect(down, &QPushButton::clicked, this, &frmStoffwahl::cmdDown_Click);
     auto* Label5 = new QLabel(QStringLiteral("Klick auf Index-Nr. = Stoffdaten zeigen"), this);
     top->addWidget(Label5, 2, 2, 1, 3, Qt::AlignTop);
+}
 
+void frmStoffwahl::BuildSearchFrame(QGridLayout* top) {
     fraUnten_ = new QFrame(this);
     fraUnten_->setFrameShape(QFrame::StyledPanel);
     auto* bottom = new QGridLayout(fraUnten_);
@@ -134,6 +158,8 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     Text1_->setFixedWidth(60);
     Text1_->installEventFilter(this);
     bottom->addWidget(Text1_, 0, 3);
+    // The look-up runs on what the user types, never on the browse's own writes.
+    connect(Text1_, &QLineEdit::textEdited, this, [this] { Text1_Change(); });
     Bez4_ = new QLabel(fraUnten_);
     Bez4_->setObjectName(QStringLiteral("Bez4"));
     bottom->addWidget(Bez4_, 0, 4);
@@ -152,25 +178,9 @@ frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(help);
     bottom->addLayout(buttons, 2, 0, 1, 5);
     top->addWidget(fraUnten_, 3, 0, 1, 5);
-    top->setColumnStretch(0, 3);
-    top->setColumnStretch(3, 2);
-
-    connect(StoffListe_, &QListWidget::currentRowChanged, this, [this] { Browse(); });
-    connect(StoffListe_, &QListWidget::itemDoubleClicked, this, [this] { cmdRightOne_Click(); });
-    connect(lstSelected_, &QListWidget::itemDoubleClicked, this, [this] { cmdLeftOne_Click(); });
-    StoffListe_->installEventFilter(this);
-    // The look-up runs on what the user types, never on the browse's own writes.
-    connect(Text1_, &QLineEdit::textEdited, this, [this] { Text1_Change(); });
-    connect(right, &QPushButton::clicked, this, &frmStoffwahl::cmdRightOne_Click);
-    connect(left, &QPushButton::clicked, this, &frmStoffwahl::cmdLeftOne_Click);
-    connect(leftAll, &QPushButton::clicked, this, &frmStoffwahl::cmdLeftAll_Click);
-    connect(up, &QPushButton::clicked, this, &frmStoffwahl::cmdUp_Click);
-    connect(down, &QPushButton::clicked, this, &frmStoffwahl::cmdDown_Click);
     connect(ok, &QPushButton::clicked, this, &frmStoffwahl::GemischOK_Click);
     connect(esc, &QPushButton::clicked, this, [this] { CloseForm(this); });
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 40000); });
-
-    Form_Load();
 }
 
 QString frmStoffwahl::bankListRow(int i) const {

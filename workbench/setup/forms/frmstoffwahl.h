@@ -9,7 +9,9 @@
 #include "workbench/shell/appstate.h"
 
 class QComboBox;
+class QFont;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +45,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The bank list with its header, the move buttons, the chosen components
+    // with their index labels, and the search frame with the buttons.
+    void BuildBankList(QGridLayout* top, const QFont& mono);
+    void BuildMoveButtons(QGridLayout* top);
+    void BuildSelection(QGridLayout* top, const QFont& mono);
+    void BuildSearchFrame(QGridLayout* top);
     void Form_Load();
     void Browse();
     void Text1_Change();

@@ -131,9 +131,9 @@ QGroupBox* frmVModell::BuildVapourPressureFrame() {
     for (int i = 1; i <= 10; ++i) {
         nr_[i] = new ClickLabel(QStringLiteral("(%1)").arg(i), fraP0_);
         cmbP0_[i] = new QComboBox(fraP0_);
-        cmbP0_[i]->setObjectName(QStringLiteral("cmbP0_%1").arg(i));
+        cmbP0_[i]->setObjectName(NumberedName("cmbP0_", i));
         nam_[i] = new ClickLabel(fraP0_);
-        nam_[i]->setObjectName(QStringLiteral("nam_%1").arg(i));
+        nam_[i]->setObjectName(NumberedName("nam_", i));
         nam_[i]->setCursor(Qt::PointingHandCursor);
         p0->addWidget(nr_[i], i, 0);
         p0->addWidget(cmbP0_[i], i, 1);

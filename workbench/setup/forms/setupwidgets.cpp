@@ -6,11 +6,6 @@
 
 namespace wb {
 
-QString NumText(double v, bool single) {
-    return QString::fromStdString(
-        common::PlainNumber(v, single ? common::kSingleDigits : common::kDoubleDigits));
-}
-
 bool HasLeadingNumber(const QString& text) {
     int i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

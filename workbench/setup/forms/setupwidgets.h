@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the set-up windows: the number text form and
+// Small pieces shared by the set-up windows: the leading-number test and
 // closing a window.
 #include <QString>
 #include <string>
@@ -8,8 +8,6 @@
 
 namespace wb {
 
-// The number text of the set-up windows: " .5", "-1.25", " 1E-37".
-QString NumText(double v, bool single = false);
 // True when the text begins (after blanks) with a number.
 bool HasLeadingNumber(const QString& text);
 
