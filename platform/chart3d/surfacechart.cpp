@@ -285,7 +285,7 @@ void DrawBackPlanes(QPainter& p, const Scene& sc) {
     }
 }
 
-// Axis numbers and titles, pushed away from the cube's centre.
+// Axis numbers and titles, kept off the cube and off each other.
 void DrawAxisTexts(QPainter& p, const Scene& sc) {
     const Frame& f = sc.f;
     const ChartStyle& st = sc.st();
@@ -338,19 +338,86 @@ void DrawAxisTexts(QPainter& p, const Scene& sc) {
             return anchor + QPointF(column.right() + pad - box.left(), 0);
         return anchor - QPointF(box.right() - (column.left() - pad), 0);
     };
-    for (double v : sc.tx) {
-        const QString t = TickText(v);
-        number(clear(away(f.Screen({sc.nx(v), yFront, zLab}), gap), t, lx), t, lx, Qt::AlignCenter);
-    }
-    for (double v : sc.ty) {
-        const QString t = TickText(v);
-        number(clear(away(f.Screen({xFront, sc.ny(v), zLab}), gap), t, ly), t, ly, Qt::AlignCenter);
-    }
-    const double tgap = 2.6 * gap;
-    DrawText(p, away(f.Screen({0, yFront, zLab}), tgap), LineFeeds(st.X.Title),
-             FontOf(st.X.TitleFont), st.AxisText, Qt::AlignCenter);
-    DrawText(p, away(f.Screen({xFront, 0, zLab}), tgap), LineFeeds(st.Y.Title),
-             FontOf(st.Y.TitleFont), st.AxisText, Qt::AlignCenter);
+    // x and y numbers stand off their floor edge along the edge's screen
+    // normal pointing away from the cube: where the two edges meet, their
+    // numbers part. Each title stands beyond all numbers of its edge.
+    const auto normalOf = [&](const QPointF& a, const QPointF& b) {
+        const QPointF d = b - a;
+        QPointF n(-d.y(), d.x());
+        const double len = std::hypot(n.x(), n.y());
+        // An edge seen end-on: straight away from the centre.
+        if (len < 1e-6) return away((a + b) / 2, 1) - (a + b) / 2;
+        n /= len;
+        if (QPointF::dotProduct(n, (a + b) / 2 - centre) < 0) n = -n;
+        return n;
+    };
+    // Half the extent of a box of size sz along the unit vector n.
+    const auto reach = [](const QSizeF& sz, const QPointF& n) {
+        return 0.5 * (std::fabs(n.x()) * sz.width() + std::fabs(n.y()) * sz.height());
+    };
+    const auto collides = [&](const QRectF& box) {
+        for (const QRectF& r : number.drawn)
+            if (r.intersects(box)) return true;
+        return false;
+    };
+    const double pad = 0.35 * gap;
+    struct EdgeTexts {
+        QPointF n;
+        double far = 0;  // distance from the edge to the outer side of its numbers
+    };
+    // at(c): the screen point of the edge at cube coordinate c; cube(v): the
+    // cube coordinate of the axis value v.
+    const auto edgeNumbers = [&](const std::vector<double>& ticks, auto at, auto cube,
+                                 const QFont& font) {
+        EdgeTexts e;
+        e.n = normalOf(at(-1.0), at(1.0));
+        for (double v : ticks) {
+            const QString t = TickText(v);
+            const QSizeF sz = TextBox(p, {}, t, font, Qt::AlignCenter).size();
+            const double r = reach(sz, e.n);
+            // Further out, a little at a time, before a number is left out.
+            for (int k = 0; k < 4; ++k) {
+                const double dist = pad + r + k * 0.5 * gap;
+                const QPointF anchor = clear(at(cube(v)) + e.n * dist, t, font);
+                if (k < 3 && collides(TextBox(p, anchor, t, font, Qt::AlignCenter))) continue;
+                const std::size_t before = number.drawn.size();
+                number(anchor, t, font, Qt::AlignCenter);
+                if (number.drawn.size() > before) e.far = std::max(e.far, dist + r);
+                break;
+            }
+        }
+        return e;
+    };
+    const EdgeTexts xEdge = edgeNumbers(
+        sc.tx,
+        [&](double c) {
+            return f.Screen({c, yFront, zLab});
+        },
+        [&](double v) { return sc.nx(v); }, lx);
+    const EdgeTexts yEdge = edgeNumbers(
+        sc.ty,
+        [&](double c) {
+            return f.Screen({xFront, c, zLab});
+        },
+        [&](double v) { return sc.ny(v); }, ly);
+    std::vector<QRectF> titles;
+    const auto title = [&](const QPointF& mid, const EdgeTexts& e, const QString& text,
+                           const QFont& font) {
+        const QSizeF sz = TextBox(p, {}, text, font, Qt::AlignCenter).size();
+        double dist = std::max(e.far, pad) + 0.5 * gap + reach(sz, e.n);
+        QRectF box = TextBox(p, mid + e.n * dist, text, font, Qt::AlignCenter);
+        for (int k = 0; k < 20; ++k) {
+            bool hit = collides(box);
+            for (const QRectF& r : titles) hit = hit || r.intersects(box);
+            if (!hit) break;
+            dist += 0.5 * gap;
+            box = TextBox(p, mid + e.n * dist, text, font, Qt::AlignCenter);
+        }
+        titles.push_back(box);
+        DrawText(p, mid + e.n * dist, text, font, st.AxisText, Qt::AlignCenter);
+    };
+    title(f.Screen({0, yFront, zLab}), xEdge, LineFeeds(st.X.Title), FontOf(st.X.TitleFont));
+    title(f.Screen({xFront, 0, zLab}), yEdge, LineFeeds(st.Y.Title), FontOf(st.Y.TitleFont));
     const QPointF zt = f.Screen({zx, zy, H}) - QPointF(0, gap);
     DrawText(p, zt, LineFeeds(st.Z.Title), FontOf(st.Z.TitleFont), st.AxisText,
              Qt::AlignHCenter | Qt::AlignBottom);

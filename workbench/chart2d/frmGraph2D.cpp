@@ -101,6 +101,7 @@ void frmGraph2D::CloseWindow() {
 
 void frmGraph2D::DrawManualPoints() { points_->cmdManuPoints_Click(); }
 void frmGraph2D::DrawStages() { mccabe_->cmdDest_Click(); }
+void frmGraph2D::ClearStages() { mccabe_->Clear(); }
 void frmGraph2D::MarkY0() { marks_->MarkY0(); }
 void frmGraph2D::MarkConsistency() { marks_->Marky_Konsistenz(); }
 void frmGraph2D::DrawTangent(double intercept, double slope, double x) {

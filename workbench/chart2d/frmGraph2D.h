@@ -70,6 +70,7 @@ public:
     // "1<=>2"; the McCabe-Thiele staircase; the batch curves.
     void SwapComponents() { cmdTausch_Click(); }
     void DrawStages();
+    void ClearStages();
     void DrawBatchCurves() { cmdBatchDist_Click(); }
     // The marks y = 0 and +-0.01 of the consistency test.
     void MarkY0();

@@ -24,6 +24,7 @@
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
+#include "workbench/widgets/tabrows.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -286,9 +287,13 @@ void frmGraph2D::BuildFrames() {
 
 void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
     // A frame's size is its least size: it grows to what its texts need.
-    if (frame->layout()) {
-        frame->layout()->activate();
-        frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    // One with tab rows is as wide as the window lets it be, its rows wrapped.
+    if (QLayout* l = frame->layout()) {
+        l->activate();
+        if (l->hasHeightForWidth())
+            frame->resize(WrappedFrameSize(frame, std::max(0, central_->width() - frame->x())));
+        else
+            frame->resize(frame->size().expandedTo(frame->sizeHint()));
     }
     frame->show();
     frame->raise();

@@ -21,6 +21,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/services/appstate.h"
+#include "workbench/widgets/tabrows.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -105,7 +106,8 @@ Graph2DCurveFrame::Graph2DCurveFrame(Graph2DFrameHost& host, chart2d::ChartView&
         shift->setObjectName(NumberedName("scrShiftLab", i));
         shift->setRange(1, 1);
         shift->setSingleStep(3);
-        shift->setFixedHeight(40);
+        // Tall enough for its arrows, track and thumb; it spans the tab's rows.
+        shift->setMinimumHeight(ScrollBarLeastLength(shift));
         scrShiftLab_[k] = shift;
 
         auto* legend = new QLineEdit(tab);
@@ -125,10 +127,8 @@ Graph2DCurveFrame::Graph2DCurveFrame(Graph2DFrameHost& host, chart2d::ChartView&
         g->addWidget(new QLabel(QStringLiteral("Text"), tab), 1, 1, Qt::AlignRight);
         g->addWidget(label, 1, 2, 1, 2);
         g->addWidget(sichtbar, 1, 4);
-        auto* pos = new QHBoxLayout;
-        pos->addWidget(new QLabel(QStringLiteral("Position"), tab));
-        pos->addWidget(shift);
-        g->addLayout(pos, 1, 5);
+        g->addWidget(new QLabel(QStringLiteral("Position"), tab), 1, 5, Qt::AlignRight);
+        g->addWidget(shift, 0, 6, 3, 1, Qt::AlignHCenter);
         g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 2, 0);
         g->addWidget(legend, 2, 1, 1, 3);
         g->addWidget(legendOn, 2, 4);

@@ -14,6 +14,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/services/appstate.h"
+#include "workbench/widgets/tabrows.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -43,6 +44,9 @@ Graph2DDesignFrame::Graph2DDesignFrame(Graph2DFrameHost& host, chart2d::ChartVie
     cmdTabs_OK_->setObjectName("cmdTabs_OK");
     cmdTabs_OK_->setAutoDefault(false);
     auto* tabsLayout = new QVBoxLayout(this);
+    // All eleven tabs in view: they wrap into rows instead of scrolling.
+    tabsLayout->setSpacing(0);
+    tabsLayout->addWidget(new TabRows(tabDesign_, this));
     tabsLayout->addWidget(tabDesign_);
     tabsLayout->addWidget(cmdTabs_OK_, 0, Qt::AlignRight);
     connect(cmdTabs_OK_, &QPushButton::clicked, this, &QWidget::hide);

@@ -25,6 +25,28 @@ chart2d::Label& Graph2DMcCabe::label(int n) {
     return chart_.edit().labels[static_cast<size_t>(n - 1)];
 }
 
+// Series 27-30 stairs and lines, 31, 32, 35 the verticals; the curved
+// enriching line goes unless a user's curve took its slot.
+void Graph2DMcCabe::clearConstruction() {
+    for (int n : {27, 28, 29, 30, 31, 32, 35}) {
+        series(n).points.clear();
+        label(n).visible = false;
+    }
+    if (mcCurveSlot_ > 0 && !host_.CurveSlotFree(mcCurveSlot_) &&
+        series(mcCurveSlot_).points == mcCurvePoints_)
+        host_.DeleteCurve(mcCurveSlot_);
+    mcCurveSlot_ = 0;
+    mcCurvePoints_.clear();
+}
+
+void Graph2DMcCabe::Clear() {
+    wbcore::WorkbenchState& ws = WS();
+    ws.McStagesRect = 0;
+    ws.McStagesStrip = 0;
+    Batch batch(chart_);
+    clearConstruction();
+}
+
 void Graph2DMcCabe::cmdDest_Click() {
     wbcore::WorkbenchState& ws = WS();
     ws.McStagesRect = 0;
@@ -48,13 +70,7 @@ void Graph2DMcCabe::cmdDest_Click() {
     wbdiag::McCabeResult r;
     {
         Batch batch(chart_);
-        for (int n : {27, 28, 29, 30}) series(n).points.clear();
-        // The curved line of the last run goes, unless a user's curve took its slot.
-        if (mcCurveSlot_ > 0 && !host_.CurveSlotFree(mcCurveSlot_) &&
-            series(mcCurveSlot_).points == mcCurvePoints_)
-            host_.DeleteCurve(mcCurveSlot_);
-        mcCurveSlot_ = 0;
-        mcCurvePoints_.clear();
+        clearConstruction();
 
         auto vertical = [this](int series, double x, const char* text, double ty, int anchor) {
             marks_.DrawLineMark(series, {x, 0}, {x, 1}, colourPreset_);

@@ -23,8 +23,12 @@ public:
     // The hidden button the McCabe-Thiele dialog presses: McTopX ...
     // McStripIntercept in, McStagesRect, McStagesStrip and McResultX out.
     void cmdDest_Click();
+    // The construction removed: lines, verticals with their texts, staircase;
+    // no stages counted.
+    void Clear();
 
 private:
+    void clearConstruction();
     chart2d::Series& series(int n);
     chart2d::Label& label(int n);
 

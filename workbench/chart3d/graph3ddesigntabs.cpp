@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -13,11 +14,68 @@
 #include <QVBoxLayout>
 
 #include "workbench/services/appstate.h"
+#include "workbench/widgets/tabrows.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
 
 namespace c3 = platform::chart3d;
+
+namespace {
+
+// The chart (outer rectangle) with its area (inner rectangle): the top-edge
+// bar stands in the top margin, the left-edge bar in the left margin, the
+// height and width bars inside the area along its right and bottom sides.
+class AreaSketch : public QWidget {
+public:
+    AreaSketch() {
+        grid_ = new QGridLayout(this);
+        const int m = fontMetrics().height();
+        grid_->setContentsMargins(m / 2, m / 2, m / 2, m / 2);
+        grid_->setHorizontalSpacing(m);
+        grid_->setVerticalSpacing(m);
+        grid_->setColumnStretch(1, 1);
+        grid_->setRowStretch(1, 1);
+    }
+    // Bar k (0 top edge, 1 height, 2 left edge, 3 width) with its caption.
+    void Place(int k, QLabel* caption, QScrollBar* bar) {
+        const int least = ScrollBarLeastLength(bar);
+        auto* box = new QBoxLayout(bar->orientation() == Qt::Vertical ? QBoxLayout::LeftToRight
+                                                                      : QBoxLayout::TopToBottom);
+        box->setSpacing(2);
+        if (bar->orientation() == Qt::Vertical) {
+            bar->setMinimumHeight(least);
+            box->addWidget(caption, 0, Qt::AlignVCenter);
+            box->addWidget(bar);
+        } else {
+            bar->setMinimumWidth(least + least / 2);
+            box->addWidget(caption);
+            box->addWidget(bar);
+        }
+        // Edge bars at the area's top left corner, size bars along its sides.
+        static const int cell[4][2] = {{0, 1}, {1, 2}, {1, 0}, {2, 1}};
+        const Qt::Alignment align[4] = {
+            Qt::AlignLeft | Qt::AlignBottom, {}, Qt::AlignRight | Qt::AlignTop, {}};
+        grid_->addLayout(box, cell[k][0], cell[k][1], 1, k == 3 ? 2 : 1, align[k]);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        // The area: from the left-edge bar's column and the top-edge bar's row
+        // on, around the height and width bars.
+        const int pad = grid_->horizontalSpacing() / 2;
+        const QRect inner = grid_->cellRect(1, 1).united(grid_->cellRect(2, 2));
+        p.drawRect(inner.adjusted(-pad, -pad, pad, pad));
+    }
+
+private:
+    QGridLayout* grid_;
+};
+
+}  // namespace
 
 Graph3DDesignTabs::Graph3DDesignTabs(Graph3DHost& host, QWidget* parent)
     : Graph3DFrame(host, parent, "fraTabs3", true) {
@@ -36,8 +94,10 @@ Graph3DDesignTabs::Graph3DDesignTabs(Graph3DHost& host, QWidget* parent)
     buildGridTab();
     buildAreaTab();
     buildLinesTab();
+    // All seven tabs in view: they wrap into rows instead of scrolling.
+    outer->setSpacing(0);
+    outer->insertWidget(0, new TabRows(tabs_, this));
     lastTab_ = 6;
-    setMinimumWidth(470);
     adjustSize();
 }
 
@@ -189,23 +249,27 @@ void Graph3DDesignTabs::buildGridTab() {
         });
 }
 
-// 5 "Diagr.-fläche": top, height, left, width of the chart area.
+// 5 "Diagr.-fläche": top, height, left, width of the chart area, each bar in
+// its place on a sketch of the chart (outer rectangle) and its area (inner).
 void Graph3DDesignTabs::buildAreaTab() {
     QGridLayout* g = page("Diagr.-fläche");
+    auto* sketch = new AreaSketch;
+    sketch->setObjectName(QStringLiteral("fraChartAreaSketch"));
+    g->addWidget(sketch, 0, 0);
     const char* const barNames[4] = {"scrVOChartArea", "scrVChartArea", "scrHLChartArea",
                                      "scrHChartArea"};
     const int ranges[4][3] = {{0, 200, 5}, {300, 1000, 10}, {0, 200, 5}, {500, 1200, 10}};
     const char* const barCaptions[4] = {"oberer Rand", "Höhe", "linker Rand", "Breite"};
     for (int k = 0; k < 4; ++k) {
-        areaBars_[k] = new QScrollBar(k < 2 ? Qt::Vertical : Qt::Horizontal);
-        areaBars_[k]->setObjectName(QString::fromUtf8(barNames[k]));
-        areaBars_[k]->setRange(ranges[k][0], ranges[k][1]);
-        areaBars_[k]->setSingleStep(ranges[k][2]);
-        if (k < 2) areaBars_[k]->setMinimumHeight(90);
-        g->addWidget(new QLabel(QString::fromUtf8(barCaptions[k])), k, 0);
-        g->addWidget(areaBars_[k], k, 1);
-        connect(areaBars_[k], &QScrollBar::valueChanged, this,
-                [this, k](int v) { applyAreaBar(k, v); });
+        QScrollBar* bar = new QScrollBar(k < 2 ? Qt::Vertical : Qt::Horizontal);
+        areaBars_[k] = bar;
+        bar->setObjectName(QString::fromUtf8(barNames[k]));
+        bar->setRange(ranges[k][0], ranges[k][1]);
+        bar->setSingleStep(ranges[k][2]);
+        // A thumb a fifth of the track: one can see and take it.
+        bar->setPageStep((ranges[k][1] - ranges[k][0]) / 4);
+        sketch->Place(k, new QLabel(QString::fromUtf8(barCaptions[k])), bar);
+        connect(bar, &QScrollBar::valueChanged, this, [this, k](int v) { applyAreaBar(k, v); });
     }
 }
 

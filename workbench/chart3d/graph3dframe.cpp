@@ -1,7 +1,10 @@
 #include "workbench/chart3d/graph3dframe.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <algorithm>
+
+#include "workbench/widgets/tabrows.h"
 
 namespace wb {
 
@@ -17,6 +20,12 @@ Graph3DFrame::Graph3DFrame(Graph3DHost& host, QWidget* parent, const char* name,
 
 void Graph3DFrame::ShowFloating() {
     adjustSize();
+    // Tab rows wrap to the window's width; the frame stays inside the window.
+    if (const QWidget* p = parentWidget()) {
+        if (layout() && layout()->hasHeightForWidth()) resize(WrappedFrameSize(this, p->width()));
+        move(std::clamp(x(), 0, std::max(0, p->width() - width())),
+             std::clamp(y(), 0, std::max(0, p->height() - height())));
+    }
     show();
     raise();
 }

@@ -133,6 +133,25 @@ void CurveGammaRatio(Ctx& c, Series& s1) {
     s1.Header(-2);
 }
 
+}  // namespace wbdiag::detail
+
+namespace wbdiag {
+
+std::string GibbsCurveRefusal(const WorkbenchState& ws, int DiagramType, int Comp1, int Comp2) {
+    if (!thermo::GibbsKind(DiagramType) || ws.thermo.models.PhiPhiConcept != 0) return {};
+    // The functions and their derivatives describe components 1 and 2.
+    if (!((Comp1 == 1 && Comp2 == 2) || (Comp1 == 2 && Comp2 == 1)))
+        return "Diese Funktionen werden nur für die Komponenten 1 und 2 berechnet.";
+    // The group-contribution models give derivatives up to order 2 only.
+    if (ws.thermo.models.GEModel >= 20 && thermo::DerivativeOrder(DiagramType) > 2)
+        return "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.";
+    return {};
+}
+
+}  // namespace wbdiag
+
+namespace wbdiag::detail {
+
 void CurveGibbs(Ctx& c, Series& s1) {
     thermo::ThermoState& st = c.st;
     const int t = c.type;
@@ -144,17 +163,8 @@ void CurveGibbs(Ctx& c, Series& s1) {
     c.ws.GapApplicable = (t == thermo::kExcessGibbs || t == thermo::kMixingGibbs) ? kTrue : kFalse;
     const bool gapApp = c.ws.GapApplicable != 0;
 
-    if (!c.PhiPhi() && !((c.c1 == 1 && c.c2 == 2) || (c.c1 == 2 && c.c2 == 1))) {
-        // The functions and their derivatives describe components 1 and 2.
-        c.Message(MsgIcon::Information, "Hinweis",
-                  "Diese Funktionen werden nur für die Komponenten 1 und 2 berechnet.");
-        c.abort = kTrue;
-        return;
-    }
-    if (!c.PhiPhi() && ge >= 20 && order > 2) {
-        // The group-contribution models give derivatives up to order 2 only.
-        c.Message(MsgIcon::Information, "Hinweis",
-                  "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.");
+    if (const std::string why = GibbsCurveRefusal(c.ws, t, c.c1, c.c2); !why.empty()) {
+        c.Message(MsgIcon::Information, "Hinweis", why);
         c.abort = kTrue;
         return;
     }

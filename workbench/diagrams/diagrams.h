@@ -47,6 +47,11 @@ std::string ModelText(const WorkbenchState& ws);
 // returns them; showing the 2D window is the caller's part.
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType);
 
+// Why the gE and delta(M)g curves of DiagramType cannot be drawn for the
+// pair (Comp1, Comp2) with the session's models (a message titled "Hinweis");
+// empty when they can or DiagramType is another kind.
+std::string GibbsCurveRefusal(const WorkbenchState& ws, int DiagramType, int Comp1, int Comp2);
+
 // Default axis ranges of the diagram type Kind at T (K) and P (kPa) for the
 // pair (Comp1, Comp2). Status receives the status of the activity and excess
 // calls. A range that cannot be computed falls back to a fixed one.

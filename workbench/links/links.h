@@ -103,10 +103,12 @@ public:
     virtual void DrawManualCurve() = 0;
     virtual void DrawManualPoints() = 0;
     // "1<=>2", the McCabe-Thiele staircase from McTopX ... McStripIntercept
-    // (writes McStagesRect, McStagesStrip and McResultX), and the tangent of
-    // the point calculator (a slope of -9999 removes it).
+    // (writes McStagesRect, McStagesStrip and McResultX), the staircase and
+    // its lines removed, and the tangent of the point calculator (a slope of
+    // -9999 removes it).
     virtual void SwapComponents() = 0;
     virtual void DrawStages() = 0;
+    virtual void ClearStages() = 0;
     virtual void DrawTangent(double intercept, double slope, double x) = 0;
     // The window of a diagram type built from the state (drawing the type's
     // curve at once when drawNow: the condition dialog's "Sofort Kurve

@@ -298,6 +298,9 @@ void mdiOstrel::buildMenus() {
     // "Diagramme-&2D (binär)..."
     QMenu* g2 =
         addMenu(nullptr, QStringLiteral("mnuGraph2D"), QStringLiteral("Diagramme-&2D (binär)..."));
+    // The models may have changed in a child window since the main window
+    // was last activated.
+    connect(g2, &QMenu::aboutToShow, this, &mdiOstrel::showDerivativeItems);
     for (int i = 0; i <= 20; ++i) {
         const QString caption = QString::fromUtf8(kGrafCaptions[i]);
         if (caption.isEmpty()) {
@@ -494,10 +497,15 @@ bool mdiOstrel::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-void mdiOstrel::MDIForm_Activate() {
+// The 3rd to 6th derivatives only for an analytic activity model.
+void mdiOstrel::showDerivativeItems() {
     const bool higher = HigherDerivativesVisible(WS());
     for (const char* base : {"graf1", "graf2"})
         for (int k = 4; k <= 7; ++k) Menu(IndexedName(base, k))->setVisible(higher);
+}
+
+void mdiOstrel::MDIForm_Activate() {
+    showDerivativeItems();
     for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuDest", "mnuCalc"})
         Menu(QString::fromUtf8(m))->setVisible(true);
 }
@@ -740,6 +748,7 @@ void mdiOstrel::ModelsAccepted(bool complete) {
         SetMenuEnabled(QString::fromUtf8(g), !gammaPhi);
     for (const char* v : {"mnuGraph2D", "mnuGraph3D", "mnuCalc", "mnuDest"})
         SetMenuVisible(QString::fromUtf8(v), true);
+    showDerivativeItems();
     if (!complete) return;
     for (const char* m : {"mnuCalc", "mnuOptions", "mnuDest"})
         SetMenuEnabled(QString::fromUtf8(m), true);

@@ -81,6 +81,7 @@ public:
 
 public slots:
     void MDIForm_Activate();
+    void showDerivativeItems();
     void cmdErstnutzer_Click();
     void mnuDaten_Click();
     void mnuOpenBank_Click();

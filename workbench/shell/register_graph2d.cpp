@@ -93,7 +93,15 @@ namespace {
 // Ranges, title and captions of the type into the shared state, then the
 // window built from them.
 void ShowDiagram2D(int DiagramType, bool drawNow) {
-    wbdiag::ShowDiagram2D(WS(), DiagramType);
+    wbcore::WorkbenchState& ws = WS();
+    // Curves the models cannot give: the reason, and no empty window.
+    const std::string why =
+        wbdiag::GibbsCurveRefusal(ws, DiagramType, ws.Component1Index, ws.Component2Index);
+    if (!why.empty()) {
+        if (HasUI()) UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
+        return;
+    }
+    wbdiag::ShowDiagram2D(ws, DiagramType);
     ShowGraph2D(drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty);
 }
 
@@ -118,6 +126,7 @@ public:
     void DrawManualPoints() override { press(&frmGraph2D::DrawManualPoints); }
     void SwapComponents() override { press(&frmGraph2D::SwapComponents); }
     void DrawStages() override { press(&frmGraph2D::DrawStages); }
+    void ClearStages() override { press(&frmGraph2D::ClearStages); }
     void ShowDiagram(int type, bool drawNow) override { ShowDiagram2D(type, drawNow); }
     void MarkY0() override { press(&frmGraph2D::MarkY0); }
     void MarkConsistency() override { press(&frmGraph2D::MarkConsistency); }

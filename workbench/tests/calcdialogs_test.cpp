@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -43,6 +44,7 @@
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/captions_fit.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
@@ -69,6 +71,15 @@ double BubbleT(const solvertest::Substance& a, const solvertest::Substance& b, d
         (x * AntoineKPa(a, T) + (1 - x) * AntoineKPa(b, T) > p ? hi : lo) = T;
     }
     return lo;
+}
+
+// The box as drawn is the dark red of a failed result (near its right
+// edge, clear of the text).
+bool ShownRed(QWidget* box) {
+    const QImage img = box->grab().toImage();
+    const QColor c = img.pixelColor(img.width() - static_cast<int>(4 * img.devicePixelRatio()),
+                                    img.height() / 2);
+    return c.red() > 100 && c.red() < 160 && c.green() < 30 && c.blue() < 30;
 }
 
 class CalcDialogs : public ::testing::Test {
@@ -374,6 +385,7 @@ TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(loaded("frmCalcOut"));
     EXPECT_EQ(text("frmCalcOut", "txtEtaV_res"), QStringLiteral("Error"));
+    EXPECT_TRUE(ShownRed(child<QWidget>("frmCalcOut", "txtEtaV_res")));
     EXPECT_EQ(text("frmCalcOut", "txtNres_V(2)"), QString());
     texts = ui_.TextsTitled("Mischungslücke");
     ASSERT_EQ(texts.size(), 2u);
@@ -401,6 +413,8 @@ TEST_F(CalcDialogs, FeedInAMiscibilityGapShowsTheGapAndNoSplit) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(loaded("frmCalcOut"));
     EXPECT_EQ(text("frmCalcOut", "txtEtaV_res"), QStringLiteral("0.74941"));
+    // The result decides its own colours: none of the failure before.
+    EXPECT_FALSE(ShownRed(child<QWidget>("frmCalcOut", "txtEtaV_res")));
     EXPECT_NEAR(text("frmCalcOut", "txtNres_L(2)").toDouble(), 0.540180, 2e-6);
     EXPECT_EQ(ui_.TextsTitled("Mischungslücke").size(), 2u);
     EXPECT_TRUE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
@@ -798,6 +812,68 @@ TEST_F(CalcDialogs, McCabeThieleLaysOutAlikeAtEveryOpening) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_FALSE(loaded("frmThieleMcCabe"));
+    }
+}
+
+// Opened first in batch operation (as after the program's start), the
+// switch to "kontinuierlich" shows the feed row in the room kept for it:
+// every box keeps at least its size hint, and nothing else moves, in either
+// direction (also at a larger font).
+TEST_F(CalcDialogs, McCabeThieleModesShareOneLayout) {
+    mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
+    WS().FixedPressure = kAtm;
+    WS().DiagramType = 6;
+    WS().DiagramMode = 2;
+    FakeDiagram diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
+    const char* controls[] = {"txtX(0)", "txtX(2)",  "txtX(3)",      "chkHLV",
+                              "cmdCalc", "cmdClose", "cmdProtokoll", "lblX(7)"};
+    for (const bool larger : {false, true}) {
+        SCOPED_TRACE(larger ? "larger font" : "font as set");
+        std::unique_ptr<wbtest::LargerFont> font;
+        if (larger) font = std::make_unique<wbtest::LargerFont>();
+        WS().McBatch = wbcore::kTrue;
+        window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+        QWidget* dlg = window_->Forms().Form("frmThieleMcCabe");
+        ASSERT_NE(dlg, nullptr);
+        wbtest::Settle(dlg);
+        const auto places = [&] {
+            std::vector<QRect> r;
+            for (const char* c : controls) {
+                QWidget* w = child<QWidget>("frmThieleMcCabe", c);
+                r.push_back(QRect(w->mapTo(dlg, QPoint(0, 0)), w->size()));
+            }
+            return r;
+        };
+        const auto boxesFit = [&] {
+            for (int i = 0; i < 4; ++i) {
+                auto* box = child<QLineEdit>("frmThieleMcCabe",
+                                             ("txtX(" + std::to_string(i) + ")").c_str());
+                if (!box->isVisibleTo(dlg)) continue;
+                EXPECT_GE(box->height(), box->sizeHint().height()) << i;
+                EXPECT_TRUE(dlg->rect().contains(QRect(box->mapTo(dlg, QPoint(0, 0)), box->size())))
+                    << i;
+            }
+        };
+        const std::vector<QRect> batch = places();
+        const QSize size = dlg->size();
+        boxesFit();
+        QTest::mouseClick(child<QRadioButton>("frmThieleMcCabe", "OptKontDest(0)"), Qt::LeftButton,
+                          {}, QPoint(5, 8));
+        wbtest::Settle(dlg);
+        EXPECT_TRUE(child<QLineEdit>("frmThieleMcCabe", "txtX(1)")->isVisibleTo(dlg));
+        boxesFit();
+        EXPECT_EQ(dlg->size(), size);
+        const std::vector<QRect> continuous = places();
+        for (std::size_t k = 0; k < batch.size(); ++k)
+            EXPECT_EQ(continuous[k], batch[k]) << controls[k];
+        wbtest::Shot(dlg, QStringLiteral("frmThieleMcCabe_continuous%1.png").arg(larger));
+        QTest::mouseClick(child<QRadioButton>("frmThieleMcCabe", "OptKontDest(1)"), Qt::LeftButton,
+                          {}, QPoint(5, 8));
+        wbtest::Settle(dlg);
+        EXPECT_EQ(places(), batch);
+        window_->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

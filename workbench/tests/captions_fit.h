@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <string>
 #include <vector>
@@ -91,6 +94,48 @@ inline std::vector<std::string> CutCaptions(QWidget* root) {
         }
     }
     return cut;
+}
+
+// The thumb and the groove of a scroll bar as its style draws them.
+struct BarParts {
+    QRect thumb, groove;
+};
+inline BarParts PartsOf(const QScrollBar* bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.subControls = QStyle::SC_All;
+    const QStyle* s = bar->style();
+    return {s->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar),
+            s->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar)};
+}
+
+// A bar one can use: a thumb of at least a few pixels to take hold of and
+// a track longer than the thumb. Empty when it is, else what is wrong.
+inline std::string BarUnusable(const QScrollBar* bar) {
+    const BarParts p = PartsOf(bar);
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const int thumb = vertical ? p.thumb.height() : p.thumb.width();
+    const int track = vertical ? p.groove.height() : p.groove.width();
+    if (thumb < 8) return bar->objectName().toStdString() + ": thumb " + std::to_string(thumb);
+    if (track < thumb + thumb / 2)
+        return bar->objectName().toStdString() + ": track " + std::to_string(track) +
+               " for thumb " + std::to_string(thumb);
+    if (!bar->rect().contains(p.thumb))
+        return bar->objectName().toStdString() + ": thumb outside the bar";
+    return {};
+}
+
+// The rectangle of w in the coordinates of `in`.
+inline QRect RectIn(const QWidget* w, const QWidget* in) {
+    return QRect(w->mapTo(in, QPoint(0, 0)), w->size());
 }
 
 // The cut captions one a line, empty when every caption fits.

@@ -269,6 +269,60 @@ TEST_F(Graph2DDesign, PrintFrameAndChartAreaBarsShowTheirCaptions) {
     }
 }
 
+// "Diagramm-Gestaltung" shows all eleven tabs inside the frame, which stays
+// inside the window; each opens by a click on it. The curve frame's
+// "Position" bar beside "Kurvenetikett" has a track and a thumb. At the
+// usual and a larger font (the suite also runs at a screen scale of 2).
+TEST_F(Graph2DDesign, DesignFrameShowsEveryTabAndTheTagBarItsThumb) {
+    for (const int delta : {0, 4}) {
+        SCOPED_TRACE(delta);
+        wbtest::LargerFont font(delta);
+        wb::frmGraph2D& w = Open();
+        graph2dtest::Trigger(w, "mnuDesignMore");
+        auto* frame = w.findChild<QGroupBox*>("fraTabs");
+        ASSERT_TRUE(frame->isVisible());
+        wbtest::Settle(frame);
+        auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
+        auto* rows = frame->findChild<QWidget*>("tabDesignRows");
+        ASSERT_NE(rows, nullptr);
+        EXPECT_TRUE(frame->rect().contains(wbtest::RectIn(rows, frame)));
+        // The tabs in the window's view, whatever room the pages below need.
+        EXPECT_TRUE(
+            frame->parentWidget()->rect().contains(wbtest::RectIn(rows, frame->parentWidget())))
+            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+            << frame->height() << " in " << frame->parentWidget()->width() << "x"
+            << frame->parentWidget()->height();
+        EXPECT_GE(frame->height(), frame->layout()->totalHeightForWidth(frame->width()));
+        ASSERT_EQ(tabs->count(), 11);
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* tab =
+                frame->findChild<QAbstractButton*>(QStringLiteral("tabDesignTab(%1)").arg(i));
+            ASSERT_NE(tab, nullptr) << i;
+            ASSERT_TRUE(tab->isVisible()) << i;
+            EXPECT_EQ(tab->text(), tabs->tabText(i));
+            EXPECT_TRUE(rows->rect().contains(tab->geometry())) << i;
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            EXPECT_EQ(tabs->currentIndex(), i);
+        }
+        wbtest::Settle(frame);
+        EXPECT_EQ(wbtest::CutCaptionText(frame), "");
+        wbtest::FrameShot(frame, QStringLiteral("fraTabs_font%1").arg(delta));
+
+        graph2dtest::Trigger(w, "mnuKurvenDesign");
+        auto* curves = w.findChild<QGroupBox*>("fraKurven");
+        ASSERT_TRUE(curves->isVisible());
+        wbtest::Settle(curves);
+        auto* bar = curves->findChild<QScrollBar*>("scrShiftLab1");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_GT(bar->maximum(), 10);
+        EXPECT_EQ(wbtest::BarUnusable(bar), "");
+        EXPECT_TRUE(curves->rect().contains(wbtest::RectIn(bar, curves)));
+        wbtest::FrameShot(curves, QStringLiteral("fraKurven_font%1").arg(delta));
+        graph2dtest::CloseGraph2D();
+    }
+}
+
 TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
     wb::frmGraph2D& w = Open();
     auto* frame = w.findChild<QGroupBox*>("fraPrintIt");
@@ -358,7 +412,7 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
 // chose for the tags stays. Read from the saved picture around each text.
 TEST_F(Graph2DDesign, SheetPresetsKeepTagsAndMarkTextsReadable) {
     wb::WS().FixedTemperature = 360;  // normal pressure inside the p range
-    wb::frmGraph2D& w = Open(1);  // p-x isotherm: tags "LV" and "VL"
+    wb::frmGraph2D& w = Open(1);      // p-x isotherm: tags "LV" and "VL"
     graph2dtest::Trigger(w, "mnuMarkPnp");
     const chart2d::ChartModel& m = w.Chart().model();
     std::vector<int> texts;

@@ -149,11 +149,18 @@ TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
               QPointF(ws.CoordinateWindow.XMax, ws.CoordinateWindow.YMax));
 }
 
-// Pixels of the curve's colour lie where its data map to; the window's
-// picture is saved for a look.
+// Pixels of the curve's colour lie where its data map to, and none far from
+// the curves; the window's picture is saved for a look. The window has a
+// fixed size, so the canvas is the same on every screen and at every scale,
+// and only the curves are looked at: the tags standing on them, the grid
+// and the texts are not (their places follow the fonts).
 TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
     wb::frmGraph2D& w = Open(4);
-    const chart2d::ChartModel& m = w.Chart().model();
+    w.resize(900, 640);
+    QApplication::processEvents();
+    chart2d::ChartModel m = w.Chart().model();
+    ASSERT_GT(m.layout.canvas.width(), 600);
+    for (chart2d::Label& l : m.labels) l.visible = false;
     const QSize size = m.layout.canvas.toSize();
     QImage img(size, QImage::Format_ARGB32);
     img.fill(Qt::white);
@@ -162,6 +169,9 @@ TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
         chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
     }
     const auto& pts = w.SeriesOf(0, 1).points;
+    const auto curveColour = [](const QColor& c) {
+        return c.green() > 90 && c.red() < 110 && c.blue() < 110;
+    };
     int hits = 0, tried = 0;
     for (size_t i = 10; i < pts.size(); i += 25) {
         const QPointF px = chart2d::DataToPixel(m, pts[i]);
@@ -169,18 +179,20 @@ TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
         ++tried;
         bool found = false;
         for (int dx = -2; dx <= 2 && !found; ++dx)
-            for (int dy = -2; dy <= 2 && !found; ++dy) {
-                const QColor c = img.pixelColor(int(px.x()) + dx, int(px.y()) + dy);
-                found = c.green() > 90 && c.red() < 110 && c.blue() < 110;
-            }
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                found = curveColour(img.pixelColor(int(px.x()) + dx, int(px.y()) + dy));
         hits += found;
     }
     ASSERT_GT(tried, 5);
     EXPECT_EQ(hits, tried);
-    // Far from every curve the plot is white.
-    const QPointF empty = chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)});
-    EXPECT_EQ(img.pixelColor(empty.toPoint()), QColor(Qt::white));
-    w.resize(900, 640);
+    // Far from every curve nothing has their colour.
+    const QPoint empty =
+        chart2d::DataToPixel(m, {0.5, m.y.max - 0.02 * (m.y.max - m.y.min)}).toPoint();
+    int coloured = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            coloured += curveColour(img.pixelColor(empty + QPoint(dx, dy)));
+    EXPECT_EQ(coloured, 0);
     wbtest::Shot(&w, "frmGraph2D_Tx.png");
 }
 

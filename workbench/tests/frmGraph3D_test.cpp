@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -710,6 +712,70 @@ TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->XLineCount(), 65);
     EXPECT_EQ(Child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("65"));
+}
+
+// The design tabs show all seven tabs inside the frame, which stays inside
+// the window, and each tab opens by a click on it; "Diagr.-fläche" draws its
+// four bars in a sketch of the chart: the edge bars in the margins, the size
+// bars in the area, each with a track and a thumb to take hold of. At the
+// usual and a larger font (the suite also runs at a screen scale of 2).
+TEST_F(Graph3D, DesignTabsAllInViewAndChartAreaSketch) {
+    for (const int delta : {0, 4}) {
+        SCOPED_TRACE(delta);
+        wbtest::LargerFont font(delta);
+        wb::frmGraph3D* w = open(0);
+        ASSERT_NE(w, nullptr);
+        w->window()->show();
+        // A window of a size a screen of 1920 x 1200 at scale 2 gives it.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->resize(900, 560);
+        QApplication::processEvents();
+        w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+        auto* frame = Child<QFrame>(w, "fraTabs3");
+        ASSERT_TRUE(frame->isVisible());
+        wbtest::Settle(frame);
+        auto* tabs = Child<QTabWidget>(w, "tab3DDesign");
+        EXPECT_EQ(tabs->currentIndex(), 6);
+        auto* rows = Child<QWidget>(w, "tab3DDesignRows");
+        ASSERT_TRUE(rows->isVisible());
+        EXPECT_TRUE(frame->rect().contains(wbtest::RectIn(rows, frame)));
+        // The tabs in the window's view, whatever room the pages below need.
+        EXPECT_TRUE(
+            frame->parentWidget()->rect().contains(wbtest::RectIn(rows, frame->parentWidget())))
+            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+            << frame->height() << " in " << frame->parentWidget()->width() << "x"
+            << frame->parentWidget()->height();
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* tab =
+                Child<QAbstractButton>(w, ("tab3DDesignTab(" + std::to_string(i) + ")").c_str());
+            ASSERT_TRUE(tab->isVisible()) << i;
+            EXPECT_EQ(tab->text(), tabs->tabText(i));
+            EXPECT_TRUE(rows->rect().contains(tab->geometry())) << i;
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            EXPECT_EQ(tabs->currentIndex(), i);
+            wbtest::Settle(frame);
+            EXPECT_EQ(wbtest::CutCaptionText(frame), "") << "tab " << i;
+        }
+        QTest::mouseClick(Child<QAbstractButton>(w, "tab3DDesignTab(5)"), Qt::LeftButton);
+        wbtest::Settle(frame);
+        auto* sketch = Child<QWidget>(w, "fraChartAreaSketch");
+        ASSERT_TRUE(sketch->isVisible());
+        std::map<std::string, QRect> at;
+        for (const char* name :
+             {"scrVOChartArea", "scrVChartArea", "scrHLChartArea", "scrHChartArea"}) {
+            auto* bar = Child<QScrollBar>(w, name);
+            at[name] = wbtest::RectIn(bar, sketch);
+            EXPECT_TRUE(sketch->rect().contains(at[name])) << name;
+            EXPECT_EQ(wbtest::BarUnusable(bar), "");
+        }
+        // Edge bars in the margins above and left of the area's bars.
+        EXPECT_LT(at["scrVOChartArea"].bottom(), at["scrVChartArea"].top());
+        EXPECT_LT(at["scrHLChartArea"].right(), at["scrHChartArea"].left());
+        EXPECT_LT(at["scrVChartArea"].bottom(), at["scrHChartArea"].top());
+        if (wbtest::ShotsWanted())
+            wbtest::Shot(frame, QStringLiteral("fraTabs3_area_font%1.png").arg(delta));
+        main_->Forms().Unload(QStringLiteral("frmGraph3D"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The floating frames as the user handles them: the design tabs dragged by

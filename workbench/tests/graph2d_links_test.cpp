@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +38,7 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace graph2d_links_test {
 
@@ -124,6 +126,38 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
               QStringLiteral(" %1 Trennstufen (US)").arg(ws.McStagesStrip));
     shot(&w(), "graph2d_links_mccabe.png");
 
+    // A reflux ratio beyond what the dialog keeps (a float) is refused as it
+    // is typed or pasted: the box shows what is kept.
+    auto* rv = Child<wb::NumberBox>(dlg, "txtX(3)");
+    rv->selectAll();
+    QTest::keyClicks(rv, QStringLiteral("1E39"));
+    EXPECT_EQ(rv->text(), QStringLiteral("1E3"));
+    EXPECT_EQ(ws.McReflux, 1000.0f);
+    rv->selectAll();
+    EXPECT_FALSE(rv->PasteText(QStringLiteral("1E+39")));
+    EXPECT_FALSE(rv->LastRefusal().isEmpty());
+    EXPECT_EQ(rv->text(), QStringLiteral("1E3"));
+    // A refused reflux ratio leaves no staircase of the one before.
+    rv->selectAll();
+    QTest::keyClicks(rv, QStringLiteral("0"));
+    calc->click();
+    QApplication::processEvents();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "Das Rücklaufverhältnis muss größer 0 sein.");
+    EXPECT_EQ(rv->text(), QStringLiteral(" 0"));
+    for (int n : {27, 28, 29, 30, 31, 32, 35}) EXPECT_TRUE(g->SeriesOf(0, n).points.empty()) << n;
+    EXPECT_EQ(ws.McStagesRect, 0);
+    EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(), QStringLiteral("0 Trennstufen (OS)"));
+    EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(), QStringLiteral("0 Trennstufen (US)"));
+    // The next accepted one draws again.
+    rv->selectAll();
+    QTest::keyClicks(rv, QStringLiteral("3"));
+    ui_.messages.clear();
+    calc->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_FALSE(g->SeriesOf(0, 28).points.empty());
+
     // Closing the diagram takes the dialog along and the dialog can no
     // longer draw.
     qobject_cast<QMdiSubWindow*>(g->parentWidget())->close();
@@ -180,6 +214,37 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     }
     QApplication::processEvents();
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+}
+
+// The 3rd to 6th derivatives of gE and delta(M)g: offered for an analytic
+// model only, whenever the 2D menu opens; one chosen all the same with a
+// UNIFAC model gives the reason and no empty window.
+TEST_F(Graph2DLinks, HigherDerivativesOnlyForAnalyticModels) {
+    loadEthanolWater();
+    wbcore::WorkbenchState& ws = WS();
+    auto* g2 = w().findChild<QMenu*>(QStringLiteral("mnuGraph2D"));
+    ASSERT_NE(g2, nullptr);
+    const auto offered = [&](const char* item) {
+        g2->popup(w().mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        g2->hide();
+        return menu(item)->isVisible();
+    };
+    for (const auto& [ge, analytic] : {std::pair{2, true}, {21, false}, {20, false}, {9, true}}) {
+        SCOPED_TRACE(ge);
+        ws.thermo.models.GEModel = ge;
+        for (const char* item : {"graf2(2)", "graf2(3)", "graf1(3)"})
+            EXPECT_TRUE(offered(item)) << item;
+        for (const char* item : {"graf2(4)", "graf2(7)", "graf1(4)", "graf1(7)"})
+            EXPECT_EQ(offered(item), analytic) << item;
+    }
+    ws.thermo.models.GEModel = 21;
+    ui_.messages.clear();
+    EXPECT_EQ(draw("graf2(5)", "70"), nullptr);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.");
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 // The X-Y editor's "Zeichnen" with no 2D window open opens one for the

@@ -37,6 +37,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
     void DrawManualPoints() override {}
     void SwapComponents() override {}
     void DrawStages() override {}
+    void ClearStages() override {}
     void DrawTangent(double, double, double) override {}
     void ShowDiagram(int, bool) override {}
     void MarkY0() override {}

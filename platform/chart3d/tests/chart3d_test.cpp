@@ -417,6 +417,51 @@ TEST(Chart3DRender, AxisNumbersDoNotCollide) {
     }
 }
 
+// Every tick number of x and y is drawn, the corner where both axes meet
+// included, and neither axis title runs into a number: over views, font
+// sizes and resolutions (a screen scaled by 2 draws its texts at 192 dpi).
+TEST(Chart3DRender, AxisTitlesClearOfTheNumbersAndEveryFloorNumberDrawn) {
+    for (const int dpi : {96, 192})
+        for (const double points : {8.0, 10.0, 13.0})
+            for (const double rot : {-35.0, 0.0, 30.0, 60.0, 135.0, 225.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << "dpi " << dpi << ", " << points << " pt, rotation " << rot);
+                ChartStyle s = PlainStyle();
+                s.View.Rotation = rot;
+                s.X = Axis(0, 1, QStringLiteral("Molenbruch x2(L)"));
+                s.Y = Axis(300, 400, QStringLiteral("T/K"));
+                s.Z = Axis(-2000, 2000, QStringLiteral("gE"));
+                for (AxisStyle* a : {&s.X, &s.Y, &s.Z}) {
+                    a->LabelFont = {QStringLiteral("DejaVu Sans"), points};
+                    a->TitleFont = {QStringLiteral("DejaVu Sans"), points + 1};
+                }
+                TextRecorder dev;
+                dev.dpi = dpi;
+                dev.size = QSize(900, 700) * dpi / 96;
+                {
+                    QPainter p(&dev);
+                    Render(p, QRectF(QPointF(0, 0), QSizeF(dev.size)), s, SurfaceData{});
+                }
+                QStringList seen;
+                std::vector<QRectF> numbers, titles;
+                for (const auto& [text, box] : dev.engine.texts) {
+                    if (text == s.X.Title || text == s.Y.Title)
+                        titles.push_back(box);
+                    else
+                        numbers.push_back(box);
+                    seen << text;
+                }
+                ASSERT_EQ(titles.size(), 2u);
+                for (double v : NiceTicks(0, 1, 5))
+                    EXPECT_TRUE(seen.contains(QString::number(v, 'g', 6))) << "x " << v;
+                for (double v : NiceTicks(300, 400, 5))
+                    EXPECT_TRUE(seen.contains(QString::number(v, 'g', 6))) << "y " << v;
+                for (const QRectF& t : titles)
+                    for (const QRectF& n : numbers) EXPECT_FALSE(t.intersects(n));
+                EXPECT_FALSE(titles[0].intersects(titles[1]));
+            }
+}
+
 // The z column stands whole (every tick number of z), and no number of x or
 // y stands in it or in the line below it, where it would read as one more z
 // number. Over views and z spans as the eight diagram kinds have them.

@@ -367,6 +367,9 @@ void frmCalcOut::runFlash() {
     lblT_->setText(ws.TOutOffset != 0 ? QStringLiteral("Temperatur/°C")
                                       : QStringLiteral("Temperatur/K"));
 
+    // Each run sets the colours of its own result; none stays from the last.
+    for (QLineEdit* box : {txtp_res_, txtT_res_, txtEtaV_res_, txtRhoL_, txtRhoV_})
+        calc::ClearColours(box);
     flash_ = wbcalc::RunFlash(ws, memory_);
     switch (flash_.Outcome) {
         case wbcalc::FlashOutcome::NoPressure:

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cfloat>
 #include <cmath>
 
 #include "common/numformat.h"
@@ -79,6 +80,8 @@ void frmThieleMcCabe::BuildLabels() {
         txtX_[i] = new NumberBox(this);
         txtX_[i]->setObjectName(IndexedName("txtX", i));
         txtX_[i]->setFixedWidth(80);
+        // The dialog keeps its values as floats.
+        txtX_[i]->SetMaxMagnitude(FLT_MAX);
     }
 }
 
@@ -215,6 +218,14 @@ void frmThieleMcCabe::Form_Load() {
     cmdProtokoll_->setEnabled(false);
     Form_Activate();
     RefreshDiagramLink();
+    // The feed row keeps its room in batch operation: both modes have one layout.
+    for (QWidget* w : {static_cast<QWidget*>(txtX_[1]), static_cast<QWidget*>(lblX_[1]),
+                       static_cast<QWidget*>(lblX_[14]), static_cast<QWidget*>(lblX_[9]),
+                       static_cast<QWidget*>(lblKsi_[2]), static_cast<QWidget*>(lblX_[15])}) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
 }
 
 void frmThieleMcCabe::SizeToResults() {
@@ -300,11 +311,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     OptKontDest_[index]->setChecked(true);
     const bool batch = index == 1;
     ws.McBatch = batch ? wbcore::kTrue : wbcore::kFalse;
-    lblX_[8]->setText(batch ? QStringLiteral("0 Trennstufen")
-                            : QStringLiteral("0 Trennstufen (OS)"));
-    lblX_[9]->setText(QStringLiteral("0 Trennstufen (US)"));
-    lblX_[12]->clear();
-    lblX_[13]->clear();
+    resetStageLabels();
     lblX_[5]->setText(QStringLiteral(" ?"));
     for (QWidget* w : {static_cast<QWidget*>(txtX_[1]), static_cast<QWidget*>(lblX_[1]),
                        static_cast<QWidget*>(lblX_[14]), static_cast<QWidget*>(lblX_[9]),
@@ -336,6 +343,22 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     const float keep = ws.McFeedX;
     txtX_[1]->setText(PlainSingleText(keep));
     ws.McFeedX = keep;
+}
+
+// No stages counted, no temperatures.
+void frmThieleMcCabe::resetStageLabels() {
+    lblX_[8]->setText(WS().McBatch != 0 ? QStringLiteral("0 Trennstufen")
+                                        : QStringLiteral("0 Trennstufen (OS)"));
+    lblX_[9]->setText(QStringLiteral("0 Trennstufen (US)"));
+    lblX_[12]->clear();
+    lblX_[13]->clear();
+}
+
+// A refused input leaves no staircase of earlier values in the diagram.
+void frmThieleMcCabe::refused(const std::string& message) {
+    if (Diagram2DLink* d = Links().graph2d; d && d->Loaded()) d->ClearStages();
+    resetStageLabels();
+    UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", message);
 }
 
 void frmThieleMcCabe::txtX_Change(int index) {
@@ -372,14 +395,13 @@ void frmThieleMcCabe::cmdCalc_Click() {
     const wbcalc::McCabeRun run =
         wbcalc::McCabeCalculate(ws, chkHLV_->isChecked(), OptKontDest_[1]->isChecked());
     if (!run.ChecksPassed) {
-        if (!run.Message.empty())
-            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
+        if (!run.Message.empty()) refused(run.Message);
         return;
     }
     platform::BusyScope busy;
     if (run.RminKnown) lblX_[5]->setText(Q(wbcalc::MinRefluxText(run.Rmin)));
     if (!run.Message.empty())
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", run.Message);
+        refused(run.Message);
     else
         results();
     if (FirstCalcPending_) {

@@ -6,6 +6,7 @@
 // (the 2D window's link). Inputs and results live in the shared state.
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
@@ -58,6 +59,8 @@ private:
     void Form_Load();
     void SizeToResults();
     void txtX_Change(int index);
+    void resetStageLabels();
+    void refused(const std::string& message);
     void results();
 
     std::array<QRadioButton*, 2> OptKontDest_{};

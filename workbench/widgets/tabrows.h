@@ -1,0 +1,54 @@
+#pragma once
+// Tab strips whose tabs all stay visible, and scroll bars long enough to be
+// used: what the floating design frames of the diagram windows need at any
+// font and screen scale.
+#include <QWidget>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QScrollBar;
+class QTabWidget;
+
+namespace wb {
+
+// The tabs of a QTabWidget in as many rows as the width needs. The tab
+// widget's own bar, which would cut off what does not fit in one row, is
+// hidden; a tab button per page takes its place above the pages. Made after
+// the pages were added; button i is named "<tabs' name>Tab(i)".
+class TabRows : public QWidget {
+public:
+    explicit TabRows(QTabWidget* tabs, QWidget* parent = nullptr);
+
+    QAbstractButton* Tab(int i) const;
+    int Count() const { return static_cast<int>(buttons_.size()); }
+
+    // Preferred: the tabs in two rows at most, or one when that is narrower
+    // than a page of the tab widget.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // Lays the buttons out in rows of at most `width`; the height needed.
+    int arrange(int width, bool apply) const;
+
+    QTabWidget* tabs_;
+    QButtonGroup* group_;
+    std::vector<QAbstractButton*> buttons_;
+};
+
+// A frame made of a layout with tab rows, sized to what it needs but no
+// wider than `room`: the tab rows wrap to the width it gets.
+QSize WrappedFrameSize(QWidget* frame, int room);
+
+// The least length of a scroll bar along its orientation at which it shows
+// both arrows, a track and a thumb large enough to take hold of.
+int ScrollBarLeastLength(const QScrollBar* bar);
+
+}  // namespace wb
