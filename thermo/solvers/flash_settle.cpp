@@ -13,7 +13,7 @@ namespace thermo::solverdetail {
 
 namespace {
 
-constexpr int kMaxN = 10;
+constexpr int kSettleMaxN = 10;
 
 class Settler {
 public:
@@ -87,10 +87,10 @@ public:
     // of about 6e-8 with T, which bounds the temperature to about 2e-6 K, not
     // the liquid at that temperature.
     bool Run(double& T, double& p, std::vector<double>& K) {
-        if (n_ < 2 || n_ > kMaxN || static_cast<int>(K.size()) <= n_) return false;
+        if (n_ < 2 || n_ > kSettleMaxN || static_cast<int>(K.size()) <= n_) return false;
         T_ = T;
         p_ = p;
-        double w[kMaxN + 2], e[kMaxN + 2], e2[kMaxN + 2], J[kMaxN + 2][kMaxN + 2], r[kMaxN + 2];
+        double w[kSettleMaxN + 2], e[kSettleMaxN + 2], e2[kSettleMaxN + 2], J[kSettleMaxN + 2][kSettleMaxN + 2], r[kSettleMaxN + 2];
         for (int i = 1; i <= n_; ++i) {
             if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
             w[i] = std::log(K[i]);
@@ -166,7 +166,7 @@ public:
 
 private:
     // Gaussian elimination with partial pivoting of J d = r (size m).
-    static bool Solve(double (*J)[kMaxN + 2], double* r, int m) {
+    static bool Solve(double (*J)[kSettleMaxN + 2], double* r, int m) {
         for (int c = 0; c < m; ++c) {
             int piv = c;
             for (int i = c + 1; i < m; ++i)
