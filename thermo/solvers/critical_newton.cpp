@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dense_solve.h"
 #include "thermo/eos/eos.h"
 #include "thermo/eos/eos_tables.h"
 #include "thermo/eos/lnphi_terms.h"
@@ -171,31 +172,6 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
     return true;
 }
 
-// Gaussian elimination with partial pivoting of J d = r (size m).
-bool Solve(double (*J)[kMaxN + 2], double* r, int m) {
-    for (int c = 0; c < m; ++c) {
-        int piv = c;
-        for (int i = c + 1; i < m; ++i)
-            if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
-        if (!(std::fabs(J[piv][c]) > 0)) return false;
-        if (piv != c) {
-            for (int j = 0; j < m; ++j) std::swap(J[c][j], J[piv][j]);
-            std::swap(r[c], r[piv]);
-        }
-        for (int i = c + 1; i < m; ++i) {
-            const double f = J[i][c] / J[c][c];
-            for (int j = c; j < m; ++j) J[i][j] -= f * J[c][j];
-            r[i] -= f * r[c];
-        }
-    }
-    for (int c = m - 1; c >= 0; --c) {
-        double s = r[c];
-        for (int j = c + 1; j < m; ++j) s -= J[c][j] * r[j];
-        r[c] = s / J[c][c];
-        if (!std::isfinite(r[c])) return false;
-    }
-    return true;
-}
 
 // Spread of ln K over the components of the liquid: 0 on the trivial solution.
 double Spread(const double* w, const std::vector<double>& x, int n) {
@@ -260,7 +236,7 @@ bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, 
             converged = true;
             break;
         }
-        if (!Solve(J, r, n + 1)) return false;
+        if (!SolveDense(J, r, n + 1)) return false;
         // Steps limited in size, and never more than halfway to the
         // trivial solution at once.
         double t = 1, big = 0;

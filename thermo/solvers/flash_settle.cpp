@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dense_solve.h"
 #include "eos_phase.h"
 #include "flash_split.h"
 #include "solvers.h"
@@ -115,7 +116,7 @@ public:
                 for (int i = 1; i <= m; ++i) J[i - 1][n_] = (e2[i] - e[i]) / h;
             }
             for (int i = 1; i <= m; ++i) r[i - 1] = -e[i];
-            if (!Solve(J, r, m)) return false;
+            if (!SolveDense(J, r, m)) return false;
             double dw = 0;
             for (int i = 1; i <= n_; ++i) dw = std::max(dw, std::fabs(r[i - 1]));
             // No step beyond 0.5 in ln K or 5 K at once.
@@ -165,32 +166,6 @@ public:
     }
 
 private:
-    // Gaussian elimination with partial pivoting of J d = r (size m).
-    static bool Solve(double (*J)[kSettleMaxN + 2], double* r, int m) {
-        for (int c = 0; c < m; ++c) {
-            int piv = c;
-            for (int i = c + 1; i < m; ++i)
-                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
-            if (!(std::fabs(J[piv][c]) > 0)) return false;
-            if (piv != c) {
-                for (int j = 0; j < m; ++j) std::swap(J[c][j], J[piv][j]);
-                std::swap(r[c], r[piv]);
-            }
-            for (int i = c + 1; i < m; ++i) {
-                const double f = J[i][c] / J[c][c];
-                for (int j = c; j < m; ++j) J[i][j] -= f * J[c][j];
-                r[i] -= f * r[c];
-            }
-        }
-        for (int c = m - 1; c >= 0; --c) {
-            double s = r[c];
-            for (int j = c + 1; j < m; ++j) s -= J[c][j] * r[j];
-            r[c] = s / J[c][c];
-            if (!std::isfinite(r[c])) return false;
-        }
-        return true;
-    }
-
     ThermoState& st_;
     SplitSought what_;
     const std::vector<double>& z_;
