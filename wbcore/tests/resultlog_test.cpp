@@ -79,7 +79,7 @@ namespace {
 
 // Log files 01..last of day d in dir.
 void fillDay(const TempDir& dir, const CalendarDate& d, int last) {
-    char name[16];
+    char name[48];  // room for any int, so the compiler sees no truncation
     for (int k = 1; k <= last; ++k) {
         std::snprintf(name, sizeof name, "%02d%02d%02d%02d.CSV", d.Year % 100, d.Month, d.Day, k);
         Touch(dir.path() / name);

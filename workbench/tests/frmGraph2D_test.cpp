@@ -6,6 +6,7 @@
 #include "workbench/tests/shots.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
+#include "platform/mdi/formregistry.h"
 // clang-format on
 
 #include <gtest/gtest.h>
