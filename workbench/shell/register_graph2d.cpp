@@ -4,7 +4,9 @@
 // calculation dialogs' link and the front-ends' hand-over.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <stdexcept>
 
+#include "platform/mdi/formregistry.h"
 #include "platform/mdi/menuswitch.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/diagrams/diagrams.h"
@@ -27,12 +29,21 @@ struct ConditionsDialog : ConditionsLink {
 
 const QString kGraph2D = QStringLiteral("frmGraph2D");
 
+Graph2DOnItsOwn* g_onItsOwn = nullptr;
+
+// The registry that knows the loaded 2D window, one at a time: the main
+// window's, else the one of a window on its own, else none.
+platform::FormRegistry* Graph2DForms() {
+    if (mdiOstrel* main = MainWindow()) return &main->Forms();
+    return g_onItsOwn ? &g_onItsOwn->Forms() : nullptr;
+}
+
 // Closing the 2D window closes the point calculator and the McCabe-Thiele
 // dialog; the registry forgets the closing window at once, so that the next
 // diagram never finds it.
 void Closed(frmGraph2D& w) {
-    platform::FormRegistry& forms = Graph2DForms();
-    if (forms.Form(kGraph2D) == &w) forms.Adopt(kGraph2D, nullptr);
+    platform::FormRegistry* forms = Graph2DForms();
+    if (forms && forms->Form(kGraph2D) == &w) forms->Adopt(kGraph2D, nullptr);
     if (mdiOstrel* main = MainWindow()) {
         main->Forms().Unload(QStringLiteral("frmGraphCalc"));
         main->Forms().Unload(QStringLiteral("frmThieleMcCabe"));
@@ -61,21 +72,32 @@ void PlaceInMainWindow(frmGraph2D& w) {
 
 }  // namespace
 
-platform::FormRegistry& Graph2DForms() {
-    static platform::FormRegistry own;
-    mdiOstrel* main = MainWindow();
-    return main ? main->Forms() : own;
+Graph2DOnItsOwn::Graph2DOnItsOwn() : forms_(std::make_unique<platform::FormRegistry>()) {
+    g_onItsOwn = this;
 }
 
-frmGraph2D* LoadedGraph2D() { return qobject_cast<frmGraph2D*>(Graph2DForms().Form(kGraph2D)); }
+Graph2DOnItsOwn::~Graph2DOnItsOwn() {
+    if (g_onItsOwn == this) g_onItsOwn = nullptr;
+    if (QWidget* w = forms_->Form(kGraph2D)) {
+        forms_->Adopt(kGraph2D, nullptr);
+        delete w;
+    }
+}
+
+frmGraph2D* LoadedGraph2D() {
+    platform::FormRegistry* forms = Graph2DForms();
+    return forms ? qobject_cast<frmGraph2D*>(forms->Form(kGraph2D)) : nullptr;
+}
 
 frmGraph2D& ShowGraph2D() { return ShowGraph2D(Graph2DOpening::Empty); }
 
 frmGraph2D& ShowGraph2D(Graph2DOpening opening) {
     frmGraph2D* loaded = LoadedGraph2D();
     if (!loaded) {
+        platform::FormRegistry* forms = Graph2DForms();
+        if (!forms) throw std::logic_error("2D window opened without a main window");
         loaded = new frmGraph2D(opening);
-        Graph2DForms().Adopt(kGraph2D, loaded);
+        forms->Adopt(kGraph2D, loaded);
         QObject::connect(loaded, &frmGraph2D::Closing, loaded, [loaded] { Closed(*loaded); });
         PlaceInMainWindow(*loaded);
     }
@@ -117,7 +139,7 @@ public:
     void Unload() override {
         frmGraph2D* g = LoadedGraph2D();
         if (!g) return;
-        Graph2DForms().Adopt(kGraph2D, nullptr);
+        Graph2DForms()->Adopt(kGraph2D, nullptr);
         g->Unload();
     }
     QWidget* ShowForXyEditor() override { return &ShowGraph2D(Graph2DOpening::ForXyEditor); }

@@ -1,6 +1,8 @@
 #pragma once
 // The registration of each window folder's windows by form name. They live in
 // the shell, the one place that knows every window.
+#include <memory>
+
 namespace platform {
 class FormRegistry;
 }
@@ -20,9 +22,20 @@ void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
 // The link the 2D window offers the other windows (also before registration).
 Diagram2DLink& OfferedGraph2D();
-// The registry that knows the loaded 2D window, one at a time: the main
-// window's, or with no main window the shell's own (a window on its own).
-platform::FormRegistry& Graph2DForms();
+// A 2D window opened while there is no main window stands on its own; this
+// registry knows it while the object lives (the window tests hold one). With
+// neither, no 2D window is loaded and none can be opened.
+class Graph2DOnItsOwn {
+public:
+    Graph2DOnItsOwn();
+    ~Graph2DOnItsOwn();
+    Graph2DOnItsOwn(const Graph2DOnItsOwn&) = delete;
+    Graph2DOnItsOwn& operator=(const Graph2DOnItsOwn&) = delete;
+    platform::FormRegistry& Forms() { return *forms_; }
+
+private:
+    std::unique_ptr<platform::FormRegistry> forms_;
+};
 // The loaded 2D window, or nullptr.
 frmGraph2D* LoadedGraph2D();
 // The loaded 2D window shown and active; one is built when none is loaded,

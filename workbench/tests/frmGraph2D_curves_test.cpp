@@ -36,6 +36,8 @@ using wbcore::WorkbenchState;
 
 class Graph2DCurves : public ::testing::Test {
 protected:
+    // The window opens on its own, without a main window.
+    wb::Graph2DOnItsOwn onItsOwn_;
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
         ws = diagtest::MakeState(solvertest::kEthanol, solvertest::kWater, 2);

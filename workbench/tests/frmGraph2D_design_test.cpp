@@ -57,6 +57,8 @@ namespace fs = std::filesystem;
 
 class Graph2DDesign : public ::testing::Test {
 protected:
+    // The window opens on its own, without a main window.
+    wb::Graph2DOnItsOwn onItsOwn_;
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
         ws = graph2dtest::EthanolWater(100);

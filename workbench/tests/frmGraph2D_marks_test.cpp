@@ -48,6 +48,8 @@ double AntoineP(const solvertest::Substance& s, double T) {
 
 class Graph2DMarks : public ::testing::Test {
 protected:
+    // The window opens on its own, without a main window.
+    wb::Graph2DOnItsOwn onItsOwn_;
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
         ws = graph2dtest::EthanolWater(300);

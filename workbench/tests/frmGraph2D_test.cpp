@@ -66,6 +66,8 @@ struct ConditionsDialog : wb::ConditionsLink {
 
 class Graph2D : public ::testing::Test {
 protected:
+    // The window opens on its own, without a main window.
+    wb::Graph2DOnItsOwn onItsOwn_;
     void SetUp() override {
         App();
         wb::Links().conditions = &conditions_;
@@ -852,7 +854,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     wbdiag::ShowDiagram2D(ws, 4);
     auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow);
     area.addSubWindow(&w);
-    wb::Graph2DForms().Adopt(QStringLiteral("frmGraph2D"), &w);
+    onItsOwn_.Forms().Adopt(QStringLiteral("frmGraph2D"), &w);
     w.show();
     ASSERT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(Child<QLabel>(w, "StatusBar1Panel1")->text(), "PARTIAL-Calc.");
