@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/numformat.h"
+#include "common/testsupport/nrtl.h"
 #include "fitting/fitcore.h"
 
 namespace {
@@ -38,16 +39,9 @@ void WriteTask(const fs::path& file) {
     rec("20");
     for (int k = 0; k < 20; ++k) {
         const double x2 = 0.03 + 0.94 * k / 19.0, x1 = 1 - x2, T = 330.0 + k;
-        const double t12 = 300.0 / T, t21 = 150.0 / T;
-        const double G12 = std::exp(-0.3 * t12), G21 = std::exp(-0.3 * t21);
-        const double g1 = std::exp(
-            x2 * x2 *
-            (t21 * std::pow(G21 / (x1 + x2 * G21), 2) + t12 * G12 / std::pow(x2 + x1 * G12, 2)));
-        const double g2 = std::exp(
-            x1 * x1 *
-            (t12 * std::pow(G12 / (x2 + x1 * G12), 2) + t21 * G21 / std::pow(x1 + x2 * G21, 2)));
+        const testsupport::BinaryGamma g = testsupport::NrtlBinary(x1, 300.0 / T, 150.0 / T, 0.3);
         double p = 0;
-        const double xs[2] = {x1, x2}, gs[2] = {g1, g2};
+        const double xs[2] = {x1, x2}, gs[2] = {g.g1, g.g2};
         for (int c = 0; c < 2; ++c)
             p += xs[c] * gs[c] * std::pow(10.0, ant[c][0] - ant[c][1] / (ant[c][2] + T - 273.15));
         std::string line;

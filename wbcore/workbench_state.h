@@ -60,6 +60,7 @@ struct FitSettings {
     int FitType = 0;  // 0 T-p-x(L), 1 T-p-x(L)-x(V), 2 T-x(L)-x(V)
     std::array<float, 12> FitStart{}, FitBoundLow{}, FitBoundHigh{};
     std::array<short, 12> FitFixed{};  // -1 fixed at its start value, 0 free
+    int TimeLimitMs = 50000;            // how long GRADUX may run
 };
 
 struct WorkbenchState {

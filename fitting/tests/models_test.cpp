@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/testsupport/nrtl.h"
 #include "fitting/fitcore.h"
 
 namespace {
@@ -93,20 +94,13 @@ TEST(Xactl, NrtlAgainstInfiniteDilutionAndMidpoint) {
     // ln gamma2(inf) = tau12 + tau21 exp(-alpha tau21) = 1 + 0.5 exp(-0.15).
     EXPECT_NEAR(lng[1], 0.0, 1e-15);
     EXPECT_NEAR(lng[2], 1.0 + 0.5 * std::exp(-0.15), 1e-14);
-    // Renon-Prausnitz at x1 = 0.3.
-    const double x1 = 0.3, x2 = 0.7, t12 = 1.0, t21 = 0.5;
-    const double G12 = std::exp(-0.3 * t12), G21 = std::exp(-0.3 * t21);
-    const double l1 =
-        x2 * x2 *
-        (t21 * std::pow(G21 / (x1 + x2 * G21), 2) + t12 * G12 / std::pow(x2 + x1 * G12, 2));
-    const double l2 =
-        x1 * x1 *
-        (t12 * std::pow(G12 / (x2 + x1 * G12), 2) + t21 * G21 / std::pow(x1 + x2 * G21, 2));
+    // Renon-Prausnitz at x1 = 0.3 (tau12 = 1, tau21 = 0.5).
+    const testsupport::BinaryGamma g = testsupport::NrtlBinary(0.3, 1.0, 0.5, 0.3);
     // x(1) is never read: 0.9 in place of 0.3 changes nothing.
     x = {0, 0.9, 0.7};
     fitting::XACTL(ctx, 2, x, T, lng, st);
-    EXPECT_NEAR(lng[1], l1, 1e-14);
-    EXPECT_NEAR(lng[2], l2, 1e-14);
+    EXPECT_NEAR(lng[1], std::log(g.g1), 1e-14);
+    EXPECT_NEAR(lng[2], std::log(g.g2), 1e-14);
 }
 
 TEST(Xactl, WilsonAndUniquacLimits) {

@@ -34,11 +34,6 @@ constexpr int kTitleBarTw = 450;
 
 }  // namespace
 
-int& frmFitting::FitTimeLimitMs() {
-    static int ms = 50000;
-    return ms;
-}
-
 frmFitting::frmFitting(QWidget* parent) : QDialog(parent) {
     setObjectName("frmFitting");
     QFont small = font();
@@ -486,7 +481,7 @@ void frmFitting::cmdStart_Click() {
     const platform::RunResult run = [&] {
         const platform::BusyScope busy;
         common::RemoveFileNoCase(work, wbcore::FitResultName(pp));
-        return platform::RunAndWait(program, work.string(), pp ? -1 : FitTimeLimitMs());
+        return platform::RunAndWait(program, work.string(), pp ? -1 : fit.TimeLimitMs);
     }();
     if (run.status == platform::RunStatus::NotStarted) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",

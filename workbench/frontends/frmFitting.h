@@ -28,10 +28,6 @@ public:
     bool ClosesOn(SessionChange change) override;
     explicit frmFitting(QWidget* parent = nullptr);
 
-    // Settings kept from one opening to the next.
-    // Wait limit of GRADUX in ms (50000).
-    static int& FitTimeLimitMs();
-
     void Form_Load();
     void OptFitModel_Click(int index);
     void optFitArt_Click(int index);

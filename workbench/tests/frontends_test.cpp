@@ -76,7 +76,6 @@ protected:
         ws.FuncUnitFactor = 1;
         ws.FitNotTDependent = wbcore::kTrue;
         ws.LogFileName = "26121201.CSV";
-        wb::frmFitting::FitTimeLimitMs() = 50000;
     }
     void TearDown() override {
         wb::Links() = {};
@@ -222,7 +221,7 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     ws.thermo.models.ProgramDir = prog.path().string();
     ws.thermo.models.BinaryParams(1, 1, 2) = 42;
     const auto before = ws.thermo.models.BinaryParams;
-    wb::frmFitting::FitTimeLimitMs() = 300;
+    ws.Fit.TimeLimitMs = 300;
     wb::frmFitting dlg;
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
