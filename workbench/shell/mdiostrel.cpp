@@ -221,46 +221,69 @@ QMenu* mdiOstrel::addMenu(QMenu* parent, const QString& name, const QString& cap
     return m;
 }
 
+// The menu bar in its order: Daten, Stoffwahl, Modelle, the 2D and 3D
+// diagrams, Destillation, Berechnungen, Optionen, Fenster, Hilfe; then the
+// X-Y editor's pop-up menu.
 void mdiOstrel::buildMenus() {
-    auto connectClick = [this](QAction* a, auto slot) {
-        connect(a, &QAction::triggered, this, slot);
-    };
-    const QStringList diagram2D{kConditions, kDriver2D};
+    BuildDataMenu();
+    onClick(addTopItem("mnuStoff", "&Stoffwahl", "frmStoffwahl"), &mdiOstrel::mnuStoff_Click);
+    onClick(addTopItem("mnuModell", "&Modelle", "frmVModell"), &mdiOstrel::mnuModell_Click);
 
-    // " &Daten..."
+    BuildDiagram2DMenu();
+    BuildDiagram3DMenu();
+    BuildDistillationAndCalcMenus();
+    onClick(addTopItem("mnuOptions", "&Optionen", "frmOptions"), &mdiOstrel::mnuOptions_Click);
+
+    // "&Fenster...": the open child windows.
+    mnuWindow_ = addMenu(nullptr, QStringLiteral("mnuWindow"), QStringLiteral("&Fenster..."));
+    connect(mnuWindow_, &QMenu::aboutToShow, this, &mdiOstrel::fillWindowMenu);
+
+    QMenu* help = addMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Hilfe..."));
+    onClick(addItem(help, "mnuAbout", "Über dieses Programm"), &mdiOstrel::mnuAbout_Click);
+    onClick(addItem(help, "mnuIndex", "Hilfeindex"), &mdiOstrel::mnuIndex_Click);
+    onClick(addItem(help, "mnuTip", "Tipps zeigen"), &mdiOstrel::mnuTip_Click);
+    onClick(addItem(help, "mnuInfo", "Copyright, Kontakt"), &mdiOstrel::mnuInfo_Click);
+
+    BuildXyEditorPopup();
+
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
+        if (!menuOrder_.contains(it.key())) menuOrder_ << it.key();
+}
+
+// " &Daten...": databank, sessions and projects, measured data, fitting,
+// substance data, UNIFAC tables, exit.
+void mdiOstrel::BuildDataMenu() {
     QMenu* daten = addMenu(nullptr, QStringLiteral("mnuDaten"), QStringLiteral(" &Daten..."));
     connect(daten, &QMenu::aboutToShow, this, &mdiOstrel::mnuDaten_Click);
-    connectClick(addItem(daten, "mnuOpenBank", "Datenbank öffnen / neues Projekt"),
-                 &mdiOstrel::mnuOpenBank_Click);
+    onClick(addItem(daten, "mnuOpenBank", "Datenbank öffnen / neues Projekt"),
+            &mdiOstrel::mnuOpenBank_Click);
     daten->addSeparator();
-    connectClick(addItem(daten, "mnuLoadLastSession", "letzte Sitzung laden"),
-                 &mdiOstrel::mnuLoadLastSession_Click);
-    connectClick(addItem(daten, "mnuLoadProject", "ein Projekt laden"),
-                 &mdiOstrel::mnuLoadProject_Click);
-    connectClick(addItem(daten, "mnuSaveProject", "aktuelles Projekt speichern unter ..."),
-                 &mdiOstrel::mnuSaveProject_Click);
+    onClick(addItem(daten, "mnuLoadLastSession", "letzte Sitzung laden"),
+            &mdiOstrel::mnuLoadLastSession_Click);
+    onClick(addItem(daten, "mnuLoadProject", "ein Projekt laden"),
+            &mdiOstrel::mnuLoadProject_Click);
+    onClick(addItem(daten, "mnuSaveProject", "aktuelles Projekt speichern unter ..."),
+            &mdiOstrel::mnuSaveProject_Click);
     daten->addSeparator();
     QMenu* status = addMenu(daten, QStringLiteral("mnuStatus"), QStringLiteral("Status ..."));
-    connectClick(addItem(status, "mnuKompStatus", "Datenbank/Mischungskomponenten"),
-                 &mdiOstrel::mnuKompStatus_Click);
-    connectClick(addItem(status, "mnuBatchStatus", "T-p-x-Daten"),
-                 &mdiOstrel::mnuBatchStatus_Click);
+    onClick(addItem(status, "mnuKompStatus", "Datenbank/Mischungskomponenten"),
+            &mdiOstrel::mnuKompStatus_Click);
+    onClick(addItem(status, "mnuBatchStatus", "T-p-x-Daten"), &mdiOstrel::mnuBatchStatus_Click);
     daten->addSeparator();
-    connectClick(addItem(daten, "mnuExpInput", "exp. T-p-x-Daten  Neueingabe / Laden (*.EX5)",
-                         {"frmTpxEdit"}),
-                 &mdiOstrel::mnuExpInput_Click);
-    connectClick(
-        addItem(daten, "mnuExpEdit", "exp. T-p-x-Daten  Sichten / Editieren ", {"frmTpxEdit"}),
-        &mdiOstrel::mnuExpEdit_Click);
+    onClick(addItem(daten, "mnuExpInput", "exp. T-p-x-Daten  Neueingabe / Laden (*.EX5)",
+                    {"frmTpxEdit"}),
+            &mdiOstrel::mnuExpInput_Click);
+    onClick(addItem(daten, "mnuExpEdit", "exp. T-p-x-Daten  Sichten / Editieren ", {"frmTpxEdit"}),
+            &mdiOstrel::mnuExpEdit_Click);
     daten->addSeparator();
-    connectClick(addItem(daten, "mnuEditXY", "XY-Editor (X-Y-Daten laden | eingeben | editieren)",
-                         {"frmManuInput"}),
-                 &mdiOstrel::mnuEditXY_Click);
+    onClick(addItem(daten, "mnuEditXY", "XY-Editor (X-Y-Daten laden | eingeben | editieren)",
+                    {"frmManuInput"}),
+            &mdiOstrel::mnuEditXY_Click);
     daten->addSeparator();
-    connectClick(addItem(daten, "mnuFit", "Fitting von kij- bzw. GE-Modell-Param. an exp. Daten",
-                         {"frmFitting"}),
-                 &mdiOstrel::mnuFit_Click);
-    connectClick(
+    onClick(addItem(daten, "mnuFit", "Fitting von kij- bzw. GE-Modell-Param. an exp. Daten",
+                    {"frmFitting"}),
+            &mdiOstrel::mnuFit_Click);
+    onClick(
         addItem(daten, "mnuKonsTest", "Konsistenztest für experimentelle Daten", {"frmFitting"}),
         &mdiOstrel::mnuKonsTest_Click);
     daten->addSeparator();
@@ -272,30 +295,21 @@ void mdiOstrel::buildMenus() {
         connect(a, &QAction::triggered, this, [this, i] { mnuSubEdit_Click(i); });
     }
     daten->addSeparator();
-    connectClick(addItem(daten, "mnuOUnif", "UNIFAC Strukturgruppen-Tabelle"),
-                 &mdiOstrel::mnuOUnif_Click);
-    connectClick(addItem(daten, "mnuMUnif", "Mod. UNIFAC Strukturgruppen-Tabelle"),
-                 &mdiOstrel::mnuMUnif_Click);
+    onClick(addItem(daten, "mnuOUnif", "UNIFAC Strukturgruppen-Tabelle"),
+            &mdiOstrel::mnuOUnif_Click);
+    onClick(addItem(daten, "mnuMUnif", "Mod. UNIFAC Strukturgruppen-Tabelle"),
+            &mdiOstrel::mnuMUnif_Click);
     daten->addSeparator();
     QAction* exit = addItem(daten, "mnuExit", "Exit");
     exit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     exit->setShortcutContext(Qt::WindowShortcut);
-    connectClick(exit, &mdiOstrel::mnuExit_Click);
+    onClick(exit, &mdiOstrel::mnuExit_Click);
+}
 
-    // Top-level items that open a window.
-    auto topItem = [this](const char* name, const char* caption, const char* form) {
-        QAction* a = menuBar()->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromUtf8(name));
-        actions_.insert(a->objectName(), a);
-        menuOrder_ << a->objectName();
-        stateEnabled_.insert(a->objectName(), true);
-        needs_.insert(a->objectName(), {QString::fromUtf8(form)});
-        return a;
-    };
-    connectClick(topItem("mnuStoff", "&Stoffwahl", "frmStoffwahl"), &mdiOstrel::mnuStoff_Click);
-    connectClick(topItem("mnuModell", "&Modelle", "frmVModell"), &mdiOstrel::mnuModell_Click);
-
-    // "Diagramme-&2D (binär)..."
+// "Diagramme-&2D (binär)..." with the derivative sub-menus of gE and
+// delta(M)g.
+void mdiOstrel::BuildDiagram2DMenu() {
+    const QStringList diagram2D{kConditions, kDriver2D};
     QMenu* g2 =
         addMenu(nullptr, QStringLiteral("mnuGraph2D"), QStringLiteral("Diagramme-&2D (binär)..."));
     // The models may have changed in a child window since the main window
@@ -334,8 +348,10 @@ void mdiOstrel::buildMenus() {
         QAction* a = addItem(g2, IndexedName("graf", i), caption, diagram2D);
         connect(a, &QAction::triggered, this, [this, i] { graf_Click(i); });
     }
+}
 
-    // "Diagramme-&3D (binär)..."
+// "Diagramme-&3D (binär)...".
+void mdiOstrel::BuildDiagram3DMenu() {
     QMenu* g3 =
         addMenu(nullptr, QStringLiteral("mnuGraph3D"), QStringLiteral("Diagramme-&3D (binär)..."));
     for (int i = 0; i <= 8; ++i) {
@@ -347,16 +363,19 @@ void mdiOstrel::buildMenus() {
             addItem(g3, IndexedName("mnu3DSub", i), QString::fromUtf8(k3DCaptions[i]), {kDriver3D});
         connect(a, &QAction::triggered, this, [this, i] { mnu3DSub_Click(i); });
     }
+}
 
+// "D&estillation..." and "&Berechungen...".
+void mdiOstrel::BuildDistillationAndCalcMenus() {
     // "D&estillation..."
     QMenu* dest = addMenu(nullptr, QStringLiteral("mnuDest"), QStringLiteral("D&estillation..."));
-    connectClick(addItem(dest, "mnuThiele", "Trennstufen nach Thiele/McCabe (binär)",
-                         {kConditions, kDriver2D, QStringLiteral("frmThieleMcCabe")}),
-                 &mdiOstrel::mnuThiele_Click);
+    onClick(addItem(dest, "mnuThiele", "Trennstufen nach Thiele/McCabe (binär)",
+                    {kConditions, kDriver2D, QStringLiteral("frmThieleMcCabe")}),
+            &mdiOstrel::mnuThiele_Click);
     dest->addSeparator();
-    connectClick(addItem(dest, "mnuBatchDist", "Batch-Mehrstoff-Destillation",
-                         {kConditions, QStringLiteral("frmBatchDist")}),
-                 &mdiOstrel::mnuBatchDist_Click);
+    onClick(addItem(dest, "mnuBatchDist", "Batch-Mehrstoff-Destillation",
+                    {kConditions, QStringLiteral("frmBatchDist")}),
+            &mdiOstrel::mnuBatchDist_Click);
 
     // "&Berechungen..."
     QMenu* calc = addMenu(nullptr, QStringLiteral("mnuCalc"), QStringLiteral("&Berechungen..."));
@@ -365,38 +384,39 @@ void mdiOstrel::buildMenus() {
     calc->addSeparator();
     connect(addItem(calc, "calc(3)", "Aktivitätskoeffizienten, ...", {"frmCalcInput"}),
             &QAction::triggered, this, [this] { calc_Click(3); });
+}
 
-    connectClick(topItem("mnuOptions", "&Optionen", "frmOptions"), &mdiOstrel::mnuOptions_Click);
-
-    // "&Fenster...": the open child windows.
-    mnuWindow_ = addMenu(nullptr, QStringLiteral("mnuWindow"), QStringLiteral("&Fenster..."));
-    connect(mnuWindow_, &QMenu::aboutToShow, this, &mdiOstrel::fillWindowMenu);
-
-    QMenu* help = addMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Hilfe..."));
-    connectClick(addItem(help, "mnuAbout", "Über dieses Programm"), &mdiOstrel::mnuAbout_Click);
-    connectClick(addItem(help, "mnuIndex", "Hilfeindex"), &mdiOstrel::mnuIndex_Click);
-    connectClick(addItem(help, "mnuTip", "Tipps zeigen"), &mdiOstrel::mnuTip_Click);
-    connectClick(addItem(help, "mnuInfo", "Copyright, Kontakt"), &mdiOstrel::mnuInfo_Click);
-
-    // The X-Y editor's pop-up menu; not in the menu bar.
+// The X-Y editor's pop-up menu; not in the menu bar.
+void mdiOstrel::BuildXyEditorPopup() {
     mnuEdit2_ = new QMenu(QStringLiteral("PopUp-menue für Xy-editor"), this);
     mnuEdit2_->setObjectName(QStringLiteral("mnuEdit2"));
     actions_.insert(QStringLiteral("mnuEdit2"), mnuEdit2_->menuAction());
     menuOrder_ << QStringLiteral("mnuEdit2");
     stateEnabled_.insert(QStringLiteral("mnuEdit2"), true);
     mnuEdit2_->menuAction()->setVisible(false);
-    connectClick(addItem(mnuEdit2_, "mnuCopy2", "Kopieren", {"frmManuInput"}),
-                 &mdiOstrel::mnuCopy2_Click);
-    connectClick(addItem(mnuEdit2_, "mnuPaste2", "Einfügen", {"frmManuInput"}),
-                 &mdiOstrel::mnuPaste2_Click);
+    onClick(addItem(mnuEdit2_, "mnuCopy2", "Kopieren", {"frmManuInput"}),
+            &mdiOstrel::mnuCopy2_Click);
+    onClick(addItem(mnuEdit2_, "mnuPaste2", "Einfügen", {"frmManuInput"}),
+            &mdiOstrel::mnuPaste2_Click);
     QMenu* erase = addMenu(mnuEdit2_, QStringLiteral("mnuErase2"), QStringLiteral("Löschen"));
-    connectClick(addItem(erase, "mnuSubDelNull2", "markierte Zelle(n) => 0", {"frmManuInput"}),
-                 &mdiOstrel::mnuSubDelNull2_Click);
-    connectClick(addItem(erase, "mnuSubDelLine2", "markierte Zeile(n) entfernen", {"frmManuInput"}),
-                 &mdiOstrel::mnuSubDelLine2_Click);
+    onClick(addItem(erase, "mnuSubDelNull2", "markierte Zelle(n) => 0", {"frmManuInput"}),
+            &mdiOstrel::mnuSubDelNull2_Click);
+    onClick(addItem(erase, "mnuSubDelLine2", "markierte Zeile(n) entfernen", {"frmManuInput"}),
+            &mdiOstrel::mnuSubDelLine2_Click);
+}
 
-    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
-        if (!menuOrder_.contains(it.key())) menuOrder_ << it.key();
+QAction* mdiOstrel::addTopItem(const char* name, const char* caption, const char* form) {
+    QAction* a = menuBar()->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QString::fromUtf8(name));
+    actions_.insert(a->objectName(), a);
+    menuOrder_ << a->objectName();
+    stateEnabled_.insert(a->objectName(), true);
+    needs_.insert(a->objectName(), {QString::fromUtf8(form)});
+    return a;
+}
+
+void mdiOstrel::onClick(QAction* a, void (mdiOstrel::*slot)()) {
+    connect(a, &QAction::triggered, this, slot);
 }
 
 void mdiOstrel::fillWindowMenu() {

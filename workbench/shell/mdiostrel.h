@@ -131,6 +131,14 @@ private:
     void buildToolbar();
     void buildFirstUserPanel();
     void buildMenus();
+    void BuildDataMenu();
+    void BuildDiagram2DMenu();
+    void BuildDiagram3DMenu();
+    void BuildDistillationAndCalcMenus();
+    void BuildXyEditorPopup();
+    // A top-level item of the menu bar that opens the window form.
+    QAction* addTopItem(const char* name, const char* caption, const char* form);
+    void onClick(QAction* a, void (mdiOstrel::*slot)());
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
                      const QStringList& needs = {});
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);

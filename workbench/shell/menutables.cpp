@@ -91,8 +91,19 @@ bool HigherDerivativesVisible(const wbcore::WorkbenchState& ws) {
 }
 
 int Diagram3DTypeOfItem(int index) {
-    if (index < 0 || index > 8 || index == 4) return -1;
-    return index < 4 ? index : index - 1;
+    // The menu: the four phase-equilibrium surfaces, a separator, the four
+    // energy surfaces.
+    static constexpr int kItems[] = {thermo::k3DPressure,
+                                     thermo::k3DTemperature,
+                                     thermo::k3DVapourAtT,
+                                     thermo::k3DVapourAtP,
+                                     -1,
+                                     thermo::k3DExcessGibbs,
+                                     thermo::k3DMixingGibbs,
+                                     thermo::k3DMixingEnthalpy,
+                                     thermo::k3DExcessEntropyT};
+    if (index < 0 || index >= static_cast<int>(std::size(kItems))) return -1;
+    return kItems[index];
 }
 
 void ApplyThieleMenu(wbcore::WorkbenchState& ws) {
