@@ -2,6 +2,8 @@
 // Layout checks of the window tests: every caption a window shows fits the
 // room its widget got, also at a larger application font. With OSTREL_SHOTS
 // set, the checked windows are kept as PNG.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -136,6 +138,20 @@ inline std::string BarUnusable(const QScrollBar* bar) {
 // The rectangle of w in the coordinates of `in`.
 inline QRect RectIn(const QWidget* w, const QWidget* in) {
     return QRect(w->mapTo(in, QPoint(0, 0)), w->size());
+}
+
+// The tab rows of a design frame lie within the frame and within the
+// window's view, whatever room the pages below need.
+inline ::testing::AssertionResult TabRowsInView(const QWidget* rows, const QWidget* frame) {
+    const QWidget* view = frame->parentWidget();
+    if (!frame->rect().contains(RectIn(rows, frame)))
+        return ::testing::AssertionFailure() << "tab rows outside their frame";
+    if (!view->rect().contains(RectIn(rows, view)))
+        return ::testing::AssertionFailure()
+               << "tab rows outside the view: frame " << frame->geometry().x() << ","
+               << frame->geometry().y() << " " << frame->width() << "x" << frame->height() << " in "
+               << view->width() << "x" << view->height();
+    return ::testing::AssertionSuccess();
 }
 
 // The cut captions one a line, empty when every caption fits.

@@ -115,6 +115,14 @@ protected:
         type(w, "y3", xv);  // Enter in the last box commits
     }
     static wbcore::ExpPointRec pt(int i) { return WS().ExpPoints[static_cast<std::size_t>(i)]; }
+    // A new input with two rows pasted through its button.
+    std::unique_ptr<wb::frmTpxEdit> openWithTwoPastedPoints() {
+        auto w = openNew();
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("300\t100\t0.1\t0.2\r\n310\t110\t0.3\t0.4"));
+        Click(w.get(), "cmdClipEinfuegen");
+        return w;
+    }
 };
 
 TEST_F(TpxEdit, NewInputStartsEmptyInAddMode) {
@@ -331,10 +339,7 @@ TEST_F(TpxEdit, PasteAndCopy) {
 // number a point holds refuses the whole paste, naming its row and column;
 // taken fields show exactly the value kept.
 TEST_F(TpxEdit, PastedAndTypedCellsShowWhatIsKept) {
-    auto w = openNew();
-    QGuiApplication::clipboard()->setText(
-        QStringLiteral("300\t100\t0.1\t0.2\r\n310\t110\t0.3\t0.4"));
-    Click(w.get(), "cmdClipEinfuegen");
+    auto w = openWithTwoPastedPoints();
     ASSERT_EQ(WS().ExpCount, 2);
     const auto table = [&] {
         QStringList cells;
@@ -431,10 +436,7 @@ TEST_F(TpxEdit, PastedAndTypedCellsShowWhatIsKept) {
 // Pasted rows, typed cells and the boxes take the bounds of a point and
 // refuse what lies beyond them (the refused pastes: the test above).
 TEST_F(TpxEdit, PastedRowsPassTheChecksOfTypedPoints) {
-    auto w = openNew();
-    QGuiApplication::clipboard()->setText(
-        QStringLiteral("300\t100\t0.1\t0.2\r\n310\t110\t0.3\t0.4"));
-    Click(w.get(), "cmdClipEinfuegen");
+    auto w = openWithTwoPastedPoints();
     ASSERT_EQ(WS().ExpCount, 2);
     const std::string range = "Molenbruch nicht im gültigen Bereich (0 <= x <= 1).";
 

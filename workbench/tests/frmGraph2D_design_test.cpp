@@ -287,13 +287,7 @@ TEST_F(Graph2DDesign, DesignFrameShowsEveryTabAndTheTagBarItsThumb) {
         auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
         auto* rows = frame->findChild<QWidget*>("tabDesignRows");
         ASSERT_NE(rows, nullptr);
-        EXPECT_TRUE(frame->rect().contains(wbtest::RectIn(rows, frame)));
-        // The tabs in the window's view, whatever room the pages below need.
-        EXPECT_TRUE(
-            frame->parentWidget()->rect().contains(wbtest::RectIn(rows, frame->parentWidget())))
-            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
-            << frame->height() << " in " << frame->parentWidget()->width() << "x"
-            << frame->parentWidget()->height();
+        EXPECT_TRUE(wbtest::TabRowsInView(rows, frame));
         EXPECT_GE(frame->height(), frame->layout()->totalHeightForWidth(frame->width()));
         ASSERT_EQ(tabs->count(), 11);
         for (int i = 0; i < tabs->count(); ++i) {

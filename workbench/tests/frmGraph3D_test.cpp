@@ -737,13 +737,7 @@ TEST_F(Graph3D, DesignTabsAllInViewAndChartAreaSketch) {
         EXPECT_EQ(tabs->currentIndex(), 6);
         auto* rows = Child<QWidget>(w, "tab3DDesignRows");
         ASSERT_TRUE(rows->isVisible());
-        EXPECT_TRUE(frame->rect().contains(wbtest::RectIn(rows, frame)));
-        // The tabs in the window's view, whatever room the pages below need.
-        EXPECT_TRUE(
-            frame->parentWidget()->rect().contains(wbtest::RectIn(rows, frame->parentWidget())))
-            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
-            << frame->height() << " in " << frame->parentWidget()->width() << "x"
-            << frame->parentWidget()->height();
+        EXPECT_TRUE(wbtest::TabRowsInView(rows, frame));
         for (int i = 0; i < tabs->count(); ++i) {
             auto* tab =
                 Child<QAbstractButton>(w, ("tab3DDesignTab(" + std::to_string(i) + ")").c_str());
