@@ -668,50 +668,34 @@ float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<doubl
     return static_cast<float>(T);
 }
 
-// gamma-phi: the iterations stop on the step of T; near the dew point the
-// phases then still move. Newton steps on the whole equilibrium settle them
-// (where that fails the result stays as it was).
-float SettledT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, float T) {
-    if (st.models.PhiPhiConcept != 0) return T;
+// gamma-phi: the iterations stop on the step of T (or p); near the dew point
+// the phases then still move. Newton steps on the whole equilibrium settle
+// them. A settled value more than 0.5 K (or 0.1 % of p) from the iterated
+// one, or none, leaves the result as it was.
+float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+              const std::vector<double>& Z) {
+    const bool byT = what == SplitSought::T;
+    const float found = static_cast<float>(byT ? T : P);
+    if (st.models.PhiPhiConcept != 0) return found;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
     if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n ||
         static_cast<int>(w.KValues.size()) <= n)
-        return T;
+        return found;
     std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : w.KValues[i];
-    const float Ts = SettleFrom(st, P, EtaV, Z, T, K);
-    if (Ts > 0 && std::fabs(Ts - T) < 0.5) return Ts;
-    w.LiquidComposition = x;
-    w.VapourComposition = y;
-    short status = 0, warn = 0;
-    SetPurePropsAtT(st, T, status, warn);
-    return T;
-}
-
-// gamma-phi: the same for the pressure of a vaporised fraction at T.
-float SettledP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, float p) {
-    if (st.models.PhiPhiConcept != 0) return p;
-    const int n = st.mix.NumComponents;
-    WorkArrays& w = st.work;
-    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
-    if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n ||
-        static_cast<int>(w.KValues.size()) <= n)
-        return p;
-    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
-    for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : w.KValues[i];
-    double Ts = T, ps = p;
-    if (solverdetail::SettleSplit(st, SplitSought::P, Z, EtaV, Ts, ps, K) &&
-        std::fabs(ps - p) < 1e-3 * p) {
+    double Ts = T, ps = P;
+    if (solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) &&
+        (byT ? std::fabs(Ts - T) < 0.5 : std::fabs(ps - P) < 1e-3 * P)) {
         Flash(st).CloseBalance(Z, EtaV);
-        return static_cast<float>(ps);
+        return static_cast<float>(byT ? Ts : ps);
     }
     w.LiquidComposition = x;
     w.VapourComposition = y;
     short status = 0, warn = 0;
     SetPurePropsAtT(st, T, status, warn);
-    return p;
+    return found;
 }
 
 // gamma-phi: a split at P and eta(V) whose liquid stays one phase, from the
@@ -756,7 +740,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
         p = RetryP(st, T, EtaV, Z, pBubble);
-    if (p > 0) p = SettledP(st, T, EtaV, Z, p);
+    if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
     return GapVerdict(st, p, T, EtaV, Z, ThreePhase,
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
@@ -770,7 +754,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
         T = RetryT(st, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0) T = ContinuedT(st, P, EtaV, Z, TBubble);
-    if (T > 0) T = SettledT(st, P, EtaV, Z, T);
+    if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
     // A split whose liquid is unstable is none; the vapour may be in
     // equilibrium with the liquid on the other side of the gap.
     if (T > 0 && FeedInGap(st, T, st.work.LiquidComposition)) {
