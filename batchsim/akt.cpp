@@ -205,7 +205,7 @@ std::int16_t AKT(BatchContext& ctx) {
         const std::int16_t st =
             GAMCAL(ctx, model == 5 ? FUNIFAC : FMUNIFDO, mode, 0, tu, n, x, result, d, message);
         if (st != 0 && st != kEqUndefined) {
-            ctx.ew.AktMessage = message;  // a set-up failure, with its ERROR text
+            ctx.ew.AktMessage = message;  // a set-up failure, with its message text
             return st;
         }
         for (int i = 1; st == 0 && i <= n; ++i) {

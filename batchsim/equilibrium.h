@@ -24,7 +24,7 @@ constexpr std::int16_t kEqVapourCorrection = -5;    // EPF: no virial correction
 constexpr std::int16_t kEqUnknownSubgroup = -2;     // UNIFAC: subgroup 199 in a group list
 constexpr std::int16_t kEqUnknownStructure = -101;  // UNIFAC: group list outside the tables
 constexpr std::int16_t kEqMissingInteraction = -102;  // UNIFAC: a(m, n) missing
-constexpr std::int16_t kEqMatrixOpen = -401;          // MATRIX: file not found / not opened
+constexpr std::int16_t kEqMatrixOpen = -401;          // LoadUnifacTables: file not opened
 constexpr std::int16_t kEqGroupOpen = -501;           // group-list file not opened
 constexpr std::int16_t kEqGroupRead = -502;           // parameter or group-list file unreadable
 constexpr std::int16_t kEqGroupNotFound = -503;
@@ -73,7 +73,7 @@ std::int16_t EPF(BatchContext& ctx);
 // WorkActivityCoefficient(1..n) at WorkTemperatureC and WorkLiquidComposition.
 // On failure returns a negative status, leaves the coefficients unchanged and
 // puts the text into ctx.ew.AktMessage: the UNIFAC set-up statuses -2, -101,
-// -102 with their ERROR text, or kEqActivityFailure (Wilson overflow, undefined
+// -102 with their message text, or kEqActivityFailure (Wilson overflow, undefined
 // logarithms or quotients) with "Aktivitätskoeffizienten nicht berechenbar".
 std::int16_t AKT(BatchContext& ctx);
 
@@ -101,13 +101,13 @@ std::int16_t FUNIFAC(BatchContext& ctx, int& mode, int selector, double T, int n
 std::int16_t FMUNIFDO(BatchContext& ctx, int& mode, int selector, double T, int n,
                       const ComponentArray& x, ComponentArray& result,
                       UnifacDerivatives& derivatives);
-// Calls routine; a negative status sets message through ERROR. Returns the status.
+// Calls routine; a negative status sets message through UnifacErrorText. Returns the status.
 std::int16_t GAMCAL(BatchContext& ctx, UnifacRoutine routine, int& mode, int selector, double T,
                     int n, const ComponentArray& x, ComponentArray& result,
                     UnifacDerivatives& derivatives, std::string& message);
 
 // Text of a negative code into message; code >= 0 leaves it unchanged.
-void ERROR(BatchContext& ctx, std::int16_t code, std::string& message);
+void UnifacErrorText(BatchContext& ctx, std::int16_t code, std::string& message);
 
 // Where a parameter file of this bare name is read from: ctx.workDir first,
 // then ctx.programDir (names matched without regard to case). Empty when absent.
@@ -117,7 +117,8 @@ std::filesystem::path UnifacParameterPath(const BatchContext& ctx, const std::st
 // kEqMatrixOpen ("ERROR OPENING FILES IN MATRIX", tables untouched) or
 // kEqGroupRead (malformed record, count or number outside the tables; the
 // message names the line) otherwise.
-std::int16_t MATRIX(BatchContext& ctx, const std::string& fileName, std::string& message);
+std::int16_t LoadUnifacTables(BatchContext& ctx, const std::string& fileName,
+                              std::string& message);
 
 // Group-list files (count*1000 + subgroup, 6-column fields).
 std::int16_t LOADUNIFAC(BatchContext& ctx, const std::filesystem::path& fileName,

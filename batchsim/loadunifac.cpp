@@ -44,19 +44,19 @@ std::int16_t LOADUNIFAC(BatchContext& ctx, const std::filesystem::path& fileName
     message.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
-        ERROR(ctx, kEqGroupNotFound, message);
+        UnifacErrorText(ctx, kEqGroupNotFound, message);
         return kEqGroupNotFound;
     }
     std::vector<std::string> lines;
     if (!common::ReadTextLines(fileName, lines)) {
-        ERROR(ctx, kEqGroupOpen, message);
+        UnifacErrorText(ctx, kEqGroupOpen, message);
         return kEqGroupOpen;
     }
     // Read into a copy: a rejected file leaves the group lists as they were.
     GroupTable groups = ctx.comp.ComponentGroups;
     long n = 0;
     if (lines.empty() || !ReadGroupFields(lines[0], 1, &n) || n < 0 || n > kMaxComponents) {
-        ERROR(ctx, kEqGroupRead, message);
+        UnifacErrorText(ctx, kEqGroupRead, message);
         return kEqGroupRead;
     }
     // A file that ends early leaves the lists of the missing components.
@@ -64,7 +64,7 @@ std::int16_t LOADUNIFAC(BatchContext& ctx, const std::filesystem::path& fileName
         long f[kMaxGroupEntries + 1] = {};
         if (!ReadGroupFields(lines[i], 1, f) || f[0] < 0 || f[0] > kMaxGroupEntries ||
             !ReadGroupFields(lines[i], static_cast<int>(f[0]) + 1, f)) {
-            ERROR(ctx, kEqGroupRead, message);
+            UnifacErrorText(ctx, kEqGroupRead, message);
             return kEqGroupRead;
         }
         for (long m = 0; m <= f[0]; ++m) groups[i][m] = static_cast<std::int32_t>(f[m]);
@@ -79,7 +79,7 @@ std::int16_t SAVEUNIFAC(BatchContext& ctx, const std::filesystem::path& fileName
     std::error_code ec;
     const std::filesystem::path folder = fileName.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        ERROR(ctx, kEqGroupOpen, message);
+        UnifacErrorText(ctx, kEqGroupOpen, message);
         return kEqGroupOpen;
     }
     bool valid = n >= 0 && n <= kMaxComponents;
@@ -97,7 +97,7 @@ std::int16_t SAVEUNIFAC(BatchContext& ctx, const std::filesystem::path& fileName
         lines.push_back(rec);
     }
     if (!valid || !common::WriteFileAtomic(fileName, common::JoinCrlf(lines))) {
-        ERROR(ctx, kEqGroupWrite, message);
+        UnifacErrorText(ctx, kEqGroupWrite, message);
         return kEqGroupWrite;
     }
     return 0;

@@ -300,8 +300,9 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         if (UnifacParameterPath(ctx, parameterFile).empty())
             return fail(kOpenFailure, parameterFile);
         std::string matrixMessage;
-        if (MATRIX(ctx, parameterFile, matrixMessage) != 0) {
-            if (TRIMLEN(ctx, matrixMessage) == 0) ERROR(ctx, kEqMatrixOpen, matrixMessage);
+        if (LoadUnifacTables(ctx, parameterFile, matrixMessage) != 0) {
+            if (TRIMLEN(ctx, matrixMessage) == 0)
+                UnifacErrorText(ctx, kEqMatrixOpen, matrixMessage);
             Report(ctx, "OK", matrixMessage);
             message = TextField(matrixMessage, 80);
             return;

@@ -129,7 +129,7 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status) {
         status != kEqMissingInteraction && status != kEqActivityFailure)
         return;
     std::string text = ctx.ew.AktMessage;
-    if (TRIMLEN(ctx, text) == 0) ERROR(ctx, status, text);
+    if (TRIMLEN(ctx, text) == 0) UnifacErrorText(ctx, status, text);
     DiscardResultFile(ctx);
     if (ctx.screen) ctx.screen->Ask(text.substr(0, TRIMLEN(ctx, text)), "OK", BoxButtons::Ok);
     throw EndRun{1};

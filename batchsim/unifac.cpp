@@ -169,11 +169,11 @@ std::int16_t GAMCAL(BatchContext& ctx, UnifacRoutine routine, int& mode, int sel
                     int n, const ComponentArray& x, ComponentArray& result,
                     UnifacDerivatives& derivatives, std::string& message) {
     const std::int16_t st = routine(ctx, mode, selector, T, n, x, result, derivatives);
-    if (st < 0) ERROR(ctx, st, message);
+    if (st < 0) UnifacErrorText(ctx, st, message);
     return st;
 }
 
-void ERROR(BatchContext&, std::int16_t code, std::string& message) {
+void UnifacErrorText(BatchContext&, std::int16_t code, std::string& message) {
     if (code >= 0) return;
     static const struct {
         std::int16_t code;
@@ -203,12 +203,13 @@ std::filesystem::path UnifacParameterPath(const BatchContext& ctx, const std::st
     return found;
 }
 
-std::int16_t MATRIX(BatchContext& ctx, const std::string& fileName, std::string& message) {
+std::int16_t LoadUnifacTables(BatchContext& ctx, const std::string& fileName,
+                              std::string& message) {
     message.clear();
     std::vector<std::string> lines;
     const std::filesystem::path path = UnifacParameterPath(ctx, fileName);
     if (path.empty() || !common::ReadTextLines(path, lines)) {
-        ERROR(ctx, kEqMatrixOpen, message);
+        UnifacErrorText(ctx, kEqMatrixOpen, message);
         return kEqMatrixOpen;
     }
 
@@ -233,7 +234,7 @@ std::int16_t MATRIX(BatchContext& ctx, const std::string& fileName, std::string&
 
     std::size_t line = 0;
     auto fail = [&]() {
-        ERROR(ctx, kEqGroupRead, message);
+        UnifacErrorText(ctx, kEqGroupRead, message);
         message += ", LINE " + std::to_string(line);
         return kEqGroupRead;
     };

@@ -37,7 +37,7 @@ inline std::filesystem::path BatchDataDir() {
 inline void LoadShipped(batchsim::BatchContext& ctx, const std::string& name) {
     ctx.workDir = BatchDataDir();
     std::string message;
-    ASSERT_EQ(batchsim::MATRIX(ctx, name, message), 0) << message;
+    ASSERT_EQ(batchsim::LoadUnifacTables(ctx, name, message), 0) << message;
 }
 
 // A group list "count*1000 + subgroup" for component i.

@@ -66,7 +66,7 @@ TEST(Matrix, ReadsTheFixedLayoutAndCommaRecords) {
     BatchContext ctx;
     ctx.workDir = dir.path();
     std::string message = "old";
-    ASSERT_EQ(batchsim::MATRIX(ctx, "test.par", message), 0) << message;
+    ASSERT_EQ(batchsim::LoadUnifacTables(ctx, "test.par", message), 0) << message;
     EXPECT_TRUE(message.empty());
     const auto& u = ctx.uni;
     EXPECT_DOUBLE_EQ(u.GroupInteractionA[6][8], 15e-5);
@@ -102,7 +102,7 @@ TEST(Matrix, EmptyTablesLoad) {
     BatchContext ctx;
     ctx.workDir = dir.path();
     std::string message;
-    ASSERT_EQ(batchsim::MATRIX(ctx, "empty.par", message), 0);
+    ASSERT_EQ(batchsim::LoadUnifacTables(ctx, "empty.par", message), 0);
     for (int k : {1, 50, 120}) EXPECT_EQ(ctx.uni.SubgroupMainGroup[k], 64);
     EXPECT_EQ(ctx.uni.GroupInteractionA[1][2], 90000.0);
 }
@@ -131,7 +131,8 @@ TEST(Matrix, UnreadableFilesAreFailuresWithAMessage) {
         BatchContext ctx;
         ctx.workDir = dir.path();
         std::string message;
-        EXPECT_EQ(batchsim::MATRIX(ctx, "bad.par", message), batchsim::kEqGroupRead) << c.what;
+        EXPECT_EQ(batchsim::LoadUnifacTables(ctx, "bad.par", message), batchsim::kEqGroupRead)
+            << c.what;
         EXPECT_EQ(message.rfind("ERROR READING UNIFAC-PARAMETER-FILE", 0), 0u) << message;
     }
 }
@@ -143,7 +144,7 @@ TEST(Matrix, MissingFileLeavesTheTables) {
     ctx.programDir = dir.path() / "nowhere";
     ctx.uni.GroupInteractionA[1][2] = 123.0;
     std::string message;
-    EXPECT_EQ(batchsim::MATRIX(ctx, "modunif4b.par", message), batchsim::kEqMatrixOpen);
+    EXPECT_EQ(batchsim::LoadUnifacTables(ctx, "modunif4b.par", message), batchsim::kEqMatrixOpen);
     EXPECT_EQ(message, "ERROR OPENING FILES IN MATRIX");
     EXPECT_EQ(ctx.uni.GroupInteractionA[1][2], 123.0);
 }
@@ -156,12 +157,12 @@ TEST(Matrix, RunFolderFirstThenProgramFolder) {
     ctx.workDir = run.path();
     ctx.programDir = prog.path();
     std::string message;
-    ASSERT_EQ(batchsim::MATRIX(ctx, "ounif1.par", message), 0);
+    ASSERT_EQ(batchsim::LoadUnifacTables(ctx, "ounif1.par", message), 0);
     EXPECT_EQ(ctx.uni.SubgroupName[1], "P             ");
     // A file in the run's folder wins, whatever the case of its name.
     run.Write("OUNIF1.PAR",
               "   0\r\n   1\r\n" + SubgroupRecord(1, "W", "1.0", "1.0", 1, "W") + "\r\n");
-    ASSERT_EQ(batchsim::MATRIX(ctx, "ounif1.par", message), 0);
+    ASSERT_EQ(batchsim::LoadUnifacTables(ctx, "ounif1.par", message), 0);
     EXPECT_EQ(ctx.uni.SubgroupName[1], "W             ");
 }
 
@@ -171,7 +172,7 @@ TEST(Matrix, ShippedFilesAreInstalledInTheProgramFolder) {
         ctx.workDir = std::filesystem::temp_directory_path() / "batcheq_no_such_folder";
         ctx.programDir = OSTREL_PROGRAM_DIR;
         std::string message;
-        EXPECT_EQ(batchsim::MATRIX(ctx, name, message), 0) << name << ": " << message;
+        EXPECT_EQ(batchsim::LoadUnifacTables(ctx, name, message), 0) << name << ": " << message;
         EXPECT_GT(ctx.uni.SubgroupRecordCount, 20) << name;
     }
 }
@@ -275,11 +276,11 @@ TEST(UnifacError, Texts) {
     };
     for (const Case& c : cases) {
         std::string message;
-        batchsim::ERROR(ctx, c.code, message);
+        batchsim::UnifacErrorText(ctx, c.code, message);
         EXPECT_EQ(message, c.text) << c.code;
     }
     std::string kept = "kept";
-    batchsim::ERROR(ctx, 0, kept);
+    batchsim::UnifacErrorText(ctx, 0, kept);
     EXPECT_EQ(kept, "kept");
 }
 
@@ -454,7 +455,7 @@ TEST(Unifac, FailuresLeaveResultsAndSetTheMessage) {
     dir.Write("zero.par", ParFile({"   0", "   1", SubgroupRecord(1, "Z", "0.", "0.", 1, "Z")}));
     ctx.workDir = dir.path();
     std::string message;
-    ASSERT_EQ(batchsim::MATRIX(ctx, "zero.par", message), 0);
+    ASSERT_EQ(batchsim::LoadUnifacTables(ctx, "zero.par", message), 0);
     eqtest::SetGroups(ctx, 1, {1001});
     ComponentArray x{0, 1.0}, r{0, 8.0};
     UnifacDerivatives d{};
