@@ -1,6 +1,23 @@
 #pragma once
 // OSTRELBATCH: input, main program, result file, column solvers and window
-// text helpers of the batch distillation simulator.
+// text helpers of the batch distillation simulator. The routines keep their
+// old capital names:
+//
+//   OSTRELBATCH   the whole run: window, input, time loop, result file
+//   EXITPROG      the abort command: ends the run without a result
+//   NBEG2         reads "to_batch.dat" into the shared records
+//   SUMR          one time step of the whole column by damped Newton
+//                 correction (positions from the still)
+//   RELAX         one time step by relaxation (positions from the head)
+//   BATCHREL      the relaxation run: the distillation anew from time 0
+//   TRIMLEN, LENCHAR            length of a text field without trailing blanks
+//   INT2_TO_STR, INT4_TO_STR, REAL8_TO_STR   numbers into window text fields
+//   STR_TO_INT2, STR_TO_INT4, STR_TO_REAL8   text fields into numbers (unused)
+//   TXTOUT        text at a row and column of the window
+//   WEITER, BEEND the two fixed message boxes (unused)
+//
+// The phase-equilibrium routines (GAUSL, NKFAC1, SIEDE, DAMPFDR, EPF, AKT,
+// DICHTE and the UNIFAC unit) are listed in equilibrium.h.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,7 +1,19 @@
 #pragma once
-// Phase-equilibrium routines of the batch simulator: linear solver, K-values,
-// bubble point, vapour pressures, vapour-phase correction, activity
-// coefficients, liquid density and the UNIFAC unit.
+// Phase-equilibrium routines of the batch simulator:
+//
+//   GAUSL         linear equations by Gaussian elimination (SUMR's correction)
+//   NKFAC1        K-values of a column position and their derivatives
+//   SIEDE         bubble-point temperature of the work state
+//   DAMPFDR       pure-component vapour pressures (AUG, ALP, AHP, FRO, WAG)
+//   EPF           vapour-phase correction from the virial equation
+//   AKT           activity coefficients of the chosen liquid model
+//   DICHTE        liquid density of one component
+//   FUNIFAC, FMUNIFDO   UNIFAC and modified UNIFAC (Dortmund) activity
+//                 coefficients; GAMCAL calls one and turns its status into text
+//   UnifacErrorText     message text of a negative UNIFAC status
+//   LoadUnifacTables    reads a UNIFAC parameter file into the subgroup and
+//                       interaction tables
+//   LOADUNIFAC, SAVEUNIFAC, PAROUT   group-list files and a table dump (unused)
 //
 // Statuses are 16-bit, 0 = success. Message texts are plain std::string
 // (empty or all blanks = no message), without the 80-column padding.

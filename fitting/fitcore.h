@@ -1,7 +1,33 @@
 #pragma once
 // Routines of the fitting program GRADUX. Units: T in K, p in Pa (the input
 // file gives kPa), volumes in m3/kmol, energy parameters of the activity
-// models in K. Statuses are 16-bit, 0 = success.
+// models in K. Statuses are 16-bit, 0 = success. The routines keep their old
+// capital names:
+//
+//   GRADUX        the whole fit: input, optimizer, "from_fit.dat"
+//   FGETJB        reads "to_fit.dat" into the shared records
+//   FITFAC        scales the 12 parameter slots for the optimizers
+//   FUNK, FCN     objective function as one sum (FUNK) or as residuals (FCN)
+//   FZL105        term of T-p-x points: relative bubble-pressure deviation
+//   FZL103        term of T-p-x-y points: vapour-composition deviation
+//   FZL107        term of T-x-y points: relative dew-pressure deviation
+//   FZL101, FZL102, FZL104, FZL106, FZL108   terms of further data kinds
+//                 (bubble pressure, activity coefficients, dew pressure), unused
+//   PPLV, PTLV    vapour pressure of a component, its saturation temperature
+//   MOLVOL, XRHOL liquid molar volumes, liquid density
+//   XEPS          vapour-phase correction (virial equation)
+//   XACTL         activity coefficients of the model being fitted, through
+//                 ACTWIL (Wilson), ACTNRT (NRTL), ACTREK (Redlich-Kister),
+//                 ACTUNQ (UNIQUAC)
+//   TEMPFU, PARMOD, PARA01, FSTAR   temperature functions of the parameters
+//                 and the table the activity models read
+//   BP, BT        bubble pressure and bubble temperature of a binary liquid
+//   OPTMIN        direct search (the default optimizer)
+//   OPTNEL        Nelder-Mead simplex search
+//   OPTROS        Rosenbrock rotating-coordinate search
+//   OPTSTO, OPTSGR  random searches; ZUFALL, ZNORV1 their random numbers
+//   OPTGLO, EXTREM  global search with local direct searches
+//   OPTLMQ, DPMPAR  Levenberg-Marquardt (MINPACK lmdif) and its machine constants
 #include <filesystem>
 #include <iosfwd>
 
