@@ -19,7 +19,9 @@ constexpr const char* kWriteFailure = "Fehler beim Schreiben in die Datei: ";
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::string I(long v, int w) { return common::FormatI(v, w); }
-std::string E(double v, int w, int d) { return common::FormatE(v, w, d); }
+// Every real field keeps its "E" and a two-digit exponent: a mole fraction
+// below 1E-99 is written as 0, as the workbench would hold it.
+std::string E(double v, int w, int d) { return common::FormatExchangeE(v, w, d); }
 
 // Writes one line; a failed write is reported and the file discarded.
 bool PutLine(BatchContext& ctx, const std::string& utf8) {
@@ -75,8 +77,9 @@ bool WriteProfileLine(BatchContext& ctx, const RunBook& run, const ComponentArra
     std::string line = I(run.StepNumber, 3);
     bool finite = true;
     auto value = [&line, &finite](double v) {
-        finite = finite && std::isfinite(v);
-        line += ", " + E(v, 13, 6);
+        const std::string field = E(v, 13, 6);
+        finite = finite && field.find('*') == std::string::npos;
+        line += ", " + field;
     };
     value(run.ElapsedTime);
     for (int i = 1; i <= n; ++i) value(headX[i]);
@@ -88,7 +91,7 @@ bool WriteProfileLine(BatchContext& ctx, const RunBook& run, const ComponentArra
     value(run.StillContent);
     value(0.0);  // heat duty: not computed
     if (!finite) {
-        // Never a result with values that are not numbers.
+        // Never a result with values that are not numbers (or beyond 1E+99).
         DiscardResultFile(ctx);
         if (ctx.screen)
             ctx.screen->Ask(

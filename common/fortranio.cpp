@@ -115,6 +115,36 @@ std::string FormatI(long value, int width) {
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
+namespace {
+
+// The decimal exponent of value written as 0.ddd (d significant digits,
+// correctly rounded) and those digits; 0 and d zeros for 0.
+long Mantissa(double value, int decimals, std::string& mantissa) {
+    mantissa.assign(static_cast<std::size_t>(decimals), '0');
+    if (value == 0.0) return 0;
+    // d.ddd e±x, then shifted to 0.dddd.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", decimals - 1, std::fabs(value));
+    const std::string t(buf);
+    const std::size_t epos = t.find('e');
+    mantissa.clear();
+    for (std::size_t k = 0; k < epos; ++k)
+        if (IsDigit(t[k])) mantissa += t[k];
+    return std::strtol(t.c_str() + epos + 1, nullptr, 10) + 1;
+}
+
+}  // namespace
+
+std::string FormatExchangeE(double value, int width, int decimals, char letter) {
+    const auto w = static_cast<std::size_t>(width);
+    if (!std::isfinite(value) || decimals < 1) return std::string(w, '*');
+    std::string mantissa;
+    const long exponent = Mantissa(value, decimals, mantissa);
+    if (exponent < -99) return FormatE(0.0, width, decimals, letter);
+    if (exponent > 99) return std::string(w, '*');
+    return FormatE(value, width, decimals, letter);
+}
+
 std::string FormatE(double value, int width, int decimals, char letter) {
     const auto w = static_cast<std::size_t>(width);
     std::string s;
@@ -125,20 +155,8 @@ std::string FormatE(double value, int width, int decimals, char letter) {
     }
     if (decimals < 1) return std::string(w, '*');
     const bool negative = std::signbit(value) && value != 0.0;
-    std::string mantissa(static_cast<std::size_t>(decimals), '0');
-    long exponent = 0;
-    if (value != 0.0) {
-        // d significant digits, correctly rounded: d.ddd e±x, then shift to 0.dddd.
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*e", decimals - 1, std::fabs(value));
-        std::string t(buf);
-        const std::size_t epos = t.find('e');
-        std::string digits;
-        for (std::size_t k = 0; k < epos; ++k)
-            if (IsDigit(t[k])) digits += t[k];
-        mantissa = digits;
-        exponent = std::strtol(t.c_str() + epos + 1, nullptr, 10) + 1;
-    }
+    std::string mantissa;
+    const long exponent = Mantissa(value, decimals, mantissa);
     std::string exp;
     const long ea = std::labs(exponent);
     if (ea <= 99) {

@@ -34,4 +34,12 @@ inline std::string FormatD(double value, int width, int decimals) {
     return FormatE(value, width, decimals, 'D');
 }
 
+// Ew.d (or Dw.d) for a file another program reads: every field keeps its
+// exponent letter and a two-digit exponent. A value whose rounded exponent
+// would need three digits below -99 is written as zero (no reader keeps such
+// a magnitude: it is zero in single and at the field's precision); one above
+// +99, and a value that is not finite, gives width asterisks, which every
+// reader refuses instead of misreading.
+std::string FormatExchangeE(double value, int width, int decimals, char letter = 'E');
+
 }  // namespace common

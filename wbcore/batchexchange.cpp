@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
+#include "common/fortranio.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "common/units.h"
@@ -42,15 +44,32 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return f;
 }
 
+// The leading number of a field of the simulator's file, read as a Fortran
+// real: its exponent may also stand without the letter ("0.369790-100", the
+// form of a three-digit exponent). What follows the number is not read.
 bool Number(std::string_view text, float& v) {
-    double d = 0;
     std::size_t a = text.find_first_not_of(' ');
     if (a == std::string_view::npos) return false;
     text = text.substr(a);
-    const char c = text[0];
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.'))
-        return false;
-    return common::ScanLeadingNumber(text, d) && common::RoundToSingle(d, v);
+    const auto digit = [&text](std::size_t k) {
+        return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]));
+    };
+    std::size_t k = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    const std::size_t first = k;
+    while (digit(k)) ++k;
+    if (k < text.size() && text[k] == '.') ++k;
+    while (digit(k)) ++k;
+    if (k == first || (k == first + 1 && text[first] == '.')) return false;
+    std::size_t e = k;
+    if (e < text.size() && std::strchr("EeDd", text[e]) != nullptr) ++e;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    if (digit(e)) {
+        k = e;
+        while (digit(k)) ++k;
+    }
+    double d = 0;
+    return common::ReadFortranReal(text.substr(0, k), 1, static_cast<int>(k), 0, d) &&
+           common::RoundToSingle(d, v);
 }
 
 int N(const WorkbenchState& ws) { return ws.thermo.mix.NumComponents; }

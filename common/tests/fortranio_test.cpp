@@ -117,6 +117,42 @@ TEST(FortranIo, WritesExponentFields) {
     EXPECT_EQ(common::FormatD(0.75, 15, 8), " 0.75000000D+00");
 }
 
+// Fields for another program keep "E" and two exponent digits: what no
+// reader could keep is zero, what no reader could take is refused.
+TEST(FortranIo, ExchangeFieldsKeepTheirLetter) {
+    const ECase cases[] = {
+        {0.36979, 13, 6, 'E', " 0.369790E+00"},
+        {3.6979e-101, 13, 6, 'E', " 0.000000E+00"},  // Fortran's E would write 0.369790-100
+        {-3.1008e-105, 13, 6, 'E', " 0.000000E+00"},
+        {1e-100, 13, 6, 'E', " 0.100000E-99"},       // the smallest two-digit exponent
+        {9.9999996e-101, 13, 6, 'E', " 0.100000E-99"},  // rounds up into it
+        {9.99994e-101, 13, 6, 'E', " 0.000000E+00"},
+        {1.5e-30, 11, 5, 'E', "0.15000E-29"},
+        {9.9e98, 14, 7, 'E', " 0.9900000E+99"},
+        {1e99, 14, 7, 'E', "**************"},  // 0.1E+100
+        {-2e150, 14, 4, 'E', "**************"},
+        {NAN, 13, 6, 'E', "*************"},
+        {INFINITY, 13, 6, 'E', "*************"},
+        {1.5e-120, 15, 8, 'D', " 0.00000000D+00"},
+        {1.5, 15, 8, 'D', " 0.15000000D+01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::FormatExchangeE(c.value, c.width, c.decimals, c.letter), c.text)
+            << c.value;
+}
+
+// Whatever the value, a field that is read at all gives the value back to
+// the field's digits; a value below 1E-99 gives 0.
+TEST(FortranIo, ExchangeFieldsReadBackAsTheValue) {
+    for (double v : {0.36979, 3.6979e-101, -3.1008e-105, 1e-100, 2.5e-99, 80.125, -1.5e98, 0.0}) {
+        const std::string field = common::FormatExchangeE(v, 13, 6);
+        double back = -1.0;
+        ASSERT_TRUE(common::ReadFortranReal(field, 1, 13, 0, back)) << field;
+        const double meant = std::fabs(v) < 1e-100 ? 0.0 : v;
+        EXPECT_NEAR(back, meant, std::fabs(v) * 5e-7) << field;
+    }
+}
+
 TEST(FortranIo, WrittenValuesReadBack) {
     for (double v : {350.0, -1.5, 1.2345678e-7, 8.31451, 0.0}) {
         double back = 0.0;

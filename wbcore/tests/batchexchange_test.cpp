@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -268,6 +271,67 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
     EXPECT_EQ(ws.DiagramType, 201);
     EXPECT_EQ(ws.BatchCurveData(0, 7).X, r.ResultTime[7]);
     EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3));
+}
+
+// At a reflux of 1E+4 over 10 stages the still loses its benzene to far below
+// 1E-99 long before the run ends. Each row read back is a composition that
+// sums to one, the benzene of those rows zero: no field is read as the
+// mantissa of a number whose exponent the reader missed.
+TEST(BatchRoundTrip, TracesBelowTheExponentRangeReadAsZero) {
+    ASSERT_TRUE(wbtest::ProgramBuilt("ostrelbatch"));
+    wbtest::TempDir dir;
+    WorkbenchState ws = BenzeneToluene();
+    ws.BatchStageCount = 10;
+    ws.BatchRefluxRatio = 1e4f;
+    ws.BatchTimeSteps = 100;
+    ws.BatchDuration = 10;
+    ws.BatchResiduePercent = 1;
+    ws.BatchTolerance = 1e-4f;
+    wbcore::BatchWindowVars v;
+    wbcore::BatchTemperatureEstimates(ws, v);
+    std::string error;
+    ASSERT_TRUE(wbcore::schreib_to_Batch(ws, v, dir.path(), error)) << error;
+    ASSERT_EQ(wbtest::RunInFolder("ostrelbatch", dir.path()), 0);
+    wbcore::BatchResults r;
+    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    ASSERT_EQ(r.Rows, 100);
+    int withoutBenzene = 0;
+    for (int row = 1; row <= r.Rows; ++row) {
+        EXPECT_NEAR(r.HeadComposition(0, row) + r.HeadComposition(1, row), 1.0, 2e-6) << row;
+        EXPECT_NEAR(r.BottomComposition(0, row) + r.BottomComposition(1, row), 1.0, 2e-6) << row;
+        if (r.BottomComposition(0, row) == 0.0f) ++withoutBenzene;
+    }
+    EXPECT_GT(withoutBenzene, 0);
+    // The file holds no exponent without its letter.
+    std::ifstream in(dir.path() / "from_batch.dat", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t p = 8; p < text.size(); ++p)
+        if ((text[p] == '+' || text[p] == '-') &&
+            std::isdigit(static_cast<unsigned char>(text[p - 1])))
+            ADD_FAILURE() << "exponent without letter: " << text.substr(p - 8, 13);
+}
+
+// Fortran writes a three-digit exponent without its letter; such a field of
+// an older file is read with its exponent, never as its mantissa alone.
+TEST(BatchResult, ExponentWithoutLetterIsReadWithIt) {
+    WorkbenchState ws = BenzeneToluene();
+    ws.BatchResiduePercent = 0;
+    ws.BatchTimeSteps = 1;
+    wbtest::TempDir dir;
+    {
+        std::ofstream(dir.path() / "from_batch.dat")
+            << "\r\n  title\r\n$T\r\n   2,   1\r\n"
+               "  1,  0.100000E+00,  0.369790-100,  0.100000E+01,  0.369790-100,  0.100000E+01, "
+               " 0.31008-104,  0.100000E+01,  0.802000E+02,  0.110600E+03,  0.990000E+02,  "
+               "0.100000E+01,  0.000000E+00\r\n\r\n        E N D E R G E B N I S\r\n";
+    }
+    wbcore::BatchResults r;
+    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    ASSERT_EQ(r.Rows, 1);
+    EXPECT_EQ(r.HeadComposition(0, 1), 0.0f);
+    EXPECT_EQ(r.BottomComposition(0, 1), 0.0f);
+    EXPECT_EQ(r.BottomComposition(1, 1), 1.0f);
+    EXPECT_FLOAT_EQ(r.BottomTemperature[1], 110.6f);
 }
 
 // A hand-made result file: 1000 steps print "***" as step number, the count
