@@ -148,6 +148,34 @@ int RemoveStaleTemporaries(const fs::path& folder) {
     return removed;
 }
 
+int RemoveAbandonedTemporaries(const fs::path& file) {
+    // The name part every temporary of `file` begins with (shortened as
+    // AtomicTempPath shortens it).
+    const std::string own = AtomicTempPath(file).filename().string();
+    const std::string prefix = own.substr(0, own.rfind(kTempTag));
+    int removed = 0;
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::path p = it->path();
+        const std::string name = p.filename().string();
+        std::string host;
+        long pid = 0;
+        if (!ParseTempName(name, host, pid) || host != HostTag() ||
+            pid == static_cast<long>(::getpid()) || name.rfind(kTempTag) != prefix.size() ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still runs
+        if (::unlink(p.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 namespace {
 
 // Writes content to tmp, a new file, and flushes it to the disk; mode, when

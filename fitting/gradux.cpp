@@ -241,10 +241,10 @@ std::string FromFitText(const FitContext& ctx, const FitResult& r) {
     const auto& t = r.table;
     for (int k = 1; k <= 9; k += 2) {
         for (const double v : {t[k][1][2], t[k + 1][1][2], t[k][2][1], t[k + 1][2][1]})
-            out += common::FormatE(v, 14, 7) + "\r\n";
+            out += common::FormatExchangeE(v, 14, 7) + "\r\n";
     }
     out += common::FormatI(ctx.set.EvaluationCount(), 6) + "\r\n";
-    out += common::FormatE(ctx.set.ObjectiveValue(), 14, 7) + "\r\n";
+    out += common::FormatExchangeE(ctx.set.ObjectiveValue(), 14, 7) + "\r\n";
     return out;
 }
 
@@ -266,8 +266,10 @@ bool WriteFromFit(FitContext& ctx, const std::filesystem::path& folder, const Fi
 
 int GRADUX(FitContext& ctx, const std::filesystem::path& folder) {
     int code = 1;
-    // A result of an earlier run must not look like this run's result.
+    // A result of an earlier run must not look like this run's result, nor
+    // may the temporary file of a run killed while it wrote outlive it.
     common::RemoveFileNoCase(folder, "from_fit.dat");
+    common::RemoveAbandonedTemporaries(folder / "from_fit.dat");
     if (FGETJB(ctx, folder) == 0) {
         const FitResult r = RunFit(ctx, folder);
         if (r.ok && WriteFromFit(ctx, folder, r)) code = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -381,6 +384,51 @@ TEST(FitEndToEnd, ProgramAsProcess) {
     ASSERT_TRUE(common::ReadTextLines(empty.path() / "out.txt", out));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], " Fehler beim öffnen der Datei >to_fit.dat< !");
+}
+
+// A run killed while it wrote its result leaves the temporary file of the
+// write; the next start removes it, but never the file of a writer that
+// still runs (here this test process) nor another file of the pattern.
+TEST(FitEndToEnd, TemporaryFileOfAKilledRunIsRemovedAtStart) {
+    const fs::path program = fs::path(OSTREL_PROGRAM_DIR) / "gradux";
+    ASSERT_TRUE(fs::exists(program));
+    for (const bool readable : {true, false}) {
+        TempFolder dir;
+        if (readable)
+            WriteRecords(dir.path() / "TO_FIT.DAT",
+                         ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0})));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::ofstream(common::AtomicTempPath(dir.path() / "from_fit.dat"), std::ios::binary)
+                << "   0.1234";
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string own = common::AtomicTempPath(dir.path() / "from_fit.dat").string();
+        const std::string ownPid = std::to_string(::getpid());
+        const std::string killed =
+            own.substr(0, own.rfind(ownPid)) + std::to_string(child) + ".tmp";
+        ASSERT_TRUE(fs::exists(killed));
+        const fs::path running = common::AtomicTempPath(dir.path() / "from_fit.dat");
+        // The killed run's temporary of another file: not this program's
+        // (a written result then removes it too, once older than a grace).
+        fs::path other = killed;
+        other.replace_filename(".to_fit" + other.filename().string().substr(9));
+        std::ofstream(running, std::ios::binary) << "x";
+        std::ofstream(other, std::ios::binary) << "x";
+
+        const std::string cmd = "cd '" + dir.path().string() + "' && '" + program.string() +
+                                "' < /dev/null > out.txt 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()) == 0, readable);
+        EXPECT_FALSE(fs::exists(killed)) << readable;
+        EXPECT_TRUE(fs::exists(running)) << readable;
+        if (!readable) EXPECT_TRUE(fs::exists(other));
+        EXPECT_EQ(fs::exists(dir.path() / "from_fit.dat"), readable);
+    }
 }
 
 }  // namespace
