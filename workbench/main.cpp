@@ -6,17 +6,26 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTranslator>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "common/textfile.h"
+#include "platform/display/displayfallback.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/shelldialogs.h"
 
 int main(int argc, char* argv[]) {
+    platform::DisplayFallback display;
     QApplication app(argc, argv);
+    if (display.Unreachable()) {
+        std::fputs("OSTREL braucht eine grafische Anzeige, es ist aber keine erreichbar "
+                   "(DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
+                   stderr);
+        return 1;
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QCoreApplication::setApplicationName(QStringLiteral("OSTREL_UI"));
     // Qt's own texts (file dialog columns and the like) in German where the

@@ -77,6 +77,20 @@ TEST(Program, RunsHeadlessAsAProcess) {
               0);
     EXPECT_TRUE(fs::exists(dir.path() / "from_batch.dat"));
     EXPECT_NE(ReadAll(dir.path() / "stderr.txt").find("== Batchdestillation =="), std::string::npos);
+    // So it is when QT_QPA_PLATFORM names a platform that needs that display,
+    // as desktop sessions set it.
+    for (const char* platformName : {"xcb", "wayland", "wayland;xcb"}) {
+        fs::remove(dir.path() / "from_batch.dat");
+        EXPECT_EQ(RunProgram(dir.path(), std::string("env -u OSTREL_CONSOLE -u WAYLAND_DISPLAY "
+                                                     "DISPLAY=:65000 QT_QPA_PLATFORM='") +
+                                             platformName + "'"),
+                  0)
+            << platformName;
+        EXPECT_TRUE(fs::exists(dir.path() / "from_batch.dat")) << platformName;
+        EXPECT_NE(ReadAll(dir.path() / "stderr.txt").find("== Batchdestillation =="),
+                  std::string::npos)
+            << platformName;
+    }
 }
 
 TEST(Program, LeftoverOfAKilledRunIsRemovedAtStart) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/dialogs/germanbuttons.h"
+#include "platform/display/displayfallback.h"
 #include "platform/fonts/fixedpitch.h"
 #include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
@@ -203,21 +204,14 @@ int RunConsoleProgram(int& argc, char** argv, const std::string& abortMenuText,
         HeadlessConsole console(std::cerr);
         return work(console);
     }
-    // A display that is named but cannot be reached must not end the program:
-    // the platform list falls back to drawing off screen, and then the text
+    // A display that is named but cannot be reached must not end the program,
+    // whether the platform is Qt's choice or QT_QPA_PLATFORM's: then the text
     // console serves as it does without a display.
-    const bool platformGiven = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!platformGiven)
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                       ? "xcb;offscreen"
-                                       : "wayland;xcb;offscreen");
+    platform::DisplayFallback display;
     QApplication app(argc, argv);
-    if (!platformGiven) {
-        qunsetenv("QT_QPA_PLATFORM");
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            HeadlessConsole console(std::cerr);
-            return work(console);
-        }
+    if (display.Unreachable()) {
+        HeadlessConsole console(std::cerr);
+        return work(console);
     }
     ConsoleWindow window(QString::fromStdString(abortMenuText));
     window.showMaximized();
