@@ -32,12 +32,21 @@ struct RecordReader {
     std::string Where() const {
         if (ended) return " Die Datei endet nach Zeile " + std::to_string(lines.size()) + ".";
         if (next == 0) return "";
-        std::string value = lines[next - 1];
+        return Refused(lines[next - 1]);
+    }
+    // A value of the record read last that is refused, named with its line.
+    std::string Refused(std::string value) const {
         const std::size_t begin = value.find_first_not_of(" \t");
         value = begin == std::string::npos
                     ? std::string()
                     : value.substr(begin, value.find_last_not_of(" \t") - begin + 1);
         return " Zeile " + std::to_string(next) + ": Wert \"" + value + "\" nicht zulässig.";
+    }
+    // A flag of "to_fit.dat": -1 or 0.
+    long Flag() {
+        const long v = Int4();
+        if (!failed && v != -1 && v != 0) failed = true;
+        return failed ? 0 : v;
     }
     long Int4() {
         long v = 0;
@@ -125,7 +134,7 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     for (int b = 1; b <= 12; ++b) {
         const int s = kSlotOfBlock[b];
         blockOfSlot[s] = b;
-        const long flag = rd.Int4();
+        const long flag = rd.Flag();  // -1 fixed, 0 free
         const double start = rd.Real25();
         const double lower = rd.Real25();
         const double upper = rd.Real25();
@@ -195,13 +204,14 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         const std::string* r = rd.Next();
         if (!r) break;
         double v[4];
-        for (int k = 0; k < 4; ++k)
-            if (!common::ReadFortranReal(*r, 1 + 14 * k, FieldWidth(*r, k), 0, v[k]))
-                rd.failed = true;
-        if (rd.failed) {
-            ctx.console.Report("Messpunkt " + std::to_string(i) +
-                               " in >to_fit.dat< nicht lesbar !");
-            return 2;
+        for (int k = 0; k < 4; ++k) {
+            const int width = FieldWidth(*r, k);
+            if (!common::ReadFortranReal(*r, 1 + 14 * k, width, 0, v[k])) {
+                ctx.console.Report("Messpunkt " + std::to_string(i) +
+                                   " in >to_fit.dat< nicht lesbar !" +
+                                   rd.Refused(common::ReadFortranText(*r, 1 + 14 * k, width)));
+                return 2;
+            }
         }
         if (!PointUsable(v)) {
             ctx.console.Report("Messpunkt " + std::to_string(i) + " in >to_fit.dat< " +
@@ -225,7 +235,7 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
             const double v = rd.Real25();
             if (!rd.failed) dat.PureConst[c][k] = static_cast<float>(v);
         }
-        const long flag = rd.Int4();
+        const long flag = rd.Flag();
         if (!rd.failed) dat.WilsonVolumeMode[c] = static_cast<std::int32_t>(flag + 1);
         const double vw = rd.Real25();
         if (!rd.failed) dat.WilsonVolume[c] = vw / 1000.0;

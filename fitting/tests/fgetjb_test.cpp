@@ -222,6 +222,12 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
          read(96, "aug")},
         {"unknown vapour code of component 1", [](Task& t) { t.comp[0].code = "XYZ"; },
          read(76, "XYZ")},
+        // A free flag other than -1 (fixed) and 0 (free) would leave its
+        // parameter neither fitted nor reported as fixed.
+        {"free flag 5 of block 1", [](Task& t) { t.blocks[0].flag = 5; }, read(1, "5")},
+        {"free flag 1 of block 12", [](Task& t) { t.blocks[11].flag = 1; }, read(45, "1")},
+        {"Wilson-volume flag 2 of component 1", [](Task& t) { t.comp[0].wilsonFlag = 2; },
+         read(74, "2")},
         {"gE model 3", [](Task& t) { t.ge = 3; }, read(49, "3")},
         {"gE model 0", [](Task& t) { t.ge = 0; }, read(49, "0")},
         {"vapour model 4", [](Task& t) { t.vapour = 4; }, read(50, "4")},
@@ -260,11 +266,16 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
         EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_fit.dat").empty()) << c.what;
     }
     // Damaged records: a bound beyond the range of a real (the upper bound of
-    // block 1), letters in the pressure of point 2.
+    // block 1), letters in the pressure of point 2, a temperature of point 1
+    // with a stray character; a point names its line and the field.
     for (const auto& [record, text, message] :
          {std::tuple<std::size_t, const char*, std::string>{3, ".1000000E+999",
                                                             read(4, ".1000000E+999")},
-          {57, ".3500000E+03  abc", "Messpunkt 2 in >to_fit.dat< nicht lesbar !"}}) {
+          {57, ".3500000E+03  abc",
+           "Messpunkt 2 in >to_fit.dat< nicht lesbar ! Zeile 58: Wert \"abc\" nicht zulässig."},
+          {56, ".35x0000E+03  .1000000E+03",
+           "Messpunkt 1 in >to_fit.dat< nicht lesbar ! Zeile 57: Wert \".35x0000E+03\" nicht "
+           "zulässig."}}) {
         TempFolder dir;
         auto records = ToFitRecords(ReaderTask(2));
         ASSERT_EQ(records[56].substr(0, 12), ".3500000E+03");  // point 1
