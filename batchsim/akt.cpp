@@ -2,6 +2,7 @@
 // modified UNIFAC (Dortmund).
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "batchsim/equilibrium.h"
 
@@ -11,6 +12,18 @@ namespace {
 constexpr char kAktFailed[] = "Aktivitätskoeffizienten nicht berechenbar";
 
 using Matrix = double[kMaxComponents + 1][kMaxComponents + 1];
+
+// Which group entry has subgroup 199, the mark of a group without UNIFAC
+// assignment: ": Komponente 1, Untergruppe 199 ohne UNIFAC-Zuordnung".
+std::string UnassignedGroup(const BatchContext& ctx, int n) {
+    const auto& groups = ctx.comp.ComponentGroups;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= groups[i][0] && j <= kMaxGroupEntries; ++j)
+            if (groups[i][j] % 1000 == 199)
+                return ": Komponente " + std::to_string(i) + ", Untergruppe 199 ohne " +
+                       "UNIFAC-Zuordnung";
+    return "";
+}
 
 // Temperature functions of a pair l < k, t in degC: A_lk, A_kl and the
 // symmetric third parameter C.
@@ -206,6 +219,7 @@ std::int16_t AKT(BatchContext& ctx) {
             GAMCAL(ctx, model == 5 ? FUNIFAC : FMUNIFDO, mode, 0, tu, n, x, result, d, message);
         if (st != 0 && st != kEqUndefined) {
             ctx.ew.AktMessage = message;  // a set-up failure, with its message text
+            if (st == kEqUnknownSubgroup) ctx.ew.AktMessage += UnassignedGroup(ctx, n);
             return st;
         }
         for (int i = 1; st == 0 && i <= n; ++i) {

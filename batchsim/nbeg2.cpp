@@ -207,6 +207,7 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     rd.Require(set.HeadPressure > 0.0);
     rd.What("Druckverlust je Boden");
     set.StagePressureDrop = rd.Real();
+    const std::size_t dropLine = rd.Line();
     rd.What("Zahl der theoretischen Böden");
     const long stages = rd.Int();
     rd.Require(stages >= 1 && stages <= kMaxPositions - 2);
@@ -239,6 +240,18 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     set.MaxIterations = static_cast<std::int32_t>(maxIterations);
     mod.ComponentCountCopy = mod.ComponentCount;
     set.PositionCount = static_cast<std::int32_t>(stages + 2);
+    // The pressure grows by the drop per stage from the head to the still; a
+    // negative drop must leave the still a positive pressure.
+    const double stillPressure =
+        set.HeadPressure + static_cast<double>(stages) * set.StagePressureDrop;
+    if (!(stillPressure > 0.0)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      ", Zeile %zu (Druckverlust je Boden): mit %.7G kPa je Boden wäre der Druck "
+                      "in der Blase %.7G kPa, nicht positiv",
+                      dropLine, set.StagePressureDrop, stillPressure);
+        return fail(kReadFailure, kInputFileName + std::string(text));
+    }
 
     // Property block of each component.
     for (int i = 1; i <= n; ++i) {

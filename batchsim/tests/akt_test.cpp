@@ -193,8 +193,11 @@ TEST(Akt, UnifacSetupFailuresAreReported) {
         const char* text;
     };
     const Case cases[] = {
-        {6, 1199, batchsim::kEqUnknownSubgroup, "UNKNOWN ERROR IN UNIFAC"},
-        {5, 1199, batchsim::kEqUnknownSubgroup, "UNKNOWN ERROR IN UNIFAC"},
+        // the group line 1,01199: named with its component
+        {6, 1199, batchsim::kEqUnknownSubgroup,
+         "UNKNOWN ERROR IN UNIFAC: Komponente 2, Untergruppe 199 ohne UNIFAC-Zuordnung"},
+        {5, 1199, batchsim::kEqUnknownSubgroup,
+         "UNKNOWN ERROR IN UNIFAC: Komponente 2, Untergruppe 199 ohne UNIFAC-Zuordnung"},
         // subgroup 100 is not in the file: main group 64, no interactions
         {6, 1100, batchsim::kEqMissingInteraction, "UNKNOWN INTERACTION PARAMETERS"},
         {5, 1100, batchsim::kEqMissingInteraction, "UNKNOWN INTERACTION PARAMETERS"},

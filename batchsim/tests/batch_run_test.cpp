@@ -668,19 +668,24 @@ TEST(BatchRun, UnifacSetUpFailureIsReportedWithoutResult) {
     };
     struct Case {
         const char* what;
-        std::vector<int> benzeneGroups;
+        int component;
+        std::vector<int> groups;
         bool ownParameterFile;  // with the two subgroups but no interaction parameters
         std::string text;
     };
+    // A group without UNIFAC assignment is named with its component.
     const Case cases[] = {
-        {"group without UNIFAC assignment", {6199}, false, "UNKNOWN ERROR IN UNIFAC"},
-        {"missing interaction parameters", {6009}, true, "UNKNOWN INTERACTION PARAMETERS"},
+        {"group without UNIFAC assignment", 0, {6199}, false,
+         "UNKNOWN ERROR IN UNIFAC: Komponente 1, Untergruppe 199 ohne UNIFAC-Zuordnung"},
+        {"group line 1,01199 of toluene", 1, {1199}, false,
+         "UNKNOWN ERROR IN UNIFAC: Komponente 2, Untergruppe 199 ohne UNIFAC-Zuordnung"},
+        {"missing interaction parameters", 0, {6009}, true, "UNKNOWN INTERACTION PARAMETERS"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
         Input in = IdealBinary();
         in.ge = 20;
-        in.comps[0].groups = c.benzeneGroups;
+        in.comps[c.component].groups = c.groups;
         if (c.ownParameterFile)
             WriteRecords(dir.path() / "modunif4b.par",
                          {"   0", "   2", subgroup(9, "ACH", 0.3763, 0.4321, 3),
@@ -782,20 +787,39 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
             EXPECT_EQ(box.text.find("Stoffbilanz"), std::string::npos) << box.text;
     }
 
-    // A profile line with values that are not numbers is never written, and
-    // the run says so.
-    TempFolder dir2;
-    WriteInput(dir2.path(), IdealBinary());
-    ScriptedScreen screen2;
-    auto ctx = MakeContext(dir2.path(), screen2);
-    std::string message(80, ' ');
-    batchsim::NBEG2(*ctx, message);
-    ASSERT_TRUE(batchsim::OpenResultFile(*ctx));
-    batchsim::ComponentArray x{};
-    EXPECT_FALSE(batchsim::WriteProfileLine(*ctx, ctx->cw.run, x, x, std::nan(""), 100.0));
-    EXPECT_FALSE(fs::exists(dir2.path() / "from_batch.dat.part"));
-    ASSERT_EQ(screen2.boxes.size(), 1u);
-    EXPECT_EQ(screen2.boxes[0].text.substr(0, 32), "Rechnung ohne Ergebnis beendet: ");
+    // A pressure drop that leaves the still without a positive pressure is
+    // named as such before the column is calculated.
+    {
+        TempFolder dir1;
+        Input bad = IdealBinary();
+        bad.stages = 4;
+        bad.pressureDrop = -30.0;
+        ScriptedScreen screen1;
+        const RunResult r1 = RunIn(dir1.path(), bad, screen1);
+        EXPECT_EQ(r1.code, 1);
+        EXPECT_FALSE(fs::exists(dir1.path() / "from_batch.dat"));
+        ASSERT_EQ(screen1.boxes.size(), 1u);
+        EXPECT_EQ(screen1.boxes[0].text,
+                  "to_batch.dat, Zeile 6 (Druckverlust je Boden): mit -30 kPa je Boden wäre der "
+                  "Druck in der Blase -18.675 kPa, nicht positiv");
+    }
+
+    // A profile line with values that are not numbers, or that no reader
+    // takes (beyond 1E+99), is never written, and the run says so.
+    for (const double headT : {std::nan(""), 1e100}) {
+        TempFolder dir2;
+        WriteInput(dir2.path(), IdealBinary());
+        ScriptedScreen screen2;
+        auto ctx = MakeContext(dir2.path(), screen2);
+        std::string message(80, ' ');
+        batchsim::NBEG2(*ctx, message);
+        ASSERT_TRUE(batchsim::OpenResultFile(*ctx));
+        batchsim::ComponentArray x{};
+        EXPECT_FALSE(batchsim::WriteProfileLine(*ctx, ctx->cw.run, x, x, headT, 100.0));
+        EXPECT_FALSE(fs::exists(dir2.path() / "from_batch.dat.part"));
+        ASSERT_EQ(screen2.boxes.size(), 1u);
+        EXPECT_EQ(screen2.boxes[0].text.substr(0, 32), "Rechnung ohne Ergebnis beendet: ");
+    }
 }
 
 TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {

@@ -248,6 +248,15 @@ TEST(Nbeg2, ReadFailures) {
              in.comps[0].groups = {1009, 1009, 1009, 1009, 1009, 1009, 1009, 1009};
          }),
          at(59, "UNIFAC-Gruppen der Komponente 1", "8,1009,1009,1009,1009,1009,1009,1009,1009")},
+        // A negative drop per stage that leaves the still of 4 stages at
+        // 101.325 - 4 * 30 kPa.
+        {"pressure not positive in the still",
+         [](Input&, std::vector<std::string>& r) {
+             r[5] = VbReal(-30.0);
+             r[6] = "4";
+         },
+         "to_batch.dat, Zeile 6 (Druckverlust je Boden): mit -30 kPa je Boden wäre der Druck in "
+         "der Blase -18.675 kPa, nicht positiv"},
         {"iteration limit 0", record(15, "0"), at(16, "Iterationsgrenze", "0")},
         {"iteration limit below 0", record(15, "-5"), at(16, "Iterationsgrenze", "-5")},
         {"more time steps than the count field holds", record(9, "10000"),
