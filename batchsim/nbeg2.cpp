@@ -12,6 +12,7 @@
 #include "batchsim/fieldcursor.h"
 #include "common/fortranio.h"
 #include "common/newestfile.h"
+#include "common/numformat.h"
 #include "common/textfile.h"
 
 namespace batchsim {
@@ -127,6 +128,9 @@ int CoefficientCount(int code) {
     }
 }
 
+// A value in a message, to seven digits.
+std::string Number(double v) { return common::GeneralNumber(v, 7); }
+
 void Report(BatchContext& ctx, const char* caption, const std::string& text) {
     if (ctx.screen) ctx.screen->Ask(text, caption, BoxButtons::Ok);
 }
@@ -148,6 +152,12 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     if (!common::ReadTextLines(file, lines)) return fail(kOpenFailure, kInputFileName);
     RecordReader rd(lines);
     auto readFailure = [&] { fail(kReadFailure, rd.Reason(kInputFileName)); };
+    // A value that is refused for what it means for the run: "to_batch.dat,
+    // Zeile 14 (Restmenge): " and why.
+    auto refuse = [&](std::size_t line, const char* what, const std::string& why) {
+        fail(kReadFailure, std::string(kInputFileName) + ", Zeile " + std::to_string(line) +
+                               " (" + what + "): " + why);
+    };
 
     // Header.
     rd.What("Zahl der Komponenten");
@@ -244,14 +254,11 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     // negative drop must leave the still a positive pressure.
     const double stillPressure =
         set.HeadPressure + static_cast<double>(stages) * set.StagePressureDrop;
-    if (!(stillPressure > 0.0)) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      ", Zeile %zu (Druckverlust je Boden): mit %.7G kPa je Boden wäre der Druck "
-                      "in der Blase %.7G kPa, nicht positiv",
-                      dropLine, set.StagePressureDrop, stillPressure);
-        return fail(kReadFailure, kInputFileName + std::string(text));
-    }
+    if (!(stillPressure > 0.0))
+        return refuse(dropLine, "Druckverlust je Boden",
+                      "mit " + Number(set.StagePressureDrop) +
+                          " kPa je Boden wäre der Druck in der Blase " + Number(stillPressure) +
+                          " kPa, nicht positiv");
 
     // Property block of each component.
     for (int i = 1; i <= n; ++i) {
@@ -362,14 +369,10 @@ void NBEG2(BatchContext& ctx, std::string& message) {
                                       std::to_string(rd.Line()) +
                                       ": die Blase ist nicht gefüllt");
     const double residue = set.ResidueAmount <= 1e-20 ? 1e-10 : set.ResidueAmount;
-    if (!(residue < total)) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      ", Zeile %zu (Restmenge): %.7G kmol nicht kleiner als die Blasenfüllung "
-                      "%.7G kmol",
-                      residueLine, set.ResidueAmount, total);
-        return fail(kReadFailure, kInputFileName + std::string(text));
-    }
+    if (!(residue < total))
+        return refuse(residueLine, "Restmenge",
+                      Number(set.ResidueAmount) + " kmol nicht kleiner als die Blasenfüllung " +
+                          Number(total) + " kmol");
     set.InitialStillAmount = total;
     for (int i = 1; i <= n; ++i) {
         set.StillChargeComposition[i] = amount[i] / total;

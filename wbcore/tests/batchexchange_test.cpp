@@ -228,19 +228,26 @@ TEST(BatchInput, ApplyWritesTheSettingsAndSizesTheRecord) {
     EXPECT_EQ(ws.ResultRecord, std::vector<float>(26, 0.0f));
 }
 
-// The simulator reads the written file; the result comes back with a mass
-// balance that closes: 95 % of the 100 kmol charge leaves as distillate.
-TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
+// The batch window's run: the input written with the temperature estimates,
+// the simulator run in folder, its table read back.
+void RunAndRead(WorkbenchState& ws, const std::filesystem::path& folder,
+                wbcore::BatchResults& r) {
     ASSERT_TRUE(wbtest::ProgramBuilt("ostrelbatch"));
-    wbtest::TempDir dir;
-    WorkbenchState ws = BenzeneToluene();
     wbcore::BatchWindowVars v;
     wbcore::BatchTemperatureEstimates(ws, v);
     std::string error;
-    ASSERT_TRUE(wbcore::schreib_to_Batch(ws, v, dir.path(), error)) << error;
-    ASSERT_EQ(wbtest::RunInFolder("ostrelbatch", dir.path()), 0);
+    ASSERT_TRUE(wbcore::schreib_to_Batch(ws, v, folder, error)) << error;
+    ASSERT_EQ(wbtest::RunInFolder("ostrelbatch", folder), 0);
+    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, folder, r));
+}
+
+// The simulator reads the written file; the result comes back with a mass
+// balance that closes: 95 % of the 100 kmol charge leaves as distillate.
+TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
+    wbtest::TempDir dir;
+    WorkbenchState ws = BenzeneToluene();
     wbcore::BatchResults r;
-    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    ASSERT_NO_FATAL_FAILURE(RunAndRead(ws, dir.path(), r));
     ASSERT_EQ(r.Rows, 50);
     // Times scaled by 95 %: the last step at 0.95 h.
     EXPECT_NEAR(r.ResultTime[50], 0.95, 1e-4);
@@ -278,7 +285,6 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
 // sums to one, the benzene of those rows zero: no field is read as the
 // mantissa of a number whose exponent the reader missed.
 TEST(BatchRoundTrip, TracesBelowTheExponentRangeReadAsZero) {
-    ASSERT_TRUE(wbtest::ProgramBuilt("ostrelbatch"));
     wbtest::TempDir dir;
     WorkbenchState ws = BenzeneToluene();
     ws.BatchStageCount = 10;
@@ -287,13 +293,8 @@ TEST(BatchRoundTrip, TracesBelowTheExponentRangeReadAsZero) {
     ws.BatchDuration = 10;
     ws.BatchResiduePercent = 1;
     ws.BatchTolerance = 1e-4f;
-    wbcore::BatchWindowVars v;
-    wbcore::BatchTemperatureEstimates(ws, v);
-    std::string error;
-    ASSERT_TRUE(wbcore::schreib_to_Batch(ws, v, dir.path(), error)) << error;
-    ASSERT_EQ(wbtest::RunInFolder("ostrelbatch", dir.path()), 0);
     wbcore::BatchResults r;
-    ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, dir.path(), r));
+    ASSERT_NO_FATAL_FAILURE(RunAndRead(ws, dir.path(), r));
     ASSERT_EQ(r.Rows, 100);
     int withoutBenzene = 0;
     for (int row = 1; row <= r.Rows; ++row) {
