@@ -115,16 +115,28 @@ void DrawText(QPainter& p, const QPointF& anchor, const QString& text, const QFo
     p.drawText(TextBox(p, anchor, text, font, align), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-// Axis numbers: a number whose box would run into one already drawn or come
-// closer to it than pad (the front corners, where two or three axes meet:
-// "1" beside "70" reads "170") is left out. Without draw only the boxes are
-// laid out.
+// A text laid out to be drawn.
+struct PlacedText {
+    QPointF anchor;
+    QString text;
+    QFont font;
+    Qt::Alignment align;
+};
+
+// The axis texts as laid out, and the boxes of all of them.
+struct AxisTexts {
+    std::vector<PlacedText> texts;
+    QRectF bounds;
+};
+
+// Axis numbers: a number whose box would run into one already placed or
+// come closer to it than pad (the front corners, where two or three axes
+// meet: "1" beside "70" reads "170") is left out.
 struct NumberWriter {
     QPainter& p;
-    const QColor& colour;
+    AxisTexts& out;
     std::vector<QRectF> drawn;
     double pad = 0;
-    bool draw = true;
     bool Hits(const QRectF& box) const {
         const QRectF near = box.adjusted(-pad, -pad, pad, pad);
         for (const QRectF& r : drawn)
@@ -136,7 +148,7 @@ struct NumberWriter {
         const QRectF box = TextBox(p, anchor, text, font, align);
         if (Hits(box)) return;
         drawn.push_back(box);
-        if (draw) DrawText(p, anchor, text, font, colour, align);
+        out.texts.push_back({anchor, text, font, align});
     }
 };
 
@@ -310,9 +322,9 @@ void DrawBackPlanes(QPainter& p, const Scene& sc) {
     }
 }
 
-// Axis numbers and titles, kept off the cube and off each other. Without
-// draw they are only laid out. The boxes of all of them.
-QRectF DrawAxisTexts(QPainter& p, const Scene& sc, bool draw = true) {
+// Axis numbers and titles laid out, kept off the cube and off each other.
+AxisTexts LayOutAxisTexts(QPainter& p, const Scene& sc) {
+    AxisTexts out;
     const Frame& f = sc.f;
     const ChartStyle& st = sc.st();
     const double H = Scene::H;
@@ -328,7 +340,7 @@ QRectF DrawAxisTexts(QPainter& p, const Scene& sc, bool draw = true) {
     const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont),
                 lz = FontOf(st.Z.LabelFont);
     const double gap = QFontMetricsF(lx, p.device()).height();
-    NumberWriter number{p, st.AxisText, {}, 0.2 * gap, draw};
+    NumberWriter number{p, out, {}, 0.2 * gap};
     // z along the vertical edge that stands farthest left on the screen.
     double zx = xFront, zy = sc.yb;
     double best = 1e300;
@@ -444,7 +456,7 @@ QRectF DrawAxisTexts(QPainter& p, const Scene& sc, bool draw = true) {
             box = TextBox(p, from, text, font, Qt::AlignCenter);
         }
         titles.push_back(box);
-        if (draw) DrawText(p, from, text, font, st.AxisText, Qt::AlignCenter);
+        out.texts.push_back({from, text, font, Qt::AlignCenter});
     };
     const auto edgeTitle = [&](const QPointF& mid, const EdgeTexts& e, const QString& text,
                                const QFont& font) {
@@ -466,10 +478,9 @@ QRectF DrawAxisTexts(QPainter& p, const Scene& sc, bool draw = true) {
     const double zCentre = column.isEmpty() ? upper.x() : column.center().x();
     title(QPointF(zCentre, zTopEdge - 0.5 * gap - zSize.height() / 2), QPointF(0, -1), zTitle,
           zFont);
-    QRectF all;
-    for (const QRectF& r : number.drawn) all |= r;
-    for (const QRectF& r : titles) all |= r;
-    return all;
+    for (const QRectF& r : number.drawn) out.bounds |= r;
+    for (const QRectF& r : titles) out.bounds |= r;
+    return out;
 }
 
 // The surface's grid points in the cube and on the screen, and its contour
@@ -740,13 +751,14 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
     ChartStyle fitted = st;
     std::optional<Scene> fit;
     fit.emplace(fitted, d, rect, zlo, zhi);
+    AxisTexts texts = LayOutAxisTexts(p, *fit);
     // Unless the user zoomed, moved or enlarged it, the cube shrinks until it
     // and its axis texts stand inside the chart area at any view.
     const ViewParams& v = st.View;
     if (v.Zoom == 1 && v.PanX == 0 && v.PanY == 0 && v.Scale <= 1) {
         const QRectF area = fit->f.area;
         for (int k = 0; k < 12; ++k) {
-            QRectF all = DrawAxisTexts(p, *fit, false);
+            QRectF all = texts.bounds;
             for (double x : {-1.0, 1.0})
                 for (double y : {-1.0, 1.0})
                     for (double z : {-Scene::H, Scene::H}) {
@@ -767,6 +779,7 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
                 k2 = std::min(k2, (area.bottom() - o.y()) / std::max(1.0, all.bottom() - o.y()));
             fitted.View.Zoom *= std::clamp(k2, 0.5, 0.97);
             fit.emplace(fitted, d, rect, zlo, zhi);
+            texts = LayOutAxisTexts(p, *fit);
         }
     }
     const Scene& sc = *fit;
@@ -775,7 +788,8 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
     DrawSurface(p, sc);
     // The texts last: a number or title beside the cube is never hidden by
     // the surface.
-    DrawAxisTexts(p, sc);
+    for (const PlacedText& t : texts.texts)
+        DrawText(p, t.anchor, t.text, t.font, st.AxisText, t.align);
     DrawFramesAndBlocks(p, rect, sc);
     p.restore();
 }
