@@ -36,6 +36,7 @@
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
 #include "workbench/tests/fixed_pitch.h"
+#include "workbench/tests/shots.h"
 
 namespace dialogs_test {
 
@@ -301,6 +302,7 @@ TEST(QtDialogs, ComponentStatusInColumns) {
         first.movePosition(QTextCursor::NextCharacter);
         font = first.charFormat().font();
         fits = label->width() >= label->sizeHint().width();
+        wbtest::Shot(box, QStringLiteral("status_components.png"));
         box->accept();
     });
     wb::ShowKompStatus(ws, ui);
@@ -362,6 +364,7 @@ TEST(QtDialogs, FileListColumnsInGermanAndInView) {
                     << c;
             }
             EXPECT_LE(total, view->viewport()->width());
+            wbtest::Shot(dlg, save ? QStringLiteral("file_save.png") : QStringLiteral("file_open.png"));
             dlg->reject();
         });
         std::string path;

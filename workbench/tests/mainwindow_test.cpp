@@ -321,6 +321,25 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         EXPECT_EQ(a->isVisible(), r.visible) << r.name;
     }
     EXPECT_EQ(menu("mnuExit")->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
+    // The diagram menus' conditions and functions stand in a column of their
+    // own (after the tab), not lined up with blanks in a proportional font.
+    for (const char* m : {"mnuGraph2D", "mnuGraph3D"}) {
+        auto* list = w().findChild<QMenu*>(QString::fromUtf8(m));
+        ASSERT_NE(list, nullptr) << m;
+        for (QAction* a : list->actions()) {
+            if (a->isSeparator() || a->menu()) continue;
+            const QStringList parts = a->text().split(QLatin1Char('\t'));
+            ASSERT_EQ(parts.size(), 2) << a->text().toStdString();
+            EXPECT_EQ(parts[0], parts[0].trimmed()) << a->text().toStdString();
+            EXPECT_FALSE(parts[0].contains(QStringLiteral("  "))) << a->text().toStdString();
+        }
+        if (wbtest::ShotsWanted()) {
+            list->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            wbtest::Shot(list, QStringLiteral("%1.png").arg(QString::fromUtf8(m)));
+            list->hide();
+        }
+    }
     // Separators: graf(5), graf(8), graf(11), graf(17) and mnu3DSub(4) are no items.
     for (const char* sep : {"graf(5)", "graf(8)", "graf(11)", "graf(17)", "mnu3DSub(4)"})
         EXPECT_EQ(w().Menu(QString::fromUtf8(sep)), nullptr) << sep;
