@@ -41,6 +41,11 @@ public:
     virtual ~Dialogs() = default;
     // Message box with an OK button.
     virtual void ShowMessage(MsgIcon icon, const std::string& title, const std::string& text) = 0;
+    // Information box whose lines are lined up in columns with blanks; a
+    // window shows it in a fixed-pitch font.
+    virtual void ShowColumns(const std::string& title, const std::string& text) {
+        ShowMessage(MsgIcon::Information, title, text);
+    }
     // Warning box with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
     // Warning box with Yes, No and Cancel.

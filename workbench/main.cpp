@@ -1,16 +1,15 @@
 // OSTREL_UI: the workbench. Start-up: the work folder becomes the current
 // folder, the Qt dialogs are installed, and the main window runs its start-up.
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTranslator>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "common/textfile.h"
+#include "platform/dialogs/qtdialogs.h"
 #include "platform/display/displayfallback.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"
@@ -30,10 +29,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("OSTREL_UI"));
     // Qt's own texts (file dialog columns and the like) in German where the
     // translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_de"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    platform::InstallGermanQtTexts();
 
     wb::ShellDialogs ui;
     wb::SetUI(&ui);

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/codepage/qtext.h"
 #include "platform/fonts/devicescale.h"
@@ -51,7 +52,18 @@ QColor ZoneColour(double t) {
     return QColor::fromHsvF(static_cast<float>(0.66 * (1 - t)), 0.75f, 1.0f);
 }
 
-QString TickText(double v) { return QString::number(v, 'g', 6); }
+// The numbers of an axis's ticks: six digits, or as many more as it takes
+// for neighbouring ticks to read differently.
+std::vector<QString> TickTexts(const std::vector<double>& ticks) {
+    std::vector<QString> t(ticks.size());
+    for (int digits = 6; digits <= 17; ++digits) {
+        for (std::size_t i = 0; i < ticks.size(); ++i) t[i] = QString::number(ticks[i], 'g', digits);
+        bool apart = true;
+        for (std::size_t i = 1; i < t.size(); ++i) apart = apart && t[i] != t[i - 1];
+        if (apart) break;
+    }
+    return t;
+}
 
 // The drawing frame: the cube's projection and the data-to-cube mapping.
 struct Frame {
@@ -103,19 +115,40 @@ void DrawText(QPainter& p, const QPointF& anchor, const QString& text, const QFo
     p.drawText(TextBox(p, anchor, text, font, align), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-// Axis numbers: a number whose box would run into one already drawn (the
-// front corners, where two or three axes meet) is left out.
+// A text laid out to be drawn.
+struct PlacedText {
+    QPointF anchor;
+    QString text;
+    QFont font;
+    Qt::Alignment align;
+};
+
+// The axis texts as laid out, and the boxes of all of them.
+struct AxisTexts {
+    std::vector<PlacedText> texts;
+    QRectF bounds;
+};
+
+// Axis numbers: a number whose box would run into one already placed or
+// come closer to it than pad (the front corners, where two or three axes
+// meet: "1" beside "70" reads "170") is left out.
 struct NumberWriter {
     QPainter& p;
-    const QColor& colour;
+    AxisTexts& out;
     std::vector<QRectF> drawn;
+    double pad = 0;
+    bool Hits(const QRectF& box) const {
+        const QRectF near = box.adjusted(-pad, -pad, pad, pad);
+        for (const QRectF& r : drawn)
+            if (r.intersects(near)) return true;
+        return false;
+    }
     void operator()(const QPointF& anchor, const QString& text, const QFont& font,
                     Qt::Alignment align) {
         const QRectF box = TextBox(p, anchor, text, font, align);
-        for (const QRectF& r : drawn)
-            if (r.intersects(box)) return;
+        if (Hits(box)) return;
         drawn.push_back(box);
-        DrawText(p, anchor, text, font, colour, align);
+        out.texts.push_back({anchor, text, font, align});
     }
 };
 
@@ -242,6 +275,7 @@ struct Scene {
     // Of each pair of opposite faces the farther one.
     double zb, yb, xb;
     std::vector<double> tx, ty, tz;
+    std::vector<QString> nxText, nyText, nzText;
 
     Scene(const ChartStyle& st, const SurfaceData& d, const QRectF& rect, double zlo, double zhi)
         : f(st, d, rect, zlo, zhi),
@@ -250,7 +284,10 @@ struct Scene {
           xb(f.proj.Depth({-1, 0, 0}) > f.proj.Depth({1, 0, 0}) ? -1 : 1),
           tx(NiceTicks(st.X.Min, st.X.Max, 5)),
           ty(NiceTicks(st.Y.Min, st.Y.Max, 5)),
-          tz(NiceTicks(zlo, zhi, 5)) {}
+          tz(NiceTicks(zlo, zhi, 5)),
+          nxText(TickTexts(tx)),
+          nyText(TickTexts(ty)),
+          nzText(TickTexts(tz)) {}
     const ChartStyle& st() const { return f.st; }
     // Cube coordinates of an axis value.
     double nx(double v) const { return Normalise(v, f.st.X.Min, f.st.X.Max); }
@@ -285,8 +322,9 @@ void DrawBackPlanes(QPainter& p, const Scene& sc) {
     }
 }
 
-// Axis numbers and titles, kept off the cube and off each other.
-void DrawAxisTexts(QPainter& p, const Scene& sc) {
+// Axis numbers and titles laid out, kept off the cube and off each other.
+AxisTexts LayOutAxisTexts(QPainter& p, const Scene& sc) {
+    AxisTexts out;
     const Frame& f = sc.f;
     const ChartStyle& st = sc.st();
     const double H = Scene::H;
@@ -302,7 +340,7 @@ void DrawAxisTexts(QPainter& p, const Scene& sc) {
     const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont),
                 lz = FontOf(st.Z.LabelFont);
     const double gap = QFontMetricsF(lx, p.device()).height();
-    NumberWriter number{p, st.AxisText, {}};
+    NumberWriter number{p, out, {}, 0.2 * gap};
     // z along the vertical edge that stands farthest left on the screen.
     double zx = xFront, zy = sc.yb;
     double best = 1e300;
@@ -318,8 +356,8 @@ void DrawAxisTexts(QPainter& p, const Scene& sc) {
     // The z column first, whole; the x and y numbers keep clear of it and
     // of the place of a next number below it, so none reads as one more z
     // number.
-    for (double v : sc.tz)
-        number(f.Screen({zx, zy, sc.nz(v)}) - QPointF(6, 0), TickText(v), lz,
+    for (std::size_t i = 0; i < sc.tz.size(); ++i)
+        number(f.Screen({zx, zy, sc.nz(sc.tz[i])}) - QPointF(6, 0), sc.nzText[i], lz,
                Qt::AlignRight | Qt::AlignVCenter);
     QRectF column;
     for (const QRectF& r : number.drawn) column = column.united(r);
@@ -355,11 +393,7 @@ void DrawAxisTexts(QPainter& p, const Scene& sc) {
     const auto reach = [](const QSizeF& sz, const QPointF& n) {
         return 0.5 * (std::fabs(n.x()) * sz.width() + std::fabs(n.y()) * sz.height());
     };
-    const auto collides = [&](const QRectF& box) {
-        for (const QRectF& r : number.drawn)
-            if (r.intersects(box)) return true;
-        return false;
-    };
+    const auto collides = [&](const QRectF& box) { return number.Hits(box); };
     const double pad = 0.35 * gap;
     struct EdgeTexts {
         QPointF n;
@@ -367,19 +401,23 @@ void DrawAxisTexts(QPainter& p, const Scene& sc) {
     };
     // at(c): the screen point of the edge at cube coordinate c; cube(v): the
     // cube coordinate of the axis value v.
-    const auto edgeNumbers = [&](const std::vector<double>& ticks, auto at, auto cube,
+    const auto edgeNumbers = [&](const std::vector<double>& ticks,
+                                 const std::vector<QString>& texts, auto at, auto cube,
                                  const QFont& font) {
         EdgeTexts e;
         e.n = normalOf(at(-1.0), at(1.0));
-        for (double v : ticks) {
-            const QString t = TickText(v);
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            const double v = ticks[i];
+            const QString& t = texts[i];
             const QSizeF sz = TextBox(p, {}, t, font, Qt::AlignCenter).size();
             const double r = reach(sz, e.n);
             // Further out, a little at a time, before a number is left out.
-            for (int k = 0; k < 4; ++k) {
+            constexpr int kTries = 6;
+            for (int k = 0; k < kTries; ++k) {
                 const double dist = pad + r + k * 0.5 * gap;
                 const QPointF anchor = clear(at(cube(v)) + e.n * dist, t, font);
-                if (k < 3 && collides(TextBox(p, anchor, t, font, Qt::AlignCenter))) continue;
+                if (k + 1 < kTries && collides(TextBox(p, anchor, t, font, Qt::AlignCenter)))
+                    continue;
                 const std::size_t before = number.drawn.size();
                 number(anchor, t, font, Qt::AlignCenter);
                 if (number.drawn.size() > before) e.far = std::max(e.far, dist + r);
@@ -389,38 +427,60 @@ void DrawAxisTexts(QPainter& p, const Scene& sc) {
         return e;
     };
     const EdgeTexts xEdge = edgeNumbers(
-        sc.tx,
+        sc.tx, sc.nxText,
         [&](double c) {
             return f.Screen({c, yFront, zLab});
         },
         [&](double v) { return sc.nx(v); }, lx);
     const EdgeTexts yEdge = edgeNumbers(
-        sc.ty,
+        sc.ty, sc.nyText,
         [&](double c) {
             return f.Screen({xFront, c, zLab});
         },
         [&](double v) { return sc.ny(v); }, ly);
     std::vector<QRectF> titles;
-    const auto title = [&](const QPointF& mid, const EdgeTexts& e, const QString& text,
+    const auto free = [&](const QRectF& box) {
+        if (collides(box)) return false;
+        for (const QRectF& r : titles)
+            if (r.adjusted(-pad, -pad, pad, pad).intersects(box)) return false;
+        return true;
+    };
+    // A title from its place `from` along the unit vector `step`, half a
+    // line at a time, until it is clear of all numbers and titles.
+    const auto title = [&](QPointF from, const QPointF& step, const QString& text,
                            const QFont& font) {
-        const QSizeF sz = TextBox(p, {}, text, font, Qt::AlignCenter).size();
-        double dist = std::max(e.far, pad) + 0.5 * gap + reach(sz, e.n);
-        QRectF box = TextBox(p, mid + e.n * dist, text, font, Qt::AlignCenter);
-        for (int k = 0; k < 20; ++k) {
-            bool hit = collides(box);
-            for (const QRectF& r : titles) hit = hit || r.intersects(box);
-            if (!hit) break;
-            dist += 0.5 * gap;
-            box = TextBox(p, mid + e.n * dist, text, font, Qt::AlignCenter);
+        if (text.trimmed().isEmpty()) return;
+        QRectF box = TextBox(p, from, text, font, Qt::AlignCenter);
+        for (int k = 0; k < 40 && !free(box); ++k) {
+            from += step * (0.5 * gap);
+            box = TextBox(p, from, text, font, Qt::AlignCenter);
         }
         titles.push_back(box);
-        DrawText(p, mid + e.n * dist, text, font, st.AxisText, Qt::AlignCenter);
+        out.texts.push_back({from, text, font, Qt::AlignCenter});
     };
-    title(f.Screen({0, yFront, zLab}), xEdge, LineFeeds(st.X.Title), FontOf(st.X.TitleFont));
-    title(f.Screen({xFront, 0, zLab}), yEdge, LineFeeds(st.Y.Title), FontOf(st.Y.TitleFont));
-    const QPointF zt = f.Screen({zx, zy, H}) - QPointF(0, gap);
-    DrawText(p, zt, LineFeeds(st.Z.Title), FontOf(st.Z.TitleFont), st.AxisText,
-             Qt::AlignHCenter | Qt::AlignBottom);
+    const auto edgeTitle = [&](const QPointF& mid, const EdgeTexts& e, const QString& text,
+                               const QFont& font) {
+        const QSizeF sz = TextBox(p, {}, text, font, Qt::AlignCenter).size();
+        const double dist = std::max(e.far, pad) + 0.5 * gap + reach(sz, e.n);
+        title(mid + e.n * dist, e.n, text, font);
+    };
+    edgeTitle(f.Screen({0, yFront, zLab}), xEdge, LineFeeds(st.X.Title), FontOf(st.X.TitleFont));
+    edgeTitle(f.Screen({xFront, 0, zLab}), yEdge, LineFeeds(st.Y.Title), FontOf(st.Y.TitleFont));
+    // The z title above the column's upper end on the screen (seen from
+    // beyond the top, the cube stands on its head and z grows downwards).
+    const QString zTitle = LineFeeds(st.Z.Title);
+    const QFont zFont = FontOf(st.Z.TitleFont);
+    const QPointF zTop = f.Screen({zx, zy, H}), zBottom = f.Screen({zx, zy, -H});
+    const QPointF upper = zTop.y() <= zBottom.y() ? zTop : zBottom;
+    double zTopEdge = upper.y();
+    for (std::size_t i = 0; i < count; ++i) zTopEdge = std::min(zTopEdge, number.drawn[i].top());
+    const QSizeF zSize = TextBox(p, {}, zTitle, zFont, Qt::AlignCenter).size();
+    const double zCentre = column.isEmpty() ? upper.x() : column.center().x();
+    title(QPointF(zCentre, zTopEdge - 0.5 * gap - zSize.height() / 2), QPointF(0, -1), zTitle,
+          zFont);
+    for (const QRectF& r : number.drawn) out.bounds |= r;
+    for (const QRectF& r : titles) out.bounds |= r;
+    return out;
 }
 
 // The surface's grid points in the cube and on the screen, and its contour
@@ -688,11 +748,48 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
     p.fillRect(rect, st.Background);
     double zlo = 0, zhi = 0;
     DrawnZRange(st, d, zlo, zhi);
-    const Scene sc(st, d, rect, zlo, zhi);
+    ChartStyle fitted = st;
+    std::optional<Scene> fit;
+    fit.emplace(fitted, d, rect, zlo, zhi);
+    AxisTexts texts = LayOutAxisTexts(p, *fit);
+    // Unless the user zoomed, moved or enlarged it, the cube shrinks until it
+    // and its axis texts stand inside the chart area at any view.
+    const ViewParams& v = st.View;
+    if (v.Zoom == 1 && v.PanX == 0 && v.PanY == 0 && v.Scale <= 1) {
+        const QRectF area = fit->f.area;
+        for (int k = 0; k < 12; ++k) {
+            QRectF all = texts.bounds;
+            for (double x : {-1.0, 1.0})
+                for (double y : {-1.0, 1.0})
+                    for (double z : {-Scene::H, Scene::H}) {
+                        const QPointF c = fit->f.Screen({x, y, z});
+                        all |= QRectF(c, QSizeF(1, 1));
+                    }
+            if (area.contains(all)) break;
+            // Each side's room from the cube's centre over what it takes.
+            const QPointF o = fit->f.Screen({0, 0, 0});
+            double k2 = 1;
+            if (all.left() < area.left())
+                k2 = std::min(k2, (o.x() - area.left()) / std::max(1.0, o.x() - all.left()));
+            if (all.right() > area.right())
+                k2 = std::min(k2, (area.right() - o.x()) / std::max(1.0, all.right() - o.x()));
+            if (all.top() < area.top())
+                k2 = std::min(k2, (o.y() - area.top()) / std::max(1.0, o.y() - all.top()));
+            if (all.bottom() > area.bottom())
+                k2 = std::min(k2, (area.bottom() - o.y()) / std::max(1.0, all.bottom() - o.y()));
+            fitted.View.Zoom *= std::clamp(k2, 0.5, 0.97);
+            fit.emplace(fitted, d, rect, zlo, zhi);
+            texts = LayOutAxisTexts(p, *fit);
+        }
+    }
+    const Scene& sc = *fit;
     p.setRenderHint(QPainter::Antialiasing, false);
     DrawBackPlanes(p, sc);
-    DrawAxisTexts(p, sc);
     DrawSurface(p, sc);
+    // The texts last: a number or title beside the cube is never hidden by
+    // the surface.
+    for (const PlacedText& t : texts.texts)
+        DrawText(p, t.anchor, t.text, t.font, st.AxisText, t.align);
     DrawFramesAndBlocks(p, rect, sc);
     p.restore();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace platform::chart3d {
@@ -107,7 +108,11 @@ std::vector<double> NiceTicks(double lo, double hi, int target) {
         step = f * mag;
         if (step >= raw) break;
     }
-    const double eps = step * 1e-9;
+    // Axis limits are kept in single precision: a tick within a float's
+    // rounding of an end is that end.
+    const double eps =
+        std::max(step * 1e-9, std::numeric_limits<float>::epsilon() *
+                                  std::max(std::fabs(lo), std::fabs(hi)));
     const double k0 = std::ceil((lo - eps) / step);
     for (double k = k0; k * step <= hi + eps && t.size() < 1000; k += 1) {
         // Rounded to the step's decimals, so 0.6 is not 0.6000000000000001.

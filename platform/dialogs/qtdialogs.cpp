@@ -1,18 +1,31 @@
 #include "qtdialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
+#include <QTreeView>
 
 #include "filepatterns.h"
+#include "platform/fonts/fixedpitch.h"
 #include "germanbuttons.h"
 
 namespace platform {
@@ -57,8 +70,45 @@ QString boxText(const std::string& text) {
     return out;
 }
 
+// The file list's size and date in German whatever the machine's locale:
+// Qt's model writes them in the system's.
+class GermanFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        const int column = index.column();
+        if (role != Qt::DisplayRole || !files || (column != 1 && column != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        if (column == 1)
+            return files->isDir(source) ? QString() : german.formattedDataSize(files->size(source));
+        return german.toString(files->lastModified(source), QStringLiteral("dd.MM.yyyy HH:mm"));
+    }
+};
+
+// The list's columns as wide as their texts, the name taking what is left;
+// the dialog wide enough for a name and all columns.
+void sizeFileDialog(QFileDialog& dlg) {
+    if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* h = view->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < h->count(); ++c)
+            h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    const QFontMetrics fm(dlg.font());
+    QSize size = dlg.sizeHint().expandedTo(QSize(fm.horizontalAdvance(QLatin1Char('x')) * 110,
+                                                 fm.height() * 30));
+    if (const QScreen* screen = dlg.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dlg.resize(size);
+}
+
 void prepareFileDialog(QFileDialog& dlg, const wbcore::FileDialogRequest& r) {
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setProxyModel(new GermanFileColumns(&dlg));
     dlg.setWindowTitle(Q(r.Title));
     const QStringList filters = QtNameFilters(Q(r.Filter));
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
@@ -77,6 +127,7 @@ void prepareFileDialog(QFileDialog& dlg, const wbcore::FileDialogRequest& r) {
     dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
     dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
     dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    sizeFileDialog(dlg);
 }
 
 bool runFileDialog(QFileDialog& dlg, std::string& path) {
@@ -89,10 +140,34 @@ bool runFileDialog(QFileDialog& dlg, std::string& path) {
 
 }  // namespace
 
+bool InstallGermanQtTexts() {
+    static QTranslator texts;
+    if (!texts.isEmpty()) return true;
+    if (!texts.load(QStringLiteral("qtbase_de"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&texts);
+}
+
 void QtDialogs::ShowMessage(wbcore::MsgIcon icon, const std::string& title,
                             const std::string& text) {
     QMessageBox box(qtIcon(icon), Q(title), boxText(text), QMessageBox::Ok, parent_);
     GermanButtons(box);
+    box.exec();
+}
+
+void QtDialogs::ShowColumns(const std::string& title, const std::string& text) {
+    // Kept as preformatted text: the box never wraps its lines, which would
+    // break the columns.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont font = FixedPitchFont(fixed.family(), QApplication::font().pointSize());
+    const QString html = QStringLiteral("<pre style=\"font-family:'%1'\">%2</pre>")
+                             .arg(font.family(), LineFeeds(Q(text)).toHtmlEscaped());
+    QMessageBox box(QMessageBox::Information, Q(title), html, QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::RichText);
+    GermanButtons(box);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setFont(font);
     box.exec();
 }
 

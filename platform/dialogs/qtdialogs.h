@@ -22,6 +22,7 @@ public:
 
     void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
                      const std::string& text) override;
+    void ShowColumns(const std::string& title, const std::string& text) override;
     bool AskYesNo(const std::string& title, const std::string& text) override;
     wbcore::Answer AskYesNoCancel(const std::string& title, const std::string& text) override;
     bool InputText(const std::string& prompt, const std::string& title, std::string& text) override;
@@ -37,6 +38,10 @@ public:
 private:
     QPointer<QWidget> parent_;
 };
+
+// Qt's own texts (file dialog columns, standard buttons) in German, from
+// Qt's translations; false when they are not installed.
+bool InstallGermanQtTexts();
 
 inline std::string S(const QString& s) { return s.toStdString(); }
 

@@ -464,6 +464,9 @@ void frmGraph2D::resizeEvent(QResizeEvent* e) {
     if (chart_) {
         FormResize();
         UpdateComponentFooter();
+        // A shown frame keeps within the window.
+        for (QGroupBox* f : std::initializer_list<QGroupBox*>{fraTabs_, fraKurven_})
+            if (f->isVisible()) FitFrame(f);
     }
 }
 

@@ -205,6 +205,7 @@ private:
     void ZoomApplied(QRectF data);
     void ZoomEnded();
     void ShowFrame(QGroupBox* frame, QPushButton* closer);
+    void FitFrame(QGroupBox* frame);
     chart2d::Series& CurveSeries(int n);
     chart2d::Label& ChartLabel(int n);
     void Message(wbcore::MsgIcon icon, const char* title, const std::string& text) override;

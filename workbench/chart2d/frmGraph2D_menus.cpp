@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -264,6 +265,9 @@ void frmGraph2D::BuildFrames() {
 
     // Diagram design (0, 300 twips).
     fraTabs_ = new Graph2DDesignFrame(*this, *chart_, central_);
+    connect(fraTabs_, &Graph2DDesignFrame::PageChanged, this, [this] {
+        if (fraTabs_->isVisible()) FitFrame(fraTabs_);
+    });
 
     // Curve design (0, 300 twips): one tab per curve slot.
     fraKurven_ = new Graph2DCurveFrame(*this, *chart_, colourPreset_, central_);
@@ -286,18 +290,30 @@ void frmGraph2D::BuildFrames() {
 }
 
 void frmGraph2D::ShowFrame(QGroupBox* frame, QPushButton* closer) {
-    // A frame's size is its least size: it grows to what its texts need.
-    // One with tab rows is as wide as the window lets it be, its rows wrapped.
-    if (QLayout* l = frame->layout()) {
-        l->activate();
-        if (l->hasHeightForWidth())
-            frame->resize(WrappedFrameSize(frame, std::max(0, central_->width() - frame->x())));
-        else
-            frame->resize(frame->size().expandedTo(frame->sizeHint()));
-    }
+    FitFrame(frame);
     frame->show();
     frame->raise();
     cancelButton_ = closer;
+}
+
+// A frame's size is its least size: it grows to what its texts need.
+// One with tab rows is as wide as the window lets it be, its rows wrapped;
+// one with a scroll area gets no more than the window's room below the
+// command row and scrolls the rest. The frame is moved into the window.
+void frmGraph2D::FitFrame(QGroupBox* frame) {
+    QLayout* l = frame->layout();
+    if (!l) return;
+    const int top = std::clamp(frame->y(), 0, chart_->y());
+    const QSize room(central_->width(), std::max(0, central_->height() - top));
+    l->activate();
+    if (auto* area = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        frame->resize(ScrolledFrameSize(frame, area, room));
+    else if (l->hasHeightForWidth())
+        frame->resize(WrappedFrameSize(frame, std::max(0, central_->width() - frame->x())));
+    else
+        frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    frame->move(std::clamp(frame->x(), 0, std::max(0, central_->width() - frame->width())),
+                std::clamp(frame->y(), 0, std::max(0, central_->height() - frame->height())));
 }
 
 void frmGraph2D::HideDesignFrames() {

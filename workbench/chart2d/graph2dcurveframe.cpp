@@ -48,9 +48,15 @@ Graph2DCurveFrame::Graph2DCurveFrame(Graph2DFrameHost& host, chart2d::ChartView&
     tabKurven_->setObjectName("tabKurven");
     tabKurven_->setUsesScrollButtons(true);
     for (int i = 1; i <= kCurveSlots; ++i) {
-        tabKurven_->addTab(new QWidget, QString());
+        tabKurven_->addTab(BuildSlotTab(i, preset), QString());
         tabKurven_->setTabVisible(i - 1, false);
     }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabKurven_);
+    layout->addLayout(BuildButtons());
+}
+
+QLayout* Graph2DCurveFrame::BuildButtons() {
     auto* cmdDelKurv = Named<QPushButton>(this, "cmdDelKurv", QStringLiteral("Kurve löschen"));
     auto* cmdMsgDelPoint =
         Named<QPushButton>(this, "cmdMsgDelPoint", QStringLiteral("einzelne Kurvenpunkte löschen"));
@@ -61,90 +67,102 @@ Graph2DCurveFrame::Graph2DCurveFrame(Graph2DFrameHost& host, chart2d::ChartView&
     buttons->addWidget(cmdMsgDelPoint);
     buttons->addStretch();
     buttons->addWidget(cmdKurven_OK_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabKurven_);
-    layout->addLayout(buttons);
     connect(cmdDelKurv, &QPushButton::clicked, this, [this] { cmdDelKurv_Click(); });
     connect(cmdMsgDelPoint, &QPushButton::clicked, this, [this] { host_.DeleteCurvePoints(); });
     connect(cmdKurven_OK_, &QPushButton::clicked, this, &QWidget::hide);
+    return buttons;
+}
 
-    for (int i = 1; i <= kCurveSlots; ++i) {
-        const auto k = static_cast<size_t>(i);
-        QWidget* tab = tabKurven_->widget(i - 1);
-        auto* g = new QGridLayout(tab);
-        g->setContentsMargins(4, 4, 4, 4);
+// Row 0 of slot i: line style, colour and width.
+void Graph2DCurveFrame::BuildStyleRow(QWidget* tab, QGridLayout* g, int i, const QColor& preset) {
+    const auto k = static_cast<size_t>(i);
+    auto* stil = new QComboBox(tab);
+    stil->setObjectName(NumberedName("cmbKStil", i));
+    for (const char* t : kStyleText) stil->addItem(QString::fromUtf8(t));
+    stil->setCurrentIndex(1);
+    stil->setMinimumContentsLength(16);
+    cmbKStil_[k] = stil;
 
-        auto* stil = new QComboBox(tab);
-        stil->setObjectName(NumberedName("cmbKStil", i));
-        for (const char* t : kStyleText) stil->addItem(QString::fromUtf8(t));
-        stil->setCurrentIndex(1);
-        stil->setMinimumContentsLength(16);
-        cmbKStil_[k] = stil;
+    auto* farbe = new QPushButton(tab);
+    farbe->setObjectName(NumberedName("cmdKurvenFarbe", i));
+    farbe->setFixedSize(40, 20);
+    farbe->setAutoDefault(false);
+    SetButtonColour(farbe, preset);
+    cmdKurvenFarbe_[k] = farbe;
 
-        auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(NumberedName("cmdKurvenFarbe", i));
-        farbe->setFixedSize(40, 20);
-        farbe->setAutoDefault(false);
-        SetButtonColour(farbe, preset);
-        cmdKurvenFarbe_[k] = farbe;
+    auto* breite = new QSpinBox(tab);
+    breite->setObjectName(NumberedName("UpDown1_KBreite", i));
+    breite->setRange(static_cast<int>(chart2d::kLineWidth.lo),
+                     static_cast<int>(chart2d::kLineWidth.hi));
+    breite->setValue(1);
+    UpDown1_KBreite_[k] = breite;
 
-        auto* breite = new QSpinBox(tab);
-        breite->setObjectName(NumberedName("UpDown1_KBreite", i));
-        breite->setRange(static_cast<int>(chart2d::kLineWidth.lo),
-                         static_cast<int>(chart2d::kLineWidth.hi));
-        breite->setValue(1);
-        UpDown1_KBreite_[k] = breite;
+    g->addWidget(new QLabel(QStringLiteral("Kurvenstil"), tab), 0, 0);
+    g->addWidget(stil, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
+    g->addWidget(farbe, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Lin.-breite"), tab), 0, 4);
+    g->addWidget(breite, 0, 5);
+    connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this, i] { cmbKStil_Click(i); });
+    connect(farbe, &QPushButton::clicked, this, [this, i] { cmdKurvenFarbe_Click(i); });
+    connect(breite, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this, i] { UpDown1_KBreite_Change(i); });
+}
 
-        auto* label = new QLineEdit(QString::fromStdString(common::PrintInt(i)), tab);
-        label->setObjectName(NumberedName("txtLabel", i));
-        txtLabel_[k] = label;
-        auto* sichtbar = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        sichtbar->setObjectName(NumberedName("chkEinzelLabelSichtbar", i));
-        sichtbar->setChecked(true);
-        chkEinzelLabelSichtbar_[k] = sichtbar;
-        auto* shift = new QScrollBar(Qt::Vertical, tab);
-        shift->setObjectName(NumberedName("scrShiftLab", i));
-        shift->setRange(1, 1);
-        shift->setSingleStep(3);
-        // Tall enough for its arrows, track and thumb; it spans the tab's rows.
-        shift->setMinimumHeight(ScrollBarLeastLength(shift));
-        scrShiftLab_[k] = shift;
+// Row 1 of slot i: the tag's text and switch; its position bar spans the rows.
+void Graph2DCurveFrame::BuildTagRow(QWidget* tab, QGridLayout* g, int i) {
+    const auto k = static_cast<size_t>(i);
+    auto* label = new QLineEdit(QString::fromStdString(common::PrintInt(i)), tab);
+    label->setObjectName(NumberedName("txtLabel", i));
+    txtLabel_[k] = label;
+    auto* sichtbar = new QCheckBox(QStringLiteral("sichtbar"), tab);
+    sichtbar->setObjectName(NumberedName("chkEinzelLabelSichtbar", i));
+    sichtbar->setChecked(true);
+    chkEinzelLabelSichtbar_[k] = sichtbar;
+    auto* shift = new QScrollBar(Qt::Vertical, tab);
+    shift->setObjectName(NumberedName("scrShiftLab", i));
+    shift->setRange(1, 1);
+    shift->setSingleStep(3);
+    // Tall enough for its arrows, track and thumb; it spans the tab's rows.
+    shift->setMinimumHeight(ScrollBarLeastLength(shift));
+    scrShiftLab_[k] = shift;
 
-        auto* legend = new QLineEdit(tab);
-        legend->setObjectName(NumberedName("txtLegend", i));
-        txtLegend_[k] = legend;
-        auto* legendOn = new QCheckBox(QStringLiteral("sichtbar"), tab);
-        legendOn->setObjectName(NumberedName("chkLegend1_", i - 1));
-        chkLegend1_[k - 1] = legendOn;
+    g->addWidget(new QLabel(QStringLiteral("Kurvenetikett:"), tab), 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("Text"), tab), 1, 1, Qt::AlignRight);
+    g->addWidget(label, 1, 2, 1, 2);
+    g->addWidget(sichtbar, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("Position"), tab), 1, 5, Qt::AlignRight);
+    g->addWidget(shift, 0, 6, 3, 1, Qt::AlignHCenter);
+    connect(label, &QLineEdit::textChanged, this, [this, i] { txtLabel_Change(i); });
+    connect(sichtbar, &QCheckBox::toggled, this, [this, i] { chkEinzelLabelSichtbar_Click(i); });
+    connect(shift, &QScrollBar::valueChanged, this, [this, i] { scrShiftLab_Change(i); });
+}
 
-        g->addWidget(new QLabel(QStringLiteral("Kurvenstil"), tab), 0, 0);
-        g->addWidget(stil, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
-        g->addWidget(farbe, 0, 3);
-        g->addWidget(new QLabel(QStringLiteral("Lin.-breite"), tab), 0, 4);
-        g->addWidget(breite, 0, 5);
-        g->addWidget(new QLabel(QStringLiteral("Kurvenetikett:"), tab), 1, 0);
-        g->addWidget(new QLabel(QStringLiteral("Text"), tab), 1, 1, Qt::AlignRight);
-        g->addWidget(label, 1, 2, 1, 2);
-        g->addWidget(sichtbar, 1, 4);
-        g->addWidget(new QLabel(QStringLiteral("Position"), tab), 1, 5, Qt::AlignRight);
-        g->addWidget(shift, 0, 6, 3, 1, Qt::AlignHCenter);
-        g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 2, 0);
-        g->addWidget(legend, 2, 1, 1, 3);
-        g->addWidget(legendOn, 2, 4);
+// Row 2 of slot i: legend text and switch.
+void Graph2DCurveFrame::BuildLegendRow(QWidget* tab, QGridLayout* g, int i) {
+    const auto k = static_cast<size_t>(i);
+    auto* legend = new QLineEdit(tab);
+    legend->setObjectName(NumberedName("txtLegend", i));
+    txtLegend_[k] = legend;
+    auto* legendOn = new QCheckBox(QStringLiteral("sichtbar"), tab);
+    legendOn->setObjectName(NumberedName("chkLegend1_", i - 1));
+    chkLegend1_[k - 1] = legendOn;
+    g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 2, 0);
+    g->addWidget(legend, 2, 1, 1, 3);
+    g->addWidget(legendOn, 2, 4);
+    connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegend_Change(i); });
+    connect(legendOn, &QCheckBox::toggled, this, [this, i] { chkLegend1_Click(i - 1); });
+}
 
-        connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this, i] { cmbKStil_Click(i); });
-        connect(farbe, &QPushButton::clicked, this, [this, i] { cmdKurvenFarbe_Click(i); });
-        connect(breite, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, i] { UpDown1_KBreite_Change(i); });
-        connect(label, &QLineEdit::textChanged, this, [this, i] { txtLabel_Change(i); });
-        connect(sichtbar, &QCheckBox::toggled, this,
-                [this, i] { chkEinzelLabelSichtbar_Click(i); });
-        connect(shift, &QScrollBar::valueChanged, this, [this, i] { scrShiftLab_Change(i); });
-        connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegend_Change(i); });
-        connect(legendOn, &QCheckBox::toggled, this, [this, i] { chkLegend1_Click(i - 1); });
-    }
+QWidget* Graph2DCurveFrame::BuildSlotTab(int i, const QColor& preset) {
+    auto* tab = new QWidget;
+    auto* g = new QGridLayout(tab);
+    g->setContentsMargins(4, 4, 4, 4);
+    BuildStyleRow(tab, g, i, preset);
+    BuildTagRow(tab, g, i);
+    BuildLegendRow(tab, g, i);
+    return tab;
 }
 
 chart2d::Series& Graph2DCurveFrame::series(int i) {

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -41,6 +43,11 @@ public:
     QPushButton* CancelButton() const { return cmdKurven_OK_; }
 
 private:
+    QLayout* BuildButtons();
+    QWidget* BuildSlotTab(int i, const QColor& preset);
+    void BuildStyleRow(QWidget* tab, QGridLayout* g, int i, const QColor& preset);
+    void BuildTagRow(QWidget* tab, QGridLayout* g, int i);
+    void BuildLegendRow(QWidget* tab, QGridLayout* g, int i);
     void cmbKStil_Click(int i);
     void cmdKurvenFarbe_Click(int i);
     void UpDown1_KBreite_Change(int i);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -43,11 +44,17 @@ Graph2DDesignFrame::Graph2DDesignFrame(Graph2DFrameHost& host, chart2d::ChartVie
     cmdTabs_OK_ = new QPushButton(QStringLiteral("Schließen"), this);
     cmdTabs_OK_->setObjectName("cmdTabs_OK");
     cmdTabs_OK_->setAutoDefault(false);
-    auto* tabsLayout = new QVBoxLayout(this);
     // All eleven tabs in view: they wrap into rows instead of scrolling.
-    tabsLayout->setSpacing(0);
-    tabsLayout->addWidget(new TabRows(tabDesign_, this));
-    tabsLayout->addWidget(tabDesign_);
+    // Tabs and pages scroll in a window too small for them; "Schließen"
+    // stays below in view.
+    auto* pages = new QWidget;
+    auto* pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+    pagesLayout->setSpacing(0);
+    pagesLayout->addWidget(new TabRows(tabDesign_, pages));
+    pagesLayout->addWidget(tabDesign_);
+    auto* tabsLayout = new QVBoxLayout(this);
+    tabsLayout->addWidget(ScrolledPages(pages, this), 1);
     tabsLayout->addWidget(cmdTabs_OK_, 0, Qt::AlignRight);
     connect(cmdTabs_OK_, &QPushButton::clicked, this, &QWidget::hide);
     BuildColourTab();
@@ -55,6 +62,16 @@ Graph2DDesignFrame::Graph2DDesignFrame(Graph2DFrameHost& host, chart2d::ChartVie
     BuildAreaTabs();
     BuildTagTab();
     BuildLegendTab();
+    // The pages take the room of the open one only: a short page is not
+    // stretched to the tallest.
+    connect(tabDesign_, &QTabWidget::currentChanged, this, [this](int open) {
+        for (int i = 0; i < tabDesign_->count(); ++i)
+            tabDesign_->widget(i)->setSizePolicy(
+                i == open ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                          : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+        tabDesign_->updateGeometry();
+        emit PageChanged();
+    });
     // The frame opens on the chart area's size and place.
     tabDesign_->setCurrentIndex(5);
 }

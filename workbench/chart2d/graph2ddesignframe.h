@@ -44,6 +44,10 @@ public:
     int GridLinePattern() const { return gridLinePattern_; }
     QColor LegendColourPreset() const { return legendColourPreset_; }
 
+signals:
+    // Another tab was opened: the frame may want another size.
+    void PageChanged();
+
 private:
     void BuildColourTab();
     void BuildAxisTabs();

@@ -20,6 +20,7 @@
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/chart2d/graph2ddesignframe.h"
 #include "workbench/services/appstate.h"
+#include "workbench/widgets/tabrows.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -369,7 +370,8 @@ void Graph2DDesignFrame::BuildLegendTab() {
     scrLegH_->setObjectName("scrLegH");
     scrlegV_ = new QScrollBar(Qt::Vertical, pos);
     scrlegV_->setObjectName("scrlegV");
-    scrlegV_->setFixedHeight(50);
+    // Tall enough for its arrows, track and thumb.
+    scrlegV_->setMinimumHeight(ScrollBarLeastLength(scrlegV_));
     for (QScrollBar* b : {scrLegH_, scrlegV_}) {
         b->setSingleStep(5);
         b->setRange(0, 2000);

@@ -56,6 +56,13 @@ QByteArray SvgOf(const chart2d::ChartModel& m) {
     return bytes;
 }
 
+// A length box in cm.
+QLineEdit* CmBox(QWidget* parent, const char* name, const char* text) {
+    QLineEdit* e = new NumberBox(QString::fromUtf8(text), parent);
+    e->setObjectName(name);
+    return e;
+}
+
 QRectF FitInto(const QSizeF& canvas, const QRectF& r) {
     const double s = std::min(r.width() / canvas.width(), r.height() / canvas.height());
     return QRectF(r.topLeft(), canvas * s);
@@ -70,11 +77,18 @@ Graph2DPictureFrame::Graph2DPictureFrame(Graph2DFrameHost& host, chart2d::ChartV
     setGeometry(QRect(QPoint(0, 0), QSize(300, 150)));
     setAutoFillBackground(true);
     hide();
-    QGroupBox* f = this;
-    f->resize(330, 230);
-    auto* layout = new QVBoxLayout(f);
+    resize(330, 230);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BuildFormatFrame());
+    layout->addWidget(BuildScalingFrame());
+    layout->addWidget(BuildPositionFrame());
+    layout->addLayout(BuildButtons());
+    optSM_[4]->setChecked(true);
+    optSM_Click(4);
+}
 
-    frGraphFormat_ = new QGroupBox(f);
+QWidget* Graph2DPictureFrame::BuildFormatFrame() {
+    frGraphFormat_ = new QGroupBox(this);
     frGraphFormat_->setObjectName("frGraphFormat");
     auto* fl = new QHBoxLayout(frGraphFormat_);
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format"), frGraphFormat_));
@@ -84,14 +98,11 @@ Graph2DPictureFrame::Graph2DPictureFrame(Graph2DFrameHost& host, chart2d::ChartV
     fl->addWidget(cmbGraphFormat_, 1);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this,
             [this] { cmbGraphFormat_Click(); });
-    layout->addWidget(frGraphFormat_);
+    return frGraphFormat_;
+}
 
-    auto box = [f](const char* name, const char* text) {
-        QLineEdit* e = new NumberBox(QString::fromUtf8(text), f);
-        e->setObjectName(name);
-        return e;
-    };
-    frPrintScaling_ = new QGroupBox(QStringLiteral("Scaling-Methoden "), f);
+QWidget* Graph2DPictureFrame::BuildScalingFrame() {
+    frPrintScaling_ = new QGroupBox(QStringLiteral("Scaling-Methoden "), this);
     frPrintScaling_->setObjectName("frPrintScaling");
     auto* sl = new QGridLayout(frPrintScaling_);
     const char* options[] = {"A4-Format voll", "Vorgabe Höhe", "Vorgabe Breite"};
@@ -104,42 +115,43 @@ Graph2DPictureFrame::Graph2DPictureFrame(Graph2DFrameHost& host, chart2d::ChartV
     }
     lblHeight_ = new QLabel(QStringLiteral("Höhe  ="), frPrintScaling_);
     lblWidth_ = new QLabel(QStringLiteral("Breite ="), frPrintScaling_);
-    txtHeight_in_cm_ = box("txtHeight_in_cm", "10");
-    txtWidth_in_cm_ = box("txtWidth_in_cm", "15");
+    txtHeight_in_cm_ = CmBox(this, "txtHeight_in_cm", "10");
+    txtWidth_in_cm_ = CmBox(this, "txtWidth_in_cm", "15");
     sl->addWidget(lblHeight_, 1, 1);
     sl->addWidget(txtHeight_in_cm_, 1, 2);
     sl->addWidget(new QLabel("cm", frPrintScaling_), 1, 3);
     sl->addWidget(lblWidth_, 2, 1);
     sl->addWidget(txtWidth_in_cm_, 2, 2);
     sl->addWidget(new QLabel("cm", frPrintScaling_), 2, 3);
-    layout->addWidget(frPrintScaling_);
+    return frPrintScaling_;
+}
 
-    frPrintPos_ = new QGroupBox(QStringLiteral("Position"), f);
+QWidget* Graph2DPictureFrame::BuildPositionFrame() {
+    frPrintPos_ = new QGroupBox(QStringLiteral("Position"), this);
     frPrintPos_->setObjectName("frPrintPos");
     auto* pl = new QGridLayout(frPrintPos_);
-    txtTop_in_cm_ = box("txtTop_in_cm", "3 ");
-    txtLeft_in_cm_ = box("txtLeft_in_cm", "3.5");
+    txtTop_in_cm_ = CmBox(this, "txtTop_in_cm", "3 ");
+    txtLeft_in_cm_ = CmBox(this, "txtLeft_in_cm", "3.5");
     pl->addWidget(new QLabel("Rand oben =", frPrintPos_), 0, 0);
     pl->addWidget(txtTop_in_cm_, 0, 1);
     pl->addWidget(new QLabel("cm", frPrintPos_), 0, 2);
     pl->addWidget(new QLabel("Rand links  =", frPrintPos_), 1, 0);
     pl->addWidget(txtLeft_in_cm_, 1, 1);
     pl->addWidget(new QLabel("cm", frPrintPos_), 1, 2);
-    layout->addWidget(frPrintPos_);
+    return frPrintPos_;
+}
 
-    cmdPrint_ = new QPushButton(QStringLiteral("Ausführen"), f);
+QLayout* Graph2DPictureFrame::BuildButtons() {
+    cmdPrint_ = new QPushButton(QStringLiteral("Ausführen"), this);
     cmdPrint_->setObjectName("cmdPrint");
-    cmdPrint_Esc_ = new QPushButton(QStringLiteral("Abbrechen"), f);
+    cmdPrint_Esc_ = new QPushButton(QStringLiteral("Abbrechen"), this);
     cmdPrint_Esc_->setObjectName("cmdPrint_Esc");
     auto* bl = new QHBoxLayout;
     bl->addWidget(cmdPrint_);
     bl->addWidget(cmdPrint_Esc_);
-    layout->addLayout(bl);
     connect(cmdPrint_, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdPrint_Esc_, &QPushButton::clicked, this, [this] { cmdPrint_Esc_Click(); });
-
-    optSM_[4]->setChecked(true);
-    optSM_Click(4);
+    return bl;
 }
 
 void Graph2DPictureFrame::Open(int Index) {

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
@@ -38,6 +39,10 @@ public:
                     QString& error) const;
 
 private:
+    QWidget* BuildFormatFrame();
+    QWidget* BuildScalingFrame();
+    QWidget* BuildPositionFrame();
+    QLayout* BuildButtons();
     void cmbGraphFormat_Click();
     void optSM_Click(int Index);
     void cmdPrint_Click();

@@ -39,9 +39,15 @@ Graph2DPointFrame::Graph2DPointFrame(Graph2DFrameHost& host, chart2d::ChartView&
     tabPunkte_ = new QTabWidget(this);
     tabPunkte_->setObjectName("tabPunkte");
     for (int i = 1; i <= kPointSets; ++i) {
-        tabPunkte_->addTab(new QWidget, QString());
+        tabPunkte_->addTab(BuildSetTab(i, preset), QString());
         tabPunkte_->setTabVisible(i - 1, false);
     }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabPunkte_);
+    layout->addLayout(BuildButtons());
+}
+
+QLayout* Graph2DPointFrame::BuildButtons() {
     auto* cmdDelPoints =
         Named<QPushButton>(this, "cmdDelPoints", QStringLiteral("Punktsatz löschen"));
     cmdPunkte_OK_ = Named<QPushButton>(this, "cmdPunkte_OK", QStringLiteral("Schließen"));
@@ -50,51 +56,51 @@ Graph2DPointFrame::Graph2DPointFrame(Graph2DFrameHost& host, chart2d::ChartView&
     buttons->addWidget(cmdDelPoints);
     buttons->addStretch();
     buttons->addWidget(cmdPunkte_OK_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabPunkte_);
-    layout->addLayout(buttons);
     connect(cmdDelPoints, &QPushButton::clicked, this, [this] { cmdDelPoints_Click(); });
     connect(cmdPunkte_OK_, &QPushButton::clicked, this, &QWidget::hide);
+    return buttons;
+}
 
-    for (int i = 1; i <= kPointSets; ++i) {
-        const auto k = static_cast<size_t>(i);
-        QWidget* tab = tabPunkte_->widget(i - 1);
-        auto* g = new QGridLayout(tab);
-        g->setContentsMargins(4, 4, 4, 4);
-        auto* stil = new QComboBox(tab);
-        stil->setObjectName(NumberedName("cmbPunktStil", i));
-        for (const char* t : kPointStyleText) stil->addItem(QString::fromUtf8(t));
-        stil->setCurrentIndex(i - 1);
-        cmbPunktStil_[k] = stil;
-        auto* farbe = new QPushButton(tab);
-        farbe->setObjectName(NumberedName("cmdPunktFarbe", i));
-        farbe->setFixedSize(40, 20);
-        farbe->setAutoDefault(false);
-        SetButtonColour(farbe, preset);
-        cmdPunktFarbe_[k] = farbe;
-        auto* size = new QSpinBox(tab);
-        size->setObjectName(NumberedName("UpDown1_PointSize", i));
-        size->setRange(1, 20);
-        size->setValue(5);
-        UpDown1_PointSize_[k] = size;
-        auto* legend = new QLineEdit(tab);
-        legend->setObjectName(NumberedName("txtLegPoints", i));
-        txtLegPoints_[k] = legend;
-        g->addWidget(new QLabel(QStringLiteral("Stil"), tab), 0, 0);
-        g->addWidget(stil, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
-        g->addWidget(farbe, 0, 3);
-        g->addWidget(new QLabel(QStringLiteral("Größe"), tab), 0, 4);
-        g->addWidget(size, 0, 5);
-        g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 1, 0);
-        g->addWidget(legend, 1, 1, 1, 5);
-        connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this, i] { cmbPunktStil_Click(i); });
-        connect(farbe, &QPushButton::clicked, this, [this, i] { cmdPunktFarbe_Click(i); });
-        connect(size, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, i] { UpDown1_PointSize_Change(i); });
-        connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegPoints_Change(i); });
-    }
+// Symbol, colour, size and legend text of point set i.
+QWidget* Graph2DPointFrame::BuildSetTab(int i, const QColor& preset) {
+    const auto k = static_cast<size_t>(i);
+    auto* tab = new QWidget;
+    auto* g = new QGridLayout(tab);
+    g->setContentsMargins(4, 4, 4, 4);
+    auto* stil = new QComboBox(tab);
+    stil->setObjectName(NumberedName("cmbPunktStil", i));
+    for (const char* t : kPointStyleText) stil->addItem(QString::fromUtf8(t));
+    stil->setCurrentIndex(i - 1);
+    cmbPunktStil_[k] = stil;
+    auto* farbe = new QPushButton(tab);
+    farbe->setObjectName(NumberedName("cmdPunktFarbe", i));
+    farbe->setFixedSize(40, 20);
+    farbe->setAutoDefault(false);
+    SetButtonColour(farbe, preset);
+    cmdPunktFarbe_[k] = farbe;
+    auto* size = new QSpinBox(tab);
+    size->setObjectName(NumberedName("UpDown1_PointSize", i));
+    size->setRange(1, 20);
+    size->setValue(5);
+    UpDown1_PointSize_[k] = size;
+    auto* legend = new QLineEdit(tab);
+    legend->setObjectName(NumberedName("txtLegPoints", i));
+    txtLegPoints_[k] = legend;
+    g->addWidget(new QLabel(QStringLiteral("Stil"), tab), 0, 0);
+    g->addWidget(stil, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Farbe"), tab), 0, 2);
+    g->addWidget(farbe, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Größe"), tab), 0, 4);
+    g->addWidget(size, 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("Legendentext"), tab), 1, 0);
+    g->addWidget(legend, 1, 1, 1, 5);
+    connect(stil, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this, i] { cmbPunktStil_Click(i); });
+    connect(farbe, &QPushButton::clicked, this, [this, i] { cmdPunktFarbe_Click(i); });
+    connect(size, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this, i] { UpDown1_PointSize_Change(i); });
+    connect(legend, &QLineEdit::textChanged, this, [this, i] { txtLegPoints_Change(i); });
+    return tab;
 }
 
 void Graph2DPointFrame::ShowSet(int n) {

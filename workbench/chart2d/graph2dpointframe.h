@@ -9,6 +9,7 @@
 #include "workbench/chart2d/graph2dframehost.h"
 
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -33,6 +34,8 @@ public:
     QPushButton* CancelButton() const { return cmdPunkte_OK_; }
 
 private:
+    QLayout* BuildButtons();
+    QWidget* BuildSetTab(int i, const QColor& preset);
     void cmbPunktStil_Click(int i);
     void cmdPunktFarbe_Click(int i);
     void UpDown1_PointSize_Change(int i);

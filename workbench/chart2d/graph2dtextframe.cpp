@@ -63,16 +63,28 @@ Graph2DTextFrame::Graph2DTextFrame(Graph2DFrameHost& host, chart2d::ChartView& c
     setGeometry(QRect(QPoint(0, 100), QSize(300, 150)));
     setAutoFillBackground(true);
     hide();
-    QGroupBox* f = this;
-    f->resize(380, 260);
-    auto* l = new QGridLayout(f);
-    schrift_ = new QPlainTextEdit(f);
+    resize(380, 260);
+    auto* l = new QGridLayout(this);
+    schrift_ = new QPlainTextEdit(this);
     schrift_->setObjectName("schrift");
     schrift_->installEventFilter(new LineBreakKeys(schrift_));
     l->addWidget(schrift_, 0, 0, 1, 3);
     connect(schrift_, &QPlainTextEdit::textChanged, this, [this] { schrift_Change(); });
+    l->addWidget(BuildPositionFrame(), 1, 0, 2, 1);
+    l->addLayout(BuildBackgroundRow(), 1, 1, 1, 2);
+    BuildYOrientation(l);
+    auto* cmdFont = new QPushButton(QStringLiteral("Schriftart/-farbe"), this);
+    cmdFont->setObjectName("cmdFont");
+    cmdSchriftFertig_ = new QPushButton(QStringLiteral("Schließen"), this);
+    cmdSchriftFertig_->setObjectName("cmdSchriftFertig");
+    l->addWidget(cmdFont, 3, 1);
+    l->addWidget(cmdSchriftFertig_, 3, 2);
+    connect(cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
+    connect(cmdSchriftFertig_, &QPushButton::clicked, this, [this] { cmdSchriftFertig_Click(); });
+}
 
-    fraTextShift_ = new QGroupBox(QStringLiteral("Position"), f);
+QWidget* Graph2DTextFrame::BuildPositionFrame() {
+    fraTextShift_ = new QGroupBox(QStringLiteral("Position"), this);
     fraTextShift_->setObjectName("fraTextShift");
     auto* sl = new QHBoxLayout(fraTextShift_);
     HScroll1_ = new QScrollBar(Qt::Horizontal, fraTextShift_);
@@ -86,27 +98,32 @@ Graph2DTextFrame::Graph2DTextFrame(Graph2DFrameHost& host, chart2d::ChartView& c
     }
     connect(HScroll1_, &QScrollBar::valueChanged, this, [this](int v) { HScroll1_Change(v); });
     connect(VScroll1_, &QScrollBar::valueChanged, this, [this](int v) { VScroll1_Change(v); });
-    l->addWidget(fraTextShift_, 1, 0, 2, 1);
+    return fraTextShift_;
+}
 
-    cmdSchriftHFarbe_ = new QPushButton(f);
+QLayout* Graph2DTextFrame::BuildBackgroundRow() {
+    cmdSchriftHFarbe_ = new QPushButton(this);
     cmdSchriftHFarbe_->setObjectName("cmdSchriftHFarbe");
     cmdSchriftHFarbe_->setFixedSize(40, 20);
     SetButtonColour(cmdSchriftHFarbe_, Qt::white);
     cmdSchriftHFarbe_->setProperty("colour", QColor(Qt::white));
-    Label60_ = new QLabel(QStringLiteral("Hintergrundfarbe "), f);
-    chkTextFrame_ = new QCheckBox(QStringLiteral("gerahmt"), f);
+    Label60_ = new QLabel(QStringLiteral("Hintergrundfarbe "), this);
+    chkTextFrame_ = new QCheckBox(QStringLiteral("gerahmt"), this);
     chkTextFrame_->setObjectName("chkTextFrame");
     auto* bg = new QHBoxLayout;
     bg->addWidget(cmdSchriftHFarbe_);
     bg->addWidget(Label60_);
     bg->addWidget(chkTextFrame_);
-    l->addLayout(bg, 1, 1, 1, 2);
     connect(cmdSchriftHFarbe_, &QPushButton::clicked, this, [this] { cmdSchriftHFarbe_Click(); });
     connect(chkTextFrame_, &QCheckBox::clicked, this, [this] { chkTextFrame_Click(); });
+    return bg;
+}
 
-    auto pair = [this, f](const char* name, const char* caption, const char* a, const char* b,
-                          const char* optName, auto handler, int checked) {
-        auto* g = new QGroupBox(QString::fromUtf8(caption), f);
+// The two option pairs of the y axis numbers and title.
+void Graph2DTextFrame::BuildYOrientation(QGridLayout* l) {
+    auto pair = [this](const char* name, const char* caption, const char* a, const char* b,
+                       const char* optName, auto handler, int checked) {
+        auto* g = new QGroupBox(QString::fromUtf8(caption), this);
         g->setObjectName(name);
         auto* gl = new QVBoxLayout(g);
         const char* texts[] = {a, b};
@@ -125,15 +142,6 @@ Graph2DTextFrame::Graph2DTextFrame(Graph2DFrameHost& host, chart2d::ChartView& c
                      &Graph2DTextFrame::optOrientYAxText_Click, 1);
     l->addWidget(fraYZiff_, 2, 1);
     l->addWidget(fraYText_, 2, 2);
-
-    auto* cmdFont = new QPushButton(QStringLiteral("Schriftart/-farbe"), f);
-    cmdFont->setObjectName("cmdFont");
-    cmdSchriftFertig_ = new QPushButton(QStringLiteral("Schließen"), f);
-    cmdSchriftFertig_->setObjectName("cmdSchriftFertig");
-    l->addWidget(cmdFont, 3, 1);
-    l->addWidget(cmdSchriftFertig_, 3, 2);
-    connect(cmdFont, &QPushButton::clicked, this, [this] { cmdFont_Click(); });
-    connect(cmdSchriftFertig_, &QPushButton::clicked, this, [this] { cmdSchriftFertig_Click(); });
 }
 
 void Graph2DTextFrame::Open(int index) {

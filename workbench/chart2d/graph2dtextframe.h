@@ -9,6 +9,8 @@
 #include "workbench/chart2d/graph2dframehost.h"
 
 class QCheckBox;
+class QGridLayout;
+class QLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +33,9 @@ public:
     QPushButton* CancelButton() const { return cmdSchriftFertig_; }
 
 private:
+    QWidget* BuildPositionFrame();
+    QLayout* BuildBackgroundRow();
+    void BuildYOrientation(QGridLayout* l);
     void schrift_Change();
     void HScroll1_Change(int value);
     void VScroll1_Change(int value);

@@ -56,6 +56,13 @@ Graph3DPictureFrame::Graph3DPictureFrame(Graph3DHost& host, QWidget* parent)
     printCaption_ = new QLabel(QStringLiteral("Bild drucken/speichern"));
     printCaption_->setObjectName(QStringLiteral("fraPrintItCaption"));
     v->addWidget(printCaption_);
+    v->addWidget(BuildFormatFrame());
+    v->addWidget(BuildScalingFrame());
+    v->addWidget(BuildPositionFrame());
+    v->addLayout(BuildButtons());
+}
+
+QWidget* Graph3DPictureFrame::BuildFormatFrame() {
     fraFormat_ = new QFrame;
     auto* fl = new QHBoxLayout(fraFormat_);
     fl->addWidget(new QLabel(QStringLiteral("Grafik-Format")));
@@ -63,7 +70,6 @@ Graph3DPictureFrame::Graph3DPictureFrame(Graph3DHost& host, QWidget* parent)
     cmbGraphFormat_->setObjectName(QStringLiteral("cmbGraphFormat"));
     cmbGraphFormat_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fl->addWidget(cmbGraphFormat_);
-    v->addWidget(fraFormat_);
     connect(cmbGraphFormat_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
         if (cmbGraphFormat_->count() == 2)
@@ -71,6 +77,10 @@ Graph3DPictureFrame::Graph3DPictureFrame(Graph3DHost& host, QWidget* parent)
         else
             pictureFormat_ = cmbGraphFormat_->itemData(i).toInt();
     });
+    return fraFormat_;
+}
+
+QWidget* Graph3DPictureFrame::BuildScalingFrame() {
     auto* sc = new QGroupBox(QStringLiteral("Scaling-Methoden "));
     fraScaling_ = sc;
     auto* sl = new QGridLayout(sc);
@@ -90,7 +100,6 @@ Graph3DPictureFrame::Graph3DPictureFrame(Graph3DHost& host, QWidget* parent)
     sl->addWidget(new QLabel(QStringLiteral("Breite =")), 2, 0);
     sl->addWidget(txtWidth_, 2, 1);
     sl->addWidget(new QLabel(QStringLiteral("cm")), 2, 2);
-    v->addWidget(sc);
     connect(optSM3_, &QRadioButton::toggled, this, [this](bool on) {
         if (!on) return;
         printScale_ = 3;
@@ -103,6 +112,10 @@ Graph3DPictureFrame::Graph3DPictureFrame(Graph3DHost& host, QWidget* parent)
         txtHeight_->setEnabled(false);
         txtWidth_->setEnabled(true);
     });
+    return sc;
+}
+
+QWidget* Graph3DPictureFrame::BuildPositionFrame() {
     auto* pos = new QGroupBox(QStringLiteral("Position"));
     fraPosition_ = pos;
     auto* pl = new QGridLayout(pos);
@@ -116,15 +129,18 @@ Graph3DPictureFrame::Graph3DPictureFrame(Graph3DHost& host, QWidget* parent)
     pl->addWidget(new QLabel(QStringLiteral("Rand links  =")), 1, 0);
     pl->addWidget(txtLeft_, 1, 1);
     pl->addWidget(new QLabel(QStringLiteral("cm")), 1, 2);
-    v->addWidget(pos);
+    return pos;
+}
+
+QLayout* Graph3DPictureFrame::BuildButtons() {
     auto* row = new QHBoxLayout;
     auto* run = Named<QPushButton>(this, "cmdPrint", "Ausführen");
     auto* esc = Named<QPushButton>(this, "cmdPrint_Esc", "Abbrechen");
     row->addWidget(run);
     row->addWidget(esc);
-    v->addLayout(row);
     connect(run, &QPushButton::clicked, this, &Graph3DPictureFrame::cmdPrint_Click);
     connect(esc, &QPushButton::clicked, this, &QWidget::hide);
+    return row;
 }
 
 void Graph3DPictureFrame::LoadDefaults() {

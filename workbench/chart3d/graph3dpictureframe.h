@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QRadioButton;
 
@@ -23,6 +24,10 @@ public:
     int PrintScaleMethod() const { return printScale_; }
 
 private:
+    QWidget* BuildFormatFrame();
+    QWidget* BuildScalingFrame();
+    QWidget* BuildPositionFrame();
+    QLayout* BuildButtons();
     void cmdPrint_Click();
 
     int pictureTarget_ = 0, pictureFormat_ = 3, printScale_ = 2;

@@ -22,6 +22,16 @@ namespace c3 = platform::chart3d;
 Graph3DTextFrame::Graph3DTextFrame(Graph3DHost& host, QWidget* parent)
     : Graph3DFrame(host, parent, "fraSchrift", false) {
     auto* g = new QGridLayout(this);
+    BuildTextBox(g);
+    BuildLookControls(g);
+    g->addWidget(BuildPositionFrame(), 2, 2, 3, 1);
+    auto* fertig = Named<QPushButton>(nullptr, "cmdSchriftFertig", "Schließen");
+    g->addWidget(fertig, 5, 2);
+    connect(fertig, &QPushButton::clicked, this, &QWidget::hide);
+    adjustSize();
+}
+
+void Graph3DTextFrame::BuildTextBox(QGridLayout* g) {
     schriftCaption_ = new QLabel(QStringLiteral("  Kopftext  "));
     schriftCaption_->setObjectName(QStringLiteral("fraSchriftCaption"));
     g->addWidget(schriftCaption_, 0, 0, 1, 3);
@@ -31,6 +41,10 @@ Graph3DTextFrame::Graph3DTextFrame(Graph3DHost& host, QWidget* parent)
     schrift_->installEventFilter(this);
     g->addWidget(schrift_, 1, 0, 1, 3);
     connect(schrift_, &QPlainTextEdit::textChanged, this, &Graph3DTextFrame::schriftChanged);
+}
+
+// Font, colours and frame of the text.
+void Graph3DTextFrame::BuildLookControls(QGridLayout* g) {
     cmdFont_ = Named<QPushButton>(nullptr, "cmdFont", "Schriftart");
     cmdSchriftVFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftVFarbe", "Farbe");
     cmdSchriftHFarbe_ = Named<QPushButton>(nullptr, "cmdSchriftHFarbe", "");
@@ -42,6 +56,22 @@ Graph3DTextFrame::Graph3DTextFrame(Graph3DHost& host, QWidget* parent)
     g->addWidget(cmdSchriftHFarbe_, 3, 1);
     chkTextFrame_ = Named<QCheckBox>(nullptr, "chkTextFrame", "gerahmt");
     g->addWidget(chkTextFrame_, 4, 0);
+    connect(cmdFont_, &QPushButton::clicked, this, &Graph3DTextFrame::cmdFont_Click);
+    connect(cmdSchriftVFarbe_, &QPushButton::clicked, this,
+            &Graph3DTextFrame::cmdSchriftVFarbe_Click);
+    connect(cmdSchriftHFarbe_, &QPushButton::clicked, this,
+            &Graph3DTextFrame::cmdSchriftHFarbe_Click);
+    connect(chkTextFrame_, &QCheckBox::toggled, this, [this](bool on) {
+        if (c3::TextBlock* t = block()) {
+            t->Border = on ? 4 : 0;
+            chart()->Changed();
+        }
+    });
+}
+
+// The header's or footer's place: top by the vertical, left by the
+// horizontal bar.
+QWidget* Graph3DTextFrame::BuildPositionFrame() {
     fraTextShift_ = new QGroupBox(QStringLiteral("Position"));
     fraTextShift_->setObjectName(QStringLiteral("fraTextShift"));
     auto* pl = new QGridLayout(fraTextShift_);
@@ -56,21 +86,6 @@ Graph3DTextFrame::Graph3DTextFrame(Graph3DHost& host, QWidget* parent)
     vScroll1_->setMinimumHeight(60);
     pl->addWidget(vScroll1_, 0, 0);
     pl->addWidget(hScroll1_, 0, 1);
-    g->addWidget(fraTextShift_, 2, 2, 3, 1);
-    auto* fertig = Named<QPushButton>(nullptr, "cmdSchriftFertig", "Schließen");
-    g->addWidget(fertig, 5, 2);
-    connect(fertig, &QPushButton::clicked, this, &QWidget::hide);
-    connect(cmdFont_, &QPushButton::clicked, this, &Graph3DTextFrame::cmdFont_Click);
-    connect(cmdSchriftVFarbe_, &QPushButton::clicked, this,
-            &Graph3DTextFrame::cmdSchriftVFarbe_Click);
-    connect(cmdSchriftHFarbe_, &QPushButton::clicked, this,
-            &Graph3DTextFrame::cmdSchriftHFarbe_Click);
-    connect(chkTextFrame_, &QCheckBox::toggled, this, [this](bool on) {
-        if (c3::TextBlock* t = block()) {
-            t->Border = on ? 4 : 0;
-            chart()->Changed();
-        }
-    });
     connect(vScroll1_, &QScrollBar::valueChanged, this, [this](int v) {
         if (c3::TextBlock* t = block()) {
             t->Top = v;
@@ -83,7 +98,7 @@ Graph3DTextFrame::Graph3DTextFrame(Graph3DHost& host, QWidget* parent)
             chart()->Changed();
         }
     });
-    adjustSize();
+    return fraTextShift_;
 }
 
 c3::TextBlock* Graph3DTextFrame::block() const {

@@ -5,6 +5,7 @@
 #include "workbench/chart3d/graph3dframe.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,6 +25,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void BuildTextBox(QGridLayout* g);
+    void BuildLookControls(QGridLayout* g);
+    QWidget* BuildPositionFrame();
     void cmdFont_Click();
     void cmdSchriftVFarbe_Click();
     void cmdSchriftHFarbe_Click();

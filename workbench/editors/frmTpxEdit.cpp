@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
@@ -183,11 +184,16 @@ void frmTpxEdit::BuildModeAndCommit(QGridLayout* r1) {
 // Column heads over the grid's columns (placed by placeHeads).
 QWidget* frmTpxEdit::BuildGridHeads() {
     heads_ = new QWidget(this);
-    B7_[1] = Named<QLabel>(heads_, "B7_1", QStringLiteral("      Nr.          T/K   "));
-    B7_[0] = Named<QLabel>(heads_, "B7_0", QStringLiteral("p/kPa     "));
+    B7Nr_ = Named<QLabel>(heads_, "B7_Nr", QStringLiteral("Nr."));
+    B7_[1] = Named<QLabel>(heads_, "B7_1", QStringLiteral("T/K"));
+    B7_[0] = Named<QLabel>(heads_, "B7_0", QStringLiteral("p/kPa"));
     B7_[2] = Named<QLabel>(heads_, "B7_2", QStringLiteral("xL(2)"));
     B7_[3] = Named<QLabel>(heads_, "B7_3", QStringLiteral("xV(2)"));
-    for (QLabel* l : B7_) l->setFont(FixedPitchFont(QStringLiteral("Courier New"), 9));
+    // Set as the values below them: fixed pitch, to the right.
+    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]}) {
+        l->setFont(FixedPitchFont(QStringLiteral("Courier New"), 9));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     return heads_;
 }
 
@@ -735,21 +741,21 @@ void frmTpxEdit::resizeEvent(QResizeEvent* e) {
     placeHeads();
 }
 
-// The heads stand over the grid's columns: "Nr." and "T/K" from the first
-// column, p, xL(2) and xV(2) over theirs.
+// Each head stands over its column, as wide as the column and to the right
+// like the values in it (the cells' text margin kept).
 void frmTpxEdit::placeHeads() {
     const int x0 = grid_->x() - heads_->x() + grid_->viewport()->x();
-    const auto at = [&](int col) { return x0 + grid_->columnViewportPosition(col); };
+    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
     int h = 0;
-    for (QLabel* l : B7_) {
-        l->adjustSize();
-        h = std::max(h, l->height());
-    }
+    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]}) h = std::max(h, l->sizeHint().height());
     heads_->setMinimumHeight(h);
-    B7_[1]->move(std::max(0, at(0)), 0);
-    B7_[0]->move(at(3), 0);
-    B7_[2]->move(at(4), 0);
-    B7_[3]->move(at(5), 0);
+    const std::pair<QLabel*, int> heads[] = {
+        {B7Nr_, 0}, {B7_[1], 2}, {B7_[0], 3}, {B7_[2], 4}, {B7_[3], 5}};
+    for (const auto& [l, col] : heads) {
+        const int w = std::max(grid_->columnWidth(col) - margin, l->sizeHint().width());
+        l->setGeometry(x0 + grid_->columnViewportPosition(col) + grid_->columnWidth(col) - margin - w,
+                       0, w, h);
+    }
 }
 
 void frmTpxEdit::closeForm() {

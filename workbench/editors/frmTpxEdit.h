@@ -117,6 +117,7 @@ private:
     QGroupBox* fraComment_;
     QLabel *lblZeile_, *lblZeile2_, *lblCompNames_;
     QLabel* B7_[4];
+    QLabel* B7Nr_ = nullptr;
     QWidget* heads_;
     QLineEdit *txtComment1_, *txtComment2_;
     QPushButton *OKinput_, *cmdLoad_, *cmdAdd_, *cmdClipEinfuegen_, *cmdSave_, *cmdChange12_,

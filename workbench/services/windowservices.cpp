@@ -76,7 +76,9 @@ std::string KompStatusText(const wbcore::WorkbenchState& ws) {
         t += std::string("Mischungskomponenten:") + kCrLf;
         for (int i = 1; i <= n; ++i) {
             const thermo::ComponentInfoRec info = at(mix.ComponentInfo, i);
-            t += std::to_string(i) + ".   " + info.Formula.str() + info.CasNo.str() +
+            // "10." and up: the numbers below 10 get a blank, the columns stay.
+            t += std::string(n >= 10 && i < 10 ? " " : "") + std::to_string(i) + ".   " +
+                 info.Formula.str() + info.CasNo.str() +
                  info.Name.trimmed() + " (#" + std::to_string(at(ws.CompBankIndex, i)) + ")" +
                  kCrLf;
         }
@@ -109,7 +111,7 @@ std::string InfoText() {
 }
 
 void ShowKompStatus(const wbcore::WorkbenchState& ws, wbcore::Dialogs& ui) {
-    ui.ShowMessage(wbcore::MsgIcon::Information, kKompStatusTitle, KompStatusText(ws));
+    ui.ShowColumns(kKompStatusTitle, KompStatusText(ws));
 }
 
 void ShowBatchStatus(const wbcore::WorkbenchState& ws, wbcore::Dialogs& ui) {

@@ -44,41 +44,42 @@ namespace {
 
 mdiOstrel* g_main = nullptr;
 
-// 2D menu captions by item; empty = separator.
+// 2D menu captions by item; empty = separator. The conditions (2D) and the
+// function (3D) stand in the menu's second column, after the tab.
 const char* const kGrafCaptions[21] = {
-    "p-x-Diagramm                                      (isotherm)",
-    "Gleichgewichtsdiagramm  x(V) vs. x(L)  (isotherm)",
-    "T-x-Diagramm                                      (isobar)",
-    "Gleichgewichtsdiagramm x(V) vs. x(L)   (isobar)",
-    "Dampfdruckkurve p=Fu(T)                   (isoster)",
+    "p-x-Diagramm\t(isotherm)",
+    "Gleichgewichtsdiagramm x(V) vs. x(L)\t(isotherm)",
+    "T-x-Diagramm\t(isobar)",
+    "Gleichgewichtsdiagramm x(V) vs. x(L)\t(isobar)",
+    "Dampfdruckkurve p=Fu(T)\t(isoster)",
     "",
-    "Aktivitätskoeffizienten              (isotherm / isobar)",
-    "ln(f2/f1)                                  (isotherm)",
+    "Aktivitätskoeffizienten\t(isotherm / isobar)",
+    "ln(f2/f1)\t(isotherm)",
     "",
-    "relative Flüchtigkeit                 (isotherm / isobar)",
-    "K-Werte                                 (isotherm / isobar)  ",
+    "relative Flüchtigkeit\t(isotherm / isobar)",
+    "K-Werte\t(isotherm / isobar)",
     "",
-    "Freie Exzessenthalpie              (isotherm)",
-    "Freie Mischungsenthalpie         (isotherm)",
-    "Mischungsenthalpie                 (isotherm)",
-    "Exzessentropie T*SE               (isotherm)",
-    "Exzesswärmekapazität             (isotherm)",
+    "Freie Exzessenthalpie\t(isotherm)",
+    "Freie Mischungsenthalpie\t(isotherm)",
+    "Mischungsenthalpie\t(isotherm)",
+    "Exzessentropie T*SE\t(isotherm)",
+    "Exzesswärmekapazität\t(isotherm)",
     "",
-    "Dichte rhoL, rhoV vs. x            (isotherm)",
-    "Dichte rhoL, rhoV vs. x            (isobar)",
-    "Dichte rhoL, rhoV vs. T            (isoster)",
+    "Dichte rhoL, rhoV vs. x\t(isotherm)",
+    "Dichte rhoL, rhoV vs. x\t(isobar)",
+    "Dichte rhoL, rhoV vs. T\t(isoster)",
 };
 
 const char* const k3DCaptions[9] = {
-    "Druck                                 p = Fu (x2(L), T)",
-    "Temperatur                        T = Fu (x2(L), p)",
-    "Dampfphase                      x2(V) = Fu (x2(L), T)",
-    "Dampfphase                      x2(V) = Fu (x2(L), p)",
+    "Druck\tp = Fu (x2(L), T)",
+    "Temperatur\tT = Fu (x2(L), p)",
+    "Dampfphase\tx2(V) = Fu (x2(L), T)",
+    "Dampfphase\tx2(V) = Fu (x2(L), p)",
     "",
-    "Freie Exzessenthalpie         gE = Fu(x2(L), T)",
-    "Freie Mischungsenthalpie    gM = Fu(x2(L), T)",
-    "Mischungsenthalpie            hE = Fu(x2(L), T)",
-    "Exzessentropie                   T * sE  = Fu(x2(L), T)",
+    "Freie Exzessenthalpie\tgE = Fu(x2(L), T)",
+    "Freie Mischungsenthalpie\tgM = Fu(x2(L), T)",
+    "Mischungsenthalpie\thE = Fu(x2(L), T)",
+    "Exzessentropie\tT * sE = Fu(x2(L), T)",
 };
 
 // The links an item needs besides registered windows.

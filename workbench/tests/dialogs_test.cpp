@@ -8,7 +8,10 @@
 #include <QCompleter>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +19,13 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "platform/dialogs/filepatterns.h"
@@ -27,6 +34,9 @@
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
+#include "workbench/tests/fixed_pitch.h"
+#include "workbench/tests/shots.h"
 
 namespace dialogs_test {
 
@@ -254,6 +264,129 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
 
     whenModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     EXPECT_FALSE(ui.SaveFileDialog(s, path));
+}
+
+// The status box of ten components: its lines in a fixed-pitch font, each
+// column (formula, CAS number, name) starting at one place in every line.
+TEST(QtDialogs, ComponentStatusInColumns) {
+    wbcore::WorkbenchState ws;
+    ws.BankFileName = "/daten/OSTRELDB.Z05";
+    ws.BankCount = 40;
+    thermo::ReDimComponentArrays(ws.thermo, 10);
+    ws.thermo.mix.NumComponents = 10;
+    ws.CompBankIndex.assign(11, 0);
+    const char* formula[] = {"CH4O", "H2O", "C2H6O", "C3H6O", "C6H6", "C7H8", "CCl4",
+                             "C4H8O2", "C6H14", "C10H22"};
+    for (int i = 1; i <= 10; ++i) {
+        thermo::ComponentInfoRec& c = ws.thermo.mix.ComponentInfo[static_cast<size_t>(i)];
+        c.Formula = formula[i - 1];
+        c.CasNo = (std::to_string(60 + 7 * i) + "-5" + std::to_string(i % 10) + "-1").c_str();
+        c.Name = (i % 2 ? "Wasser" : "Essigsäure-ethylester");
+        ws.CompBankIndex[static_cast<size_t>(i)] = 3 * i;
+    }
+    platform::QtDialogs ui;
+    QString text;
+    QFont font;
+    bool fits = false;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // As shown: the document's text and the font of its lines.
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setHtml(label->text());
+        text = doc.toPlainText();
+        QTextCursor first(&doc);
+        first.movePosition(QTextCursor::NextCharacter);
+        font = first.charFormat().font();
+        fits = label->width() >= label->sizeHint().width();
+        wbtest::Shot(box, QStringLiteral("status_components.png"));
+        box->accept();
+    });
+    wb::ShowKompStatus(ws, ui);
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(wbtest::EqualAdvances(font, text));
+    QStringList rows;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("(#"))) rows << line;
+    ASSERT_EQ(rows.size(), 10);
+    for (const QString& r : rows) {
+        SCOPED_TRACE(r.toStdString());
+        EXPECT_EQ(r.indexOf(QStringLiteral(". ")), rows[0].indexOf(QStringLiteral(". ")));
+        EXPECT_EQ(r.indexOf(QRegularExpression(QStringLiteral("[0-9]+-[0-9]+-[0-9]"))),
+                  rows[0].indexOf(QRegularExpression(QStringLiteral("[0-9]+-[0-9]+-[0-9]"))));
+        EXPECT_EQ(r.indexOf(QRegularExpression(QStringLiteral("Wasser|Essigs"))),
+                  rows[0].indexOf(QRegularExpression(QStringLiteral("Wasser|Essigs"))));
+    }
+}
+
+// The file list in German whatever the machine's locale: Qt's German column
+// titles, sizes with a decimal comma, dates as day.month.year; every column
+// as wide as its texts and all in view at the dialog's first size.
+TEST(QtDialogs, FileListColumnsInGermanAndInView) {
+    ASSERT_TRUE(platform::InstallGermanQtTexts()) << "Qt's translations (qt6-translations-l10n)";
+    wbtest::TempDir dir;
+    const std::filesystem::path bank = dir.path() / "kleinbank.Z05";
+    {
+        QFile f(QString::fromStdString(bank.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20000, 'x'));
+        f.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)),
+                      QFileDevice::FileModificationTime);
+    }
+    platform::QtDialogs ui;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QStringList titles, row;
+        whenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(view->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, 60000));
+            QApplication::processEvents();
+            QAbstractItemModel* m = view->model();
+            QHeaderView* h = view->header();
+            int total = 0;
+            for (int c = 0; c < m->columnCount(view->rootIndex()); ++c) {
+                titles << m->headerData(c, Qt::Horizontal).toString();
+                row << m->index(0, c, view->rootIndex()).data().toString();
+                if (h->isSectionHidden(c)) continue;
+                total += h->sectionSize(c);
+                EXPECT_GE(h->sectionSize(c), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c))
+                    << c;
+                EXPECT_GE(h->sectionSize(c),
+                          h->fontMetrics().horizontalAdvance(titles.back()) + 8)
+                    << c;
+            }
+            EXPECT_LE(total, view->viewport()->width());
+            wbtest::Shot(dlg, save ? QStringLiteral("file_save.png") : QStringLiteral("file_open.png"));
+            dlg->reject();
+        });
+        std::string path;
+        if (save) {
+            wbcore::SaveDialogRequest s;
+            s.Title = "Projekt speichern unter ...";
+            s.InitialDir = dir.str();
+            EXPECT_FALSE(ui.SaveFileDialog(s, path));
+        } else {
+            wbcore::FileDialogRequest r;
+            r.Title = "Datenbank auswählen und laden";
+            r.Filter = "Datenbank (*.Z05)|*.Z05";
+            r.InitialDir = dir.str();
+            EXPECT_FALSE(ui.OpenFileDialog(r, path));
+        }
+        ASSERT_EQ(row.size(), 4);
+        EXPECT_EQ(row[0], QStringLiteral("kleinbank.Z05"));
+        EXPECT_EQ(row[1], QStringLiteral("19,53 KiB"));  // 20000 / 1024
+        EXPECT_EQ(row[3], QStringLiteral("05.03.2026 14:07"));
+        EXPECT_TRUE(titles.contains(QStringLiteral("Größe"))) << titles.join(' ').toStdString();
+        EXPECT_TRUE(titles.contains(QStringLiteral("Änderungsdatum")));
+    }
 }
 
 TEST(FilePatterns, MatchWithoutRegardToCase) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -1070,26 +1071,36 @@ TEST_F(TpxEdit, CaptionsFitAtALargerFont) {
         EXPECT_EQ(wbtest::CutCaptionText(w.get()), "") << "font +" << delta;
         EXPECT_GE(w->width(), 10152 / 15);
         auto* grid = w->Grid();
-        const QPoint pColumn =
-            grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(3), 0));
-        EXPECT_EQ(Child<QLabel>(w.get(), "B7_0")->mapTo(w.get(), QPoint()).x(), pColumn.x());
-        // The heads and the grid are fixed-pitch; "T/K" stands over the
-        // temperature column.
-        for (const char* head : {"B7_0", "B7_1", "B7_2", "B7_3"}) {
-            auto* l = Child<QLabel>(w.get(), head);
-            EXPECT_TRUE(wbtest::EqualAdvances(l->font(), l->text() + QStringLiteral("0123456789")))
-                << head;
-        }
+        // Each head over its own column, its text to the right as the
+        // values below it: the head's text ends where a value's text ends,
+        // and no two heads run together.
         EXPECT_TRUE(wbtest::EqualAdvances(grid->font(), QStringLiteral(" 0123456789.-E")));
-        auto* nrT = Child<QLabel>(w.get(), "B7_1");
-        const QFontMetricsF m(nrT->font());
-        const qreal tx =
-            nrT->mapTo(w.get(), nrT->contentsRect().topLeft()).x() +
-            m.horizontalAdvance(nrT->text().left(nrT->text().indexOf(QStringLiteral("T/K"))));
-        const int tColumn =
-            grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(2), 0)).x();
-        EXPECT_GE(tx, tColumn);
-        EXPECT_LE(tx + m.horizontalAdvance(QStringLiteral("T/K")), tColumn + grid->columnWidth(2));
+        const std::pair<const char*, int> heads[] = {
+            {"B7_Nr", 0}, {"B7_1", 2}, {"B7_0", 3}, {"B7_2", 4}, {"B7_3", 5}};
+        const QStringList texts = {"Nr.", "T/K", "p/kPa", "xL(2)", "xV(2)"};
+        double lastRight = -1e9;
+        for (int k = 0; k < 5; ++k) {
+            const auto [name, col] = heads[k];
+            auto* l = Child<QLabel>(w.get(), name);
+            EXPECT_EQ(l->text(), texts[k]);
+            EXPECT_TRUE(wbtest::EqualAdvances(l->font(), l->text() + QStringLiteral("0123456789")))
+                << name;
+            const int colLeft =
+                grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(col), 0)).x();
+            const int colRight = colLeft + grid->columnWidth(col);
+            const QFontMetricsF m(l->font());
+            const QRect r(l->mapTo(w.get(), l->contentsRect().topLeft()), l->contentsRect().size());
+            const double textRight = r.right() + 1;
+            const double textLeft = textRight - m.horizontalAdvance(l->text());
+            // A value's text in the grid ends at the cell's text margin.
+            const int margin =
+                grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+            EXPECT_EQ(textRight, colRight - margin) << name;
+            EXPECT_GE(textLeft, colLeft) << name;
+            EXPECT_LE(textRight, colRight) << name;
+            EXPECT_GT(textLeft, lastRight + m.horizontalAdvance(QLatin1Char(' '))) << name;
+            lastRight = textRight;
+        }
     }
 }
 

@@ -10,6 +10,11 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QAbstractSpinBox>
+#include <QAbstractSlider>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,6 +320,100 @@ TEST_F(Graph2DDesign, DesignFrameShowsEveryTabAndTheTagBarItsThumb) {
         EXPECT_EQ(wbtest::BarUnusable(bar), "");
         EXPECT_TRUE(curves->rect().contains(wbtest::RectIn(bar, curves)));
         wbtest::FrameShot(curves, QStringLiteral("fraKurven_font%1").arg(delta));
+        graph2dtest::CloseGraph2D();
+    }
+}
+
+// "Diagramm-Gestaltung" in a small window and in one as large as the screen:
+// the frame keeps within the window, "Schließen" stands whole in view, and
+// every control of every tab can be scrolled into view and clicked there.
+// The legend's position bar shows its arrows, a track and a thumb. Also
+// after the window shrinks under the open frame.
+TEST_F(Graph2DDesign, DesignFrameScrollsEveryControlIntoASmallWindow) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const QSize size : {QSize(660, 520), QSize(480, 360), screen}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        wb::frmGraph2D& w = Open();
+        w.resize(1000, 800);
+        QApplication::processEvents();
+        graph2dtest::Trigger(w, "mnuDesignMore");
+        w.resize(size);
+        auto* frame = w.findChild<QGroupBox*>("fraTabs");
+        ASSERT_TRUE(frame->isVisible());
+        wbtest::Settle(frame);
+        QWidget* view = frame->parentWidget();
+        auto* area = frame->findChild<QScrollArea*>("fraTabsScroll");
+        ASSERT_NE(area, nullptr);
+        // In view as far as the view's size lets it be: a bar longer than the
+        // view fills it and scrolls to either end.
+        const auto inView = [&](const QWidget* c) {
+            const QRect port = area->viewport()->rect();
+            const QRect r = wbtest::RectIn(c, area->viewport());
+            const QRect seen = r & port;
+            return view->rect().contains(wbtest::RectIn(area->viewport(), view)) &&
+                   seen.width() >= std::min(r.width(), port.width()) &&
+                   seen.height() >= std::min(r.height(), port.height());
+        };
+        // Scrolled as a user scrolls: until the whole control is in view
+        // (ensureWidgetVisible shows only a text box's cursor).
+        const auto scrollTo = [&](QWidget* c) {
+            QApplication::processEvents();
+            const QRect r(c->mapTo(area->widget(), QPoint(0, 0)), c->size());
+            const QSize port = area->viewport()->size();
+            area->ensureVisible(r.center().x(), r.center().y(),
+                                std::min(r.width() / 2 + 1, port.width() / 2),
+                                std::min(r.height() / 2 + 1, port.height() / 2));
+            QApplication::processEvents();
+        };
+        EXPECT_TRUE(view->rect().contains(frame->geometry()));
+        auto* close = frame->findChild<QPushButton*>("cmdTabs_OK");
+        EXPECT_TRUE(view->rect().contains(wbtest::RectIn(close, view)));
+        auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* tab =
+                frame->findChild<QAbstractButton*>(QStringLiteral("tabDesignTab(%1)").arg(i));
+            scrollTo(tab);
+            ASSERT_TRUE(inView(tab)) << i;
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            ASSERT_EQ(tabs->currentIndex(), i);
+            wbtest::Settle(frame);
+            int controls = 0;
+            for (QWidget* c : tabs->widget(i)->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(tabs->widget(i)) || c->objectName().startsWith("qt_")) continue;
+                if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLineEdit*>(c) &&
+                    !qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QAbstractSpinBox*>(c))
+                    continue;
+                ++controls;
+                scrollTo(c);
+                EXPECT_TRUE(inView(c)) << tabs->tabText(i).toStdString() << ": "
+                                       << c->objectName().toStdString();
+            }
+            EXPECT_GT(controls, 0) << i;
+        }
+        // Reached as a user reaches them: scrolled to, then clicked.
+        for (const char* name :
+             {"optXZiffern2", "optLegOrient0", "optLegOrient1", "chkLegTransparent"}) {
+            auto* b = frame->findChild<QAbstractButton*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(b)) tabs->setCurrentIndex(i);
+            wbtest::Settle(frame);
+            scrollTo(b);
+            const bool was = b->isChecked();
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+            if (b->autoExclusive())
+                EXPECT_TRUE(b->isChecked()) << name;
+            else
+                EXPECT_NE(b->isChecked(), was) << name;
+        }
+        tabs->setCurrentIndex(4);
+        wbtest::Settle(frame);
+        auto* bar = frame->findChild<QScrollBar*>("scrlegV");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(wbtest::BarUnusable(bar), "");
+        scrollTo(bar);
+        EXPECT_TRUE(inView(bar));
+        wbtest::FrameShot(&w, QStringLiteral("fraTabs_%1x%2").arg(size.width()).arg(size.height()));
         graph2dtest::CloseGraph2D();
     }
 }

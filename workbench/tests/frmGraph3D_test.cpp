@@ -318,6 +318,52 @@ TEST_F(Graph3D, NavigationModesDragAndReset) {
     EXPECT_TRUE(Child<QRadioButton>(w, "OptionSpin")->isChecked());
 }
 
+// The gE surface dragged as far as the window lets the view go (400 px left
+// and 150 down; 200 up to the side view; 200 down to 120 degrees): the cube
+// and every axis text stay inside the chart area, nothing is drawn outside it.
+TEST_F(Graph3D, DraggedViewsKeepCubeAndTextsInsideTheArea) {
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    c3::SurfaceChart* c = w->Chart();
+    // Header, footer and the frames stand on or outside the area's edge by
+    // design: left out here.
+    c->Style().Header.Text.clear();
+    c->Style().Footer.Text.clear();
+    c->Style().OuterFrame = false;
+    c->Style().AreaFrame = false;
+    const QPoint drags[] = {{-400, 150}, {0, -200}, {0, 200}};
+    for (const QSize size : {QSize(1100, 750), QSize(700, 520), QSize(560, 640)}) {
+        w->resize(size);
+        for (const QPoint& drag : drags) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", drag "
+                                            << drag.x() << ", " << drag.y());
+            Child<QPushButton>(w, "cmdReset")->click();
+            const QPoint from = c->rect().center();
+            QTest::mousePress(c, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + drag),
+                             c->mapToGlobal(QPointF(from + drag)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(c, &move);
+            QTest::mouseRelease(c, Qt::LeftButton, {}, from + drag);
+            const QImage img = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const double k = img.width() / static_cast<double>(c->width());
+            const QRectF area = c3::AreaOf(c->Style(), QRectF(c->rect()));
+            const QRect inside(QPoint(static_cast<int>(std::floor(area.left() * k)),
+                                      static_cast<int>(std::floor(area.top() * k))),
+                               QPoint(static_cast<int>(std::ceil(area.right() * k)),
+                                      static_cast<int>(std::ceil(area.bottom() * k))));
+            const QRgb background = c->Style().Background.rgb();
+            int outside = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (!inside.contains(x, y) && img.pixel(x, y) != background) ++outside;
+            EXPECT_EQ(outside, 0);
+        }
+    }
+    shot(w, "graph3d_dragged_down.png");
+}
+
 // Display options, the menus Einfügen and Löschen and the design tabs act
 // on the chart as the boxes say.
 TEST_F(Graph3D, DisplayOptionsMenusAndDesignTabs) {

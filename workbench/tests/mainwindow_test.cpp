@@ -284,19 +284,19 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         {"mnuOUnif", "UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuMUnif", "Mod. UNIFAC Strukturgruppen-Tabelle", true, true},
         {"mnuExit", "Exit", true, true},
-        {"graf(0)", "p-x-Diagramm                                      (isotherm)", true, true},
-        {"graf(7)", "ln(f2/f1)                                  (isotherm)", true, true},
-        {"graf(10)", "K-Werte                                 (isotherm / isobar)  ", true, true},
-        {"graf(12)", "Freie Exzessenthalpie              (isotherm)", true, true},
-        {"graf(13)", "Freie Mischungsenthalpie         (isotherm)", true, true},
-        {"graf(20)", "Dichte rhoL, rhoV vs. T            (isoster)", true, true},
+        {"graf(0)", "p-x-Diagramm\t(isotherm)", true, true},
+        {"graf(7)", "ln(f2/f1)\t(isotherm)", true, true},
+        {"graf(10)", "K-Werte\t(isotherm / isobar)", true, true},
+        {"graf(12)", "Freie Exzessenthalpie\t(isotherm)", true, true},
+        {"graf(13)", "Freie Mischungsenthalpie\t(isotherm)", true, true},
+        {"graf(20)", "Dichte rhoL, rhoV vs. T\t(isoster)", true, true},
         {"graf2(0)", "0. Ableitung GE", true, true},
         {"graf1(0)", "0. Ableitung delta(M)g", true, true},
         {"graf2(3)", "2. Ableitung nach x2", true, true},
         {"graf2(4)", "3. Ableitung nach x2", false, false},
         {"graf1(7)", "6. Ableitung nach x2", false, false},
-        {"mnu3DSub(0)", "Druck                                 p = Fu (x2(L), T)", true, true},
-        {"mnu3DSub(8)", "Exzessentropie                   T * sE  = Fu(x2(L), T)", true, true},
+        {"mnu3DSub(0)", "Druck\tp = Fu (x2(L), T)", true, true},
+        {"mnu3DSub(8)", "Exzessentropie\tT * sE = Fu(x2(L), T)", true, true},
         {"mnuThiele", "Trennstufen nach Thiele/McCabe (binär)", true, true},
         {"mnuBatchDist", "Batch-Mehrstoff-Destillation", true, true},
         // The calculation windows are built; their menu is what stays disabled.
@@ -321,6 +321,25 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
         EXPECT_EQ(a->isVisible(), r.visible) << r.name;
     }
     EXPECT_EQ(menu("mnuExit")->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
+    // The diagram menus' conditions and functions stand in a column of their
+    // own (after the tab), not lined up with blanks in a proportional font.
+    for (const char* m : {"mnuGraph2D", "mnuGraph3D"}) {
+        auto* list = w().findChild<QMenu*>(QString::fromUtf8(m));
+        ASSERT_NE(list, nullptr) << m;
+        for (QAction* a : list->actions()) {
+            if (a->isSeparator() || a->menu()) continue;
+            const QStringList parts = a->text().split(QLatin1Char('\t'));
+            ASSERT_EQ(parts.size(), 2) << a->text().toStdString();
+            EXPECT_EQ(parts[0], parts[0].trimmed()) << a->text().toStdString();
+            EXPECT_FALSE(parts[0].contains(QStringLiteral("  "))) << a->text().toStdString();
+        }
+        if (wbtest::ShotsWanted()) {
+            list->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            wbtest::Shot(list, QStringLiteral("%1.png").arg(QString::fromUtf8(m)));
+            list->hide();
+        }
+    }
     // Separators: graf(5), graf(8), graf(11), graf(17) and mnu3DSub(4) are no items.
     for (const char* sep : {"graf(5)", "graf(8)", "graf(11)", "graf(17)", "mnu3DSub(4)"})
         EXPECT_EQ(w().Menu(QString::fromUtf8(sep)), nullptr) << sep;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QLayout>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -110,6 +111,35 @@ QSize WrappedFrameSize(QWidget* frame, int room) {
     const int w = std::max(std::min(frame->sizeHint().width(), room), l->minimumSize().width());
     const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : frame->sizeHint().height();
     return {w, std::max(h, l->totalMinimumSize().height())};
+}
+
+QScrollArea* ScrolledPages(QWidget* pages, QWidget* frame) {
+    auto* area = new QScrollArea(frame);
+    area->setObjectName(frame->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(pages);
+    return area;
+}
+
+QSize ScrolledFrameSize(QWidget* frame, QScrollArea* area, QSize room) {
+    QLayout* l = frame->layout();
+    QWidget* pages = area->widget();
+    if (!l || !pages) return frame->size().boundedTo(room);
+    l->activate();
+    // Around the area: the frame's title and margins and the rows below it.
+    const QMargins m = l->contentsMargins() + frame->contentsMargins();
+    const int aroundW = m.left() + m.right();
+    const int aroundH = l->totalSizeHint().height() - area->sizeHint().height();
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    const int least = pages->minimumSizeHint().width();
+    int w = std::max(least, std::min(pages->sizeHint().width(), room.width() - aroundW));
+    // The height the area gives the pages at that width, as it scrolls them.
+    int h = std::max(pages->minimumSizeHint().height(), pages->sizeHint().height());
+    if (pages->hasHeightForWidth()) h = std::max(h, pages->heightForWidth(w));
+    if (h > room.height() - aroundH) w += bar;  // the vertical bar takes its width
+    if (w > room.width() - aroundW) h += bar;   // and so does the horizontal one
+    return QSize(w + aroundW, h + aroundH).boundedTo(room);
 }
 
 int ScrollBarLeastLength(const QScrollBar* bar) {

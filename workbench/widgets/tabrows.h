@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 
@@ -46,6 +47,15 @@ private:
 // A frame made of a layout with tab rows, sized to what it needs but no
 // wider than `room`: the tab rows wrap to the width it gets.
 QSize WrappedFrameSize(QWidget* frame, int room);
+
+// A scroll area holding `pages`, for a floating frame that may get less
+// room than its pages need: what does not fit is scrolled to, never cut.
+QScrollArea* ScrolledPages(QWidget* pages, QWidget* frame);
+
+// The size of a frame whose pages lie in `area` (the one scroll area of its
+// vertical layout): what the pages need, their tab rows wrapped to the
+// width, but at most `room`; the pages scroll in what is left.
+QSize ScrolledFrameSize(QWidget* frame, QScrollArea* area, QSize room);
 
 // The least length of a scroll bar along its orientation at which it shows
 // both arrows, a track and a thumb large enough to take hold of.

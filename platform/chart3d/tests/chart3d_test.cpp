@@ -553,3 +553,106 @@ TEST(Chart3DRender, PageLooksLikeTheScreen) {
         EXPECT_NEAR(pageBox.height(), want.height(), 0.1 * want.height()) << text.toStdString();
     }
 }
+
+namespace {
+
+// A gE-like surface over x 0..1 and T 70..110: zero at the pure components.
+SurfaceData HumpSurface() {
+    SurfaceData d;
+    d.Nx = d.Ny = 11;
+    d.X0 = 0;
+    d.DX = 0.1;
+    d.Y0 = 70;
+    d.DY = 4;
+    for (int j = 0; j < d.Ny; ++j)
+        for (int i = 0; i < d.Nx; ++i) {
+            const double x = i * d.DX;
+            d.Z.push_back(static_cast<float>(1500 * x * (1 - x) * (1 - 0.002 * j)));
+        }
+    return d;
+}
+
+}  // namespace
+
+// Axis texts after the view was dragged, as far as the window lets the
+// elevation go (0 to 120 degrees): no two texts touch (two corner numbers
+// would read as one), the titles keep off every number, and all stay inside
+// the chart's area.
+TEST(Chart3DRender, AxisTextsApartAndInsideTheAreaAtEveryDraggedView) {
+    struct View {
+        double rot, elev;
+    };
+    const View views[] = {{-35, 30}, {-235, 105}, {-35, 0}, {-35, 120}, {45, 120},
+                          {-135, 60}, {160, 0},   {-35, 90}, {10, 15}};
+    for (const int dpi : {96, 192})
+        for (const View& v : views) {
+            SCOPED_TRACE(testing::Message()
+                         << "dpi " << dpi << ", rotation " << v.rot << ", elevation " << v.elev);
+            ChartStyle s = PlainStyle();
+            s.View.Rotation = v.rot;
+            s.View.Elevation = v.elev;
+            s.X = Axis(0, 1, QStringLiteral("x1"));
+            s.Y = Axis(70, 110, QStringLiteral("T/°C"));
+            s.Z = Axis(-kNoZLimit, kNoZLimit, QStringLiteral("gE/(J/mol)"));
+            for (AxisStyle* a : {&s.X, &s.Y, &s.Z}) {
+                a->LabelFont = {QStringLiteral("DejaVu Sans"), 8};
+                a->TitleFont = {QStringLiteral("DejaVu Sans"), 9};
+            }
+            TextRecorder dev;
+            dev.dpi = dpi;
+            dev.size = QSize(640, 420) * dpi / 96;
+            const QRectF rect(QPointF(0, 0), QSizeF(dev.size));
+            {
+                QPainter p(&dev);
+                Render(p, rect, s, HumpSurface());
+            }
+            if (!qEnvironmentVariableIsEmpty("OSTREL_SHOTS")) {
+                QImage img(dev.size, QImage::Format_RGB32);
+                img.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+                img.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+                QPainter p(&img);
+                Render(p, rect, s, HumpSurface());
+                img.save(QStringLiteral("%1/chart3d_%2_%3_%4.png")
+                             .arg(QDir::tempPath())
+                             .arg(dpi)
+                             .arg(v.rot)
+                             .arg(v.elev));
+            }
+            const QRectF area = AreaOf(s, rect);
+            const auto& texts = dev.engine.texts;
+            ASSERT_GE(texts.size(), 12u);
+            const double gap = 0.1 * texts.front().second.height();
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const auto& [t, box] = texts[i];
+                EXPECT_TRUE(area.contains(box)) << t.toStdString() << " outside the area";
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(box.adjusted(-gap, -gap, gap, gap).intersects(texts[j].second))
+                        << t.toStdString() << " touches " << texts[j].first.toStdString();
+            }
+        }
+}
+
+// Axis ranges 1e-5 wide, their ends in single precision as the window keeps
+// them: each tick number reads differently from its neighbours, and the
+// ends of the range are ticks with their numbers.
+TEST(Chart3DRender, TickNumbersOfNarrowRangesDifferAndKeepTheEnds) {
+    ChartStyle s = PlainStyle();
+    s.X = Axis(0.2f, 0.20001f, QString());
+    s.Y = Axis(100.0f, 100.001f, QString());
+    s.Z = Axis(-1314.29782f, -1314.27782f, QString());
+    for (AxisStyle* a : {&s.X, &s.Y, &s.Z}) a->LabelFont = {QStringLiteral("DejaVu Sans"), 8};
+    TextRecorder dev;
+    {
+        QPainter p(&dev);
+        Render(p, QRectF(0, 0, 900, 700), s, SurfaceData{});
+    }
+    QStringList seen;
+    for (const auto& [text, box] : dev.engine.texts) seen << text;
+    // Independent: the ticks by hand, 2e-6, 2e-4 and 5e-3 apart.
+    const QStringList want = {
+        "0.2",       "0.200002",  "0.200004",  "0.200006",  "0.200008",  "0.20001",
+        "100",       "100.0002",  "100.0004",  "100.0006",  "100.0008",  "100.001",
+        "-1314.295", "-1314.29",  "-1314.285", "-1314.28"};
+    for (const QString& w : want) EXPECT_TRUE(seen.contains(w)) << w.toStdString();
+    EXPECT_EQ(seen.removeDuplicates(), 0) << seen.join(' ').toStdString();
+}
