@@ -576,6 +576,85 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
     EXPECT_EQ(WS().LogRowCount, 1);
 }
 
+// All 99 log names of the day are taken when the workbench starts:
+// "protokollieren" says so before it takes a row, and the label names no
+// file; once a name is freed the next row goes to it and is written.
+TEST_F(CalcDialogs, NoFreeLogNameIsSaidBeforeARowIsTaken) {
+    const wbcore::CalendarDate today = wbcore::Now();
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "%02d%02d%02d", today.Year % 100, today.Month, today.Day);
+    for (int k = 1; k <= 99; ++k)
+        wbtest::Touch(work_.path() /
+                      (std::string(stem) + (k < 10 ? "0" : "") + std::to_string(k) + ".CSV"));
+    window_ =
+        std::make_unique<wb::mdiOstrel>(wbcore::StartupContext{kProgramDir, work_.str(), false});
+    if (wbcore::Now().Day != today.Day) GTEST_SKIP() << "the day changed during the test";
+    ASSERT_EQ(WS().LogFileName, "");
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+    window_->Menu(QStringLiteral("calc(3)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_EQ(text("frmCalcOut", "lblProtText2"), QString());
+
+    ui_.messages.clear();
+    click("frmCalcOut", "cmdProtokoll");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Warnung");
+    EXPECT_EQ(ui_.messages[0].text, wbcore::NoFreeLogNameText(WS(), today));
+    EXPECT_EQ(WS().LogRowCount, 0);
+    EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdOpenNew")->isEnabled());
+
+    const std::string freed = std::string(stem) + "50.CSV";
+    fs::remove(work_.path() / freed);
+    ui_.messages.clear();
+    click("frmCalcOut", "cmdProtokoll");
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_EQ(WS().LogRowCount, 1);
+    EXPECT_EQ(text("frmCalcOut", "lblProtText2").toStdString(), freed);
+    click("frmCalcOut", "cmdOpenNew");
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_NE(wbtest::ReadAll(work_.path() / freed).find("Benzol"), std::string::npos);
+    EXPECT_EQ(WS().LogRowCount, 0);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The flash protocol with the separator "Komma" chosen in the list: every
+// line of the file, the head of the substance table too, uses the comma, and
+// the clipboard has tabs there.
+TEST_F(CalcDialogs, FlashProtocolUsesTheChosenSeparatorThroughout) {
+    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "2");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    type("frmCalcInput", "txtCInput(3)", "1");
+    click("frmCalcInput", "optVorgabe(2)");
+    click("frmCalcInput", "optTUnit(1)");
+    type("frmCalcInput", "txtT", "91.85");
+    type("frmCalcInput", "txtp", "101.325");
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    auto* sep = child<QComboBox>("frmCalcOut", "cmbSep");
+    ASSERT_EQ(sep->currentIndex(), 0);
+    sep->setFocus();
+    QTest::keyClick(sep, Qt::Key_Down);
+    ASSERT_EQ(sep->currentText(), QStringLiteral("Komma"));
+    ASSERT_EQ(WS().ListSeparator, ",");
+    const std::string logName = WS().LogFileName;
+    click("frmCalcOut", "cmdProtokoll");
+    click("frmCalcOut", "cmdOpenNew");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines[9], " No.,Substance, Mol. Mass");
+    EXPECT_EQ(lines[10].rfind("1,Benzol", 0), 0u) << lines[10];
+    const QStringList clip = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GT(clip.size(), 10);
+    EXPECT_EQ(clip[9], QStringLiteral(" No.\tSubstance\t Mol. Mass"));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 // A second workbench in the same folder wrote a log of the same name
 // meanwhile: it stays, the rows go to the next free name, and the window
 // says which; the clipboard has the rows with tabs only.
