@@ -34,6 +34,7 @@
 #include "common/textfile.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/numtext.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
@@ -46,6 +47,7 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/link_stubs.h"
+#include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -1217,6 +1219,62 @@ TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
               "Für die Komponente(n) 1 fehlen die kritischen Daten (T(cr)).\r\nErgänzen Sie sie "
               "unter \"Stoffdaten\" oder wählen Sie das Aktivitätskoeffizienten-Modell.");
     EXPECT_FALSE(loaded("frmCalcOut"));
+}
+
+namespace {
+
+class ActivityOnTheSampleBank : public graph2dtest::MainWindowFixture {};
+
+}  // namespace
+
+// A pure component of benzene-toluene from the sample databank with
+// modified UNIFAC (Dortmund) at 95 °C, entered as the input window takes it
+// (1 and 0 kmol), and at 25 °C: f(1) is 1 and gE/RT = delta(M)g/RT = 0, as
+// for any pure liquid, not a float's step away; toluene at infinite dilution stays
+// finite. (Original UNIFAC takes a zero fraction as 1E-10, so its pure
+// component is 1 only to that order.)
+TEST_F(ActivityOnTheSampleBank, PureComponentHasGammaOneAndNoExcess) {
+    loadPair("Benzol", "Toluol", false);
+    wbcore::WorkbenchState& ws = WS();
+    const auto form = [&](const char* name) { return w().Forms().Form(QString::fromUtf8(name)); };
+    const auto type = [&](const char* box, const char* keys) {
+        auto* e = wbtest::Child<QLineEdit>(form("frmCalcInput"), box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(keys));
+    };
+    const auto shown = [&](const char* box) {
+        return wbtest::Child<QLineEdit>(form("frmCalcOut"), box)->text().toStdString();
+    };
+    ws.thermo.models.GEModel = 20;
+    for (const char* celsius : {"95", "25"}) {
+        SCOPED_TRACE(celsius);
+        ws.thermo.models.UnifacReinit = wbcore::kTrue;
+        menu("calc(3)")->trigger();
+        ASSERT_NE(form("frmCalcInput"), nullptr);
+        type("txtCInput(1)", "1");
+        type("txtCInput(2)", "0");
+        QTest::mouseClick(wbtest::Child<QRadioButton>(form("frmCalcInput"), "optTUnit(1)"),
+                          Qt::LeftButton);
+        type("txtT", celsius);
+        ui_.messages.clear();
+        QTest::mouseClick(wbtest::Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"),
+                          Qt::LeftButton);
+        ASSERT_NE(form("frmCalcOut"), nullptr);
+        EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        EXPECT_EQ(ws.thermo.work.FeedComposition[1], 1.0);
+        EXPECT_EQ(shown("txt_f(1)"), wbcore::PlainSingle(1.0f));
+        EXPECT_EQ(shown("txt_GE"), wbcore::PlainSingle(0.0f));
+        EXPECT_EQ(shown("txt_GM"), wbcore::PlainSingle(0.0f));
+        EXPECT_EQ(ws.ResultRecord[3], 0.0f);
+        EXPECT_EQ(ws.ResultRecord[4], 0.0f);
+        EXPECT_EQ(ws.ResultRecord[7], 1.0f);
+        const double f2 = std::stod(shown("txt_f(2)"));
+        EXPECT_GT(f2, 0.5);
+        EXPECT_LT(f2, 2.0);
+        shot(form("frmCalcOut"), "calc_activity_pure.png");
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 }  // namespace calcdialogs_test

@@ -132,6 +132,8 @@ NumberBox::NumberBox(const QString& text, QWidget* parent) : QLineEdit(parent) {
     setValidator(validator_);
     setAcceptDrops(false);
     if (!text.isEmpty()) setText(text);
+    // A text set by the program starts a new edit.
+    connect(this, &QLineEdit::textChanged, this, [this] { refusedUntilEdit_ = false; });
 }
 
 double NumberBox::Value() const { return ReadNumber(text()); }
@@ -141,6 +143,7 @@ void NumberBox::SetMaxMagnitude(double limit) {
 }
 
 void NumberBox::SetTextSilently(const QString& text) {
+    refusedUntilEdit_ = false;
     const bool old = blockSignals(true);
     setText(text);
     blockSignals(old);

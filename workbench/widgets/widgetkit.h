@@ -59,7 +59,7 @@ QString ShortestText(float v);
 // beyond a double) is refused with that message, and the box shows again the
 // text it had before the edit, so that it never keeps a part of the number;
 // the characters typed after it are refused too, until an editing or cursor
-// key, a click or the focus starts a new edit.
+// key, a click, the focus or a text set by the program starts a new edit.
 // Enter is consumed and reported when enterPressed is connected (else the
 // line edit takes it); "+" is the exponent's sign right after an E, else it
 // is refused and reported (the editors take it as "commit"). The whole text
