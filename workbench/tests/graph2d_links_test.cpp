@@ -56,7 +56,21 @@ const std::string kProgramDir = OSTREL_PROGRAM_DIR;
 
 using graph2dtest::ConditionAnswer;
 
-class Graph2DLinks : public graph2dtest::MainWindowFixture {};
+class Graph2DLinks : public graph2dtest::MainWindowFixture {
+protected:
+    // "Thiele-McCabe" from the menu, the condition dialog answered with
+    // 101.325 kPa: the x-y window and the dialog are open.
+    void openMcCabeThiele() {
+        {
+            ConditionAnswer answer{QStringLiteral("101.325")};
+            menu("mnuThiele")->trigger();
+            ASSERT_TRUE(answer.answered());
+            ASSERT_FALSE(answer.refused());
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    }
+};
 
 // McCabe-Thiele for benzene (1) / toluene (2), ideal liquid, at 101.325 kPa
 // from the dialog: the staircase lands in the open x-y window and the counts
@@ -68,13 +82,7 @@ class Graph2DLinks : public graph2dtest::MainWindowFixture {};
 TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     loadPair("Benzol", "Toluol", false);
     wbcore::WorkbenchState& ws = WS();
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-        ASSERT_FALSE(answer.refused());
-    }
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.DiagramType, 6);
@@ -201,13 +209,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
 // both go, and the program goes on (the window is deleted after the handler).
 TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     loadPair("Benzol", "Toluol", false);
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-        ASSERT_FALSE(answer.refused());
-    }
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     QPointer<QWidget> dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
@@ -252,13 +254,7 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
 // the protocol; the next accepted run gives a row again.
 TEST_F(Graph2DLinks, McCabeThieleRefusalLeavesNoResultBehind) {
     loadPair("Benzol", "Toluol", false);
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-        ASSERT_FALSE(answer.refused());
-    }
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QWidget* dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
     ASSERT_NE(dlg, nullptr);
     QTest::mouseClick(Child<QRadioButton>(dlg, "OptKontDest(0)"), Qt::LeftButton);
@@ -343,13 +339,7 @@ TEST_F(Graph2DLinks, McCabeThieleRefusalLeavesNoResultBehind) {
 TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
     loadEthanolWater();
     wbcore::WorkbenchState& ws = WS();
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-        ASSERT_FALSE(answer.refused());
-    }
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> xy = wb::LoadedGraph2D();
     ASSERT_NE(xy, nullptr);
     ASSERT_GT(xy->CurveCount(), 0);

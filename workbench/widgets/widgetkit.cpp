@@ -153,17 +153,28 @@ void NumberBox::SetSelectOnFocus(std::function<bool()> predicate) {
     selectOnFocus_ = std::move(predicate);
 }
 
-bool NumberBox::PasteText(const QString& pasted) {
-    refusedUntilEdit_ = false;
-    QString t = pasted.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+QString NumberBox::textWith(const QString& inserted) const {
     QString result = text();
     int at = cursorPosition();
     if (hasSelectedText()) {
         at = selectionStart();
         result.remove(at, static_cast<int>(selectedText().size()));
     }
-    result.insert(at, t);
+    return result.insert(at, inserted);
+}
+
+void NumberBox::refuse(const QString& message) {
+    lastRefusal_ = message;
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+    emit pasteRefused(lastRefusal_);
+}
+
+bool NumberBox::PasteText(const QString& pasted) {
+    refusedUntilEdit_ = false;
+    QString t = pasted.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString result = textWith(t);
     const double limit = static_cast<NumberValidator*>(validator_)->maxMagnitude;
     if (!t.isEmpty() && ShapeOf(result, limit).complete) {
         lastRefusal_.clear();
@@ -172,18 +183,13 @@ bool NumberBox::PasteText(const QString& pasted) {
     }
     QString shown = pasted.simplified();
     if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
-    lastRefusal_ =
-        IsCompleteNumber(t) && std::fabs(ReadNumber(t)) > limit
-            ? QStringLiteral(
-                  "Nicht eingefügt: „%1“ ist zu groß für dieses Feld (Betrag "
-                  "höchstens %2).")
-                  .arg(shown, QString::number(limit, 'g', 2).toUpper())
-        : IsCompleteNumber(t)
-            ? QStringLiteral("Nicht eingefügt: mit „%1“ stünde keine Zahl im Feld.").arg(shown)
-            : QStringLiteral("Nicht eingefügt: „%1“ ist keine Zahl.").arg(shown);
-    QApplication::beep();
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
-    emit pasteRefused(lastRefusal_);
+    refuse(IsCompleteNumber(t) && std::fabs(ReadNumber(t)) > limit
+               ? QStringLiteral("Nicht eingefügt: „%1“ ist zu groß für dieses Feld (Betrag "
+                                "höchstens %2).")
+                     .arg(shown, QString::number(limit, 'g', 2).toUpper())
+           : IsCompleteNumber(t)
+               ? QStringLiteral("Nicht eingefügt: mit „%1“ stünde keine Zahl im Feld.").arg(shown)
+               : QStringLiteral("Nicht eingefügt: „%1“ ist keine Zahl.").arg(shown));
     return false;
 }
 
@@ -245,25 +251,16 @@ void NumberBox::keyPressEvent(QKeyEvent* e) {
 }
 
 bool NumberBox::refusedAsTooLarge(const QString& typed) {
-    QString result = text();
-    int at = cursorPosition();
-    if (hasSelectedText()) {
-        at = selectionStart();
-        result.remove(at, static_cast<int>(selectedText().size()));
-    }
-    result.insert(at, typed);
+    const QString result = textWith(typed);
     const double limit = static_cast<NumberValidator*>(validator_)->maxMagnitude;
     if (!SyntaxOf(result).complete || !TooLarge(result, limit)) return false;
     // The number typed so far is no other number: the box shows its kept value again.
-    lastRefusal_ =
-        QStringLiteral("Nicht übernommen: „%1“ ist zu groß für dieses Feld (Betrag höchstens %2).")
-            .arg(result.trimmed(), QString::number(limit, 'g', 2).toUpper());
     setText(keptText_);
     selectAll();
     refusedUntilEdit_ = true;
-    QApplication::beep();
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
-    emit pasteRefused(lastRefusal_);
+    refuse(
+        QStringLiteral("Nicht übernommen: „%1“ ist zu groß für dieses Feld (Betrag höchstens %2).")
+            .arg(result.trimmed(), QString::number(limit, 'g', 2).toUpper()));
     return true;
 }
 

@@ -100,6 +100,10 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The box text with inserted at the cursor, in place of a selection.
+    QString textWith(const QString& inserted) const;
+    // The message beside the box, with a beep and pasteRefused.
+    void refuse(const QString& message);
     // Refuses typed when the text would become a number beyond the limit.
     bool refusedAsTooLarge(const QString& typed);
 
