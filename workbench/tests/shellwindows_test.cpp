@@ -467,6 +467,7 @@ TEST_F(OpenDialog, OverlongCommentIsShortenedInThePreview) {
                   "ersten 4096. ");
         EXPECT_EQ(text(dlg, "Text1"), QString("Ethanol;Alkohol").leftJustified(40) + "\n" +
                                           QString("Aceton").leftJustified(40) + "\n");
+        wbtest::Shot(&dlg, QStringLiteral("frmCmnDlg_long_comment.png"));
         Child<QPushButton>(&dlg, "cmdOpenOK")->click();
     });
     ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
