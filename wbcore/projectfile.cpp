@@ -371,8 +371,18 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
 
 bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
                      const CalendarDate& today) {
+    const fs::path file = ResolveWorkFile(ws, Path);
+    const bool lastSession =
+        !ws.LastSessionFile.empty() && endsWithNoCase(Path, ws.LastSessionFile);
+    // The last session, which no save dialog checks: a link of it to a file
+    // of the program folder or to the databank would write that file.
+    if (const std::string why = lastSession ? WriteRefusal(ws, file.string()) : std::string();
+        !why.empty()) {
+        ui.ShowMessage(MsgIcon::Critical, "Fehler beim Abspeichern der Sitzungs-Datei", why);
+        return false;
+    }
     std::string comment;
-    if (!endsWithNoCase(Path, ws.LastSessionFile) || ws.LastSessionFile.empty()) {
+    if (!lastSession) {
         std::string answer = ws.ProjectComment;
         // A comment the file could not be read back with is asked again,
         // offered at the length it may have.
@@ -396,8 +406,7 @@ bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
     }
     const std::vector<std::string> lines = ProjectFileLines(ws, comment, today);
     FileTitleOf(ws.BankFileName);
-    return WriteFileLines(ResolveWorkFile(ws, Path), lines,
-                          "Fehler beim Abspeichern der Sitzungs-Datei", ui);
+    return WriteFileLines(file, lines, "Fehler beim Abspeichern der Sitzungs-Datei", ui);
 }
 
 bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui) {
