@@ -50,6 +50,7 @@
 #include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace calcdialogs_test {
 
@@ -1269,9 +1270,9 @@ TEST_F(ActivityOnTheSampleBank, PureComponentHasGammaOneAndNoExcess) {
         EXPECT_EQ(ws.ResultRecord[3], 0.0f);
         EXPECT_EQ(ws.ResultRecord[4], 0.0f);
         EXPECT_EQ(ws.ResultRecord[7], 1.0f);
-        const double f2 = std::stod(shown("txt_f(2)"));
-        EXPECT_GT(f2, 0.5);
-        EXPECT_LT(f2, 2.0);
+        const double f2 = wb::ReadNumber(QString::fromStdString(shown("txt_f(2)")));
+        EXPECT_GT(f2, 0.5) << shown("txt_f(2)");
+        EXPECT_LT(f2, 2.0) << shown("txt_f(2)");
         shot(form("frmCalcOut"), "calc_activity_pure.png");
     }
     EXPECT_TRUE(ui_.unexpected.empty());
