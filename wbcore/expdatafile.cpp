@@ -135,10 +135,19 @@ void ReadExpDataFile(WorkbenchState& ws, bool Append, const std::string& folder,
     if (st == common::FreeStatus::Ok) st = r.ReadInt16(m);
     if (st != common::FreeStatus::Ok) return fail(st);
     const int kept = Append ? ws.ExpCount : 0;
-    if (m < 0 || kept + m > 32767) {
+    if (m < 0) {
         ui.ShowMessage(
             MsgIcon::Critical, "FEHLER",
             "Ungültige Punktzahl " + std::to_string(m) + " (Zeile 6)\r\nin Datei " + file.string());
+        return;
+    }
+    // The file is sound; the list it would join has no room for it.
+    if (kept + m > 32767) {
+        ui.ShowMessage(MsgIcon::Critical, "FEHLER",
+                       "Die " + std::to_string(m) + " Punkte der Datei " + file.string() +
+                           " wurden nicht angefügt:\r\nDie Liste hat schon " +
+                           std::to_string(kept) + " Punkte und hätte dann " +
+                           std::to_string(kept + m) + ", mehr als 32767.");
         return;
     }
     std::vector<ExpPointRec> points(m);

@@ -1,5 +1,6 @@
 #include "filetext.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -55,6 +56,19 @@ std::string ShownText(const std::string& utf8, std::size_t maxChars) {
         }
     }
     return utf8;
+}
+
+std::size_t CharCount(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string FirstChars(const std::string& utf8, std::size_t n) {
+    std::size_t chars = 0, i = 0;
+    for (; i < utf8.size(); ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && chars++ == n) break;
+    return utf8.substr(0, i);
 }
 
 bool WriteAnsiFile(const fs::path& file, std::string_view utf8, std::error_code& ec) {

@@ -22,6 +22,10 @@ std::string OneLine(std::string s);
 // cut with "…" at its end.
 std::string ShownText(const std::string& utf8, std::size_t maxChars = 80);
 
+// The characters of a UTF-8 text (continuation bytes aside), and its first n.
+std::size_t CharCount(const std::string& utf8);
+std::string FirstChars(const std::string& utf8, std::size_t n);
+
 // Reads all lines of a Windows-1252 file as UTF-8 (CRLF or LF); false when
 // it cannot be opened or read.
 bool ReadAnsiLines(const std::filesystem::path& file, std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/textfile.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "workbench_state.h"
 #include "workfolder.h"
 
@@ -45,6 +46,17 @@ void ResetProject(WorkbenchState& ws) {
     for (int i = 1; i <= upper; ++i)
         for (int j = 1; j <= upper; ++j)
             for (int k = 1; k <= 12; ++k) m.BinaryParams(k, i, j) = 0;
+}
+
+std::string GibbsCurveRefusal(const WorkbenchState& ws, int DiagramType, int Comp1, int Comp2) {
+    if (!thermo::GibbsKind(DiagramType) || ws.thermo.models.PhiPhiConcept != 0) return {};
+    // The functions and their derivatives describe components 1 and 2.
+    if (!((Comp1 == 1 && Comp2 == 2) || (Comp1 == 2 && Comp2 == 1)))
+        return "Diese Funktionen werden nur für die Komponenten 1 und 2 berechnet.";
+    // The group-contribution models give derivatives up to order 2 only.
+    if (ws.thermo.models.GEModel >= 20 && thermo::DerivativeOrder(DiagramType) > 2)
+        return "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.";
+    return {};
 }
 
 }  // namespace wbcore

@@ -20,4 +20,9 @@ bool FilterNumericKey(int& KeyAscii);
 // selected concept cleared. Pure-component data and NumComponents stay.
 void ResetProject(WorkbenchState& ws);
 
+// Why the gE and delta(M)g curves and points of DiagramType cannot be
+// computed for the pair (Comp1, Comp2) with the session's models (a message
+// titled "Hinweis"); empty when they can or DiagramType is another kind.
+std::string GibbsCurveRefusal(const WorkbenchState& ws, int DiagramType, int Comp1, int Comp2);
+
 }  // namespace wbcore

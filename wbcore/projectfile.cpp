@@ -22,8 +22,6 @@ namespace wbcore {
 namespace {
 
 constexpr int kMaxComponents = 10;
-// Longest line of a project file but its comment: a path (4096 bytes on Linux).
-constexpr std::size_t kMaxProjectLine = 4096;
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -274,11 +272,7 @@ std::string OverlongProjectLine(const std::vector<std::string>& lines) {
     // The comment is only skipped; every other line is at most a path.
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (k == 1 || lines[k].size() <= kMaxProjectLine) continue;
-        // Characters as the file has them: UTF-8 continuation bytes aside.
-        const auto chars =
-            static_cast<std::size_t>(std::count_if(lines[k].begin(), lines[k].end(), [](char c) {
-                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-            }));
+        const std::size_t chars = CharCount(lines[k]);
         if (chars > kMaxProjectLine)
             return "Zeile " + std::to_string(k + 1) + " ist zu lang (" + std::to_string(chars) +
                    " Zeichen, höchstens " + std::to_string(kMaxProjectLine) + "): „" +
@@ -286,6 +280,8 @@ std::string OverlongProjectLine(const std::vector<std::string>& lines) {
     }
     return {};
 }
+
+std::string ProjectCommentOf(const std::string& line) { return FirstChars(line, kMaxProjectLine); }
 
 bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, std::string& path) {
     if (!OverlongProjectLine(lines).empty()) return false;
@@ -375,19 +371,42 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
 
 bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
                      const CalendarDate& today) {
+    const fs::path file = ResolveWorkFile(ws, Path);
+    const bool lastSession =
+        !ws.LastSessionFile.empty() && endsWithNoCase(Path, ws.LastSessionFile);
+    // The last session, which no save dialog checks: a link of it to a file
+    // of the program folder or to the databank would write that file.
+    if (const std::string why = lastSession ? WriteRefusal(ws, file.string()) : std::string();
+        !why.empty()) {
+        ui.ShowMessage(MsgIcon::Critical, "Fehler beim Abspeichern der Sitzungs-Datei", why);
+        return false;
+    }
     std::string comment;
-    if (!endsWithNoCase(Path, ws.LastSessionFile) || ws.LastSessionFile.empty()) {
+    if (!lastSession) {
         std::string answer = ws.ProjectComment;
-        if (!ui.InputText("Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar",
-                          " Datei-Kommentar (optional) ", answer))
-            answer.clear();
-        ws.ProjectComment = OneLine(answer);
+        // A comment the file could not be read back with is asked again,
+        // offered at the length it may have.
+        for (;;) {
+            answer = ProjectCommentOf(answer);
+            if (!ui.InputText("Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar",
+                              " Datei-Kommentar (optional) ", answer)) {
+                answer.clear();
+                break;
+            }
+            answer = OneLine(answer);
+            const std::size_t chars = CharCount(answer);
+            if (chars <= kMaxProjectLine) break;
+            ui.ShowMessage(MsgIcon::Exclamation, "Kommentar zu lang",
+                           "Der Kommentar hat " + std::to_string(chars) + " Zeichen, höchstens " +
+                               std::to_string(kMaxProjectLine) +
+                               " sind möglich.\r\nBitte kürzen Sie ihn.");
+        }
+        ws.ProjectComment = answer;
         comment = ws.ProjectComment;
     }
     const std::vector<std::string> lines = ProjectFileLines(ws, comment, today);
     FileTitleOf(ws.BankFileName);
-    return WriteFileLines(ResolveWorkFile(ws, Path), lines,
-                          "Fehler beim Abspeichern der Sitzungs-Datei", ui);
+    return WriteFileLines(file, lines, "Fehler beim Abspeichern der Sitzungs-Datei", ui);
 }
 
 bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui) {

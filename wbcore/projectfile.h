@@ -1,6 +1,7 @@
 #pragma once
 // Project files (*.OSC) and the last-session file: the whole session as text
 // lines, one item per line.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,17 +34,27 @@ BankFault FindProjectBank(const WorkbenchState& ws, const std::string& projectFi
                           const std::string& name, const std::string& path, BankIndex& out,
                           std::string& faultPath);
 
+// Longest line of a project file: a path (4096 bytes on Linux). The comment
+// is held to as many characters.
+inline constexpr std::size_t kMaxProjectLine = 4096;
+
 // Why lines cannot be a project file because one is longer than any line a
 // project holds (a path; the comment, line 2, aside): "Zeile k ist zu lang
 // (…)" with the start of the line. Empty when no line is.
 std::string OverlongProjectLine(const std::vector<std::string>& lines);
+
+// The comment of line 2 as a project keeps it: its first kMaxProjectLine
+// characters (a longer one, written by another program, would make the
+// preview lay out megabytes).
+std::string ProjectCommentOf(const std::string& line);
 
 // The databank name and path of a project file's lines, for its preview;
 // false when even the header cannot be read. Texts come back as UTF-8.
 bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, std::string& path);
 
 // Writes the session to Path (a bare name lies in the work folder). For any
-// file but the last-session file the comment is asked first. BankFileName
+// file but the last-session file the comment is asked first (again, with a
+// message, while it is longer than a project line may be). BankFileName
 // is shortened to its file name. A failed write leaves any existing file as
 // it was and shows "Fehler beim Abspeichern der Sitzungs-Datei"; returns
 // false then.

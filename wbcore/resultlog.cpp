@@ -27,14 +27,15 @@ std::string twoDigits(int v) {
 }
 }  // namespace
 
-const char* const kNoFreeLogNameText =
-    "Für heute gibt es schon 99 Protokolldateien; es wird kein weiteres Protokoll angelegt.";
-
 namespace {
+
+std::string dayStem(const CalendarDate& today) {
+    return twoDigits(today.Year) + twoDigits(today.Month) + twoDigits(today.Day);
+}
 
 // The first log name of the day that no file of folder has (ignoring case).
 std::string FirstFreeLogName(const fs::path& folder, const CalendarDate& today) {
-    const std::string stem = twoDigits(today.Year) + twoDigits(today.Month) + twoDigits(today.Day);
+    const std::string stem = dayStem(today);
     for (int k = 1; k <= 99; ++k) {
         const std::string name = stem + twoDigits(k) + ".CSV";
         std::error_code ec;
@@ -47,14 +48,27 @@ std::string FirstFreeLogName(const fs::path& folder, const CalendarDate& today) 
 
 }  // namespace
 
+std::string NoFreeLogNameText(const WorkbenchState& ws, const CalendarDate& today) {
+    const std::string stem = dayStem(today);
+    return "Für heute gibt es schon 99 Protokolldateien (" + stem + "01.CSV bis " + stem +
+           "99.CSV) im Arbeitsordner " + WorkFolder(ws).string() +
+           ".\r\nEs wird nichts protokolliert, bis eine davon entfernt oder umbenannt ist.";
+}
+
 std::string MakeLogFileName(const WorkbenchState& ws, const CalendarDate& today, Dialogs* ui) {
     const std::string name = FirstFreeLogName(WorkFolder(ws), today);
-    if (name.empty() && ui) ui->ShowMessage(MsgIcon::Exclamation, "Warnung", kNoFreeLogNameText);
+    if (name.empty() && ui)
+        ui->ShowMessage(MsgIcon::Exclamation, "Warnung", NoFreeLogNameText(ws, today));
     return name;
 }
 
 std::string MakeLogFileName(const WorkbenchState& ws, Dialogs* ui) {
     return MakeLogFileName(ws, Now(), ui);
+}
+
+bool EnsureLogFileName(WorkbenchState& ws, Dialogs& ui) {
+    if (ws.LogFileName.empty()) ws.LogFileName = MakeLogFileName(ws, &ui);
+    return !ws.LogFileName.empty();
 }
 
 std::vector<std::string> LogColumnNames(int calcKind, int n) {
@@ -113,7 +127,7 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
             "MR - Mixing Rule (in the case of phi-phi concept): 1 = vdW-arithm. mean   2 = "
             "vdW-geom. mean   5 = GE (p=>oo)   6 = GE (P=>0)");
         out.emplace_back();
-        out.push_back(" No.;Substance; Mol. Mass");
+        out.push_back(" No." + S + "Substance" + S + " Mol. Mass");
     } else {
         out.push_back("Units: [T] = K  [p] = kPa  [gE/RT] = 1   [del(M)g/RT] = 1");
         out.push_back(kGeLegend);
@@ -142,8 +156,10 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
 bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
                      const std::vector<std::string>& lines, std::string& error) {
     error.clear();
+    // A session that found no free name takes the first one freed since.
+    if (ws.LogFileName.empty()) ws.LogFileName = FirstFreeLogName(WorkFolder(ws), now);
     if (ws.LogFileName.empty()) {
-        error = "Der Protokolldatei fehlt der Name.";
+        error = NoFreeLogNameText(ws, now);
         return false;
     }
     const std::string text = common::JoinCrlf(lines);
@@ -163,7 +179,7 @@ bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
         const std::string next = FirstFreeLogName(file.parent_path(), now);
         if (next.empty()) {
             error = common::WriteFailureText(file, {EEXIST, std::generic_category()}) + "\r\n" +
-                    kNoFreeLogNameText;
+                    NoFreeLogNameText(ws, now);
             return false;
         }
         ws.LogFileName = given.has_parent_path() ? (given.parent_path() / next).string() : next;

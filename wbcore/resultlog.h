@@ -11,8 +11,8 @@ namespace wbcore {
 class Dialogs;
 struct WorkbenchState;
 
-// Shown when all 99 log names of the day are taken.
-extern const char* const kNoFreeLogNameText;
+// Shown when all 99 log names of the day are taken in the work folder.
+std::string NoFreeLogNameText(const WorkbenchState& ws, const CalendarDate& today);
 
 // Bare name of the first log of the day (yymmddNN.CSV, NN = 01..99) that
 // does not exist yet in the work folder (compared without regard to case).
@@ -20,6 +20,10 @@ extern const char* const kNoFreeLogNameText;
 std::string MakeLogFileName(const WorkbenchState& ws, const CalendarDate& today,
                             Dialogs* ui = nullptr);
 std::string MakeLogFileName(const WorkbenchState& ws, Dialogs* ui = nullptr);
+
+// Before a row is taken: a session without a log name takes the first free
+// one of the day; when there is none, ui says so and the answer is false.
+bool EnsureLogFileName(WorkbenchState& ws, Dialogs& ui);
 
 // The LogRecordLength + 1 column names of a log of kind calcKind (1 flash,
 // anything else activity coefficients) for n components.
@@ -33,7 +37,8 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
                                      const std::string& separator);
 
 // Writes lines (UTF-8, written in Windows-1252 with CRLF) as a new log file
-// LogFileName in the work folder (a name with a folder is taken as it is).
+// LogFileName in the work folder (a name with a folder is taken as it is;
+// without a name, the first free one of the day).
 // An existing file is never replaced: when another program (a second
 // workbench in the same folder) has taken the name meanwhile, the next free
 // name of the day is written and becomes LogFileName. False when the file

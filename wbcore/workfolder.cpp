@@ -48,6 +48,20 @@ bool isProgramFolder(const WorkbenchState& ws, const std::string& dir) {
     const std::string& prog = ws.thermo.models.ProgramDir;
     return sameFolder(dir, prog) && !sameFolder(WorkFolder(ws).string(), prog);
 }
+
+// The file of the program folder that target is a hard link of, or empty: a
+// save onto the link writes that file in place.
+fs::path programFileLinkedAs(const WorkbenchState& ws, const fs::path& target) {
+    const std::string& prog = ws.thermo.models.ProgramDir;
+    std::error_code ec;
+    if (prog.empty() || sameFolder(WorkFolder(ws).string(), prog)) return {};
+    if (!fs::is_regular_file(target, ec) || fs::hard_link_count(target, ec) < 2 || ec) return {};
+    for (fs::directory_iterator it(prog, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code eq;
+        if (it->is_regular_file(eq) && fs::equivalent(it->path(), target, eq)) return it->path();
+    }
+    return {};
+}
 }  // namespace
 
 fs::path DefaultWorkFolder() {
@@ -96,6 +110,10 @@ std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
         return "In den Programmordner " + dir + " wird nicht geschrieben:\r\n" + path +
                "\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " +
                WorkFolder(ws).string() + ".";
+    if (const fs::path linked = programFileLinkedAs(ws, target); !linked.empty())
+        return "Die Datei " + path + " ist dieselbe Datei wie " + linked.string() +
+               " im Programmordner (ein harter Link) und wird nicht überschrieben.\r\nBitte "
+               "einen anderen Dateinamen wählen.";
     return {};
 }
 

@@ -37,8 +37,8 @@ std::filesystem::path ResolveWorkFile(const WorkbenchState& ws, const std::strin
 bool IsOpenBank(const WorkbenchState& ws, const std::string& path);
 
 // Why path must not be written, in German, naming the file: the open
-// databank, or a file right in the program folder (unless that is the work
-// folder too). Empty when it may be written.
+// databank, or a file right in the program folder or a hard link of one
+// (unless that is the work folder too). Empty when it may be written.
 std::string WriteRefusal(const WorkbenchState& ws, const std::string& path);
 
 // A save dialog for a file the user names. It starts in the folder of

@@ -72,8 +72,10 @@ bool RebuildTables(ThermoState& st, int N) {
             const short nu = m.ModUnifacNu[g][i];
             if (nu == 0) continue;
             const int k = m.ModUnifacSubgroupList[g];
-            r += static_cast<float>(nu * t.ModUnifacR[k]);
-            q += static_cast<float>(nu * t.ModUnifacQ[k]);
+            // In double, as the residual part sums nu Q: q must be that sum
+            // exactly, or a pure component's gamma misses 1 by a float's step.
+            r += nu * static_cast<double>(t.ModUnifacR[k]);
+            q += nu * static_cast<double>(t.ModUnifacQ[k]);
         }
         if (!(r > 0)) return false;
         m.r[i] = r;
@@ -146,15 +148,18 @@ short ModUnifacCore(ThermoState& st, int N, bool Reinit, short Mode, short Deriv
         const double F = m.q[i] / sumQ;
         if (!(V > 0) || !(Vp > 0) || !(F > 0)) return -2;
         const double lnC = 1 - Vp + std::log(Vp) - 5 * m.q[i] * (1 - V / F + std::log(V / F));
-        double lnR = m.q[i] * (1 - std::log(F));
+        // q_i (1 - ln F) with q_i = sum_h nu_hi Q_h taken into the sum term by
+        // term: for a pure component each term is nu - nu, exactly 0.
+        const double oneMinusLnF = 1 - std::log(F);
+        double lnR = 0;
         for (int h = 1; h <= G; ++h) {
             const short nu = m.ModUnifacNu[h][i];
-            double term = Xg[h] * S[h][i] / W[h];
+            double term = -Xg[h] * S[h][i] / W[h];
             if (nu != 0) {
                 if (!(S[h][i] > 0)) return -2;
-                term -= nu * std::log(S[h][i] / W[h]);
+                term += nu * (oneMinusLnF + std::log(S[h][i] / W[h]));
             }
-            lnR -= m.Q[h] * term;
+            lnR += m.Q[h] * term;
         }
         const double lng = lnC + lnR;
         if (!std::isfinite(lng) || lng > kMaxExponent) return -2;

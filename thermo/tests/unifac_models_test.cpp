@@ -178,6 +178,18 @@ TEST_F(ModUnifac, PureAndIdenticalComponentsGiveOne) {
     EXPECT_GT(g[2], 1.0);
     EXPECT_GT(g[3], 1.0);
 
+    // Components with several groups of a kind (6 ACH, 2 CH3 + 4 CH2): pure,
+    // each is exactly 1 at any temperature, its q being the sum of nu Q that
+    // the residual part takes away again.
+    SetMixture({kModBenzene, kModHexane, kModEthanol}, {});
+    for (double T : {250.0, 298.15, 368.15, 450.0}) {
+        for (int i = 1; i <= 3; ++i) {
+            std::vector<double> x(4, 0.0);
+            x[static_cast<std::size_t>(i)] = 1;
+            EXPECT_EQ(Gamma(T, x)[static_cast<std::size_t>(i)], 1.0) << T << " " << i;
+        }
+    }
+
     SetMixture({"01001,01002,01014", "01002,00000,01014,01001"}, {});
     for (double x1 : {0.1, 0.5, 0.93}) {
         const std::vector<double> h = Gamma(300.0, {0, x1, 1 - x1});

@@ -360,6 +360,33 @@ TEST(ProjectFile, FailedLoadsLeaveTheSessionUntouched) {
     }
 }
 
+// A last session hard-linked to a file of the program folder is not written
+// (a save onto the link would write that file in place); the user is told.
+TEST(ProjectFile, LastSessionLinkedIntoTheProgramFolderIsNotWritten) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    WorkbenchState ws = makeSession(dir, 2);
+    const fs::path work = dir.path() / "work";
+    fs::create_directories(work);
+    const fs::path programFile = dir.path() / "MODUNIF4B.PAR";
+    { std::ofstream(programFile) << "Parameter"; }
+    fs::create_hard_link(programFile, work / ws.LastSessionFile);
+    FakeDialogs ui;
+    EXPECT_FALSE(SaveProjectFile(ws, ws.LastSessionFile, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler beim Abspeichern der Sitzungs-Datei");
+    EXPECT_EQ(ui.messages[0].text,
+              "Die Datei " + (work / ws.LastSessionFile).string() + " ist dieselbe Datei wie " +
+                  programFile.string() +
+                  " im Programmordner (ein harter Link) und wird nicht überschrieben.\r\nBitte "
+                  "einen anderen Dateinamen wählen.");
+    EXPECT_EQ(wbtest::ReadAll(programFile), "Parameter");
+    // Without the link the last session is written.
+    fs::remove(work / ws.LastSessionFile);
+    EXPECT_TRUE(SaveProjectFile(ws, ws.LastSessionFile, ui));
+    EXPECT_GT(fs::file_size(work / ws.LastSessionFile), 100u);
+}
+
 TEST(ProjectFile, MissingProjectBank) {
     TempDir dir;
     WorkbenchState proj = makeSession(dir, 2, "GONE.Z05");

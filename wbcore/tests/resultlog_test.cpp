@@ -109,8 +109,11 @@ TEST(ResultLog, NoFreeNameOfTheDayIsReportedAndNothingIsWritten) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(ui.messages[0].text,
-              "Für heute gibt es schon 99 Protokolldateien; es wird kein weiteres Protokoll "
-              "angelegt.");
+              "Für heute gibt es schon 99 Protokolldateien (26121001.CSV bis 26121099.CSV) im "
+              "Arbeitsordner " +
+                  dir.str() +
+                  ".\r\nEs wird nichts protokolliert, bis eine davon entfernt oder umbenannt "
+                  "ist.");
     EXPECT_EQ(MakeLogFileName(ws, kDay), "");  // without dialogs: silent
     EXPECT_EQ(ui.messages.size(), 1u);
 
@@ -126,13 +129,13 @@ TEST(ResultLog, NoFreeNameOfTheDayIsReportedAndNothingIsWritten) {
     if (after.Day != today.Day) GTEST_SKIP() << "the day changed during the test";
     EXPECT_EQ(s.LogFileName, "");
     ASSERT_EQ(startUi.messages.size(), 1u);
-    EXPECT_EQ(startUi.messages[0].text, kNoFreeLogNameText);
+    EXPECT_EQ(startUi.messages[0].text, NoFreeLogNameText(s, today));
     s.CalcKind = 1;
     s.LogRecordLength = 7 * 2 + 9;
     s.LogRowCount = 1;
     s.LogTable.resize(s.LogRecordLength, 1);
     s.LogFileOpen = -1;
-    EXPECT_FALSE(WriteLogCsv(s, kDay));
+    EXPECT_FALSE(WriteLogCsv(s, today));
     std::string logError;
     EXPECT_FALSE(ExitSession(s, startUi, logError));
     EXPECT_FALSE(logError.empty());
@@ -222,7 +225,7 @@ TEST(ResultLog, FlashLogLayout) {
               "GE-Model: 0 = Ideal mixture; 1 = Wilson   2 = NRTL   4 = Redlich-Kister   9 = "
               "UNIQUAC   20 = Modif.UNIFAC (Do)   21 = UNIFAC");
     EXPECT_EQ(L[8], "");
-    EXPECT_EQ(L[9], " No.;Substance; Mol. Mass");  // always semicolons
+    EXPECT_EQ(L[9], " No.,Substance, Mol. Mass");
     EXPECT_EQ(L[10], "1,Ethanol                                 ,46.0684");
     EXPECT_EQ(L[11], "2,Wasser                                  ,18.0153");
     EXPECT_EQ(L[12], "");
@@ -279,9 +282,20 @@ TEST(ResultLog, FailedWriteKeepsRowsPending) {
                   " konnte nicht geschrieben werden:\r\nEin Teil des Pfades ist kein Ordner.");
     EXPECT_EQ(ws.LogFileOpen, -1);
     EXPECT_EQ(ws.LogRowCount, 2);
-    ws.LogFileName.clear();  // no free name of the day
+    // A session that found no free name of the day: refused, with the
+    // reason, while all are taken, the rows kept; written under the first
+    // name freed since.
+    ws.LogFileName.clear();
     ws.WorkDir = dir.str();
-    EXPECT_FALSE(WriteLogCsv(ws, kDay));
+    fillDay(dir, kDay, 99);
+    EXPECT_FALSE(WriteLogCsv(ws, kDay, error));
+    EXPECT_EQ(error, NoFreeLogNameText(ws, kDay));
+    EXPECT_EQ(ws.LogFileName, "");
+    EXPECT_EQ(ws.LogRowCount, 2);
+    std::filesystem::remove(dir.path() / "26121042.CSV");
+    EXPECT_TRUE(WriteLogCsv(ws, kDay, error)) << error;
+    EXPECT_EQ(ws.LogFileName, "26121042.CSV");
+    EXPECT_GT(std::filesystem::file_size(dir.path() / "26121042.CSV"), 0u);
 }
 
 TEST(Session, ExitWritesLastSessionAndPendingLog) {

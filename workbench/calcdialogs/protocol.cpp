@@ -13,7 +13,9 @@ const char* const kCommaSeparatorWarning =
     "Empfehlung: Semikolon";
 
 std::string LogWriteFailedText(const std::string& fileName, const std::string& cause) {
-    return "Die Protokolldatei " + fileName + " konnte nicht geschrieben werden.\r\n" +
+    return (fileName.empty()
+                ? std::string("Das Protokoll konnte nicht geschrieben werden.\r\n")
+                : "Die Protokolldatei " + fileName + " konnte nicht geschrieben werden.\r\n") +
            (cause.empty() ? std::string() : cause + "\r\n") +
            "Die protokollierten Zeilen bleiben erhalten.";
 }

@@ -135,21 +135,6 @@ void CurveGammaRatio(Ctx& c, Series& s1) {
 
 }  // namespace wbdiag::detail
 
-namespace wbdiag {
-
-std::string GibbsCurveRefusal(const WorkbenchState& ws, int DiagramType, int Comp1, int Comp2) {
-    if (!thermo::GibbsKind(DiagramType) || ws.thermo.models.PhiPhiConcept != 0) return {};
-    // The functions and their derivatives describe components 1 and 2.
-    if (!((Comp1 == 1 && Comp2 == 2) || (Comp1 == 2 && Comp2 == 1)))
-        return "Diese Funktionen werden nur für die Komponenten 1 und 2 berechnet.";
-    // The group-contribution models give derivatives up to order 2 only.
-    if (ws.thermo.models.GEModel >= 20 && thermo::DerivativeOrder(DiagramType) > 2)
-        return "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.";
-    return {};
-}
-
-}  // namespace wbdiag
-
 namespace wbdiag::detail {
 
 void CurveGibbs(Ctx& c, Series& s1) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wbcore/dialogs.h"
+#include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 
 namespace wbdiag {
@@ -47,10 +48,9 @@ std::string ModelText(const WorkbenchState& ws);
 // returns them; showing the 2D window is the caller's part.
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType);
 
-// Why the gE and delta(M)g curves of DiagramType cannot be drawn for the
-// pair (Comp1, Comp2) with the session's models (a message titled "Hinweis");
-// empty when they can or DiagramType is another kind.
-std::string GibbsCurveRefusal(const WorkbenchState& ws, int DiagramType, int Comp1, int Comp2);
+// Why the gE and delta(M)g curves of DiagramType cannot be drawn (the point
+// calculator asks the same).
+using wbcore::GibbsCurveRefusal;
 
 // Default axis ranges of the diagram type Kind at T (K) and P (kPa) for the
 // pair (Comp1, Comp2). Status receives the status of the activity and excess

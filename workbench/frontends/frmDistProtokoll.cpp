@@ -123,6 +123,14 @@ void frmDistProtokoll::cmdProtokoll_Click() {
                          "Berechnen Sie die Destillation erneut.");
         return;
     }
+    // A refused or failed McCabe-Thiele run leaves its row empty (no stages).
+    if (mode_ == wbcore::ProtocolMode::McCabeThiele &&
+        (ws.ResultRecord.size() < 3 || ws.ResultRecord[2] <= 0)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
+                         "Berechnen Sie die Trennstufen erneut.");
+        return;
+    }
     // A row of another fraction count than the header's would not fit it.
     if (mode_ == wbcore::ProtocolMode::Batch &&
         static_cast<int>(ws.ResultRecord.size()) <= ws.DistLogRecordLength) {
@@ -131,6 +139,9 @@ void frmDistProtokoll::cmdProtokoll_Click() {
                          "Berechnen Sie die Destillation erneut.");
         return;
     }
+    // No row is taken that no log could hold.
+    if (!wbcore::EnsureLogFileName(ws, UI())) return;
+    lblProtText2_->setText(Q(ws.LogFileName));
     if (ws.ListSeparator == "," && ws.DecimalComma != 0)
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
                          "Bei Computereinstellung \"Deutschland\" (Dezimalzeichen Komma)\r\n"

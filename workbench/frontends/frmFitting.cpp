@@ -543,6 +543,9 @@ void frmFitting::cmdWeiter_Click() {
     if (consistency) {
         ws.DiagramType = thermo::kConsistency;
         if (graph) {
+            // A 2D window of another diagram (the x-y chart of McCabe-Thiele)
+            // goes: the test gets a window with its own title and axes.
+            graph->Unload();
             graph->ShowDiagram(ws.DiagramType, false);
             graph->MarkY0();
             graph->MarkConsistency();

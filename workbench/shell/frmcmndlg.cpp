@@ -505,6 +505,8 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
     t.clear();
     ft.clear();
     Z05FileTemp.clear();
+    Label2_->setText(QStringLiteral("Dateikommentar (editierbar):"));
+    Label2_->setToolTip({});
     cmdOpenOK_->setEnabled(true);
 
     const wbcore::WorkbenchState& ws = WS();
@@ -527,7 +529,16 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
         };
         std::string skip, comment, bankLine;
         if (check(r.ReadLine(skip)) && check(r.ReadLine(comment)) && check(r.ReadLine(bankLine))) {
-            ft = Q(comment);
+            // A comment longer than a project keeps is shown (and taken) shortened.
+            const std::string kept = wbcore::ProjectCommentOf(comment);
+            ft = Q(kept);
+            if (kept.size() < comment.size()) {
+                Label2_->setText(QStringLiteral("Dateikommentar (editierbar, gekürzt):"));
+                Label2_->setToolTip(QStringLiteral(" Der Kommentar hat %1 Zeichen; gezeigt und "
+                                                   "übernommen werden die ersten %2. ")
+                                        .arg(wbcore::CharCount(comment))
+                                        .arg(wbcore::kMaxProjectLine));
+            }
             // The project's databank is looked for as the loader does and read
             // into an index of its own; when it cannot be read, the names come
             // from the databank in use.

@@ -34,6 +34,7 @@
 #include "common/textfile.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/numtext.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
@@ -46,8 +47,10 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/link_stubs.h"
+#include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "workbench/widgets/widgetkit.h"
 
 namespace calcdialogs_test {
 
@@ -574,6 +577,85 @@ TEST_F(CalcDialogs, ProtocolWriteFailureKeepsTheRows) {
     click("frmCalcOut", "cmdProtokoll");
     EXPECT_EQ(ui_.TextsTitled("Warnung").size(), 2u);
     EXPECT_EQ(WS().LogRowCount, 1);
+}
+
+// All 99 log names of the day are taken when the workbench starts:
+// "protokollieren" says so before it takes a row, and the label names no
+// file; once a name is freed the next row goes to it and is written.
+TEST_F(CalcDialogs, NoFreeLogNameIsSaidBeforeARowIsTaken) {
+    const wbcore::CalendarDate today = wbcore::Now();
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "%02d%02d%02d", today.Year % 100, today.Month, today.Day);
+    for (int k = 1; k <= 99; ++k)
+        wbtest::Touch(work_.path() /
+                      (std::string(stem) + (k < 10 ? "0" : "") + std::to_string(k) + ".CSV"));
+    window_ =
+        std::make_unique<wb::mdiOstrel>(wbcore::StartupContext{kProgramDir, work_.str(), false});
+    if (wbcore::Now().Day != today.Day) GTEST_SKIP() << "the day changed during the test";
+    ASSERT_EQ(WS().LogFileName, "");
+    mixture({kBenzene, kToluene}, {"Benzol", "Toluol"});
+    window_->Menu(QStringLiteral("calc(3)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "1");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_EQ(text("frmCalcOut", "lblProtText2"), QString());
+
+    ui_.messages.clear();
+    click("frmCalcOut", "cmdProtokoll");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Warnung");
+    EXPECT_EQ(ui_.messages[0].text, wbcore::NoFreeLogNameText(WS(), today));
+    EXPECT_EQ(WS().LogRowCount, 0);
+    EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdOpenNew")->isEnabled());
+
+    const std::string freed = std::string(stem) + "50.CSV";
+    fs::remove(work_.path() / freed);
+    ui_.messages.clear();
+    click("frmCalcOut", "cmdProtokoll");
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_EQ(WS().LogRowCount, 1);
+    EXPECT_EQ(text("frmCalcOut", "lblProtText2").toStdString(), freed);
+    click("frmCalcOut", "cmdOpenNew");
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_NE(wbtest::ReadAll(work_.path() / freed).find("Benzol"), std::string::npos);
+    EXPECT_EQ(WS().LogRowCount, 0);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The flash protocol with the separator "Komma" chosen in the list: every
+// line of the file, the head of the substance table too, uses the comma, and
+// the clipboard has tabs there.
+TEST_F(CalcDialogs, FlashProtocolUsesTheChosenSeparatorThroughout) {
+    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "2");
+    type("frmCalcInput", "txtCInput(2)", "1");
+    type("frmCalcInput", "txtCInput(3)", "1");
+    click("frmCalcInput", "optVorgabe(2)");
+    click("frmCalcInput", "optTUnit(1)");
+    type("frmCalcInput", "txtT", "91.85");
+    type("frmCalcInput", "txtp", "101.325");
+    click("frmCalcInput", "cmdWeiter");
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    auto* sep = child<QComboBox>("frmCalcOut", "cmbSep");
+    ASSERT_EQ(sep->currentIndex(), 0);
+    sep->setFocus();
+    QTest::keyClick(sep, Qt::Key_Down);
+    ASSERT_EQ(sep->currentText(), QStringLiteral("Komma"));
+    ASSERT_EQ(WS().ListSeparator, ",");
+    const std::string logName = WS().LogFileName;
+    click("frmCalcOut", "cmdProtokoll");
+    click("frmCalcOut", "cmdOpenNew");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines[9], " No.,Substance, Mol. Mass");
+    EXPECT_EQ(lines[10].rfind("1,Benzol", 0), 0u) << lines[10];
+    const QStringList clip = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GT(clip.size(), 10);
+    EXPECT_EQ(clip[9], QStringLiteral(" No.\tSubstance\t Mol. Mass"));
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 // A second workbench in the same folder wrote a log of the same name
@@ -1138,6 +1220,62 @@ TEST_F(CalcDialogs, StillPotModeAndPhiPhiTcHint) {
               "Für die Komponente(n) 1 fehlen die kritischen Daten (T(cr)).\r\nErgänzen Sie sie "
               "unter \"Stoffdaten\" oder wählen Sie das Aktivitätskoeffizienten-Modell.");
     EXPECT_FALSE(loaded("frmCalcOut"));
+}
+
+namespace {
+
+class ActivityOnTheSampleBank : public graph2dtest::MainWindowFixture {};
+
+}  // namespace
+
+// A pure component of benzene-toluene from the sample databank with
+// modified UNIFAC (Dortmund) at 95 °C, entered as the input window takes it
+// (1 and 0 kmol), and at 25 °C: f(1) is 1 and gE/RT = delta(M)g/RT = 0, as
+// for any pure liquid, not a float's step away; toluene at infinite dilution stays
+// finite. (Original UNIFAC takes a zero fraction as 1E-10, so its pure
+// component is 1 only to that order.)
+TEST_F(ActivityOnTheSampleBank, PureComponentHasGammaOneAndNoExcess) {
+    loadPair("Benzol", "Toluol", false);
+    wbcore::WorkbenchState& ws = WS();
+    const auto form = [&](const char* name) { return w().Forms().Form(QString::fromUtf8(name)); };
+    const auto type = [&](const char* box, const char* keys) {
+        auto* e = wbtest::Child<QLineEdit>(form("frmCalcInput"), box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(keys));
+    };
+    const auto shown = [&](const char* box) {
+        return wbtest::Child<QLineEdit>(form("frmCalcOut"), box)->text().toStdString();
+    };
+    ws.thermo.models.GEModel = 20;
+    for (const char* celsius : {"95", "25"}) {
+        SCOPED_TRACE(celsius);
+        ws.thermo.models.UnifacReinit = wbcore::kTrue;
+        menu("calc(3)")->trigger();
+        ASSERT_NE(form("frmCalcInput"), nullptr);
+        type("txtCInput(1)", "1");
+        type("txtCInput(2)", "0");
+        QTest::mouseClick(wbtest::Child<QRadioButton>(form("frmCalcInput"), "optTUnit(1)"),
+                          Qt::LeftButton);
+        type("txtT", celsius);
+        ui_.messages.clear();
+        QTest::mouseClick(wbtest::Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"),
+                          Qt::LeftButton);
+        ASSERT_NE(form("frmCalcOut"), nullptr);
+        EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        EXPECT_EQ(ws.thermo.work.FeedComposition[1], 1.0);
+        EXPECT_EQ(shown("txt_f(1)"), wbcore::PlainSingle(1.0f));
+        EXPECT_EQ(shown("txt_GE"), wbcore::PlainSingle(0.0f));
+        EXPECT_EQ(shown("txt_GM"), wbcore::PlainSingle(0.0f));
+        EXPECT_EQ(ws.ResultRecord[3], 0.0f);
+        EXPECT_EQ(ws.ResultRecord[4], 0.0f);
+        EXPECT_EQ(ws.ResultRecord[7], 1.0f);
+        const double f2 = wb::ReadNumber(QString::fromStdString(shown("txt_f(2)")));
+        EXPECT_GT(f2, 0.5) << shown("txt_f(2)");
+        EXPECT_LT(f2, 2.0) << shown("txt_f(2)");
+        shot(form("frmCalcOut"), "calc_activity_pure.png");
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 }  // namespace calcdialogs_test

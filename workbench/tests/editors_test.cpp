@@ -592,6 +592,46 @@ TEST_F(TpxEdit, LoadedFileIsSavedAndAddOpensInItsFolder) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+// "Addiere File" onto a full list (32767 points, the most a list keeps): a
+// sound file is refused for the list's sake, not blamed, and the list stays.
+TEST_F(TpxEdit, AddingBeyondTheLargestListBlamesTheList) {
+    const fs::path good = file("good.EX5");
+    {
+        auto w = openNew();
+        addPoint(w.get(), "25", "100", "0.3", "0.4");
+        addPoint(w.get(), "30", "120", "0.5", "0.6");
+        addPoint(w.get(), "35", "140", "0.7", "0.8");
+        ui_.files = {good.string()};
+        Click(w.get(), "cmdSave");
+        ASSERT_TRUE(fs::exists(good));
+    }
+    for (const int kept : {32764, 32765}) {
+        SCOPED_TRACE(kept);
+        WS().ExpPoints.assign(1, {});
+        WS().ExpPoints.resize(static_cast<std::size_t>(kept) + 1, {0, 300, 100, 0.5f, 0.6f});
+        WS().ExpCount = kept;
+        WS().ExpNewInput = wbcore::kFalse;
+        wb::frmTpxEdit w;
+        ui_.messages.clear();
+        ui_.openAnswers = {std::make_pair(std::string("good.EX5"), work_.str())};
+        Click(&w, "cmdAdd");
+        if (kept == 32764) {
+            EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+            EXPECT_EQ(WS().ExpCount, 32767);
+            EXPECT_FLOAT_EQ(pt(32767).X2V, 0.8f);
+            continue;
+        }
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].title, "FEHLER");
+        EXPECT_EQ(ui_.messages[0].text,
+                  "Die 3 Punkte der Datei " + good.string() +
+                      " wurden nicht angefügt:\r\nDie Liste hat schon 32765 Punkte und hätte "
+                      "dann 32768, mehr als 32767.");
+        EXPECT_EQ(WS().ExpCount, 32765);
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 TEST_F(TpxEdit, EditingOpensWithThePointsAndMendsTZero) {
     WS().ExpPoints = {{}, {0, 0, 100, .1f, .2f}, {-1, 350, 90, .3f, .4f}};
     WS().ExpCount = 2;

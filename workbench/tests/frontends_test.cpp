@@ -272,6 +272,7 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
 // points with their count and whether the test's verdict goes with them.
 struct ConsistencyDiagram : wbtest::Diagram2DStub {
     std::vector<std::string> calls;
+    void Unload() override { calls.push_back("unload"); }
     void ShowDiagram(int t, bool drawNow) override {
         calls.push_back("show " + std::to_string(t) + (drawNow ? " drawing" : ""));
     }
@@ -307,13 +308,13 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
         Child<QPushButton>(dlg, "cmdWeiter")->click();
         EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
         if (suitable == 9) {
-            EXPECT_EQ(diagram.calls,
-                      (std::vector<std::string>{"show 250", "y0", "band", "points 9 test"}));
+            EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250", "y0", "band",
+                                                               "points 9 test"}));
             // NRTL data through a fitted Redlich-Kister model: small deviations.
             EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
         } else {
             EXPECT_EQ(diagram.calls,
-                      (std::vector<std::string>{"show 250", "y0", "band", "points 0"}));
+                      (std::vector<std::string>{"unload", "show 250", "y0", "band", "points 0"}));
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].text,
                       "... zu wenig geeignete Punkte für einen Konsistenztest");

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,8 +29,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/testsupport/nrtl.h"
 #include "common/textfile.h"
 #include "thermo/state.h"
+#include "thermo/tests/solver_test_support.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
@@ -53,7 +56,21 @@ const std::string kProgramDir = OSTREL_PROGRAM_DIR;
 
 using graph2dtest::ConditionAnswer;
 
-class Graph2DLinks : public graph2dtest::MainWindowFixture {};
+class Graph2DLinks : public graph2dtest::MainWindowFixture {
+protected:
+    // "Thiele-McCabe" from the menu, the condition dialog answered with
+    // 101.325 kPa: the x-y window and the dialog are open.
+    void openMcCabeThiele() {
+        {
+            ConditionAnswer answer{QStringLiteral("101.325")};
+            menu("mnuThiele")->trigger();
+            ASSERT_TRUE(answer.answered());
+            ASSERT_FALSE(answer.refused());
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    }
+};
 
 // McCabe-Thiele for benzene (1) / toluene (2), ideal liquid, at 101.325 kPa
 // from the dialog: the staircase lands in the open x-y window and the counts
@@ -65,13 +82,7 @@ class Graph2DLinks : public graph2dtest::MainWindowFixture {};
 TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     loadPair("Benzol", "Toluol", false);
     wbcore::WorkbenchState& ws = WS();
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-        ASSERT_FALSE(answer.refused());
-    }
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.DiagramType, 6);
@@ -127,10 +138,39 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     shot(&w(), "graph2d_links_mccabe.png");
 
     // A reflux ratio beyond what the dialog keeps (a float) is refused as it
-    // is typed or pasted: the box shows what is kept.
+    // is typed or pasted, with the reason: the box shows again the value it
+    // had, never a part of the number typed ("1E3"), and that value is kept.
     auto* rv = Child<wb::NumberBox>(dlg, "txtX(3)");
-    rv->selectAll();
-    QTest::keyClicks(rv, QStringLiteral("1E39"));
+    ASSERT_EQ(rv->text(), QStringLiteral(" 1E+10"));
+    const auto typeOver = [rv](const char* keys) {
+        QTest::keyClick(rv, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(rv, QString::fromUtf8(keys));
+    };
+    rv->setFocus();
+    // Keys after the refused one are refused with it ("1E+399" is not "9").
+    for (const char* typed : {"1E+39", "1E39", "-3.5e+38", "1e+999", "1E+399"}) {
+        SCOPED_TRACE(typed);
+        typeOver(typed);
+        EXPECT_EQ(rv->text(), QStringLiteral(" 1E+10"));
+        EXPECT_EQ(ws.McReflux, 1e10f);
+        EXPECT_TRUE(rv->LastRefusal().startsWith(QStringLiteral("Nicht übernommen: „")))
+            << rv->LastRefusal().toStdString();
+        EXPECT_TRUE(rv->LastRefusal().endsWith(
+            QStringLiteral("“ ist zu groß für dieses Feld (Betrag höchstens 3.4E+38).")))
+            << rv->LastRefusal().toStdString();
+    }
+    // The refusal names the number typed up to the refused key.
+    typeOver("1E+39");
+    EXPECT_EQ(rv->LastRefusal(), QStringLiteral("Nicht übernommen: „1E+39“ ist zu groß für "
+                                                "dieses Feld (Betrag höchstens 3.4E+38)."));
+    // The largest float passes, "+" as the exponent's sign included.
+    typeOver("3.4E+38");
+    EXPECT_EQ(rv->text(), QStringLiteral("3.4E+38"));
+    EXPECT_EQ(ws.McReflux, 3.4e38f);
+    typeOver("1E3");
+    EXPECT_EQ(ws.McReflux, 1000.0f);
+    // "Berechnen" after a refused entry runs with the value the box shows.
+    typeOver("1E+39");
     EXPECT_EQ(rv->text(), QStringLiteral("1E3"));
     EXPECT_EQ(ws.McReflux, 1000.0f);
     rv->selectAll();
@@ -138,8 +178,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_FALSE(rv->LastRefusal().isEmpty());
     EXPECT_EQ(rv->text(), QStringLiteral("1E3"));
     // A refused reflux ratio leaves no staircase of the one before.
-    rv->selectAll();
-    QTest::keyClicks(rv, QStringLiteral("0"));
+    typeOver("0");
     calc->click();
     QApplication::processEvents();
     ASSERT_EQ(ui_.messages.size(), 1u);
@@ -150,8 +189,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(), QStringLiteral("0 Trennstufen (OS)"));
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(), QStringLiteral("0 Trennstufen (US)"));
     // The next accepted one draws again.
-    rv->selectAll();
-    QTest::keyClicks(rv, QStringLiteral("3"));
+    typeOver("3");
     ui_.messages.clear();
     calc->click();
     QApplication::processEvents();
@@ -171,13 +209,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
 // both go, and the program goes on (the window is deleted after the handler).
 TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     loadPair("Benzol", "Toluol", false);
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-        ASSERT_FALSE(answer.refused());
-    }
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     QPointer<QWidget> dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
@@ -216,6 +248,163 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
 }
 
+// McCabe-Thiele in continuous operation, xD 0.8, xF 0.3, xB 0.05: a refused
+// run after a drawn one (reflux 0, a feed above the top) clears every result
+// the dialog showed, the minimum reflux ratio included, and leaves no row for
+// the protocol; the next accepted run gives a row again.
+TEST_F(Graph2DLinks, McCabeThieleRefusalLeavesNoResultBehind) {
+    loadPair("Benzol", "Toluol", false);
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
+    QWidget* dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
+    ASSERT_NE(dlg, nullptr);
+    QTest::mouseClick(Child<QRadioButton>(dlg, "OptKontDest(0)"), Qt::LeftButton);
+    const auto enter = [&](const char* box, const char* value) {
+        QLineEdit* e = Child<QLineEdit>(dlg, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(value));
+    };
+    const auto shown = [&](const char* label) { return Child<QLabel>(dlg, label)->text(); };
+    const auto calculate = [&](const char* top, const char* feed, const char* bottom,
+                               const char* rv) {
+        enter("txtX(0)", top);
+        enter("txtX(1)", feed);
+        enter("txtX(2)", bottom);
+        enter("txtX(3)", rv);
+        ui_.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(dlg, "cmdCalc"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    struct Refusal {
+        const char *top, *feed, *bottom, *rv, *message;
+    };
+    const Refusal refusals[] = {
+        {"0.8", "0.3", "0.05", "0", "Das Rücklaufverhältnis muss größer 0 sein."},
+        {"0.95", "0.97", "0.9", "3",
+         "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.message);
+        calculate("0.8", "0.3", "0.05", "3");
+        ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        EXPECT_TRUE(shown("lblX(7)").startsWith(QStringLiteral("(1) = 0.0")))
+            << shown("lblX(7)").toStdString();
+        EXPECT_EQ(shown("lblKsi(3)"), QStringLiteral("x"));
+        EXPECT_GT(shown("lblX(5)").toDouble(), 0);
+        EXPECT_FALSE(shown("lblX(12)").isEmpty());
+
+        calculate(r.top, r.feed, r.bottom, r.rv);
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].text, r.message);
+        EXPECT_EQ(shown("lblX(7)"), QString());
+        EXPECT_EQ(shown("lblKsi(3)"), QString());
+        EXPECT_EQ(shown("lblX(5)"), QStringLiteral(" ?"));
+        EXPECT_EQ(shown("lblX(8)"), QStringLiteral("0 Trennstufen (OS)"));
+        EXPECT_EQ(shown("lblX(9)"), QStringLiteral("0 Trennstufen (US)"));
+        EXPECT_EQ(shown("lblX(12)"), QString());
+        EXPECT_EQ(shown("lblX(13)"), QString());
+        shot(dlg, "mccabe_refused.png");
+
+        // Nothing to record: "Ergebnis protokollieren" says so and takes no row.
+        QTest::mouseClick(Child<QPushButton>(dlg, "cmdProtokoll"), Qt::LeftButton);
+        QWidget* protocol = w().Forms().Form(QStringLiteral("frmDistProtokoll"));
+        ASSERT_NE(protocol, nullptr);
+        ui_.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(protocol, "cmdProtokoll"), Qt::LeftButton);
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].text,
+                  "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
+                  "Berechnen Sie die Trennstufen erneut.");
+        EXPECT_EQ(WS().LogRowCount, 0);
+        w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
+    }
+    // An accepted run is recorded.
+    calculate("0.8", "0.3", "0.05", "3");
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    QTest::mouseClick(Child<QPushButton>(dlg, "cmdProtokoll"), Qt::LeftButton);
+    QWidget* protocol = w().Forms().Form(QStringLiteral("frmDistProtokoll"));
+    ASSERT_NE(protocol, nullptr);
+    QTest::mouseClick(Child<QPushButton>(protocol, "cmdProtokoll"), Qt::LeftButton);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_EQ(WS().LogRowCount, 1);
+    EXPECT_FLOAT_EQ(WS().LogTable(1, 1), 3.0f);
+    w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The consistency test while the McCabe-Thiele dialog and its x-y chart are
+// open: the deviations get a window of their own, with the test's title and
+// axes and no curve of the x-y chart; the x-y chart goes, and the dialog
+// with it.
+TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
+    loadEthanolWater();
+    wbcore::WorkbenchState& ws = WS();
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
+    QPointer<wb::frmGraph2D> xy = wb::LoadedGraph2D();
+    ASSERT_NE(xy, nullptr);
+    ASSERT_GT(xy->CurveCount(), 0);
+    ASSERT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+
+    // Eleven measured points with both phases, as the EX5 editor keeps them:
+    // NRTL liquid, ideal vapour at 343.15 K.
+    ws.ExpPoints.assign(1, {});
+    const double T = 343.15;
+    for (int k = 0; k <= 10; ++k) {
+        const double x2 = 0.05 + 0.09 * k, x1 = 1 - x2;
+        const auto g = testsupport::NrtlBinary(x1, 100 / T, 600 / T, 0.3);
+        const double p1 = x1 * g.g1 * solvertest::AntoineKPa(solvertest::kEthanol, T);
+        const double p2 = x2 * g.g2 * solvertest::AntoineKPa(solvertest::kWater, T);
+        ws.ExpPoints.push_back({0, static_cast<float>(T), static_cast<float>(p1 + p2),
+                                static_cast<float>(x2), static_cast<float>(p2 / (p1 + p2))});
+    }
+    ws.ExpCount = 11;
+    // The modal fitting dialog: "Start Fitting", then "Weiter".
+    QTimer driver;
+    bool started = false;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != QStringLiteral("frmFitting") || !top->isVisible()) continue;
+            driver.stop();
+            QTest::mouseClick(Child<QPushButton>(top, "cmdStart"), Qt::LeftButton);
+            started = Child<QPushButton>(top, "cmdWeiter")->isEnabled();
+            if (started)
+                QTest::mouseClick(Child<QPushButton>(top, "cmdWeiter"), Qt::LeftButton);
+            else
+                static_cast<QDialog*>(top)->reject();
+            return;
+        }
+    });
+    wb::Session().Announce(wb::SessionChange::MeasuredPoints);
+    menu("mnuExpEdit")->trigger();
+    QWidget* editor = w().Forms().Form(QStringLiteral("frmTpxEdit"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    driver.start(5);
+    ui_.messages.clear();
+    QTest::mouseClick(Child<QPushButton>(editor, "cmdKonsTest"), Qt::LeftButton);
+    ASSERT_TRUE(started);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(xy.isNull());
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    wb::frmGraph2D* g = wb::LoadedGraph2D();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(ws.DiagramType, 250);
+    const chart2d::ChartModel& m = g->Chart().model();
+    EXPECT_TRUE(m.header.text.startsWith(
+        QStringLiteral("Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten")))
+        << m.header.text.toStdString();
+    EXPECT_TRUE(m.x.title.startsWith(QStringLiteral("Molenbruch x(L)"))) << m.x.title.toStdString();
+    EXPECT_TRUE(m.y.title.startsWith(QStringLiteral("x2(V)_exp - x2(V)_calc")))
+        << m.y.title.toStdString();
+    EXPECT_EQ(g->CurveCount(), 0);
+    EXPECT_EQ(g->SeriesOf(1, 1).points.size(), 11u);
+    EXPECT_TRUE(g->LabelOf(1).text.contains(QStringLiteral("Durchschnitt delta(y)")));
+    shot(&w(), "graph2d_links_consistency_after_mccabe.png");
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 // The 3rd to 6th derivatives of gE and delta(M)g: offered for an analytic
 // model only, whenever the 2D menu opens; one chosen all the same with a
 // UNIFAC model gives the reason and no empty window.
@@ -244,6 +433,44 @@ TEST_F(Graph2DLinks, HigherDerivativesOnlyForAnalyticModels) {
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text,
               "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.");
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The point calculator on the 3rd derivative of gE, drawn with NRTL, after
+// the model was changed to UNIFAC: it says why there is no value, as
+// "Zeichne Kurve" does, instead of a bare "!".
+TEST_F(Graph2DLinks, PointCalculatorSaysWhyUnifacHasNoThirdDerivative) {
+    loadEthanolWater();
+    QPointer<wb::frmGraph2D> g = draw("graf2(4)", "70");
+    ASSERT_NE(g, nullptr);
+    ASSERT_GE(g->CurveCount(), 1);
+    Child<QPushButton>(g, "cmdGraphCalc")->click();
+    QApplication::processEvents();
+    QWidget* calc = w().Forms().Form(QStringLiteral("frmGraphCalc"));
+    ASSERT_NE(calc, nullptr);
+    auto* x = Child<QLineEdit>(calc, "txtX");
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("0.3"));
+    QTest::mouseClick(Child<QPushButton>(calc, "cmdGraphCalcExec"), Qt::LeftButton);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_NE(Child<QLabel>(calc, "lblResult(0)")->text().trimmed(), QStringLiteral("!"));
+
+    WS().thermo.models.GEModel = 21;
+    const std::string why =
+        "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.";
+    QTest::mouseClick(Child<QPushButton>(calc, "cmdGraphCalcExec"), Qt::LeftButton);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Hinweis");
+    EXPECT_EQ(ui_.messages[0].text, why);
+    EXPECT_EQ(Child<QLabel>(calc, "lblResult(0)")->text(), QStringLiteral("  !  "));
+    shot(&w(), "graph2d_links_pointcalc_unifac.png");
+    // "Zeichne Kurve" gives the same reason.
+    ui_.messages.clear();
+    QTest::mouseClick(Child<QPushButton>(g, "cmdDraw"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, why);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

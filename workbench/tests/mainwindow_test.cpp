@@ -946,6 +946,66 @@ TEST_F(MainWindow, ProjectsFindTheirDatabankTheNextDay) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+// A project comment longer than a project line may be is asked again with
+// the reason; the file gets the comment given then.
+TEST_F(MainWindow, AnOverlongProjectCommentIsAskedAgain) {
+    openSampleBank();
+    chooseMixture({"Aceton", "Wasser"});
+    const fs::path project = work_.path() / "k.OSC";
+    ui_.files.push_back(project.string());
+    ui_.inputs.push_back(std::string(5000, 'x'));
+    ui_.inputs.push_back(std::string(4096, 'y'));
+    ui_.messages.clear();
+    menu("mnuSaveProject")->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Kommentar zu lang");
+    EXPECT_EQ(ui_.messages[0].text,
+              "Der Kommentar hat 5000 Zeichen, höchstens 4096 sind möglich.\r\nBitte kürzen Sie "
+              "ihn.");
+    const std::vector<std::string> lines = readLines(project);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[1], std::string(4096, 'y'));
+    EXPECT_TRUE(ui_.inputs.empty());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// A hard link in the work folder to a file of the program folder is that
+// file: a project saved onto it is refused and the program's file keeps its
+// bytes, while another databank is open.
+TEST_F(MainWindow, AHardLinkOfAProgramFileIsNotWritten) {
+    wbtest::TempDir prog;
+    const fs::path progBank = prog.path() / "OSTRELDB.Z05";
+    fs::copy_file(kSampleBank, progBank);
+    ctx_.ProgramDir = prog.str();
+    start();
+    const fs::path other = work_.path() / "bankcopy.Z05";
+    fs::copy_file(kSampleBank, other);
+    ui_.files.push_back(other.string());
+    menu("mnuOpenBank")->trigger();
+    ASSERT_EQ(WS().BankPath, other.string());
+    chooseMixture({"Aceton", "Wasser"});
+    const fs::path link = work_.path() / "hl.OSC";
+    fs::create_hard_link(progBank, link);
+    ui_.messages.clear();
+    saveProjectAs(link, "Aceton-Wasser");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
+    EXPECT_EQ(ui_.messages[0].text,
+              "Die Datei " + link.string() + " ist dieselbe Datei wie " + progBank.string() +
+                  " im Programmordner (ein harter Link) und wird nicht überschrieben.\r\n"
+                  "Bitte einen anderen Dateinamen wählen.");
+    EXPECT_EQ(fs::file_size(progBank), fs::file_size(kSampleBank));
+    EXPECT_TRUE(WS().ProjectFileName.empty()) << WS().ProjectFileName;
+    // A plain file of the same name is saved.
+    fs::remove(link);
+    ui_.messages.clear();
+    saveProjectAs(link, "Aceton-Wasser");
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_EQ(WS().ProjectFileName, link.string());
+    EXPECT_EQ(fs::file_size(progBank), fs::file_size(kSampleBank));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 }  // namespace
 
 namespace {

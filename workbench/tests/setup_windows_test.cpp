@@ -549,11 +549,11 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
             << clip;
     }
     EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 3.5);
-    // Typed, the digit that would leave the range is refused like a letter.
+    // Typed, a number beyond the range is refused whole: the value stays.
     box4->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1e999"));
-    EXPECT_EQ(box4->text(), QStringLiteral("1e99"));
-    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 1e99);
+    EXPECT_EQ(box4->text(), QStringLiteral("3.5"));
+    EXPECT_DOUBLE_EQ(WS().thermo.models.BinaryParams(2, 10, 9), 3.5);
 }
 
 TEST_F(SetupWindows, KijDialogFindsTheLiteratureValueInEitherOrder) {

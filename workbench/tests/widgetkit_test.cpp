@@ -66,8 +66,8 @@ TEST_F(NumberBoxTest, TypedKeysMakeOnlyNumbers) {
         {"e5", "5", 5},     // no exponent before a digit
         {"2-3", "23", 23},  // a minus inside the number
         {"7 %", "7", 7},
-        {"1e999", "1e99", 1e99},        // beyond the double range: the last digit is refused
-        {"-2,5E-999", "-2.5E-999", 0},  // below it: a true zero
+        {"-2,5E-999", "-2.5E-999", 0},  // below the double range: a true zero
+        {"1e999", "", 0},               // beyond it: refused whole, the box as before
     };
     for (const Case& c : cases) {
         box_->clear();
@@ -149,8 +149,20 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
 // A box for a field stored as a float refuses what the float cannot hold.
 TEST_F(NumberBoxTest, ALimitedBoxRefusesLargerNumbers) {
     box_->SetMaxMagnitude(FLT_MAX);
+    // Typed, the number is refused whole with the reason: no part of it stays.
+    box_->setText(QStringLiteral("2"));
+    box_->selectAll();
     QTest::keyClicks(focused(), QStringLiteral("-4e38"));
-    EXPECT_EQ(box_->text(), QStringLiteral("-4e3"));
+    EXPECT_EQ(box_->text(), QStringLiteral("2"));
+    EXPECT_EQ(box_->LastRefusal(), QStringLiteral("Nicht übernommen: „-4e38“ ist zu groß für "
+                                                  "dieses Feld (Betrag höchstens 3.4E+38)."));
+    // Keys after the refused one go with it; a cursor key starts a new edit.
+    QTest::keyClicks(focused(), QStringLiteral("5"));
+    EXPECT_EQ(box_->text(), QStringLiteral("2"));
+    QTest::keyClick(focused(), Qt::Key_End);
+    QTest::keyClicks(focused(), QStringLiteral("5"));
+    EXPECT_EQ(box_->text(), QStringLiteral("25"));
+    box_->clear();
     struct Case {
         const char* clip;
         const char* shown;

@@ -53,7 +53,8 @@ std::string NumberText(QStringView t) {
     return s.toStdString();
 }
 
-NumberShape ShapeOf(QStringView t, double maxMagnitude = DBL_MAX) {
+// The shape of the text alone, whatever its value.
+NumberShape SyntaxOf(QStringView t) {
     const qsizetype n = t.size();
     qsizetype i = 0;
     const auto digits = [&] {
@@ -79,13 +80,20 @@ NumberShape ShapeOf(QStringView t, double maxMagnitude = DBL_MAX) {
     if (i < n && complete)
         while (i < n && t[i] == u' ') ++i;
     if (i < n) return {};
-    // A number beyond the double range ("1e999") is no number: it would be
-    // read as 0. So is one beyond the box's own limit.
-    double value = 0;
-    if (complete &&
-        (!common::ScanLeadingNumber(NumberText(t), value) || std::fabs(value) > maxMagnitude))
-        return {};
     return {true, complete};
+}
+
+// A number beyond the double range ("1e999") is no number: it would be read
+// as 0. So is one beyond the box's own limit.
+bool TooLarge(QStringView t, double maxMagnitude) {
+    double value = 0;
+    return !common::ScanLeadingNumber(NumberText(t), value) || std::fabs(value) > maxMagnitude;
+}
+
+NumberShape ShapeOf(QStringView t, double maxMagnitude = DBL_MAX) {
+    const NumberShape shape = SyntaxOf(t);
+    if (shape.complete && TooLarge(t, maxMagnitude)) return {};
+    return shape;
 }
 
 // Number boxes hold number texts only; a comma becomes the point.
@@ -124,6 +132,8 @@ NumberBox::NumberBox(const QString& text, QWidget* parent) : QLineEdit(parent) {
     setValidator(validator_);
     setAcceptDrops(false);
     if (!text.isEmpty()) setText(text);
+    // A text set by the program starts a new edit.
+    connect(this, &QLineEdit::textChanged, this, [this] { refusedUntilEdit_ = false; });
 }
 
 double NumberBox::Value() const { return ReadNumber(text()); }
@@ -133,6 +143,7 @@ void NumberBox::SetMaxMagnitude(double limit) {
 }
 
 void NumberBox::SetTextSilently(const QString& text) {
+    refusedUntilEdit_ = false;
     const bool old = blockSignals(true);
     setText(text);
     blockSignals(old);
@@ -142,16 +153,28 @@ void NumberBox::SetSelectOnFocus(std::function<bool()> predicate) {
     selectOnFocus_ = std::move(predicate);
 }
 
-bool NumberBox::PasteText(const QString& pasted) {
-    QString t = pasted.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+QString NumberBox::textWith(const QString& inserted) const {
     QString result = text();
     int at = cursorPosition();
     if (hasSelectedText()) {
         at = selectionStart();
         result.remove(at, static_cast<int>(selectedText().size()));
     }
-    result.insert(at, t);
+    return result.insert(at, inserted);
+}
+
+void NumberBox::refuse(const QString& message) {
+    lastRefusal_ = message;
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+    emit pasteRefused(lastRefusal_);
+}
+
+bool NumberBox::PasteText(const QString& pasted) {
+    refusedUntilEdit_ = false;
+    QString t = pasted.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString result = textWith(t);
     const double limit = static_cast<NumberValidator*>(validator_)->maxMagnitude;
     if (!t.isEmpty() && ShapeOf(result, limit).complete) {
         lastRefusal_.clear();
@@ -160,18 +183,13 @@ bool NumberBox::PasteText(const QString& pasted) {
     }
     QString shown = pasted.simplified();
     if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
-    lastRefusal_ =
-        IsCompleteNumber(t) && std::fabs(ReadNumber(t)) > limit
-            ? QStringLiteral(
-                  "Nicht eingefügt: „%1“ ist zu groß für dieses Feld (Betrag "
-                  "höchstens %2).")
-                  .arg(shown, QString::number(limit, 'g', 2).toUpper())
-        : IsCompleteNumber(t)
-            ? QStringLiteral("Nicht eingefügt: mit „%1“ stünde keine Zahl im Feld.").arg(shown)
-            : QStringLiteral("Nicht eingefügt: „%1“ ist keine Zahl.").arg(shown);
-    QApplication::beep();
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
-    emit pasteRefused(lastRefusal_);
+    refuse(IsCompleteNumber(t) && std::fabs(ReadNumber(t)) > limit
+               ? QStringLiteral("Nicht eingefügt: „%1“ ist zu groß für dieses Feld (Betrag "
+                                "höchstens %2).")
+                     .arg(shown, QString::number(limit, 'g', 2).toUpper())
+           : IsCompleteNumber(t)
+               ? QStringLiteral("Nicht eingefügt: mit „%1“ stünde keine Zahl im Feld.").arg(shown)
+               : QStringLiteral("Nicht eingefügt: „%1“ ist keine Zahl.").arg(shown));
     return false;
 }
 
@@ -191,17 +209,36 @@ void NumberBox::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     if ((e->modifiers() & Qt::ControlModifier) || t.size() != 1 || t[0].unicode() < 32 ||
         t[0].unicode() == 127) {
+        refusedUntilEdit_ = false;
         QLineEdit::keyPressEvent(e);  // editing, cursor and shortcut keys
         return;
     }
+    // The keys typed after a refused one belong to the refused number.
+    if (refusedUntilEdit_) {
+        QApplication::beep();
+        e->accept();
+        return;
+    }
     const char16_t typed = t[0].unicode();
-    if (typed == u'+') {
+    // Before the first typed key of an edit, or one typed over the whole
+    // text, the box shows a kept value.
+    if (!isModified() || selectedText() == text()) keptText_ = text();
+    // "+" right after the E is the exponent's sign; elsewhere it is reported.
+    const bool exponentSign = typed == u'+' && [this] {
+        const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+        return at > 0 && (text()[at - 1] == u'E' || text()[at - 1] == u'e');
+    }();
+    if (typed == u'+' && !exponentSign) {
         emit plusPressed();
         e->accept();
         return;
     }
     int key = typed < 128 ? typed : 0;
-    if (!wbcore::FilterNumericKey(key)) {
+    if (!exponentSign && !wbcore::FilterNumericKey(key)) {
+        e->accept();
+        return;
+    }
+    if (refusedAsTooLarge(QString(QChar(key)))) {
         e->accept();
         return;
     }
@@ -213,7 +250,28 @@ void NumberBox::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+bool NumberBox::refusedAsTooLarge(const QString& typed) {
+    const QString result = textWith(typed);
+    const double limit = static_cast<NumberValidator*>(validator_)->maxMagnitude;
+    if (!SyntaxOf(result).complete || !TooLarge(result, limit)) return false;
+    // The number typed so far is no other number: the box shows its kept value again.
+    setText(keptText_);
+    selectAll();
+    refusedUntilEdit_ = true;
+    refuse(
+        QStringLiteral("Nicht übernommen: „%1“ ist zu groß für dieses Feld (Betrag höchstens %2).")
+            .arg(result.trimmed(), QString::number(limit, 'g', 2).toUpper()));
+    return true;
+}
+
+void NumberBox::mousePressEvent(QMouseEvent* e) {
+    refusedUntilEdit_ = false;
+    QLineEdit::mousePressEvent(e);
+}
+
 void NumberBox::focusInEvent(QFocusEvent* e) {
+    refusedUntilEdit_ = false;
+    keptText_ = text();
     QLineEdit::focusInEvent(e);
     if (!selectOnFocus_ || selectOnFocus_()) SelectAllSoon(this);
 }

@@ -55,10 +55,16 @@ QString ShortestText(float v);
 // the beginning of one, is refused, so the box always shows the value it
 // stores. A paste (keys, context menu, drop) is taken only when the whole
 // result is a number; else it is refused with a message beside the box.
+// A typed key that would make the number too large (SetMaxMagnitude, or
+// beyond a double) is refused with that message, and the box shows again the
+// text it had before the edit, so that it never keeps a part of the number;
+// the characters typed after it are refused too, until an editing or cursor
+// key, a click, the focus or a text set by the program starts a new edit.
 // Enter is consumed and reported when enterPressed is connected (else the
-// line edit takes it); "+" is refused and reported (the editors take it as
-// "commit"). The whole text is selected when the box gets the
-// focus, unless a selectOnFocus predicate says no.
+// line edit takes it); "+" is the exponent's sign right after an E, else it
+// is refused and reported (the editors take it as "commit"). The whole text
+// is selected when the box gets the focus, unless a selectOnFocus predicate
+// says no.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -73,7 +79,7 @@ public:
     // Sets the text without running the change handling.
     void SetTextSilently(const QString& text);
     void SetSelectOnFocus(std::function<bool()> predicate);
-    // The text of the last refused paste's message; empty when none.
+    // The text of the last refused paste's or typed key's message; empty when none.
     QString LastRefusal() const { return lastRefusal_; }
 
     // Inserts text at the cursor as a paste does: the whole box text must
@@ -89,12 +95,22 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The box text with inserted at the cursor, in place of a selection.
+    QString textWith(const QString& inserted) const;
+    // The message beside the box, with a beep and pasteRefused.
+    void refuse(const QString& message);
+    // Refuses typed when the text would become a number beyond the limit.
+    bool refusedAsTooLarge(const QString& typed);
+
     std::function<bool()> selectOnFocus_;
     QString lastRefusal_;
+    QString keptText_;               // the text before the keys of this edit
+    bool refusedUntilEdit_ = false;  // a key was refused: the rest of the number goes too
     QValidator* validator_ = nullptr;
 };
 

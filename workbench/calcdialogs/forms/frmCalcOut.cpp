@@ -502,6 +502,12 @@ void frmCalcOut::cmdProtokoll_Click() {
     wbcore::WorkbenchState& ws = WS();
     // A failed run has no result to record.
     if (!resultValid_) return;
+    // No row is taken that no log could hold.
+    if (!wbcore::EnsureLogFileName(ws, UI())) {
+        lblProtText2_->clear();
+        return;
+    }
+    lblProtText2_->setText(Q(ws.LogFileName));
     if (ws.ListSeparator == "," && ws.DecimalComma != 0)
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", wbcalc::kCommaSeparatorWarning);
     const std::string name = ws.LogFileName;

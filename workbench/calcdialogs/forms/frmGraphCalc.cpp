@@ -16,6 +16,7 @@
 
 #include "common/numformat.h"
 #include "thermo/solvers/pointcalc.h"
+#include "wbcore/helpers.h"
 #include "wbcore/numtext.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
@@ -250,6 +251,14 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     ctx.Message = [](std::string_view title, std::string_view text) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, std::string(title), std::string(text));
     };
+    // What the model cannot give is said, as for the curve, not shown as "!".
+    if (const std::string why =
+            wbcore::GibbsCurveRefusal(ws, type, ws.Component1Index, ws.Component2Index);
+        !why.empty()) {
+        for (int i : {0, 1, 3, 4}) setValue(i, {}, true);
+        UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
+        return;
+    }
     const thermo::DiagramPointResult r =
         thermo::EvalDiagramPoint(ws.thermo, ctx, type, x, ws.FixedTemperature, ws.FixedPressure,
                                  ws.FixedX2, ws.Component1Index, ws.Component2Index);

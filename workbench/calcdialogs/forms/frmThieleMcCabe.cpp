@@ -354,6 +354,15 @@ void frmThieleMcCabe::resetStageLabels() {
     lblX_[13]->clear();
 }
 
+// Before a run: no result of an earlier one is shown or left to record.
+void frmThieleMcCabe::clearResults() {
+    resetStageLabels();
+    lblX_[5]->setText(QStringLiteral(" ?"));
+    lblX_[7]->clear();
+    lblKsi_[3]->clear();
+    WS().ResultRecord.assign(11, 0.0f);
+}
+
 // A refused input leaves no staircase of earlier values in the diagram.
 void frmThieleMcCabe::refused(const std::string& message) {
     if (Diagram2DLink* d = Links().graph2d; d && d->Loaded()) d->ClearStages();
@@ -386,7 +395,7 @@ void frmThieleMcCabe::txtX_Change(int index) {
 
 void frmThieleMcCabe::cmdCalc_Click() {
     wbcore::WorkbenchState& ws = WS();
-    lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
+    clearResults();
     {
         const float keep = ws.McReflux;
         txtX_[3]->setText(PlainSingleText(keep));
@@ -424,6 +433,7 @@ void frmThieleMcCabe::results() {
     wbcalc::McCabeResults(ws, t);
     lblX_[12]->setText(Q(t.Top));
     lblX_[13]->setText(Q(t.Bottom));
+    lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
     lblX_[7]->setText(Q(t.BottomX));
     layout()->activate();
 }

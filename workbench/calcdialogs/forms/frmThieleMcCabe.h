@@ -60,6 +60,7 @@ private:
     void SizeToResults();
     void txtX_Change(int index);
     void resetStageLabels();
+    void clearResults();
     void refused(const std::string& message);
     void results();
 
