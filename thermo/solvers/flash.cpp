@@ -313,6 +313,28 @@ float InsideZeroOne(double eta) {
                       std::nextafter(1.0f, 0.0f));
 }
 
+// gamma-phi: a split lies at or below the bubble pressure of the feed (at or
+// above its bubble temperature); beyond it a real-gas vapour model has
+// liquid-like roots whose splits do not exist. The margin is the precision of
+// the bubble point itself. v is the sought p or T, bubble that of the feed.
+bool BeyondBubblePoint(const ThermoState& st, SplitSought what, double v, double bubble) {
+    constexpr double kBubbleMargin = 1e-6;
+    if (st.models.PhiPhiConcept != 0) return false;
+    return what == SplitSought::P ? v > bubble * (1 + kBubbleMargin)
+                                  : v < bubble * (1 - kBubbleMargin);
+}
+
+// How far the settling step may move a result before it counts as another
+// split: from an iterated result (its step tests leave it within a few
+// 1e-3 K), from a gap edge's liquid (a start a few K off), and per step of
+// the phi-phi continuation along eta(V), whose steps are halved down to
+// kContinuationMinStep.
+constexpr double kSettleShiftT = 0.5;       // K
+constexpr double kSettleShiftP = 1e-3;      // relative
+constexpr double kGapEdgeShiftT = 5;        // K
+constexpr double kContinuationShiftT = 50;  // K
+constexpr double kContinuationMinStep = 1e-4;
+
 bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
     const int n = st.mix.NumComponents;
     return n >= 2 && solverdetail::CompositionOk(z, n);
@@ -422,9 +444,7 @@ float FirstTryP(ThermoState& st, double T, double EtaV, const std::vector<double
         if (!f.VapourUpdate(T, p, status) || status != 0) return 0;
     } while (!(std::fabs(step / p) < 1e-11) && iter <= 500);
     if (iter > 500 || !f.Converged(Z, T, p, EtaV)) return 0;
-    // A split lies at or below the bubble pressure of the feed; above it a
-    // real-gas vapour model has liquid-like roots with splits that do not exist.
-    if (!f.phiPhi && p > pBubble * (1 + 1e-6)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::P, p, pBubble)) return 0;
     return static_cast<float>(p);
 }
 
@@ -476,9 +496,7 @@ float FirstTryT(ThermoState& st, double P, double EtaV, const std::vector<double
         CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
         if (status != 0 || !f.ConsistentPhases(Z, P, EtaV)) return 0;
     }
-    // A split lies at or above the bubble temperature of the feed (the
-    // gamma-phi guard of the pressure flash above).
-    if (!f.Converged(Z, T, P, EtaV) || (!f.phiPhi && T < TBubble * (1 - 1e-6))) return 0;
+    if (!f.Converged(Z, T, P, EtaV) || BeyondBubblePoint(st, SplitSought::T, T, TBubble)) return 0;
     f.CloseBalance(Z, EtaV);
     return static_cast<float>(T);
 }
@@ -539,7 +557,7 @@ float RetryP(ThermoState& st, double T, double EtaV, const std::vector<double>& 
     SplitPoint s;
     if (!PressureStart(st, T, EtaV, Z, pBubble, s)) return 0;
     if (!solverdetail::SolveSplit(st, SplitSought::P, Z, s)) return 0;
-    if (st.models.PhiPhiConcept == 0 && s.p > pBubble * (1 + 1e-6)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::P, s.p, pBubble)) return 0;
     return static_cast<float>(s.p);
 }
 
@@ -573,7 +591,7 @@ float RetryT(ThermoState& st, double P, double EtaV, const std::vector<double>& 
         }
     }
     if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
-    if (st.models.PhiPhiConcept == 0 && s.T < TBubble * (1 - 1e-6)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::T, s.T, TBubble)) return 0;
     short status = 0, warn = 0;
     SetPurePropsAtT(st, s.T, status, warn);
     return static_cast<float>(s.T);
@@ -621,12 +639,12 @@ namespace {
 
 // gamma-phi: Newton steps on the whole equilibrium at P and eta(V) from T
 // and the K-values K; the phases close the material balance. 0 when they
-// do not settle within 5 K of T.
+// do not settle within kGapEdgeShiftT of T.
 float SettleFrom(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T,
                  std::vector<double>& K) {
     double Ts = T, p = P;
     if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, p, K) ||
-        !(std::fabs(Ts - T) < 5))
+        !(std::fabs(Ts - T) < kGapEdgeShiftT))
         return 0;
     Flash(st).CloseBalance(Z, EtaV);
     return static_cast<float>(Ts);
@@ -654,14 +672,14 @@ float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<doubl
         double Tn = T, p = P;
         Kn = K;
         if (solverdetail::SettleSplit(st, SplitSought::T, Z, next, Tn, p, Kn) &&
-            std::fabs(Tn - T) < 50) {
+            std::fabs(Tn - T) < kContinuationShiftT) {
             eta = next;
             T = Tn;
             K = Kn;
             step = std::min(0.25, 1.5 * step);
         } else {
             step *= 0.5;
-            if (step < 1e-4) return 0;
+            if (step < kContinuationMinStep) return 0;
         }
     }
     Flash(st).CloseBalance(Z, EtaV);
@@ -670,8 +688,8 @@ float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<doubl
 
 // gamma-phi: the iterations stop on the step of T (or p); near the dew point
 // the phases then still move. Newton steps on the whole equilibrium settle
-// them. A settled value more than 0.5 K (or 0.1 % of p) from the iterated
-// one, or none, leaves the result as it was.
+// them. A settled value further from the iterated one than kSettleShiftT
+// (kSettleShiftP of p), or none, leaves the result as it was.
 float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV,
               const std::vector<double>& Z) {
     const bool byT = what == SplitSought::T;
@@ -687,7 +705,7 @@ float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV
     for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : w.KValues[i];
     double Ts = T, ps = P;
     if (solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) &&
-        (byT ? std::fabs(Ts - T) < 0.5 : std::fabs(ps - P) < 1e-3 * P)) {
+        (byT ? std::fabs(Ts - T) < kSettleShiftT : std::fabs(ps - P) < kSettleShiftP * P)) {
         Flash(st).CloseBalance(Z, EtaV);
         return static_cast<float>(byT ? Ts : ps);
     }

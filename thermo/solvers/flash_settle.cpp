@@ -15,6 +15,12 @@ namespace thermo::solverdetail {
 namespace {
 
 constexpr int kSettleMaxN = 10;
+// A Newton step moves ln K by at most kMaxStepLnK and T by at most kMaxStepT
+// (the linearisation holds no further); from a start worth settling the
+// steps converge within kMaxNewton.
+constexpr double kMaxStepLnK = 0.5;
+constexpr double kMaxStepT = 5;  // K
+constexpr int kMaxNewton = 30;
 
 class Settler {
 public:
@@ -99,7 +105,7 @@ public:
         double u = what_ == SplitSought::T ? T : std::log(p);
         bool fixedU = false;
         bool done = false;
-        for (int it = 0; it < 30 && !done; ++it) {
+        for (int it = 0; it < kMaxNewton && !done; ++it) {
             if (!Residuals(w, u, e)) return false;
             const int m = fixedU ? n_ : n_ + 1;  // unknowns: ln K, then u
             for (int j = 1; j <= n_; ++j) {
@@ -119,10 +125,9 @@ public:
             if (!SolveDense(J, r, m)) return false;
             double dw = 0;
             for (int i = 1; i <= n_; ++i) dw = std::max(dw, std::fabs(r[i - 1]));
-            // No step beyond 0.5 in ln K or 5 K at once.
-            double t = dw > 0.5 ? 0.5 / dw : 1.0;
-            if (!fixedU && what_ == SplitSought::T && std::fabs(r[n_]) * t > 5)
-                t = 5 / std::fabs(r[n_]);
+            double t = dw > kMaxStepLnK ? kMaxStepLnK / dw : 1.0;
+            if (!fixedU && what_ == SplitSought::T && std::fabs(r[n_]) * t > kMaxStepT)
+                t = kMaxStepT / std::fabs(r[n_]);
             for (int i = 1; i <= n_; ++i) w[i] += t * r[i - 1];
             if (!fixedU) {
                 const double du = t * r[n_];
