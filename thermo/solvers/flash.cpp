@@ -750,10 +750,11 @@ float StableSplitT(ThermoState& st, double P, double EtaV, const std::vector<dou
 
 }  // namespace
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
-    if (!FeedOk(st, Z) || !(T > 0)) return 0;
+    if (!FeedOk(st, Feed) || !(T > 0)) return 0;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
@@ -763,10 +764,11 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
 
-float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
-    if (!FeedOk(st, Z) || !(P > 0)) return 0;
+    if (!FeedOk(st, Feed) || !(P > 0)) return 0;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double TBubble = 0;
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
@@ -991,10 +993,11 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 
 }  // namespace
 
-float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
+float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
-    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
+    if (!FeedOk(st, Feed) || !(T > 0) || !(P > 0)) return -1;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     const float eta = EtaFromTP(st, T, P, Z);
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
     if (st.mix.NumComponents != 2) {
