@@ -132,9 +132,12 @@ public:
             if (!fixedU) {
                 const double du = t * r[n_];
                 u += du;
-                const bool settled = what_ == SplitSought::T && !phiPhi_
-                                         ? std::fabs(du) < 2e-6
-                                         : std::fabs(du) < 1e-13 * std::fabs(u);
+                // T to the resolution of the 32-bit vapour pressures or to
+                // 1e-13 of itself; p (u = ln p, near 0 at 1 kPa) to 1e-12 of
+                // itself, a test of the same meaning at every pressure.
+                const bool settled = what_ == SplitSought::T
+                                         ? std::fabs(du) < (phiPhi_ ? 1e-13 * u : 2e-6)
+                                         : std::fabs(du) < 1e-12;
                 if (settled && dw < 1e-7) {
                     if (what_ == SplitSought::T && !phiPhi_) {
                         fixedU = true;

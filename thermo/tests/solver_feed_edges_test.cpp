@@ -11,6 +11,7 @@
 #include "eos_test_support.h"
 #include "gemodel_support.h"
 #include "solver_test_support.h"
+#include "thermo/solvers/flash_split.h"
 #include "thermo/solvers/solvers.h"
 #include "unifac_testutil.h"
 
@@ -119,6 +120,18 @@ double VapourY2(double T, double x2) {
     return b / (a + b);
 }
 
+// The pressure at which the split of the feed z2 at T has eta, by bisection
+// between the vapour pressures of water and ethanol (eta grows as p falls).
+double PressureAtEta(double T, double z2, double eta) {
+    double lo = solvertest::AntoineKPa(solvertest::kSampleWater, T),
+           hi = solvertest::AntoineKPa(solvertest::kSampleEthanol, T);
+    for (int k = 0; k < 100; ++k) {
+        const double p = std::sqrt(lo * hi), x2 = LiquidX2(T, p), y2 = VapourY2(T, x2);
+        ((z2 - x2) / (y2 - x2) > eta ? lo : hi) = p;
+    }
+    return lo;
+}
+
 // 355 K, 1 atm, amounts 0.554911 / 0.445089 kmol divided by their 32-bit sum.
 TEST(FeedRounding, FlashOfTheWindowsFeedAgreesWithAnIndependentSolution) {
     ThermoState st = EthanolWater(2);
@@ -141,13 +154,7 @@ TEST(FeedRounding, FlashOfTheWindowsFeedAgreesWithAnIndependentSolution) {
 TEST(FeedRounding, PressureOfTheWindowsFeedAgreesWithAnIndependentSolution) {
     ThermoState st = EthanolWater(2);
     const std::vector<double> z = Rounded(0.54);
-    const double z2 = z[2] / (z[1] + z[2]);
-    double lo = 60, hi = 110;
-    for (int k = 0; k < 200; ++k) {
-        const double p = (lo + hi) / 2, x2 = LiquidX2(350, p), y2 = VapourY2(350, x2);
-        // eta grows as p falls.
-        ((z2 - x2) / (y2 - x2) > 0.5 ? lo : hi) = p;
-    }
+    const double lo = PressureAtEta(350, z[2] / (z[1] + z[2]), 0.5);
     // The engine's 32-bit Antoine constants move p by a few 1e-7 of itself.
     EXPECT_NEAR(lo, 85.87142, 1e-6 * lo);
     EXPECT_NEAR(CalcPFromTEta(st, 350, 0.5, z), lo, 1e-6 * lo);
@@ -210,6 +217,30 @@ TEST(FeedRounding, EveryModelGivesTheNormalisedFeedsAnswer) {
         }
         EXPECT_EQ(solved, 4 * feeds);
         EXPECT_GE(feeds, 15);
+    }
+}
+
+// The settling step at pressures next to 1 kPa (ln p near 0), from phases and
+// a pressure 0.1 % off: the equilibrium of the independent solution.
+TEST(Settling, NextToOneKilopascal) {
+    const std::vector<double> z = Normalised(Rounded(0.54));
+    double lo = 265, hi = 285;  // where eta 0.5 has 1 kPa
+    for (int k = 0; k < 50; ++k) {
+        ThermoState st = EthanolWater(2);
+        const double m = (lo + hi) / 2;
+        (CalcPFromTEta(st, m, 0.5, z) > 1 ? hi : lo) = m;
+    }
+    for (int k = -5; k <= 5; ++k) {
+        const double T = lo + 2e-6 * k, pRef = PressureAtEta(T, z[2], 0.5);
+        SCOPED_TRACE(T);
+        ASSERT_NEAR(pRef, 1, 2e-5);
+        ThermoState st = EthanolWater(2);
+        const double x2 = LiquidX2(T, pRef), y2 = VapourY2(T, x2);
+        std::vector<double> K{0.0, (1 - y2) / (1 - x2) * 1.001, y2 / x2 * 0.999};
+        double Ts = T, p = 1.001 * pRef;
+        ASSERT_TRUE(solverdetail::SettleSplit(st, solverdetail::SplitSought::P, z, 0.5, Ts, p, K));
+        EXPECT_NEAR(p, pRef, 1e-6 * pRef);
+        EXPECT_NEAR(st.work.LiquidComposition[2], x2, 1e-6);
     }
 }
 
