@@ -99,9 +99,10 @@ bool LiquidAtResult(ThermoState& st, double T, double P, const std::vector<doubl
 
 }  // namespace
 
-float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
-    if (!VapourOk(st, Y)) return 0;
+float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
+    if (!VapourOk(st, YGiven)) return 0;
     const int n = st.mix.NumComponents;
+    const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
     WorkArrays& w = st.work;
     std::vector<double>& x = w.LiquidComposition;
     x.assign(static_cast<std::size_t>(n) + 1, 0.0);
@@ -238,9 +239,10 @@ float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double
 
 }  // namespace
 
-float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double TStart) {
-    if (!VapourOk(st, Y) || !(P > 0)) return 0;
+float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, double TStart) {
+    if (!VapourOk(st, YGiven) || !(P > 0)) return 0;
     const int n = st.mix.NumComponents;
+    const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
     WorkArrays& w = st.work;
     for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) solverdetail::EnsureSize(*v, n);
     std::vector<double>& x = w.LiquidComposition;
