@@ -14,6 +14,9 @@
 //   history   the answers of a state that computed other feeds before differ
 //             from those of a fresh state
 //   gap       the answer is "in a miscibility gap" (counted, not checked)
+// A failure is marked /gap where the liquid can split between the bubble and
+// the dew point, /aboveTc where gamma-phi runs above every critical
+// temperature, /belowTm below the highest melting point of the components.
 //
 //   flashsweep [--part k/m] [--list N]
 // runs the k-th of m interleaved parts of the systems (for parallel runs) and
@@ -108,10 +111,38 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     a.Tm = thermo::CalcTFromPEta(st, p, 0.5, z, ts, none);
     a.gap = a.T0 == thermo::kFeedInMiscibilityGap || a.T1 == thermo::kFeedInMiscibilityGap ||
             a.Tm == thermo::kFeedInMiscibilityGap;
+    double emSpread = 0;  // how far eta moves over the last digit of the 32-bit T(.5)
     if (a.Tm > 0) {
         a.pm = thermo::CalcPFromTEta(st, a.Tm, 0.5, z);
         a.em = thermo::CalcEtaFromTP(st, a.Tm, p, z);
+        if (check) {
+            const float t = static_cast<float>(a.Tm);
+            for (float tn : {std::nextafter(t, 0.0f), std::nextafter(t, 1e9f)}) {
+                const float e = thermo::CalcEtaFromTP(st, tn, p, z);
+                if (e > 0) emSpread = std::max(emSpread, std::fabs(e - a.em));
+            }
+        }
     }
+    // A failure of a case whose liquid can split between its bubble and dew
+    // point, or (gamma-phi) above every critical temperature, is counted
+    // apart: the first belong to the gap edges, the second to vapour
+    // pressures extrapolated beyond Tc.
+    std::string cls;
+    double tMelt = 0;
+    for (int i = 1; i <= n; ++i)
+        if (z[i] > 0) tMelt = std::max<double>(tMelt, st.mix.ComponentInfo[i].MeltingPoint);
+    for (double T : {a.Tb, a.Td, a.T0, a.T1, a.Tm})
+        if (check && T > 0 && T < tMelt) cls = "/belowTm";
+    if (check && !phiPhi && cls.empty()) {
+        for (double T : {a.Tb, a.Td, a.T0, a.T1, a.Tm})
+            if (T > 0 && T >= st.mix.TcMax) cls = "/aboveTc";
+        for (double T : {a.Tb, a.Td, a.T0, a.T1, a.Tm})
+            if (cls.empty() && T > 0 && thermo::LiquidCanSplit(st, T)) cls = "/gap";
+        if (cls.empty() && a.gap) cls = "/gap";
+    }
+    auto fail = [&](const std::string& kind, const std::string& what) {
+        rep.Fail(kind + cls, what);
+    };
     const double Tlo = a.T0 > 0 ? a.T0 : a.Tb, Thi = phiPhi ? a.T1 : (a.Td > 0 ? a.Td : a.T1);
     if (Tlo > 0 && Thi > Tlo + 0.01) {
         for (double f : kSampleFractions) {
@@ -125,15 +156,14 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
             std::snprintf(what, sizeof what, "%s p %.6g T %.6f: eta %.7g", tag.c_str(), p, T, e);
             if (e == thermo::kFeedInMiscibilityGap) continue;
             if (!(e > 0)) {
-                rep.Fail("missing", std::string(what) + " (between bubble and dew point)");
+                fail("missing", std::string(what) + " (between bubble and dew point)");
                 continue;
             }
             const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
             double bal = 0;
             for (int i = 1; i <= n; ++i)
                 bal = std::max(bal, std::fabs((1 - e) * x[i] + e * y[i] - z[i]));
-            if (!(bal < 1e-6))
-                rep.Fail("equil", std::string(what) + " balance " + std::to_string(bal));
+            if (!(bal < 1e-6)) fail("equil", std::string(what) + " balance " + std::to_string(bal));
             std::vector<double> K, g, corr;
             double VL = 0, VV = 0;
             const double pb = thermo::BubblePointP(st, T, x, p, y, g, corr, K, VL, VV);
@@ -143,10 +173,10 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
             if (!(pb > 0) || !Close(pb, p, 1e-5) || !(dy < 1e-5)) {
                 char more[120];
                 std::snprintf(more, sizeof more, " bubble p of its liquid %.7g, |dy| %.2g", pb, dy);
-                rep.Fail("equil", std::string(what) + more);
+                fail("equil", std::string(what) + more);
             }
             if (!phiPhi && thermo::LiquidUnstable(st, T, x))
-                rep.Fail("unstable", std::string(what) + " liquid unstable");
+                fail("unstable", std::string(what) + " liquid unstable");
         }
     }
     if (!check) return a;
@@ -157,26 +187,24 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     // Bubble point and eta 0: one answer (the feed's own bubble point lies in
     // a gap only where eta 0 says so).
     if (a.T0 > 0 && a.Tb > 0 && !(std::fabs(a.T0 - a.Tb) < 1e-3))
-        rep.Fail("path", std::string(what) + " (bubble)");
-    if (a.T0 == 0 && a.Tb > 0 && a.T1 > 0) rep.Fail("missing", std::string(what) + " (eta 0)");
+        fail("path", std::string(what) + " (bubble)");
+    if (a.T0 == 0 && a.Tb > 0 && a.T1 > 0) fail("missing", std::string(what) + " (eta 0)");
     if (!phiPhi) {
         if (a.T1 > 0 && a.Td > 0 && !(std::fabs(a.T1 - a.Td) < 1e-3))
-            rep.Fail("path", std::string(what) + " (dew)");
-        if (a.T1 > 0 && a.Td == 0) rep.Fail("missing", std::string(what) + " (DewPointT)");
+            fail("path", std::string(what) + " (dew)");
+        if (a.T1 > 0 && a.Td == 0) fail("missing", std::string(what) + " (DewPointT)");
         if (a.T1 <= 0 && a.Td > 0 && a.T0 > 0)
-            rep.Fail(a.T1 == thermo::kFeedInMiscibilityGap ? "dew-gap" : "missing",
-                     std::string(what) + " (eta 1)");
+            fail(a.T1 == thermo::kFeedInMiscibilityGap ? "dew-gap" : "missing",
+                 std::string(what) + " (eta 1)");
     }
     if (a.Tm > 0) {
         if (!(a.pm > 0 && Close(a.pm, p, 1e-5)))
-            rep.Fail("path", std::string(what) + " p(T(.5), .5) " + std::to_string(a.pm));
-        // T(.5) is a 32-bit number: eta moves by its last digit over the
-        // two-phase range.
-        const double etaTol = 1e-4 + 2.4e-7 * a.Tm / std::max(a.T1 - a.T0, 1e-9);
-        if (!(a.em > 0 && std::fabs(a.em - 0.5) < etaTol))
-            rep.Fail("path", std::string(what) + " eta(T(.5), p) " + std::to_string(a.em));
+            fail("path", std::string(what) + " p(T(.5), .5) " + std::to_string(a.pm));
+        // T(.5) is a 32-bit number: eta moves with its last digit.
+        if (a.T1 > a.T0 + 0.01 && !(a.em > 0 && std::fabs(a.em - 0.5) < 1e-4 + emSpread))
+            fail("path", std::string(what) + " eta(T(.5), p) " + std::to_string(a.em));
     } else if (a.Tm == 0 && a.T0 > 0 && a.T1 > 0 && a.T1 > a.T0 + 0.01) {
-        rep.Fail("missing", std::string(what) + " (eta .5)");
+        fail("missing", std::string(what) + " (eta .5)");
     }
     return a;
 }
