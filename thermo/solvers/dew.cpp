@@ -1,5 +1,6 @@
 // Dew points of the gamma-phi concept and the liquid in equilibrium with a
 // binary vapour by repeated bubble points.
+#include <algorithm>
 #include <cmath>
 
 #include "composition.h"
@@ -157,8 +158,10 @@ float DewIteration(ThermoState& st, double P, const std::vector<double>& Y, doub
     do {
         ++k;
         TOld = T;
-        // The probe lies at least 0.1 K above T.
-        const double h = dT >= 0.1 ? dT : 0.1;
+        // The probe lies 0.1 to 1 K above T: the last step, up to 1 K, so that
+        // a long step does not carry it past a component's critical
+        // temperature, where its vapour pressure ends.
+        const double h = std::clamp(dT, 0.1, 1.0);
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
         if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, res)) return 0;

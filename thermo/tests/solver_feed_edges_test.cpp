@@ -244,4 +244,43 @@ TEST(Settling, NextToOneKilopascal) {
     }
 }
 
+// Toluene (1) / n-butane (2), ideal liquid and gas, Wagner vapour pressures of
+// the sample data table (data/substances.tsv), 1000 kPa, y2 0.8: the dew
+// iteration's first steps reach 418 K, 7 K below butane's critical
+// temperature (425.25 K, where its vapour-pressure equation ends). Raoult's
+// dew point, sum y_i P / p0_i(T) = 1, by bisection.
+TEST(DewPoint, ProbeStaysBelowACriticalTemperature) {
+    const WagnerRec wag[3] = {
+        {},
+        {0, -7.316f, 1.59425f, -1.93165f, 2.5f, -3.7222f, 5, 0, 0, 591.8f, 4106, 179, 591},
+        {0, -7.01763f, 1.6777f, -1.9739f, 2.5f, -2.172f, 5, 0, 0, 425.25f, 3792, 135, 425}};
+    ThermoState st = gemodel_test::MakeMixture(2, 0);
+    const float Tc[3] = {0, 591.75f, 425.12f}, pc[3] = {0, 4108, 3796}, om[3] = {0, 0.264f, 0.2f};
+    for (int i = 1; i <= 2; ++i) {
+        st.mix.CriticalTemperature[i] = Tc[i];
+        st.mix.CriticalPressure[i] = pc[i];
+        st.mix.AcentricFactor[i] = om[i];
+        st.mix.WagnerCoeffs[i] = wag[i];
+        st.mix.P0EquationCode[i] = "WAG";
+    }
+    st.mix.TcMax = Tc[1];
+    auto p0 = [&](int i, double T) {
+        const WagnerRec& w = wag[i];
+        const double tau = 1 - T / w.Tc;
+        return w.Pc * std::exp(w.Tc / T *
+                               (w.A1 * tau + w.A2 * std::pow(tau, 1.5) +
+                                w.A3 * std::pow(tau, w.N3) + w.A4 * std::pow(tau, w.N4)));
+    };
+    const double P = 1000;
+    const std::vector<double> y = Vec({0.2, 0.8});
+    double lo = 350, hi = 425;
+    for (int k = 0; k < 100; ++k) {
+        const double T = (lo + hi) / 2;
+        (y[1] * P / p0(1, T) + y[2] * P / p0(2, T) > 1 ? lo : hi) = T;
+    }
+    EXPECT_NEAR(DewPointT(st, P, y, 0), lo, 2e-4);
+    double t0 = 0;
+    EXPECT_NEAR(CalcTFromPEta(st, P, 1, y, t0, std::vector<double>(3, 0.0)), lo, 2e-4);
+}
+
 }  // namespace feedrounding
