@@ -160,12 +160,17 @@ float DewIteration(ThermoState& st, double P, const std::vector<double>& Y, doub
         TOld = T;
         // The probe lies 0.1 to 1 K above T: the last step, up to 1 K, so that
         // a long step does not carry it past a component's critical
-        // temperature, where its vapour pressure ends.
-        const double h = std::clamp(dT, 0.1, 1.0);
+        // temperature, where its vapour pressure ends; next to that
+        // temperature it lies below T.
+        double h = std::clamp(dT, 0.1, 1.0);
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
         if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, res)) return 0;
         SetPurePropsAtT(st, T + h, status, warn);
+        if (status != 0) {
+            h = -h;
+            SetPurePropsAtT(st, T + h, status, warn);
+        }
         if (status != 0) return 0;
         CalcKValues(st, T + h, P, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
                     status);

@@ -156,7 +156,7 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
             std::snprintf(what, sizeof what, "%s p %.6g T %.6f: eta %.7g", tag.c_str(), p, T, e);
             if (e == thermo::kFeedInMiscibilityGap) continue;
             if (!(e > 0)) {
-                fail("missing", std::string(what) + " (between bubble and dew point)");
+                fail("missing:eta(T,p)", std::string(what) + " (between bubble and dew point)");
                 continue;
             }
             const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
@@ -187,24 +187,22 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     // Bubble point and eta 0: one answer (the feed's own bubble point lies in
     // a gap only where eta 0 says so).
     if (a.T0 > 0 && a.Tb > 0 && !(std::fabs(a.T0 - a.Tb) < 1e-3))
-        fail("path", std::string(what) + " (bubble)");
-    if (a.T0 == 0 && a.Tb > 0 && a.T1 > 0) fail("missing", std::string(what) + " (eta 0)");
+        fail("path:bubble", std::string(what));
+    if (a.T0 == 0 && a.Tb > 0 && a.T1 > 0) fail("missing:T(0)", std::string(what));
     if (!phiPhi) {
         if (a.T1 > 0 && a.Td > 0 && !(std::fabs(a.T1 - a.Td) < 1e-3))
-            fail("path", std::string(what) + " (dew)");
-        if (a.T1 > 0 && a.Td == 0) fail("missing", std::string(what) + " (DewPointT)");
-        if (a.T1 <= 0 && a.Td > 0 && a.T0 > 0)
-            fail(a.T1 == thermo::kFeedInMiscibilityGap ? "dew-gap" : "missing",
-                 std::string(what) + " (eta 1)");
+            fail("path:dew", std::string(what));
+        if (a.T1 > 0 && a.Td == 0) fail("missing:DewPointT", std::string(what));
+        if (a.T1 <= 0 && a.Td > 0 && a.T0 > 0) fail("missing:T(1)", std::string(what) + " (eta 1)");
     }
     if (a.Tm > 0) {
         if (!(a.pm > 0 && Close(a.pm, p, 1e-5)))
-            fail("path", std::string(what) + " p(T(.5), .5) " + std::to_string(a.pm));
+            fail("path:p(T,.5)", std::string(what) + " p(T(.5), .5) " + std::to_string(a.pm));
         // T(.5) is a 32-bit number: eta moves with its last digit.
         if (a.T1 > a.T0 + 0.01 && !(a.em > 0 && std::fabs(a.em - 0.5) < 1e-4 + emSpread))
-            fail("path", std::string(what) + " eta(T(.5), p) " + std::to_string(a.em));
+            fail("path:eta(T,p)", std::string(what) + " eta(T(.5), p) " + std::to_string(a.em));
     } else if (a.Tm == 0 && a.T0 > 0 && a.T1 > 0 && a.T1 > a.T0 + 0.01) {
-        fail("missing", std::string(what) + " (eta .5)");
+        fail("missing:T(.5)", std::string(what));
     }
     return a;
 }
