@@ -404,8 +404,17 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
             s.eta = 0.1;
         }
     }
-    if (!solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return -1;
-    return static_cast<float>(s.eta);
+    const SplitPoint start = s;
+    if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return static_cast<float>(s.eta);
+    // gamma-phi: where the substitution moves away from the split (a liquid
+    // far from ideal at low pressure), Newton steps from the same start.
+    double e = start.eta;
+    std::vector<double> K = start.K;
+    if (st.models.PhiPhiConcept == 0 && solverdetail::SettleEta(st, Z, T, P, e, K)) {
+        Flash(st).CloseBalance(Z, e);
+        return static_cast<float>(e);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -981,6 +990,14 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
         // phi-phi: phases that do not lead back to an equilibrium were none
         // (see ConfirmSplit); try again from Wilson's K-values.
         if (!f.phiPhi) {
+            // Where the substitution moves away from the split (a liquid
+            // far from ideal at low pressure), Newton steps settle it.
+            double e = eta;
+            for (int i = 1; i <= f.n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
+            if (solverdetail::SettleEta(st, Z, T, P, e, s.K)) {
+                f.CloseBalance(Z, e);
+                return InsideZeroOne(e);
+            }
             w.LiquidComposition = x;
             w.VapourComposition = y;
             return static_cast<float>(eta);

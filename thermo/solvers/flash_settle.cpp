@@ -34,11 +34,13 @@ public:
           ew_(phiPhi_ ? EosPhaseWork(n_) : EosPhaseWork()) {}
 
     // Residuals e_i = ln K_i - ln K_i(model; T, p, x(K)), e_{n+1} the split
-    // function, at ln K = w and the sought quantity u (T, or ln p).
+    // function, at ln K = w and the sought quantity u (T, ln p or eta).
     bool Residuals(const double* w, double u, double* e) {
         const double T = what_ == SplitSought::T ? u : T_;
         const double p = what_ == SplitSought::P ? std::exp(u) : p_;
+        const double eta = what_ == SplitSought::Eta ? u : eta_;
         if (!(T > 0) || !(p > 0) || !std::isfinite(T + p)) return false;
+        if (!(eta >= 0 && eta <= 1)) return false;
         if (!phiPhi_ && T != pureT_) {
             short status = 0, warn = 0;
             SetPurePropsAtT(st_, T, status, warn);
@@ -49,7 +51,7 @@ public:
         double sx = 0, rr = 0;
         for (int i = 1; i <= n_; ++i) {
             const double K = std::exp(w[i]);
-            const double d = 1 + eta_ * (K - 1);
+            const double d = 1 + eta * (K - 1);
             if (!(d > 0) || !std::isfinite(K)) return false;
             x_[i] = z_[i] / d;
             sx += x_[i];
@@ -102,7 +104,7 @@ public:
             if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
             w[i] = std::log(K[i]);
         }
-        double u = what_ == SplitSought::T ? T : std::log(p);
+        double u = what_ == SplitSought::T ? T : what_ == SplitSought::P ? std::log(p) : eta_;
         bool fixedU = false;
         bool done = false;
         for (int it = 0; it < kMaxNewton && !done; ++it) {
@@ -128,6 +130,9 @@ public:
             double t = dw > kMaxStepLnK ? kMaxStepLnK / dw : 1.0;
             if (!fixedU && what_ == SplitSought::T && std::fabs(r[n_]) * t > kMaxStepT)
                 t = kMaxStepT / std::fabs(r[n_]);
+            // eta stays inside (0, 1).
+            if (what_ == SplitSought::Eta)
+                for (int k = 0; k < 30 && !(u + t * r[n_] > 0 && u + t * r[n_] < 1); ++k) t *= 0.5;
             for (int i = 1; i <= n_; ++i) w[i] += t * r[i - 1];
             if (!fixedU) {
                 const double du = t * r[n_];
@@ -158,6 +163,7 @@ public:
         if (!(spread > 1e-5)) return false;
         T = what_ == SplitSought::T ? u : T_;
         p = what_ == SplitSought::P ? std::exp(u) : p_;
+        if (what_ == SplitSought::Eta) eta_ = u;
         if (!Residuals(w, u, e)) return false;
         // The phases of the final K-values, both normalised.
         WorkArrays& wa = st_.work;
@@ -172,6 +178,8 @@ public:
         for (int i = 1; i <= n_; ++i) wa.VapourComposition[i] = K[i] * x_[i] / sy;
         return std::isfinite(T) && std::isfinite(p);
     }
+
+    double Eta() const { return eta_; }
 
 private:
     ThermoState& st_;
@@ -192,6 +200,15 @@ bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z
     if (what == SplitSought::Eta) return false;
     Settler s(st, what, z, eta);
     return s.Run(T, p, K);
+}
+
+bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
+               std::vector<double>& K) {
+    if (!(eta > 0 && eta < 1)) return false;
+    Settler s(st, SplitSought::Eta, z, eta);
+    if (!s.Run(T, p, K) || !(s.Eta() > 0 && s.Eta() < 1)) return false;
+    eta = s.Eta();
+    return true;
 }
 
 }  // namespace thermo::solverdetail

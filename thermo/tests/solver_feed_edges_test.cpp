@@ -283,4 +283,41 @@ TEST(DewPoint, ProbeStaysBelowACriticalTemperature) {
     EXPECT_NEAR(CalcTFromPEta(st, P, 1, y, t0, std::vector<double>(3, 0.0)), lo, 2e-4);
 }
 
+// A liquid of strong negative deviation, gE/RT = A x1 x2 with A = -2
+// (benzene / toluene vapour pressures, ideal gas): at low pressure the
+// substitution of the K-values moves away from the split. Every flash
+// between the bubble point and eta 1 is an equilibrium, by hand:
+// y_i p = x_i gamma_i p0_i with ln gamma_1 = A x2^2, ln gamma_2 = A x1^2.
+TEST(FlashSplitNegative, EveryFlashIsAnEquilibrium) {
+    constexpr double A = -2.0;
+    ThermoState st = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
+    gemodel_test::SetPairParameter(st, 1, 1, 2, A);
+    int flashes = 0;
+    for (double p : {1.0, 10.0, 101.325}) {
+        for (int k = 1; k <= 9; ++k) {
+            const std::vector<double> z = Vec({0.1 * k, 1 - 0.1 * k});
+            double t0 = 0;
+            const double Tb = solvertest::BubbleT(st, p, z),
+                         Td = CalcTFromPEta(st, p, 1, z, t0, std::vector<double>(3, 0.0));
+            if (!(Tb > 0 && Td > Tb + 0.01)) continue;
+            for (int j = 1; j <= 9; ++j) {
+                const double T = Tb + (Td - Tb) * j / 10;
+                SCOPED_TRACE(testing::Message() << "p " << p << " z1 " << z[1] << " T " << T);
+                const float e = CalcEtaFromTP(st, T, p, z);
+                ASSERT_GT(e, 0);
+                const std::vector<double>& x = st.work.LiquidComposition;
+                const std::vector<double>& y = st.work.VapourComposition;
+                EXPECT_LT(solvertest::BalanceError(z, x, y, e, 2), 1e-7);
+                const double g1 = std::exp(A * x[2] * x[2]), g2 = std::exp(A * x[1] * x[1]);
+                const double p1 = x[1] * g1 * solvertest::AntoineKPa(solvertest::kBenzene, T),
+                             p2 = x[2] * g2 * solvertest::AntoineKPa(solvertest::kToluene, T);
+                EXPECT_NEAR(p1 + p2, p, 1e-6 * p);
+                EXPECT_NEAR(p1 / (p1 + p2), y[1], 1e-6);
+                ++flashes;
+            }
+        }
+    }
+    EXPECT_GT(flashes, 100);
+}
+
 }  // namespace feedrounding
