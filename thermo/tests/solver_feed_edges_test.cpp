@@ -66,17 +66,6 @@ ThermoState EthanolWater(int geModel) {
     return st;
 }
 
-// Propane (1) / n-butane (2), Peng-Robinson, kij 0.003.
-ThermoState PropaneButane() {
-    ThermoState st = eostest::MakeState({eostest::kPropane, eostest::kButane}, kEosPR);
-    st.models.PhiPhiConcept = kTrue;
-    st.models.MixingRuleCode = kMixVdW;
-    st.models.BinaryParams(1, 1, 2) = 0.003;
-    st.mix.TcMax = eostest::kButane.Tc;
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
-
 // Each fraction rounded to 32 bits, as the window keeps it, and the same
 // feed normalised.
 std::vector<double> Rounded(double z2) {
@@ -175,7 +164,7 @@ TEST(FeedRounding, EveryModelGivesTheNormalisedFeedsAnswer) {
         {"UNIQUAC", [] { return EthanolWater(9); }, kAtmSingle},
         {"mod. UNIFAC", [] { return EthanolWater(20); }, kAtmSingle},
         {"UNIFAC", [] { return EthanolWater(21); }, kAtmSingle},
-        {"PR", PropaneButane, 1000.0f},
+        {"PR", eostest::PropaneButanePR, 1000.0f},
     };
     for (const Model& m : models) {
         SCOPED_TRACE(m.name);

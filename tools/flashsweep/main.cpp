@@ -141,7 +141,7 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         if (cls.empty() && a.gap) cls = "/gap";
     }
     auto fail = [&](const std::string& kind, const std::string& what) {
-        rep.Fail(kind + cls, what);
+        rep.Fail(kind + (phiPhi ? " phi-phi" : " gamma-phi") + cls, what);
     };
     const double Tlo = a.T0 > 0 ? a.T0 : a.Tb, Thi = phiPhi ? a.T1 : (a.Td > 0 ? a.Td : a.T1);
     if (Tlo > 0 && Thi > Tlo + 0.01) {
