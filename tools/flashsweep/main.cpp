@@ -312,10 +312,10 @@ int main(int argc, char** argv) {
                        9,
                        all({[](ThermoState& st) { st.models.UniquacUnit = 3; }, pair(1, -50.0, 0.3),
                             pair(2, 300.0)})});
-    // Every binary and some ternaries of the databank with the two UNIFAC
-    // models and the two cubic equations of state.
+    // Every binary and some ternaries of the databank with the ideal liquid,
+    // the two UNIFAC models and the two cubic equations of state.
     const int nb = base.BankCount;
-    for (int model : {20, 21, -5, -4}) {
+    for (int model : {0, 20, 21, -5, -4}) {
         for (int i = 1; i <= nb; ++i)
             for (int j = i + 1; j <= nb; ++j) systems.push_back({"", {i, j}, model, nullptr});
         for (int i = 1; i + 2 <= nb; i += 3)
@@ -337,7 +337,8 @@ int main(int argc, char** argv) {
         std::string name = sys.name;
         if (name.empty()) {
             for (int b : sys.bank) name += (name.empty() ? "" : "-") + base.BankName[b].trimmed();
-            name += sys.model == 20   ? " mod. UNIFAC"
+            name += sys.model == 0    ? " ideal"
+                    : sys.model == 20 ? " mod. UNIFAC"
                     : sys.model == 21 ? " UNIFAC"
                     : sys.model == -5 ? " PR"
                                       : " SRK";
