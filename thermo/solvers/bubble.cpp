@@ -542,14 +542,15 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
 
 }  // namespace
 
-double BubblePointT(ThermoState& st, double p, const std::vector<double>& x, double& T,
+double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
                     const std::vector<double>& y, short& Warning, std::vector<double>& K,
                     double& VL, double& VV) {
     VL = 0;
     VV = 0;
     const int n = st.mix.NumComponents;
-    if (n < 1 || static_cast<int>(x.size()) < n + 1 || !(p > 0) || !std::isfinite(p)) return 0;
-    if (!CompositionOk(x, n)) return 0;
+    if (n < 1 || static_cast<int>(xGiven.size()) < n + 1 || !(p > 0) || !std::isfinite(p)) return 0;
+    if (!CompositionOk(xGiven, n)) return 0;
+    const std::vector<double> x = solverdetail::Normalised(xGiven, n);
     EnsureSize(K, n);
     WorkArrays& w = st.work;
     const bool phiPhi = st.models.PhiPhiConcept != 0;
@@ -640,14 +641,15 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& x, dou
     return result;
 }
 
-double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, const double& PStart,
-                    const std::vector<double>& y, std::vector<double>& Gamma,
-                    std::vector<double>& VapourCorr, std::vector<double>& K, double& VL,
-                    double& VV) {
+double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven,
+                    const double& PStart, const std::vector<double>& y,
+                    std::vector<double>& Gamma, std::vector<double>& VapourCorr,
+                    std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
     if (!(T != 0) || !std::isfinite(T)) return 0;
     if (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) return 0;
-    if (n < 1 || static_cast<int>(x.size()) < n + 1 || !CompositionOk(x, n)) return 0;
+    if (n < 1 || static_cast<int>(xGiven.size()) < n + 1 || !CompositionOk(xGiven, n)) return 0;
+    const std::vector<double> x = solverdetail::Normalised(xGiven, n);
     EnsureSize(K, n);
     EnsureSize(Gamma, n);
     EnsureSize(VapourCorr, n);

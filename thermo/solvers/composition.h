@@ -1,5 +1,5 @@
 #pragma once
-// Check of the mole fractions a solver is given.
+// Check and normalisation of the mole fractions a solver is given.
 #include <vector>
 
 namespace thermo::solverdetail {
@@ -16,6 +16,18 @@ inline bool CompositionOk(const std::vector<double>& x, int n) {
         s += x[i];
     }
     return s > 0;
+}
+
+// The fractions 1..n scaled to sum 1. The workbench keeps a feed as the
+// fractions of 32-bit amounts, which sum to 1 only within about 1e-7; the
+// balance and convergence tests of the solvers are tighter than that, and
+// the answer of such a feed is that of the feed it stands for.
+inline std::vector<double> Normalised(const std::vector<double>& x, int n) {
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += x[i];
+    std::vector<double> v(x.begin(), x.begin() + n + 1);
+    for (int i = 1; i <= n; ++i) v[i] /= s;
+    return v;
 }
 
 }  // namespace thermo::solverdetail

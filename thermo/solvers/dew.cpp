@@ -1,5 +1,6 @@
 // Dew points of the gamma-phi concept and the liquid in equilibrium with a
 // binary vapour by repeated bubble points.
+#include <algorithm>
 #include <cmath>
 
 #include "composition.h"
@@ -99,9 +100,10 @@ bool LiquidAtResult(ThermoState& st, double T, double P, const std::vector<doubl
 
 }  // namespace
 
-float DewPointP(ThermoState& st, double T, const std::vector<double>& Y) {
-    if (!VapourOk(st, Y)) return 0;
+float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
+    if (!VapourOk(st, YGiven)) return 0;
     const int n = st.mix.NumComponents;
+    const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
     WorkArrays& w = st.work;
     std::vector<double>& x = w.LiquidComposition;
     x.assign(static_cast<std::size_t>(n) + 1, 0.0);
@@ -156,12 +158,19 @@ float DewIteration(ThermoState& st, double P, const std::vector<double>& Y, doub
     do {
         ++k;
         TOld = T;
-        // The probe lies at least 0.1 K above T.
-        const double h = dT >= 0.1 ? dT : 0.1;
+        // The probe lies 0.1 to 1 K above T: the last step, up to 1 K, so that
+        // a long step does not carry it past a component's critical
+        // temperature, where its vapour pressure ends; next to that
+        // temperature it lies below T.
+        double h = std::clamp(dT, 0.1, 1.0);
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
         if (!SettleLiquid(st, T, P, Y, 1e-5, 25, S, res)) return 0;
         SetPurePropsAtT(st, T + h, status, warn);
+        if (status != 0) {
+            h = -h;
+            SetPurePropsAtT(st, T + h, status, warn);
+        }
         if (status != 0) return 0;
         CalcKValues(st, T + h, P, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
                     status);
@@ -238,9 +247,10 @@ float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double
 
 }  // namespace
 
-float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double TStart) {
-    if (!VapourOk(st, Y) || !(P > 0)) return 0;
+float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, double TStart) {
+    if (!VapourOk(st, YGiven) || !(P > 0)) return 0;
     const int n = st.mix.NumComponents;
+    const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
     WorkArrays& w = st.work;
     for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) solverdetail::EnsureSize(*v, n);
     std::vector<double>& x = w.LiquidComposition;

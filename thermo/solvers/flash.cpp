@@ -313,6 +313,28 @@ float InsideZeroOne(double eta) {
                       std::nextafter(1.0f, 0.0f));
 }
 
+// gamma-phi: a split lies at or below the bubble pressure of the feed (at or
+// above its bubble temperature); beyond it a real-gas vapour model has
+// liquid-like roots whose splits do not exist. The margin is the precision of
+// the bubble point itself. v is the sought p or T, bubble that of the feed.
+bool BeyondBubblePoint(const ThermoState& st, SplitSought what, double v, double bubble) {
+    constexpr double kBubbleMargin = 1e-6;
+    if (st.models.PhiPhiConcept != 0) return false;
+    return what == SplitSought::P ? v > bubble * (1 + kBubbleMargin)
+                                  : v < bubble * (1 - kBubbleMargin);
+}
+
+// How far the settling step may move a result before it counts as another
+// split: from an iterated result (its step tests leave it within a few
+// 1e-3 K), from a gap edge's liquid (a start a few K off), and per step of
+// the phi-phi continuation along eta(V), whose steps are halved down to
+// kContinuationMinStep.
+constexpr double kSettleShiftT = 0.5;       // K
+constexpr double kSettleShiftP = 1e-3;      // relative
+constexpr double kGapEdgeShiftT = 5;        // K
+constexpr double kContinuationShiftT = 50;  // K
+constexpr double kContinuationMinStep = 1e-4;
+
 bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
     const int n = st.mix.NumComponents;
     return n >= 2 && solverdetail::CompositionOk(z, n);
@@ -382,8 +404,17 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
             s.eta = 0.1;
         }
     }
-    if (!solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return -1;
-    return static_cast<float>(s.eta);
+    const SplitPoint start = s;
+    if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return static_cast<float>(s.eta);
+    // gamma-phi: where the substitution moves away from the split (a liquid
+    // far from ideal at low pressure), Newton steps from the same start.
+    double e = start.eta;
+    std::vector<double> K = start.K;
+    if (st.models.PhiPhiConcept == 0 && solverdetail::SettleEta(st, Z, T, P, e, K)) {
+        Flash(st).CloseBalance(Z, e);
+        return static_cast<float>(e);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -422,9 +453,7 @@ float FirstTryP(ThermoState& st, double T, double EtaV, const std::vector<double
         if (!f.VapourUpdate(T, p, status) || status != 0) return 0;
     } while (!(std::fabs(step / p) < 1e-11) && iter <= 500);
     if (iter > 500 || !f.Converged(Z, T, p, EtaV)) return 0;
-    // A split lies at or below the bubble pressure of the feed; above it a
-    // real-gas vapour model has liquid-like roots with splits that do not exist.
-    if (!f.phiPhi && p > pBubble * (1 + 1e-6)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::P, p, pBubble)) return 0;
     return static_cast<float>(p);
 }
 
@@ -476,9 +505,7 @@ float FirstTryT(ThermoState& st, double P, double EtaV, const std::vector<double
         CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
         if (status != 0 || !f.ConsistentPhases(Z, P, EtaV)) return 0;
     }
-    // A split lies at or above the bubble temperature of the feed (the
-    // gamma-phi guard of the pressure flash above).
-    if (!f.Converged(Z, T, P, EtaV) || (!f.phiPhi && T < TBubble * (1 - 1e-6))) return 0;
+    if (!f.Converged(Z, T, P, EtaV) || BeyondBubblePoint(st, SplitSought::T, T, TBubble)) return 0;
     f.CloseBalance(Z, EtaV);
     return static_cast<float>(T);
 }
@@ -539,7 +566,7 @@ float RetryP(ThermoState& st, double T, double EtaV, const std::vector<double>& 
     SplitPoint s;
     if (!PressureStart(st, T, EtaV, Z, pBubble, s)) return 0;
     if (!solverdetail::SolveSplit(st, SplitSought::P, Z, s)) return 0;
-    if (st.models.PhiPhiConcept == 0 && s.p > pBubble * (1 + 1e-6)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::P, s.p, pBubble)) return 0;
     return static_cast<float>(s.p);
 }
 
@@ -573,7 +600,7 @@ float RetryT(ThermoState& st, double P, double EtaV, const std::vector<double>& 
         }
     }
     if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
-    if (st.models.PhiPhiConcept == 0 && s.T < TBubble * (1 - 1e-6)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::T, s.T, TBubble)) return 0;
     short status = 0, warn = 0;
     SetPurePropsAtT(st, s.T, status, warn);
     return static_cast<float>(s.T);
@@ -621,12 +648,12 @@ namespace {
 
 // gamma-phi: Newton steps on the whole equilibrium at P and eta(V) from T
 // and the K-values K; the phases close the material balance. 0 when they
-// do not settle within 5 K of T.
+// do not settle within kGapEdgeShiftT of T.
 float SettleFrom(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T,
                  std::vector<double>& K) {
     double Ts = T, p = P;
     if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, p, K) ||
-        !(std::fabs(Ts - T) < 5))
+        !(std::fabs(Ts - T) < kGapEdgeShiftT))
         return 0;
     Flash(st).CloseBalance(Z, EtaV);
     return static_cast<float>(Ts);
@@ -654,14 +681,14 @@ float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<doubl
         double Tn = T, p = P;
         Kn = K;
         if (solverdetail::SettleSplit(st, SplitSought::T, Z, next, Tn, p, Kn) &&
-            std::fabs(Tn - T) < 50) {
+            std::fabs(Tn - T) < kContinuationShiftT) {
             eta = next;
             T = Tn;
             K = Kn;
             step = std::min(0.25, 1.5 * step);
         } else {
             step *= 0.5;
-            if (step < 1e-4) return 0;
+            if (step < kContinuationMinStep) return 0;
         }
     }
     Flash(st).CloseBalance(Z, EtaV);
@@ -670,8 +697,8 @@ float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<doubl
 
 // gamma-phi: the iterations stop on the step of T (or p); near the dew point
 // the phases then still move. Newton steps on the whole equilibrium settle
-// them. A settled value more than 0.5 K (or 0.1 % of p) from the iterated
-// one, or none, leaves the result as it was.
+// them. A settled value further from the iterated one than kSettleShiftT
+// (kSettleShiftP of p), or none, leaves the result as it was.
 float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV,
               const std::vector<double>& Z) {
     const bool byT = what == SplitSought::T;
@@ -687,7 +714,7 @@ float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV
     for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : w.KValues[i];
     double Ts = T, ps = P;
     if (solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) &&
-        (byT ? std::fabs(Ts - T) < 0.5 : std::fabs(ps - P) < 1e-3 * P)) {
+        (byT ? std::fabs(Ts - T) < kSettleShiftT : std::fabs(ps - P) < kSettleShiftP * P)) {
         Flash(st).CloseBalance(Z, EtaV);
         return static_cast<float>(byT ? Ts : ps);
     }
@@ -732,10 +759,11 @@ float StableSplitT(ThermoState& st, double P, double EtaV, const std::vector<dou
 
 }  // namespace
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
-    if (!FeedOk(st, Z) || !(T > 0)) return 0;
+    if (!FeedOk(st, Feed) || !(T > 0)) return 0;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double pBubble = 0;
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
@@ -745,10 +773,11 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
 
-float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
-    if (!FeedOk(st, Z) || !(P > 0)) return 0;
+    if (!FeedOk(st, Feed) || !(P > 0)) return 0;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     double TBubble = 0;
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
@@ -961,6 +990,14 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
         // phi-phi: phases that do not lead back to an equilibrium were none
         // (see ConfirmSplit); try again from Wilson's K-values.
         if (!f.phiPhi) {
+            // Where the substitution moves away from the split (a liquid
+            // far from ideal at low pressure), Newton steps settle it.
+            double e = eta;
+            for (int i = 1; i <= f.n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
+            if (solverdetail::SettleEta(st, Z, T, P, e, s.K)) {
+                f.CloseBalance(Z, e);
+                return InsideZeroOne(e);
+            }
             w.LiquidComposition = x;
             w.VapourComposition = y;
             return static_cast<float>(eta);
@@ -973,10 +1010,11 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 
 }  // namespace
 
-float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
+float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
-    if (!FeedOk(st, Z) || !(T > 0) || !(P > 0)) return -1;
+    if (!FeedOk(st, Feed) || !(T > 0) || !(P > 0)) return -1;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     const float eta = EtaFromTP(st, T, P, Z);
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
     if (st.mix.NumComponents != 2) {

@@ -15,6 +15,12 @@ namespace thermo::solverdetail {
 namespace {
 
 constexpr int kSettleMaxN = 10;
+// A Newton step moves ln K by at most kMaxStepLnK and T by at most kMaxStepT
+// (the linearisation holds no further); from a start worth settling the
+// steps converge within kMaxNewton.
+constexpr double kMaxStepLnK = 0.5;
+constexpr double kMaxStepT = 5;  // K
+constexpr int kMaxNewton = 30;
 
 class Settler {
 public:
@@ -28,11 +34,13 @@ public:
           ew_(phiPhi_ ? EosPhaseWork(n_) : EosPhaseWork()) {}
 
     // Residuals e_i = ln K_i - ln K_i(model; T, p, x(K)), e_{n+1} the split
-    // function, at ln K = w and the sought quantity u (T, or ln p).
+    // function, at ln K = w and the sought quantity u (T, ln p or eta).
     bool Residuals(const double* w, double u, double* e) {
         const double T = what_ == SplitSought::T ? u : T_;
         const double p = what_ == SplitSought::P ? std::exp(u) : p_;
+        const double eta = what_ == SplitSought::Eta ? u : eta_;
         if (!(T > 0) || !(p > 0) || !std::isfinite(T + p)) return false;
+        if (!(eta >= 0 && eta <= 1)) return false;
         if (!phiPhi_ && T != pureT_) {
             short status = 0, warn = 0;
             SetPurePropsAtT(st_, T, status, warn);
@@ -43,7 +51,7 @@ public:
         double sx = 0, rr = 0;
         for (int i = 1; i <= n_; ++i) {
             const double K = std::exp(w[i]);
-            const double d = 1 + eta_ * (K - 1);
+            const double d = 1 + eta * (K - 1);
             if (!(d > 0) || !std::isfinite(K)) return false;
             x_[i] = z_[i] / d;
             sx += x_[i];
@@ -96,10 +104,10 @@ public:
             if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
             w[i] = std::log(K[i]);
         }
-        double u = what_ == SplitSought::T ? T : std::log(p);
+        double u = what_ == SplitSought::T ? T : what_ == SplitSought::P ? std::log(p) : eta_;
         bool fixedU = false;
         bool done = false;
-        for (int it = 0; it < 30 && !done; ++it) {
+        for (int it = 0; it < kMaxNewton && !done; ++it) {
             if (!Residuals(w, u, e)) return false;
             const int m = fixedU ? n_ : n_ + 1;  // unknowns: ln K, then u
             for (int j = 1; j <= n_; ++j) {
@@ -119,17 +127,22 @@ public:
             if (!SolveDense(J, r, m)) return false;
             double dw = 0;
             for (int i = 1; i <= n_; ++i) dw = std::max(dw, std::fabs(r[i - 1]));
-            // No step beyond 0.5 in ln K or 5 K at once.
-            double t = dw > 0.5 ? 0.5 / dw : 1.0;
-            if (!fixedU && what_ == SplitSought::T && std::fabs(r[n_]) * t > 5)
-                t = 5 / std::fabs(r[n_]);
+            double t = dw > kMaxStepLnK ? kMaxStepLnK / dw : 1.0;
+            if (!fixedU && what_ == SplitSought::T && std::fabs(r[n_]) * t > kMaxStepT)
+                t = kMaxStepT / std::fabs(r[n_]);
+            // eta stays inside (0, 1).
+            if (what_ == SplitSought::Eta)
+                for (int k = 0; k < 30 && !(u + t * r[n_] > 0 && u + t * r[n_] < 1); ++k) t *= 0.5;
             for (int i = 1; i <= n_; ++i) w[i] += t * r[i - 1];
             if (!fixedU) {
                 const double du = t * r[n_];
                 u += du;
-                const bool settled = what_ == SplitSought::T && !phiPhi_
-                                         ? std::fabs(du) < 2e-6
-                                         : std::fabs(du) < 1e-13 * std::fabs(u);
+                // T to the resolution of the 32-bit vapour pressures or to
+                // 1e-13 of itself; p (u = ln p, near 0 at 1 kPa) to 1e-12 of
+                // itself, a test of the same meaning at every pressure.
+                const bool settled = what_ == SplitSought::T
+                                         ? std::fabs(du) < (phiPhi_ ? 1e-13 * u : 2e-6)
+                                         : std::fabs(du) < 1e-12;
                 if (settled && dw < 1e-7) {
                     if (what_ == SplitSought::T && !phiPhi_) {
                         fixedU = true;
@@ -150,6 +163,7 @@ public:
         if (!(spread > 1e-5)) return false;
         T = what_ == SplitSought::T ? u : T_;
         p = what_ == SplitSought::P ? std::exp(u) : p_;
+        if (what_ == SplitSought::Eta) eta_ = u;
         if (!Residuals(w, u, e)) return false;
         // The phases of the final K-values, both normalised.
         WorkArrays& wa = st_.work;
@@ -164,6 +178,8 @@ public:
         for (int i = 1; i <= n_; ++i) wa.VapourComposition[i] = K[i] * x_[i] / sy;
         return std::isfinite(T) && std::isfinite(p);
     }
+
+    double Eta() const { return eta_; }
 
 private:
     ThermoState& st_;
@@ -184,6 +200,15 @@ bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z
     if (what == SplitSought::Eta) return false;
     Settler s(st, what, z, eta);
     return s.Run(T, p, K);
+}
+
+bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
+               std::vector<double>& K) {
+    if (!(eta > 0 && eta < 1)) return false;
+    Settler s(st, SplitSought::Eta, z, eta);
+    if (!s.Run(T, p, K) || !(s.Eta() > 0 && s.Eta() < 1)) return false;
+    eta = s.Eta();
+    return true;
 }
 
 }  // namespace thermo::solverdetail

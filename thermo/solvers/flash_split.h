@@ -45,6 +45,10 @@ bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K,
 bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta,
                  double& T, double& p, std::vector<double>& K);
 
+// The same at the given T and p with eta sought (0 < eta < 1).
+bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
+               std::vector<double>& K);
+
 // Wilson's estimate K_i = pc_i/p exp(5.373 (1 + omega_i)(1 - Tc_i/T));
 // false when a critical temperature or pressure is missing.
 bool WilsonK(const ThermoState& st, double T, double p, std::vector<double>& K);

@@ -8,6 +8,8 @@
 // Units: T in K, p in kPa, molar volumes in m3/kmol. Arrays are indexed by
 // component 1..n (element 0 unused). Results of 0 (-1 for a vaporised
 // fraction) mean that no solution was found; no result is NaN or infinite.
+// A feed or a bubble or dew composition is taken normalised: fractions of
+// 32-bit amounts sum to 1 only within about 1e-7.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -50,6 +50,20 @@ inline thermo::ThermoState MakeState(std::initializer_list<Comp> comps, int eosC
     return st;
 }
 
+// Propane (1) / n-butane (2), phi-phi with the Peng-Robinson equation and
+// the classical rule, kij = 0.003 (Knapp, Doering, Oellrich, Ploecker,
+// Prausnitz, "Vapor-Liquid Equilibria for Mixtures of Low Boiling
+// Substances", DECHEMA Chemistry Data Series VI, 1982).
+inline thermo::ThermoState PropaneButanePR() {
+    thermo::ThermoState st = MakeState({kPropane, kButane}, thermo::kEosPR);
+    st.models.PhiPhiConcept = thermo::kTrue;
+    st.models.MixingRuleCode = thermo::kMixVdW;
+    st.models.BinaryParams(1, 1, 2) = 0.003;
+    st.mix.TcMax = kButane.Tc;
+    st.work.BinaryX.assign(3, 0.0);
+    return st;
+}
+
 // Relative difference, safe for a zero reference.
 inline double RelDiff(double a, double b) {
     const double s = std::max(std::fabs(a), std::fabs(b));

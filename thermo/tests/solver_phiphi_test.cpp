@@ -15,20 +15,7 @@ using solvertest::Vec;
 
 namespace {
 
-// Propane (1) / n-butane (2), Peng-Robinson, classical rule with
-// kij = 0.003 (Knapp, Doering, Oellrich, Ploecker, Prausnitz, "Vapor-Liquid
-// Equilibria for Mixtures of Low Boiling Substances", DECHEMA Chemistry Data
-// Series VI, 1982).
-ThermoState PropaneButane() {
-    ThermoState st = eostest::MakeState({eostest::kPropane, eostest::kButane}, kEosPR);
-    st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = kEosPR;
-    st.models.MixingRuleCode = kMixVdW;
-    st.models.BinaryParams(1, 1, 2) = 0.003;
-    st.mix.TcMax = eostest::kButane.Tc;
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
+ThermoState PropaneButane() { return eostest::PropaneButanePR(); }
 
 // Methane (1) / propane (2), classical rule with kij = 0.014; critical data
 // of the reference equations of state: methane (Setzmann, Wagner 1991),

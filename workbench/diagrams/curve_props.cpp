@@ -169,6 +169,9 @@ void CurveGibbs(Ctx& c, Series& s1) {
     // (x of component 1 on the axis) the odd orders change sign.
     const double sign = (c.c2 == 1 && order % 2 == 1) ? -1.0 : 1.0;
     auto funcValue = [&](int k, double& v) {
+        // The ideal part's derivatives grow without bound at a pure
+        // component (GMIdealDeriv gives 0 there): no value.
+        if (mixing && k > 0 && !(c.X[2] > 0 && c.X[2] < 1)) return false;
         if (!excess(k, c.X[2], v)) return false;
         v = static_cast<float>(v);
         if (mixing) v = static_cast<float>(v + RT * thermo::GMIdealDeriv(k, c.X[2]));

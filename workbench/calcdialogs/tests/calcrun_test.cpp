@@ -123,6 +123,72 @@ TEST(Flash, BenzeneTolueneAtGivenTAndP) {
     EXPECT_FLOAT_EQ(ws.ResultRecord[5], r1.ResultT);
 }
 
+// Ethanol (1) / water (2), NRTL in K (g12 -29.1667, g21 624.8676, alpha
+// 0.2937), 1 atm as the window keeps it: the feed of the 32-bit amounts, whose
+// fractions sum to 1 only within about 1e-7, flashes as the normalised feed.
+// 355 K, 0.554911 / 0.445089 kmol: eta 0.946002, x2 0.743200, y2 0.428073 (an
+// independent solve of the engine tests).
+TEST(Flash, FeedOfSinglePrecisionAmountsFlashesAsTheNormalisedFeed) {
+    auto feed = [](float a1, float a2) {
+        WorkbenchState ws =
+            Feed({solvertest::kSampleEthanol, solvertest::kSampleWater}, {a1, a2}, 2);
+        ws.thermo.models.NrtlUnit = 3;
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, -29.1667);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, 624.8676);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
+        ws.CalcP = static_cast<float>(kAtm);
+        return ws;
+    };
+    wbcalc::FlashMemory mem;
+    WorkbenchState ws = feed(0.554911f, 0.445089f);
+    ws.CalcGivenPair = 2;
+    ws.CalcT = 355;
+    wbcalc::FlashResult r = wbcalc::RunFlash(ws, mem);
+    ASSERT_EQ(r.Outcome, wbcalc::FlashOutcome::Done);
+    EXPECT_NEAR(r.ResultEtaV, 0.946002, 2e-6);
+    EXPECT_NEAR(r.X[2], 0.743200, 2e-6);
+    EXPECT_NEAR(r.Y[2], 0.428073, 2e-6);
+
+    const std::vector<double> noVapour(3, 0.0);
+    int flashes = 0;
+    for (int k = 0; k <= 195; ++k) {
+        const float a2 = 0.01f + 0.005f * static_cast<float>(k), a1 = 1 - a2;
+        SCOPED_TRACE(a2);
+        ws = feed(a1, a2);
+        thermo::ThermoState ref = ws.thermo;
+        const std::vector<double> z{0.0, a1 / (double{a1} + a2), a2 / (double{a1} + a2)};
+        const double Tb = solvertest::BubbleT(ref, ws.CalcP, z),
+                     Td = thermo::DewPointT(ref, ws.CalcP, z, 0);
+        ASSERT_GT(Tb, 0);
+        ASSERT_GT(Td, Tb);
+        if (Td - Tb < 0.01) continue;  // beside the azeotrope: below the 32-bit resolution of T
+        for (int j = 1; j <= 3; ++j) {
+            ws.CalcGivenPair = 2;
+            ws.CalcT = Tb + (Td - Tb) * j / 4;
+            r = wbcalc::RunFlash(ws, mem);
+            ASSERT_EQ(r.Outcome, wbcalc::FlashOutcome::Done) << ws.CalcT;
+            EXPECT_NEAR(r.ResultEtaV, thermo::CalcEtaFromTP(ref, ws.CalcT, ws.CalcP, z), 1e-7);
+            EXPECT_NEAR(r.X[2], ref.work.LiquidComposition[2], 1e-7);
+            ++flashes;
+        }
+        ws.CalcGivenPair = 0;
+        ws.CalcEtaV = 0.5;
+        r = wbcalc::RunFlash(ws, mem);
+        ASSERT_EQ(r.Outcome, wbcalc::FlashOutcome::Done);
+        const float p = thermo::CalcPFromTEta(ref, ws.CalcT, 0.5, z);
+        EXPECT_NEAR(r.ResultP, p, 1e-7 * p);
+        ws.CalcGivenPair = 1;
+        mem = wbcalc::FlashMemory{};
+        r = wbcalc::RunFlash(ws, mem);
+        ASSERT_EQ(r.Outcome, wbcalc::FlashOutcome::Done);
+        double t0 = 0;
+        const float T = thermo::CalcTFromPEta(ref, ws.CalcP, 0.5, z, t0, noVapour);
+        EXPECT_NEAR(r.ResultT, T, 1e-7 * T);
+        flashes += 2;
+    }
+    EXPECT_GE(flashes, 5 * 160);
+}
+
 TEST(Flash, TernaryFeedBalancesAndShowsItsUnits) {
     WorkbenchState ws = Feed({kBenzene, kToluene, kWater}, {2.0f, 1.0f, 1.0f});
     ws.CalcGivenPair = 2;

@@ -340,6 +340,30 @@ TEST(CurveExcess, DerivativesAgreeWithFiniteDifferences) {
     }
 }
 
+// The derivatives of delta(M)g grow without bound at a pure component (the
+// ideal part: ln(x2/x1), then (n-2)! (1/x1^(n-1) + (-1)^n / x2^(n-1))): no
+// point at x2 = 0 or 1, and each end keeps the ideal part's direction,
+// +infinity at x2 -> 1, (-1)^n infinity at x2 -> 0.
+TEST(CurveExcess, MixingDerivativesHaveNoPointAtAPureComponent) {
+    WorkbenchState ws = MakeRK(1.2, 0.4, 0.2);
+    ws.FixedTemperature = 330;
+    ws.CoordinateWindow = {0, -1e30f, 1, 1e30f};
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        const CurveRun r = RunCurve(ws, thermo::kMixingGibbs + k);
+        const int n = r.Count1();
+        ASSERT_GT(n, 300);
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_GT(r.c1[i].X, 0.0f);
+            EXPECT_LT(r.c1[i].X, 1.0f);
+            EXPECT_TRUE(std::isfinite(r.c1[i].Y));
+        }
+        EXPECT_GT(r.c1[n].Y, r.c1[n - 1].Y);
+        const double sign = k % 2 == 0 ? 1 : -1;
+        EXPECT_GT(sign * r.c1[1].Y, sign * r.c1[2].Y);
+    }
+}
+
 // gE/RT = x1 x2 (a + b/T): hE = R b x1 x2 and T sE = hE - gE (Gibbs-Helmholtz
 // by hand); cpE = 0.
 TEST(CurveExcess, EnthalpyEntropyAndHeatCapacity) {
