@@ -619,19 +619,6 @@ float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std
 
 namespace {
 
-// gamma-phi: Newton steps on the whole equilibrium at P and eta(V) from T
-// and the K-values K; the phases close the material balance. 0 when they
-// do not settle within 5 K of T.
-float SettleFrom(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T,
-                 std::vector<double>& K) {
-    double Ts = T, p = P;
-    if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, p, K) ||
-        !(std::fabs(Ts - T) < 5))
-        return 0;
-    Flash(st).CloseBalance(Z, EtaV);
-    return static_cast<float>(Ts);
-}
-
 // phi-phi third try: from the bubble point of the feed along eta(V) to the
 // given one, Newton steps on the whole equilibrium at each; where a step
 // does not settle (the phases fall onto one), it is halved. Near the
@@ -698,36 +685,49 @@ float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV
     return found;
 }
 
-// gamma-phi: a split at P and eta(V) whose liquid stays one phase, from the
-// liquids beside the unstable liquid of the split found at T (a binary:
-// both edges of the gap at T; a larger mixture: the stability test's second
-// liquid). 0 when there is none.
-float StableSplitT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T) {
+// gamma-phi: a split at eta(V) whose liquid stays one phase, T sought at P
+// or p at T, from the liquids beside the unstable liquid of the split found
+// at T and P (GapStartLiquids) and their K-values there, by Newton steps
+// on the whole equilibrium. The answer may lie far from that split (the
+// water-rich liquid of n-hexane / water boils 9 K above the hexane-rich
+// one); that it is an equilibrium with a stable liquid is checked. 0 when
+// there is none.
+float StableSplit(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+                  const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     const std::vector<double> unstable = w.LiquidComposition;
-    std::vector<std::vector<double>> starts;
-    if (n == 2) {
-        double xa = 0, xb = 0;
-        if (!BinaryLiquidGap(st, T, xa, xb)) return 0;
-        starts = {{0.0, 1 - xa, xa}, {0.0, 1 - xb, xb}};
-    } else {
-        std::vector<double> other;
-        if (!LiquidUnstable(st, T, unstable, &other)) return 0;
-        starts = {other};
-    }
-    for (const std::vector<double>& x0 : starts) {
+    for (const std::vector<double>& x0 : GapStartLiquids(st, T, unstable, Z)) {
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
-        std::vector<double> yl, K;
+        std::vector<double> yl;
         CalcKValues(st, T, P, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl, status);
         if (status != 0) continue;
-        K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
-        const float Ts = SettleFrom(st, P, EtaV, Z, T, K);
-        if (Ts > 0 && !LiquidUnstable(st, Ts, w.LiquidComposition)) return Ts;
+        std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
+        double Ts = T, ps = P;
+        if (!solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) ||
+            LiquidUnstable(st, Ts, w.LiquidComposition))
+            continue;
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(what == SplitSought::T ? Ts : ps);
     }
     return 0;
+}
+
+// gamma-phi: a split whose liquid is unstable is none; the vapour may be in
+// equilibrium with the liquid on the other side of the gap. The result of
+// StableSplit where there is one, else the split found (result, its
+// phases in the work arrays) for the verdict on the gap.
+float StableOrFound(ThermoState& st, SplitSought what, float result, double T, double P,
+                    double EtaV, const std::vector<double>& Z) {
+    if (!(result > 0) || !FeedInGap(st, T, st.work.LiquidComposition)) return result;
+    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    const float s = StableSplit(st, what, T, P, EtaV, Z);
+    if (s > 0) return s;
+    st.work.LiquidComposition = x;
+    st.work.VapourComposition = y;
+    return result;
 }
 
 }  // namespace
@@ -741,6 +741,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
         p = RetryP(st, T, EtaV, Z, pBubble);
     if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
+    const float stable = StableOrFound(st, SplitSought::P, p, T, p, EtaV, Z);
+    if (stable != p) return stable;
     return GapVerdict(st, p, T, EtaV, Z, ThreePhase,
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
@@ -755,15 +757,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         T = RetryT(st, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0) T = ContinuedT(st, P, EtaV, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
-    // A split whose liquid is unstable is none; the vapour may be in
-    // equilibrium with the liquid on the other side of the gap.
-    if (T > 0 && FeedInGap(st, T, st.work.LiquidComposition)) {
-        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
-        const float Ts = StableSplitT(st, P, EtaV, Z, T);
-        if (Ts > 0) return Ts;
-        st.work.LiquidComposition = x;
-        st.work.VapourComposition = y;
-    }
+    const float stable = StableOrFound(st, SplitSought::T, T, T, P, EtaV, Z);
+    if (stable != T) return stable;
     const double TTest = T > 0 ? T : TBubble;
     return GapVerdict(st, T, TTest, EtaV, Z, ThreePhase,
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });

@@ -130,7 +130,11 @@ public:
                 const bool settled = what_ == SplitSought::T && !phiPhi_
                                          ? std::fabs(du) < 2e-6
                                          : std::fabs(du) < 1e-13 * std::fabs(u);
-                if (settled && dw < 1e-7) {
+                // A liquid near the edge of a gap moves with each step of
+                // those vapour pressures (ln K by up to 1e-6): it settles at
+                // the temperature they resolve.
+                const double dwSettled = what_ == SplitSought::T && !phiPhi_ ? 1e-5 : 1e-7;
+                if (settled && dw < dwSettled) {
                     if (what_ == SplitSought::T && !phiPhi_) {
                         fixedU = true;
                         T_ = u;
