@@ -111,7 +111,10 @@ public:
                 for (int i = 1; i <= m; ++i) J[i - 1][j - 1] = (e2[i] - e[i]) / h;
             }
             if (!fixedU) {
-                const double h = what_ == SplitSought::T ? 1e-3 : 1e-6;
+                // gamma-phi T: a step the 32-bit vapour pressures resolve;
+                // phi-phi near a critical point the phases change within
+                // 0.01 K, where a step of 1e-3 K gives no slope to step on.
+                const double h = what_ == SplitSought::T ? (phiPhi_ ? 1e-6 : 1e-3) : 1e-6;
                 if (!Residuals(w, u + h, e2)) return false;
                 for (int i = 1; i <= m; ++i) J[i - 1][n_] = (e2[i] - e[i]) / h;
             }
