@@ -619,40 +619,52 @@ float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std
 
 namespace {
 
-// phi-phi third try: from the bubble point of the feed along eta(V) to the
-// given one, Newton steps on the whole equilibrium at each; where a step
-// does not settle (the phases fall onto one), it is halved. Near the
-// mixture's critical line the substitutions of the first two tries run onto
-// the trivial solution from the bubble point and from Wilson's K-values.
-float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
-                 double TBubble) {
+// phi-phi third try: from the bubble point of the feed (T sought at P, or p
+// at T) along eta(V) to the given one, Newton steps on the whole
+// equilibrium at each; where a step does not settle (the phases fall onto
+// one), it is halved. Near the mixture's critical line the substitutions of
+// the first two tries run onto the trivial solution from the bubble point
+// and from Wilson's K-values. bubble: the first tries' bubble point (0:
+// none), a start.
+float Continued(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+                const std::vector<double>& Z, double bubble) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
-    if (!(EtaV > 0) || !(TBubble > 0)) return 0;
-    double t = TBubble, vl = 0, vv = 0;
-    short warn = 0;
+    const bool byT = what == SplitSought::T;
+    if (!(EtaV >= 0) || (byT && !(bubble > 0))) return 0;
+    double vl = 0, vv = 0;
     const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
-    double T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
-    if (!(T > 0)) return 0;
+    if (byT) {
+        double t = bubble;
+        short warn = 0;
+        T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
+    } else {
+        P = BubblePointP(st, T, Z, bubble, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    }
+    if (!(T > 0) || !(P > 0)) return 0;
     std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1), Kn;
+    // The first step settles the bubble point itself (eta(V) = 0).
     double eta = 0, step = 0.25;
-    while (eta < EtaV) {
-        const double next = std::min(EtaV, eta + step);
-        double Tn = T, p = P;
+    bool settled = false;
+    while (!settled || eta < EtaV) {
+        const double next = settled ? std::min(EtaV, eta + step) : 0.0;
+        double Tn = T, pn = P;
         Kn = K;
-        if (solverdetail::SettleSplit(st, SplitSought::T, Z, next, Tn, p, Kn) &&
-            std::fabs(Tn - T) < 50) {
+        if (solverdetail::SettleSplit(st, what, Z, next, Tn, pn, Kn) &&
+            (byT ? std::fabs(Tn - T) < 50 : std::fabs(std::log(pn / P)) < 1)) {
             eta = next;
             T = Tn;
+            P = pn;
             K = Kn;
-            step = std::min(0.25, 1.5 * step);
+            if (settled) step = std::min(0.25, 1.5 * step);
+            settled = true;
         } else {
             step *= 0.5;
-            if (step < 1e-4) return 0;
+            if (!settled || step < 1e-4) return 0;
         }
     }
     Flash(st).CloseBalance(Z, EtaV);
-    return static_cast<float>(T);
+    return static_cast<float>(byT ? T : P);
 }
 
 // gamma-phi: the iterations stop on the step of T (or p); near the dew point
@@ -740,6 +752,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
         p = RetryP(st, T, EtaV, Z, pBubble);
+    if (!(p > 0) && st.models.PhiPhiConcept != 0)
+        p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
     if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
     const float stable = StableOrFound(st, SplitSought::P, p, T, p, EtaV, Z);
     if (stable != p) return stable;
@@ -755,7 +769,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
         T = RetryT(st, P, EtaV, Z, TBubble);
-    if (!(T > 0) && st.models.PhiPhiConcept != 0) T = ContinuedT(st, P, EtaV, Z, TBubble);
+    if (!(T > 0) && st.models.PhiPhiConcept != 0)
+        T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
     const float stable = StableOrFound(st, SplitSought::T, T, T, P, EtaV, Z);
     if (stable != T) return stable;
