@@ -728,13 +728,17 @@ float StableSplit(ThermoState& st, SplitSought what, double T, double P, double 
 }
 
 // gamma-phi: a split whose liquid is unstable is none; the vapour may be in
-// equilibrium with the liquid on the other side of the gap. The result of
-// StableSplit where there is one, else the split found (result, its
-// phases in the work arrays) for the verdict on the gap.
+// equilibrium with the liquid on the other side of the gap. The same where
+// the searches found no split (result 0) and the feed itself splits at T
+// and P (the feed's bubble point). The result of StableSplit where there is one, else
+// result (its phases in the work arrays) for the verdict on the gap.
 float StableOrFound(ThermoState& st, SplitSought what, float result, double T, double P,
                     double EtaV, const std::vector<double>& Z) {
-    if (!(result > 0) || !FeedInGap(st, T, st.work.LiquidComposition)) return result;
+    const bool split = result > 0;
+    if (!(T > 0) || !(P > 0) || !FeedInGap(st, T, split ? st.work.LiquidComposition : Z))
+        return result;
     const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    if (!split) st.work.LiquidComposition = Z;
     const float s = StableSplit(st, what, T, P, EtaV, Z);
     if (s > 0) return s;
     st.work.LiquidComposition = x;
@@ -755,6 +759,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     if (!(p > 0) && st.models.PhiPhiConcept != 0)
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
     if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
+    // (Without a split no pressure to start from: above the feed's bubble
+    // pressure a real-gas vapour model has liquid-like roots.)
     const float stable = StableOrFound(st, SplitSought::P, p, T, p, EtaV, Z);
     if (stable != p) return stable;
     return GapVerdict(st, p, T, EtaV, Z, ThreePhase,
@@ -772,7 +778,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     if (!(T > 0) && st.models.PhiPhiConcept != 0)
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
-    const float stable = StableOrFound(st, SplitSought::T, T, T, P, EtaV, Z);
+    const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);
     if (stable != T) return stable;
     const double TTest = T > 0 ? T : TBubble;
     return GapVerdict(st, T, TTest, EtaV, Z, ThreePhase,
