@@ -294,7 +294,11 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double 
         for (const double TNear : {T, TFirst})
             if (TNear > 0 && std::isfinite(TNear) && LiquidCanSplit(st, TNear))
                 return StableDewT(st, P, Y, TNear, last);
-        return 0;
+        // No gap: the substitution stalled on a liquid near its critical
+        // point of mixing. Newton steps from where it went.
+        if (!(T > 0) || !std::isfinite(T)) return 0;
+        const float Ts = SettledDew(st, P, Y, T, last);
+        return Ts > 0 && !LiquidUnstable(st, Ts, st.work.LiquidComposition) ? Ts : 0;
     }
     const std::vector<double> unstable = x;
     return StableDewT(st, P, Y, Td, unstable);

@@ -708,6 +708,14 @@ float StableSplit(ThermoState& st, SplitSought what, double T, double P, double 
                   const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
+    // Newton steps from T, p and K; the split when its liquid stays one phase.
+    auto settle = [&](double Ts, double ps, std::vector<double>& K) -> float {
+        if (!solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) ||
+            LiquidUnstable(st, Ts, w.LiquidComposition))
+            return 0;
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(what == SplitSought::T ? Ts : ps);
+    };
     const std::vector<double> unstable = w.LiquidComposition;
     for (const std::vector<double>& x0 : GapStartLiquids(st, T, unstable, Z)) {
         short status = 0, warn = 0;
@@ -717,12 +725,18 @@ float StableSplit(ThermoState& st, SplitSought what, double T, double P, double 
         CalcKValues(st, T, P, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl, status);
         if (status != 0) continue;
         std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
-        double Ts = T, ps = P;
-        if (!solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) ||
-            LiquidUnstable(st, Ts, w.LiquidComposition))
-            continue;
-        Flash(st).CloseBalance(Z, EtaV);
-        return static_cast<float>(what == SplitSought::T ? Ts : ps);
+        const float r = settle(T, P, K);
+        if (r > 0) return r;
+    }
+    // Mostly vapour: from the stable dew point of the feed at P (where the
+    // liquid lies close to a gap edge that moves with T, the edge at T is
+    // no start).
+    if (what == SplitSought::T && EtaV >= 0.5) {
+        const float Td = DewPointT(st, P, Z, 0);
+        if (Td > 0) {
+            std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
+            return settle(Td, P, K);
+        }
     }
     return 0;
 }

@@ -85,8 +85,9 @@ public:
 
     // Newton on (ln K, u) while the sought quantity moves, then on ln K alone
     // at the last temperature: the 32-bit vapour pressures move K in steps
-    // of about 6e-8 with T, which bounds the temperature to about 2e-6 K, not
-    // the liquid at that temperature.
+    // of about 6e-8 with T, which bounds the temperature to 2e-6 K (5e-6 K
+    // where they rise slowly with T; settled below 1e-5 K), not the liquid
+    // at that temperature.
     bool Run(double& T, double& p, std::vector<double>& K) {
         if (n_ < 2 || n_ > kSettleMaxN || static_cast<int>(K.size()) <= n_) return false;
         T_ = T;
@@ -131,7 +132,7 @@ public:
                 const double du = t * r[n_];
                 u += du;
                 const bool settled = what_ == SplitSought::T && !phiPhi_
-                                         ? std::fabs(du) < 2e-6
+                                         ? std::fabs(du) < 1e-5
                                          : std::fabs(du) < 1e-13 * std::fabs(u);
                 // A liquid near the edge of a gap moves with each step of
                 // those vapour pressures (ln K by up to 1e-6): it settles at

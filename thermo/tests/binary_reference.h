@@ -36,7 +36,8 @@ struct Wagner {
 // at most maxStep[j]. The unknowns marked fraction[j] (0 < v < 1) are
 // stepped in ln(v / (1 - v)), which resolves them near 0 and 1 alike (h and
 // maxStep then apply to that). True when |r| < 1e-11 (the residuals in ln
-// carry about 1e-12: ln(1 - x) of x near 1, UNIFAC's 32-bit temperature).
+// carry about 1e-12: ln(1 - x) of x near 1, UNIFAC's 32-bit temperature),
+// or below 1e-8 where the steps have come to rest.
 template <class Residual>
 bool Newton3(Residual residual, double v[3], const double h[3], const double maxStep[3],
              const bool fraction[3]) {
@@ -91,7 +92,18 @@ bool Newton3(Residual residual, double v[3], const double h[3], const double max
             if (halve == 40) return false;
             t *= 0.5;
         }
-        for (int j = 0; j < 3; ++j) u[j] = next[j];
+        double moved = 0;
+        for (int j = 0; j < 3; ++j) {
+            moved = std::max(moved, std::fabs(next[j] - u[j]) / std::max(1.0, std::fabs(u[j])));
+            u[j] = next[j];
+        }
+        // At rest where the residuals carry more rounding than 1e-11 (ln(1 -
+        // x) of x within 1e-5 of 1).
+        if (moved < 1e-12 && std::max({std::fabs(rNext[0]), std::fabs(rNext[1]),
+                                       std::fabs(rNext[2])}) < 1e-8) {
+            for (int j = 0; j < 3; ++j) v[j] = fraction[j] ? 1 / (1 + std::exp(-u[j])) : u[j];
+            return true;
+        }
     }
     return false;
 }

@@ -212,3 +212,43 @@ TEST(GapEdges, MethanePropaneJustBelowTheCriticalPressureOfPropane) {
         }
     }
 }
+
+// Dew points at 1000 kPa that the sweep found: n-hexane / ethanol (NRTL)
+// just above the top of its gap, where the liquid of the dew point moves
+// from x2 = 0.30 to 0.55 between y2 = 0.50 and 0.53 and the substitution of
+// the dew iteration stalls; n-hexane / water (modified UNIFAC) with z2 =
+// 0.52, whose water-rich liquid lies within 2e-4 of the gap edge, 8 K above
+// the three-phase temperature. The dew procedure and eta(V) = 1 give the
+// reference's stable dew point of the highest temperature.
+TEST(GapEdges, DewPointsAt1000KPa) {
+    struct Case {
+        const char* name;
+        double y2;
+    };
+    const Case cases[] = {{"NRTL", 0.51}, {"NRTL", 0.52}, {"modUNIFAC", 0.52}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " y2 " + std::to_string(c.y2));
+        ThermoState st;
+        if (std::string(c.name) == "NRTL")
+            ASSERT_TRUE(namedmix::HexaneEthanolNrtl(st));
+        else
+            st = HexaneWater(20);
+        const binref::LnKFn lnK = namedmix::ReferenceLnK(st);
+        const binref::GammaFn gamma = namedmix::ReferenceGamma(st);
+        binref::State ref{};
+        for (double x0 : {0.01, 0.3, 0.5, 0.7, 0.99, 0.9999}) {
+            binref::State s{415, 1000, x0, c.y2};
+            if (binref::Split(lnK, true, c.y2, 1.0, s) && std::fabs(s.x2 - s.y2) > 1e-6 &&
+                binref::LiquidStable(gamma, s.T, s.x2) && s.T > ref.T)
+                ref = s;
+        }
+        ASSERT_GT(ref.T, 0);
+        for (bool single : {false, true}) {
+            const std::vector<double> z = Feed(c.y2, single);
+            EXPECT_NEAR(DewPointT(st, 1000, z, 0), ref.T, 1e-4) << single;
+            EXPECT_NEAR(st.work.LiquidComposition[2], ref.x2, 2e-6) << single;
+            EXPECT_NEAR(TFromPEta(st, 1000, 1.0, z), ref.T, 1e-4) << single;
+            EXPECT_NEAR(st.work.LiquidComposition[2], ref.x2, 2e-6) << single;
+        }
+    }
+}

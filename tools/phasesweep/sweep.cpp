@@ -35,7 +35,7 @@ int MaxPrint() {
 }
 
 struct Counts {
-    int cases = 0, refNone = 0;
+    int cases = 0, refNone = 0, otherRoot = 0;
     std::map<std::string, int> faults;
     void Fault(const std::string& kind, const char* sys, double p, double z2, bool single,
                const char* detail) {
@@ -75,6 +75,18 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
         if (found) break;
     }
     return found;
+}
+
+// Whether the pressure pe the engine gave at T is a second dew (bubble)
+// pressure there, other than p (retrograde condensation): the reference's
+// Newton in p from the engine's phases settles on it, with a stable liquid.
+bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, double p) {
+    if (!(pe > 0) || std::fabs(pe - p) <= 2e-6 * p + 1e-6) return false;
+    binref::State s{T, pe, st.work.LiquidComposition[2], st.work.VapourComposition[2]};
+    if (!binref::Split(ReferenceLnK(st), false, z2, eta, s)) return false;
+    if (st.models.PhiPhiConcept == 0 && !binref::LiquidStable(ReferenceGamma(st), T, s.x2))
+        return false;
+    return std::fabs(s.p - pe) < 1e-5 * pe && std::fabs(s.p - p) > 1e-3 * p;
 }
 
 void SweepSystem(const char* name, ThermoState base, const std::vector<double>& pressures,
@@ -132,7 +144,9 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                     }
                     // p(T, eta 1) at the reference dew temperature.
                     const double pe1 = thermo::CalcPFromTEta(st, rd.T, 1.0, z);
-                    if (!(std::fabs(pe1 - p) <= 2e-6 * p + 1e-6)) {
+                    if (OtherRoot(st, rd.T, z[2], 1.0, pe1, p)) {
+                        ++c.otherRoot;
+                    } else if (!(std::fabs(pe1 - p) <= 2e-6 * p + 1e-6)) {
                         std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe1, rd.T);
                         c.Fault("p(eta 1) off", name, p, z2, single, d);
                     }
@@ -154,7 +168,9 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                         c.Fault("T(eta 0)", name, p, z2, single, d);
                     }
                     const double pe0 = thermo::CalcPFromTEta(st, rb.T, 0.0, z);
-                    if (!(std::fabs(pe0 - p) <= 2e-6 * p + 1e-6)) {
+                    if (OtherRoot(st, rb.T, z[2], 0.0, pe0, p)) {
+                        ++c.otherRoot;
+                    } else if (!(std::fabs(pe0 - p) <= 2e-6 * p + 1e-6)) {
                         std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe0, rb.T);
                         c.Fault("p(eta 0) off", name, p, z2, single, d);
                     }
@@ -209,8 +225,8 @@ int RunSweep(const std::string& only) {
         SweepSystem(sys.name, sys.st, sys.p, *sys.feeds, c);
         int f = 0;
         for (const auto& [k, v] : c.faults) f += v;
-        std::printf("%-26s cases %4d  no reference dew %3d  faults %d\n", sys.name, c.cases,
-                    c.refNone, f);
+        std::printf("%-26s cases %4d  no reference dew %3d  second p root %3d  faults %d\n",
+                    sys.name, c.cases, c.refNone, c.otherRoot, f);
         for (const auto& [k, v] : c.faults) std::printf("    %-26s %d\n", k.c_str(), v);
         total += c.cases;
         faults += f;
