@@ -99,8 +99,8 @@ bool Newton3(Residual residual, double v[3], const double h[3], const double max
         }
         // At rest where the residuals carry more rounding than 1e-11 (ln(1 -
         // x) of x within 1e-5 of 1).
-        if (moved < 1e-12 && std::max({std::fabs(rNext[0]), std::fabs(rNext[1]),
-                                       std::fabs(rNext[2])}) < 1e-8) {
+        if (moved < 1e-12 &&
+            std::max({std::fabs(rNext[0]), std::fabs(rNext[1]), std::fabs(rNext[2])}) < 1e-8) {
             for (int j = 0; j < 3; ++j) v[j] = fraction[j] ? 1 / (1 + std::exp(-u[j])) : u[j];
             return true;
         }

@@ -68,7 +68,8 @@ TEST(GapEdges, HexaneWaterCondensesToTheWaterRichLiquid) {
         for (double z2 : {0.28, 0.32, 0.36, 0.40}) {
             for (double eta : {0.99, 0.999, 1.0}) {
                 binref::State ref{341, kAtm, 0.9999, z2};
-                ASSERT_TRUE(binref::Split(lnK, true, z2, eta, ref)) << model << " " << z2 << " " << eta << " " << ref.T << " " << ref.x2;
+                ASSERT_TRUE(binref::Split(lnK, true, z2, eta, ref))
+                    << model << " " << z2 << " " << eta << " " << ref.T << " " << ref.x2;
                 ASSERT_TRUE(binref::LiquidStable(gamma, ref.T, ref.x2));
                 for (bool single : {false, true}) {
                     SCOPED_TRACE("model " + std::to_string(model) + " z2 " + std::to_string(z2) +
@@ -120,8 +121,8 @@ TEST(GapEdges, HexaneEthanolDewPointsBesideTheHeteroazeotrope) {
             bool found = false;
             for (double x0 : {0.15, 0.75}) {
                 binref::State s{332, kAtm, x0, y2};
-                if (binref::Split(lnK, true, y2, 1.0, s) && binref::LiquidStable(gamma, s.T, s.x2) &&
-                    (!found || s.T > ref.T)) {
+                if (binref::Split(lnK, true, y2, 1.0, s) &&
+                    binref::LiquidStable(gamma, s.T, s.x2) && (!found || s.T > ref.T)) {
                     ref = s;
                     found = true;
                 }
@@ -150,8 +151,7 @@ TEST(GapEdges, ThreePhaseTemperatureFromBothPaths) {
     ThermoState st;
     ASSERT_TRUE(namedmix::HexaneEthanolUniquac(st));
     binref::State ref{331, kAtm, 0.2, 0.65};
-    ASSERT_TRUE(
-        binref::ThreePhase(namedmix::ReferenceGamma(st), namedmix::ReferenceP0(st), ref));
+    ASSERT_TRUE(binref::ThreePhase(namedmix::ReferenceGamma(st), namedmix::ReferenceP0(st), ref));
     double T3 = 0, XA = 0, XB = 0;
     std::string msg;
     ASSERT_TRUE(FindThreePhaseT(st, kAtm, 320, 345, T3, XA, XB, st.work.KValues, msg)) << msg;

@@ -3,10 +3,10 @@
 #include "sweep.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,7 +56,7 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
     const binref::GammaFn gamma = ReferenceGamma(st);
     const bool phiPhi = st.models.PhiPhiConcept != 0;
     bool found = false;
-    const double others[] = {1e-6, 1e-4, 1e-3, 0.01, 0.05, 0.1, 0.2, 0.3, 0.4,
+    const double others[] = {1e-6, 1e-4, 1e-3, 0.01, 0.05, 0.1,  0.2,  0.3,   0.4,
                              0.5,  0.6,  0.7,  0.8,  0.9,  0.95, 0.99, 0.999, 0.9999};
     // The engine's phase is a start too (near a critical point the others
     // run onto the trivial solution); the equations decide.
@@ -135,7 +135,8 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                         c.Fault("DewPointT off", name, p, z2, single, d);
                     }
                     if (!(Te1 > 0)) {
-                        std::snprintf(d, sizeof d, "engine %.6f ref %.6f x2 %.6g", Te1, rd.T, rd.x2);
+                        std::snprintf(d, sizeof d, "engine %.6f ref %.6f x2 %.6g", Te1, rd.T,
+                                      rd.x2);
                         c.Fault("T(eta 1) none", name, p, z2, single, d);
                     } else if (std::fabs(Te1 - rd.T) > 2e-4 || std::fabs(xe1 - rd.x2) > 1e-5) {
                         std::snprintf(d, sizeof d, "engine %.6f x2 %.7g ref %.6f x2 %.7g", Te1, xe1,
@@ -209,12 +210,16 @@ int RunSweep(const std::string& only) {
     std::vector<Sys> systems;
     const std::vector<double> gp = {10, 101.325, 1000};
     ThermoState s;
-    if (TableBinary("110-54-3", "7732-18-5", 21, s)) systems.push_back({"hexane/water UNIFAC", s, gp, &feeds});
-    if (TableBinary("110-54-3", "7732-18-5", 20, s)) systems.push_back({"hexane/water modUNIFAC", s, gp, &feeds});
+    if (TableBinary("110-54-3", "7732-18-5", 21, s))
+        systems.push_back({"hexane/water UNIFAC", s, gp, &feeds});
+    if (TableBinary("110-54-3", "7732-18-5", 20, s))
+        systems.push_back({"hexane/water modUNIFAC", s, gp, &feeds});
     if (HexaneEthanolNrtl(s)) systems.push_back({"hexane/ethanol NRTL", s, gp, &feeds});
     if (HexaneEthanolUniquac(s)) systems.push_back({"hexane/ethanol UNIQUAC", s, gp, &feeds});
-    if (TableBinary("110-54-3", "64-17-5", 21, s)) systems.push_back({"hexane/ethanol UNIFAC", s, gp, &feeds});
-    if (TableBinary("110-54-3", "64-17-5", 20, s)) systems.push_back({"hexane/ethanol modUNIFAC", s, gp, &feeds});
+    if (TableBinary("110-54-3", "64-17-5", 21, s))
+        systems.push_back({"hexane/ethanol UNIFAC", s, gp, &feeds});
+    if (TableBinary("110-54-3", "64-17-5", 20, s))
+        systems.push_back({"hexane/ethanol modUNIFAC", s, gp, &feeds});
     const std::vector<double> pp = {3000, 3500, 4000, 4200, 4250};
     systems.push_back({"methane/propane PR", MethanePropane(5, 0.014), pp, &near});
     systems.push_back({"methane/propane SRK", MethanePropane(4, 0.014), pp, &near});
