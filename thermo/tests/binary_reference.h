@@ -35,9 +35,8 @@ struct Wagner {
 // finite-difference Jacobian (h the step of each unknown) and steps damped to
 // at most maxStep[j]. The unknowns marked fraction[j] (0 < v < 1) are
 // stepped in ln(v / (1 - v)), which resolves them near 0 and 1 alike (h and
-// maxStep then apply to that). True when |r| < 1e-11 (the residuals in ln
-// carry about 1e-12: ln(1 - x) of x near 1, UNIFAC's 32-bit temperature),
-// or below 1e-8 where the steps have come to rest.
+// maxStep then apply to that). True when |r| < 1e-11, or at rest below
+// 1e-6 (see below).
 template <class Residual>
 bool Newton3(Residual residual, double v[3], const double h[3], const double maxStep[3],
              const bool fraction[3]) {
@@ -48,6 +47,8 @@ bool Newton3(Residual residual, double v[3], const double h[3], const double max
         for (int j = 0; j < 3; ++j) w[j] = fraction[j] ? 1 / (1 + std::exp(-q[j])) : q[j];
         return residual(w, r);
     };
+    double best[3] = {u[0], u[1], u[2]}, bestNorm = INFINITY;
+    int sinceBest = 0;
     for (int it = 0; it < 200; ++it) {
         double r[3];
         if (!at(u, r)) return false;
@@ -92,16 +93,20 @@ bool Newton3(Residual residual, double v[3], const double h[3], const double max
             if (halve == 40) return false;
             t *= 0.5;
         }
-        double moved = 0;
-        for (int j = 0; j < 3; ++j) {
-            moved = std::max(moved, std::fabs(next[j] - u[j]) / std::max(1.0, std::fabs(u[j])));
-            u[j] = next[j];
-        }
-        // At rest where the residuals carry more rounding than 1e-11 (ln(1 -
-        // x) of x within 1e-5 of 1).
-        if (moved < 1e-12 &&
-            std::max({std::fabs(rNext[0]), std::fabs(rNext[1]), std::fabs(rNext[2])}) < 1e-8) {
-            for (int j = 0; j < 3; ++j) v[j] = fraction[j] ? 1 / (1 + std::exp(-u[j])) : u[j];
+        for (int j = 0; j < 3; ++j) u[j] = next[j];
+        // At rest where the residuals carry more rounding than 1e-11: ln(1 -
+        // x) of x within 1e-5 of 1, or UNIFAC's activity coefficients, whose
+        // 32-bit temperature makes them jump by up to 1e-6 between its steps
+        // (a root there is one the steps circle). The best point once ten
+        // steps have not bettered it.
+        const double norm =
+            std::max({std::fabs(rNext[0]), std::fabs(rNext[1]), std::fabs(rNext[2])});
+        if (norm < bestNorm) {
+            bestNorm = norm;
+            std::copy(u, u + 3, best);
+            sinceBest = 0;
+        } else if (++sinceBest >= 10 && bestNorm < 1e-6) {
+            for (int j = 0; j < 3; ++j) v[j] = fraction[j] ? 1 / (1 + std::exp(-best[j])) : best[j];
             return true;
         }
     }

@@ -17,6 +17,7 @@
 
 #include "binary_reference.h"
 #include "cubic_reference.h"
+#include "folder_reader.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/state.h"
@@ -64,9 +65,8 @@ inline bool ReadTableSubstance(const std::string& cas, TableSubstance& s) {
 
 // gamma-phi binary of two table substances (CAS numbers), ideal gas, with
 // the liquid model geModel (2 NRTL, 9 UNIQUAC, 20 modified UNIFAC, 21
-// UNIFAC; the UNIFAC files of data/unifac through reader).
-inline bool TableBinary(const char* cas1, const char* cas2, int geModel,
-                        thermo::ParameterFileReader reader, thermo::ThermoState& st) {
+// UNIFAC with the files of data/unifac).
+inline bool TableBinary(const char* cas1, const char* cas2, int geModel, thermo::ThermoState& st) {
     TableSubstance a, b;
     if (!ReadTableSubstance(cas1, a) || !ReadTableSubstance(cas2, b)) return false;
     st = thermo::ThermoState{};
@@ -78,7 +78,7 @@ inline bool TableBinary(const char* cas1, const char* cas2, int geModel,
     st.models.PhiPhiConcept = 0;
     st.models.VapourModel = 0;
     st.models.ProgramDir = std::string(OSTREL_SOURCE_DIR) + "/data/unifac";
-    st.models.ParameterFiles = std::move(reader);
+    st.models.ParameterFiles = unifactest::FolderReader();
     st.models.ModUnifacFile = "MODUNIF4B.PAR";
     st.models.UnifacFile = "OUNIF6PLUS.PAR";
     int i = 1;
@@ -104,7 +104,7 @@ inline constexpr const char* kWater = "7732-18-5";
 // n-hexane (1) / ethanol (2), NRTL in K: g12 612.975, g21 289.5014, alpha
 // 0.2882 (slots of tau12 (1,1,2), tau21 (2,2,1), alpha (3,2,1)).
 inline bool HexaneEthanolNrtl(thermo::ThermoState& st) {
-    if (!TableBinary(kHexane, kEthanol, 2, {}, st)) return false;
+    if (!TableBinary(kHexane, kEthanol, 2, st)) return false;
     st.models.NrtlUnit = 3;
     st.models.BinaryParams(1, 1, 2) = 612.975;
     st.models.BinaryParams(2, 2, 1) = 289.5014;
@@ -115,7 +115,7 @@ inline bool HexaneEthanolNrtl(thermo::ThermoState& st) {
 // n-hexane (1) / ethanol (2), UNIQUAC in K: u12 531.8516, u21 -68.2106;
 // r 4.4998 / 2.1055, q 3.856 / 1.972.
 inline bool HexaneEthanolUniquac(thermo::ThermoState& st) {
-    if (!TableBinary(kHexane, kEthanol, 9, {}, st)) return false;
+    if (!TableBinary(kHexane, kEthanol, 9, st)) return false;
     st.models.UniquacUnit = 3;
     st.models.BinaryParams(1, 1, 2) = 531.8516;
     st.models.BinaryParams(2, 2, 1) = -68.2106;

@@ -30,7 +30,7 @@ namespace {
 // gamma-phi binary of two table substances with Wagner vapour pressures and
 // a UNIFAC model (20 modified, 21 original) from the shipped parameter files.
 bool MakeUnifac(const char* cas1, const char* cas2, int geModel, ThermoState& st) {
-    return namedmix::TableBinary(cas1, cas2, geModel, unifactest::FolderReader(), st);
+    return namedmix::TableBinary(cas1, cas2, geModel, st);
 }
 
 ThermoState WilsonEthanolWater() {

@@ -20,7 +20,6 @@
 #include "named_mixtures.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
-#include "unifac_testutil.h"
 
 using namespace thermo;
 using solvertest::kAtm;
@@ -46,8 +45,7 @@ double TFromPEta(ThermoState& st, double p, double eta, const std::vector<double
 
 ThermoState HexaneWater(int geModel) {
     ThermoState st;
-    EXPECT_TRUE(namedmix::TableBinary(namedmix::kHexane, namedmix::kWater, geModel,
-                                      unifactest::FolderReader(), st));
+    EXPECT_TRUE(namedmix::TableBinary(namedmix::kHexane, namedmix::kWater, geModel, st));
     return st;
 }
 

@@ -124,57 +124,36 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                 if (!haveD) ++c.refNone;
                 // Dew.
                 const bool phiPhi = st.models.PhiPhiConcept != 0;  // DewPointT is gamma-phi
-                if (haveD) {
-                    if (phiPhi) {
-                    } else if (!(Td > 0)) {
-                        std::snprintf(d, sizeof d, "engine %.6f ref %.6f x2 %.6g", Td, rd.T, rd.x2);
-                        c.Fault("DewPointT none", name, p, z2, single, d);
-                    } else if (std::fabs(Td - rd.T) > 2e-4 || std::fabs(xd - rd.x2) > 1e-5) {
-                        std::snprintf(d, sizeof d, "engine %.6f x2 %.7g ref %.6f x2 %.7g", Td, xd,
-                                      rd.T, rd.x2);
-                        c.Fault("DewPointT off", name, p, z2, single, d);
-                    }
-                    if (!(Te1 > 0)) {
-                        std::snprintf(d, sizeof d, "engine %.6f ref %.6f x2 %.6g", Te1, rd.T,
-                                      rd.x2);
-                        c.Fault("T(eta 1) none", name, p, z2, single, d);
-                    } else if (std::fabs(Te1 - rd.T) > 2e-4 || std::fabs(xe1 - rd.x2) > 1e-5) {
-                        std::snprintf(d, sizeof d, "engine %.6f x2 %.7g ref %.6f x2 %.7g", Te1, xe1,
-                                      rd.T, rd.x2);
-                        c.Fault("T(eta 1) off", name, p, z2, single, d);
-                    }
-                    // p(T, eta 1) at the reference dew temperature.
-                    const double pe1 = thermo::CalcPFromTEta(st, rd.T, 1.0, z);
-                    if (OtherRoot(st, rd.T, z[2], 1.0, pe1, p)) {
+                // A temperature and phase of the engine against the reference's.
+                auto compare = [&](const std::string& kind, double T, double v, double rT,
+                                   double rv) {
+                    if (T > 0 && std::fabs(T - rT) <= 2e-4 && std::fabs(v - rv) <= 1e-5) return;
+                    std::snprintf(d, sizeof d, "engine %.6f, %.7g ref %.6f, %.7g", T, v, rT, rv);
+                    c.Fault(kind + (T > 0 ? " off" : " none"), name, p, z2, single, d);
+                };
+                // p(T, eta) at the reference temperature.
+                auto pressure = [&](const std::string& kind, double T, double eta) {
+                    const double pe = thermo::CalcPFromTEta(st, T, eta, z);
+                    if (OtherRoot(st, T, z[2], eta, pe, p)) {
                         ++c.otherRoot;
-                    } else if (!(std::fabs(pe1 - p) <= 2e-6 * p + 1e-6)) {
-                        std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe1, rd.T);
-                        c.Fault("p(eta 1) off", name, p, z2, single, d);
+                    } else if (!(std::fabs(pe - p) <= 2e-6 * p + 1e-6)) {
+                        std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe, T);
+                        c.Fault(kind, name, p, z2, single, d);
                     }
+                };
+                if (haveD) {
+                    if (!phiPhi) compare("DewPointT", Td, xd, rd.T, rd.x2);
+                    compare("T(eta 1)", Te1, xe1, rd.T, rd.x2);
+                    pressure("p(eta 1) off", rd.T, 1.0);
                 } else if ((!phiPhi && Td > 0) || Te1 > 0) {
                     std::snprintf(d, sizeof d, "engine %.6f / %.6f, no reference", Td, Te1);
                     c.Fault("dew without reference", name, p, z2, single, d);
                 }
                 // Bubble (a liquid that stays one phase).
                 if (haveB && std::fabs(rb.x2 - z[2]) < 1e-12) {
-                    if (!(Tb > 0) || std::fabs(Tb - rb.T) > 2e-4 || std::fabs(yb - rb.y2) > 1e-5) {
-                        std::snprintf(d, sizeof d, "engine %.6f y2 %.7g ref %.6f y2 %.7g", Tb, yb,
-                                      rb.T, rb.y2);
-                        c.Fault("BubblePointT", name, p, z2, single, d);
-                    }
-                    if (!(Te0 > 0) || std::fabs(Te0 - rb.T) > 2e-4 ||
-                        std::fabs(ye0 - rb.y2) > 1e-5) {
-                        std::snprintf(d, sizeof d, "engine %.6f y2 %.7g ref %.6f y2 %.7g", Te0, ye0,
-                                      rb.T, rb.y2);
-                        c.Fault("T(eta 0)", name, p, z2, single, d);
-                    }
-                    const double pe0 = thermo::CalcPFromTEta(st, rb.T, 0.0, z);
-                    if (OtherRoot(st, rb.T, z[2], 0.0, pe0, p)) {
-                        ++c.otherRoot;
-                    } else if (!(std::fabs(pe0 - p) <= 2e-6 * p + 1e-6)) {
-                        std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe0, rb.T);
-                        c.Fault("p(eta 0) off", name, p, z2, single, d);
-                    }
+                    compare("BubblePointT", Tb, yb, rb.T, rb.y2);
+                    compare("T(eta 0)", Te0, ye0, rb.T, rb.y2);
+                    pressure("p(eta 0) off", rb.T, 0.0);
                 }
                 // Independent of earlier calls: the dew point again on a fresh state.
                 ThermoState fresh = base;

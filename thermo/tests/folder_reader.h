@@ -1,14 +1,19 @@
-#include "systems.h"
-
+#pragma once
+// The reader of the UNIFAC parameter files the tests (and the consistency
+// sweep) hand the engine in place of the program's.
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/textfile.h"
+#include "thermo/state.h"
 
-namespace sweep {
+namespace unifactest {
 
-bool TableBinary(const char* cas1, const char* cas2, int geModel, thermo::ThermoState& st) {
+// The program's part: the file of exactly that name in the folder. (How the
+// program finds a file is tested with its lookup in wbcore.)
+inline thermo::ParameterFileReader FolderReader() {
     namespace fs = std::filesystem;
     thermo::ParameterFileReader reader;
     reader.Read = [](const std::string& folder, const std::string& name,
@@ -19,7 +24,7 @@ bool TableBinary(const char* cas1, const char* cas2, int geModel, thermo::Thermo
         std::error_code ec;
         return !folder.empty() && fs::is_regular_file(fs::path(folder) / name, ec);
     };
-    return namedmix::TableBinary(cas1, cas2, geModel, std::move(reader), st);
+    return reader;
 }
 
-}  // namespace sweep
+}  // namespace unifactest
