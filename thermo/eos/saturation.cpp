@@ -68,6 +68,9 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
     double* roots = st.work.CubicRoots;
     double dP = 0, P = 0, Pold = 0, rold = 0, wPrev = 0;
     int nSingle = 0, nThree = 0, nReset = 0, nIter = 0;
+    // Pressures known to lie below and above the saturation point (see the
+    // temperature search below).
+    double PLo = 0, PHi = INFINITY;
     if (PStart > 1e-5) {
         P = PStart;
     } else {
@@ -91,6 +94,7 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
             }
             // Liquid-like root: pressure too high; vapour-like: too low.
             dP = w < 0 ? -std::fabs(dP) : std::fabs(dP);
+            (w < 0 ? PHi : PLo) = P;
             wPrev = w;
         } else {
             ++nThree;
@@ -100,6 +104,10 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
             Residual = r;
             // A faulted residual reads 0 and must not pass for convergence.
             if (status != 0) return 0;
+            if (r < 0)
+                PHi = P;
+            else if (r > 0)
+                PLo = P;
             if (nThree == 1) {
                 if (std::fabs(dP) < 1e-5) dP = 0.01 * P;
                 if (r < 0)
@@ -119,6 +127,7 @@ double EosPureVapourPressure(ThermoState& st, int I, double T, double PStart, do
             Pold = P;
             rold = r;
         }
+        if (!(P + dP > PLo && P + dP < PHi) && std::isfinite(PHi)) dP = 0.5 * (PLo + PHi) - P;
         P += dP;
         if (!std::isfinite(P)) return 0;
         if (static_cast<float>(P) == pcF) return P;
@@ -156,6 +165,10 @@ double EosPureSaturationTemperature(ThermoState& st, int I, double P, double& Re
         if (!std::isfinite(T)) return 0;
         double dT = 0, Told = 0, rold = 0, wPrev = 0, VStart = 0;
         int nIter = 0, nSingle = 0, nThree = 0, nReset = 0;
+        // Temperatures known to lie below and above the saturation point.
+        // Just below pc the three roots exist only within a few 0.01 K of it,
+        // which steps of 1 % of T jump over back and forth.
+        double TLo = 0, THi = INFINITY;
         for (;;) {
             if (++nIter > 200) return 0;
             if (PureEosParametersAtT(st, T, par) != 0) return 0;
@@ -174,6 +187,7 @@ double EosPureSaturationTemperature(ThermoState& st, int I, double P, double& Re
                 }
                 // Liquid-like root: temperature too low; vapour-like: too high.
                 dT = w < 0 ? std::fabs(dT) : -std::fabs(dT);
+                (w < 0 ? TLo : THi) = T;
                 wPrev = w;
                 VStart = w;
             } else {
@@ -183,6 +197,10 @@ double EosPureSaturationTemperature(ThermoState& st, int I, double P, double& Re
                 const double r = EqualAreaResidual(st, T, P, a, b, c, d, status);
                 Residual = r;
                 if (status != 0) return 0;
+                if (r > 0)
+                    THi = T;
+                else if (r < 0)
+                    TLo = T;
                 if (nThree == 1) {
                     if (std::fabs(dT) < 1e-9) dT = 0.01 * T;
                     if (r > 0)
@@ -204,6 +222,7 @@ double EosPureSaturationTemperature(ThermoState& st, int I, double P, double& Re
                 Told = T;
                 rold = r;
             }
+            if (!(T + dT > TLo && T + dT < THi) && std::isfinite(THi)) dT = 0.5 * (TLo + THi) - T;
             T += dT;
             if (!std::isfinite(T)) return 0;
             if (static_cast<float>(T) == TcF) return T;

@@ -1,8 +1,10 @@
 // Binary azeotrope search and three-phase temperature of components 1 and 2.
+#include <algorithm>
 #include <cmath>
 
 #include "solvers.h"
 #include "thermo/properties/lle.h"
+#include "thermo/properties/pureprops.h"
 #include "work_size.h"
 
 namespace thermo {
@@ -146,79 +148,69 @@ bool FindThreePhaseT(ThermoState& st, double P, double T1, double T2, double& T3
         Msg = kNoGap;
         return false;
     }
-    auto bubble = [&](double x2, double start) {
-        w.BinaryX[2] = x2;
-        w.BinaryX[1] = 1 - x2;
-        double Ts = start, VL = 0, VV = 0;
-        short warn = 0;
-        return BubblePointT(st, P, w.BinaryX, Ts, y, warn, K, VL, VV);
+    // The three-phase temperature is where the liquids of the gap boil at
+    // P: g(T) = ln sum K_i x_i of the liquid XA(T) at T and P vanishes (the
+    // other liquid has the same activities and the same sum). g rises with
+    // T like the vapour pressures, so a secant on it converges to the
+    // resolution of the 32-bit vapour pressures (about 2e-6 K); the
+    // difference of the two bubble temperatures, which is flat where the
+    // gap edges move with T, bounds T3 no better than to 1e-3 K.
+    const std::string kFailedLle = "Berechnung fehlgeschlagen (E4)";
+    auto boil = [&](double T, double& g) {
+        if (CalcBinaryLLE(st, T, XA, XB, Msg) == 0) {
+            Msg = kFailedLle;
+            return false;
+        }
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        if (status != 0) return false;
+        w.BinaryX.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        w.BinaryX[1] = 1 - XA;
+        w.BinaryX[2] = XA;
+        CalcKValues(st, T, P, w.VirialB, w.BinaryX, w.Gamma, w.PhiV, w.VapourCorr, K, y, status);
+        if (status != 0) return false;
+        const double s = K[1] * w.BinaryX[1] + K[2] * w.BinaryX[2];
+        g = std::log(s);
+        return std::isfinite(g);
     };
-    const double TScan = T3;
-    T3 = bubble(XA, TScan);
-    if (T3 == 0) T3 = bubble(XA, 0);
-    if (T3 == 0) T3 = bubble(XB, 0);
-    if (T3 == 0) {
-        Msg = "Rechnung fehlgeschlagen";
+    // Start: the bubble temperature of the gap's liquid at the scan's T.
+    w.BinaryX[1] = 1 - XA;
+    w.BinaryX[2] = XA;
+    double Ts = T3, VL = 0, VV = 0;
+    short warn = 0;
+    const double start = BubblePointT(st, P, w.BinaryX, Ts, y, warn, K, VL, VV);
+    if (start > 0) T3 = start;
+    // The second point 0.1 K below, or above where the gap ends there.
+    double g = 0, TPrev = T3 - 0.1, gPrev = 0;
+    if (!boil(T3, g) || (!boil(TPrev, gPrev) && !boil(TPrev = T3 + 0.1, gPrev)) || !boil(T3, g)) {
+        if (Msg != kFailedLle) Msg = "Berechnung fehlgeschlagen (E3)";
         return false;
     }
-    constexpr double kBubbleNoise = 1e-4;  // K
-    double dT = 0.1, D = 0;
-    int c = 0;
-    do {
-        if (CalcBinaryLLE(st, T3, XA, XB, Msg) == 0) {
-            Msg = "Berechnung fehlgeschlagen (E4)";
-            return false;
-        }
-        const double start = static_cast<float>(T3);
-        const double ta = bubble(XA, start);
-        const double tb = bubble(XB, start);
-        const double F1 = tb - ta;
-        const double TOld = T3;
-        T3 += dT;
-        if (CalcBinaryLLE(st, T3, XA, XB, Msg) == 0) {
-            Msg = "Berechnung fehlgeschlagen (E4)";
-            return false;
-        }
-        const double ta2 = bubble(XA, 0);
-        const double tb2 = bubble(XB, 0);
-        // A bubble temperature of 0 is no temperature: no difference to solve on.
-        if (ta == 0 || tb == 0 || ta2 == 0 || tb2 == 0) {
-            Msg = "Berechnung fehlgeschlagen (E3)";
-            return false;
-        }
-        const double F2 = tb2 - ta2;
-        // The bubble temperatures carry the rounding of their own iteration
-        // (about 1e-6 K): a difference at that level is zero, and a change
-        // at that level is no slope to step on.
-        if (std::fabs(F2) <= kBubbleNoise) {
-            // The two liquids boil together: that temperature is the
-            // three-phase temperature (with a temperature-independent model
-            // the difference vanishes at every T, so the iterate says nothing).
-            T3 = 0.5 * (ta2 + tb2);
-            D = 0;
+    // The 32-bit vapour pressures leave g in steps of about 6e-8 (2e-6 K).
+    constexpr double kNoise = 2e-7;
+    bool converged = std::fabs(g) < 1e-12;
+    for (int it = 0; it < 50 && !converged; ++it) {
+        if (g == gPrev) {
+            converged = std::fabs(g) < kNoise;
             break;
         }
-        const double slope = (F2 - F1) / dT;
-        if (std::fabs(F2 - F1) > 2 * kBubbleNoise && std::fabs(static_cast<float>(slope)) > 0) {
-            dT = -F2 / slope;
-            T3 += dT;
-            D = std::fabs(T3 - TOld);
-            if (!std::isfinite(T3)) {
-                Msg = "Berechnung fehlgeschlagen (E3)";
-                return false;
-            }
-        } else {
-            // A flat difference that is not zero has no root here.
-            if (c == 0) D = 1;
-            c = 100;
+        double step = -g * (T3 - TPrev) / (g - gPrev);
+        // No step beyond 5 K at once.
+        step = std::clamp(step, -5.0, 5.0);
+        TPrev = T3;
+        gPrev = g;
+        T3 += step;
+        if (!(T3 > 0) || !boil(T3, g)) {
+            if (Msg != kFailedLle) Msg = "Berechnung fehlgeschlagen (E3)";
+            return false;
         }
-        ++c;
-    } while (D >= 0.001 && c <= 100);
-    if (D >= 0.001) {
+        converged = std::fabs(step) < 1e-6 || std::fabs(g) < 1e-12;
+    }
+    if (!converged) {
         Msg = "Berechnung fehlgeschlagen (E3)";
         return false;
     }
-    CalcBinaryLLE(st, T3, XA, XB, Msg);
+    Msg.clear();
     return true;
 }
 

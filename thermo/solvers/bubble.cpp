@@ -359,6 +359,79 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
     return 0;
 }
 
+// Second try of a phi-phi bubble point of a liquid rich in one component
+// (before the one from Wilson's K-values, which costs more where it fails):
+// from that component's saturation point at p (isobar, T sought) or at T,
+// with the K-values of the others at infinite dilution in it, along the
+// liquids x(t) = pure + t (x - pure), t from 1e-6 of the way to 1, by
+// Newton steps on the whole equilibrium (CriticalNewton) at each; a step
+// that does not converge is shortened. Just below the component's critical
+// pressure the bubble point's phases differ little (methane in propane at
+// 4250 kPa, x1 = 0.001: V_V/V_L = 1.12, y1 - x1 = 1e-4), the substitutions
+// of the other tries fall onto the trivial solution, and the bubble
+// temperature falls steeply with x (by 0.17 K up to x1 = 0.001), so that
+// the saturation point itself is no start. 0 when there is none.
+double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
+                      double p, std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    int major = 1;
+    for (int i = 2; i <= n; ++i)
+        if (x[i] > x[major]) major = i;
+    // Farther from the pure component the way is long and no easier.
+    if (!(x[major] >= 0.9)) return 0;
+    double residual = 0;
+    if (isobar) {
+        T = EosPureSaturationTemperature(st, major, p, residual, 0.0);
+    } else {
+        if (PureEosParametersAtT(st, T, st.work.EosParamsAtT) != 0) return 0;
+        const Matrix<double>& par = st.work.EosParamsAtT;
+        p = EosPureVapourPressure(st, major, T, 0.0, par(major, 1), par(major, 2), par(major, 3),
+                                  par(major, 4), residual);
+    }
+    if (!(T > 0) || !(p > 0) || !std::isfinite(T + p)) return 0;
+    EosPhaseWork ew(n);
+    Matrix<double>& pc = st.work.PhaseComposition;
+    for (int i = 1; i <= n; ++i) pc(i, 0) = pc(i, 1) = i == major ? 1.0 : 1e-15;
+    if (!EosEvalPhase(st, ew, 0, T, p, VL) || !EosEvalPhase(st, ew, 1, T, p, VV)) return 0;
+    std::vector<double> Kt(static_cast<std::size_t>(n) + 1, 1.0), xt = Kt;
+    for (int i = 1; i <= n; ++i) Kt[i] = ew.phiL[i] / ew.phiV[i];
+    // The liquid normalised: a feed kept in single precision sums to 1 only
+    // within 1e-7, which this close to a critical point moves the bubble
+    // temperature by 1e-4 K.
+    double sx = 0;
+    for (int i = 1; i <= n; ++i) sx += x[i];
+    const double t0 = std::min(1.0, 1e-6 / (1 - x[major] / sx));
+    // Each step starts from the line through the last two points (in T or
+    // ln p and ln K): near the critical point Newton's first step from the
+    // last point alone overshoots into one phase.
+    double tDone = 0, ratio = 4, tPrev = -1, TPrev = T, pPrev = p;
+    std::vector<double> KPrev = Kt, Kn(Kt.size());
+    while (tDone < 1) {
+        const double t = tDone == 0 ? t0 : std::min(1.0, tDone * ratio);
+        for (int i = 1; i <= n; ++i) xt[i] = (i == major ? 1 - t : 0.0) + t * x[i] / sx;
+        const double f = tPrev >= 0 ? (t - tDone) / (tDone - tPrev) : 0.0;
+        double Tt = T + f * (T - TPrev), pt = p * std::pow(p / pPrev, f);
+        for (int i = 1; i <= n; ++i) Kn[i] = Kt[i] * std::pow(Kt[i] / KPrev[i], f);
+        if (solverdetail::CriticalNewton(st, xt, isobar, Tt, pt, Kn, VL, VV) &&
+            LnKSpread(xt, Kn, n) >= kResolvedLnK) {
+            tPrev = tDone;
+            TPrev = T;
+            pPrev = p;
+            KPrev = Kt;
+            tDone = t;
+            T = Tt;
+            p = pt;
+            Kt = Kn;
+            ratio = std::min(4.0, 2 * ratio);
+        } else {
+            ratio = std::sqrt(ratio);
+            if (tDone == 0 || ratio < 1.001) return 0;
+        }
+    }
+    for (int i = 1; i <= n; ++i) K[i] = Kt[i];
+    return isobar ? T : p;
+}
+
 // Infinite-dilution K of component j in the pure component i (binary, phi-phi).
 bool DiluteK(ThermoState& st, EosPhaseWork& w, int i, int j, double T, double p, double& VL,
              double& VV, std::vector<double>& K) {
@@ -632,6 +705,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         // A start vapour near the liquid (a light component above its
         // critical temperature, or a start T far from the answer) runs onto
         // the trivial solution: try once more from Wilson's K-values.
+        if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
         if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV);
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
@@ -741,6 +815,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     // A start near the liquid (the critical-line pressure of a light
     // component above its critical temperature) runs onto the trivial
     // solution: try once more from Wilson's K-values.
+    if (!(result > 0)) result = BubbleFromPure(st, x, false, T, 0, K, VL, VV);
     if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "composition.h"
+#include "flash_split.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -204,45 +205,53 @@ float DewFromLiquid(ThermoState& st, double P, const std::vector<double>& Y, dou
     return DewIteration(st, P, Y, T, 1.0);
 }
 
+// The dew point at P from the liquid x0 at TNear by Newton steps on the
+// whole equilibrium (eta(V) = 1, the vapour Y); 0 when they do not settle.
+// They reach a liquid whose dew curve runs close to the binodal, where the
+// substitution of the dew iteration jumps across the gap.
+float SettledDew(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
+                 const std::vector<double>& x0) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, TNear, status, warn);
+    if (status != 0) return 0;
+    std::vector<double> yl;
+    CalcKValues(st, TNear, P, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl, status);
+    if (status != 0) return 0;
+    std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
+    double T = TNear, p = P;
+    if (!solverdetail::SettleSplit(st, solverdetail::SplitSought::T, Y, 1.0, T, p, K)) return 0;
+    return ToResult(T);
+}
+
 // A dew point whose liquid splits into two liquids is none: the vapour
 // condenses first to the liquid on the other side of the gap. Tries the
-// liquids that bound the gap (a binary: both edges of the gap at TNear; a
-// larger mixture: the second liquid the stability test found, or liquids
-// rich in each component) and keeps the stable dew point of the highest
-// temperature. 0 when there is none.
+// liquids that bound the gap at TNear (GapStartLiquids), each by the dew
+// iteration and, where that finds no stable liquid, by Newton steps, and
+// keeps the stable dew point of the highest temperature. 0 when there is
+// none.
 float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
                  const std::vector<double>& unstable) {
-    const int n = st.mix.NumComponents;
-    std::vector<std::vector<double>> starts;
-    if (n == 2) {
-        double xa = 0, xb = 0;
-        if (!BinaryLiquidGap(st, TNear, xa, xb)) return 0;
-        starts.push_back({0.0, 1 - xa, xa});
-        starts.push_back({0.0, 1 - xb, xb});
-    } else {
-        std::vector<double> trial;
-        if (LiquidUnstable(st, TNear, unstable, &trial)) starts.push_back(trial);
-        for (int k = 1; k <= n; ++k) {
-            std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
-            for (int i = 1; i <= n; ++i) x[i] = i == k ? 0.98 : 0.02 * Y[i] / (1 - Y[k]);
-            if (Y[k] < 1) starts.push_back(x);
-        }
-    }
     float best = 0;
     std::vector<double> bestX;
-    for (const std::vector<double>& x0 : starts) {
-        const float T = DewFromLiquid(st, P, Y, TNear, x0);
-        if (!(T > best)) continue;
-        const std::vector<double> x = st.work.LiquidComposition;
-        if (LiquidUnstable(st, T, x)) continue;
-        best = T;
-        bestX = x;
+    for (const std::vector<double>& x0 : GapStartLiquids(st, TNear, unstable, Y)) {
+        for (auto dew : {DewFromLiquid, SettledDew}) {
+            const float T = dew(st, P, Y, TNear, x0);
+            if (!(T > 0)) continue;
+            const std::vector<double> x = st.work.LiquidComposition;
+            if (LiquidUnstable(st, T, x)) continue;
+            if (T > best) {
+                best = T;
+                bestX = x;
+            }
+            break;
+        }
     }
-    if (best > 0) {
-        // Leave the shared arrays of that dew point.
-        if (!(DewFromLiquid(st, P, Y, best, bestX) > 0)) return 0;
-    }
-    return best;
+    if (!(best > 0)) return 0;
+    // Leave the shared arrays of that dew point, settled.
+    const float settled = SettledDew(st, P, Y, best, bestX);
+    return settled > 0 ? settled : DewFromLiquid(st, P, Y, best, bestX);
 }
 
 }  // namespace
@@ -290,8 +299,16 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, do
     // liquid may split: only a liquid that stays one phase counts.
     if (!(Td > 0)) {
         const std::vector<double> last = x;
-        if (static_cast<int>(last.size()) <= n || !LiquidCanSplit(st, TFirst)) return 0;
-        return StableDewT(st, P, Y, TFirst, last);
+        if (static_cast<int>(last.size()) <= n) return 0;
+        // Where the iteration went, or where it started.
+        for (const double TNear : {T, TFirst})
+            if (TNear > 0 && std::isfinite(TNear) && LiquidCanSplit(st, TNear))
+                return StableDewT(st, P, Y, TNear, last);
+        // No gap: the substitution stalled on a liquid near its critical
+        // point of mixing. Newton steps from where it went.
+        if (!(T > 0) || !std::isfinite(T)) return 0;
+        const float Ts = SettledDew(st, P, Y, T, last);
+        return Ts > 0 && !LiquidUnstable(st, Ts, st.work.LiquidComposition) ? Ts : 0;
     }
     const std::vector<double> unstable = x;
     return StableDewT(st, P, Y, Td, unstable);

@@ -326,13 +326,12 @@ bool BeyondBubblePoint(const ThermoState& st, SplitSought what, double v, double
 
 // How far the settling step may move a result before it counts as another
 // split: from an iterated result (its step tests leave it within a few
-// 1e-3 K), from a gap edge's liquid (a start a few K off), and per step of
-// the phi-phi continuation along eta(V), whose steps are halved down to
-// kContinuationMinStep.
+// 1e-3 K), and per step of the phi-phi continuation along eta(V), whose
+// steps are halved down to kContinuationMinStep.
 constexpr double kSettleShiftT = 0.5;       // K
 constexpr double kSettleShiftP = 1e-3;      // relative
-constexpr double kGapEdgeShiftT = 5;        // K
 constexpr double kContinuationShiftT = 50;  // K
+constexpr double kContinuationShiftLnP = 1;
 constexpr double kContinuationMinStep = 1e-4;
 
 bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
@@ -646,53 +645,53 @@ float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std
 
 namespace {
 
-// gamma-phi: Newton steps on the whole equilibrium at P and eta(V) from T
-// and the K-values K; the phases close the material balance. 0 when they
-// do not settle within kGapEdgeShiftT of T.
-float SettleFrom(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T,
-                 std::vector<double>& K) {
-    double Ts = T, p = P;
-    if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, p, K) ||
-        !(std::fabs(Ts - T) < kGapEdgeShiftT))
-        return 0;
-    Flash(st).CloseBalance(Z, EtaV);
-    return static_cast<float>(Ts);
-}
-
-// phi-phi third try: from the bubble point of the feed along eta(V) to the
-// given one, Newton steps on the whole equilibrium at each; where a step
-// does not settle (the phases fall onto one), it is halved. Near the
-// mixture's critical line the substitutions of the first two tries run onto
-// the trivial solution from the bubble point and from Wilson's K-values.
-float ContinuedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
-                 double TBubble) {
+// phi-phi third try: from the bubble point of the feed (T sought at P, or p
+// at T) along eta(V) to the given one, Newton steps on the whole
+// equilibrium at each; where a step does not settle (the phases fall onto
+// one), it is halved. Near the mixture's critical line the substitutions of
+// the first two tries run onto the trivial solution from the bubble point
+// and from Wilson's K-values. bubble: the first tries' bubble point (0:
+// none), a start.
+float Continued(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+                const std::vector<double>& Z, double bubble) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
-    if (!(EtaV > 0) || !(TBubble > 0)) return 0;
-    double t = TBubble, vl = 0, vv = 0;
-    short warn = 0;
+    const bool byT = what == SplitSought::T;
+    if (!(EtaV >= 0) || (byT && !(bubble > 0))) return 0;
+    double vl = 0, vv = 0;
     const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
-    double T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
-    if (!(T > 0)) return 0;
+    if (byT) {
+        double t = bubble;
+        short warn = 0;
+        T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
+    } else {
+        P = BubblePointP(st, T, Z, bubble, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    }
+    if (!(T > 0) || !(P > 0)) return 0;
     std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1), Kn;
+    // The first step settles the bubble point itself (eta(V) = 0).
     double eta = 0, step = 0.25;
-    while (eta < EtaV) {
-        const double next = std::min(EtaV, eta + step);
-        double Tn = T, p = P;
+    bool settled = false;
+    while (!settled || eta < EtaV) {
+        const double next = settled ? std::min(EtaV, eta + step) : 0.0;
+        double Tn = T, pn = P;
         Kn = K;
-        if (solverdetail::SettleSplit(st, SplitSought::T, Z, next, Tn, p, Kn) &&
-            std::fabs(Tn - T) < kContinuationShiftT) {
+        if (solverdetail::SettleSplit(st, what, Z, next, Tn, pn, Kn) &&
+            (byT ? std::fabs(Tn - T) < kContinuationShiftT
+                 : std::fabs(std::log(pn / P)) < kContinuationShiftLnP)) {
             eta = next;
             T = Tn;
+            P = pn;
             K = Kn;
-            step = std::min(0.25, 1.5 * step);
+            if (settled) step = std::min(0.25, 1.5 * step);
+            settled = true;
         } else {
             step *= 0.5;
-            if (step < kContinuationMinStep) return 0;
+            if (!settled || step < kContinuationMinStep) return 0;
         }
     }
     Flash(st).CloseBalance(Z, EtaV);
-    return static_cast<float>(T);
+    return static_cast<float>(byT ? T : P);
 }
 
 // gamma-phi: the iterations stop on the step of T (or p); near the dew point
@@ -725,36 +724,67 @@ float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV
     return found;
 }
 
-// gamma-phi: a split at P and eta(V) whose liquid stays one phase, from the
-// liquids beside the unstable liquid of the split found at T (a binary:
-// both edges of the gap at T; a larger mixture: the stability test's second
-// liquid). 0 when there is none.
-float StableSplitT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double T) {
+// gamma-phi: a split at eta(V) whose liquid stays one phase, T sought at P
+// or p at T, from the liquids beside the unstable liquid of the split found
+// at T and P (GapStartLiquids) and their K-values there, by Newton steps
+// on the whole equilibrium. The answer may lie far from that split (the
+// water-rich liquid of n-hexane / water boils 9 K above the hexane-rich
+// one); that it is an equilibrium with a stable liquid is checked. 0 when
+// there is none.
+float StableSplit(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+                  const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
+    // Newton steps from T, p and K; the split when its liquid stays one phase.
+    auto settle = [&](double Ts, double ps, std::vector<double>& K) -> float {
+        if (!solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) ||
+            LiquidUnstable(st, Ts, w.LiquidComposition))
+            return 0;
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(what == SplitSought::T ? Ts : ps);
+    };
     const std::vector<double> unstable = w.LiquidComposition;
-    std::vector<std::vector<double>> starts;
-    if (n == 2) {
-        double xa = 0, xb = 0;
-        if (!BinaryLiquidGap(st, T, xa, xb)) return 0;
-        starts = {{0.0, 1 - xa, xa}, {0.0, 1 - xb, xb}};
-    } else {
-        std::vector<double> other;
-        if (!LiquidUnstable(st, T, unstable, &other)) return 0;
-        starts = {other};
-    }
-    for (const std::vector<double>& x0 : starts) {
+    for (const std::vector<double>& x0 : GapStartLiquids(st, T, unstable, Z)) {
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return 0;
-        std::vector<double> yl, K;
+        std::vector<double> yl;
         CalcKValues(st, T, P, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl, status);
         if (status != 0) continue;
-        K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
-        const float Ts = SettleFrom(st, P, EtaV, Z, T, K);
-        if (Ts > 0 && !LiquidUnstable(st, Ts, w.LiquidComposition)) return Ts;
+        std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
+        const float r = settle(T, P, K);
+        if (r > 0) return r;
+    }
+    // Mostly vapour: from the stable dew point of the feed at P (where the
+    // liquid lies close to a gap edge that moves with T, the edge at T is
+    // no start).
+    if (what == SplitSought::T && EtaV >= 0.5) {
+        const float Td = DewPointT(st, P, Z, 0);
+        if (Td > 0) {
+            std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
+            return settle(Td, P, K);
+        }
     }
     return 0;
+}
+
+// gamma-phi: a split whose liquid is unstable is none; the vapour may be in
+// equilibrium with the liquid on the other side of the gap. The same where
+// the searches found no split (result 0) and the feed itself splits at T
+// and P (the feed's bubble point). The result of StableSplit where there is one, else
+// result (its phases in the work arrays) for the verdict on the gap.
+float StableOrFound(ThermoState& st, SplitSought what, float result, double T, double P,
+                    double EtaV, const std::vector<double>& Z) {
+    const bool split = result > 0;
+    if (!(T > 0) || !(P > 0) || !FeedInGap(st, T, split ? st.work.LiquidComposition : Z))
+        return result;
+    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    if (!split) st.work.LiquidComposition = Z;
+    const float s = StableSplit(st, what, T, P, EtaV, Z);
+    if (s > 0) return s;
+    st.work.LiquidComposition = x;
+    st.work.VapourComposition = y;
+    return result;
 }
 
 }  // namespace
@@ -768,7 +798,13 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float p = FirstTryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
         p = RetryP(st, T, EtaV, Z, pBubble);
+    if (!(p > 0) && st.models.PhiPhiConcept != 0)
+        p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
     if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
+    // (Without a split no pressure to start from: above the feed's bubble
+    // pressure a real-gas vapour model has liquid-like roots.)
+    const float stable = StableOrFound(st, SplitSought::P, p, T, p, EtaV, Z);
+    if (stable != p) return stable;
     return GapVerdict(st, p, T, EtaV, Z, ThreePhase,
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
@@ -782,17 +818,11 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
     if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
         T = RetryT(st, P, EtaV, Z, TBubble);
-    if (!(T > 0) && st.models.PhiPhiConcept != 0) T = ContinuedT(st, P, EtaV, Z, TBubble);
+    if (!(T > 0) && st.models.PhiPhiConcept != 0)
+        T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
-    // A split whose liquid is unstable is none; the vapour may be in
-    // equilibrium with the liquid on the other side of the gap.
-    if (T > 0 && FeedInGap(st, T, st.work.LiquidComposition)) {
-        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
-        const float Ts = StableSplitT(st, P, EtaV, Z, T);
-        if (Ts > 0) return Ts;
-        st.work.LiquidComposition = x;
-        st.work.VapourComposition = y;
-    }
+    const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);
+    if (stable != T) return stable;
     const double TTest = T > 0 ? T : TBubble;
     return GapVerdict(st, T, TTest, EtaV, Z, ThreePhase,
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });

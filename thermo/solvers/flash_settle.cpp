@@ -93,8 +93,9 @@ public:
 
     // Newton on (ln K, u) while the sought quantity moves, then on ln K alone
     // at the last temperature: the 32-bit vapour pressures move K in steps
-    // of about 6e-8 with T, which bounds the temperature to about 2e-6 K, not
-    // the liquid at that temperature.
+    // of about 6e-8 with T, which bounds the temperature to 2e-6 K (5e-6 K
+    // where they rise slowly with T; settled below 1e-5 K), not the liquid
+    // at that temperature.
     bool Run(double& T, double& p, std::vector<double>& K) {
         if (n_ < 2 || n_ > kSettleMaxN || static_cast<int>(K.size()) <= n_) return false;
         T_ = T;
@@ -119,7 +120,10 @@ public:
                 for (int i = 1; i <= m; ++i) J[i - 1][j - 1] = (e2[i] - e[i]) / h;
             }
             if (!fixedU) {
-                const double h = what_ == SplitSought::T ? 1e-3 : 1e-6;
+                // gamma-phi T: a step the 32-bit vapour pressures resolve;
+                // phi-phi near a critical point the phases change within
+                // 0.01 K, where a step of 1e-3 K gives no slope to step on.
+                const double h = what_ == SplitSought::T ? (phiPhi_ ? 1e-6 : 1e-3) : 1e-6;
                 if (!Residuals(w, u + h, e2)) return false;
                 for (int i = 1; i <= m; ++i) J[i - 1][n_] = (e2[i] - e[i]) / h;
             }
@@ -137,13 +141,18 @@ public:
             if (!fixedU) {
                 const double du = t * r[n_];
                 u += du;
-                // T to the resolution of the 32-bit vapour pressures or to
-                // 1e-13 of itself; p (u = ln p, near 0 at 1 kPa) to 1e-12 of
-                // itself, a test of the same meaning at every pressure.
+                // T (γ-φ) to the resolution of the 32-bit vapour pressures,
+                // T (φ-φ) to 1e-13 of itself; p (u = ln p, near 0 at 1 kPa)
+                // to 1e-12 of itself, a test of the same meaning at every
+                // pressure.
                 const bool settled = what_ == SplitSought::T
-                                         ? std::fabs(du) < (phiPhi_ ? 1e-13 * u : 2e-6)
+                                         ? std::fabs(du) < (phiPhi_ ? 1e-13 * std::fabs(u) : 1e-5)
                                          : std::fabs(du) < 1e-12;
-                if (settled && dw < 1e-7) {
+                // A liquid near the edge of a gap moves with each step of
+                // those vapour pressures (ln K by up to 1e-6): it settles at
+                // the temperature they resolve.
+                const double dwSettled = what_ == SplitSought::T && !phiPhi_ ? 1e-5 : 1e-7;
+                if (settled && dw < dwSettled) {
                     if (what_ == SplitSought::T && !phiPhi_) {
                         fixedU = true;
                         T_ = u;

@@ -87,6 +87,13 @@ bool LiquidUnstable(ThermoState& st, double T, const std::vector<double>& x,
 bool LiquidCanSplit(ThermoState& st, double T);
 // The gap of a binary at T: x2 of its two liquids, XA < XB; false without one.
 bool BinaryLiquidGap(ThermoState& st, double T, double& XA, double& XB);
+// Start liquids for a phase whose liquid (unstable) splits at T: a binary's
+// two gap edges; a larger mixture's second liquid of the stability test and
+// liquids rich in each component (0.98, the rest in the proportions of
+// feed). Empty where the liquid has no gap at T.
+std::vector<std::vector<double>> GapStartLiquids(ThermoState& st, double T,
+                                                 const std::vector<double>& unstable,
+                                                 const std::vector<double>& feed);
 
 // Three-phase state of a binary: two liquids (x2 = XA < XB) and their vapour
 // (y2 = YV) at T and P. Without Vapour: the two liquids alone at T and a

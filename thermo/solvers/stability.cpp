@@ -212,8 +212,32 @@ bool LiquidCanSplit(ThermoState& st, double T) {
 }
 
 bool BinaryLiquidGap(ThermoState& st, double T, double& XA, double& XB) {
-    if (st.mix.NumComponents != 2 || !LiquidCanSplit(st, T)) return false;
+    if (st.mix.NumComponents != 2 || st.models.PhiPhiConcept != 0 ||
+        !ModelCanSplit(st.models.GEModel) || !(T > 0))
+        return false;
     return GapAt(st, T, XA, XB);
+}
+
+std::vector<std::vector<double>> GapStartLiquids(ThermoState& st, double T,
+                                                 const std::vector<double>& unstable,
+                                                 const std::vector<double>& feed) {
+    const int n = st.mix.NumComponents;
+    std::vector<std::vector<double>> starts;
+    if (n == 2) {
+        double xa = 0, xb = 0;
+        if (BinaryLiquidGap(st, T, xa, xb)) starts = {{0.0, 1 - xa, xa}, {0.0, 1 - xb, xb}};
+        return starts;
+    }
+    if (!LiquidCanSplit(st, T)) return starts;
+    std::vector<double> trial;
+    if (LiquidUnstable(st, T, unstable, &trial)) starts.push_back(trial);
+    for (int k = 1; k <= n; ++k) {
+        if (!(feed[k] < 1)) continue;
+        std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) x[i] = i == k ? 0.98 : 0.02 * feed[i] / (1 - feed[k]);
+        starts.push_back(x);
+    }
+    return starts;
 }
 
 bool BinaryThreePhaseAtT(ThermoState& st, double T, ThreePhaseRec& r) {

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cubic_reference.h"
 #include "eos_test_support.h"
 #include "gemodel_support.h"
+#include "named_mixtures.h"
 #include "solver_test_support.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -28,73 +27,10 @@ namespace {
 
 // --- Mixtures --------------------------------------------------------------------
 
-// A substance of the sample data table data/substances.tsv (the source of the
-// sample databank), with its Wagner vapour pressures and group strings.
-struct TableSubstance {
-    float Tc = 0, pc = 0, omega = 0, M = 0;
-    WagnerRec wagner;
-    std::string modGroups, groups;
-};
-
-bool ReadTableSubstance(const std::string& cas, TableSubstance& s) {
-    std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/substances.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        std::string cell;
-        while (std::getline(ss, cell, '\t')) f.push_back(cell);
-        if (f.size() < 47 || f[4] != cas) continue;
-        auto num = [&](int col) { return std::stof(f[static_cast<std::size_t>(col - 1)]); };
-        s.M = num(6);
-        s.Tc = num(7);
-        s.pc = num(8);
-        s.omega = num(10);
-        WagnerRec& w = s.wagner;
-        w.A1 = num(21);
-        w.A2 = num(22);
-        w.A3 = num(23);
-        w.N3 = num(24);
-        w.A4 = num(25);
-        w.N4 = num(26);
-        w.Tc = num(27);
-        w.Pc = num(28);
-        w.TLo = static_cast<short>(num(29));
-        w.THi = static_cast<short>(num(30));
-        s.modGroups = f[45];
-        s.groups = f[46];
-        return true;
-    }
-    return false;
-}
-
 // gamma-phi binary of two table substances with Wagner vapour pressures and
 // a UNIFAC model (20 modified, 21 original) from the shipped parameter files.
 bool MakeUnifac(const char* cas1, const char* cas2, int geModel, ThermoState& st) {
-    TableSubstance a, b;
-    if (!ReadTableSubstance(cas1, a) || !ReadTableSubstance(cas2, b)) return false;
-    st = gemodel_test::MakeMixture(2, geModel);
-    st.models.PhiPhiConcept = 0;
-    st.models.VapourModel = 0;
-    st.models.ProgramDir = unifactest::kShippedDir;
-    st.models.ParameterFiles = unifactest::FolderReader();
-    st.models.ModUnifacFile = "MODUNIF4B.PAR";
-    st.models.UnifacFile = "OUNIF6PLUS.PAR";
-    int i = 1;
-    for (const TableSubstance* s : {&a, &b}) {
-        st.mix.CriticalTemperature[i] = s->Tc;
-        st.mix.CriticalPressure[i] = s->pc;
-        st.mix.AcentricFactor[i] = s->omega;
-        st.mix.MolarMass[i] = s->M;
-        st.mix.WagnerCoeffs[i] = s->wagner;
-        st.mix.P0EquationCode[i] = "WAG";
-        st.mix.ComponentInfo[i].ModUnifacGroups = s->modGroups;
-        st.mix.ComponentInfo[i].UnifacGroups = s->groups;
-        st.mix.TcMax = std::max<double>(st.mix.TcMax, s->Tc);
-        ++i;
-    }
-    return true;
+    return namedmix::TableBinary(cas1, cas2, geModel, st);
 }
 
 ThermoState WilsonEthanolWater() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/testsupport/tempfolder.h"
+#include "folder_reader.h"
 #include "common/textfile.h"
 #include "thermo/state.h"
 
@@ -22,21 +23,6 @@ namespace unifactest {
 namespace fs = std::filesystem;
 
 inline const std::string kShippedDir = std::string(OSTREL_SOURCE_DIR) + "/data/unifac";
-
-// The program's part: the file of exactly that name in the folder. (How the
-// program finds a file is tested with its lookup in wbcore.)
-inline thermo::ParameterFileReader FolderReader() {
-    thermo::ParameterFileReader reader;
-    reader.Read = [](const std::string& folder, const std::string& name,
-                     std::vector<std::string>& lines) {
-        return !folder.empty() && common::ReadTextLines(fs::path(folder) / name, lines);
-    };
-    reader.Exists = [](const std::string& folder, const std::string& name) {
-        std::error_code ec;
-        return !folder.empty() && fs::is_regular_file(fs::path(folder) / name, ec);
-    };
-    return reader;
-}
 
 // Subgroup line of the modified file: number 1-5, name 7-16, R 19-26, Q 29-35,
 // main group 37-39; without a name the subgroup is called G<k>.

@@ -1,0 +1,222 @@
+// The consistency sweep: every path of the engine to a binary's dew and
+// bubble points against the others and against the independent reference.
+#include "sweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "systems.h"
+#include "thermo/solvers/solvers.h"
+
+namespace sweep {
+
+namespace {
+
+using thermo::ThermoState;
+
+std::vector<double> Feed(double z2, bool single) {
+    if (!single) return {0.0, 1 - z2, z2};
+    // As the flash window keeps it: amounts in single precision, divided by
+    // their single-precision sum.
+    const float a1 = static_cast<float>(1 - z2), a2 = static_cast<float>(z2);
+    const float s = static_cast<float>(static_cast<double>(a1) + static_cast<double>(a2));
+    return {0.0, static_cast<double>(a1) / s, static_cast<double>(a2) / s};
+}
+
+int MaxPrint() {
+    static const int m = std::getenv("SWEEP_PRINT") ? std::atoi(std::getenv("SWEEP_PRINT")) : 3;
+    return m;
+}
+
+struct Counts {
+    int cases = 0, refNone = 0, otherRoot = 0;
+    std::map<std::string, int> faults;
+    void Fault(const std::string& kind, const char* sys, double p, double z2, bool single,
+               const char* detail) {
+        ++faults[kind];
+        if (faults[kind] <= MaxPrint())
+            std::printf("  %-28s %s p %g z2 %.6g%s: %s\n", kind.c_str(), sys, p, z2,
+                        single ? " (single)" : "", detail);
+    }
+};
+
+// The reference point of the vapour (dew: eta 1) or the liquid (bubble:
+// eta 0) z2 at p: Newton from several liquids (vapours) and temperatures;
+// of the solutions whose liquid is stable, the dew point of the highest and
+// the bubble point of the lowest temperature.
+bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector<double>& TStarts,
+               double engineOther, binref::State& best) {
+    const binref::LnKFn lnK = ReferenceLnK(st);
+    const binref::GammaFn gamma = ReferenceGamma(st);
+    const bool phiPhi = st.models.PhiPhiConcept != 0;
+    bool found = false;
+    const double others[] = {1e-6, 1e-4, 1e-3, 0.01, 0.05, 0.1,  0.2,  0.3,   0.4,
+                             0.5,  0.6,  0.7,  0.8,  0.9,  0.95, 0.99, 0.999, 0.9999};
+    // The engine's phase is a start too (near a critical point the others
+    // run onto the trivial solution); the equations decide.
+    std::vector<double> starts(std::begin(others), std::end(others));
+    if (engineOther > 0 && engineOther < 1) starts.push_back(engineOther);
+    for (double T0 : TStarts) {
+        if (!(T0 > 0)) continue;
+        for (double o : starts) {
+            binref::State s{T0, p, dew ? o : z2, dew ? z2 : o};
+            if (!binref::Split(lnK, true, z2, dew ? 1.0 : 0.0, s)) continue;
+            if (std::fabs(s.x2 - s.y2) < 1e-7) continue;  // one phase twice
+            if (!phiPhi && !binref::LiquidStable(gamma, s.T, s.x2)) continue;
+            if (!found || (dew ? s.T > best.T : s.T < best.T)) best = s;
+            found = true;
+        }
+        if (found) break;
+    }
+    return found;
+}
+
+// Whether the pressure pe the engine gave at T is a second dew (bubble)
+// pressure there, other than p (retrograde condensation): the reference's
+// Newton in p from the engine's phases settles on it, with a stable liquid.
+bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, double p) {
+    if (!(pe > 0) || std::fabs(pe - p) <= 2e-6 * p + 1e-6) return false;
+    binref::State s{T, pe, st.work.LiquidComposition[2], st.work.VapourComposition[2]};
+    if (!binref::Split(ReferenceLnK(st), false, z2, eta, s)) return false;
+    if (st.models.PhiPhiConcept == 0 && !binref::LiquidStable(ReferenceGamma(st), T, s.x2))
+        return false;
+    return std::fabs(s.p - pe) < 1e-5 * pe && std::fabs(s.p - p) > 1e-3 * p;
+}
+
+void SweepSystem(const char* name, ThermoState base, const std::vector<double>& pressures,
+                 const std::vector<double>& feeds, Counts& c) {
+    for (double p0 : pressures) {
+        for (bool single : {false, true}) {
+            const double p = single ? static_cast<double>(static_cast<float>(p0)) : p0;
+            ThermoState st = base;  // carried through the feeds: earlier calls stay in it
+            for (double z2 : feeds) {
+                const std::vector<double> z = Feed(z2, single);
+                char d[256];
+                ++c.cases;
+                // Dew point and eta(V) = 1.
+                const double Td = thermo::DewPointT(st, p, z, 0);
+                const double xd = st.work.LiquidComposition[2];
+                double t0 = 0;
+                const double Te1 =
+                    thermo::CalcTFromPEta(st, p, 1.0, z, t0, std::vector<double>(3, 0.0));
+                const double xe1 = st.work.LiquidComposition[2];
+                // Bubble point and eta(V) = 0.
+                double tb = 0, VL = 0, VV = 0;
+                short warn = 0;
+                const double Tb = thermo::BubblePointT(st, p, z, tb, std::vector<double>(3, 0.0),
+                                                       warn, st.work.KValues, VL, VV);
+                const double yb = st.work.VapourComposition[2] /
+                                  (st.work.VapourComposition[1] + st.work.VapourComposition[2]);
+                t0 = 0;
+                const double Te0 =
+                    thermo::CalcTFromPEta(st, p, 0.0, z, t0, std::vector<double>(3, 0.0));
+                const double ye0 = st.work.VapourComposition[2];
+                // Independent reference points.
+                binref::State rd, rb;
+                const bool haveD = Reference(st, true, p, z[2], {Td, Te1, Tb, Te0}, xe1, rd);
+                const bool haveB = Reference(st, false, p, z[2], {Tb, Te0, Td, Te1}, yb, rb);
+                if (!haveD) ++c.refNone;
+                // Dew.
+                const bool phiPhi = st.models.PhiPhiConcept != 0;  // DewPointT is gamma-phi
+                // A temperature and phase of the engine against the reference's.
+                auto compare = [&](const std::string& kind, double T, double v, double rT,
+                                   double rv) {
+                    if (T > 0 && std::fabs(T - rT) <= 2e-4 && std::fabs(v - rv) <= 1e-5) return;
+                    std::snprintf(d, sizeof d, "engine %.6f, %.7g ref %.6f, %.7g", T, v, rT, rv);
+                    c.Fault(kind + (T > 0 ? " off" : " none"), name, p, z2, single, d);
+                };
+                // p(T, eta) at the reference temperature.
+                auto pressure = [&](const std::string& kind, double T, double eta) {
+                    const double pe = thermo::CalcPFromTEta(st, T, eta, z);
+                    if (OtherRoot(st, T, z[2], eta, pe, p)) {
+                        ++c.otherRoot;
+                    } else if (!(std::fabs(pe - p) <= 2e-6 * p + 1e-6)) {
+                        std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe, T);
+                        c.Fault(kind, name, p, z2, single, d);
+                    }
+                };
+                if (haveD) {
+                    if (!phiPhi) compare("DewPointT", Td, xd, rd.T, rd.x2);
+                    compare("T(eta 1)", Te1, xe1, rd.T, rd.x2);
+                    pressure("p(eta 1) off", rd.T, 1.0);
+                } else if ((!phiPhi && Td > 0) || Te1 > 0) {
+                    std::snprintf(d, sizeof d, "engine %.6f / %.6f, no reference", Td, Te1);
+                    c.Fault("dew without reference", name, p, z2, single, d);
+                }
+                // Bubble (a liquid that stays one phase).
+                if (haveB && std::fabs(rb.x2 - z[2]) < 1e-12) {
+                    compare("BubblePointT", Tb, yb, rb.T, rb.y2);
+                    compare("T(eta 0)", Te0, ye0, rb.T, rb.y2);
+                    pressure("p(eta 0) off", rb.T, 0.0);
+                }
+                // Independent of earlier calls: the dew point again on a fresh state.
+                ThermoState fresh = base;
+                double tf = 0;
+                const double Td2 = phiPhi ? thermo::CalcTFromPEta(fresh, p, 1.0, z, tf,
+                                                                  std::vector<double>(3, 0.0))
+                                          : thermo::DewPointT(fresh, p, z, 0);
+                if (Td2 != (phiPhi ? Te1 : Td)) {
+                    std::snprintf(d, sizeof d, "carried %.6f fresh %.6f", phiPhi ? Te1 : Td, Td2);
+                    c.Fault("history", name, p, z2, single, d);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int RunSweep(const std::string& only) {
+    std::vector<double> feeds;
+    for (double v : {1e-4, 1e-3, 0.005}) feeds.push_back(v);
+    for (int k = 1; k <= 99; ++k) feeds.push_back(0.01 * k);
+    for (double v : {0.995, 0.999, 0.9999}) feeds.push_back(v);
+    std::vector<double> near;  // x1 near pure propane
+    for (double v : {1e-6, 1e-4, 5e-4, 1e-3, 2e-3, 3e-3, 5e-3}) near.push_back(1 - v);
+    for (double f : feeds) near.push_back(f);
+    struct Sys {
+        const char* name;
+        ThermoState st;
+        std::vector<double> p;
+        const std::vector<double>* feeds;
+    };
+    std::vector<Sys> systems;
+    const std::vector<double> gp = {10, 101.325, 1000};
+    ThermoState s;
+    if (TableBinary("110-54-3", "7732-18-5", 21, s))
+        systems.push_back({"hexane/water UNIFAC", s, gp, &feeds});
+    if (TableBinary("110-54-3", "7732-18-5", 20, s))
+        systems.push_back({"hexane/water modUNIFAC", s, gp, &feeds});
+    if (HexaneEthanolNrtl(s)) systems.push_back({"hexane/ethanol NRTL", s, gp, &feeds});
+    if (HexaneEthanolUniquac(s)) systems.push_back({"hexane/ethanol UNIQUAC", s, gp, &feeds});
+    if (TableBinary("110-54-3", "64-17-5", 21, s))
+        systems.push_back({"hexane/ethanol UNIFAC", s, gp, &feeds});
+    if (TableBinary("110-54-3", "64-17-5", 20, s))
+        systems.push_back({"hexane/ethanol modUNIFAC", s, gp, &feeds});
+    const std::vector<double> pp = {3000, 3500, 4000, 4200, 4250};
+    systems.push_back({"methane/propane PR", MethanePropane(5, 0.014), pp, &near});
+    systems.push_back({"methane/propane SRK", MethanePropane(4, 0.014), pp, &near});
+    int total = 0, faults = 0;
+    for (Sys& sys : systems) {
+        if (!only.empty() && std::string(sys.name).find(only) == std::string::npos) continue;
+        Counts c;
+        SweepSystem(sys.name, sys.st, sys.p, *sys.feeds, c);
+        int f = 0;
+        for (const auto& [k, v] : c.faults) f += v;
+        std::printf("%-26s cases %4d  no reference dew %3d  second p root %3d  faults %d\n",
+                    sys.name, c.cases, c.refNone, c.otherRoot, f);
+        for (const auto& [k, v] : c.faults) std::printf("    %-26s %d\n", k.c_str(), v);
+        total += c.cases;
+        faults += f;
+    }
+    std::printf("total cases %d, faults %d\n", total, faults);
+    return faults == 0 ? 0 : 1;
+}
+
+}  // namespace sweep
