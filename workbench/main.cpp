@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/numericlocale.h"
 #include "common/textfile.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    common::ResetNumericLocale();
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QCoreApplication::setApplicationName(QStringLiteral("OSTREL_UI"));
     // Qt's own texts (file dialog columns and the like) in German where the

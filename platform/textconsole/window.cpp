@@ -14,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include "common/numericlocale.h"
 #include "platform/dialogs/germanbuttons.h"
 #include "platform/fonts/fixedpitch.h"
 #include "platform/textconsole/forcedend.h"
@@ -212,6 +213,7 @@ int RunConsoleProgram(int& argc, char** argv, const std::string& abortMenuText,
                                        ? "xcb;offscreen"
                                        : "wayland;xcb;offscreen");
     QApplication app(argc, argv);
+    common::ResetNumericLocale();
     if (!platformGiven) {
         qunsetenv("QT_QPA_PLATFORM");
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {

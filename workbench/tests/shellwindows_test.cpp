@@ -26,9 +26,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/numericlocale.h"
 #include "platform/help/helpviewer.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
@@ -84,17 +86,19 @@ public:
     bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
 };
 
-// One application for all tests, with its settings in a folder of its own.
+// One application for all tests, with its settings in a folder of its own
+// (removed when the program ends).
 void ensureApp() {
-    static TempDir* settingsDir = nullptr;
+    static std::unique_ptr<TempDir> settingsDir;
     if (!qApp) {
         static int argc = 1;
         static char name[] = "wbui_tests";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
+        common::ResetNumericLocale();
     }
     if (!settingsDir) {
-        settingsDir = new TempDir;
+        settingsDir = std::make_unique<TempDir>();
         QSettings::setDefaultFormat(QSettings::IniFormat);
         for (QSettings::Format f : {QSettings::IniFormat, QSettings::NativeFormat})
             QSettings::setPath(f, QSettings::UserScope, QString::fromStdString(settingsDir->str()));
