@@ -6,6 +6,7 @@
 
 #include "common/codepage.h"
 #include "common/freeformat.h"
+#include "common/mixturesize.h"
 #include "common/textfile.h"
 #include "databank.h"
 #include "dialogs.h"
@@ -21,7 +22,7 @@ namespace wbcore {
 
 namespace {
 
-constexpr int kMaxComponents = 10;
+using common::kMaxComponents;
 // Longest line of a project file but its comment: a path (4096 bytes on Linux).
 constexpr std::size_t kMaxProjectLine = 4096;
 

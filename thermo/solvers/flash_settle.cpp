@@ -14,8 +14,6 @@ namespace thermo::solverdetail {
 
 namespace {
 
-constexpr int kSettleMaxN = 10;
-
 class Settler {
 public:
     Settler(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta)
@@ -87,11 +85,15 @@ public:
     // at the last temperature: the 32-bit vapour pressures move K in steps
     // of about 6e-8 with T, which bounds the temperature to about 2e-6 K, not
     // the liquid at that temperature.
+    // No mixture has more than kMaxComponents: the mixture window and the
+    // project file refuse more, and the engine's tables hold no more. The
+    // bound only keeps the arrays below from being overrun.
     bool Run(double& T, double& p, std::vector<double>& K) {
-        if (n_ < 2 || n_ > kSettleMaxN || static_cast<int>(K.size()) <= n_) return false;
+        if (n_ < 2 || n_ > kMaxComponents || static_cast<int>(K.size()) <= n_) return false;
         T_ = T;
         p_ = p;
-        double w[kSettleMaxN + 2], e[kSettleMaxN + 2], e2[kSettleMaxN + 2], J[kSettleMaxN + 2][kSettleMaxN + 2], r[kSettleMaxN + 2];
+        constexpr int kM = kMaxComponents + 2;
+        double w[kM], e[kM], e2[kM], J[kM][kM], r[kM];
         for (int i = 1; i <= n_; ++i) {
             if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
             w[i] = std::log(K[i]);
