@@ -81,7 +81,6 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.XyDirectory = work;
     ws.Chart2DTemplateDir = work;
     ws.Chart3DTemplateDir = work;
-    ws.HelpFile = ctx.ProgramDir + "/ostrel.chm";
 }
 
 thermo::GapState SessionGapState(const WorkbenchState& ws) {

@@ -83,9 +83,6 @@ frmDistProtokoll::frmDistProtokoll(ProtocolOwner* owner, QWidget* parent)
     SetLeastSize(this, QSize(290, 160));
 }
 
-QString frmDistProtokoll::FileLabel() const { return lblProtText2_->text(); }
-bool frmDistProtokoll::OpenNewEnabled() const { return cmdOpenNew_->isEnabled(); }
-
 void frmDistProtokoll::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     cmdOpenNew_->setText(

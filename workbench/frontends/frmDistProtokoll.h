@@ -32,8 +32,6 @@ public:
     void schreibProtFileAndClose();
 
     wbcore::ProtocolMode Mode() const { return mode_; }
-    QString FileLabel() const;
-    bool OpenNewEnabled() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

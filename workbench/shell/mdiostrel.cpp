@@ -508,8 +508,7 @@ void mdiOstrel::MDIForm_Load(const wbcore::StartupContext& ctx) {
     SetMenuEnabled(QStringLiteral("mnuSaveProject"), false);
     SetMenuEnabled(QStringLiteral("Toolbar1(7)"), false);
 
-    ws.TipsFromMenu = wbcore::kFalse;
-    if (QWidget* tip = ShowTips(area_)) forms_.Adopt(QStringLiteral("frmTip"), tip);
+    if (QWidget* tip = ShowTips(area_, false)) forms_.Adopt(QStringLiteral("frmTip"), tip);
 }
 
 bool mdiOstrel::event(QEvent* e) {
@@ -927,8 +926,7 @@ void mdiOstrel::mnuAbout_Click() { ShowHelpContext(this, 33390); }
 void mdiOstrel::mnuIndex_Click() { ShowHelpContext(this, 33410); }
 
 void mdiOstrel::mnuTip_Click() {
-    WS().TipsFromMenu = wbcore::kTrue;
-    if (QWidget* tip = ShowTips(area_)) forms_.Adopt(QStringLiteral("frmTip"), tip);
+    if (QWidget* tip = ShowTips(area_, true)) forms_.Adopt(QStringLiteral("frmTip"), tip);
 }
 
 void mdiOstrel::mnuInfo_Click() {
