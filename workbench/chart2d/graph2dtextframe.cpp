@@ -45,15 +45,6 @@ QString TrimRight(QString s) {
     return s;
 }
 
-// The chart breaks lines at CR; the box shows them as line breaks.
-QString ToBox(const QString& chart) { return platform::LineFeeds(chart); }
-
-QString ToChart(const QString& box) {
-    QString t = box;
-    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return t;
-}
-
 }  // namespace
 
 Graph2DTextFrame::Graph2DTextFrame(Graph2DFrameHost& host, chart2d::ChartView& chart,
@@ -167,7 +158,7 @@ void Graph2DTextFrame::Open(int index) {
         VScroll1_->setValue(static_cast<int>(pos.y()));
         HScroll1_->setValue(static_cast<int>(pos.x()));
     }
-    schrift_->setPlainText(ToBox(text));
+    schrift_->setPlainText(platform::LineFeeds(text));
     schrift_Change();
     schrift_->moveCursor(QTextCursor::End);
 }
@@ -179,7 +170,7 @@ void Graph2DTextFrame::schrift_Change() {
     if (target < 1 || target > 4) return;
     schrift_->setToolTip(target <= 2 ? QStringLiteral("neue Zeile einfügen: <Strg><Enter>")
                                      : QString());
-    const QString text = ToChart(schrift_->toPlainText());
+    const QString text = platform::ChartLineBreaks(schrift_->toPlainText());
     Batch batch(chart_);
     chart2d::ChartModel& m = chart_.edit();
     if (target == 1) m.header.text = text;
