@@ -379,8 +379,8 @@ bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
     std::string comment;
     if (!endsWithNoCase(Path, ws.LastSessionFile) || ws.LastSessionFile.empty()) {
         std::string answer = ws.ProjectComment;
-        if (!ui.InputText("Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar",
-                          " Datei-Kommentar (optional) ", answer))
+        if (!ui.InputText(" Datei-Kommentar (optional) ",
+                          "Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar", answer))
             answer.clear();
         ws.ProjectComment = OneLine(answer);
         comment = ws.ProjectComment;
