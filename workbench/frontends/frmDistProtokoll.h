@@ -10,6 +10,8 @@
 #include "workbench/services/appstate.h"
 
 class QComboBox;
+class QFont;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -38,6 +40,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QGroupBox* BuildFrame();
+    void BuildButtons(QGroupBox* fra, const QFont& normal);
+
     // The owner, valid while its window lives.
     ProtocolOwner* owner_ = nullptr;
     QPointer<QWidget> ownerWindow_;
