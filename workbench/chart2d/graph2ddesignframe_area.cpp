@@ -240,7 +240,6 @@ namespace {
 
 // Font dialog starting from `f`; false on Cancel. Strikethrough is not taken.
 bool ChooseFontFrom(QFont& f) {
-    if (!HasUI()) return false;
     wbcore::FontChoice fc;
     fc.Name = f.family().toStdString();
     fc.Size = f.pointSizeF() > 0 ? f.pointSizeF() : 8;
@@ -291,7 +290,6 @@ void Graph2DDesignFrame::BuildTagTab() {
 }
 
 void Graph2DDesignFrame::cmdFontLabel_Click() {
-    if (!HasUI()) return;
     QFont f = chart_.model().labels[0].font;
     if (!graph2d::ChooseFont(f, 9)) return;
     Batch batch(chart_);
@@ -300,7 +298,7 @@ void Graph2DDesignFrame::cmdFontLabel_Click() {
 
 void Graph2DDesignFrame::cmdLabelFColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelFColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLabelFColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).color = c;
@@ -310,7 +308,7 @@ void Graph2DDesignFrame::cmdLabelFColor_Click() {
 
 void Graph2DDesignFrame::cmdLabelBColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelBColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLabelBColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).background = c;
@@ -536,7 +534,7 @@ void Graph2DDesignFrame::cmdLegFont_Click() {
 
 void Graph2DDesignFrame::cmdLegFColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegFColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLegFColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.color = c;
@@ -546,7 +544,7 @@ void Graph2DDesignFrame::cmdLegFColor_Click() {
 
 void Graph2DDesignFrame::cmdLegBColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegBColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLegBColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.background = c;

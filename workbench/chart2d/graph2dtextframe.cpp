@@ -194,7 +194,7 @@ void Graph2DTextFrame::VScroll1_Change(int value) {
 }
 
 void Graph2DTextFrame::cmdSchriftHFarbe_Click() {
-    if (!HasUI() || (textDesignTarget_ != 1 && textDesignTarget_ != 2)) return;
+    if (textDesignTarget_ != 1 && textDesignTarget_ != 2) return;
     QColor c;
     if (!PickColour(UI(), ButtonColour(cmdSchriftHFarbe_), c)) return;
     {
@@ -224,7 +224,7 @@ void Graph2DTextFrame::optOrientYAxZiff_Click(int j) {
 
 void Graph2DTextFrame::cmdFont_Click() {
     const int target = textDesignTarget_;
-    if (!HasUI() || target < 1 || target > 4) return;
+    if (target < 1 || target > 4) return;
     const chart2d::ChartModel& m = chart_.model();
     QFont f = target == 1   ? m.header.font
               : target == 2 ? m.footer.font

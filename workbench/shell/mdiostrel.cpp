@@ -482,7 +482,7 @@ void mdiOstrel::unload(std::initializer_list<const char*> names) {
 
 void mdiOstrel::MDIForm_Load(const wbcore::StartupContext& ctx) {
     wbcore::WorkbenchState& ws = WS();
-    wbcore::InitSessionDefaults(ws, ctx, HasUI() ? &UI() : nullptr);
+    wbcore::InitSessionDefaults(ws, ctx, &UI());
     picture1_->hide();
     for (const char* base : {"graf1", "graf2"})
         for (int k = 4; k <= 7; ++k) Menu(IndexedName(base, k))->setVisible(false);

@@ -36,7 +36,7 @@ const char* const kInvalid = "Eingabe war nicht im Gültigkeitsbereich";
 // Short number form of a 32-bit value (" 101.325", " .5").
 
 void Box(MsgIcon icon, const char* title, const std::string& text) {
-    if (HasUI()) UI().ShowMessage(icon, title, text);
+    UI().ShowMessage(icon, title, text);
 }
 
 using platform::Q;
