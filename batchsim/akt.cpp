@@ -202,7 +202,7 @@ std::int16_t AKT(BatchContext& ctx) {
             RT = T;
             break;  // K
         default:
-            RT = 8.31433 * T;
+            RT = common::kRBatchActivity * T;
             break;  // J/mol
     }
 

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "batchsim/screen.h"
+#include "common/mixturesize.h"
 #include "common/units.h"
 
 namespace batchsim {
 
-constexpr int kMaxComponents = 10;
+using common::kMaxComponents;
 constexpr int kMaxPositions = 102;  // 100 stages, still and head
 constexpr int kMaxFractions = 100;
 constexpr int kMaxGroupEntries = 7;

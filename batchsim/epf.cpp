@@ -14,7 +14,7 @@ std::int16_t EPF(BatchContext& ctx) {
     const double T = ph.WorkTemperatureK;
     const double p = ph.WorkPressure;
     if (!(T > 0.0)) return kEqVapourCorrection;
-    const double RT = 8.3145 * T;  // kJ/kmol
+    const double RT = common::kRVapourCorrection * T;  // kJ/kmol
 
     double vL[kMaxComponents + 1], vc[kMaxComponents + 1];
     for (int i = 1; i <= n; ++i) {
@@ -51,7 +51,7 @@ std::int16_t EPF(BatchContext& ctx) {
             const double tr2 = tr * tr, tr3 = tr2 * tr, tr8 = tr3 * tr3 * tr2;
             const double b0 = 0.1445 - 0.330 / tr - 0.1385 / tr2 - 0.0121 / tr3;
             const double b1 = 0.073 + 0.46 / tr - 0.50 / tr2 - 0.097 / tr3 - 0.0073 / tr8;
-            B[i][j] = B[j][i] = 8.314 * tcij / pcij * (b0 + wij * b1);
+            B[i][j] = B[j][i] = common::kRVirial * tcij / pcij * (b0 + wij * b1);
         }
     }
 

@@ -9,6 +9,10 @@ namespace batchsim {
 
 namespace {
 constexpr double kFlowStepShare = 0.3;
+constexpr double kTStep = 0.01;  // K, the difference step of the temperature derivative
+// kT0 + kTStep as one number: their sum in double falls one unit in the last
+// place below 273.16, which would move the derivative's last digits.
+constexpr double kT0PlusStep = 273.16;
 }  // namespace
 
 std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArray& P,
@@ -63,11 +67,11 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
         for (int i = 1; i <= n; ++i)
             dk[i][c] = (r[i] * ph.WorkActivityCoefficient[i] / eps[i] - k[i]) / step;
     }
-    // Only the vapour pressures follow the temperature step of 0.01 K.
-    ph.WorkTemperatureK = t + 273.16;
+    // Only the vapour pressures follow the temperature step.
+    ph.WorkTemperatureK = t + kT0PlusStep;
     DAMPFDR(ctx);
     for (int i = 1; i <= n; ++i)
-        dk[i][n + 1] = (ph.WorkVapourPressure[i] / p * gamma0[i] / eps[i] - k[i]) / 0.01;
+        dk[i][n + 1] = (ph.WorkVapourPressure[i] / p * gamma0[i] / eps[i] - k[i]) / kTStep;
 
     if (j == N)  // total condenser
         for (int i = 1; i <= n; ++i) k[i] = 1.0;

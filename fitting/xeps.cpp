@@ -18,7 +18,7 @@ void XEPS(FitContext& ctx, short n, short /*idx*/, const Vec2& x, double T, doub
     if (T <= 0.0 || P <= 0.0) return;  // no defined correction; stay ideal
 
     auto f32 = [](double v) { return static_cast<double>(static_cast<float>(v)); };
-    const double RT = 8.3145 * T;
+    const double RT = common::kRVapourCorrection * T;
     Vec2 V{}, lng{}, ps{};
     MOLVOL(ctx, T, V, status);
     XACTL(ctx, n, x, T, lng, status);
@@ -66,7 +66,7 @@ void XEPS(FitContext& ctx, short n, short /*idx*/, const Vec2& x, double T, doub
                     const double f1 = f32(0.073) + f32(0.46) / Tr - f32(0.50) / (Tr * Tr) -
                                       f32(0.097) / (Tr * Tr * Tr) - f32(0.0073) / std::pow(Tr, 8);
                     const double wij = (static_cast<double>(pc[i][18]) + pc[j][18]) / 2.0;
-                    double b = f32(8.314) * Tcij / pcij * (f0 + wij * f1);
+                    double b = f32(common::kRVirial) * Tcij / pcij * (f0 + wij * f1);
                     if (!std::isfinite(b)) b = 0.0;  // missing critical data: no virial term
                     B[i][j] = B[j][i] = b;
                 }

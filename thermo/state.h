@@ -19,12 +19,10 @@
 
 namespace thermo {
 
-constexpr double kR = 8.31451;     // kJ/(kmol K)
+using common::kR;                  // kJ/(kmol K)
 using common::kT0;                 // K at 0 °C
 constexpr float kPresent = 1e-6f;  // a stored value counts as given when > 1E-6 (as float)
 constexpr float kExplicitZero = 1e-37f;
-
-inline bool IsPresent(float v) { return v > kPresent; }
 
 // Rejects NaN and infinity at the engine's boundaries.
 inline bool checkFinite(double v) { return std::isfinite(v); }

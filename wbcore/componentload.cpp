@@ -8,6 +8,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "common/units.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/properties/virial.h"
@@ -260,7 +261,7 @@ void LoadMixtureData(ComponentLoadContext& ctx, thermo::Flag& OK) {
             continue;
         }
         const double tb = m.BoilingTemperature[i];
-        const double b = tb * tc * std::log(pc / 101.325) / (tb - tc);
+        const double b = tb * tc * std::log(pc / common::kAtm) / (tb - tc);
         const float B = static_cast<float>(b);
         const double a = std::log(pc) - B / static_cast<double>(tc);
         short lo = 0, hi = 0;

@@ -53,7 +53,7 @@ public:
         return AskYesNo(title, text) ? Answer::Yes : Answer::No;
     }
     // Input box; text holds the default and receives the answer. False when cancelled.
-    virtual bool InputText(const std::string& prompt, const std::string& title,
+    virtual bool InputText(const std::string& title, const std::string& prompt,
                            std::string& text) = 0;
     // The workbench's own open dialog with previews. FileName and Dir hold the
     // start values and receive the chosen name and folder; false when cancelled.

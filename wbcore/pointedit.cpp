@@ -12,7 +12,7 @@ namespace wbcore {
 namespace {
 
 using common::kT0;
-constexpr double kAtm = 101.325;  // kPa
+using common::kAtm;
 constexpr double kTorrPerAtm = 760;
 
 }  // namespace

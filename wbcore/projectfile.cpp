@@ -6,6 +6,7 @@
 
 #include "common/codepage.h"
 #include "common/freeformat.h"
+#include "common/mixturesize.h"
 #include "common/textfile.h"
 #include "databank.h"
 #include "dialogs.h"
@@ -21,7 +22,7 @@ namespace wbcore {
 
 namespace {
 
-constexpr int kMaxComponents = 10;
+using common::kMaxComponents;
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -388,8 +389,8 @@ bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
         // offered at the length it may have.
         for (;;) {
             answer = ProjectCommentOf(answer);
-            if (!ui.InputText("Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar",
-                              " Datei-Kommentar (optional) ", answer)) {
+            if (!ui.InputText(" Datei-Kommentar (optional) ",
+                              "Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar", answer)) {
                 answer.clear();
                 break;
             }

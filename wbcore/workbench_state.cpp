@@ -56,7 +56,7 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.TInOffset = common::kT0;
     ws.TOutOffset = common::kT0;
     ws.CalcT = 298.15;
-    ws.CalcP = 101.325;
+    ws.CalcP = common::kAtm;
     ws.CalcEtaV = 0;
     ws.LnGammaPlot = kTrue;
     ws.Draw3DTieLines = kFalse;
@@ -81,7 +81,6 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.XyDirectory = work;
     ws.Chart2DTemplateDir = work;
     ws.Chart3DTemplateDir = work;
-    ws.HelpFile = ctx.ProgramDir + "/ostrel.chm";
 }
 
 thermo::GapState SessionGapState(const WorkbenchState& ws) {

@@ -169,8 +169,6 @@ struct WorkbenchState {
     std::string ProjectDir, ProjectFileName, ProjectComment;
     std::string LastSessionFile;
     std::string Chart2DTemplateDir, Chart3DTemplateDir;
-    Flag TipsFromMenu = kFalse, TipsOff = kFalse;
-    std::string HelpFile;
     // Where the workbench writes (last session, result logs); bare file names
     // of those files always mean this folder. The program folder is
     // thermo.models.ProgramDir.

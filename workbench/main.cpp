@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/numericlocale.h"
 #include "common/textfile.h"
 #include "platform/dialogs/qtdialogs.h"
 #include "platform/display/displayfallback.h"
@@ -19,6 +20,7 @@
 int main(int argc, char* argv[]) {
     platform::DisplayFallback display;
     QApplication app(argc, argv);
+    common::ResetNumericLocale();
     if (display.Unreachable()) {
         std::fputs("OSTREL braucht eine grafische Anzeige, es ist aber keine erreichbar "
                    "(DISPLAY oder WAYLAND_DISPLAY prüfen).\n",

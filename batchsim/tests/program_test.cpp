@@ -110,11 +110,16 @@ TEST(Program, RunsInItsWindowAsAProcess) {
     ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch"));
     TempFolder dir;
     WriteInput(dir.path(), IdealBinary());
+    ASSERT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless"), 0);
+    const std::string headless = ReadAll(dir.path() / "from_batch.dat");
+    fs::remove(dir.path() / "from_batch.dat");
     // A display is named, so the window opens (drawn off screen); it closes by
-    // itself at the end of the run.
+    // itself at the end of the run. The window's toolkit takes the locale of
+    // the environment; the file is the same byte for byte.
     EXPECT_EQ(RunProgram(dir.path(), "env -u OSTREL_CONSOLE DISPLAY=:0 QT_QPA_PLATFORM=offscreen"),
               0);
     EXPECT_EQ(ReadLines(dir.path() / "from_batch.dat").size(), 8u + 50 + 10 + 2 * 8);
+    EXPECT_EQ(ReadAll(dir.path() / "from_batch.dat"), headless);
     EXPECT_EQ(ReadAll(dir.path() / "stderr.txt").find("Batchdestillation"), std::string::npos);
 }
 

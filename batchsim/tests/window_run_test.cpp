@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "batch_test_util.h"
+#include "common/numericlocale.h"
 #include "platform/textconsole/window.h"
 
 namespace {
@@ -25,6 +26,7 @@ protected:
         static char name[] = "batchcore_tests";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance()) new QApplication(argc, argv);
+        common::ResetNumericLocale();
     }
 
     // Runs the distillation on a computing thread while this thread serves

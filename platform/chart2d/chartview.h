@@ -31,8 +31,6 @@ public:
     void armZoom();
     void disarmZoom();
     bool zoomArmed() const { return armed_; }
-    bool zoomDragging() const { return dragging_; }
-    QRectF rubberBand() const { return band_; }
 
     // The whole chart as a picture of the given size.
     QImage toImage(QSize size) const;

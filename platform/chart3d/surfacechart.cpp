@@ -932,7 +932,6 @@ bool SurfaceChart::dispatch(int input, int qualifier, int key, QPoint pos) {
 void SurfaceChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Render(p, QRectF(rect()), style_, data_);
-    ++renders_;
     if (!band_.isNull()) {
         p.setPen(QPen(Qt::black, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);

@@ -162,11 +162,8 @@ public:
     // Called after each view change with the new elevation and roll, which
     // the owner may correct.
     std::function<void(double& elevation, double& roll)> ViewChanged;
-    // The last rectangle of a zoom drag (empty when none runs).
-    QRect ZoomBand() const { return band_; }
 
     QImage ToImage(QSize size) const;
-    int RenderCount() const { return renders_; }
 
 signals:
     void RightClicked(QPoint pos);
@@ -186,7 +183,6 @@ private:
     SurfaceData data_;
     int batch_ = 0;
     bool pending_ = false;
-    int renders_ = 0;
     std::vector<ActionEntry> actions_;
     QPoint anchor_;
     ViewParams startView_;

@@ -20,4 +20,11 @@ inline QString LineFeeds(QString text) {
     return text;
 }
 
+// Line breaks as the charts keep them in their texts (header, titles,
+// labels): LF becomes CR. LineFeeds turns them back.
+inline QString ChartLineBreaks(QString text) {
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
 }  // namespace platform

@@ -193,7 +193,7 @@ wbcore::Answer QtDialogs::AskYesNoCancel(const std::string& title, const std::st
     }
 }
 
-bool QtDialogs::InputText(const std::string& prompt, const std::string& title, std::string& text) {
+bool QtDialogs::InputText(const std::string& title, const std::string& prompt, std::string& text) {
     QInputDialog dlg(parent_);
     dlg.setWindowTitle(Q(title));
     dlg.setLabelText(boxText(prompt));

@@ -25,7 +25,7 @@ public:
     void ShowColumns(const std::string& title, const std::string& text) override;
     bool AskYesNo(const std::string& title, const std::string& text) override;
     wbcore::Answer AskYesNoCancel(const std::string& title, const std::string& text) override;
-    bool InputText(const std::string& prompt, const std::string& title, std::string& text) override;
+    bool InputText(const std::string& title, const std::string& prompt, std::string& text) override;
     // Without the workbench's own open dialog: the system open dialog on Dir.
     bool RunOpenDialog(std::string& FileName, std::string& Dir, const std::string& Pattern,
                        const std::string& Title) override;

@@ -32,8 +32,6 @@ public:
     // The menus in bar at this moment are the main menus.
     MdiMenuSwitch(QMdiArea* area, QMenuBar* bar);
 
-    // True while a child's menus stand in the bar.
-    bool ShowingChildMenus() const { return child_ != nullptr; }
     // Shows the menus of the child window sub (nullptr: the main menus).
     void Follow(QMdiSubWindow* sub);
 

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include "common/numericlocale.h"
 #include "platform/dialogs/germanbuttons.h"
 #include "platform/display/displayfallback.h"
 #include "platform/fonts/fixedpitch.h"
@@ -209,6 +210,7 @@ int RunConsoleProgram(int& argc, char** argv, const std::string& abortMenuText,
     // console serves as it does without a display.
     platform::DisplayFallback display;
     QApplication app(argc, argv);
+    common::ResetNumericLocale();
     if (display.Unreachable()) {
         HeadlessConsole console(std::cerr);
         return work(console);

@@ -6,7 +6,7 @@
 
 namespace thermo::eosdetail {
 
-using PairTable = double[kEosMaxComponents + 1][kEosMaxComponents + 1];
+using PairTable = double[kMaxComponents + 1][kMaxComponents + 1];
 
 // Pair terms t(i, j) of the classical rule for one parameter and order;
 // false when the evaluation would fault.
@@ -25,7 +25,7 @@ double PairDerivative(const PairTable& t, const Matrix<double>& X, int Phase, in
 // T-derivatives of all of these (Order 1).
 struct MixParts {
     double q[4];
-    double dq[4][kEosMaxComponents + 1];
+    double dq[4][kMaxComponents + 1];
 };
 
 // Classical rule of one phase from the pure values at T in EosParamsAtT (and

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/mixturesize.h"
 #include "thermo/arrays.h"
 
 namespace thermo {
@@ -34,7 +35,7 @@ private:
 };
 
 // Working tables hold at most this many components.
-constexpr int kEosMaxComponents = 10;
+using common::kMaxComponents;
 
 // What the classical rule derives from the binary parameters, kept between
 // calls: the binary factors e = 1 - kappa and e' = -dkappa/dT of a, b, c, d
@@ -53,9 +54,9 @@ struct ClassicalRuleCache {
     // Module kappa tables of each order written since: 0 none, 1 b, c, d, 2 also a.
     int sharedValue = 0, sharedSlope = 0;
     // Coefficients (q0, q1, q2) of kappa per parameter and pair i < j.
-    double coef[4][kEosMaxComponents * (kEosMaxComponents - 1) / 2][3] = {};
-    double e[4][kEosMaxComponents + 1][kEosMaxComponents + 1] = {};
-    double de[4][kEosMaxComponents + 1][kEosMaxComponents + 1] = {};
+    double coef[4][kMaxComponents * (kMaxComponents - 1) / 2][3] = {};
+    double e[4][kMaxComponents + 1][kMaxComponents + 1] = {};
+    double de[4][kMaxComponents + 1][kMaxComponents + 1] = {};
 };
 
 struct EosTables {
@@ -68,12 +69,12 @@ struct EosTables {
     // Mixture b, c, d and their composition derivatives (k, phase) for the GE rule.
     double GeRuleMixB = 0, GeRuleMixC = 0, GeRuleMixD = 0;
     double GeRuleMixBDT = 0, GeRuleMixCDT = 0, GeRuleMixDDT = 0;
-    double GeRuleCompB[kEosMaxComponents + 1][2] = {};
-    double GeRuleCompC[kEosMaxComponents + 1][2] = {};
-    double GeRuleCompD[kEosMaxComponents + 1][2] = {};
-    double GeRuleCompBDT[kEosMaxComponents + 1][2] = {};
-    double GeRuleCompCDT[kEosMaxComponents + 1][2] = {};
-    double GeRuleCompDDT[kEosMaxComponents + 1][2] = {};
+    double GeRuleCompB[kMaxComponents + 1][2] = {};
+    double GeRuleCompC[kMaxComponents + 1][2] = {};
+    double GeRuleCompD[kMaxComponents + 1][2] = {};
+    double GeRuleCompBDT[kMaxComponents + 1][2] = {};
+    double GeRuleCompCDT[kMaxComponents + 1][2] = {};
+    double GeRuleCompDDT[kMaxComponents + 1][2] = {};
     // (component, phase, kind): kind 0 g^r/RT, kind 1 its T-derivative at constant P.
     Table3 ResidualTable;
     ClassicalRuleCache Classical;

@@ -21,7 +21,7 @@ struct Ctx {
 
 bool inputsOk(const ThermoState& st, const Matrix<double>& X, int Phase, int N) {
     const EosTables& e = st.work.Eos;
-    return N >= 0 && N <= kEosMaxComponents && N <= X.upper1() && Phase >= 0 &&
+    return N >= 0 && N <= kMaxComponents && N <= X.upper1() && Phase >= 0 &&
            Phase <= X.upper2() && N <= e.GeRuleTau.upper1() && N <= e.GeRuleTauDT.upper1() &&
            N <= e.GeRuleG.upper1() && N <= e.GeRuleGDT.upper1() && N <= e.GeRuleAlpha.upper1() &&
            N <= e.GeRuleAlphaDT.upper1();
@@ -78,8 +78,8 @@ void nrtlSums(const Ctx& c, int i, bool deriv, double& B, double& A, double& dB,
 }
 
 struct Uniquac {
-    double r[kEosMaxComponents + 1] = {}, q[kEosMaxComponents + 1] = {};
-    double theta[kEosMaxComponents + 1] = {};
+    double r[kMaxComponents + 1] = {}, q[kMaxComponents + 1] = {};
+    double theta[kMaxComponents + 1] = {};
     double Rs = 0, Qs = 0;
 };
 
@@ -117,7 +117,7 @@ bool evaluate(const ThermoState& st, Fn fn, const Matrix<double>& X, int I, int 
     const EosTables& e = st.work.Eos;
 
     if (Model == kGeWilson) {
-        double S[kEosMaxComponents + 1] = {}, dS[kEosMaxComponents + 1] = {};
+        double S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
         wilsonRows(c, e.GeRuleTau, S);
         wilsonRows(c, e.GeRuleTauDT, dS);
         switch (fn) {
@@ -167,8 +167,8 @@ bool evaluate(const ThermoState& st, Fn fn, const Matrix<double>& X, int I, int 
 
     if (Model == kGeNrtl) {
         const bool deriv = fn == Fn::GibbsDT || fn == Fn::LnGammaDT;
-        double F[kEosMaxComponents + 1] = {}, dF[kEosMaxComponents + 1] = {};
-        double Bs[kEosMaxComponents + 1] = {}, dBs[kEosMaxComponents + 1] = {};
+        double F[kMaxComponents + 1] = {}, dF[kMaxComponents + 1] = {};
+        double Bs[kMaxComponents + 1] = {}, dBs[kMaxComponents + 1] = {};
         for (int i = 1; i <= N; ++i) {
             double B, A, dB, dA;
             nrtlSums(c, i, deriv, B, A, dB, dA);
@@ -214,7 +214,7 @@ bool evaluate(const ThermoState& st, Fn fn, const Matrix<double>& X, int I, int 
     // UNIQUAC
     Uniquac u;
     if (!uniquacSetup(st, c, u)) return false;
-    double S[kEosMaxComponents + 1] = {}, dS[kEosMaxComponents + 1] = {};
+    double S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
     for (int i = 1; i <= N; ++i) {
         for (int j = 1; j <= N; ++j) {
             S[i] += u.theta[j] * e.GeRuleTau(j, i);

@@ -19,7 +19,7 @@ double GeMixingRuleA(const ThermoState& st, int Selector, int Order, const Matri
     const EosTables& e = w.Eos;
     const Matrix<double>& par = w.EosParamsAtT;
     const Matrix<double>& dpar = w.EosParamsDT;
-    if (N < 0 || N > kEosMaxComponents || N > X.upper1() || Phase < 0 || Phase > X.upper2() ||
+    if (N < 0 || N > kMaxComponents || N > X.upper1() || Phase < 0 || Phase > X.upper2() ||
         par.upper1() < N || dpar.upper1() < N || !std::isfinite(T))
         return fail();
     const bool comp = Selector != 0;

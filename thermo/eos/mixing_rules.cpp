@@ -10,10 +10,10 @@ namespace eosdetail {
 
 bool ClassicalPairTerms(const ThermoState& st, int Order, std::string_view ParamName, int N,
                         int RuleCode, PairTable& t) {
-    if (N < 0 || N > kEosMaxComponents) return false;
+    if (N < 0 || N > kMaxComponents) return false;
     const WorkArrays& w = st.work;
     const EosTables& e = w.Eos;
-    double p[kEosMaxComponents + 1] = {}, dp[kEosMaxComponents + 1] = {};
+    double p[kMaxComponents + 1] = {}, dp[kMaxComponents + 1] = {};
     const Matrix<double>* kap = nullptr;
     const Matrix<double>* dkap = nullptr;
     int col = 0;
@@ -194,8 +194,8 @@ void WriteModuleTables(const ClassicalRuleCache& k, EosTables& e, int order, dou
 // S_k = sum_i x_i t_ki, Q = sum_k x_k S_k, n dQ/dn_k = 2 (S_k - Q).
 void Arithmetic(const ClassicalRuleCache& k, int c, int Order, int N, const double* x,
                 const double* p, const double* dp, double& Q, double* dq) {
-    double S[kEosMaxComponents + 1];
-    double xp[kEosMaxComponents + 1], xdp[kEosMaxComponents + 1];
+    double S[kMaxComponents + 1];
+    double xp[kMaxComponents + 1], xdp[kMaxComponents + 1];
     double sx = 0, sxp = 0, sxdp = 0;
     for (int i = 1; i <= N; ++i) {
         xp[i] = x[i] * p[i];
@@ -252,8 +252,8 @@ bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N, const doubl
     }
     if (neg && pos) return false;
     const double sgn = neg ? -1.0 : 1.0;
-    double r[kEosMaxComponents + 1], w[kEosMaxComponents + 1], dr[kEosMaxComponents + 1],
-        dw[kEosMaxComponents + 1], S[kEosMaxComponents + 1];
+    double r[kMaxComponents + 1], w[kMaxComponents + 1], dr[kMaxComponents + 1],
+        dw[kMaxComponents + 1], S[kMaxComponents + 1];
     double sw = 0, sdw = 0;
     for (int i = 1; i <= N; ++i) {
         r[i] = std::sqrt(std::fabs(p[i]));
@@ -301,7 +301,7 @@ bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N, const doubl
 // w_i = x_i r_i, and Q = sum_k w_k u_k.
 bool Geometric0(const ClassicalRuleCache& k, int N, const double* x, const double* p, double& Q,
                 double* dq) {
-    double r[kEosMaxComponents + 1], w[kEosMaxComponents + 1];
+    double r[kMaxComponents + 1], w[kMaxComponents + 1];
     double sw = 0;
     bool neg = false, pos = false;
     for (int i = 1; i <= N; ++i) {
@@ -319,7 +319,7 @@ bool Geometric0(const ClassicalRuleCache& k, int N, const double* x, const doubl
         for (int m = 1; m <= N; ++m) dq[m] = 2.0 * (r[m] * sw - q);
         return true;
     }
-    double S[kEosMaxComponents + 1];
+    double S[kMaxComponents + 1];
     double q = 0;
     for (int m = 1; m <= N; ++m) {
         const double* e = k.e[0][m];
@@ -342,7 +342,7 @@ void ClassicalTablesTouched(ThermoState& st) {
 
 bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int N, bool withA,
                       MixParts& r) {
-    if (N < 0 || N > kEosMaxComponents || (Order != 0 && Order != 1)) return false;
+    if (N < 0 || N > kMaxComponents || (Order != 0 && Order != 1)) return false;
     WorkArrays& w = st.work;
     EosTables& e = w.Eos;
     const BinaryParamTable& P = st.models.BinaryParams;
@@ -378,7 +378,7 @@ bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int
         shared = need;
     }
 
-    double p[4][kEosMaxComponents + 1], dp[4][kEosMaxComponents + 1];
+    double p[4][kMaxComponents + 1], dp[4][kMaxComponents + 1];
     double sx = 0, sxp[4] = {0, 0, 0, 0};
     for (int i = 1; i <= N; ++i) {
         const double* row = &w.EosParamsAtT(i, 0);
@@ -421,7 +421,7 @@ double ClassicalMixingRule(const ThermoState& st, int Selector, int Order,
         return 0.0;
     };
     if (N > X.upper1() || Phase < 0 || Phase > X.upper2()) return fail();
-    if (Selector != 0 && (Component < 0 || Component > kEosMaxComponents)) return fail();
+    if (Selector != 0 && (Component < 0 || Component > kMaxComponents)) return fail();
     eosdetail::PairTable t = {};
     if (!eosdetail::ClassicalPairTerms(st, Order, ParamName, N, RuleCode, t)) return fail();
     const double Q = eosdetail::PairSum(t, X, Phase, N);

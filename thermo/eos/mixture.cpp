@@ -36,7 +36,7 @@ short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T,
     // Any other code would leave a unset.
     const bool ge = MixingRule == kMixGeInf || MixingRule == kMixGeZero;
     if (!ge && MixingRule != kMixVdW) return -1;
-    if (N < 0 || N > kEosMaxComponents || N > X.upper1() || Phase < 0 || Phase > X.upper2() ||
+    if (N < 0 || N > kMaxComponents || N > X.upper1() || Phase < 0 || Phase > X.upper2() ||
         (ge && Phase > 1) || !std::isfinite(T))
         return -1;
     // Order 0 or 1 only; below 1e-6 K the pure parameters would not be
@@ -52,7 +52,7 @@ short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T,
     }
     if (ge && BinaryParametersAAtT(st, Order, T, N, MixingRule, GeModel) != 0) return -1;
 
-    double x[kEosMaxComponents + 1];
+    double x[kMaxComponents + 1];
     for (int i = 1; i <= N; ++i) x[i] = X(i, Phase);
     if (!eosdetail::ClassicalMixture(st, Order, x, T, N, !ge, r)) return -1;
     if (ge) {
@@ -125,11 +125,11 @@ short EosLnFugacityCoefficients(double T, double P, double V, int EosCode, doubl
                                 const Matrix<double>& DB, const Matrix<double>& DC,
                                 const Matrix<double>& DD, int N, int Phase,
                                 std::vector<double>& LnPhi) {
-    if (N < 0 || N > kEosMaxComponents || Phase < 0) return -1;
+    if (N < 0 || N > kMaxComponents || Phase < 0) return -1;
     for (const Matrix<double>* m : {&DA, &DB, &DC, &DD})
         if (m->upper1() < N || m->upper2() < Phase) return -1;
-    double da[kEosMaxComponents + 1], db[kEosMaxComponents + 1], dc[kEosMaxComponents + 1],
-        dd[kEosMaxComponents + 1], ln[kEosMaxComponents + 1];
+    double da[kMaxComponents + 1], db[kMaxComponents + 1], dc[kMaxComponents + 1],
+        dd[kMaxComponents + 1], ln[kMaxComponents + 1];
     for (int k = 1; k <= N; ++k) {
         da[k] = DA(k, Phase), db[k] = DB(k, Phase), dc[k] = DC(k, Phase), dd[k] = DD(k, Phase);
     }
@@ -149,7 +149,7 @@ short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, dou
     SolveCubicVolume(T, P, 0.0, r.q[0], r.q[1], r.q[2], r.q[3], roots, nRoots, err);
     if (err != 0) return -1;
     const double v = Phase == 0 || nRoots == 1 ? roots[1] : roots[3];
-    double ln[kEosMaxComponents + 1];
+    double ln[kMaxComponents + 1];
     if (!eosdetail::LnPhiAll(T, P, v, EosCode, r.q[0], r.q[1], r.q[2], r.q[3], r.dq[0], r.dq[1],
                              r.dq[2], r.dq[3], N, ln))
         return -1;

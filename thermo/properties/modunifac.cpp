@@ -28,7 +28,7 @@ bool RebuildTables(ThermoState& st, int N) {
     m.G = 0;
     m.ModUnifacSubgroupList.fill(0);
     for (auto& row : m.ModUnifacNu) row.fill(0);
-    if (N < 1 || N > kModUnifacMaxComponents || t.ModUnifacA.empty()) return false;
+    if (N < 1 || N > kMaxComponents || t.ModUnifacA.empty()) return false;
 
     int G = 0;
     for (int i = 1; i <= N; ++i) {
@@ -118,7 +118,7 @@ short ModUnifacCore(ThermoState& st, int N, bool Reinit, short Mode, short Deriv
     }
 
     // S_hi = sum_g nu_gi Q_g Psi_gh; W_h = sum_i x_i S_hi; X_h = sum_i nu_hi x_i.
-    double S[kStride][kModUnifacMaxComponents + 1];
+    double S[kStride][kMaxComponents + 1];
     double W[kStride] = {}, Xg[kStride] = {};
     double sumR = 0, sumR34 = 0, sumQ = 0;
     for (int i = 1; i <= N; ++i) {
@@ -141,7 +141,7 @@ short ModUnifacCore(ThermoState& st, int N, bool Reinit, short Mode, short Deriv
     for (int h = 1; h <= G; ++h)
         if (!(W[h] > 0) || !std::isfinite(W[h])) return -2;
 
-    double lnGamma[kModUnifacMaxComponents + 1];
+    double lnGamma[kMaxComponents + 1];
     for (int i = 1; i <= N; ++i) {
         const double V = m.r[i] / sumR;
         const double Vp = m.r34[i] / sumR34;
@@ -178,7 +178,7 @@ void ModUnifacGamma(ThermoState& st, short Mode, short DerivMode, double T,
     if (reinit) {
         UnifacTables& t = st.unifac;
         t.ModUnifacTablesOK = false;
-        if (n < 1 || n > kModUnifacMaxComponents ||
+        if (n < 1 || n > kMaxComponents ||
             static_cast<int>(st.mix.ComponentInfo.size()) < n + 1) {
             Err = -1;
             return;

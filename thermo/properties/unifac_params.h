@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/mixturesize.h"
 #include "thermo/arrays.h"
 #include "thermo/fixedtext.h"
 
@@ -18,7 +19,7 @@ struct ModelState;
 constexpr int kModUnifacMaxMainGroup = 150;
 constexpr int kModUnifacMaxSubgroup = 300;
 constexpr int kModUnifacMaxEntries = 35;  // distinct subgroups per mixture
-constexpr int kModUnifacMaxComponents = 10;
+using common::kMaxComponents;
 constexpr int kUnifacMaxMainGroup = 79;
 constexpr int kUnifacMaxSubgroup = 232;
 constexpr int kUnifacMaxEntries = 12;
@@ -43,15 +44,15 @@ struct GroupCells {
 struct ModUnifacMixtureTables {
     int N = 0;  // components the tables were built for
     int G = 0;  // distinct subgroups (list entries 1..G)
-    std::array<GroupCells, kModUnifacMaxComponents + 1> Cells{};
-    std::array<FixedText<41>, kModUnifacMaxComponents + 1> Strings{};  // as split
+    std::array<GroupCells, kMaxComponents + 1> Cells{};
+    std::array<FixedText<41>, kMaxComponents + 1> Strings{};  // as split
     std::array<short, kModUnifacMaxEntries + 1> ModUnifacSubgroupList{};
-    std::array<std::array<short, kModUnifacMaxComponents + 1>, kModUnifacMaxEntries + 1>
+    std::array<std::array<short, kMaxComponents + 1>, kModUnifacMaxEntries + 1>
         ModUnifacNu{};
     std::array<double, kModUnifacMaxEntries + 1> Q{};  // Q(K_g)
     // a, b, c of the entry pairs (g, h), row-major over 1..G
     std::array<double, (kModUnifacMaxEntries + 1) * (kModUnifacMaxEntries + 1)> A{}, B{}, C{};
-    std::array<double, kModUnifacMaxComponents + 1> r{}, q{}, r34{};
+    std::array<double, kMaxComponents + 1> r{}, q{}, r34{};
 };
 
 struct UnifacTables {

@@ -7,7 +7,6 @@ namespace thermo {
 namespace {
 
 constexpr double kLn10 = 2.302585092994046;
-constexpr double kPNormal = 101.325;  // kPa
 // Newton iterations of the implicit equations; an iteration that has not
 // converged by then gives the failure value.
 constexpr int kNewtonCap = 100;
@@ -192,7 +191,7 @@ float SaturationT(const ThermoState& st, int i, double p, std::string_view code,
         const double pci = m.CriticalPressure[i];
         T = 0;
         if (Tb > 1e-4f) {
-            const double b = Tb * Tci * std::log(pci / kPNormal) / (Tb - Tci);
+            const double b = Tb * Tci * std::log(pci / common::kAtm) / (Tb - Tci);
             const double a = std::log(pci) - b / Tci;
             T = b / (std::log(p) - a);
         }
@@ -220,7 +219,7 @@ float NormalBoilingT(const ThermoState& st, int i, std::string_view code) {
     const float tb = st.mix.ComponentInfo[i].BoilingPointDb;
     if (tb > kPresent) return tb;
     short dev = 0, failed = 0;
-    const float T = SaturationT(st, i, kPNormal, code, dev, failed);
+    const float T = SaturationT(st, i, common::kAtm, code, dev, failed);
     return failed != 0 ? 0.0f : T;
 }
 

@@ -461,7 +461,7 @@ double BubbleResidual(const ThermoState& st, const std::vector<double>& x, doubl
 void CriticalLine(const ThermoState& st, int i, float& B, float& C) {
     const float tc = st.mix.CriticalTemperature[i];
     const float pc = st.mix.CriticalPressure[i];
-    B = -2.0f * tc * std::log(pc / 101.325f);
+    B = -2.0f * tc * std::log(pc / static_cast<float>(common::kAtm));
     C = std::log(pc) - B / tc;
 }
 

@@ -12,7 +12,7 @@ namespace thermo::solverdetail {
 
 namespace {
 
-constexpr int kMaxN = kEosMaxComponents;
+constexpr int kMaxN = kMaxComponents;
 
 // A number with its first derivative along one direction.
 struct Dual {

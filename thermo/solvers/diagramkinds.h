@@ -93,6 +93,5 @@ inline constexpr int k3DExcessEntropyT = 7;  // T sE
 constexpr bool Valid3DKind(int k) { return k >= k3DPressure && k <= k3DExcessEntropyT; }
 // The second axis is the pressure (else the temperature).
 constexpr bool PressureAxis3DKind(int k) { return k == k3DTemperature || k == k3DVapourAtP; }
-constexpr bool Energy3DKind(int k) { return k >= k3DExcessGibbs && k <= k3DExcessEntropyT; }
 
 }  // namespace thermo

@@ -543,7 +543,7 @@ bool PressureStart(ThermoState& st, double T, double EtaV, const std::vector<dou
                    double pBubble, SplitPoint& s) {
     s.T = T;
     s.eta = EtaV;
-    s.p = pBubble > 0 ? pBubble : 101.325;
+    s.p = pBubble > 0 ? pBubble : common::kAtm;
     if (st.models.PhiPhiConcept != 0) return solverdetail::WilsonK(st, T, s.p, s.K);
     if (!(pBubble > 0)) return false;
     const int n = st.mix.NumComponents;

@@ -14,7 +14,6 @@ namespace thermo::solverdetail {
 
 namespace {
 
-constexpr int kSettleMaxN = 10;
 // A Newton step moves ln K by at most kMaxStepLnK and T by at most kMaxStepT
 // (the linearisation holds no further); from a start worth settling the
 // steps converge within kMaxNewton.
@@ -96,11 +95,15 @@ public:
     // of about 6e-8 with T, which bounds the temperature to 2e-6 K (5e-6 K
     // where they rise slowly with T; settled below 1e-5 K), not the liquid
     // at that temperature.
+    // No mixture has more than kMaxComponents: the mixture window and the
+    // project file refuse more, and the engine's tables hold no more. The
+    // bound only keeps the arrays below from being overrun.
     bool Run(double& T, double& p, std::vector<double>& K) {
-        if (n_ < 2 || n_ > kSettleMaxN || static_cast<int>(K.size()) <= n_) return false;
+        if (n_ < 2 || n_ > kMaxComponents || static_cast<int>(K.size()) <= n_) return false;
         T_ = T;
         p_ = p;
-        double w[kSettleMaxN + 2], e[kSettleMaxN + 2], e2[kSettleMaxN + 2], J[kSettleMaxN + 2][kSettleMaxN + 2], r[kSettleMaxN + 2];
+        constexpr int kM = kMaxComponents + 2;
+        double w[kM], e[kM], e2[kM], J[kM][kM], r[kM];
         for (int i = 1; i <= n_; ++i) {
             if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
             w[i] = std::log(K[i]);

@@ -202,7 +202,7 @@ void frmGraph2D::BuildControls() {
     connect(cmdZoomReset_, &QPushButton::clicked, this, [this] { cmdZoomReset_Click(); });
     auto preset = [this] {
         QColor c;
-        if (!HasUI() || !PickColour(UI(), colourPreset_, c)) return;
+        if (!PickColour(UI(), colourPreset_, c)) return;
         colourPreset_ = c;
         SetButtonColour(cmdFarbVorwahl_, c);
     };
@@ -234,7 +234,6 @@ void frmGraph2D::DrawIntoSlot(int slot, const std::vector<wbcore::CurvePointRec>
 }
 
 void frmGraph2D::Message(wbcore::MsgIcon icon, const char* title, const std::string& text) {
-    if (!HasUI()) return;
     UI().ShowMessage(icon, title, text);
 }
 
@@ -530,7 +529,7 @@ void frmGraph2D::cmdDraw_Click() {
     {
         const platform::BusyScope busy;
         wbdiag::CurveSink sink;
-        sink.Messages = HasUI() ? &UI() : nullptr;
+        sink.Messages = &UI();
         sink.StatusText = [this](std::string_view t) { SetStatus(2, Q(t)); };
         const float tLimit = static_cast<float>(ws.CoordinateWindow.YMax + ws.TOutOffset);
         wbdiag::CalcCurve(ws, sink, ws.DiagramType, ws.FixedTemperature, ws.FixedPressure,

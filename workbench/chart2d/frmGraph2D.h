@@ -97,8 +97,6 @@ public:
     // (5 whole page, 3 given height, 2 given width); sizes in cm.
     bool PrintChart(QPrinter& printer, double leftCm, double topCm, double widthCm, double heightCm,
                     QString& error) const;
-    // Text design: 1 header, 2 footer, 3 x title, 4 y title, 5 curves.
-    int TextDesignTarget() const { return fraSchrift_->Target(); }
     // Clipboard text and X-Y file lines of curve slot s.
     QString CurveClipboardText(int s) const;
     std::vector<std::string> CurveXyLines(int s) const;
@@ -115,7 +113,6 @@ public:
     const std::vector<float>& ThirdValues(int s) const {
         return thirdValues_[static_cast<size_t>(s)];
     }
-    QColor ColourPreset() const { return colourPreset_; }
     bool TangentShown() const { return marks_->TangentShown(); }
     // Series n (1-based) of group g (0 curves, 1 point sets); label n.
     const chart2d::Series& SeriesOf(int g, int n) const;

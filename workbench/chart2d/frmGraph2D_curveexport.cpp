@@ -100,7 +100,6 @@ void frmGraph2D::cmdClipboard_Click() {
 }
 
 void frmGraph2D::cmdSaveCurveAsXY_Click() {
-    if (!HasUI()) return;
     wbcore::WorkbenchState& ws = WS();
     const int s = fraKurven_->CurrentSlot();
     wbcore::SaveDialogRequest req;

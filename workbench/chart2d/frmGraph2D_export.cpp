@@ -121,7 +121,7 @@ void frmGraph2D::BuildPictureMenu(QMenuBar* bar) {
 }
 
 void frmGraph2D::mnuBild_Click(int Index) {
-    if (chart_->model().layout.plotBackground == QColor(0, 0, 0) && HasUI() &&
+    if (chart_->model().layout.plotBackground == QColor(0, 0, 0) &&
         !UI().AskYesNo("WARNUNG",
                        "Sie haben ein schwarzes Zeichenblatt gewählt.\n\nWollen Sie das "
                        "wirklich so drucken?"))
@@ -243,7 +243,6 @@ void frmGraph2D::RebuildStateAfterTemplate() {
 
 void frmGraph2D::mnuSaveOC2_Click() {
     HideDesignFrames();
-    if (!HasUI()) return;
     wbcore::WorkbenchState& ws = WS();
     wbcore::SaveDialogRequest r;
     r.Title = "Speichern dieser Diagrammgestaltung";
@@ -266,7 +265,6 @@ void frmGraph2D::mnuSaveOC2_Click() {
 
 void frmGraph2D::mnuLoadOC2_Click() {
     HideDesignFrames();
-    if (!HasUI()) return;
     wbcore::WorkbenchState& ws = WS();
     if (ws.TemplateHintPending) {
         Message(wbcore::MsgIcon::Exclamation, "einmaliger Hinweis",

@@ -603,7 +603,7 @@ void frmGraph2D::DeleteCurvePoint(int Series, int Point) {
         "(Hinweis: Rechts-Klick auf eine Kurve\nöffnet Kurven-Bearbeitungsfenster)\n\n\nPunkt x =" +
         wbcore::FormatSingle(static_cast<float>(at.x())) +
         ",  y =" + wbcore::FormatSingle(static_cast<float>(at.y())) + "\nwirklich löschen?\n\n";
-    if (!HasUI() || !UI().AskYesNo("Löschen eines Kurvenpunktes", text)) return;
+    if (!UI().AskYesNo("Löschen eines Kurvenpunktes", text)) return;
     std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(n));
     list[0].X = static_cast<float>(n - 1);
     for (int i = 1, j = 1; i <= n; ++i) {

@@ -242,7 +242,7 @@ void Graph2DCurveFrame::cmbKStil_Click(int i) {
 void Graph2DCurveFrame::cmdKurvenFarbe_Click(int i) {
     if (i < 1 || i > kCurveSlots) return;
     QColor c;
-    if (!HasUI() || !PickColour(UI(), series(i).style.lineColor, c)) return;
+    if (!PickColour(UI(), series(i).style.lineColor, c)) return;
     SetButtonColour(cmdKurvenFarbe_[static_cast<size_t>(i)], c);
     Batch batch(chart_);
     chart2d::SeriesStyle& st = series(i).style;

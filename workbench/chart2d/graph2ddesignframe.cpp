@@ -139,7 +139,7 @@ void Graph2DDesignFrame::BuildColourTab() {
 
 void Graph2DDesignFrame::cmdColorPlotArea_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdColorPlotArea_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdColorPlotArea_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.plotBackground = c;
@@ -149,7 +149,7 @@ void Graph2DDesignFrame::cmdColorPlotArea_Click() {
 
 void Graph2DDesignFrame::cmdRandCol_out_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdRandCol_out_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdRandCol_out_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.outerBackground = c;
@@ -159,7 +159,7 @@ void Graph2DDesignFrame::cmdRandCol_out_Click() {
 
 void Graph2DDesignFrame::cmdRandCol_in_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdRandCol_in_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdRandCol_in_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().layout.chartAreaBackground = c;
@@ -418,7 +418,7 @@ void Graph2DDesignFrame::opt2Gitter_Click(int j) {
 void Graph2DDesignFrame::cmdGitterFarbe_Click() {
     SetButtonColour(cmdGitterFarbe_, chart_.model().x.gridColor);
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdGitterFarbe_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdGitterFarbe_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().x.gridColor = chart_.edit().y.gridColor = c;

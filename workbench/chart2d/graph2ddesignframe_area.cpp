@@ -241,7 +241,6 @@ namespace {
 
 // Font dialog starting from `f`; false on Cancel. Strikethrough is not taken.
 bool ChooseFontFrom(QFont& f) {
-    if (!HasUI()) return false;
     wbcore::FontChoice fc;
     fc.Name = f.family().toStdString();
     fc.Size = f.pointSizeF() > 0 ? f.pointSizeF() : 8;
@@ -292,7 +291,6 @@ void Graph2DDesignFrame::BuildTagTab() {
 }
 
 void Graph2DDesignFrame::cmdFontLabel_Click() {
-    if (!HasUI()) return;
     QFont f = chart_.model().labels[0].font;
     if (!graph2d::ChooseFont(f, 9)) return;
     Batch batch(chart_);
@@ -301,7 +299,7 @@ void Graph2DDesignFrame::cmdFontLabel_Click() {
 
 void Graph2DDesignFrame::cmdLabelFColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelFColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLabelFColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).color = c;
@@ -311,7 +309,7 @@ void Graph2DDesignFrame::cmdLabelFColor_Click() {
 
 void Graph2DDesignFrame::cmdLabelBColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLabelBColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLabelBColor_), c)) return;
     {
         Batch batch(chart_);
         for (int i = 1; i <= kCurveSlots; ++i) tag(i).background = c;
@@ -538,7 +536,7 @@ void Graph2DDesignFrame::cmdLegFont_Click() {
 
 void Graph2DDesignFrame::cmdLegFColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegFColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLegFColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.color = c;
@@ -548,7 +546,7 @@ void Graph2DDesignFrame::cmdLegFColor_Click() {
 
 void Graph2DDesignFrame::cmdLegBColor_Click() {
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(cmdLegBColor_), c)) return;
+    if (!PickColour(UI(), ButtonColour(cmdLegBColor_), c)) return;
     {
         Batch batch(chart_);
         chart_.edit().legend.background = c;

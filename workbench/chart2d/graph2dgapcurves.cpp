@@ -91,7 +91,7 @@ void Graph2DGapCurves::DrawBinodalCurve(float& TLimit) {
     {
         const platform::BusyScope busy;
         wbdiag::CurveSink sink;
-        sink.Messages = HasUI() ? &UI() : nullptr;
+        sink.Messages = &UI();
         sink.StatusText = [this](std::string_view t) { host_.StatusText(Q(t)); };
         wbdiag::CalcCurve(ws, sink, thermo::kBinodalIsobar, ws.FixedTemperature, ws.FixedPressure,
                           ws.FixedX2, curve1, curve2, X, ws.Component1Index, ws.Component2Index,

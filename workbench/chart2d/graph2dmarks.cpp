@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numformat.h"
+#include "common/units.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/numtext.h"
 #include "workbench/chart2d/chartcodes.h"
@@ -21,8 +22,6 @@ using graph2d::Batch;
 using graph2d::Q;
 
 namespace {
-
-constexpr double kNormalPressure = 101.325;  // kPa
 
 float Pure(const std::vector<float>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : 0.0f;
@@ -259,8 +258,8 @@ void Graph2DMarks::mnuMarkPnp_Click() {
     host_.MarkDrawn();
     mnuDelPnd_->setEnabled(true);
     Batch batch(chart_);
-    DrawLineMark(29, {-300, kNormalPressure}, {10000, kNormalPressure}, colourPreset_);
-    MarkText(29, "Normal-p", {w.XMin + (w.XMax - w.XMin) / 7, kNormalPressure}, 16, 0);
+    DrawLineMark(29, {-300, common::kAtm}, {10000, common::kAtm}, colourPreset_);
+    MarkText(29, "Normal-p", {w.XMin + (w.XMax - w.XMin) / 7, common::kAtm}, 16, 0);
 }
 
 void Graph2DMarks::mnuMarkPcr_Click() {

@@ -229,7 +229,7 @@ void Graph2DPictureFrame::cmdPrint_Click() {
         r.InitialName = std::string("*") + exts[f];
         r.OverwritePrompt = true;
         std::string path;
-        if (HasUI() && wbcore::ChooseSavePath(WS(), UI(), r, path))
+        if (wbcore::ChooseSavePath(WS(), UI(), r, path))
             ok = SavePicture(QString::fromUtf8(path.c_str()), f, error);
     } else if (printTarget_ == 3) {
         double left = 0, top = 0, width = 0, height = 0;
@@ -242,7 +242,7 @@ void Graph2DPictureFrame::cmdPrint_Click() {
             return;
         }
         wbcore::PrintChoice choice;
-        if (!HasUI() || !UI().ChoosePrinter(choice)) {
+        if (!UI().ChoosePrinter(choice)) {
             hide();
             return;
         }

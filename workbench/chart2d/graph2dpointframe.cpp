@@ -138,7 +138,7 @@ void Graph2DPointFrame::cmdPunktFarbe_Click(int i) {
     if (i < 1 || i > kPointSets) return;
     QPushButton* b = cmdPunktFarbe_[static_cast<size_t>(i)];
     QColor c;
-    if (!HasUI() || !PickColour(UI(), ButtonColour(b), c)) return;
+    if (!PickColour(UI(), ButtonColour(b), c)) return;
     SetButtonColour(b, c);
     Batch batch(chart_);
     chart_.edit().groups[1].series[static_cast<size_t>(i - 1)].style.symbolColor = c;

@@ -45,15 +45,6 @@ QString TrimRight(QString s) {
     return s;
 }
 
-// The chart breaks lines at CR; the box shows them as line breaks.
-QString ToBox(const QString& chart) { return platform::LineFeeds(chart); }
-
-QString ToChart(const QString& box) {
-    QString t = box;
-    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return t;
-}
-
 }  // namespace
 
 Graph2DTextFrame::Graph2DTextFrame(Graph2DFrameHost& host, chart2d::ChartView& chart,
@@ -175,7 +166,7 @@ void Graph2DTextFrame::Open(int index) {
         VScroll1_->setValue(static_cast<int>(pos.y()));
         HScroll1_->setValue(static_cast<int>(pos.x()));
     }
-    schrift_->setPlainText(ToBox(text));
+    schrift_->setPlainText(platform::LineFeeds(text));
     schrift_Change();
     schrift_->moveCursor(QTextCursor::End);
 }
@@ -187,7 +178,7 @@ void Graph2DTextFrame::schrift_Change() {
     if (target < 1 || target > 4) return;
     schrift_->setToolTip(target <= 2 ? QStringLiteral("neue Zeile einfügen: <Strg><Enter>")
                                      : QString());
-    const QString text = ToChart(schrift_->toPlainText());
+    const QString text = platform::ChartLineBreaks(schrift_->toPlainText());
     Batch batch(chart_);
     chart2d::ChartModel& m = chart_.edit();
     if (target == 1) m.header.text = text;
@@ -211,7 +202,7 @@ void Graph2DTextFrame::VScroll1_Change(int value) {
 }
 
 void Graph2DTextFrame::cmdSchriftHFarbe_Click() {
-    if (!HasUI() || (textDesignTarget_ != 1 && textDesignTarget_ != 2)) return;
+    if (textDesignTarget_ != 1 && textDesignTarget_ != 2) return;
     QColor c;
     if (!PickColour(UI(), ButtonColour(cmdSchriftHFarbe_), c)) return;
     {
@@ -241,7 +232,7 @@ void Graph2DTextFrame::optOrientYAxZiff_Click(int j) {
 
 void Graph2DTextFrame::cmdFont_Click() {
     const int target = textDesignTarget_;
-    if (!HasUI() || target < 1 || target > 4) return;
+    if (target < 1 || target > 4) return;
     const chart2d::ChartModel& m = chart_.model();
     QFont f = target == 1   ? m.header.font
               : target == 2 ? m.footer.font

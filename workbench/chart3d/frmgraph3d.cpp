@@ -238,7 +238,7 @@ void frmGraph3D::RecalcSurface() {
     d.Z = values_.Values;
     if (!error.empty()) d.Z.assign(d.Z.size(), d.Hole);
     chart_->SetData(std::move(d));
-    if (!error.empty() && HasUI())
+    if (!error.empty())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "Die Fläche konnte nicht berechnet werden:\r\n" + error);
 }

@@ -146,8 +146,7 @@ void Graph3DTextFrame::Open(int Index) {
 }
 
 void Graph3DTextFrame::schriftChanged() {
-    QString t = schrift_->toPlainText();
-    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const QString t = platform::ChartLineBreaks(schrift_->toPlainText());
     c3::ChartStyle& s = chart()->Style();
     if (textMode_ <= 2) {
         schrift_->setToolTip(QStringLiteral("neue Zeile einfügen: <Strg><Enter>"));

@@ -65,6 +65,22 @@ void AzeotropeLabel(Ctx& c, int mode) {
         c.label = std::string(kind != 0 ? "p-Maximum-Azeotrop, " : "p-Minimum-Azeotrop, ") + at;
 }
 
+// The end of an x-y curve: the two ends of the three-phase line (gy1 = gy2)
+// where the gap is drawn, the pure end point e where that component is below
+// its critical point, the points in order, the azeotrope label and header.
+void FinishXY(Ctx& c, Series& s1, bool gapLine, double e, bool endBelowCritical,
+              int azeotropeMode, int header) {
+    if (gapLine) {
+        s1.Add(c.Abs(c.gy1), c.Abs(c.gx1), 0);
+        s1.Add(c.Abs(c.gy2), c.Abs(c.gx2), 0);
+    }
+    if (endBelowCritical) s1.Add(e, e, 0);
+    s1.Sort();
+    s1.HeaderCount();
+    AzeotropeLabel(c, azeotropeMode);
+    s1.Header(header);
+}
+
 }  // namespace
 
 void CurvePX(Ctx& c, Series& s1, Series& s2) {
@@ -180,16 +196,8 @@ void CurveXYIsotherm(Ctx& c, Series& s1) {
         c.Hit(c.InY(y2));
         s1.Add(c.Abs(y2), c.Abs(x2), p);
     }
-    if (gapPts && gapLine) {
-        s1.Add(c.Abs(c.gy1), c.Abs(c.gx1), 0);
-        s1.Add(c.Abs(c.gy2), c.Abs(c.gx2), 0);
-    }
     const int endComp = e == 1 ? c.c2 : c.c1;
-    if (c.T < mix.CriticalTemperature[endComp]) s1.Add(e, e, 0);
-    s1.Sort();
-    s1.HeaderCount();
-    AzeotropeLabel(c, 1);
-    s1.Header(-2);
+    FinishXY(c, s1, gapPts && gapLine, e, c.T < mix.CriticalTemperature[endComp], 1, -2);
 }
 
 void CurveTX(Ctx& c, Series& s1, Series& s2) {
@@ -312,16 +320,8 @@ void CurveXYIsobar(Ctx& c, Series& s1) {
         c.Hit(c.InY(y2));
         s1.Add(c.Abs(y2), c.Abs(x2), t);
     }
-    if (gapOn && gapLine) {
-        s1.Add(c.Abs(c.gy1), c.Abs(c.gx1), 0);
-        s1.Add(c.Abs(c.gy1), c.Abs(c.gx2), 0);
-    }
     const int endComp = e == 1 ? c.c2 : c.c1;
-    if (c.P < mix.CriticalPressure[endComp]) s1.Add(e, e, 0);
-    s1.Sort();
-    s1.HeaderCount();
-    AzeotropeLabel(c, 2);
-    s1.Header(-1);
+    FinishXY(c, s1, gapOn && gapLine, e, c.P < mix.CriticalPressure[endComp], 2, -1);
 }
 
 void CurveIsoster(Ctx& c, Series& s1) {

@@ -43,7 +43,6 @@ public:
     std::vector<platform::PrintLine> PrintLines() const;
 
     platform::Grid* Grid() const { return grid_; }
-    QMenu* ContextMenu() const { return mnuEdit_; }
 
 public slots:
     void OKinput_Click();

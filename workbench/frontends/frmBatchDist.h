@@ -51,7 +51,6 @@ public:
     bool ResultAreaShown() const;
     // Height in twips (4500 collapsed).
     int HeightTwips() const;
-    QPushButton* ProtocolButton() const { return cmdProtokoll_; }
 
     // The protocol window records its batch rows; "protokollieren" is
     // enabled while a result exists and the protocol window is not open.

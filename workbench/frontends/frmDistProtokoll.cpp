@@ -36,6 +36,17 @@ frmDistProtokoll::frmDistProtokoll(ProtocolOwner* owner, QWidget* parent)
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->addWidget(BuildFrame());
+    Form_Load();
+    SetLeastSize(this, QSize(290, 160));
+}
+
+// The frame with a bold caption and its rows in the normal font: the open
+// file, the two buttons, the separator of the CSV file. Its 290 x 160 pixels
+// are the least size.
+QGroupBox* frmDistProtokoll::BuildFrame() {
     auto* fra =
         new QGroupBox(QStringLiteral("... als Excel-lesbares File und in Clipboard "), this);
     QFont bold = fra->font();
@@ -48,6 +59,26 @@ frmDistProtokoll::frmDistProtokoll(ProtocolOwner* owner, QWidget* parent)
     lblProtText2_ = new QLabel(fra);
     lblProtText2_->setObjectName("lblProtText2");
     lblProtText2_->setFont(normal);
+    BuildButtons(fra, normal);
+    auto* l2 = new QLabel(QStringLiteral("Trennzeichen für CSV-Datei"), fra);
+    l2->setFont(normal);
+    cmbSep_ = new QComboBox(fra);
+    cmbSep_->setObjectName("cmbSep");
+    cmbSep_->setFont(normal);
+    cmbSep_->setToolTip(QStringLiteral(" Semikolon empfohlen "));
+    connect(cmbSep_, qOverload<int>(&QComboBox::activated), this, &frmDistProtokoll::cmbSep_Click);
+    auto* g = new QGridLayout(fra);
+    g->addWidget(l1, 0, 0);
+    g->addWidget(lblProtText2_, 0, 1);
+    g->addWidget(cmdProtokoll_, 1, 0, 1, 2);
+    g->addWidget(cmdOpenNew_, 2, 0, 1, 2);
+    g->addWidget(l2, 3, 0);
+    g->addWidget(cmbSep_, 3, 1);
+    g->setColumnStretch(1, 1);
+    return fra;
+}
+
+void frmDistProtokoll::BuildButtons(QGroupBox* fra, const QFont& normal) {
     cmdProtokoll_ = new QPushButton(QStringLiteral("Ergebnis protokollieren"), fra);
     cmdProtokoll_->setObjectName("cmdProtokoll");
     cmdProtokoll_->setFont(normal);
@@ -58,33 +89,9 @@ frmDistProtokoll::frmDistProtokoll(ProtocolOwner* owner, QWidget* parent)
     cmdOpenNew_->setToolTip(
         QStringLiteral(" Clipboard-Formatierung Excel-kompatibel, Achtung: alter Clipboard-Inhalt "
                        "wird gelöscht "));
-    auto* l2 = new QLabel(QStringLiteral("Trennzeichen für CSV-Datei"), fra);
-    l2->setFont(normal);
-    cmbSep_ = new QComboBox(fra);
-    cmbSep_->setObjectName("cmbSep");
-    cmbSep_->setFont(normal);
-    cmbSep_->setToolTip(QStringLiteral(" Semikolon empfohlen "));
     connect(cmdProtokoll_, &QPushButton::clicked, this, &frmDistProtokoll::cmdProtokoll_Click);
     connect(cmdOpenNew_, &QPushButton::clicked, this, &frmDistProtokoll::cmdOpenNew_Click);
-    connect(cmbSep_, qOverload<int>(&QComboBox::activated), this, &frmDistProtokoll::cmbSep_Click);
-    // The frame's rows; its 290 x 160 pixels are the least size.
-    auto* g = new QGridLayout(fra);
-    g->addWidget(l1, 0, 0);
-    g->addWidget(lblProtText2_, 0, 1);
-    g->addWidget(cmdProtokoll_, 1, 0, 1, 2);
-    g->addWidget(cmdOpenNew_, 2, 0, 1, 2);
-    g->addWidget(l2, 3, 0);
-    g->addWidget(cmbSep_, 3, 1);
-    g->setColumnStretch(1, 1);
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(4, 4, 4, 4);
-    top->addWidget(fra);
-    Form_Load();
-    SetLeastSize(this, QSize(290, 160));
 }
-
-QString frmDistProtokoll::FileLabel() const { return lblProtText2_->text(); }
-bool frmDistProtokoll::OpenNewEnabled() const { return cmdOpenNew_->isEnabled(); }
 
 void frmDistProtokoll::Form_Load() {
     wbcore::WorkbenchState& ws = WS();

@@ -10,6 +10,8 @@
 #include "workbench/services/appstate.h"
 
 class QComboBox;
+class QFont;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -32,14 +34,15 @@ public:
     void schreibProtFileAndClose();
 
     wbcore::ProtocolMode Mode() const { return mode_; }
-    QString FileLabel() const;
-    bool OpenNewEnabled() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    QGroupBox* BuildFrame();
+    void BuildButtons(QGroupBox* fra, const QFont& normal);
+
     // The owner, valid while its window lives.
     ProtocolOwner* owner_ = nullptr;
     QPointer<QWidget> ownerWindow_;

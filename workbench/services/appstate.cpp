@@ -24,8 +24,6 @@ wbcore::Dialogs& UI() {
 
 void SetUI(wbcore::Dialogs* ui) { g_ui = ui; }
 
-bool HasUI() { return g_ui != nullptr; }
-
 SessionEvents& Session() {
     static SessionEvents events;
     return events;

@@ -15,7 +15,6 @@ wbcore::WorkbenchState& WS();
 wbcore::Dialogs& UI();
 // Installs ui (not owned); nullptr removes it.
 void SetUI(wbcore::Dialogs* ui);
-bool HasUI();
 
 // What changed in the session. Bank: another databank (no mixture yet);
 // Mixture: another set of substances and their data; Concept: gamma-phi and

@@ -10,15 +10,9 @@
 
 namespace wb {
 
+using platform::LineFeeds;
 using platform::Q;
 using platform::Utf8;
-
-// A text with CR LF line breaks as a text box shows it.
-inline QString BoxText(const std::string& utf8) {
-    QString t = Q(utf8);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
-}
 
 // Window sizes and positions given in twips: 15 twips are one pixel,
 // rounded to the nearest pixel.

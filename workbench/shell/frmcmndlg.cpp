@@ -82,7 +82,19 @@ frmCmnDlg::frmCmnDlg(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName("frmCmnDlg");
     setProperty("Tag", QStringLiteral("OPEN"));
+    BuildFilePicker();
+    BuildPreview();
+    ConnectControls();
+    // At 20, 600 twips from the screen corner, 6696 by 7728 twips large.
+    setFixedWidth(Px(kFormWidth - kBorder));
+    setMinimumHeight(Px(kMinFormHeight - kCaption));
+    resize(Px(kFormWidth - kBorder), Px(kFormHeight - kCaption));
+    move(Px(20), Px(600));
+    LayOut();
+}
 
+// Path, folder and file lists, file name and the three buttons.
+void frmCmnDlg::BuildFilePicker() {
     pctFileOpen_ = new QWidget(this);
     pctFileOpen_->setObjectName("pctFileOpen");
     pctFileOpen_->setVisible(false);
@@ -122,7 +134,11 @@ frmCmnDlg::frmCmnDlg(QWidget* parent)
     place(cmdOpenOK_, 5310, 480, 1062, 390);
     place(cmdOpenCancel_, 5310, 960, 1062, 390);
     place(cmdHelp_, 5310, 1440, 1062, 390);
+}
 
+// The preview of the chosen file: its header, its comment (editable) and
+// the databank it names.
+void frmCmnDlg::BuildPreview() {
     fraViewStoff_ = new QGroupBox(this);
     fraViewStoff_->setObjectName("fraViewStoff");
     Label3_ = label(fraViewStoff_, "Label3");
@@ -142,7 +158,9 @@ frmCmnDlg::frmCmnDlg(QWidget* parent)
     place(Text2_, 120, 1740, 6132, 780);
     place(Label4_, 120, 2610, 1110, 270);
     place(Label5_, 1260, 2610, 4992, 270);
+}
 
+void frmCmnDlg::ConnectControls() {
     connect(cmdOpenOK_, &QPushButton::clicked, this, &frmCmnDlg::cmdOpenOK_Click);
     connect(cmdOpenCancel_, &QPushButton::clicked, this, &frmCmnDlg::cmdOpenCancel_Click);
     connect(cmdReturn_, &QToolButton::clicked, this, &frmCmnDlg::cmdReturn_Click);
@@ -155,13 +173,6 @@ frmCmnDlg::frmCmnDlg(QWidget* parent)
     connect(filOpenList_, &QListWidget::itemDoubleClicked, this, &frmCmnDlg::filOpenList_DblClick);
     connect(dirOpenList_, &QListWidget::itemDoubleClicked, this, &frmCmnDlg::dirOpenList_DblClick);
     connect(drvOpenList_, &QComboBox::activated, this, &frmCmnDlg::drvOpenList_Change);
-
-    // At 20, 600 twips from the screen corner, 6696 by 7728 twips large.
-    setFixedWidth(Px(kFormWidth - kBorder));
-    setMinimumHeight(Px(kMinFormHeight - kCaption));
-    resize(Px(kFormWidth - kBorder), Px(kFormHeight - kCaption));
-    move(Px(20), Px(600));
-    LayOut();
 }
 
 bool frmCmnDlg::ProjectMode() const { return Label6_->text() == QStringLiteral("OSC"); }

@@ -64,6 +64,9 @@ private slots:
     void drvOpenList_Change(int index);
 
 private:
+    void BuildFilePicker();
+    void BuildPreview();
+    void ConnectControls();
     // The lists go to folder; false (with a box when report is set) when it
     // cannot be read.
     bool SetFolder(const QString& folder, bool report = true);

@@ -75,7 +75,14 @@ protected:
 frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     setObjectName("frmTip");
     setWindowTitle(QStringLiteral("  30 Tipps zur Arbeit mit Ostrel"));
+    BuildTipArea();
+    BuildCheckRow();
+    BuildButtons();
+    BuildLayout();
+}
 
+// The bulb picture with the title and the tip's text on white.
+void frmTip::BuildTipArea() {
     picture_ = new TipPicture(this);
     picture_->setObjectName("picTip");
 
@@ -95,7 +102,11 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     white.setColor(QPalette::Window, Qt::white);
     lblTipText_->setPalette(white);
     lblTipText_->setFont(QFont(QStringLiteral("Arial"), 9));
+}
 
+// The check box with its caption as a label that wraps; a click on the
+// caption toggles the box.
+void frmTip::BuildCheckRow() {
     chkLoadTipsAtStartup_ = new QCheckBox(this);
     chkLoadTipsAtStartup_->setObjectName("chkLoadTipsAtStartup");
     chkLoadTipsAtStartup_->setAccessibleName(QString::fromUtf8(kChkCaption));
@@ -104,7 +115,10 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     chkCaption_->setWordWrap(true);
     chkCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     chkCaption_->installEventFilter(this);
+    connect(chkLoadTipsAtStartup_, &QCheckBox::toggled, this, &frmTip::chkLoadTipsAtStartup_Click);
+}
 
+void frmTip::BuildButtons() {
     cmdOK_ = new QPushButton(QStringLiteral("Schließen"), this);
     cmdOK_->setObjectName("cmdOK");
     cmdOK_->setDefault(true);
@@ -117,9 +131,14 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
     cmdNextTip_ = new QPushButton(QStringLiteral("Nächster Tipp"), this);
     cmdNextTip_->setObjectName("cmdNextTip");
     // Both stand in the same place; only one of them shows at a time.
+    connect(cmdTipsZeigen_, &QPushButton::clicked, this, &frmTip::cmdTipsZeigen_Click);
+    connect(cmdNextTip_, &QPushButton::clicked, this, &frmTip::cmdNextTip_Click);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmTip::cmdOK_Click);
+}
 
-    // Layouts: the texts beside the bulb, the check row, the buttons; the
-    // twips size is the least size.
+// The texts beside the bulb, the check row, the buttons; the twips size is
+// the least size.
+void frmTip::BuildLayout() {
     auto* pl = new QVBoxLayout(picture_);
     pl->setContentsMargins(Px(840), Px(120), Px(240), Px(120));
     pl->addWidget(lblTipdesTages_);
@@ -142,17 +161,10 @@ frmTip::frmTip(QWidget* parent) : QWidget(parent) {
         b->setMinimumWidth(std::max(Px(1680), b->sizeHint().width()));
     top->addLayout(buttons);
     SetLeastSize(this, QSize(Px(6120), Px(3720)));
-
-    connect(cmdTipsZeigen_, &QPushButton::clicked, this, &frmTip::cmdTipsZeigen_Click);
-    connect(cmdNextTip_, &QPushButton::clicked, this, &frmTip::cmdNextTip_Click);
-    connect(cmdOK_, &QPushButton::clicked, this, &frmTip::cmdOK_Click);
-    connect(chkLoadTipsAtStartup_, &QCheckBox::toggled, this, &frmTip::chkLoadTipsAtStartup_Click);
 }
 
-bool frmTip::Form_Load() {
-    wbcore::WorkbenchState& ws = WS();
+bool frmTip::Form_Load(bool TipsFromMenu) {
     tipsFile_ = QString::fromUtf8(kTipsFileName);
-    ws.TipsOff = wbcore::kFalse;
     cmdNextTip_->setVisible(true);
     lblTipdesTages_->setVisible(true);
 
@@ -161,14 +173,13 @@ bool frmTip::Form_Load() {
                          .toString()
                          .trimmed()
                          .toInt();
-    if (show != 0 || ws.TipsFromMenu) {
+    if (show != 0 || TipsFromMenu) {
         chkLoadTipsAtStartup_->setChecked(true);
         random_.seed(
             static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
         cmdTipsZeigen_Click();
         return true;
     }
-    ws.TipsOff = wbcore::kTrue;
     return false;
 }
 
@@ -238,7 +249,7 @@ bool frmTip::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* ShowTips(QMdiArea* area) {
+QWidget* ShowTips(QMdiArea* area, bool TipsFromMenu) {
     if (area) {
         for (QMdiSubWindow* sub : area->subWindowList())
             if (auto* open = qobject_cast<frmTip*>(sub->widget())) {
@@ -249,7 +260,7 @@ QWidget* ShowTips(QMdiArea* area) {
             }
     }
     auto* form = new frmTip;
-    if (!form->Form_Load()) {
+    if (!form->Form_Load(TipsFromMenu)) {
         delete form;
         return nullptr;
     }

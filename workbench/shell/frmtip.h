@@ -21,9 +21,9 @@ class frmTip : public QWidget {
 public:
     explicit frmTip(QWidget* parent = nullptr);
 
-    // Reads the setting and shows a random tip; false (and TipsOff set) when
-    // the tips are switched off and the window was not asked for from the menu.
-    bool Form_Load();
+    // Reads the setting and shows a random tip; false when the tips are
+    // switched off and the window was not asked for from the Help menu.
+    bool Form_Load(bool TipsFromMenu);
 
     // Appends every line of sFile to the tips and shows the next one; false
     // when there is no such file.
@@ -45,6 +45,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildTipArea();
+    void BuildCheckRow();
+    void BuildButtons();
+    void BuildLayout();
+
     std::vector<QString> tips_;
     int current_ = 0;
     QString tipsFile_;

@@ -185,7 +185,7 @@ QWidget* ShowUnifacTable(QMdiArea* area, bool modified) {
     if (QMdiSubWindow* sub = SubWindowOf(form)) sub->show();
     form->show();
     form->SetTable(modified ? QStringLiteral("Mod-UNIFAC groups") : QStringLiteral("UNIFAC groups"),
-                   BoxText(text));
+                   LineFeeds(Q(text)));
     if (area && SubWindowOf(form)) area->setActiveSubWindow(SubWindowOf(form));
     form->setFocus();
     return form;

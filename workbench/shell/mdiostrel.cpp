@@ -483,7 +483,7 @@ void mdiOstrel::unload(std::initializer_list<const char*> names) {
 
 void mdiOstrel::MDIForm_Load(const wbcore::StartupContext& ctx) {
     wbcore::WorkbenchState& ws = WS();
-    wbcore::InitSessionDefaults(ws, ctx, HasUI() ? &UI() : nullptr);
+    wbcore::InitSessionDefaults(ws, ctx, &UI());
     picture1_->hide();
     for (const char* base : {"graf1", "graf2"})
         for (int k = 4; k <= 7; ++k) Menu(IndexedName(base, k))->setVisible(false);
@@ -509,8 +509,7 @@ void mdiOstrel::MDIForm_Load(const wbcore::StartupContext& ctx) {
     SetMenuEnabled(QStringLiteral("mnuSaveProject"), false);
     SetMenuEnabled(QStringLiteral("Toolbar1(7)"), false);
 
-    ws.TipsFromMenu = wbcore::kFalse;
-    if (QWidget* tip = ShowTips(area_)) forms_.Adopt(QStringLiteral("frmTip"), tip);
+    if (QWidget* tip = ShowTips(area_, false)) forms_.Adopt(QStringLiteral("frmTip"), tip);
 }
 
 bool mdiOstrel::event(QEvent* e) {
@@ -928,8 +927,7 @@ void mdiOstrel::mnuAbout_Click() { ShowHelpContext(this, 33390); }
 void mdiOstrel::mnuIndex_Click() { ShowHelpContext(this, 33410); }
 
 void mdiOstrel::mnuTip_Click() {
-    WS().TipsFromMenu = wbcore::kTrue;
-    if (QWidget* tip = ShowTips(area_)) forms_.Adopt(QStringLiteral("frmTip"), tip);
+    if (QWidget* tip = ShowTips(area_, true)) forms_.Adopt(QStringLiteral("frmTip"), tip);
 }
 
 void mdiOstrel::mnuInfo_Click() {

@@ -120,7 +120,7 @@ void ShowDiagram2D(int DiagramType, bool drawNow) {
     const std::string why =
         wbdiag::GibbsCurveRefusal(ws, DiagramType, ws.Component1Index, ws.Component2Index);
     if (!why.empty()) {
-        if (HasUI()) UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
+        UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
         return;
     }
     wbdiag::ShowDiagram2D(ws, DiagramType);

@@ -26,7 +26,7 @@ void ShowDiagram3DWindow(platform::FormRegistry& forms) {
         error = e.what();
         forms.Unload(QStringLiteral("frmGraph3D"));
     }
-    if (!error.empty() && HasUI())
+    if (!error.empty())
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", error);
 }
 

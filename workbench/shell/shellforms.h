@@ -24,9 +24,9 @@ QWidget* ShowUnifacTable(QMdiArea* area, bool modified);
 // frmFracText with the list of distillate fractions.
 QWidget* ShowFracText(QMdiArea* area, const QString& text);
 
-// frmTip in area. At start-up (TipsFromMenu not set) it returns nullptr and
-// leaves no window when the tips are switched off (TipsOff set); from the
-// Help menu it always shows, or brings an open one to the front.
-QWidget* ShowTips(QMdiArea* area);
+// frmTip in area. At start-up (TipsFromMenu false) it returns nullptr and
+// leaves no window when the tips are switched off; from the Help menu
+// (TipsFromMenu true) it always shows, or brings an open one to the front.
+QWidget* ShowTips(QMdiArea* area, bool TipsFromMenu);
 
 }  // namespace wb

@@ -183,22 +183,26 @@ TEST(QtDialogs, MessagesNeverBreakAPath) {
 
 TEST(QtDialogs, InputBoxKeepsTheDefaultAndCancelGivesEmpty) {
     platform::QtDialogs ui;
-    QString shown;
+    QString shown, title, prompt;
     whenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QInputDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         shown = dlg->textValue();
+        title = dlg->windowTitle();
+        prompt = dlg->labelText();
         dlg->setTextValue(QStringLiteral("Gemisch Ä"));
         dlg->accept();
     });
     std::string text = "Vorgabe";
-    EXPECT_TRUE(ui.InputText("Eingabe Kommentartext", " Datei-Kommentar (optional) ", text));
+    EXPECT_TRUE(ui.InputText(" Datei-Kommentar (optional) ", "Eingabe Kommentartext", text));
     EXPECT_EQ(shown, QStringLiteral("Vorgabe"));
+    EXPECT_EQ(title, QStringLiteral(" Datei-Kommentar (optional) "));
+    EXPECT_EQ(prompt, QStringLiteral("Eingabe Kommentartext"));
     EXPECT_EQ(text, "Gemisch Ä");
 
     whenModal([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
     text = "Vorgabe";
-    EXPECT_FALSE(ui.InputText("p", "t", text));
+    EXPECT_FALSE(ui.InputText("t", "p", text));
     EXPECT_EQ(text, "");
 }
 

@@ -73,7 +73,9 @@ protected:
     }
     void TearDown() override { graph2dtest::CloseGraph2D(); }
 
+    // Also after CloseGraph2D, which drops the test's dialogs.
     wb::frmGraph2D& Open(int type = 4, wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
+        wb::SetUI(&ui);
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
         ws.DiagramMode = 2;

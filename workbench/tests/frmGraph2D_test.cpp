@@ -46,13 +46,8 @@ using solvertest::kAtm;
 using wbcore::CurvePointRec;
 using wbcore::WorkbenchState;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "frmGraph2D_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
-}
+// The test program's one application (qt_environment.cpp).
+QApplication& App() { return *static_cast<QApplication*>(QApplication::instance()); }
 
 // Normal boiling points (Reid, Prausnitz, Poling): ethanol 351.44 K, water 373.15 K.
 constexpr double kTbEthanol = 351.44, kTbWater = 373.15;

@@ -26,13 +26,8 @@ using wbtest::Child;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "frmTpxInput_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
-}
+// The test program's one application (qt_environment.cpp).
+QApplication& App() { return *static_cast<QApplication*>(QApplication::instance()); }
 
 struct Box {
     wbcore::MsgIcon icon;

@@ -204,7 +204,6 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(ws.Chart3DTemplateDir, work_.str());
     EXPECT_EQ(ws.BankFileName, "");
     EXPECT_EQ(platform::BusyDepth(), 0);
-    EXPECT_EQ(ws.TipsFromMenu, 0);
     EXPECT_EQ(ws.WorkDir, work_.str());
     // A fresh log name of the day in the work folder.
     EXPECT_EQ(ws.LogFileName.size(), 12u);

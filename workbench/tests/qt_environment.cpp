@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/numericlocale.h"
+
 namespace qt_environment {
 
 namespace {
@@ -18,6 +20,7 @@ public:
         config_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        common::ResetNumericLocale();
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
         QCoreApplication::setApplicationName(QStringLiteral("OSTREL_UI"));
     }

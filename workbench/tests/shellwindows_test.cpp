@@ -26,9 +26,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/numericlocale.h"
 #include "platform/help/helpviewer.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
@@ -84,17 +86,19 @@ public:
     bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
 };
 
-// One application for all tests, with its settings in a folder of its own.
+// One application for all tests, with its settings in a folder of its own
+// (removed when the program ends).
 void ensureApp() {
-    static TempDir* settingsDir = nullptr;
+    static std::unique_ptr<TempDir> settingsDir;
     if (!qApp) {
         static int argc = 1;
         static char name[] = "wbui_tests";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
+        common::ResetNumericLocale();
     }
     if (!settingsDir) {
-        settingsDir = new TempDir;
+        settingsDir = std::make_unique<TempDir>();
         QSettings::setDefaultFormat(QSettings::IniFormat);
         for (QSettings::Format f : {QSettings::IniFormat, QSettings::NativeFormat})
             QSettings::setPath(f, QSettings::UserScope, QString::fromStdString(settingsDir->str()));
@@ -697,11 +701,9 @@ protected:
 
 TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     QMdiArea area;
-    wb::WS().TipsFromMenu = wbcore::kFalse;
-    auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area));
+    auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area, false));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->windowTitle(), "  30 Tipps zur Arbeit mit Ostrel");
-    EXPECT_FALSE(wb::WS().TipsOff);
     EXPECT_EQ(setting(), "1");  // ticking the box at load stores it
     EXPECT_EQ(tip->TipCount(), 30);
     EXPECT_GE(tip->CurrentTip(), 1);
@@ -730,8 +732,7 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     EXPECT_EQ(setting(), "1");
 
     // Asked for again, the open window comes to the front.
-    wb::WS().TipsFromMenu = wbcore::kTrue;
-    EXPECT_EQ(wb::ShowTips(&area), tip);
+    EXPECT_EQ(wb::ShowTips(&area, true), tip);
     Child<QPushButton>(tip, "cmdOK")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
@@ -740,16 +741,12 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
 TEST_F(Tips, SwitchedOffAtStartUpButShownFromTheMenu) {
     QSettings().setValue(wb::kTipsSettingKey, "0");
     QMdiArea area;
-    wb::WS().TipsFromMenu = wbcore::kFalse;
-    EXPECT_EQ(wb::ShowTips(&area), nullptr);
-    EXPECT_TRUE(wb::WS().TipsOff);
+    EXPECT_EQ(wb::ShowTips(&area, false), nullptr);
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_EQ(setting(), "0");
 
-    wb::WS().TipsFromMenu = wbcore::kTrue;
-    auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area));
+    auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area, true));
     ASSERT_NE(tip, nullptr);
-    EXPECT_FALSE(wb::WS().TipsOff);
     EXPECT_EQ(setting(), "1");
     EXPECT_EQ(area.subWindowList().size(), 1);
 }
@@ -762,8 +759,7 @@ TEST_F(Tips, CaptionsAndTipsFitAtALargerFont) {
         QMdiArea area;
         area.resize(1200, 900);
         area.show();
-        wb::WS().TipsFromMenu = wbcore::kTrue;
-        auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area));
+        auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area, true));
         ASSERT_NE(tip, nullptr);
         for (int k = 0; k < tip->TipCount(); ++k) {
             wbtest::Settle(tip);
@@ -779,7 +775,7 @@ TEST_F(Tips, CaptionsAndTipsFitAtALargerFont) {
 TEST_F(Tips, MissingTipsFileIsNamed) {
     fs::remove(dir.path() / "OSTRELTIPS.TXT");
     QMdiArea area;
-    auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area));
+    auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area, false));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->TipCount(), 0);
     EXPECT_EQ(tip->TipText(), "Die Datei OSTRELTIPS.TXT wurde nicht gefunden \n\n");
@@ -835,8 +831,7 @@ TEST_F(OpenDialog, Screenshots) {
     wb::WS().thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
     wb::WS().thermo.models.UnifacFile = "OUNIF6PLUS.PAR";
     wb::ShowUnifacTable(&area, false);
-    wb::WS().TipsFromMenu = wbcore::kTrue;
-    wb::ShowTips(&area);
+    wb::ShowTips(&area, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(area.subWindowList().size(), 2);
     check(&area, "tips_and_group_table.png");

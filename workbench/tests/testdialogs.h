@@ -48,7 +48,7 @@ public:
     wbcore::Answer AskYesNoCancel(const std::string& title, const std::string& text) override {
         return ask(title, text, true);
     }
-    bool InputText(const std::string& prompt, const std::string&, std::string& text) override {
+    bool InputText(const std::string&, const std::string& prompt, std::string& text) override {
         if (inputs.empty()) {
             unexpected.push_back("input: " + prompt);
             text.clear();

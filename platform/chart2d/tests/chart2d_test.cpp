@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "common/numericlocale.h"
 #include "platform/chart2d/chartview.h"
 #include "platform/chart2d/serialize.h"
 
@@ -20,7 +21,9 @@ namespace {
 // Off screen unless a platform is set, as on a machine without a display.
 QApplication* NewApp(int& argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
+    auto* app = new QApplication(argc, argv);
+    common::ResetNumericLocale();
+    return app;
 }
 
 QApplication& App() {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "common/numericlocale.h"
+
 namespace {
 
 class QtApp : public ::testing::Environment {
@@ -11,6 +13,7 @@ public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        common::ResetNumericLocale();
     }
     void TearDown() override { app_.reset(); }
 

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/numericlocale.h"
 #include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
 #include "platform/textconsole/window.h"
@@ -148,6 +149,7 @@ protected:
         static char name[] = "textconsole_tests";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance()) new QApplication(argc, argv);
+        common::ResetNumericLocale();
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "common/units.h"
 #include "platform/codepage/qtext.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/helpers.h"
@@ -35,7 +36,7 @@ const char* const kInvalid = "Eingabe war nicht im Gültigkeitsbereich";
 // Short number form of a 32-bit value (" 101.325", " .5").
 
 void Box(MsgIcon icon, const char* title, const std::string& text) {
-    if (HasUI()) UI().ShowMessage(icon, title, text);
+    UI().ShowMessage(icon, title, text);
 }
 
 using platform::Q;
@@ -170,7 +171,7 @@ void frmTpxInput::Form_Load() {
     }
     const bool gammaPhi = ws.thermo.models.PhiPhiConcept == 0;
     if (ws.FixedTemperature == 0) ws.FixedTemperature = 298.15;
-    if (ws.FixedPressure == 0) ws.FixedPressure = 101.325;
+    if (ws.FixedPressure == 0) ws.FixedPressure = common::kAtm;
     if (ws.FixedX2 == 0) ws.FixedX2 = 0.5f;
     ResetPrompt();
     if (ws.DistillationMode != 0) {

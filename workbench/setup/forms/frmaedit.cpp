@@ -18,6 +18,7 @@
 
 #include "common/codepage.h"
 #include "common/numformat.h"
+#include "common/units.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
 #include "wbcore/componentload.h"
@@ -614,7 +615,7 @@ void frmAEdit::cmdCorrelateAUGUST_Click() {
     float A = 0, B = 0;
     if (tc * pc * tb > 1e-6f && tb != tc) {
         // ln(p/kPa) = A + B/T through (Tb, 101.325 kPa) and (Tc, pc).
-        B = thermo::ToSingle(static_cast<double>(tc) * tb * std::log(pc / 101.325) / (tb - tc));
+        B = thermo::ToSingle(static_cast<double>(tc) * tb * std::log(pc / common::kAtm) / (tb - tc));
         A = thermo::ToSingle(std::log(static_cast<double>(pc)) - B / static_cast<double>(tc));
     }
     pp_[61]->setText(PlainText(A));

@@ -527,9 +527,14 @@ void frmGEInput::OK_GE_Click() {
 frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmKijInput"));
     setWindowTitle(QStringLiteral("  Eingabe der Parameter für k(ij) "));
-    const wbcore::WorkbenchState& ws = WS();
-    const int n = ws.thermo.mix.NumComponents;
     auto* top = new QVBoxLayout(this);
+    BuildPairFrame(top);
+    BuildCoefficients(top);
+    BuildKijButtons(top);
+    FillFromSession();
+}
+
+void frmKijInput::BuildPairFrame(QVBoxLayout* top) {
     Rahmen_ = new QGroupBox(QStringLiteral("System (i - j)"), this);
     auto* pl = new QHBoxLayout(Rahmen_);
     text3_ = new QLabel(Rahmen_);
@@ -539,10 +544,14 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     pl->addWidget(text4_);
     pl->addStretch();
     top->addWidget(Rahmen_);
+}
+
+// k(ij) = a + b/T + c ln(T) + d (T - T(0)): a box for each coefficient;
+// Enter goes on to the next.
+void frmKijInput::BuildCoefficients(QVBoxLayout* top) {
     top->addWidget(new QLabel(
         QStringLiteral("Temperaturabhängigkeit für Wechselwirkungsparameter k(ij):"), this));
-    auto* Bezeichnung1 = new QLabel(this);
-    top->addWidget(Bezeichnung1);
+    top->addWidget(new QLabel(QStringLiteral("k(ij) = a + b/T + c ln(T) + d (T - T(0))"), this));
     auto* grid = new QGridLayout;
     const char* labels[5] = {"", "a =", "b =", "c =", "d = "};
     for (int b = 1; b <= 4; ++b) {
@@ -557,6 +566,9 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     }
     grid->setColumnStretch(2, 1);
     top->addLayout(grid);
+}
+
+void frmKijInput::BuildKijButtons(QVBoxLayout* top) {
     auto* buttons = new QHBoxLayout;
     vor_rueck_[1] = new QPushButton(QStringLiteral("System <<"), this);
     vor_rueck_[0] = new QPushButton(QStringLiteral("System >>"), this);
@@ -582,7 +594,12 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     connect(cmdSuchkij_2_, &QPushButton::clicked, this, &frmKijInput::cmdSuchkij_2_Click);
     connect(help, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 32774); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+// The first pair of the mixture; the pair buttons where there are more.
+void frmKijInput::FillFromSession() {
+    const wbcore::WorkbenchState& ws = WS();
+    const int n = ws.thermo.mix.NumComponents;
     currentPair_ = 1;
     vor_rueck_[0]->setEnabled(n > 2);
     vor_rueck_[1]->setEnabled(n > 2);
@@ -593,7 +610,6 @@ frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
         ShowPairKij(1, 2);
         ShowPairHeading(Rahmen_, text3_, text4_, 1, 2);
     }
-    Bezeichnung1->setText(QStringLiteral("k(ij) = a + b/T + c ln(T) + d (T - T(0))"));
 }
 
 void frmKijInput::ShowPairKij(int i, int j) {

@@ -104,6 +104,10 @@ public slots:
     void cmdSuchkij_2_Click();
 
 private:
+    void BuildPairFrame(QVBoxLayout* top);
+    void BuildCoefficients(QVBoxLayout* top);
+    void BuildKijButtons(QVBoxLayout* top);
+    void FillFromSession();
     void ShowPairKij(int i, int j);
     void k_Change(int n);
 

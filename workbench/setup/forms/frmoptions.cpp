@@ -24,9 +24,17 @@ namespace wb {
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("  Optionen"));
-    const wbcore::WorkbenchState& ws = WS();
     auto* top = new QVBoxLayout(this);
+    BuildOutputUnits(top);
+    BuildFunctionUnits(top);
+    Build3DGroup(top);
+    BuildCurveResolution(top);
+    BuildButtons(top);
+    if (const QScreen* s = screen()) move(s->geometry().width() / 3, Px(640));
+    FillFromSession();
+}
 
+void frmOptions::BuildOutputUnits(QVBoxLayout* top) {
     auto* out = new QGroupBox(QStringLiteral("Ausgabe-Einheiten"), this);
     auto* og = new QGridLayout(out);
     OptTOut_[0] = new QRadioButton(QStringLiteral("K"), out);
@@ -42,7 +50,9 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     GroupOptions(this, OptTOut_);
     GroupOptions(this, optConcUnit_);
     top->addWidget(out);
+}
 
+void frmOptions::BuildFunctionUnits(QVBoxLayout* top) {
     auto* fu = new QGroupBox(QStringLiteral("Einheiten"), this);
     auto* fl = new QVBoxLayout(fu);
     fl->addWidget(new QLabel(QStringLiteral("für berechnete thermodyn.Funktionen "), fu));
@@ -54,21 +64,26 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
         fl->addWidget(optFuUnit_[k]);
     }
     top->addWidget(fu);
+}
 
+void frmOptions::Build3DGroup(QVBoxLayout* top) {
     auto* g3 = new QGroupBox(QStringLiteral("3D-Graf "), this);
     auto* g3l = new QVBoxLayout(g3);
     chk3DKonnoden_ = new QCheckBox(QStringLiteral("Konnoden zeichnen, falls Mischungslücke"), g3);
     chk3DKonnoden_->setObjectName(QStringLiteral("chk3DKonnoden"));
     g3l->addWidget(chk3DKonnoden_);
     top->addWidget(g3);
+}
 
+// The slider from 200 to 5000 points with its ends and the value below.
+void frmOptions::BuildCurveResolution(QVBoxLayout* top) {
     auto* g2 = new QGroupBox(QStringLiteral("2D-Graf: Kurven-Auflösung"), this);
     auto* g2l = new QGridLayout(g2);
     Slider1_Punktdichte_ = new QSlider(Qt::Horizontal, g2);
     Slider1_Punktdichte_->setObjectName(QStringLiteral("Slider1_Punktdichte"));
     Slider1_Punktdichte_->setTickPosition(QSlider::TicksBelow);
-    auto* lblSlideMin = new QLabel(g2);
-    auto* lblSlideMax = new QLabel(g2);
+    auto* lblSlideMin = new QLabel(QStringLiteral("200"), g2);
+    auto* lblSlideMax = new QLabel(QStringLiteral("5000"), g2);
     Label54_ = new QLabel(g2);
     Label54_->setObjectName(QStringLiteral("Label54"));
     g2l->addWidget(lblSlideMin, 0, 0);
@@ -81,7 +96,13 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     value->addStretch();
     g2l->addLayout(value, 1, 0, 1, 3);
     top->addWidget(g2);
+    Slider1_Punktdichte_->setRange(200, 5000);
+    Slider1_Punktdichte_->setSingleStep(50);
+    Slider1_Punktdichte_->setPageStep(200);
+    Slider1_Punktdichte_->setTickInterval(400);
+}
 
+void frmOptions::BuildButtons(QVBoxLayout* top) {
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -93,22 +114,18 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     top->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    if (const QScreen* s = screen()) move(s->geometry().width() / 3, Px(640));
+void frmOptions::FillFromSession() {
+    const wbcore::WorkbenchState& ws = WS();
     const int f = ws.FuncUnit >= 0 && ws.FuncUnit <= 2 ? ws.FuncUnit : 0;
     optFuUnit_[f]->setChecked(true);
     OptTOut_[ws.TOutOffset == 0 ? 0 : 1]->setChecked(true);
     optConcUnit_[ws.CompositionBasis == 1 ? 1 : 0]->setChecked(true);
     chk3DKonnoden_->setChecked(ws.Draw3DTieLines != 0);
-    Slider1_Punktdichte_->setRange(200, 5000);
-    Slider1_Punktdichte_->setSingleStep(50);
-    Slider1_Punktdichte_->setPageStep(200);
-    Slider1_Punktdichte_->setTickInterval(400);
     Slider1_Punktdichte_->setValue(ws.CurveSteps);
     pendingCurveSteps_ = Slider1_Punktdichte_->value();
     Label54_->setText(QString::number(pendingCurveSteps_));
-    lblSlideMin->setText(QStringLiteral("200"));
-    lblSlideMax->setText(QStringLiteral("5000"));
     connect(Slider1_Punktdichte_, &QSlider::valueChanged, this, [this](int v) {
         pendingCurveSteps_ = v;
         Label54_->setText(QString::number(v));

@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class QSlider;
+class QVBoxLayout;
 
 namespace wb {
 
@@ -20,6 +21,13 @@ public slots:
     void cmdOK_Click();
 
 private:
+    void BuildOutputUnits(QVBoxLayout* top);
+    void BuildFunctionUnits(QVBoxLayout* top);
+    void Build3DGroup(QVBoxLayout* top);
+    void BuildCurveResolution(QVBoxLayout* top);
+    void BuildButtons(QVBoxLayout* top);
+    void FillFromSession();
+
     std::array<QRadioButton*, 2> OptTOut_{};
     std::array<QRadioButton*, 2> optConcUnit_{};
     std::array<QRadioButton*, 3> optFuUnit_{};

@@ -13,7 +13,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/mixturesize.h"
 #include "common/numformat.h"
+#include "common/units.h"
 #include "platform/mdi/formregistry.h"
 #include "wbcore/componentload.h"
 #include "wbcore/databank.h"
@@ -28,7 +30,7 @@ namespace wb {
 
 namespace {
 
-constexpr int kMaxComponents = 10;
+using common::kMaxComponents;
 constexpr int kNumberWidth = 6;    // "lfd.#" column of the bank list
 constexpr int kFormulaWidth = 12;  // BankFormula
 
@@ -386,7 +388,7 @@ void frmStoffwahl::GemischOK_Click() {
         st.models.UnifacReinit = thermo::kTrue;
         ws.FooterPadding = 0;
         ws.FixedTemperature = 298.15;
-        ws.FixedPressure = 101.325;
+        ws.FixedPressure = common::kAtm;
         ws.FixedX2 = 0.5f;
         ws.Component1Index = 1;
         ws.Component2Index = 2;

@@ -27,9 +27,6 @@ public:
     bool ClosesOn(SessionChange change) override;
     explicit frmStoffwahl(QWidget* parent = nullptr);
 
-    int SelectedCount() const { return selectedCount_; }
-    bool SelectionChanged() const { return selectionChanged_; }
-
 public slots:
     void cmdRightOne_Click();
     void cmdLeftOne_Click();
