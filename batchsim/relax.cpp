@@ -41,6 +41,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     col.IterationCount = 0;
     w.SinceQuestion = 0;
     w.LastIterationFailed = false;
+    w.Converged = false;
     w.FailureText.clear();
     a.fill(0.0);
     b.fill(0.0);
@@ -257,14 +258,66 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 col.Residual = std::numeric_limits<double>::infinity();
         }
 
+        w.Converged = col.Residual <= ctx.set.Tolerance && closure <= 1.0;
         if (w.SinceQuestion >= ctx.set.MaxIterations) {
             w.SinceQuestion = 0;
             if (AskAtIterationLimit(ctx, "Fehlersumme =", 36,
-                                    "maximale Iterationszahl ueberschritten !!!"))
+                                    "maximale Iterationszahl ueberschritten !!!")) {
+                // Nobody answered: an unconverged state must not be booked,
+                // so the step is finished by Newton steps on the same column.
+                if (!w.Converged && !(ctx.screen && ctx.screen->Attended()))
+                    w.Converged = FinishRelaxStep(ctx, step);
                 break;
+            }
         }
-        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) break;
+        if (w.Converged) break;
     }
+}
+
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
+    auto& col = ctx.col;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    auto& x = col.StageLiquidComposition;
+    auto& y = col.StageVapourComposition;
+    // The relaxation numbers the positions from the head; the simultaneous
+    // correction from the still: the state is turned over and back.
+    const ColumnStateCommon kept = col;
+    const auto turn = [N](int k) { return N + 1 - k; };
+    for (int k = 1; k <= N; ++k) {
+        const int j = turn(k);
+        col.StageTemperature[j] = kept.StageTemperature[k];
+        col.StagePressure[j] = kept.StagePressure[k];
+        col.LiquidFlow[j] = kept.LiquidFlow[k];
+        col.VapourFlow[j] = kept.VapourFlow[k];
+        col.LiquidHoldupRate[j] = kept.LiquidHoldupRate[k];
+        for (int i = 1; i <= n; ++i) {
+            col.PreviousLiquidComposition[i][j] = kept.PreviousLiquidComposition[i][k];
+            x.PC(j, i) = kept.StageLiquidComposition.CP(i, k);
+            y.PC(j, i) = kept.StageVapourComposition.CP(i, k);
+        }
+    }
+    std::int16_t giveUp = 0;
+    // Not the first step: the iteration starts from the relaxation's state.
+    const std::int32_t later = std::max(step, 2);
+    SumrIterate(ctx, later, giveUp, kFinishIterations);
+    const bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
+    ColumnStateCommon solved = col;
+    col = kept;
+    if (!converged) return false;
+    auto& K = ctx.cw.relax.KValue;
+    for (int k = 1; k <= N; ++k) {
+        const int j = turn(k);
+        col.StageTemperature[k] = solved.StageTemperature[j];
+        for (int i = 1; i <= n; ++i) {
+            x.CP(i, k) = solved.StageLiquidComposition.PC(j, i);
+            y.CP(i, k) = solved.StageVapourComposition.PC(j, i);
+            K[i][k] = k == 1 || !(x.CP(i, k) > 0.0) ? 1.0 : y.CP(i, k) / x.CP(i, k);
+        }
+    }
+    col.Residual = solved.Residual;
+    col.IterationCount = kept.IterationCount + solved.IterationCount;
+    return true;
 }
 
 }  // namespace batchsim

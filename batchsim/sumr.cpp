@@ -17,10 +17,27 @@ constexpr int kLD = 21;  // work matrix of GAUSL: 21 rows x 42 columns
 constexpr int kNC = 42;
 // Relative correction below which the full Newton step is taken.
 constexpr double kFullStepBelow = 1e-2;
+// Iterations of tenth-size liquid steps; after them a step finishes by full
+// Newton steps, each shortened until the residuals fall (a tenth-size step
+// shrinks the correction by only a tenth per iteration, and on a long column
+// or at a high reflux it stalls far from the solution).
+constexpr int kTenthStepIterations = 300;
+// Step lengths a full Newton step is shortened through: the last is taken
+// whether the residuals fall or not, so that the iteration keeps moving.
+constexpr double kStepLengths[] = {1.0, 0.25, 1.0 / 16, 1.0 / 64};
+constexpr int kStepLengthCount = sizeof kStepLengths / sizeof kStepLengths[0];
+// Flow steps of the K-value derivatives, as shares of a position's liquid.
+constexpr double kWideFlowStep = 0.3;
+constexpr double kNarrowFlowStep = 1e-6;
 
 }  // namespace
 
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
+    SumrIterate(ctx, step, giveUp, 0);
+}
+
+void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
+                 std::int32_t bound) {
     auto& col = ctx.col;
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
@@ -82,8 +99,77 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
 
     col.IterationCount = 0;
     w.SinceQuestion = 0;
+    w.Converged = false;
     const auto at = [](int r, int c) { return (r - 1) + (c - 1) * kLD; };
     double* W = w.SolverWork.data();
+    auto& dir = w.Direction;
+    // Line search of the finishing phase: the state before the last full step,
+    // the sum of squares of the residuals there, and the length tried.
+    bool finishing = bound > 0;
+    double savedMerit = std::numeric_limits<double>::infinity();
+    int lengthIndex = 0;
+
+    // Moves the liquid flows and temperatures along the kept corrections: the
+    // liquid by `share` of its limited correction, the temperature by
+    // `tempShare`; then compositions and the head's bubble point. False when
+    // the state has no composition or the head no temperature.
+    const auto applyStep = [&](double share, double tempShare) {
+        const bool logStep = finishing;
+        for (int j = 1; j <= N; ++j) {
+            ComponentArray nl{};
+            double sum = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                double s = dir[j][i];
+                const double limit = w.LiquidStepLimit[i];
+                if (std::fabs(s) > limit) s *= limit / std::fabs(s);
+                // Full steps move a flow by at most a factor e^5 either way:
+                // the flows of a component span many decades, and a linear
+                // step that overshoots a trace would leave it at a tenth.
+                if (logStep && l.PC(j, i) > 0.0)
+                    nl[i] = l.PC(j, i) * std::exp(std::clamp(s * share / l.PC(j, i), -5.0, 5.0));
+                else
+                    nl[i] = l.PC(j, i) + s * share;
+                // The step limit is the column's inventory, far more than a
+                // stage's flow: a flow the step would drive to or below zero
+                // keeps a tenth of its value instead, so the position keeps
+                // a composition and the component can come back.
+                if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
+                sum += nl[i];
+            }
+            if (!(sum > 0.0) || !std::isfinite(sum)) return false;
+            for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
+            double s = dir[j][n + 1];
+            if (std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
+            T[j] += s * tempShare;
+        }
+        // Compositions; the head vapour is the distillate (total condenser).
+        for (int j = 1; j <= N; ++j) {
+            double sl = 0.0, sv = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                sl += l.PC(j, i);
+                sv += v.PC(j, i);
+            }
+            if (!(sl > 0.0) || !(sv > 0.0)) return false;
+            for (int i = 1; i <= n; ++i) {
+                x.PC(j, i) = l.PC(j, i) / sl;
+                y.PC(j, i) = v.PC(j, i) / sv;
+            }
+        }
+        for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
+        // Head temperature: bubble point of the head liquid; the vapour
+        // estimate is the head's equilibrium vapour from its K-values.
+        auto& ph = ctx.ph;
+        for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
+        ph.WorkPressure = col.StagePressure[N];
+        ph.WorkTemperatureC = T[N];
+        ph.WorkTemperatureK = T[N] + kT0;
+        const std::int16_t status = SIEDE(ctx);
+        EndOnModelFailure(ctx, status);
+        // Without a bubble point the head has no temperature to go on with.
+        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
+        T[N] = ph.WorkTemperatureC;
+        return true;
+    };
 
     for (;;) {
         CheckAbort(ctx);
@@ -94,8 +180,12 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
 
         // Evaluation of every position: K-values, equilibrium vapour,
         // residuals and the diagonal block.
+        double merit = 0.0;
         for (int j = 1; j <= N && !failed; ++j) {
-            if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N);
+            // The finishing phase takes the derivatives over a narrow step:
+            // its line search, not a wide secant, keeps it from overshooting.
+            if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
+                                               finishing ? kNarrowFlowStep : kWideFlowStep);
                 st != 0) {
                 EndOnModelFailure(ctx, st);
                 failed = true;
@@ -139,7 +229,24 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 F[j][m] = 0.0;  // vapour-flow continuity
                 for (int c = 1; c <= n; ++c) B[m][n + 1 + c] = 1.0;
             }
-            for (int r = 1; r <= m; ++r) F[j][r] = -F[j][r];
+            for (int r = 1; r <= m; ++r) {
+                merit += (F[j][r] / D) * (F[j][r] / D);
+                F[j][r] = -F[j][r];
+            }
+        }
+        if (!std::isfinite(merit)) merit = std::numeric_limits<double>::infinity();
+
+        // A full step that did not lower the residuals is taken back and
+        // tried shorter; the evaluation of the shorter one is the next
+        // iteration.
+        if (finishing && lengthIndex + 1 < kStepLengthCount && (failed || !(merit < savedMerit))) {
+            ++lengthIndex;
+            l = w.SavedL;
+            v = w.SavedV;
+            T = w.SavedT;
+            const double share = kStepLengths[lengthIndex];
+            if (applyStep(share, share)) continue;
+            failed = true;
         }
 
         // Forward elimination: G = C-(j) B(j-1)^-1 from the transposed system.
@@ -206,72 +313,30 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 measure = std::max(measure, std::fabs(F[j][n + 1]) / (T[j] + kT0));
             }
             if (!std::isfinite(measure)) failed = true;
-            // Far from the solution the liquid flows move by a tenth of the
-            // limited step; close to it by the full step, so that the
-            // iteration ends in a few Newton steps at any tolerance.
-            const double share = measure > kFullStepBelow ? 0.1 : 1.0;
-            for (int j = 1; j <= N && !failed; ++j) {
-                ComponentArray nl{};
-                double sum = 0.0;
-                for (int i = 1; i <= n; ++i) {
-                    double s = F[j][i];
-                    const double limit = w.LiquidStepLimit[i];
-                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
-                    nl[i] = l.PC(j, i) + s * share;
-                    // The step limit is the column's inventory, far more than a
-                    // stage's flow: a flow the step would drive to or below zero
-                    // keeps a tenth of its value instead, so the position keeps
-                    // a composition and the component can come back.
-                    if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
-                    sum += nl[i];
-                }
-                if (!(sum > 0.0) || !std::isfinite(sum)) {
-                    failed = true;
-                    continue;
-                }
-                for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
-                double s = F[j][n + 1];
-                if (std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
-                T[j] += s;
-            }
             col.Residual = failed ? std::numeric_limits<double>::infinity() : measure;
         }
 
         if (!failed) {
-            // Compositions; the head vapour is the distillate (total condenser).
-            for (int j = 1; j <= N && !failed; ++j) {
-                double sl = 0.0, sv = 0.0;
-                for (int i = 1; i <= n; ++i) {
-                    sl += l.PC(j, i);
-                    sv += v.PC(j, i);
-                }
-                if (!(sl > 0.0) || !(sv > 0.0)) {
-                    failed = true;
-                    break;
-                }
-                for (int i = 1; i <= n; ++i) {
-                    x.PC(j, i) = l.PC(j, i) / sl;
-                    y.PC(j, i) = v.PC(j, i) / sv;
-                }
+            for (int j = 1; j <= N; ++j)
+                for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
+            // The finishing phase takes over from tenth-size steps that have
+            // not come near the solution; near it the Part's full step stays.
+            finishing = bound > 0 || (col.IterationCount > kTenthStepIterations &&
+                                      col.Residual > kFullStepBelow);
+            double share = 1.0;
+            if (finishing) {
+                w.SavedL = l;
+                w.SavedV = v;
+                w.SavedT = T;
+                savedMerit = merit;
+                lengthIndex = 0;
+            } else {
+                // Far from the solution the liquid flows move by a tenth of
+                // the limited step; close to it by the full step, so that the
+                // iteration ends in a few Newton steps at any tolerance.
+                share = col.Residual > kFullStepBelow ? 0.1 : 1.0;
             }
-            for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
-        }
-
-        if (!failed) {
-            // Head temperature: bubble point of the head liquid; the vapour
-            // estimate is the head's equilibrium vapour from its K-values.
-            auto& ph = ctx.ph;
-            for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
-            ph.WorkPressure = col.StagePressure[N];
-            ph.WorkTemperatureC = T[N];
-            ph.WorkTemperatureK = T[N] + kT0;
-            const std::int16_t status = SIEDE(ctx);
-            EndOnModelFailure(ctx, status);
-            // Without a bubble point the head has no temperature to go on with.
-            if (status != 0 || !std::isfinite(ph.WorkTemperatureC))
-                failed = true;
-            else
-                T[N] = ph.WorkTemperatureC;
+            if (!applyStep(share, 1.0)) failed = true;
         }
 
         if (!failed) {
@@ -295,6 +360,12 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
             giveUp = 1;
             break;
         }
+        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) w.Converged = true;
+        if (bound > 0) {
+            // Finishing a step for another solver: no question, a bound.
+            if (w.Converged || col.IterationCount >= bound) break;
+            continue;
+        }
         if (w.SinceQuestion >= ctx.set.MaxIterations) {
             w.SinceQuestion = 0;
             if (AskAtIterationLimit(ctx, "Rest =", 45, "maximale Iterationszahl erreicht !!!")) {
@@ -302,7 +373,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 break;
             }
         }
-        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) break;
+        if (w.Converged) break;
     }
 
     for (int i = 1; i <= n; ++i) {
