@@ -2,7 +2,7 @@
 // the sample databank and the ranges the batch window accepts (1-100 stages,
 // 1-10 components, every liquid model the simulator has and every vapour
 // code, reflux 0.01-1e6, charges 0.001-10,000 kmol, pressure drops up to
-// 3 kPa per stage), each written as the window writes "TO_BATCH.DAT" at its
+// 3 kPa per stage; substances boiling below 250 K left out), each written as the window writes "TO_BATCH.DAT" at its
 // defaults and run by OSTRELBATCH without a display; then the same column at
 // tolerance 1e-8. Reports the runs without a result, the worst component
 // balance against the component's own charge, the worst difference from the
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -163,12 +164,15 @@ public:
         // Moderate interaction energies, as a fit of a real mixture gives.
         std::mt19937_64 rng(static_cast<std::uint64_t>(c.bank[0]) * 7919u + n);
         std::uniform_real_distribution<double> energy(-400.0, 1800.0);
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j)
-                if (i != j) md.BinaryParams(1, i, j) = c.ge == 9 ? 0.5 * energy(rng) : energy(rng);
-        if (c.ge == 2)
-            for (int i = 1; i < n; ++i)
-                for (int j = i + 1; j <= n; ++j) md.BinaryParams(3, j, i) = 0.3;
+        // Per pair i < j the file's records 1 and 4 are A_ij and A_ji, record 7
+        // the NRTL alpha: slots (1, i, j), (2, j, i) and (3, j, i).
+        const double scale = c.ge == 9 ? 0.5 : 1.0;
+        for (int i = 1; i < n; ++i)
+            for (int j = i + 1; j <= n; ++j) {
+                md.BinaryParams(1, i, j) = scale * energy(rng);
+                md.BinaryParams(2, j, i) = scale * energy(rng);
+                if (c.ge == 2) md.BinaryParams(3, j, i) = 0.3;
+            }
         auto& mix = ws_.thermo.mix;
         mix.FeedAmounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
         for (int i = 1; i <= n; ++i)
@@ -189,6 +193,16 @@ public:
         if (!wbcore::BatchInputText(ws_, vars, text, why)) return false;
         std::ofstream(file, std::ios::binary) << text;
         return true;
+    }
+
+    // Normal boiling point of component b, K (0 when not known).
+    double BoilingPoint(int b) {
+        Column c;
+        c.bank = {b};
+        c.charge = {1.0};
+        std::string why;
+        if (!Write(c, folder_ / "probe.dat", why)) return 0.0;
+        return ws_.thermo.mix.BoilingTemperature[1];
     }
 
     // Whether component b has groups of the model (20 modified, 21 original).
@@ -221,6 +235,9 @@ Column Draw(std::uint64_t seed, Bank& bank) {
         const int b = pick(1, bank.count());
         if (std::find(c.bank.begin(), c.bank.end(), b) != c.bank.end()) continue;
         if ((c.ge == 20 || c.ge == 21) && !bank.HasGroups(b, c.ge)) continue;
+        // Permanent gases (normal boiling point below 250 K) are left out:
+        // at the head pressure they are no liquid in a still.
+        if (!(bank.BoilingPoint(b) >= 250.0)) continue;
         c.bank.push_back(b);
     }
     c.stages = std::clamp(static_cast<int>(std::lround(logUni(1.0, 100.0))), 1, 100);
@@ -244,10 +261,16 @@ struct RunOutcome {
     std::string last;                          // last line of the console
 };
 
+// A number of the result file: E or D exponent, or a three-digit exponent
+// written without its letter ("0.369790-100").
 double Num(const std::string& text) {
-    std::string t = text;
-    for (char& ch : t)
+    std::string t;
+    for (char ch : text) {
         if (ch == 'D' || ch == 'd') ch = 'E';
+        if ((ch == '-' || ch == '+') && !t.empty() && std::isdigit(static_cast<unsigned char>(t.back())))
+            t += 'E';
+        if (ch != ' ') t += ch;
+    }
     return common::LeadingNumber(t);
 }
 
