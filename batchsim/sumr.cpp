@@ -21,11 +21,12 @@ constexpr double kFullStepBelow = 1e-2;
 // Newton steps, each shortened until the residuals fall (a tenth-size step
 // shrinks the correction by only a tenth per iteration, and on a long column
 // or at a high reflux it stalls far from the solution).
-constexpr int kTenthStepIterations = 300;
+constexpr int kTenthStepIterations = 50;
 // Step lengths a full Newton step is shortened through: the last is taken
 // whether the residuals fall or not, so that the iteration keeps moving.
 constexpr double kStepLengths[] = {1.0, 0.25, 1.0 / 16, 1.0 / 64};
 constexpr int kStepLengthCount = sizeof kStepLengths / sizeof kStepLengths[0];
+constexpr double kLargestTemperatureStep = 20.0;  // K
 // Flow steps of the K-value derivatives, as shares of a position's liquid.
 constexpr double kWideFlowStep = 0.3;
 constexpr double kNarrowFlowStep = 1e-6;
@@ -105,30 +106,37 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     auto& dir = w.Direction;
     // Line search of the finishing phase: the state before the last full step,
     // the sum of squares of the residuals there, and the length tried.
-    bool finishing = bound > 0;
+    bool finishing = false;
     double savedMerit = std::numeric_limits<double>::infinity();
     int lengthIndex = 0;
+    // The full step shortened as a whole so that no temperature changes by
+    // more than kLargestTemperatureStep: the direction stays Newton's.
+    double fullScale = 1.0;
+    // Tenth-size steps up to this iteration.
+    std::int32_t tenthUntil = bound > 0 ? 0 : kTenthStepIterations;
 
     // Moves the liquid flows and temperatures along the kept corrections: the
     // liquid by `share` of its limited correction, the temperature by
     // `tempShare`; then compositions and the head's bubble point. False when
     // the state has no composition or the head no temperature.
     const auto applyStep = [&](double share, double tempShare) {
-        const bool logStep = finishing;
         for (int j = 1; j <= N; ++j) {
             ComponentArray nl{};
             double sum = 0.0;
             for (int i = 1; i <= n; ++i) {
                 double s = dir[j][i];
-                const double limit = w.LiquidStepLimit[i];
-                if (std::fabs(s) > limit) s *= limit / std::fabs(s);
-                // Full steps move a flow by at most a factor e^5 either way:
-                // the flows of a component span many decades, and a linear
-                // step that overshoots a trace would leave it at a tenth.
-                if (logStep && l.PC(j, i) > 0.0)
-                    nl[i] = l.PC(j, i) * std::exp(std::clamp(s * share / l.PC(j, i), -5.0, 5.0));
-                else
+                if (finishing && s < 0.0 && l.PC(j, i) > 0.0) {
+                    // A full step lowers a flow along the logarithm: to
+                    // first order the Newton correction, but never below
+                    // zero (the flows of a component span many decades).
+                    nl[i] = l.PC(j, i) * std::exp(s * share / l.PC(j, i));
+                } else if (finishing) {
                     nl[i] = l.PC(j, i) + s * share;
+                } else {
+                    const double limit = w.LiquidStepLimit[i];
+                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
+                    nl[i] = l.PC(j, i) + s * share;
+                }
                 // The step limit is the column's inventory, far more than a
                 // stage's flow: a flow the step would drive to or below zero
                 // keeps a tenth of its value instead, so the position keeps
@@ -139,7 +147,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             if (!(sum > 0.0) || !std::isfinite(sum)) return false;
             for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
             double s = dir[j][n + 1];
-            if (std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
+            if (!finishing && std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
             T[j] += s * tempShare;
         }
         // Compositions; the head vapour is the distillate (total condenser).
@@ -238,14 +246,21 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 
         // A full step that did not lower the residuals is taken back and
         // tried shorter; the evaluation of the shorter one is the next
-        // iteration.
-        if (finishing && lengthIndex + 1 < kStepLengthCount && (failed || !(merit < savedMerit))) {
-            ++lengthIndex;
+        // iteration. When even the shortest does not lower them, Newton's
+        // direction does not help here: tenth-size steps take over again.
+        if (finishing && (failed || !(merit < savedMerit))) {
             l = w.SavedL;
             v = w.SavedV;
             T = w.SavedT;
-            const double share = kStepLengths[lengthIndex];
-            if (applyStep(share, share)) continue;
+            if (lengthIndex + 1 < kStepLengthCount) {
+                ++lengthIndex;
+                const double share = kStepLengths[lengthIndex] * fullScale;
+                if (applyStep(share, share)) continue;
+            } else {
+                finishing = false;
+                tenthUntil = col.IterationCount + kTenthStepIterations;
+                if (applyStep(0.1, 1.0)) continue;
+            }
             failed = true;
         }
 
@@ -320,9 +335,8 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             for (int j = 1; j <= N; ++j)
                 for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
             // The finishing phase takes over from tenth-size steps that have
-            // not come near the solution; near it the Part's full step stays.
-            finishing = bound > 0 || (col.IterationCount > kTenthStepIterations &&
-                                      col.Residual > kFullStepBelow);
+            // not converged within their iterations.
+            finishing = bound > 0 || col.IterationCount > tenthUntil;
             double share = 1.0;
             if (finishing) {
                 w.SavedL = l;
@@ -330,13 +344,18 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 w.SavedT = T;
                 savedMerit = merit;
                 lengthIndex = 0;
+                double largest = 0.0;
+                for (int j = 1; j < N; ++j)
+                    largest = std::max(largest, std::fabs(dir[j][n + 1]) / kLargestTemperatureStep);
+                fullScale = largest > 1.0 ? 1.0 / largest : 1.0;
+                share = fullScale;
             } else {
                 // Far from the solution the liquid flows move by a tenth of
                 // the limited step; close to it by the full step, so that the
                 // iteration ends in a few Newton steps at any tolerance.
                 share = col.Residual > kFullStepBelow ? 0.1 : 1.0;
             }
-            if (!applyStep(share, 1.0)) failed = true;
+            if (!applyStep(share, finishing ? share : 1.0)) failed = true;
         }
 
         if (!failed) {

@@ -93,9 +93,8 @@ std::vector<BalanceCase> Cases() {
     dropped.residue = 15.0;
     dropped.duration = 6.0;
     dropped.maxIterations = 2;
-    // Near total reflux, 100 steps: the simultaneous correction is given up
-    // at its limit near the end, where the still runs nearly empty; the
-    // relaxation run, its steps finished by Newton steps, gives the result.
+    // Near total reflux: tenth-size steps stall once a component runs out;
+    // full Newton steps with a line search finish those steps.
     Input highReflux = Btx(20, 3000.0, {30.0, 40.0, 30.0}, 100);
     highReflux.duration = 10.0;
     highReflux.residue = 1.0;
@@ -121,7 +120,7 @@ std::vector<BalanceCase> Cases() {
         {"hand-over, AMW", Amw(10, 1.0, 100, 3), amw, Liquid::Wilson, {}, true, 5e-3},
         {"BTX 0.5 kPa drop, limit 2, no display", dropped, btx, Liquid::Ideal, {}, true, 2e-2,
          false},
-        {"BTX reflux 3,000, no display", highReflux, btx, Liquid::Ideal, {}, true, 1e-3, false},
+        {"BTX reflux 3,000, no display", highReflux, btx, Liquid::Ideal, {}, false, 1e-3, false},
     };
 }
 
