@@ -353,7 +353,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 // Far from the solution the liquid flows move by a tenth of
                 // the limited step; close to it by the full step, so that the
                 // iteration ends in a few Newton steps at any tolerance.
-                share = col.Residual > kFullStepBelow ? 0.1 : 1.0;
+                // After a failed line search the full step of the Part is
+                // no help either (it oscillates about the switch): tenth-size
+                // steps only until the finishing phase tries again.
+                share = col.Residual > kFullStepBelow || tenthUntil > kTenthStepIterations ? 0.1
+                                                                                          : 1.0;
             }
             if (!applyStep(share, finishing ? share : 1.0)) failed = true;
         }
