@@ -27,6 +27,8 @@ constexpr int kTenthStepIterations = 50;
 constexpr double kStepLengths[] = {1.0, 0.25, 1.0 / 16, 1.0 / 64};
 constexpr int kStepLengthCount = sizeof kStepLengths / sizeof kStepLengths[0];
 constexpr double kLargestTemperatureStep = 20.0;  // K
+// Failed steps of the Part taken back per time step.
+constexpr int kRecoveries = 2;
 // Flow steps of the K-value derivatives, as shares of a position's liquid.
 constexpr double kWideFlowStep = 0.3;
 constexpr double kNarrowFlowStep = 1e-6;
@@ -112,6 +114,8 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     // The full step shortened as a whole so that no temperature changes by
     // more than kLargestTemperatureStep: the direction stays Newton's.
     double fullScale = 1.0;
+    bool saved = false;  // w.Saved* hold the state before the last step
+    int recoveries = 0;
     // Tenth-size steps up to this iteration.
     std::int32_t tenthUntil = bound > 0 ? 0 : kTenthStepIterations;
 
@@ -338,10 +342,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             // not converged within their iterations.
             finishing = bound > 0 || col.IterationCount > tenthUntil;
             double share = 1.0;
+            w.SavedL = l;
+            w.SavedV = v;
+            w.SavedT = T;
+            saved = true;
             if (finishing) {
-                w.SavedL = l;
-                w.SavedV = v;
-                w.SavedT = T;
                 savedMerit = merit;
                 lengthIndex = 0;
                 double largest = 0.0;
@@ -377,6 +382,18 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 
         // A failed iteration would fail again from the same state: going on
         // cannot help, so the step is given up without a question.
+        // A tenth-size or full step of the Part that leads where the column
+        // cannot be evaluated is taken back once or twice, and the finishing
+        // phase goes on from the state before it.
+        if (failed && !finishing && saved && recoveries < kRecoveries) {
+            ++recoveries;
+            l = w.SavedL;
+            v = w.SavedV;
+            T = w.SavedT;
+            saved = false;
+            tenthUntil = col.IterationCount;
+            continue;
+        }
         w.LastIterationFailed = failed;
         if (failed) {
             col.Residual = std::numeric_limits<double>::infinity();
