@@ -22,8 +22,9 @@ constexpr double kFullStepBelow = 1e-2;
 // shrinks the correction by only a tenth per iteration, and on a long column
 // or at a high reflux it stalls far from the solution).
 constexpr int kTenthStepIterations = 50;
-// Step lengths a full Newton step is shortened through: the last is taken
-// whether the residuals fall or not, so that the iteration keeps moving.
+// Step lengths a full Newton step is shortened through; when even the last
+// does not lower the residuals, tenth-size steps take over again for
+// kTenthStepIterations iterations.
 constexpr double kStepLengths[] = {1.0, 0.25, 1.0 / 16, 1.0 / 64};
 constexpr int kStepLengthCount = sizeof kStepLengths / sizeof kStepLengths[0];
 constexpr double kLargestTemperatureStep = 20.0;  // K
