@@ -54,16 +54,18 @@ void NBEG2(BatchContext& ctx, std::string& message);
 // iteration fails (the same state would fail again).
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp);
 // SUMR's iteration; with bound > 0 it asks no question and ends after at
-// most bound iterations (cw.sumr.Converged says whether it met the tolerance).
+// most bound iterations (cw.sumr.Converged says whether it met the tolerance),
+// by full Newton steps from the start when finishAtOnce.
 void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
-                 std::int32_t bound);
+                 std::int32_t bound, bool finishAtOnce = false);
 // One time step by relaxation (position 1 = head). An iteration that fails
 // ends the step at once with the last good state, LastIterationFailed set and
 // the reason in ctx.cw.relax.FailureText.
 void RELAX(BatchContext& ctx, const std::int32_t& step);
-// Finishes a relaxation step that nobody let go on: SUMR's Newton steps on
-// the same column from the relaxation's state, at most kFinishIterations.
-// True when they converged; the state is then theirs, else it is unchanged.
+// Finishes a relaxation step that nobody let go on: SUMR's iteration on the
+// same column, from the relaxation's state and then from the state the step
+// started from, at most kFinishIterations each. True when it converged; the
+// state is then its own, else it is unchanged.
 constexpr std::int32_t kFinishIterations = 300;
 bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step);
 // The whole distillation anew from time 0 with RELAX; writes the result file.

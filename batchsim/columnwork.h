@@ -81,6 +81,7 @@ struct RelaxWork {
     bool LastIterationFailed = false;
     bool Converged = false;   // the last call met the tolerance and closed the balance
     std::string FailureText;  // why the last iteration failed
+    ColumnStateCommon StepStart;  // the column as the step started (flows of the step)
     // State at the start of an iteration, restored when the iteration fails.
     Table SavedX{}, SavedY{}, SavedK{};
     std::array<double, kColumnPositions + 1> SavedT{};

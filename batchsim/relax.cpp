@@ -58,6 +58,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         V[k + 1] = V[k];
     }
     L[N] = L[N - 1] - V[N] + H[N];
+    // Where the step starts from, should Newton steps have to finish it.
+    w.StepStart = col;
 
     if (step == 1) {
         // Start K-values: ideal, ps/P at the start temperatures; 1 at the head.
@@ -280,29 +282,39 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
     const int n = ctx.mod.ComponentCount;
     auto& x = col.StageLiquidComposition;
     auto& y = col.StageVapourComposition;
-    // The relaxation numbers the positions from the head; the simultaneous
-    // correction from the still: the state is turned over and back.
     const ColumnStateCommon kept = col;
     const auto turn = [N](int k) { return N + 1 - k; };
-    for (int k = 1; k <= N; ++k) {
-        const int j = turn(k);
-        col.StageTemperature[j] = kept.StageTemperature[k];
-        col.StagePressure[j] = kept.StagePressure[k];
-        col.LiquidFlow[j] = kept.LiquidFlow[k];
-        col.VapourFlow[j] = kept.VapourFlow[k];
-        col.LiquidHoldupRate[j] = kept.LiquidHoldupRate[k];
-        for (int i = 1; i <= n; ++i) {
-            col.PreviousLiquidComposition[i][j] = kept.PreviousLiquidComposition[i][k];
-            x.PC(j, i) = kept.StageLiquidComposition.CP(i, k);
-            y.PC(j, i) = kept.StageVapourComposition.CP(i, k);
+    // The relaxation numbers the positions from the head; the simultaneous
+    // correction from the still: a state is turned over and back.
+    const auto turnOver = [&](const ColumnStateCommon& from) {
+        for (int k = 1; k <= N; ++k) {
+            const int j = turn(k);
+            col.StageTemperature[j] = from.StageTemperature[k];
+            col.StagePressure[j] = from.StagePressure[k];
+            col.LiquidFlow[j] = from.LiquidFlow[k];
+            col.VapourFlow[j] = from.VapourFlow[k];
+            col.LiquidHoldupRate[j] = from.LiquidHoldupRate[k];
+            for (int i = 1; i <= n; ++i) {
+                col.PreviousLiquidComposition[i][j] = from.PreviousLiquidComposition[i][k];
+                x.PC(j, i) = from.StageLiquidComposition.CP(i, k);
+                y.PC(j, i) = from.StageVapourComposition.CP(i, k);
+            }
         }
-    }
+    };
+    // First from the relaxation's last state (not the first step's start:
+    // the compositions are its own), by full Newton steps at once; then, as
+    // the main program's solver goes, from the state the step started from.
     std::int16_t giveUp = 0;
-    // Not the first step: the iteration starts from the relaxation's state.
-    const std::int32_t later = std::max(step, 2);
-    SumrIterate(ctx, later, giveUp, kFinishIterations);
-    const bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
-    ColumnStateCommon solved = col;
+    turnOver(kept);
+    SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
+    bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
+    if (!converged) {
+        turnOver(ctx.cw.relax.StepStart);
+        giveUp = 0;
+        SumrIterate(ctx, step, giveUp, kFinishIterations, false);
+        converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
+    }
+    const ColumnStateCommon solved = col;
     col = kept;
     if (!converged) return false;
     auto& K = ctx.cw.relax.KValue;

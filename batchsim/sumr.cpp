@@ -41,7 +41,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
 }
 
 void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
-                 std::int32_t bound) {
+                 std::int32_t bound, bool finishAtOnce) {
     auto& col = ctx.col;
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
@@ -118,7 +118,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     bool saved = false;  // w.Saved* hold the state before the last step
     int recoveries = 0;
     // Tenth-size steps up to this iteration.
-    std::int32_t tenthUntil = bound > 0 ? 0 : kTenthStepIterations;
+    std::int32_t tenthUntil = finishAtOnce ? 0 : kTenthStepIterations;
 
     // Moves the liquid flows and temperatures along the kept corrections: the
     // liquid by `share` of its limited correction, the temperature by
@@ -341,7 +341,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
             // The finishing phase takes over from tenth-size steps that have
             // not converged within their iterations.
-            finishing = bound > 0 || col.IterationCount > tenthUntil;
+            finishing = col.IterationCount > tenthUntil;
             double share = 1.0;
             w.SavedL = l;
             w.SavedV = v;

@@ -95,6 +95,30 @@ std::vector<BalanceCase> Cases() {
     dropped.maxIterations = 2;
     // Near total reflux: tenth-size steps stall once a component runs out;
     // full Newton steps with a line search finish those steps.
+    // Acetone, methanol, ethanol, benzene, toluene, UNIFAC, iteration limit
+    // 3 without a display: the relaxation run from the first step on, in four
+    // long steps (the last takes the still from a quarter of the charge to
+    // the residue), each finished by Newton steps.
+    Input five;
+    five.comps = {Acetone(), Methanol(), Ethanol(), Benzene(), Toluene()};
+    five.comps[0].groups = {1001, 1018};        // CH3, CH3CO
+    five.comps[1].groups = {1015};              // CH3OH
+    five.comps[2].groups = {1001, 1002, 1014};  // CH3, CH2, OH
+    five.ge = 21;
+    five.pairs.assign(10, std::vector<double>(20, 0.0));
+    five.charge = {20.0, 20.0, 20.0, 20.0, 20.0};
+    five.stages = 20;
+    five.reflux = 3.0;
+    five.steps = 4;
+    five.duration = 10.0;
+    five.fractions = 2;
+    five.residue = 1.0;
+    five.tolerance = 1e-4;
+    five.maxIterations = 3;
+    five.headT = 56.0;
+    five.bottomT = 110.0;
+    const std::vector<std::map<int, int>> fiveGroups = {
+        {{1, 1}, {18, 1}}, {{15, 1}}, {{1, 1}, {2, 1}, {14, 1}}, {{9, 6}}, {{9, 5}, {11, 1}}};
     Input highReflux = Btx(20, 3000.0, {30.0, 40.0, 30.0}, 100);
     highReflux.duration = 10.0;
     highReflux.residue = 1.0;
@@ -121,6 +145,9 @@ std::vector<BalanceCase> Cases() {
         {"BTX 0.5 kPa drop, limit 2, no display", dropped, btx, Liquid::Ideal, {}, true, 2e-2,
          false},
         {"BTX reflux 3,000, no display", highReflux, btx, Liquid::Ideal, {}, false, 1e-3, false},
+        {"five components, UNIFAC, limit 3, no display", five,
+         {kAcetone, kMethanol, kEthanol, kBenzene, kToluene}, Liquid::Unifac, fiveGroups, true,
+         5e-3, false},
     };
 }
 
