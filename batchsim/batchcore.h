@@ -54,6 +54,11 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status);
 // "Rechnung ohne Ergebnis beendet: " + reason is shown. Does not return.
 [[noreturn]] void EndWithoutResult(BatchContext& ctx, const std::string& reason);
 
+// A step the column solver left unconverged after the iteration question:
+// with nobody to answer the run ends without a result naming the step; after
+// the user's "No" the step is booked and the window says so with the residual.
+void AcceptUnconverged(BatchContext& ctx, RunBook& run, const std::string& residualName);
+
 // ---- Input ------------------------------------------------------------------
 // Reads "to_batch.dat" from ctx.workDir (name matched without regard to case).
 // message: blank after success, "-1" after a failure reported in a box, or the
@@ -65,10 +70,21 @@ void NBEG2(BatchContext& ctx, std::string& message);
 // giveUp = 1 when the user declines further iterations, or at once when an
 // iteration fails (the same state would fail again).
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp);
+// SUMR's iteration; with bound > 0 it asks no question and ends after at
+// most bound iterations (cw.sumr.Converged says whether it met the tolerance),
+// by full Newton steps from the start when finishAtOnce.
+void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
+                 std::int32_t bound, bool finishAtOnce = false);
 // One time step by relaxation (position 1 = head). An iteration that fails
 // ends the step at once with the last good state, LastIterationFailed set and
 // the reason in ctx.cw.relax.FailureText.
 void RELAX(BatchContext& ctx, const std::int32_t& step);
+// Finishes a relaxation step that nobody let go on: SUMR's iteration on the
+// same column, from the relaxation's state and then from the state the step
+// started from, at most kFinishIterations each. True when it converged; the
+// state is then its own, else it is unchanged.
+constexpr std::int32_t kFinishIterations = 300;
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.
 int BATCHREL(BatchContext& ctx);

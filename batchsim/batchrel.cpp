@@ -47,6 +47,7 @@ int BATCHREL(BatchContext& ctx) {
         RELAX(ctx, run.StepNumber);
         // An iteration failed: no state to book, and no other method is left.
         if (ctx.cw.relax.LastIterationFailed) EndWithoutResult(ctx, ctx.cw.relax.FailureText);
+        if (!ctx.cw.relax.Converged) AcceptUnconverged(ctx, run, "Fehlersumme");
         for (int i = 1; i <= n; ++i) {
             headX[i] = col.StageLiquidComposition.CP(i, 1);
             stillX[i] = col.StageLiquidComposition.CP(i, N);

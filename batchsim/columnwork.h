@@ -42,6 +42,7 @@ struct RunBook {
     std::array<PerComponent, kMaxFractionSlots + 1> FractionComposition{};
     PerFraction FractionStartHeadTemperature{}, FractionStartStillTemperature{};
     PerFraction FractionEndHeadTemperature{}, FractionEndStillTemperature{};
+    std::int32_t UnconvergedSteps = 0;  // steps booked after the user's "No"
 };
 
 // Kept values of the simultaneous-correction step (position j, row/column r).
@@ -60,6 +61,12 @@ struct SumrWork {
     std::array<double, kMaxBlock * 2 * kMaxBlock> SolverWork{};  // 21 x 42, column-major
     std::int32_t SinceQuestion = 0;
     bool LastIterationFailed = false;  // the state is that of an earlier iteration
+    bool Converged = false;            // the last call met the tolerance and closed the balance
+    // Finishing phase: the Newton corrections (j, 1..n+1) of the last full
+    // step and the state it started from.
+    std::array<std::array<double, 12>, kColumnPositions + 1> Direction{};
+    CompositionStore SavedL, SavedV;
+    PositionArray SavedT{};
 };
 
 // Kept values of the relaxation step (component i, position k).
@@ -72,7 +79,9 @@ struct RelaxWork {
     double PreviousError = 0.0;
     std::int32_t SinceQuestion = 0;
     bool LastIterationFailed = false;
+    bool Converged = false;   // the last call met the tolerance and closed the balance
     std::string FailureText;  // why the last iteration failed
+    ColumnStateCommon StepStart;  // the column as the step started (flows of the step)
     // State at the start of an iteration, restored when the iteration fails.
     Table SavedX{}, SavedY{}, SavedK{};
     std::array<double, kColumnPositions + 1> SavedT{};

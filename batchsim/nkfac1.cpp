@@ -8,7 +8,6 @@
 namespace batchsim {
 
 namespace {
-constexpr double kFlowStepShare = 0.3;
 constexpr double kTStep = 0.01;  // K, the difference step of the temperature derivative
 // kT0 + kTStep as one number: their sum in double falls one unit in the last
 // place below 273.16, which would move the derivative's last digits.
@@ -17,7 +16,7 @@ constexpr double kT0PlusStep = 273.16;
 
 std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArray& P,
                     const CompositionStore& l, const CompositionStore& v, ComponentArray& K,
-                    KDerivativeTable& DK, int j, int N) {
+                    KDerivativeTable& DK, int j, int N, double flowStepShare) {
     auto& ph = ctx.ph;
     const int n = std::clamp(ctx.mod.ComponentCountCopy, 0, kMaxComponents);
     if (j < 1 || j > kMaxPositions) return kEqUndefined;
@@ -56,10 +55,10 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
     // Derivative by the flow of component c, per kmol/h, over a step that is
     // a fixed share of the position's liquid, so that the iteration is the
     // same at any charge (a step of fixed size is a large change of
-    // composition on a small flow and none on a large one). The step is wide
-    // on purpose: a secant over the changes an iteration makes keeps the
-    // Newton steps from overshooting where a component runs out.
-    const double step = kFlowStepShare * SL;
+    // composition on a small flow and none on a large one). A wide step is a
+    // secant over the changes an iteration makes, which keeps the Newton
+    // steps from overshooting where a component runs out.
+    const double step = flowStepShare * SL;
     for (int c = 1; c <= n; ++c) {
         for (int i = 1; i <= n; ++i)
             ph.WorkLiquidComposition[i] = (l.PC(j, i) + (i == c ? step : 0.0)) / (SL + step);

@@ -3,6 +3,7 @@
 // relaxation run.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
@@ -81,13 +82,19 @@ int RunMain(BatchContext& ctx) {
     while (NextStep(ctx, run)) {
         SUMR(ctx, run.StepNumber, ctx.cw.GiveUpFlag);
         // Given up before the last step, or left without a usable state: the
-        // relaxation run starts the distillation anew.
+        // relaxation run starts the distillation anew. So too when the last
+        // step is given up unconverged and nobody answered: such a state is
+        // not booked.
+        const bool unconverged = !ctx.cw.sumr.Converged;
+        const bool attended = ctx.screen && ctx.screen->Attended();
         if ((ctx.cw.GiveUpFlag == 1 &&
-             (run.StepNumber < set.TimeStepCount || ctx.cw.sumr.LastIterationFailed)) ||
+             (run.StepNumber < set.TimeStepCount || ctx.cw.sumr.LastIterationFailed ||
+              (unconverged && !attended))) ||
             !StateIsFinite(ctx)) {
             DiscardResultFile(ctx);
             return BATCHREL(ctx);
         }
+        if (unconverged) AcceptUnconverged(ctx, run, "Rest");
         for (int i = 1; i <= n; ++i) {
             headX[i] = col.StageLiquidComposition.PC(ns, i);
             stillX[i] = col.StageLiquidComposition.PC(1, i);
@@ -133,6 +140,23 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status) {
     DiscardResultFile(ctx);
     if (ctx.screen) ctx.screen->Ask(text.substr(0, TRIMLEN(ctx, text)), "OK", BoxButtons::Ok);
     throw EndRun{1};
+}
+
+void AcceptUnconverged(BatchContext& ctx, RunBook& run, const std::string& residualName) {
+    const std::string step = std::to_string(run.StepNumber);
+    char residual[32];
+    std::snprintf(residual, sizeof residual, "%.2E", ctx.col.Residual);
+    // Nobody let the iteration go on: an unconverged state is no result.
+    if (!(ctx.screen && ctx.screen->Attended()))
+        EndWithoutResult(ctx, "Zeitschritt " + step + " nicht konvergiert (" + residualName +
+                                  " " + residual + ")");
+    ++run.UnconvergedSteps;
+    // The user's "No" books the state; the window keeps a line per such step.
+    const int row = 10 + ctx.mod.ComponentCount + std::min(run.UnconvergedSteps, 30);
+    TXTOUT(ctx, 3, static_cast<std::int16_t>(row),
+           TextField("Zeitschritt " + step + " ohne Konvergenz übernommen: " + residualName +
+                         " = " + residual,
+                     100));
 }
 
 void EndWithoutResult(BatchContext& ctx, const std::string& reason) {

@@ -41,6 +41,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     col.IterationCount = 0;
     w.SinceQuestion = 0;
     w.LastIterationFailed = false;
+    w.Converged = false;
     w.FailureText.clear();
     a.fill(0.0);
     b.fill(0.0);
@@ -57,6 +58,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         V[k + 1] = V[k];
     }
     L[N] = L[N - 1] - V[N] + H[N];
+    // Where the step starts from, should Newton steps have to finish it.
+    w.StepStart = col;
 
     if (step == 1) {
         // Start K-values: ideal, ps/P at the start temperatures; 1 at the head.
@@ -257,14 +260,76 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 col.Residual = std::numeric_limits<double>::infinity();
         }
 
+        w.Converged = col.Residual <= ctx.set.Tolerance && closure <= 1.0;
         if (w.SinceQuestion >= ctx.set.MaxIterations) {
             w.SinceQuestion = 0;
             if (AskAtIterationLimit(ctx, "Fehlersumme =", 36,
-                                    "maximale Iterationszahl ueberschritten !!!"))
+                                    "maximale Iterationszahl ueberschritten !!!")) {
+                // Nobody answered: an unconverged state must not be booked,
+                // so the step is finished by Newton steps on the same column.
+                if (!w.Converged && !(ctx.screen && ctx.screen->Attended()))
+                    w.Converged = FinishRelaxStep(ctx, step);
                 break;
+            }
         }
-        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) break;
+        if (w.Converged) break;
     }
+}
+
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
+    auto& col = ctx.col;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    auto& x = col.StageLiquidComposition;
+    auto& y = col.StageVapourComposition;
+    const ColumnStateCommon kept = col;
+    const auto turn = [N](int k) { return N + 1 - k; };
+    // The relaxation numbers the positions from the head; the simultaneous
+    // correction from the still: a state is turned over and back.
+    const auto turnOver = [&](const ColumnStateCommon& from) {
+        for (int k = 1; k <= N; ++k) {
+            const int j = turn(k);
+            col.StageTemperature[j] = from.StageTemperature[k];
+            col.StagePressure[j] = from.StagePressure[k];
+            col.LiquidFlow[j] = from.LiquidFlow[k];
+            col.VapourFlow[j] = from.VapourFlow[k];
+            col.LiquidHoldupRate[j] = from.LiquidHoldupRate[k];
+            for (int i = 1; i <= n; ++i) {
+                col.PreviousLiquidComposition[i][j] = from.PreviousLiquidComposition[i][k];
+                x.PC(j, i) = from.StageLiquidComposition.CP(i, k);
+                y.PC(j, i) = from.StageVapourComposition.CP(i, k);
+            }
+        }
+    };
+    // First from the relaxation's last state (not the first step's start:
+    // the compositions are its own), by full Newton steps at once; then, as
+    // the main program's solver goes, from the state the step started from.
+    std::int16_t giveUp = 0;
+    turnOver(kept);
+    SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
+    bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
+    if (!converged) {
+        turnOver(ctx.cw.relax.StepStart);
+        giveUp = 0;
+        SumrIterate(ctx, step, giveUp, kFinishIterations, false);
+        converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
+    }
+    const ColumnStateCommon solved = col;
+    col = kept;
+    if (!converged) return false;
+    auto& K = ctx.cw.relax.KValue;
+    for (int k = 1; k <= N; ++k) {
+        const int j = turn(k);
+        col.StageTemperature[k] = solved.StageTemperature[j];
+        for (int i = 1; i <= n; ++i) {
+            x.CP(i, k) = solved.StageLiquidComposition.PC(j, i);
+            y.CP(i, k) = solved.StageVapourComposition.PC(j, i);
+            K[i][k] = k == 1 || !(x.CP(i, k) > 0.0) ? 1.0 : y.CP(i, k) / x.CP(i, k);
+        }
+    }
+    col.Residual = solved.Residual;
+    col.IterationCount = kept.IterationCount + solved.IterationCount;
+    return true;
 }
 
 }  // namespace batchsim

@@ -28,6 +28,7 @@ public:
     std::vector<std::string> texts;  // "row,column:text"
     std::vector<std::string> titles;
     bool abort = false;
+    bool attended = true;  // false: answers by rule, as the console without a display
 
     void OpenWindow(std::string_view title) override { titles.emplace_back(title); }
     void SetBackground(int) override {}
@@ -47,6 +48,7 @@ public:
         return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
     }
     bool AbortRequested() const override { return abort; }
+    bool Attended() const override { return attended; }
 };
 
 }  // namespace batchsim

@@ -17,10 +17,31 @@ constexpr int kLD = 21;  // work matrix of GAUSL: 21 rows x 42 columns
 constexpr int kNC = 42;
 // Relative correction below which the full Newton step is taken.
 constexpr double kFullStepBelow = 1e-2;
+// Iterations of tenth-size liquid steps; after them a step finishes by full
+// Newton steps, each shortened until the residuals fall (a tenth-size step
+// shrinks the correction by only a tenth per iteration, and on a long column
+// or at a high reflux it stalls far from the solution).
+constexpr int kTenthStepIterations = 50;
+// Step lengths a full Newton step is shortened through; when even the last
+// does not lower the residuals, tenth-size steps take over again for
+// kTenthStepIterations iterations.
+constexpr double kStepLengths[] = {1.0, 0.25, 1.0 / 16, 1.0 / 64};
+constexpr int kStepLengthCount = sizeof kStepLengths / sizeof kStepLengths[0];
+constexpr double kLargestTemperatureStep = 20.0;  // K
+// Failed steps of the Part taken back per time step.
+constexpr int kRecoveries = 2;
+// Flow steps of the K-value derivatives, as shares of a position's liquid.
+constexpr double kWideFlowStep = 0.3;
+constexpr double kNarrowFlowStep = 1e-6;
 
 }  // namespace
 
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
+    SumrIterate(ctx, step, giveUp, 0);
+}
+
+void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
+                 std::int32_t bound, bool finishAtOnce) {
     auto& col = ctx.col;
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
@@ -82,8 +103,86 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
 
     col.IterationCount = 0;
     w.SinceQuestion = 0;
+    w.Converged = false;
     const auto at = [](int r, int c) { return (r - 1) + (c - 1) * kLD; };
     double* W = w.SolverWork.data();
+    auto& dir = w.Direction;
+    // Line search of the finishing phase: the state before the last full step,
+    // the sum of squares of the residuals there, and the length tried.
+    bool finishing = false;
+    double savedMerit = std::numeric_limits<double>::infinity();
+    int lengthIndex = 0;
+    // The full step shortened as a whole so that no temperature changes by
+    // more than kLargestTemperatureStep: the direction stays Newton's.
+    double fullScale = 1.0;
+    bool saved = false;  // w.Saved* hold the state before the last step
+    int recoveries = 0;
+    // Tenth-size steps up to this iteration.
+    std::int32_t tenthUntil = finishAtOnce ? 0 : kTenthStepIterations;
+
+    // Moves the liquid flows and temperatures along the kept corrections: the
+    // liquid by `share` of its limited correction, the temperature by
+    // `tempShare`; then compositions and the head's bubble point. False when
+    // the state has no composition or the head no temperature.
+    const auto applyStep = [&](double share, double tempShare) {
+        for (int j = 1; j <= N; ++j) {
+            ComponentArray nl{};
+            double sum = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                double s = dir[j][i];
+                if (finishing && s < 0.0 && l.PC(j, i) > 0.0) {
+                    // A full step lowers a flow along the logarithm: to
+                    // first order the Newton correction, but never below
+                    // zero (the flows of a component span many decades).
+                    nl[i] = l.PC(j, i) * std::exp(s * share / l.PC(j, i));
+                } else if (finishing) {
+                    nl[i] = l.PC(j, i) + s * share;
+                } else {
+                    const double limit = w.LiquidStepLimit[i];
+                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
+                    nl[i] = l.PC(j, i) + s * share;
+                }
+                // The step limit is the column's inventory, far more than a
+                // stage's flow: a flow the step would drive to or below zero
+                // keeps a tenth of its value instead, so the position keeps
+                // a composition and the component can come back.
+                if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
+                sum += nl[i];
+            }
+            if (!(sum > 0.0) || !std::isfinite(sum)) return false;
+            for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
+            double s = dir[j][n + 1];
+            if (!finishing && std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
+            T[j] += s * tempShare;
+        }
+        // Compositions; the head vapour is the distillate (total condenser).
+        for (int j = 1; j <= N; ++j) {
+            double sl = 0.0, sv = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                sl += l.PC(j, i);
+                sv += v.PC(j, i);
+            }
+            if (!(sl > 0.0) || !(sv > 0.0)) return false;
+            for (int i = 1; i <= n; ++i) {
+                x.PC(j, i) = l.PC(j, i) / sl;
+                y.PC(j, i) = v.PC(j, i) / sv;
+            }
+        }
+        for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
+        // Head temperature: bubble point of the head liquid; the vapour
+        // estimate is the head's equilibrium vapour from its K-values.
+        auto& ph = ctx.ph;
+        for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
+        ph.WorkPressure = col.StagePressure[N];
+        ph.WorkTemperatureC = T[N];
+        ph.WorkTemperatureK = T[N] + kT0;
+        const std::int16_t status = SIEDE(ctx);
+        EndOnModelFailure(ctx, status);
+        // Without a bubble point the head has no temperature to go on with.
+        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
+        T[N] = ph.WorkTemperatureC;
+        return true;
+    };
 
     for (;;) {
         CheckAbort(ctx);
@@ -94,8 +193,12 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
 
         // Evaluation of every position: K-values, equilibrium vapour,
         // residuals and the diagonal block.
+        double merit = 0.0;
         for (int j = 1; j <= N && !failed; ++j) {
-            if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N);
+            // The finishing phase takes the derivatives over a narrow step:
+            // its line search, not a wide secant, keeps it from overshooting.
+            if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
+                                               finishing ? kNarrowFlowStep : kWideFlowStep);
                 st != 0) {
                 EndOnModelFailure(ctx, st);
                 failed = true;
@@ -139,7 +242,31 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 F[j][m] = 0.0;  // vapour-flow continuity
                 for (int c = 1; c <= n; ++c) B[m][n + 1 + c] = 1.0;
             }
-            for (int r = 1; r <= m; ++r) F[j][r] = -F[j][r];
+            for (int r = 1; r <= m; ++r) {
+                merit += (F[j][r] / D) * (F[j][r] / D);
+                F[j][r] = -F[j][r];
+            }
+        }
+        if (!std::isfinite(merit)) merit = std::numeric_limits<double>::infinity();
+
+        // A full step that did not lower the residuals is taken back and
+        // tried shorter; the evaluation of the shorter one is the next
+        // iteration. When even the shortest does not lower them, Newton's
+        // direction does not help here: tenth-size steps take over again.
+        if (finishing && (failed || !(merit < savedMerit))) {
+            l = w.SavedL;
+            v = w.SavedV;
+            T = w.SavedT;
+            if (lengthIndex + 1 < kStepLengthCount) {
+                ++lengthIndex;
+                const double share = kStepLengths[lengthIndex] * fullScale;
+                if (applyStep(share, share)) continue;
+            } else {
+                finishing = false;
+                tenthUntil = col.IterationCount + kTenthStepIterations;
+                if (applyStep(0.1, 1.0)) continue;
+            }
+            failed = true;
         }
 
         // Forward elimination: G = C-(j) B(j-1)^-1 from the transposed system.
@@ -206,72 +333,39 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 measure = std::max(measure, std::fabs(F[j][n + 1]) / (T[j] + kT0));
             }
             if (!std::isfinite(measure)) failed = true;
-            // Far from the solution the liquid flows move by a tenth of the
-            // limited step; close to it by the full step, so that the
-            // iteration ends in a few Newton steps at any tolerance.
-            const double share = measure > kFullStepBelow ? 0.1 : 1.0;
-            for (int j = 1; j <= N && !failed; ++j) {
-                ComponentArray nl{};
-                double sum = 0.0;
-                for (int i = 1; i <= n; ++i) {
-                    double s = F[j][i];
-                    const double limit = w.LiquidStepLimit[i];
-                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
-                    nl[i] = l.PC(j, i) + s * share;
-                    // The step limit is the column's inventory, far more than a
-                    // stage's flow: a flow the step would drive to or below zero
-                    // keeps a tenth of its value instead, so the position keeps
-                    // a composition and the component can come back.
-                    if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
-                    sum += nl[i];
-                }
-                if (!(sum > 0.0) || !std::isfinite(sum)) {
-                    failed = true;
-                    continue;
-                }
-                for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
-                double s = F[j][n + 1];
-                if (std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
-                T[j] += s;
-            }
             col.Residual = failed ? std::numeric_limits<double>::infinity() : measure;
         }
 
         if (!failed) {
-            // Compositions; the head vapour is the distillate (total condenser).
-            for (int j = 1; j <= N && !failed; ++j) {
-                double sl = 0.0, sv = 0.0;
-                for (int i = 1; i <= n; ++i) {
-                    sl += l.PC(j, i);
-                    sv += v.PC(j, i);
-                }
-                if (!(sl > 0.0) || !(sv > 0.0)) {
-                    failed = true;
-                    break;
-                }
-                for (int i = 1; i <= n; ++i) {
-                    x.PC(j, i) = l.PC(j, i) / sl;
-                    y.PC(j, i) = v.PC(j, i) / sv;
-                }
+            for (int j = 1; j <= N; ++j)
+                for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
+            // The finishing phase takes over from tenth-size steps that have
+            // not converged within their iterations.
+            finishing = col.IterationCount > tenthUntil;
+            double share = 1.0;
+            w.SavedL = l;
+            w.SavedV = v;
+            w.SavedT = T;
+            saved = true;
+            if (finishing) {
+                savedMerit = merit;
+                lengthIndex = 0;
+                double largest = 0.0;
+                for (int j = 1; j < N; ++j)
+                    largest = std::max(largest, std::fabs(dir[j][n + 1]) / kLargestTemperatureStep);
+                fullScale = largest > 1.0 ? 1.0 / largest : 1.0;
+                share = fullScale;
+            } else {
+                // Far from the solution the liquid flows move by a tenth of
+                // the limited step; close to it by the full step, so that the
+                // iteration ends in a few Newton steps at any tolerance.
+                // After a failed line search the full step of the Part is
+                // no help either (it oscillates about the switch): tenth-size
+                // steps only until the finishing phase tries again.
+                share = col.Residual > kFullStepBelow || tenthUntil > kTenthStepIterations ? 0.1
+                                                                                          : 1.0;
             }
-            for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
-        }
-
-        if (!failed) {
-            // Head temperature: bubble point of the head liquid; the vapour
-            // estimate is the head's equilibrium vapour from its K-values.
-            auto& ph = ctx.ph;
-            for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
-            ph.WorkPressure = col.StagePressure[N];
-            ph.WorkTemperatureC = T[N];
-            ph.WorkTemperatureK = T[N] + kT0;
-            const std::int16_t status = SIEDE(ctx);
-            EndOnModelFailure(ctx, status);
-            // Without a bubble point the head has no temperature to go on with.
-            if (status != 0 || !std::isfinite(ph.WorkTemperatureC))
-                failed = true;
-            else
-                T[N] = ph.WorkTemperatureC;
+            if (!applyStep(share, finishing ? share : 1.0)) failed = true;
         }
 
         if (!failed) {
@@ -289,11 +383,29 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
 
         // A failed iteration would fail again from the same state: going on
         // cannot help, so the step is given up without a question.
+        // A tenth-size or full step of the Part that leads where the column
+        // cannot be evaluated is taken back once or twice, and the finishing
+        // phase goes on from the state before it.
+        if (failed && !finishing && saved && recoveries < kRecoveries) {
+            ++recoveries;
+            l = w.SavedL;
+            v = w.SavedV;
+            T = w.SavedT;
+            saved = false;
+            tenthUntil = col.IterationCount;
+            continue;
+        }
         w.LastIterationFailed = failed;
         if (failed) {
             col.Residual = std::numeric_limits<double>::infinity();
             giveUp = 1;
             break;
+        }
+        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) w.Converged = true;
+        if (bound > 0) {
+            // Finishing a step for another solver: no question, a bound.
+            if (w.Converged || col.IterationCount >= bound) break;
+            continue;
         }
         if (w.SinceQuestion >= ctx.set.MaxIterations) {
             w.SinceQuestion = 0;
@@ -302,7 +414,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
                 break;
             }
         }
-        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) break;
+        if (w.Converged) break;
     }
 
     for (int i = 1; i <= n; ++i) {

@@ -5,6 +5,7 @@
 // close and which agrees with the tests' own model of the column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "batch_reference.h"
@@ -28,6 +29,7 @@ struct BalanceCase {
     std::vector<std::map<int, int>> groups;  // UNIFAC subgroup -> count
     bool handOver;
     double agreement;  // largest difference to the own model, mole fraction
+    bool attended = true;  // false: questions answered "No" by rule, as without a display
 };
 
 Input Btx(int stages, double reflux, std::vector<double> charge, int steps) {
@@ -83,6 +85,43 @@ std::vector<BalanceCase> Cases() {
     unifac.ge = 21;
     Input trace = Btx(25, 3.0, {30.0, 0.1, 69.9}, 20);
     trace.tolerance = 1e-6;
+    // Without a display, iteration limit 2: the relaxation run takes over at
+    // once, and each step it would leave unconverged is finished by Newton
+    // steps, never booked as it stands.
+    Input dropped = Btx(25, 3.0, {30.0, 40.0, 30.0}, 60);
+    dropped.pressureDrop = 0.5;
+    dropped.residue = 15.0;
+    dropped.duration = 6.0;
+    dropped.maxIterations = 2;
+    // Near total reflux: tenth-size steps stall once a component runs out;
+    // full Newton steps with a line search finish those steps.
+    // Acetone, methanol, ethanol, benzene, toluene, UNIFAC, iteration limit
+    // 3 without a display: the relaxation run from the first step on, in four
+    // long steps (the last takes the still from a quarter of the charge to
+    // the residue), each finished by Newton steps.
+    Input five;
+    five.comps = {Acetone(), Methanol(), Ethanol(), Benzene(), Toluene()};
+    five.comps[0].groups = {1001, 1018};        // CH3, CH3CO
+    five.comps[1].groups = {1015};              // CH3OH
+    five.comps[2].groups = {1001, 1002, 1014};  // CH3, CH2, OH
+    five.ge = 21;
+    five.pairs.assign(10, std::vector<double>(20, 0.0));
+    five.charge = {20.0, 20.0, 20.0, 20.0, 20.0};
+    five.stages = 20;
+    five.reflux = 3.0;
+    five.steps = 4;
+    five.duration = 10.0;
+    five.fractions = 2;
+    five.residue = 1.0;
+    five.tolerance = 1e-4;
+    five.maxIterations = 3;
+    five.headT = 56.0;
+    five.bottomT = 110.0;
+    const std::vector<std::map<int, int>> fiveGroups = {
+        {{1, 1}, {18, 1}}, {{15, 1}}, {{1, 1}, {2, 1}, {14, 1}}, {{9, 6}}, {{9, 5}, {11, 1}}};
+    Input highReflux = Btx(20, 3000.0, {30.0, 40.0, 30.0}, 100);
+    highReflux.duration = 10.0;
+    highReflux.residue = 1.0;
     return {
         {"one stage, reflux 0.05, 0.001 kmol", Bt(1, 0.05, 0.001, 20, 500), bt, Liquid::Ideal,
          {}, false, 1e-3},
@@ -103,6 +142,12 @@ std::vector<BalanceCase> Cases() {
         {"hand-over, BT 100 kmol", Bt(10, 3.0, 100.0, 100, 10), bt, Liquid::Ideal, {}, true,
          5e-3},
         {"hand-over, AMW", Amw(10, 1.0, 100, 3), amw, Liquid::Wilson, {}, true, 5e-3},
+        {"BTX 0.5 kPa drop, limit 2, no display", dropped, btx, Liquid::Ideal, {}, true, 2e-2,
+         false},
+        {"BTX reflux 3,000, no display", highReflux, btx, Liquid::Ideal, {}, false, 1e-3, false},
+        {"five components, UNIFAC, limit 3, no display", five,
+         {kAcetone, kMethanol, kEthanol, kBenzene, kToluene}, Liquid::Unifac, fiveGroups, true,
+         5e-3, false},
     };
 }
 
@@ -133,6 +178,7 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
         TempFolder dir;
         WriteInput(dir.path(), c.in);
         ScriptedScreen screen;  // "No" at every iteration limit
+        screen.attended = c.attended;
         auto ctx = MakeContext(dir.path(), screen);
         const int code = batchsim::OSTRELBATCH(*ctx);
         ASSERT_EQ(code, 0) << c.what << ": "
@@ -144,6 +190,12 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
         const int n = static_cast<int>(c.in.charge.size());
         const int N = ctx->set.PositionCount;
         const auto& run = relaxed ? ctx->cw.relaxRun : ctx->cw.run;
+        // A step booked after "No" is named in the window; without a display none is.
+        const bool noted = std::any_of(screen.texts.begin(), screen.texts.end(), [](const auto& t) {
+            return t.find("ohne Konvergenz übernommen") != std::string::npos;
+        });
+        EXPECT_EQ(noted, run.UnconvergedSteps > 0) << c.what;
+        if (!c.attended) EXPECT_EQ(run.UnconvergedSteps, 0) << c.what;
         std::vector<double> stillX(n), distilled(n, 0.0);
         double total = 0.0;
         for (double a : c.in.charge) total += a;
@@ -166,6 +218,7 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
         col.stages = c.in.stages;
         col.reflux = c.in.reflux;
         col.pressure = c.in.headPressure;
+        col.drop = c.in.pressureDrop;
         const auto antoine = c.antoine;
         col.lnPs = [antoine](int i, double t) {
             return std::log(antoine[static_cast<std::size_t>(i)].Pressure(t));

@@ -16,7 +16,8 @@ struct ReferenceColumn {
     int n = 0;          // components
     int stages = 1;     // theoretical stages between still and condenser
     double reflux = 1.0;
-    double pressure = 101.325;  // kPa, the same on every position
+    double pressure = 101.325;  // kPa at the condenser and the top stage
+    double drop = 0.0;          // kPa more on each stage below the top one and the still
     // ln(ps/kPa) of component i at t (degC).
     std::function<double(int i, double t)> lnPs;
     // ln(gamma) at T (K) and mole fractions x (size n); ideal when empty.
@@ -74,9 +75,14 @@ public:
 private:
     double& X(int p, int i) { return X_[static_cast<std::size_t>(p * c_.n + i)]; }
 
-    // Bubble point of the liquid x (normalised inside) at the column
-    // pressure: Newton's method on ln(sum y), bracketed by bisection.
-    double Bubble(const std::vector<double>& xRaw, double start, std::vector<double>& K) {
+    // Pressure of position p (0 still, P_ - 1 condenser).
+    double Pressure(int p) const {
+        return c_.pressure + c_.drop * std::max(P_ - 2 - p, 0);
+    }
+
+    // Bubble point of the liquid x (normalised inside) at the pressure of
+    // position p: Newton's method on ln(sum y), bracketed by bisection.
+    double Bubble(const std::vector<double>& xRaw, double start, std::vector<double>& K, int p) {
         const int n = c_.n;
         double s = 0.0;
         for (double v : xRaw) s += v;
@@ -86,7 +92,7 @@ private:
             if (c_.lnGamma) c_.lnGamma(t + 273.15, x, lng);
             double sum = 0.0;
             for (int i = 0; i < n; ++i) {
-                K[i] = std::exp(lng[i] + c_.lnPs(i, t)) / c_.pressure;
+                K[i] = std::exp(lng[i] + c_.lnPs(i, t)) / Pressure(p);
                 sum += K[i] * x[i];
             }
             return std::log(sum);
@@ -118,7 +124,7 @@ private:
             K(static_cast<std::size_t>(n));
         for (int p = 0; p < P_ - 1; ++p) {
             for (int i = 0; i < n; ++i) x[i] = X(p, i);
-            T_[p] = Bubble(x, T_[p], K);
+            T_[p] = Bubble(x, T_[p], K, p);
             for (int i = 0; i < n; ++i) Y[static_cast<std::size_t>(p * n + i)] = K[i] * x[i];
         }
         auto y = [&](int p, int i) { return Y[static_cast<std::size_t>(p * n + i)]; };
@@ -144,7 +150,7 @@ private:
         for (int it = 0; it < 300; ++it) {
             for (int p = 0; p < P_ - 1; ++p) {
                 for (int i = 0; i < n; ++i) x[i] = X(p, i);
-                T_[p] = Bubble(x, T_[p], k);
+                T_[p] = Bubble(x, T_[p], k, p);
                 for (int i = 0; i < n; ++i) K[static_cast<std::size_t>(p * n + i)] = k[i];
             }
             double change = 0.0;

@@ -531,6 +531,50 @@ TEST(BatchRun, IterationQuestion) {
     }
 }
 
+TEST(BatchRun, UnconvergedStepsAreBookedOnlyAfterTheUsersNo) {
+    // A tolerance no iteration meets: every step stays unconverged.
+    Input in = IdealBinary();
+    in.stages = 3;
+    in.steps = 3;
+    in.maxIterations = 5;
+    in.tolerance = 1e-30;
+    {
+        // In the window the user's "No" books the step, and the window says
+        // which step and with what residual.
+        TempFolder dir;
+        ScriptedScreen screen;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        ASSERT_EQ(r.code, 0);
+        ASSERT_TRUE(Relaxed(*r.ctx));
+        EXPECT_EQ(r.ctx->cw.relaxRun.UnconvergedSteps, 3);
+        for (const char* step : {"Zeitschritt 1 ", "Zeitschritt 2 ", "Zeitschritt 3 "})
+            EXPECT_EQ(std::count_if(screen.texts.begin(), screen.texts.end(),
+                                    [step](const std::string& t) {
+                                        return t.find(std::string(step) +
+                                                      "ohne Konvergenz übernommen: "
+                                                      "Fehlersumme = ") != std::string::npos;
+                                    }),
+                      1)
+                << step;
+    }
+    {
+        // Without a display nobody answers: the step is not booked, and the
+        // run ends without a result naming it and its residual.
+        TempFolder dir;
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.lines.empty());
+        ASSERT_FALSE(screen.boxes.empty());
+        EXPECT_EQ(screen.boxes.back().text.rfind("Rechnung ohne Ergebnis beendet: Zeitschritt 1 "
+                                                 "nicht konvergiert (Fehlersumme ",
+                                                 0),
+                  0u)
+            << screen.boxes.back().text;
+    }
+}
+
 // A screen that gives the abort command after a number of texts.
 class AbortingScreen : public ScriptedScreen {
 public:

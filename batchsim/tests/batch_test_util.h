@@ -158,6 +158,7 @@ inline Component ParaXylene() {
 constexpr Antoine kAcetone{14.3145, 2756.22, 228.060};
 constexpr Antoine kMethanol{16.5785, 3638.27, 239.500};
 constexpr Antoine kWater{16.3872, 3885.70, 230.170};
+constexpr Antoine kEthanol{16.8958, 3795.17, 230.918};
 
 inline Component Acetone() {
     Component c;
@@ -171,6 +172,13 @@ inline Component Methanol() {
     c.M = 32.042, c.Tc = 512.6, c.pc = 8097, c.rhoc = 271.5, c.omega = 0.564;
     c.r = 1.4311, c.q = 1.432, c.wilsonVolume = 40.73;
     c.coeff = kMethanol.Alp();
+    return c;
+}
+inline Component Ethanol() {
+    Component c;
+    c.M = 46.069, c.Tc = 513.9, c.pc = 6148, c.rhoc = 275.9, c.omega = 0.645;
+    c.r = 2.5755, c.q = 2.588, c.wilsonVolume = 58.68;
+    c.coeff = kEthanol.Alp();
     return c;
 }
 inline Component Water() {

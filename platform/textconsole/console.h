@@ -24,6 +24,8 @@ public:
     virtual Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) = 0;
     // True once the abort command has been given.
     virtual bool AbortRequested() const = 0;
+    // False when nobody answers the questions: they are answered by a fixed rule.
+    virtual bool Attended() const { return true; }
 };
 
 // A grid of characters that grows as text is written into it.

@@ -22,6 +22,7 @@ public:
     void PutText(int row, int column, std::string_view text) override;
     Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) override;
     bool AbortRequested() const override { return abort_; }
+    bool Attended() const override { return false; }
 
     // The abort command (may be given from any thread).
     void RequestAbort() { abort_ = true; }

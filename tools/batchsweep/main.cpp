@@ -1,0 +1,515 @@
+// Column sweep of the batch distillation simulator: random columns drawn from
+// the sample databank and the ranges the batch window accepts (1-100 stages,
+// 1-10 components, every liquid model the simulator has and every vapour
+// code, reflux 0.01-1e6, charges 0.001-10,000 kmol, pressure drops up to
+// 3 kPa per stage; substances boiling below 250 K left out), each written as the window writes "TO_BATCH.DAT" at its
+// defaults and run by OSTRELBATCH without a display; then the same column at
+// tolerance 1e-8. Reports the runs without a result, the worst component
+// balance against the component's own charge, the worst difference from the
+// 1e-8 solution and the run times.
+//
+//   batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]
+//              [--keep DIR] [--column "n=..;..."]
+//
+// --column runs one column given as key=value pairs (mix=7,2,3 by databank
+// number, ge, vapour, stages, reflux, charge=20,20,20, drop, residue,
+// iterations, tolerance, steps) instead of random ones.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/numformat.h"
+#include "common/textfile.h"
+#include "wbcore/batchexchange.h"
+#include "wbcore/databank.h"
+#include "wbcore/mixtureload.h"
+#include "wbcore/workbench_state.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietDialogs : public wbcore::Dialogs {
+public:
+    void ShowMessage(wbcore::MsgIcon, const std::string&, const std::string& text) override {
+        last = text;
+    }
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    bool InputText(const std::string&, const std::string&, std::string&) override {
+        return false;
+    }
+    bool RunOpenDialog(std::string&, std::string&, const std::string&,
+                       const std::string&) override {
+        return false;
+    }
+    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
+    std::string last;
+};
+
+struct Column {
+    std::vector<int> bank;  // databank positions
+    int ge = 0, vapour = 0, stages = 10, residuePercent = 1, steps = 100, iterations = 500;
+    double reflux = 1, drop = 0, tolerance = 1e-4, duration = 10;
+    std::vector<double> charge;
+    std::string Describe() const {
+        std::ostringstream s;
+        s << "mix=";
+        for (std::size_t i = 0; i < bank.size(); ++i) s << (i ? "," : "") << bank[i];
+        s << ";ge=" << ge << ";vapour=" << vapour << ";stages=" << stages << ";reflux=" << reflux
+          << ";drop=" << drop << ";residue=" << residuePercent << ";charge=";
+        for (std::size_t i = 0; i < charge.size(); ++i) s << (i ? "," : "") << charge[i];
+        if (iterations != 500) s << ";iterations=" << iterations;
+        if (tolerance != 1e-4) s << ";tolerance=" << tolerance;
+        if (steps != 100) s << ";steps=" << steps;
+        return s.str();
+    }
+};
+
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> v;
+    std::stringstream ss(text);
+    std::string f;
+    while (std::getline(ss, f, ',')) v.push_back(std::stod(f));
+    return v;
+}
+
+Column ParseColumn(const std::string& text) {
+    Column c;
+    std::stringstream ss(text);
+    std::string kv;
+    while (std::getline(ss, kv, ';')) {
+        const auto eq = kv.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = kv.substr(0, eq), v = kv.substr(eq + 1);
+        if (k == "mix")
+            for (double d : Numbers(v)) c.bank.push_back(static_cast<int>(d));
+        else if (k == "charge")
+            c.charge = Numbers(v);
+        else if (k == "ge")
+            c.ge = std::stoi(v);
+        else if (k == "vapour")
+            c.vapour = std::stoi(v);
+        else if (k == "stages")
+            c.stages = std::stoi(v);
+        else if (k == "reflux")
+            c.reflux = std::stod(v);
+        else if (k == "drop")
+            c.drop = std::stod(v);
+        else if (k == "residue")
+            c.residuePercent = std::stoi(v);
+        else if (k == "iterations")
+            c.iterations = std::stoi(v);
+        else if (k == "tolerance")
+            c.tolerance = std::stod(v);
+        else if (k == "steps")
+            c.steps = std::stoi(v);
+        else if (k == "duration")
+            c.duration = std::stod(v);
+    }
+    return c;
+}
+
+class Bank {
+public:
+    explicit Bank(const fs::path& folder) : folder_(folder) {
+        wbcore::InitSessionDefaults(ws_, {OSTREL_PROGRAM_DIR, folder.string(), false});
+        const fs::path bank = fs::path(OSTREL_PROGRAM_DIR) / "OSTRELDB.Z05";
+        fs::copy_file(bank, folder / "OSTRELDB.Z05", fs::copy_options::overwrite_existing);
+        ws_.BankDir = folder.string();
+        std::string path = "OSTRELDB.Z05";
+        bool failed = false, readError = false;
+        wbcore::OpenBankIndex(ws_, path, failed, readError);
+        ok_ = !failed && !readError;
+        ws_.BankFileName = "OSTRELDB.Z05";
+    }
+    bool ok() const { return ok_; }
+    int count() const { return ws_.BankCount; }
+
+    // The window's "TO_BATCH.DAT" of the column; false when the mixture
+    // cannot be loaded or written (a UNIFAC component without groups).
+    bool Write(const Column& c, const fs::path& file, std::string& why) {
+        const int n = static_cast<int>(c.bank.size());
+        ws_.thermo.mix.NumComponents = n;
+        thermo::ReDimComponentArrays(ws_.thermo, n);
+        ws_.CompBankIndex.assign(static_cast<std::size_t>(n) + 1, 0);
+        for (int i = 1; i <= n; ++i) ws_.CompBankIndex[i] = c.bank[static_cast<std::size_t>(i - 1)];
+        QuietDialogs ui;
+        if (!wbcore::LoadMixtureFromBank(ws_, ui)) {
+            why = "mixture not loaded: " + ui.last;
+            return false;
+        }
+        auto& md = ws_.thermo.models;
+        md.GEModel = c.ge;
+        md.VapourModel = c.vapour;
+        md.WilsonUnit = md.NrtlUnit = md.UniquacUnit = 0;  // J/mol
+        md.BinaryParams.resize(n);
+        // Moderate interaction energies, as a fit of a real mixture gives.
+        std::mt19937_64 rng(static_cast<std::uint64_t>(c.bank[0]) * 7919u + n);
+        std::uniform_real_distribution<double> energy(-400.0, 1800.0);
+        // Per pair i < j the file's records 1 and 4 are A_ij and A_ji, record 7
+        // the NRTL alpha: slots (1, i, j), (2, j, i) and (3, j, i).
+        const double scale = c.ge == 9 ? 0.5 : 1.0;
+        for (int i = 1; i < n; ++i)
+            for (int j = i + 1; j <= n; ++j) {
+                md.BinaryParams(1, i, j) = scale * energy(rng);
+                md.BinaryParams(2, j, i) = scale * energy(rng);
+                if (c.ge == 2) md.BinaryParams(3, j, i) = 0.3;
+            }
+        auto& mix = ws_.thermo.mix;
+        mix.FeedAmounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
+        for (int i = 1; i <= n; ++i)
+            mix.FeedAmounts[i] = static_cast<float>(c.charge[static_cast<std::size_t>(i - 1)]);
+        ws_.FixedPressure = 101.325f;
+        ws_.BatchStageCount = c.stages;
+        ws_.BatchRefluxRatio = static_cast<float>(c.reflux);
+        ws_.BatchPressureDrop = static_cast<float>(c.drop);
+        ws_.BatchResiduePercent = c.residuePercent;
+        ws_.BatchFractionCount = 5;
+        ws_.BatchTimeSteps = c.steps;
+        ws_.BatchDuration = static_cast<float>(c.duration);
+        ws_.BatchMaxIterations = static_cast<float>(c.iterations);
+        ws_.BatchTolerance = static_cast<float>(c.tolerance);
+        wbcore::BatchWindowVars vars;
+        wbcore::BatchTemperatureEstimates(ws_, vars);
+        std::string text;
+        if (!wbcore::BatchInputText(ws_, vars, text, why)) return false;
+        std::ofstream(file, std::ios::binary) << text;
+        return true;
+    }
+
+    // Normal boiling point of component b, K (0 when not known).
+    double BoilingPoint(int b) {
+        Column c;
+        c.bank = {b};
+        c.charge = {1.0};
+        std::string why;
+        if (!Write(c, folder_ / "probe.dat", why)) return 0.0;
+        return ws_.thermo.mix.BoilingTemperature[1];
+    }
+
+    // Whether component b has groups of the model (20 modified, 21 original).
+    bool HasGroups(int b, int ge) {
+        Column c;
+        c.bank = {b};
+        c.ge = ge;
+        c.charge = {1.0};
+        std::string why;
+        return Write(c, folder_ / "probe.dat", why);
+    }
+
+private:
+    fs::path folder_;
+    wbcore::WorkbenchState ws_;
+    bool ok_ = false;
+};
+
+Column Draw(std::uint64_t seed, Bank& bank) {
+    std::mt19937_64 rng(seed);
+    auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto logUni = [&](double a, double b) { return std::exp(uni(std::log(a), std::log(b))); };
+    auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    Column c;
+    const int models[] = {0, 1, 2, 9, 20, 21};
+    c.ge = models[pick(0, 5)];
+    c.vapour = pick(0, 2);
+    const int n = pick(1, 10);
+    while (static_cast<int>(c.bank.size()) < n) {
+        const int b = pick(1, bank.count());
+        if (std::find(c.bank.begin(), c.bank.end(), b) != c.bank.end()) continue;
+        if ((c.ge == 20 || c.ge == 21) && !bank.HasGroups(b, c.ge)) continue;
+        // Permanent gases (normal boiling point below 250 K) are left out:
+        // at the head pressure they are no liquid in a still.
+        if (!(bank.BoilingPoint(b) >= 250.0)) continue;
+        c.bank.push_back(b);
+    }
+    c.stages = std::clamp(static_cast<int>(std::lround(logUni(1.0, 100.0))), 1, 100);
+    c.reflux = logUni(0.01, 1e6);
+    const double total = logUni(1e-3, 1e4);
+    std::vector<double> w(static_cast<std::size_t>(n));
+    double sw = 0.0;
+    for (double& v : w) sw += (v = pick(0, 3) == 0 ? logUni(1e-3, 1.0) : uni(0.2, 1.0));
+    for (double v : w) c.charge.push_back(total * v / sw);
+    c.drop = pick(0, 1) == 0 ? 0.0 : uni(0.0, 3.0);
+    c.residuePercent = pick(0, 2) == 0 ? pick(1, 60) : 1;
+    return c;
+}
+
+struct RunOutcome {
+    int code = -1;
+    double seconds = 0;
+    bool result = false;
+    std::vector<std::vector<double>> profile;  // fractions of each line: xD, mean xD, xB
+    std::vector<double> reported;              // kmol per component: fractions + residue
+    std::string last;                          // last line of the console
+};
+
+// A number of the result file: E or D exponent, or a three-digit exponent
+// written without its letter ("0.369790-100").
+double Num(const std::string& text) {
+    std::string t;
+    for (char ch : text) {
+        if (ch == 'D' || ch == 'd') ch = 'E';
+        if ((ch == '-' || ch == '+') && !t.empty() && std::isdigit(static_cast<unsigned char>(t.back())))
+            t += 'E';
+        if (ch != ' ') t += ch;
+    }
+    return common::LeadingNumber(t);
+}
+
+void ReadResult(const fs::path& dir, int n, RunOutcome& r) {
+    std::vector<std::string> lines;
+    const fs::path file = common::FindFileNoCase(dir, "from_batch.dat");
+    if (file.empty() || !common::ReadTextLines(file, lines)) return;
+    r.result = true;
+    const auto t = std::find(lines.begin(), lines.end(), "$T");
+    for (auto it = t == lines.end() ? t : t + 2; it != lines.end() && !it->empty(); ++it) {
+        std::vector<double> v;
+        std::stringstream ss(*it);
+        std::string f;
+        while (std::getline(ss, f, ',')) v.push_back(Num(f));
+        if (static_cast<int>(v.size()) < 2 + 3 * n) break;
+        r.profile.emplace_back(v.begin() + 2, v.begin() + 2 + 3 * n);
+    }
+    r.reported.assign(static_cast<std::size_t>(n), 0.0);
+    for (std::size_t k = 0; k + static_cast<std::size_t>(n) < lines.size(); ++k) {
+        std::size_t at = lines[k].find("Stoffmenge =");
+        std::size_t width = 12;
+        if (at == std::string::npos) {
+            at = lines[k].find("Blaseninhalt =");
+            width = 14;
+        }
+        if (at == std::string::npos) continue;
+        const double amount = Num(lines[k].substr(at + width, 14));
+        for (int i = 0; i < n; ++i) {
+            const std::string& l = lines[k + 1 + static_cast<std::size_t>(i)];
+            r.reported[static_cast<std::size_t>(i)] += amount * Num(l.substr(l.rfind('=') + 1));
+        }
+    }
+}
+
+struct Job {
+    pid_t pid = 0;
+    std::chrono::steady_clock::time_point start;
+};
+
+// Starts OSTRELBATCH in dir without a display; its console goes to dir/console.txt.
+pid_t Start(const std::string& program, const fs::path& dir) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    const std::string log = (dir / "console.txt").string();
+    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string s = *e;
+        if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            s.rfind("OSTREL_CONSOLE=", 0) == 0)
+            continue;
+        env.push_back(s);
+    }
+    env.push_back("OSTREL_CONSOLE=headless");
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+// The last message box of the console (why a run ended), else its last line.
+std::string LastLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line, last, box;
+    while (std::getline(in, line)) {
+        last = line;
+        if (line.rfind("[OK]", 0) == 0) box = line;
+    }
+    return box.empty() ? last : box;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int count = 2000, first = 0, jobs = 3;
+    std::uint64_t seed = 52;
+    std::string program = std::string(OSTREL_PROGRAM_DIR) + "/ostrelbatch", keep, only;
+    for (int a = 1; a + 1 < argc; a += 2) {
+        const std::string k = argv[a], v = argv[a + 1];
+        if (k == "--count") count = std::stoi(v);
+        if (k == "--first") first = std::stoi(v);
+        if (k == "--seed") seed = std::stoull(v);
+        if (k == "--jobs") jobs = std::clamp(std::stoi(v), 1, 3);
+        if (k == "--program") program = v;
+        if (k == "--keep") keep = v;
+        if (k == "--column") only = v;
+    }
+    const fs::path root =
+        keep.empty() ? fs::temp_directory_path() / ("batchsweep_" + std::to_string(::getpid()))
+                     : fs::path(keep);
+    fs::create_directories(root);
+    Bank bank(root);
+    if (!bank.ok()) {
+        std::fprintf(stderr, "sample databank not readable\n");
+        return 2;
+    }
+
+    // Columns and their two runs (a: the window's tolerance, b: 1e-8).
+    struct Entry {
+        int index;
+        Column col;
+        RunOutcome run[2];
+    };
+    std::vector<Entry> entries;
+    if (!only.empty()) {
+        entries.push_back({0, ParseColumn(only), {}});
+    } else {
+        for (int k = first; k < first + count; ++k) entries.push_back({k, Draw(seed * 1000003u + k, bank), {}});
+    }
+    struct Task {
+        std::size_t entry;
+        int which;
+    };
+    std::vector<Task> tasks;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        for (int w = 0; w < 2; ++w) {
+            Column c = entries[e].col;
+            if (w == 1) c.tolerance = 1e-8;
+            const fs::path dir = root / (std::to_string(entries[e].index) + (w ? "b" : "a"));
+            fs::create_directories(dir);
+            std::string why;
+            if (!bank.Write(c, dir / "TO_BATCH.DAT", why)) {
+                entries[e].run[w].last = "not written: " + why;
+                continue;
+            }
+            tasks.push_back({e, w});
+        }
+    }
+
+    std::vector<int> pending(entries.size(), 0);
+    for (const Task& t : tasks) ++pending[t.entry];
+    std::map<pid_t, std::pair<Task, Job>> running;
+    std::size_t next = 0;
+    const auto limit = std::chrono::seconds(900);
+    while (next < tasks.size() || !running.empty()) {
+        while (next < tasks.size() && static_cast<int>(running.size()) < jobs) {
+            const Task t = tasks[next++];
+            const fs::path dir =
+                root / (std::to_string(entries[t.entry].index) + (t.which ? "b" : "a"));
+            Job j;
+            j.start = std::chrono::steady_clock::now();
+            j.pid = Start(program, dir);
+            if (j.pid > 0) running[j.pid] = {t, j};
+        }
+        int status = 0;
+        const pid_t done = waitpid(-1, &status, WNOHANG);
+        if (done <= 0) {
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& [pid, tj] : running)
+                if (now - tj.second.start > limit) kill(pid, SIGKILL);
+            usleep(2000);
+            continue;
+        }
+        auto it = running.find(done);
+        if (it == running.end()) continue;
+        const auto [t, j] = it->second;
+        running.erase(it);
+        Entry& e = entries[t.entry];
+        RunOutcome& r = e.run[t.which];
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - j.start).count();
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const fs::path dir = root / (std::to_string(e.index) + (t.which ? "b" : "a"));
+        ReadResult(dir, static_cast<int>(e.col.bank.size()), r);
+        r.last = LastLine(dir / "console.txt");
+        if (--pending[t.entry] == 0) {
+            std::fprintf(stderr, "done %d code %d %.2f s %s\n", e.index, e.run[0].code,
+                         e.run[0].seconds, e.col.Describe().c_str());
+            if (keep.empty()) {
+                fs::remove_all(root / (std::to_string(e.index) + "a"));
+                fs::remove_all(root / (std::to_string(e.index) + "b"));
+            }
+        }
+    }
+
+    // Figures.
+    int noResult = 0, noReference = 0, compared = 0;
+    double worstBalance = 0, worstDiff = 0, slowest = 0, totalTime = 0;
+    std::string worstBalanceColumn, worstDiffColumn, slowestColumn;
+    std::vector<double> times;
+    for (Entry& e : entries) {
+        const RunOutcome& a = e.run[0];
+        const RunOutcome& b = e.run[1];
+        const int n = static_cast<int>(e.col.bank.size());
+        std::printf("%5d code %3d %8.2f s  ", e.index, a.code, a.seconds);
+        times.push_back(a.seconds);
+        totalTime += a.seconds;
+        if (a.seconds > slowest) {
+            slowest = a.seconds;
+            slowestColumn = e.col.Describe();
+        }
+        if (!a.result) {
+            ++noResult;
+            std::printf("NO RESULT  %s  [%s]\n", e.col.Describe().c_str(), a.last.c_str());
+            continue;
+        }
+        double balance = 0;
+        for (int i = 0; i < n && i < static_cast<int>(a.reported.size()); ++i) {
+            // The charge as the window stores and writes it.
+            const double charge = static_cast<float>(e.col.charge[static_cast<std::size_t>(i)]);
+            balance = std::max(balance, std::fabs(a.reported[static_cast<std::size_t>(i)] - charge) / charge);
+        }
+        if (balance > worstBalance) {
+            worstBalance = balance;
+            worstBalanceColumn = e.col.Describe();
+        }
+        double diff = -1;
+        if (b.result && b.profile.size() == a.profile.size()) {
+            diff = 0;
+            ++compared;
+            for (std::size_t k = 0; k < a.profile.size(); ++k)
+                for (std::size_t m = 0; m < a.profile[k].size() && m < b.profile[k].size(); ++m)
+                    diff = std::max(diff, std::fabs(a.profile[k][m] - b.profile[k][m]));
+            if (diff > worstDiff) {
+                worstDiff = diff;
+                worstDiffColumn = e.col.Describe();
+            }
+        } else {
+            ++noReference;
+        }
+        std::printf("balance %.2e  diff %.2e  %s%s\n", balance, diff, e.col.Describe().c_str(),
+                    b.result ? "" : ("  [1e-8: " + b.last + "]").c_str());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("\ncolumns %zu, without a result %d, without a 1e-8 reference %d, compared %d\n",
+                entries.size(), noResult, noReference, compared);
+    std::printf("worst balance against the own charge %.3e  (%s)\n", worstBalance,
+                worstBalanceColumn.c_str());
+    std::printf("worst difference from tolerance 1e-8 %.3e mole fraction  (%s)\n", worstDiff,
+                worstDiffColumn.c_str());
+    if (!times.empty())
+        std::printf("run time: median %.2f s, 95 %% %.2f s, total %.0f s, slowest %.2f s  (%s)\n",
+                    times[times.size() / 2], times[times.size() * 95 / 100], totalTime, slowest,
+                    slowestColumn.c_str());
+    if (keep.empty()) fs::remove_all(root);
+    return 0;
+}
