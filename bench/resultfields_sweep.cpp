@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "batchsim/batchcore.h"
+#include "btx_input.h"
 #include "common/fortranio.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
@@ -115,22 +116,7 @@ void WriteInput(const fs::path& dir, int stages, double reflux, int steps, doubl
     line(Real(0.01 * (charge[0] + charge[1] + charge[2])));
     line(Real(tolerance));
     line("500");
-    const double ln10 = std::log(10.0);
-    // Antoine constants of Smith, Van Ness, Abbott, Table B.2.
-    const struct {
-        double M, Tc, pc, rhoc, omega, r, q, V, A, B, C;
-    } comps[] = {
-        {78.114, 562.05, 4895, 305, 0.210, 3.1878, 2.400, 89.4, 13.7819, 2726.81, 217.572},
-        {92.141, 591.75, 4108, 292, 0.264, 3.9228, 2.968, 106.8, 13.9320, 3056.96, 217.625},
-        {106.167, 616.2, 3511, 280, 0.322, 4.6578, 3.536, 123.9, 14.0579, 3331.45, 214.627}};
-    for (const auto& c : comps) {
-        for (double v : {c.M, c.Tc, c.pc, c.rhoc, c.omega, c.r, c.q}) line(Real(v));
-        for (int k = 0; k < 8; ++k) line(Real(0.0));
-        line("-1");
-        line(Real(c.V));
-        line("ALP");
-        for (double v : {c.A / ln10, c.B / ln10, c.C}) line(Real(v));
-    }
+    WriteBtxComponents(line, Real);
     for (int k = 0; k < 60; ++k) line(Real(0.0));
     for (double a : charge) line(Real(a));
 }
