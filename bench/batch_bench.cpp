@@ -9,26 +9,12 @@
 #include <memory>
 
 #include "batchsim/batchcore.h"
-#include "btx_input.h"
+#include "batch_bench_support.h"
 #include "common/fortranio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class NullScreen : public batchsim::Screen {
-public:
-    void OpenWindow(std::string_view) override {}
-    void SetBackground(int) override {}
-    void Clear() override {}
-    void PutText(int, int, std::string_view) override {}
-    batchsim::BoxAnswer Ask(std::string_view, std::string_view, batchsim::BoxButtons) override {
-        ++questions;
-        return batchsim::BoxAnswer::No;
-    }
-    bool AbortRequested() const override { return false; }
-    int questions = 0;
-};
 
 std::string Real(double v) { return common::FormatE(v, 14, 7); }
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "batchsim/batchcore.h"
-#include "btx_input.h"
+#include "batch_bench_support.h"
 #include "common/fortranio.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
@@ -30,18 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class NullScreen : public batchsim::Screen {
-public:
-    void OpenWindow(std::string_view) override {}
-    void SetBackground(int) override {}
-    void Clear() override {}
-    void PutText(int, int, std::string_view) override {}
-    batchsim::BoxAnswer Ask(std::string_view, std::string_view, batchsim::BoxButtons) override {
-        return batchsim::BoxAnswer::No;
-    }
-    bool AbortRequested() const override { return false; }
-};
 
 // A real field holds [-]0.ddd with its letter and a signed two-digit exponent.
 bool WellFormed(const std::string& field) {

@@ -1,10 +1,28 @@
-// The three component blocks of benzene, toluene and p-xylene in a
+// What the batch benchmarks share: a screen that answers every question "No"
+// and counts them, and the three component blocks of benzene, toluene and p-xylene in a
 // TO_BATCH.DAT of the benchmarks: M, Tc, pc, rhoc, omega, r, q, 7 density
 // coefficients and T; Wilson flag and volume; Antoine "ALP" (Smith, Van Ness,
 // Abbott, Table B.2, in lg form). line writes one line, real one number.
 #pragma once
 
 #include <cmath>
+#include <string_view>
+
+#include "batchsim/batchcore.h"
+
+class NullScreen : public batchsim::Screen {
+public:
+    void OpenWindow(std::string_view) override {}
+    void SetBackground(int) override {}
+    void Clear() override {}
+    void PutText(int, int, std::string_view) override {}
+    batchsim::BoxAnswer Ask(std::string_view, std::string_view, batchsim::BoxButtons) override {
+        ++questions;
+        return batchsim::BoxAnswer::No;
+    }
+    bool AbortRequested() const override { return false; }
+    int questions = 0;
+};
 
 template <class Line, class Real>
 void WriteBtxComponents(Line line, Real real) {
