@@ -25,6 +25,42 @@ bool StateIsFinite(const BatchContext& ctx) {
     return ok;
 }
 
+// Second start profile of the first step: every position at the bubble point
+// of the charge at its own pressure, as its liquid starts with the charge's
+// composition. False when a position has no bubble point.
+bool ChargeBubbleProfile(BatchContext& ctx) {
+    const int n = ctx.mod.ComponentCount;
+    auto& col = ctx.col;
+    auto& ph = ctx.ph;
+    // The window's estimates may lie far from the bubble point; where the
+    // vapour pressures have no value there, from ordinary temperatures.
+    const double starts[] = {ctx.set.HeadTemperatureEstimate, 100.0, 0.0, 250.0};
+    for (int j = 1; j <= ctx.set.PositionCount; ++j) {
+        bool found = false;
+        for (const double start : starts) {
+            for (int i = 1; i <= n; ++i)
+                ph.WorkLiquidComposition[i] = ph.WorkVapourComposition[i] =
+                    ctx.set.StillChargeComposition[i];
+            ph.WorkPressure = col.StagePressure[j];
+            ph.WorkTemperatureC = start;
+            ph.WorkTemperatureK = start + kT0;
+            // A start that finds no bubble point is no message: the next is tried.
+            auto* const screen = ctx.screen;
+            ctx.screen = nullptr;
+            const std::int16_t status = SIEDE(ctx);
+            ctx.screen = screen;
+            EndOnModelFailure(ctx, status);
+            if (status == 0 && std::isfinite(ph.WorkTemperatureC)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+        col.StageTemperature[j] = ph.WorkTemperatureC;
+    }
+    return true;
+}
+
 int RunMain(BatchContext& ctx) {
     auto& set = ctx.set;
     auto& col = ctx.col;
@@ -79,8 +115,22 @@ int RunMain(BatchContext& ctx) {
     col.HeatDuty = 0.0;
 
     ComponentArray headX{}, stillX{};
+    const ColumnStateCommon start = col;
     while (NextStep(ctx, run)) {
         SUMR(ctx, run.StepNumber, ctx.cw.GiveUpFlag);
+        // A first step that a poor start profile let diverge is solved again
+        // from the charge's bubble points before the relaxation run takes over.
+        if (run.StepNumber == 1 && ctx.cw.GiveUpFlag == 1 &&
+            (ctx.cw.sumr.LastIterationFailed || !StateIsFinite(ctx) ||
+             !(ctx.screen && ctx.screen->Attended()))) {
+            col = start;
+            if (ChargeBubbleProfile(ctx)) {
+                ctx.cw.GiveUpFlag = 0;
+                SUMR(ctx, run.StepNumber, ctx.cw.GiveUpFlag);
+            } else {
+                col = start;
+            }
+        }
         // Given up before the last step, or left without a usable state: the
         // relaxation run starts the distillation anew. So too when the last
         // step is given up unconverged and nobody answered: such a state is

@@ -120,6 +120,16 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     // Tenth-size steps up to this iteration.
     std::int32_t tenthUntil = finishAtOnce ? 0 : kTenthStepIterations;
 
+    // A liquid model without a value at a trial state is a failed trial
+    // (taken back, tried shorter) when a state to go back to is kept; at the
+    // step's start it ends the run.
+    const auto EndAtModelFailure = [&](std::int16_t status) {
+        if (status == kEqActivityFailure && saved)
+            ctx.ew.AktMessage.clear();
+        else
+            EndOnModelFailure(ctx, status);
+    };
+
     // Moves the liquid flows and temperatures along the kept corrections: the
     // liquid by `share` of its limited correction, the temperature by
     // `tempShare`; then compositions and the head's bubble point. False when
@@ -177,7 +187,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         ph.WorkTemperatureC = T[N];
         ph.WorkTemperatureK = T[N] + kT0;
         const std::int16_t status = SIEDE(ctx);
-        EndOnModelFailure(ctx, status);
+        EndAtModelFailure(status);
         // Without a bubble point the head has no temperature to go on with.
         if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
         T[N] = ph.WorkTemperatureC;
@@ -200,7 +210,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
                                                finishing ? kNarrowFlowStep : kWideFlowStep);
                 st != 0) {
-                EndOnModelFailure(ctx, st);
+                EndAtModelFailure(st);
                 failed = true;
                 break;
             }

@@ -778,7 +778,7 @@ TEST(BatchRun, MixtureWithoutVapourPressureGivesNoResult) {
     Input in = IdealBinary();
     for (Component& c : in.comps) {
         c.code = "WAG";
-        c.coeff = {-7.0, 1.5, -3.0, 3.0, -1.0, 6.0, 0.0, 0.0, 300.0, 4000.0};
+        c.coeff = {-7.0, 1.5, -3.0, 3.0, -1.0, 6.0, 0.0, 0.0, 100.0, 4000.0};
     }
     ScriptedScreen screen;
     // "Yes" would only repeat an iteration that fails: nobody is asked.
@@ -791,6 +791,33 @@ TEST(BatchRun, MixtureWithoutVapourPressureGivesNoResult) {
     EXPECT_EQ(screen.boxes[0].text,
               "Rechnung ohne Ergebnis beendet: Zusammensetzung an Position 1 nicht berechenbar");
     EXPECT_EQ(screen.boxes[0].buttons, batchsim::BoxButtons::Ok);
+}
+
+TEST(BatchRun, StartEstimatesWithoutBubblePointGiveTheSameResult) {
+    // Temperature estimates at which nothing has a bubble point: the first
+    // step starts again from the charge's bubble points and the run ends with
+    // the result of the same column from ordinary estimates.
+    TempFolder dir0;
+    ScriptedScreen screen0;
+    const RunResult ordinary = RunIn(dir0.path(), IdealBinary(), screen0);
+    ASSERT_EQ(ordinary.code, 0);
+    for (const auto& change : std::vector<std::function<void(Input&)>>{
+             [](Input& i) { i.headT = 1e30; }, [](Input& i) { i.bottomT = 1e30; }}) {
+        TempFolder dir1;
+        Input far = IdealBinary();
+        change(far);
+        ScriptedScreen screen1;
+        const RunResult r1 = RunIn(dir1.path(), far, screen1);
+        ASSERT_EQ(r1.code, 0);
+        const auto& a = ordinary.ctx->col.StageLiquidComposition;
+        const auto& b = r1.ctx->col.StageLiquidComposition;
+        const int ns = ordinary.ctx->set.PositionCount;
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_NEAR(b.PC(1, i), a.PC(1, i), 1e-4) << "still, component " << i;
+            EXPECT_NEAR(b.PC(ns, i), a.PC(ns, i), 1e-4) << "head, component " << i;
+        }
+        EXPECT_NEAR(r1.ctx->cw.run.StillContent, ordinary.ctx->cw.run.StillContent, 1e-9);
+    }
 }
 
 TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
@@ -810,10 +837,9 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
     EXPECT_EQ(screen.boxes[0].text,
               "Rechnung ohne Ergebnis beendet: Realgaskorrektur an Position 1 nicht berechenbar");
 
-    // Estimates or a pressure at which no bubble point is found: the run says
-    // so, not that the balance failed, and writes no result.
+    // A pressure at which no bubble point is found: the run says so, not
+    // that the balance failed, and writes no result.
     for (const auto& change : std::vector<std::function<void(Input&)>>{
-             [](Input& i) { i.headT = 1e30; }, [](Input& i) { i.bottomT = 1e30; },
              [](Input& i) { i.headPressure = 1e30; }}) {
         TempFolder dir1;
         Input bad = IdealBinary();
