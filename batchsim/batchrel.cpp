@@ -18,6 +18,7 @@ int BATCHREL(BatchContext& ctx) {
     set.MaxIterations = set.MaxIterations > std::numeric_limits<std::int32_t>::max() / 10
                             ? std::numeric_limits<std::int32_t>::max()
                             : set.MaxIterations * 10;
+    ctx.cw.relax.InputTolerance = set.Tolerance;
     set.Tolerance *= 10.0;
 
     auto& t = col.StageTemperature;

@@ -82,6 +82,9 @@ struct RelaxWork {
     bool Converged = false;   // the last call met the tolerance and closed the balance
     std::string FailureText;  // why the last iteration failed
     ColumnStateCommon StepStart;  // the column as the step started (flows of the step)
+    // The input's tolerance: what Newton's corrections must meet before a
+    // relaxation step is booked (the relaxation's own test is ten times looser).
+    double InputTolerance = 0.0;
     // State at the start of an iteration, restored when the iteration fails.
     Table SavedX{}, SavedY{}, SavedK{};
     std::array<double, kColumnPositions + 1> SavedT{};

@@ -272,11 +272,19 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 break;
             }
         }
-        if (w.Converged) break;
+        if (w.Converged) {
+            // The mean balance error falls slowly where the relaxation
+            // converges slowly, and meets its test far from the solution:
+            // Newton steps from here finish the step to the input's
+            // tolerance. Should they not converge, the relaxation's state,
+            // which met its own test, stays.
+            FinishRelaxStep(ctx, step, true);
+            break;
+        }
     }
 }
 
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool fromStateOnly) {
     auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
@@ -304,16 +312,19 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
     // First from the relaxation's last state (not the first step's start:
     // the compositions are its own), by full Newton steps at once; then, as
     // the main program's solver goes, from the state the step started from.
+    const double relaxTolerance = ctx.set.Tolerance;
+    if (ctx.cw.relax.InputTolerance > 0.0) ctx.set.Tolerance = ctx.cw.relax.InputTolerance;
     std::int16_t giveUp = 0;
     turnOver(kept);
     SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
     bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
-    if (!converged) {
+    if (!converged && !fromStateOnly) {
         turnOver(ctx.cw.relax.StepStart);
         giveUp = 0;
         SumrIterate(ctx, step, giveUp, kFinishIterations, false);
         converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
     }
+    ctx.set.Tolerance = relaxTolerance;
     const ColumnStateCommon solved = col;
     col = kept;
     if (!converged) return false;

@@ -138,16 +138,18 @@ std::vector<BalanceCase> Cases() {
         {"AMW Wilson 10,000 kmol", Amw(10, 1e4, 100, 500), amw, Liquid::Wilson, {}, false, 2e-3},
         {"AMW Wilson 0.001 kmol", Amw(10, 1e-3, 100, 500), amw, Liquid::Wilson, {}, false, 2e-3},
         // The simultaneous correction is given up at its limit: the
-        // relaxation run (ten times the tolerance) finishes the distillation.
+        // relaxation run finishes the distillation; its steps meet its own
+        // test (ten times the tolerance) and are then finished by Newton
+        // steps, so they agree with the own model as closely as the rest.
         {"hand-over, BT 100 kmol", Bt(10, 3.0, 100.0, 100, 10), bt, Liquid::Ideal, {}, true,
-         5e-3},
-        {"hand-over, AMW", Amw(10, 1.0, 100, 3), amw, Liquid::Wilson, {}, true, 5e-3},
-        {"BTX 0.5 kPa drop, limit 2, no display", dropped, btx, Liquid::Ideal, {}, true, 2e-2,
+         1e-3},
+        {"hand-over, AMW", Amw(10, 1.0, 100, 3), amw, Liquid::Wilson, {}, true, 1e-3},
+        {"BTX 0.5 kPa drop, limit 2, no display", dropped, btx, Liquid::Ideal, {}, true, 1e-3,
          false},
         {"BTX reflux 3,000, no display", highReflux, btx, Liquid::Ideal, {}, false, 1e-3, false},
         {"five components, UNIFAC, limit 3, no display", five,
          {kAcetone, kMethanol, kEthanol, kBenzene, kToluene}, Liquid::Unifac, fiveGroups, true,
-         5e-3, false},
+         1e-3, false},
     };
 }
 
