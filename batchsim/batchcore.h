@@ -80,11 +80,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 // the reason in ctx.cw.relax.FailureText.
 void RELAX(BatchContext& ctx, const std::int32_t& step);
 // Finishes a relaxation step: SUMR's iteration on the same column to the
-// input's tolerance, from the relaxation's state and, unless fromStateOnly,
-// then from the state the step started from, at most kFinishIterations each.
-// True when it converged; the state is then its own, else it is unchanged.
+// input's tolerance, from the relaxation's state and then from the state the
+// step started from, at most kFinishIterations each. True when it converged;
+// the state is then its own, else it is unchanged.
 constexpr std::int32_t kFinishIterations = 300;
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool fromStateOnly = false);
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.
 int BATCHREL(BatchContext& ctx);

@@ -275,16 +275,16 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         if (w.Converged) {
             // The mean balance error falls slowly where the relaxation
             // converges slowly, and meets its test far from the solution:
-            // Newton steps from here finish the step to the input's
-            // tolerance. Should they not converge, the relaxation's state,
-            // which met its own test, stays.
-            FinishRelaxStep(ctx, step, true);
+            // Newton steps finish the step to the input's tolerance, from
+            // here or else from where the step started. Should neither
+            // converge, the relaxation's state, which met its own test, stays.
+            FinishRelaxStep(ctx, step);
             break;
         }
     }
 }
 
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool fromStateOnly) {
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
     auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
@@ -318,7 +318,7 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool fromState
     turnOver(kept);
     SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
     bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
-    if (!converged && !fromStateOnly) {
+    if (!converged) {
         turnOver(ctx.cw.relax.StepStart);
         giveUp = 0;
         SumrIterate(ctx, step, giveUp, kFinishIterations, false);
