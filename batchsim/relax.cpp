@@ -284,6 +284,11 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     }
 }
 
+namespace {
+// Mole fraction below which a Newton state gives no K-value for the next step.
+constexpr double kTraceFraction = 1e-10;
+}  // namespace
+
 bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
     auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
@@ -335,7 +340,13 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
         for (int i = 1; i <= n; ++i) {
             x.CP(i, k) = solved.StageLiquidComposition.PC(j, i);
             y.CP(i, k) = solved.StageVapourComposition.PC(j, i);
-            K[i][k] = k == 1 || !(x.CP(i, k) > 0.0) ? 1.0 : y.CP(i, k) / x.CP(i, k);
+            // The vapour is that of the last evaluation, the liquid that of
+            // the last correction: for a trace their ratio is no K-value,
+            // and the one of the relaxation's last bubble point stays.
+            if (k == 1)
+                K[i][k] = 1.0;
+            else if (x.CP(i, k) > kTraceFraction && std::isfinite(y.CP(i, k) / x.CP(i, k)))
+                K[i][k] = y.CP(i, k) / x.CP(i, k);
         }
     }
     col.Residual = solved.Residual;
