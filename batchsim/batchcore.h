@@ -80,11 +80,12 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 // the reason in ctx.cw.relax.FailureText.
 void RELAX(BatchContext& ctx, const std::int32_t& step);
 // Finishes a relaxation step: SUMR's iteration on the same column to the
-// input's tolerance, from the relaxation's state and then from the state the
-// step started from, at most kFinishIterations each. True when it converged;
-// the state is then its own, else it is unchanged.
+// input's tolerance (else to the relaxation's own), from the relaxation's
+// state and then from the state the step started from, at most
+// kFinishIterations each. True when it converged; the state is then its own,
+// else it is unchanged.
 constexpr std::int32_t kFinishIterations = 300;
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step);
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance = true);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.
 int BATCHREL(BatchContext& ctx);

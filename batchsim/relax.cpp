@@ -267,8 +267,10 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                                     "maximale Iterationszahl ueberschritten !!!")) {
                 // Nobody answered: an unconverged state must not be booked,
                 // so the step is finished by Newton steps on the same column.
+                // Where Newton steps do not reach the input's tolerance, the
+                // relaxation's own tolerance is what the step has to meet.
                 if (!w.Converged && !(ctx.screen && ctx.screen->Attended()))
-                    w.Converged = FinishRelaxStep(ctx, step);
+                    w.Converged = FinishRelaxStep(ctx, step) || FinishRelaxStep(ctx, step, false);
                 break;
             }
         }
@@ -289,7 +291,7 @@ namespace {
 constexpr double kTraceFraction = 1e-10;
 }  // namespace
 
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance) {
     auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
@@ -318,7 +320,8 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
     // the compositions are its own), by full Newton steps at once; then, as
     // the main program's solver goes, from the state the step started from.
     const double relaxTolerance = ctx.set.Tolerance;
-    if (ctx.cw.relax.InputTolerance > 0.0) ctx.set.Tolerance = ctx.cw.relax.InputTolerance;
+    if (inputTolerance && ctx.cw.relax.InputTolerance > 0.0)
+        ctx.set.Tolerance = ctx.cw.relax.InputTolerance;
     std::int16_t giveUp = 0;
     turnOver(kept);
     SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
