@@ -133,6 +133,7 @@ bool AskAtIterationLimit(BatchContext& ctx, std::string_view residualLabel,
 // ---- Result file ------------------------------------------------------------
 constexpr const char* kResultFileName = "from_batch.dat";
 constexpr const char* kInputFileName = "to_batch.dat";
+constexpr const char* kOpenFailure = "Fehler beim Öffnen der Datei: ";
 // Opens the result file for writing (through a temporary name) and writes its
 // head; reports a failure and returns false.
 bool OpenResultFile(BatchContext& ctx);

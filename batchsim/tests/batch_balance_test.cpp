@@ -195,7 +195,9 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
             return t.find("ohne Konvergenz übernommen") != std::string::npos;
         });
         EXPECT_EQ(noted, run.UnconvergedSteps > 0) << c.what;
-        if (!c.attended) EXPECT_EQ(run.UnconvergedSteps, 0) << c.what;
+        if (!c.attended) {
+            EXPECT_EQ(run.UnconvergedSteps, 0) << c.what;
+        }
         std::vector<double> stillX(n), distilled(n, 0.0);
         double total = 0.0;
         for (double a : c.in.charge) total += a;
