@@ -202,11 +202,17 @@ void AcceptUnconverged(BatchContext& ctx, RunBook& run, const std::string& resid
                                   " " + residual + ")");
     ++run.UnconvergedSteps;
     // The user's "No" books the state; the window keeps a line per such step.
-    const int row = 10 + ctx.mod.ComponentCount + std::min(run.UnconvergedSteps, 30);
-    TXTOUT(ctx, 3, static_cast<std::int16_t>(row),
-           TextField("Zeitschritt " + step + " ohne Konvergenz übernommen: " + residualName +
-                         " = " + residual,
-                     100));
+    // Each question clears the window, so every line is written again (the
+    // last 30 where there are more).
+    run.UnconvergedNotes.push_back("Zeitschritt " + step + " ohne Konvergenz übernommen: " +
+                                   residualName + " = " + residual);
+    const std::size_t shown = std::min<std::size_t>(run.UnconvergedNotes.size(), 30);
+    const std::size_t first = run.UnconvergedNotes.size() - shown;
+    for (std::size_t k = 0; k < shown; ++k) {
+        const int row = 10 + ctx.mod.ComponentCount + 1 + static_cast<int>(k);
+        TXTOUT(ctx, 3, static_cast<std::int16_t>(row),
+               TextField(run.UnconvergedNotes[first + k], 100));
+    }
 }
 
 void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
