@@ -66,44 +66,6 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
     return true;
 }
 
-// A step that SUMR gave up, reached by continuation in its length from the
-// state it started from (held in ctx.col): the same step over a shorter time
-// distils less and leaves the still and the column nearer that state; each
-// shorter step's solution starts the next longer one, the last being the step
-// itself, so what is booked is the solution of the same column. A length
-// whose solve fails is halved towards the last one solved. True when the
-// whole step converged; the state is then its own, else that of the start.
-bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step) {
-    auto& col = ctx.col;
-    const ColumnStateCommon start = col;
-    const double holdupRate = col.LiquidHoldupRate[1];
-    ColumnStateCommon solved = col;
-    double done = 0.0, length = 0.5;
-    bool fromStart = true;
-    for (int solves = 0; solves < kContinuationSolves; ++solves) {
-        col = solved;
-        col.LiquidHoldupRate[1] = holdupRate / length;
-        std::int16_t giveUp = 0;
-        // The first step's start values come from the charge; later solves
-        // start from the last solution.
-        SumrIterate(ctx, fromStart ? step : std::max(step, 2), giveUp, kFinishIterations,
-                    !fromStart || step > 1);
-        if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed && StateIsFinite(ctx)) {
-            if (length >= 1.0) return true;
-            solved = col;
-            fromStart = false;
-            const double next = std::min(1.0, length + 2.0 * (length - done));
-            done = length;
-            length = next;
-        } else {
-            length = 0.5 * (done + length);
-            if (length - done < kShortestShare) break;
-        }
-    }
-    col = start;
-    return false;
-}
-
 int RunMain(BatchContext& ctx) {
     auto& set = ctx.set;
     auto& col = ctx.col;
@@ -160,11 +122,9 @@ int RunMain(BatchContext& ctx) {
     ComponentArray headX{}, stillX{};
     const ColumnStateCommon start = col;
     ColumnStateCommon stepStart;
-    // A step given up with nobody to answer, or whose iteration failed.
-    const auto givenUpUnanswered = [&] {
-        return ctx.cw.GiveUpFlag == 1 &&
-               (ctx.cw.sumr.LastIterationFailed || !StateIsFinite(ctx) ||
-                !(ctx.screen && ctx.screen->Attended()));
+    // A step whose iteration failed: no question was answered.
+    const auto iterationFailed = [&] {
+        return ctx.cw.GiveUpFlag == 1 && (ctx.cw.sumr.LastIterationFailed || !StateIsFinite(ctx));
     };
     while (NextStep(ctx, run)) {
         stepStart = col;
@@ -172,7 +132,8 @@ int RunMain(BatchContext& ctx) {
         // A first step that a poor start profile let diverge is solved again
         // from the charge's bubble points before the relaxation run takes over.
         bool bubbleStart = false;
-        if (run.StepNumber == 1 && givenUpUnanswered()) {
+        if (run.StepNumber == 1 && (iterationFailed() || (ctx.cw.GiveUpFlag == 1 &&
+                                                          !(ctx.screen && ctx.screen->Attended())))) {
             col = start;
             bubbleStart = ChargeBubbleProfile(ctx);
             if (bubbleStart) {
@@ -182,8 +143,9 @@ int RunMain(BatchContext& ctx) {
                 col = start;
             }
         }
-        // Then the step is reached through shorter steps of the same column.
-        if (givenUpUnanswered()) {
+        // A failed iteration: the step is reached through shorter steps of the
+        // same column.
+        if (iterationFailed()) {
             col = stepStart;
             if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
             if (SolveStepByContinuation(ctx, run.StepNumber)) ctx.cw.GiveUpFlag = 0;
@@ -271,6 +233,41 @@ void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
     if (ctx.screen)
         ctx.screen->Ask("Rechnung ohne Ergebnis beendet: " + reason, "OK", BoxButtons::Ok);
     throw EndRun{1};
+}
+
+// The same step over a shorter time distils less and leaves the still and
+// the column nearer the state the step started from; each shorter step's
+// solution starts the next longer one, the last being the step itself. A
+// length whose solve fails is halved towards the last one solved.
+bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step) {
+    auto& col = ctx.col;
+    const ColumnStateCommon start = col;
+    const double holdupRate = col.LiquidHoldupRate[1];
+    ColumnStateCommon solved = col;
+    double done = 0.0, length = 0.5;
+    bool fromStart = true;
+    for (int solves = 0; solves < kContinuationSolves; ++solves) {
+        col = solved;
+        col.LiquidHoldupRate[1] = holdupRate / length;
+        std::int16_t giveUp = 0;
+        // The first step's start values come from the charge; later solves
+        // start from the last solution.
+        SumrIterate(ctx, fromStart ? step : std::max(step, 2), giveUp, kFinishIterations,
+                    !fromStart || step > 1);
+        if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed && StateIsFinite(ctx)) {
+            if (length >= 1.0) return true;
+            solved = col;
+            fromStart = false;
+            const double next = std::min(1.0, length + 2.0 * (length - done));
+            done = length;
+            length = next;
+        } else {
+            length = 0.5 * (done + length);
+            if (length - done < kShortestShare) break;
+        }
+    }
+    col = start;
+    return false;
 }
 
 void CheckAbort(BatchContext& ctx) {
