@@ -89,9 +89,13 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step);
 // A step SUMR could not finish, reached by continuation in its length from the
 // state it started from (ctx.col, positions numbered from the still), each
 // solve bounded and without a question; the last solve is the step itself, so
-// the state is the solution of the same column. True when it converged; the
-// state is then its own, else that of the start.
-bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step);
+// the state is the solution of the same column. At most `solves` solves. True
+// when it converged; the state is then its own, else that of the start.
+// The main program's steps get more solves than those of the relaxation run,
+// which finishes many steps this way and has the relaxation to go on from.
+constexpr int kMainContinuationSolves = 24;
+constexpr int kRelaxContinuationSolves = 8;
+bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step, int solves);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.
 int BATCHREL(BatchContext& ctx);

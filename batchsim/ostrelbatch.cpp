@@ -13,9 +13,7 @@ namespace batchsim {
 
 namespace {
 
-// Solves of a step's continuation in its length, and the shortest share of
-// the step it goes to.
-constexpr int kContinuationSolves = 24;
+// The shortest share of a step its continuation in length goes to.
 constexpr double kShortestShare = 1.0 / 256;
 
 bool StateIsFinite(const BatchContext& ctx) {
@@ -148,7 +146,8 @@ int RunMain(BatchContext& ctx) {
         if (iterationFailed()) {
             col = stepStart;
             if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
-            if (SolveStepByContinuation(ctx, run.StepNumber)) ctx.cw.GiveUpFlag = 0;
+            if (SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves))
+                ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the
         // relaxation run starts the distillation anew. So too when the last
@@ -239,14 +238,14 @@ void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
 // the column nearer the state the step started from; each shorter step's
 // solution starts the next longer one, the last being the step itself. A
 // length whose solve fails is halved towards the last one solved.
-bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step) {
+bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step, int solves) {
     auto& col = ctx.col;
     const ColumnStateCommon start = col;
     const double holdupRate = col.LiquidHoldupRate[1];
     ColumnStateCommon solved = col;
     double done = 0.0, length = 0.5;
     bool fromStart = true;
-    for (int solves = 0; solves < kContinuationSolves; ++solves) {
+    for (int solve = 0; solve < solves; ++solve) {
         col = solved;
         col.LiquidHoldupRate[1] = holdupRate / length;
         std::int16_t giveUp = 0;

@@ -316,7 +316,7 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
     }
     if (!converged) {
         turnOver(ctx.cw.relax.StepStart);
-        converged = SolveStepByContinuation(ctx, step);
+        converged = SolveStepByContinuation(ctx, step, kRelaxContinuationSolves);
     }
     const ColumnStateCommon solved = col;
     col = kept;

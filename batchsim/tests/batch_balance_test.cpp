@@ -271,7 +271,7 @@ TEST(BatchBalance, StepReachedThroughShorterStepsIsTheStepItself) {
         col.StageTemperature[j] = in.bottomT + (j - 1) * (in.headT - in.bottomT) / N;
     col.StageLiquidComposition.Clear();
     col.StageVapourComposition.Clear();
-    ASSERT_TRUE(batchsim::SolveStepByContinuation(*ctx, 1));
+    ASSERT_TRUE(batchsim::SolveStepByContinuation(*ctx, 1, batchsim::kMainContinuationSolves));
 
     ReferenceColumn rc;
     rc.n = 3;
