@@ -79,12 +79,23 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 // ends the step at once with the last good state, LastIterationFailed set and
 // the reason in ctx.cw.relax.FailureText.
 void RELAX(BatchContext& ctx, const std::int32_t& step);
-// Finishes a relaxation step that nobody let go on: SUMR's iteration on the
-// same column, from the relaxation's state and then from the state the step
-// started from, at most kFinishIterations each. True when it converged; the
-// state is then its own, else it is unchanged.
+// Finishes a relaxation step that nobody let go on, or whose iteration
+// failed: SUMR's iteration on the same column, from the relaxation's state
+// and then from the state the step started from, at most kFinishIterations
+// each, then SolveStepByContinuation from that state. True when it converged;
+// the state is then its own, else it is unchanged.
 constexpr std::int32_t kFinishIterations = 300;
 bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step);
+// A step SUMR could not finish, reached by continuation in its length from the
+// state it started from (ctx.col, positions numbered from the still), each
+// solve bounded and without a question; the last solve is the step itself, so
+// the state is the solution of the same column. At most `solves` solves. True
+// when it converged; the state is then its own, else that of the start.
+// The main program's steps get more solves than those of the relaxation run,
+// which finishes many steps this way and has the relaxation to go on from.
+constexpr int kMainContinuationSolves = 24;
+constexpr int kRelaxContinuationSolves = 8;
+bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step, int solves);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.
 int BATCHREL(BatchContext& ctx);

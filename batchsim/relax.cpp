@@ -314,6 +314,10 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step) {
         SumrIterate(ctx, step, giveUp, kFinishIterations, false);
         converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
     }
+    if (!converged) {
+        turnOver(ctx.cw.relax.StepStart);
+        converged = SolveStepByContinuation(ctx, step, kRelaxContinuationSolves);
+    }
     const ColumnStateCommon solved = col;
     col = kept;
     if (!converged) return false;
