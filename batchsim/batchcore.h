@@ -82,10 +82,20 @@ void RELAX(BatchContext& ctx, const std::int32_t& step);
 // Finishes a relaxation step: SUMR's iteration on the same column to the
 // input's tolerance (else to the relaxation's own), from the relaxation's
 // state and then from the state the step started from, at most
-// kFinishIterations each. True when it converged; the state is then its own,
-// else it is unchanged.
+// kFinishIterations each, then SolveStepByContinuation from that state. True
+// when it converged; the state is then its own, else it is unchanged.
 constexpr std::int32_t kFinishIterations = 300;
 bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance = true);
+// A step SUMR could not finish, reached by continuation in its length from the
+// state it started from (ctx.col, positions numbered from the still), each
+// solve bounded and without a question; the last solve is the step itself, so
+// the state is the solution of the same column. At most `solves` solves. True
+// when it converged; the state is then its own, else that of the start.
+// The main program's steps get more solves than those of the relaxation run,
+// which finishes many steps this way and has the relaxation to go on from.
+constexpr int kMainContinuationSolves = 24;
+constexpr int kRelaxContinuationSolves = 8;
+bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step, int solves);
 // The whole distillation anew from time 0 with RELAX; writes the result file.
 // Returns the exit code.
 int BATCHREL(BatchContext& ctx);
@@ -134,6 +144,7 @@ bool AskAtIterationLimit(BatchContext& ctx, std::string_view residualLabel,
 // ---- Result file ------------------------------------------------------------
 constexpr const char* kResultFileName = "from_batch.dat";
 constexpr const char* kInputFileName = "to_batch.dat";
+constexpr const char* kOpenFailure = "Fehler beim Öffnen der Datei: ";
 // Opens the result file for writing (through a temporary name) and writes its
 // head; reports a failure and returns false.
 bool OpenResultFile(BatchContext& ctx);

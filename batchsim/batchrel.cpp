@@ -46,8 +46,15 @@ int BATCHREL(BatchContext& ctx) {
     ComponentArray headX{}, stillX{};
     while (NextStep(ctx, run)) {
         RELAX(ctx, run.StepNumber);
-        // An iteration failed: no state to book, and no other method is left.
-        if (ctx.cw.relax.LastIterationFailed) EndWithoutResult(ctx, ctx.cw.relax.FailureText);
+        // An iteration failed: the step is finished by the simultaneous
+        // correction on the same column; failing that no method is left.
+        if (ctx.cw.relax.LastIterationFailed) {
+            if (!FinishRelaxStep(ctx, run.StepNumber) &&
+                !FinishRelaxStep(ctx, run.StepNumber, false))
+                EndWithoutResult(ctx, ctx.cw.relax.FailureText);
+            ctx.cw.relax.LastIterationFailed = false;
+            ctx.cw.relax.Converged = true;
+        }
         if (!ctx.cw.relax.Converged) AcceptUnconverged(ctx, run, "Fehlersumme");
         for (int i = 1; i <= n; ++i) {
             headX[i] = col.StageLiquidComposition.CP(i, 1);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace batchsim {
 
@@ -43,6 +44,7 @@ struct RunBook {
     PerFraction FractionStartHeadTemperature{}, FractionStartStillTemperature{};
     PerFraction FractionEndHeadTemperature{}, FractionEndStillTemperature{};
     std::int32_t UnconvergedSteps = 0;  // steps booked after the user's "No"
+    std::vector<std::string> UnconvergedNotes;  // the window's line for each of them
 };
 
 // Kept values of the simultaneous-correction step (position j, row/column r).

@@ -20,7 +20,6 @@ namespace batchsim {
 namespace {
 
 constexpr const char* kNotFound = "kann die Datei nicht finden: ";
-constexpr const char* kOpenFailure = "Fehler beim Öffnen der Datei: ";
 constexpr const char* kReadFailure = "Fehler beim Lesen der Datei: ";
 
 // Sequential records of the input file; the first failure sticks and keeps

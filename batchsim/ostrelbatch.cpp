@@ -13,6 +13,9 @@ namespace batchsim {
 
 namespace {
 
+// The shortest share of a step its continuation in length goes to.
+constexpr double kShortestShare = 1.0 / 256;
+
 bool StateIsFinite(const BatchContext& ctx) {
     const int n = ctx.mod.ComponentCount;
     const int ns = ctx.set.PositionCount;
@@ -116,20 +119,35 @@ int RunMain(BatchContext& ctx) {
 
     ComponentArray headX{}, stillX{};
     const ColumnStateCommon start = col;
+    ColumnStateCommon stepStart;
+    // A step whose iteration failed: no question was answered.
+    const auto iterationFailed = [&] {
+        return ctx.cw.GiveUpFlag == 1 && (ctx.cw.sumr.LastIterationFailed || !StateIsFinite(ctx));
+    };
     while (NextStep(ctx, run)) {
+        stepStart = col;
         SUMR(ctx, run.StepNumber, ctx.cw.GiveUpFlag);
         // A first step that a poor start profile let diverge is solved again
         // from the charge's bubble points before the relaxation run takes over.
-        if (run.StepNumber == 1 && ctx.cw.GiveUpFlag == 1 &&
-            (ctx.cw.sumr.LastIterationFailed || !StateIsFinite(ctx) ||
-             !(ctx.screen && ctx.screen->Attended()))) {
+        bool bubbleStart = false;
+        if (run.StepNumber == 1 && (iterationFailed() || (ctx.cw.GiveUpFlag == 1 &&
+                                                          !(ctx.screen && ctx.screen->Attended())))) {
             col = start;
-            if (ChargeBubbleProfile(ctx)) {
+            bubbleStart = ChargeBubbleProfile(ctx);
+            if (bubbleStart) {
                 ctx.cw.GiveUpFlag = 0;
                 SUMR(ctx, run.StepNumber, ctx.cw.GiveUpFlag);
             } else {
                 col = start;
             }
+        }
+        // A failed iteration: the step is reached through shorter steps of the
+        // same column.
+        if (iterationFailed()) {
+            col = stepStart;
+            if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
+            if (SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves))
+                ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the
         // relaxation run starts the distillation anew. So too when the last
@@ -202,11 +220,17 @@ void AcceptUnconverged(BatchContext& ctx, RunBook& run, const std::string& resid
                                   " " + residual + ")");
     ++run.UnconvergedSteps;
     // The user's "No" books the state; the window keeps a line per such step.
-    const int row = 10 + ctx.mod.ComponentCount + std::min(run.UnconvergedSteps, 30);
-    TXTOUT(ctx, 3, static_cast<std::int16_t>(row),
-           TextField("Zeitschritt " + step + " ohne Konvergenz übernommen: " + residualName +
-                         " = " + residual,
-                     100));
+    // Each question clears the window, so every line is written again (the
+    // last 30 where there are more).
+    run.UnconvergedNotes.push_back("Zeitschritt " + step + " ohne Konvergenz übernommen: " +
+                                   residualName + " = " + residual);
+    const std::size_t shown = std::min<std::size_t>(run.UnconvergedNotes.size(), 30);
+    const std::size_t first = run.UnconvergedNotes.size() - shown;
+    for (std::size_t k = 0; k < shown; ++k) {
+        const int row = 10 + ctx.mod.ComponentCount + 1 + static_cast<int>(k);
+        TXTOUT(ctx, 3, static_cast<std::int16_t>(row),
+               TextField(run.UnconvergedNotes[first + k], 100));
+    }
 }
 
 void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
@@ -214,6 +238,41 @@ void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
     if (ctx.screen)
         ctx.screen->Ask("Rechnung ohne Ergebnis beendet: " + reason, "OK", BoxButtons::Ok);
     throw EndRun{1};
+}
+
+// The same step over a shorter time distils less and leaves the still and
+// the column nearer the state the step started from; each shorter step's
+// solution starts the next longer one, the last being the step itself. A
+// length whose solve fails is halved towards the last one solved.
+bool SolveStepByContinuation(BatchContext& ctx, std::int32_t step, int solves) {
+    auto& col = ctx.col;
+    const ColumnStateCommon start = col;
+    const double holdupRate = col.LiquidHoldupRate[1];
+    ColumnStateCommon solved = col;
+    double done = 0.0, length = 0.5;
+    bool fromStart = true;
+    for (int solve = 0; solve < solves; ++solve) {
+        col = solved;
+        col.LiquidHoldupRate[1] = holdupRate / length;
+        std::int16_t giveUp = 0;
+        // The first step's start values come from the charge; later solves
+        // start from the last solution.
+        SumrIterate(ctx, fromStart ? step : std::max(step, 2), giveUp, kFinishIterations,
+                    !fromStart || step > 1);
+        if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed && StateIsFinite(ctx)) {
+            if (length >= 1.0) return true;
+            solved = col;
+            fromStart = false;
+            const double next = std::min(1.0, length + 2.0 * (length - done));
+            done = length;
+            length = next;
+        } else {
+            length = 0.5 * (done + length);
+            if (length - done < kShortestShare) break;
+        }
+    }
+    col = start;
+    return false;
 }
 
 void CheckAbort(BatchContext& ctx) {

@@ -332,6 +332,10 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
         SumrIterate(ctx, step, giveUp, kFinishIterations, false);
         converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
     }
+    if (!converged) {
+        turnOver(ctx.cw.relax.StepStart);
+        converged = SolveStepByContinuation(ctx, step, kRelaxContinuationSolves);
+    }
     ctx.set.Tolerance = relaxTolerance;
     const ColumnStateCommon solved = col;
     col = kept;

@@ -14,7 +14,6 @@ namespace batchsim {
 
 namespace {
 
-constexpr const char* kOpenFailure = "Fehler beim Öffnen der Datei: ";
 constexpr const char* kWriteFailure = "Fehler beim Schreiben in die Datei: ";
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }

@@ -3,6 +3,7 @@
 // console (text at a row and column, a background colour, modal message
 // boxes, the abort command), and a scripted one for tests.
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +26,17 @@ public:
     };
     std::deque<BoxAnswer> answers;
     std::vector<Box> boxes;
-    std::vector<std::string> texts;  // "row,column:text"
+    std::vector<std::string> texts;  // "row,column:text", everything ever written
+    std::map<std::pair<int, int>, std::string> visible;  // (row, column): what Clear left
     std::vector<std::string> titles;
     bool abort = false;
     bool attended = true;  // false: answers by rule, as the console without a display
 
     void OpenWindow(std::string_view title) override { titles.emplace_back(title); }
     void SetBackground(int) override {}
-    void Clear() override {}
+    void Clear() override { visible.clear(); }
     void PutText(int row, int column, std::string_view text) override {
+        visible[{row, column}] = std::string(text);
         if (texts.size() < 100000)
             texts.push_back(std::to_string(row) + "," + std::to_string(column) + ":" +
                             std::string(text));

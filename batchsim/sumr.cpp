@@ -121,10 +121,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     std::int32_t tenthUntil = finishAtOnce ? 0 : kTenthStepIterations;
 
     // A liquid model without a value at a trial state is a failed trial
-    // (taken back, tried shorter) when a state to go back to is kept; at the
-    // step's start it ends the run.
+    // (taken back, tried shorter) when a state to go back to is kept, and a
+    // failed attempt when the step is being finished for another solver,
+    // which has its own state to go on from; otherwise it ends the run.
     const auto EndAtModelFailure = [&](std::int16_t status) {
-        if (status == kEqActivityFailure && saved)
+        if (status == kEqActivityFailure && (saved || bound > 0))
             ctx.ew.AktMessage.clear();
         else
             EndOnModelFailure(ctx, status);

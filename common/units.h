@@ -6,6 +6,7 @@ namespace common {
 
 inline constexpr double kT0 = 273.15;    // K at 0 °C
 inline constexpr double kAtm = 101.325;  // kPa, the normal pressure
+inline constexpr double kTwipsPerCm = 567;  // the page unit of the picture sizes
 
 // R in kJ/(kmol K) = J/(mol K). The workbench's engine uses kR throughout;
 // the two calculation programs keep the values they were written with:

@@ -197,7 +197,9 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
             return t.find("ohne Konvergenz übernommen") != std::string::npos;
         });
         EXPECT_EQ(noted, run.UnconvergedSteps > 0) << c.what;
-        if (!c.attended) EXPECT_EQ(run.UnconvergedSteps, 0) << c.what;
+        if (!c.attended) {
+            EXPECT_EQ(run.UnconvergedSteps, 0) << c.what;
+        }
         std::vector<double> stillX(n), distilled(n, 0.0);
         double total = 0.0;
         for (double a : c.in.charge) total += a;
@@ -250,6 +252,50 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
                 << c.what << ", component " << i + 1;
         }
     }
+}
+
+// A step that the simultaneous correction gives up is reached through shorter
+// steps of the same column, each solution starting the next longer one; what
+// it ends with must be the step itself. One long step (nine tenths of the
+// charge distilled) from the first step's start profile, against the own model.
+TEST(BatchBalance, StepReachedThroughShorterStepsIsTheStepItself) {
+    Input in = Btx(20, 3.0, {30.0, 30.0, 40.0}, 1);
+    in.residue = 10.0;
+    TempFolder dir;
+    WriteInput(dir.path(), in);
+    ScriptedScreen screen;
+    auto ctx = MakeContext(dir.path(), screen);
+    ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0);
+
+    // Back to the start profile of the first step: a straight temperature line
+    // between the estimates, no compositions; the step's holdup as it was.
+    auto& col = ctx->col;
+    const int N = ctx->set.PositionCount;
+    for (int j = 1; j <= N; ++j)
+        col.StageTemperature[j] = in.bottomT + (j - 1) * (in.headT - in.bottomT) / N;
+    col.StageLiquidComposition.Clear();
+    col.StageVapourComposition.Clear();
+    ASSERT_TRUE(batchsim::SolveStepByContinuation(*ctx, 1, batchsim::kMainContinuationSolves));
+
+    ReferenceColumn rc;
+    rc.n = 3;
+    rc.stages = in.stages;
+    rc.reflux = in.reflux;
+    rc.pressure = in.headPressure;
+    const std::vector<Antoine> antoine = {kBenzene, kToluene, kParaXylene};
+    rc.lnPs = [antoine](int i, double t) {
+        return std::log(antoine[static_cast<std::size_t>(i)].Pressure(t));
+    };
+    ReferenceModel model(rc);
+    const ReferenceResult ref = model.Run(in.charge, in.residue, in.duration, in.steps);
+    ASSERT_TRUE(ref.ok);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(col.StageLiquidComposition.PC(N, i), ref.headX[0][i - 1], 1e-4)
+            << "head, component " << i;
+        EXPECT_NEAR(col.StageLiquidComposition.PC(1, i), ref.stillX[i - 1], 1e-4)
+            << "still, component " << i;
+    }
+    EXPECT_NEAR(col.LiquidFlow[1] * in.duration, in.residue, 1e-9 * 100.0);
 }
 
 }  // namespace

@@ -547,15 +547,19 @@ TEST(BatchRun, UnconvergedStepsAreBookedOnlyAfterTheUsersNo) {
         ASSERT_EQ(r.code, 0);
         ASSERT_TRUE(Relaxed(*r.ctx));
         EXPECT_EQ(r.ctx->cw.relaxRun.UnconvergedSteps, 3);
-        for (const char* step : {"Zeitschritt 1 ", "Zeitschritt 2 ", "Zeitschritt 3 "})
-            EXPECT_EQ(std::count_if(screen.texts.begin(), screen.texts.end(),
-                                    [step](const std::string& t) {
-                                        return t.find(std::string(step) +
-                                                      "ohne Konvergenz übernommen: "
-                                                      "Fehlersumme = ") != std::string::npos;
-                                    }),
-                      1)
-                << step;
+        // Each question clears the window: at the end every such line is still
+        // there, once, in the order of the steps.
+        std::vector<std::string> shown;
+        for (const auto& [at, text] : screen.visible)
+            if (text.find("ohne Konvergenz übernommen") != std::string::npos) shown.push_back(text);
+        ASSERT_EQ(shown.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(shown[static_cast<std::size_t>(k)].rfind(
+                          "Zeitschritt " + std::to_string(k + 1) +
+                              " ohne Konvergenz übernommen: Fehlersumme = ",
+                          0),
+                      0u)
+                << shown[static_cast<std::size_t>(k)];
     }
     {
         // Without a display nobody answers: the step is not booked, and the

@@ -13,7 +13,9 @@ namespace eqtest {
 // coefficients of the mixture and of each pure component), Fredenslund et al.
 // 1975; Dortmund: exponent 3/4 on r in the first combinatorial term and
 // Psi = exp(-(a + bT + cT^2)/T), Weidlich and Gmehling 1987.
-inline std::vector<double> TextbookLnGamma(const batchsim::BatchContext& ctx, bool dortmund, double T,
+// Internal linkage: each test file keeps its own copy, so the column table's
+// optimised copy is not exchanged at link time for an unoptimised one.
+static inline std::vector<double> TextbookLnGamma(const batchsim::BatchContext& ctx, bool dortmund, double T,
                                     const std::vector<std::map<int, int>>& comps,
                                     const std::vector<double>& x) {
     const auto& u = ctx.uni;

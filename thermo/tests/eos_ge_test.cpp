@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kSkip = std::numeric_limits<double>::quiet_NaN();
 
-Matrix<double> Composition(double x1, double x2) {
+Matrix<double> BinaryComposition(double x1, double x2) {
     Matrix<double> X(2, 1);
     X(1, 0) = x1;
     X(2, 0) = x2;
@@ -99,7 +99,7 @@ TEST(GeModel, WorkedValues) {
         SCOPED_TRACE(c.name);
         ThermoState st = EmptyState(2);
         LoadCase(st, c);
-        const Matrix<double> X = Composition(c.x1, c.x2);
+        const Matrix<double> X = BinaryComposition(c.x1, c.x2);
         short status = 0;
         const double g = GeModelGibbs(st, X, 0, 2, c.model, &status);
         const double l1 = GeModelLnGamma(st, X, 1, 0, 2, c.model, &status);
@@ -124,7 +124,7 @@ TEST(GeModel, WorkedValues) {
 TEST(GeModel, UnknownModelAndEmptyMixture) {
     ThermoState st = EmptyState(2);
     LoadCase(st, kModelCases[0]);
-    const Matrix<double> X = Composition(0.4, 0.6);
+    const Matrix<double> X = BinaryComposition(0.4, 0.6);
     for (int model : {0, 4, 20}) {
         EXPECT_EQ(GeModelGibbs(st, X, 0, 2, model), 0.0);
         EXPECT_EQ(GeModelGibbsDT(st, X, 0, 2, model), 0.0);
@@ -139,7 +139,7 @@ TEST(GeModel, WilsonPairTermWithUnnormalisedFractions) {
     // P_I = A_I sum_k x_k - W with A_I = sum_{v != I} c_Iv x_v.
     ThermoState st = EmptyState(2);
     LoadCase(st, kModelCases[1]);
-    const Matrix<double> X = Composition(0.5, 1.0);
+    const Matrix<double> X = BinaryComposition(0.5, 1.0);
     const double W = 0.5 * 1.0 * 0.8;
     // S_i = 1.5 for both rows, so ln gamma_1 = 1 - ln 1.5 - 1.5/1.5 + P_1.
     const double expected = 1 - std::log(1.5) - 1.0 + (0.8 * 1.0 * 1.5 - W);
@@ -148,7 +148,7 @@ TEST(GeModel, WilsonPairTermWithUnnormalisedFractions) {
 
 TEST(GeModel, FaultsReportStatus) {
     ThermoState st = EmptyState(2);  // all tables zero: Wilson S_i = 0, NRTL B_i = 0
-    const Matrix<double> X = Composition(0.5, 0.5);
+    const Matrix<double> X = BinaryComposition(0.5, 0.5);
     for (int model : {kGeWilson, kGeNrtl, kGeUniquac}) {
         short status = 0;
         EXPECT_EQ(GeModelGibbs(st, X, 0, 2, model, &status), 0.0);
@@ -168,7 +168,7 @@ TEST(GeModel, DerivativesAgreeWithCentralDifferences) {
         P(1, 1, 2) = 250, P(2, 1, 2) = 1.2, P(1, 2, 1) = -2e-3;  // first energy function
         P(2, 2, 1) = 80, P(3, 1, 2) = -0.5, P(4, 1, 2) = 1e-3;   // second energy function
         P(3, 2, 1) = 0.3, P(4, 2, 1) = 2e-4, P(5, 1, 2) = 1e-6;  // alpha / pair coefficient
-        const Matrix<double> X = Composition(0.35, 0.65);
+        const Matrix<double> X = BinaryComposition(0.35, 0.65);
         auto tablesAt = [&](double T, int order) {
             PureEosParametersAtT(st, T, st.work.EosParamsAtT);
             ASSERT_EQ(BinaryParametersAAtT(st, order, T, 2, kMixGeInf, model), 0);
@@ -233,7 +233,7 @@ TEST(GeMixingRuleA, WorkedValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.eos << " " << c.rule << " " << c.ge);
         ThermoState st = RuleExample(c.eos == kEosVdW, c.ge);
-        const Matrix<double> X = Composition(0.5, 0.5);
+        const Matrix<double> X = BinaryComposition(0.5, 0.5);
         const int model = c.ge ? kGeWilson : 4;  // 4: no model, gE = 0
         short status = 0;
         for (int comp : {1, 2})
@@ -268,7 +268,7 @@ TEST(GeMixingRuleA, SingleComponentGivesPureA) {
 TEST(GeMixingRuleA, FaultsReportStatus) {
     ThermoState st = RuleExample(false, false);
     st.work.EosParamsAtT(2, 4) = 0;  // c_2 = d_2 in the general form
-    const Matrix<double> X = Composition(0.5, 0.5);
+    const Matrix<double> X = BinaryComposition(0.5, 0.5);
     short status = 0;
     EXPECT_EQ(GeMixingRuleA(st, 0, 0, X, 0, 1, 300, 2, kEosSRK, kMixGeInf, 4, &status), 0.0);
     EXPECT_EQ(status, -1);

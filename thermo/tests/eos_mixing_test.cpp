@@ -13,7 +13,7 @@ using eostest::RelDiff;
 
 namespace {
 
-Matrix<double> Composition(std::initializer_list<double> x, int phase = 0) {
+Matrix<double> MixComposition(std::initializer_list<double> x, int phase = 0) {
     Matrix<double> X(static_cast<int>(x.size()), 1);
     int i = 1;
     for (double v : x) X(i++, phase) = v;
@@ -157,7 +157,7 @@ TEST(ClassicalMixingRule, WorkedExamples) {
         st.work.EosParamsAtT(2, 2) = c.p2;
         st.work.Eos.BinaryBAtT(1, 2) = st.work.Eos.BinaryBAtT(2, 1) = c.kappa;
         st.work.Eos.BinaryBAtT(1, 1) = st.work.Eos.BinaryBAtT(2, 2) = 0.7;  // no effect
-        const Matrix<double> X = Composition({c.x1, c.x2});
+        const Matrix<double> X = MixComposition({c.x1, c.x2});
         EXPECT_NEAR(ClassicalMixingRule(st, 0, 0, "b", X, 99, 0, 2, c.rule), c.Q, 1e-12);
         EXPECT_NEAR(ClassicalMixingRule(st, 1, 0, "b", X, 1, 0, 2, c.rule), c.dQ1, 1e-12);
         EXPECT_NEAR(ClassicalMixingRule(st, 1, 0, "b", X, 2, 0, 2, c.rule), -c.dQ1 * c.x1 / c.x2,
@@ -169,14 +169,14 @@ TEST(ClassicalMixingRule, EdgeCases) {
     ThermoState st = EmptyState(2);
     st.work.EosParamsAtT(1, 1) = 4;
     st.work.EosParamsAtT(2, 1) = 9;
-    const Matrix<double> X1 = Composition({1.0, 0.0});
+    const Matrix<double> X1 = MixComposition({1.0, 0.0});
     // One component: Q = p1 by either rule, composition derivative 0.
     for (int rule : {1, 2}) {
         EXPECT_DOUBLE_EQ(ClassicalMixingRule(st, 0, 0, "a", X1, 1, 0, 1, rule), 4.0);
         EXPECT_DOUBLE_EQ(ClassicalMixingRule(st, 1, 0, "a", X1, 1, 0, 1, rule), 0.0);
     }
     // Unknown parameter name selects nothing.
-    const Matrix<double> X = Composition({0.3, 0.7});
+    const Matrix<double> X = MixComposition({0.3, 0.7});
     for (int sel : {0, 1}) EXPECT_EQ(ClassicalMixingRule(st, sel, 1, "e", X, 1, 0, 2, 1), 0.0);
     EXPECT_EQ(ClassicalMixingRule(st, 0, 0, "A", X, 1, 0, 2, 2), 0.0);
     // Geometric rule, p' = 0: order 1 is -sum_{i!=j} x_i x_j m_ij kappa'_ij.
@@ -184,7 +184,7 @@ TEST(ClassicalMixingRule, EdgeCases) {
     EXPECT_NEAR(ClassicalMixingRule(st, 0, 1, "a", X, 1, 0, 2, 2), -2 * 0.3 * 0.7 * 6 * 0.002,
                 1e-15);
     // Fractions that do not sum to 1 are used as they are: (sum x sqrt p)^2.
-    const Matrix<double> Xu = Composition({0.5, 1.0});
+    const Matrix<double> Xu = MixComposition({0.5, 1.0});
     EXPECT_NEAR(ClassicalMixingRule(st, 0, 0, "a", Xu, 1, 0, 2, 2), 16.0, 1e-12);
     // Faults: a negative product under the root, or more than ten components.
     st.work.EosParamsAtT(2, 1) = -9;
@@ -201,7 +201,7 @@ TEST(ClassicalMixingRule, EdgeCases) {
 TEST(MixtureEosParameters, SingleComponentIsThePureFluid) {
     ThermoState st = MakeState({eostest::kButane}, kEosPR);
     MixOut o(1);
-    ASSERT_EQ(Mix(st, 0, Composition({1.0}), 320, kMixVdW, 0, 0, o), 0);
+    ASSERT_EQ(Mix(st, 0, MixComposition({1.0}), 320, kMixVdW, 0, 0, o), 0);
     const Matrix<double>& p = st.work.EosParamsAtT;
     EXPECT_DOUBLE_EQ(o.a, p(1, 1));
     EXPECT_DOUBLE_EQ(o.b, p(1, 2));
@@ -215,7 +215,7 @@ TEST(MixtureEosParameters, BinaryWithoutInteraction) {
     ThermoState st = MakeState({eostest::kPropane, eostest::kHexane}, kEosSRK);
     MixOut o(2);
     o.DA(1, 0) = o.DB(2, 0) = 123;
-    const Matrix<double> X = Composition({0.3, 0.7}, 1);
+    const Matrix<double> X = MixComposition({0.3, 0.7}, 1);
     ASSERT_EQ(Mix(st, 0, X, 350, kMixVdW, 0, 1, o), 0);
     const Matrix<double>& p = st.work.EosParamsAtT;
     EXPECT_NEAR(o.b, 0.3 * p(1, 2) + 0.7 * p(2, 2), 1e-15);
@@ -238,7 +238,7 @@ TEST(MixtureEosParameters, BinaryWithoutInteraction) {
 TEST(MixtureEosParameters, GeRulesMixCovolumeClassically) {
     ThermoState st = MakeState({eostest::kPropane, eostest::kHexane}, kEosPR);
     st.models.BinaryParams(7, 1, 2) = 0.03;  // kappa_b
-    const Matrix<double> X = Composition({0.4, 0.6});
+    const Matrix<double> X = MixComposition({0.4, 0.6});
     MixOut r2(2), r5(2), r6(2);
     ASSERT_EQ(Mix(st, 0, X, 330, kMixVdW, 0, 0, r2), 0);
     ASSERT_EQ(Mix(st, 0, X, 330, kMixGeInf, kGeNrtl, 0, r5), 0);
@@ -254,7 +254,7 @@ TEST(MixtureEosParameters, GeRulesMixCovolumeClassically) {
 
 TEST(MixtureEosParameters, RejectsWhatWouldFault) {
     ThermoState st = MakeState({eostest::kPropane, eostest::kHexane}, kEosPR);
-    const Matrix<double> X = Composition({0.4, 0.6});
+    const Matrix<double> X = MixComposition({0.4, 0.6});
     MixOut o(2);
     o.a = 17;
     EXPECT_EQ(Mix(st, 0, X, 330, 1, 0, 0, o), -1);  // no rule for a
@@ -305,7 +305,7 @@ TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
             }
         const double T = 340, h = 1e-3;
         const double x[] = {0, 0.2, 0.5, 0.3};
-        Matrix<double> X = Composition({x[1], x[2], x[3]});
+        Matrix<double> X = MixComposition({x[1], x[2], x[3]});
         MixOut o0(3), o1(3), op(3), om(3);
         ASSERT_EQ(Mix(st, 0, X, T, c.rule, c.ge, 0, o0), 0);
         ASSERT_EQ(Mix(st, 1, X, T, c.rule, c.ge, 0, o1), 0);
@@ -327,7 +327,7 @@ TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
                 double nk[4] = {0, x[1], x[2], x[3]};
                 nk[k] += sign * dn;
                 const double n = nk[1] + nk[2] + nk[3];
-                Matrix<double> Y = Composition({nk[1] / n, nk[2] / n, nk[3] / n});
+                Matrix<double> Y = MixComposition({nk[1] / n, nk[2] / n, nk[3] / n});
                 MixOut o(3);
                 Mix(st, 0, Y, T, c.rule, c.ge, 0, o);
                 return std::array<double, 2>{n * o.a, n * o.b};
@@ -351,7 +351,7 @@ TEST(EosFugacityCoefficient, BinaryVapourAgreesWithDerivativeOfResidualGibbsEner
         st.models.BinaryParams(3, 2, 1) = 0.3;  // NRTL alpha
         const double T = 320, P = 2000;
         auto state = [&](double n1, double n2, MixOut& o, double& V) {
-            Matrix<double> Y = Composition({n1 / (n1 + n2), n2 / (n1 + n2)}, 1);
+            Matrix<double> Y = MixComposition({n1 / (n1 + n2), n2 / (n1 + n2)}, 1);
             EXPECT_EQ(Mix(st, 0, Y, T, rule, kGeNrtl, 1, o), 0);
             double roots[4];
             short nr = 0, err = 0;

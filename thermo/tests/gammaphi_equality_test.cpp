@@ -12,7 +12,7 @@
 namespace {
 
 // Regression table, values printed by the code before its speed work.
-const std::vector<std::vector<double>> kExpected = {
+const std::vector<std::vector<double>> kExpectedGammaPhi = {
 #include "gammaphi_equality_table.inc"
 };
 
@@ -24,12 +24,12 @@ const std::vector<std::vector<double>> kExpected = {
 // rounding to float, so they are held to 1e-13 (in practice: equal).
 TEST(GammaPhiEqualityTable, MatchesTheTable) {
     std::vector<gpeq::Case> cases = gpeq::Cases();
-    ASSERT_EQ(cases.size(), kExpected.size());
+    ASSERT_EQ(cases.size(), kExpectedGammaPhi.size());
     for (std::size_t c = 0; c < cases.size(); ++c) {
         SCOPED_TRACE(cases[c].name);
         const int n = cases[c].st.mix.NumComponents;
         const std::vector<double> got = gpeq::Compute(cases[c]);
-        const std::vector<double>& ref = kExpected[c];
+        const std::vector<double>& ref = kExpectedGammaPhi[c];
         ASSERT_EQ(got.size(), ref.size());
         const std::size_t vapourPressures = ref.size() - 3 * static_cast<std::size_t>(n);
         for (std::size_t k = 0; k < ref.size(); ++k) {

@@ -13,8 +13,8 @@ struct Critical {
 };
 // Poling, Prausnitz & O'Connell, The Properties of Gases and Liquids, 5th ed.,
 // App. A (Vc converted to a density with M).
-constexpr Critical kMethane{190.56f, 4599.0f, 162.66f, 16.043f, 0.011f};
-constexpr Critical kEthane{305.32f, 4872.0f, 206.18f, 30.070f, 0.099f};
+constexpr Critical kMethaneCritical{190.56f, 4599.0f, 162.66f, 16.043f, 0.011f};
+constexpr Critical kEthaneCritical{305.32f, 4872.0f, 206.18f, 30.070f, 0.099f};
 constexpr Critical kArgon{150.86f, 4898.0f, 535.6f, 39.948f, -0.002f};
 
 ThermoState Mixture(std::initializer_list<Critical> comps) {
@@ -45,7 +45,7 @@ double PitzerCurlReduced(double H, double omega) {
 }  // namespace
 
 TEST(CrossCriticalConstants, DiagonalGivesPureValuesAndPairFollowsCombiningRules) {
-    ThermoState st = Mixture({kMethane, kEthane});
+    ThermoState st = Mixture({kMethaneCritical, kEthaneCritical});
     short status = 5;
     CrossCriticalConstants(st, 2, st.mix.TcIJ, st.mix.PcIJ, st.mix.OmegaIJ, status);
     EXPECT_EQ(status, 0);
@@ -60,7 +60,7 @@ TEST(CrossCriticalConstants, DiagonalGivesPureValuesAndPairFollowsCombiningRules
     EXPECT_NEAR(st.mix.PcIJ(2, 1), st.mix.PcIJ(1, 2), 0.0);
     EXPECT_NEAR(st.mix.OmegaIJ(2, 1), 0.055, 1e-7);
 
-    ThermoState same = Mixture({kEthane, kEthane});
+    ThermoState same = Mixture({kEthaneCritical, kEthaneCritical});
     CrossCriticalConstants(same, 2, same.mix.TcIJ, same.mix.PcIJ, same.mix.OmegaIJ, status);
     EXPECT_NEAR(same.mix.TcIJ(1, 2), 305.32, 1e-3);
     EXPECT_NEAR(same.mix.PcIJ(1, 2), 4872.0, 1e-2);
@@ -68,7 +68,7 @@ TEST(CrossCriticalConstants, DiagonalGivesPureValuesAndPairFollowsCombiningRules
 }
 
 TEST(CrossCriticalConstants, IncompleteDataStopWithStatus) {
-    ThermoState st = Mixture({kMethane, kEthane});
+    ThermoState st = Mixture({kMethaneCritical, kEthaneCritical});
     st.mix.CriticalDensity[2] = 0;
     st.mix.PcIJ(1, 2) = st.mix.OmegaIJ(1, 2) = -7;  // untouched markers
     short status = 0;
@@ -81,7 +81,7 @@ TEST(CrossCriticalConstants, IncompleteDataStopWithStatus) {
 
     // A critical density without a critical temperature: the pressure rule
     // would divide by zero.
-    ThermoState noTc = Mixture({kMethane, kEthane});
+    ThermoState noTc = Mixture({kMethaneCritical, kEthaneCritical});
     noTc.mix.CriticalTemperature[2] = 0;
     CrossCriticalConstants(noTc, 2, noTc.mix.TcIJ, noTc.mix.PcIJ, noTc.mix.OmegaIJ, status);
     EXPECT_EQ(status, -1);
@@ -97,7 +97,7 @@ TEST(VirialPitzerCurl, PureGasesAgainstHandCalculationAndMeasurement) {
     const struct {
         Critical c;
         double T, hand, measured;
-    } cases[] = {{kMethane, 300.0, -0.042229, -0.0428}, {kArgon, 273.15, -0.021091, -0.0215}};
+    } cases[] = {{kMethaneCritical, 300.0, -0.042229, -0.0428}, {kArgon, 273.15, -0.021091, -0.0215}};
     for (const auto& c : cases) {
         ThermoState st = Mixture({c.c});
         short status = 0;
@@ -110,7 +110,7 @@ TEST(VirialPitzerCurl, PureGasesAgainstHandCalculationAndMeasurement) {
 }
 
 TEST(VirialPitzerCurl, KijActsOnTheReducedTemperatureOnly) {
-    ThermoState st = Mixture({kMethane, kEthane});
+    ThermoState st = Mixture({kMethaneCritical, kEthaneCritical});
     short status = 0;
     CrossCriticalConstants(st, 2, st.mix.TcIJ, st.mix.PcIJ, st.mix.OmegaIJ, status);
     const double T = 280.0;
@@ -139,7 +139,7 @@ TEST(VirialPitzerCurl, KijActsOnTheReducedTemperatureOnly) {
 // "Virialgleichung ohne kij": whatever slots 7 and 8 hold, k = 0, so every
 // B is the plain Pitzer-Curl value; vapour model 2 uses the slots.
 TEST(VirialPitzerCurl, VapourModelOneHasNoKij) {
-    ThermoState st = Mixture({kMethane, kEthane});
+    ThermoState st = Mixture({kMethaneCritical, kEthaneCritical});
     short status = 0;
     CrossCriticalConstants(st, 2, st.mix.TcIJ, st.mix.PcIJ, st.mix.OmegaIJ, status);
     const double T = 280.0;
@@ -162,7 +162,7 @@ TEST(VirialPitzerCurl, VapourModelOneHasNoKij) {
 }
 
 TEST(VirialPitzerCurl, UndefinedPairsGiveStatusNotInfinity) {
-    ThermoState st = Mixture({kMethane, kEthane});
+    ThermoState st = Mixture({kMethaneCritical, kEthaneCritical});
     short status = 0;
     CrossCriticalConstants(st, 2, st.mix.TcIJ, st.mix.PcIJ, st.mix.OmegaIJ, status);
     st.models.BinaryParams(7, 1, 2) = 1.0;  // k(ij) = 1: pc' = 0
@@ -171,7 +171,7 @@ TEST(VirialPitzerCurl, UndefinedPairsGiveStatusNotInfinity) {
     EXPECT_EQ(st.work.VirialB(1, 2), 0.0);
     EXPECT_LT(st.work.VirialB(1, 1), 0.0);  // the other pairs are computed
 
-    ThermoState noCross = Mixture({kMethane, kEthane});  // cross constants never formed
+    ThermoState noCross = Mixture({kMethaneCritical, kEthaneCritical});  // cross constants never formed
     VirialPitzerCurl(noCross, 300.0, noCross.mix.OmegaIJ, noCross.work.VirialB, status);
     EXPECT_EQ(status, -1);
     VirialPitzerCurl(st, 0.0, st.mix.OmegaIJ, st.work.VirialB, status);

@@ -9,7 +9,10 @@
 // 1e-8 solution and the run times.
 //
 //   batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]
-//              [--keep DIR] [--column "n=..;..."]
+//              [--keep DIR] [--column "n=..;..."] [--limit SECONDS]
+//
+// A run still going after --limit seconds (default 900) is stopped and
+// counted apart from the runs that ended without a result.
 //
 // --column runs one column given as key=value pairs (mix=7,2,3 by databank
 // number, ge, vapour, stages, reflux, charge=20,20,20, drop, residue,
@@ -259,6 +262,7 @@ struct RunOutcome {
     std::vector<std::vector<double>> profile;  // fractions of each line: xD, mean xD, xB
     std::vector<double> reported;              // kmol per component: fractions + residue
     std::string last;                          // last line of the console
+    bool stopped = false;                      // still running at the time limit
 };
 
 // A number of the result file: E or D exponent, or a three-digit exponent
@@ -308,6 +312,7 @@ void ReadResult(const fs::path& dir, int n, RunOutcome& r) {
 struct Job {
     pid_t pid = 0;
     std::chrono::steady_clock::time_point start;
+    bool stopped = false;
 };
 
 // Starts OSTRELBATCH in dir without a display; its console goes to dir/console.txt.
@@ -351,7 +356,7 @@ std::string LastLine(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int count = 2000, first = 0, jobs = 3;
+    int count = 2000, first = 0, jobs = 3, limitSeconds = 900;
     std::uint64_t seed = 52;
     std::string program = std::string(OSTREL_PROGRAM_DIR) + "/ostrelbatch", keep, only;
     for (int a = 1; a + 1 < argc; a += 2) {
@@ -359,7 +364,8 @@ int main(int argc, char** argv) {
         if (k == "--count") count = std::stoi(v);
         if (k == "--first") first = std::stoi(v);
         if (k == "--seed") seed = std::stoull(v);
-        if (k == "--jobs") jobs = std::clamp(std::stoi(v), 1, 3);
+        if (k == "--jobs") jobs = std::clamp(std::stoi(v), 1, 64);
+        if (k == "--limit") limitSeconds = std::max(1, std::stoi(v));
         if (k == "--program") program = v;
         if (k == "--keep") keep = v;
         if (k == "--column") only = v;
@@ -410,7 +416,7 @@ int main(int argc, char** argv) {
     for (const Task& t : tasks) ++pending[t.entry];
     std::map<pid_t, std::pair<Task, Job>> running;
     std::size_t next = 0;
-    const auto limit = std::chrono::seconds(900);
+    const auto limit = std::chrono::seconds(limitSeconds);
     while (next < tasks.size() || !running.empty()) {
         while (next < tasks.size() && static_cast<int>(running.size()) < jobs) {
             const Task t = tasks[next++];
@@ -426,7 +432,10 @@ int main(int argc, char** argv) {
         if (done <= 0) {
             const auto now = std::chrono::steady_clock::now();
             for (auto& [pid, tj] : running)
-                if (now - tj.second.start > limit) kill(pid, SIGKILL);
+                if (now - tj.second.start > limit && !tj.second.stopped) {
+                    kill(pid, SIGKILL);
+                    tj.second.stopped = true;
+                }
             usleep(2000);
             continue;
         }
@@ -438,6 +447,7 @@ int main(int argc, char** argv) {
         RunOutcome& r = e.run[t.which];
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - j.start).count();
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.stopped = j.stopped;
         const fs::path dir = root / (std::to_string(e.index) + (t.which ? "b" : "a"));
         ReadResult(dir, static_cast<int>(e.col.bank.size()), r);
         r.last = LastLine(dir / "console.txt");
@@ -452,7 +462,7 @@ int main(int argc, char** argv) {
     }
 
     // Figures.
-    int noResult = 0, noReference = 0, compared = 0;
+    int noResult = 0, stopped = 0, noReference = 0, compared = 0;
     double worstBalance = 0, worstDiff = 0, slowest = 0, totalTime = 0;
     std::string worstBalanceColumn, worstDiffColumn, slowestColumn;
     std::vector<double> times;
@@ -466,6 +476,11 @@ int main(int argc, char** argv) {
         if (a.seconds > slowest) {
             slowest = a.seconds;
             slowestColumn = e.col.Describe();
+        }
+        if (!a.result && a.stopped) {
+            ++stopped;
+            std::printf("STOPPED  %s\n", e.col.Describe().c_str());
+            continue;
         }
         if (!a.result) {
             ++noResult;
@@ -500,8 +515,9 @@ int main(int argc, char** argv) {
                     b.result ? "" : ("  [1e-8: " + b.last + "]").c_str());
     }
     std::sort(times.begin(), times.end());
-    std::printf("\ncolumns %zu, without a result %d, without a 1e-8 reference %d, compared %d\n",
-                entries.size(), noResult, noReference, compared);
+    std::printf("\ncolumns %zu, without a result %d, stopped at %d s %d, without a 1e-8 reference "
+                "%d, compared %d\n",
+                entries.size(), noResult, limitSeconds, stopped, noReference, compared);
     std::printf("worst balance against the own charge %.3e  (%s)\n", worstBalance,
                 worstBalanceColumn.c_str());
     std::printf("worst difference from tolerance 1e-8 %.3e mole fraction  (%s)\n", worstDiff,

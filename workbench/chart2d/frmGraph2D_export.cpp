@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "common/units.h"
 #include "platform/chart2d/limits.h"
 #include "platform/chart2d/serialize.h"
 #include "platform/savefile/savefile.h"
@@ -41,7 +42,7 @@ namespace {
 
 using graph2d::Batch;
 
-constexpr double kTwipsPerCm = 567;
+using common::kTwipsPerCm;
 constexpr const char* kTemplateFormat = "OSTREL-OC2";
 constexpr int kTemplateVersion = 1;
 

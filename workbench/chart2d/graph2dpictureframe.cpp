@@ -22,6 +22,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/units.h"
 #include "platform/savefile/savefile.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"
@@ -31,7 +32,7 @@ namespace wb {
 
 namespace {
 
-constexpr double kTwipsPerCm = 567;
+using common::kTwipsPerCm;
 
 // A length in cm as typed: decimal point or comma; false when not a number.
 bool CmValue(const QLineEdit* box, double& v) {

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/units.h"
 #include "platform/savefile/savefile.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"
@@ -273,7 +274,7 @@ void Graph3DPictureFrame::cmdPrint_Click() {
             const double tppX = 1440.0 / printer.logicalDpiX(),
                          tppY = 1440.0 / printer.logicalDpiY();
             auto px = [](double v, double tpp) {
-                return static_cast<int>(std::nearbyint(static_cast<float>(v * 567 / tpp)));
+                return static_cast<int>(std::nearbyint(static_cast<float>(v * common::kTwipsPerCm / tpp)));
             };
             const int left = px(ReadNumber(txtLeft_->text()) - 0.5, tppX);
             const int top = px(ReadNumber(txtTop_->text()) - 0.5, tppY);
