@@ -76,18 +76,20 @@ std::int16_t DAMPFDR(BatchContext& ctx) {
             case 4:
                 ok = FrostPressure(c, T, ps);
                 break;
-            case 5: {  // Wagner; tau < 0 above Tc has no real fractional powers
+            case 5: {  // Wagner
                 if (c[9] > 0.0 && T > 0.0) {
                     const double tr = T / c[9];
                     const double tau = 1.0 - tr;
-                    if (tau >= 0.0) {
-                        const double lnpr =
-                            (c[1] * tau + c[2] * std::pow(tau, 1.5) + c[3] * std::pow(tau, c[4]) +
-                             c[5] * std::pow(tau, c[6]) + c[7] * std::pow(tau, c[8])) /
-                            tr;
-                        ps = c[10] * std::exp(lnpr);
-                        ok = true;
-                    }
+                    // Above Tc the fractional powers of tau < 0 are not real:
+                    // the equation continues by its leading term, ln(ps/pc) =
+                    // c1 tau/Tr = c1 (Tc/T - 1), linear in 1/T, with value and
+                    // slope continuous at Tc (Clausius-Clapeyron extrapolation).
+                    double lnpr = c[1] * tau;
+                    if (tau >= 0.0)
+                        lnpr += c[2] * std::pow(tau, 1.5) + c[3] * std::pow(tau, c[4]) +
+                                c[5] * std::pow(tau, c[6]) + c[7] * std::pow(tau, c[8]);
+                    ps = c[10] * std::exp(lnpr / tr);
+                    ok = true;
                 }
                 break;
             }

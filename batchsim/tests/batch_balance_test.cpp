@@ -254,6 +254,82 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
     }
 }
 
+// n-butane (Wagner form, Tc 425.2 K) in a still of n-decane, which boils at
+// 447 K: once the butane is distilled the still is hotter than the butane's
+// critical temperature, where it stays the most volatile component. Against the
+// own model with ln ps continued above Tc linearly in 1/T from its value and
+// slope at Tc, ln(ps/pc) = a (Tc/T - 1).
+TEST(BatchBalance, LightComponentAboveItsCriticalTemperatureStaysVolatile) {
+    // Wagner 3-6 constants: Reid, Prausnitz, Poling, 4th ed.
+    const double a = -6.88709, b = 1.15157, c = -1.99873, d = -3.13003;
+    const double Tc = 425.2, pc = 3800.0;
+    // Smith, Van Ness, Abbott, Table B.2.
+    const Antoine decane{13.9748, 3442.76, 193.858};
+
+    Component butane;
+    butane.M = 58.123, butane.Tc = 425.12, butane.pc = 3796, butane.rhoc = 228.0;
+    butane.omega = 0.200, butane.r = 3.1504, butane.q = 2.776, butane.wilsonVolume = 101.4;
+    butane.code = "WAG";
+    butane.coeff = {a, b, c, 3.0, d, 6.0, 0.0, 0.0, Tc, pc};
+    Component heavy;
+    heavy.M = 142.285, heavy.Tc = 617.7, heavy.pc = 2110, heavy.rhoc = 228.0;
+    heavy.omega = 0.490, heavy.r = 7.1974, heavy.q = 6.016, heavy.wilsonVolume = 195.9;
+    heavy.coeff = decane.Alp();
+
+    Input in;
+    in.comps = {butane, heavy};
+    in.pairs = {std::vector<double>(20, 0.0)};
+    in.charge = {10.0, 90.0};
+    in.stages = 3;
+    in.reflux = 2.0;
+    in.steps = 20;
+    in.duration = 10.0;
+    in.residue = 80.0;
+    in.tolerance = 1e-4;
+    in.headT = 0.0;
+    in.bottomT = 150.0;
+
+    TempFolder dir;
+    WriteInput(dir.path(), in);
+    ScriptedScreen screen;
+    screen.attended = false;
+    auto ctx = MakeContext(dir.path(), screen);
+    ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
+        << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    ASSERT_EQ(ctx->cw.relaxRun.StepNumber, 0);
+    const auto& run = ctx->cw.run;
+    const auto& x = ctx->col.StageLiquidComposition;
+    EXPECT_GT(ctx->col.StageTemperature[1] + 273.15, Tc + 15.0);
+
+    ReferenceColumn rc;
+    rc.n = 2;
+    rc.stages = in.stages;
+    rc.reflux = in.reflux;
+    rc.pressure = in.headPressure;
+    rc.lnPs = [=](int i, double t) {
+        if (i == 1) return std::log(decane.Pressure(t));
+        const double T = t + 273.15;
+        if (T >= Tc) return std::log(pc) + a * (Tc / T - 1.0);
+        const double tau = 1.0 - T / Tc;
+        return std::log(pc) +
+               (a * tau + b * std::pow(tau, 1.5) + c * std::pow(tau, 3) + d * std::pow(tau, 6)) *
+                   Tc / T;
+    };
+    ReferenceModel model(rc);
+    const ReferenceResult ref = model.Run(in.charge, in.residue, in.duration, in.steps);
+    ASSERT_TRUE(ref.ok);
+    EXPECT_NEAR(run.StillContent, ref.stillAmount, 1e-9 * 100.0);
+    for (int i = 1; i <= 2; ++i) {
+        double distilled = 0.0;
+        for (int f = 1; f < run.FractionNumber; ++f) distilled += run.FractionComponentAmount[f][i];
+        EXPECT_NEAR(distilled + run.StillContent * x.PC(1, i), in.charge[i - 1],
+                    1e-4 * in.charge[0])
+            << "balance, component " << i;
+        EXPECT_NEAR(x.PC(1, i), ref.stillX[i - 1], 1e-4) << "still, component " << i;
+        EXPECT_NEAR(distilled, ref.distillate[i - 1], 1e-3) << "distillate, component " << i;
+    }
+}
+
 // A step that the simultaneous correction gives up is reached through shorter
 // steps of the same column, each solution starting the next longer one; what
 // it ends with must be the step itself. One long step (nine tenths of the

@@ -775,14 +775,14 @@ TEST(BatchRun, ResultFileFailures) {
 }
 
 TEST(BatchRun, MixtureWithoutVapourPressureGivesNoResult) {
-    // Wagner equations whose critical temperatures lie below the column's
-    // temperatures give no vapour pressure there: nothing boils, no step can be
-    // solved, and nothing that is not a number may reach a result file.
+    // Wagner equations without a critical temperature give no vapour pressure
+    // at any temperature: nothing boils, no step can be solved, and nothing
+    // that is not a number may reach a result file.
     TempFolder dir;
     Input in = IdealBinary();
     for (Component& c : in.comps) {
         c.code = "WAG";
-        c.coeff = {-7.0, 1.5, -3.0, 3.0, -1.0, 6.0, 0.0, 0.0, 100.0, 4000.0};
+        c.coeff = {-7.0, 1.5, -3.0, 3.0, -1.0, 6.0, 0.0, 0.0, 0.0, 4000.0};
     }
     ScriptedScreen screen;
     // "Yes" would only repeat an iteration that fails: nobody is asked.

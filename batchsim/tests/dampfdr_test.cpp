@@ -82,20 +82,64 @@ TEST(Dampfdr, UndefinedPressuresAreZeroAndReported) {
     ctx.mod.ComponentCount = 4;
     // 1: Frost equation without a solution (ln p = x + b p with b e^(x+1) > 1)
     SetCoeffs(ctx, 1, 4, {3.0, 0.0, 0.0, 0.0, 1.0e6, 0.0});
-    // 2: Wagner above its critical temperature
+    // 2: Wagner without a critical temperature
     ctx.comp.VapourPressureCode[2] = 5;
     for (int k = 0; k < 10; ++k) ctx.comp.VapourPressureCoeffs[k + 1][2] = kWaterWagner[k];
+    ctx.comp.VapourPressureCoeffs[9][2] = 0.0;
     // 3: Antoine at its pole c3 + t = 0 (t = 100 degC)
     SetCoeffs(ctx, 3, 2, {7.0, 1500.0, -100.0});
     // 4: a regular component
     SetCoeffs(ctx, 4, 2, {kWaterAntoine[0], kWaterAntoine[1], kWaterAntoine[2]});
     ctx.ph.WorkTemperatureK = 373.15;
-    ctx.comp.VapourPressureCoeffs[9][2] = 300.0;  // Tc below T
     EXPECT_EQ(DAMPFDR(ctx), batchsim::kEqUndefined);
     EXPECT_EQ(ctx.ph.WorkVapourPressure[1], 0.0);
     EXPECT_EQ(ctx.ph.WorkVapourPressure[2], 0.0);
     EXPECT_EQ(ctx.ph.WorkVapourPressure[3], 0.0);
     EXPECT_NEAR(ctx.ph.WorkVapourPressure[4], 101.42, 0.5);
+}
+
+// n-butane, Wagner 3-6 form (Reid, Prausnitz, Poling, The Properties of Gases
+// and Liquids, 4th ed.): 101.3 kPa at its normal boiling point 272.65 K.
+constexpr double kButaneWagner[] = {-6.88709, 1.15157, -1.99873, 3.0,   -3.13003,
+                                    6.0,      0.0,     0.0,      425.2, 3800.0};
+
+double ButanePressure(BatchContext& ctx, double T) {
+    ctx.ph.WorkTemperatureK = T;
+    EXPECT_EQ(DAMPFDR(ctx), 0) << T;
+    return ctx.ph.WorkVapourPressure[1];
+}
+
+TEST(Dampfdr, WagnerContinuesAboveTheCriticalTemperature) {
+    BatchContext ctx;
+    ctx.mod.ComponentCount = 1;
+    ctx.comp.VapourPressureCode[1] = 5;
+    for (int k = 0; k < 10; ++k) ctx.comp.VapourPressureCoeffs[k + 1][1] = kButaneWagner[k];
+    const double a = kButaneWagner[0], Tc = kButaneWagner[8], pc = kButaneWagner[9];
+
+    EXPECT_NEAR(ButanePressure(ctx, 272.65), 101.325, 0.5);
+    EXPECT_EQ(ButanePressure(ctx, Tc), pc);
+
+    // Above Tc: ln(ps/pc) = a (Tc/T - 1), by hand at Tc + 25 K and 2 Tc.
+    EXPECT_NEAR(ButanePressure(ctx, 450.2), pc * std::exp(a * (425.2 / 450.2 - 1.0)), 1e-9 * pc);
+    EXPECT_NEAR(ButanePressure(ctx, 2.0 * Tc), pc * std::exp(-0.5 * a), 1e-9 * pc);
+
+    // The slope d ln ps / dT just above Tc is -a Tc/T^2 and meets the one
+    // just below (the higher powers of tau have no slope at Tc).
+    const double h = 1e-3;
+    const double above = (std::log(ButanePressure(ctx, Tc + 2 * h)) -
+                          std::log(ButanePressure(ctx, Tc + h))) / h;
+    const double below = (std::log(ButanePressure(ctx, Tc - h)) -
+                          std::log(ButanePressure(ctx, Tc - 2 * h))) / h;
+    EXPECT_NEAR(above, -a / Tc, 1e-4 * std::fabs(a / Tc));
+    EXPECT_NEAR(below, -a / Tc, 2e-3 * std::fabs(a / Tc));
+
+    // The pressure keeps rising with the temperature through Tc.
+    double last = 0.0;
+    for (double T = 300.0; T <= 1500.0; T += 0.5) {
+        const double p = ButanePressure(ctx, T);
+        EXPECT_GT(p, last) << T;
+        last = p;
+    }
 }
 
 }  // namespace

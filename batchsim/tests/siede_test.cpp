@@ -113,11 +113,12 @@ TEST(Siede, NoBubblePointIsReported) {
     }
     EXPECT_EQ(screen.boxes.size(), 3u);
 
-    // No vapour at all (every vapour pressure zero): a failure, no NaN.
+    // No vapour at all (every vapour pressure undefined and zero): a failure,
+    // no NaN.
     BatchContext none = BenzeneToluene(0.5);
     for (int i = 1; i <= 2; ++i) {
         none.comp.VapourPressureCode[i] = 5;
-        none.comp.VapourPressureCoeffs[9][i] = 200.0;  // Tc below T
+        none.comp.VapourPressureCoeffs[9][i] = 0.0;  // Wagner without a critical temperature
         none.comp.VapourPressureCoeffs[10][i] = 5000.0;
     }
     none.ph.WorkTemperatureK = 350.0;
