@@ -64,6 +64,46 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
     return true;
 }
 
+// The first step at a high reflux reached through the same step at lower
+// refluxes: far from total reflux the profile spans fewer decades, and each
+// solution starts the next higher reflux with its compositions, the last
+// being the step itself. A reflux whose solve fails is taken back towards the
+// last one solved. True when it converged; else the state is the start's.
+constexpr double kRefluxStart = 1.0;
+constexpr double kRefluxFactor = 10.0;
+constexpr int kRefluxSolves = 16;
+bool SolveFirstStepByReflux(BatchContext& ctx) {
+    auto& col = ctx.col;
+    const double target = ctx.set.RefluxRatio;
+    if (!(target > kRefluxStart)) return false;
+    const ColumnStateCommon start = col;
+    ColumnStateCommon solved = col;
+    double done = 0.0, reflux = kRefluxStart;
+    bool ok = false;
+    for (int solve = 0; solve < kRefluxSolves; ++solve) {
+        col = solved;
+        ctx.set.RefluxRatio = reflux;
+        std::int16_t giveUp = 0;
+        SumrIterate(ctx, done > 0.0 ? 2 : 1, giveUp, kFinishIterations, done > 0.0);
+        if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed && StateIsFinite(ctx)) {
+            if (reflux >= target) {
+                ok = true;
+                break;
+            }
+            solved = col;
+            done = reflux;
+            reflux = std::min(target, reflux * kRefluxFactor);
+        } else {
+            if (done == 0.0) break;
+            reflux = std::sqrt(done * reflux);
+            if (reflux < 1.01 * done) break;
+        }
+    }
+    ctx.set.RefluxRatio = target;
+    if (!ok) col = start;
+    return ok;
+}
+
 int RunMain(BatchContext& ctx) {
     auto& set = ctx.set;
     auto& col = ctx.col;
@@ -141,12 +181,19 @@ int RunMain(BatchContext& ctx) {
                 col = start;
             }
         }
-        // A failed iteration: the step is reached through shorter steps of the
-        // same column.
-        if (iterationFailed()) {
+        // A failed iteration, or one that nobody could let go on after at
+        // least as many iterations as a continuation solve has (a smaller
+        // limit hands the run to the relaxation run at once): the step is
+        // reached through shorter steps of the same column (the first step
+        // at a high reflux first through lower refluxes) before the
+        // relaxation run starts anew.
+        if (iterationFailed() ||
+            (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended()) &&
+             col.IterationCount >= kFinishIterations)) {
             col = stepStart;
             if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
-            if (SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves))
+            if ((run.StepNumber == 1 && SolveFirstStepByReflux(ctx)) ||
+                SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves))
                 ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the

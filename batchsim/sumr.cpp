@@ -28,6 +28,16 @@ constexpr int kTenthStepIterations = 50;
 constexpr double kStepLengths[] = {1.0, 0.25, 1.0 / 16, 1.0 / 64};
 constexpr int kStepLengthCount = sizeof kStepLengths / sizeof kStepLengths[0];
 constexpr double kLargestTemperatureStep = 20.0;  // K
+// Residuals within 32 rounding units of the sizes of their terms are at the
+// floor double precision sets; a state there counts as converged when its
+// corrections change no composition by more than kRoundingResidual (a tenth
+// of the window's default tolerance), for any tolerance from
+// kRoundingTolerance on (one below asks more than any column's residuals
+// carry, and stays unmet).
+constexpr double kRoundingFloor = 1024.0 * std::numeric_limits<double>::epsilon() *
+                                  std::numeric_limits<double>::epsilon();
+constexpr double kRoundingResidual = 1e-5;
+constexpr double kRoundingTolerance = 1e-10;
 // Failed steps of the Part taken back per time step.
 constexpr int kRecoveries = 2;
 // Flow steps of the K-value derivatives, as shares of a position's liquid.
@@ -112,6 +122,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     bool finishing = false;
     double savedMerit = std::numeric_limits<double>::infinity();
     int lengthIndex = 0;
+    // The state's measures there: the largest correction relative to D, and
+    // relative to the position's flow above the still.
+    double savedResidual = std::numeric_limits<double>::infinity();
+    double savedCompositionMeasure = std::numeric_limits<double>::infinity();
     // The full step shortened as a whole so that no temperature changes by
     // more than kLargestTemperatureStep: the direction stays Newton's.
     double fullScale = 1.0;
@@ -195,16 +209,31 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         return true;
     };
 
+    // What the step books (distillate and still) must give back what the
+    // column held: a step that is close but not closed would let the run's
+    // balance drift step by step, so it is not converged yet.
+    const auto closureNow = [&] {
+        ComponentArray head{}, still{}, start{};
+        for (int i = 1; i <= n; ++i) {
+            head[i] = x.PC(N, i);
+            still[i] = x.PC(1, i);
+            start[i] = S[i];
+        }
+        return StepClosureRatio(ctx, head, still, L[1], start);
+    };
+
     for (;;) {
         CheckAbort(ctx);
         ++col.IterationCount;
         ++w.SinceQuestion;
         bool failed = false;
         double closure = std::numeric_limits<double>::infinity();
+        double compositionMeasure = std::numeric_limits<double>::infinity();
 
         // Evaluation of every position: K-values, equilibrium vapour,
         // residuals and the diagonal block.
         double merit = 0.0;
+        double rounding = 0.0;  // sum of squares of the rows' term sizes
         for (int j = 1; j <= N && !failed; ++j) {
             // The finishing phase takes the derivatives over a narrow step:
             // its line search, not a wide secant, keeps it from overshooting.
@@ -245,10 +274,17 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 B[n + i][i] += Ej * Vj * K[i] / Lj;
                 B[n + i][n + 1] = Ej * Vj * lji * DK[i][n + 1] / Lj;
                 B[n + i][n + 1 + i] -= 1.0;
+                const double bal = v.PC(j, i) + lji + A[j][i] + below +
+                                   (j < N ? l.PC(j + 1, i) : 0.0);
+                const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
+                                  (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
+                rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
             }
             if (j == 1 || j == N) {
                 F[j][m] = (j == 1 ? Q : R * D) - sumL;
                 for (int c = 1; c <= n; ++c) B[m][c] = -1.0;
+                const double tot = std::fabs(j == 1 ? Q : R * D) + sumL;
+                rounding += (tot / D) * (tot / D);
             } else {
                 F[j][m] = 0.0;  // vapour-flow continuity
                 for (int c = 1; c <= n; ++c) B[m][n + 1 + c] = 1.0;
@@ -272,6 +308,17 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 ++lengthIndex;
                 const double share = kStepLengths[lengthIndex] * fullScale;
                 if (applyStep(share, share)) continue;
+            } else if (savedCompositionMeasure <= ctx.set.Tolerance && applyStep(0.0, 0.0) &&
+                       closureNow() <= 1.0) {
+                // Stalled where no correction changes a composition by more
+                // than the tolerance: at a high reflux the flows above the
+                // still are many times the distillate, and their corrections
+                // relative to it stay above the tolerance at the precision the
+                // residuals have. The closed state is the step's solution.
+                col.Residual = savedResidual;
+                w.Converged = true;
+                w.LastIterationFailed = false;
+                break;
             } else {
                 finishing = false;
                 tenthUntil = col.IterationCount + kTenthStepIterations;
@@ -339,15 +386,42 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             // Tolerance * D, so the balance of the whole run closes to about
             // Tolerance of the distillate whatever the size of the charge.
             double measure = 0.0;
+            compositionMeasure = 0.0;
             for (int j = 1; j <= N; ++j) {
-                for (int i = 1; i <= n; ++i) measure = std::max(measure, std::fabs(F[j][i]) / D);
-                measure = std::max(measure, std::fabs(F[j][n + 1]) / (T[j] + kT0));
+                // Above the still a correction changes the composition by
+                // its share of the position's flow, at most that of D.
+                const double flow = j > 1 ? std::max(D, L[j]) : D;
+                for (int i = 1; i <= n; ++i) {
+                    measure = std::max(measure, std::fabs(F[j][i]) / D);
+                    compositionMeasure = std::max(compositionMeasure, std::fabs(F[j][i]) / flow);
+                }
+                const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
+                measure = std::max(measure, dT);
+                compositionMeasure = std::max(compositionMeasure, dT);
             }
             if (!std::isfinite(measure)) failed = true;
             col.Residual = failed ? std::numeric_limits<double>::infinity() : measure;
         }
 
-        if (!failed) {
+        // Residuals at the rounding error of their own terms: no step can
+        // lower them, and the correction is that error carried through the
+        // equations (at a high reflux the flows are many times the
+        // distillate). A closed state there is the solution as far as double
+        // precision determines it, and it stays as it is.
+        bool atRounding = false;
+        if (!failed && ctx.set.Tolerance >= kRoundingTolerance &&
+            merit <= kRoundingFloor * rounding && compositionMeasure <= kRoundingResidual &&
+            closureNow() <= 1.0) {
+            atRounding = true;
+            for (int j = 1; j <= N; ++j) {
+                double sv = 0.0;
+                for (int i = 1; i <= n; ++i) sv += v.PC(j, i);
+                if (sv > 0.0)
+                    for (int i = 1; i <= n; ++i) y.PC(j, i) = v.PC(j, i) / sv;
+            }
+        }
+
+        if (!failed && !atRounding) {
             for (int j = 1; j <= N; ++j)
                 for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
             // The finishing phase takes over from tenth-size steps that have
@@ -360,6 +434,8 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             saved = true;
             if (finishing) {
                 savedMerit = merit;
+                savedResidual = col.Residual;
+                savedCompositionMeasure = compositionMeasure;
                 lengthIndex = 0;
                 double largest = 0.0;
                 for (int j = 1; j < N; ++j)
@@ -379,18 +455,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             if (!applyStep(share, finishing ? share : 1.0)) failed = true;
         }
 
-        if (!failed) {
-            // What the step books (distillate and still) must give back what
-            // the column held: a step that is close but not closed would let
-            // the run's balance drift step by step, so it is not converged yet.
-            ComponentArray head{}, still{}, start{};
-            for (int i = 1; i <= n; ++i) {
-                head[i] = x.PC(N, i);
-                still[i] = x.PC(1, i);
-                start[i] = S[i];
-            }
-            closure = StepClosureRatio(ctx, head, still, L[1], start);
-        }
+        if (!failed) closure = closureNow();
 
         // A failed iteration would fail again from the same state: going on
         // cannot help, so the step is given up without a question.
@@ -412,7 +477,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             giveUp = 1;
             break;
         }
-        if (col.Residual <= ctx.set.Tolerance && closure <= 1.0) w.Converged = true;
+        if ((col.Residual <= ctx.set.Tolerance || atRounding) && closure <= 1.0) w.Converged = true;
         if (bound > 0) {
             // Finishing a step for another solver: no question, a bound.
             if (w.Converged || col.IterationCount >= bound) break;
