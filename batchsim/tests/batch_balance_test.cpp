@@ -122,6 +122,14 @@ std::vector<BalanceCase> Cases() {
     Input highReflux = Btx(20, 3000.0, {30.0, 40.0, 30.0}, 100);
     highReflux.duration = 10.0;
     highReflux.residue = 1.0;
+    // Near total reflux at tolerance 1e-8 without a display: the flows above
+    // the still are 300,000 times the distillate, and the Newton
+    // corrections relative to it stall above 1e-8 at the rounding error of
+    // the residuals; the closed state there is the step's solution.
+    Input nearTotal = highReflux;
+    nearTotal.stages = 20;
+    nearTotal.reflux = 3e5;
+    nearTotal.tolerance = 1e-8;
     return {
         {"one stage, reflux 0.05, 0.001 kmol", Bt(1, 0.05, 0.001, 20, 500), bt, Liquid::Ideal,
          {}, false, 1e-3},
@@ -147,6 +155,8 @@ std::vector<BalanceCase> Cases() {
         {"BTX 0.5 kPa drop, limit 2, no display", dropped, btx, Liquid::Ideal, {}, true, 1e-3,
          false},
         {"BTX reflux 3,000, no display", highReflux, btx, Liquid::Ideal, {}, false, 1e-3, false},
+        {"BTX reflux 300,000, tolerance 1e-8, no display", nearTotal, btx, Liquid::Ideal,
+         {}, false, 1e-3, false},
         {"five components, UNIFAC, limit 3, no display", five,
          {kAcetone, kMethanol, kEthanol, kBenzene, kToluene}, Liquid::Unifac, fiveGroups, true,
          1e-3, false},

@@ -191,11 +191,14 @@ private:
         const int n = c_.n;
         Settle();
         std::vector<double> F, Fp, J(m * m), dx(m);
+        // The balances per distillate rate carry the rounding error of flows
+        // (R + 1) times the distillate.
+        const double enough = std::max(1e-11, 1e-14 * (c_.reflux + 1.0));
         for (int it = 0; it < 100; ++it) {
             Residual(F);
             double norm = 0.0;
             for (double v : F) norm = std::max(norm, std::fabs(v));
-            if (norm < 1e-11) return true;
+            if (norm < enough) return true;
             // A position's balances involve only its neighbours: three
             // groups of positions are perturbed at once.
             std::fill(J.begin(), J.end(), 0.0);
