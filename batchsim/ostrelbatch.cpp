@@ -65,11 +65,12 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
 }
 
 // The first step at a high reflux reached through the same step at lower
-// refluxes: far from total reflux the profile spans fewer decades, and each
-// solution starts the next higher reflux with its compositions, the last
-// being the step itself. A reflux whose solve fails is taken back towards the
-// last one solved. True when it converged; else the state is the start's.
-constexpr double kRefluxStart = 1.0;
+// refluxes, from a tenth on: far from total reflux the profile spans fewer
+// decades, and each solution starts the next higher reflux with its
+// compositions, the last being the step itself. A reflux whose solve fails
+// is taken back towards the last one solved. True when it converged; else
+// the state is the start's.
+constexpr double kRefluxStart = 0.1;
 constexpr double kRefluxFactor = 10.0;
 constexpr int kRefluxSolves = 16;
 bool SolveFirstStepByReflux(BatchContext& ctx) {
