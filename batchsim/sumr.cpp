@@ -229,6 +229,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         bool failed = false;
         double closure = std::numeric_limits<double>::infinity();
         double compositionMeasure = std::numeric_limits<double>::infinity();
+        double distillateMeasure = std::numeric_limits<double>::infinity();
 
         // Evaluation of every position: K-values, equilibrium vapour,
         // residuals and the diagonal block.
@@ -385,21 +386,32 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             // (distillate and still content) is then right to about
             // Tolerance * D, so the balance of the whole run closes to about
             // Tolerance of the distillate whatever the size of the charge.
-            double measure = 0.0;
+            // Where a position's liquid is smaller than D (a reflux below 1,
+            // or a still nearly empty) its corrections are measured against
+            // that liquid too: they are then changes of its mole fractions,
+            // which against D alone could stay wrong by Tolerance / R.
+            // compositionMeasure: the corrections as changes of composition,
+            // against the position's own flow above the still (at a high
+            // reflux many times D), against the smaller of D and its content
+            // in the still.
+            double measure = 0.0, stageMeasure = 0.0;
             compositionMeasure = 0.0;
             for (int j = 1; j <= N; ++j) {
-                // Above the still a correction changes the composition by
-                // its share of the position's flow, at most that of D.
-                const double flow = j > 1 ? std::max(D, L[j]) : D;
+                const double basis = std::min(D, L[j]);
+                const double flow = j > 1 ? L[j] : basis;
                 for (int i = 1; i <= n; ++i) {
                     measure = std::max(measure, std::fabs(F[j][i]) / D);
+                    stageMeasure = std::max(stageMeasure, std::fabs(F[j][i]) / basis);
                     compositionMeasure = std::max(compositionMeasure, std::fabs(F[j][i]) / flow);
                 }
                 const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
                 measure = std::max(measure, dT);
                 compositionMeasure = std::max(compositionMeasure, dT);
             }
-            if (!std::isfinite(measure)) failed = true;
+            if (!std::isfinite(measure) || !std::isfinite(stageMeasure)) failed = true;
+            // The switch to full steps keeps the distillate-relative measure.
+            distillateMeasure = measure;
+            measure = std::max(measure, stageMeasure);
             col.Residual = failed ? std::numeric_limits<double>::infinity() : measure;
         }
 
@@ -449,8 +461,9 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 // After a failed line search the full step of the Part is
                 // no help either (it oscillates about the switch): tenth-size
                 // steps only until the finishing phase tries again.
-                share = col.Residual > kFullStepBelow || tenthUntil > kTenthStepIterations ? 0.1
-                                                                                          : 1.0;
+                share = distillateMeasure > kFullStepBelow || tenthUntil > kTenthStepIterations
+                            ? 0.1
+                            : 1.0;
             }
             if (!applyStep(share, finishing ? share : 1.0)) failed = true;
         }

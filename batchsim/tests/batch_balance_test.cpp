@@ -385,3 +385,126 @@ TEST(BatchBalance, StepReachedThroughShorterStepsIsTheStepItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// ln of phi_i / (phi_i,sat * Poynting factor) of a vapour by the virial
+// equation truncated after B: Pitzer-Curl B0 and B1 (Smith, Van Ness, Abbott,
+// eqs. 3.65/3.66), mixed by the rules of Prausnitz, Lichtenthaler, de Azevedo
+// (Tc,ij geometric mean, Vc,ij from the mean cube root, Zc,ij and omega_ij
+// arithmetic means), liquid volumes constant.
+void VirialLnVapour(const std::vector<Component>& comps, double T, double p,
+                    const std::vector<double>& y, const std::vector<double>& ps,
+                    std::vector<double>& lnEps) {
+    const std::size_t n = comps.size();
+    const double R = 8.314;  // kPa m3/(kmol K)
+    std::vector<std::vector<double>> B(n, std::vector<double>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            const Component &a = comps[i], &b = comps[j];
+            const double va = a.M / a.rhoc, vb = b.M / b.rhoc;  // m3/kmol
+            const double zc = 0.5 * (a.pc * va / (R * a.Tc) + b.pc * vb / (R * b.Tc));
+            const double tc = std::sqrt(a.Tc * b.Tc);
+            const double vc = std::pow(0.5 * (std::cbrt(va) + std::cbrt(vb)), 3);
+            const double pc = zc * R * tc / vc;
+            const double w = 0.5 * (a.omega + b.omega), tr = T / tc;
+            const double b0 = 0.1445 - 0.330 / tr - 0.1385 / (tr * tr) - 0.0121 / (tr * tr * tr);
+            const double b1 = 0.073 + 0.46 / tr - 0.50 / (tr * tr) - 0.097 / (tr * tr * tr) -
+                              0.0073 / std::pow(tr, 8);
+            B[i][j] = R * tc / pc * (b0 + w * b1);
+        }
+    double bmix = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) bmix += y[i] * y[j] * B[i][j];
+    lnEps.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        double s = 0.0;
+        for (std::size_t j = 0; j < n; ++j) s += y[j] * B[i][j];
+        const double vl = comps[i].M / comps[i].dens[0];  // constant liquid density
+        lnEps[i] = ((2.0 * s - bmix) * p - B[i][i] * ps[i] - vl * (p - ps[i])) / (R * T);
+    }
+}
+
+// 1-butanol, n-butane, methanol, UNIFAC, real vapour, two stages, reflux
+// 0.017, as the window runs it without a display. At a reflux far below 1
+// the stages and the head carry a liquid of R*D: a Newton correction small
+// against the distillate rate D is still a large change of their mole
+// fractions. The head of every step must be the column's solution.
+TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
+    BatchContext tables;
+    eqtest::LoadShipped(tables, "ounif1.par");
+    // Antoine constants of Smith, Van Ness, Abbott, Table B.2; critical data
+    // of Poling, Prausnitz, O'Connell; liquid densities at 25 degC.
+    const Antoine butanol{15.3144, 3212.43, 182.739}, butane{13.6608, 2154.70, 238.789};
+    Component c1, c2, c3 = Methanol();
+    c1.M = 74.123, c1.Tc = 563.05, c1.pc = 4423, c1.rhoc = 269.5, c1.omega = 0.590;
+    c1.r = 3.4543, c1.q = 3.052, c1.wilsonVolume = 91.97;
+    c1.coeff = butanol.Alp();
+    c1.groups = {1001, 3002, 1014};  // CH3, 3 CH2, OH
+    c1.dens[0] = 810.0;
+    c2.M = 58.123, c2.Tc = 425.12, c2.pc = 3796, c2.rhoc = 227.9, c2.omega = 0.200;
+    c2.r = 3.1512, c2.q = 2.776, c2.wilsonVolume = 101.4;
+    c2.coeff = butane.Alp();
+    c2.groups = {2001, 2002};  // 2 CH3, 2 CH2
+    c2.dens[0] = 573.0;
+    c3.groups = {1015};  // CH3OH
+    c3.dens[0] = 787.0;
+    Input in;
+    in.comps = {c1, c2, c3};
+    in.ge = 21;
+    in.vapour = 1;
+    in.pairs.assign(3, std::vector<double>(20, 0.0));
+    in.charge = {0.173093, 0.764715, 1.45661};
+    in.stages = 2;
+    in.reflux = 0.0173319;
+    in.steps = 100;
+    in.duration = 10.0;
+    in.fractions = 5;
+    in.residue = 0.6 * (0.173093 + 0.764715 + 1.45661);
+    in.tolerance = 1e-4;
+    in.headT = 0.0;
+    in.bottomT = 80.0;
+    TempFolder dir;
+    WriteInput(dir.path(), in);
+    ScriptedScreen screen;
+    screen.attended = false;
+    auto ctx = MakeContext(dir.path(), screen);
+    ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
+        << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+
+    ReferenceColumn rc;
+    rc.n = 3;
+    rc.stages = in.stages;
+    rc.reflux = in.reflux;
+    rc.pressure = in.headPressure;
+    const std::vector<Antoine> antoine = {butanol, butane, kMethanol};
+    rc.lnPs = [antoine](int i, double t) {
+        return std::log(antoine[static_cast<std::size_t>(i)].Pressure(t));
+    };
+    const std::vector<std::map<int, int>> groups = {
+        {{1, 1}, {2, 3}, {14, 1}}, {{1, 2}, {2, 2}}, {{15, 1}}};
+    rc.lnGamma = [&tables, groups](double T, const std::vector<double>& x,
+                                   std::vector<double>& lng) {
+        lng = eqtest::TextbookLnGamma(tables, false, T, groups, x);
+    };
+    const auto comps = in.comps;
+    rc.lnVapour = [comps](double T, double p, const std::vector<double>& y,
+                          const std::vector<double>& ps, std::vector<double>& lnEps) {
+        VirialLnVapour(comps, T, p, y, ps, lnEps);
+    };
+    ReferenceModel model(rc);
+    const ReferenceResult ref = model.Run(in.charge, in.residue, in.duration, in.steps);
+    ASSERT_TRUE(ref.ok);
+
+    const auto lines = ReadLines(dir.path() / "from_batch.dat");
+    ASSERT_GT(lines.size(), 7u + static_cast<std::size_t>(in.steps));
+    for (int k = 1; k <= in.steps; ++k) {
+        const auto v = ProfileValues(lines[7 + static_cast<std::size_t>(k)]);
+        ASSERT_EQ(v.size(), 16u) << "step " << k;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[2 + static_cast<std::size_t>(i)], ref.headX[k - 1][i], 1e-3)
+                << "head of step " << k << ", component " << i + 1;
+    }
+}
+
+}  // namespace

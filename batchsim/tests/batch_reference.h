@@ -22,6 +22,11 @@ struct ReferenceColumn {
     std::function<double(int i, double t)> lnPs;
     // ln(gamma) at T (K) and mole fractions x (size n); ideal when empty.
     std::function<void(double T, const std::vector<double>& x, std::vector<double>& lng)> lnGamma;
+    // Real vapour: ln of phi_i / (phi_i,sat * Poynting factor) at T (K), p (kPa),
+    // vapour y and vapour pressures ps (kPa); ideal when empty.
+    std::function<void(double T, double p, const std::vector<double>& y,
+                       const std::vector<double>& ps, std::vector<double>& lnEps)>
+        lnVapour;
 };
 
 struct ReferenceResult {
@@ -86,14 +91,33 @@ private:
         const int n = c_.n;
         double s = 0.0;
         for (double v : xRaw) s += v;
-        std::vector<double> x(xRaw.size()), lng(static_cast<std::size_t>(n), 0.0);
+        std::vector<double> x(xRaw.size()), lng(static_cast<std::size_t>(n), 0.0),
+            ps(static_cast<std::size_t>(n)), lnps(static_cast<std::size_t>(n)),
+            y(static_cast<std::size_t>(n)),
+            lnEps(static_cast<std::size_t>(n), 0.0);
         for (int i = 0; i < n; ++i) x[i] = xRaw[i] / s;
         auto f = [&](double t) {
             if (c_.lnGamma) c_.lnGamma(t + 273.15, x, lng);
+            for (int i = 0; i < n; ++i) lnps[i] = c_.lnPs(i, t);
+            // The vapour's correction depends on the vapour itself: repeated
+            // until the vapour of the K-values is the one they were taken at.
             double sum = 0.0;
-            for (int i = 0; i < n; ++i) {
-                K[i] = std::exp(lng[i] + c_.lnPs(i, t)) / Pressure(p);
-                sum += K[i] * x[i];
+            std::fill(lnEps.begin(), lnEps.end(), 0.0);
+            for (int pass = 0; pass < (c_.lnVapour ? 100 : 1); ++pass) {
+                sum = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    K[i] = std::exp(lng[i] + lnps[i] - lnEps[i]) / Pressure(p);
+                    sum += K[i] * x[i];
+                }
+                if (!c_.lnVapour) break;
+                double change = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    change = std::max(change, std::fabs(K[i] * x[i] / sum - y[i]));
+                    y[i] = K[i] * x[i] / sum;
+                }
+                if (pass > 0 && change < 1e-15) break;
+                for (int i = 0; i < n; ++i) ps[i] = std::exp(lnps[i]);
+                c_.lnVapour(t + 273.15, Pressure(p), y, ps, lnEps);
             }
             return std::log(sum);
         };
