@@ -96,6 +96,9 @@ struct ColumnWork {
     RunBook run;       // main program
     RunBook relaxRun;  // relaxation run
     std::int16_t GiveUpFlag = 0;
+    // The relaxation run holds the column (positions from the head, the
+    // compositions indexed by component first).
+    bool RelaxationRun = false;
     ResultFileState result;
     SumrWork sumr;
     RelaxWork relax;

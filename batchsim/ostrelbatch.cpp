@@ -74,6 +74,7 @@ int RunMain(BatchContext& ctx) {
         ctx.screen->Clear();
     }
     ctx.cw.GiveUpFlag = 0;
+    ctx.cw.RelaxationRun = false;
     // A result of an earlier run must not look like this run's result, nor
     // may the unfinished file of a run that was killed outlive it.
     common::RemoveFileNoCase(ctx.workDir, kResultFileName);
@@ -235,8 +236,14 @@ void AcceptUnconverged(BatchContext& ctx, RunBook& run, const std::string& resid
 
 void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
     DiscardResultFile(ctx);
-    if (ctx.screen)
-        ctx.screen->Ask("Rechnung ohne Ergebnis beendet: " + reason, "OK", BoxButtons::Ok);
+    std::string text = "Rechnung ohne Ergebnis beendet: " + reason;
+    // A liquid inside a miscibility gap has no single-phase solution that
+    // means anything: the column model knows one liquid phase only.
+    if (const int j = SplitLiquidPosition(ctx); j > 0)
+        text += ": die Flüssigkeit an Position " + std::to_string(j) +
+                " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer "
+                "flüssigen Phase";
+    if (ctx.screen) ctx.screen->Ask(text, "OK", BoxButtons::Ok);
     throw EndRun{1};
 }
 

@@ -896,6 +896,69 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
     }
 }
 
+// Water and toluene are all but immiscible (each dissolves below 0.2 mol% of
+// the other): a column of the two holds liquids in the miscibility gap, which
+// the one-liquid column model cannot compute. The run that ends without a
+// result says so and names a position whose liquid holds both well beyond
+// their solubilities; a run that fails for another reason does not.
+TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
+    const std::string split =
+        " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen Phase";
+    for (const int ge : {20, 21}) {
+        TempFolder dir;
+        Input in;
+        in.comps = {Water(), Toluene()};
+        in.comps[0].groups = {1016};  // H2O
+        in.pairs = {std::vector<double>(20, 0.0)};
+        in.ge = ge;
+        in.charge = {50.0, 50.0};
+        in.stages = 2;
+        in.reflux = 3.0;
+        in.fractions = 5;
+        in.steps = 100;
+        in.duration = 10.0;
+        in.headT = 84.0;
+        in.bottomT = 100.0;
+        in.residue = 1.0;
+        in.tolerance = 1e-4;
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        EXPECT_EQ(r.code, 1) << ge;
+        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << ge;
+        ASSERT_FALSE(screen.boxes.empty()) << ge;
+        const std::string& text = screen.boxes.back().text;
+        const std::string head = "Rechnung ohne Ergebnis beendet: ";
+        const std::string middle = ": die Flüssigkeit an Position ";
+        ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+        const std::size_t at = text.find(middle);
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_GT(text.size(), split.size());
+        EXPECT_EQ(text.substr(text.size() - split.size()), split) << text;
+        const int j = std::stoi(text.substr(at + middle.size()));
+        ASSERT_GE(j, 1);
+        ASSERT_LE(j, r.ctx->set.PositionCount);
+        for (int i = 1; i <= 2; ++i) {
+            const auto& x = r.ctx->col.StageLiquidComposition;
+            EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, j) : x.PC(j, i), 0.01) << ge << " component " << i;
+        }
+    }
+    // Benzene with toluene, an ideal liquid, at a tolerance no step meets.
+    TempFolder dir;
+    Input in = IdealBinary();
+    in.stages = 3;
+    in.steps = 3;
+    in.maxIterations = 5;
+    in.tolerance = 1e-30;
+    ScriptedScreen screen;
+    screen.attended = false;
+    const RunResult r = RunIn(dir.path(), in, screen);
+    EXPECT_EQ(r.code, 1);
+    ASSERT_FALSE(screen.boxes.empty());
+    EXPECT_EQ(screen.boxes.back().text.find("zerfällt"), std::string::npos)
+        << screen.boxes.back().text;
+}
+
 TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
     struct Case {
         const char* what;
