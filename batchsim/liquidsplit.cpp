@@ -112,14 +112,12 @@ bool LiquidSplits(BatchContext& ctx, double temperatureC, const ComponentArray& 
     return LiquidStability(ctx, temperatureC, x, smallest) == 0 && smallest < -kSplitMargin;
 }
 
-int SplitLiquidPosition(BatchContext& ctx) {
+int SplitLiquidPosition(BatchContext& ctx, const ColumnStateCommon& col, bool fromHead) {
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
-    const auto& col = ctx.col;
     for (int j = 1; j <= ctx.set.PositionCount; ++j) {
         ComponentArray x{};
         for (int i = 1; i <= n; ++i)
-            x[i] = ctx.cw.RelaxationRun ? col.StageLiquidComposition.CP(i, j)
-                                        : col.StageLiquidComposition.PC(j, i);
+            x[i] = fromHead ? col.StageLiquidComposition.CP(i, j) : col.StageLiquidComposition.PC(j, i);
         if (LiquidSplits(ctx, col.StageTemperature[j], x)) return j;
     }
     return 0;

@@ -238,8 +238,13 @@ void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
     DiscardResultFile(ctx);
     std::string text = "Rechnung ohne Ergebnis beendet: " + reason;
     // A liquid inside a miscibility gap has no single-phase solution that
-    // means anything: the column model knows one liquid phase only.
-    if (const int j = SplitLiquidPosition(ctx); j > 0)
+    // means anything: the column model knows one liquid phase only. Looked
+    // for where the run stopped and, in the relaxation run, in the column
+    // its last step started from.
+    const bool fromHead = ctx.cw.RelaxationRun;
+    int j = SplitLiquidPosition(ctx, ctx.col, fromHead);
+    if (j == 0 && fromHead) j = SplitLiquidPosition(ctx, ctx.cw.relax.StepStart, true);
+    if (j > 0)
         text += ": die Flüssigkeit an Position " + std::to_string(j) +
                 " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer "
                 "flüssigen Phase";
