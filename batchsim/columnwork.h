@@ -99,6 +99,9 @@ struct ColumnWork {
     // The relaxation run holds the column (positions from the head, the
     // compositions indexed by component first).
     bool RelaxationRun = false;
+    // The main program's column at the start of the step it handed over to
+    // the relaxation run (positions from the still).
+    ColumnStateCommon HandOverStart;
     ResultFileState result;
     SumrWork sumr;
     RelaxWork relax;

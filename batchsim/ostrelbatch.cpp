@@ -161,6 +161,7 @@ int RunMain(BatchContext& ctx) {
               (unconverged && !attended))) ||
             !StateIsFinite(ctx)) {
             DiscardResultFile(ctx);
+            ctx.cw.HandOverStart = stepStart;
             return BATCHREL(ctx);
         }
         if (unconverged) AcceptUnconverged(ctx, run, "Rest");
@@ -239,11 +240,16 @@ void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
     std::string text = "Rechnung ohne Ergebnis beendet: " + reason;
     // A liquid inside a miscibility gap has no single-phase solution that
     // means anything: the column model knows one liquid phase only. Looked
-    // for where the run stopped and, in the relaxation run, in the column
-    // its last step started from.
+    // for where the run stopped; in the relaxation run also in the column its
+    // last step started from, and in the one the main program's last step
+    // started from (named, as the relaxation run's, from the head).
     const bool fromHead = ctx.cw.RelaxationRun;
     int j = SplitLiquidPosition(ctx, ctx.col, fromHead);
     if (j == 0 && fromHead) j = SplitLiquidPosition(ctx, ctx.cw.relax.StepStart, true);
+    if (j == 0 && fromHead) {
+        j = SplitLiquidPosition(ctx, ctx.cw.HandOverStart, false);
+        if (j > 0) j = ctx.set.PositionCount + 1 - j;
+    }
     if (j > 0)
         text += ": die Flüssigkeit an Position " + std::to_string(j) +
                 " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer "
