@@ -900,7 +900,9 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
 // the other): a column of the two holds liquids in the miscibility gap, which
 // the one-liquid column model cannot compute. The run that ends without a
 // result says so and names a position whose liquid holds both well beyond
-// their solubilities; a run that fails for another reason does not.
+// their solubilities; a run that fails for another reason does not. At the
+// window's defaults such runs end without a result today; a tolerance no
+// step meets makes sure the run ends, whatever the solver reaches.
 TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
     const std::string split =
         " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen Phase";
@@ -920,7 +922,8 @@ TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
         in.headT = 84.0;
         in.bottomT = 100.0;
         in.residue = 1.0;
-        in.tolerance = 1e-4;
+        in.tolerance = 1e-30;
+        in.maxIterations = 5;
         ScriptedScreen screen;
         screen.attended = false;
         const RunResult r = RunIn(dir.path(), in, screen);
