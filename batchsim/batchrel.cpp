@@ -11,7 +11,7 @@ int BATCHREL(BatchContext& ctx) {
     auto& set = ctx.set;
     auto& col = ctx.col;
     auto& run = ctx.cw.relaxRun;
-    ctx.cw.RelaxationRun = true;
+    ctx.cw.ColumnFromHead = true;
     const int n = ctx.mod.ComponentCount;
     const int N = set.PositionCount;
 
