@@ -962,6 +962,51 @@ TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
         << screen.boxes.back().text;
 }
 
+// The note names the first position whose liquid splits, in the numbering
+// and layout of the column as the run holds it, also after a model failure.
+// NRTL with alpha = 0 and tau12 = tau21 = 1.5 is Margules' A = 3: a liquid
+// with x1 between 0.211 and 0.789 splits, one with x1 = 0.05 does not.
+TEST(BatchRun, SplitNoteFollowsTheColumnsNumbering) {
+    for (const bool fromHead : {false, true}) {
+        TempFolder dir;
+        ScriptedScreen screen;
+        auto ctx = MakeContext(dir.path(), screen);
+        ctx->mod.ComponentCount = 2;
+        ctx->mod.GeModelCode = 3;
+        ctx->mod.GeUnitCode = 2;
+        ctx->comp.GeBinaryParams[1][1][2] = 1.5;
+        ctx->comp.GeBinaryParams[2][2][1] = 1.5;
+        ctx->set.PositionCount = 4;
+        ctx->cw.ColumnFromHead = fromHead;
+        for (int j = 1; j <= 4; ++j) {
+            const double x1 = j == 3 ? 0.5 : 0.05;
+            auto& x = ctx->col.StageLiquidComposition;
+            (fromHead ? x.CP(1, j) : x.PC(j, 1)) = x1;
+            (fromHead ? x.CP(2, j) : x.PC(j, 2)) = 1.0 - x1;
+            ctx->col.StageTemperature[j] = 60.0;
+        }
+        ctx->ew.AktMessage = "Aktivitätskoeffizienten nicht berechenbar";
+        EXPECT_THROW(batchsim::EndOnModelFailure(*ctx, batchsim::kEqActivityFailure),
+                     batchsim::EndRun);
+        ASSERT_EQ(screen.boxes.size(), 1u);
+        EXPECT_EQ(screen.boxes[0].text,
+                  "Aktivitätskoeffizienten nicht berechenbar: die Flüssigkeit an Position 3 "
+                  "zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer "
+                  "flüssigen Phase");
+        // Without a split liquid the text stays as it was.
+        for (int j = 1; j <= 4; ++j) {
+            auto& x = ctx->col.StageLiquidComposition;
+            (fromHead ? x.CP(1, j) : x.PC(j, 1)) = 0.05;
+            (fromHead ? x.CP(2, j) : x.PC(j, 2)) = 0.95;
+        }
+        EXPECT_THROW(batchsim::EndWithoutResult(*ctx, "Zeitschritt 4 nicht konvergiert"),
+                     batchsim::EndRun);
+        ASSERT_EQ(screen.boxes.size(), 2u);
+        EXPECT_EQ(screen.boxes[1].text,
+                  "Rechnung ohne Ergebnis beendet: Zeitschritt 4 nicht konvergiert");
+    }
+}
+
 TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
     struct Case {
         const char* what;
