@@ -11,6 +11,7 @@ int BATCHREL(BatchContext& ctx) {
     auto& set = ctx.set;
     auto& col = ctx.col;
     auto& run = ctx.cw.relaxRun;
+    ctx.cw.ColumnFromHead = true;
     const int n = ctx.mod.ComponentCount;
     const int N = set.PositionCount;
 

@@ -96,6 +96,12 @@ struct ColumnWork {
     RunBook run;       // main program
     RunBook relaxRun;  // relaxation run
     std::int16_t GiveUpFlag = 0;
+    // ctx.col is held as the relaxation numbers it (positions from the head,
+    // the compositions indexed by component first).
+    bool ColumnFromHead = false;
+    // The main program's column at the start of the step it handed over to
+    // the relaxation run (positions from the still).
+    ColumnStateCommon HandOverStart;
     ResultFileState result;
     SumrWork sumr;
     RelaxWork relax;

@@ -8,6 +8,8 @@
 //   EPF           vapour-phase correction from the virial equation
 //   AKT           activity coefficients of the chosen liquid model
 //   DICHTE        liquid density of one component
+//   LiquidStability, LiquidSplits, SplitLiquidPosition   spinodal test of a liquid of the chosen
+//                 model: whether it would split into two liquid phases
 //   FUNIFAC, FMUNIFDO   UNIFAC and modified UNIFAC (Dortmund) activity
 //                 coefficients; GAMCAL calls one and turns its status into text
 //   UnifacErrorText     message text of a negative UNIFAC status
@@ -89,6 +91,23 @@ std::int16_t EPF(BatchContext& ctx);
 // -102 with their message text, or kEqActivityFailure (Wilson overflow, undefined
 // logarithms or quotients) with "Aktivitätskoeffizienten nicht berechenbar".
 std::int16_t AKT(BatchContext& ctx);
+
+// Spinodal test at temperatureC (degC) and composition x (normalised here):
+// smallest eigenvalue of the Hessian of G/RT of the liquid by the mole numbers,
+// scaled by sqrt(x_i x_j), with its null direction x counted as 1; negative
+// where the liquid is unstable. From AKT's ln gamma by difference quotients;
+// the work state is left as it was. Returns 0, or AKT's failure / kEqUndefined.
+std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const ComponentArray& x,
+                             double& smallest);
+// Eigenvalue below which LiquidSplits calls a liquid unstable (above the
+// error of the difference quotients).
+constexpr double kSplitMargin = 1e-6;
+// True when the liquid is unstable by LiquidStability (false where it has no value).
+bool LiquidSplits(BatchContext& ctx, double temperatureC, const ComponentArray& x);
+// The first position of col whose liquid splits at its temperature; 0 when
+// none does. fromHead: col is the relaxation's (positions from the head,
+// compositions indexed by component first).
+int SplitLiquidPosition(BatchContext& ctx, const ColumnStateCommon& col, bool fromHead);
 
 using DensityCoefficientTable = std::array<std::array<double, kMaxComponents + 1>, 10>;  // (k, i)
 // Liquid density of component i at T (K), kg/m3; 0 when undefined.

@@ -115,6 +115,7 @@ int RunMain(BatchContext& ctx) {
         ctx.screen->Clear();
     }
     ctx.cw.GiveUpFlag = 0;
+    ctx.cw.ColumnFromHead = false;
     // A result of an earlier run must not look like this run's result, nor
     // may the unfinished file of a run that was killed outlive it.
     common::RemoveFileNoCase(ctx.workDir, kResultFileName);
@@ -208,6 +209,7 @@ int RunMain(BatchContext& ctx) {
               (unconverged && !attended))) ||
             !StateIsFinite(ctx)) {
             DiscardResultFile(ctx);
+            ctx.cw.HandOverStart = stepStart;
             return BATCHREL(ctx);
         }
         if (unconverged) AcceptUnconverged(ctx, run, "Rest");
@@ -253,8 +255,12 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status) {
         return;
     std::string text = ctx.ew.AktMessage;
     if (TRIMLEN(ctx, text) == 0) UnifacErrorText(ctx, status, text);
+    text = text.substr(0, TRIMLEN(ctx, text));
+    // A model without a value at a state of the column (not one that cannot
+    // be set up) may be the bubble-point search in a liquid that splits.
+    if (status == kEqActivityFailure) text += SplitLiquidNote(ctx);
     DiscardResultFile(ctx);
-    if (ctx.screen) ctx.screen->Ask(text.substr(0, TRIMLEN(ctx, text)), "OK", BoxButtons::Ok);
+    if (ctx.screen) ctx.screen->Ask(text, "OK", BoxButtons::Ok);
     throw EndRun{1};
 }
 
@@ -283,9 +289,29 @@ void AcceptUnconverged(BatchContext& ctx, RunBook& run, const std::string& resid
 
 void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
     DiscardResultFile(ctx);
-    if (ctx.screen)
-        ctx.screen->Ask("Rechnung ohne Ergebnis beendet: " + reason, "OK", BoxButtons::Ok);
+    const std::string text = "Rechnung ohne Ergebnis beendet: " + reason + SplitLiquidNote(ctx);
+    if (ctx.screen) ctx.screen->Ask(text, "OK", BoxButtons::Ok);
     throw EndRun{1};
+}
+
+std::string SplitLiquidNote(BatchContext& ctx) {
+    // A liquid inside a miscibility gap has no single-phase solution that
+    // means anything: the column model knows one liquid phase only. Looked
+    // for where the run stopped; in the relaxation run also in the column its
+    // last step started from, and in the one the main program's last step
+    // started from (named, as the relaxation run's, from the head).
+    int j = SplitLiquidPosition(ctx, ctx.col, ctx.cw.ColumnFromHead);
+    if (ctx.cw.relaxRun.StepNumber > 0) {
+        if (j == 0) j = SplitLiquidPosition(ctx, ctx.cw.relax.StepStart, true);
+        if (j == 0) {
+            j = SplitLiquidPosition(ctx, ctx.cw.HandOverStart, false);
+            if (j > 0) j = ctx.set.PositionCount + 1 - j;
+        }
+    }
+    if (j == 0) return "";
+    return ": die Flüssigkeit an Position " + std::to_string(j) +
+           " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen "
+           "Phase";
 }
 
 // The same step over a shorter time distils less and leaves the still and

@@ -324,6 +324,7 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
         ctx.set.Tolerance = ctx.cw.relax.InputTolerance;
     std::int16_t giveUp = 0;
     turnOver(kept);
+    ctx.cw.ColumnFromHead = false;
     SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
     bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
     if (!converged) {
@@ -339,6 +340,7 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
     ctx.set.Tolerance = relaxTolerance;
     const ColumnStateCommon solved = col;
     col = kept;
+    ctx.cw.ColumnFromHead = true;
     if (!converged) return false;
     auto& K = ctx.cw.relax.KValue;
     for (int k = 1; k <= N; ++k) {

@@ -896,6 +896,117 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
     }
 }
 
+// Water and toluene are all but immiscible (each dissolves below 0.2 mol% of
+// the other): a column of the two holds liquids in the miscibility gap, which
+// the one-liquid column model cannot compute. The run that ends without a
+// result says so and names a position whose liquid holds both well beyond
+// their solubilities; a run that fails for another reason does not. At the
+// window's defaults such runs end without a result today; a tolerance no
+// step meets makes sure the run ends, whatever the solver reaches.
+TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
+    const std::string split =
+        " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen Phase";
+    for (const int ge : {20, 21}) {
+        TempFolder dir;
+        Input in;
+        in.comps = {Water(), Toluene()};
+        in.comps[0].groups = {1016};  // H2O
+        in.pairs = {std::vector<double>(20, 0.0)};
+        in.ge = ge;
+        in.charge = {50.0, 50.0};
+        in.stages = 2;
+        in.reflux = 3.0;
+        in.fractions = 5;
+        in.steps = 100;
+        in.duration = 10.0;
+        in.headT = 84.0;
+        in.bottomT = 100.0;
+        in.residue = 1.0;
+        in.tolerance = 1e-30;
+        in.maxIterations = 5;
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        EXPECT_EQ(r.code, 1) << ge;
+        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << ge;
+        ASSERT_FALSE(screen.boxes.empty()) << ge;
+        const std::string& text = screen.boxes.back().text;
+        const std::string head = "Rechnung ohne Ergebnis beendet: ";
+        const std::string middle = ": die Flüssigkeit an Position ";
+        ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+        const std::size_t at = text.find(middle);
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_GT(text.size(), split.size());
+        EXPECT_EQ(text.substr(text.size() - split.size()), split) << text;
+        const int j = std::stoi(text.substr(at + middle.size()));
+        ASSERT_GE(j, 1);
+        ASSERT_LE(j, r.ctx->set.PositionCount);
+        for (int i = 1; i <= 2; ++i) {
+            const auto& x = r.ctx->col.StageLiquidComposition;
+            EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, j) : x.PC(j, i), 0.01) << ge << " component " << i;
+        }
+    }
+    // Benzene with toluene, an ideal liquid, at a tolerance no step meets.
+    TempFolder dir;
+    Input in = IdealBinary();
+    in.stages = 3;
+    in.steps = 3;
+    in.maxIterations = 5;
+    in.tolerance = 1e-30;
+    ScriptedScreen screen;
+    screen.attended = false;
+    const RunResult r = RunIn(dir.path(), in, screen);
+    EXPECT_EQ(r.code, 1);
+    ASSERT_FALSE(screen.boxes.empty());
+    EXPECT_EQ(screen.boxes.back().text.find("zerfällt"), std::string::npos)
+        << screen.boxes.back().text;
+}
+
+// The note names the first position whose liquid splits, in the numbering
+// and layout of the column as the run holds it, also after a model failure.
+// NRTL with alpha = 0 and tau12 = tau21 = 1.5 is Margules' A = 3: a liquid
+// with x1 between 0.211 and 0.789 splits, one with x1 = 0.05 does not.
+TEST(BatchRun, SplitNoteFollowsTheColumnsNumbering) {
+    for (const bool fromHead : {false, true}) {
+        TempFolder dir;
+        ScriptedScreen screen;
+        auto ctx = MakeContext(dir.path(), screen);
+        ctx->mod.ComponentCount = 2;
+        ctx->mod.GeModelCode = 3;
+        ctx->mod.GeUnitCode = 2;
+        ctx->comp.GeBinaryParams[1][1][2] = 1.5;
+        ctx->comp.GeBinaryParams[2][2][1] = 1.5;
+        ctx->set.PositionCount = 4;
+        ctx->cw.ColumnFromHead = fromHead;
+        for (int j = 1; j <= 4; ++j) {
+            const double x1 = j == 3 ? 0.5 : 0.05;
+            auto& x = ctx->col.StageLiquidComposition;
+            (fromHead ? x.CP(1, j) : x.PC(j, 1)) = x1;
+            (fromHead ? x.CP(2, j) : x.PC(j, 2)) = 1.0 - x1;
+            ctx->col.StageTemperature[j] = 60.0;
+        }
+        ctx->ew.AktMessage = "Aktivitätskoeffizienten nicht berechenbar";
+        EXPECT_THROW(batchsim::EndOnModelFailure(*ctx, batchsim::kEqActivityFailure),
+                     batchsim::EndRun);
+        ASSERT_EQ(screen.boxes.size(), 1u);
+        EXPECT_EQ(screen.boxes[0].text,
+                  "Aktivitätskoeffizienten nicht berechenbar: die Flüssigkeit an Position 3 "
+                  "zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer "
+                  "flüssigen Phase");
+        // Without a split liquid the text stays as it was.
+        for (int j = 1; j <= 4; ++j) {
+            auto& x = ctx->col.StageLiquidComposition;
+            (fromHead ? x.CP(1, j) : x.PC(j, 1)) = 0.05;
+            (fromHead ? x.CP(2, j) : x.PC(j, 2)) = 0.95;
+        }
+        EXPECT_THROW(batchsim::EndWithoutResult(*ctx, "Zeitschritt 4 nicht konvergiert"),
+                     batchsim::EndRun);
+        ASSERT_EQ(screen.boxes.size(), 2u);
+        EXPECT_EQ(screen.boxes[1].text,
+                  "Rechnung ohne Ergebnis beendet: Zeitschritt 4 nicht konvergiert");
+    }
+}
+
 TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
     struct Case {
         const char* what;

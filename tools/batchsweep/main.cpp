@@ -6,11 +6,16 @@
 // defaults and run by OSTRELBATCH without a display; then the same column at
 // tolerance 1e-8. Reports the runs without a result, the worst component
 // balance against the component's own charge, the worst difference from the
-// 1e-8 solution and the run times.
+// 1e-8 solution and the run times. Runs that end without a result because a
+// liquid splits into two liquid phases ("two liquids") are counted apart.
 //
 //   batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]
-//              [--keep DIR] [--column "n=..;..."] [--limit SECONDS]
+//              [--keep DIR] [--column "n=..;..."] [--limit SECONDS] [--reference 0]
 //
+// --columns FILE runs the columns of a file, one a line as for --column (the
+// first field of the form "mix=..." on the line).
+// --reference 0 leaves out the runs at tolerance 1e-8 (for reruns of columns
+// that ended without a result).
 // A run still going after --limit seconds (default 900) is stopped and
 // counted apart from the runs that ended without a result.
 //
@@ -265,6 +270,10 @@ struct RunOutcome {
     bool stopped = false;                      // still running at the time limit
 };
 
+// What OSTRELBATCH says of a run that ends without a result because a liquid
+// lies in a miscibility gap.
+constexpr const char* kTwoLiquids = "zerfällt in zwei flüssige Phasen";
+
 // A number of the result file: E or D exponent, or a three-digit exponent
 // written without its letter ("0.369790-100").
 double Num(const std::string& text) {
@@ -358,6 +367,8 @@ std::string LastLine(const fs::path& file) {
 int main(int argc, char** argv) {
     int count = 2000, first = 0, jobs = 3, limitSeconds = 900;
     std::uint64_t seed = 52;
+    bool reference = true;
+    std::string listFile;
     std::string program = std::string(OSTREL_PROGRAM_DIR) + "/ostrelbatch", keep, only;
     for (int a = 1; a + 1 < argc; a += 2) {
         const std::string k = argv[a], v = argv[a + 1];
@@ -369,6 +380,8 @@ int main(int argc, char** argv) {
         if (k == "--program") program = v;
         if (k == "--keep") keep = v;
         if (k == "--column") only = v;
+        if (k == "--columns") listFile = v;
+        if (k == "--reference") reference = v != "0";
     }
     const fs::path root =
         keep.empty() ? fs::temp_directory_path() / ("batchsweep_" + std::to_string(::getpid()))
@@ -389,6 +402,17 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries;
     if (!only.empty()) {
         entries.push_back({0, ParseColumn(only), {}});
+    } else if (!listFile.empty()) {
+        std::ifstream list(listFile);
+        std::string line, field;
+        for (int k = 0; std::getline(list, line); ++k) {
+            std::istringstream fields(line);
+            while (fields >> field)
+                if (field.rfind("mix=", 0) == 0) {
+                    entries.push_back({k, ParseColumn(field), {}});
+                    break;
+                }
+        }
     } else {
         for (int k = first; k < first + count; ++k) entries.push_back({k, Draw(seed * 1000003u + k, bank), {}});
     }
@@ -398,7 +422,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Task> tasks;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        for (int w = 0; w < 2; ++w) {
+        for (int w = 0; w < (reference ? 2 : 1); ++w) {
             Column c = entries[e].col;
             if (w == 1) c.tolerance = 1e-8;
             const fs::path dir = root / (std::to_string(entries[e].index) + (w ? "b" : "a"));
@@ -462,7 +486,7 @@ int main(int argc, char** argv) {
     }
 
     // Figures.
-    int noResult = 0, stopped = 0, noReference = 0, compared = 0;
+    int noResult = 0, twoLiquids = 0, stopped = 0, noReference = 0, compared = 0;
     double worstBalance = 0, worstDiff = 0, slowest = 0, totalTime = 0;
     std::string worstBalanceColumn, worstDiffColumn, slowestColumn;
     std::vector<double> times;
@@ -483,8 +507,12 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!a.result) {
-            ++noResult;
-            std::printf("NO RESULT  %s  [%s]\n", e.col.Describe().c_str(), a.last.c_str());
+            // A liquid that splits into two liquid phases is beyond the
+            // column model: counted apart from the other runs without a result.
+            const bool split = a.last.find(kTwoLiquids) != std::string::npos;
+            ++(split ? twoLiquids : noResult);
+            std::printf("%s  %s  [%s]\n", split ? "TWO LIQUIDS" : "NO RESULT",
+                        e.col.Describe().c_str(), a.last.c_str());
             continue;
         }
         double balance = 0;
@@ -515,9 +543,10 @@ int main(int argc, char** argv) {
                     b.result ? "" : ("  [1e-8: " + b.last + "]").c_str());
     }
     std::sort(times.begin(), times.end());
-    std::printf("\ncolumns %zu, without a result %d, stopped at %d s %d, without a 1e-8 reference "
-                "%d, compared %d\n",
-                entries.size(), noResult, limitSeconds, stopped, noReference, compared);
+    std::printf("\ncolumns %zu, without a result %d, two liquids %d, stopped at %d s %d, without a "
+                "1e-8 reference %d, compared %d\n",
+                entries.size(), noResult, twoLiquids, limitSeconds, stopped, noReference,
+                compared);
     std::printf("worst balance against the own charge %.3e  (%s)\n", worstBalance,
                 worstBalanceColumn.c_str());
     std::printf("worst difference from tolerance 1e-8 %.3e mole fraction  (%s)\n", worstDiff,
