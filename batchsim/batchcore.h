@@ -47,8 +47,10 @@ void CheckAbort(BatchContext& ctx);
 
 // A liquid model that fails (UNIFAC set-up -2, -101, -102; an activity
 // coefficient without value) cannot be iterated past: its text is shown and the
-// run ends without a result. Other statuses return.
-void EndOnModelFailure(BatchContext& ctx, std::int16_t status);
+// run ends without a result. Other statuses return. A position > 0 (numbered
+// from the head, as the relaxation run numbers them) is named in the text of
+// an activity coefficient without value.
+void EndOnModelFailure(BatchContext& ctx, std::int16_t status, int position = 0);
 
 // Ends the run without a result and says why: the result file is discarded and
 // "Rechnung ohne Ergebnis beendet: " + reason is shown. Does not return.

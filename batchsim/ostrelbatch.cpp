@@ -52,7 +52,7 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
             ctx.screen = nullptr;
             const std::int16_t status = SIEDE(ctx);
             ctx.screen = screen;
-            EndOnModelFailure(ctx, status);
+            EndOnModelFailure(ctx, status, ctx.set.PositionCount + 1 - j);
             if (status == 0 && std::isfinite(ph.WorkTemperatureC)) {
                 found = true;
                 break;
@@ -199,12 +199,14 @@ void EXITPROG(BatchContext& ctx, int) {
     throw EndRun{2};
 }
 
-void EndOnModelFailure(BatchContext& ctx, std::int16_t status) {
+void EndOnModelFailure(BatchContext& ctx, std::int16_t status, int position) {
     if (status != kEqUnknownSubgroup && status != kEqUnknownStructure &&
         status != kEqMissingInteraction && status != kEqActivityFailure)
         return;
     std::string text = ctx.ew.AktMessage;
     if (TRIMLEN(ctx, text) == 0) UnifacErrorText(ctx, status, text);
+    if (status == kEqActivityFailure && position > 0)
+        text = text.substr(0, TRIMLEN(ctx, text)) + " an Position " + std::to_string(position);
     DiscardResultFile(ctx);
     if (ctx.screen) ctx.screen->Ask(text.substr(0, TRIMLEN(ctx, text)), "OK", BoxButtons::Ok);
     throw EndRun{1};

@@ -6,7 +6,9 @@
 // known, to a quarter of 1/T per iteration, so that a poor start value cannot
 // throw it to a temperature that is not positive. A trial temperature where
 // the liquid model or the vapour correction has no value, or the vapour none
-// at all, is taken back half-way to the last temperature that had one.
+// at all, is taken back half-way to the last temperature that had one. A
+// search from the caller's start that finds no bubble point (or a start that
+// is not positive) is followed by one from an ordinary temperature.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,7 +25,7 @@ constexpr const char* kNoTemperature = "Siedepunkt nicht gefunden: Temperatur ni
 constexpr const char* kNoValue =
     "Siedepunkt nicht gefunden: Stoffdaten ohne Wert bei der gesuchten Temperatur!!";
 
-// Start where the caller's start temperature is not positive, K.
+// Start of the second search, K.
 constexpr double kFallbackStart = 300.0;
 // Largest change of 1/T in one step before the bubble point is bracketed,
 // as a share of 1/T.
@@ -114,7 +116,7 @@ Search FindBubblePoint(BatchContext& ctx, int n, double p, double T, bool retry)
     double uPrev = 0.0, lPrev = 0.0;
     bool good = false;
     double uHot = 0.0, uCold = std::numeric_limits<double>::infinity();
-    int takenBack = 0;
+    int takenBack = 0, evaluated = 0;
     for (int iter = 1; iter <= 500; ++iter) {
         const double u = 1.0 / T;
         double L = 0.0;
@@ -129,6 +131,7 @@ Search FindBubblePoint(BatchContext& ctx, int n, double p, double T, bool retry)
             continue;
         }
         takenBack = 0;
+        ++evaluated;
         vapour = ph.WorkVapourComposition;
         if (std::fabs(L) <= 1e-5) return {};
         // With a vapour correction each trial takes the vapour of the one
@@ -155,10 +158,13 @@ Search FindBubblePoint(BatchContext& ctx, int n, double p, double T, bool retry)
             if (slope < 0.0 && std::isfinite(slope)) {
                 uNew = u - L / slope;
             } else {
-                if (retry && !bracketed) return {kEqNoConvergence, kIterationLimit};
-                // ln(sum y) rising with 1/T between two trials (a liquid
-                // model that bends it): a step in the direction L asks for.
-                uNew = u * (1.0 + (L > 0.0 ? kLargestShare : -kLargestShare));
+                // ln(sum y) rising with 1/T. Between the first two trials with
+                // a vapour correction that may be the change of the vapour.
+                if (retry && !bracketed && (evaluated > 2 || ctx.mod.VapourModelCode == 16))
+                    return {kEqNoConvergence, kIterationLimit};
+                // A Newton step with the slope of Trouton's rule, d ln p /
+                // d(1/T) = -10 T.
+                uNew = u + 0.1 * L * u;
             }
             if (bracketed) {
                 if (!(uNew > uHot && uNew < uCold)) uNew = 0.5 * (uHot + uCold);

@@ -900,6 +900,7 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
     struct Case {
         const char* what;
         std::function<void(Input&)> change;
+        const char* text;  // how the message begins: model and component
     };
     const Case cases[] = {
         // Wilson with energies in K needs molar volumes; the density equation
@@ -908,13 +909,15 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
          [](Input& in) {
              in.ge = 1;
              for (Component& c : in.comps) c.wilsonFlag = 0;
-         }},
+         },
+         "Aktivitätskoeffizienten nicht berechenbar (Wilson, Komponente 1, "},
         // UNIQUAC with a surface parameter q = 0: ln(q/phi) has no value.
         {"UNIQUAC with q = 0",
          [](Input& in) {
              in.ge = 9;
              in.comps[1].q = 0.0;
-         }},
+         },
+         "Aktivitätskoeffizienten nicht berechenbar (UNIQUAC, Komponente 2, "},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -927,7 +930,10 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
         ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
-        EXPECT_EQ(screen.boxes[0].text, "Aktivitätskoeffizienten nicht berechenbar") << c.what;
+        EXPECT_EQ(screen.boxes[0].text.rfind(c.text, 0), 0u) << screen.boxes[0].text;
+        // ... and the position whose liquid has none.
+        EXPECT_NE(screen.boxes[0].text.find(" °C) an Position "), std::string::npos)
+            << screen.boxes[0].text;
         EXPECT_FALSE(Relaxed(*r.ctx)) << c.what;
     }
 

@@ -12,6 +12,8 @@
 //    window's estimate and from poor starts (-300, 0, 150, 1000, 3000 K):
 //    how often SIEDE finds no bubble point where one exists, and the largest
 //    difference from the bracketed one.
+// Ends with 1 when AKT has no value at one of those temperatures or SIEDE
+// finds no bubble point where one exists.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -186,5 +188,5 @@ int main(int argc, char** argv) {
                 withBubble, noReference);
     std::printf("SIEDE calls %ld, no bubble point found %ld, largest difference %.3g K (%s)\n",
                 siedeCalls, notFound, worst, worstCase.c_str());
-    return 0;
+    return aktFailures + notFound > 0 ? 1 : 0;
 }
