@@ -175,7 +175,11 @@ int main(int argc, char** argv) {
                     ++notFound;
                     std::printf("not found (status %d) from %g K, bracketed %.3f K: %s\n", st,
                                 start, Tb, file.parent_path().string().c_str());
-                } else if (d > worst) {
+                } else if (d > 0.01) {
+                    std::printf("%.3f K from %g K, bracketed %.3f K: %s\n", ph.WorkTemperatureK,
+                                start, Tb, file.parent_path().string().c_str());
+                }
+                if (st == 0 && d > worst) {
                     worst = d;
                     worstCase = file.parent_path().string();
                 }
