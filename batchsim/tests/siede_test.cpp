@@ -23,6 +23,21 @@ BatchContext BenzeneToluene(double x1) {
     return ctx;
 }
 
+// The virial vapour correction with the critical data of benzene and toluene.
+BatchContext WithVirial(BatchContext ctx) {
+    ctx.mod.VapourModelCode = 1;
+    const double M[3] = {0, 78.114, 92.141}, Tc[3] = {0, 562.05, 591.75},
+                 pc[3] = {0, 4895.0, 4108.0}, rc[3] = {0, 305.1, 291.6}, w[3] = {0, 0.21, 0.264};
+    for (int i = 1; i <= 2; ++i) {
+        ctx.comp.CompMolarMass[i] = M[i];
+        ctx.comp.CompCriticalTemperature[i] = Tc[i];
+        ctx.comp.CompCriticalPressure[i] = pc[i];
+        ctx.comp.CompCriticalDensity[i] = rc[i];
+        ctx.comp.CompAcentricFactor[i] = w[i];
+    }
+    return ctx;
+}
+
 // Raoult's law with the Antoine equations, solved by hand (bisection on
 // x1 ps1 + x2 ps2 = p): x1 = 0.4 boils at 95.0839 degC with y1 = 0.62215;
 // pure benzene at 80.0121 degC.
@@ -59,18 +74,9 @@ TEST(Siede, StartAtTheBubblePointReturnsIt) {
 }
 
 TEST(Siede, WithVirialVapourCorrection) {
-    BatchContext ctx = BenzeneToluene(0.4);
-    ctx.mod.VapourModelCode = 1;
-    const double M[3] = {0, 78.114, 92.141}, Tc[3] = {0, 562.05, 591.75},
-                 pc[3] = {0, 4895.0, 4108.0}, rc[3] = {0, 305.1, 291.6}, w[3] = {0, 0.21, 0.264};
-    for (int i = 1; i <= 2; ++i) {
-        ctx.comp.CompMolarMass[i] = M[i];
-        ctx.comp.CompCriticalTemperature[i] = Tc[i];
-        ctx.comp.CompCriticalPressure[i] = pc[i];
-        ctx.comp.CompCriticalDensity[i] = rc[i];
-        ctx.comp.CompAcentricFactor[i] = w[i];
+    BatchContext ctx = WithVirial(BenzeneToluene(0.4));
+    for (int i = 1; i <= 2; ++i)
         ctx.comp.DensityCoefficients[1][i] = 900.0;  // a constant liquid density
-    }
     ctx.ph.WorkTemperatureK = 350.0;
     ASSERT_EQ(SIEDE(ctx), 0);
     const auto& y = ctx.ph.WorkVapourComposition;
@@ -141,18 +147,9 @@ TEST(Siede, PoorStartsFindTheBubblePoint) {
 // finds, the same state (the vapour's sum within the tolerance).
 TEST(Siede, TrialsWithoutVapourCorrectionAreTakenBack) {
     const auto virial = [](double start) {
-        BatchContext ctx = BenzeneToluene(0.4);
-        ctx.mod.VapourModelCode = 1;
-        const double M[3] = {0, 78.114, 92.141}, Tc[3] = {0, 562.05, 591.75},
-                     pc[3] = {0, 4895.0, 4108.0}, rc[3] = {0, 305.1, 291.6},
-                     w[3] = {0, 0.21, 0.264};
+        BatchContext ctx = WithVirial(BenzeneToluene(0.4));
         const double k = 900.0 / (168.0 * 332.0);
         for (int i = 1; i <= 2; ++i) {
-            ctx.comp.CompMolarMass[i] = M[i];
-            ctx.comp.CompCriticalTemperature[i] = Tc[i];
-            ctx.comp.CompCriticalPressure[i] = pc[i];
-            ctx.comp.CompCriticalDensity[i] = rc[i];
-            ctx.comp.CompAcentricFactor[i] = w[i];
             ctx.comp.DensityCoefficients[1][i] = -k * 200.0 * 700.0;
             ctx.comp.DensityCoefficients[2][i] = k * 900.0;
             ctx.comp.DensityCoefficients[3][i] = -k;
