@@ -2,6 +2,7 @@
 // modified UNIFAC (Dortmund).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "batchsim/equilibrium.h"
@@ -12,6 +13,24 @@ namespace {
 constexpr char kAktFailed[] = "Aktivitätskoeffizienten nicht berechenbar";
 
 using Matrix = double[kMaxComponents + 1][kMaxComponents + 1];
+
+// The model routines below return 0, or the component whose coefficient has
+// no value (kNoComponent when it is not one component's).
+constexpr int kNoComponent = -1;
+
+// "Aktivitätskoeffizienten nicht berechenbar (NRTL, Komponente 2, 95.08 °C)".
+std::string FailureText(int model, int component, double t) {
+    const char* name = model == 2   ? "Wilson"
+                       : model == 4 ? "UNIQUAC"
+                       : model == 5 ? "UNIFAC"
+                       : model == 6 ? "UNIFAC (Dortmund)"
+                                    : "NRTL";
+    char temperature[32];
+    std::snprintf(temperature, sizeof temperature, "%.2f", t);
+    std::string text = std::string(kAktFailed) + " (" + name;
+    if (component > 0) text += ", Komponente " + std::to_string(component);
+    return text + ", " + temperature + " °C)";
+}
 
 // Which group entry has subgroup 199, the mark of a group without UNIFAC
 // assignment: ": Komponente 1, Untergruppe 199 ohne UNIFAC-Zuordnung".
@@ -38,7 +57,7 @@ PairParams Pair(const BinaryTable& g, int l, int k, double t) {
     return {p1 + p2 * t + p3 * t * t, p4 + p5 * t + p6 * t * t, p7 + p8 * t + p9 * t * t, p1, p4};
 }
 
-bool Wilson(BatchContext& ctx, int n, double T, double t, double RT, const ComponentArray& x,
+int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const ComponentArray& x,
             ComponentArray& lng) {
     const auto& comp = ctx.comp;
     double v[kMaxComponents + 1];
@@ -62,7 +81,8 @@ bool Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compo
                 lam[l][k] = pp.p1;
                 lam[k][l] = pp.p4;
             } else {
-                if (!(v[l] > 0.0) || !(v[k] > 0.0)) return false;
+                if (!(v[l] > 0.0)) return l;
+                if (!(v[k] > 0.0)) return k;
                 lam[l][k] = std::exp(-pp.alk / RT) * v[k] / v[l];
                 lam[k][l] = std::exp(-pp.akl / RT) * v[l] / v[k];
             }
@@ -77,7 +97,7 @@ bool Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compo
             S[j] += x[k] * lam[j][k];
             xc[j] += x[k] * C[j][k];
         }
-        if (!(S[j] > 0.0)) return false;
+        if (!(S[j] > 0.0)) return j;
     }
     double Q = 0.0;
     for (int l = 1; l <= n; ++l)
@@ -89,13 +109,13 @@ bool Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compo
             if (k != i) g -= x[k] * (xc[k] - xc[i]);  // E_ki
         }
         // ln gamma >= 20 is taken as an overflow of the model.
-        if (!(g < 20.0)) return false;
+        if (!(g < 20.0)) return i;
         lng[i] = g;
     }
-    return true;
+    return 0;
 }
 
-bool Nrtl(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
+int Nrtl(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
           ComponentArray& lng) {
     Matrix tau, G;
     for (int l = 1; l <= n; ++l) {
@@ -116,17 +136,17 @@ bool Nrtl(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x
             B[j] += G[k][j] * x[k];
             F[j] += tau[k][j] * G[k][j] * x[k];
         }
-        if (B[j] == 0.0) return false;
+        if (B[j] == 0.0) return j;
     }
     for (int i = 1; i <= n; ++i) {
         double g = F[i] / B[i];
         for (int j = 1; j <= n; ++j) g += x[j] * G[i][j] / B[j] * (tau[i][j] - F[j] / B[j]);
         lng[i] = g;
     }
-    return true;
+    return 0;
 }
 
-bool Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
+int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
              ComponentArray& lng) {
     const auto& dc = ctx.comp.DensityCoefficients;
     double r[kMaxComponents + 1], q[kMaxComponents + 1], l[kMaxComponents + 1],
@@ -143,9 +163,9 @@ bool Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray
     // A liquid without volume (sum r x <= 0) gets the cap for every component.
     if (!(sr > 0.0)) {
         for (int i = 1; i <= n; ++i) lng[i] = 20.0;
-        return true;
+        return 0;
     }
-    if (sq == 0.0) return false;
+    if (sq == 0.0) return kNoComponent;
     for (int j = 1; j <= n; ++j) theta[j] = q[j] * x[j] / sq;
     Matrix tau;
     for (int a = 1; a <= n; ++a) {
@@ -167,16 +187,16 @@ bool Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray
             continue;
         }
         const double ratio = sr * q[i] / (sq * r[i]);
-        if (!(r[i] > 0.0) || !(ratio > 0.0)) return false;
+        if (!(r[i] > 0.0) || !(ratio > 0.0)) return i;
         double sum = 0.0;
         for (int j = 1; j <= n; ++j) {
-            if (!(S[j] > 0.0)) return false;
+            if (!(S[j] > 0.0)) return j;
             sum += theta[j] * tau[i][j] / S[j];
         }
         lng[i] = std::log(r[i] / sr) + 5.0 * (r[i] - q[i]) - (r[i] - 1.0) - sl * r[i] / sr +
                  q[i] * (1.0 + 5.0 * std::log(ratio) - std::log(S[i]) - sum);
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -222,35 +242,32 @@ std::int16_t AKT(BatchContext& ctx) {
             if (st == kEqUnknownSubgroup) ctx.ew.AktMessage += UnassignedGroup(ctx, n);
             return st;
         }
-        for (int i = 1; st == 0 && i <= n; ++i) {
-            if (!std::isfinite(result[i]) || !(result[i] > 0.0)) {
-                ctx.ew.AktMessage = kAktFailed;
-                return kEqActivityFailure;
-            }
-        }
-        if (st != 0) {
-            ctx.ew.AktMessage = kAktFailed;
+        int bad = st != 0 ? kNoComponent : 0;
+        for (int i = 1; bad == 0 && i <= n; ++i)
+            if (!std::isfinite(result[i]) || !(result[i] > 0.0)) bad = i;
+        if (bad != 0) {
+            ctx.ew.AktMessage = FailureText(model, bad, t);
             return kEqActivityFailure;
         }
     } else if (model == 1) {
         for (int i = 1; i <= n; ++i) result[i] = 1.0;
     } else {
         ComponentArray lng{};
-        bool ok = RT != 0.0;
-        if (ok) {
+        int bad = RT != 0.0 ? 0 : kNoComponent;
+        if (bad == 0) {
             if (model == 2)
-                ok = Wilson(ctx, n, T, t, RT, x, lng);
+                bad = Wilson(ctx, n, T, t, RT, x, lng);
             else if (model == 4)
-                ok = Uniquac(ctx, n, t, RT, x, lng);
+                bad = Uniquac(ctx, n, t, RT, x, lng);
             else
-                ok = Nrtl(ctx, n, t, RT, x, lng);
+                bad = Nrtl(ctx, n, t, RT, x, lng);
         }
-        for (int i = 1; ok && i <= n; ++i) {
+        for (int i = 1; bad == 0 && i <= n; ++i) {
             result[i] = std::exp(lng[i]);
-            ok = std::isfinite(result[i]) && result[i] > 0.0;
+            if (!std::isfinite(result[i]) || !(result[i] > 0.0)) bad = i;
         }
-        if (!ok) {
-            ctx.ew.AktMessage = kAktFailed;
+        if (bad != 0) {
+            ctx.ew.AktMessage = FailureText(model, bad, t);
             return kEqActivityFailure;
         }
     }

@@ -48,8 +48,10 @@ void CheckAbort(BatchContext& ctx);
 // A liquid model that fails (UNIFAC set-up -2, -101, -102; an activity
 // coefficient without value) cannot be iterated past: its text is shown (for
 // the latter with SplitLiquidNote) and the run ends without a result. Other
-// statuses return.
-void EndOnModelFailure(BatchContext& ctx, std::int16_t status);
+// statuses return. A position > 0 (numbered from the head, as the relaxation
+// run numbers them) is named in the text of an activity coefficient without
+// value.
+void EndOnModelFailure(BatchContext& ctx, std::int16_t status, int position = 0);
 
 // Ends the run without a result and says why: the result file is discarded and
 // "Rechnung ohne Ergebnis beendet: " + reason is shown. Does not return.
@@ -58,7 +60,7 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status);
 // ": die Flüssigkeit an Position j zerfällt in zwei flüssige Phasen, ..." when
 // the liquid of a position splits where the run stops (ctx.col; in the
 // relaxation run also where its last step and the main program's last step
-// started); else empty. Positions as the run that ends numbers them.
+// started); else empty. Positions are counted from the head.
 std::string SplitLiquidNote(BatchContext& ctx);
 
 // A step the column solver left unconverged after the iteration question:

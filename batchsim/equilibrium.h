@@ -66,7 +66,9 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
 
 // ---- Bubble point ---------------------------------------------------------
 // Bubble temperature of ctx.ph (WorkPressure, WorkLiquidComposition; start
-// WorkTemperatureK, vapour estimate WorkVapourComposition). Returns 0,
+// WorkTemperatureK, vapour estimate WorkVapourComposition; where that start is
+// not positive or the bubble point is not found from it, the search is
+// repeated from 300 K). Returns 0,
 // kEqNoConvergence after the message box (last iterate left in ctx.ph), or a
 // negative status of AKT/EPF/undefined arithmetic.
 std::int16_t SIEDE(BatchContext& ctx);
@@ -89,7 +91,8 @@ std::int16_t EPF(BatchContext& ctx);
 // On failure returns a negative status, leaves the coefficients unchanged and
 // puts the text into ctx.ew.AktMessage: the UNIFAC set-up statuses -2, -101,
 // -102 with their message text, or kEqActivityFailure (Wilson overflow, undefined
-// logarithms or quotients) with "Aktivitätskoeffizienten nicht berechenbar".
+// logarithms or quotients) with "Aktivitätskoeffizienten nicht berechenbar
+// (<model>, Komponente <i>, <t> °C)" (the component where it is one component's).
 std::int16_t AKT(BatchContext& ctx);
 
 // Spinodal test at temperatureC (degC) and composition x (normalised here):

@@ -52,7 +52,7 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
             ctx.screen = nullptr;
             const std::int16_t status = SIEDE(ctx);
             ctx.screen = screen;
-            EndOnModelFailure(ctx, status);
+            EndOnModelFailure(ctx, status, ctx.set.PositionCount + 1 - j);
             if (status == 0 && std::isfinite(ph.WorkTemperatureC)) {
                 found = true;
                 break;
@@ -249,13 +249,14 @@ void EXITPROG(BatchContext& ctx, int) {
     throw EndRun{2};
 }
 
-void EndOnModelFailure(BatchContext& ctx, std::int16_t status) {
+void EndOnModelFailure(BatchContext& ctx, std::int16_t status, int position) {
     if (status != kEqUnknownSubgroup && status != kEqUnknownStructure &&
         status != kEqMissingInteraction && status != kEqActivityFailure)
         return;
     std::string text = ctx.ew.AktMessage;
     if (TRIMLEN(ctx, text) == 0) UnifacErrorText(ctx, status, text);
     text = text.substr(0, TRIMLEN(ctx, text));
+    if (status == kEqActivityFailure && position > 0) text += " an Position " + std::to_string(position);
     // A model without a value at a state of the column (not one that cannot
     // be set up) may be the bubble-point search in a liquid that splits.
     if (status == kEqActivityFailure) text += SplitLiquidNote(ctx);
@@ -299,13 +300,16 @@ std::string SplitLiquidNote(BatchContext& ctx) {
     // means anything: the column model knows one liquid phase only. Looked
     // for where the run stopped; in the relaxation run also in the column its
     // last step started from, and in the one the main program's last step
-    // started from (named, as the relaxation run's, from the head).
+    // started from.
+    // Positions are named from the head, as every message of a run names them.
+    const int N = ctx.set.PositionCount;
     int j = SplitLiquidPosition(ctx, ctx.col, ctx.cw.ColumnFromHead);
+    if (j > 0 && !ctx.cw.ColumnFromHead) j = N + 1 - j;
     if (ctx.cw.relaxRun.StepNumber > 0) {
         if (j == 0) j = SplitLiquidPosition(ctx, ctx.cw.relax.StepStart, true);
         if (j == 0) {
             j = SplitLiquidPosition(ctx, ctx.cw.HandOverStart, false);
-            if (j > 0) j = ctx.set.PositionCount + 1 - j;
+            if (j > 0) j = N + 1 - j;
         }
     }
     if (j == 0) return "";

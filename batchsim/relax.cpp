@@ -184,7 +184,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             ph.WorkTemperatureK = t[k] + kT0;
             ph.WorkPressure = P[k];
             const std::int16_t status = SIEDE(ctx);
-            EndOnModelFailure(ctx, status);
+            EndOnModelFailure(ctx, status, k);
             // Without a bubble point the position has no temperature or K-values.
             if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
                 const std::string at = " an Position " + std::to_string(k);

@@ -138,11 +138,12 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     // (taken back, tried shorter) when a state to go back to is kept, and a
     // failed attempt when the step is being finished for another solver,
     // which has its own state to go on from; otherwise it ends the run.
-    const auto EndAtModelFailure = [&](std::int16_t status) {
+    // Position j is named from the head, as the relaxation run numbers them.
+    const auto EndAtModelFailure = [&](std::int16_t status, int j) {
         if (status == kEqActivityFailure && (saved || bound > 0))
             ctx.ew.AktMessage.clear();
         else
-            EndOnModelFailure(ctx, status);
+            EndOnModelFailure(ctx, status, N + 1 - j);
     };
 
     // Moves the liquid flows and temperatures along the kept corrections: the
@@ -202,7 +203,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         ph.WorkTemperatureC = T[N];
         ph.WorkTemperatureK = T[N] + kT0;
         const std::int16_t status = SIEDE(ctx);
-        EndAtModelFailure(status);
+        EndAtModelFailure(status, N);
         // Without a bubble point the head has no temperature to go on with.
         if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
         T[N] = ph.WorkTemperatureC;
@@ -241,7 +242,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
                                                finishing ? kNarrowFlowStep : kWideFlowStep);
                 st != 0) {
-                EndAtModelFailure(st);
+                EndAtModelFailure(st, j);
                 failed = true;
                 break;
             }

@@ -148,13 +148,25 @@ TEST(Akt, FailedEvaluationIsReportedAndLeavesNoValues) {
     EXPECT_EQ(AKT(ctx), batchsim::kEqActivityFailure);
     EXPECT_EQ(ctx.ph.WorkActivityCoefficient[1], 7.0);
     EXPECT_EQ(ctx.ph.WorkActivityCoefficient[2], 7.0);
-    EXPECT_FALSE(ctx.ew.AktMessage.empty());
+    // The text names the model, the component and the temperature.
+    EXPECT_EQ(ctx.ew.AktMessage,
+              "Aktivitätskoeffizienten nicht berechenbar (Wilson, Komponente 1, 25.00 °C)");
 
-    // NRTL whose denominators vanish (x = 0 throughout).
+    // NRTL whose denominators vanish (x = 0 throughout): the first component's.
     BatchContext nrtl = Binary(3, 0);
     nrtl.ph.WorkTemperatureC = 25.0;
     EXPECT_EQ(AKT(nrtl), batchsim::kEqActivityFailure);
-    EXPECT_EQ(nrtl.ew.AktMessage, "Aktivitätskoeffizienten nicht berechenbar");
+    EXPECT_EQ(nrtl.ew.AktMessage,
+              "Aktivitätskoeffizienten nicht berechenbar (NRTL, Komponente 1, 25.00 °C)");
+
+    // UNIQUAC without surface parameters: no one component's.
+    BatchContext uniquac = Binary(4, 3);
+    uniquac.comp.DensityCoefficients[8][1] = uniquac.comp.DensityCoefficients[8][2] = 1.0;
+    SetX(uniquac, {0.5, 0.5});
+    uniquac.ph.WorkTemperatureC = -12.345;
+    EXPECT_EQ(AKT(uniquac), batchsim::kEqActivityFailure);
+    EXPECT_EQ(uniquac.ew.AktMessage,
+              "Aktivitätskoeffizienten nicht berechenbar (UNIQUAC, -12.35 °C)");
 }
 
 // UNIQUAC caps ln gamma at 20 for every component when sum r x <= 0, also

@@ -943,7 +943,9 @@ TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
         ASSERT_LE(j, r.ctx->set.PositionCount);
         for (int i = 1; i <= 2; ++i) {
             const auto& x = r.ctx->col.StageLiquidComposition;
-            EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, j) : x.PC(j, i), 0.01) << ge << " component " << i;
+            const int stored = Relaxed(*r.ctx) ? j : r.ctx->set.PositionCount + 1 - j;
+            EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, stored) : x.PC(stored, i), 0.01)
+                << ge << " component " << i;
         }
     }
     // Benzene with toluene, an ideal liquid, at a tolerance no step meets.
@@ -962,8 +964,8 @@ TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
         << screen.boxes.back().text;
 }
 
-// The note names the first position whose liquid splits, in the numbering
-// and layout of the column as the run holds it, also after a model failure.
+// The note names a position whose liquid splits, counted from the head in
+// either layout of the column, also after a model failure.
 // NRTL with alpha = 0 and tau12 = tau21 = 1.5 is Margules' A = 3: a liquid
 // with x1 between 0.211 and 0.789 splits, one with x1 = 0.05 does not.
 TEST(BatchRun, SplitNoteFollowsTheColumnsNumbering) {
@@ -989,10 +991,13 @@ TEST(BatchRun, SplitNoteFollowsTheColumnsNumbering) {
         EXPECT_THROW(batchsim::EndOnModelFailure(*ctx, batchsim::kEqActivityFailure),
                      batchsim::EndRun);
         ASSERT_EQ(screen.boxes.size(), 1u);
+        // Named from the head: the third from the still is the second from the head.
         EXPECT_EQ(screen.boxes[0].text,
-                  "Aktivitätskoeffizienten nicht berechenbar: die Flüssigkeit an Position 3 "
-                  "zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer "
-                  "flüssigen Phase");
+                  std::string("Aktivitätskoeffizienten nicht berechenbar: die Flüssigkeit an "
+                              "Position ") +
+                      (fromHead ? "3" : "2") +
+                      " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer "
+                      "flüssigen Phase");
         // Without a split liquid the text stays as it was.
         for (int j = 1; j <= 4; ++j) {
             auto& x = ctx->col.StageLiquidComposition;
@@ -1011,6 +1016,7 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
     struct Case {
         const char* what;
         std::function<void(Input&)> change;
+        const char* text;  // how the message begins: model and component
     };
     const Case cases[] = {
         // Wilson with energies in K needs molar volumes; the density equation
@@ -1019,13 +1025,15 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
          [](Input& in) {
              in.ge = 1;
              for (Component& c : in.comps) c.wilsonFlag = 0;
-         }},
+         },
+         "Aktivitätskoeffizienten nicht berechenbar (Wilson, Komponente 1, "},
         // UNIQUAC with a surface parameter q = 0: ln(q/phi) has no value.
         {"UNIQUAC with q = 0",
          [](Input& in) {
              in.ge = 9;
              in.comps[1].q = 0.0;
-         }},
+         },
+         "Aktivitätskoeffizienten nicht berechenbar (UNIQUAC, Komponente 2, "},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -1038,7 +1046,10 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
         ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
-        EXPECT_EQ(screen.boxes[0].text, "Aktivitätskoeffizienten nicht berechenbar") << c.what;
+        EXPECT_EQ(screen.boxes[0].text.rfind(c.text, 0), 0u) << screen.boxes[0].text;
+        // ... and the position whose liquid has none.
+        EXPECT_NE(screen.boxes[0].text.find(" °C) an Position "), std::string::npos)
+            << screen.boxes[0].text;
         EXPECT_FALSE(Relaxed(*r.ctx)) << c.what;
     }
 

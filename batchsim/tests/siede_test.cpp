@@ -23,6 +23,21 @@ BatchContext BenzeneToluene(double x1) {
     return ctx;
 }
 
+// The virial vapour correction with the critical data of benzene and toluene.
+BatchContext WithVirial(BatchContext ctx) {
+    ctx.mod.VapourModelCode = 1;
+    const double M[3] = {0, 78.114, 92.141}, Tc[3] = {0, 562.05, 591.75},
+                 pc[3] = {0, 4895.0, 4108.0}, rc[3] = {0, 305.1, 291.6}, w[3] = {0, 0.21, 0.264};
+    for (int i = 1; i <= 2; ++i) {
+        ctx.comp.CompMolarMass[i] = M[i];
+        ctx.comp.CompCriticalTemperature[i] = Tc[i];
+        ctx.comp.CompCriticalPressure[i] = pc[i];
+        ctx.comp.CompCriticalDensity[i] = rc[i];
+        ctx.comp.CompAcentricFactor[i] = w[i];
+    }
+    return ctx;
+}
+
 // Raoult's law with the Antoine equations, solved by hand (bisection on
 // x1 ps1 + x2 ps2 = p): x1 = 0.4 boils at 95.0839 degC with y1 = 0.62215;
 // pure benzene at 80.0121 degC.
@@ -59,18 +74,9 @@ TEST(Siede, StartAtTheBubblePointReturnsIt) {
 }
 
 TEST(Siede, WithVirialVapourCorrection) {
-    BatchContext ctx = BenzeneToluene(0.4);
-    ctx.mod.VapourModelCode = 1;
-    const double M[3] = {0, 78.114, 92.141}, Tc[3] = {0, 562.05, 591.75},
-                 pc[3] = {0, 4895.0, 4108.0}, rc[3] = {0, 305.1, 291.6}, w[3] = {0, 0.21, 0.264};
-    for (int i = 1; i <= 2; ++i) {
-        ctx.comp.CompMolarMass[i] = M[i];
-        ctx.comp.CompCriticalTemperature[i] = Tc[i];
-        ctx.comp.CompCriticalPressure[i] = pc[i];
-        ctx.comp.CompCriticalDensity[i] = rc[i];
-        ctx.comp.CompAcentricFactor[i] = w[i];
+    BatchContext ctx = WithVirial(BenzeneToluene(0.4));
+    for (int i = 1; i <= 2; ++i)
         ctx.comp.DensityCoefficients[1][i] = 900.0;  // a constant liquid density
-    }
     ctx.ph.WorkTemperatureK = 350.0;
     ASSERT_EQ(SIEDE(ctx), 0);
     const auto& y = ctx.ph.WorkVapourComposition;
@@ -102,16 +108,7 @@ TEST(Siede, NoBubblePointIsReported) {
     EXPECT_EQ(screen.boxes[0].buttons, batchsim::BoxButtons::Ok);
     EXPECT_TRUE(std::isfinite(ctx.ph.WorkTemperatureK));
 
-    // A start temperature that is not positive.
-    for (double T0 : {0.0, -10.0}) {
-        BatchContext cold = BenzeneToluene(0.4);
-        cold.screen = &screen;
-        cold.ph.WorkTemperatureK = T0;
-        EXPECT_EQ(SIEDE(cold), batchsim::kEqNoConvergence);
-        EXPECT_EQ(screen.boxes.back().text,
-                  "Siedepunkt nicht gefunden: Temperatur nicht positiv!!");
-    }
-    EXPECT_EQ(screen.boxes.size(), 3u);
+    EXPECT_EQ(screen.boxes.size(), 1u);
 
     // No vapour at all (every vapour pressure undefined and zero): a failure,
     // no NaN.
@@ -124,6 +121,49 @@ TEST(Siede, NoBubblePointIsReported) {
     none.ph.WorkTemperatureK = 350.0;
     EXPECT_EQ(SIEDE(none), batchsim::kEqUndefined);
     EXPECT_TRUE(std::isfinite(none.ph.WorkTemperatureK));
+}
+
+// A start far from the bubble point (a column solver's temperature
+// correction can leave the head at -300 K; Antoine's equation has a pole at
+// t = -C, below which it gives vapour pressures far above the pressure) is
+// no reason to miss it: the hand-solved Raoult bubble point from each.
+TEST(Siede, PoorStartsFindTheBubblePoint) {
+    batchsim::ScriptedScreen screen;
+    for (const double start : {-306.4, 0.0, 20.0, 54.0, 150.0, 1000.0, 3000.0, 1e6}) {
+        BatchContext ctx = BenzeneToluene(0.4);
+        ctx.screen = &screen;
+        ctx.ph.WorkTemperatureK = start;
+        ASSERT_EQ(SIEDE(ctx), 0) << start;
+        EXPECT_NEAR(ctx.ph.WorkTemperatureC, 95.0839, 0.002) << start;
+        EXPECT_NEAR(ctx.ph.WorkVapourComposition[1], 0.62215, 2e-5) << start;
+    }
+    EXPECT_TRUE(screen.boxes.empty());
+}
+
+// With the virial correction and a liquid density that is positive only
+// between 200 and 700 K (rho = k (T - 200)(700 - T), 900 kg/m3 at 368 K),
+// trial temperatures above 700 K have no vapour correction: they are taken
+// back, and every start ends at the bubble point that an ordinary start
+// finds, the same state (the vapour's sum within the tolerance).
+TEST(Siede, TrialsWithoutVapourCorrectionAreTakenBack) {
+    const auto virial = [](double start) {
+        BatchContext ctx = WithVirial(BenzeneToluene(0.4));
+        const double k = 900.0 / (168.0 * 332.0);
+        for (int i = 1; i <= 2; ++i) {
+            ctx.comp.DensityCoefficients[1][i] = -k * 200.0 * 700.0;
+            ctx.comp.DensityCoefficients[2][i] = k * 900.0;
+            ctx.comp.DensityCoefficients[3][i] = -k;
+        }
+        ctx.ph.WorkTemperatureK = start;
+        const std::int16_t status = SIEDE(ctx);
+        const auto& y = ctx.ph.WorkVapourComposition;
+        EXPECT_LE(std::fabs(std::log(y[1] + y[2])), 1e-5) << start;
+        return status == 0 ? ctx.ph.WorkTemperatureC : -1e9;
+    };
+    const double ordinary = virial(360.0);
+    EXPECT_NEAR(ordinary, 95.0839, 0.5);
+    for (const double start : {699.0, 698.0, 1000.0, -300.0, 199.0})
+        EXPECT_NEAR(virial(start), ordinary, 1e-3) << start;
 }
 
 }  // namespace
