@@ -107,9 +107,10 @@ std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const Compo
 constexpr double kSplitMargin = 1e-6;
 // True when the liquid is unstable by LiquidStability (false where it has no value).
 bool LiquidSplits(BatchContext& ctx, double temperatureC, const ComponentArray& x);
-// The first position of col whose liquid splits at its temperature; 0 when
-// none does. fromHead: col is the relaxation's (positions from the head,
-// compositions indexed by component first).
+// A position of col whose liquid splits at its temperature, counted from the
+// head as every message of a run counts them; 0 when none does. fromHead: col
+// is the relaxation's (positions from the head, compositions indexed by
+// component first), else the main program's (from the still).
 int SplitLiquidPosition(BatchContext& ctx, const ColumnStateCommon& col, bool fromHead);
 
 using DensityCoefficientTable = std::array<std::array<double, kMaxComponents + 1>, 10>;  // (k, i)

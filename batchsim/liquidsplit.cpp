@@ -118,7 +118,8 @@ int SplitLiquidPosition(BatchContext& ctx, const ColumnStateCommon& col, bool fr
         ComponentArray x{};
         for (int i = 1; i <= n; ++i)
             x[i] = fromHead ? col.StageLiquidComposition.CP(i, j) : col.StageLiquidComposition.PC(j, i);
-        if (LiquidSplits(ctx, col.StageTemperature[j], x)) return j;
+        if (LiquidSplits(ctx, col.StageTemperature[j], x))
+            return fromHead ? j : ctx.set.PositionCount + 1 - j;
     }
     return 0;
 }

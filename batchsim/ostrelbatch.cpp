@@ -301,16 +301,10 @@ std::string SplitLiquidNote(BatchContext& ctx) {
     // for where the run stopped; in the relaxation run also in the column its
     // last step started from, and in the one the main program's last step
     // started from.
-    // Positions are named from the head, as every message of a run names them.
-    const int N = ctx.set.PositionCount;
     int j = SplitLiquidPosition(ctx, ctx.col, ctx.cw.ColumnFromHead);
-    if (j > 0 && !ctx.cw.ColumnFromHead) j = N + 1 - j;
     if (ctx.cw.relaxRun.StepNumber > 0) {
         if (j == 0) j = SplitLiquidPosition(ctx, ctx.cw.relax.StepStart, true);
-        if (j == 0) {
-            j = SplitLiquidPosition(ctx, ctx.cw.HandOverStart, false);
-            if (j > 0) j = N + 1 - j;
-        }
+        if (j == 0) j = SplitLiquidPosition(ctx, ctx.cw.HandOverStart, false);
     }
     if (j == 0) return "";
     return ": die Flüssigkeit an Position " + std::to_string(j) +
