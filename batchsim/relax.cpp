@@ -260,7 +260,16 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 col.Residual = std::numeric_limits<double>::infinity();
         }
 
-        w.Converged = col.Residual <= ctx.set.Tolerance && closure <= 1.0;
+        // From the last step's profile the mean balance error can meet its
+        // test after one iteration, far from this step's solution: the step
+        // has converged only once an iteration moves no mole fraction by
+        // more than the input's tolerance.
+        double moved = 0.0;
+        for (int k = 1; k <= N; ++k)
+            for (int i = 1; i <= n; ++i)
+                moved = std::max(moved, std::fabs(x.CP(i, k) - w.SavedX[i][k]));
+        const double moveTolerance = w.InputTolerance > 0.0 ? w.InputTolerance : ctx.set.Tolerance;
+        w.Converged = col.Residual <= ctx.set.Tolerance && closure <= 1.0 && moved <= moveTolerance;
         if (w.SinceQuestion >= ctx.set.MaxIterations) {
             w.SinceQuestion = 0;
             if (AskAtIterationLimit(ctx, "Fehlersumme =", 36,

@@ -507,4 +507,75 @@ TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
     }
 }
 
+// n-heptane, cyclohexane, n-hexane, methanol, modified UNIFAC, real vapour,
+// five stages with a pressure drop, reflux 0.19, as the window runs it
+// without a display. The simultaneous correction gives up once the
+// methanol is nearly distilled, and the relaxation run takes over; there
+// the Newton finish of some steps fails. A step whose mean balance error
+// meets the relaxation's test after one iteration from the last step's
+// profile is not yet this step's solution: the run at the window's
+// tolerance must give the heads of the same run at tolerance 1e-8.
+TEST(BatchBalance, RelaxationRunBooksTheSolutionOfEveryStep) {
+    // Antoine constants of Smith, Van Ness, Abbott, Table B.2; critical data
+    // of Poling, Prausnitz, O'Connell; liquid densities at 25 degC.
+    const Antoine heptane{13.8622, 2910.26, 216.432}, cyclohexane{13.6568, 2723.44, 220.618},
+        hexane{13.8193, 2696.04, 224.317};
+    Component c1, c2, c3, c4 = Methanol();
+    c1.M = 100.204, c1.Tc = 540.2, c1.pc = 2740, c1.rhoc = 234.1, c1.omega = 0.350;
+    c1.r = 5.1742, c1.q = 4.396, c1.wilsonVolume = 147.48;
+    c1.coeff = heptane.Alp();
+    c1.groups = {2001, 5002};  // 2 CH3, 5 CH2
+    c1.dens[0] = 680.0;
+    c2.M = 84.161, c2.Tc = 553.5, c2.pc = 4073, c2.rhoc = 273.2, c2.omega = 0.211;
+    c2.r = 4.0464, c2.q = 3.240, c2.wilsonVolume = 108.75;
+    c2.coeff = cyclohexane.Alp();
+    c2.groups = {6078};  // 6 ring CH2
+    c2.dens[0] = 774.0;
+    c3.M = 86.177, c3.Tc = 507.6, c3.pc = 3025, c3.rhoc = 234.2, c3.omega = 0.300;
+    c3.r = 4.4998, c3.q = 3.856, c3.wilsonVolume = 131.60;
+    c3.coeff = hexane.Alp();
+    c3.groups = {2001, 4002};  // 2 CH3, 4 CH2
+    c3.dens[0] = 655.0;
+    c4.groups = {1015};  // CH3OH
+    c4.dens[0] = 787.0;
+    Input in;
+    in.comps = {c1, c2, c3, c4};
+    in.ge = 20;
+    in.vapour = 1;
+    in.pairs.assign(6, std::vector<double>(20, 0.0));
+    in.charge = {2.84224, 0.00931222, 2.58591, 1.59044};
+    in.stages = 5;
+    in.reflux = 0.194111;
+    in.pressureDrop = 1.39716;
+    in.steps = 100;
+    in.duration = 10.0;
+    in.fractions = 5;
+    in.residue = 0.01 * (2.84224 + 0.00931222 + 2.58591 + 1.59044);
+    in.headT = 50.0;
+    in.bottomT = 90.0;
+    std::vector<std::vector<double>> heads[2];
+    for (int run = 0; run < 2; ++run) {
+        in.tolerance = run == 0 ? 1e-4 : 1e-8;
+        TempFolder dir;
+        WriteInput(dir.path(), in);
+        ScriptedScreen screen;
+        screen.attended = false;
+        auto ctx = MakeContext(dir.path(), screen);
+        ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
+            << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        if (run == 0) EXPECT_GT(ctx->cw.relaxRun.StepNumber, 0) << "the relaxation run took over";
+        const auto lines = ReadLines(dir.path() / "from_batch.dat");
+        ASSERT_GT(lines.size(), 7u + static_cast<std::size_t>(in.steps));
+        for (int k = 1; k <= in.steps; ++k) {
+            const auto v = ProfileValues(lines[7 + static_cast<std::size_t>(k)]);
+            ASSERT_EQ(v.size(), 19u) << "step " << k;
+            heads[run].emplace_back(v.begin() + 2, v.begin() + 6);
+        }
+    }
+    for (int k = 0; k < in.steps; ++k)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(heads[0][k][i], heads[1][k][i], 2e-4)
+                << "head of step " << k + 1 << ", component " << i + 1;
+}
+
 }  // namespace
