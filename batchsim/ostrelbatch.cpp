@@ -69,11 +69,13 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
 // and each solution starts the next higher reflux with its compositions, the
 // last being the step itself. The first solve starts as the step would (the
 // first step from the charge, a later one from the state it starts from). A
-// reflux whose solve fails is taken back towards the last one solved. True
-// when it converged; else the state is the start's.
+// reflux whose solve fails is taken back towards the last one solved (a later
+// step may take several tries about a reflux of one, so the solves are as
+// many as those of a continuation in length). True when it converged; else
+// the state is the start's.
 constexpr double kRefluxStart = 0.1;
 constexpr double kRefluxFactor = 10.0;
-constexpr int kRefluxSolves = 16;
+constexpr int kRefluxSolves = 24;
 bool SolveStepByReflux(BatchContext& ctx, std::int32_t step) {
     auto& col = ctx.col;
     const double target = ctx.set.RefluxRatio;
