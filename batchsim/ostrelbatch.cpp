@@ -200,7 +200,6 @@ int RunMain(BatchContext& ctx) {
         if (iterationFailed() ||
             (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended()) &&
              col.IterationCount >= kFinishIterations)) {
-            const double residual = col.Residual;
             col = stepStart;
             if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
             const bool solved =
@@ -210,18 +209,6 @@ int RunMain(BatchContext& ctx) {
                     : SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves) ||
                           SolveStepByReflux(ctx, run.StepNumber);
             if (solved) ctx.cw.GiveUpFlag = 0;
-            // Not even so, with nobody to answer, from a column whose liquid
-            // already splits somewhere: the one-liquid model has left the
-            // liquids it describes, and the relaxation run would meet the
-            // same column only after the whole distillation anew.
-            if (!solved && run.StepNumber > 1 && !(ctx.screen && ctx.screen->Attended()) &&
-                SplitLiquidPosition(ctx, col, false) != 0) {
-                char text[48] = "";
-                if (std::isfinite(residual))
-                    std::snprintf(text, sizeof text, " (Rest %.2E)", residual);
-                EndWithoutResult(ctx, "Zeitschritt " + std::to_string(run.StepNumber) +
-                                          " nicht konvergiert" + text);
-            }
         }
         // Given up before the last step, or left without a usable state: the
         // relaxation run starts the distillation anew. So too when the last
