@@ -64,16 +64,19 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
     return true;
 }
 
-// The first step at a high reflux reached through the same step at lower
-// refluxes, from a tenth on: far from total reflux the profile spans fewer
-// decades, and each solution starts the next higher reflux with its
-// compositions, the last being the step itself. A reflux whose solve fails
-// is taken back towards the last one solved. True when it converged; else
+// A step at a high reflux reached through the same step at lower refluxes,
+// from a tenth on: far from total reflux the profile spans fewer decades,
+// and each solution starts the next higher reflux with its compositions, the
+// last being the step itself. The first solve starts as the step would (the
+// first step from the charge, a later one from the state it starts from). A
+// reflux whose solve fails is taken back towards the last one solved (a later
+// step may take several tries about a reflux of one, so the solves are as
+// many as those of a continuation in length). True when it converged; else
 // the state is the start's.
 constexpr double kRefluxStart = 0.1;
 constexpr double kRefluxFactor = 10.0;
-constexpr int kRefluxSolves = 16;
-bool SolveFirstStepByReflux(BatchContext& ctx) {
+constexpr int kRefluxSolves = 24;
+bool SolveStepByReflux(BatchContext& ctx, std::int32_t step) {
     auto& col = ctx.col;
     const double target = ctx.set.RefluxRatio;
     if (!(target > kRefluxStart)) return false;
@@ -85,7 +88,8 @@ bool SolveFirstStepByReflux(BatchContext& ctx) {
         col = solved;
         ctx.set.RefluxRatio = reflux;
         std::int16_t giveUp = 0;
-        SumrIterate(ctx, done > 0.0 ? 2 : 1, giveUp, kFinishIterations, done > 0.0);
+        SumrIterate(ctx, done > 0.0 ? std::max(step, 2) : step, giveUp, kFinishIterations,
+                    done > 0.0);
         if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed && StateIsFinite(ctx)) {
             if (reflux >= target) {
                 ok = true;
@@ -187,16 +191,24 @@ int RunMain(BatchContext& ctx) {
         // least as many iterations as a continuation solve has (a smaller
         // limit hands the run to the relaxation run at once): the step is
         // reached through shorter steps of the same column (the first step
-        // at a high reflux first through lower refluxes) before the
-        // relaxation run starts anew.
+        // at a high reflux first through lower refluxes, a later one after
+        // them) before the relaxation run starts anew. A component that
+        // runs out in the still during a later step turns the head over to
+        // the next one; near total reflux that turn is so steep in the
+        // step's length that shorter steps do not get across it, while at
+        // a lower reflux it is gradual.
         if (iterationFailed() ||
             (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended()) &&
              col.IterationCount >= kFinishIterations)) {
             col = stepStart;
             if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
-            if ((run.StepNumber == 1 && SolveFirstStepByReflux(ctx)) ||
-                SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves))
-                ctx.cw.GiveUpFlag = 0;
+            const bool solved =
+                run.StepNumber == 1
+                    ? SolveStepByReflux(ctx, 1) ||
+                          SolveStepByContinuation(ctx, 1, kMainContinuationSolves)
+                    : SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves) ||
+                          SolveStepByReflux(ctx, run.StepNumber);
+            if (solved) ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the
         // relaxation run starts the distillation anew. So too when the last

@@ -32,6 +32,58 @@ struct BalanceCase {
     bool attended = true;  // false: questions answered "No" by rule, as without a display
 };
 
+// n-Heptane, 2-butanone, 1-butanol, n-decane as the sample databank gives
+// them (the batch window writes them so), modified UNIFAC, ideal vapour.
+Input NearTotalRefluxAzeotrope() {
+    Component heptane, butanone, butanol, decane;
+    heptane.M = 100.204, heptane.Tc = 540.2, heptane.pc = 2740, heptane.rhoc = 234.1;
+    heptane.omega = 0.350, heptane.r = 5.1742, heptane.q = 4.396;
+    heptane.code = "WAG";
+    heptane.coeff = {-7.67468, 1.37068, -3.5362, 3.0, -3.20243, 6.0, 0.0, 0.0, 540.1, 2732.37};
+    heptane.groups = {2001, 5002};  // 2 CH3, 5 CH2
+    butanone.M = 72.107, butanone.Tc = 535.5, butanone.pc = 4150, butanone.rhoc = 270.1;
+    butanone.omega = 0.323, butanone.r = 3.2479, butanone.q = 2.876;
+    butanone.coeff = {6.1386, 1232.63, 218.69};  // lg(p/kPa) = a - b/(c + t)
+    butanone.groups = {1001, 1002, 1018};  // CH3, CH2, CH3CO
+    butanol.M = 74.123, butanol.Tc = 563.05, butanol.pc = 4423, butanol.rhoc = 269.5;
+    butanol.omega = 0.590, butanol.r = 3.9243, butanol.q = 3.668;
+    butanol.code = "WAG";
+    butanol.coeff = {-8.40615, 2.2301, -8.2486, 2.5, -0.711, 5.0, 0.0, 0.0, 563.05, 4424.0};
+    butanol.groups = {1001, 3002, 1014};  // CH3, 3 CH2, OH
+    decane.M = 142.285, decane.Tc = 617.7, decane.pc = 2110, decane.rhoc = 228.0;
+    decane.omega = 0.490, decane.r = 7.1974, decane.q = 6.016;
+    decane.code = "WAG";
+    decane.coeff = {-8.60643, 2.44659, -4.2925, 2.5, -3.908, 5.0, 0.0, 0.0, 617.65, 2105.0};
+    decane.groups = {2001, 8002};  // 2 CH3, 8 CH2
+    // Liquid densities by the databank's form and the Wilson volumes.
+    const double densities[4][4] = {{61.384, 0.26211, 0.28141, 540.2},
+                                    {67.6126, 0.25035, 0.29964, 535.5},
+                                    {72.8473, 0.2683, 0.25488, 563.1},
+                                    {58.4564, 0.25175, 0.28571, 617.7}};
+    const double volumes[4] = {147.48, 90.17, 91.99, 195.89};
+    int k = 0;
+    for (Component* c : {&heptane, &butanone, &butanol, &decane}) {
+        for (int d = 0; d < 3; ++d) c->dens[d + 1] = densities[k][d];
+        c->densT = densities[k][3];
+        c->wilsonVolume = volumes[k++];
+    }
+    Input in;
+    in.comps = {heptane, butanone, butanol, decane};
+    in.ge = 20;
+    in.pairs.assign(6, std::vector<double>(20, 0.0));
+    in.charge = {0.587459, 0.648534, 0.748395, 0.288901};
+    in.stages = 96;
+    in.reflux = 177129.0;
+    in.steps = 100;
+    in.duration = 10.0;
+    in.fractions = 5;
+    in.residue = 0.02273289;  // 1 % of the charge
+    in.tolerance = 1e-4;
+    in.headT = 79.0;
+    in.bottomT = 174.0;
+    return in;
+}
+
 Input Btx(int stages, double reflux, std::vector<double> charge, int steps) {
     Input in;
     in.comps = {Benzene(), Toluene(), ParaXylene()};
@@ -382,6 +434,39 @@ TEST(BatchBalance, StepReachedThroughShorterStepsIsTheStepItself) {
             << "still, component " << i;
     }
     EXPECT_NEAR(col.LiquidFlow[1] * in.duration, in.residue, 1e-9 * 100.0);
+}
+
+// 96 stages at a reflux of 177,129, as the window runs it without a display.
+// In step 39 the 2-butanone runs out in the still, and the head turns from the
+// heptane-butanone azeotrope to heptane: so steep a turn in the step's length
+// that shorter steps do not get across it, while the same step at lower
+// refluxes does. The run must end with its own result, every component
+// closing against its charge.
+TEST(BatchBalance, NearTotalRefluxStepWhereAComponentRunsOutEndsWithAResult) {
+    const Input in = NearTotalRefluxAzeotrope();
+    TempFolder dir;
+    WriteInput(dir.path(), in);
+    ScriptedScreen screen;
+    screen.attended = false;
+    auto ctx = MakeContext(dir.path(), screen);
+    ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
+        << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    ASSERT_EQ(ctx->cw.relaxRun.StepNumber, 0);
+    const auto& run = ctx->cw.run;
+    double total = 0.0;
+    for (double a : in.charge) total += a;
+    EXPECT_NEAR(run.StillContent, in.residue, 1e-9 * total);
+    const auto& x = ctx->col.StageLiquidComposition;
+    for (int i = 1; i <= 4; ++i) {
+        double distilled = 0.0;
+        for (int f = 1; f < run.FractionNumber; ++f) distilled += run.FractionComponentAmount[f][i];
+        EXPECT_NEAR(distilled + run.StillContent * x.PC(1, i), in.charge[i - 1],
+                    1e-4 * in.charge[i - 1])
+            << "component " << i;
+    }
+    // The still ends with the last hundredth of the charge: decane, which
+    // boils highest.
+    EXPECT_GT(x.PC(1, 4), 1.0 - 1e-6);
 }
 
 }  // namespace
