@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "batch_reference.h"
 #include "batch_test_util.h"
@@ -30,6 +32,22 @@ struct BalanceCase {
     bool handOver;
     double agreement;  // largest difference to the own model, mole fraction
     bool attended = true;  // false: questions answered "No" by rule, as without a display
+};
+
+// A column run as the window runs it without a display: every iteration
+// question is answered "No" by rule.
+struct UnattendedRun {
+    explicit UnattendedRun(const Input& in) {
+        WriteInput(dir.path(), in);
+        screen.attended = false;
+        ctx = MakeContext(dir.path(), screen);
+        code = batchsim::OSTRELBATCH(*ctx);
+    }
+    std::string LastBox() const { return screen.boxes.empty() ? "" : screen.boxes.back().text; }
+    TempFolder dir;
+    ScriptedScreen screen;
+    std::unique_ptr<BatchContext> ctx;
+    int code = -1;
 };
 
 // n-Heptane, 2-butanone, 1-butanol, n-decane as the sample databank gives
@@ -351,13 +369,9 @@ TEST(BatchBalance, LightComponentAboveItsCriticalTemperatureStaysVolatile) {
     in.headT = 0.0;
     in.bottomT = 150.0;
 
-    TempFolder dir;
-    WriteInput(dir.path(), in);
-    ScriptedScreen screen;
-    screen.attended = false;
-    auto ctx = MakeContext(dir.path(), screen);
-    ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
-        << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    UnattendedRun r(in);
+    ASSERT_EQ(r.code, 0) << r.LastBox();
+    const auto& ctx = r.ctx;
     ASSERT_EQ(ctx->cw.relaxRun.StepNumber, 0);
     const auto& run = ctx->cw.run;
     const auto& x = ctx->col.StageLiquidComposition;
@@ -444,13 +458,9 @@ TEST(BatchBalance, StepReachedThroughShorterStepsIsTheStepItself) {
 // closing against its charge.
 TEST(BatchBalance, NearTotalRefluxStepWhereAComponentRunsOutEndsWithAResult) {
     const Input in = NearTotalRefluxAzeotrope();
-    TempFolder dir;
-    WriteInput(dir.path(), in);
-    ScriptedScreen screen;
-    screen.attended = false;
-    auto ctx = MakeContext(dir.path(), screen);
-    ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
-        << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    UnattendedRun r(in);
+    ASSERT_EQ(r.code, 0) << r.LastBox();
+    const auto& ctx = r.ctx;
     ASSERT_EQ(ctx->cw.relaxRun.StepNumber, 0);
     const auto& run = ctx->cw.run;
     double total = 0.0;
@@ -549,13 +559,9 @@ TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
     in.tolerance = 1e-4;
     in.headT = 0.0;
     in.bottomT = 80.0;
-    TempFolder dir;
-    WriteInput(dir.path(), in);
-    ScriptedScreen screen;
-    screen.attended = false;
-    auto ctx = MakeContext(dir.path(), screen);
-    ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
-        << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    UnattendedRun r(in);
+    ASSERT_EQ(r.code, 0) << r.LastBox();
+    const auto& dir = r.dir;
 
     ReferenceColumn rc;
     rc.n = 3;
@@ -641,14 +647,13 @@ TEST(BatchBalance, RelaxationRunBooksTheSolutionOfEveryStep) {
     std::vector<std::vector<double>> heads[2];
     for (int run = 0; run < 2; ++run) {
         in.tolerance = run == 0 ? 1e-4 : 1e-8;
-        TempFolder dir;
-        WriteInput(dir.path(), in);
-        ScriptedScreen screen;
-        screen.attended = false;
-        auto ctx = MakeContext(dir.path(), screen);
-        ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
-            << (screen.boxes.empty() ? "" : screen.boxes.back().text);
-        if (run == 0) EXPECT_GT(ctx->cw.relaxRun.StepNumber, 0) << "the relaxation run took over";
+        UnattendedRun r(in);
+        ASSERT_EQ(r.code, 0) << r.LastBox();
+        const auto& ctx = r.ctx;
+        const auto& dir = r.dir;
+        if (run == 0) {
+            EXPECT_GT(ctx->cw.relaxRun.StepNumber, 0) << "the relaxation run took over";
+        }
         const auto lines = ReadLines(dir.path() / "from_batch.dat");
         ASSERT_GT(lines.size(), 7u + static_cast<std::size_t>(in.steps));
         for (int k = 1; k <= in.steps; ++k) {
