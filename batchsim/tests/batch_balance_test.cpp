@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "batch_reference.h"
 #include "batch_test_util.h"
@@ -520,6 +522,22 @@ void VirialLnVapour(const std::vector<Component>& comps, double T, double p,
     }
 }
 
+// A substance from textbook data: molar mass, critical point (K, kPa,
+// kg/m3), acentric factor, UNIQUAC r and q, Wilson volume (cm3/mol), Antoine
+// constants, UNIFAC groups (count * 1000 + subgroup) and the liquid density
+// at 25 degC (kg/m3).
+Component Textbook(double M, double Tc, double pc, double rhoc, double omega, double r, double q,
+                   double wilsonVolume, const Antoine& antoine, std::vector<int> groups,
+                   double density) {
+    Component c;
+    c.M = M, c.Tc = Tc, c.pc = pc, c.rhoc = rhoc, c.omega = omega;
+    c.r = r, c.q = q, c.wilsonVolume = wilsonVolume;
+    c.coeff = antoine.Alp();
+    c.groups = std::move(groups);
+    c.dens[0] = density;
+    return c;
+}
+
 // 1-butanol, n-butane, methanol, UNIFAC, real vapour, two stages, reflux
 // 0.017, as the window runs it without a display. At a reflux far below 1
 // the stages and the head carry a liquid of R*D: a Newton correction small
@@ -531,17 +549,11 @@ TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
     // Antoine constants of Smith, Van Ness, Abbott, Table B.2; critical data
     // of Poling, Prausnitz, O'Connell; liquid densities at 25 degC.
     const Antoine butanol{15.3144, 3212.43, 182.739}, butane{13.6608, 2154.70, 238.789};
-    Component c1, c2, c3 = Methanol();
-    c1.M = 74.123, c1.Tc = 563.05, c1.pc = 4423, c1.rhoc = 269.5, c1.omega = 0.590;
-    c1.r = 3.4543, c1.q = 3.052, c1.wilsonVolume = 91.97;
-    c1.coeff = butanol.Alp();
-    c1.groups = {1001, 3002, 1014};  // CH3, 3 CH2, OH
-    c1.dens[0] = 810.0;
-    c2.M = 58.123, c2.Tc = 425.12, c2.pc = 3796, c2.rhoc = 227.9, c2.omega = 0.200;
-    c2.r = 3.1512, c2.q = 2.776, c2.wilsonVolume = 101.4;
-    c2.coeff = butane.Alp();
-    c2.groups = {2001, 2002};  // 2 CH3, 2 CH2
-    c2.dens[0] = 573.0;
+    const Component c1 = Textbook(74.123, 563.05, 4423, 269.5, 0.590, 3.4543, 3.052, 91.97,
+                                  butanol, {1001, 3002, 1014}, 810.0);  // CH3, 3 CH2, OH
+    const Component c2 = Textbook(58.123, 425.12, 3796, 227.9, 0.200, 3.1512, 2.776, 101.4,
+                                  butane, {2001, 2002}, 573.0);  // 2 CH3, 2 CH2
+    Component c3 = Methanol();
     c3.groups = {1015};  // CH3OH
     c3.dens[0] = 787.0;
     Input in;
@@ -611,22 +623,13 @@ TEST(BatchBalance, RelaxationRunBooksTheSolutionOfEveryStep) {
     // of Poling, Prausnitz, O'Connell; liquid densities at 25 degC.
     const Antoine heptane{13.8622, 2910.26, 216.432}, cyclohexane{13.6568, 2723.44, 220.618},
         hexane{13.8193, 2696.04, 224.317};
-    Component c1, c2, c3, c4 = Methanol();
-    c1.M = 100.204, c1.Tc = 540.2, c1.pc = 2740, c1.rhoc = 234.1, c1.omega = 0.350;
-    c1.r = 5.1742, c1.q = 4.396, c1.wilsonVolume = 147.48;
-    c1.coeff = heptane.Alp();
-    c1.groups = {2001, 5002};  // 2 CH3, 5 CH2
-    c1.dens[0] = 680.0;
-    c2.M = 84.161, c2.Tc = 553.5, c2.pc = 4073, c2.rhoc = 273.2, c2.omega = 0.211;
-    c2.r = 4.0464, c2.q = 3.240, c2.wilsonVolume = 108.75;
-    c2.coeff = cyclohexane.Alp();
-    c2.groups = {6078};  // 6 ring CH2
-    c2.dens[0] = 774.0;
-    c3.M = 86.177, c3.Tc = 507.6, c3.pc = 3025, c3.rhoc = 234.2, c3.omega = 0.300;
-    c3.r = 4.4998, c3.q = 3.856, c3.wilsonVolume = 131.60;
-    c3.coeff = hexane.Alp();
-    c3.groups = {2001, 4002};  // 2 CH3, 4 CH2
-    c3.dens[0] = 655.0;
+    const Component c1 = Textbook(100.204, 540.2, 2740, 234.1, 0.350, 5.1742, 4.396, 147.48,
+                                  heptane, {2001, 5002}, 680.0);  // 2 CH3, 5 CH2
+    const Component c2 = Textbook(84.161, 553.5, 4073, 273.2, 0.211, 4.0464, 3.240, 108.75,
+                                  cyclohexane, {6078}, 774.0);  // 6 ring CH2
+    const Component c3 = Textbook(86.177, 507.6, 3025, 234.2, 0.300, 4.4998, 3.856, 131.60,
+                                  hexane, {2001, 4002}, 655.0);  // 2 CH3, 4 CH2
+    Component c4 = Methanol();
     c4.groups = {1015};  // CH3OH
     c4.dens[0] = 787.0;
     Input in;
