@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/chart2d/chart2d.h"
+#include "common/numericlocale.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void App() {
     static char name[] = "chart2d_bench";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+    common::ResetNumericLocale();
 }
 
 void BM_RenderDiagram1200x800(benchmark::State& state) {

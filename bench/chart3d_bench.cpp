@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/chart3d/surfacechart.h"
+#include "common/numericlocale.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ BENCHMARK(BM_Chart3D_ZonesAndContours)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    common::ResetNumericLocale();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

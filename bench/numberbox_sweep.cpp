@@ -11,10 +11,14 @@
 #include <string>
 
 #include "workbench/widgets/widgetkit.h"
+#include "common/numericlocale.h"
+#include "../tools/usage.h"
 
 int main(int argc, char** argv) {
+    tools::NoArguments(argc, argv, "usage: numberbox_sweep (no arguments; prints its counts)\n");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    common::ResetNumericLocale();
     wb::NumberBox box;
     box.SetMaxMagnitude(FLT_MAX);
     box.show();

@@ -26,6 +26,7 @@
 #include "common/fortranio.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "../tools/usage.h"
 
 namespace {
 
@@ -194,8 +195,19 @@ int SweepColumns(std::mt19937_64& rng, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int columns = argc > 1 ? std::atoi(argv[1]) : 200;
-    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 52;
+    static const char kUsage[] = "usage: resultfields_sweep [COLUMNS [SEED]]\n";
+    tools::UsageOnRequest(argc, argv, kUsage);
+    if (argc > 3) tools::RefuseArguments("at most two numbers expected", kUsage);
+    auto number = [&](int i, unsigned long fallback) {
+        if (i >= argc) return fallback;
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || argv[i][0] == '-')
+            tools::RefuseArguments((std::string("not a whole number: ") + argv[i]).c_str(), kUsage);
+        return v;
+    };
+    const int columns = static_cast<int>(number(1, 200));
+    const unsigned long seed = number(2, 52);
     std::mt19937_64 rng(seed);
     const int a = SweepValues(rng, 200000);
     const int b = SweepColumns(rng, columns);

@@ -426,7 +426,9 @@ TEST(FitEndToEnd, TemporaryFileOfAKilledRunIsRemovedAtStart) {
         EXPECT_EQ(std::system(cmd.c_str()) == 0, readable);
         EXPECT_FALSE(fs::exists(killed)) << readable;
         EXPECT_TRUE(fs::exists(running)) << readable;
-        if (!readable) EXPECT_TRUE(fs::exists(other));
+        if (!readable) {
+            EXPECT_TRUE(fs::exists(other));
+        }
         EXPECT_EQ(fs::exists(dir.path() / "from_fit.dat"), readable);
     }
 }

@@ -48,6 +48,7 @@
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/workbench_state.h"
+#include "../usage.h"
 
 extern char** environ;
 
@@ -370,6 +371,19 @@ int main(int argc, char** argv) {
     bool reference = true;
     std::string listFile;
     std::string program = std::string(OSTREL_PROGRAM_DIR) + "/ostrelbatch", keep, only;
+    static const char kUsage[] =
+        "usage: batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]\n"
+        "                  [--keep DIR] [--column \"mix=..;...\"] [--columns FILE]\n"
+        "                  [--limit SECONDS] [--reference 0]\n";
+    tools::UsageOnRequest(argc, argv, kUsage);
+    static const char* const kKeys[] = {"--count", "--first",  "--seed",   "--jobs",     "--limit",
+                                        "--program", "--keep", "--column", "--columns", "--reference"};
+    for (int a = 1; a < argc; a += 2) {
+        if (std::find_if(std::begin(kKeys), std::end(kKeys),
+                         [&](const char* k) { return std::strcmp(k, argv[a]) == 0; }) == std::end(kKeys))
+            tools::RefuseArguments((std::string("unknown argument: ") + argv[a]).c_str(), kUsage);
+        if (a + 1 >= argc) tools::RefuseArguments((std::string(argv[a]) + " needs a value").c_str(), kUsage);
+    }
     for (int a = 1; a + 1 < argc; a += 2) {
         const std::string k = argv[a], v = argv[a + 1];
         if (k == "--count") count = std::stoi(v);

@@ -25,6 +25,7 @@
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
+#include "../usage.h"
 
 namespace {
 
@@ -104,10 +105,12 @@ double BracketedBubblePoint(BatchContext& ctx) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bubblesweep DIR\n");
-        return 2;
-    }
+    static const char kUsage[] = "usage: bubblesweep DIR (a folder of batchsweep --keep)\n";
+    tools::UsageOnRequest(argc, argv, kUsage);
+    if (argc != 2) tools::RefuseArguments("one folder expected", kUsage);
+    std::error_code ec;
+    if (!fs::is_directory(argv[1], ec))
+        tools::RefuseArguments((std::string("not a folder: ") + argv[1]).c_str(), kUsage);
     std::vector<fs::path> files;
     if (fs::exists(fs::path(argv[1]) / "TO_BATCH.DAT")) files.push_back(fs::path(argv[1]) / "TO_BATCH.DAT");
     else for (const auto& e : fs::recursive_directory_iterator(argv[1]))

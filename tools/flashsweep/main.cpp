@@ -38,6 +38,7 @@
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/workbench_state.h"
+#include "../usage.h"
 
 namespace {
 
@@ -233,13 +234,18 @@ std::vector<std::vector<double>> Feeds(int n) {
 int main(int argc, char** argv) {
     int part = 0, parts = 1;
     Report rep;
+    static const char kUsage[] = "usage: flashsweep [--part K/N] [--list N]\n";
+    tools::UsageOnRequest(argc, argv, kUsage);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--part" && i + 1 < argc) {
-            std::sscanf(argv[++i], "%d/%d", &part, &parts);
+            if (std::sscanf(argv[++i], "%d/%d", &part, &parts) != 2 || part < 1 || part > parts)
+                tools::RefuseArguments("--part takes K/N with 1 <= K <= N", kUsage);
             part -= 1;
         } else if (a == "--list" && i + 1 < argc) {
             rep.list = std::atoi(argv[++i]);
+        } else {
+            tools::RefuseArguments(("unknown argument: " + a).c_str(), kUsage);
         }
     }
     SilentDialogs ui;

@@ -3,12 +3,12 @@
 
 #include "banktable.h"
 #include "common/textfile.h"
+#include "../usage.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: mkbank TABLE.tsv OUTPUT.Z05\n";
-        return 2;
-    }
+    static const char kUsage[] = "usage: mkbank TABLE.tsv OUTPUT.Z05\n";
+    tools::UsageOnRequest(argc, argv, kUsage);
+    if (argc != 3) tools::RefuseArguments("two files expected", kUsage);
     std::vector<std::string> lines;
     if (!common::ReadTextLines(argv[1], lines)) {
         std::cerr << "mkbank: cannot read " << argv[1] << "\n";

@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "sweep.h"
+#include "../usage.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "sweep") != 0) {
-        std::fprintf(stderr, "usage: phasesweep sweep [part of a system's name]\n");
-        return 2;
-    }
+    static const char kUsage[] = "usage: phasesweep sweep [part of a system's name]\n";
+    tools::UsageOnRequest(argc, argv, kUsage);
+    if (argc < 2 || argc > 3 || std::strcmp(argv[1], "sweep") != 0)
+        tools::RefuseArguments("\"sweep\" expected", kUsage);
     return sweep::RunSweep(argc > 2 ? argv[2] : "");
 }

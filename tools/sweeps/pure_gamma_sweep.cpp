@@ -16,6 +16,7 @@
 #include "thermo/properties/unifac_params.h"
 #include "thermo/state.h"
 #include "wbcore/unifacfiles.h"
+#include "../usage.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ std::vector<double> TextbookGamma(const thermo::UnifacTables& t, const std::stri
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    tools::NoArguments(argc, argv, "usage: sweep_pure_gamma (no arguments; prints its counts)\n");
     const std::vector<Substance> subs = SampleSubstances();
     thermo::ThermoState st;
     thermo::ReDimComponentArrays(st, 2);

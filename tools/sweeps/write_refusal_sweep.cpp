@@ -11,10 +11,12 @@
 
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "../usage.h"
 
 namespace fs = std::filesystem;
 
-int main() {
+int main(int argc, char** argv) {
+    tools::NoArguments(argc, argv, "usage: sweep_write_refusal (no arguments; prints its counts)\n");
     const fs::path root =
         fs::temp_directory_path() / ("ostrel_sweep_" + std::to_string(::getpid()));
     const fs::path P = root / "P", W = root / "W", O = root / "O";

@@ -9,10 +9,12 @@
 #include <random>
 
 #include "platform/chart3d/surfacemath.h"
+#include "../usage.h"
 
 using platform::chart3d::NiceTicks;
 
-int main() {
+int main(int argc, char** argv) {
+    tools::NoArguments(argc, argv, "usage: ticksweep (no arguments; prints its counts)\n");
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> u(0, 1);
     long total = 0, few = 0, many = 0, outside = 0, endLost = 0, repeated = 0, needMore = 0;
