@@ -56,6 +56,11 @@ const std::string kProgramDir = OSTREL_PROGRAM_DIR;
 
 using graph2dtest::ConditionAnswer;
 
+// The stage count a label of the McCabe-Thiele dialog shows (" 5 Trennstufen (OS)").
+int StageCount(const QWidget* dlg, const char* label) {
+    return Child<QLabel>(dlg, label)->text().trimmed().section(QLatin1Char(' '), 0, 0).toInt();
+}
+
 class Graph2DLinks : public graph2dtest::MainWindowFixture {
 protected:
     // "Thiele-McCabe" from the menu, the condition dialog answered with
@@ -124,17 +129,19 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     };
     EXPECT_NEAR(curveAt(stairs[1].x()), stairs[1].y(), 0.01);
 
-    const int total = ws.McStagesRect + ws.McStagesStrip;
+    // The counts reach the dialog: as many as the staircase has steps.
+    const int rect = StageCount(dlg, "lblX(8)"), strip = StageCount(dlg, "lblX(9)");
+    const int total = rect + strip;
     EXPECT_GE(total, 6);
     EXPECT_LE(total, 8);
-    EXPECT_GT(ws.McStagesRect, 0);
-    EXPECT_GT(ws.McStagesStrip, 0);
-    EXPECT_LT(ws.McResultX, 0.05 + 1e-3);
-    // The counts reach the dialog.
-    EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(),
-              QStringLiteral(" %1 Trennstufen (OS)").arg(ws.McStagesRect));
-    EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(),
-              QStringLiteral(" %1 Trennstufen (US)").arg(ws.McStagesStrip));
+    EXPECT_GT(rect, 0);
+    EXPECT_GT(strip, 0);
+    EXPECT_EQ(static_cast<int>(stairs.size() - 1) / 2, total);
+    EXPECT_TRUE(Child<QLabel>(dlg, "lblX(8)")->text().endsWith(QStringLiteral(" Trennstufen (OS)")));
+    const QString reached = Child<QLabel>(dlg, "lblX(7)")->text();
+    const qsizetype eq = reached.indexOf(QStringLiteral(") = "));
+    ASSERT_GT(eq, 0) << reached.toStdString();
+    EXPECT_LT(reached.mid(eq + 4).toDouble(), 0.05 + 1e-3);
     shot(&w(), "graph2d_links_mccabe.png");
 
     // A reflux ratio beyond what the dialog keeps (a float) is refused as it
@@ -185,7 +192,6 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_EQ(ui_.messages[0].text, "Das Rücklaufverhältnis muss größer 0 sein.");
     EXPECT_EQ(rv->text(), QStringLiteral(" 0"));
     for (int n : {27, 28, 29, 30, 31, 32, 35}) EXPECT_TRUE(g->SeriesOf(0, n).points.empty()) << n;
-    EXPECT_EQ(ws.McStagesRect, 0);
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(), QStringLiteral("0 Trennstufen (OS)"));
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(), QStringLiteral("0 Trennstufen (US)"));
     // The next accepted one draws again.
@@ -226,7 +232,7 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     QTest::mouseClick(Child<QPushButton>(dlg, "cmdCalc"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    EXPECT_GT(WS().McStagesRect + WS().McStagesStrip, 0);
+    EXPECT_GT(StageCount(dlg, "lblX(8)") + StageCount(dlg, "lblX(9)"), 0);
 
     QTest::mouseClick(Child<QPushButton>(dlg, "cmdClose"), Qt::LeftButton);
     QApplication::processEvents();
@@ -315,7 +321,7 @@ TEST_F(Graph2DLinks, McCabeThieleRefusalLeavesNoResultBehind) {
         EXPECT_EQ(ui_.messages[0].text,
                   "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
                   "Berechnen Sie die Trennstufen erneut.");
-        EXPECT_EQ(WS().LogRowCount, 0);
+        EXPECT_EQ(WS().DistLog.Count, 0);
         w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
     }
     // An accepted run is recorded.
@@ -326,8 +332,8 @@ TEST_F(Graph2DLinks, McCabeThieleRefusalLeavesNoResultBehind) {
     ASSERT_NE(protocol, nullptr);
     QTest::mouseClick(Child<QPushButton>(protocol, "cmdProtokoll"), Qt::LeftButton);
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    EXPECT_EQ(WS().LogRowCount, 1);
-    EXPECT_FLOAT_EQ(WS().LogTable(1, 1), 3.0f);
+    EXPECT_EQ(WS().DistLog.Count, 1);
+    EXPECT_FLOAT_EQ(WS().DistLog.Table(1, 1), 3.0f);
     w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
     EXPECT_TRUE(ui_.unexpected.empty());
 }

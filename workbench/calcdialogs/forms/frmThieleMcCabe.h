@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <array>
 #include <string>
+#include <vector>
+
+#include "workbench/calcdialogs/mccabe.h"
 
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
@@ -38,6 +41,7 @@ public:
 
     // The protocol window records its McCabe-Thiele rows.
     wbcore::ProtocolMode ProtocolRows() const override;
+    std::vector<float> ProtocolRow(std::string& refusal) const override;
     QWidget* OwnerWindow() override { return this; }
     void ProtocolClosed() override;
 
@@ -74,6 +78,10 @@ private:
     QPushButton* cmdClose_;
     QPushButton* cmdDistHelp_;
     QPushButton* cmdProtokoll_;
+    // The stages of the result shown and its protocol row (empty: none to
+    // record).
+    wbcalc::McCabeStages stages_;
+    std::vector<float> row_;
     float KeptFeedX_ = 0;
     bool FirstCalcPending_ = true;
     bool loading_ = true;
