@@ -2,8 +2,10 @@
 // McCabe-Thiele dialog: top, feed and bottom compositions and the reflux
 // ratio, continuous or batch operation, the heat-of-vaporisation correction;
 // "Berechnen + Zeichnen" checks the input, computes the operating lines and
-// the minimum reflux ratio and has the 2D window draw the stages
-// (the 2D window's link). Inputs and results live in the shared state.
+// the minimum reflux ratio and has the 2D window draw the stages (the 2D
+// window's link, which is handed the staircase's input and returns its
+// counts). Its values live in the state, written and read by it alone; the
+// result shown and its protocol row are its own.
 #include <QWidget>
 #include <array>
 #include <string>
