@@ -107,8 +107,7 @@ std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolM
 
 // Whether row (column 0: the batch's fraction count, then the values) fits
 // the layout of the rows log holds (always, when it holds none).
-bool FitsProtocolRows(const DistProtocolLog& log, ProtocolMode mode,
-                      const std::vector<float>& row);
+bool FitsProtocolRows(const DistProtocolLog& log, ProtocolMode mode, const std::vector<float>& row);
 // Appends row(1..) as a new row of log, numbered in column 0; a log without
 // rows takes its layout from it. The caller checked FitsProtocolRows.
 void TakeProtocolRow(DistProtocolLog& log, ProtocolMode mode, const std::vector<float>& row);

@@ -79,9 +79,8 @@ std::string MakeLogFileName(const WorkbenchState& ws, Dialogs* ui) {
 }
 
 void RefreshLogFileName(const WorkbenchState& ws, std::string& name, const std::string& except) {
-    const bool excepted =
-        !except.empty() &&
-        sameNoCase(fs::path(name).filename().string(), fs::path(except).filename().string());
+    const bool excepted = !except.empty() && sameNoCase(fs::path(name).filename().string(),
+                                                        fs::path(except).filename().string());
     if (!name.empty() && !excepted && common::FindFileNoCase(ResolveWorkFile(ws, name)).empty())
         return;
     name = FirstFreeLogName(WorkFolder(ws), Now(), except);
@@ -90,8 +89,7 @@ void RefreshLogFileName(const WorkbenchState& ws, std::string& name, const std::
 bool EnsureLogFileName(const WorkbenchState& ws, std::string& name, Dialogs& ui,
                        const std::string& except) {
     RefreshLogFileName(ws, name, except);
-    if (name.empty())
-        ui.ShowMessage(MsgIcon::Exclamation, "Warnung", NoFreeLogNameText(ws, Now()));
+    if (name.empty()) ui.ShowMessage(MsgIcon::Exclamation, "Warnung", NoFreeLogNameText(ws, Now()));
     return !name.empty();
 }
 

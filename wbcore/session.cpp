@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batchexchange.h"
 #include "common/textfile.h"
 #include "dialogs.h"
-#include "batchexchange.h"
 #include "projectfile.h"
 #include "resultlog.h"
 #include "workbench_state.h"

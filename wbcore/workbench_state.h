@@ -71,11 +71,11 @@ enum class ProtocolMode { None = 0, McCabeThiele = 1, Batch = 2 };
 // protocol window takes and writes them; the session's end writes those left.
 struct DistProtocolLog {
     ProtocolMode Mode = ProtocolMode::None;
-    int Fractions = 0;             // batch: distillate fractions of a row
-    int Width = 0;                 // columns 1..Width of a row
-    thermo::Matrix<float> Table;   // (column 0..Width, row 1..Count), column 0 the row number
+    int Fractions = 0;            // batch: distillate fractions of a row
+    int Width = 0;                // columns 1..Width of a row
+    thermo::Matrix<float> Table;  // (column 0..Width, row 1..Count), column 0 the row number
     int Count = 0;
-    std::string FileName;          // empty: none chosen yet
+    std::string FileName;  // empty: none chosen yet
     std::string Separator = ";";
 };
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/chart2d/chartview.h"
-#include "workbench/diagrams/staircase.h"
 #include "workbench/chart2d/graph2dframehost.h"
 #include "workbench/chart2d/graph2dmarks.h"
+#include "workbench/diagrams/staircase.h"
 
 namespace wb {
 

@@ -112,7 +112,9 @@ void frmDistProtokoll::Form_Load() {
     }
     lblProtText2_->setText(Q(log.FileName));
     cmdOpenNew_->setEnabled(log.Count > 0);
-    const int item = log.Count > 0 && log.Separator == "," ? 1 : log.Count > 0 && log.Separator == "\t" ? 2 : 0;
+    const int item = log.Count > 0 && log.Separator == ","    ? 1
+                     : log.Count > 0 && log.Separator == "\t" ? 2
+                                                              : 0;
     cmbSep_->clear();
     cmbSep_->addItems(
         {QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Tab")});

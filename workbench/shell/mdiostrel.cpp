@@ -1003,8 +1003,8 @@ bool mdiOstrel::runExit() {
         // Protocol rows that could not be written are lost unless the user
         // stays, which Enter chooses.
         if (!UI().AskYesNoDefaultNo(" Protokoll nicht gespeichert",
-                           logError + "\r\nDie protokollierten Zeilen gehen beim Beenden "
-                                      "verloren.\r\nProgramm trotzdem beenden?"))
+                                    logError + "\r\nDie protokollierten Zeilen gehen beim Beenden "
+                                               "verloren.\r\nProgramm trotzdem beenden?"))
             return false;
     }
     ws.BankFile.reset();

@@ -546,8 +546,7 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     EXPECT_EQ(w.LabelOf(31).text, "Kopf");
     EXPECT_EQ(w.LabelOf(32).text, "Einlauf");
     EXPECT_EQ(w.LabelOf(35).text, "Sumpf");
-    EXPECT_EQ(w.SeriesOf(0, 30).points,
-              (std::vector<QPointF>{{xF, in.sE * xF + in.bE}, {xD, xD}}));
+    EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{xF, in.sE * xF + in.bE}, {xD, xD}}));
     EXPECT_TRUE(w.SeriesOf(0, 27).points.empty());
     EXPECT_LT(r.resultX, xB + 0.001);
     Save(w, "marks_mccabe.png");

@@ -480,6 +480,19 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     const QString clip = QApplication::clipboard()->text();
     EXPECT_TRUE(clip.contains("2\t1\t10\t50\t50\t")) << clip.toStdString();
     EXPECT_EQ(ws.DistLog.Count, 0);
+    // Another number of fractions set after the run: the result shown no
+    // longer answers the window's settings and is not recorded.
+    Child<QLineEdit>(w, "txtKol(5)")->setText(" 3");
+    ui.messages.clear();
+    prot->click();
+    ASSERT_TRUE(protocol);
+    Child<QPushButton>(*protocol, "cmdProtokoll")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Die Zahl der Kopffraktionen wurde geändert.\r\n"
+              "Berechnen Sie die Destillation erneut.");
+    EXPECT_EQ(ws.DistLog.Count, 0);
+    protocol->close();
     // Typing into a box on the tabs collapses the window again.
     Child<QLineEdit>(w, "txtKol(2)")->setText(" 3");
     EXPECT_EQ(w.HeightTwips(), 4500);

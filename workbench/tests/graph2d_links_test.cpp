@@ -141,7 +141,8 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_GT(rect, 0);
     EXPECT_GT(strip, 0);
     EXPECT_EQ(static_cast<int>(stairs.size() - 1) / 2, total);
-    EXPECT_TRUE(Child<QLabel>(dlg, "lblX(8)")->text().endsWith(QStringLiteral(" Trennstufen (OS)")));
+    EXPECT_TRUE(
+        Child<QLabel>(dlg, "lblX(8)")->text().endsWith(QStringLiteral(" Trennstufen (OS)")));
     const QString reached = Child<QLabel>(dlg, "lblX(7)")->text();
     const qsizetype eq = reached.indexOf(QStringLiteral(") = "));
     ASSERT_GT(eq, 0) << reached.toStdString();
@@ -363,10 +364,10 @@ double BubbleK(double x, double p) {
     for (int k = 0; k < 200; ++k) {
         const double T = (lo + hi) / 2;
         (x * solvertest::AntoineKPa(solvertest::kBenzene, T) +
-                 (1 - x) * solvertest::AntoineKPa(solvertest::kToluene, T) >
-             p
-         ? hi
-         : lo) = T;
+                     (1 - x) * solvertest::AntoineKPa(solvertest::kToluene, T) >
+                 p
+             ? hi
+             : lo) = T;
     }
     return lo;
 }
@@ -675,9 +676,16 @@ TEST_F(Graph2DLinks, PendingCalculationRowOutlastsTheDistillationMenus) {
         << lines[lines.size() - 2];
     const std::vector<std::string> row = Fields(lines.back());
     ASSERT_EQ(row.size(), 12u) << lines.back();
-    const double expected[] = {1,   0,   350, 0,
-                               std::log(0.5), 0.5, 0.5, 1,
-                               1,   solvertest::AntoineKPa(solvertest::kBenzene, 350),
+    const double expected[] = {1,
+                               0,
+                               350,
+                               0,
+                               std::log(0.5),
+                               0.5,
+                               0.5,
+                               1,
+                               1,
+                               solvertest::AntoineKPa(solvertest::kBenzene, 350),
                                solvertest::AntoineKPa(solvertest::kToluene, 350)};
     for (std::size_t c = 0; c < std::size(expected); ++c)
         EXPECT_NEAR(std::stod(row[c]), expected[c], c >= 9 ? 0.02 * expected[c] : 1e-5)

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "workbench/calcdialogs/mccabe.h"
-
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 
