@@ -24,8 +24,7 @@ public:
     // The construction for in; a failed staircase is said in a box and
     // counts no stages.
     wbdiag::McCabeResult Draw(const wbdiag::McCabeInput& in);
-    // The construction removed: lines, verticals with their texts, staircase;
-    // no stages counted.
+    // The construction removed: lines, verticals with their texts, staircase.
     void Clear();
 
 private:
