@@ -436,10 +436,9 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind) {
     return true;
 }
 
-std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
-                                             int fractions) {
-    const bool celsius = ws.TOutOffset != 0;
-    const int n = N(ws);
+namespace {
+
+std::vector<std::string> ProtocolHeaders(int n, bool celsius, ProtocolMode mode, int fractions) {
     std::vector<std::string> h = {"#row", "RR", " NTP"};
     auto I = [](int v) { return common::PlainInt(v); };
     if (mode == ProtocolMode::McCabeThiele) {
@@ -464,17 +463,45 @@ std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolM
     return h;
 }
 
-bool FitsProtocolRows(const DistProtocolLog& log, ProtocolMode mode,
+// The names of ws's components, [0] empty.
+std::vector<std::string> MixtureNames(const WorkbenchState& ws) {
+    const auto& info = ws.thermo.mix.ComponentInfo;
+    std::vector<std::string> names(1);
+    for (int i = 1; i <= N(ws); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        names.push_back(k < info.size() ? info[k].Name.str() : std::string());
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
+                                             int fractions) {
+    return ProtocolHeaders(N(ws), ws.TOutOffset != 0, mode, fractions);
+}
+
+bool FitsProtocolRows(const WorkbenchState& ws, const DistProtocolLog& log, ProtocolMode mode,
                       const std::vector<float>& row) {
     if (log.Count <= 0) return true;
+    if (log.Names != MixtureNames(ws) || log.TOutOffset != ws.TOutOffset) return false;
     const int fractions =
         mode == ProtocolMode::Batch && !row.empty() ? static_cast<int>(std::lround(row[0])) : 0;
     return log.Mode == mode && log.Width == static_cast<int>(row.size()) - 1 &&
            log.Fractions == fractions;
 }
 
-void TakeProtocolRow(DistProtocolLog& log, ProtocolMode mode, const std::vector<float>& row) {
+void TakeProtocolRow(const WorkbenchState& ws, DistProtocolLog& log, ProtocolMode mode,
+                     const std::vector<float>& row) {
     if (log.Count <= 0) {
+        log.Names = MixtureNames(ws);
+        log.MolarMasses.assign(1, 0.0f);
+        const auto& m = ws.thermo.mix.MolarMass;
+        for (int i = 1; i <= N(ws); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            log.MolarMasses.push_back(k < m.size() ? m[k] : 0.0f);
+        }
+        log.TOutOffset = ws.TOutOffset;
         log.Mode = mode;
         log.Width = std::max(static_cast<int>(row.size()) - 1, 0);
         log.Fractions =
@@ -517,7 +544,10 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistP
     // A "," separator with decimal commas would split every number.
     const char dec = ws.DecimalComma != 0 && sep != "," ? ',' : '.';
     auto num = [dec](double v) { return common::GeneralNumber(v, common::kSingleDigits, dec); };
-    const bool celsius = ws.TOutOffset != 0;
+    // The rows' own mixture and unit, when they were taken with them.
+    const bool own = !log.Names.empty();
+    const bool celsius = (own ? log.TOutOffset : ws.TOutOffset) != 0;
+    const int n = own ? static_cast<int>(log.Names.size()) - 1 : N(ws);
     std::vector<std::string> l;
     l.push_back("Ostrel: protocol of a distillation calculation, " + dateTime);
     if (mode == ProtocolMode::McCabeThiele) l.push_back("Thiele-McCabe method");
@@ -550,12 +580,15 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistP
     l.push_back("components of the mixture:");
     l.push_back("Subst. Index." + sep + "Substance" + sep + "Mol. Mass");
     const auto& mix = ws.thermo.mix;
-    for (int i = 1; i <= N(ws); ++i)
-        l.push_back(common::PlainInt(i) + sep + mix.ComponentInfo[i].Name.str() + sep +
-                    num(mix.MolarMass[i]));
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        l.push_back(common::PlainInt(i) + sep +
+                    (own ? log.Names[k] : mix.ComponentInfo[k].Name.str()) + sep +
+                    num(own ? log.MolarMasses[k] : mix.MolarMass[k]));
+    }
     l.push_back("");
     std::string head;
-    for (const auto& h : DistProtocolHeaders(ws, mode, fractions)) head += h + sep;
+    for (const auto& h : ProtocolHeaders(n, celsius, mode, fractions)) head += h + sep;
     l.push_back(head);
     for (int r = 1; r <= log.Count && r <= log.Table.upper2(); ++r) {
         std::string row;

@@ -105,16 +105,20 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind);
 std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
                                              int fractions);
 
-// Whether row (column 0: the batch's fraction count, then the values) fits
-// the layout of the rows log holds (always, when it holds none).
-bool FitsProtocolRows(const DistProtocolLog& log, ProtocolMode mode, const std::vector<float>& row);
+// Whether row (column 0: the batch's fraction count, then the values) of
+// ws's mixture fits the layout, mixture and temperature unit of the rows log
+// holds (always, when it holds none).
+bool FitsProtocolRows(const WorkbenchState& ws, const DistProtocolLog& log, ProtocolMode mode,
+                      const std::vector<float>& row);
 // Appends row(1..) as a new row of log, numbered in column 0; a log without
-// rows takes its layout from it. The caller checked FitsProtocolRows.
-void TakeProtocolRow(DistProtocolLog& log, ProtocolMode mode, const std::vector<float>& row);
+// rows takes its layout from it and its mixture and temperature unit from ws.
+// The caller checked FitsProtocolRows.
+void TakeProtocolRow(const WorkbenchState& ws, DistProtocolLog& log, ProtocolMode mode,
+                     const std::vector<float>& row);
 
-// The protocol file's lines for log's rows in log's layout, separated by
-// log.Separator. Numbers use a decimal comma only when the locale has one and
-// the separator is not ",".
+// The protocol file's lines for log's rows in log's layout and mixture (ws's
+// when log names none), separated by log.Separator. Numbers use a decimal
+// comma only when the locale has one and the separator is not ",".
 std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistProtocolLog& log,
                                            const std::string& dateTime);
 

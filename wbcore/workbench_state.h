@@ -77,6 +77,12 @@ struct DistProtocolLog {
     int Count = 0;
     std::string FileName;  // empty: none chosen yet
     std::string Separator = ";";
+    // The mixture (names and molar masses, [0] unused) and the temperature
+    // offset of the rows as they were taken: a later mixture does not
+    // describe them.
+    std::vector<std::string> Names;
+    std::vector<float> MolarMasses;
+    double TOutOffset = 0;
 };
 
 struct WorkbenchState {

@@ -448,17 +448,17 @@ TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
     std::vector<float> row(22, 0.0f);
     row[0] = 2;
     row[1] = 2.5f;
-    wbcore::TakeProtocolRow(log, wbcore::ProtocolMode::Batch, row);
+    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, row);
     row[1] = 3;
-    ASSERT_TRUE(wbcore::FitsProtocolRows(log, wbcore::ProtocolMode::Batch, row));
-    wbcore::TakeProtocolRow(log, wbcore::ProtocolMode::Batch, row);
+    ASSERT_TRUE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, row));
+    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, row);
     EXPECT_EQ(log.Count, 2);
     EXPECT_EQ(log.Width, 21);
     // Another fraction count or a McCabe-Thiele row is another layout.
     std::vector<float> three(27, 0.0f);
     three[0] = 3;
-    EXPECT_FALSE(wbcore::FitsProtocolRows(log, wbcore::ProtocolMode::Batch, three));
-    EXPECT_FALSE(wbcore::FitsProtocolRows(log, wbcore::ProtocolMode::McCabeThiele,
+    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, three));
+    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::McCabeThiele,
                                           std::vector<float>(11, 1.0f)));
     ws.DecimalComma = wbcore::kTrue;
     log.Separator = ";";
@@ -472,6 +472,18 @@ TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
     log.Separator = ",";
     l = wbcore::DistProtocolLines(ws, log, "x");
     EXPECT_EQ(l[l.size() - 2].substr(0, 10), "1,2.5,0,0,");
+
+    // The rows keep the mixture and unit they were taken in: another mixture
+    // chosen since neither describes them nor adds to them.
+    ws.thermo.mix.NumComponents = 2;
+    ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
+    ws.TOutOffset = 0;
+    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, row));
+    log.Separator = ";";
+    l = wbcore::DistProtocolLines(ws, log, "x");
+    EXPECT_EQ(l[13].substr(0, 49), "1;Benzol                                  ;78,11");
+    EXPECT_EQ(l[15].substr(0, 8), "3;      ");
+    EXPECT_EQ(l[l.size() - 3].rfind("#row;RR; NTP;n(1),SP;n(2),SP;n(3),SP;t(B)/°C", 0), 0u);
 }
 
 TEST(DistProtocol, McCabeThieleHeadersNameMoleFractions) {

@@ -142,7 +142,7 @@ void frmDistProtokoll::cmdProtokoll_Click() {
         return;
     }
     // Rows of another layout go to their own file before the first of this one.
-    if (!wbcore::FitsProtocolRows(log, mode_, row) && !writeRows()) return;
+    if (!wbcore::FitsProtocolRows(ws, log, mode_, row) && !writeRows()) return;
     // No row is taken that no log could hold: a name another program took
     // meanwhile gives way to a free one, and none left is said now.
     if (!wbcore::EnsureLogFileName(ws, log.FileName, UI(), CalcLogName(ws))) {
@@ -156,7 +156,7 @@ void frmDistProtokoll::cmdProtokoll_Click() {
                          "ist Komma als Dateitrennzeichen nicht sinnvoll; der Clipboard-Inhalt\r\n"
                          "ist nicht mehr Excel-kompatibel.\r\n"
                          "Empfehlung: Semikolon");
-    wbcore::TakeProtocolRow(log, mode_, row);
+    wbcore::TakeProtocolRow(ws, log, mode_, row);
     cmdOpenNew_->setEnabled(true);
 }
 
