@@ -15,6 +15,7 @@
 #include "wbcore/exchange_lines.h"
 #include "wbcore/filetext.h"
 #include "wbcore/fitexchange.h"
+#include "wbcore/resultlog.h"
 #include "wbcore/workbench_state.h"
 
 namespace wbcore {
@@ -435,10 +436,9 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind) {
     return true;
 }
 
-std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
-                                             int fractions) {
-    const bool celsius = ws.TOutOffset != 0;
-    const int n = N(ws);
+namespace {
+
+std::vector<std::string> ProtocolHeaders(int n, bool celsius, ProtocolMode mode, int fractions) {
     std::vector<std::string> h = {"#row", "RR", " NTP"};
     auto I = [](int v) { return common::PlainInt(v); };
     if (mode == ProtocolMode::McCabeThiele) {
@@ -463,35 +463,96 @@ std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolM
     return h;
 }
 
-void TakeProtocolRow(WorkbenchState& ws) {
-    const int len = ws.DistLogRecordLength;
-    thermo::Matrix<float> t;
-    t.resize(len, ws.LogRowCount + 1);
-    for (int c = 0; c <= std::min(len, ws.LogTable.upper1()); ++c)
-        for (int r = 0; r <= std::min(ws.LogRowCount, ws.LogTable.upper2()); ++r)
-            t(c, r) = ws.LogTable(c, r);
-    ++ws.LogRowCount;
-    for (int c = 1; c <= len; ++c)
-        t(c, ws.LogRowCount) =
-            c < static_cast<int>(ws.ResultRecord.size()) ? ws.ResultRecord[c] : 0;
-    t(0, ws.LogRowCount) = static_cast<float>(ws.LogRowCount);
-    ws.LogTable = std::move(t);
-    ws.LogFileOpen = kTrue;
+// The names of ws's components, [0] empty.
+std::vector<std::string> MixtureNames(const WorkbenchState& ws) {
+    const auto& info = ws.thermo.mix.ComponentInfo;
+    std::vector<std::string> names(1);
+    for (int i = 1; i <= N(ws); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        names.push_back(k < info.size() ? info[k].Name.str() : std::string());
+    }
+    return names;
 }
 
-std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMode mode,
-                                           int fractions, const std::string& dateTime) {
-    const std::string sep = ws.ListSeparator.empty() ? ";" : ws.ListSeparator;
+}  // namespace
+
+std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
+                                             int fractions) {
+    return ProtocolHeaders(N(ws), ws.TOutOffset != 0, mode, fractions);
+}
+
+bool FitsProtocolRows(const WorkbenchState& ws, const DistProtocolLog& log, ProtocolMode mode,
+                      const std::vector<float>& row) {
+    if (log.Count <= 0) return true;
+    if (log.Names != MixtureNames(ws) || log.TOutOffset != ws.TOutOffset) return false;
+    const int fractions =
+        mode == ProtocolMode::Batch && !row.empty() ? static_cast<int>(std::lround(row[0])) : 0;
+    return log.Mode == mode && log.Width == static_cast<int>(row.size()) - 1 &&
+           log.Fractions == fractions;
+}
+
+void TakeProtocolRow(const WorkbenchState& ws, DistProtocolLog& log, ProtocolMode mode,
+                     const std::vector<float>& row) {
+    if (log.Count <= 0) {
+        log.Names = MixtureNames(ws);
+        log.MolarMasses.assign(1, 0.0f);
+        const auto& m = ws.thermo.mix.MolarMass;
+        for (int i = 1; i <= N(ws); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            log.MolarMasses.push_back(k < m.size() ? m[k] : 0.0f);
+        }
+        log.TOutOffset = ws.TOutOffset;
+        log.Mode = mode;
+        log.Width = std::max(static_cast<int>(row.size()) - 1, 0);
+        log.Fractions =
+            mode == ProtocolMode::Batch && !row.empty() ? static_cast<int>(std::lround(row[0])) : 0;
+        log.Count = 0;
+    }
+    const int width = log.Width, count = log.Count + 1;
+    thermo::Matrix<float> t;
+    t.resize(width, count);
+    for (int r = 1; r < count && r <= log.Table.upper2(); ++r)
+        for (int c = 0; c <= width && c <= log.Table.upper1(); ++c) t(c, r) = log.Table(c, r);
+    t(0, count) = static_cast<float>(count);
+    for (int c = 1; c <= width && c < static_cast<int>(row.size()); ++c)
+        t(c, count) = row[static_cast<std::size_t>(c)];
+    log.Table = std::move(t);
+    log.Count = count;
+}
+
+bool WriteDistProtocol(const WorkbenchState& ws, DistProtocolLog& log, const CalendarDate& now,
+                       std::string& error, std::string* written) {
+    error.clear();
+    if (log.Count <= 0) return true;
+    std::string name = log.FileName;
+    if (!WriteNewLogFile(ws, name, now,
+                         DistProtocolLines(ws, log, MonthDayYear(now) + ", " + TimeOfDay(now)),
+                         error))
+        return false;
+    if (written) *written = name;
+    log.Table = thermo::Matrix<float>();
+    log.Count = 0;
+    log.FileName.clear();
+    return true;
+}
+
+std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistProtocolLog& log,
+                                           const std::string& dateTime) {
+    const ProtocolMode mode = log.Mode;
+    const int fractions = log.Fractions;
+    const std::string sep = log.Separator.empty() ? ";" : log.Separator;
     // A "," separator with decimal commas would split every number.
     const char dec = ws.DecimalComma != 0 && sep != "," ? ',' : '.';
     auto num = [dec](double v) { return common::GeneralNumber(v, common::kSingleDigits, dec); };
-    const bool celsius = ws.TOutOffset != 0;
+    // The rows' own mixture and unit, when they were taken with them.
+    const bool own = !log.Names.empty();
+    const bool celsius = (own ? log.TOutOffset : ws.TOutOffset) != 0;
+    const int n = own ? static_cast<int>(log.Names.size()) - 1 : N(ws);
     std::vector<std::string> l;
     l.push_back("Ostrel: protocol of a distillation calculation, " + dateTime);
     if (mode == ProtocolMode::McCabeThiele) l.push_back("Thiele-McCabe method");
     if (mode == ProtocolMode::Batch)
-        l.push_back("Batch distillation with " +
-                    num(ws.ResultRecord.empty() ? 0 : ws.ResultRecord[0]) +
+        l.push_back("Batch distillation with " + common::PlainInt(fractions) +
                     " distillate fractions");
     l.push_back("");
     l.push_back("quantities and units: ");
@@ -519,17 +580,20 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMod
     l.push_back("components of the mixture:");
     l.push_back("Subst. Index." + sep + "Substance" + sep + "Mol. Mass");
     const auto& mix = ws.thermo.mix;
-    for (int i = 1; i <= N(ws); ++i)
-        l.push_back(common::PlainInt(i) + sep + mix.ComponentInfo[i].Name.str() + sep +
-                    num(mix.MolarMass[i]));
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        l.push_back(common::PlainInt(i) + sep +
+                    (own ? log.Names[k] : mix.ComponentInfo[k].Name.str()) + sep +
+                    num(own ? log.MolarMasses[k] : mix.MolarMass[k]));
+    }
     l.push_back("");
     std::string head;
-    for (const auto& h : DistProtocolHeaders(ws, mode, fractions)) head += h + sep;
+    for (const auto& h : ProtocolHeaders(n, celsius, mode, fractions)) head += h + sep;
     l.push_back(head);
-    for (int r = 1; r <= ws.LogRowCount && r <= ws.LogTable.upper2(); ++r) {
+    for (int r = 1; r <= log.Count && r <= log.Table.upper2(); ++r) {
         std::string row;
-        for (int c = 0; c <= ws.DistLogRecordLength && c <= ws.LogTable.upper1(); ++c)
-            row += num(ws.LogTable(c, r)) + sep;
+        for (int c = 0; c <= log.Width && c <= log.Table.upper1(); ++c)
+            row += num(log.Table(c, r)) + sep;
         l.push_back(row);
     }
     return l;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "thermo/arrays.h"
+#include "wbcore/calendar.h"
+#include "wbcore/workbench_state.h"
 
 namespace wbcore {
 
@@ -98,19 +100,33 @@ bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& tex
 bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind);
 
 // ---- Distillation protocol ----
-enum class ProtocolMode { None = 0, McCabeThiele = 1, Batch = 2 };
 
 // Column headers 0..last of a protocol row.
 std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
                                              int fractions);
 
-// Takes ResultRecord(1..DistLogRecordLength) as a new row of LogTable.
-void TakeProtocolRow(WorkbenchState& ws);
+// Whether row (column 0: the batch's fraction count, then the values) of
+// ws's mixture fits the layout, mixture and temperature unit of the rows log
+// holds (always, when it holds none).
+bool FitsProtocolRows(const WorkbenchState& ws, const DistProtocolLog& log, ProtocolMode mode,
+                      const std::vector<float>& row);
+// Appends row(1..) as a new row of log, numbered in column 0; a log without
+// rows takes its layout from it and its mixture and temperature unit from ws.
+// The caller checked FitsProtocolRows.
+void TakeProtocolRow(const WorkbenchState& ws, DistProtocolLog& log, ProtocolMode mode,
+                     const std::vector<float>& row);
 
-// The protocol file's lines (written as a new log, WriteNewLogFile).
-// Numbers use a decimal comma only when the locale has one and the separator
-// is not ",".
-std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, ProtocolMode mode,
-                                           int fractions, const std::string& dateTime);
+// The protocol file's lines for log's rows in log's layout and mixture (ws's
+// when log names none), separated by log.Separator. Numbers use a decimal
+// comma only when the locale has one and the separator is not ",".
+std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistProtocolLog& log,
+                                           const std::string& dateTime);
+
+// Writes log's rows as a new log file log.FileName (another free name of the
+// day when that was taken meanwhile: written receives the name used). On
+// success the rows are gone and no name is chosen; on failure (error says in
+// German which file and why) log is as it was. No rows: nothing happens (true).
+bool WriteDistProtocol(const WorkbenchState& ws, DistProtocolLog& log, const CalendarDate& now,
+                       std::string& error, std::string* written = nullptr);
 
 }  // namespace wbcore

@@ -48,6 +48,10 @@ public:
     }
     // Warning box with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+    // The same with No as the default button (Enter keeps what "Ja" would lose).
+    virtual bool AskYesNoDefaultNo(const std::string& title, const std::string& text) {
+        return AskYesNo(title, text);
+    }
     // Warning box with Yes, No and Cancel.
     virtual Answer AskYesNoCancel(const std::string& title, const std::string& text) {
         return AskYesNo(title, text) ? Answer::Yes : Answer::No;

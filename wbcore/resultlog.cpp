@@ -1,5 +1,7 @@
 #include "resultlog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -29,15 +31,25 @@ std::string twoDigits(int v) {
 
 namespace {
 
+bool sameNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return std::tolower(static_cast<unsigned char>(p)) ==
+                      std::tolower(static_cast<unsigned char>(q));
+           });
+}
+
 std::string dayStem(const CalendarDate& today) {
     return twoDigits(today.Year) + twoDigits(today.Month) + twoDigits(today.Day);
 }
 
-// The first log name of the day that no file of folder has (ignoring case).
-std::string FirstFreeLogName(const fs::path& folder, const CalendarDate& today) {
+// The first log name of the day that no file of folder has (ignoring case)
+// and that is not except.
+std::string FirstFreeLogName(const fs::path& folder, const CalendarDate& today,
+                             const std::string& except = {}) {
     const std::string stem = dayStem(today);
     for (int k = 1; k <= 99; ++k) {
         const std::string name = stem + twoDigits(k) + ".CSV";
+        if (!except.empty() && sameNoCase(name, fs::path(except).filename().string())) continue;
         std::error_code ec;
         if (common::FindFileNoCase(folder, name).empty() &&
             !fs::exists(fs::symlink_status(folder / name, ec)))
@@ -66,9 +78,24 @@ std::string MakeLogFileName(const WorkbenchState& ws, Dialogs* ui) {
     return MakeLogFileName(ws, Now(), ui);
 }
 
+void RefreshLogFileName(const WorkbenchState& ws, std::string& name, const std::string& except) {
+    const bool excepted = !except.empty() && sameNoCase(fs::path(name).filename().string(),
+                                                        fs::path(except).filename().string());
+    if (!name.empty() && !excepted && common::FindFileNoCase(ResolveWorkFile(ws, name)).empty())
+        return;
+    name = FirstFreeLogName(WorkFolder(ws), Now(), except);
+}
+
+bool EnsureLogFileName(const WorkbenchState& ws, std::string& name, Dialogs& ui,
+                       const std::string& except) {
+    RefreshLogFileName(ws, name, except);
+    if (name.empty()) ui.ShowMessage(MsgIcon::Exclamation, "Warnung", NoFreeLogNameText(ws, Now()));
+    return !name.empty();
+}
+
 bool EnsureLogFileName(WorkbenchState& ws, Dialogs& ui) {
-    if (ws.LogFileName.empty()) ws.LogFileName = MakeLogFileName(ws, &ui);
-    return !ws.LogFileName.empty();
+    const DistProtocolLog& dist = ws.DistLog;
+    return EnsureLogFileName(ws, ws.LogFileName, ui, dist.Count > 0 ? dist.FileName : "");
 }
 
 std::vector<std::string> LogColumnNames(int calcKind, int n) {
@@ -155,18 +182,23 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
 
 bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
                      const std::vector<std::string>& lines, std::string& error) {
+    return WriteNewLogFile(ws, ws.LogFileName, now, lines, error);
+}
+
+bool WriteNewLogFile(const WorkbenchState& ws, std::string& name, const CalendarDate& now,
+                     const std::vector<std::string>& lines, std::string& error) {
     error.clear();
     // A session that found no free name takes the first one freed since.
-    if (ws.LogFileName.empty()) ws.LogFileName = FirstFreeLogName(WorkFolder(ws), now);
-    if (ws.LogFileName.empty()) {
+    if (name.empty()) name = FirstFreeLogName(WorkFolder(ws), now);
+    if (name.empty()) {
         error = NoFreeLogNameText(ws, now);
         return false;
     }
     const std::string text = common::JoinCrlf(lines);
     // A name given with a folder keeps its folder when another is chosen.
-    const fs::path given(ws.LogFileName);
+    const fs::path given(name);
     for (int tries = 0; tries <= 99; ++tries) {
-        const fs::path file = ResolveWorkFile(ws, ws.LogFileName);
+        const fs::path file = ResolveWorkFile(ws, name);
         std::error_code ec;
         // A name another program took meanwhile (compared without regard to
         // case) gives way to the next free one of the day.
@@ -182,7 +214,7 @@ bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
                     NoFreeLogNameText(ws, now);
             return false;
         }
-        ws.LogFileName = given.has_parent_path() ? (given.parent_path() / next).string() : next;
+        name = given.has_parent_path() ? (given.parent_path() / next).string() : next;
     }
     error = "Der Protokolldatei fehlt ein freier Name.";
     return false;

@@ -21,9 +21,20 @@ std::string MakeLogFileName(const WorkbenchState& ws, const CalendarDate& today,
                             Dialogs* ui = nullptr);
 std::string MakeLogFileName(const WorkbenchState& ws, Dialogs* ui = nullptr);
 
-// Before a row is taken: a session without a log name takes the first free
-// one of the day; when there is none, ui says so and the answer is false.
+// Before a row is taken into the log named name: a name not chosen yet, one
+// whose file has appeared in the work folder meanwhile (another program took
+// it) or one equal to except (the other protocol's pending rows go there)
+// becomes the first free one of the day other than except; when
+// there is none, name is emptied, ui says so and the answer is false.
+bool EnsureLogFileName(const WorkbenchState& ws, std::string& name, Dialogs& ui,
+                       const std::string& except = {});
+// The calculation log's name (LogFileName), kept apart from the name of the
+// distillation protocol's pending rows.
 bool EnsureLogFileName(WorkbenchState& ws, Dialogs& ui);
+// The same without a word: a name whose file has appeared meanwhile gives
+// way to the next free one (empty when none is left).
+void RefreshLogFileName(const WorkbenchState& ws, std::string& name,
+                        const std::string& except = {});
 
 // The LogRecordLength + 1 column names of a log of kind calcKind (1 flash,
 // anything else activity coefficients) for n components.
@@ -44,6 +55,9 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
 // name of the day is written and becomes LogFileName. False when the file
 // could not be written; error then says in German which file and why.
 bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
+                     const std::vector<std::string>& lines, std::string& error);
+// The same for the log named name, which receives the name written.
+bool WriteNewLogFile(const WorkbenchState& ws, std::string& name, const CalendarDate& now,
                      const std::vector<std::string>& lines, std::string& error);
 
 // Writes LogTable through WriteNewLogFile. On failure the state is left as

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batchexchange.h"
 #include "common/textfile.h"
 #include "dialogs.h"
 #include "projectfile.h"
@@ -29,6 +30,16 @@ bool ExitSession(WorkbenchState& ws, Dialogs& ui, std::string& logError) {
         if (logWritten && ws.LogFileName != planned)
             ui.ShowMessage(MsgIcon::Information, "Hinweis",
                            LogRenamedText(planned, ws.LogFileName));
+    }
+    if (ws.DistLog.Count > 0) {
+        const std::string planned = ws.DistLog.FileName;
+        std::string error, written;
+        if (!WriteDistProtocol(ws, ws.DistLog, Now(), error, &written)) {
+            logError += (logError.empty() ? "" : "\r\n") + error;
+            logWritten = false;
+        } else if (!planned.empty() && written != planned) {
+            ui.ShowMessage(MsgIcon::Information, "Hinweis", LogRenamedText(planned, written));
+        }
     }
     if (!ws.LogFileName.empty()) {
         // The same file the log was written to, found without regard to case.

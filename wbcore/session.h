@@ -14,9 +14,10 @@ bool HasLoadedMixture(const WorkbenchState& ws);
 
 // Saves the last session when a mixture is loaded (an empty session never
 // overwrites a good last session), writes pending result
-// rows, and deletes the current log file when it exists empty in the work
-// folder. Returns false when the pending rows could not be written; logError
-// then says which file and why.
+// rows of the calculation log and of the distillation protocol (each in its
+// own file and layout), and deletes the current log file when it exists
+// empty in the work folder. Returns false when pending rows could not be
+// written; logError then says which file and why.
 bool ExitSession(WorkbenchState& ws, Dialogs& ui, std::string& logError);
 
 }  // namespace wbcore

@@ -63,6 +63,28 @@ struct FitSettings {
     int TimeLimitMs = 50000;            // how long GRADUX may run
 };
 
+// Which window's results the distillation protocol records.
+enum class ProtocolMode { None = 0, McCabeThiele = 1, Batch = 2 };
+
+// Rows the distillation protocol took and has not written yet, the layout
+// they were taken in (from the first row) and the log they go to. Only the
+// protocol window takes and writes them; the session's end writes those left.
+struct DistProtocolLog {
+    ProtocolMode Mode = ProtocolMode::None;
+    int Fractions = 0;            // batch: distillate fractions of a row
+    int Width = 0;                // columns 1..Width of a row
+    thermo::Matrix<float> Table;  // (column 0..Width, row 1..Count), column 0 the row number
+    int Count = 0;
+    std::string FileName;  // empty: none chosen yet
+    std::string Separator = ";";
+    // The mixture (names and molar masses, [0] unused) and the temperature
+    // offset of the rows as they were taken: a later mixture does not
+    // describe them.
+    std::vector<std::string> Names;
+    std::vector<float> MolarMasses;
+    double TOutOffset = 0;
+};
+
 struct WorkbenchState {
     thermo::ThermoState thermo;
 
@@ -136,14 +158,14 @@ struct WorkbenchState {
     int LogRowCount = 0;
     Flag LogFileOpen = kFalse;
     std::string LogFileName;
+    // The distillation protocol's rows, apart from the calculation log's.
+    DistProtocolLog DistLog;
 
     // --- Distillation ---
     Flag DistillationMode = kFalse;
     float McTopX = 0, McBottomX = 0, McFeedX = 0, McReflux = 0;
     Flag McBatch = kFalse, McHeatFlag = kFalse;
     float McHeatRatio = 0, McOpSlope = 0, McOpIntercept = 0, McStripSlope = 0, McStripIntercept = 0;
-    int McStagesRect = 0, McStagesStrip = 0;
-    float McResultX = 0;
     float BatchRefluxRatio = 0, BatchPressureDrop = 0;
     int BatchStageCount = 0, BatchFractionCount = 0, BatchTimeSteps = 0;
     float BatchDuration = 0;  // h

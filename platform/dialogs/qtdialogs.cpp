@@ -178,6 +178,14 @@ bool QtDialogs::AskYesNo(const std::string& title, const std::string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDialogs::AskYesNoDefaultNo(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, Q(title), boxText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    GermanButtons(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
 wbcore::Answer QtDialogs::AskYesNoCancel(const std::string& title, const std::string& text) {
     QMessageBox box(QMessageBox::Warning, Q(title), boxText(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);

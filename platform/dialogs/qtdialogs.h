@@ -24,6 +24,7 @@ public:
                      const std::string& text) override;
     void ShowColumns(const std::string& title, const std::string& text) override;
     bool AskYesNo(const std::string& title, const std::string& text) override;
+    bool AskYesNoDefaultNo(const std::string& title, const std::string& text) override;
     wbcore::Answer AskYesNoCancel(const std::string& title, const std::string& text) override;
     bool InputText(const std::string& title, const std::string& prompt, std::string& text) override;
     // Without the workbench's own open dialog: the system open dialog on Dir.

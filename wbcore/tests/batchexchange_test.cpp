@@ -444,26 +444,46 @@ TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
     EXPECT_EQ(h[6], "t(B)/°C,beg(1)");
     EXPECT_EQ(h[7], " t(T)/°C,beg(1)");
     EXPECT_EQ(h[21], "x(3, 2)");
-    ws.DistLogRecordLength = 21;
-    ws.ResultRecord.assign(22, 0.0f);
-    ws.ResultRecord[0] = 2;
-    ws.ResultRecord[1] = 2.5f;
-    wbcore::TakeProtocolRow(ws);
-    ws.ResultRecord[1] = 3;
-    wbcore::TakeProtocolRow(ws);
-    EXPECT_EQ(ws.LogRowCount, 2);
+    wbcore::DistProtocolLog log;
+    std::vector<float> row(22, 0.0f);
+    row[0] = 2;
+    row[1] = 2.5f;
+    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, row);
+    row[1] = 3;
+    ASSERT_TRUE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, row));
+    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, row);
+    EXPECT_EQ(log.Count, 2);
+    EXPECT_EQ(log.Width, 21);
+    // Another fraction count or a McCabe-Thiele row is another layout.
+    std::vector<float> three(27, 0.0f);
+    three[0] = 3;
+    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, three));
+    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::McCabeThiele,
+                                          std::vector<float>(11, 1.0f)));
     ws.DecimalComma = wbcore::kTrue;
-    ws.ListSeparator = ";";
-    auto l = wbcore::DistProtocolLines(ws, wbcore::ProtocolMode::Batch, 2, "12-12-2026, 18:00:00");
+    log.Separator = ";";
+    auto l = wbcore::DistProtocolLines(ws, log, "12-12-2026, 18:00:00");
     EXPECT_EQ(l[1], "Batch distillation with 2 distillate fractions");
     EXPECT_EQ(l.back().substr(0, 8), "2;3;0;0;");
     EXPECT_EQ(l[l.size() - 2].substr(0, 10), "1;2,5;0;0;");
     EXPECT_EQ(l[l.size() - 3].back(), ';');
     EXPECT_EQ(l[13].substr(0, 49), "1;Benzol                                  ;78,11");
     // A comma separator keeps decimal points.
-    ws.ListSeparator = ",";
-    l = wbcore::DistProtocolLines(ws, wbcore::ProtocolMode::Batch, 2, "x");
+    log.Separator = ",";
+    l = wbcore::DistProtocolLines(ws, log, "x");
     EXPECT_EQ(l[l.size() - 2].substr(0, 10), "1,2.5,0,0,");
+
+    // The rows keep the mixture and unit they were taken in: another mixture
+    // chosen since neither describes them nor adds to them.
+    ws.thermo.mix.NumComponents = 2;
+    ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
+    ws.TOutOffset = 0;
+    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, row));
+    log.Separator = ";";
+    l = wbcore::DistProtocolLines(ws, log, "x");
+    EXPECT_EQ(l[13].substr(0, 49), "1;Benzol                                  ;78,11");
+    EXPECT_EQ(l[15].substr(0, 8), "3;      ");
+    EXPECT_EQ(l[l.size() - 3].rfind("#row;RR; NTP;n(1),SP;n(2),SP;n(3),SP;t(B)/°C", 0), 0u);
 }
 
 TEST(DistProtocol, McCabeThieleHeadersNameMoleFractions) {

@@ -8,6 +8,7 @@
 
 #include "common/textfile.h"
 #include "test_support.h"
+#include "wbcore/batchexchange.h"
 #include "wbcore/session.h"
 #include "wbcore/workbench_state.h"
 
@@ -330,4 +331,76 @@ TEST(Session, ExitWritesLastSessionAndPendingLog) {
         EXPECT_EQ(ui.inputCalls, 0);
         EXPECT_TRUE(ui.messages.empty());
     }
+}
+
+// The calculation log and the distillation protocol each keep a name of
+// their own: a name is chosen anew when it is not chosen yet, when a file
+// has taken it meanwhile, or when the other protocol's pending rows go there.
+TEST(ResultLog, EachProtocolKeepsItsOwnName) {
+    TempDir dir;
+    WorkbenchState ws = logSession(dir, 2);
+    const CalendarDate today = Now();
+    auto ofDay = [&](int k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d%02d%02d%02d.CSV", today.Year % 100, today.Month,
+                      today.Day, k);
+        return std::string(name);
+    };
+    Touch(dir.path() / ofDay(3));
+    struct Case {
+        std::string name, except, expected;
+    };
+    const Case cases[] = {
+        {"", "", ofDay(1)},              // none chosen yet: the first free one
+        {"", ofDay(1), ofDay(2)},        // not the other protocol's
+        {ofDay(1), ofDay(1), ofDay(2)},  // the other protocol's rows go there
+        {ofDay(2), ofDay(1), ofDay(2)},  // free and not the other's: kept
+        {ofDay(3), "", ofDay(1)},        // taken by a file meanwhile
+        {ofDay(3), ofDay(1), ofDay(2)},
+    };
+    for (const Case& c : cases) {
+        FakeDialogs ui;
+        std::string name = c.name;
+        EXPECT_TRUE(EnsureLogFileName(ws, name, ui, c.except)) << c.name << " / " << c.except;
+        EXPECT_EQ(name, c.expected) << c.name << " / " << c.except;
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    if (Now().Day != today.Day) GTEST_SKIP() << "the day changed during the test";
+    // The calculation log steps aside for the distillation protocol's rows.
+    ws.LogFileName = ofDay(1);
+    ws.DistLog.Count = 1;
+    ws.DistLog.FileName = ofDay(1);
+    FakeDialogs ui;
+    EXPECT_TRUE(EnsureLogFileName(ws, ui));
+    EXPECT_EQ(ws.LogFileName, ofDay(2));
+}
+
+// The end of the program writes both protocols' pending rows, each in its
+// own file and layout.
+TEST(Session, ExitWritesBothProtocolsInTheirLayouts) {
+    TempDir dir;
+    FakeDialogs ui;
+    WorkbenchState ws = logSession(dir, 2);
+    DistProtocolLog& dist = ws.DistLog;
+    std::vector<float> row = {0, 3, 9, 0.5f, 0.5f, 0.0487f, 0.9513f, 0.95f, 0.05f, 108.39f, 81.11f};
+    TakeProtocolRow(ws, dist, ProtocolMode::McCabeThiele, row);
+    dist.FileName = "26121002.CSV";
+    std::string logError;
+    EXPECT_TRUE(ExitSession(ws, ui, logError)) << logError;
+    std::vector<std::string> calc, mccabe;
+    ASSERT_TRUE(common::ReadTextLines(dir.path() / "26121001.CSV", calc));
+    ASSERT_TRUE(common::ReadTextLines(dir.path() / "26121002.CSV", mccabe));
+    EXPECT_EQ(calc[calc.size() - 3].rfind("Line#;gE-model;T;", 0), 0u);
+    EXPECT_EQ(mccabe[1], "Thiele-McCabe method");
+    EXPECT_EQ(mccabe.back(), "1;3;9;0.5;0.5;0.0487;0.9513;0.95;0.05;108.39;81.11;");
+    EXPECT_EQ(dist.Count, 0);
+
+    // A protocol that cannot be written says so, and its rows stay.
+    TakeProtocolRow(ws, dist, ProtocolMode::McCabeThiele, row);
+    dist.FileName = "26121003.CSV";
+    std::filesystem::create_directories(dir.path() / dist.FileName);
+    ws.LogFileOpen = 0;
+    EXPECT_FALSE(ExitSession(ws, ui, logError));
+    EXPECT_NE(logError.find("26121003.CSV"), std::string::npos) << logError;
+    EXPECT_EQ(dist.Count, 1);
 }

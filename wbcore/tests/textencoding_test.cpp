@@ -212,9 +212,11 @@ TEST(TextEncoding, ProtocolsCarryTheNamesInWindows1252) {
 
     ws.LogFileName = "D.CSV";
     std::string error;
+    DistProtocolLog batch;
+    batch.Mode = ProtocolMode::Batch;
+    batch.Fractions = 1;
     ASSERT_TRUE(WriteNewLogFile(ws, {2026, 12, 13, 1, 0, 0},
-                                DistProtocolLines(ws, ProtocolMode::Batch, 1, "13-12-2026"),
-                                error));
+                                DistProtocolLines(ws, batch, "13-12-2026"), error));
     const std::string d = ReadAll(dir.path() / "D.CSV");
     EXPECT_NE(d.find(kAnsi), std::string::npos);
     EXPECT_NE(d.find("t(B)/\xB0"

@@ -147,7 +147,8 @@ McCabeRun McCabeCalculate(wbcore::WorkbenchState& ws, bool heatWanted, bool batc
     return run;
 }
 
-bool McCabeResults(wbcore::WorkbenchState& ws, McCabeTemperatures& texts) {
+bool McCabeResults(wbcore::WorkbenchState& ws, const McCabeStages& stages,
+                   McCabeTemperatures& texts, std::vector<float>& rec) {
     const int c1 = ws.Component1Index, c2 = ws.Component2Index;
     const int n = ws.thermo.mix.NumComponents;
     if (c1 < 1 || c2 < 1 || c1 > n || c2 > n) return false;
@@ -173,22 +174,21 @@ bool McCabeResults(wbcore::WorkbenchState& ws, McCabeTemperatures& texts) {
         return common::FormatPattern(T - ws.TOutOffset, "###.00") +
                (ws.TOutOffset != 0 ? " °C" : " K");
     };
-    const std::vector<double> top = mixture(ws.McTopX), bottom = mixture(ws.McResultX),
+    const std::vector<double> top = mixture(ws.McTopX),
+                              bottom = mixture(static_cast<float>(stages.ResultX)),
                               feed = mixture(ws.McFeedX);
     double Ttop = 0, Tbottom = 0;
     const bool topOk = bubble(top, Ttop);
     const bool bottomOk = bubble(bottom, Tbottom);
     texts.Top = topOk ? text(Ttop) : "Fehler";
     texts.Bottom = bottomOk ? text(Tbottom) : "Fehler";
-    texts.BottomX =
-        "(" + std::to_string(c2) + ") = " + common::FormatPattern(ws.McResultX, "0.0#####");
+    texts.BottomX = "(" + std::to_string(c2) +
+                    ") = " + common::FormatPattern(static_cast<float>(stages.ResultX), "0.0#####");
     // A row without both temperatures is not recorded.
     if (!topOk || !bottomOk) return false;
-    std::vector<float>& rec = ws.ResultRecord;
     if (rec.size() < 11) rec.resize(11, 0.0f);
     rec[1] = ws.McReflux;
-    rec[2] =
-        static_cast<float>(ws.McBatch != 0 ? ws.McStagesRect : ws.McStagesRect + ws.McStagesStrip);
+    rec[2] = static_cast<float>(ws.McBatch != 0 ? stages.Rect : stages.Rect + stages.Strip);
     rec[3] = static_cast<float>(feed[1]);
     rec[4] = static_cast<float>(feed[2]);
     rec[5] = static_cast<float>(bottom[1]);

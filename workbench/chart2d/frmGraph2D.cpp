@@ -100,7 +100,9 @@ void frmGraph2D::CloseWindow() {
 // --- What the other windows ask of it -----------------------------------------
 
 void frmGraph2D::DrawManualPoints() { points_->cmdManuPoints_Click(); }
-void frmGraph2D::DrawStages() { mccabe_->cmdDest_Click(); }
+wbdiag::McCabeResult frmGraph2D::DrawStages(const wbdiag::McCabeInput& in) {
+    return mccabe_->Draw(in);
+}
 void frmGraph2D::ClearStages() { mccabe_->Clear(); }
 void frmGraph2D::MarkY0() { marks_->MarkY0(); }
 void frmGraph2D::MarkConsistency() { marks_->Marky_Konsistenz(); }

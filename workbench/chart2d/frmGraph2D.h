@@ -69,7 +69,7 @@ public:
     void DrawManualPoints();
     // "1<=>2"; the McCabe-Thiele staircase; the batch curves.
     void SwapComponents() { cmdTausch_Click(); }
-    void DrawStages();
+    wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in);
     void ClearStages();
     void DrawBatchCurves() { cmdBatchDist_Click(); }
     // The marks y = 0 and +-0.01 of the consistency test.

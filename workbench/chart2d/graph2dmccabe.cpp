@@ -40,30 +40,12 @@ void Graph2DMcCabe::clearConstruction() {
 }
 
 void Graph2DMcCabe::Clear() {
-    wbcore::WorkbenchState& ws = WS();
-    ws.McStagesRect = 0;
-    ws.McStagesStrip = 0;
     Batch batch(chart_);
     clearConstruction();
 }
 
-void Graph2DMcCabe::cmdDest_Click() {
+wbdiag::McCabeResult Graph2DMcCabe::Draw(const wbdiag::McCabeInput& in) {
     wbcore::WorkbenchState& ws = WS();
-    ws.McStagesRect = 0;
-    ws.McStagesStrip = 0;
-    ws.McResultX = 0;
-    wbdiag::McCabeInput in;
-    in.xD = ws.McTopX;
-    in.xF = ws.McBatch != 0 ? 0.0 : ws.McFeedX;
-    in.xB = ws.McBottomX;
-    in.RV = ws.McReflux;
-    in.batch = ws.McBatch != 0;
-    in.curved = ws.McHeatFlag != 0;
-    in.heatRatio = ws.McHeatRatio;
-    in.sE = ws.McOpSlope;
-    in.bE = ws.McOpIntercept;
-    in.sS = ws.McStripSlope;
-    in.bS = ws.McStripIntercept;
     const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
 
     const platform::BusyScope busy;
@@ -128,14 +110,10 @@ void Graph2DMcCabe::cmdDest_Click() {
         st.points.reserve(r.stairs.size());
         for (const wbdiag::McCabePoint& p : r.stairs) st.points.emplace_back(p.x, p.y);
     }
-    ws.McResultX = static_cast<float>(r.resultX);
-    if (!r.ok) {
+    if (!r.ok)
         host_.Message(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                       "Stufenkonstruktion nicht möglich:\n" + r.error);
-        return;
-    }
-    ws.McStagesRect = r.stagesRect;
-    ws.McStagesStrip = r.stagesStrip;
+    return r;
 }
 
 }  // namespace wb

@@ -2,8 +2,8 @@
 // The McCabe-Thiele construction of the 2D window on an x-y diagram: the
 // verticals at xD, xF and xB with their texts, the enriching and stripping
 // lines (the enriching one curved in a curve slot of its own when the heat
-// ratio asks for it) and the staircase, from the dialog's values in the
-// shared state; the counts of stages go back into it.
+// ratio asks for it) and the staircase, from the values the McCabe-Thiele
+// dialog hands over; the stage counts go back as the result.
 #include <QColor>
 #include <QObject>
 #include <QPointF>
@@ -12,6 +12,7 @@
 #include "platform/chart2d/chartview.h"
 #include "workbench/chart2d/graph2dframehost.h"
 #include "workbench/chart2d/graph2dmarks.h"
+#include "workbench/diagrams/staircase.h"
 
 namespace wb {
 
@@ -20,11 +21,10 @@ class Graph2DMcCabe : public QObject {
 public:
     Graph2DMcCabe(Graph2DFrameHost& host, chart2d::ChartView& chart, Graph2DMarks& marks,
                   const QColor& preset, QObject* parent);
-    // The hidden button the McCabe-Thiele dialog presses: McTopX ...
-    // McStripIntercept in, McStagesRect, McStagesStrip and McResultX out.
-    void cmdDest_Click();
-    // The construction removed: lines, verticals with their texts, staircase;
-    // no stages counted.
+    // The construction for in; a failed staircase is said in a box and
+    // counts no stages.
+    wbdiag::McCabeResult Draw(const wbdiag::McCabeInput& in);
+    // The construction removed: lines, verticals with their texts, staircase.
     void Clear();
 
 private:

@@ -301,13 +301,10 @@ void frmBatchDist::txtKol_Change(int index) {
     wbcore::WorkbenchState& ws = WS();
     const int n = ws.thermo.mix.NumComponents;
     const int newCount = ReadInt(txtKol_[5]);
-    // Closing the protocol writes the rows collected for the old layout
-    // before they are dropped.
+    // Closing the protocol writes the rows collected for the old layout.
     if (FrontendLink* f = Links().frontends) f->UnloadDistProtokoll();
     ws.BatchFractionCount = newCount;
     ws.DistLogRecordLength = n + (n + 5) * newCount + 2;
-    ws.LogTable.resize(ws.DistLogRecordLength, 1);
-    ws.LogRowCount = 0;
 }
 
 void frmBatchDist::txtCalcPar_Change(int) { setHeightTwips(4500); }
@@ -463,6 +460,28 @@ void frmBatchDist::cmdProtokoll_Click() {
     FrontendLink* f = Links().frontends;
     protocolOpen_ = f && f->ShowDistProtokoll(*this);
     if (!protocolOpen_) cmdProtokoll_->setEnabled(true);
+}
+
+std::vector<float> frmBatchDist::ProtocolRow(std::string& refusal) const {
+    const wbcore::WorkbenchState& ws = WS();
+    // A run without a result has nothing to record.
+    if (ws.BatchRowCount <= 0) {
+        refusal =
+            "Es liegt kein Ergebnis der Batch-Destillation vor.\r\n"
+            "Berechnen Sie die Destillation erneut.";
+        return {};
+    }
+    // A result of another fraction count than the one now set is no longer
+    // the window's.
+    const std::size_t size = static_cast<std::size_t>(ws.DistLogRecordLength) + 1;
+    if (ws.ResultRecord.size() < size || ws.ResultRecord.empty() ||
+        static_cast<int>(std::lround(ws.ResultRecord[0])) != ws.BatchFractionCount) {
+        refusal =
+            "Die Zahl der Kopffraktionen wurde geändert.\r\n"
+            "Berechnen Sie die Destillation erneut.";
+        return {};
+    }
+    return {ws.ResultRecord.begin(), ws.ResultRecord.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
 void frmBatchDist::ProtocolClosed() {

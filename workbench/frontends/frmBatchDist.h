@@ -55,6 +55,7 @@ public:
     // The protocol window records its batch rows; "protokollieren" is
     // enabled while a result exists and the protocol window is not open.
     wbcore::ProtocolMode ProtocolRows() const override { return wbcore::ProtocolMode::Batch; }
+    std::vector<float> ProtocolRow(std::string& refusal) const override;
     QWidget* OwnerWindow() override { return this; }
     void ProtocolClosed() override;
 

@@ -93,117 +93,117 @@ void frmDistProtokoll::BuildButtons(QGroupBox* fra, const QFont& normal) {
     connect(cmdOpenNew_, &QPushButton::clicked, this, &frmDistProtokoll::cmdOpenNew_Click);
 }
 
+// The calculation log's name while it has rows to write: the distillation
+// protocol chooses another.
+static std::string CalcLogName(const wbcore::WorkbenchState& ws) {
+    return ws.LogFileOpen != 0 && ws.LogRowCount > 0 ? ws.LogFileName : std::string();
+}
+
 void frmDistProtokoll::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
+    wbcore::DistProtocolLog& log = ws.DistLog;
     cmdOpenNew_->setText(
         QStringLiteral("schließen / neues File öffnen\nund Protokoll in Clipboard"));
-    lblProtText2_->setText(Q(ws.LogFileName));
-    ws.LogFileOpen = wbcore::kFalse;
-    cmdOpenNew_->setEnabled(false);
-    ws.ListSeparator = ";";
-    ws.LogRowCount = 0;
+    // Rows an earlier protocol could not write are still the protocol's;
+    // without them the session's next log name is offered.
+    if (log.Count <= 0) {
+        log.FileName = ws.LogFileName;
+        wbcore::RefreshLogFileName(ws, log.FileName, CalcLogName(ws));
+    }
+    lblProtText2_->setText(Q(log.FileName));
+    cmdOpenNew_->setEnabled(log.Count > 0);
+    const int item = log.Count > 0 && log.Separator == ","    ? 1
+                     : log.Count > 0 && log.Separator == "\t" ? 2
+                                                              : 0;
     cmbSep_->clear();
     cmbSep_->addItems(
         {QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Tab")});
-    cmbSep_->setCurrentIndex(0);
-    cmbSep_Click(0);
-    const int n = ws.thermo.mix.NumComponents;
+    cmbSep_->setCurrentIndex(item);
+    cmbSep_Click(item);
     mode_ = ownerWindow_ ? owner_->ProtocolRows() : wbcore::ProtocolMode::None;
-    if (mode_ == wbcore::ProtocolMode::McCabeThiele) {
-        ws.DistLogRecordLength = 3 * n + 4;
-    } else if (mode_ == wbcore::ProtocolMode::Batch) {
-        headerFractionCount_ =
-            ws.ResultRecord.empty() ? 0 : static_cast<int>(std::lround(ws.ResultRecord[0]));
-    }
 }
 
 void frmDistProtokoll::cmbSep_Click(int index) {
-    WS().ListSeparator = index == 1 ? "," : index == 2 ? "\t" : ";";
+    wbcore::WorkbenchState& ws = WS();
+    ws.ListSeparator = index == 1 ? "," : index == 2 ? "\t" : ";";
+    ws.DistLog.Separator = ws.ListSeparator;
 }
 
 void frmDistProtokoll::cmdProtokoll_Click() {
     wbcore::WorkbenchState& ws = WS();
-    // A run without a result has nothing to record.
-    if (mode_ == wbcore::ProtocolMode::Batch && ws.BatchRowCount <= 0) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         "Es liegt kein Ergebnis der Batch-Destillation vor.\r\n"
-                         "Berechnen Sie die Destillation erneut.");
+    wbcore::DistProtocolLog& log = ws.DistLog;
+    if (!ownerWindow_) return;
+    // Only the result the owner shows now is recorded.
+    std::string refusal;
+    const std::vector<float> row = owner_->ProtocolRow(refusal);
+    if (row.empty()) {
+        if (!refusal.empty())
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", refusal);
         return;
     }
-    // A refused or failed McCabe-Thiele run leaves its row empty (no stages).
-    if (mode_ == wbcore::ProtocolMode::McCabeThiele &&
-        (ws.ResultRecord.size() < 3 || ws.ResultRecord[2] <= 0)) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
-                         "Berechnen Sie die Trennstufen erneut.");
+    // Rows of another layout go to their own file before the first of this one.
+    if (!wbcore::FitsProtocolRows(ws, log, mode_, row) && !writeRows()) return;
+    // No row is taken that no log could hold: a name another program took
+    // meanwhile gives way to a free one, and none left is said now.
+    if (!wbcore::EnsureLogFileName(ws, log.FileName, UI(), CalcLogName(ws))) {
+        lblProtText2_->clear();
         return;
     }
-    // A row of another fraction count than the header's would not fit it.
-    if (mode_ == wbcore::ProtocolMode::Batch &&
-        static_cast<int>(ws.ResultRecord.size()) <= ws.DistLogRecordLength) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                         "Die Zahl der Kopffraktionen wurde geändert.\r\n"
-                         "Berechnen Sie die Destillation erneut.");
-        return;
-    }
-    // No row is taken that no log could hold.
-    if (!wbcore::EnsureLogFileName(ws, UI())) return;
-    lblProtText2_->setText(Q(ws.LogFileName));
+    lblProtText2_->setText(Q(log.FileName));
     if (ws.ListSeparator == "," && ws.DecimalComma != 0)
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung",
                          "Bei Computereinstellung \"Deutschland\" (Dezimalzeichen Komma)\r\n"
                          "ist Komma als Dateitrennzeichen nicht sinnvoll; der Clipboard-Inhalt\r\n"
                          "ist nicht mehr Excel-kompatibel.\r\n"
                          "Empfehlung: Semikolon");
+    wbcore::TakeProtocolRow(ws, log, mode_, row);
     cmdOpenNew_->setEnabled(true);
-    wbcore::TakeProtocolRow(ws);
 }
 
-void frmDistProtokoll::schreibProtFileAndClose() {
+bool frmDistProtokoll::writeRows(std::string* written) {
     wbcore::WorkbenchState& ws = WS();
-    const wbcore::CalendarDate now = wbcore::Now();
-    const std::string planned = ws.LogFileName;
-    std::string error;
+    wbcore::DistProtocolLog& log = ws.DistLog;
+    const std::string planned = log.FileName;
+    std::string error, name;
     const bool ok = [&] {
         const platform::BusyScope busy;
-        return wbcore::WriteNewLogFile(
-            ws, now,
-            wbcore::DistProtocolLines(ws, mode_, headerFractionCount_,
-                                      wbcore::MonthDayYear(now) + ", " + wbcore::TimeOfDay(now)),
-            error);
+        return wbcore::WriteDistProtocol(ws, log, wbcore::Now(), error, &name);
     }();
     if (!ok) {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...", error);
-        return;
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
+                         error + "\r\nDie protokollierten Zeilen bleiben erhalten.");
+        return false;
     }
-    ws.LogFileOpen = wbcore::kFalse;
-    if (ws.LogFileName != planned)
+    if (!planned.empty() && name != planned)
         UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
-                         wbcore::LogRenamedText(planned, ws.LogFileName));
+                         wbcore::LogRenamedText(planned, name));
+    if (written) *written = name;
+    cmdOpenNew_->setEnabled(false);
+    return true;
 }
+
+void frmDistProtokoll::schreibProtFileAndClose() { writeRows(); }
 
 void frmDistProtokoll::cmdOpenNew_Click() {
     wbcore::WorkbenchState& ws = WS();
-    if (ws.LogRowCount <= 0) return;
-    if (ws.LogFileOpen != 0) schreibProtFileAndClose();
-    if (ws.LogFileOpen != 0) return;  // not written: the rows stay
-    const std::filesystem::path file = wbcore::ResolveWorkFile(ws, ws.LogFileName);
+    if (ws.DistLog.Count <= 0) return;
+    std::string written;
+    if (!writeRows(&written)) return;  // not written: the rows stay
+    const std::filesystem::path file = wbcore::ResolveWorkFile(ws, written);
     std::vector<std::string> lines;
     wbcore::ReadAnsiLines(file, lines);
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
-    const std::string sep = ws.ListSeparator.empty() ? ";" : ws.ListSeparator;
+    const std::string sep = ws.DistLog.Separator.empty() ? ";" : ws.DistLog.Separator;
     for (std::size_t p = 0; (p = text.find(sep, p)) != std::string::npos; p += 1)
         text.replace(p, sep.size(), "\t");
     if (QClipboard* cb = QApplication::clipboard()) {
         cb->clear();
         cb->setText(Q(text));
     }
-    ws.LogFileName = wbcore::MakeLogFileName(ws, &UI());
-    ws.LogFileOpen = wbcore::kFalse;
-    ws.LogRowCount = 0;
-    cmdOpenNew_->setEnabled(false);
-    lblProtText2_->setText(Q(ws.LogFileName));
+    // The next rows go to a new file.
+    wbcore::EnsureLogFileName(ws, ws.DistLog.FileName, UI(), CalcLogName(ws));
+    lblProtText2_->setText(Q(ws.DistLog.FileName));
 }
 
 void frmDistProtokoll::showEvent(QShowEvent* e) {
@@ -220,7 +220,8 @@ void frmDistProtokoll::showEvent(QShowEvent* e) {
 }
 
 void frmDistProtokoll::closeEvent(QCloseEvent* e) {
-    if (cmdOpenNew_->isEnabled()) cmdOpenNew_Click();
+    // Rows not written stay in the session for the next protocol or the end.
+    if (WS().DistLog.Count > 0) cmdOpenNew_Click();
     if (ownerWindow_) owner_->ProtocolClosed();
     ownerWindow_.clear();
     e->accept();

@@ -1,7 +1,8 @@
 #pragma once
 // The distillation protocol: collects result rows of the McCabe-Thiele or
-// batch window and writes them as a CSV file, which then goes to the
-// clipboard with tabs as separators.
+// batch window (the row of the result it shows, asked through ProtocolOwner)
+// in its own table and writes them as a CSV file in their own layout, which
+// then goes to the clipboard with tabs as separators.
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +33,8 @@ public:
     void cmbSep_Click(int index);
     // Writes the protocol file of the collected rows.
     void schreibProtFileAndClose();
+    // The same, true when written; written receives the file's name.
+    bool writeRows(std::string* written = nullptr);
 
     wbcore::ProtocolMode Mode() const { return mode_; }
 
@@ -47,7 +50,6 @@ private:
     ProtocolOwner* owner_ = nullptr;
     QPointer<QWidget> ownerWindow_;
     wbcore::ProtocolMode mode_ = wbcore::ProtocolMode::None;
-    int headerFractionCount_ = 0;
     bool placed_ = false;
     QLabel* lblProtText2_;
     QPushButton* cmdProtokoll_;

@@ -4,6 +4,10 @@
 // installs them once when the main window is built. A window built alone (in
 // a test) finds none and leaves those steps out.
 #include <QString>
+#include <string>
+#include <vector>
+
+#include "workbench/diagrams/staircase.h"
 
 namespace wbcore {
 enum class ProtocolMode;
@@ -62,6 +66,10 @@ protected:
 class ProtocolOwner {
 public:
     virtual wbcore::ProtocolMode ProtocolRows() const = 0;
+    // The row of the result the window shows (column 0: the batch's number
+    // of fractions, unused otherwise; then the values); empty when it shows
+    // none, refusal then saying why (UTF-8, empty: nothing to say).
+    virtual std::vector<float> ProtocolRow(std::string& refusal) const = 0;
     // The protocol window is placed below it.
     virtual QWidget* OwnerWindow() = 0;
     // The protocol window has closed: the owner's "protokollieren" may
@@ -102,12 +110,12 @@ public:
     // ManualPointBuffer as a curve or as points.
     virtual void DrawManualCurve() = 0;
     virtual void DrawManualPoints() = 0;
-    // "1<=>2", the McCabe-Thiele staircase from McTopX ... McStripIntercept
-    // (writes McStagesRect, McStagesStrip and McResultX), the staircase and
-    // its lines removed, and the tangent of the point calculator (a slope of
-    // -9999 removes it).
+    // "1<=>2", the McCabe-Thiele staircase of in with its stage counts and
+    // the liquid reached (no window loaded: not ok, no stages), the
+    // staircase and its lines removed, and the tangent of the point
+    // calculator (a slope of -9999 removes it).
     virtual void SwapComponents() = 0;
-    virtual void DrawStages() = 0;
+    virtual wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in) = 0;
     virtual void ClearStages() = 0;
     virtual void DrawTangent(double intercept, double slope, double x) = 0;
     // The window of a diagram type built from the state (drawing the type's

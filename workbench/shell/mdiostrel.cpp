@@ -877,7 +877,6 @@ void mdiOstrel::mnuThiele_Click() {
         showDiagram2D(answer);
         forms_.Show(QStringLiteral("frmThieleMcCabe"));
     }
-    StartThieleLog(ws);
 }
 
 void mdiOstrel::mnuBatchDist_Click() {
@@ -1001,10 +1000,11 @@ bool mdiOstrel::runExit() {
     if (!offerUnsavedExpData()) return false;
     std::string logError;
     if (!wbcore::ExitSession(ws, UI(), logError)) {
-        // Protocol rows that could not be written are lost unless the user stays.
-        if (!UI().AskYesNo(" Protokoll nicht gespeichert",
-                           logError + "\r\nDie protokollierten Zeilen gehen beim Beenden "
-                                      "verloren.\r\nProgramm trotzdem beenden?"))
+        // Protocol rows that could not be written are lost unless the user
+        // stays, which Enter chooses.
+        if (!UI().AskYesNoDefaultNo(" Protokoll nicht gespeichert",
+                                    logError + "\r\nDie protokollierten Zeilen gehen beim Beenden "
+                                               "verloren.\r\nProgramm trotzdem beenden?"))
             return false;
     }
     ws.BankFile.reset();

@@ -119,15 +119,9 @@ void ApplyBatchDistMenu(wbcore::WorkbenchState& ws) {
     ws.DistillationMode = kTrue;
 }
 
-void StartThieleLog(wbcore::WorkbenchState& ws) {
-    ws.DistLogRecordLength = 3 * ws.thermo.mix.NumComponents + 4;
-    freshLogTable(ws, ws.DistLogRecordLength);
-}
-
 void StartBatchDistLog(wbcore::WorkbenchState& ws) {
     const int n = ws.thermo.mix.NumComponents;
     ws.DistLogRecordLength = n + (n + 5) * ws.BatchFractionCount + 2;
-    freshLogTable(ws, ws.DistLogRecordLength);
 }
 
 bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost) {

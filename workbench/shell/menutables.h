@@ -43,9 +43,8 @@ int Diagram3DTypeOfItem(int index);
 // condition dialog.
 void ApplyThieleMenu(wbcore::WorkbenchState& ws);
 void ApplyBatchDistMenu(wbcore::WorkbenchState& ws);
-// After the condition dialog (cancelled or not): the log row length of the
-// distillation results and a fresh log table (rows 0 and 1).
-void StartThieleLog(wbcore::WorkbenchState& ws);
+// After the condition dialog (cancelled or not): the length of the batch
+// window's result row. The protocols' rows are left as they are.
 void StartBatchDistLog(wbcore::WorkbenchState& ws);
 
 // Calculation menu item 1 (flash) or 3 (activity coefficients): rows of the

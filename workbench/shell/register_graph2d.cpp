@@ -147,7 +147,10 @@ public:
     void DrawManualCurve() override { press(&frmGraph2D::DrawManualCurve); }
     void DrawManualPoints() override { press(&frmGraph2D::DrawManualPoints); }
     void SwapComponents() override { press(&frmGraph2D::SwapComponents); }
-    void DrawStages() override { press(&frmGraph2D::DrawStages); }
+    wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in) override {
+        if (frmGraph2D* g = LoadedGraph2D()) return g->DrawStages(in);
+        return {};
+    }
     void ClearStages() override { press(&frmGraph2D::ClearStages); }
     void ShowDiagram(int type, bool drawNow) override { ShowDiagram2D(type, drawNow); }
     void MarkY0() override { press(&frmGraph2D::MarkY0); }

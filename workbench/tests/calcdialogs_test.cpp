@@ -76,6 +76,18 @@ double BubbleT(const solvertest::Substance& a, const solvertest::Substance& b, d
     return lo;
 }
 
+// The fields of a CSV line (the empty one after a closing separator too).
+std::vector<std::string> Split(const std::string& line, char sep) {
+    std::vector<std::string> out(1);
+    for (char c : line) {
+        if (c == sep)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
 // The box as drawn is the dark red of a failed result (near its right
 // edge, clear of the text).
 bool ShownRed(QWidget* box) {
@@ -697,12 +709,17 @@ public:
     void DrawTangent(double intercept, double slope, double x) override {
         tangents.push_back({intercept, slope, x});
     }
-    void DrawStages() override {
+    wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in) override {
         ++draws;
-        WS().McStagesRect = 5;
-        WS().McStagesStrip = 4;
-        WS().McResultX = 0.04f;
+        drawn = in;
+        wbdiag::McCabeResult r;
+        r.ok = true;
+        r.stagesRect = 5;
+        r.stagesStrip = 4;
+        r.resultX = 0.04;
+        return r;
     }
+    wbdiag::McCabeInput drawn;
 };
 
 }  // namespace
@@ -787,14 +804,12 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_NEAR(top.left(top.size() - 3).toDouble(), Ttop - 273.15, 0.006);
     EXPECT_EQ(text("frmThieleMcCabe", "lblX(7)"), QStringLiteral("(2) = 0.04"));
     EXPECT_EQ(text("frmThieleMcCabe", "lblKsi(3)"), QStringLiteral("x"));
-    const std::vector<float>& rec = ws.ResultRecord;
-    ASSERT_EQ(rec.size(), 11u);
-    EXPECT_EQ(rec[1], 3.0f);
-    EXPECT_EQ(rec[2], 9.0f);
-    EXPECT_FLOAT_EQ(rec[3], 0.5f);
-    EXPECT_FLOAT_EQ(rec[7], 0.05f);  // toluene at the top
-    EXPECT_FLOAT_EQ(rec[8], 0.95f);
-    EXPECT_NEAR(rec[10], Ttop - 273.15, 1e-3);
+    // The staircase was asked for the dialog's values.
+    EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xD), 0.95f);
+    EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xF), 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xB), 0.05f);
+    EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.sE), 0.75f);
+    EXPECT_FALSE(diagram.drawn.batch);
     wbtest::Shot(dlg, QStringLiteral("frmThieleMcCabe.png"));
 
     // "protokollieren" opens the protocol window for McCabe-Thiele rows; the
@@ -806,7 +821,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_EQ(protocol->Mode(), wbcore::ProtocolMode::McCabeThiele);
     EXPECT_FALSE(prot->isEnabled());
     QTest::mouseClick(child<QPushButton>("frmDistProtokoll", "cmdProtokoll"), Qt::LeftButton);
-    EXPECT_EQ(ws.LogRowCount, 1);
+    EXPECT_EQ(ws.DistLog.Count, 1);
     window_->Forms().Unload(QStringLiteral("frmDistProtokoll"));
     EXPECT_TRUE(prot->isEnabled());
     std::vector<std::string> csv;
@@ -817,6 +832,14 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     ASSERT_TRUE(common::ReadTextLines(csv[0], lines));
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[1], "Thiele-McCabe method");
+    // RR, stages, then x(1), x(2) of feed, bottom (0.04 benzene reached) and
+    // top, mole fractions; the temperatures in °C.
+    const std::vector<std::string> row = Split(lines.back(), ';');
+    ASSERT_EQ(row.size(), 12u) << lines.back();
+    const double want[] = {1, 3, 9, 0.5, 0.5, 0.96, 0.04, 0.05, 0.95};
+    for (int c = 0; c < 9; ++c) EXPECT_NEAR(std::stod(row[c]), want[c], 1e-6) << c;
+    EXPECT_NEAR(std::stod(row[9]), BubbleT(kBenzene, kToluene, 0.04, kAtm) - 273.15, 0.01);
+    EXPECT_NEAR(std::stod(row[10]), Ttop - 273.15, 0.01);
 
     // Batch with the heats of vaporisation: none known here, so refused.
     click("frmThieleMcCabe", "OptKontDest(1)");

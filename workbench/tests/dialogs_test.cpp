@@ -118,6 +118,25 @@ TEST(QtDialogs, MessageBoxesSpeakGerman) {
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
+// Enter answers a question with its default button: "Ja" for an ordinary
+// question, "Nein" for one whose "Ja" loses data.
+TEST(QtDialogs, EnterChoosesTheDefaultAnswer) {
+    platform::QtDialogs ui;
+    struct Case {
+        bool defaultNo, expected;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const bool answer = c.defaultNo ? ui.AskYesNoDefaultNo("t", "Programm trotzdem beenden?")
+                                        : ui.AskYesNo("t", "Weiter?");
+        EXPECT_EQ(answer, c.expected) << c.defaultNo;
+    }
+}
+
 // A message naming folders keeps each path on one line: the box is as wide
 // as the longest path, and laid out at the label's width no line starts
 // inside a path.

@@ -522,60 +522,57 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     wb::frmGraph2D& w = Open(6, 2);
     ASSERT_GE(w.CurveCount(), 1);
     const double xD = 0.95, xF = 0.5, xB = 0.05, RV = 2;
-    ws.McTopX = xD;
-    ws.McFeedX = xF;
-    ws.McBottomX = xB;
-    ws.McReflux = RV;
-    ws.McBatch = 0;
-    ws.McHeatFlag = 0;
-    ws.McOpSlope = static_cast<float>(RV / (RV + 1));
-    ws.McOpIntercept = static_cast<float>((1 - RV / (RV + 1)) * xD);
-    ws.McStripSlope =
-        (ws.McOpSlope * ws.McFeedX + ws.McOpIntercept - ws.McBottomX) / (ws.McFeedX - ws.McBottomX);
-    ws.McStripIntercept = ws.McBottomX * (1 - ws.McStripSlope);
-    ws.McStagesRect = 99;
-    wb::OfferedGraph2D().DrawStages();
+    wbdiag::McCabeInput in;
+    in.xD = xD;
+    in.xF = xF;
+    in.xB = xB;
+    in.RV = RV;
+    in.sE = static_cast<float>(RV / (RV + 1));
+    in.bE = static_cast<float>((1 - RV / (RV + 1)) * xD);
+    in.sS = (in.sE * xF + in.bE - xB) / (xF - xB);
+    in.bS = xB * (1 - in.sS);
+    wbdiag::McCabeResult r = wb::OfferedGraph2D().DrawStages(in);
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    ASSERT_TRUE(r.ok);
     const auto& st = w.SeriesOf(0, 28).points;
     ASSERT_GE(st.size(), 3u);
-    EXPECT_EQ(static_cast<int>(st.size() - 1) / 2, ws.McStagesRect + ws.McStagesStrip);
+    EXPECT_EQ(static_cast<int>(st.size() - 1) / 2, r.stagesRect + r.stagesStrip);
     // Benzene/toluene near 1 atm: alpha about 2.4-2.6, so 10 to 13 stages
     // for the hand construction at alpha = 2.5 giving 11 (4 + 7).
-    EXPECT_GE(ws.McStagesRect + ws.McStagesStrip, 10);
-    EXPECT_LE(ws.McStagesRect + ws.McStagesStrip, 13);
-    EXPECT_GE(ws.McStagesRect, 3);
-    EXPECT_LE(ws.McStagesRect, 5);
+    EXPECT_GE(r.stagesRect + r.stagesStrip, 10);
+    EXPECT_LE(r.stagesRect + r.stagesStrip, 13);
+    EXPECT_GE(r.stagesRect, 3);
+    EXPECT_LE(r.stagesRect, 5);
     EXPECT_EQ(w.LabelOf(31).text, "Kopf");
     EXPECT_EQ(w.LabelOf(32).text, "Einlauf");
     EXPECT_EQ(w.LabelOf(35).text, "Sumpf");
-    EXPECT_EQ(
-        w.SeriesOf(0, 30).points,
-        (std::vector<QPointF>{{xF, ws.McOpSlope * xF + ws.McOpIntercept}, {ws.McTopX, ws.McTopX}}));
+    EXPECT_EQ(w.SeriesOf(0, 30).points, (std::vector<QPointF>{{xF, in.sE * xF + in.bE}, {xD, xD}}));
     EXPECT_TRUE(w.SeriesOf(0, 27).points.empty());
-    EXPECT_LT(ws.McResultX, xB + 0.001);
+    EXPECT_LT(r.resultX, xB + 0.001);
     Save(w, "marks_mccabe.png");
 
     // Batch at RV 2 pinches: a message, no counts.
-    ws.McBatch = -1;
-    ws.McFeedX = 0;
-    wb::OfferedGraph2D().DrawStages();
+    in.batch = true;
+    in.xF = 0;
+    r = wb::OfferedGraph2D().DrawStages(in);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
-    EXPECT_EQ(ws.McStagesRect, 0);
-    EXPECT_EQ(ws.McStagesStrip, 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.stagesRect, 0);
+    EXPECT_EQ(r.stagesStrip, 0);
     EXPECT_TRUE(w.SeriesOf(0, 28).points.empty());
     EXPECT_TRUE(w.SeriesOf(0, 32).points.empty());
 
     // The curved line takes a free slot and leaves a user's curve alone.
-    ws.McBatch = 0;
-    ws.McFeedX = static_cast<float>(xF);
-    ws.McHeatFlag = -1;
-    ws.McHeatRatio = 1e10;
+    in.batch = false;
+    in.xF = xF;
+    in.curved = true;
+    in.heatRatio = 1e10;
     const int curves = w.CurveCount();
-    wb::OfferedGraph2D().DrawStages();
+    wb::OfferedGraph2D().DrawStages(in);
     EXPECT_EQ(w.CurveCount(), curves + 1);
     EXPECT_FALSE(w.CurveSlotFree(1));
-    wb::OfferedGraph2D().DrawStages();
+    wb::OfferedGraph2D().DrawStages(in);
     EXPECT_EQ(w.CurveCount(), curves + 1);
 }
 

@@ -467,7 +467,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     EXPECT_EQ(protocol->Mode(), wbcore::ProtocolMode::Batch);
     Child<QPushButton>(*protocol, "cmdProtokoll")->click();
     Child<QPushButton>(*protocol, "cmdProtokoll")->click();
-    EXPECT_EQ(ws.LogRowCount, 2);
+    EXPECT_EQ(ws.DistLog.Count, 2);
     protocol->show();
     Shot(*protocol, "frmDistProtokoll.png");
     protocol->close();
@@ -479,7 +479,20 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     EXPECT_EQ(lines.back().substr(0, 7), "2;1;10;");
     const QString clip = QApplication::clipboard()->text();
     EXPECT_TRUE(clip.contains("2\t1\t10\t50\t50\t")) << clip.toStdString();
-    EXPECT_EQ(ws.LogRowCount, 0);
+    EXPECT_EQ(ws.DistLog.Count, 0);
+    // Another number of fractions set after the run: the result shown no
+    // longer answers the window's settings and is not recorded.
+    Child<QLineEdit>(w, "txtKol(5)")->setText(" 3");
+    ui.messages.clear();
+    prot->click();
+    ASSERT_TRUE(protocol);
+    Child<QPushButton>(*protocol, "cmdProtokoll")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Die Zahl der Kopffraktionen wurde geändert.\r\n"
+              "Berechnen Sie die Destillation erneut.");
+    EXPECT_EQ(ws.DistLog.Count, 0);
+    protocol->close();
     // Typing into a box on the tabs collapses the window again.
     Child<QLineEdit>(w, "txtKol(2)")->setText(" 3");
     EXPECT_EQ(w.HeightTwips(), 4500);
@@ -675,7 +688,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     EXPECT_EQ(ui.messages[1].text,
               "Es liegt kein Ergebnis der Batch-Destillation vor.\r\n"
               "Berechnen Sie die Destillation erneut.");
-    EXPECT_EQ(ws.LogRowCount, 0);
+    EXPECT_EQ(ws.DistLog.Count, 0);
     protocol->close();
     EXPECT_FALSE(prot->isEnabled());
     EXPECT_FALSE(fs::exists(work.path() / "26121201.CSV"));
@@ -700,7 +713,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     EXPECT_FALSE(prot->isEnabled()) << "the protocol window is open";
     QTest::mouseClick(Child<QPushButton>(*protocol, "cmdProtokoll"), Qt::LeftButton);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ws.LogRowCount, 1);
+    EXPECT_EQ(ws.DistLog.Count, 1);
     protocol->close();
     EXPECT_TRUE(prot->isEnabled());
     std::vector<std::string> lines;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -33,7 +35,9 @@
 #include "common/textfile.h"
 #include "thermo/state.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/calendar.h"
 #include "wbcore/mixtureload.h"
+#include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/links/links.h"
@@ -55,6 +59,11 @@ namespace {
 const std::string kProgramDir = OSTREL_PROGRAM_DIR;
 
 using graph2dtest::ConditionAnswer;
+
+// The stage count a label of the McCabe-Thiele dialog shows (" 5 Trennstufen (OS)").
+int StageCount(const QWidget* dlg, const char* label) {
+    return Child<QLabel>(dlg, label)->text().trimmed().section(QLatin1Char(' '), 0, 0).toInt();
+}
 
 class Graph2DLinks : public graph2dtest::MainWindowFixture {
 protected:
@@ -124,17 +133,20 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     };
     EXPECT_NEAR(curveAt(stairs[1].x()), stairs[1].y(), 0.01);
 
-    const int total = ws.McStagesRect + ws.McStagesStrip;
+    // The counts reach the dialog: as many as the staircase has steps.
+    const int rect = StageCount(dlg, "lblX(8)"), strip = StageCount(dlg, "lblX(9)");
+    const int total = rect + strip;
     EXPECT_GE(total, 6);
     EXPECT_LE(total, 8);
-    EXPECT_GT(ws.McStagesRect, 0);
-    EXPECT_GT(ws.McStagesStrip, 0);
-    EXPECT_LT(ws.McResultX, 0.05 + 1e-3);
-    // The counts reach the dialog.
-    EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(),
-              QStringLiteral(" %1 Trennstufen (OS)").arg(ws.McStagesRect));
-    EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(),
-              QStringLiteral(" %1 Trennstufen (US)").arg(ws.McStagesStrip));
+    EXPECT_GT(rect, 0);
+    EXPECT_GT(strip, 0);
+    EXPECT_EQ(static_cast<int>(stairs.size() - 1) / 2, total);
+    EXPECT_TRUE(
+        Child<QLabel>(dlg, "lblX(8)")->text().endsWith(QStringLiteral(" Trennstufen (OS)")));
+    const QString reached = Child<QLabel>(dlg, "lblX(7)")->text();
+    const qsizetype eq = reached.indexOf(QStringLiteral(") = "));
+    ASSERT_GT(eq, 0) << reached.toStdString();
+    EXPECT_LT(reached.mid(eq + 4).toDouble(), 0.05 + 1e-3);
     shot(&w(), "graph2d_links_mccabe.png");
 
     // A reflux ratio beyond what the dialog keeps (a float) is refused as it
@@ -185,7 +197,6 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_EQ(ui_.messages[0].text, "Das Rücklaufverhältnis muss größer 0 sein.");
     EXPECT_EQ(rv->text(), QStringLiteral(" 0"));
     for (int n : {27, 28, 29, 30, 31, 32, 35}) EXPECT_TRUE(g->SeriesOf(0, n).points.empty()) << n;
-    EXPECT_EQ(ws.McStagesRect, 0);
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(8)")->text(), QStringLiteral("0 Trennstufen (OS)"));
     EXPECT_EQ(Child<QLabel>(dlg, "lblX(9)")->text(), QStringLiteral("0 Trennstufen (US)"));
     // The next accepted one draws again.
@@ -226,7 +237,7 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     QTest::mouseClick(Child<QPushButton>(dlg, "cmdCalc"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    EXPECT_GT(WS().McStagesRect + WS().McStagesStrip, 0);
+    EXPECT_GT(StageCount(dlg, "lblX(8)") + StageCount(dlg, "lblX(9)"), 0);
 
     QTest::mouseClick(Child<QPushButton>(dlg, "cmdClose"), Qt::LeftButton);
     QApplication::processEvents();
@@ -315,7 +326,7 @@ TEST_F(Graph2DLinks, McCabeThieleRefusalLeavesNoResultBehind) {
         EXPECT_EQ(ui_.messages[0].text,
                   "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
                   "Berechnen Sie die Trennstufen erneut.");
-        EXPECT_EQ(WS().LogRowCount, 0);
+        EXPECT_EQ(WS().DistLog.Count, 0);
         w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
     }
     // An accepted run is recorded.
@@ -326,9 +337,359 @@ TEST_F(Graph2DLinks, McCabeThieleRefusalLeavesNoResultBehind) {
     ASSERT_NE(protocol, nullptr);
     QTest::mouseClick(Child<QPushButton>(protocol, "cmdProtokoll"), Qt::LeftButton);
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    EXPECT_EQ(WS().LogRowCount, 1);
-    EXPECT_FLOAT_EQ(WS().LogTable(1, 1), 3.0f);
+    EXPECT_EQ(WS().DistLog.Count, 1);
+    EXPECT_FLOAT_EQ(WS().DistLog.Table(1, 1), 3.0f);
     w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+namespace {
+
+// Benzene (the lighter) and toluene, ideal liquid and vapour, Antoine
+// constants of Reid, Prausnitz and Poling: the dew point's liquid for a
+// vapour y of benzene, and the bubble point of a liquid x of benzene (K).
+double LiquidFromVapour(double y, double p) {
+    double lo = 250, hi = 450;
+    for (int k = 0; k < 200; ++k) {
+        const double T = (lo + hi) / 2;
+        const double s = y * p / solvertest::AntoineKPa(solvertest::kBenzene, T) +
+                         (1 - y) * p / solvertest::AntoineKPa(solvertest::kToluene, T);
+        (s > 1 ? lo : hi) = T;  // too cold: the liquid would need more than all
+    }
+    return y * p / solvertest::AntoineKPa(solvertest::kBenzene, lo);
+}
+
+double BubbleK(double x, double p) {
+    double lo = 250, hi = 450;
+    for (int k = 0; k < 200; ++k) {
+        const double T = (lo + hi) / 2;
+        (x * solvertest::AntoineKPa(solvertest::kBenzene, T) +
+                     (1 - x) * solvertest::AntoineKPa(solvertest::kToluene, T) >
+                 p
+             ? hi
+             : lo) = T;
+    }
+    return lo;
+}
+
+// The construction by hand for a saturated liquid feed: from (xD, xD) a step
+// to the equilibrium curve and back to the operating line (the stripping
+// line once a liquid lies below the feed), until a liquid lies below xB.
+struct HandStages {
+    int rect = 0, strip = 0;
+    double x = 0;  // liquid of the last step
+};
+HandStages HandMcCabe(double xD, double xF, double xB, double R, double p) {
+    const double sE = R / (R + 1), bE = xD / (R + 1);
+    const double sS = (sE * xF + bE - xB) / (xF - xB), bS = xB * (1 - sS);
+    HandStages h;
+    bool enriching = true;
+    int stage = 0;
+    double x = xD, y = xD;
+    while (stage < 100) {
+        x = LiquidFromVapour(y, p);
+        ++stage;
+        if (enriching && x < xF) {
+            h.rect = stage - 1;
+            enriching = false;
+        }
+        y = enriching ? sE * x + bE : sS * x + bS;
+        if (x < xB) break;
+    }
+    h.strip = stage - h.rect;
+    h.x = x;
+    return h;
+}
+
+// The fields of a CSV line (the empty one after a closing separator too).
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char c : line) {
+        if (c == ';')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+std::vector<fs::path> CsvFiles(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".CSV") out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+class McCabeProtocol : public Graph2DLinks {
+protected:
+    // Benzene / toluene, ideal, the dialog open in continuous operation.
+    void SetUp() override {
+        Graph2DLinks::SetUp();
+        loadPair("Benzol", "Toluol", false);
+        ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
+        dlg_ = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
+        ASSERT_NE(dlg_, nullptr);
+        QTest::mouseClick(Child<QRadioButton>(dlg_, "OptKontDest(0)"), Qt::LeftButton);
+    }
+    void enter(const char* box, const char* value) {
+        QLineEdit* e = Child<QLineEdit>(dlg_, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(value));
+    }
+    // "Berechnen + Zeichnen" for top, feed, bottom and reflux.
+    void calculate(const char* top, const char* feed, const char* bottom, const char* rv) {
+        enter("txtX(0)", top);
+        enter("txtX(1)", feed);
+        enter("txtX(2)", bottom);
+        enter("txtX(3)", rv);
+        ui_.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(dlg_, "cmdCalc"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The dialog's "protokollieren": the protocol window.
+    QWidget* openProtocol() {
+        QTest::mouseClick(Child<QPushButton>(dlg_, "cmdProtokoll"), Qt::LeftButton);
+        return w().Forms().Form(QStringLiteral("frmDistProtokoll"));
+    }
+    void takeRow(QWidget* protocol) {
+        QTest::mouseClick(Child<QPushButton>(protocol, "cmdProtokoll"), Qt::LeftButton);
+    }
+    static std::string named(QWidget* protocol) {
+        return Child<QLabel>(protocol, "lblProtText2")->text().toStdString();
+    }
+    QWidget* dlg_ = nullptr;
+};
+
+// Benzene / toluene at 101.325 kPa, 0.95 / 0.5 / 0.05, RV 3: the row taken in
+// the open protocol is written as a McCabe-Thiele row when "Aktivitäts-
+// koeffizienten ..." is chosen next, its values those of the construction by
+// hand (4 + 5 stages, benzene 0.049 reached; bubble points 108.4 and 81.1 °C).
+// A second protocol whose file cannot be written keeps its row through the
+// menu and writes it, in its own layout, when the program ends.
+TEST_F(McCabeProtocol, RowsGoToTheirOwnLogWhateverMenuFollows) {
+    const double p = 101.325;
+    const HandStages hand = HandMcCabe(0.95, 0.5, 0.05, 3, p);
+    ASSERT_EQ(hand.rect, 4);
+    ASSERT_EQ(hand.strip, 5);
+    calculate("0.95", "0.5", "0.05", "3");
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_EQ(StageCount(dlg_, "lblX(8)"), hand.rect);
+    EXPECT_EQ(StageCount(dlg_, "lblX(9)"), hand.strip);
+    QWidget* protocol = openProtocol();
+    ASSERT_NE(protocol, nullptr);
+    takeRow(protocol);
+    const std::string logName = named(protocol);
+    ASSERT_FALSE(logName.empty());
+
+    menu("calc(3)")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmDistProtokoll")));
+    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmCalcInput")));
+    ASSERT_EQ(CsvFiles(work_.path()).size(), 1u);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Thiele-McCabe method");
+    EXPECT_EQ(lines[lines.size() - 2].rfind("#row;RR; NTP;x(1),F;x(2),F;x(1),B;", 0), 0u)
+        << lines[lines.size() - 2];
+    const std::vector<std::string> row = Fields(lines.back());
+    ASSERT_EQ(row.size(), 12u) << lines.back();
+    const double offset = WS().TOutOffset;
+    const struct {
+        int column;
+        double value, tolerance;
+    } expected[] = {
+        {0, 1, 0},
+        {1, 3, 0},
+        {2, double(hand.rect + hand.strip), 0},
+        {3, 0.5, 1e-6},
+        {4, 0.5, 1e-6},
+        {5, hand.x, 3e-3},
+        {6, 1 - hand.x, 3e-3},
+        {7, 0.95, 1e-6},
+        {8, 0.05, 1e-6},
+        {9, BubbleK(hand.x, p) - offset, 0.3},
+        {10, BubbleK(0.95, p) - offset, 0.3},
+    };
+    for (const auto& e : expected)
+        EXPECT_NEAR(std::stod(row[static_cast<std::size_t>(e.column)]), e.value, e.tolerance)
+            << "column " << e.column << ": " << lines.back();
+
+    // A protocol whose file cannot be written: a folder has its name.
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
+    dlg_ = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
+    QTest::mouseClick(Child<QRadioButton>(dlg_, "OptKontDest(0)"), Qt::LeftButton);
+    calculate("0.95", "0.5", "0.05", "3");
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    protocol = openProtocol();
+    ASSERT_NE(protocol, nullptr);
+    takeRow(protocol);
+    const std::string second = named(protocol);
+    ASSERT_NE(second, logName);
+    fs::create_directories(work_.path() / second);
+    menu("calc(3)")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find(second), std::string::npos) << ui_.messages[0].text;
+    EXPECT_NE(ui_.messages[0].text.find("Die protokollierten Zeilen bleiben erhalten."),
+              std::string::npos);
+    // The way cleared, the end of the program writes the row in its layout.
+    fs::remove(work_.path() / second);
+    ui_.messages.clear();
+    EXPECT_TRUE(w().close());
+    EXPECT_TRUE(ui_.questions.empty());
+    lines.clear();
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / second, lines));
+    EXPECT_EQ(lines[1], "Thiele-McCabe method");
+    EXPECT_EQ(lines.back().rfind("1;3;9;0.5;0.5;0.0", 0), 0u) << lines.back();
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// "diskontinuierlich" after a continuous run: the run's staircase, its lines
+// and the composition reached go, and "Ergebnis protokollieren" finds no
+// result to record.
+TEST_F(McCabeProtocol, ModeSwitchLeavesNoRunToRecord) {
+    calculate("0.95", "0.5", "0.05", "2");
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    wb::frmGraph2D* g = wb::LoadedGraph2D();
+    ASSERT_NE(g, nullptr);
+    ASSERT_FALSE(g->SeriesOf(0, 28).points.empty());
+    ASSERT_FALSE(Child<QLabel>(dlg_, "lblX(7)")->text().isEmpty());
+    QWidget* protocol = openProtocol();
+    ASSERT_NE(protocol, nullptr);
+
+    QTest::mouseClick(Child<QRadioButton>(dlg_, "OptKontDest(1)"), Qt::LeftButton);
+    EXPECT_TRUE(Child<QLabel>(dlg_, "lblX(7)")->text().isEmpty());
+    EXPECT_EQ(Child<QLabel>(dlg_, "lblX(8)")->text(), QStringLiteral("0 Trennstufen"));
+    for (int n : {27, 28, 29, 30, 31, 32, 35}) EXPECT_TRUE(g->SeriesOf(0, n).points.empty()) << n;
+    ui_.messages.clear();
+    takeRow(protocol);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
+              "Berechnen Sie die Trennstufen erneut.");
+    EXPECT_FALSE(Child<QPushButton>(protocol, "cmdOpenNew")->isEnabled());
+    w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
+    EXPECT_TRUE(CsvFiles(work_.path()).empty());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Log names taken by others after the protocol opened: the file the frame
+// named gives way to a free one before the row is taken; with none left
+// "Ergebnis protokollieren" says so and takes nothing; a name freed takes the
+// rows.
+TEST_F(McCabeProtocol, NamesTakenMeanwhileAreSaidBeforeARowIsTaken) {
+    const wbcore::CalendarDate today = wbcore::Now();
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "%02d%02d%02d", today.Year % 100, today.Month, today.Day);
+    auto logOfDay = [&](int k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%02d.CSV", stem, k);
+        return std::string(name);
+    };
+    calculate("0.95", "0.5", "0.05", "3");
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    QWidget* protocol = openProtocol();
+    ASSERT_NE(protocol, nullptr);
+    const std::string first = named(protocol);
+    ASSERT_EQ(first, logOfDay(1));
+    wbtest::Touch(work_.path() / first);  // another program's
+    takeRow(protocol);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_EQ(named(protocol), logOfDay(2));
+    EXPECT_TRUE(Child<QPushButton>(protocol, "cmdOpenNew")->isEnabled());
+
+    for (int k = 2; k <= 99; ++k) wbtest::Touch(work_.path() / logOfDay(k));
+    if (wbcore::Now().Day != today.Day) GTEST_SKIP() << "the day changed during the test";
+    takeRow(protocol);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, "Warnung");
+    EXPECT_EQ(ui_.messages[0].text, wbcore::NoFreeLogNameText(WS(), today));
+    EXPECT_EQ(named(protocol), "");
+
+    fs::remove(work_.path() / logOfDay(50));
+    ui_.messages.clear();
+    takeRow(protocol);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    EXPECT_EQ(named(protocol), logOfDay(50));
+    w().Forms().Unload(QStringLiteral("frmDistProtokoll"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / logOfDay(50), lines));
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("1;3;9;", 0), 0u) << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back().rfind("2;3;9;", 0), 0u) << lines.back();
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// An activity-coefficient row whose file cannot be written (a folder has its
+// name) stays through the McCabe-Thiele and batch menus and is written, with
+// its values, once the name is free: benzene / toluene ideal at 350 K and
+// x = 0.5, gE/RT 0, del(M)g/RT = ln 0.5, f = 1, p0 from Antoine.
+TEST_F(Graph2DLinks, PendingCalculationRowOutlastsTheDistillationMenus) {
+    loadPair("Benzol", "Toluol", false);
+    menu("calc(3)")->trigger();
+    QApplication::processEvents();
+    QWidget* input = w().Forms().Form(QStringLiteral("frmCalcInput"));
+    ASSERT_NE(input, nullptr);
+    auto typeInto = [&](const char* box, const char* text) {
+        QLineEdit* e = Child<QLineEdit>(input, box);
+        e->clear();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+    };
+    typeInto("txtCInput(1)", "1");
+    typeInto("txtCInput(2)", "1");
+    Child<QAbstractButton>(input, "optTUnit(0)")->click();
+    typeInto("txtT", "350");
+    Child<QAbstractButton>(input, "cmdWeiter")->click();
+    QApplication::processEvents();
+    QWidget* out = w().Forms().Form(QStringLiteral("frmCalcOut"));
+    ASSERT_NE(out, nullptr);
+    QTest::mouseClick(Child<QPushButton>(out, "cmdProtokoll"), Qt::LeftButton);
+    const std::string logName = Child<QLabel>(out, "lblProtText2")->text().toStdString();
+    ASSERT_FALSE(logName.empty());
+    fs::create_directories(work_.path() / logName);
+    ui_.messages.clear();
+    w().Forms().Unload(QStringLiteral("frmCalcOut"));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("Die protokollierten Zeilen bleiben erhalten."),
+              std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuBatchDist")->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    QApplication::processEvents();
+    fs::remove(work_.path() / logName);
+    ui_.messages.clear();
+    menu("calc(3)")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
+    ASSERT_EQ(lines[lines.size() - 2].rfind("Line#;gE-model;T;gE/RT; del(M)g/RT;", 0), 0u)
+        << lines[lines.size() - 2];
+    const std::vector<std::string> row = Fields(lines.back());
+    ASSERT_EQ(row.size(), 12u) << lines.back();
+    const double expected[] = {1,
+                               0,
+                               350,
+                               0,
+                               std::log(0.5),
+                               0.5,
+                               0.5,
+                               1,
+                               1,
+                               solvertest::AntoineKPa(solvertest::kBenzene, 350),
+                               solvertest::AntoineKPa(solvertest::kToluene, 350)};
+    for (std::size_t c = 0; c < std::size(expected); ++c)
+        EXPECT_NEAR(std::stod(row[c]), expected[c], c >= 9 ? 0.02 * expected[c] : 1e-5)
+            << "column " << c << ": " << lines.back();
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

@@ -36,7 +36,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
     void DrawManualCurve() override {}
     void DrawManualPoints() override {}
     void SwapComponents() override {}
-    void DrawStages() override {}
+    wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput&) override { return {}; }
     void ClearStages() override {}
     void DrawTangent(double, double, double) override {}
     void ShowDiagram(int, bool) override {}

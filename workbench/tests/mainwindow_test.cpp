@@ -628,6 +628,7 @@ TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
     EXPECT_FALSE(w().ExitDone());
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, " Protokoll nicht gespeichert");
+    EXPECT_EQ(ui_.defaultNo, std::vector<std::string>{" Protokoll nicht gespeichert"});
     EXPECT_NE(ui_.questions[0].second.find(log.string()), std::string::npos)
         << ui_.questions[0].second;
     EXPECT_NE(ui_.questions[0].second.find("Unter diesem Namen steht ein Ordner"),

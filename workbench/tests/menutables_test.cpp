@@ -67,18 +67,23 @@ TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
     EXPECT_EQ(ws.DiagramMode, 2);
     EXPECT_EQ(ws.DrawRealCurve, kTrue);
     EXPECT_EQ(ws.DistillationMode, kTrue);
-    wb::StartThieleLog(ws);
-    EXPECT_EQ(ws.DistLogRecordLength, 10);  // 3*2 + 4
-    EXPECT_EQ(ws.LogTable.upper1(), 10);
-    EXPECT_EQ(ws.LogTable.upper2(), 1);
 
     ws = session(3);
+    // A calculation row still pending is the calculation log's own.
+    ws.LogRecordLength = 13;
+    ws.LogTable.resize(13, 1);
+    ws.LogTable(1, 1) = 351.2f;
+    ws.LogRowCount = 1;
+    ws.LogFileOpen = kTrue;
     ws.DiagramType = 4;
     wb::ApplyBatchDistMenu(ws);
     EXPECT_EQ(ws.DiagramType, 4);  // not changed by the batch menu
     EXPECT_EQ(ws.DiagramMode, 2);
     wb::StartBatchDistLog(ws);
     EXPECT_EQ(ws.DistLogRecordLength, 45);  // 3 + 8*5 + 2
+    EXPECT_EQ(ws.LogRowCount, 1);
+    EXPECT_EQ(ws.LogTable.upper1(), 13);
+    EXPECT_EQ(ws.LogTable(1, 1), 351.2f);
     ws.thermo.models.GEModel = 4;
     EXPECT_TRUE(wb::BatchDistRefused(ws));
     ws.thermo.models.GEModel = 9;

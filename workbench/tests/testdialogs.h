@@ -23,6 +23,7 @@ class ScriptedDialogs : public wbcore::Dialogs {
 public:
     std::vector<ShownMessage> messages;
     std::vector<std::pair<std::string, std::string>> questions;  // title, text
+    std::vector<std::string> defaultNo;  // titles of the questions whose default is No
     std::deque<wbcore::Answer> answers;                          // Yes/No(/Cancel) questions
     std::deque<std::optional<std::string>> inputs;               // input box; nullopt = cancel
     // The workbench's open dialog: name and folder; nullopt = cancel.
@@ -43,6 +44,10 @@ public:
         messages.push_back({icon, title, text});
     }
     bool AskYesNo(const std::string& title, const std::string& text) override {
+        return ask(title, text, false) == wbcore::Answer::Yes;
+    }
+    bool AskYesNoDefaultNo(const std::string& title, const std::string& text) override {
+        defaultNo.push_back(title);
         return ask(title, text, false) == wbcore::Answer::Yes;
     }
     wbcore::Answer AskYesNoCancel(const std::string& title, const std::string& text) override {

@@ -292,6 +292,10 @@ void frmCalcOut::Form_Activate() {
     const int item = wbcalc::SeparatorItem(ws.ListSeparator);
     ws.ListSeparator = wbcalc::SeparatorOfItem(item);
     cmbSep_->setCurrentIndex(item);
+    // Without rows of its own the log offers a name no file has taken since.
+    if (ws.LogRowCount <= 0)
+        wbcore::RefreshLogFileName(ws, ws.LogFileName,
+                                   ws.DistLog.Count > 0 ? ws.DistLog.FileName : std::string());
     lblProtText2_->setText(Q(ws.LogFileName));
     if (ws.CalcKind == 1)
         runFlash();

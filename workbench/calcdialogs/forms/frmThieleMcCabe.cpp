@@ -22,6 +22,7 @@
 #include "wbcore/numtext.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
+#include "workbench/diagrams/staircase.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
@@ -184,7 +185,7 @@ void frmThieleMcCabe::BuildButtons(QVBoxLayout* top) {
 
 void frmThieleMcCabe::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
-    ws.ResultRecord.assign(11, 0.0f);
+    row_.clear();
     FirstCalcPending_ = true;
     loading_ = false;
     txtX_[0]->setText(QStringLiteral("0.95"));
@@ -207,8 +208,7 @@ void frmThieleMcCabe::Form_Load() {
         ws.McHeatFlag = wbcore::kFalse;
         chkHLV_->setChecked(false);
     }
-    ws.McStagesRect = 0;
-    ws.McStagesStrip = 0;
+    stages_ = {};
     // The lower-boiling component belongs on the x axis.
     if (wbcalc::BoilingT(ws, ws.Component2Index, ws.FixedPressure) >
         wbcalc::BoilingT(ws, ws.Component1Index, ws.FixedPressure)) {
@@ -311,8 +311,9 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     OptKontDest_[index]->setChecked(true);
     const bool batch = index == 1;
     ws.McBatch = batch ? wbcore::kTrue : wbcore::kFalse;
-    resetStageLabels();
-    lblX_[5]->setText(QStringLiteral(" ?"));
+    // The result of the other mode is neither shown nor left to record.
+    clearResults();
+    if (Diagram2DLink* d = Links().graph2d; d && d->Loaded()) d->ClearStages();
     for (QWidget* w : {static_cast<QWidget*>(txtX_[1]), static_cast<QWidget*>(lblX_[1]),
                        static_cast<QWidget*>(lblX_[14]), static_cast<QWidget*>(lblX_[9]),
                        static_cast<QWidget*>(lblKsi_[2])})
@@ -360,7 +361,8 @@ void frmThieleMcCabe::clearResults() {
     lblX_[5]->setText(QStringLiteral(" ?"));
     lblX_[7]->clear();
     lblKsi_[3]->clear();
-    WS().ResultRecord.assign(11, 0.0f);
+    stages_ = {};
+    row_.clear();
 }
 
 // A refused input leaves no staircase of earlier values in the diagram.
@@ -423,14 +425,28 @@ void frmThieleMcCabe::results() {
     wbcore::WorkbenchState& ws = WS();
     Diagram2DLink* d = Links().graph2d;
     if (!d || !d->Loaded()) return;
-    d->DrawStages();
     const bool batch = ws.McBatch != 0;
+    wbdiag::McCabeInput in;
+    in.xD = ws.McTopX;
+    in.xF = batch ? 0.0 : ws.McFeedX;
+    in.xB = ws.McBottomX;
+    in.RV = ws.McReflux;
+    in.batch = batch;
+    in.curved = ws.McHeatFlag != 0;
+    in.heatRatio = ws.McHeatRatio;
+    in.sE = ws.McOpSlope;
+    in.bE = ws.McOpIntercept;
+    in.sS = ws.McStripSlope;
+    in.bS = ws.McStripIntercept;
+    const wbdiag::McCabeResult r = d->DrawStages(in);
+    stages_ = r.ok ? wbcalc::McCabeStages{r.stagesRect, r.stagesStrip, r.resultX}
+                   : wbcalc::McCabeStages{0, 0, r.resultX};
     lblX_[8]->setText(
-        Q(wbcore::PlainSingle(ws.McStagesRect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
-    lblX_[9]->setText(Q(wbcore::PlainSingle(ws.McStagesStrip) + " Trennstufen (US)"));
-    if (ws.McStagesRect <= 0) return;
+        Q(wbcore::PlainSingle(stages_.Rect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
+    lblX_[9]->setText(Q(wbcore::PlainSingle(stages_.Strip) + " Trennstufen (US)"));
+    if (stages_.Rect <= 0) return;
     wbcalc::McCabeTemperatures t;
-    wbcalc::McCabeResults(ws, t);
+    wbcalc::McCabeResults(ws, stages_, t, row_);
     lblX_[12]->setText(Q(t.Top));
     lblX_[13]->setText(Q(t.Bottom));
     lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
@@ -447,6 +463,16 @@ void frmThieleMcCabe::cmdProtokoll_Click() {
 
 wbcore::ProtocolMode frmThieleMcCabe::ProtocolRows() const {
     return wbcore::ProtocolMode::McCabeThiele;
+}
+
+std::vector<float> frmThieleMcCabe::ProtocolRow(std::string& refusal) const {
+    // A refused or failed run, or one whose mode was changed since, leaves
+    // no row.
+    if (row_.empty())
+        refusal =
+            "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
+            "Berechnen Sie die Trennstufen erneut.";
+    return row_;
 }
 
 void frmThieleMcCabe::ProtocolClosed() { cmdProtokoll_->setEnabled(true); }

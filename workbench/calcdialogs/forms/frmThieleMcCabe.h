@@ -2,12 +2,16 @@
 // McCabe-Thiele dialog: top, feed and bottom compositions and the reflux
 // ratio, continuous or batch operation, the heat-of-vaporisation correction;
 // "Berechnen + Zeichnen" checks the input, computes the operating lines and
-// the minimum reflux ratio and has the 2D window draw the stages
-// (the 2D window's link). Inputs and results live in the shared state.
+// the minimum reflux ratio and has the 2D window draw the stages (the 2D
+// window's link, which is handed the staircase's input and returns its
+// counts). Its values live in the state, written and read by it alone; the
+// result shown and its protocol row are its own.
 #include <QWidget>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 
@@ -38,6 +42,7 @@ public:
 
     // The protocol window records its McCabe-Thiele rows.
     wbcore::ProtocolMode ProtocolRows() const override;
+    std::vector<float> ProtocolRow(std::string& refusal) const override;
     QWidget* OwnerWindow() override { return this; }
     void ProtocolClosed() override;
 
@@ -74,6 +79,10 @@ private:
     QPushButton* cmdClose_;
     QPushButton* cmdDistHelp_;
     QPushButton* cmdProtokoll_;
+    // The stages of the result shown and its protocol row (empty: none to
+    // record).
+    wbcalc::McCabeStages stages_;
+    std::vector<float> row_;
     float KeptFeedX_ = 0;
     bool FirstCalcPending_ = true;
     bool loading_ = true;
