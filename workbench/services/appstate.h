@@ -49,4 +49,11 @@ inline bool ReplacesMixture(SessionChange c) {
     return c == SessionChange::Bank || c == SessionChange::Mixture || c == SessionChange::Project;
 }
 
+// True for the changes after which nothing computed before holds: another
+// mixture, concept or model (a picture of the old models beside curves of
+// the new ones would mix two models).
+inline bool ChangesResults(SessionChange c) {
+    return ReplacesMixture(c) || c == SessionChange::Concept || c == SessionChange::Models;
+}
+
 }  // namespace wb

@@ -555,9 +555,6 @@ void frmCalcOut::closeEvent(QCloseEvent* ev) {
 }
 
 // Shows results of the session's mixture and models.
-bool frmCalcOut::ClosesOn(SessionChange change) {
-    return ReplacesMixture(change) || change == SessionChange::Concept ||
-           change == SessionChange::Models;
-}
+bool frmCalcOut::ClosesOn(SessionChange change) { return ChangesResults(change); }
 
 }  // namespace wb

@@ -464,9 +464,7 @@ void frmThieleMcCabe::closeEvent(QCloseEvent* ev) {
     QWidget::closeEvent(ev);
 }
 
-// Shows results of the session's mixture and concept.
-bool frmThieleMcCabe::ClosesOn(SessionChange change) {
-    return ReplacesMixture(change) || change == SessionChange::Concept;
-}
+// Shows results of the session's mixture and models.
+bool frmThieleMcCabe::ClosesOn(SessionChange change) { return ChangesResults(change); }
 
 }  // namespace wb
