@@ -625,36 +625,60 @@ TEST_F(CalcDialogs, NoFreeLogNameIsSaidBeforeARowIsTaken) {
 
 // The flash protocol with the separator "Komma" chosen in the list: every
 // line of the file, the head of the substance table too, uses the comma, and
-// the clipboard has tabs there.
+// the clipboard has tabs there. Under a decimal comma the file keeps decimal
+// points (the comma separates), the clipboard takes the decimal comma, and
+// the warning says just that.
 TEST_F(CalcDialogs, FlashProtocolUsesTheChosenSeparatorThroughout) {
-    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
-    window_->Menu(QStringLiteral("calc(1)"))->trigger();
-    type("frmCalcInput", "txtCInput(1)", "2");
-    type("frmCalcInput", "txtCInput(2)", "1");
-    type("frmCalcInput", "txtCInput(3)", "1");
-    click("frmCalcInput", "optVorgabe(2)");
-    click("frmCalcInput", "optTUnit(1)");
-    type("frmCalcInput", "txtT", "91.85");
-    type("frmCalcInput", "txtp", "101.325");
-    click("frmCalcInput", "cmdWeiter");
-    ASSERT_TRUE(loaded("frmCalcOut"));
-    auto* sep = child<QComboBox>("frmCalcOut", "cmbSep");
-    ASSERT_EQ(sep->currentIndex(), 0);
-    sep->setFocus();
-    QTest::keyClick(sep, Qt::Key_Down);
-    ASSERT_EQ(sep->currentText(), QStringLiteral("Komma"));
-    ASSERT_EQ(WS().ListSeparator, ",");
-    const std::string logName = WS().LogFileName;
-    click("frmCalcOut", "cmdProtokoll");
-    click("frmCalcOut", "cmdOpenNew");
-    std::vector<std::string> lines;
-    ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
-    ASSERT_GT(lines.size(), 10u);
-    EXPECT_EQ(lines[9], " No.,Substance, Mol. Mass");
-    EXPECT_EQ(lines[10].rfind("1,Benzol", 0), 0u) << lines[10];
-    const QStringList clip = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
-    ASSERT_GT(clip.size(), 10);
-    EXPECT_EQ(clip[9], QStringLiteral(" No.\tSubstance\t Mol. Mass"));
+    for (const bool decimalComma : {false, true}) {
+        SCOPED_TRACE(decimalComma ? "Dezimalkomma" : "Dezimalpunkt");
+        WS().DecimalComma = decimalComma ? wbcore::kTrue : wbcore::kFalse;
+        WS().ListSeparator = ";";
+        mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+        window_->Menu(QStringLiteral("calc(1)"))->trigger();
+        type("frmCalcInput", "txtCInput(1)", "2");
+        type("frmCalcInput", "txtCInput(2)", "1");
+        type("frmCalcInput", "txtCInput(3)", "1");
+        click("frmCalcInput", "optVorgabe(2)");
+        click("frmCalcInput", "optTUnit(1)");
+        type("frmCalcInput", "txtT", "91.85");
+        type("frmCalcInput", "txtp", "101.325");
+        click("frmCalcInput", "cmdWeiter");
+        ASSERT_TRUE(loaded("frmCalcOut"));
+        auto* sep = child<QComboBox>("frmCalcOut", "cmbSep");
+        ASSERT_EQ(sep->currentIndex(), 0);
+        sep->setFocus();
+        QTest::keyClick(sep, Qt::Key_Down);
+        ASSERT_EQ(sep->currentText(), QStringLiteral("Komma"));
+        ASSERT_EQ(WS().ListSeparator, ",");
+        const std::string logName = WS().LogFileName;
+        ui_.messages.clear();
+        click("frmCalcOut", "cmdProtokoll");
+        const auto warnings = ui_.TextsTitled("Warnung");
+        ASSERT_EQ(warnings.size(), decimalComma ? 1u : 0u);
+        if (decimalComma) {
+            // What the file and the clipboard get, as checked below.
+            EXPECT_NE(warnings[0].find("Protokolldatei Dezimalpunkte"), std::string::npos);
+            EXPECT_NE(warnings[0].find("Clipboard-Inhalt (Tabulatoren, Dezimalkomma) bleibt"),
+                      std::string::npos);
+        }
+        click("frmCalcOut", "cmdOpenNew");
+        std::vector<std::string> lines;
+        ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
+        ASSERT_GT(lines.size(), 10u);
+        EXPECT_EQ(lines[9], " No.,Substance, Mol. Mass");
+        EXPECT_EQ(lines[10].rfind("1,Benzol", 0), 0u) << lines[10];
+        // Benzene's molar mass, 78.11 kg/kmol, with a decimal point in the file.
+        EXPECT_TRUE(lines[10].ends_with(",78.11")) << lines[10];
+        const QStringList clip = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        ASSERT_GT(clip.size(), 10);
+        EXPECT_EQ(clip[9], QStringLiteral(" No.\tSubstance\t Mol. Mass"));
+        EXPECT_TRUE(clip[10].endsWith(decimalComma ? QStringLiteral("\t78,11")
+                                                   : QStringLiteral("\t78.11")))
+            << clip[10].toStdString();
+        click("frmCalcOut", "cmdClose");
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
