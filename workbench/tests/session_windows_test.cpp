@@ -589,6 +589,33 @@ TEST_F(PictureWindows, PicturesCloseOnEveryChangeOfMixtureOrModel) {
     EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
 }
 
+// The measured-data editor stays open while "Modelle" switches the concept:
+// its "Konsistenztest" (a gamma-phi test) shows exactly under gamma-phi.
+TEST_F(PictureWindows, ConsistencyTestButtonFollowsTheConcept) {
+    chooseByList({"Benzol", "Toluol"});
+    confirmModels(nullptr, "CEOS Peng / Robinson");
+    ASSERT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+    trigger("mnuExpInput");
+    QWidget* editor = form("frmTpxEdit");
+    ASSERT_NE(editor, nullptr);
+    auto* test = Child<QPushButton>(editor, "cmdKonsTest");
+    EXPECT_FALSE(test->isVisibleTo(editor));
+    struct Step {
+        const char* geModel;
+        const char* eos;
+        bool shown;
+    };
+    for (const Step& s : {Step{"ideale Mischung", nullptr, true},
+                          Step{nullptr, "CEOS Peng / Robinson", false},
+                          Step{"UNIFAC", nullptr, true}, Step{"ideale Mischung", nullptr, true}}) {
+        SCOPED_TRACE(s.eos ? s.eos : s.geModel);
+        confirmModels(s.geModel, s.eos);
+        ASSERT_EQ(form("frmTpxEdit"), editor);
+        EXPECT_EQ(test->isVisibleTo(editor), s.shown);
+    }
+    EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
+}
+
 }  // namespace
 
 }  // namespace session_windows_test
