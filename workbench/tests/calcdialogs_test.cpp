@@ -773,6 +773,15 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
         {"0.95", "0.96", "0.05", "3",
          "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)"},
         {"0.95", "0.5", "0.05", "0", "Das Rücklaufverhältnis muss größer 0 sein."},
+        {"0.95", "0.5", "0.05", "-1e-45", "Das Rücklaufverhältnis muss größer 0 sein."},
+        // Positive, but below what two decimals keep: said so, never "0".
+        {"0.95", "0.5", "0.05", "1e-45",
+         "Das Rücklaufverhältnis „1e-45“ ist kleiner als der kleinste Wert, den das Feld hält: "
+         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
+        {"0.95", "0.5", "0.05", "0.0049",
+         "Das Rücklaufverhältnis „0.0049“ ist kleiner als der kleinste Wert, den das Feld hält: "
+         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
+        {"0.95", "0.5", "0.05", "0.005", "Das gewählte RV muss größer als das minimale RV sein!"},
         {"0.95", "0.5", "0.05", "0.5", "Das gewählte RV muss größer als das minimale RV sein!"},
     };
     for (const Case& c : cases) {
@@ -785,6 +794,10 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
         ASSERT_EQ(ui_.messages.size(), 1u) << c.top << c.feed << c.rv;
         EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
         EXPECT_EQ(ui_.messages[0].text, c.message);
+        // A number refused as too small stays as typed.
+        if (c.message.find("kleinste") != std::string::npos) {
+            EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)").toStdString(), c.rv);
+        }
     }
     EXPECT_EQ(diagram.draws, 0);
     // The first calculation past the checks enabled "protokollieren".

@@ -396,6 +396,14 @@ void frmThieleMcCabe::txtX_Change(int index) {
 void frmThieleMcCabe::cmdCalc_Click() {
     wbcore::WorkbenchState& ws = WS();
     clearResults();
+    // The reflux ratio is kept to two decimals: a positive number below half
+    // of 0.01 would become 0. It is refused as typed, and the box keeps it.
+    if (txtX_[3]->Value() > 0 && !(ws.McReflux > 0)) {
+        refused("Das Rücklaufverhältnis „" + Utf8(txtX_[3]->text().trimmed()) +
+                "“ ist kleiner als der kleinste Wert, den das Feld hält: " +
+                "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet).");
+        return;
+    }
     {
         const float keep = ws.McReflux;
         txtX_[3]->setText(PlainSingleText(keep));
