@@ -130,6 +130,8 @@ void frmTpxEdit::BuildValueBoxes(QGridLayout* r1) {
         y_[i] = new NumberBox(QStringLiteral("0"), R1_);
         y_[i]->setObjectName(NumberedName("y", i));
         y_[i]->setMinimumWidth(88);
+        // The boxes beside the grid show its decimal sign.
+        y_[i]->SetDecimalComma(WS().DecimalComma != 0);
         r1->addWidget(y_[i], 1, i);
         connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });
     }
@@ -430,7 +432,7 @@ void frmTpxEdit::FillExpGrid() {
 }
 
 void frmTpxEdit::setBox(int index, double value, int digits) {
-    y_[index]->setText(PlainText(value, digits));
+    y_[index]->setText(LocaleNumber(PlainText(value, digits)));
 }
 
 void frmTpxEdit::Grid_RowColChange() {

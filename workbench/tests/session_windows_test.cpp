@@ -447,7 +447,6 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
 }
 
-
 // The windows that show a computed picture of the session's models: the 3D
 // window, the McCabe-Thiele dialog with its x-y diagram, and the point
 // calculator of a 2D diagram.
@@ -531,10 +530,8 @@ TEST_F(PictureWindows, PicturesCloseOnEveryChangeOfMixtureOrModel) {
         bool closes;
     };
     const std::vector<Change> changes = {
-        {"Modelle: UNIFAC, Modelle OK", [](PictureWindows& t) { t.confirmModels("UNIFAC"); },
-         true},
-        {"Modelle: Wilson, Modelle OK",
-         [](PictureWindows& t) { t.confirmModels("Wilson"); }, true},
+        {"Modelle: UNIFAC, Modelle OK", [](PictureWindows& t) { t.confirmModels("UNIFAC"); }, true},
+        {"Modelle: Wilson, Modelle OK", [](PictureWindows& t) { t.confirmModels("Wilson"); }, true},
         {"Modelle: phi-phi Peng-Robinson, Modelle OK",
          [](PictureWindows& t) { t.confirmModels(nullptr, "CEOS Peng / Robinson"); }, true},
         {"Stoffwahl: Aceton dazu, Gemisch OK, Modelle OK",
@@ -544,7 +541,10 @@ TEST_F(PictureWindows, PicturesCloseOnEveryChangeOfMixtureOrModel) {
          },
          true},
         {"Stoffwahl: dieselben Stoffe umgestellt, Gemisch OK",
-         [](PictureWindows& t) { t.chooseByList({"Wasser", "Ethanol"}); }, true},
+         [](PictureWindows& t) {
+             t.chooseByList({"Wasser", "Ethanol"});
+         },
+         true},
         {"Modelle geöffnet und UNIFAC gewählt, dann Stoffwahl, Gemisch OK, Modelle OK",
          [](PictureWindows& t) {
              t.trigger("mnuModell");
@@ -568,8 +568,8 @@ TEST_F(PictureWindows, PicturesCloseOnEveryChangeOfMixtureOrModel) {
     };
     for (const Change& c : changes) {
         for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(std::string(c.what) + (round == 0 ? ", McCabe-Thiele"
-                                                           : ", T-x-Diagramm, Calc und 3D"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (round == 0 ? ", McCabe-Thiele" : ", T-x-Diagramm, Calc und 3D"));
             ethanolWaterNrtl();
             if (round == 0)
                 openMcCabe();
@@ -605,9 +605,9 @@ TEST_F(PictureWindows, ConsistencyTestButtonFollowsTheConcept) {
         const char* eos;
         bool shown;
     };
-    for (const Step& s : {Step{"ideale Mischung", nullptr, true},
-                          Step{nullptr, "CEOS Peng / Robinson", false},
-                          Step{"UNIFAC", nullptr, true}, Step{"ideale Mischung", nullptr, true}}) {
+    for (const Step& s :
+         {Step{"ideale Mischung", nullptr, true}, Step{nullptr, "CEOS Peng / Robinson", false},
+          Step{"UNIFAC", nullptr, true}, Step{"ideale Mischung", nullptr, true}}) {
         SCOPED_TRACE(s.eos ? s.eos : s.geModel);
         confirmModels(s.geModel, s.eos);
         ASSERT_EQ(form("frmTpxEdit"), editor);

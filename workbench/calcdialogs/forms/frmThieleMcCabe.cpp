@@ -82,6 +82,7 @@ void frmThieleMcCabe::BuildLabels() {
         txtX_[i]->setFixedWidth(80);
         // The dialog keeps its values as floats.
         txtX_[i]->SetMaxMagnitude(FLT_MAX);
+        txtX_[i]->SetDecimalComma(WS().DecimalComma != 0);
     }
 }
 
@@ -187,10 +188,10 @@ void frmThieleMcCabe::Form_Load() {
     ws.ResultRecord.assign(11, 0.0f);
     FirstCalcPending_ = true;
     loading_ = false;
-    txtX_[0]->setText(QStringLiteral("0.95"));
+    txtX_[0]->setText(LocaleNumber(QStringLiteral("0.95")));
     ws.McFeedX = 0.5f;
-    txtX_[1]->setText(QStringLiteral("0.50"));
-    txtX_[2]->setText(QStringLiteral("0.05"));
+    txtX_[1]->setText(LocaleNumber(QStringLiteral("0.50")));
+    txtX_[2]->setText(LocaleNumber(QStringLiteral("0.05")));
     txtX_[3]->setText(QStringLiteral(" 1E+10"));
     lblX_[5]->setText(QStringLiteral(" ?"));
     for (int i : {7, 12, 13}) lblX_[i]->clear();
@@ -244,9 +245,9 @@ void frmThieleMcCabe::SizeToResults() {
     for (QLabel* l : lblX_) l->setMinimumHeight(l->fontMetrics().height());
     for (QLabel* l : lblKsi_) l->setMinimumHeight(l->fontMetrics().height());
     // Room for the widest result texts.
-    lblX_[7]->setText(QStringLiteral("(10) = 0.000000"));
-    lblX_[12]->setText(QStringLiteral("000.00 °C"));
-    lblX_[13]->setText(QStringLiteral("000.00 °C"));
+    lblX_[7]->setText(LocaleNumber(QStringLiteral("(10) = 0.000000")));
+    lblX_[12]->setText(LocaleNumber(QStringLiteral("000.00 °C")));
+    lblX_[13]->setText(LocaleNumber(QStringLiteral("000.00 °C")));
     lblX_[15]->setText(QStringLiteral(" "));
     lblKsi_[3]->setText(QStringLiteral("x"));
     const QSize hint = sizeHint();
@@ -287,7 +288,8 @@ void frmThieleMcCabe::keyPressEvent(QKeyEvent* ev) {
 
 void frmThieleMcCabe::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
-    if (ws.McBatch == 0 && txtX_[1]->Value() == 0) txtX_[1]->setText(QStringLiteral("0.5"));
+    if (ws.McBatch == 0 && txtX_[1]->Value() == 0)
+        txtX_[1]->setText(LocaleNumber(QStringLiteral("0.5")));
     const bool mass = ws.CompositionBasis == 1;
     // The symbol of the composition reached appears only with its value.
     for (QLabel* l : lblKsi_)
@@ -320,7 +322,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     lblX_[15]->setVisible(batch);
     if (ws.McFeedX == 0) {
         ws.McFeedX = 0.5f;
-        txtX_[1]->setText(QStringLiteral("0.5"));
+        txtX_[1]->setText(LocaleNumber(QStringLiteral("0.5")));
     }
     if (batch) {
         KeptFeedX_ = ws.McFeedX;
@@ -341,7 +343,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     }
     // The feed box shows the feed in use (0 while batch operation is chosen).
     const float keep = ws.McFeedX;
-    txtX_[1]->setText(PlainSingleText(keep));
+    txtX_[1]->setText(LocaleNumber(PlainSingleText(keep)));
     ws.McFeedX = keep;
 }
 
@@ -399,14 +401,16 @@ void frmThieleMcCabe::cmdCalc_Click() {
     // The reflux ratio is kept to two decimals: a positive number below half
     // of 0.01 would become 0. It is refused as typed, and the box keeps it.
     if (txtX_[3]->Value() > 0 && !(ws.McReflux > 0)) {
-        refused("Das Rücklaufverhältnis „" + Utf8(txtX_[3]->text().trimmed()) +
-                "“ ist kleiner als der kleinste Wert, den das Feld hält: " +
-                "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet).");
+        refused(Utf8(QStringLiteral("Das Rücklaufverhältnis „%1“ ist kleiner als der kleinste "
+                                    "Wert, den das Feld hält: %2 (zwei Nachkommastellen; ab %3 "
+                                    "wird aufgerundet).")
+                         .arg(txtX_[3]->text().trimmed(), LocaleNumber(QStringLiteral("0.01")),
+                              LocaleNumber(QStringLiteral("0.005")))));
         return;
     }
     {
         const float keep = ws.McReflux;
-        txtX_[3]->setText(PlainSingleText(keep));
+        txtX_[3]->setText(LocaleNumber(PlainSingleText(keep)));
         ws.McReflux = keep;
     }
     const wbcalc::McCabeRun run =
@@ -416,7 +420,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
         return;
     }
     platform::BusyScope busy;
-    if (run.RminKnown) lblX_[5]->setText(Q(wbcalc::MinRefluxText(run.Rmin)));
+    if (run.RminKnown) lblX_[5]->setText(LocaleNumber(Q(wbcalc::MinRefluxText(run.Rmin))));
     if (!run.Message.empty())
         refused(run.Message);
     else
@@ -434,15 +438,17 @@ void frmThieleMcCabe::results() {
     d->DrawStages();
     const bool batch = ws.McBatch != 0;
     lblX_[8]->setText(
-        Q(wbcore::PlainSingle(ws.McStagesRect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
-    lblX_[9]->setText(Q(wbcore::PlainSingle(ws.McStagesStrip) + " Trennstufen (US)"));
+        LocaleNumber(PlainSingleText(ws.McStagesRect)) +
+        (batch ? QStringLiteral(" Trennstufen") : QStringLiteral(" Trennstufen (OS)")));
+    lblX_[9]->setText(LocaleNumber(PlainSingleText(ws.McStagesStrip)) +
+                      QStringLiteral(" Trennstufen (US)"));
     if (ws.McStagesRect <= 0) return;
     wbcalc::McCabeTemperatures t;
     wbcalc::McCabeResults(ws, t);
-    lblX_[12]->setText(Q(t.Top));
-    lblX_[13]->setText(Q(t.Bottom));
+    lblX_[12]->setText(LocaleNumber(Q(t.Top)));
+    lblX_[13]->setText(LocaleNumber(Q(t.Bottom)));
     lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
-    lblX_[7]->setText(Q(t.BottomX));
+    lblX_[7]->setText(LocaleNumber(Q(t.BottomX)));
     layout()->activate();
 }
 
