@@ -7,9 +7,10 @@
 namespace wbcalc {
 
 const char* const kCommaSeparatorWarning =
-    "Bei Computereinstellung \"Deutschland\" (Dezimalzeichen Komma)\r\n"
-    "ist Komma als Dateitrennzeichen nicht sinnvoll; der Clipboard-Inhalt\r\n"
-    "ist nicht mehr Excel-kompatibel.\r\n"
+    "Bei Computereinstellung \"Deutschland\" (Dezimalzeichen Komma) und Komma als\r\n"
+    "Dateitrennzeichen erhält die Protokolldatei Dezimalpunkte, damit das Komma\r\n"
+    "die Spalten trennt; ein Excel mit deutscher Einstellung liest sie nicht als Zahlen.\r\n"
+    "Der Clipboard-Inhalt (Tabulatoren, Dezimalkomma) bleibt Excel-kompatibel.\r\n"
     "Empfehlung: Semikolon";
 
 std::string LogWriteFailedText(const std::string& fileName, const std::string& cause) {

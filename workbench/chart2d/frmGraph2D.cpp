@@ -903,9 +903,7 @@ void frmGraph2D::cmdGraphCalc_Click() {
     if (CalcLink* calc = Links().calc) calc->ShowPointCalculator();
 }
 
-// Shows results of the session's mixture and concept.
-bool frmGraph2D::ClosesOn(SessionChange change) {
-    return ReplacesMixture(change) || change == SessionChange::Concept;
-}
+// Shows results of the session's mixture and models.
+bool frmGraph2D::ClosesOn(SessionChange change) { return ChangesResults(change); }
 
 }  // namespace wb

@@ -377,9 +377,7 @@ void frmGraph3D::mnuLoadOC3_Click() {
     formResize();
 }
 
-// Shows results of the session's mixture and concept.
-bool frmGraph3D::ClosesOn(SessionChange change) {
-    return ReplacesMixture(change) || change == SessionChange::Concept;
-}
+// Shows results of the session's mixture and models.
+bool frmGraph3D::ClosesOn(SessionChange change) { return ChangesResults(change); }
 
 }  // namespace wb

@@ -76,6 +76,8 @@ QGroupBox* frmManuInput::BuildInputFrame() {
         y_[i] = new NumberBox(R1_);
         y_[i]->setObjectName(NumberedName("y", i));
         y_[i]->setMinimumWidth(100);
+        // The boxes beside the grid show its decimal sign.
+        y_[i]->SetDecimalComma(WS().DecimalComma != 0);
         r1->addWidget(new QLabel(QString::fromUtf8(boxLabels[i]), R1_), 1, 2 * i);
         r1->addWidget(y_[i], 1, 2 * i + 1, 1, i == 0 ? 1 : 2);
         connect(y_[i], &QLineEdit::textChanged, this,
@@ -215,6 +217,7 @@ QGroupBox* frmManuInput::BuildManipulationFrame() {
     lblW_ = new QLabel(QStringLiteral("W = "), fraManipulation_);
     txtW_ = new NumberBox(fraManipulation_);
     txtW_->setObjectName(QStringLiteral("txtW"));
+    txtW_->SetDecimalComma(WS().DecimalComma != 0);
     auto* wRow = new QHBoxLayout;
     wRow->addWidget(lblW_);
     wRow->addWidget(txtW_, 1);
@@ -312,8 +315,8 @@ void frmManuInput::setMode(int index) {
 }
 
 void frmManuInput::setBoxes(const wbcore::CurvePointRec& p) {
-    y_[0]->setText(PlainText(p.X));
-    y_[1]->setText(PlainText(p.Y));
+    y_[0]->setText(LocaleNumber(PlainText(p.X)));
+    y_[1]->setText(LocaleNumber(PlainText(p.Y)));
 }
 
 void frmManuInput::optInputMode_Click(int index) {
@@ -430,7 +433,7 @@ void frmManuInput::Grid_KeyPressEdit(int row, int col, int& key) {
             float v = 0;
             if (!TypedCellValue(*grid_, row, col, kXyHeads, kept, v)) return;
             kept = v;
-            y_[col - 2]->setText(PlainText(v));
+            y_[col - 2]->setText(LocaleNumber(PlainText(v)));
             grid_->SetText(row, col, CellNumber(v));
         }
     } else if (WS().DecimalComma != wbcore::kFalse && key == '.') {

@@ -130,6 +130,8 @@ void frmTpxEdit::BuildValueBoxes(QGridLayout* r1) {
         y_[i] = new NumberBox(QStringLiteral("0"), R1_);
         y_[i]->setObjectName(NumberedName("y", i));
         y_[i]->setMinimumWidth(88);
+        // The boxes beside the grid show its decimal sign.
+        y_[i]->SetDecimalComma(WS().DecimalComma != 0);
         r1->addWidget(y_[i], 1, i);
         connect(y_[i], &QLineEdit::textChanged, this, [this, i] { y_Change(i); });
     }
@@ -352,12 +354,7 @@ void frmTpxEdit::Form_Load() {
     grid_->Clear();
     ExpCurrentPoint = 1;
 
-    const bool phiPhi = ws.thermo.models.PhiPhiConcept != wbcore::kFalse;
-    cmdKonsTest_->setVisible(!phiPhi);
-    cmdFit_->setToolTip(
-        phiPhi
-            ? QStringLiteral(" Anpassen von k(ij)-Wechselwirkungsparametern an diese exper. Daten ")
-            : QStringLiteral(" Anpassen von Aktiv.-koeff.-Parametern an diese exper. Daten "));
+    ShowConcept();
 
     optT_[0]->setChecked(true);
     optT_[0]->click();
@@ -435,7 +432,7 @@ void frmTpxEdit::FillExpGrid() {
 }
 
 void frmTpxEdit::setBox(int index, double value, int digits) {
-    y_[index]->setText(PlainText(value, digits));
+    y_[index]->setText(LocaleNumber(PlainText(value, digits)));
 }
 
 void frmTpxEdit::Grid_RowColChange() {
@@ -720,6 +717,17 @@ void frmTpxEdit::cmdErase_Click() {
     EnableExpButtons();
 }
 
+// The consistency test belongs to the gamma-phi concept; the fit adjusts the
+// parameters of the concept in use.
+void frmTpxEdit::ShowConcept() {
+    const bool phiPhi = WS().thermo.models.PhiPhiConcept != wbcore::kFalse;
+    cmdKonsTest_->setVisible(!phiPhi);
+    cmdFit_->setToolTip(
+        phiPhi
+            ? QStringLiteral(" Anpassen von k(ij)-Wechselwirkungsparametern an diese exper. Daten ")
+            : QStringLiteral(" Anpassen von Aktiv.-koeff.-Parametern an diese exper. Daten "));
+}
+
 void frmTpxEdit::EnableExpButtons() {
     const int n = WS().ExpCount;
     const bool fitting = Links().frontends && Links().frontends->FittingAvailable();
@@ -977,7 +985,12 @@ void frmTpxEdit::cmdKonsTest_Click() {
     if (MainLink* main = Links().main) main->ConsistencyTest();
 }
 
-// Shows or edits the session's mixture.
-bool frmTpxEdit::ClosesOn(SessionChange change) { return ReplacesMixture(change); }
+// Edits measured points of the session's mixture; its buttons follow the
+// concept.
+bool frmTpxEdit::ClosesOn(SessionChange change) {
+    if (ReplacesMixture(change)) return true;
+    if (change == SessionChange::Concept || change == SessionChange::Models) ShowConcept();
+    return false;
+}
 
 }  // namespace wb

@@ -74,6 +74,8 @@ protected:
     void placeHeads();
 
 private:
+    // The buttons of the concept in use.
+    void ShowConcept();
     QHBoxLayout* BuildCaptionRow();
     QGroupBox* BuildInputFrame();
     void BuildValueBoxes(QGridLayout* r1);

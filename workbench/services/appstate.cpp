@@ -24,6 +24,16 @@ wbcore::Dialogs& UI() {
 
 void SetUI(wbcore::Dialogs* ui) { g_ui = ui; }
 
+QString LocaleNumber(const QString& numberText) {
+    QString t = numberText;
+    if (WS().DecimalComma != 0) t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString LocaleNumber(const std::string& numberText) {
+    return LocaleNumber(QString::fromStdString(numberText));
+}
+
 SessionEvents& Session() {
     static SessionEvents events;
     return events;

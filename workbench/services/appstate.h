@@ -3,6 +3,8 @@
 // windows ask through, and the announcements of the session's changes. Tests
 // install their own dialogs with SetUI.
 #include <QObject>
+#include <QString>
+#include <string>
 
 #include "wbcore/dialogs.h"
 #include "wbcore/workbench_state.h"
@@ -22,6 +24,14 @@ void SetUI(wbcore::Dialogs* ui);
 // concept; Project: a project or the last session replaced everything;
 // MeasuredPoints: the measured T-p-x-y points or the X-Y editor's points.
 enum class SessionChange { Bank, Mixture, Concept, Models, Project, MeasuredPoints };
+
+// A number text as the windows show it, with the locale's decimal sign (the
+// session's DecimalComma), as the data grids and the logs write numbers:
+// "56.58 °C" becomes "56,58 °C" under a decimal comma. Only number texts go
+// through it (a file name keeps its point).
+QString LocaleNumber(const QString& numberText);
+// The same for a UTF-8 number text.
+QString LocaleNumber(const std::string& numberText);
 
 // The session announces each change after the state holds it.
 class SessionEvents : public QObject {
@@ -47,6 +57,13 @@ protected:
 // True for the changes after which nothing of the old mixture holds.
 inline bool ReplacesMixture(SessionChange c) {
     return c == SessionChange::Bank || c == SessionChange::Mixture || c == SessionChange::Project;
+}
+
+// True for the changes after which nothing computed before holds: another
+// mixture, concept or model (a picture of the old models beside curves of
+// the new ones would mix two models).
+inline bool ChangesResults(SessionChange c) {
+    return ReplacesMixture(c) || c == SessionChange::Concept || c == SessionChange::Models;
 }
 
 }  // namespace wb

@@ -226,6 +226,15 @@ void frmCmnDlg::Prepare(const std::string& FileName, const std::string& Dir,
     // The name keeps the user's spelling: Linux file names differ by case.
     txtOpenFile_->setText(FileName.empty() ? pattern_ : Q(FileName));
     pctFileOpen_->setVisible(true);
+    // A name given beforehand (the last project) is previewed as if clicked.
+    Text1_->clear();
+    Text2_->clear();
+    previewed_.clear();
+    if (!FileName.empty()) {
+        const QList<QListWidgetItem*> given =
+            filOpenList_->findItems(Q(FileName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (given.size() == 1) filOpenList_->setCurrentItem(given[0]);
+    }
 }
 
 bool frmCmnDlg::Evaluate(std::string& FileName, std::string& Dir) {

@@ -637,36 +637,60 @@ TEST_F(CalcDialogs, NoFreeLogNameIsSaidBeforeARowIsTaken) {
 
 // The flash protocol with the separator "Komma" chosen in the list: every
 // line of the file, the head of the substance table too, uses the comma, and
-// the clipboard has tabs there.
+// the clipboard has tabs there. Under a decimal comma the file keeps decimal
+// points (the comma separates), the clipboard takes the decimal comma, and
+// the warning says just that.
 TEST_F(CalcDialogs, FlashProtocolUsesTheChosenSeparatorThroughout) {
-    mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
-    window_->Menu(QStringLiteral("calc(1)"))->trigger();
-    type("frmCalcInput", "txtCInput(1)", "2");
-    type("frmCalcInput", "txtCInput(2)", "1");
-    type("frmCalcInput", "txtCInput(3)", "1");
-    click("frmCalcInput", "optVorgabe(2)");
-    click("frmCalcInput", "optTUnit(1)");
-    type("frmCalcInput", "txtT", "91.85");
-    type("frmCalcInput", "txtp", "101.325");
-    click("frmCalcInput", "cmdWeiter");
-    ASSERT_TRUE(loaded("frmCalcOut"));
-    auto* sep = child<QComboBox>("frmCalcOut", "cmbSep");
-    ASSERT_EQ(sep->currentIndex(), 0);
-    sep->setFocus();
-    QTest::keyClick(sep, Qt::Key_Down);
-    ASSERT_EQ(sep->currentText(), QStringLiteral("Komma"));
-    ASSERT_EQ(WS().ListSeparator, ",");
-    const std::string logName = WS().LogFileName;
-    click("frmCalcOut", "cmdProtokoll");
-    click("frmCalcOut", "cmdOpenNew");
-    std::vector<std::string> lines;
-    ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
-    ASSERT_GT(lines.size(), 10u);
-    EXPECT_EQ(lines[9], " No.,Substance, Mol. Mass");
-    EXPECT_EQ(lines[10].rfind("1,Benzol", 0), 0u) << lines[10];
-    const QStringList clip = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
-    ASSERT_GT(clip.size(), 10);
-    EXPECT_EQ(clip[9], QStringLiteral(" No.\tSubstance\t Mol. Mass"));
+    for (const bool decimalComma : {false, true}) {
+        SCOPED_TRACE(decimalComma ? "Dezimalkomma" : "Dezimalpunkt");
+        WS().DecimalComma = decimalComma ? wbcore::kTrue : wbcore::kFalse;
+        WS().ListSeparator = ";";
+        mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+        window_->Menu(QStringLiteral("calc(1)"))->trigger();
+        type("frmCalcInput", "txtCInput(1)", "2");
+        type("frmCalcInput", "txtCInput(2)", "1");
+        type("frmCalcInput", "txtCInput(3)", "1");
+        click("frmCalcInput", "optVorgabe(2)");
+        click("frmCalcInput", "optTUnit(1)");
+        type("frmCalcInput", "txtT", "91.85");
+        type("frmCalcInput", "txtp", "101.325");
+        click("frmCalcInput", "cmdWeiter");
+        ASSERT_TRUE(loaded("frmCalcOut"));
+        auto* sep = child<QComboBox>("frmCalcOut", "cmbSep");
+        ASSERT_EQ(sep->currentIndex(), 0);
+        sep->setFocus();
+        QTest::keyClick(sep, Qt::Key_Down);
+        ASSERT_EQ(sep->currentText(), QStringLiteral("Komma"));
+        ASSERT_EQ(WS().ListSeparator, ",");
+        const std::string logName = WS().LogFileName;
+        ui_.messages.clear();
+        click("frmCalcOut", "cmdProtokoll");
+        const auto warnings = ui_.TextsTitled("Warnung");
+        ASSERT_EQ(warnings.size(), decimalComma ? 1u : 0u);
+        if (decimalComma) {
+            // What the file and the clipboard get, as checked below.
+            EXPECT_NE(warnings[0].find("Protokolldatei Dezimalpunkte"), std::string::npos);
+            EXPECT_NE(warnings[0].find("Clipboard-Inhalt (Tabulatoren, Dezimalkomma) bleibt"),
+                      std::string::npos);
+        }
+        click("frmCalcOut", "cmdOpenNew");
+        std::vector<std::string> lines;
+        ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
+        ASSERT_GT(lines.size(), 10u);
+        EXPECT_EQ(lines[9], " No.,Substance, Mol. Mass");
+        EXPECT_EQ(lines[10].rfind("1,Benzol", 0), 0u) << lines[10];
+        // Benzene's molar mass, 78.11 kg/kmol, with a decimal point in the file.
+        EXPECT_TRUE(lines[10].ends_with(",78.11")) << lines[10];
+        const QStringList clip = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        ASSERT_GT(clip.size(), 10);
+        EXPECT_EQ(clip[9], QStringLiteral(" No.\tSubstance\t Mol. Mass"));
+        EXPECT_TRUE(
+            clip[10].endsWith(decimalComma ? QStringLiteral("\t78,11") : QStringLiteral("\t78.11")))
+            << clip[10].toStdString();
+        click("frmCalcOut", "cmdClose");
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -766,6 +790,15 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
         {"0.95", "0.96", "0.05", "3",
          "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)"},
         {"0.95", "0.5", "0.05", "0", "Das Rücklaufverhältnis muss größer 0 sein."},
+        {"0.95", "0.5", "0.05", "-1e-45", "Das Rücklaufverhältnis muss größer 0 sein."},
+        // Positive, but below what two decimals keep: said so, never "0".
+        {"0.95", "0.5", "0.05", "1e-45",
+         "Das Rücklaufverhältnis „1e-45“ ist kleiner als der kleinste Wert, den das Feld hält: "
+         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
+        {"0.95", "0.5", "0.05", "0.0049",
+         "Das Rücklaufverhältnis „0.0049“ ist kleiner als der kleinste Wert, den das Feld hält: "
+         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
+        {"0.95", "0.5", "0.05", "0.005", "Das gewählte RV muss größer als das minimale RV sein!"},
         {"0.95", "0.5", "0.05", "0.5", "Das gewählte RV muss größer als das minimale RV sein!"},
     };
     for (const Case& c : cases) {
@@ -778,6 +811,10 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
         ASSERT_EQ(ui_.messages.size(), 1u) << c.top << c.feed << c.rv;
         EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
         EXPECT_EQ(ui_.messages[0].text, c.message);
+        // A number refused as too small stays as typed.
+        if (c.message.find("kleinste") != std::string::npos) {
+            EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)").toStdString(), c.rv);
+        }
     }
     EXPECT_EQ(diagram.draws, 0);
     // The first calculation past the checks enabled "protokollieren".
@@ -869,6 +906,131 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(loaded("frmThieleMcCabe"));
     EXPECT_EQ(ws.DistillationMode, wbcore::kFalse);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The flash windows show every number with the locale's decimal sign, as the
+// log: the input boxes take either sign, the result window's boxes, frame
+// title and vapour-pressure list follow. Values by hand (Rachford-Rice).
+TEST_F(CalcDialogs, FlashWindowsShowOneDecimalSign) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "Dezimalkomma" : "Dezimalpunkt");
+        mixture({kBenzene, kToluene, kWater}, {"Benzol", "Toluol", "Wasser"});
+        WS().DecimalComma = comma ? wbcore::kTrue : wbcore::kFalse;
+        const auto value = [](QString t) {
+            return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        };
+        window_->Menu(QStringLiteral("calc(1)"))->trigger();
+        type("frmCalcInput", "txtCInput(1)", "2");
+        type("frmCalcInput", "txtCInput(2)", "0.5");
+        type("frmCalcInput", "txtCInput(3)", "1,5");
+        EXPECT_EQ(text("frmCalcInput", "txtCInput(2)"), comma ? "0,5" : "0.5");
+        EXPECT_EQ(text("frmCalcInput", "txtCInput(3)"), comma ? "1,5" : "1.5");
+        click("frmCalcInput", "optVorgabe(2)");
+        click("frmCalcInput", "optTUnit(1)");
+        type("frmCalcInput", "txtT", "91.85");
+        type("frmCalcInput", "txtp", "101,325");
+        EXPECT_NEAR(WS().CalcT, 365.0, 1e-9);
+        EXPECT_NEAR(WS().CalcP, 101.325, 1e-4);
+        EXPECT_EQ(wbtest::OtherDecimalSign(window_->Forms().Form("frmCalcInput"), comma),
+                  QStringList());
+        click("frmCalcInput", "cmdWeiter");
+        ASSERT_TRUE(loaded("frmCalcOut"));
+        QWidget* out = window_->Forms().Form("frmCalcOut");
+        const double z[4] = {0, 0.5, 0.125, 0.375};
+        double K[4];
+        const solvertest::Substance s[4] = {kBenzene, kBenzene, kToluene, kWater};
+        for (int i = 1; i <= 3; ++i) K[i] = AntoineKPa(s[i], 365.0) / kAtm;
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 200; ++k) {
+            const double e = (lo + hi) / 2;
+            double f = 0;
+            for (int i = 1; i <= 3; ++i) f += z[i] * (K[i] - 1) / (1 + e * (K[i] - 1));
+            (f > 0 ? lo : hi) = e;
+        }
+        const QString eta = text("frmCalcOut", "txtEtaV_res");
+        EXPECT_EQ(eta.mid(1, 1), comma ? "," : ".");
+        EXPECT_NEAR(value(eta), lo, 2e-5);
+        const double x1 = z[1] / (1 + lo * (K[1] - 1));
+        EXPECT_NEAR(value(text("frmCalcOut", "txtNres_L(1)")), x1, 2e-4);
+        EXPECT_EQ(text("frmCalcOut", "txtSumV"), comma ? "1,000000" : "1.000000");
+        EXPECT_EQ(wbtest::OtherDecimalSign(out, comma), QStringList());
+        wbtest::Shot(out, comma ? QStringLiteral("frmCalcOut_comma.png")
+                                : QStringLiteral("frmCalcOut_point.png"));
+        click("frmCalcOut", "cmdClose");
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Every number of the McCabe-Thiele dialog has the locale's decimal sign, as
+// its log: the boxes take either sign and show the locale's, the results
+// (the Part's "###.00" and "0.0#####" among them) and a refusal use it too.
+TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "Dezimalkomma" : "Dezimalpunkt");
+        mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
+        wbcore::WorkbenchState& ws = WS();
+        ws.DecimalComma = comma ? wbcore::kTrue : wbcore::kFalse;
+        ws.FixedPressure = kAtm;
+        ws.DiagramType = 6;
+        ws.DiagramMode = 2;
+        ws.McBatch = wbcore::kFalse;
+        ws.TOutOffset = 273.15;
+        FakeDiagram diagram;
+        const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
+        window_->Forms().Show(QStringLiteral("frmThieleMcCabe"));
+        auto* dlg = static_cast<wb::frmThieleMcCabe*>(window_->Forms().Form("frmThieleMcCabe"));
+        ASSERT_NE(dlg, nullptr);
+        const auto local = [comma](QString t) {
+            return comma ? t.replace(QLatin1Char('.'), QLatin1Char(',')) : t;
+        };
+        const auto value = [](QString t) {
+            return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        };
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(0)"), local(QStringLiteral("0.95")));
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(2)"), local(QStringLiteral("0.05")));
+        // Typed with either sign, shown with the window's.
+        type("frmThieleMcCabe", "txtX(0)", "0,9");
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(0)"), local(QStringLiteral("0.9")));
+        type("frmThieleMcCabe", "txtX(1)", "0.5");
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(1)"), local(QStringLiteral("0.5")));
+        EXPECT_FLOAT_EQ(ws.McTopX, 0.9f);
+        EXPECT_FLOAT_EQ(ws.McFeedX, 0.5f);
+
+        ui_.messages.clear();
+        type("frmThieleMcCabe", "txtX(3)", "1e-45");
+        dlg->cmdCalc_Click();
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_NE(ui_.messages[0].text.find(comma ? "Feld hält: 0,01" : "Feld hält: 0.01"),
+                  std::string::npos)
+            << ui_.messages[0].text;
+
+        ui_.messages.clear();
+        type("frmThieleMcCabe", "txtX(3)", "2.5");
+        dlg->cmdCalc_Click();
+        EXPECT_TRUE(ui_.messages.empty());
+        ASSERT_EQ(diagram.draws, 1);
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), local(QStringLiteral(" 2.5")));
+        // Minimum reflux and top temperature by hand (Raoult, Antoine).
+        const double Tf = BubbleT(kBenzene, kToluene, 0.5, kAtm);
+        const double yStar = 0.5 * AntoineKPa(kBenzene, Tf) / kAtm;
+        EXPECT_NEAR(value(text("frmThieleMcCabe", "lblX(5)")), (0.9 - yStar) / (yStar - 0.5), 2e-3);
+        const double Ttop = BubbleT(kBenzene, kToluene, 0.9, kAtm) - 273.15;
+        const QString top = text("frmThieleMcCabe", "lblX(12)");
+        ASSERT_TRUE(top.endsWith(QStringLiteral(" °C"))) << top.toStdString();
+        EXPECT_EQ(top.indexOf(comma ? QLatin1Char(',') : QLatin1Char('.')), top.size() - 6)
+            << top.toStdString();
+        EXPECT_NEAR(value(top.left(top.size() - 3)), Ttop, 0.006);
+        EXPECT_EQ(text("frmThieleMcCabe", "lblX(7)"), local(QStringLiteral("(2) = 0.04")));
+        EXPECT_EQ(wbtest::OtherDecimalSign(dlg, comma), QStringList());
+        wbtest::Shot(dlg, comma ? QStringLiteral("frmThieleMcCabe_comma.png")
+                                : QStringLiteral("frmThieleMcCabe_point.png"));
+        click("frmThieleMcCabe", "cmdClose");
+        QCoreApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

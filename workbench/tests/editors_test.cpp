@@ -179,6 +179,31 @@ TEST_F(TpxEdit, TypedPointsInEveryUnit) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+// Under a decimal comma the edit boxes show the grid's comma: typed with
+// either sign, and when a row of the grid is chosen for editing.
+TEST_F(TpxEdit, BoxesShowTheGridsDecimalSign) {
+    WS().DecimalComma = wbcore::kTrue;
+    auto w = openNew();
+    Click(w.get(), "Opt_T_Unit1");  // K
+    type(w.get(), "y0", "351.45", false);
+    EXPECT_EQ(Child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral("351,45"));
+    type(w.get(), "y1", "101,325", false);
+    type(w.get(), "y2", "0.25", false);
+    type(w.get(), "y3", ",5");
+    ASSERT_EQ(WS().ExpCount, 1);
+    EXPECT_FLOAT_EQ(pt(1).T, 351.45f);
+    EXPECT_FLOAT_EQ(pt(1).P, 101.325f);
+    EXPECT_FLOAT_EQ(pt(1).X2L, 0.25f);
+    EXPECT_FLOAT_EQ(pt(1).X2V, 0.5f);
+    EXPECT_EQ(w->Grid()->Text(0, 2), QStringLiteral("351,45"));
+    Click(w.get(), "optInputMode1");
+    w->Grid()->setCurrentCell(0, 3);
+    EXPECT_EQ(Child<QLineEdit>(w.get(), "y0")->text(), QStringLiteral(" 351,45"));
+    EXPECT_EQ(Child<QLineEdit>(w.get(), "y1")->text(), QStringLiteral(" 101,325"));
+    EXPECT_EQ(wbtest::OtherDecimalSign(w.get(), true), QStringList());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 TEST_F(TpxEdit, RefusedInput) {
     auto w = openNew();
     for (const char* x : {"1.0001", "-0.1"}) {
@@ -679,6 +704,26 @@ protected:
         Click(&w, "cmdClipEinfuegen");
     }
 };
+
+// Under a decimal comma the X-Y editor's boxes show the grid's comma.
+TEST_F(ManuInput, BoxesShowTheGridsDecimalSign) {
+    WS().DecimalComma = wbcore::kTrue;
+    wb::frmManuInput w;
+    type(&w, "y0", "0.125", false);
+    EXPECT_EQ(Child<QLineEdit>(&w, "y0")->text(), QStringLiteral("0,125"));
+    type(&w, "y0", "0.125");
+    type(&w, "y1", "2,5");
+    ASSERT_EQ(WS().XyPointCount, 1);
+    EXPECT_FLOAT_EQ(pt(w, 1).X, 0.125f);
+    EXPECT_FLOAT_EQ(pt(w, 1).Y, 2.5f);
+    EXPECT_EQ(w.Grid()->Text(0, 2), QStringLiteral("0,125"));
+    Click(&w, "optInputMode1");
+    w.Grid()->setCurrentCell(0, 3);
+    EXPECT_EQ(Child<QLineEdit>(&w, "y0")->text(), QStringLiteral(" ,125"));
+    EXPECT_EQ(Child<QLineEdit>(&w, "y1")->text(), QStringLiteral(" 2,5"));
+    EXPECT_EQ(wbtest::OtherDecimalSign(&w, true), QStringList());
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
 
 TEST_F(ManuInput, OpensEmptyAndTakesTypedPoints) {
     wb::frmManuInput w;

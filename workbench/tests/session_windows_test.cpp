@@ -447,6 +447,175 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
 }
 
+// The windows that show a computed picture of the session's models: the 3D
+// window, the McCabe-Thiele dialog with its x-y diagram, and the point
+// calculator of a 2D diagram.
+const char* const kPictures[] = {"frmGraph3D", "frmGraph2D", "frmThieleMcCabe", "frmGraphCalc"};
+
+class PictureWindows : public SessionWindows {
+public:
+    void settle() {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    // "Modelle" (opened when it is not), a gE model or phi-phi with an
+    // equation of state, then "Modelle OK".
+    void confirmModels(const char* geModel, const char* eos = nullptr) {
+        if (!form("frmVModell")) trigger("mnuModell");
+        QWidget* vm = form("frmVModell");
+        ASSERT_NE(vm, nullptr);
+        if (eos) {
+            Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(1);
+            choose(Child<QComboBox>(vm, "cmbCEOS"), QString::fromUtf8(eos));
+        } else {
+            Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+            choose(Child<QComboBox>(vm, "GEKombi"), QString::fromUtf8(geModel));
+        }
+        ui_.answers.push_back(Answer::Yes);  // a parameter reminder, should one come
+        Click(vm, "cmdOKModell");
+        settle();
+    }
+    // Ethanol + water with NRTL parameters, through the two windows.
+    void ethanolWaterNrtl() {
+        chooseByList({"Ethanol", "Wasser"});
+        QWidget* vm = form("frmVModell");
+        ASSERT_NE(vm, nullptr);
+        Child<QTabWidget>(vm, "tabModellKonzept")->setCurrentIndex(0);
+        choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("NRTL"));
+        WS().thermo.models.BinaryParams(1, 1, 2) = -0.178;
+        WS().thermo.models.BinaryParams(2, 2, 1) = 1.963;
+        Click(vm, "cmdOKModell");
+        settle();
+        ASSERT_FALSE(form("frmVModell"));
+    }
+    // McCabe-Thiele at 101.325 kPa with its x-y diagram, or a T-x diagram
+    // with its point calculator beside the 3D pressure surface.
+    void openMcCabe() {
+        OnModal answer = Condition("101.325");
+        trigger("mnuThiele");
+        ASSERT_TRUE(answer.done());
+        settle();
+        ASSERT_NE(form("frmThieleMcCabe"), nullptr);
+        ASSERT_NE(form("frmGraph2D"), nullptr);
+    }
+    void openDiagramAndCalculator() {
+        OnModal answer = Condition("101.325");
+        trigger("graf(2)");
+        ASSERT_TRUE(answer.done());
+        settle();
+        QWidget* g = form("frmGraph2D");
+        ASSERT_NE(g, nullptr);
+        Click(g, "cmdGraphCalc");
+        settle();
+        ASSERT_NE(form("frmGraphCalc"), nullptr);
+        trigger("mnu3DSub(0)");
+        ASSERT_NE(form("frmGraph3D"), nullptr);
+    }
+    std::vector<std::string> openPictures() {
+        std::vector<std::string> open;
+        for (const char* n : kPictures)
+            if (w().Forms().IsLoaded(QString::fromUtf8(n))) open.emplace_back(n);
+        return open;
+    }
+};
+
+// Every order of a change of mixture and of model, as a user makes it in the
+// menus: no window keeps a picture computed with the models before it.
+// "Abbrechen" in "Modelle" changes nothing, and the pictures stay.
+TEST_F(PictureWindows, PicturesCloseOnEveryChangeOfMixtureOrModel) {
+    struct Change {
+        const char* what;
+        std::function<void(PictureWindows&)> make;
+        bool closes;
+    };
+    const std::vector<Change> changes = {
+        {"Modelle: UNIFAC, Modelle OK", [](PictureWindows& t) { t.confirmModels("UNIFAC"); }, true},
+        {"Modelle: Wilson, Modelle OK", [](PictureWindows& t) { t.confirmModels("Wilson"); }, true},
+        {"Modelle: phi-phi Peng-Robinson, Modelle OK",
+         [](PictureWindows& t) { t.confirmModels(nullptr, "CEOS Peng / Robinson"); }, true},
+        {"Stoffwahl: Aceton dazu, Gemisch OK, Modelle OK",
+         [](PictureWindows& t) {
+             t.chooseByList({"Ethanol", "Wasser", "Aceton"});
+             t.confirmModels("UNIFAC");
+         },
+         true},
+        {"Stoffwahl: dieselben Stoffe umgestellt, Gemisch OK",
+         [](PictureWindows& t) {
+             t.chooseByList({"Wasser", "Ethanol"});
+         },
+         true},
+        {"Modelle geöffnet und UNIFAC gewählt, dann Stoffwahl, Gemisch OK, Modelle OK",
+         [](PictureWindows& t) {
+             t.trigger("mnuModell");
+             QWidget* vm = t.form("frmVModell");
+             ASSERT_NE(vm, nullptr);
+             choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIFAC"));
+             t.chooseByList({"Ethanol", "Wasser"});
+             t.confirmModels("Modified UNIFAC (Dortmund)");
+         },
+         true},
+        {"Modelle: UNIFAC gewählt, Abbrechen",
+         [](PictureWindows& t) {
+             t.trigger("mnuModell");
+             QWidget* vm = t.form("frmVModell");
+             ASSERT_NE(vm, nullptr);
+             choose(Child<QComboBox>(vm, "GEKombi"), QStringLiteral("UNIFAC"));
+             Click(vm, "cmdEsc");
+             t.settle();
+         },
+         false},
+    };
+    for (const Change& c : changes) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (round == 0 ? ", McCabe-Thiele" : ", T-x-Diagramm, Calc und 3D"));
+            ethanolWaterNrtl();
+            if (round == 0)
+                openMcCabe();
+            else
+                openDiagramAndCalculator();
+            const std::vector<std::string> before = openPictures();
+            ASSERT_EQ(before.size(), round == 0 ? 2u : 3u);
+            c.make(*this);
+            settle();
+            EXPECT_EQ(openPictures(), c.closes ? std::vector<std::string>{} : before);
+            // What stays open is closed for the next change.
+            for (const char* n : kPictures) w().Forms().Unload(QString::fromUtf8(n));
+            if (form("frmVModell")) Click(form("frmVModell"), "cmdEsc");
+            settle();
+        }
+    }
+    EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
+}
+
+// The measured-data editor stays open while "Modelle" switches the concept:
+// its "Konsistenztest" (a gamma-phi test) shows exactly under gamma-phi.
+TEST_F(PictureWindows, ConsistencyTestButtonFollowsTheConcept) {
+    chooseByList({"Benzol", "Toluol"});
+    confirmModels(nullptr, "CEOS Peng / Robinson");
+    ASSERT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
+    trigger("mnuExpInput");
+    QWidget* editor = form("frmTpxEdit");
+    ASSERT_NE(editor, nullptr);
+    auto* test = Child<QPushButton>(editor, "cmdKonsTest");
+    EXPECT_FALSE(test->isVisibleTo(editor));
+    struct Step {
+        const char* geModel;
+        const char* eos;
+        bool shown;
+    };
+    for (const Step& s :
+         {Step{"ideale Mischung", nullptr, true}, Step{nullptr, "CEOS Peng / Robinson", false},
+          Step{"UNIFAC", nullptr, true}, Step{"ideale Mischung", nullptr, true}}) {
+        SCOPED_TRACE(s.eos ? s.eos : s.geModel);
+        confirmModels(s.geModel, s.eos);
+        ASSERT_EQ(form("frmTpxEdit"), editor);
+        EXPECT_EQ(test->isVisibleTo(editor), s.shown);
+    }
+    EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
+}
+
 }  // namespace
 
 }  // namespace session_windows_test

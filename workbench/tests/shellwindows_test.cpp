@@ -450,6 +450,39 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     EXPECT_TRUE(text(dlg, "Text2").isEmpty());
 }
 
+// "ein Projekt laden" offers the last project's name: its substances,
+// comment and databank are shown before any click, and "OK, Laden" takes it
+// with the comment as shown. A name of no file in the folder shows nothing.
+TEST_F(OpenDialog, GivenNameIsPreviewedBeforeAnyClick) {
+    std::string name = "GOOD.OSC", folder = projDir();
+    driveDialog([&](wb::frmCmnDlg& dlg) {
+        EXPECT_EQ(Child<QLineEdit>(&dlg, "txtOpenFile")->text(), "GOOD.OSC");
+        EXPECT_EQ(text(dlg, "Text1"), QString("Ethanol;Alkohol").leftJustified(40) + "\n" +
+                                          QString("Aceton").leftJustified(40) + "\n");
+        EXPECT_EQ(text(dlg, "Text2"), "Ethanol und Aceton");
+        EXPECT_EQ(Child<QLabel>(&dlg, "Label5")->text().toStdString(),
+                  (dir.path() / "PROJ.Z05").string());
+        Child<QPushButton>(&dlg, "cmdOpenOK")->click();
+    });
+    ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
+    EXPECT_EQ(name, "GOOD.OSC");
+    EXPECT_EQ(wb::WS().ProjectComment, "Ethanol und Aceton");
+
+    // The name of a project that is gone, and one spelt in other case.
+    for (const char* gone : {"WEG.OSC", "good.osc"}) {
+        SCOPED_TRACE(gone);
+        name = gone;
+        driveDialog([&](wb::frmCmnDlg& dlg) {
+            EXPECT_EQ(Child<QLineEdit>(&dlg, "txtOpenFile")->text().toStdString(), gone);
+            EXPECT_EQ(text(dlg, "Text1"), "");
+            EXPECT_EQ(text(dlg, "Text2"), "");
+            Child<QPushButton>(&dlg, "cmdOpenCancel")->click();
+        });
+        EXPECT_FALSE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // A comment line of 16 MB (written by another program) is shown and taken
 // shortened to the length of any other project line, so that the preview
 // lays out no megabytes; the label says so.

@@ -96,15 +96,24 @@ NumberShape ShapeOf(QStringView t, double maxMagnitude = DBL_MAX) {
     return shape;
 }
 
-// Number boxes hold number texts only; a comma becomes the point.
+// A number text with the box's decimal sign in place of either sign.
+void ToDecimalSign(QString& text, bool decimalComma) {
+    if (decimalComma)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    else
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+// Number boxes hold number texts only, with the box's decimal sign.
 class NumberValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        ToDecimalSign(input, decimalComma);
         return ShapeOf(input, maxMagnitude).prefix ? Acceptable : Invalid;
     }
     double maxMagnitude = DBL_MAX;
+    bool decimalComma = false;
 };
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -142,6 +151,10 @@ void NumberBox::SetMaxMagnitude(double limit) {
     static_cast<NumberValidator*>(validator_)->maxMagnitude = limit;
 }
 
+void NumberBox::SetDecimalComma(bool decimalComma) {
+    static_cast<NumberValidator*>(validator_)->decimalComma = decimalComma;
+}
+
 void NumberBox::SetTextSilently(const QString& text) {
     refusedUntilEdit_ = false;
     const bool old = blockSignals(true);
@@ -173,7 +186,7 @@ void NumberBox::refuse(const QString& message) {
 bool NumberBox::PasteText(const QString& pasted) {
     refusedUntilEdit_ = false;
     QString t = pasted.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    ToDecimalSign(t, static_cast<NumberValidator*>(validator_)->decimalComma);
     const QString result = textWith(t);
     const double limit = static_cast<NumberValidator*>(validator_)->maxMagnitude;
     if (!t.isEmpty() && ShapeOf(result, limit).complete) {
@@ -238,6 +251,7 @@ void NumberBox::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (key == '.' && static_cast<NumberValidator*>(validator_)->decimalComma) key = ',';
     if (refusedAsTooLarge(QString(QChar(key)))) {
         e->accept();
         return;

@@ -50,16 +50,17 @@ QString SingleText(float v);
 QString ShortestText(float v);
 
 // The number box of the workbench. Keys pass the numeric key filter
-// (digits, E, e, comma, point, minus, Enter, Backspace, Delete; a comma
-// becomes a point); an edit that would leave a text other than a number, or
-// the beginning of one, is refused, so the box always shows the value it
-// stores. A paste (keys, context menu, drop) is taken only when the whole
-// result is a number; else it is refused with a message beside the box.
-// A typed key that would make the number too large (SetMaxMagnitude, or
-// beyond a double) is refused with that message, and the box shows again the
-// text it had before the edit, so that it never keeps a part of the number;
-// the characters typed after it are refused too, until an editing or cursor
-// key, a click, the focus or a text set by the program starts a new edit.
+// (digits, E, e, comma, point, minus, Enter, Backspace, Delete; either
+// decimal sign becomes the box's own, SetDecimalComma); an edit that would
+// leave a text other than a number, or the beginning of one, is refused, so
+// the box always shows the value it stores. A paste (keys, context menu,
+// drop) is taken only when the whole result is a number; else it is refused
+// with a message beside the box. A typed key that would make the number too
+// large (SetMaxMagnitude, or beyond a double) is refused with that message,
+// and the box shows again the text it had before the edit, so that it never
+// keeps a part of the number; the characters typed after it are refused too,
+// until an editing or cursor key, a click, the focus or a text set by the
+// program starts a new edit.
 // Enter is consumed and reported when enterPressed is connected (else the
 // line edit takes it); "+" is the exponent's sign right after an E, else it
 // is refused and reported (the editors take it as "commit"). The whole text
@@ -76,6 +77,9 @@ public:
     // The largest magnitude the box takes (a field stored as a float:
     // FLT_MAX); a larger number is refused like text that is no number.
     void SetMaxMagnitude(double limit);
+    // The decimal sign the box shows: a typed or pasted point or comma
+    // becomes it (a point unless set).
+    void SetDecimalComma(bool decimalComma);
     // Sets the text without running the change handling.
     void SetTextSilently(const QString& text);
     void SetSelectOnFocus(std::function<bool()> predicate);
@@ -83,8 +87,9 @@ public:
     QString LastRefusal() const { return lastRefusal_; }
 
     // Inserts text at the cursor as a paste does: the whole box text must
-    // stay a number (a comma becomes a point, blanks around are dropped).
-    // False, with the message shown, when it was refused.
+    // stay a number (either decimal sign becomes the box's own, blanks
+    // around are dropped). False, with the message shown, when it was
+    // refused.
     bool PasteText(const QString& text);
 
 signals:

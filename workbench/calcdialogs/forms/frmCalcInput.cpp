@@ -52,6 +52,8 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     top->addWidget(BuildPairFrame());
     top->addWidget(BuildValueFrame());
     top->addLayout(BuildButtonRow());
+    // The boxes show the locale's decimal sign, as the result window.
+    for (NumberBox* box : findChildren<NumberBox*>()) box->SetDecimalComma(ws.DecimalComma != 0);
     Form_Load(n);
 }
 
@@ -174,7 +176,7 @@ QGroupBox* frmCalcInput::BuildValueFrame() {
         if (v >= 0 && v <= 1)
             WS().CalcEtaV = v;
         else
-            txtetaV_->setText(PlainSingleText(WS().CalcEtaV));
+            txtetaV_->setText(LocaleNumber(PlainSingleText(WS().CalcEtaV)));
     });
     return fraTpEta_;
 }
@@ -252,8 +254,8 @@ void frmCalcInput::Form_Load(int n) {
     loading_ = false;
     optInput_Unit_Click(ws.FeedUnit == 1 ? 1 : 0);
     chkSumIsVariable_Click();
-    txtp_->setText(PlainSingleText(ws.CalcP));
-    txtetaV_->setText(PlainSingleText(ws.CalcEtaV));
+    txtp_->setText(LocaleNumber(PlainSingleText(ws.CalcP)));
+    txtetaV_->setText(LocaleNumber(PlainSingleText(ws.CalcEtaV)));
     optTUnit_Click(ws.TInOffset == 0 ? 0 : 1);
     setMinimumWidth(Px(5172));
     adjustSize();
@@ -296,7 +298,7 @@ void frmCalcInput::optTUnit_Click(int index) {
     optTUnit_[index]->setChecked(true);
     ws.TInOffset = index == 1 ? thermo::kT0 : 0.0;
     const double T = ws.CalcT;
-    txtT_->setText(Q(common::FormatPattern(T - ws.TInOffset, "####0.####")));
+    txtT_->setText(LocaleNumber(common::FormatPattern(T - ws.TInOffset, "####0.####")));
     lblTheta_->setText(index == 1 ? QStringLiteral("θ") : QStringLiteral("T"));
     lblTpInput_->setText(index == 1 ? QStringLiteral("/°C =") : QStringLiteral("/K   ="));
 }
@@ -310,7 +312,7 @@ double frmCalcInput::totalInUnit() const {
 }
 
 void frmCalcInput::writeTotal() {
-    const QString t = PlainSingleText(totalInUnit());
+    const QString t = LocaleNumber(PlainSingleText(totalInUnit()));
     lblSumN0_->setText(t);
     txtSumN0_->setText(t);
 }
@@ -321,7 +323,7 @@ void frmCalcInput::writeAmounts() {
     // Each box keeps the value as it reads back from its own text.
     std::array<float, 11> values{};
     for (int i = 1; i <= n; ++i) values[i] = ws.FeedUnit == 1 ? Molar(i) * Amount(i) : Amount(i);
-    for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(PlainSingleText(values[i]));
+    for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(LocaleNumber(PlainSingleText(values[i])));
     writeTotal();
 }
 

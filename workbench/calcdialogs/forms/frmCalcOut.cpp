@@ -327,7 +327,7 @@ void frmCalcOut::flashFailed(QLineEdit* box) {
     txtRhoV_->clear();
     txtMV_->clear();
     txtML_->clear();
-    txtMGlob_->setText(PlainSingleText(flash_.MeanMFeed));
+    txtMGlob_->setText(LocaleNumber(PlainSingleText(flash_.MeanMFeed)));
     fillVapourPressures({});
     if (resultUnit_ == 0) resultUnit_ = WS().CompositionBasis == 1 ? 4 : 2;
     optResUnit_Click(resultUnit_);
@@ -340,17 +340,19 @@ void frmCalcOut::runFlash() {
     const int pair = ws.CalcGivenPair;
     switch (pair) {
         case 0:
-            fraGlobal_->setTitle(
-                Q("Druck und Phasenzusammensetzung für T/K = " + wbcore::PlainSingle(ws.CalcT)));
+            fraGlobal_->setTitle(QStringLiteral("Druck und Phasenzusammensetzung für T/K = ") +
+                                 LocaleNumber(wbcore::PlainSingle(ws.CalcT)));
             break;
         case 1:
-            fraGlobal_->setTitle(Q("Temperatur und Phasenzusammensetzung für p/kPa = " +
-                                   wbcore::PlainSingle(ws.CalcP)));
+            fraGlobal_->setTitle(
+                QStringLiteral("Temperatur und Phasenzusammensetzung für p/kPa = ") +
+                LocaleNumber(wbcore::PlainSingle(ws.CalcP)));
             break;
         default:
-            fraGlobal_->setTitle(Q("Verdampfungsgrad und Phasenzusammensetzung für p/kPa = " +
-                                   wbcore::PlainSingle(ws.CalcP) +
-                                   ", T/K = " + wbcore::PlainSingle(ws.CalcT)));
+            fraGlobal_->setTitle(
+                QStringLiteral("Verdampfungsgrad und Phasenzusammensetzung für p/kPa = ") +
+                LocaleNumber(wbcore::PlainSingle(ws.CalcP)) + QStringLiteral(", T/K = ") +
+                LocaleNumber(wbcore::PlainSingle(ws.CalcT)));
             break;
     }
     fraGlobal_->show();
@@ -409,24 +411,25 @@ void frmCalcOut::runFlash() {
     }
     if (pair == 0) {
         calc::SetColours(txtp_res_, 255, 255, 192);
-        txtp_res_->setText(PlainSingleText(flash_.ResultP));
+        txtp_res_->setText(LocaleNumber(PlainSingleText(flash_.ResultP)));
     } else if (pair == 1) {
         calc::SetColours(txtT_res_, 255, 255, 192);
-        txtT_res_->setText(Q(common::FormatPattern(flash_.ResultT - ws.TOutOffset, "#####.000")));
+        txtT_res_->setText(
+            LocaleNumber(common::FormatPattern(flash_.ResultT - ws.TOutOffset, "#####.000")));
     } else {
-        txtEtaV_res_->setText(Q(common::FormatPattern(flash_.ResultEtaV, "0.00000")));
+        txtEtaV_res_->setText(LocaleNumber(common::FormatPattern(flash_.ResultEtaV, "0.00000")));
     }
     if (resultUnit_ == 0) resultUnit_ = ws.CompositionBasis == 1 ? 4 : 2;
     optResUnit_Click(resultUnit_);
-    txtML_->setText(PlainSingleText(flash_.MeanML));
-    txtMGlob_->setText(PlainSingleText(flash_.MeanMFeed));
-    txtMV_->setText(PlainSingleText(flash_.MeanMV));
+    txtML_->setText(LocaleNumber(PlainSingleText(flash_.MeanML)));
+    txtMGlob_->setText(LocaleNumber(PlainSingleText(flash_.MeanMFeed)));
+    txtMV_->setText(LocaleNumber(PlainSingleText(flash_.MeanMV)));
     if (flash_.DensityTried) {
         if (flash_.DensityOK) {
             calc::SetColours(txtRhoV_, 255, 224, 192);
             calc::SetColours(txtRhoL_, 192, 255, 255);
-            txtRhoL_->setText(PlainSingleText(flash_.DensityL));
-            txtRhoV_->setText(PlainSingleText(flash_.DensityV));
+            txtRhoL_->setText(LocaleNumber(PlainSingleText(flash_.DensityL)));
+            txtRhoV_->setText(LocaleNumber(PlainSingleText(flash_.DensityV)));
         } else {
             // No densities of an earlier run next to this result.
             calc::SetColours(txtRhoV_, 128, 0, 0, true);
@@ -451,13 +454,15 @@ void frmCalcOut::optResUnit_Click(int index) {
     // The feed column always; the phases only of a flash that succeeded.
     const bool phases = flash_.Outcome == wbcalc::FlashOutcome::Done && !flash_.X.empty();
     const wbcalc::ResultColumns c = wbcalc::FormatResultColumns(ws, flash_, index);
-    const auto shown = [phases](const std::string& t) { return phases ? Q(t) : QString(); };
+    const auto shown = [phases](const std::string& t) {
+        return phases ? LocaleNumber(t) : QString();
+    };
     for (int i = 1; i <= std::min(ws.thermo.mix.NumComponents, 10); ++i) {
-        txtNres_Glob_[i]->setText(Q(c.Feed[static_cast<std::size_t>(i)]));
+        txtNres_Glob_[i]->setText(LocaleNumber(c.Feed[static_cast<std::size_t>(i)]));
         txtNres_V_[i]->setText(shown(c.Vapour[static_cast<std::size_t>(i)]));
         txtNres_L_[i]->setText(shown(c.Liquid[static_cast<std::size_t>(i)]));
     }
-    txtSumGlob_->setText(Q(c.SumFeed));
+    txtSumGlob_->setText(LocaleNumber(c.SumFeed));
     txtSumV_->setText(shown(c.SumVapour));
     txtSumL_->setText(shown(c.SumLiquid));
 }
@@ -472,7 +477,8 @@ void frmCalcOut::runActivity() {
                          "bei der Berechnung ist ein Fehler aufgetreten");
         return;
     }
-    fraAktKoeff_->setTitle(Q("Aktivitätskoeffizienten, T/K = " + wbcore::PlainSingle(ws.CalcT)));
+    fraAktKoeff_->setTitle(QStringLiteral("Aktivitätskoeffizienten, T/K = ") +
+                           LocaleNumber(wbcore::PlainSingle(ws.CalcT)));
     fraAktKoeff_->show();
     for (int i = 1; i <= 10; ++i) {
         const bool shown = i <= n;
@@ -480,11 +486,11 @@ void frmCalcOut::runActivity() {
         txt_x_[i]->setVisible(shown);
         txt_f_[i]->setVisible(shown);
         if (!shown) continue;
-        txt_x_[i]->setText(PlainSingleText(r.X[static_cast<std::size_t>(i)]));
-        txt_f_[i]->setText(PlainSingleText(r.Gamma[static_cast<std::size_t>(i)]));
+        txt_x_[i]->setText(LocaleNumber(PlainSingleText(r.X[static_cast<std::size_t>(i)])));
+        txt_f_[i]->setText(LocaleNumber(PlainSingleText(r.Gamma[static_cast<std::size_t>(i)])));
     }
-    txt_GE_->setText(Q(r.GEText));
-    txt_GM_->setText(Q(r.GMText));
+    txt_GE_->setText(LocaleNumber(r.GEText));
+    txt_GM_->setText(LocaleNumber(r.GMText));
     fillVapourPressures(r.P0);
     resultValid_ = true;
 }
@@ -492,8 +498,8 @@ void frmCalcOut::runActivity() {
 void frmCalcOut::fillVapourPressures(const std::vector<float>& p0) {
     cmbP0_->clear();
     for (int i = 1; i < static_cast<int>(p0.size()); ++i)
-        cmbP0_->addItem(Q("(" + std::to_string(i) + ")  " +
-                          wbcore::PlainSingle(p0[static_cast<std::size_t>(i)])));
+        cmbP0_->addItem(QStringLiteral("(%1)  ").arg(i) +
+                        LocaleNumber(wbcore::PlainSingle(p0[static_cast<std::size_t>(i)])));
     cmbP0_->setEditText(QStringLiteral("Reinstoff-Dampfdrücke p0/kPa"));
 }
 
@@ -559,9 +565,6 @@ void frmCalcOut::closeEvent(QCloseEvent* ev) {
 }
 
 // Shows results of the session's mixture and models.
-bool frmCalcOut::ClosesOn(SessionChange change) {
-    return ReplacesMixture(change) || change == SessionChange::Concept ||
-           change == SessionChange::Models;
-}
+bool frmCalcOut::ClosesOn(SessionChange change) { return ChangesResults(change); }
 
 }  // namespace wb

@@ -315,9 +315,7 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
     txtX_->setFocus();
 }
 
-// Shows results of the session's mixture and concept.
-bool frmGraphCalc::ClosesOn(SessionChange change) {
-    return ReplacesMixture(change) || change == SessionChange::Concept;
-}
+// Shows results of the session's mixture and models.
+bool frmGraphCalc::ClosesOn(SessionChange change) { return ChangesResults(change); }
 
 }  // namespace wb

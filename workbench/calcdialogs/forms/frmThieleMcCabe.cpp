@@ -83,6 +83,7 @@ void frmThieleMcCabe::BuildLabels() {
         txtX_[i]->setFixedWidth(80);
         // The dialog keeps its values as floats.
         txtX_[i]->SetMaxMagnitude(FLT_MAX);
+        txtX_[i]->SetDecimalComma(WS().DecimalComma != 0);
     }
 }
 
@@ -188,10 +189,10 @@ void frmThieleMcCabe::Form_Load() {
     row_.clear();
     FirstCalcPending_ = true;
     loading_ = false;
-    txtX_[0]->setText(QStringLiteral("0.95"));
+    txtX_[0]->setText(LocaleNumber(QStringLiteral("0.95")));
     ws.McFeedX = 0.5f;
-    txtX_[1]->setText(QStringLiteral("0.50"));
-    txtX_[2]->setText(QStringLiteral("0.05"));
+    txtX_[1]->setText(LocaleNumber(QStringLiteral("0.50")));
+    txtX_[2]->setText(LocaleNumber(QStringLiteral("0.05")));
     txtX_[3]->setText(QStringLiteral(" 1E+10"));
     lblX_[5]->setText(QStringLiteral(" ?"));
     for (int i : {7, 12, 13}) lblX_[i]->clear();
@@ -244,9 +245,9 @@ void frmThieleMcCabe::SizeToResults() {
     for (QLabel* l : lblX_) l->setMinimumHeight(l->fontMetrics().height());
     for (QLabel* l : lblKsi_) l->setMinimumHeight(l->fontMetrics().height());
     // Room for the widest result texts.
-    lblX_[7]->setText(QStringLiteral("(10) = 0.000000"));
-    lblX_[12]->setText(QStringLiteral("000.00 °C"));
-    lblX_[13]->setText(QStringLiteral("000.00 °C"));
+    lblX_[7]->setText(LocaleNumber(QStringLiteral("(10) = 0.000000")));
+    lblX_[12]->setText(LocaleNumber(QStringLiteral("000.00 °C")));
+    lblX_[13]->setText(LocaleNumber(QStringLiteral("000.00 °C")));
     lblX_[15]->setText(QStringLiteral(" "));
     lblKsi_[3]->setText(QStringLiteral("x"));
     const QSize hint = sizeHint();
@@ -287,7 +288,8 @@ void frmThieleMcCabe::keyPressEvent(QKeyEvent* ev) {
 
 void frmThieleMcCabe::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
-    if (ws.McBatch == 0 && txtX_[1]->Value() == 0) txtX_[1]->setText(QStringLiteral("0.5"));
+    if (ws.McBatch == 0 && txtX_[1]->Value() == 0)
+        txtX_[1]->setText(LocaleNumber(QStringLiteral("0.5")));
     const bool mass = ws.CompositionBasis == 1;
     // The symbol of the composition reached appears only with its value.
     for (QLabel* l : lblKsi_)
@@ -321,7 +323,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     lblX_[15]->setVisible(batch);
     if (ws.McFeedX == 0) {
         ws.McFeedX = 0.5f;
-        txtX_[1]->setText(QStringLiteral("0.5"));
+        txtX_[1]->setText(LocaleNumber(QStringLiteral("0.5")));
     }
     if (batch) {
         KeptFeedX_ = ws.McFeedX;
@@ -342,7 +344,7 @@ void frmThieleMcCabe::OptKontDest_Click(int index) {
     }
     // The feed box shows the feed in use (0 while batch operation is chosen).
     const float keep = ws.McFeedX;
-    txtX_[1]->setText(PlainSingleText(keep));
+    txtX_[1]->setText(LocaleNumber(PlainSingleText(keep)));
     ws.McFeedX = keep;
 }
 
@@ -398,9 +400,19 @@ void frmThieleMcCabe::txtX_Change(int index) {
 void frmThieleMcCabe::cmdCalc_Click() {
     wbcore::WorkbenchState& ws = WS();
     clearResults();
+    // The reflux ratio is kept to two decimals: a positive number below half
+    // of 0.01 would become 0. It is refused as typed, and the box keeps it.
+    if (txtX_[3]->Value() > 0 && !(ws.McReflux > 0)) {
+        refused(Utf8(QStringLiteral("Das Rücklaufverhältnis „%1“ ist kleiner als der kleinste "
+                                    "Wert, den das Feld hält: %2 (zwei Nachkommastellen; ab %3 "
+                                    "wird aufgerundet).")
+                         .arg(txtX_[3]->text().trimmed(), LocaleNumber(QStringLiteral("0.01")),
+                              LocaleNumber(QStringLiteral("0.005")))));
+        return;
+    }
     {
         const float keep = ws.McReflux;
-        txtX_[3]->setText(PlainSingleText(keep));
+        txtX_[3]->setText(LocaleNumber(PlainSingleText(keep)));
         ws.McReflux = keep;
     }
     const wbcalc::McCabeRun run =
@@ -410,7 +422,7 @@ void frmThieleMcCabe::cmdCalc_Click() {
         return;
     }
     platform::BusyScope busy;
-    if (run.RminKnown) lblX_[5]->setText(Q(wbcalc::MinRefluxText(run.Rmin)));
+    if (run.RminKnown) lblX_[5]->setText(LocaleNumber(Q(wbcalc::MinRefluxText(run.Rmin))));
     if (!run.Message.empty())
         refused(run.Message);
     else
@@ -442,15 +454,17 @@ void frmThieleMcCabe::results() {
     stages_ = r.ok ? wbcalc::McCabeStages{r.stagesRect, r.stagesStrip, r.resultX}
                    : wbcalc::McCabeStages{0, 0, r.resultX};
     lblX_[8]->setText(
-        Q(wbcore::PlainSingle(stages_.Rect) + (batch ? " Trennstufen" : " Trennstufen (OS)")));
-    lblX_[9]->setText(Q(wbcore::PlainSingle(stages_.Strip) + " Trennstufen (US)"));
+        LocaleNumber(PlainSingleText(stages_.Rect)) +
+        (batch ? QStringLiteral(" Trennstufen") : QStringLiteral(" Trennstufen (OS)")));
+    lblX_[9]->setText(LocaleNumber(PlainSingleText(stages_.Strip)) +
+                      QStringLiteral(" Trennstufen (US)"));
     if (stages_.Rect <= 0) return;
     wbcalc::McCabeTemperatures t;
     wbcalc::McCabeResults(ws, stages_, t, row_);
-    lblX_[12]->setText(Q(t.Top));
-    lblX_[13]->setText(Q(t.Bottom));
+    lblX_[12]->setText(LocaleNumber(Q(t.Top)));
+    lblX_[13]->setText(LocaleNumber(Q(t.Bottom)));
     lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
-    lblX_[7]->setText(Q(t.BottomX));
+    lblX_[7]->setText(LocaleNumber(Q(t.BottomX)));
     layout()->activate();
 }
 
@@ -490,9 +504,7 @@ void frmThieleMcCabe::closeEvent(QCloseEvent* ev) {
     QWidget::closeEvent(ev);
 }
 
-// Shows results of the session's mixture and concept.
-bool frmThieleMcCabe::ClosesOn(SessionChange change) {
-    return ReplacesMixture(change) || change == SessionChange::Concept;
-}
+// Shows results of the session's mixture and models.
+bool frmThieleMcCabe::ClosesOn(SessionChange change) { return ChangesResults(change); }
 
 }  // namespace wb

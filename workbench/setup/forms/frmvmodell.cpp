@@ -733,7 +733,8 @@ void frmVModell::cmdOKModell_Click() {
                     wilsonOK = false;
                     break;
                 }
-    const bool conceptChanged = (m.PhiPhiConcept != thermo::kFalse) != tabPhi;
+    // The tab has set the concept already; the window opened with the one in use.
+    const bool conceptChanged = (snapshot_.PhiPhiConcept != thermo::kFalse) != tabPhi;
     m.PhiPhiConcept = tabPhi ? thermo::kTrue : thermo::kFalse;
     if (MainLink* main = Links().main) main->ModelsAccepted(wilsonOK);
     if (wilsonOK) {
