@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -657,6 +658,54 @@ TEST_F(Graph2DDesign, DesignFrameOpensOnTheChartArea) {
     auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
     EXPECT_EQ(tabs->currentIndex(), 5);
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Zeichenfläche"));
+}
+
+// The fixed hints of four tabs stand on their own tab, whole, once the tab
+// is clicked open, also at a larger font.
+TEST_F(Graph2DDesign, DesignTabsShowTheirHints) {
+    const struct {
+        const char* tab;
+        const char* hint;
+    } cases[] = {
+        {"Gitter", "(s. a. unter Skalierung)"},
+        {"Zeichenfläche", "(die Randbreiten können separat eingestellt werden,  s. 'Ränder')"},
+        {"Legende",
+         "Legendentext ändern:  => Gestalten Kurve          => Gestalten  Messpkte"},
+        {"Kurven-Etikett", "(Texteingabe unter \"Gestalten.../Kurven\")"},
+    };
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmGraph2D& w = Open();
+        graph2dtest::Trigger(w, "mnuDesignMore");
+        auto* frame = w.findChild<QGroupBox*>("fraTabs");
+        ASSERT_TRUE(frame->isVisible());
+        auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.tab << ", font +" << delta);
+            const QString hint = QString::fromUtf8(c.hint);
+            int on = -1;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QString::fromUtf8(c.tab)) on = i;
+            ASSERT_GE(on, 0);
+            auto* tab =
+                frame->findChild<QAbstractButton*>(QStringLiteral("tabDesignTab(%1)").arg(on));
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            wbtest::Settle(frame);
+            int found = 0;
+            for (int i = 0; i < tabs->count(); ++i)
+                for (QLabel* l : tabs->widget(i)->findChildren<QLabel*>())
+                    if (l->text() == hint) {
+                        ++found;
+                        EXPECT_EQ(i, on);
+                        EXPECT_TRUE(l->isVisible());
+                        EXPECT_GE(l->height(), l->wordWrap() ? l->heightForWidth(l->width())
+                                                             : l->sizeHint().height());
+                    }
+            EXPECT_EQ(found, 1);
+            EXPECT_EQ(wbtest::CutCaptionText(frame), "");
+        }
+        graph2dtest::CloseGraph2D();
+    }
 }
 
 TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {
