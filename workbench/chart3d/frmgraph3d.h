@@ -55,6 +55,7 @@ protected:
 private:
     // Graph3DHost.
     void RangesChanged() override;
+    QRect FrameRoom() const override;
     QColor LastColour() const override { return lastColour_; }
     void SetLastColour(const QColor& c) override { lastColour_ = c; }
 

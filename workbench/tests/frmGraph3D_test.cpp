@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -813,6 +818,96 @@ TEST_F(Graph3D, DesignTabsAllInViewAndChartAreaSketch) {
         EXPECT_LT(at["scrVChartArea"].bottom(), at["scrHChartArea"].top());
         if (wbtest::ShotsWanted())
             wbtest::Shot(frame, QStringLiteral("fraTabs3_area_font%1.png").arg(delta));
+        main_->Forms().Unload(QStringLiteral("frmGraph3D"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// "Diagramm-Erscheinung" in a small window and in one as large as the
+// screen: the frame keeps within the window below the top bar, "Schließen"
+// stands whole in view, and every control of every tab can be scrolled into
+// view. The top bar shows its captions whole, in more rows where the window
+// is narrow, and the chart stands below it.
+TEST_F(Graph3D, DesignTabsScrollEveryControlIntoASmallWindow) {
+    main_->show();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const QSize size : {QSize(480, 360), QSize(660, 520), screen}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        wb::frmGraph3D* w = open(0);
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->resize(size);
+        QApplication::processEvents();
+        auto* bar = Child<QWidget>(w, "Frame1");
+        EXPECT_EQ(wbtest::CutCaptionText(bar), "");
+        for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(bar->rect().contains(c->geometry())) << c->objectName().toStdString();
+        EXPECT_GE(w->Chart()->y(), bar->geometry().bottom());
+
+        w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+        auto* frame = Child<QFrame>(w, "fraTabs3");
+        ASSERT_TRUE(frame->isVisible());
+        wbtest::Settle(frame);
+        auto* area = Child<QScrollArea>(w, "fraTabs3Scroll");
+        ASSERT_NE(area, nullptr);
+        const auto inView = [&](const QWidget* c) {
+            const QRect port = area->viewport()->rect();
+            const QRect r = wbtest::RectIn(c, area->viewport());
+            const QRect seen = r & port;
+            return w->rect().contains(wbtest::RectIn(area->viewport(), w)) &&
+                   seen.width() >= std::min(r.width(), port.width()) &&
+                   seen.height() >= std::min(r.height(), port.height());
+        };
+        // Scrolled as a user scrolls: until the whole control is in view.
+        const auto scrollTo = [&](QWidget* c) {
+            QApplication::processEvents();
+            const QRect r(c->mapTo(area->widget(), QPoint(0, 0)), c->size());
+            const QSize port = area->viewport()->size();
+            area->ensureVisible(r.center().x(), r.center().y(),
+                                std::min(r.width() / 2 + 1, port.width() / 2),
+                                std::min(r.height() / 2 + 1, port.height() / 2));
+            QApplication::processEvents();
+        };
+        const QRect frameAt = wbtest::RectIn(frame, w);
+        EXPECT_TRUE(w->rect().contains(frameAt));
+        EXPECT_GE(frameAt.top(), bar->geometry().bottom());
+        auto* close = Child<QPushButton>(w, "cmdCloseTab");
+        EXPECT_TRUE(w->rect().contains(wbtest::RectIn(close, w)));
+        auto* tabs = Child<QTabWidget>(w, "tab3DDesign");
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* tab =
+                Child<QAbstractButton>(w, ("tab3DDesignTab(" + std::to_string(i) + ")").c_str());
+            scrollTo(tab);
+            ASSERT_TRUE(inView(tab)) << i;
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            ASSERT_EQ(tabs->currentIndex(), i);
+            wbtest::Settle(frame);
+            EXPECT_TRUE(w->rect().contains(wbtest::RectIn(close, w))) << i;
+            int controls = 0;
+            for (QWidget* c : tabs->widget(i)->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(tabs->widget(i)) || c->objectName().startsWith("qt_")) continue;
+                if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLineEdit*>(c) &&
+                    !qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QAbstractSpinBox*>(c))
+                    continue;
+                ++controls;
+                scrollTo(c);
+                EXPECT_TRUE(inView(c)) << tabs->tabText(i).toStdString() << ": "
+                                       << c->objectName().toStdString();
+            }
+            EXPECT_GT(controls, 0) << i;
+        }
+        // Reached as a user reaches it: scrolled to, then clicked.
+        tabs->setCurrentIndex(6);
+        wbtest::Settle(frame);
+        auto* half = Child<QCheckBox>(w, "chkIsochorenHalbe");
+        Child<QCheckBox>(w, "chkYMesh")->setChecked(true);
+        scrollTo(half);
+        QTest::mouseClick(half, Qt::LeftButton, {}, QPoint(4, half->height() / 2));
+        EXPECT_TRUE(half->isChecked());
+        if (wbtest::ShotsWanted())
+            wbtest::Shot(w,
+                         QStringLiteral("fraTabs3_%1x%2.png").arg(size.width()).arg(size.height()));
         main_->Forms().Unload(QStringLiteral("frmGraph3D"));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

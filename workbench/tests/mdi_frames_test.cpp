@@ -2,8 +2,6 @@
 // tool windows with a fixed frame and no minimise or maximise button, the
 // point calculator at the right of the work area, and maximised windows
 // that fill the area and get their own size back when restored.
-#include "workbench/tests/mainwindow_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -27,6 +25,7 @@
 #include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/shots.h"
 
 namespace mdi_frames_test {
@@ -221,7 +220,8 @@ TEST_F(MdiFrames, MaximisedWindowsFillTheAreaAndTheCalculatorStaysAtTheRight) {
     // Left edge 50 twips (15 to the pixel) from the right of the area; top
     // edge the screen's height in pixels taken as twips.
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    EXPECT_EQ(calc->x(), workArea().width() - calc->width() - static_cast<int>(std::lround(50 / 15.0)));
+    EXPECT_EQ(calc->x(),
+              workArea().width() - calc->width() - static_cast<int>(std::lround(50 / 15.0)));
     EXPECT_EQ(calc->y(), static_cast<int>(std::lround(screenHeight / 15.0)));
     EXPECT_TRUE(workArea().contains(calc->geometry()));
     for (const char* b : {"cmdDraw", "cmdZInput", "cmdTausch", "cmdGraphCalc"}) {
