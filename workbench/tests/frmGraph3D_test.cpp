@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -367,6 +368,71 @@ TEST_F(Graph3D, DraggedViewsKeepCubeAndTextsInsideTheArea) {
         }
     }
     shot(w, "graph3d_dragged_down.png");
+}
+
+// The gE surface enlarged by "Vergrößern" (a drag of 120 pixels up, and
+// the vertical bar at its end) or by "Zoom" over a small rectangle: what
+// the view no longer holds is cut at the chart area; nothing is drawn
+// outside it, under the header neither.
+TEST_F(Graph3D, EnlargedViewsStayInsideTheChartArea) {
+    main_->show();
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    c3::SurfaceChart* c = w->Chart();
+    // The footer stands inside the area, the header and the frames on or
+    // outside its edge by design: left out here. The header keeps its place.
+    c->Style().Header.Text = QStringLiteral(" ");
+    c->Style().Footer.Text.clear();
+    c->Style().OuterFrame = false;
+    c->Style().AreaFrame = false;
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(c, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), c->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c, &move);
+        QTest::mouseRelease(c, Qt::LeftButton, {}, to);
+    };
+    const auto outside = [&] {
+        const QImage img = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double k = img.width() / static_cast<double>(c->width());
+        const QRectF area = c3::AreaOf(c->Style(), QRectF(c->rect()));
+        const QRect inside(QPoint(static_cast<int>(std::floor(area.left() * k)),
+                                  static_cast<int>(std::floor(area.top() * k))),
+                           QPoint(static_cast<int>(std::ceil(area.right() * k)),
+                                  static_cast<int>(std::ceil(area.bottom() * k))));
+        const QRgb background = c->Style().Background.rgb();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (!inside.contains(x, y) && img.pixel(x, y) != background) ++n;
+        return n;
+    };
+    for (const QSize size : {QSize(1100, 750), QSize(480, 360)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        sub->resize(size);
+        QApplication::processEvents();
+        ASSERT_FALSE(c->rect().isEmpty());
+        const QPoint mid = c->rect().center();
+
+        Child<QPushButton>(w, "cmdReset")->click();
+        Child<QRadioButton>(w, "OptionScale")->click();
+        const double scale0 = c->Style().View.Scale;
+        drag(mid, mid - QPoint(0, 120));
+        EXPECT_GT(c->Style().View.Scale, scale0);
+        EXPECT_EQ(outside(), 0) << "drag";
+        QScrollBar* v = Child<QScrollBar>(w, "VScroll");
+        v->setValue(v->minimum());
+        EXPECT_EQ(outside(), 0) << "bar";
+
+        Child<QPushButton>(w, "cmdReset")->click();
+        Child<QRadioButton>(w, "OptionZoom")->click();
+        drag(mid - QPoint(20, 15), mid + QPoint(20, 15));
+        EXPECT_GT(c->Style().View.Zoom, 1);
+        EXPECT_EQ(outside(), 0) << "zoom";
+        shot(w, "graph3d_zoomed.png");
+    }
 }
 
 // Display options, the menus Einfügen and Löschen and the design tabs act
