@@ -967,7 +967,9 @@ void SurfaceChart::keyPressEvent(QKeyEvent* e) {
 }
 
 QImage SurfaceChart::ToImage(QSize size) const {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = devicePixelRatioF();
+    QImage img(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
     img.fill(Qt::white);
     QPainter p(&img);
     Render(p, QRectF(QPointF(0, 0), QSizeF(size)), style_, data_);

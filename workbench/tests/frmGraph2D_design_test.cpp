@@ -111,7 +111,8 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     wb::frmGraph2D& w = Open();
     ASSERT_FALSE(w.CurveSlotFree(1));
 
-    // PNG: the points of curve 1 land where the chart maps them.
+    // PNG, in the device pixels of the screen: the points of curve 1 land
+    // where the chart maps them.
     ExportFile(w, 0, Path("bild.png"));
     EXPECT_EQ(w.PictureFormat(), 1);
     EXPECT_EQ(ui.fileRequests.back().Title, "Speichere Bild-File");
@@ -120,7 +121,8 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     const QImage png(QString::fromStdString(Path("bild.png")));
     ASSERT_FALSE(png.isNull());
     const chart2d::ChartModel& m = w.Chart().model();
-    EXPECT_EQ(png.size(), m.layout.canvas.toSize());
+    const double dpr = w.Chart().devicePixelRatioF();
+    EXPECT_EQ(png.size(), (m.layout.canvas * dpr).toSize());
     const chart2d::Series& s = w.SeriesOf(0, 1);
     const QColor line = s.style.lineColor;
     int checked = 0, hits = 0;
@@ -131,8 +133,8 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
         bool found = false;
         for (int dx = -2; dx <= 2 && !found; ++dx)
             for (int dy = -2; dy <= 2 && !found; ++dy) {
-                const QPoint q(static_cast<int>(std::lround(px.x())) + dx,
-                               static_cast<int>(std::lround(px.y())) + dy);
+                const QPoint q(static_cast<int>(std::lround(px.x() * dpr)) + dx,
+                               static_cast<int>(std::lround(px.y() * dpr)) + dy);
                 // Antialiased: a pixel of the line's hue, not the exact colour.
                 if (!png.valid(q)) continue;
                 const QColor c = png.pixelColor(q);
@@ -159,7 +161,7 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".BMP");
     EXPECT_TRUE(Read(Path("bild.bmp")).startsWith("BM"));
     EXPECT_EQ(QImage(QString::fromStdString(Path("bild.bmp"))).size(),
-              w.Chart().model().layout.canvas.toSize());
+              (w.Chart().model().layout.canvas * dpr).toSize());
 
     // PDF: header and one page.
     ExportFile(w, 2, Path("bild.pdf"));

@@ -596,8 +596,9 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
         EXPECT_EQ(head.rfind(p.magic, 0), 0u) << p.file;
         EXPECT_TRUE(Child<QFrame>(w, "fraPrintIt")->isHidden());
     }
+    // In the device pixels of the screen, as the chart is shown.
     const QImage img(QString::fromStdString((dir / "a.png").string()));
-    EXPECT_EQ(img.size(), w->Chart()->size());
+    EXPECT_EQ(img.size(), w->Chart()->size() * w->Chart()->devicePixelRatioF());
 
     // The list shows its longest entry whole after the shorter clipboard list.
     w->window()->show();
