@@ -240,7 +240,14 @@ void frmGraphCalc::chkTangente_Click() {
 void frmGraphCalc::fitSize() {
     layout()->activate();
     adjustSize();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) platform::FitToContents(sub);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) return;
+    platform::FitToContents(sub);
+    // Grown at the right of the work area: it grows to the left.
+    if (QMdiArea* area = sub->mdiArea(); area && placed_) {
+        const int room = area->viewport()->width();
+        if (sub->x() + sub->width() > room) sub->move(std::max(0, room - sub->width()), sub->y());
+    }
 }
 
 void frmGraphCalc::setValue(int index, const QString& text, bool invalid) {
