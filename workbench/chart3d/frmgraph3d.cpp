@@ -260,6 +260,11 @@ void frmGraph3D::resizeEvent(QResizeEvent* e) {
     formResize();
 }
 
+void frmGraph3D::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) formResize();
+}
+
 QRect frmGraph3D::FrameRoom() const {
     const int top = nav_->BarHeight(width());
     return {0, top, std::max(0, width() - 3), std::max(0, height() - top - 3)};

@@ -50,6 +50,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // The top bar laid out again for another font or style.
+    void changeEvent(QEvent*) override;
     void showEvent(QShowEvent*) override;
 
 private:

@@ -907,10 +907,14 @@ TEST_F(Graph3D, DesignTabsScrollEveryControlIntoASmallWindow) {
         sub->resize(size);
         QApplication::processEvents();
         auto* bar = Child<QWidget>(w, "Frame1");
-        EXPECT_EQ(wbtest::CutCaptionText(bar), "");
-        for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            EXPECT_TRUE(bar->rect().contains(c->geometry())) << c->objectName().toStdString();
-        EXPECT_GE(w->Chart()->y(), bar->geometry().bottom());
+        // Also at a larger font, set while the window is open.
+        for (const int delta : {4, 0}) {
+            wbtest::LargerFont font(delta);
+            EXPECT_EQ(wbtest::CutCaptionText(bar), "") << "font +" << delta;
+            for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                EXPECT_TRUE(bar->rect().contains(c->geometry())) << c->objectName().toStdString();
+            EXPECT_GE(w->Chart()->y(), bar->geometry().bottom());
+        }
 
         w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
         auto* frame = Child<QFrame>(w, "fraTabs3");
