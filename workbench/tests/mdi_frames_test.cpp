@@ -247,6 +247,17 @@ TEST_F(MdiFrames, MaximisedWindowsFillTheAreaAndTheCalculatorStaysAtTheRight) {
     expectMaximisedFill();
     shot(&w(), "mdi_calc_over_maximised.png");
 
+    // "Hauptmenü" of the maximised 2D window: the empty child without menus
+    // becomes active as it is; the 2D window stays maximised in view.
+    g->findChild<QAction*>(QStringLiteral("mnuHaupt"))->trigger();
+    QApplication::processEvents();
+    QWidget* phantom = form("frmPhantom");
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_EQ(area()->activeSubWindow(), frameOf(phantom));
+    EXPECT_FALSE(frameOf(phantom)->isMaximized());
+    EXPECT_TRUE(g2->isMaximized());
+    expectMaximisedFill();
+
     // Restored, the 2D window has its own size again.
     g2->showNormal();
     QApplication::processEvents();
