@@ -9,27 +9,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QAction>
-#include <QAbstractSpinBox>
 #include <QAbstractSlider>
-#include <QScreen>
-#include <QGuiApplication>
-#include <QScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -671,8 +671,7 @@ TEST_F(Graph2DDesign, DesignTabsShowTheirHints) {
     } cases[] = {
         {"Gitter", "(s. a. unter Skalierung)"},
         {"Zeichenfläche", "(die Randbreiten können separat eingestellt werden,  s. 'Ränder')"},
-        {"Legende",
-         "Legendentext ändern:  => Gestalten Kurve          => Gestalten  Messpkte"},
+        {"Legende", "Legendentext ändern:  => Gestalten Kurve          => Gestalten  Messpkte"},
         {"Kurven-Etikett", "(Texteingabe unter \"Gestalten.../Kurven\")"},
     };
     for (const int delta : {0, 4}) {

@@ -389,8 +389,8 @@ TEST_F(Graph3D, EnlargedViewsStayInsideTheChartArea) {
     c->Style().AreaFrame = false;
     const auto drag = [&](QPoint from, QPoint to) {
         QTest::mousePress(c, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), c->mapToGlobal(QPointF(to)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), c->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(c, &move);
         QTest::mouseRelease(c, Qt::LeftButton, {}, to);
     };
@@ -963,8 +963,8 @@ TEST_F(Graph3D, DesignTabsScrollEveryControlIntoASmallWindow) {
                     continue;
                 ++controls;
                 scrollTo(c);
-                EXPECT_TRUE(inView(c)) << tabs->tabText(i).toStdString() << ": "
-                                       << c->objectName().toStdString();
+                EXPECT_TRUE(inView(c))
+                    << tabs->tabText(i).toStdString() << ": " << c->objectName().toStdString();
             }
             EXPECT_GT(controls, 0) << i;
         }

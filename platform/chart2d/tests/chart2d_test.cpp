@@ -13,9 +13,9 @@
 #include <cmath>
 
 #include "common/numericlocale.h"
-#include "platform/display/offscreenscreen.h"
 #include "platform/chart2d/chartview.h"
 #include "platform/chart2d/serialize.h"
+#include "platform/display/offscreenscreen.h"
 
 namespace {
 
