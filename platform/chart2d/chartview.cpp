@@ -62,7 +62,9 @@ void ChartView::disarmZoom() {
 }
 
 QImage ChartView::toImage(QSize size) const {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = devicePixelRatioF();
+    QImage img(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
     img.fill(Qt::white);
     QPainter p(&img);
     chart2d::render(model_, p, QRectF(QPointF(0, 0), QSizeF(size)));

@@ -32,7 +32,8 @@ public:
     void disarmZoom();
     bool zoomArmed() const { return armed_; }
 
-    // The whole chart as a picture of the given size.
+    // The whole chart as a picture of the given size in the chart's own
+    // units, in the device pixels of its screen (as sharp as it is shown).
     QImage toImage(QSize size) const;
 
 signals:

@@ -784,12 +784,17 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
     }
     const Scene& sc = *fit;
     p.setRenderHint(QPainter::Antialiasing, false);
+    // The cube, its surface and its texts inside the chart area: a view
+    // enlarged, moved or zoomed past it is cut at its edge.
+    p.save();
+    p.setClipRect(sc.f.area & rect, Qt::IntersectClip);
     DrawBackPlanes(p, sc);
     DrawSurface(p, sc);
     // The texts last: a number or title beside the cube is never hidden by
     // the surface.
     for (const PlacedText& t : texts.texts)
         DrawText(p, t.anchor, t.text, t.font, st.AxisText, t.align);
+    p.restore();
     DrawFramesAndBlocks(p, rect, sc);
     p.restore();
 }
@@ -962,7 +967,9 @@ void SurfaceChart::keyPressEvent(QKeyEvent* e) {
 }
 
 QImage SurfaceChart::ToImage(QSize size) const {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = devicePixelRatioF();
+    QImage img(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
     img.fill(Qt::white);
     QPainter p(&img);
     Render(p, QRectF(QPointF(0, 0), QSizeF(size)), style_, data_);

@@ -163,6 +163,8 @@ public:
     // the owner may correct.
     std::function<void(double& elevation, double& roll)> ViewChanged;
 
+    // The whole chart as a picture of the given size in the chart's own
+    // units, in the device pixels of its screen (as sharp as it is shown).
     QImage ToImage(QSize size) const;
 
 signals:

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "toolwindow.h"
+
 namespace platform {
 
 void FormRegistry::Register(const QString& name, Kind kind, Factory factory) {
@@ -42,18 +44,22 @@ QWidget* FormRegistry::Show(const QString& name) {
     if (!e.form) {
         if (!e.factory) return nullptr;
         QWidget* parent = area_ ? area_->window() : nullptr;
-        QWidget* w = e.factory(e.kind == Kind::MdiChild ? nullptr : parent);
+        const bool child = e.kind == Kind::MdiChild || e.kind == Kind::ToolChild;
+        QWidget* w = e.factory(child ? nullptr : parent);
         if (!w) return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         // A factory may place the window into the area itself.
-        if (e.kind == Kind::MdiChild && area_ && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        if (child && area_ && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             QMdiSubWindow* sub = area_->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            sub && e.kind == Kind::ToolChild)
+            MakeFixedToolWindow(sub);
         e.form = w;
     }
     QWidget* w = e.form;
-    if (e.kind == Kind::MdiChild && area_) {
+    if ((e.kind == Kind::MdiChild || e.kind == Kind::ToolChild) && area_) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             sub->show();
             area_->setActiveSubWindow(sub);

@@ -14,10 +14,11 @@ namespace platform {
 
 class FormRegistry {
 public:
-    // MdiChild: a child window of the MDI area; Modeless: a top-level window
-    // that does not block; Modal: shown with exec() (a QDialog) or as an
+    // MdiChild: a child window of the MDI area; ToolChild: one with a fixed
+    // tool-window frame (toolwindow.h); Modeless: a top-level window that
+    // does not block; Modal: shown with exec() (a QDialog) or as an
     // application-modal window.
-    enum class Kind { MdiChild, Modeless, Modal };
+    enum class Kind { MdiChild, ToolChild, Modeless, Modal };
     using Factory = std::function<QWidget*(QWidget* parent)>;
 
     explicit FormRegistry(QMdiArea* area = nullptr) : area_(area) {}

@@ -260,7 +260,8 @@ void Graph2DDesignFrame::BuildAxisTabs() {
     // "Gitter"
     {
         QWidget* tab = tabDesign_->widget(0);
-        auto* l = new QHBoxLayout(tab);
+        auto* page = new QVBoxLayout(tab);
+        auto* l = new QHBoxLayout;
         auto* c1 = new QVBoxLayout;
         const char* grids[] = {"ohne Gitter", "nur y-Gitter", "nur x-Gitter", "Gitter komplett"};
         QRadioButton* gridOpts[4];
@@ -286,6 +287,10 @@ void Graph2DDesignFrame::BuildAxisTabs() {
         connect(cmdGitterFarbe_, &QPushButton::clicked, this, [this] { cmdGitterFarbe_Click(); });
         l->addLayout(c1);
         l->addLayout(c2);
+        page->addLayout(l);
+        auto* hint = new QLabel(QStringLiteral("(s. a. unter Skalierung)"), tab);
+        hint->setWordWrap(true);
+        page->addWidget(hint);
     }
     // "Skalierung"
     {

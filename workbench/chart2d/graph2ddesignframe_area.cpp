@@ -67,6 +67,11 @@ void Graph2DDesignFrame::BuildAreaTabs() {
         l->addWidget(labelled(2, "scrHChartArea", "Breite", Qt::Horizontal), 1, 0);
         l->addWidget(labelled(1, "scrVOChartArea", "Lage oben", Qt::Vertical), 0, 1, 3, 1);
         l->addWidget(labelled(3, "scrVChartArea", "Höhe", Qt::Vertical), 0, 2, 3, 1);
+        auto* hint = new QLabel(
+            QStringLiteral("(die Randbreiten können separat eingestellt werden,  s. 'Ränder')"),
+            tab);
+        hint->setWordWrap(true);
+        l->addWidget(hint, 3, 0, 1, 3);
     }
     // "Ränder"
     {

@@ -260,12 +260,25 @@ void frmGraph3D::resizeEvent(QResizeEvent* e) {
     formResize();
 }
 
+void frmGraph3D::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) formResize();
+}
+
+QRect frmGraph3D::FrameRoom() const {
+    const int top = nav_->BarHeight(width());
+    return {0, top, std::max(0, width() - 3), std::max(0, height() - top - 3)};
+}
+
 void frmGraph3D::formResize() {
-    const int top = 24;
-    const int cw = width() > 23 ? width() - 3 : 0;
-    const int ch = height() > 45 ? height() - top - 3 : 0;
+    // The bar takes more rows in a narrow window; the chart and the frames
+    // stand below it.
+    const QRect room = FrameRoom();
+    const int top = room.top();
+    const int cw = width() > 23 ? room.width() : 0;
+    const int ch = height() > top + 21 ? room.height() : 0;
     chart_->setGeometry(nav_->Place(width(), top, cw, ch));
-    fraTabs3_->adjustSize();
+    fraTabs3_->FitInto(room);
     fraTabs3_->move(std::max(0, cw - fraTabs3_->width()),
                     std::max(top, top + ch - fraTabs3_->height()));
     fraCoord_->adjustSize();

@@ -50,11 +50,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // The top bar laid out again for another font or style.
+    void changeEvent(QEvent*) override;
     void showEvent(QShowEvent*) override;
 
 private:
     // Graph3DHost.
     void RangesChanged() override;
+    QRect FrameRoom() const override;
     QColor LastColour() const override { return lastColour_; }
     void SetLastColour(const QColor& c) override { lastColour_ = c; }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -80,13 +81,29 @@ private:
 Graph3DDesignTabs::Graph3DDesignTabs(Graph3DHost& host, QWidget* parent)
     : Graph3DFrame(host, parent, "fraTabs3", true) {
     auto* outer = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
+    // Tab rows and pages scroll in a window too small for them; "Schließen"
+    // stays below in view.
+    auto* pages = new QWidget;
+    auto* pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+    pagesLayout->setSpacing(0);
+    tabs_ = new QTabWidget(pages);
     tabs_->setObjectName(QStringLiteral("tab3DDesign"));
-    outer->addWidget(tabs_);
+    pagesLayout->addWidget(tabs_);
+    outer->addWidget(ScrolledPages(pages, this), 1);
     close_ = Named<QPushButton>(this, "cmdCloseTab", "Schließen");
     outer->addWidget(close_, 0, Qt::AlignRight);
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) { lastTab_ = t; });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) {
+        lastTab_ = t;
+        // The pages take the room of the open one only.
+        for (int i = 0; i < tabs_->count(); ++i)
+            tabs_->widget(i)->setSizePolicy(
+                i == t ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                       : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+        tabs_->updateGeometry();
+        if (isVisible()) FitInto(host_.FrameRoom());
+    });
     buildSurfaceTab();
     buildProjectionTab();
     buildSectionsTab();
@@ -96,8 +113,9 @@ Graph3DDesignTabs::Graph3DDesignTabs(Graph3DHost& host, QWidget* parent)
     buildLinesTab();
     // All seven tabs in view: they wrap into rows instead of scrolling.
     outer->setSpacing(0);
-    outer->insertWidget(0, new TabRows(tabs_, this));
+    pagesLayout->insertWidget(0, new TabRows(tabs_, pages));
     lastTab_ = 6;
+    tabs_->setCurrentIndex(lastTab_);
     adjustSize();
 }
 

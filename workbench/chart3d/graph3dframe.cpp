@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <algorithm>
 
 #include "workbench/widgets/tabrows.h"
@@ -19,15 +20,22 @@ Graph3DFrame::Graph3DFrame(Graph3DHost& host, QWidget* parent, const char* name,
 }
 
 void Graph3DFrame::ShowFloating() {
-    adjustSize();
-    // Tab rows wrap to the window's width; the frame stays inside the window.
-    if (const QWidget* p = parentWidget()) {
-        if (layout() && layout()->hasHeightForWidth()) resize(WrappedFrameSize(this, p->width()));
-        move(std::clamp(x(), 0, std::max(0, p->width() - width())),
-             std::clamp(y(), 0, std::max(0, p->height() - height())));
-    }
+    FitInto(host_.FrameRoom());
     show();
     raise();
+}
+
+void Graph3DFrame::FitInto(const QRect& room) {
+    QLayout* l = layout();
+    if (l) l->activate();
+    if (auto* area = findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); area && l)
+        resize(ScrolledFrameSize(this, area, room.size()));
+    else if (l && l->hasHeightForWidth())
+        resize(WrappedFrameSize(this, room.width()));
+    else
+        adjustSize();
+    move(std::clamp(x(), room.left(), std::max(room.left(), room.left() + room.width() - width())),
+         std::clamp(y(), room.top(), std::max(room.top(), room.top() + room.height() - height())));
 }
 
 bool Graph3DFrame::eventFilter(QObject* watched, QEvent* e) {

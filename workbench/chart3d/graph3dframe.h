@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QPoint>
+#include <QRect>
 #include <cstdint>
 
 #include "platform/chart3d/surfacechart.h"
@@ -20,6 +21,8 @@ public:
     virtual void RecalcSurface() = 0;
     // The shared 3D ranges changed: axes set again, then the grid computed.
     virtual void RangesChanged() = 0;
+    // Where the floating frames may stand: the window below its top bar.
+    virtual QRect FrameRoom() const = 0;
     // The colour last chosen in any of the window's colour dialogs.
     virtual QColor LastColour() const = 0;
     virtual void SetLastColour(const QColor& c) = 0;
@@ -35,6 +38,9 @@ public:
     Graph3DFrame(Graph3DHost& host, QWidget* parent, const char* name, bool draggable);
     // Sized to its contents, shown and raised.
     void ShowFloating();
+    // Sized to its contents but no larger than room, where its pages scroll
+    // (tab rows wrapped to the width), and moved into room.
+    void FitInto(const QRect& room);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,11 +1,11 @@
 #include "workbench/chart3d/graph3dnavigation.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/chart3d/surfacechart.h"
 #include "workbench/widgets/widgetkit.h"
@@ -18,12 +18,9 @@ Graph3DNavigation::Graph3DNavigation(Graph3DHost& host, QWidget* window)
     : QObject(window), host_(host), window_(window) {
     frame1_ = new QWidget(window);
     frame1_->setObjectName(QStringLiteral("Frame1"));
-    auto* h = new QHBoxLayout(frame1_);
-    h->setContentsMargins(4, 0, 4, 0);
     auto radio = [&](const char* name, const char* caption) {
         auto* r = new QRadioButton(QString::fromUtf8(caption), frame1_);
         r->setObjectName(QString::fromUtf8(name));
-        h->addWidget(r);
         return r;
     };
     optSpin_ = radio("OptionSpin", "Rotieren");
@@ -34,13 +31,45 @@ Graph3DNavigation::Graph3DNavigation(Graph3DHost& host, QWidget* window)
     connect(optMove_, &QRadioButton::clicked, this, &Graph3DNavigation::OptionMove_Click);
     connect(optScale_, &QRadioButton::clicked, this, &Graph3DNavigation::OptionScale_Click);
     connect(optZoom_, &QRadioButton::clicked, this, &Graph3DNavigation::OptionZoom_Click);
-    h->addSpacing(12);
-    auto* reset = Named<QPushButton>(frame1_, "cmdReset", "Reset");
-    connect(reset, &QPushButton::clicked, this, &Graph3DNavigation::cmdReset_Click);
-    h->addWidget(reset);
+    reset_ = Named<QPushButton>(frame1_, "cmdReset", "Reset");
+    connect(reset_, &QPushButton::clicked, this, &Graph3DNavigation::cmdReset_Click);
     help_ = Named<QPushButton>(frame1_, "cmd3DHelp", "Hilfe");
-    h->addWidget(help_);
-    h->addStretch();
+}
+
+int Graph3DNavigation::BarHeight(int width) const { return flow(width, false); }
+
+int Graph3DNavigation::flow(int width, bool apply) const {
+    const int margin = 4, gap = 6, least = 24;
+    QWidget* const items[] = {optSpin_, optMove_, optScale_, optZoom_, reset_, help_};
+    // Rows of whole controls; a control wider than the bar gets a row alone.
+    std::vector<std::vector<QWidget*>> rows(1);
+    int x = margin;
+    for (QWidget* w : items) {
+        const int before = w == reset_ ? 2 * gap : gap;
+        const int need = w->sizeHint().width();
+        if (!rows.back().empty() && x + before + need > width - margin) {
+            rows.emplace_back();
+            x = margin;
+        }
+        x += (rows.back().empty() ? 0 : before) + need;
+        rows.back().push_back(w);
+    }
+    int y = 0;
+    for (const auto& row : rows) {
+        int h = least;
+        for (const QWidget* w : row) h = std::max(h, w->sizeHint().height());
+        if (apply) {
+            int at = margin;
+            for (QWidget* w : row) {
+                if (at > margin) at += w == reset_ ? 2 * gap : gap;
+                const QSize s = w->sizeHint();
+                w->setGeometry(at, y + (h - s.height()) / 2, s.width(), s.height());
+                at += s.width();
+            }
+        }
+        y += h;
+    }
+    return y;
 }
 
 void Graph3DNavigation::AddViewBars() {
@@ -67,6 +96,7 @@ void Graph3DNavigation::StartRotating() {
 
 QRect Graph3DNavigation::Place(int width, int top, int cw, int ch) {
     frame1_->setGeometry(0, 0, width, top);
+    flow(width, true);
     const int vb = vScroll_->sizeHint().width(), hb = hScroll_->sizeHint().height();
     hScroll_->setGeometry(vb, top, std::max(0, cw - vb), hb);
     vScroll_->setGeometry(0, top, vb, std::max(0, ch - hb / 2));

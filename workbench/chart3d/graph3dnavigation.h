@@ -26,6 +26,10 @@ public:
     // The view "Reset" returns to; then "Rotieren" chosen.
     void StoreView(int rotation, int roll, int elevation);
     void StartRotating();
+    // The height of the bar on a window of the given width: one row of
+    // 24 pixels or as high as its controls, more rows where the window is
+    // too narrow for one.
+    int BarHeight(int width) const;
     // Puts the bar and the scroll bars on a window of the given width over
     // the chart area cw x ch below the bar of height top; the chart's place.
     QRect Place(int width, int top, int cw, int ch);
@@ -39,6 +43,8 @@ private:
     void cmdReset_Click();
     void CenterViewScrollBars(bool h, bool v);
     void setActionMap(int down, int move, int up, int esc);
+    // Lays the bar's controls out in rows of at most width; its height.
+    int flow(int width, bool apply) const;
     void hScrollChange(int value, bool scrolling);
     void vScrollChange(int value, bool scrolling);
 
@@ -47,7 +53,7 @@ private:
     QWidget* frame1_ = nullptr;
     QRadioButton *optSpin_ = nullptr, *optMove_ = nullptr, *optScale_ = nullptr,
                  *optZoom_ = nullptr;
-    QPushButton* help_ = nullptr;
+    QPushButton *reset_ = nullptr, *help_ = nullptr;
     QScrollBar *hScroll_ = nullptr, *vScroll_ = nullptr;
     int storedRotation_ = -35, storedRoll_ = 0, storedElevation_ = 30;
     int lastH_ = 0, lastV_ = 0;

@@ -20,6 +20,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
@@ -251,7 +252,7 @@ void frmBatchDist::setHeightTwips(int tw) {
     // The form height counts the tool window's title bar (about 300 twips);
     // the layout may ask for more.
     setFixedHeight(std::max(Px(tw - 300), layout()->minimumSize().height()));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) platform::FitToContents(sub);
 }
 
 int frmBatchDist::HeightTwips() const { return heightTw_; }
@@ -504,12 +505,10 @@ void frmBatchDist::cmdClose_Click() {
 
 void frmBatchDist::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // Top right corner of the workspace, as a tool window without min/max.
+    // Top right corner of the workspace.
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (placed_ || !sub) return;
     placed_ = true;
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint);
     if (QWidget* area = sub->parentWidget())
         sub->move(std::max(0, area->width() - sub->width() - Px(320)), 0);
 }

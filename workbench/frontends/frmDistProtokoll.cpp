@@ -212,8 +212,6 @@ void frmDistProtokoll::showEvent(QShowEvent* e) {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (placed_ || !sub || !ownerWindow_) return;
     placed_ = true;
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint);
     QWidget* ownerFrame = ownerWindow_;
     if (auto* os = qobject_cast<QMdiSubWindow*>(ownerWindow_->parentWidget())) ownerFrame = os;
     sub->move(ownerFrame->x(), ownerFrame->y() + ownerFrame->height());

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "common/textfile.h"
+#include "platform/mdi/toolwindow.h"
 #include "wbcore/filetext.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
@@ -269,10 +270,9 @@ QWidget* ShowTips(QMdiArea* area, bool TipsFromMenu) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         at = QPoint(screen->size().width() / 4, screen->size().height() / 4);
     if (area) {
-        QMdiSubWindow* sub =
-            area->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        QMdiSubWindow* sub = area->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->adjustSize();
+        platform::MakeFixedToolWindow(sub, false);
         sub->move(at);
         sub->show();
         area->setActiveSubWindow(sub);

@@ -98,6 +98,9 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
         "Ostrel-6   Phasengleichgewichte Dampf-Flüssigkeit-(Flüssigkeit) und Mischungsfunktionen"));
     area_ = new QMdiArea;
     area_->setBackground(QColor(0x5a, 0x6e, 0x82));
+    // A window becomes active as it is, beside a maximised one: a tool
+    // window is never maximised, the empty main-menu child neither.
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     forms_.SetArea(area_);
 
     auto* central = new QWidget;

@@ -10,11 +10,11 @@ namespace wb {
 
 void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel&) {
     using Kind = platform::FormRegistry::Kind;
-    forms.Register(QStringLiteral("frmCalcInput"), Kind::MdiChild,
+    forms.Register(QStringLiteral("frmCalcInput"), Kind::ToolChild,
                    [](QWidget* parent) { return new frmCalcInput(parent); });
-    forms.Register(QStringLiteral("frmCalcOut"), Kind::MdiChild,
+    forms.Register(QStringLiteral("frmCalcOut"), Kind::ToolChild,
                    [](QWidget* parent) { return new frmCalcOut(parent); });
-    forms.Register(QStringLiteral("frmGraphCalc"), Kind::MdiChild,
+    forms.Register(QStringLiteral("frmGraphCalc"), Kind::ToolChild,
                    [](QWidget* parent) { return new frmGraphCalc(parent); });
     forms.Register(QStringLiteral("frmThieleMcCabe"), Kind::Modeless,
                    [](QWidget* parent) { return new frmThieleMcCabe(parent); });

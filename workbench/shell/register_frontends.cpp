@@ -45,9 +45,9 @@ void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel&) {
         f->setAttribute(Qt::WA_DeleteOnClose);
         return f;
     });
-    forms.Register("frmBatchDist", Kind::MdiChild,
+    forms.Register("frmBatchDist", Kind::ToolChild,
                    [](QWidget* parent) { return new frmBatchDist(parent); });
-    forms.Register("frmDistProtokoll", Kind::MdiChild,
+    forms.Register("frmDistProtokoll", Kind::ToolChild,
                    [](QWidget* parent) { return new frmDistProtokoll(offer.nextOwner, parent); });
 }
 

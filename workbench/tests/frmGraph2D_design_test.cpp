@@ -9,26 +9,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QAction>
-#include <QAbstractSpinBox>
 #include <QAbstractSlider>
-#include <QScreen>
-#include <QGuiApplication>
-#include <QScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -110,7 +111,8 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     wb::frmGraph2D& w = Open();
     ASSERT_FALSE(w.CurveSlotFree(1));
 
-    // PNG: the points of curve 1 land where the chart maps them.
+    // PNG, in the device pixels of the screen: the points of curve 1 land
+    // where the chart maps them.
     ExportFile(w, 0, Path("bild.png"));
     EXPECT_EQ(w.PictureFormat(), 1);
     EXPECT_EQ(ui.fileRequests.back().Title, "Speichere Bild-File");
@@ -119,7 +121,8 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     const QImage png(QString::fromStdString(Path("bild.png")));
     ASSERT_FALSE(png.isNull());
     const chart2d::ChartModel& m = w.Chart().model();
-    EXPECT_EQ(png.size(), m.layout.canvas.toSize());
+    const double dpr = w.Chart().devicePixelRatioF();
+    EXPECT_EQ(png.size(), (m.layout.canvas * dpr).toSize());
     const chart2d::Series& s = w.SeriesOf(0, 1);
     const QColor line = s.style.lineColor;
     int checked = 0, hits = 0;
@@ -130,8 +133,8 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
         bool found = false;
         for (int dx = -2; dx <= 2 && !found; ++dx)
             for (int dy = -2; dy <= 2 && !found; ++dy) {
-                const QPoint q(static_cast<int>(std::lround(px.x())) + dx,
-                               static_cast<int>(std::lround(px.y())) + dy);
+                const QPoint q(static_cast<int>(std::lround(px.x() * dpr)) + dx,
+                               static_cast<int>(std::lround(px.y() * dpr)) + dy);
                 // Antialiased: a pixel of the line's hue, not the exact colour.
                 if (!png.valid(q)) continue;
                 const QColor c = png.pixelColor(q);
@@ -158,7 +161,7 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".BMP");
     EXPECT_TRUE(Read(Path("bild.bmp")).startsWith("BM"));
     EXPECT_EQ(QImage(QString::fromStdString(Path("bild.bmp"))).size(),
-              w.Chart().model().layout.canvas.toSize());
+              (w.Chart().model().layout.canvas * dpr).toSize());
 
     // PDF: header and one page.
     ExportFile(w, 2, Path("bild.pdf"));
@@ -657,6 +660,53 @@ TEST_F(Graph2DDesign, DesignFrameOpensOnTheChartArea) {
     auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
     EXPECT_EQ(tabs->currentIndex(), 5);
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Zeichenfläche"));
+}
+
+// The fixed hints of four tabs stand on their own tab, whole, once the tab
+// is clicked open, also at a larger font.
+TEST_F(Graph2DDesign, DesignTabsShowTheirHints) {
+    const struct {
+        const char* tab;
+        const char* hint;
+    } cases[] = {
+        {"Gitter", "(s. a. unter Skalierung)"},
+        {"Zeichenfläche", "(die Randbreiten können separat eingestellt werden,  s. 'Ränder')"},
+        {"Legende", "Legendentext ändern:  => Gestalten Kurve          => Gestalten  Messpkte"},
+        {"Kurven-Etikett", "(Texteingabe unter \"Gestalten.../Kurven\")"},
+    };
+    for (const int delta : {0, 4}) {
+        wbtest::LargerFont font(delta);
+        wb::frmGraph2D& w = Open();
+        graph2dtest::Trigger(w, "mnuDesignMore");
+        auto* frame = w.findChild<QGroupBox*>("fraTabs");
+        ASSERT_TRUE(frame->isVisible());
+        auto* tabs = frame->findChild<QTabWidget*>("tabDesign");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.tab << ", font +" << delta);
+            const QString hint = QString::fromUtf8(c.hint);
+            int on = -1;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QString::fromUtf8(c.tab)) on = i;
+            ASSERT_GE(on, 0);
+            auto* tab =
+                frame->findChild<QAbstractButton*>(QStringLiteral("tabDesignTab(%1)").arg(on));
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            wbtest::Settle(frame);
+            int found = 0;
+            for (int i = 0; i < tabs->count(); ++i)
+                for (QLabel* l : tabs->widget(i)->findChildren<QLabel*>())
+                    if (l->text() == hint) {
+                        ++found;
+                        EXPECT_EQ(i, on);
+                        EXPECT_TRUE(l->isVisible());
+                        EXPECT_GE(l->height(), l->wordWrap() ? l->heightForWidth(l->width())
+                                                             : l->sizeHint().height());
+                    }
+            EXPECT_EQ(found, 1);
+            EXPECT_EQ(wbtest::CutCaptionText(frame), "");
+        }
+        graph2dtest::CloseGraph2D();
+    }
 }
 
 TEST_F(Graph2DDesign, DamagedForeignOrOtherTypeTemplateChangesNothing) {

@@ -6,22 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -364,6 +370,71 @@ TEST_F(Graph3D, DraggedViewsKeepCubeAndTextsInsideTheArea) {
     shot(w, "graph3d_dragged_down.png");
 }
 
+// The gE surface enlarged by "Vergrößern" (a drag of 120 pixels up, and
+// the vertical bar at its end) or by "Zoom" over a small rectangle: what
+// the view no longer holds is cut at the chart area; nothing is drawn
+// outside it, under the header neither.
+TEST_F(Graph3D, EnlargedViewsStayInsideTheChartArea) {
+    main_->show();
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    c3::SurfaceChart* c = w->Chart();
+    // The footer stands inside the area, the header and the frames on or
+    // outside its edge by design: left out here. The header keeps its place.
+    c->Style().Header.Text = QStringLiteral(" ");
+    c->Style().Footer.Text.clear();
+    c->Style().OuterFrame = false;
+    c->Style().AreaFrame = false;
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(c, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), c->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c, &move);
+        QTest::mouseRelease(c, Qt::LeftButton, {}, to);
+    };
+    const auto outside = [&] {
+        const QImage img = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double k = img.width() / static_cast<double>(c->width());
+        const QRectF area = c3::AreaOf(c->Style(), QRectF(c->rect()));
+        const QRect inside(QPoint(static_cast<int>(std::floor(area.left() * k)),
+                                  static_cast<int>(std::floor(area.top() * k))),
+                           QPoint(static_cast<int>(std::ceil(area.right() * k)),
+                                  static_cast<int>(std::ceil(area.bottom() * k))));
+        const QRgb background = c->Style().Background.rgb();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (!inside.contains(x, y) && img.pixel(x, y) != background) ++n;
+        return n;
+    };
+    for (const QSize size : {QSize(1100, 750), QSize(480, 360)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        sub->resize(size);
+        QApplication::processEvents();
+        ASSERT_FALSE(c->rect().isEmpty());
+        const QPoint mid = c->rect().center();
+
+        Child<QPushButton>(w, "cmdReset")->click();
+        Child<QRadioButton>(w, "OptionScale")->click();
+        const double scale0 = c->Style().View.Scale;
+        drag(mid, mid - QPoint(0, 120));
+        EXPECT_GT(c->Style().View.Scale, scale0);
+        EXPECT_EQ(outside(), 0) << "drag";
+        QScrollBar* v = Child<QScrollBar>(w, "VScroll");
+        v->setValue(v->minimum());
+        EXPECT_EQ(outside(), 0) << "bar";
+
+        Child<QPushButton>(w, "cmdReset")->click();
+        Child<QRadioButton>(w, "OptionZoom")->click();
+        drag(mid - QPoint(20, 15), mid + QPoint(20, 15));
+        EXPECT_GT(c->Style().View.Zoom, 1);
+        EXPECT_EQ(outside(), 0) << "zoom";
+        shot(w, "graph3d_zoomed.png");
+    }
+}
+
 // Display options, the menus Einfügen and Löschen and the design tabs act
 // on the chart as the boxes say.
 TEST_F(Graph3D, DisplayOptionsMenusAndDesignTabs) {
@@ -525,8 +596,9 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
         EXPECT_EQ(head.rfind(p.magic, 0), 0u) << p.file;
         EXPECT_TRUE(Child<QFrame>(w, "fraPrintIt")->isHidden());
     }
+    // In the device pixels of the screen, as the chart is shown.
     const QImage img(QString::fromStdString((dir / "a.png").string()));
-    EXPECT_EQ(img.size(), w->Chart()->size());
+    EXPECT_EQ(img.size(), w->Chart()->size() * w->Chart()->devicePixelRatioF());
 
     // The list shows its longest entry whole after the shorter clipboard list.
     w->window()->show();
@@ -813,6 +885,100 @@ TEST_F(Graph3D, DesignTabsAllInViewAndChartAreaSketch) {
         EXPECT_LT(at["scrVChartArea"].bottom(), at["scrHChartArea"].top());
         if (wbtest::ShotsWanted())
             wbtest::Shot(frame, QStringLiteral("fraTabs3_area_font%1.png").arg(delta));
+        main_->Forms().Unload(QStringLiteral("frmGraph3D"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// "Diagramm-Erscheinung" in a small window and in one as large as the
+// screen: the frame keeps within the window below the top bar, "Schließen"
+// stands whole in view, and every control of every tab can be scrolled into
+// view. The top bar shows its captions whole, in more rows where the window
+// is narrow, and the chart stands below it.
+TEST_F(Graph3D, DesignTabsScrollEveryControlIntoASmallWindow) {
+    main_->show();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const QSize size : {QSize(480, 360), QSize(660, 520), screen}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        wb::frmGraph3D* w = open(0);
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->resize(size);
+        QApplication::processEvents();
+        auto* bar = Child<QWidget>(w, "Frame1");
+        // Also at a larger font, set while the window is open.
+        for (const int delta : {4, 0}) {
+            wbtest::LargerFont font(delta);
+            EXPECT_EQ(wbtest::CutCaptionText(bar), "") << "font +" << delta;
+            for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                EXPECT_TRUE(bar->rect().contains(c->geometry())) << c->objectName().toStdString();
+            EXPECT_GE(w->Chart()->y(), bar->geometry().bottom());
+        }
+
+        w->findChild<QAction*>(QStringLiteral("mnuDiagramLook"))->trigger();
+        auto* frame = Child<QFrame>(w, "fraTabs3");
+        ASSERT_TRUE(frame->isVisible());
+        wbtest::Settle(frame);
+        auto* area = Child<QScrollArea>(w, "fraTabs3Scroll");
+        ASSERT_NE(area, nullptr);
+        const auto inView = [&](const QWidget* c) {
+            const QRect port = area->viewport()->rect();
+            const QRect r = wbtest::RectIn(c, area->viewport());
+            const QRect seen = r & port;
+            return w->rect().contains(wbtest::RectIn(area->viewport(), w)) &&
+                   seen.width() >= std::min(r.width(), port.width()) &&
+                   seen.height() >= std::min(r.height(), port.height());
+        };
+        // Scrolled as a user scrolls: until the whole control is in view.
+        const auto scrollTo = [&](QWidget* c) {
+            QApplication::processEvents();
+            const QRect r(c->mapTo(area->widget(), QPoint(0, 0)), c->size());
+            const QSize port = area->viewport()->size();
+            area->ensureVisible(r.center().x(), r.center().y(),
+                                std::min(r.width() / 2 + 1, port.width() / 2),
+                                std::min(r.height() / 2 + 1, port.height() / 2));
+            QApplication::processEvents();
+        };
+        const QRect frameAt = wbtest::RectIn(frame, w);
+        EXPECT_TRUE(w->rect().contains(frameAt));
+        EXPECT_GE(frameAt.top(), bar->geometry().bottom());
+        auto* close = Child<QPushButton>(w, "cmdCloseTab");
+        EXPECT_TRUE(w->rect().contains(wbtest::RectIn(close, w)));
+        auto* tabs = Child<QTabWidget>(w, "tab3DDesign");
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* tab =
+                Child<QAbstractButton>(w, ("tab3DDesignTab(" + std::to_string(i) + ")").c_str());
+            scrollTo(tab);
+            ASSERT_TRUE(inView(tab)) << i;
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            ASSERT_EQ(tabs->currentIndex(), i);
+            wbtest::Settle(frame);
+            EXPECT_TRUE(w->rect().contains(wbtest::RectIn(close, w))) << i;
+            int controls = 0;
+            for (QWidget* c : tabs->widget(i)->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(tabs->widget(i)) || c->objectName().startsWith("qt_")) continue;
+                if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLineEdit*>(c) &&
+                    !qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QAbstractSpinBox*>(c))
+                    continue;
+                ++controls;
+                scrollTo(c);
+                EXPECT_TRUE(inView(c))
+                    << tabs->tabText(i).toStdString() << ": " << c->objectName().toStdString();
+            }
+            EXPECT_GT(controls, 0) << i;
+        }
+        // Reached as a user reaches it: scrolled to, then clicked.
+        tabs->setCurrentIndex(6);
+        wbtest::Settle(frame);
+        auto* half = Child<QCheckBox>(w, "chkIsochorenHalbe");
+        Child<QCheckBox>(w, "chkYMesh")->setChecked(true);
+        scrollTo(half);
+        QTest::mouseClick(half, Qt::LeftButton, {}, QPoint(4, half->height() / 2));
+        EXPECT_TRUE(half->isChecked());
+        if (wbtest::ShotsWanted())
+            wbtest::Shot(w,
+                         QStringLiteral("fraTabs3_%1x%2.png").arg(size.width()).arg(size.height()));
         main_->Forms().Unload(QStringLiteral("frmGraph3D"));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

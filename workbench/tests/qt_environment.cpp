@@ -1,5 +1,6 @@
 // One QApplication for all window tests, off screen unless a platform is
-// set, with settings in a private folder.
+// set, on a screen of the same size at every scale factor, with settings in
+// a private folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "common/numericlocale.h"
+#include "platform/display/offscreenscreen.h"
 
 namespace qt_environment {
 
@@ -16,10 +18,10 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        screen_ = std::make_unique<platform::OffscreenTestScreen>("wbui_test");
         config_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        app_ = std::make_unique<QApplication>(screen_->argc(), screen_->argv());
         common::ResetNumericLocale();
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
         QCoreApplication::setApplicationName(QStringLiteral("OSTREL_UI"));
@@ -27,12 +29,11 @@ public:
     void TearDown() override {
         app_.reset();
         config_.reset();
+        screen_.reset();
     }
 
 private:
-    int argc_ = 1;
-    char name_[10] = "wbui_test";
-    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<platform::OffscreenTestScreen> screen_;
     std::unique_ptr<QTemporaryDir> config_;
     std::unique_ptr<QApplication> app_;
 };

@@ -15,22 +15,21 @@
 #include "common/numericlocale.h"
 #include "platform/chart2d/chartview.h"
 #include "platform/chart2d/serialize.h"
+#include "platform/display/offscreenscreen.h"
 
 namespace {
 
-// Off screen unless a platform is set, as on a machine without a display.
-QApplication* NewApp(int& argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* app = new QApplication(argc, argv);
+// Off screen unless a platform is set, as on a machine without a display,
+// on a screen of the same size at every scale factor.
+QApplication* NewApp() {
+    static platform::OffscreenTestScreen screen("chart2d_test");
+    auto* app = new QApplication(screen.argc(), screen.argv());
     common::ResetNumericLocale();
     return app;
 }
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "chart2d_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : NewApp(argc, argv);
+    static QApplication* app = QApplication::instance() ? nullptr : NewApp();
     return app ? *app : *static_cast<QApplication*>(QApplication::instance());
 }
 

@@ -1,26 +1,29 @@
-// One QApplication for the chart tests, off screen.
+// One QApplication for the chart tests, off screen on a screen of the same
+// size at every scale factor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
 
 #include "common/numericlocale.h"
+#include "platform/display/offscreenscreen.h"
 
 namespace {
 
 class QtApp : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        screen_ = std::make_unique<platform::OffscreenTestScreen>("chart3dtest");
+        app_ = std::make_unique<QApplication>(screen_->argc(), screen_->argv());
         common::ResetNumericLocale();
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override {
+        app_.reset();
+        screen_.reset();
+    }
 
 private:
-    int argc_ = 1;
-    char name_[12] = "chart3dtest";
-    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<platform::OffscreenTestScreen> screen_;
     std::unique_ptr<QApplication> app_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "platform/mdi/toolwindow.h"
 #include "wbcore/numtext.h"
 #include "wbcore/resultlog.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
@@ -303,7 +304,7 @@ void frmCalcOut::Form_Activate() {
         runActivity();
     cmdProtokoll_->setEnabled(resultValid_);
     adjustSize();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) platform::FitToContents(sub);
 }
 
 void frmCalcOut::PlaceBesideInput(int inputWidth) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,9 +13,12 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/numformat.h"
+#include "platform/mdi/toolwindow.h"
 #include "thermo/solvers/pointcalc.h"
 #include "wbcore/helpers.h"
 #include "wbcore/numtext.h"
@@ -22,6 +26,7 @@
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
+#include "workbench/services/windowservices_qt.h"
 
 namespace wb {
 
@@ -168,6 +173,7 @@ void frmGraphCalc::BuildButtons(QVBoxLayout* top) {
 
 void frmGraphCalc::showEvent(QShowEvent* ev) {
     QWidget::showEvent(ev);
+    if (!placed_) placeAtRight();
     txtX_->setFocus();
     if (activationHooked_) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -178,6 +184,17 @@ void frmGraphCalc::showEvent(QShowEvent* ev) {
             });
         }
     }
+}
+
+void frmGraphCalc::placeAtRight() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area) return;
+    placed_ = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->geometry().height() : 768;
+    const int room = area->viewport()->width();
+    sub->move(std::max(0, room - sub->width() - Px(50)), Px(screenHeight));
 }
 
 void frmGraphCalc::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }
@@ -223,7 +240,14 @@ void frmGraphCalc::chkTangente_Click() {
 void frmGraphCalc::fitSize() {
     layout()->activate();
     adjustSize();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) return;
+    platform::FitToContents(sub);
+    // Grown at the right of the work area: it grows to the left.
+    if (QMdiArea* area = sub->mdiArea(); area && placed_) {
+        const int room = area->viewport()->width();
+        if (sub->x() + sub->width() > room) sub->move(std::max(0, room - sub->width()), sub->y());
+    }
 }
 
 void frmGraphCalc::setValue(int index, const QString& text, bool invalid) {

@@ -44,6 +44,9 @@ private:
     void BuildButtons(QVBoxLayout* top);
     void chkTangente_Click();
     void fitSize();
+    // At the right of the work area, below its top by a fifteenth of the
+    // screen height in twips.
+    void placeAtRight();
     void setValue(int index, const QString& text, bool invalid);
 
     QLabel* lblXEingabe_;
@@ -60,6 +63,7 @@ private:
     QPushButton* cmdGraphCalcExec_;
     QPushButton* cmdCloseGraphCalc_;
     bool activationHooked_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace wb

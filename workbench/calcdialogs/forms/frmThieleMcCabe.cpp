@@ -57,7 +57,9 @@ protected:
 }  // namespace
 
 frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmThieleMcCabe"));
     setWindowTitle(QStringLiteral(" theor. Trennstufen nach Thiele-McCabe"));
     BuildLabels();

@@ -1,0 +1,81 @@
+#include "toolwindow.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+const char kToolFrame[] = "platform_fixedToolFrame";
+
+// Refits the frame when the contents ask for another layout and undoes a
+// maximising that did not come from a button.
+class ToolFrame : public QObject {
+public:
+    explicit ToolFrame(QMdiSubWindow* sub) : QObject(sub), sub_(sub) {
+        setObjectName(QString::fromLatin1(kToolFrame));
+        sub->installEventFilter(this);
+        if (QWidget* w = sub->widget()) w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!sub_) return false;
+        if (e->type() == QEvent::LayoutRequest && watched == sub_->widget() && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                if (sub_) FitToContents(sub_);
+            });
+        } else if (watched == sub_ && e->type() == QEvent::WindowStateChange &&
+                   (sub_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            QTimer::singleShot(0, this, [this] {
+                if (sub_ && (sub_->isMaximized() || sub_->isFullScreen())) sub_->showNormal();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> sub_;
+    bool pending_ = false;
+};
+
+}  // namespace
+
+void MakeFixedToolWindow(QMdiSubWindow* sub, bool closeButton) {
+    if (!sub) return;
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeButton) flags |= Qt::WindowCloseButtonHint;
+    sub->setWindowFlags(flags);
+    if (!IsFixedToolWindow(sub)) new ToolFrame(sub);
+    FitToContents(sub);
+}
+
+bool IsFixedToolWindow(const QMdiSubWindow* sub) {
+    return sub && sub->findChild<QObject*>(QString::fromLatin1(kToolFrame),
+                                           Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void FitToContents(QMdiSubWindow* sub) {
+    QWidget* w = sub ? sub->widget() : nullptr;
+    if (!w) return;
+    if (!IsFixedToolWindow(sub)) {
+        sub->adjustSize();
+        return;
+    }
+    if (QLayout* l = w->layout()) l->activate();
+    QSize inner = w->sizeHint().isValid() ? w->sizeHint() : w->size();
+    inner = inner.expandedTo(w->minimumSizeHint())
+                .expandedTo(w->minimumSize())
+                .boundedTo(w->maximumSize());
+    const QMargins m = sub->contentsMargins();
+    const QSize outer = inner + QSize(m.left() + m.right(), m.top() + m.bottom());
+    sub->setFixedSize(outer.expandedTo(sub->minimumSizeHint()));
+}
+
+}  // namespace platform

@@ -1,0 +1,268 @@
+// The frames of the main window's child windows as a user meets them: the
+// tool windows with a fixed frame and no minimise or maximise button, the
+// point calculator at the right of the work area, and maximised windows
+// that fill the area and get their own size back when restored.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "workbench/services/appstate.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/tests/children.h"
+#include "workbench/tests/mainwindow_fixture.h"
+#include "workbench/tests/shots.h"
+
+namespace mdi_frames_test {
+
+namespace {
+
+using graph2dtest::ConditionAnswer;
+using wbtest::Child;
+
+class MdiFrames : public graph2dtest::MainWindowFixture {
+protected:
+    QMdiArea* area() { return w().Area(); }
+    QRect workArea() { return area()->viewport()->rect(); }
+    static QMdiSubWindow* frameOf(QWidget* form) {
+        return form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    }
+    QWidget* form(const char* name) { return w().Forms().Form(QString::fromUtf8(name)); }
+
+    // A double click on the middle of the title bar, after the pointer
+    // came there, as a user maximises a window or restores it.
+    static void doubleClickTitle(QMdiSubWindow* sub) {
+        const QPoint at(sub->width() / 2, sub->contentsMargins().top() / 2);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), sub->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(sub, &move);
+        QTest::mouseDClick(sub, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+
+    // Every maximised child fills the work area.
+    void expectMaximisedFill() {
+        for (QMdiSubWindow* sub : area()->subWindowList()) {
+            if (sub->isMaximized()) {
+                EXPECT_EQ(sub->geometry(), workArea()) << sub->widget()->objectName().toStdString();
+            }
+        }
+    }
+
+    // The size a 2D window gives itself: three quarters of the screen's
+    // width, four fifths of its height.
+    static QSize own2DSize() {
+        const QRect s = QGuiApplication::primaryScreen()->geometry();
+        return {static_cast<int>(0.75 * s.width()), static_cast<int>(0.8 * s.height())};
+    }
+
+    // A fixed tool-window frame: title, close button where it has one, no
+    // minimise or maximise button, a size that cannot be dragged and that
+    // holds its contents, and no maximising by a double click on the title.
+    void expectFixedToolFrame(QMdiSubWindow* sub, bool closeButton) {
+        ASSERT_NE(sub, nullptr);
+        const Qt::WindowFlags f = sub->windowFlags();
+        EXPECT_TRUE(f & Qt::WindowTitleHint);
+        EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(f & Qt::WindowSystemMenuHint);
+        EXPECT_EQ(static_cast<bool>(f & Qt::WindowCloseButtonHint), closeButton);
+        EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+        QWidget* inner = sub->widget();
+        EXPECT_GE(inner->width(), inner->minimumSizeHint().width());
+        EXPECT_GE(inner->height(), inner->minimumSizeHint().height());
+        const QRect before = sub->geometry();
+        doubleClickTitle(sub);
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), before);
+    }
+};
+
+}  // namespace
+
+// Each tool window opened as a user opens it: the flash input from the
+// menu, its result by "Weiter", the point calculator by "Calc" of a 2D
+// window, the McCabe-Thiele dialog from the menu and its protocol by
+// "Ergebnis protokollieren", the batch window from the menu, the tips from
+// the help menu.
+TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
+    loadEthanolWater();
+    menu("calc(3)")->trigger();
+    for (const char* box : {"txtCInput(1)", "txtCInput(2)"}) {
+        auto* e = Child<QLineEdit>(form("frmCalcInput"), box);
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("1"));
+    }
+    SCOPED_TRACE("frmCalcInput");
+    expectFixedToolFrame(frameOf(form("frmCalcInput")), true);
+    QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
+    ASSERT_NE(form("frmCalcOut"), nullptr);
+    {
+        SCOPED_TRACE("frmCalcOut");
+        expectFixedToolFrame(frameOf(form("frmCalcOut")), true);
+    }
+    w().Forms().Unload(QStringLiteral("frmCalcOut"));
+    w().Forms().Unload(QStringLiteral("frmCalcInput"));
+
+    wb::frmGraph2D* g = draw("graf(0)", "70");
+    ASSERT_NE(g, nullptr);
+    QTest::mouseClick(Child<QPushButton>(g, "cmdGraphCalc"), Qt::LeftButton);
+    {
+        SCOPED_TRACE("frmGraphCalc");
+        expectFixedToolFrame(frameOf(form("frmGraphCalc")), true);
+    }
+
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuThiele")->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    QApplication::processEvents();
+    QWidget* mccabe = form("frmThieleMcCabe");
+    ASSERT_NE(mccabe, nullptr);
+    {
+        SCOPED_TRACE("frmThieleMcCabe");
+        // A window of its own beside the main window.
+        EXPECT_TRUE(mccabe->isWindow());
+        const Qt::WindowFlags f = mccabe->windowFlags();
+        EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Tool);
+        EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(mccabe->minimumSize(), mccabe->maximumSize());
+    }
+    QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
+    // Below the azeotrope.
+    for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
+                                     std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}}) {
+        QLineEdit* e = Child<QLineEdit>(mccabe, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(value));
+    }
+    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
+    {
+        SCOPED_TRACE("frmDistProtokoll");
+        expectFixedToolFrame(frameOf(form("frmDistProtokoll")), true);
+    }
+    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdClose"), Qt::LeftButton);
+    QApplication::processEvents();
+
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuBatchDist")->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("frmBatchDist");
+        expectFixedToolFrame(frameOf(form("frmBatchDist")), true);
+    }
+
+    menu("mnuTip")->trigger();
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("frmTip");
+        expectFixedToolFrame(frameOf(form("frmTip")), false);
+    }
+}
+
+// The 3D window maximised, then a 2D diagram (2nd derivative of gE) and its
+// point calculator: every maximised window fills the work area, the 2D
+// window opens with its own size, the calculator opens at the right of the
+// area clear of the 2D window's buttons and never maximises, and the 2D
+// window maximised and restored gets its own size back.
+TEST_F(MdiFrames, MaximisedWindowsFillTheAreaAndTheCalculatorStaysAtTheRight) {
+    loadEthanolWater();
+    menu("mnu3DSub(5)")->trigger();
+    QMdiSubWindow* g3 = frameOf(form("frmGraph3D"));
+    ASSERT_NE(g3, nullptr);
+    doubleClickTitle(g3);
+    ASSERT_TRUE(g3->isMaximized());
+    expectMaximisedFill();
+
+    emit menu("graf(12)")->menu()->aboutToShow();
+    QPointer<wb::frmGraph2D> g = draw("graf2(3)", "70");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(wb::WS().DiagramType, 112);
+    QMdiSubWindow* g2 = frameOf(g);
+    ASSERT_NE(g2, nullptr);
+    QApplication::processEvents();
+    expectMaximisedFill();
+    if (!g2->isMaximized()) {
+        EXPECT_EQ(g->size(), own2DSize());
+    }
+    EXPECT_TRUE(g->isVisible());
+
+    QTest::mouseClick(Child<QPushButton>(g, "cmdGraphCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    QMdiSubWindow* calc = frameOf(form("frmGraphCalc"));
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(area()->activeSubWindow(), calc);
+    EXPECT_FALSE(calc->isMaximized());
+    expectMaximisedFill();
+    // Left edge 50 twips (15 to the pixel) from the right of the area; top
+    // edge the screen's height in pixels taken as twips.
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(calc->x(),
+              workArea().width() - calc->width() - static_cast<int>(std::lround(50 / 15.0)));
+    EXPECT_EQ(calc->y(), static_cast<int>(std::lround(screenHeight / 15.0)));
+    EXPECT_TRUE(workArea().contains(calc->geometry()));
+    for (const char* b : {"cmdDraw", "cmdZInput", "cmdTausch", "cmdGraphCalc"}) {
+        QWidget* button = Child<QWidget>(g, b);
+        const QRect at(button->mapTo(area()->viewport(), QPoint(0, 0)), button->size());
+        EXPECT_FALSE(calc->geometry().intersects(at)) << b;
+    }
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_FALSE(g2->isMinimized());
+    shot(&w(), "mdi_calc_at_the_right.png");
+
+    // The 2D window maximised: it fills the area; the calculator made
+    // active stays as it is, above it.
+    doubleClickTitle(g2);
+    ASSERT_TRUE(g2->isMaximized());
+    expectMaximisedFill();
+    // Brought to the front as a click into it does.
+    area()->setActiveSubWindow(calc);
+    QApplication::processEvents();
+    EXPECT_EQ(area()->activeSubWindow(), calc);
+    EXPECT_FALSE(calc->isMaximized());
+    EXPECT_TRUE(g2->isMaximized());
+    expectMaximisedFill();
+    shot(&w(), "mdi_calc_over_maximised.png");
+
+    // "Hauptmenü" of the maximised 2D window: the empty child without menus
+    // becomes active as it is; the 2D window stays maximised in view.
+    g->findChild<QAction*>(QStringLiteral("mnuHaupt"))->trigger();
+    QApplication::processEvents();
+    QWidget* phantom = form("frmPhantom");
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_EQ(area()->activeSubWindow(), frameOf(phantom));
+    EXPECT_FALSE(frameOf(phantom)->isMaximized());
+    EXPECT_TRUE(g2->isMaximized());
+    expectMaximisedFill();
+
+    // Restored, the 2D window has its own size again.
+    g2->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(g2->isMaximized());
+    EXPECT_EQ(g->size(), own2DSize());
+}
+
+}  // namespace mdi_frames_test
