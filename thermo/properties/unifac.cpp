@@ -23,38 +23,55 @@ bool ZeroAllowed(int n, int m) {
     return (n == 7 && m == 31) || (n == 22 && m == 23);
 }
 
+// The residual ln Gamma of the groups in a solution of groups: members
+// k = 0..m-1 are entries idx[k] of the group list with amounts w[k]; Q and psi
+// over the list entries. ln[k] receives ln Gamma of member k.
+enum class GroupSolution { kOk, kSurface, kGroupSum };
+GroupSolution GroupLnGamma(int m, const int* idx, const double* w, const double* Q,
+                           const double (*psi)[kE], double* ln) {
+    double sumWQ = 0;
+    for (int k = 0; k < m; ++k) sumWQ += w[k] * Q[idx[k]];
+    if (!(sumWQ > 0)) return GroupSolution::kSurface;
+    double theta[kE], den[kE];
+    for (int k = 0; k < m; ++k) theta[k] = w[k] * Q[idx[k]] / sumWQ;
+    for (int k = 0; k < m; ++k) {
+        den[k] = 0;
+        for (int j = 0; j < m; ++j) den[k] += theta[j] * psi[idx[j]][idx[k]];
+        if (!(den[k] > 0)) return GroupSolution::kGroupSum;
+    }
+    for (int k = 0; k < m; ++k) {
+        const int g = idx[k];
+        double s = 0;
+        for (int j = 0; j < m; ++j) s += theta[j] * psi[g][idx[j]] / den[j];
+        ln[k] = Q[g] * (1 - std::log(den[k]) - s);
+    }
+    return GroupSolution::kOk;
+}
+
 }  // namespace
 
 void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, float T,
                  const std::vector<double>& X, std::vector<double>& Gamma, short& Err) {
-    Err = 0;
+    Err = UnifacCore(st, GroupStrings, T, X, Gamma) == UnifacFault::kNone ? 0 : -1;
+}
+
+UnifacFault UnifacCore(ThermoState& st, const std::vector<std::string>& GroupStrings, float T,
+                       const std::vector<double>& X, std::vector<double>& Gamma) {
     const int n = st.mix.NumComponents;
     if (n < 1 || n > kUnifacMaxComponents || static_cast<int>(GroupStrings.size()) < n + 1 ||
-        static_cast<int>(X.size()) < n + 1 || static_cast<int>(Gamma.size()) < n + 1) {
-        Err = -1;
-        return;
-    }
+        static_cast<int>(X.size()) < n + 1 || static_cast<int>(Gamma.size()) < n + 1)
+        return UnifacFault::kArraySizes;
     GroupCells cells[kC];
-    for (int i = 1; i <= n; ++i) {
-        if (!SplitGroupString(GroupStrings[i], cells[i])) {
-            Err = -1;
-            return;
-        }
-    }
+    for (int i = 1; i <= n; ++i)
+        if (!SplitGroupString(GroupStrings[i], cells[i])) return UnifacFault::kGroupString;
     if (st.models.UnifacReinit != 0) {
         short e = 0;
         ReadUnifacParameters(st, e);
-        if (e != 0) {
-            Err = -1;
-            return;
-        }
+        if (e != 0) return UnifacFault::kParameterFile;
     }
     const UnifacTables& t = st.unifac;
     // After a failed read R and Q are 0: nothing sound can be computed.
-    if (!t.UnifacTablesOK || !(T > 0.0f) || !std::isfinite(T)) {
-        Err = -1;
-        return;
-    }
+    if (!t.UnifacTablesOK || !(T > 0.0f) || !std::isfinite(T)) return UnifacFault::kNoTables;
     const double temp = T;
 
     // Local mole fractions: zero taken as 1E-10, the caller's array untouched.
@@ -67,23 +84,14 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
     double Xg[kE] = {}, Q[kE] = {};
     int entry[kC][kGroupCells];
     for (int i = 1; i <= n; ++i) {
-        if (cells[i].count == 0) {
-            Err = -1;
-            return;
-        }
+        if (cells[i].count == 0) return UnifacFault::kNoGroups;
         for (int c = 0; c < cells[i].count; ++c) {
             const short k = cells[i].cell[c].k;
-            if (k < 0 || k > kUnifacMaxSubgroup) {
-                Err = -1;
-                return;
-            }
+            if (k < 0 || k > kUnifacMaxSubgroup) return UnifacFault::kSubgroupRange;
             int g = 1;
             while (g <= G && K[g] != k) ++g;
             if (g > G) {
-                if (G == kUnifacMaxEntries) {
-                    Err = -1;
-                    return;
-                }
+                if (G == kUnifacMaxEntries) return UnifacFault::kTooManySubgroups;
                 g = ++G;
                 K[g] = k;
             }
@@ -94,10 +102,8 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
     for (int g = 1; g <= G; ++g) {
         mainGroup[g] = t.UnifacMainGroup[K[g]];
         // R = 0: the subgroup is not in the parameter file.
-        if (mainGroup[g] < 0 || mainGroup[g] > kUnifacMaxMainGroup || !(t.UnifacR[K[g]] > 0.0f)) {
-            Err = -1;
-            return;
-        }
+        if (mainGroup[g] < 0 || mainGroup[g] > kUnifacMaxMainGroup || !(t.UnifacR[K[g]] > 0.0f))
+            return UnifacFault::kUnknownSubgroup;
         Q[g] = t.UnifacQ[K[g]];
     }
 
@@ -112,10 +118,7 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
                 !ZeroAllowed(mainGroup[g], mainGroup[h]))
                 ++missing;
             const double e = -static_cast<double>(a) / temp;
-            if (!(e < kMaxExponent)) {
-                Err = -1;
-                return;
-            }
+            if (!(e < kMaxExponent)) return UnifacFault::kInteractionOverflow;
             psi[g][h] = std::exp(e);
         }
     }
@@ -136,80 +139,50 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
         sumQ += x[i] * q[i];
         sumL += x[i] * l[i];
     }
-    if (!(sumR > 0) || !(sumQ > 0)) {
-        Err = -1;
-        return;
-    }
+    if (!(sumR > 0) || !(sumQ > 0)) return UnifacFault::kSizeSums;
 
     // Residual part of the mixture: ln Gamma_g over the list entries.
-    double sumQX = 0;
-    for (int g = 1; g <= G; ++g) sumQX += Q[g] * Xg[g];
-    if (!(sumQX > 0)) {
-        Err = -1;
-        return;
-    }
-    double theta[kE], den[kE], lnGroup[kE];
-    for (int g = 1; g <= G; ++g) theta[g] = Q[g] * Xg[g] / sumQX;
-    for (int h = 1; h <= G; ++h) {
-        den[h] = 0;
-        for (int j = 1; j <= G; ++j) den[h] += theta[j] * psi[j][h];
-        if (!(den[h] > 0)) {
-            Err = -1;
-            return;
-        }
-    }
-    for (int g = 1; g <= G; ++g) {
-        double s = 0;
-        for (int h = 1; h <= G; ++h) s += theta[h] * psi[g][h] / den[h];
-        lnGroup[g] = Q[g] * (1 - std::log(den[g]) - s);
+    int all[kE];
+    for (int g = 1; g <= G; ++g) all[g - 1] = g;
+    double lnGroup[kE];
+    switch (GroupLnGamma(G, all, Xg + 1, Q, psi, lnGroup + 1)) {
+        case GroupSolution::kSurface:
+            return UnifacFault::kMixtureSurface;
+        case GroupSolution::kGroupSum:
+            return UnifacFault::kMixtureGroupSum;
+        case GroupSolution::kOk:
+            break;
     }
 
     double lnGamma[kC];
     for (int i = 1; i <= n; ++i) {
         const double phiOverX = r[i] / sumR;
         const double thetaOverPhi = (q[i] / sumQ) / phiOverX;
-        if (!(phiOverX > 0) || !(thetaOverPhi > 0)) {
-            Err = -1;
-            return;
-        }
+        if (!(phiOverX > 0) || !(thetaOverPhi > 0)) return UnifacFault::kComponentFractions;
         const double lnC =
             std::log(phiOverX) + 5 * q[i] * std::log(thetaOverPhi) + l[i] - phiOverX * sumL;
 
         // Residual part of pure component i over its own cells.
         const int nc = cells[i].count;
-        double sumNQ = 0;
-        for (int c = 0; c < nc; ++c) sumNQ += cells[i].cell[c].nu * Q[entry[i][c]];
-        if (!(sumNQ > 0)) {
-            Err = -1;
-            return;
-        }
-        double th[kGroupCells], dn[kGroupCells];
-        for (int c = 0; c < nc; ++c) th[c] = cells[i].cell[c].nu * Q[entry[i][c]] / sumNQ;
-        for (int c = 0; c < nc; ++c) {
-            dn[c] = 0;
-            for (int d = 0; d < nc; ++d) dn[c] += th[d] * psi[entry[i][d]][entry[i][c]];
-            if (!(dn[c] > 0)) {
-                Err = -1;
-                return;
-            }
+        double nu[kGroupCells], lnPure[kGroupCells];
+        for (int c = 0; c < nc; ++c) nu[c] = cells[i].cell[c].nu;
+        switch (GroupLnGamma(nc, entry[i], nu, Q, psi, lnPure)) {
+            case GroupSolution::kSurface:
+                return UnifacFault::kPureSurface;
+            case GroupSolution::kGroupSum:
+                return UnifacFault::kPureGroupSum;
+            case GroupSolution::kOk:
+                break;
         }
         double lnR = 0;
-        for (int c = 0; c < nc; ++c) {
-            const int g = entry[i][c];
-            double s = 0;
-            for (int d = 0; d < nc; ++d) s += th[d] * psi[g][entry[i][d]] / dn[d];
-            const double lnPure = Q[g] * (1 - std::log(dn[c]) - s);
-            lnR += cells[i].cell[c].nu * (lnGroup[g] - lnPure);
-        }
+        for (int c = 0; c < nc; ++c)
+            lnR += cells[i].cell[c].nu * (lnGroup[entry[i][c]] - lnPure[c]);
         const double lng = lnC + lnR;
-        if (!std::isfinite(lng) || lng > kMaxExponent) {
-            Err = -1;
-            return;
-        }
+        if (!std::isfinite(lng) || lng > kMaxExponent) return UnifacFault::kLnGammaRange;
         lnGamma[i] = lng;
     }
     for (int i = 1; i <= n; ++i) Gamma[i] = std::exp(lnGamma[i]);
-    if (missing > 0) Err = -1;
+    return missing > 0 ? UnifacFault::kMissingParameter : UnifacFault::kNone;
 }
 
 void CheckUnifacAvailable(ThermoState& st, Flag& ModUnifacOK, Flag& UnifacOK,
