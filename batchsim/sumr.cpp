@@ -13,8 +13,9 @@ namespace batchsim {
 
 namespace {
 
-constexpr int kLD = 21;  // work matrix of GAUSL: 21 rows x 42 columns
-constexpr int kNC = 42;
+constexpr int kLD = kMaxBlock;  // work matrix of GAUSL: kMaxBlock rows x 2 kMaxBlock columns
+constexpr int kNC = 2 * kMaxBlock;
+static_assert(kLD * kNC == std::tuple_size_v<decltype(SumrWork::SolverWork)>);
 // Relative correction below which the full Newton step is taken.
 constexpr double kFullStepBelow = 1e-2;
 // Iterations of tenth-size liquid steps; after them a step finishes by full

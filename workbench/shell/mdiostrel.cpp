@@ -290,7 +290,7 @@ void mdiOstrel::BuildDataMenu() {
     daten->addSeparator();
     QMenu* edit = addMenu(daten, QStringLiteral("mnuEdit"),
                           QStringLiteral("Stoffdaten einsehen/editieren für Stoff ... "));
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         QAction* a = addItem(edit, IndexedName("mnuSubEdit", i), QStringLiteral("Stoff%1").arg(i),
                              {"frmAEdit"});
         connect(a, &QAction::triggered, this, [this, i] { mnuSubEdit_Click(i); });
@@ -741,7 +741,7 @@ void mdiOstrel::FillSubstanceMenu() {
     const thermo::MixtureData& mix = WS().thermo.mix;
     const int n = mix.NumComponents;
     if (n <= 0) return;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         QAction* a = Menu(IndexedName("mnuSubEdit", i));
         if (i <= n && i < static_cast<int>(mix.ComponentInfo.size())) {
             a->setText(Q(mix.ComponentInfo[static_cast<std::size_t>(i)].Name.str()));

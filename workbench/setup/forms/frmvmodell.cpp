@@ -128,7 +128,7 @@ QGroupBox* frmVModell::BuildVapourPressureFrame() {
     fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
     auto* p0 = new QGridLayout(fraP0_);
     p0->setVerticalSpacing(1);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         nr_[i] = new ClickLabel(QStringLiteral("(%1)").arg(i), fraP0_);
         cmbP0_[i] = new QComboBox(fraP0_);
         cmbP0_[i]->setObjectName(NumberedName("cmbP0_", i));
@@ -363,7 +363,7 @@ void frmVModell::TakeSnapshot() {
 void frmVModell::FillVapourPressureLists() {
     const thermo::MixtureData& mix = WS().thermo.mix;
     const int n = mix.NumComponents;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         const bool shown = i <= n && i < static_cast<int>(mix.ComponentInfo.size());
         nr_[i]->setVisible(shown);
         cmbP0_[i]->setVisible(shown);
