@@ -203,7 +203,6 @@ int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray&
 
 std::int16_t AKT(BatchContext& ctx) {
     auto& ph = ctx.ph;
-    ctx.mod.ComponentCountCopy = ctx.mod.ComponentCount;
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
     const double T = kT0 + ph.WorkTemperatureC;
     ph.WorkTemperatureK = T;
@@ -213,7 +212,7 @@ std::int16_t AKT(BatchContext& ctx) {
     double RT;
     switch (ctx.mod.GeUnitCode) {
         case 1:
-            RT = 1.98584 * T;
+            RT = common::kRCal * T;
             break;  // cal/mol
         case 2:
             RT = 1.0;

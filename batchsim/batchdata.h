@@ -25,7 +25,6 @@ using common::kT0;  // K at 0 °C
 
 struct BatchModelCommon {
     std::int32_t ComponentCount = 0;
-    std::int32_t ComponentCountCopy = 0;
     // 1 ideal, 2 Wilson, 3 NRTL, 4 UNIQUAC, 5 UNIFAC, 6 modified UNIFAC (Dortmund)
     std::int32_t GeModelCode = 0;
     std::int32_t GeUnitCode = 0;

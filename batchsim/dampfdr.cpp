@@ -48,7 +48,6 @@ bool FrostPressure(const double* c, double T, double& ps) {
 std::int16_t DAMPFDR(BatchContext& ctx) {
     auto& ph = ctx.ph;
     const auto& comp = ctx.comp;
-    ctx.mod.ComponentCountCopy = ctx.mod.ComponentCount;
     const double T = ph.WorkTemperatureK;
     const double t = T - kT0;
     ph.WorkTemperatureC = t;

@@ -224,7 +224,6 @@ bool InputSections::LiquidModel() {
 // iterations.
 bool InputSections::Settings() {
     auto& set = ctx_.set;
-    auto& mod = ctx_.mod;
     auto& rd = rd_;
     rd.What("Kopfdruck");
     set.HeadPressure = rd.Real();
@@ -262,7 +261,6 @@ bool InputSections::Settings() {
     if (rd.failed()) return ReadFailure();
     set.TimeStepCount = static_cast<std::int32_t>(steps);
     set.MaxIterations = static_cast<std::int32_t>(maxIterations);
-    mod.ComponentCountCopy = mod.ComponentCount;
     set.PositionCount = static_cast<std::int32_t>(stages + 2);
     // The pressure grows by the drop per stage from the head to the still; a
     // negative drop must leave the still a positive pressure.

@@ -56,7 +56,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     auto& col = ctx.col;
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
-    const int n = ctx.mod.ComponentCountCopy;
+    const int n = ctx.mod.ComponentCount;
     const int m = 2 * n + 1;
     const double R = ctx.set.RefluxRatio;
     const double D = ctx.set.DistillateRate;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/units.h"
 #include "thermo/properties/modunifac.h"
 #include "thermo/properties/pair_coeffs.h"
 #include "thermo/properties/unifac.h"
@@ -12,7 +13,7 @@ namespace thermo {
 double UnitGasConstant(int unitCode) {
     switch (unitCode) {
         case 1:
-            return 1.98584;  // cal/(mol K)
+            return common::kRCal;
         case 2:
             return 0.0;  // dimensionless: R*T taken as 1
         case 3:
@@ -33,10 +34,6 @@ bool AnalyticInputsOk(int n, double T, const std::vector<double>& X) {
     for (int i = 1; i <= n; ++i)
         if (!checkFinite(X[i])) return false;
     return true;
-}
-
-void EnsureSize(std::vector<double>& v, int n) {
-    if (static_cast<int>(v.size()) <= n) v.resize(static_cast<std::size_t>(n) + 1, 0.0);
 }
 
 // tau = E(T)/RT varies with T unless the parameters are dimensionless and

@@ -8,7 +8,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 
