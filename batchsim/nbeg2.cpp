@@ -12,6 +12,7 @@
 #include "batchsim/equilibrium.h"
 #include "batchsim/fieldcursor.h"
 #include "common/fortranio.h"
+#include "common/liquidmodels.h"
 #include "common/newestfile.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
@@ -127,8 +128,9 @@ struct LiquidModelEntry {
     long file;
     std::int32_t model;
 };
-constexpr LiquidModelEntry kLiquidModels[] = {{0, 1}, {1, 2}, {2, 3}, {9, 4}, {21, 5}, {20, 6}};
-constexpr long kRedlichKisterFile = 4;  // written by the workbench, not simulated
+constexpr LiquidModelEntry kLiquidModels[] = {{common::kIdealLiquid, 1}, {common::kWilson, 2},
+                                              {common::kNrtl, 3},        {common::kUniquac, 4},
+                                              {common::kUnifac, 5},      {common::kModUnifac, 6}};
 
 // The file's vapour-model code and the simulator's VapourModelCode.
 struct VapourModelEntry {
@@ -198,7 +200,8 @@ bool InputSections::LiquidModel() {
     rd.What("gE-Modell");
     const long ge = rd.Int();
     if (rd.failed()) return ReadFailure();
-    if (ge == kRedlichKisterFile) return Fail("OK", "Redlich-Kister nicht implementiert!!");
+    // Written by the workbench, not simulated.
+    if (ge == common::kRedlichKister) return Fail("OK", "Redlich-Kister nicht implementiert!!");
     const auto* liquid = std::find_if(std::begin(kLiquidModels), std::end(kLiquidModels),
                                       [ge](const LiquidModelEntry& e) { return e.file == ge; });
     if (liquid == std::end(kLiquidModels)) {
@@ -210,8 +213,9 @@ bool InputSections::LiquidModel() {
     mod.GeUnitCode = static_cast<std::int32_t>(rd.Int());
     rd.What("Dampfmodell");
     const long vapour = rd.Int();
-    const auto* gas = std::find_if(std::begin(kVapourModels), std::end(kVapourModels),
-                                   [vapour](const VapourModelEntry& e) { return e.file == vapour; });
+    const auto* gas =
+        std::find_if(std::begin(kVapourModels), std::end(kVapourModels),
+                     [vapour](const VapourModelEntry& e) { return e.file == vapour; });
     if (gas != std::end(kVapourModels))
         mod.VapourModelCode = gas->model;
     else
@@ -337,8 +341,7 @@ bool InputSections::Groups() {
     if (UnifacParameterPath(ctx_, parameterFile).empty()) return Fail(kOpenFailure, parameterFile);
     std::string matrixMessage;
     if (LoadUnifacTables(ctx_, parameterFile, matrixMessage) != 0) {
-        if (TRIMLEN(ctx_, matrixMessage) == 0)
-            UnifacErrorText(ctx_, kEqMatrixOpen, matrixMessage);
+        if (TRIMLEN(ctx_, matrixMessage) == 0) UnifacErrorText(ctx_, kEqMatrixOpen, matrixMessage);
         Report(ctx_, "OK", matrixMessage);
         message_ = TextField(matrixMessage, 80);
         return false;
@@ -394,8 +397,7 @@ bool InputSections::Charge() {
     if (!(total > 0.0) || !std::isfinite(total))
         return Fail(kReadFailure, std::string(kInputFileName) + ", Zeile " +
                                       std::to_string(chargeLine) + " bis " +
-                                      std::to_string(rd.Line()) +
-                                      ": die Blase ist nicht gefüllt");
+                                      std::to_string(rd.Line()) + ": die Blase ist nicht gefüllt");
     const double residue = set.ResidueAmount <= 1e-20 ? 1e-10 : set.ResidueAmount;
     if (!(residue < total))
         return Refuse(residueLine_, "Restmenge",
@@ -424,9 +426,9 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     RecordReader rd(lines);
     InputSections sections(ctx, message, rd);
     using Section = bool (InputSections::*)();
-    for (Section section : {&InputSections::Header, &InputSections::Components,
-                            &InputSections::Groups, &InputSections::BinaryParams,
-                            &InputSections::Charge})
+    for (Section section :
+         {&InputSections::Header, &InputSections::Components, &InputSections::Groups,
+          &InputSections::BinaryParams, &InputSections::Charge})
         if (!(sections.*section)()) return;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/fortranio.h"
+#include "common/liquidmodels.h"
 #include "common/newestfile.h"
 #include "common/textfile.h"
 #include "fitting/fitcore.h"
@@ -101,7 +102,8 @@ struct LiquidModelEntry {
     long code;
     short paramCount;
 };
-constexpr LiquidModelEntry kLiquidModels[] = {{1, 6}, {2, 9}, {4, 12}, {9, 6}};
+constexpr LiquidModelEntry kLiquidModels[] = {
+    {common::kWilson, 6}, {common::kNrtl, 9}, {common::kRedlichKister, 12}, {common::kUniquac, 6}};
 
 // The vapour-pressure equations by their file text, with the number of
 // coefficient records; the position is VapPressureCode.
@@ -335,7 +337,7 @@ short TaskSections::Checks() {
         }
 
     for (int i = 1; i <= dat.DataSetPoints[1]; ++i) dat.PointWeight[1][i] = 1.0;
-    if (set.GEModelCode == 1 || set.GEModelCode == 9) {
+    if (set.GEModelCode == common::kWilson || set.GEModelCode == common::kUniquac) {
         for (int s : {5, 6, 9, 10, 11, 12}) {
             par.ParamStart[s] = par.ParamInitial[s] = 0.0;
             par.ParamLower[s] = par.ParamUpper[s] = 0.0;
@@ -350,7 +352,7 @@ short TaskSections::Checks() {
             return 2;
         }
     dat.KindWeight[1][4] = dat.KindWeight[1][6] = dat.KindWeight[1][8] = 1.0;
-    if (set.GEModelCode == 4) {
+    if (set.GEModelCode == common::kRedlichKister) {
         auto rotate = [](auto& a) {
             const auto old3 = a[3], old4 = a[4], old5 = a[5];
             a[3] = old5;
@@ -383,9 +385,9 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         return 1;
     }
     using Section = short (TaskSections::*)();
-    for (Section section : {&TaskSections::ParameterBlocks, &TaskSections::Models,
-                            &TaskSections::FitType, &TaskSections::Points,
-                            &TaskSections::PureComponents})
+    for (Section section :
+         {&TaskSections::ParameterBlocks, &TaskSections::Models, &TaskSections::FitType,
+          &TaskSections::Points, &TaskSections::PureComponents})
         if (const short status = (sections.*section)(); status != 0) return status;
     if (rd.failed) {
         ctx.console.Report(kReadFailure + rd.Where());

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/liquidmodels.h"
 #include "platform/mdi/menuswitch.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/databank.h"
@@ -828,7 +829,8 @@ void mdiOstrel::graf_Click(int Index) {
     if (!ApplyDiagram2DMenu(ws, Index, subMenu) || subMenu) return;
     const ConditionsAnswer answer = askConditions();
     if (answer == ConditionsAnswer::Cancelled) return;
-    if (ws.thermo.models.GEModel == 0 && ws.DiagramType == thermo::kLnGammaRatio) {
+    if (ws.thermo.models.GEModel == common::kIdealLiquid &&
+        ws.DiagramType == thermo::kLnGammaRatio) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "keine Ausführung",
                          "für ideales Mischungsverhalten ist der Test\r\n"
                          "auf Konsistenz der Aktivitätskoeffizienten nicht sinnvoll.\r\n");
