@@ -128,9 +128,10 @@ struct LiquidModelEntry {
     long file;
     std::int32_t model;
 };
-constexpr LiquidModelEntry kLiquidModels[] = {{common::kIdealLiquid, 1}, {common::kWilson, 2},
-                                              {common::kNrtl, 3},        {common::kUniquac, 4},
-                                              {common::kUnifac, 5},      {common::kModUnifac, 6}};
+constexpr LiquidModelEntry kLiquidModels[] = {
+    {common::kIdealLiquid, kBatchIdeal}, {common::kWilson, kBatchWilson},
+    {common::kNrtl, kBatchNrtl},         {common::kUniquac, kBatchUniquac},
+    {common::kUnifac, kBatchUnifac},     {common::kModUnifac, kBatchModUnifac}};
 
 // The file's vapour-model code and the simulator's VapourModelCode.
 struct VapourModelEntry {
@@ -322,7 +323,7 @@ bool InputSections::Groups() {
     auto& mod = ctx_.mod;
     auto& comp = ctx_.comp;
     auto& rd = rd_;
-    if (mod.GeModelCode != 5 && mod.GeModelCode != 6) return true;
+    if (!BatchGroupContribution(mod.GeModelCode)) return true;
     for (int i = 1; i <= n_; ++i) {
         rd.What("UNIFAC-Gruppen der Komponente " + std::to_string(i));
         const std::array<long, 8> g = rd.GroupLine();
@@ -337,7 +338,8 @@ bool InputSections::Groups() {
         for (int m = 0; m <= kMaxGroupEntries; ++m)
             comp.ComponentGroups[i][m] = m <= g[0] ? static_cast<std::int32_t>(g[m]) : 0;
     }
-    const std::string parameterFile = mod.GeModelCode == 6 ? "modunif4b.par" : "ounif1.par";
+    const std::string parameterFile =
+        mod.GeModelCode == kBatchModUnifac ? "modunif4b.par" : "ounif1.par";
     if (UnifacParameterPath(ctx_, parameterFile).empty()) return Fail(kOpenFailure, parameterFile);
     std::string matrixMessage;
     if (LoadUnifacTables(ctx_, parameterFile, matrixMessage) != 0) {

@@ -107,12 +107,13 @@ struct MixtureData {
 
 // Model codes and binary parameter tables.
 struct ModelState {
-    Flag PhiPhiConcept = 0;  // 0 gamma-phi, -1 phi-phi
-    int GEModel = 0;      // a liquid-model code of common/liquidmodels.h, kNoLiquidModel for none
-    int VapourModel = 0;  // 0 ideal gas, 1/2 virial, 3 RK, 4 SRK, 5 PR
-    int EosCode = 4;      // 3 RK, 4 SRK, 5 PR, 6 vdW
-    int MixingRuleCode = 2;   // 2 classical, 5 GE p->inf, 6 GE p->0
-    int GeRuleModelCode = 2;  // a GeRuleModel: Wilson, NRTL or UNIQUAC
+    Flag PhiPhiConcept = 0;               // 0 gamma-phi, -1 phi-phi
+    int GEModel = common::kIdealLiquid;   // a liquid-model code of common/liquidmodels.h,
+                                          // kNoLiquidModel for none
+    int VapourModel = 0;                  // 0 ideal gas, 1/2 virial, 3 RK, 4 SRK, 5 PR
+    int EosCode = 4;                      // 3 RK, 4 SRK, 5 PR, 6 vdW
+    int MixingRuleCode = 2;               // 2 classical, 5 GE p->inf, 6 GE p->0
+    int GeRuleModelCode = common::kNrtl;  // a GeRuleModel: Wilson, NRTL or UNIQUAC
     int WilsonUnit = 2, NrtlUnit = 0, UniquacUnit = 0, RedlichKisterUnit = 2;
     // The energy unit of a model's binary parameters; 0 for a model without.
     int ParameterUnit(int model) const {
