@@ -23,6 +23,63 @@ bool ZeroAllowed(int n, int m) {
     return (n == 7 && m == 31) || (n == 22 && m == 23);
 }
 
+// The mixture's list of distinct subgroups in order of first appearance,
+// with their group amounts X_g, main groups and Q; entry[i][c] is the list
+// entry of cell c of component i. Entries count from 1.
+struct GroupList {
+    int G = 0;
+    short K[kE] = {}, mainGroup[kE] = {};
+    double Xg[kE] = {}, Q[kE] = {};
+    int entry[kC][kGroupCells];
+
+    UnifacFault Build(const UnifacTables& t, const GroupCells* cells, int n, const double* x) {
+        for (int i = 1; i <= n; ++i) {
+            if (cells[i].count == 0) return UnifacFault::kNoGroups;
+            for (int c = 0; c < cells[i].count; ++c) {
+                const short k = cells[i].cell[c].k;
+                if (k < 0 || k > kUnifacMaxSubgroup) return UnifacFault::kSubgroupRange;
+                int g = 1;
+                while (g <= G && K[g] != k) ++g;
+                if (g > G) {
+                    if (G == kUnifacMaxEntries) return UnifacFault::kTooManySubgroups;
+                    g = ++G;
+                    K[g] = k;
+                }
+                Xg[g] += cells[i].cell[c].nu * x[i];
+                entry[i][c] = g;
+            }
+        }
+        for (int g = 1; g <= G; ++g) {
+            mainGroup[g] = t.UnifacMainGroup[K[g]];
+            // R = 0: the subgroup is not in the parameter file.
+            if (mainGroup[g] < 0 || mainGroup[g] > kUnifacMaxMainGroup || !(t.UnifacR[K[g]] > 0.0f))
+                return UnifacFault::kUnknownSubgroup;
+            Q[g] = t.UnifacQ[K[g]];
+        }
+        return UnifacFault::kNone;
+    }
+};
+
+// Psi between the list entries at temp; zero parameters between different
+// main groups count as missing. False where exp(-a/T) would overflow.
+bool InteractionTable(const UnifacTables& t, const GroupList& list, double temp, double (*psi)[kE],
+                      int& missing) {
+    const int G = list.G;
+    const short* mainGroup = list.mainGroup;
+    for (int g = 1; g <= G; ++g) {
+        for (int h = 1; h <= G; ++h) {
+            const float a = t.UnifacA(mainGroup[g], mainGroup[h]);
+            if (a == 0.0f && mainGroup[g] != mainGroup[h] &&
+                !ZeroAllowed(mainGroup[g], mainGroup[h]))
+                ++missing;
+            const double e = -static_cast<double>(a) / temp;
+            if (!(e < kMaxExponent)) return false;
+            psi[g][h] = std::exp(e);
+        }
+    }
+    return true;
+}
+
 // The residual ln Gamma of the groups in a solution of groups: members
 // k = 0..m-1 are entries idx[k] of the group list with amounts w[k]; Q and psi
 // over the list entries. ln[k] receives ln Gamma of member k.
@@ -78,50 +135,15 @@ UnifacFault UnifacCore(ThermoState& st, const std::vector<std::string>& GroupStr
     double x[kC];
     for (int i = 1; i <= n; ++i) x[i] = X[i] == 0 ? 1e-10 : X[i];
 
-    // Mixture list in order of first appearance, with group amounts X_g.
-    int G = 0;
-    short K[kE] = {}, mainGroup[kE] = {};
-    double Xg[kE] = {}, Q[kE] = {};
-    int entry[kC][kGroupCells];
-    for (int i = 1; i <= n; ++i) {
-        if (cells[i].count == 0) return UnifacFault::kNoGroups;
-        for (int c = 0; c < cells[i].count; ++c) {
-            const short k = cells[i].cell[c].k;
-            if (k < 0 || k > kUnifacMaxSubgroup) return UnifacFault::kSubgroupRange;
-            int g = 1;
-            while (g <= G && K[g] != k) ++g;
-            if (g > G) {
-                if (G == kUnifacMaxEntries) return UnifacFault::kTooManySubgroups;
-                g = ++G;
-                K[g] = k;
-            }
-            Xg[g] += cells[i].cell[c].nu * x[i];
-            entry[i][c] = g;
-        }
-    }
-    for (int g = 1; g <= G; ++g) {
-        mainGroup[g] = t.UnifacMainGroup[K[g]];
-        // R = 0: the subgroup is not in the parameter file.
-        if (mainGroup[g] < 0 || mainGroup[g] > kUnifacMaxMainGroup || !(t.UnifacR[K[g]] > 0.0f))
-            return UnifacFault::kUnknownSubgroup;
-        Q[g] = t.UnifacQ[K[g]];
-    }
+    GroupList list;
+    if (const UnifacFault f = list.Build(t, cells, n, x); f != UnifacFault::kNone) return f;
+    const int G = list.G;
+    const double* Q = list.Q;
+    const auto& entry = list.entry;
 
-    // Psi between list entries; zero parameters between different main groups
-    // count as missing.
     double psi[kE][kE];
     int missing = 0;
-    for (int g = 1; g <= G; ++g) {
-        for (int h = 1; h <= G; ++h) {
-            const float a = t.UnifacA(mainGroup[g], mainGroup[h]);
-            if (a == 0.0f && mainGroup[g] != mainGroup[h] &&
-                !ZeroAllowed(mainGroup[g], mainGroup[h]))
-                ++missing;
-            const double e = -static_cast<double>(a) / temp;
-            if (!(e < kMaxExponent)) return UnifacFault::kInteractionOverflow;
-            psi[g][h] = std::exp(e);
-        }
-    }
+    if (!InteractionTable(t, list, temp, psi, missing)) return UnifacFault::kInteractionOverflow;
 
     // Combinatorial part.
     double r[kC], q[kC], l[kC];
@@ -145,7 +167,7 @@ UnifacFault UnifacCore(ThermoState& st, const std::vector<std::string>& GroupStr
     int all[kE];
     for (int g = 1; g <= G; ++g) all[g - 1] = g;
     double lnGroup[kE];
-    switch (GroupLnGamma(G, all, Xg + 1, Q, psi, lnGroup + 1)) {
+    switch (GroupLnGamma(G, all, list.Xg + 1, Q, psi, lnGroup + 1)) {
         case GroupSolution::kSurface:
             return UnifacFault::kMixtureSurface;
         case GroupSolution::kGroupSum:
