@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batchsim/equilibrium.h"
+#include "common/liquidmodels.h"
 
 namespace batchsim {
 namespace {
@@ -20,11 +21,11 @@ constexpr int kNoComponent = -1;
 
 // "Aktivitätskoeffizienten nicht berechenbar (NRTL, Komponente 2, 95.08 °C)".
 std::string FailureText(int model, int component, double t) {
-    const char* name = model == 2   ? "Wilson"
-                       : model == 4 ? "UNIQUAC"
-                       : model == 5 ? "UNIFAC"
-                       : model == 6 ? "UNIFAC (Dortmund)"
-                                    : "NRTL";
+    const char* name = model == kBatchWilson      ? "Wilson"
+                       : model == kBatchUniquac   ? "UNIQUAC"
+                       : model == kBatchUnifac    ? "UNIFAC"
+                       : model == kBatchModUnifac ? "UNIFAC (Dortmund)"
+                                                  : "NRTL";
     char temperature[32];
     std::snprintf(temperature, sizeof temperature, "%.2f", t);
     std::string text = std::string(kAktFailed) + " (" + name;
@@ -203,7 +204,6 @@ int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray&
 
 std::int16_t AKT(BatchContext& ctx) {
     auto& ph = ctx.ph;
-    ctx.mod.ComponentCountCopy = ctx.mod.ComponentCount;
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
     const double T = kT0 + ph.WorkTemperatureC;
     ph.WorkTemperatureK = T;
@@ -212,15 +212,15 @@ std::int16_t AKT(BatchContext& ctx) {
 
     double RT;
     switch (ctx.mod.GeUnitCode) {
-        case 1:
-            RT = 1.98584 * T;
-            break;  // cal/mol
-        case 2:
+        case common::kUnitCalorie:
+            RT = common::kRCal * T;
+            break;
+        case common::kUnitDimensionless:
             RT = 1.0;
-            break;  // dimensionless
-        case 3:
+            break;
+        case common::kUnitKelvin:
             RT = T;
-            break;  // K
+            break;
         default:
             RT = common::kRBatchActivity * T;
             break;  // J/mol
@@ -228,15 +228,15 @@ std::int16_t AKT(BatchContext& ctx) {
 
     ComponentArray result{};
     const int model = ctx.mod.GeModelCode;
-    if (model == 5 || model == 6) {
+    if (BatchGroupContribution(model)) {
         // The group-contribution routines take the temperature with a
         // single-precision 273.15.
         const double tu = ph.WorkTemperatureC + static_cast<double>(static_cast<float>(kT0));
         int mode = 0;
         UnifacDerivatives d{};
         std::string message;
-        const std::int16_t st =
-            GAMCAL(ctx, model == 5 ? FUNIFAC : FMUNIFDO, mode, 0, tu, n, x, result, d, message);
+        const std::int16_t st = GAMCAL(ctx, model == kBatchUnifac ? FUNIFAC : FMUNIFDO, mode, 0, tu,
+                                       n, x, result, d, message);
         if (st != 0 && st != kEqUndefined) {
             ctx.ew.AktMessage = message;  // a set-up failure, with its message text
             if (st == kEqUnknownSubgroup) ctx.ew.AktMessage += UnassignedGroup(ctx, n);
@@ -249,15 +249,15 @@ std::int16_t AKT(BatchContext& ctx) {
             ctx.ew.AktMessage = FailureText(model, bad, t);
             return kEqActivityFailure;
         }
-    } else if (model == 1) {
+    } else if (model == kBatchIdeal) {
         for (int i = 1; i <= n; ++i) result[i] = 1.0;
     } else {
         ComponentArray lng{};
         int bad = RT != 0.0 ? 0 : kNoComponent;
         if (bad == 0) {
-            if (model == 2)
+            if (model == kBatchWilson)
                 bad = Wilson(ctx, n, T, t, RT, x, lng);
-            else if (model == 4)
+            else if (model == kBatchUniquac)
                 bad = Uniquac(ctx, n, t, RT, x, lng);
             else
                 bad = Nrtl(ctx, n, t, RT, x, lng);

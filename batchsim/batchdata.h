@@ -23,11 +23,19 @@ constexpr int kMaxSubgroups = 120;
 constexpr int kMaxMainGroups = 64;
 using common::kT0;  // K at 0 °C
 
+// GeModelCode: the simulator's own numbering of the liquid models, which
+// NBEG2 selects from the file's liquid-model code (common/liquidmodels.h).
+constexpr std::int32_t kBatchIdeal = 1;
+constexpr std::int32_t kBatchWilson = 2;
+constexpr std::int32_t kBatchNrtl = 3;
+constexpr std::int32_t kBatchUniquac = 4;
+constexpr std::int32_t kBatchUnifac = 5;
+constexpr std::int32_t kBatchModUnifac = 6;  // modified UNIFAC (Dortmund)
+constexpr bool BatchGroupContribution(int m) { return m == kBatchUnifac || m == kBatchModUnifac; }
+
 struct BatchModelCommon {
     std::int32_t ComponentCount = 0;
-    std::int32_t ComponentCountCopy = 0;
-    // 1 ideal, 2 Wilson, 3 NRTL, 4 UNIQUAC, 5 UNIFAC, 6 modified UNIFAC (Dortmund)
-    std::int32_t GeModelCode = 0;
+    std::int32_t GeModelCode = 0;  // kBatchIdeal ... kBatchModUnifac
     std::int32_t GeUnitCode = 0;
     // 16 ideal gas, 1 virial without, 2 virial with vapour interaction parameters
     std::int16_t VapourModelCode = 0;

@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "common/mixturesize.h"
+
 namespace batchsim {
 
-constexpr int kMaxBlock = 2 * 10 + 1;   // unknowns of one position: l(1..n), T, v(1..n)
+using common::kMaxComponents;
+
+// Unknowns of one position: l(1..n), T, v(1..n).
+constexpr int kMaxBlock = 2 * kMaxComponents + 1;
 constexpr int kMaxFractionSlots = 101;  // fractions 1..101 (a new one opens after the last)
-constexpr int kColumnPositions = 102;
+constexpr int kColumnPositions = kMaxPositions;
 
 // "from_batch.dat" while it is written: lines go to a temporary file that is
 // renamed only after the final block, so a run that ends early leaves none.
@@ -26,7 +31,7 @@ struct ResultFileState {
 // Time, distillate and fraction bookkeeping of a run (the main program's
 // and the relaxation run's own quantities).
 struct RunBook {
-    using PerComponent = std::array<double, 11>;
+    using PerComponent = std::array<double, kMaxComponents + 1>;
     using PerFraction = std::array<double, kMaxFractionSlots + 1>;
     double TimeStep = 0.0;          // h
     double DistillateTarget = 0.0;  // kmol
@@ -51,29 +56,31 @@ struct RunBook {
 struct SumrWork {
     CompositionStore ComponentLiquidFlow;  // l(j, i), kmol/h
     CompositionStore ComponentVapourFlow;  // v(j, i), kmol/h
-    std::array<double, 11> StageKValue{};
-    std::array<std::array<double, 2 * 10 + 2>, 11> StageKDerivative{};  // (i, c)
+    std::array<double, kMaxComponents + 1> StageKValue{};
+    std::array<std::array<double, kMaxBlock + 1>, kMaxComponents + 1> StageKDerivative{};  // (i, c)
     using Block = std::array<std::array<double, kMaxBlock + 1>, kMaxBlock + 1>;
-    std::array<std::array<double, 12>, kColumnPositions + 1> StartHoldup{};  // A(j, 1..n+1)
-    std::array<double, 12> ColumnInventoryRate{};                            // S(1..n+1)
-    std::array<double, 11> LiquidStepLimit{};
+    std::array<std::array<double, kMaxComponents + 2>, kColumnPositions + 1>
+        StartHoldup{};  // A(j, 1..n+1)
+    std::array<double, kMaxComponents + 2> ColumnInventoryRate{};  // S(1..n+1)
+    std::array<double, kMaxComponents + 1> LiquidStepLimit{};
     std::array<std::array<double, kMaxBlock + 1>, kColumnPositions + 1> StageResidual{};
     std::array<Block, kColumnPositions + 1> StageDerivativeBlock{};
     Block CouplingBlock{};
-    std::array<double, kMaxBlock * 2 * kMaxBlock> SolverWork{};  // 21 x 42, column-major
+    // kMaxBlock rows x 2 kMaxBlock columns, column-major
+    std::array<double, kMaxBlock * 2 * kMaxBlock> SolverWork{};
     std::int32_t SinceQuestion = 0;
     bool LastIterationFailed = false;  // the state is that of an earlier iteration
     bool Converged = false;            // the last call met the tolerance and closed the balance
     // Finishing phase: the Newton corrections (j, 1..n+1) of the last full
     // step and the state it started from.
-    std::array<std::array<double, 12>, kColumnPositions + 1> Direction{};
+    std::array<std::array<double, kMaxComponents + 2>, kColumnPositions + 1> Direction{};
     CompositionStore SavedL, SavedV;
     PositionArray SavedT{};
 };
 
 // Kept values of the relaxation step (component i, position k).
 struct RelaxWork {
-    using Table = std::array<std::array<double, kColumnPositions + 1>, 11>;
+    using Table = std::array<std::array<double, kColumnPositions + 1>, kMaxComponents + 1>;
     Table KValue{};  // survives from one time step to the next
     std::array<double, kColumnPositions + 1> a{}, b{}, c{}, d{};
     double Factor = 0.2;

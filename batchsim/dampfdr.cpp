@@ -1,32 +1,28 @@
 // Pure-component vapour pressures at the work temperature, kPa.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "batchsim/equilibrium.h"
+#include "common/vapourpressure.h"
 
 namespace batchsim {
 namespace {
 
-constexpr double kLn10 = 2.302585092994046;
-
-// Extended Frost-Kalkwarf: lg p = c1 + c2/(c3 + t) + c4 lg T + c5 p/T^(2+c6)
-// + c7 T + c8 T^c9, solved for p by Newton's method when c5 != 0.
-// Returns false when the equation has no usable solution.
+// Extended Frost-Kalkwarf, ln ps = x + b ps, solved for ps by Newton's
+// method when c5 != 0. Returns false when the equation has no usable
+// solution.
 bool FrostPressure(const double* c, double T, double& ps) {
-    const double t = T - kT0;
-    if (c[3] + t == 0.0) return false;
-    double x = kLn10 * (c[1] + c[2] / (c[3] + t) + c[7] * T + c[8] * std::pow(T, c[9]));
-    if (std::fabs(c[4]) >= 1e-10) {
-        if (!(T > 0.0)) return false;
-        x += c[4] * std::log(T);
-    }
-    if (!std::isfinite(x)) return false;
+    const std::optional<double> explicitPart = common::FrostKalkwarfLnExplicit(c, T);
+    if (!explicitPart) return false;
+    const double x = *explicitPart;
     if (std::fabs(c[5]) < 1e-10) {
         ps = std::exp(x);
         return std::isfinite(ps);
     }
-    const double b = kLn10 * c[5] / std::pow(T, 2.0 + c[6]);
-    if (!std::isfinite(b)) return false;
+    const std::optional<double> factor = common::FrostKalkwarfImplicitFactor(c[5], c[6], T);
+    if (!factor) return false;
+    const double b = *factor;
     double p = std::exp(x);
     for (int step = 0; step < 200; ++step) {
         if (!(p > 0.0) || !std::isfinite(p)) return false;
@@ -48,10 +44,8 @@ bool FrostPressure(const double* c, double T, double& ps) {
 std::int16_t DAMPFDR(BatchContext& ctx) {
     auto& ph = ctx.ph;
     const auto& comp = ctx.comp;
-    ctx.mod.ComponentCountCopy = ctx.mod.ComponentCount;
     const double T = ph.WorkTemperatureK;
-    const double t = T - kT0;
-    ph.WorkTemperatureC = t;
+    ph.WorkTemperatureC = T - kT0;
     std::int16_t status = 0;
     const int n = std::min(ctx.mod.ComponentCount, kMaxComponents);
     for (int i = 1; i <= n; ++i) {
@@ -61,15 +55,15 @@ std::int16_t DAMPFDR(BatchContext& ctx) {
         bool ok = false;
         switch (comp.VapourPressureCode[i]) {
             case 1:  // ln p = c1 + c2/T
-                if (T != 0.0) {
-                    ps = std::exp(c[1] + c[2] / T);
+                if (const auto ln = common::AugustLnP(c[1], c[2], T)) {
+                    ps = std::exp(*ln);
                     ok = true;
                 }
                 break;
             case 2:  // Antoine, lg p = c1 - c2/(c3 + t)
             case 3:
-                if (c[3] + t != 0.0) {
-                    ps = std::pow(10.0, c[1] - c[2] / (c[3] + t));
+                if (const auto lg = common::AntoineLgP(c[1], c[2], c[3], T)) {
+                    ps = std::pow(10.0, *lg);
                     ok = true;
                 }
                 break;
@@ -80,14 +74,12 @@ std::int16_t DAMPFDR(BatchContext& ctx) {
                 if (c[9] > 0.0 && T > 0.0) {
                     const double tr = T / c[9];
                     const double tau = 1.0 - tr;
-                    // Above Tc the fractional powers of tau < 0 are not real:
-                    // the equation continues by its leading term, ln(ps/pc) =
-                    // c1 tau/Tr = c1 (Tc/T - 1), linear in 1/T, with value and
-                    // slope continuous at Tc (Clausius-Clapeyron extrapolation).
-                    double lnpr = c[1] * tau;
-                    if (tau >= 0.0)
-                        lnpr += c[2] * std::pow(tau, 1.5) + c[3] * std::pow(tau, c[4]) +
-                                c[5] * std::pow(tau, c[6]) + c[7] * std::pow(tau, c[8]);
+                    const common::WagnerCoeffs w{c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
+                    // Above Tc the equation has no value: it continues by its
+                    // leading term, ln(ps/pc) = c1 tau/Tr = c1 (Tc/T - 1),
+                    // linear in 1/T, with value and slope continuous at Tc
+                    // (Clausius-Clapeyron extrapolation).
+                    const double lnpr = common::WagnerSum(w, tau).value_or(c[1] * tau);
                     ps = c[10] * std::exp(lnpr / tr);
                     ok = true;
                 }

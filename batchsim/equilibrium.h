@@ -43,6 +43,11 @@ constexpr std::int16_t kEqGroupOpen = -501;           // group-list file not ope
 constexpr std::int16_t kEqGroupRead = -502;           // parameter or group-list file unreadable
 constexpr std::int16_t kEqGroupNotFound = -503;
 constexpr std::int16_t kEqGroupWrite = -504;
+// Codes of UnifacErrorText's table that no routine of this program produces.
+constexpr std::int16_t kEqTooManyPoints = -301;
+constexpr std::int16_t kEqPointChoice = -302;
+constexpr std::int16_t kEqNotBinary = -303;
+constexpr std::int16_t kEqInputOpen = -304;
 
 // ---- Linear solver -------------------------------------------------------
 // Gaussian elimination with partial pivoting on A (LD rows, NC columns,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/mixturesize.h"
+
 namespace batchsim {
 
 constexpr int kMaxMixtureSubgroups = 70;
@@ -12,9 +14,11 @@ constexpr int kMaxMixtureSubgroups = 70;
 struct UnifacSetup {
     int SubgroupCount = 0;                                                       // NS
     std::array<std::int16_t, kMaxMixtureSubgroups + 1> Subgroup{};               // L(m)
-    std::array<std::array<std::int16_t, 11>, kMaxMixtureSubgroups + 1> Count{};  // nu(m, i)
-    std::array<double, 11> R{}, Q{}, RPrime{};
-    std::array<std::array<double, 11>, kMaxMixtureSubgroups + 1> S{};  // S(k, i)
+    std::array<std::array<std::int16_t, common::kMaxComponents + 1>, kMaxMixtureSubgroups + 1>
+        Count{};  // nu(m, i)
+    std::array<double, common::kMaxComponents + 1> R{}, Q{}, RPrime{};
+    std::array<std::array<double, common::kMaxComponents + 1>, kMaxMixtureSubgroups + 1>
+        S{};  // S(k, i)
 };
 
 struct EquilibriumWork {

@@ -58,7 +58,7 @@ std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const Compo
                              double& smallest) {
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
     smallest = 1.0;
-    if (n < 2 || ctx.mod.GeModelCode == 1) return 0;  // one component, ideal: stable
+    if (n < 2 || ctx.mod.GeModelCode == kBatchIdeal) return 0;  // one component, ideal: stable
     const PhaseStateCommon keptState = ctx.ph;
     const std::string keptMessage = ctx.ew.AktMessage;
     ComponentArray z{};

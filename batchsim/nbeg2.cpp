@@ -1,5 +1,6 @@
 // Reads "to_batch.dat": the mixture, its models, the column and the run
 // settings, one value per record, into the shared records.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "batchsim/equilibrium.h"
 #include "batchsim/fieldcursor.h"
 #include "common/fortranio.h"
+#include "common/liquidmodels.h"
 #include "common/newestfile.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
@@ -111,21 +113,32 @@ private:
     std::string what_, whatFailed_;
 };
 
-int CoefficientCount(int code) {
-    switch (code) {
-        case 1:
-            return 2;
-        case 2:
-        case 3:
-            return 3;
-        case 4:
-            return 9;
-        case 5:
-            return 10;
-        default:
-            return 0;
-    }
-}
+// The vapour-pressure equations by their file text, with the number of
+// coefficient records each has.
+struct VapourPressureForm {
+    const char* text;
+    int code;  // VapourPressureCode
+    int coefficients;
+};
+constexpr VapourPressureForm kVapourPressureForms[] = {
+    {"AUG", 1, 2}, {"ALP", 2, 3}, {"AHP", 3, 3}, {"FRO", 4, 9}, {"WAG", 5, 10}};
+
+// The file's liquid-model code and the simulator's GeModelCode it selects.
+struct LiquidModelEntry {
+    long file;
+    std::int32_t model;
+};
+constexpr LiquidModelEntry kLiquidModels[] = {
+    {common::kIdealLiquid, kBatchIdeal}, {common::kWilson, kBatchWilson},
+    {common::kNrtl, kBatchNrtl},         {common::kUniquac, kBatchUniquac},
+    {common::kUnifac, kBatchUnifac},     {common::kModUnifac, kBatchModUnifac}};
+
+// The file's vapour-model code and the simulator's VapourModelCode.
+struct VapourModelEntry {
+    long file;
+    std::int16_t model;
+};
+constexpr VapourModelEntry kVapourModels[] = {{0, 16}, {1, 1}, {2, 2}};
 
 // A value in a message, to seven digits.
 std::string Number(double v) { return common::GeneralNumber(v, 7); }
@@ -134,83 +147,89 @@ void Report(BatchContext& ctx, const char* caption, const std::string& text) {
     if (ctx.screen) ctx.screen->Ask(text, caption, BoxButtons::Ok);
 }
 
-}  // namespace
+// The sections of the file in their order; each reads its records into the
+// shared records and returns false once the file is refused, the message set.
+class InputSections {
+public:
+    InputSections(BatchContext& ctx, std::string& message, RecordReader& rd)
+        : ctx_(ctx), message_(message), rd_(rd) {}
 
-void NBEG2(BatchContext& ctx, std::string& message) {
-    auto& mod = ctx.mod;
-    auto& set = ctx.set;
-    auto& comp = ctx.comp;
-    auto fail = [&](const char* caption, const std::string& text) {
-        Report(ctx, caption, text);
-        message = TextField("-1", 80);
-    };
+    bool Header();
+    bool Components();
+    bool Groups();
+    bool BinaryParams();
+    bool Charge();
 
-    const std::filesystem::path file = common::NewestFileNoCase(ctx.workDir, kInputFileName);
-    if (file.empty()) return fail(kNotFound, kInputFileName);
-    std::vector<std::string> lines;
-    if (!common::ReadTextLines(file, lines)) return fail(kOpenFailure, kInputFileName);
-    RecordReader rd(lines);
-    auto readFailure = [&] { fail(kReadFailure, rd.Reason(kInputFileName)); };
+private:
+    bool Fail(const char* caption, const std::string& text) {
+        Report(ctx_, caption, text);
+        message_ = TextField("-1", 80);
+        return false;
+    }
+    bool ReadFailure() { return Fail(kReadFailure, rd_.Reason(kInputFileName)); }
     // A value that is refused for what it means for the run: "to_batch.dat,
     // Zeile 14 (Restmenge): " and why.
-    auto refuse = [&](std::size_t line, const char* what, const std::string& why) {
-        fail(kReadFailure, std::string(kInputFileName) + ", Zeile " + std::to_string(line) +
-                               " (" + what + "): " + why);
-    };
+    bool Refuse(std::size_t line, const char* what, const std::string& why) {
+        return Fail(kReadFailure, std::string(kInputFileName) + ", Zeile " + std::to_string(line) +
+                                      " (" + what + "): " + why);
+    }
+    bool LiquidModel();
+    bool Settings();
 
-    // Header.
+    BatchContext& ctx_;
+    std::string& message_;
+    RecordReader& rd_;
+    long n_ = 0;                   // components
+    std::size_t residueLine_ = 0;  // the record of the residue
+};
+
+// Counts, models, the column and the run settings.
+bool InputSections::Header() {
+    auto& rd = rd_;
     rd.What("Zahl der Komponenten");
-    const long n = rd.Int();
-    rd.Require(n >= 1 && n <= kMaxComponents);
-    if (rd.failed()) return readFailure();
-    mod.ComponentCount = static_cast<std::int32_t>(n);
+    n_ = rd.Int();
+    rd.Require(n_ >= 1 && n_ <= kMaxComponents);
+    if (rd.failed()) return ReadFailure();
+    ctx_.mod.ComponentCount = static_cast<std::int32_t>(n_);
+    if (!LiquidModel()) return false;
+    return Settings();
+}
+
+bool InputSections::LiquidModel() {
+    auto& mod = ctx_.mod;
+    auto& rd = rd_;
     rd.What("gE-Modell");
     const long ge = rd.Int();
-    if (rd.failed()) return readFailure();
-    switch (ge) {
-        case 0:
-            mod.GeModelCode = 1;
-            break;
-        case 1:
-            mod.GeModelCode = 2;
-            break;
-        case 2:
-            mod.GeModelCode = 3;
-            break;
-        case 9:
-            mod.GeModelCode = 4;
-            break;
-        case 21:
-            mod.GeModelCode = 5;
-            break;
-        case 20:
-            mod.GeModelCode = 6;
-            break;
-        case 4:
-            return fail("OK", "Redlich-Kister nicht implementiert!!");
-        default:
-            rd.Fail();
-            return readFailure();
+    if (rd.failed()) return ReadFailure();
+    // Written by the workbench, not simulated.
+    if (ge == common::kRedlichKister) return Fail("OK", "Redlich-Kister nicht implementiert!!");
+    const auto* liquid = std::find_if(std::begin(kLiquidModels), std::end(kLiquidModels),
+                                      [ge](const LiquidModelEntry& e) { return e.file == ge; });
+    if (liquid == std::end(kLiquidModels)) {
+        rd.Fail();
+        return ReadFailure();
     }
+    mod.GeModelCode = liquid->model;
     rd.What("Einheit der Parameter");
     mod.GeUnitCode = static_cast<std::int32_t>(rd.Int());
     rd.What("Dampfmodell");
-    switch (rd.Int()) {
-        case 0:
-            mod.VapourModelCode = 16;
-            break;
-        case 1:
-            mod.VapourModelCode = 1;
-            break;
-        case 2:
-            mod.VapourModelCode = 2;
-            break;
-        default:
-            rd.Fail();
-    }
-    // A run needs a working pressure, stages, a reflux, time steps (the count
-    // field of the result file holds 4 digits), a duration and room for
-    // iterations.
+    const long vapour = rd.Int();
+    const auto* gas =
+        std::find_if(std::begin(kVapourModels), std::end(kVapourModels),
+                     [vapour](const VapourModelEntry& e) { return e.file == vapour; });
+    if (gas != std::end(kVapourModels))
+        mod.VapourModelCode = gas->model;
+    else
+        rd.Fail();
+    return true;
+}
+
+// A run needs a working pressure, stages, a reflux, time steps (the count
+// field of the result file holds 4 digits), a duration and room for
+// iterations.
+bool InputSections::Settings() {
+    auto& set = ctx_.set;
+    auto& rd = rd_;
     rd.What("Kopfdruck");
     set.HeadPressure = rd.Real();
     rd.Require(set.HeadPressure > 0.0);
@@ -237,30 +256,34 @@ void NBEG2(BatchContext& ctx, std::string& message) {
     set.BottomTemperatureEstimate = rd.Real();
     rd.What("Restmenge");
     set.ResidueAmount = rd.Real();
-    const std::size_t residueLine = rd.Line();
+    residueLine_ = rd.Line();
     rd.What("Toleranz");
     set.Tolerance = rd.Real();
     rd.Require(set.Tolerance > 0.0);
     rd.What("Iterationsgrenze");
     const long maxIterations = rd.Int();
     rd.Require(maxIterations >= 1 && maxIterations <= 2000000000);
-    if (rd.failed()) return readFailure();
+    if (rd.failed()) return ReadFailure();
     set.TimeStepCount = static_cast<std::int32_t>(steps);
     set.MaxIterations = static_cast<std::int32_t>(maxIterations);
-    mod.ComponentCountCopy = mod.ComponentCount;
     set.PositionCount = static_cast<std::int32_t>(stages + 2);
     // The pressure grows by the drop per stage from the head to the still; a
     // negative drop must leave the still a positive pressure.
     const double stillPressure =
         set.HeadPressure + static_cast<double>(stages) * set.StagePressureDrop;
     if (!(stillPressure > 0.0))
-        return refuse(dropLine, "Druckverlust je Boden",
+        return Refuse(dropLine, "Druckverlust je Boden",
                       "mit " + Number(set.StagePressureDrop) +
                           " kPa je Boden wäre der Druck in der Blase " + Number(stillPressure) +
                           " kPa, nicht positiv");
+    return true;
+}
 
-    // Property block of each component.
-    for (int i = 1; i <= n; ++i) {
+// Property block of each component.
+bool InputSections::Components() {
+    auto& comp = ctx_.comp;
+    auto& rd = rd_;
+    for (int i = 1; i <= n_; ++i) {
         rd.What("Stoffdaten der Komponente " + std::to_string(i));
         comp.CompMolarMass[i] = rd.Real();
         comp.CompCriticalTemperature[i] = rd.Real();
@@ -281,54 +304,59 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         comp.WilsonVolume[i] = rd.Real() / 1000.0;  // cm3/mol -> m3/kmol
         rd.What("Dampfdruckgleichung der Komponente " + std::to_string(i));
         const std::string code = rd.Text3();
-        int c = 0;
-        if (code == "AUG")
-            c = 1;
-        else if (code == "ALP")
-            c = 2;
-        else if (code == "AHP")
-            c = 3;
-        else if (code == "FRO")
-            c = 4;
-        else if (code == "WAG")
-            c = 5;
-        if (c == 0) rd.Fail();
-        comp.VapourPressureCode[i] = c;
+        const auto* form =
+            std::find_if(std::begin(kVapourPressureForms), std::end(kVapourPressureForms),
+                         [&code](const VapourPressureForm& f) { return code == f.text; });
+        const bool known = form != std::end(kVapourPressureForms);
+        if (!known) rd.Fail();
+        comp.VapourPressureCode[i] = known ? form->code : 0;
         rd.What("Dampfdruckkoeffizienten der Komponente " + std::to_string(i));
-        for (int k = 1; k <= CoefficientCount(c); ++k) comp.VapourPressureCoeffs[k][i] = rd.Real();
-        if (rd.failed()) return readFailure();
+        const int coefficients = known ? form->coefficients : 0;
+        for (int k = 1; k <= coefficients; ++k) comp.VapourPressureCoeffs[k][i] = rd.Real();
+        if (rd.failed()) return ReadFailure();
     }
+    return true;
+}
 
-    // Group lists and UNIFAC tables of the group-contribution models.
-    if (mod.GeModelCode == 5 || mod.GeModelCode == 6) {
-        for (int i = 1; i <= n; ++i) {
-            rd.What("UNIFAC-Gruppen der Komponente " + std::to_string(i));
-            const std::array<long, 8> g = rd.GroupLine();
-            rd.Require(g[0] >= 0 && g[0] <= kMaxGroupEntries);
-            if (rd.failed()) return readFailure();
-            // Every entry names a subgroup of the tables (199: no UNIFAC assignment).
-            for (int m = 1; m <= g[0]; ++m) {
-                const long sub = g[m] % 1000;
-                rd.Require(g[m] >= 0 && ((sub >= 1 && sub <= kMaxSubgroups) || sub == 199));
-            }
-            if (rd.failed()) return readFailure();
-            for (int m = 0; m <= kMaxGroupEntries; ++m)
-                comp.ComponentGroups[i][m] = m <= g[0] ? static_cast<std::int32_t>(g[m]) : 0;
+// Group lists and UNIFAC tables of the group-contribution models.
+bool InputSections::Groups() {
+    auto& mod = ctx_.mod;
+    auto& comp = ctx_.comp;
+    auto& rd = rd_;
+    if (!BatchGroupContribution(mod.GeModelCode)) return true;
+    for (int i = 1; i <= n_; ++i) {
+        rd.What("UNIFAC-Gruppen der Komponente " + std::to_string(i));
+        const std::array<long, 8> g = rd.GroupLine();
+        rd.Require(g[0] >= 0 && g[0] <= kMaxGroupEntries);
+        if (rd.failed()) return ReadFailure();
+        // Every entry names a subgroup of the tables (199: no UNIFAC assignment).
+        for (int m = 1; m <= g[0]; ++m) {
+            const long sub = g[m] % 1000;
+            rd.Require(g[m] >= 0 && ((sub >= 1 && sub <= kMaxSubgroups) || sub == 199));
         }
-        const std::string parameterFile = mod.GeModelCode == 6 ? "modunif4b.par" : "ounif1.par";
-        if (UnifacParameterPath(ctx, parameterFile).empty())
-            return fail(kOpenFailure, parameterFile);
-        std::string matrixMessage;
-        if (LoadUnifacTables(ctx, parameterFile, matrixMessage) != 0) {
-            if (TRIMLEN(ctx, matrixMessage) == 0)
-                UnifacErrorText(ctx, kEqMatrixOpen, matrixMessage);
-            Report(ctx, "OK", matrixMessage);
-            message = TextField(matrixMessage, 80);
-            return;
-        }
+        if (rd.failed()) return ReadFailure();
+        for (int m = 0; m <= kMaxGroupEntries; ++m)
+            comp.ComponentGroups[i][m] = m <= g[0] ? static_cast<std::int32_t>(g[m]) : 0;
     }
+    const std::string parameterFile =
+        mod.GeModelCode == kBatchModUnifac ? "modunif4b.par" : "ounif1.par";
+    if (UnifacParameterPath(ctx_, parameterFile).empty()) return Fail(kOpenFailure, parameterFile);
+    std::string matrixMessage;
+    if (LoadUnifacTables(ctx_, parameterFile, matrixMessage) != 0) {
+        if (TRIMLEN(ctx_, matrixMessage) == 0) UnifacErrorText(ctx_, kEqMatrixOpen, matrixMessage);
+        Report(ctx_, "OK", matrixMessage);
+        message_ = TextField(matrixMessage, 80);
+        return false;
+    }
+    return true;
+}
 
-    // Binary parameters, 20 records per pair i < j.
+// Binary parameters, 20 records per pair i < j.
+bool InputSections::BinaryParams() {
+    auto& mod = ctx_.mod;
+    auto& comp = ctx_.comp;
+    auto& rd = rd_;
+    const long n = n_;
     for (int i = 1; i < n; ++i)
         for (int j = i + 1; j <= n; ++j) {
             rd.What("Parameter des Paares " + std::to_string(i) + "-" + std::to_string(j));
@@ -339,7 +367,7 @@ void NBEG2(BatchContext& ctx, std::string& message) {
                 comp.GeBinaryParams[k + 1][j][i] = rd.Real();
             }
         }
-    if (rd.failed()) return readFailure();
+    if (rd.failed()) return ReadFailure();
     for (int i = 1; i < n; ++i)
         for (int j = i + 1; j <= n; ++j) {
             const bool copy = mod.VapourModelCode == 2;
@@ -349,8 +377,14 @@ void NBEG2(BatchContext& ctx, std::string& message) {
             comp.VapourInteractionParams[1][j][i] = copy ? comp.GeBinaryParams[7][j][i] : 0.0;
             comp.VapourInteractionParams[2][j][i] = copy ? comp.GeBinaryParams[8][j][i] : 0.0;
         }
+    return true;
+}
 
-    // Still charge, kmol per component.
+// Still charge, kmol per component.
+bool InputSections::Charge() {
+    auto& set = ctx_.set;
+    auto& rd = rd_;
+    const long n = n_;
     const std::size_t chargeLine = rd.Line() + 1;
     ComponentArray amount{};
     double total = 0.0;
@@ -360,24 +394,44 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         rd.Require(amount[i] >= 0.0);
         total += amount[i];
     }
-    if (rd.failed()) return readFailure();
+    if (rd.failed()) return ReadFailure();
     // The charge must be positive and leave something to distil above the residue.
     if (!(total > 0.0) || !std::isfinite(total))
-        return fail(kReadFailure, std::string(kInputFileName) + ", Zeile " +
+        return Fail(kReadFailure, std::string(kInputFileName) + ", Zeile " +
                                       std::to_string(chargeLine) + " bis " +
-                                      std::to_string(rd.Line()) +
-                                      ": die Blase ist nicht gefüllt");
+                                      std::to_string(rd.Line()) + ": die Blase ist nicht gefüllt");
     const double residue = set.ResidueAmount <= 1e-20 ? 1e-10 : set.ResidueAmount;
     if (!(residue < total))
-        return refuse(residueLine, "Restmenge",
+        return Refuse(residueLine_, "Restmenge",
                       Number(set.ResidueAmount) + " kmol nicht kleiner als die Blasenfüllung " +
                           Number(total) + " kmol");
     set.InitialStillAmount = total;
     for (int i = 1; i <= n; ++i) {
         set.StillChargeComposition[i] = amount[i] / total;
-        ctx.col.PreviousLiquidComposition[i][1] = amount[i] / total;
+        ctx_.col.PreviousLiquidComposition[i][1] = amount[i] / total;
     }
-    for (int j = set.PositionCount; j >= 1; --j) ctx.col.MurphreeEfficiency[j] = 1.0;
+    for (int j = set.PositionCount; j >= 1; --j) ctx_.col.MurphreeEfficiency[j] = 1.0;
+    return true;
+}
+
+}  // namespace
+
+void NBEG2(BatchContext& ctx, std::string& message) {
+    const std::filesystem::path file = common::NewestFileNoCase(ctx.workDir, kInputFileName);
+    auto fail = [&](const char* caption, const std::string& text) {
+        Report(ctx, caption, text);
+        message = TextField("-1", 80);
+    };
+    if (file.empty()) return fail(kNotFound, kInputFileName);
+    std::vector<std::string> lines;
+    if (!common::ReadTextLines(file, lines)) return fail(kOpenFailure, kInputFileName);
+    RecordReader rd(lines);
+    InputSections sections(ctx, message, rd);
+    using Section = bool (InputSections::*)();
+    for (Section section :
+         {&InputSections::Header, &InputSections::Components, &InputSections::Groups,
+          &InputSections::BinaryParams, &InputSections::Charge})
+        if (!(sections.*section)()) return;
 }
 
 }  // namespace batchsim

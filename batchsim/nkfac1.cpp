@@ -18,7 +18,7 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
                     const CompositionStore& l, const CompositionStore& v, ComponentArray& K,
                     KDerivativeTable& DK, int j, int N, double flowStepShare) {
     auto& ph = ctx.ph;
-    const int n = std::clamp(ctx.mod.ComponentCountCopy, 0, kMaxComponents);
+    const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
     if (j < 1 || j > kMaxPositions) return kEqUndefined;
     const double t = T[j], p = P[j];
     if (!(p > 0.0)) return kEqUndefined;

@@ -51,7 +51,7 @@ std::int16_t Evaluate(BatchContext& ctx, int n, double p, double T, double& L) {
     auto& ph = ctx.ph;
     ph.WorkTemperatureC = T - kT0;
     ph.WorkTemperatureK = T;
-    if (ctx.mod.GeModelCode == 1) {
+    if (ctx.mod.GeModelCode == kBatchIdeal) {
         DAMPFDR(ctx);
         for (int i = 1; i <= n; ++i) ph.WorkActivityCoefficient[i] = 1.0;
     } else {

@@ -13,8 +13,9 @@ namespace batchsim {
 
 namespace {
 
-constexpr int kLD = 21;  // work matrix of GAUSL: 21 rows x 42 columns
-constexpr int kNC = 42;
+constexpr int kLD = kMaxBlock;  // work matrix of GAUSL: kMaxBlock rows x 2 kMaxBlock columns
+constexpr int kNC = 2 * kMaxBlock;
+static_assert(kLD * kNC == std::tuple_size_v<decltype(SumrWork::SolverWork)>);
 // Relative correction below which the full Newton step is taken.
 constexpr double kFullStepBelow = 1e-2;
 // Iterations of tenth-size liquid steps; after them a step finishes by full
@@ -55,7 +56,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     auto& col = ctx.col;
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
-    const int n = ctx.mod.ComponentCountCopy;
+    const int n = ctx.mod.ComponentCount;
     const int m = 2 * n + 1;
     const double R = ctx.set.RefluxRatio;
     const double D = ctx.set.DistillateRate;

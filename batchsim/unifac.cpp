@@ -179,17 +179,17 @@ void UnifacErrorText(BatchContext&, std::int16_t code, std::string& message) {
         std::int16_t code;
         const char* text;
     } kTexts[] = {
-        {-101, "UNKNOWN STRUCTURAL INFORMATION"},
-        {-102, "UNKNOWN INTERACTION PARAMETERS"},
-        {-301, "MAX NUMBER OF DATA POINTS EXCEEDED"},
-        {-302, "AUTOMATIC CHOICE OF DATA POINTS ONLY FOR 2 OR 3 COMP."},
-        {-303, "NUMBER OF COMPONENTS MUST BE 2!"},
-        {-304, "ERROR OPENING INPUT FILE."},
-        {-401, "ERROR OPENING FILES IN MATRIX"},
-        {-501, "ERROR OPENING UNIFAC-PARAMETER-FILE"},
-        {-502, "ERROR READING UNIFAC-PARAMETER-FILE"},
-        {-503, "UNIFAC-PARAMETER-FILE NOT FOUND"},
-        {-504, "ERROR WRITING UNIFAC-PARAMETER-FILE"},
+        {kEqUnknownStructure, "UNKNOWN STRUCTURAL INFORMATION"},
+        {kEqMissingInteraction, "UNKNOWN INTERACTION PARAMETERS"},
+        {kEqTooManyPoints, "MAX NUMBER OF DATA POINTS EXCEEDED"},
+        {kEqPointChoice, "AUTOMATIC CHOICE OF DATA POINTS ONLY FOR 2 OR 3 COMP."},
+        {kEqNotBinary, "NUMBER OF COMPONENTS MUST BE 2!"},
+        {kEqInputOpen, "ERROR OPENING INPUT FILE."},
+        {kEqMatrixOpen, "ERROR OPENING FILES IN MATRIX"},
+        {kEqGroupOpen, "ERROR OPENING UNIFAC-PARAMETER-FILE"},
+        {kEqGroupRead, "ERROR READING UNIFAC-PARAMETER-FILE"},
+        {kEqGroupNotFound, "UNIFAC-PARAMETER-FILE NOT FOUND"},
+        {kEqGroupWrite, "ERROR WRITING UNIFAC-PARAMETER-FILE"},
     };
     message = "UNKNOWN ERROR IN UNIFAC";
     for (const auto& t : kTexts)

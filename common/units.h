@@ -17,5 +17,8 @@ inline constexpr double kR = 8.31451;
 inline constexpr double kRBatchActivity = 8.31433;
 inline constexpr double kRVapourCorrection = 8.3145;
 inline constexpr double kRVirial = 8.314;
+// R in cal/(mol K), for model parameters given in cal/mol (workbench and
+// OSTRELBATCH alike).
+inline constexpr double kRCal = 1.98584;
 
 }  // namespace common

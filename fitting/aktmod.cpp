@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/liquidmodels.h"
 #include "common/units.h"
 #include "fitting/fitcore.h"
 
@@ -44,7 +45,7 @@ void TEMPFU(FitContext& ctx, double a, double b, double c, double T, double& F, 
         ctx.console.Report("temperatur  <=  0");
         return;
     }
-    if (ctx.set.GEModelCode == 4) {
+    if (ctx.set.GEModelCode == common::kRedlichKister) {
         F = a + b / T + c * std::log(T);
         dF = c / T - b / (T * T);
     } else {
@@ -163,16 +164,16 @@ void XACTL(FitContext& ctx, short n, const Vec2& x, double T, Vec2& lngamma, sho
         ctx.console.Report("Fehler bei para01/parmod");
     }
     switch (model) {
-        case 1:
+        case common::kWilson:
             ACTWIL(ctx, n, ctx.PairCoeffTable, x, T, lngamma, status);
             break;
-        case 2:
+        case common::kNrtl:
             ACTNRT(ctx, n, ctx.PairCoeffTable, x, T, lngamma, status);
             break;
-        case 4:
+        case common::kRedlichKister:
             ACTREK(ctx, n, ctx.PairCoeffTable, x, T, lngamma, status);
             break;
-        case 9:
+        case common::kUniquac:
             ACTUNQ(ctx, n, ctx.PairCoeffTable, x, T, lngamma, status);
             break;
         default:

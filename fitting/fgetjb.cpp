@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <vector>
 
 #include "common/fortranio.h"
+#include "common/liquidmodels.h"
 #include "common/newestfile.h"
 #include "common/textfile.h"
 #include "fitting/fitcore.h"
@@ -94,13 +96,49 @@ constexpr const char* kPointRange =
     "unbrauchbar: verlangt sind T > 0, p > 0, x und y von 0 bis 1, alles im Bereich einfach "
     "genauer Zahlen !";
 
-}  // namespace
+// The liquid models with an activity routine and the number of parameter
+// slots each uses.
+struct LiquidModelEntry {
+    long code;
+    short paramCount;
+};
+constexpr LiquidModelEntry kLiquidModels[] = {
+    {common::kWilson, 6}, {common::kNrtl, 9}, {common::kRedlichKister, 12}, {common::kUniquac, 6}};
 
-short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
-    auto& set = ctx.set;
-    auto& par = ctx.par;
-    auto& dat = ctx.dat;
+// The vapour-pressure equations by their file text, with the number of
+// coefficient records; the position is VapPressureCode.
+struct VapourPressureForm {
+    const char* text;
+    int count;
+};
+constexpr VapourPressureForm kVapourPressureForms[6] = {{"", 0},    {"AUG", 2}, {"ALP", 3},
+                                                        {"AHP", 3}, {"FRO", 9}, {"WAG", 10}};
 
+// The sections of "to_fit.dat" in their order. A section returns 0 to go on,
+// else the status FGETJB returns; a read failure is kept in the reader and
+// reported once after the last section.
+class TaskSections {
+public:
+    TaskSections(FitContext& ctx, RecordReader& rd) : ctx_(ctx), rd_(rd) {}
+
+    void Defaults();
+    short ParameterBlocks();
+    short Models();
+    short FitType();
+    short Points();
+    short PureComponents();
+    short Checks();
+
+private:
+    FitContext& ctx_;
+    RecordReader& rd_;
+    std::array<int, 13> blockOfSlot_{};
+};
+
+// What the file does not set: one data set, the program's own optimizer.
+void TaskSections::Defaults() {
+    auto& set = ctx_.set;
+    auto& dat = ctx_.dat;
     dat.DataSetCount = 1;
     dat.DataSetId = {0, 1, 0, 0, 0};
     set.ObjectiveMode = 1;
@@ -117,23 +155,16 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     dat.ObjectiveEntryDataSet.fill(0);
     dat.ObjectiveEntryDataSet[1] = 1;
     for (int e = 2; e <= kMaxEntries; ++e) dat.ObjectiveEntryKind[e] = 0;
+}
 
-    // A missing file is reported; it is never created. Where several spellings
-    // lie in the folder (an old "to_fit.dat" beside the workbench's new
-    // "TO_FIT.DAT"), the newest is this fit's task.
-    const std::filesystem::path file = common::NewestFileNoCase(folder, "to_fit.dat");
-    std::vector<std::string> lines;
-    if (file.empty() || !common::ReadTextLines(file, lines)) {
-        ctx.console.Report(kOpenFailure);
-        return 1;
-    }
-    RecordReader rd{lines};
-
+// Twelve blocks of flag, start, lower and upper bound, in the file's order.
+short TaskSections::ParameterBlocks() {
+    auto& par = ctx_.par;
+    auto& rd = rd_;
     static constexpr int kSlotOfBlock[13] = {0, 1, 3, 7, 2, 4, 8, 5, 6, 9, 10, 11, 12};
-    std::array<int, 13> blockOfSlot{};
     for (int b = 1; b <= 12; ++b) {
         const int s = kSlotOfBlock[b];
-        blockOfSlot[s] = b;
+        blockOfSlot_[s] = b;
         const long flag = rd.Flag();  // -1 fixed, 0 free
         const double start = rd.Real25();
         const double lower = rd.Real25();
@@ -144,14 +175,24 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         par.ParamLower[s] = lower;
         par.ParamUpper[s] = upper;
     }
+    return 0;
+}
+
+// The liquid model, the vapour model and its interaction parameters.
+short TaskSections::Models() {
+    auto& set = ctx_.set;
+    auto& par = ctx_.par;
+    auto& rd = rd_;
     if (!rd.failed) {
         const long model = rd.Int4();
         // Only the listed models have an activity routine.
-        if (!rd.failed && model != 1 && model != 2 && model != 4 && model != 9) rd.failed = true;
+        const auto* entry =
+            std::find_if(std::begin(kLiquidModels), std::end(kLiquidModels),
+                         [model](const LiquidModelEntry& e) { return e.code == model; });
+        if (!rd.failed && entry == std::end(kLiquidModels)) rd.failed = true;
         if (!rd.failed) {
             set.GEModelCode = static_cast<short>(model);
-            if (model == 1 || model == 9) set.ModelParamCount = 6;
-            if (model == 4) set.ModelParamCount = 12;
+            set.ModelParamCount = entry->paramCount;
             set.FreeParamCount = 0;
             for (int s = 1; s <= set.ModelParamCount; ++s) set.FreeParamCount += par.ParamFree[s];
         }
@@ -177,25 +218,36 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
             }
         }
     }
+    return 0;
+}
+
+short TaskSections::FitType() {
+    auto& rd = rd_;
+    if (rd.failed) return 0;
+    const long type = rd.Int4();
     if (!rd.failed) {
-        const long type = rd.Int4();
-        if (!rd.failed) {
-            // Only the three fit types have an objective term.
-            if (type < 0 || type > 2) {
-                ctx.console.Report("Unbekannter Anpassungstyp in >to_fit.dat< !");
-                return 3;
-            }
-            static constexpr short kKind[3] = {'i', 'g', 'k'};
-            dat.ObjectiveEntryKind[1] = kKind[type];
+        // Only the three fit types have an objective term.
+        if (type < 0 || type > 2) {
+            ctx_.console.Report("Unbekannter Anpassungstyp in >to_fit.dat< !");
+            return 3;
         }
+        static constexpr short kKind[3] = {'i', 'g', 'k'};
+        ctx_.dat.ObjectiveEntryKind[1] = kKind[type];
     }
+    return 0;
+}
+
+// The point count and the measured points, T, p, x2, y2 in 14-column zones.
+short TaskSections::Points() {
+    auto& dat = ctx_.dat;
+    auto& rd = rd_;
     long points = 0;
     if (!rd.failed) {
         points = rd.Int4();
         if (!rd.failed && points < 1) rd.failed = true;  // nothing to fit
         if (!rd.failed && points > kMaxPoints) {
             // The point arrays hold 100 points; more would overrun them.
-            ctx.console.Report("Zu viele Messpunkte in >to_fit.dat< (höchstens 100) !");
+            ctx_.console.Report("Zu viele Messpunkte in >to_fit.dat< (höchstens 100) !");
             return 3;
         }
         if (!rd.failed) dat.DataSetPoints[1] = static_cast<short>(points);
@@ -207,15 +259,15 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         for (int k = 0; k < 4; ++k) {
             const int width = FieldWidth(*r, k);
             if (!common::ReadFortranReal(*r, 1 + 14 * k, width, 0, v[k])) {
-                ctx.console.Report("Messpunkt " + std::to_string(i) +
-                                   " in >to_fit.dat< nicht lesbar !" +
-                                   rd.Refused(common::ReadFortranText(*r, 1 + 14 * k, width)));
+                ctx_.console.Report("Messpunkt " + std::to_string(i) +
+                                    " in >to_fit.dat< nicht lesbar !" +
+                                    rd.Refused(common::ReadFortranText(*r, 1 + 14 * k, width)));
                 return 2;
             }
         }
         if (!PointUsable(v)) {
-            ctx.console.Report("Messpunkt " + std::to_string(i) + " in >to_fit.dat< " +
-                               kPointRange);
+            ctx_.console.Report("Messpunkt " + std::to_string(i) + " in >to_fit.dat< " +
+                                kPointRange);
             return 2;
         }
         dat.PointT[1][i] = static_cast<float>(v[0]);
@@ -225,6 +277,14 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         dat.PointY[1][2][i] = static_cast<float>(v[3]);
         dat.PointY[1][1][i] = 1.0f - static_cast<float>(v[3]);
     }
+    return 0;
+}
+
+// The pure-component block of each component: constants, liquid density,
+// Wilson volume and the vapour-pressure equation.
+short TaskSections::PureComponents() {
+    auto& dat = ctx_.dat;
+    auto& rd = rd_;
     for (int c = 1; c <= 2 && !rd.failed; ++c) {
         static constexpr int kConst[7] = {1, 15, 16, 17, 18, 11, 12};
         for (int k : kConst) {
@@ -241,45 +301,43 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         if (!rd.failed) dat.WilsonVolume[c] = vw / 1000.0;
         const std::string code = rd.Text3();
         if (rd.failed) break;
-        struct CodeInfo {
-            const char* text;
-            int count;
-        };
-        static constexpr CodeInfo kCodes[6] = {{"", 0},    {"AUG", 2}, {"ALP", 3},
-                                               {"AHP", 3}, {"FRO", 9}, {"WAG", 10}};
         // Without a known equation the component has no vapour pressure.
         bool known = false;
-        for (int k = 1; k <= 5; ++k) known = known || code == kCodes[k].text;
+        for (int k = 1; k <= 5; ++k) known = known || code == kVapourPressureForms[k].text;
         if (!known) {
             rd.failed = true;
             break;
         }
         for (int k = 1; k <= 5; ++k) {
-            if (code != kCodes[k].text) continue;
+            if (code != kVapourPressureForms[k].text) continue;
             dat.VapPressureCode[c] = k;
-            for (int j = 1; j <= kCodes[k].count; ++j) {
+            for (int j = 1; j <= kVapourPressureForms[k].count; ++j) {
                 const double v = rd.Real25();
                 if (!rd.failed) dat.VapPressureCoeff[c][j] = static_cast<float>(v);
             }
         }
     }
-    if (rd.failed) {
-        ctx.console.Report(kReadFailure + rd.Where());
-        return 2;
-    }
+    return 0;
+}
+
+// What the values must satisfy together, and what follows from the model.
+short TaskSections::Checks() {
+    auto& set = ctx_.set;
+    auto& par = ctx_.par;
+    auto& dat = ctx_.dat;
     // The virial correction needs each component's critical data.
     if (set.VapourModelCode == 2)
         for (int c = 1; c <= 2; ++c) {
             const auto& pc = dat.PureConst[c];
             if (!(pc[1] > 0.0f && pc[15] > 0.0f && pc[16] > 0.0f && pc[17] > 0.0f)) {
-                ctx.console.Report("Realgaskorrektur für Komponente " + std::to_string(c) +
-                                   " nicht berechenbar: kritische Daten fehlen in >to_fit.dat< !");
+                ctx_.console.Report("Realgaskorrektur für Komponente " + std::to_string(c) +
+                                    " nicht berechenbar: kritische Daten fehlen in >to_fit.dat< !");
                 return 2;
             }
         }
 
     for (int i = 1; i <= dat.DataSetPoints[1]; ++i) dat.PointWeight[1][i] = 1.0;
-    if (set.GEModelCode == 1 || set.GEModelCode == 9) {
+    if (set.GEModelCode == common::kWilson || set.GEModelCode == common::kUniquac) {
         for (int s : {5, 6, 9, 10, 11, 12}) {
             par.ParamStart[s] = par.ParamInitial[s] = 0.0;
             par.ParamLower[s] = par.ParamUpper[s] = 0.0;
@@ -289,12 +347,12 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
     // A free parameter is held within its bounds: crossed bounds leave no value.
     for (int s = 1; s <= 12; ++s)
         if (par.ParamFree[s] == 1 && par.ParamLower[s] > par.ParamUpper[s]) {
-            ctx.console.Report("Untergrenze über Obergrenze bei Parameter " +
-                               std::to_string(blockOfSlot[s]) + " in >to_fit.dat< !");
+            ctx_.console.Report("Untergrenze über Obergrenze bei Parameter " +
+                                std::to_string(blockOfSlot_[s]) + " in >to_fit.dat< !");
             return 2;
         }
     dat.KindWeight[1][4] = dat.KindWeight[1][6] = dat.KindWeight[1][8] = 1.0;
-    if (set.GEModelCode == 4) {
+    if (set.GEModelCode == common::kRedlichKister) {
         auto rotate = [](auto& a) {
             const auto old3 = a[3], old4 = a[4], old5 = a[5];
             a[3] = old5;
@@ -308,6 +366,34 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         rotate(par.ParamStart);
     }
     return 0;
+}
+
+}  // namespace
+
+short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
+    std::vector<std::string> lines;
+    RecordReader rd{lines};
+    TaskSections sections(ctx, rd);
+    sections.Defaults();
+
+    // A missing file is reported; it is never created. Where several spellings
+    // lie in the folder (an old "to_fit.dat" beside the workbench's new
+    // "TO_FIT.DAT"), the newest is this fit's task.
+    const std::filesystem::path file = common::NewestFileNoCase(folder, "to_fit.dat");
+    if (file.empty() || !common::ReadTextLines(file, lines)) {
+        ctx.console.Report(kOpenFailure);
+        return 1;
+    }
+    using Section = short (TaskSections::*)();
+    for (Section section :
+         {&TaskSections::ParameterBlocks, &TaskSections::Models, &TaskSections::FitType,
+          &TaskSections::Points, &TaskSections::PureComponents})
+        if (const short status = (sections.*section)(); status != 0) return status;
+    if (rd.failed) {
+        ctx.console.Report(kReadFailure + rd.Where());
+        return 2;
+    }
+    return sections.Checks();
 }
 
 }  // namespace fitting

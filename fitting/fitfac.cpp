@@ -1,3 +1,4 @@
+#include "common/liquidmodels.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -19,16 +20,16 @@ void FITFAC(FitContext& ctx, short mode, Vec12& p, short& status) {
     }
     const double* factor = nullptr;
     switch (ctx.set.GEModelCode) {
-        case 1:
+        case common::kWilson:
             factor = kWilson;
             break;
-        case 2:
+        case common::kNrtl:
             factor = kNrtl;
             break;
-        case 4:
+        case common::kRedlichKister:
             factor = kRedlichKister;
             break;
-        case 9:
+        case common::kUniquac:
             factor = kUniquac;
             break;
         default:

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/fortranio.h"
+#include "common/liquidmodels.h"
 #include "common/textfile.h"
 #include "fitting/fitinternal.h"
 
@@ -219,7 +220,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
 
     const auto& mp = par.ModelParams;
     auto& t = result.table;
-    const bool rk = set.GEModelCode == 4;
+    const bool rk = set.GEModelCode == common::kRedlichKister;
     t[1][1][2] = mp[1];
     t[2][1][2] = rk ? mp[4] : mp[3];
     t[3][1][2] = rk ? mp[5] : mp[4];

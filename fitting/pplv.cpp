@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/units.h"
+#include "common/vapourpressure.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -15,37 +18,36 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
     const auto& cf = ctx.dat.VapPressureCoeff[k];
     double c[11];
     for (int j = 1; j <= 10; ++j) c[j] = static_cast<double>(cf[j]);
-    const double t = T - common::kT0;
     const double ln10 = std::log(10.0);
     double p = 0.0;
     switch (ctx.dat.VapPressureCode[k]) {
-        case 1:  // ln p = c1 + c2/T
-            if (T <= 0.0) {
+        case 1: {  // ln p = c1 + c2/T
+            const std::optional<double> ln = common::AugustLnP(c[1], c[2], T);
+            if (T <= 0.0 || !ln) {
                 status = 3;
                 return;
             }
-            p = std::exp(c[1] + c[2] / T);
+            p = std::exp(*ln);
             break;
+        }
         case 2:
-        case 3:  // Antoine, lg p = c1 - c2/(c3 + t)
-            if (c[3] + t == 0.0) {
+        case 3: {  // Antoine, lg p = c1 - c2/(c3 + t)
+            const std::optional<double> lg = common::AntoineLgP(c[1], c[2], c[3], T);
+            if (!lg) {
                 status = 3;
                 return;
             }
-            p = std::pow(10.0, c[1] - c[2] / (c[3] + t));
+            p = std::pow(10.0, *lg);
             break;
+        }
         case 4: {  // extended Frost-Kalkwarf, implicit in p
-            if (T <= 0.0 || c[3] + t == 0.0) {
+            const std::optional<double> x =
+                T > 0.0 ? common::FrostKalkwarfLnExplicit(c, T) : std::nullopt;
+            if (!x || *x > 700.0) {
                 status = 3;
                 return;
             }
-            double A = ln10 * (c[1] + c[2] / (c[3] + t) + c[7] * T + c[8] * std::pow(T, c[9])) +
-                       c[4] * std::log(T);
-            if (!std::isfinite(A) || A > 700.0) {
-                status = 3;
-                return;
-            }
-            if (A < -10.0) A = -10.0;
+            const double A = std::max(*x, -10.0);
             const double D = ln10 * c[5] / std::pow(T, c[6] + 2.0);
             p = std::exp(A);
             bool converged = false;
@@ -87,10 +89,8 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
                 return;
             }
             const double tau = 1.0 - T / c[9];
-            p = c[10] *
-                std::exp(c[9] / T *
-                         (c[1] * tau + c[2] * std::pow(tau, 1.5) + c[3] * std::pow(tau, c[4]) +
-                          c[5] * std::pow(tau, c[6]) + c[7] * std::pow(tau, c[8])));
+            const common::WagnerCoeffs w{c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
+            p = c[10] * std::exp(c[9] / T * common::WagnerSum(w, tau).value_or(0.0));
             break;
         }
         default:

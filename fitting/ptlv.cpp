@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "common/units.h"
+#include "common/vapourpressure.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -82,8 +83,7 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
             break;
         }
         case 5: {
-            const double a[6] = {0, c[1], c[2], c[3], c[5], c[7]};
-            const double e[6] = {0, 1.0, 1.5, c[4], c[6], c[8]};
+            const common::WagnerCoeffs w{c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
             if (c[9] <= 0.0 || c[10] <= 0.0) {
                 status = 3;
                 return;
@@ -98,11 +98,8 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
                     status = 5;
                     return;
                 }
-                double S = 0.0, dS = 0.0;
-                for (int m = 1; m <= 5; ++m) {
-                    S += a[m] * std::pow(tau, e[m]);
-                    dS += a[m] * e[m] * std::pow(tau, e[m] - 1.0);
-                }
+                double dS = 0.0;
+                const double S = common::WagnerSum(w, tau, &dS).value_or(0.0);  // tau > 0 here
                 dS *= -1.0 / c[9];
                 const double f = S * c[9] / Tk - target;
                 const double df = c[9] / Tk * dS - S * c[9] / (Tk * Tk);

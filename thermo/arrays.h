@@ -8,6 +8,13 @@
 
 namespace thermo {
 
+// Grows a per-component array v to 0..n, the new elements value-initialised
+// (0 for numbers); a longer v is kept as it is.
+template <class T>
+void EnsureSize(std::vector<T>& v, int n) {
+    if (static_cast<int>(v.size()) < n + 1) v.resize(static_cast<std::size_t>(n) + 1);
+}
+
 template <class T>
 class Matrix {
 public:

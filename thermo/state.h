@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arrays.h"
+#include "common/liquidmodels.h"
 #include "common/units.h"
 #include "eos/eos_tables.h"
 #include "fixedtext.h"
@@ -106,14 +107,29 @@ struct MixtureData {
 
 // Model codes and binary parameter tables.
 struct ModelState {
-    Flag PhiPhiConcept = 0;  // 0 gamma-phi, -1 phi-phi
-    int GEModel = 0;  // -1 none, 0 ideal, 1 Wilson, 2 NRTL, 4 Redlich-Kister, 9 UNIQUAC, 20 mod.
-                      // UNIFAC, 21 UNIFAC
-    int VapourModel = 0;      // 0 ideal gas, 1/2 virial, 3 RK, 4 SRK, 5 PR
-    int EosCode = 4;          // 3 RK, 4 SRK, 5 PR, 6 vdW
-    int MixingRuleCode = 2;   // 2 classical, 5 GE p->inf, 6 GE p->0
-    int GeRuleModelCode = 2;  // 1 Wilson, 2 NRTL, 9 UNIQUAC
+    Flag PhiPhiConcept = 0;               // 0 gamma-phi, -1 phi-phi
+    int GEModel = common::kIdealLiquid;   // a liquid-model code of common/liquidmodels.h,
+                                          // kNoLiquidModel for none
+    int VapourModel = 0;                  // 0 ideal gas, 1/2 virial, 3 RK, 4 SRK, 5 PR
+    int EosCode = 4;                      // 3 RK, 4 SRK, 5 PR, 6 vdW
+    int MixingRuleCode = 2;               // 2 classical, 5 GE p->inf, 6 GE p->0
+    int GeRuleModelCode = common::kNrtl;  // a GeRuleModel: Wilson, NRTL or UNIQUAC
     int WilsonUnit = 2, NrtlUnit = 0, UniquacUnit = 0, RedlichKisterUnit = 2;
+    // The energy unit of a model's binary parameters; 0 for a model without.
+    int ParameterUnit(int model) const {
+        switch (model) {
+            case common::kWilson:
+                return WilsonUnit;
+            case common::kNrtl:
+                return NrtlUnit;
+            case common::kRedlichKister:
+                return RedlichKisterUnit;
+            case common::kUniquac:
+                return UniquacUnit;
+            default:
+                return 0;
+        }
+    }
     Flag WilsonVolumeFixed = -1;
     BinaryParamTable BinaryParams, BinaryParamsOther;
     Flag UnifacReinit = -1;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/fortranio.h"
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "common/units.h"
@@ -187,12 +188,7 @@ bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& out,
     const int n = N(ws);
     Line(out, common::PrintInt(n));
     Line(out, common::PrintInt(md.GEModel));
-    const int unit = md.GEModel == 1   ? md.WilsonUnit
-                     : md.GEModel == 2 ? md.NrtlUnit
-                     : md.GEModel == 4 ? md.RedlichKisterUnit
-                     : md.GEModel == 9 ? md.UniquacUnit
-                                       : 0;
-    Line(out, common::PrintInt(unit));
+    Line(out, common::PrintInt(md.ParameterUnit(md.GEModel)));
     Line(out, common::PrintInt(md.VapourModel));
     Real(out, ws.FixedPressure);
     Real(out, ws.BatchPressureDrop);
@@ -239,11 +235,11 @@ bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& out,
         }
         for (float v : c) Real(out, v);
     }
-    if (md.GEModel == 20 || md.GEModel == 21) {
+    if (common::GroupContributionModel(md.GEModel)) {
         for (int i = 1; i <= n; ++i) {
             const auto& info = mix.ComponentInfo[i];
-            const std::string g =
-                md.GEModel == 20 ? info.ModUnifacGroups.str() : info.UnifacGroups.str();
+            const std::string g = md.GEModel == common::kModUnifac ? info.ModUnifacGroups.str()
+                                                                   : info.UnifacGroups.str();
             const std::string line = BatchGroupLine(g);
             if (line.empty()) {
                 error = "keine UNIFAC-Gruppen für Komponente " + common::PlainInt(i);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/freeformat.h"
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/solvers/pointcalc.h"
@@ -172,7 +173,9 @@ std::string FitzInputText(const WorkbenchState& ws, const FitSettings& fit) {
         Line(out, line);
     }
     const auto& md = ws.thermo.models;
-    const int code = md.GeRuleModelCode == 1 ? 4 : md.GeRuleModelCode == 9 ? 5 : 1;
+    const int code = md.GeRuleModelCode == common::kWilson    ? 4
+                     : md.GeRuleModelCode == common::kUniquac ? 5
+                                                              : 1;
     Line(out, common::PlainInt(md.EosCode) + "," + common::PlainInt(md.MixingRuleCode) + ",1,1,1," +
                   common::PlainInt(code));
     return out;

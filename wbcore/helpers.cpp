@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/liquidmodels.h"
 #include "common/textfile.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "workbench_state.h"
@@ -33,7 +34,7 @@ bool FilterNumericKey(int& KeyAscii) {
 
 void ResetProject(WorkbenchState& ws) {
     thermo::ModelState& m = ws.thermo.models;
-    m.GEModel = -1;
+    m.GEModel = common::kNoLiquidModel;
     m.UnifacReinit = kTrue;
     ws.FooterPadding = 0;
     const int n = ws.thermo.mix.NumComponents;
@@ -54,7 +55,8 @@ std::string GibbsCurveRefusal(const WorkbenchState& ws, int DiagramType, int Com
     if (!((Comp1 == 1 && Comp2 == 2) || (Comp1 == 2 && Comp2 == 1)))
         return "Diese Funktionen werden nur für die Komponenten 1 und 2 berechnet.";
     // The group-contribution models give derivatives up to order 2 only.
-    if (ws.thermo.models.GEModel >= 20 && thermo::DerivativeOrder(DiagramType) > 2)
+    if (common::GroupContributionModel(ws.thermo.models.GEModel) &&
+        thermo::DerivativeOrder(DiagramType) > 2)
         return "Mit UNIFAC-Modellen sind nur Ableitungen bis zur 2. Ordnung berechenbar.";
     return {};
 }

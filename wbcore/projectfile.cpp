@@ -6,6 +6,7 @@
 
 #include "common/codepage.h"
 #include "common/freeformat.h"
+#include "common/liquidmodels.h"
 #include "common/mixturesize.h"
 #include "common/textfile.h"
 #include "databank.h"
@@ -36,21 +37,6 @@ bool endsWithNoCase(const std::string& s, const std::string& tail) {
 template <class V>
 auto at(const V& v, int i) -> typename V::value_type {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : typename V::value_type{};
-}
-
-int unitOfModel(const thermo::ModelState& m, int code) {
-    switch (code) {
-        case 1:
-            return m.WilsonUnit;
-        case 2:
-            return m.NrtlUnit;
-        case 4:
-            return 2;
-        case 9:
-            return m.UniquacUnit;
-        default:
-            return 0;
-    }
 }
 
 // Everything a project file carries, read before the session is touched.
@@ -220,16 +206,16 @@ void commit(WorkbenchState& ws, ProjectData& d, const std::vector<int>& bankInde
     else
         m.GEModel = d.ModelCode;
     switch (d.ModelCode) {
-        case 1:
+        case common::kWilson:
             m.WilsonUnit = d.ModelUnit;
             break;
-        case 2:
+        case common::kNrtl:
             m.NrtlUnit = d.ModelUnit;
             break;
-        case 4:
-            m.RedlichKisterUnit = 2;
+        case common::kRedlichKister:
+            m.RedlichKisterUnit = common::kUnitDimensionless;
             break;
-        case 9:
+        case common::kUniquac:
             m.UniquacUnit = d.ModelUnit;
             break;
         default:
@@ -341,7 +327,7 @@ std::vector<std::string> ProjectFileLines(const WorkbenchState& ws, const std::s
     sgl(ws.BatchDuration);
     const int code = m.PhiPhiConcept ? m.GeRuleModelCode : m.GEModel;
     integer(code);
-    integer(unitOfModel(m, code));
+    integer(m.ParameterUnit(code));
     integer(m.VapourModel);
     for (int i = 1; i <= n; ++i) L.push_back(at(mix.P0EquationCode, i).str());
     for (int r = 0; r < 3; ++r) sgl(0);

@@ -1,5 +1,6 @@
 #include "workbench_state.h"
 
+#include "common/liquidmodels.h"
 #include "common/units.h"
 #include "helpers.h"
 #include "resultlog.h"
@@ -45,12 +46,12 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
 
     ws.LogFileName = MakeLogFileName(ws, ui);
 
-    m.RedlichKisterUnit = 2;
-    m.WilsonUnit = 2;
-    m.NrtlUnit = 0;
-    m.UniquacUnit = 0;
+    m.RedlichKisterUnit = common::kUnitDimensionless;
+    m.WilsonUnit = common::kUnitDimensionless;
+    m.NrtlUnit = common::kUnitJoule;
+    m.UniquacUnit = common::kUnitJoule;
     m.MixingRuleCode = 2;
-    m.GeRuleModelCode = 2;
+    m.GeRuleModelCode = common::kNrtl;
     m.EosCode = 4;
     ws.FixedTemperature = 298.15;
     ws.TInOffset = common::kT0;

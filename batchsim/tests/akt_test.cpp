@@ -31,7 +31,6 @@ TEST(Akt, IdealMixture) {
     ASSERT_EQ(AKT(ctx), 0);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(ctx.ph.WorkActivityCoefficient[i], 1.0);
     EXPECT_EQ(ctx.ph.WorkTemperatureK, 353.15);  // overwritten from the degC value
-    EXPECT_EQ(ctx.mod.ComponentCountCopy, 3);
 }
 
 // Expected values: binary forms of the models evaluated by hand

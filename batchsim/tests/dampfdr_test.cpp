@@ -38,7 +38,6 @@ TEST(Dampfdr, EquationsAgainstPublishedAndHandValues) {
     ASSERT_EQ(DAMPFDR(ctx), 0);
     const auto& ps = ctx.ph.WorkVapourPressure;
     EXPECT_NEAR(ctx.ph.WorkTemperatureC, 100.0, 1e-12);
-    EXPECT_EQ(ctx.mod.ComponentCountCopy, 5);
     EXPECT_NEAR(ps[2], 101.42, 0.5);  // steam tables: 101.42 kPa at 100 degC
     EXPECT_EQ(ps[2], ps[3]);
     EXPECT_NEAR(ps[4], 101.42, 0.3);

@@ -50,7 +50,6 @@ TEST(Nbeg2, ReadsABinaryOfSeventyEightRecords) {
     EXPECT_TRUE(screen.boxes.empty());
 
     EXPECT_EQ(ctx->mod.ComponentCount, 2);
-    EXPECT_EQ(ctx->mod.ComponentCountCopy, 2);
     EXPECT_EQ(ctx->mod.GeModelCode, 1);
     EXPECT_EQ(ctx->mod.GeUnitCode, 3);
     EXPECT_EQ(ctx->mod.VapourModelCode, 2);

@@ -21,7 +21,7 @@ struct Position {
 // liquid flows 3 and 1, vapour flows 2 and 2 kmol/h.
 BatchContext MakePosition(Position& pos, int model) {
     BatchContext ctx;
-    ctx.mod.ComponentCount = ctx.mod.ComponentCountCopy = 2;
+    ctx.mod.ComponentCount = 2;
     ctx.mod.GeModelCode = model;
     ctx.mod.GeUnitCode = 3;
     ctx.mod.VapourModelCode = 16;

@@ -410,8 +410,10 @@ bool LoadTemplate(const QString& path, ChartStyle& style, QString& error) {
         error = f.errorString();
         return false;
     }
-    // A template is small; anything large is not one.
-    if (f.size() > 1 << 20) {
+    // A template holds a few kilobytes of settings; a file beyond 1 MiB is not
+    // one and is not read into memory.
+    constexpr qint64 kMaxTemplateBytes = qint64{1} << 20;
+    if (f.size() > kMaxTemplateBytes) {
         error = QStringLiteral("Datei zu groß");
         return false;
     }

@@ -81,7 +81,7 @@ short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int Mixi
             return Quad{P(1, i, j), P(2, i, j), P(1, j, i)};
         });
     }
-    if (GeModel != kGeWilson && GeModel != kGeNrtl && GeModel != kGeUniquac) return 0;
+    if (!common::GeRuleModel(GeModel)) return 0;
     if (N < 0) return 0;
     if (!tablesFit(st, N)) return -1;
     if (Order != 0 && Order != 1) return 0;
@@ -93,7 +93,7 @@ short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int Mixi
     auto Al = [&](int i, int j) { return Quad{P(3, j, i), P(4, j, i), P(5, i, j)}; };
     auto ok = [](double v) { return std::isfinite(v); };
 
-    if (GeModel == kGeNrtl) {
+    if (GeModel == common::kNrtl) {
         Matrix<double>& tau = Order == 0 ? e.GeRuleTau : e.GeRuleTauDT;
         Matrix<double>& alpha = Order == 0 ? e.GeRuleAlpha : e.GeRuleAlphaDT;
         for (int i = 1; i <= N - 1; ++i) {
@@ -130,7 +130,7 @@ short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int Mixi
         return 0;
     }
 
-    if (GeModel == kGeWilson) {
+    if (GeModel == common::kWilson) {
         const Matrix<double>& par = st.work.EosParamsAtT;
         if (par.upper1() < N || par.upper2() < 2) return -1;
         for (int i = 1; i <= N; ++i) {
@@ -151,7 +151,7 @@ short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int Mixi
             if (!ok(uij) || !ok(uji)) return -1;
             energy(i, j) = uij;
             energy(j, i) = uji;
-            if (GeModel == kGeWilson) {
+            if (GeModel == common::kWilson) {
                 const double a = Al(i, j).at(Order, t);
                 if (!ok(a)) return -1;
                 Matrix<double>& alpha = Order == 0 ? e.GeRuleAlpha : e.GeRuleAlphaDT;
@@ -164,7 +164,7 @@ short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int Mixi
         for (int j = 1; j <= N; ++j) {
             const double u = e.GeRuleEnergy(i, j);
             const double ex = std::exp(-u / T);
-            const double v = GeModel == kGeWilson
+            const double v = GeModel == common::kWilson
                                  ? st.work.EosParamsAtT(j, 2) / st.work.EosParamsAtT(i, 2)
                                  : 1.0;
             double val;

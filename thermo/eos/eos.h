@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/liquidmodels.h"
 #include "thermo/state.h"
 
 namespace thermo {
@@ -28,10 +29,7 @@ constexpr int kMixVdW = 2;     // geometric mean with binary factor
 constexpr int kMixGeInf = 5;   // GE rule, infinite reference pressure
 constexpr int kMixGeZero = 6;  // GE rule, zero reference pressure
 
-// Activity models inside the GE rule.
-constexpr int kGeWilson = 1;
-constexpr int kGeNrtl = 2;
-constexpr int kGeUniquac = 9;
+// Activity models inside the GE rule: common::GeRuleModel.
 
 // --- Pure constants and parameters at T --------------------------------------
 

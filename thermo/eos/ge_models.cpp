@@ -109,14 +109,14 @@ enum class Fn { Gibbs, GibbsDT, LnGamma, LnGammaDT };
 bool evaluate(const ThermoState& st, Fn fn, const Matrix<double>& X, int I, int Phase, int N,
               int Model, double& out) {
     out = 0;
-    if (Model != kGeWilson && Model != kGeNrtl && Model != kGeUniquac) return true;
+    if (!common::GeRuleModel(Model)) return true;
     if (!inputsOk(st, X, Phase, N)) return false;
     const bool lnGamma = fn == Fn::LnGamma || fn == Fn::LnGammaDT;
     if (lnGamma && (I < 1 || I > N)) return false;
     const Ctx c{st.work.Eos, X, Phase, N};
     const EosTables& e = st.work.Eos;
 
-    if (Model == kGeWilson) {
+    if (Model == common::kWilson) {
         double S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
         wilsonRows(c, e.GeRuleTau, S);
         wilsonRows(c, e.GeRuleTauDT, dS);
@@ -165,7 +165,7 @@ bool evaluate(const ThermoState& st, Fn fn, const Matrix<double>& X, int I, int 
         }
     }
 
-    if (Model == kGeNrtl) {
+    if (Model == common::kNrtl) {
         const bool deriv = fn == Fn::GibbsDT || fn == Fn::LnGammaDT;
         double F[kMaxComponents + 1] = {}, dF[kMaxComponents + 1] = {};
         double Bs[kMaxComponents + 1] = {}, dBs[kMaxComponents + 1] = {};

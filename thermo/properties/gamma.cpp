@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "common/liquidmodels.h"
+#include "common/units.h"
 #include "thermo/properties/modunifac.h"
 #include "thermo/properties/pair_coeffs.h"
 #include "thermo/properties/unifac.h"
@@ -11,12 +13,12 @@ namespace thermo {
 
 double UnitGasConstant(int unitCode) {
     switch (unitCode) {
-        case 1:
-            return 1.98584;  // cal/(mol K)
-        case 2:
-            return 0.0;  // dimensionless: R*T taken as 1
-        case 3:
-            return 1.0;  // energies given in K
+        case common::kUnitCalorie:
+            return common::kRCal;
+        case common::kUnitDimensionless:
+            return 0.0;  // R*T taken as 1
+        case common::kUnitKelvin:
+            return 1.0;
         default:
             return kR;  // J/(mol K)
     }
@@ -33,10 +35,6 @@ bool AnalyticInputsOk(int n, double T, const std::vector<double>& X) {
     for (int i = 1; i <= n; ++i)
         if (!checkFinite(X[i])) return false;
     return true;
-}
-
-void EnsureSize(std::vector<double>& v, int n) {
-    if (static_cast<int>(v.size()) <= n) v.resize(static_cast<std::size_t>(n) + 1, 0.0);
 }
 
 // tau = E(T)/RT varies with T unless the parameters are dimensionless and
@@ -86,9 +84,7 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
     const int n = st.mix.NumComponents;
     // A liquid without any amount has no activity coefficients.
     const int model = st.models.GEModel;
-    const bool realModel =
-        model == 1 || model == 2 || model == 4 || model == 9 || model == 20 || model == 21;
-    if (realModel && n >= 1 && static_cast<int>(X.size()) > n) {
+    if (common::RealLiquidModel(model) && n >= 1 && static_cast<int>(X.size()) > n) {
         double sum = 0;
         for (int i = 1; i <= n; ++i) sum += X[i];
         if (!(sum > 0)) {
@@ -97,13 +93,13 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
         }
     }
     switch (st.models.GEModel) {
-        case 0:
+        case common::kIdealLiquid:
             if (n < 1) return;
             EnsureSize(Gamma, n);
             for (int i = 1; i <= n; ++i) Gamma[i] = 1.0;
             return;
 
-        case 1: {
+        case common::kWilson: {
             if (!AnalyticInputsOk(n, T, X)) break;
             PairMatrix lambda(n);
             WilsonParams(st, T, lambda, Status);
@@ -113,7 +109,7 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
             return;
         }
 
-        case 2: {
+        case common::kNrtl: {
             if (!AnalyticInputsOk(n, T, X)) break;
             NrtlParamsCached(st, T, Status);
             if (Status != 0) return;
@@ -122,7 +118,7 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
             return;
         }
 
-        case 4: {
+        case common::kRedlichKister: {
             if (!AnalyticInputsOk(n, T, X)) break;
             PairMatrix m1(n), m2(n), m3(n);
             RedlichKisterParams(st, T, m1, m2, m3, Status);
@@ -132,7 +128,7 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
             return;
         }
 
-        case 9: {
+        case common::kUniquac: {
             if (!AnalyticInputsOk(n, T, X)) break;
             PairMatrix tau(n), work(n);
             UniquacParams(st, T, tau, work, Status);
@@ -142,7 +138,7 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
             return;
         }
 
-        case 20:
+        case common::kModUnifac:
             // Modified UNIFAC (Dortmund). The flag is lowered only once the
             // mixture tables were rebuilt, so a failed read is retried.
             ModUnifacGamma(st, 0, 0, T, X, Gamma, Status);
@@ -150,7 +146,7 @@ void CalcGamma(ThermoState& st, double T, std::vector<double>& X, std::vector<do
                 st.models.UnifacReinit = kFalse;
             return;
 
-        case 21: {
+        case common::kUnifac: {
             const int n = st.mix.NumComponents;
             std::vector<std::string> groups(static_cast<std::size_t>(n) + 1);
             for (int i = 1; i <= n; ++i) groups[i] = st.mix.ComponentInfo[i].UnifacGroups.str();

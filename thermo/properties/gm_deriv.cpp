@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/liquidmodels.h"
 #include "thermo/properties/gamma.h"
 
 namespace thermo {
@@ -123,23 +124,24 @@ double GMExcessDerivNrtl(int K, double X2, double P1, double P2, double P3) {
 
 double GMExcessDeriv(const ThermoState& st, int N, double X2, double P1, double P2, double P3,
                      double P4) {
-    if (st.models.GEModel <= 0 || !(X2 >= 0.0) || !(X2 <= 1.0) || N < 0) return 0.0;
+    if (!common::BinaryParameterModel(st.models.GEModel) || !(X2 >= 0.0) || !(X2 <= 1.0) || N < 0)
+        return 0.0;
     const double x2 = X2, x1 = 1.0 - X2;
     double r = 0.0;
     switch (st.models.GEModel) {
-        case 1:
+        case common::kWilson:
             r = WilsonDeriv(N, x1, x2, P1, P2);
             break;
-        case 2:
+        case common::kNrtl:
             r = SignPow(N - 1) * Factorial(N) *
                 (GMExcessDerivNrtl(N - 1, X2, P1, P2, P3) * (1.0 - 2.0 * x2) +
                  GMExcessDerivNrtl(N - 2, X2, P1, P2, P3) -
                  GMExcessDerivNrtl(N, X2, P1, P2, P3) * x1 * x2);
             break;
-        case 4:
+        case common::kRedlichKister:
             r = RedlichKisterDeriv(N, x1, x2, P1, P2, P3, P4);
             break;
-        case 9:
+        case common::kUniquac:
             r = UniquacDeriv(st, N, x1, x2, P1, P2, P3);
             break;
         default:
@@ -154,7 +156,7 @@ void GMExcessDerivParams(const ThermoState& st, double T, double& P1, double& P2
     Status = 0;
     const int n = st.mix.NumComponents;
     const int model = st.models.GEModel;
-    if (model != 1 && model != 2 && model != 4 && model != 9) return;
+    if (!common::BinaryParameterModel(model)) return;
     if (n < 2 || n > kMaxGammaComponents) {
         Status = -1;
         return;

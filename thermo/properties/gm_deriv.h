@@ -2,7 +2,7 @@
 // Exact N-th x2-derivatives of the molar Gibbs energy of mixing of a binary
 // liquid divided by R*T, at fixed T: ideal part and excess part of the
 // analytic gE models (Wilson, NRTL, Redlich-Kister, UNIQUAC).
-// No status: outside [0, 1], with GEModel <= 0, or where a logarithm or a
+// No status: outside [0, 1], for a model without binary parameters, or where a logarithm or a
 // quotient has no value (e.g. Lambda12 <= 0), they return 0.
 #include "thermo/state.h"
 

@@ -24,6 +24,7 @@ constexpr int kUnifacMaxMainGroup = 79;
 constexpr int kUnifacMaxSubgroup = 232;
 constexpr int kUnifacMaxEntries = 12;
 constexpr int kUnifacMaxComponents = 12;
+static_assert(kUnifacMaxComponents >= kMaxComponents, "UNIFAC tables hold every mixture");
 constexpr int kGroupCells = 7;                // cells of a 41-character group string
 constexpr float kModUnifacMissing = 8999.0f;  // a(n, m) above this: pair not in the file
 

@@ -1,6 +1,9 @@
 #include "vapourpressure.h"
 
 #include <cmath>
+#include <optional>
+
+#include "common/vapourpressure.h"
 
 namespace thermo {
 
@@ -28,23 +31,10 @@ bool TestLowerLimit(double T, short lo, short& dev) {
 // about twice as fast.
 double Pow10(double x) { return std::exp(x * kLn10); }
 
-// Wagner bracket s(tau) and ds/dtau; terms with a zero coefficient are left
-// out so that an unused exponent cannot spoil the value at tau = 0.
+// The Wagner sum s(tau) and ds/dtau of a record.
 void WagnerBracket(const WagnerRec& r, double tau, double& s, double& ds) {
-    s = r.A1 * tau;
-    ds = r.A1;
-    if (r.A2 != 0) {
-        const double sq = std::sqrt(tau);
-        s += r.A2 * tau * sq;
-        ds += 1.5 * r.A2 * sq;
-    }
-    const float a[3] = {r.A3, r.A4, r.A5};
-    const float e[3] = {r.N3, r.N4, r.N5};
-    for (int k = 0; k < 3; ++k) {
-        if (a[k] == 0) continue;
-        s += a[k] * std::pow(tau, e[k]);
-        ds += e[k] * a[k] * std::pow(tau, e[k] - 1.0);
-    }
+    const common::WagnerCoeffs c{r.A1, r.A2, r.A3, r.N3, r.A4, r.N4, r.A5, r.N5};
+    s = common::WagnerSum(c, tau, &ds).value_or(0.0);  // tau >= 0 here
 }
 
 // Reduced temperature distance of the Wagner equation; false above the
@@ -92,28 +82,30 @@ float VapourPressure(const ThermoState& st, int i, double T, std::string_view co
     if (IsCode(code, "ALP") || IsCode(code, "AHP")) {
         const AntoineRec& r = IsCode(code, "ALP") ? m.AntoineLowCoeffs[i] : m.AntoineHighCoeffs[i];
         if (!TestBothLimits(T, r.TLo, r.THi, rangeDev)) return 0;
-        const double den = r.C + (T - kT0);
-        if (den == 0) return 0;
-        p = Pow10(r.A - r.B / den);
+        const std::optional<double> lg = common::AntoineLgP(r.A, r.B, r.C, T);
+        if (!lg) return 0;
+        p = Pow10(*lg);
     } else if (IsCode(code, "AUG")) {
         const AntoineRec& r = m.AugustCoeffs[i];
         if (!TestLowerLimit(T, r.TLo, rangeDev)) return 0;
-        if (T == 0) return 0;
-        p = std::exp(r.A + r.B / T);
+        const std::optional<double> ln = common::AugustLnP(r.A, r.B, T);
+        if (!ln) return 0;
+        p = std::exp(*ln);
     } else if (IsCode(code, "FRO")) {
         const FrostKalkwarfRec& r = m.FrostKalkwarfCoeffs[i];
         if (r.TLo > 0 && r.THi > 0 && !TestBothLimits(T, r.TLo, r.THi, rangeDev)) return 0;
-        const double den = r.C + (T - kT0);
-        if (!(T > 0) || den == 0) return 0;
-        const double S =
-            r.A + r.B / den + r.D * std::log(T) / kLn10 + r.G * T + r.H * std::pow(T, r.I);
-        if (!std::isfinite(S)) return 0;
+        if (!(T > 0)) return 0;
+        const double c[10] = {0, r.A, r.B, r.C, r.D, r.E, r.F, r.G, r.H, r.I};
+        const std::optional<double> x = common::FrostKalkwarfLnExplicit(c, T);
+        if (!x) return 0;
+        const double S = *x / kLn10;
         if (std::fabs(r.E) <= 1e-37f) {  // 1E-37 is the databank's explicit zero
             p = Pow10(S);
         } else {
             // lg p = S + e*p with e = E/T^(F+2): Newton on p.
-            const double e = r.E / std::pow(T, r.F + 2.0);
-            if (!std::isfinite(e)) return 0;
+            const std::optional<double> b = common::FrostKalkwarfImplicitFactor(r.E, r.F, T);
+            if (!b) return 0;
+            const double e = *b / kLn10;
             p = Pow10(S);
             const bool ok = SolveNewton(p, 1e-4, 1e-50, [&](double p, double& R, double& dR) {
                 if (!(p >= 1e-120)) return false;

@@ -5,7 +5,7 @@
 #include "solvers.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 
@@ -134,7 +134,7 @@ bool FindThreePhaseT(ThermoState& st, double P, double T1, double T2, double& T3
         return false;
     }
     WorkArrays& w = st.work;
-    solverdetail::EnsureSize(w.BinaryX, n);
+    EnsureSize(w.BinaryX, n);
     std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
     const double h = (T2 - T1) / 8;
     bool split = false;

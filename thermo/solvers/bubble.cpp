@@ -9,12 +9,11 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 
 using solverdetail::CompositionOk;
-using solverdetail::EnsureSize;
 using solverdetail::EosEvalPhase;
 using solverdetail::EosPhaseParameters;
 using solverdetail::EosPhasePhi;

@@ -9,7 +9,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 
@@ -261,7 +261,7 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, do
     const int n = st.mix.NumComponents;
     const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
     WorkArrays& w = st.work;
-    for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) solverdetail::EnsureSize(*v, n);
+    for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) EnsureSize(*v, n);
     std::vector<double>& x = w.LiquidComposition;
     x.assign(static_cast<std::size_t>(n) + 1, 0.0);
     double T;

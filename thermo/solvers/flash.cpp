@@ -10,7 +10,7 @@
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 
@@ -35,7 +35,7 @@ struct Flash {
           ew(phiPhi ? EosPhaseWork(n) : EosPhaseWork()) {
         WorkArrays& w = st.work;
         for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV})
-            solverdetail::EnsureSize(*v, n);
+            EnsureSize(*v, n);
     }
 
     // Ideal liquid and vapour: gamma = 1, no vapour correction.

@@ -8,7 +8,7 @@
 #include "flash_split.h"
 #include "solvers.h"
 #include "thermo/properties/pureprops.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo::solverdetail {
 

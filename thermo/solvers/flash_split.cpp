@@ -9,7 +9,7 @@
 #include "eos_phase.h"
 #include "solvers.h"
 #include "thermo/properties/pureprops.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo::solverdetail {
 

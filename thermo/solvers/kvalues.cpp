@@ -6,11 +6,10 @@
 #include "solvers.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
-#include "work_size.h"
+#include "thermo/arrays.h"
 
 namespace thermo {
 
-using solverdetail::EnsureSize;
 
 namespace {
 

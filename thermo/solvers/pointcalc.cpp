@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/liquidmodels.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/gm_deriv.h"
@@ -95,7 +96,7 @@ struct Point {
     // Excess part of the N-th x2-derivative of the Gibbs energy of mixing
     // (times R T) at x2.
     bool ExcessPart(int N, double x2, double& E) {
-        if (st.models.GEModel < 20) {
+        if (!common::GroupContributionModel(st.models.GEModel)) {
             double p1 = 0, p2 = 0, p3 = 0, p4 = 0;
             short status = 0;
             GMExcessDerivParams(st, T, p1, p2, p3, p4, status);

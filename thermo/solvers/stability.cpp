@@ -4,11 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "common/liquidmodels.h"
 #include "solvers.h"
+#include "thermo/arrays.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/lle.h"
 #include "thermo/properties/pureprops.h"
-#include "work_size.h"
 
 namespace thermo {
 
@@ -18,7 +19,7 @@ namespace {
 // a liquid on the binodal itself (a three-phase liquid) stays stable.
 constexpr double kTpdTol = 1e-9;
 
-bool ModelCanSplit(int model) { return model != 0 && model != 1; }
+bool ModelCanSplit(int model) { return common::LiquidCanSplit(model); }
 
 // ln(x_i gamma_i) of the liquid x at T into mu (1..n); false on a failure
 // of the model or a fraction of 0.
@@ -92,7 +93,7 @@ bool GapAt(ThermoState& st, double T, double& XA, double& XB) {
         c.valid = true;
         c.model = model;
         c.T = T;
-        c.anyT = model == 2 && w.Nrtl.valid && !w.Nrtl.tdep;
+        c.anyT = model == common::kNrtl && w.Nrtl.valid && !w.Nrtl.tdep;
         c.gammaEq = g;
         c.gap = gap;
         c.XA = xa;

@@ -35,7 +35,7 @@ struct ModelCase {
 // Worked values; NRTL G_ij = exp(-alpha tau_ij).
 const ModelCase kModelCases[] = {
     {"Wilson",
-     kGeWilson,
+     common::kWilson,
      {{1, 0.5}, {1.5, 1}},
      0,
      {},
@@ -45,13 +45,33 @@ const ModelCase kModelCases[] = {
      0.0332770,
      0.0352464,
      0.0319642},
-    {"Wilson pair term", kGeWilson, {{1, 1}, {1, 1}}, 0.8, {}, {}, 0.25, 0.75, 0.15, 0.45, 0.05},
-    {"Wilson pure", kGeWilson, {{1, 0.5}, {1.5, 1}}, 0.8, {}, {}, 1, 0, 0, 0, kSkip},
-    {"NRTL G = 1", kGeNrtl, {{0, 1}, {1, 0}}, 0, {}, {}, 0.5, 0.5, 0.5, 0.5, 0.5},
-    {"NRTL", kGeNrtl, {{0, 0.8}, {1.2, 0}}, 0.3, {}, {}, 0.3, 0.7, 0.3642005, 0.8124684, 0.1720856},
-    {"NRTL pure", kGeNrtl, {{0, 0.8}, {1.2, 0}}, 0.3, {}, {}, 0, 1, 0, kSkip, 0},
+    {"Wilson pair term",
+     common::kWilson,
+     {{1, 1}, {1, 1}},
+     0.8,
+     {},
+     {},
+     0.25,
+     0.75,
+     0.15,
+     0.45,
+     0.05},
+    {"Wilson pure", common::kWilson, {{1, 0.5}, {1.5, 1}}, 0.8, {}, {}, 1, 0, 0, 0, kSkip},
+    {"NRTL G = 1", common::kNrtl, {{0, 1}, {1, 0}}, 0, {}, {}, 0.5, 0.5, 0.5, 0.5, 0.5},
+    {"NRTL",
+     common::kNrtl,
+     {{0, 0.8}, {1.2, 0}},
+     0.3,
+     {},
+     {},
+     0.3,
+     0.7,
+     0.3642005,
+     0.8124684,
+     0.1720856},
+    {"NRTL pure", common::kNrtl, {{0, 0.8}, {1.2, 0}}, 0.3, {}, {}, 0, 1, 0, kSkip, 0},
     {"UNIQUAC",
-     kGeUniquac,
+     common::kUniquac,
      {{1, 1}, {1, 1}},
      0,
      {2, 3},
@@ -62,7 +82,7 @@ const ModelCase kModelCases[] = {
      0.0304616,
      0.0203085},
     {"UNIQUAC infinite dilution",
-     kGeUniquac,
+     common::kUniquac,
      {{1, 1}, {1, 1}},
      0,
      {2, 3},
@@ -72,7 +92,7 @@ const ModelCase kModelCases[] = {
      0,
      0,
      0.1264456},
-    {"UNIQUAC r = q = 1", kGeUniquac, {{1, 1}, {1, 1}}, 0, {1, 1}, {1, 1}, 0.3, 0.7, 0, 0, 0},
+    {"UNIQUAC r = q = 1", common::kUniquac, {{1, 1}, {1, 1}}, 0, {1, 1}, {1, 1}, 0.3, 0.7, 0, 0, 0},
 };
 
 void LoadCase(ThermoState& st, const ModelCase& c) {
@@ -80,7 +100,7 @@ void LoadCase(ThermoState& st, const ModelCase& c) {
     for (int i = 1; i <= 2; ++i) {
         for (int j = 1; j <= 2; ++j) {
             e.GeRuleTau(i, j) = c.tau[i - 1][j - 1];
-            if (c.model == kGeNrtl) {
+            if (c.model == common::kNrtl) {
                 const double a = i == j ? 0 : c.alpha12;
                 e.GeRuleAlpha(i, j) = a;
                 e.GeRuleG(i, j) = std::exp(-a * c.tau[i - 1][j - 1]);
@@ -89,7 +109,7 @@ void LoadCase(ThermoState& st, const ModelCase& c) {
         st.mix.ComponentInfo[i].UniquacR = static_cast<float>(c.r[i - 1]);
         st.mix.ComponentInfo[i].UniquacQ = static_cast<float>(c.q[i - 1]);
     }
-    if (c.model == kGeWilson) e.GeRuleAlpha(1, 2) = e.GeRuleAlpha(2, 1) = c.alpha12;
+    if (c.model == common::kWilson) e.GeRuleAlpha(1, 2) = e.GeRuleAlpha(2, 1) = c.alpha12;
 }
 
 }  // namespace
@@ -131,7 +151,7 @@ TEST(GeModel, UnknownModelAndEmptyMixture) {
         EXPECT_EQ(GeModelLnGamma(st, X, 1, 0, 2, model), 0.0);
         EXPECT_EQ(GeModelLnGammaDT(st, X, 1, 0, 2, model), 0.0);
     }
-    for (int model : {kGeWilson, kGeNrtl, kGeUniquac})
+    for (int model : {common::kWilson, common::kNrtl, common::kUniquac})
         EXPECT_EQ(GeModelGibbs(st, X, 0, 0, model), 0.0);
 }
 
@@ -143,13 +163,13 @@ TEST(GeModel, WilsonPairTermWithUnnormalisedFractions) {
     const double W = 0.5 * 1.0 * 0.8;
     // S_i = 1.5 for both rows, so ln gamma_1 = 1 - ln 1.5 - 1.5/1.5 + P_1.
     const double expected = 1 - std::log(1.5) - 1.0 + (0.8 * 1.0 * 1.5 - W);
-    EXPECT_NEAR(GeModelLnGamma(st, X, 1, 0, 2, kGeWilson), expected, 1e-14);
+    EXPECT_NEAR(GeModelLnGamma(st, X, 1, 0, 2, common::kWilson), expected, 1e-14);
 }
 
 TEST(GeModel, FaultsReportStatus) {
     ThermoState st = EmptyState(2);  // all tables zero: Wilson S_i = 0, NRTL B_i = 0
     const Matrix<double> X = BinaryComposition(0.5, 0.5);
-    for (int model : {kGeWilson, kGeNrtl, kGeUniquac}) {
+    for (int model : {common::kWilson, common::kNrtl, common::kUniquac}) {
         short status = 0;
         EXPECT_EQ(GeModelGibbs(st, X, 0, 2, model, &status), 0.0);
         EXPECT_EQ(status, -1) << model;
@@ -159,7 +179,7 @@ TEST(GeModel, FaultsReportStatus) {
 // The derivative functions are the exact T-derivatives of the value functions
 // when the tables come from temperature-dependent parameters.
 TEST(GeModel, DerivativesAgreeWithCentralDifferences) {
-    for (int model : {kGeWilson, kGeNrtl, kGeUniquac}) {
+    for (int model : {common::kWilson, common::kNrtl, common::kUniquac}) {
         SCOPED_TRACE(model);
         eostest::Comp c1 = eostest::kPropane, c2 = eostest::kBenzene;
         c1.r = 2.48f, c1.q = 2.24f, c2.r = 3.19f, c2.q = 2.40f;
@@ -234,7 +254,7 @@ TEST(GeMixingRuleA, WorkedValues) {
         SCOPED_TRACE(testing::Message() << c.eos << " " << c.rule << " " << c.ge);
         ThermoState st = RuleExample(c.eos == kEosVdW, c.ge);
         const Matrix<double> X = BinaryComposition(0.5, 0.5);
-        const int model = c.ge ? kGeWilson : 4;  // 4: no model, gE = 0
+        const int model = c.ge ? common::kWilson : 4;  // 4: no model, gE = 0
         short status = 0;
         for (int comp : {1, 2})
             EXPECT_NEAR(GeMixingRuleA(st, 0, 0, X, 0, comp, 300, 2, c.eos, c.rule, model, &status),

@@ -79,11 +79,11 @@ TEST(BinaryParameters, RulesTouchOnlyTheirTables) {
     ThermoState st = MakeState({eostest::kPropane, eostest::kButane}, kEosPR);
     st.models.BinaryParams(1, 1, 2) = 0.05;
     st.models.BinaryParams(7, 1, 2) = 0.02;
-    BinaryParametersAAtT(st, 0, 300, 2, 2, kGeNrtl);
+    BinaryParametersAAtT(st, 0, 300, 2, 2, common::kNrtl);
     EXPECT_EQ(st.work.Eos.GeRuleTau(1, 2), 0.0);
     EXPECT_EQ(st.work.Eos.GeRuleG(1, 1), 0.0);
     st.work.Eos.BinaryAAtT(1, 2) = 99;
-    BinaryParametersAAtT(st, 0, 300, 2, kMixGeZero, kGeNrtl);
+    BinaryParametersAAtT(st, 0, 300, 2, kMixGeZero, common::kNrtl);
     EXPECT_EQ(st.work.Eos.BinaryAAtT(1, 2), 99);
     EXPECT_NE(st.work.Eos.GeRuleTau(1, 2), 0.0);
     // An activity-model code the rule does not know writes nothing.
@@ -99,18 +99,18 @@ TEST(BinaryParameters, GeRuleInteractionTermsFromZeroCoefficients) {
     PureEosParametersAtT(st, 300, st.work.EosParamsAtT);
     const EosTables& e = st.work.Eos;
     const double b1 = st.work.EosParamsAtT(1, 2), b2 = st.work.EosParamsAtT(2, 2);
-    for (int order : {0, 1}) BinaryParametersAAtT(st, order, 300, 2, kMixGeInf, kGeUniquac);
+    for (int order : {0, 1}) BinaryParametersAAtT(st, order, 300, 2, kMixGeInf, common::kUniquac);
     EXPECT_EQ(e.GeRuleTau(1, 2), 1.0);
     EXPECT_EQ(e.GeRuleTau(2, 2), 1.0);
     EXPECT_EQ(e.GeRuleTauDT(1, 2), 0.0);
-    for (int order : {0, 1}) BinaryParametersAAtT(st, order, 300, 2, kMixGeInf, kGeWilson);
+    for (int order : {0, 1}) BinaryParametersAAtT(st, order, 300, 2, kMixGeInf, common::kWilson);
     EXPECT_DOUBLE_EQ(e.GeRuleTau(1, 2), b2 / b1);
     EXPECT_DOUBLE_EQ(e.GeRuleTau(2, 1), b1 / b2);
     EXPECT_EQ(e.GeRuleTau(1, 1), 1.0);
     EXPECT_EQ(e.GeRuleTauDT(2, 1), 0.0);
     // NRTL after Wilson: tau_ii = 0 and, with alpha = 0, every G = 1.
     st.models.BinaryParams(1, 1, 2) = 300;  // tau_12 = 300/T
-    for (int order : {0, 1}) BinaryParametersAAtT(st, order, 300, 2, kMixGeInf, kGeNrtl);
+    for (int order : {0, 1}) BinaryParametersAAtT(st, order, 300, 2, kMixGeInf, common::kNrtl);
     EXPECT_EQ(e.GeRuleTau(1, 1), 0.0);
     EXPECT_DOUBLE_EQ(e.GeRuleTau(1, 2), 1.0);
     for (int i = 1; i <= 2; ++i)
@@ -124,21 +124,21 @@ TEST(BinaryParameters, SingleComponentDiagonal) {
     ThermoState st = MakeState({eostest::kPropane}, kEosSRK);
     PureEosParametersAtT(st, 300, st.work.EosParamsAtT);
     const EosTables& e = st.work.Eos;
-    for (int model : {kGeUniquac, kGeWilson}) {
+    for (int model : {common::kUniquac, common::kWilson}) {
         BinaryParametersAAtT(st, 0, 300, 1, kMixGeInf, model);
         BinaryParametersAAtT(st, 1, 300, 1, kMixGeInf, model);
         EXPECT_EQ(e.GeRuleTau(1, 1), 1.0);
         EXPECT_EQ(e.GeRuleTauDT(1, 1), 0.0);
     }
-    BinaryParametersAAtT(st, 0, 300, 1, kMixGeInf, kGeNrtl);
+    BinaryParametersAAtT(st, 0, 300, 1, kMixGeInf, common::kNrtl);
     EXPECT_EQ(e.GeRuleTau(1, 1), 0.0);
     EXPECT_EQ(e.GeRuleG(1, 1), 1.0);
 }
 
 TEST(BinaryParameters, ZeroTemperatureInGeRuleFails) {
     ThermoState st = MakeState({eostest::kPropane, eostest::kButane}, kEosSRK);
-    EXPECT_EQ(BinaryParametersAAtT(st, 0, 0, 2, kMixGeInf, kGeNrtl), -1);
-    EXPECT_EQ(BinaryParametersAAtT(st, 0, 0, 2, kMixVdW, kGeNrtl), 0);
+    EXPECT_EQ(BinaryParametersAAtT(st, 0, 0, 2, kMixGeInf, common::kNrtl), -1);
+    EXPECT_EQ(BinaryParametersAAtT(st, 0, 0, 2, kMixVdW, common::kNrtl), 0);
 }
 
 TEST(ClassicalMixingRule, WorkedExamples) {
@@ -241,8 +241,8 @@ TEST(MixtureEosParameters, GeRulesMixCovolumeClassically) {
     const Matrix<double> X = MixComposition({0.4, 0.6});
     MixOut r2(2), r5(2), r6(2);
     ASSERT_EQ(Mix(st, 0, X, 330, kMixVdW, 0, 0, r2), 0);
-    ASSERT_EQ(Mix(st, 0, X, 330, kMixGeInf, kGeNrtl, 0, r5), 0);
-    ASSERT_EQ(Mix(st, 0, X, 330, kMixGeZero, kGeNrtl, 0, r6), 0);
+    ASSERT_EQ(Mix(st, 0, X, 330, kMixGeInf, common::kNrtl, 0, r5), 0);
+    ASSERT_EQ(Mix(st, 0, X, 330, kMixGeZero, common::kNrtl, 0, r6), 0);
     for (const MixOut* o : {&r5, &r6}) {
         EXPECT_EQ(o->b, r2.b);
         EXPECT_EQ(o->c, r2.c);
@@ -276,12 +276,12 @@ TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
     };
     const Case cases[] = {{kEosPR, kMixVdW, 0},
                           {kEosSRK, kMixVdW, 0},
-                          {kEosPR, kMixGeInf, kGeNrtl},
-                          {kEosSRK, kMixGeZero, kGeNrtl},
-                          {kEosPR, kMixGeZero, kGeWilson},
-                          {kEosRK, kMixGeInf, kGeUniquac},
-                          {kEosVdW, kMixGeZero, kGeNrtl},
-                          {kEosVdW, kMixGeInf, kGeUniquac}};
+                          {kEosPR, kMixGeInf, common::kNrtl},
+                          {kEosSRK, kMixGeZero, common::kNrtl},
+                          {kEosPR, kMixGeZero, common::kWilson},
+                          {kEosRK, kMixGeInf, common::kUniquac},
+                          {kEosVdW, kMixGeZero, common::kNrtl},
+                          {kEosVdW, kMixGeInf, common::kUniquac}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "eos " << c.eos << " rule " << c.rule << " ge " << c.ge);
         eostest::Comp c1 = eostest::kPropane, c2 = eostest::kBenzene, c3 = eostest::kHexane;
@@ -352,7 +352,7 @@ TEST(EosFugacityCoefficient, BinaryVapourAgreesWithDerivativeOfResidualGibbsEner
         const double T = 320, P = 2000;
         auto state = [&](double n1, double n2, MixOut& o, double& V) {
             Matrix<double> Y = MixComposition({n1 / (n1 + n2), n2 / (n1 + n2)}, 1);
-            EXPECT_EQ(Mix(st, 0, Y, T, rule, kGeNrtl, 1, o), 0);
+            EXPECT_EQ(Mix(st, 0, Y, T, rule, common::kNrtl, 1, o), 0);
             double roots[4];
             short nr = 0, err = 0;
             SolveCubicVolume(T, P, 0, o.a, o.b, o.c, o.d, roots, nr, err);

@@ -179,7 +179,8 @@ TEST(EosMixingProperties, ExcessEntropyIsMinusTemperatureDerivativeOfExcessGibbs
     struct Case {
         int rule, ge;
     };
-    for (const Case& c : {Case{kMixVdW, 0}, Case{kMixGeZero, kGeNrtl}, Case{kMixGeInf, kGeNrtl}}) {
+    for (const Case& c :
+         {Case{kMixVdW, 0}, Case{kMixGeZero, common::kNrtl}, Case{kMixGeInf, common::kNrtl}}) {
         SCOPED_TRACE(c.rule);
         ThermoState st = MixingState({eostest::kHexane, eostest::kBenzene}, kEosPR);
         st.models.MixingRuleCode = c.rule;

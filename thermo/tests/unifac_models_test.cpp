@@ -440,6 +440,43 @@ TEST_F(ModUnifac, NonPositiveTemperatureAndBadArgumentsFail) {
     EXPECT_EQ(err, -1);
 }
 
+TEST_F(Unifac, EachFailureNamesItsReason) {
+    // Main groups 1, 2, 3 and 4 beside 2: 3-2 so attractive that exp(-a/T)
+    // overflows at 5 K (5000/5 > 709.8), 4-2 without parameters.
+    Write("OUNIF6PLUS.PAR", "2\r\n1 2 150 -60\r\n2 3 10 -5000\r\n4\r\n" +
+                                OrigLine(11, 1, 1, 1) + OrigLine(12, 1, 1, 2) +
+                                OrigLine(13, 1, 1, 3) + OrigLine(14, 1, 1, 4));
+    struct Case {
+        const char* groups1;
+        float T;
+        std::size_t xSize;
+        const char* file;
+        UnifacFault fault;
+    } const cases[] = {
+        {"01011", 300.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kNone},
+        {"01011", 300.0f, 2, "OUNIF6PLUS.PAR", UnifacFault::kArraySizes},
+        {"99999", 300.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kGroupString},
+        {"01011", 300.0f, 3, "NOFILE.PAR", UnifacFault::kParameterFile},
+        {"01011", 0.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kNoTables},
+        {"00000", 300.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kNoGroups},
+        {"01233", 300.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kSubgroupRange},
+        {"01020", 300.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kUnknownSubgroup},
+        {"01013", 5.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kInteractionOverflow},
+        {"01014", 300.0f, 3, "OUNIF6PLUS.PAR", UnifacFault::kMissingParameter},
+    };
+    for (const Case& c : cases) {
+        SetMixture({}, {c.groups1, "01012"});
+        st.models.UnifacFile = c.file;
+        std::vector<double> x = {0, 0.4, 0.6}, g(3, 0.0);
+        x.resize(c.xSize);
+        EXPECT_EQ(UnifacCore(st, OrigStrings(), c.T, x, g), c.fault) << c.groups1 << " " << c.T;
+        short err = 0;
+        st.models.UnifacReinit = kTrue;
+        UnifacGamma(st, OrigStrings(), c.T, x, g, err);
+        EXPECT_EQ(err, c.fault == UnifacFault::kNone ? 0 : -1) << c.groups1;
+    }
+}
+
 TEST_F(Unifac, ZeroParametersAreMissingExceptTwoPairs) {
     // Main groups 7/31 and 22/23 with a = 0 are real values; 1/7 is missing.
     Write("OUNIF6PLUS.PAR", "3\r\n1 31 100 200\r\n1 22 50 60\r\n1 23 70 80\r\n4\r\n" +

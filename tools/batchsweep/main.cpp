@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "wbcore/batchexchange.h"
@@ -175,12 +176,12 @@ public:
         std::uniform_real_distribution<double> energy(-400.0, 1800.0);
         // Per pair i < j the file's records 1 and 4 are A_ij and A_ji, record 7
         // the NRTL alpha: slots (1, i, j), (2, j, i) and (3, j, i).
-        const double scale = c.ge == 9 ? 0.5 : 1.0;
+        const double scale = c.ge == common::kUniquac ? 0.5 : 1.0;
         for (int i = 1; i < n; ++i)
             for (int j = i + 1; j <= n; ++j) {
                 md.BinaryParams(1, i, j) = scale * energy(rng);
                 md.BinaryParams(2, j, i) = scale * energy(rng);
-                if (c.ge == 2) md.BinaryParams(3, j, i) = 0.3;
+                if (c.ge == common::kNrtl) md.BinaryParams(3, j, i) = 0.3;
             }
         auto& mix = ws_.thermo.mix;
         mix.FeedAmounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
@@ -236,14 +237,16 @@ Column Draw(std::uint64_t seed, Bank& bank) {
     auto logUni = [&](double a, double b) { return std::exp(uni(std::log(a), std::log(b))); };
     auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     Column c;
-    const int models[] = {0, 1, 2, 9, 20, 21};
+    const int models[] = {common::kIdealLiquid, common::kWilson,    common::kNrtl,
+                          common::kUniquac,     common::kModUnifac, common::kUnifac};
     c.ge = models[pick(0, 5)];
     c.vapour = pick(0, 2);
     const int n = pick(1, 10);
     while (static_cast<int>(c.bank.size()) < n) {
         const int b = pick(1, bank.count());
         if (std::find(c.bank.begin(), c.bank.end(), b) != c.bank.end()) continue;
-        if ((c.ge == 20 || c.ge == 21) && !bank.HasGroups(b, c.ge)) continue;
+        if ((c.ge == common::kModUnifac || c.ge == common::kUnifac) && !bank.HasGroups(b, c.ge))
+            continue;
         // Permanent gases (normal boiling point below 250 K) are left out:
         // at the head pressure they are no liquid in a still.
         if (!(bank.BoilingPoint(b) >= 250.0)) continue;

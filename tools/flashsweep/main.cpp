@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "common/liquidmodels.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/solvers/solvers.h"
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
     // Every binary and some ternaries of the databank with the ideal liquid,
     // the two UNIFAC models and the two cubic equations of state.
     const int nb = base.BankCount;
-    for (int model : {0, 20, 21, -5, -4}) {
+    for (int model : {common::kIdealLiquid, common::kModUnifac, common::kUnifac, -5, -4}) {
         for (int i = 1; i <= nb; ++i)
             for (int j = i + 1; j <= nb; ++j) systems.push_back({"", {i, j}, model, nullptr});
         for (int i = 1; i + 2 <= nb; i += 3)
@@ -343,11 +344,11 @@ int main(int argc, char** argv) {
         std::string name = sys.name;
         if (name.empty()) {
             for (int b : sys.bank) name += (name.empty() ? "" : "-") + base.BankName[b].trimmed();
-            name += sys.model == 0    ? " ideal"
-                    : sys.model == 20 ? " mod. UNIFAC"
-                    : sys.model == 21 ? " UNIFAC"
-                    : sys.model == -5 ? " PR"
-                                      : " SRK";
+            name += sys.model == common::kIdealLiquid ? " ideal"
+                    : sys.model == common::kModUnifac ? " mod. UNIFAC"
+                    : sys.model == common::kUnifac    ? " UNIFAC"
+                    : sys.model == -5                 ? " PR"
+                                                      : " SRK";
         }
         if (sys.model < 0) {
             st.models.PhiPhiConcept = thermo::kTrue;

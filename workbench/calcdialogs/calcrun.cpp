@@ -19,11 +19,6 @@ T At(const std::vector<T>& v, int i) {
     return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : T{};
 }
 
-template <class T>
-void Fit(std::vector<T>& v, int n) {
-    if (static_cast<int>(v.size()) < n + 1) v.resize(static_cast<size_t>(n) + 1);
-}
-
 // Value text of the result table: the exponent pattern for small values,
 // else the general form.
 std::string TableText(float v, bool zeroAsPattern) {
@@ -45,7 +40,7 @@ bool FeedFromAmounts(wbcore::WorkbenchState& ws) {
     if (!(S > 0)) return false;
     const float s = static_cast<float>(S);
     const int n = ws.thermo.mix.NumComponents;
-    Fit(ws.thermo.work.FeedComposition, n);
+    thermo::EnsureSize(ws.thermo.work.FeedComposition, n);
     for (int i = 1; i <= n; ++i)
         ws.thermo.work.FeedComposition[static_cast<size_t>(i)] =
             static_cast<double>(At(ws.thermo.mix.FeedAmounts, i)) / s;
@@ -125,8 +120,8 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     rec[3] = static_cast<float>(phiPhi ? m.EosCode : 0);
     rec[4] = static_cast<float>(phiPhi ? m.MixingRuleCode : 0);
 
-    Fit(st.work.FeedComposition, n);
-    Fit(memory.StartVapourComposition, n);
+    thermo::EnsureSize(st.work.FeedComposition, n);
+    thermo::EnsureSize(memory.StartVapourComposition, n);
     const std::vector<double> z = st.work.FeedComposition;
     r.FeedTotal = SumFeedAmounts(ws);
     // The feed is known before the flash, so a failed run still shows it.
@@ -189,8 +184,8 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
 
     r.X = st.work.LiquidComposition;
     r.Y = st.work.VapourComposition;
-    Fit(r.X, n);
-    Fit(r.Y, n);
+    thermo::EnsureSize(r.X, n);
+    thermo::EnsureSize(r.Y, n);
     for (int i = 1; i <= n; ++i) {
         const size_t k = static_cast<size_t>(i);
         r.VapourAmounts[k] = static_cast<float>(r.ResultEtaV * r.FeedTotal * r.Y[k]);
@@ -306,11 +301,11 @@ ActivityResult RunActivity(wbcore::WorkbenchState& ws) {
     thermo::ThermoState& st = ws.thermo;
     const int n = st.mix.NumComponents;
     ActivityResult r;
-    Fit(st.work.FeedComposition, n);
+    thermo::EnsureSize(st.work.FeedComposition, n);
     r.X = st.work.FeedComposition;
     // The model may replace zero fractions; the feed stays as it was entered.
     std::vector<double> x = r.X;
-    Fit(st.work.Gamma, n);
+    thermo::EnsureSize(st.work.Gamma, n);
     short status = 0, warn = 0;
     thermo::CalcGamma(st, ws.CalcT, x, st.work.Gamma, status);
     const bool gammaOk = status == 0;

@@ -285,8 +285,11 @@ void frmGraph2D::mnuLoadOC2_Click() {
     ws.Chart2DTemplateDir = QFileInfo(name).absolutePath().toStdString() + "/";
     QFile file(name);
     QString error = QStringLiteral("Vorlage nicht lesbar");
-    // Templates are small; anything beyond a few megabytes is not one of ours.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024 ||
+    // A template is text: its settings and marks take kilobytes, and even one
+    // with many thousand marks stays far below 64 MiB; a larger file is not a
+    // template and is not read into memory.
+    constexpr qint64 kMaxTemplateBytes = qint64{64} << 20;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateBytes ||
         !ApplyTemplate(file.readAll(), error))
         Message(wbcore::MsgIcon::Critical, "FEHLER", error.toStdString());
 }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/liquidmodels.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -87,25 +88,25 @@ std::string ModelText(const WorkbenchState& ws) {
     if (m.PhiPhiConcept == 0) {
         std::string s;
         switch (m.GEModel) {
-            case 0:
+            case common::kIdealLiquid:
                 s = " L: ideale Mischung";
                 break;
-            case 1:
+            case common::kWilson:
                 s = " L: Wilson";
                 break;
-            case 2:
+            case common::kNrtl:
                 s = " L: NRTL";
                 break;
-            case 4:
+            case common::kRedlichKister:
                 s = " L: Redlich/Kister";
                 break;
-            case 9:
+            case common::kUniquac:
                 s = " L: UNIQUAC";
                 break;
-            case 20:
+            case common::kModUnifac:
                 s = " L: Mod. UNIFAC";
                 break;
-            case 21:
+            case common::kUnifac:
                 s = " L: UNIFAC";
                 break;
             default:

@@ -3,6 +3,7 @@
 // densities of the coexisting phases.
 #include <algorithm>
 
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/excess.h"
@@ -155,7 +156,7 @@ void CurveGibbs(Ctx& c, Series& s1) {
     }
     double P1 = 0, P2 = 0, P3 = 0, P4 = 0;
     auto excess = [&](int k, double x2, double& v) {
-        if (ge < 20) {
+        if (!common::GroupContributionModel(ge)) {
             v = RT * thermo::GMExcessDeriv(st, k, x2, P1, P2, P3, P4);
             return std::isfinite(v);
         }
@@ -197,7 +198,7 @@ void CurveGibbs(Ctx& c, Series& s1) {
             if (s1.Add(v, c.Abs(x2), p)) lastX = x2;
         }
     } else {
-        if (ge < 20) {
+        if (!common::GroupContributionModel(ge)) {
             short status = 0;
             thermo::GMExcessDerivParams(st, c.T, P1, P2, P3, P4, status);
         }

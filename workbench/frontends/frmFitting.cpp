@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
@@ -236,10 +237,10 @@ void frmFitting::Form_Load() {
     const bool kij = kijLayout();
     // The layout's model; codes without a fit routine get the Wilson rows.
     int m = pp ? md.GeRuleModelCode : md.GEModel;
-    if (m != 1 && m != 2 && m != 4 && m != 9) m = 1;
-    if (pp && m == 4) m = 1;
+    if (!common::BinaryParameterModel(m)) m = common::kWilson;
+    if (pp && m == common::kRedlichKister) m = common::kWilson;
     model_ = m;
-    const int heightTw = m == 4 ? 8564 : 7620;
+    const int heightTw = m == common::kRedlichKister ? 8564 : 7620;
     move(x(), Px(250));
     placeButtons(heightTw);
 
@@ -266,7 +267,10 @@ void frmFitting::Form_Load() {
         lblConcept1_->setText(QStringLiteral("Raoult-Konzept (Aktivitätskoeffizienten)  "));
         lblConcept2_->setText(QString());
     }
-    const int modelIndex = m == 1 ? 0 : m == 2 ? 1 : m == 9 ? 2 : 3;
+    const int modelIndex = m == common::kWilson    ? 0
+                           : m == common::kNrtl    ? 1
+                           : m == common::kUniquac ? 2
+                                                   : 3;
     OptFitModel_[modelIndex]->setChecked(true);
 
     if (ws.ConsistencyTestMode != 0) {
@@ -305,8 +309,8 @@ void frmFitting::Form_Load() {
     for (int j = 0; j < 12; ++j) {
         par_[j]->setText(j == 0 || j == 3 ? QStringLiteral(" 500") : QStringLiteral(" 0"));
         QString lo = QStringLiteral("-5000"), hi = QStringLiteral(" 5000");
-        if (m != 4 && (j == 1 || j == 4 || j == 7)) lo = "-500", hi = " 500";
-        if (m != 4 && (j == 2 || j == 5 || j == 8)) lo = "-1", hi = " 1";
+        if (m != common::kRedlichKister && (j == 1 || j == 4 || j == 7)) lo = "-500", hi = " 500";
+        if (m != common::kRedlichKister && (j == 2 || j == 5 || j == 8)) lo = "-1", hi = " 1";
         txtLim_[2 * j]->setText(lo);
         txtLim_[2 * j + 1]->setText(hi);
     }
@@ -320,15 +324,15 @@ void frmFitting::Form_Load() {
             txtLim_[2 * j]->setText("-5");
             txtLim_[2 * j + 1]->setText("5");
         }
-    } else if (m == 2) {
+    } else if (m == common::kNrtl) {
         rows = 9;
         names = {"Par(1 - 2)", "Par(2 - 1)", "alpha (1 - 2)"};
         par_[6]->setText(" 0.3");
         txtLim_[12]->setText("-1.5");
         txtLim_[13]->setText(" 1.5");
-    } else if (m == 9) {
+    } else if (m == common::kUniquac) {
         names = {"u(1 - 2)", "u(2 - 1)"};
-    } else if (m == 4) {
+    } else if (m == common::kRedlichKister) {
         rows = 12;
         names = {"A(1 - 2)", "B(1 - 2)", "C(1 - 2)", "D(1 - 2)"};
         const char* starts[4] = {" 1", " 0.1", " 0.01", " 0.01"};
@@ -355,17 +359,19 @@ void frmFitting::Form_Load() {
         coef_[j]->setVisible(shown && !(notT && !kij));
     }
     lblFormel_->setText(
-        m == 4 && !kij ? QStringLiteral("Parameter(T) = a + b/T + c ln(T)")
-                       : QStringLiteral("Parameter(T) = a + b (T - 273.15) + c (T - 273.15)^2"));
+        m == common::kRedlichKister && !kij
+            ? QStringLiteral("Parameter(T) = a + b/T + c ln(T)")
+            : QStringLiteral("Parameter(T) = a + b (T - 273.15) + c (T - 273.15)^2"));
     lblFormel_->setVisible(!notT);
-    lblUnit_->setText(QStringLiteral("Parameter-Einheit: ") +
-                      (m == 4 ? QStringLiteral("dimensionslos") : QStringLiteral("K")));
+    lblUnit_->setText(QStringLiteral("Parameter-Einheit: ") + (m == common::kRedlichKister
+                                                                   ? QStringLiteral("dimensionslos")
+                                                                   : QStringLiteral("K")));
     lblUnit_->setVisible(!kij);
     loading_ = false;
 }
 
 void frmFitting::OptFitModel_Click(int index) {
-    const int codes[4] = {1, 2, 9, 4};
+    const int codes[4] = {common::kWilson, common::kNrtl, common::kUniquac, common::kRedlichKister};
     auto& md = WS().thermo.models;
     (phiPhi() ? md.GeRuleModelCode : md.GEModel) = codes[index];
     Form_Load();
@@ -502,10 +508,10 @@ void frmFitting::cmdStart_Click() {
     if (ok) {
         // The fitted values belong to the fitted model in its unit.
         code = model_;
-        if (model_ == 4) md.RedlichKisterUnit = 2;
-        if (model_ == 1) md.WilsonUnit = 3;
-        if (model_ == 2) md.NrtlUnit = 3;
-        if (model_ == 9) md.UniquacUnit = 3;
+        if (model_ == common::kRedlichKister) md.RedlichKisterUnit = common::kUnitDimensionless;
+        if (model_ == common::kWilson) md.WilsonUnit = common::kUnitKelvin;
+        if (model_ == common::kNrtl) md.NrtlUnit = common::kUnitKelvin;
+        if (model_ == common::kUniquac) md.UniquacUnit = common::kUnitKelvin;
         evalCount_ = result.FitEvalCount;
         objective_ = result.FitObjective;
         cmdWeiter_->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192)"));

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/liquidmodels.h"
 #include "platform/mdi/menuswitch.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/databank.h"
@@ -293,7 +294,7 @@ void mdiOstrel::BuildDataMenu() {
     daten->addSeparator();
     QMenu* edit = addMenu(daten, QStringLiteral("mnuEdit"),
                           QStringLiteral("Stoffdaten einsehen/editieren für Stoff ... "));
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         QAction* a = addItem(edit, IndexedName("mnuSubEdit", i), QStringLiteral("Stoff%1").arg(i),
                              {"frmAEdit"});
         connect(a, &QAction::triggered, this, [this, i] { mnuSubEdit_Click(i); });
@@ -744,7 +745,7 @@ void mdiOstrel::FillSubstanceMenu() {
     const thermo::MixtureData& mix = WS().thermo.mix;
     const int n = mix.NumComponents;
     if (n <= 0) return;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         QAction* a = Menu(IndexedName("mnuSubEdit", i));
         if (i <= n && i < static_cast<int>(mix.ComponentInfo.size())) {
             a->setText(Q(mix.ComponentInfo[static_cast<std::size_t>(i)].Name.str()));
@@ -831,7 +832,8 @@ void mdiOstrel::graf_Click(int Index) {
     if (!ApplyDiagram2DMenu(ws, Index, subMenu) || subMenu) return;
     const ConditionsAnswer answer = askConditions();
     if (answer == ConditionsAnswer::Cancelled) return;
-    if (ws.thermo.models.GEModel == 0 && ws.DiagramType == thermo::kLnGammaRatio) {
+    if (ws.thermo.models.GEModel == common::kIdealLiquid &&
+        ws.DiagramType == thermo::kLnGammaRatio) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "keine Ausführung",
                          "für ideales Mischungsverhalten ist der Test\r\n"
                          "auf Konsistenz der Aktivitätskoeffizienten nicht sinnvoll.\r\n");

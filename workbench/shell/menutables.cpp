@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/liquidmodels.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/resultlog.h"
 
@@ -86,8 +87,7 @@ bool ApplyDiagram2DSubMenu(wbcore::WorkbenchState& ws, bool mixing, int index) {
 }
 
 bool HigherDerivativesVisible(const wbcore::WorkbenchState& ws) {
-    const int ge = ws.thermo.models.GEModel;
-    return ge > 0 && ge < 20;
+    return common::BinaryParameterModel(ws.thermo.models.GEModel);
 }
 
 int Diagram3DTypeOfItem(int index) {
@@ -154,7 +154,9 @@ bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost) {
     return true;
 }
 
-bool BatchDistRefused(const wbcore::WorkbenchState& ws) { return ws.thermo.models.GEModel == 4; }
+bool BatchDistRefused(const wbcore::WorkbenchState& ws) {
+    return ws.thermo.models.GEModel == common::kRedlichKister;
+}
 
 bool ApplyConsistencyTest(wbcore::WorkbenchState& ws) {
     double sumL = 0, sumV = 0;
@@ -165,7 +167,7 @@ bool ApplyConsistencyTest(wbcore::WorkbenchState& ws) {
     }
     if (sumL != 0 && sumV != 0) {
         ws.ConsistencyTestMode = kTrue;
-        ws.thermo.models.GEModel = 4;
+        ws.thermo.models.GEModel = common::kRedlichKister;
         return true;
     }
     ws.ConsistencyTestMode = kFalse;

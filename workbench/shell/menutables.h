@@ -32,7 +32,7 @@ bool ApplyDiagram2DMenu(wbcore::WorkbenchState& ws, int index, bool& OpensSubMen
 bool ApplyDiagram2DSubMenu(wbcore::WorkbenchState& ws, bool mixing, int index);
 
 // Derivative items 4 to 7 of both sub-menus are shown for analytic activity
-// models only (0 < GEModel < 20).
+// models only (common::BinaryParameterModel).
 bool HigherDerivativesVisible(const wbcore::WorkbenchState& ws);
 
 // 3D kind of item 0 to 8 of the 3D menu; -1 for the separator (item 4) or an

@@ -43,7 +43,7 @@ float Molar(int i) {
 frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCalcInput"));
     wbcore::WorkbenchState& ws = WS();
-    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     if (static_cast<int>(ws.thermo.mix.FeedAmounts.size()) < n + 1)
         ws.thermo.mix.FeedAmounts.resize(static_cast<std::size_t>(n) + 1, 0.0f);
 
@@ -83,7 +83,7 @@ QGroupBox* frmCalcInput::BuildAmountFrame(int n) {
 // Rows 1 to 10: number, amount box, component name; the first n are shown,
 // Enter moves on to the next shown box.
 void frmCalcInput::BuildAmountRows(QGridLayout* rows, int n) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         labNum_[i] = new QLabel(QString::number(i));
         txtCInput_[i] = new NumberBox(QStringLiteral(" 0"), this);
         txtCInput_[i]->setObjectName(IndexedName("txtCInput", i));
@@ -108,9 +108,10 @@ void frmCalcInput::BuildAmountRows(QGridLayout* rows, int n) {
     }
 }
 
-// Row 11: the total's box (Enter scales the amounts to it); row 12: the
-// total as a text.
+// The row after the components: the total's box (Enter scales the amounts to
+// it); the next: the total as a text.
 void frmCalcInput::BuildSumRow(QGridLayout* rows) {
+    const int sum = common::kMaxComponents + 1;
     lblSumZeichen_ = new QLabel(QStringLiteral("Σ"));
     lblSumN0_ = new QLabel;
     lblSumN0_->setObjectName(QStringLiteral("lblSumN0"));
@@ -122,14 +123,14 @@ void frmCalcInput::BuildSumRow(QGridLayout* rows) {
     txtSumN0_->SetSelectOnFocus([this] { return chkSumIsVariable_->isChecked(); });
     lblPfeil_ = new QLabel(QStringLiteral("←"));
     lblEnter_ = new QLabel(QStringLiteral("<Enter>"));
-    rows->addWidget(lblSumZeichen_, 11, 0);
+    rows->addWidget(lblSumZeichen_, sum, 0);
     auto* sumRow = new QHBoxLayout;
     sumRow->addWidget(txtSumN0_);
     sumRow->addWidget(lblPfeil_);
     sumRow->addWidget(lblEnter_);
     sumRow->addStretch();
-    rows->addLayout(sumRow, 11, 1, 1, 2);
-    rows->addWidget(lblSumN0_, 12, 1);
+    rows->addLayout(sumRow, sum, 1, 1, 2);
+    rows->addWidget(lblSumN0_, sum + 1, 1);
     rows->setColumnStretch(2, 1);
 }
 
@@ -319,9 +320,9 @@ void frmCalcInput::writeTotal() {
 
 void frmCalcInput::writeAmounts() {
     const wbcore::WorkbenchState& ws = WS();
-    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     // Each box keeps the value as it reads back from its own text.
-    std::array<float, 11> values{};
+    std::array<float, common::kMaxComponents + 1> values{};
     for (int i = 1; i <= n; ++i) values[i] = ws.FeedUnit == 1 ? Molar(i) * Amount(i) : Amount(i);
     for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(LocaleNumber(PlainSingleText(values[i])));
     writeTotal();
@@ -362,7 +363,7 @@ void frmCalcInput::txtCInput_Change(int i) {
 
 void frmCalcInput::chkSumIsVariable_Click() {
     const bool on = chkSumIsVariable_->isChecked();
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         txtCInput_[i]->setReadOnly(on);
         txtCInput_[i]->setFrame(!on);
         if (on)

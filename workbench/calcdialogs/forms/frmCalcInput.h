@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/mixturesize.h"
 #include "workbench/services/appstate.h"
 
 class QCheckBox;
@@ -62,9 +63,9 @@ private:
     QGroupBox* fraConcInput_;
     QGroupBox* Frame1_;
     std::array<QRadioButton*, 2> optInput_Unit_{};
-    std::array<QLabel*, 11> labNum_{};
-    std::array<NumberBox*, 11> txtCInput_{};
-    std::array<QLabel*, 11> labStoff_{};
+    std::array<QLabel*, common::kMaxComponents + 1> labNum_{};
+    std::array<NumberBox*, common::kMaxComponents + 1> txtCInput_{};
+    std::array<QLabel*, common::kMaxComponents + 1> labStoff_{};
     QLabel* lblSumZeichen_;
     QLabel* lblSumN0_;
     NumberBox* txtSumN0_;

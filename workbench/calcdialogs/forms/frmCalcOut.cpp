@@ -83,12 +83,13 @@ QGroupBox* frmCalcOut::BuildFlashFrame() {
     return fraGlobal_;
 }
 
-// Rows 1 to 10 of the components, row 11 the sums, row 13 the mean molar
+// A row for each component from row 1, then the sums and the mean molar
 // masses; columns V phase, feed, L phase.
 void frmCalcOut::BuildAmountRows(QGridLayout* g) {
+    const int sum = common::kMaxComponents + 1;
     labPhase_ = new QLabel(QStringLiteral("V-Phase            global               L-Phase"));
     g->addWidget(labPhase_, 0, 1, 1, 3, Qt::AlignCenter);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         auto* name = new ClickLabel(
             i < 10 ? QStringLiteral(" Stoff %1").arg(i) : QStringLiteral("Stoff 10"), this);
         connect(name, &ClickLabel::clicked, this, [this, i] { labNoRes_Click(i); });
@@ -106,18 +107,18 @@ void frmCalcOut::BuildAmountRows(QGridLayout* g) {
     txtSumV_ = ResultBox(QStringLiteral("txtSumV"));
     txtSumGlob_ = ResultBox(QStringLiteral("txtSumGlob"));
     txtSumL_ = ResultBox(QStringLiteral("txtSumL"));
-    g->addWidget(labsum_, 11, 0, Qt::AlignRight);
-    g->addWidget(txtSumV_, 11, 1);
-    g->addWidget(txtSumGlob_, 11, 2);
-    g->addWidget(txtSumL_, 11, 3);
+    g->addWidget(labsum_, sum, 0, Qt::AlignRight);
+    g->addWidget(txtSumV_, sum, 1);
+    g->addWidget(txtSumGlob_, sum, 2);
+    g->addWidget(txtSumL_, sum, 3);
     Label14_ = new QLabel(QStringLiteral("mittlere Molmassen M/(kg/kmol):"));
-    g->addWidget(Label14_, 12, 1, 1, 3);
+    g->addWidget(Label14_, sum + 1, 1, 1, 3);
     txtMV_ = ResultBox(QStringLiteral("txtMV"));
     txtMGlob_ = ResultBox(QStringLiteral("txtMGlob"));
     txtML_ = ResultBox(QStringLiteral("txtML"));
-    g->addWidget(txtMV_, 13, 1);
-    g->addWidget(txtMGlob_, 13, 2);
-    g->addWidget(txtML_, 13, 3);
+    g->addWidget(txtMV_, sum + 2, 1);
+    g->addWidget(txtMGlob_, sum + 2, 2);
+    g->addWidget(txtML_, sum + 2, 3);
 }
 
 QGroupBox* frmCalcOut::BuildResultUnitFrame() {
@@ -169,7 +170,7 @@ QGroupBox* frmCalcOut::BuildActivityFrame() {
     a->addWidget(new QLabel(QStringLiteral("i")), 0, 0);
     a->addWidget(new QLabel(QStringLiteral("x(i)")), 0, 1);
     a->addWidget(new QLabel(QStringLiteral("f(i)")), 0, 2);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         lblNr_[i] = new QLabel(QString::number(i));
         txt_x_[i] = ResultBox(IndexedName("txt_x", i));
         txt_f_[i] = ResultBox(IndexedName("txt_f", i));
@@ -177,14 +178,15 @@ QGroupBox* frmCalcOut::BuildActivityFrame() {
         a->addWidget(txt_x_[i], i, 1);
         a->addWidget(txt_f_[i], i, 2);
     }
-    a->addWidget(new QLabel(QStringLiteral("molare Freie Exzessenthalpie")), 11, 0, 1, 3);
-    a->addWidget(new QLabel(QStringLiteral("GE/(RT) = Σ(xi ln(fi)) = ")), 12, 0, 1, 2);
+    const int after = common::kMaxComponents + 1;  // the rows below the components
+    a->addWidget(new QLabel(QStringLiteral("molare Freie Exzessenthalpie")), after, 0, 1, 3);
+    a->addWidget(new QLabel(QStringLiteral("GE/(RT) = Σ(xi ln(fi)) = ")), after + 1, 0, 1, 2);
     txt_GE_ = ResultBox(QStringLiteral("txt_GE"));
-    a->addWidget(txt_GE_, 12, 2);
-    a->addWidget(new QLabel(QStringLiteral("molare Freie Mischungsenthalpie")), 13, 0, 1, 3);
-    a->addWidget(new QLabel(QStringLiteral("ΔMG/(RT) = Σ(xi ln(xi fi)) = ")), 14, 0, 1, 2);
+    a->addWidget(txt_GE_, after + 1, 2);
+    a->addWidget(new QLabel(QStringLiteral("molare Freie Mischungsenthalpie")), after + 2, 0, 1, 3);
+    a->addWidget(new QLabel(QStringLiteral("ΔMG/(RT) = Σ(xi ln(xi fi)) = ")), after + 3, 0, 1, 2);
     txt_GM_ = ResultBox(QStringLiteral("txt_GM"));
-    a->addWidget(txt_GM_, 14, 2);
+    a->addWidget(txt_GM_, after + 3, 2);
     return fraAktKoeff_;
 }
 
@@ -337,7 +339,7 @@ void frmCalcOut::flashFailed(QLineEdit* box) {
 
 void frmCalcOut::runFlash() {
     wbcore::WorkbenchState& ws = WS();
-    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     const int pair = ws.CalcGivenPair;
     switch (pair) {
         case 0:
@@ -358,7 +360,7 @@ void frmCalcOut::runFlash() {
     }
     fraGlobal_->show();
     Frame2_->setEnabled(true);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         const bool shown = i <= n;
         for (QWidget* w :
              {static_cast<QWidget*>(labNoRes_[i]), static_cast<QWidget*>(txtNres_V_[i]),
@@ -458,7 +460,7 @@ void frmCalcOut::optResUnit_Click(int index) {
     const auto shown = [phases](const std::string& t) {
         return phases ? LocaleNumber(t) : QString();
     };
-    for (int i = 1; i <= std::min(ws.thermo.mix.NumComponents, 10); ++i) {
+    for (int i = 1; i <= std::min(ws.thermo.mix.NumComponents, common::kMaxComponents); ++i) {
         txtNres_Glob_[i]->setText(LocaleNumber(c.Feed[static_cast<std::size_t>(i)]));
         txtNres_V_[i]->setText(shown(c.Vapour[static_cast<std::size_t>(i)]));
         txtNres_L_[i]->setText(shown(c.Liquid[static_cast<std::size_t>(i)]));
@@ -470,7 +472,7 @@ void frmCalcOut::optResUnit_Click(int index) {
 
 void frmCalcOut::runActivity() {
     wbcore::WorkbenchState& ws = WS();
-    const int n = std::min(ws.thermo.mix.NumComponents, 10);
+    const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     fraRho_->hide();
     const wbcalc::ActivityResult r = wbcalc::RunActivity(ws);
     if (!r.Ok) {
@@ -481,7 +483,7 @@ void frmCalcOut::runActivity() {
     fraAktKoeff_->setTitle(QStringLiteral("Aktivitätskoeffizienten, T/K = ") +
                            LocaleNumber(wbcore::PlainSingle(ws.CalcT)));
     fraAktKoeff_->show();
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         const bool shown = i <= n;
         lblNr_[i]->setVisible(shown);
         txt_x_[i]->setVisible(shown);

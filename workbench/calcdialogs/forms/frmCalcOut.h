@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/mixturesize.h"
 #include "workbench/calcdialogs/calcrun.h"
 #include "workbench/services/appstate.h"
 
@@ -66,8 +67,8 @@ private:
 
     QGroupBox* fraGlobal_;
     QLabel* labPhase_;
-    std::array<QLabel*, 11> labNoRes_{};
-    std::array<QLineEdit*, 11> txtNres_V_{}, txtNres_Glob_{}, txtNres_L_{};
+    std::array<QLabel*, common::kMaxComponents + 1> labNoRes_{};
+    std::array<QLineEdit*, common::kMaxComponents + 1> txtNres_V_{}, txtNres_Glob_{}, txtNres_L_{};
     QLabel* labsum_;
     QLineEdit *txtSumV_, *txtSumGlob_, *txtSumL_;
     QLabel* Label14_;
@@ -79,8 +80,8 @@ private:
     QGroupBox* Frame2_;
     std::array<QRadioButton*, 5> optResUnit_{};
     QGroupBox* fraAktKoeff_;
-    std::array<QLabel*, 11> lblNr_{};
-    std::array<QLineEdit*, 11> txt_x_{}, txt_f_{};
+    std::array<QLabel*, common::kMaxComponents + 1> lblNr_{};
+    std::array<QLineEdit*, common::kMaxComponents + 1> txt_x_{}, txt_f_{};
     QLineEdit *txt_GE_, *txt_GM_;
     QComboBox* cmbP0_;
     QPushButton* cmdHelp_;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "common/units.h"
@@ -208,7 +209,7 @@ void frmTpxInput::Form_Load() {
     }
     if (gammaPhi && ws.GapApplicable != 0) {
         const int ge = ws.thermo.models.GEModel;
-        const bool usable = ge != 0 && ge != 1;  // ideal and Wilson cannot split
+        const bool usable = common::LiquidCanSplit(ge);
         chkRealKurve_->setChecked(usable);
         chkRealKurve_->setEnabled(usable);
         chkRealKurve_->setVisible(true);

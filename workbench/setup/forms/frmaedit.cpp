@@ -17,6 +17,7 @@
 #include <set>
 
 #include "common/codepage.h"
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/units.h"
 #include "platform/mdi/formregistry.h"
@@ -698,7 +699,7 @@ bool frmAEdit::ApplySubstanceEdits() {
                               (mod ? "Mod-UNIFAC" : "UNIFAC") + " ist nicht darstellbar.");
     }
     st.models.UnifacReinit = thermo::kTrue;
-    st.models.GEModel = -1;
+    st.models.GEModel = common::kNoLiquidModel;
     for (const BoxDef& d : kBoxes) {
         QLineEdit* b = pp_[d.box];
         const QString t = b->text().trimmed();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
@@ -184,13 +185,13 @@ void frmGEInput::BuildButtons(QVBoxLayout* top) {
         int ctx = 0;
         if (mm.PhiPhiConcept != 0 && mm.MixingRuleCode == 2)
             ctx = 32774;
-        else if (dialogModel_ == 1)
+        else if (dialogModel_ == common::kWilson)
             ctx = 80020;
-        else if (dialogModel_ == 2)
+        else if (dialogModel_ == common::kNrtl)
             ctx = 80030;
-        else if (dialogModel_ == 4)
+        else if (dialogModel_ == common::kRedlichKister)
             ctx = 80040;
-        else if (dialogModel_ == 9)
+        else if (dialogModel_ == common::kUniquac)
             ctx = 80050;
         ShowHelpContext(this, ctx);
     });
@@ -210,15 +211,11 @@ void frmGEInput::Form_Load() {
         cmdSuchKIJ_->setVisible(m.EosCode == 4 || m.EosCode == 5);
     } else {
         cmdSuchKIJ_->setVisible(false);
-        if (dialogModel_ == 4) {
-            m.RedlichKisterUnit = 2;
+        if (dialogModel_ == common::kRedlichKister) {
+            m.RedlichKisterUnit = common::kUnitDimensionless;
             fraParUnit_->setEnabled(false);
         }
-        const int unit = dialogModel_ == 1   ? m.WilsonUnit
-                         : dialogModel_ == 2 ? m.NrtlUnit
-                         : dialogModel_ == 4 ? m.RedlichKisterUnit
-                         : dialogModel_ == 9 ? m.UniquacUnit
-                                             : 0;
+        const int unit = m.ParameterUnit(dialogModel_);
         const int u = unit >= 0 && unit < 4 ? unit : 0;
         opt_parEinheit_[u]->setChecked(true);
         opt_parEinheit_Click(u);
@@ -250,13 +247,14 @@ frmGEInput::Layout frmGEInput::CurrentLayout() const {
     if (m.PhiPhiConcept != 0 && (m.MixingRuleCode == 1 || m.MixingRuleCode == 2))
         return Layout::Kij;
     switch (dialogModel_) {
-        case 1:
-            return m.WilsonUnit == 2 ? Layout::WilsonDimless : Layout::Wilson;
-        case 2:
-            return m.NrtlUnit == 2 ? Layout::NrtlDimless : Layout::Nrtl;
-        case 4:
+        case common::kWilson:
+            return m.WilsonUnit == common::kUnitDimensionless ? Layout::WilsonDimless
+                                                              : Layout::Wilson;
+        case common::kNrtl:
+            return m.NrtlUnit == common::kUnitDimensionless ? Layout::NrtlDimless : Layout::Nrtl;
+        case common::kRedlichKister:
             return Layout::RedlichKister;
-        case 9:
+        case common::kUniquac:
             return Layout::Uniquac;
         default:
             return Layout::None;
@@ -272,15 +270,14 @@ void frmGEInput::SetupParameterFields() {
     }
     text5_->setText(kTPoly);
     const Layout layout = CurrentLayout();
-    fraWILSON_VG_->setVisible(dialogModel_ == 1 && m.WilsonUnit != 2 && layout != Layout::Kij);
-    const int unit = dialogModel_ == 1   ? m.WilsonUnit
-                     : dialogModel_ == 2 ? m.NrtlUnit
-                     : dialogModel_ == 9 ? m.UniquacUnit
-                                         : 2;
-    unitSuffix_ = unit == 0   ? QStringLiteral("/J/mol")
-                  : unit == 1 ? QStringLiteral("/cal/mol")
-                  : unit == 3 ? QStringLiteral("/K")
-                              : QString();
+    fraWILSON_VG_->setVisible(dialogModel_ == common::kWilson &&
+                              m.WilsonUnit != common::kUnitDimensionless && layout != Layout::Kij);
+    const int unit = common::BinaryParameterModel(dialogModel_) ? m.ParameterUnit(dialogModel_)
+                                                                : common::kUnitDimensionless;
+    unitSuffix_ = unit == common::kUnitJoule     ? QStringLiteral("/J/mol")
+                  : unit == common::kUnitCalorie ? QStringLiteral("/cal/mol")
+                  : unit == common::kUnitKelvin  ? QStringLiteral("/K")
+                                                 : QString();
     if (layout == Layout::Kij || layout == Layout::RedlichKister) unitSuffix_.clear();
     std::vector<int> shown;
     QString h[4];
@@ -505,7 +502,7 @@ void frmGEInput::cmdSuchKIJ_Click() {
 
 void frmGEInput::OK_GE_Click() {
     const thermo::ThermoState& st = WS().thermo;
-    if (CurrentLayout() != Layout::Kij && dialogModel_ == 9) {
+    if (CurrentLayout() != Layout::Kij && dialogModel_ == common::kUniquac) {
         float product = 1;
         for (int i = 1; i <= st.mix.NumComponents; ++i) {
             const auto& ci = st.mix.ComponentInfo[static_cast<std::size_t>(i)];

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/liquidmodels.h"
 #include "common/mixturesize.h"
 #include "common/numformat.h"
 #include "common/units.h"
@@ -383,7 +384,7 @@ void frmStoffwahl::GemischOK_Click() {
                 static_cast<int>(ReadNumber(lstSelected_->item(i - 1)->text().left(5)));
         thermo::ReDimComponentArrays(st, n);
         for (int i = 1; i <= n; ++i) st.mix.FeedAmounts[static_cast<std::size_t>(i)] = 0;
-        st.models.GEModel = -1;
+        st.models.GEModel = common::kNoLiquidModel;
         st.models.VapourModel = 0;
         st.models.UnifacReinit = thermo::kTrue;
         ws.FooterPadding = 0;

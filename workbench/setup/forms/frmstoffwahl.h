@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/mixturesize.h"
 #include "workbench/services/appstate.h"
 #include "workbench/setup/synom.h"
 
@@ -63,7 +64,7 @@ private:
 
     QListWidget* StoffListe_ = nullptr;
     QListWidget* lstSelected_ = nullptr;
-    std::array<ClickLabel*, 10> Label3_{};
+    std::array<ClickLabel*, common::kMaxComponents> Label3_{};
     QComboBox* NameCombo_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QLabel* Bez4_ = nullptr;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/liquidmodels.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/unifac.h"
@@ -44,33 +45,18 @@ const char* const kMixRuleNames[4] = {"v.d.Waals (arithm. Mittel) 'nicht in benu
                                       "GE-Mischungsregel, p => 0"};
 const int kMixRuleCodes[4] = {1, 2, 5, 6};
 const char* const kGeRuleModelNames[3] = {"Wilson", "NRTL", "UNIQUAC"};
-const int kGeRuleModelCodes[3] = {1, 2, 9};
+const int kGeRuleModelCodes[3] = {common::kWilson, common::kNrtl, common::kUniquac};
 
 QString UnitText(int code) {
     switch (code) {
-        case 1:
+        case common::kUnitCalorie:
             return QStringLiteral("cal/mol");
-        case 2:
+        case common::kUnitDimensionless:
             return QStringLiteral("dimensionslos");
-        case 3:
+        case common::kUnitKelvin:
             return QStringLiteral("K");
         default:
             return QStringLiteral("J/mol");
-    }
-}
-
-int UnitOfModel(const thermo::ModelState& m, int model) {
-    switch (model) {
-        case 1:
-            return m.WilsonUnit;
-        case 2:
-            return m.NrtlUnit;
-        case 4:
-            return m.RedlichKisterUnit;
-        case 9:
-            return m.UniquacUnit;
-        default:
-            return 0;
     }
 }
 
@@ -86,21 +72,21 @@ struct GEModelChoice {
 GEModelChoice GEModelEntry(int model, bool M, bool U) {
     const int c = (M ? 1 : 0) + (U ? 1 : 0);
     switch (model) {
-        case -1:
+        case common::kNoLiquidModel:
             return {c > 0 ? 1 : 0, false};
-        case 0:
+        case common::kIdealLiquid:
             return {0, false};
-        case 20:
+        case common::kModUnifac:
             return {M ? 1 : -1, !M};
-        case 21:
+        case common::kUnifac:
             return {U ? c : -1, !U};
-        case 1:
+        case common::kWilson:
             return {1 + c, false};
-        case 2:
+        case common::kNrtl:
             return {2 + c, false};
-        case 9:
+        case common::kUniquac:
             return {3 + c, false};
-        case 4:
+        case common::kRedlichKister:
             return {4 + c, false};
         default:
             return {-1, false};
@@ -128,7 +114,7 @@ QGroupBox* frmVModell::BuildVapourPressureFrame() {
     fraP0_ = new QGroupBox(QStringLiteral("Dampfdruckgleichung für jede Komponente"), this);
     auto* p0 = new QGridLayout(fraP0_);
     p0->setVerticalSpacing(1);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         nr_[i] = new ClickLabel(QStringLiteral("(%1)").arg(i), fraP0_);
         cmbP0_[i] = new QComboBox(fraP0_);
         cmbP0_[i]->setObjectName(NumberedName("cmbP0_", i));
@@ -189,13 +175,13 @@ QGroupBox* frmVModell::BuildGEModelFrame(QWidget* tab) {
     connect(GEParButton_, &QPushButton::clicked, this, &frmVModell::GEParButton_Click);
     connect(cmdGEHelp, &QPushButton::clicked, this, [this] {
         const int m = WS().thermo.models.GEModel;
-        const int ctx = m == 0               ? 80010
-                        : m == 1             ? 80020
-                        : m == 2             ? 80030
-                        : m == 4             ? 80040
-                        : m == 9             ? 80050
-                        : m >= 20 && m <= 21 ? 32920
-                                             : 0;
+        const int ctx = m == common::kIdealLiquid           ? 80010
+                        : m == common::kWilson              ? 80020
+                        : m == common::kNrtl                ? 80030
+                        : m == common::kRedlichKister       ? 80040
+                        : m == common::kUniquac             ? 80050
+                        : common::GroupContributionModel(m) ? 32920
+                                                            : 0;
         ShowHelpContext(this, ctx);
     });
     return fraGE;
@@ -363,7 +349,7 @@ void frmVModell::TakeSnapshot() {
 void frmVModell::FillVapourPressureLists() {
     const thermo::MixtureData& mix = WS().thermo.mix;
     const int n = mix.NumComponents;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= common::kMaxComponents; ++i) {
         const bool shown = i <= n && i < static_cast<int>(mix.ComponentInfo.size());
         nr_[i]->setVisible(shown);
         cmbP0_[i]->setVisible(shown);
@@ -455,11 +441,12 @@ void frmVModell::FillGEModelList() {
     if (choice.entry >= 0) {
         GEKombi_Click();
     } else if (choice.unusable) {
-        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Hinweis",
-                         std::string(m.GEModel == 20 ? "Modified UNIFAC (Dortmund)" : "UNIFAC") +
-                             " ist für dieses Gemisch nicht verfügbar.\r\nBitte ein "
-                             "Aktivitätskoeffizienten-Modell wählen.");
-        m.GEModel = -1;
+        UI().ShowMessage(
+            wbcore::MsgIcon::Exclamation, "Hinweis",
+            std::string(m.GEModel == common::kModUnifac ? "Modified UNIFAC (Dortmund)" : "UNIFAC") +
+                " ist für dieses Gemisch nicht verfügbar.\r\nBitte ein "
+                "Aktivitätskoeffizienten-Modell wählen.");
+        m.GEModel = common::kNoLiquidModel;
         GEParButton_->setEnabled(false);
     }
 }
@@ -499,18 +486,18 @@ void frmVModell::GEKombi_Click() {
     const QString t = GEKombi_->currentText();
     const int previous = m.GEModel;
     if (t == QLatin1String(kGeModelNames[0]))
-        m.GEModel = 0;
+        m.GEModel = common::kIdealLiquid;
     else if (t == QLatin1String(kGeModelNames[1]))
-        m.GEModel = 20;
+        m.GEModel = common::kModUnifac;
     else if (t == QLatin1String(kGeModelNames[2]))
-        m.GEModel = 21;
+        m.GEModel = common::kUnifac;
     else if (t == QLatin1String("NRTL"))
-        m.GEModel = 2;
+        m.GEModel = common::kNrtl;
     else if (t == QLatin1String("UNIQUAC"))
-        m.GEModel = 9;
+        m.GEModel = common::kUniquac;
     else if (t == QLatin1String("Redlich/Kister")) {
-        m.GEModel = 4;
-        m.RedlichKisterUnit = 2;
+        m.GEModel = common::kRedlichKister;
+        m.RedlichKisterUnit = common::kUnitDimensionless;
     } else if (t == QLatin1String("Wilson")) {
         if (st.mix.VLiqOK == thermo::kFalse && st.mix.WilsonVolKnown == thermo::kFalse) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
@@ -519,21 +506,22 @@ void frmVModell::GEKombi_Click() {
             // The combo goes back to the model still in force.
             for (int k = 0; k < GEKombi_->count(); ++k) {
                 const QString s = GEKombi_->itemText(k);
-                const int code = s == QLatin1String(kGeModelNames[0])   ? 0
-                                 : s == QLatin1String(kGeModelNames[1]) ? 20
-                                 : s == QLatin1String(kGeModelNames[2]) ? 21
-                                 : s == QLatin1String("NRTL")           ? 2
-                                 : s == QLatin1String("UNIQUAC")        ? 9
-                                 : s == QLatin1String("Redlich/Kister") ? 4
-                                                                        : 1;
+                const int code = s == QLatin1String(kGeModelNames[0])   ? common::kIdealLiquid
+                                 : s == QLatin1String(kGeModelNames[1]) ? common::kModUnifac
+                                 : s == QLatin1String(kGeModelNames[2]) ? common::kUnifac
+                                 : s == QLatin1String("NRTL")           ? common::kNrtl
+                                 : s == QLatin1String("UNIQUAC")        ? common::kUniquac
+                                 : s == QLatin1String("Redlich/Kister") ? common::kRedlichKister
+                                                                        : common::kWilson;
                 if (code == previous) selectSilently(GEKombi_, k);
             }
         } else {
-            m.GEModel = 1;
+            m.GEModel = common::kWilson;
         }
     }
-    if (m.GEModel == 0 || m.GEModel == 20 || m.GEModel == 21) GEParButton_->setEnabled(false);
-    GEKombi_->setToolTip(m.GEModel > 0 && m.GEModel < 19
+    if (m.GEModel == common::kIdealLiquid || common::GroupContributionModel(m.GEModel))
+        GEParButton_->setEnabled(false);
+    GEKombi_->setToolTip(common::BinaryParameterModel(m.GEModel)
                              ? QStringLiteral("...erfordert Parametereingabe ")
                              : QString());
     ShowGEParameterUnit();
@@ -602,15 +590,15 @@ void frmVModell::tabModellKonzept_Click() {
 void frmVModell::ShowGEParameterUnit() {
     const thermo::ModelState& m = WS().thermo.models;
     if (m.PhiPhiConcept == thermo::kFalse) {
-        lblParUnit_->setText(m.GEModel > 0 && m.GEModel < 20
+        lblParUnit_->setText(common::BinaryParameterModel(m.GEModel)
                                  ? QStringLiteral("aktuelle Parameter-Einheit: ") +
-                                       UnitText(UnitOfModel(m, m.GEModel))
+                                       UnitText(m.ParameterUnit(m.GEModel))
                                  : QString());
     } else {
         Label3_->setText(m.MixingRuleCode < 5
                              ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
                              : QStringLiteral("aktuelle Parameter-Einheit: ") +
-                                   UnitText(UnitOfModel(m, m.GEModel)));
+                                   UnitText(m.ParameterUnit(m.GEModel)));
     }
 }
 
@@ -620,7 +608,7 @@ void frmVModell::ShowRuleParameterUnit() {
     Label3_->setText(m.MixingRuleCode < 5
                          ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
                          : QStringLiteral("aktuelle Parameter-Einheit: ") +
-                               UnitText(UnitOfModel(m, m.GeRuleModelCode)));
+                               UnitText(m.ParameterUnit(m.GeRuleModelCode)));
 }
 
 void frmVModell::SetEosParameterCaption() {
@@ -709,14 +697,13 @@ void frmVModell::cmdOKModell_Click() {
                          "möglich");
         return;
     }
-    if (!tabPhi && m.GEModel < 0) {
+    if (!tabPhi && m.GEModel == common::kNoLiquidModel) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                          "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
         return;
     }
-    const bool reminder =
-        m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && m.MixingRuleCode > 4
-                             : m.GEModel == 1 || m.GEModel == 2 || m.GEModel == 4 || m.GEModel == 9;
+    const bool reminder = m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && m.MixingRuleCode > 4
+                                               : common::BinaryParameterModel(m.GEModel);
     if (reminder && n >= 2 && m.BinaryParams(1, 1, 2) == 0 && m.BinaryParams(2, 2, 1) == 0) {
         if (!UI().AskYesNo("Erinnerung",
                            "... für das gewählte GE-Modell haben Sie noch keine Parameter "
@@ -725,7 +712,7 @@ void frmVModell::cmdOKModell_Click() {
             return;
     }
     bool wilsonOK = true;
-    if (m.GEModel == 1 && m.WilsonUnit == 2)
+    if (m.GEModel == common::kWilson && m.WilsonUnit == common::kUnitDimensionless)
         for (int i = 1; i < n && wilsonOK; ++i)
             for (int j = i + 1; j <= n; ++j)
                 if (std::abs(m.BinaryParams(1, i, j)) < 1e-6 ||

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "common/mixturesize.h"
 #include "thermo/arrays.h"
 #include "thermo/fixedtext.h"
 #include "workbench/services/appstate.h"
@@ -83,9 +84,9 @@ private:
     void openParameterDialog(const char* name, bool rebuild);
 
     QGroupBox* fraP0_ = nullptr;
-    std::array<QLabel*, 11> nr_{};
-    std::array<QComboBox*, 11> cmbP0_{};
-    std::array<ClickLabel*, 11> nam_{};
+    std::array<QLabel*, common::kMaxComponents + 1> nr_{};
+    std::array<QComboBox*, common::kMaxComponents + 1> cmbP0_{};
+    std::array<ClickLabel*, common::kMaxComponents + 1> nam_{};
     QTabWidget* tabModellKonzept_ = nullptr;
     QComboBox* GEKombi_ = nullptr;
     QComboBox* DampfKombi_ = nullptr;
