@@ -42,9 +42,12 @@ int LowestIndex(const std::vector<float>& v, int n) {
     return k;
 }
 
-// Both phases on one root of the cubic: the trivial solution y = x.
-bool TrivialPhases(double VL, double VV) {
-    return !(VL < VV) || VV - VL < 1e-10 || VV - VL < 1e-6 * VV;
+// First component with the largest value of a critical-data array.
+int HighestIndex(const std::vector<float>& v, int n) {
+    int k = 1;
+    for (int i = 2; i <= n; ++i)
+        if (v[i] > v[k]) k = i;
+    return k;
 }
 
 // Greatest |y_i - x_i| of the normalised vapour y = x K / sum x K.
@@ -57,14 +60,36 @@ double VapourLiquidGap(const std::vector<double>& x, const std::vector<double>& 
     return dy;
 }
 
+// A vapour denser than its liquid (x K normalised) that is no phase of its
+// own (DenseVapourOfItsOwn).
+bool InvertedTrivial(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double VL, double VV, int n) {
+    if (VL < VV) return false;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += x[i] * K[i];
+    if (!(s > 0) || !std::isfinite(s)) return true;
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) y[i] = x[i] * K[i] / s;
+    return !solverdetail::DenseVapourOfItsOwn(st, x.data(), y.data(), n, VL, VV);
+}
+
+// Both phases on one root of the cubic: the trivial solution y = x, or the
+// phases swapped.
+bool TrivialPhases(const ThermoState& st, const std::vector<double>& x,
+                   const std::vector<double>& K, double VL, double VV, int n) {
+    const double dv = std::fabs(VV - VL);
+    if (dv < 1e-10 || dv < 1e-6 * std::max(VV, VL)) return true;
+    return InvertedTrivial(st, x, K, VL, VV, n);
+}
+
 // A phi-phi point whose vapour is the liquid itself: the same composition
 // and volume, or a vapour denser than the liquid. A real pair this close
 // lies within about 0.001 in x of the critical point; beyond the critical
 // composition the iterations find single-phase "pairs" with |y - x| up to
 // 8e-4 and V 0.1 % apart. An azeotrope has y = x but two volumes.
-bool TrivialSolution(const std::vector<double>& x, const std::vector<double>& K, double VL,
-                     double VV, int n) {
-    if (!(VL < VV)) return true;
+bool TrivialSolution(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double VL, double VV, int n) {
+    if (!(VL < VV)) return InvertedTrivial(st, x, K, VL, VV, n);
     return VapourLiquidGap(x, K, n) < 1e-3 && VV - VL < 1e-2 * VV;
 }
 
@@ -185,7 +210,7 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
         }
         if (!(sk > 0) || !std::isfinite(sk)) return Incipient::Failed;
         g = std::log(sk);
-        if (TrivialSolution(x, K, VL, VV, n)) return Incipient::Trivial;
+        if (TrivialSolution(st, x, K, VL, VV, n)) return Incipient::Trivial;
         if (pass >= 3 && sinceJump >= 3 && dOld > 0) lambda = dd / dOld;
         double dy = 0;
         for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(vc[i] / sk - pc(i, 1)));
@@ -248,7 +273,8 @@ double VapourChange(const ThermoState& st, const std::vector<double>& x,
 PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                       double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
-    if (TrivialPhases(VL, VV) || LnKSpread(x, K, n) < kResolvedLnK) return PointCheck::OnePhase;
+    if (TrivialPhases(st, x, K, VL, VV, n) || LnKSpread(x, K, n) < kResolvedLnK)
+        return PointCheck::OnePhase;
     if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-10)
         return PointCheck::Keep;
     double t = T, q = p, vl = VL, vv = VV;
@@ -371,14 +397,20 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
 // of the other tries fall onto the trivial solution, and the bubble
 // temperature falls steeply with x (by 0.17 K up to x1 = 0.001), so that
 // the saturation point itself is no start. 0 when there is none.
+// With from > 0 the way starts at that component whatever its fraction: the
+// last try, from the least volatile component, for a liquid beside the
+// critical point whose substitutions all fall onto the trivial solution.
 double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
-                      double p, std::vector<double>& K, double& VL, double& VV) {
+                      double p, std::vector<double>& K, double& VL, double& VV, int from = 0) {
     const int n = st.mix.NumComponents;
     int major = 1;
     for (int i = 2; i <= n; ++i)
         if (x[i] > x[major]) major = i;
-    // Farther from the pure component the way is long and no easier.
-    if (!(x[major] >= 0.9)) return 0;
+    if (from > 0) {
+        major = from;
+    } else if (!(x[major] >= 0.9)) {
+        return 0;  // farther from the pure component the way is long and no easier
+    }
     double residual = 0;
     if (isobar) {
         T = EosPureSaturationTemperature(st, major, p, residual, 0.0);
@@ -400,7 +432,7 @@ double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar
     // temperature by 1e-4 K.
     double sx = 0;
     for (int i = 1; i <= n; ++i) sx += x[i];
-    const double t0 = std::min(1.0, 1e-6 / (1 - x[major] / sx));
+    const double t0 = x[major] / sx < 1 ? std::min(1.0, 1e-6 / (1 - x[major] / sx)) : 1.0;
     // Each step starts from the line through the last two points (in T or
     // ln p and ln K): near the critical point Newton's first step from the
     // last point alone overshoots into one phase.
@@ -487,7 +519,7 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
         for (int i = 1; i <= n; ++i) pc(i, 1) /= sum;
         if (!EosEvalPhase(st, w, 1, T, p, VV)) return 0;
         for (int i = 1; i <= n; ++i) K[i] = w.phiL[i] / w.phiV[i];
-        if (TrivialPhases(VL, VV)) return 0;
+        if (TrivialPhases(st, x, K, VL, VV, n)) return 0;
         double s = 0;
         for (int i = 1; i <= n; ++i) {
             vc[i] = x[i] * K[i];
@@ -608,7 +640,7 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
         }
         FOld = F;
         haveFOld = true;
-        if (VL >= VV) return 0;
+        if (TrivialPhases(st, x, K, VL, VV, n)) return 0;
     }
     return 0;  // no convergence in 300 passes: no bubble pressure
 }
@@ -707,11 +739,14 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         // the trivial solution: try once more from Wilson's K-values.
         if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
         if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV);
+        if (!(result > 0))
+            result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
+                                    HighestIndex(st.mix.CriticalTemperature, n));
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
     if (!std::isfinite(result) || result <= 0) return 0;
-    if (VL > VV) return 0;
+    if (phiPhi && TrivialPhases(st, x, K, VL, VV, n)) return 0;
     return result;
 }
 
@@ -817,6 +852,9 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     // solution: try once more from Wilson's K-values.
     if (!(result > 0)) result = BubbleFromPure(st, x, false, T, 0, K, VL, VV);
     if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV);
+    if (!(result > 0))
+        result = BubbleFromPure(st, x, false, T, 0, K, VL, VV,
+                                HighestIndex(st.mix.CriticalTemperature, n));
     return result;
 }
 

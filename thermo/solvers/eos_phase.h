@@ -2,12 +2,34 @@
 // Phase evaluation of the phi-phi solvers: mixture parameters of one phase
 // from the column of PhaseComposition, its volume root and the fugacity
 // coefficients of the components, by the equation of state in use.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "thermo/eos/eos.h"
 
 namespace thermo::solverdetail {
+
+// Whether a vapour y with the smaller molar volume than its liquid x is a
+// phase of its own: beside the critical point a dense vapour of the smaller
+// molecules (CO2 over n-decane at 344 K and 13.8 MPa: Z 0.423 against the
+// liquid's 0.432) is; the vapour of a liquid on the gas root (the phases
+// swapped), or one that has run onto the liquid (y = x), is not. Both dense
+// (volumes within 25 %), the compositions apart by more than 1e-4, the
+// vapour's co-volume sum y b the smaller.
+inline bool DenseVapourOfItsOwn(const ThermoState& st, const double* x, const double* y, int n,
+                                double VL, double VV) {
+    if (!(VV > 0) || !(VL < 1.25 * VV)) return false;
+    const std::vector<double>& b = st.work.EosB0;
+    if (static_cast<int>(b.size()) <= n) return false;
+    double gap = 0, bx = 0, by = 0;
+    for (int i = 1; i <= n; ++i) {
+        gap = std::max(gap, std::fabs(y[i] - x[i]));
+        bx += x[i] * b[i];
+        by += y[i] * b[i];
+    }
+    return gap > 1e-4 && by < bx;
+}
 
 struct EosPhaseWork {
     Matrix<double> DA, DB, DC, DD;  // (0..n, 0..1) composition derivatives

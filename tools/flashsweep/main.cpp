@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "lightgases.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/solvers/solvers.h"
@@ -321,6 +322,7 @@ int main(int argc, char** argv) {
         for (int i = 1; i + 2 <= nb; i += 3)
             systems.push_back({"", {i, i + 1, i + 2}, model, nullptr});
     }
+    flashsweep::AddLightGasSystems(base, systems, argc, argv);
     const double pressures[] = {1.0, 10.0, 101.325, 1000.0, 10000.0};
     long systemsRun = 0;
     for (std::size_t s = 0; s < systems.size(); ++s) {
