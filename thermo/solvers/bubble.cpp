@@ -549,6 +549,55 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
     return T;
 }
 
+// Whether every component of x has a vapour pressure at T by its equation.
+bool VapourPressuresAt(const ThermoState& st, const std::vector<double>& x, double T, int n) {
+    for (int i = 1; i <= n; ++i) {
+        short dev = 0;
+        if (x[i] > 0 && !(VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev) > 0))
+            return false;
+    }
+    return true;
+}
+
+// Start of the gamma-phi bubble temperature. The mean sum x_i Tsat_i of the
+// saturation temperatures ts at p where every vapour pressure has a value
+// there; else (a light gas whose Wagner equation ends at its Tc below the
+// mean) the bubble temperature of the ideal solution below the highest
+// temperature where they all have one, found by bisection. 0 without any.
+double GammaPhiStart(const ThermoState& st, const std::vector<double>& x, double p, double Tw,
+                     const std::vector<double>& ts) {
+    const int n = st.mix.NumComponents;
+    if (!(Tw > 0) || VapourPressuresAt(st, x, Tw, n)) return Tw;
+    // The lowest saturation temperature has every vapour pressure (it lies
+    // below every equation's end) unless the equations leave a gap.
+    double lo = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0 && ts[i] > 0) lo = std::min(lo, ts[i]);
+    if (!std::isfinite(lo) || !VapourPressuresAt(st, x, lo, n)) return 0;
+    // The end of the range: bisection between lo (inside) and Tw (outside).
+    double in = lo, out = Tw;
+    for (int it = 0; it < 60 && out - in > 1e-6 * out; ++it) {
+        const double m = 0.5 * (in + out);
+        (VapourPressuresAt(st, x, m, n) ? in : out) = m;
+    }
+    // Raoult's law rises with T: its root below the end, else the end.
+    auto raoult = [&](double T) {
+        double s = 0;
+        for (int i = 1; i <= n; ++i) {
+            short dev = 0;
+            s += x[i] * VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev);
+        }
+        return s - p;
+    };
+    double a = lo, b = in;
+    if (!(raoult(b) > 0)) return b;
+    for (int it = 0; it < 60 && b - a > 1e-4; ++it) {
+        const double m = 0.5 * (a + b);
+        (raoult(m) > 0 ? b : a) = m;
+    }
+    return 0.5 * (a + b);
+}
+
 double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, double T,
                        short& Warning, std::vector<double>& K) {
     const int n = st.mix.NumComponents;
@@ -557,16 +606,28 @@ double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, 
     int pass = 0;
     double TOld;
     short status = 0;
+    double TGood = 0;  // the last temperature where every vapour pressure has a value
     do {
         ++pass;
-        TOld = T;
         SetPurePropsAtT(st, T, status, Warning);
+        // A step beyond the range of an equation (a Wagner set above its
+        // Tc) is halved back towards the last temperature inside it.
+        for (int h = 0; status < 0 && TGood > 0 && h < 40; ++h) {
+            T = 0.5 * (T + TGood);
+            SetPurePropsAtT(st, T, status, Warning);
+        }
         if (status != 0) return 0;
+        TGood = T;
+        TOld = T;
         CalcKValues(st, T, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K, w.VapourComposition,
                     status);
         if (status != 0) return 0;
         S1 = BubbleResidual(st, x, p, n);
         SetPurePropsAtT(st, T + dT, status, Warning);
+        if (status < 0) {  // the probe on the other side of T
+            dT = -dT;
+            SetPurePropsAtT(st, T + dT, status, Warning);
+        }
         if (status != 0) return 0;
         // Far from the root only the vapour pressures move with the probe.
         if (std::fabs(dT) < 0.08) {
@@ -706,13 +767,15 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         }
     } else {
         Tw = 0;
+        std::vector<double> ts(static_cast<std::size_t>(n) + 1, 0.0);
         for (int i = 1; i <= n; ++i) {
             short dev = 0, failed = 0;
-            const float ts = SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), dev, failed);
+            ts[i] = SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), dev, failed);
             if (dev != 0) Warning = dev;
             if (failed != 0) return 0;
-            Tw += x[i] * ts;
+            Tw += x[i] * ts[i];
         }
+        Tw = GammaPhiStart(st, x, p, Tw, ts);
     }
     if (!(Tw > 0) || !std::isfinite(Tw)) {
         if (!phiPhi) return 0;
