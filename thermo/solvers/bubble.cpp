@@ -814,9 +814,9 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
 }
 
 double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven,
-                    const double& PStart, const std::vector<double>& y,
-                    std::vector<double>& Gamma, std::vector<double>& VapourCorr,
-                    std::vector<double>& K, double& VL, double& VV) {
+                    const double& PStart, const std::vector<double>& y, std::vector<double>& Gamma,
+                    std::vector<double>& VapourCorr, std::vector<double>& K, double& VL,
+                    double& VV) {
     const int n = st.mix.NumComponents;
     if (!(T != 0) || !std::isfinite(T)) return 0;
     if (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) return 0;

@@ -1,10 +1,10 @@
 #include "critical_newton.h"
-#include "eos_phase.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "dense_solve.h"
+#include "eos_phase.h"
 #include "thermo/eos/eos.h"
 #include "thermo/eos/eos_tables.h"
 #include "thermo/eos/lnphi_terms.h"
@@ -172,7 +172,6 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
     }
     return true;
 }
-
 
 // Spread of ln K over the components of the liquid: 0 on the trivial solution.
 double Spread(const double* w, const std::vector<double>& x, int n) {

@@ -83,8 +83,8 @@ public:
             for (int i = 1; i <= n_; ++i) wa.KValues[i] = ew_.phiL[i] / ew_.phiV[i];
         } else {
             short status = 0;
-            CalcKValues(st_, T, p, wa.VirialB, x_, wa.Gamma, wa.PhiV, wa.VapourCorr, wa.KValues,
-                        y_, status);
+            CalcKValues(st_, T, p, wa.VirialB, x_, wa.Gamma, wa.PhiV, wa.VapourCorr, wa.KValues, y_,
+                        status);
             if (status != 0) return false;
         }
         for (int i = 1; i <= n_; ++i) {

@@ -435,16 +435,23 @@ TEST(PhiPhiBubble, NoTrivialPointBeyondTheCriticalComposition) {
         double x1, T, y1;  // T 0: none
     };
     const Case cases[] = {
-        {0.62, 267.355735354, 0.8332998905}, {0.70, 253.862630254, 0.8647724795},
-        {0.80, 243.560774693, 0.8640019003}, {0.84, 241.942887809, 0.8415258459},
-        {0.8405, 241.942087111, 0.841034689812}, {0.8408, 0, 0},
-        {0.8409999999999999, 0, 0}, {0.842, 0, 0}, {0.8448667, 0, 0}, {0.85, 0, 0}, {0.9, 0, 0},
+        {0.62, 267.355735354, 0.8332998905},
+        {0.70, 253.862630254, 0.8647724795},
+        {0.80, 243.560774693, 0.8640019003},
+        {0.84, 241.942887809, 0.8415258459},
+        {0.8405, 241.942087111, 0.841034689812},
+        {0.8408, 0, 0},
+        {0.8409999999999999, 0, 0},
+        {0.842, 0, 0},
+        {0.8448667, 0, 0},
+        {0.85, 0, 0},
+        {0.9, 0, 0},
     };
     for (const Case& c : cases) {
         for (double start : {0.0, 241.9, 250.0}) {
             for (double yStart : {0.0, c.x1, c.x1 + 0.01}) {
-                SCOPED_TRACE(testing::Message() << "x1 " << c.x1 << " start " << start << " y1 "
-                                                << yStart);
+                SCOPED_TRACE(testing::Message()
+                             << "x1 " << c.x1 << " start " << start << " y1 " << yStart);
                 ThermoState st = MethanePropane(kEosPR);
                 double T = start, VL = 0, VV = 0;
                 short warn = 0;
@@ -479,9 +486,9 @@ TEST(PhiPhiBubble, NoTrivialPointBeyondTheCriticalComposition) {
             const double x1 = up ? k / 600.0 : 1 - k / 600.0;
             double t = T, vl = 0, vv = 0;
             short warn = 0;
-            const double Tb = BubblePointT(s2, 9000.0, Vec({x1, 1 - x1}), t,
-                                           Vec({y1, y1 > 0 ? 1 - y1 : 0}), warn,
-                                           s2.work.KValues, vl, vv);
+            const double Tb =
+                BubblePointT(s2, 9000.0, Vec({x1, 1 - x1}), t, Vec({y1, y1 > 0 ? 1 - y1 : 0}), warn,
+                             s2.work.KValues, vl, vv);
             T = Tb;
             y1 = Tb > 0 ? Y1(s2) : 0;
             if (!(Tb > 0)) continue;
