@@ -559,28 +559,24 @@ bool VapourPressuresAt(const ThermoState& st, const std::vector<double>& x, doub
     return true;
 }
 
-// Start of the gamma-phi bubble temperature. The mean sum x_i Tsat_i of the
-// saturation temperatures ts at p where every vapour pressure has a value
-// there; else (a light gas whose Wagner equation ends at its Tc below the
-// mean) the bubble temperature of the ideal solution below the highest
-// temperature where they all have one, found by bisection. 0 without any.
+// Start of the gamma-phi bubble temperature: the mean Tw = sum x_i Tsat_i
+// of the saturation temperatures ts at p where they all exist and every
+// vapour pressure has a value at Tw. Else (a light gas whose Wagner
+// equation ends at its Tc below the mean, or a heavy component whose
+// equation has no saturation temperature at p above its critical pressure)
+// the bubble temperature of the ideal solution inside the range where every
+// equation has a value: from the lowest saturation temperature up in steps
+// of 5 % to a change of sign of Raoult's law, or to the end of the range
+// (found by bisection), then bisection. 0 without any.
 double GammaPhiStart(const ThermoState& st, const std::vector<double>& x, double p, double Tw,
                      const std::vector<double>& ts) {
     const int n = st.mix.NumComponents;
-    if (!(Tw > 0) || VapourPressuresAt(st, x, Tw, n)) return Tw;
-    // The lowest saturation temperature has every vapour pressure (it lies
-    // below every equation's end) unless the equations leave a gap.
+    if (Tw > 0 && VapourPressuresAt(st, x, Tw, n)) return Tw;
     double lo = HUGE_VAL;
     for (int i = 1; i <= n; ++i)
         if (x[i] > 0 && ts[i] > 0) lo = std::min(lo, ts[i]);
     if (!std::isfinite(lo) || !VapourPressuresAt(st, x, lo, n)) return 0;
-    // The end of the range: bisection between lo (inside) and Tw (outside).
-    double in = lo, out = Tw;
-    for (int it = 0; it < 60 && out - in > 1e-6 * out; ++it) {
-        const double m = 0.5 * (in + out);
-        (VapourPressuresAt(st, x, m, n) ? in : out) = m;
-    }
-    // Raoult's law rises with T: its root below the end, else the end.
+    // Raoult's law rises with T.
     auto raoult = [&](double T) {
         double s = 0;
         for (int i = 1; i <= n; ++i) {
@@ -589,8 +585,26 @@ double GammaPhiStart(const ThermoState& st, const std::vector<double>& x, double
         }
         return s - p;
     };
-    double a = lo, b = in;
-    if (!(raoult(b) > 0)) return b;
+    double in = lo, a = lo, b = 0;
+    for (double T = lo * 1.05; T < 1e4; T *= 1.05) {
+        if (!VapourPressuresAt(st, x, T, n)) {
+            double out = T;  // the end of the range lies between in and out
+            for (int it = 0; it < 60 && out - in > 1e-6 * out; ++it) {
+                const double m = 0.5 * (in + out);
+                (VapourPressuresAt(st, x, m, n) ? in : out) = m;
+            }
+            if (!(raoult(in) > 0)) return in;
+            a = std::max(a, in / 1.05);
+            b = in;
+            break;
+        }
+        if (raoult(T) > 0) {
+            b = T;
+            break;
+        }
+        in = a = T;
+    }
+    if (!(b > 0)) return 0;
     for (int it = 0; it < 60 && b - a > 1e-4; ++it) {
         const double m = 0.5 * (a + b);
         (raoult(m) > 0 ? b : a) = m;
@@ -768,14 +782,18 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
     } else {
         Tw = 0;
         std::vector<double> ts(static_cast<std::size_t>(n) + 1, 0.0);
+        bool all = true;
         for (int i = 1; i <= n; ++i) {
             short dev = 0, failed = 0;
             ts[i] = SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), dev, failed);
             if (dev != 0) Warning = dev;
-            if (failed != 0) return 0;
+            if (failed != 0) {
+                all = false;
+                ts[i] = 0;
+            }
             Tw += x[i] * ts[i];
         }
-        Tw = GammaPhiStart(st, x, p, Tw, ts);
+        Tw = GammaPhiStart(st, x, p, all ? Tw : 0.0, ts);
     }
     if (!(Tw > 0) || !std::isfinite(Tw)) {
         if (!phiPhi) return 0;

@@ -106,6 +106,30 @@ double IndependentBubbleT(ThermoState& st, const std::vector<double>& x, double 
     for (double T = 60; T < 1000; T += 0.5) {
         double f;
         if (!Boil(st, x, p, T, f)) {
+            // The end of an equation's range: a root may lie just below it.
+            if (prevT > 0 && prevF < 0) {
+                double in = prevT, out = T, fin = prevF;
+                for (int it = 0; it < 60; ++it) {
+                    const double m = 0.5 * (in + out);
+                    double fm;
+                    if (Boil(st, x, p, m, fm)) {
+                        in = m;
+                        fin = fm;
+                    } else {
+                        out = m;
+                    }
+                }
+                if (fin >= 0) {
+                    double lo = prevT, hi = in;
+                    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
+                        const double m = 0.5 * (lo + hi);
+                        double fm;
+                        if (!Boil(st, x, p, m, fm)) return 0;
+                        (fm < 0 ? lo : hi) = m;
+                    }
+                    return 0.5 * (lo + hi);
+                }
+            }
             prevT = 0;
             if (T > 200 && P0(st, 1, T) == 0) break;  // above the light gas's Wagner Tc
             continue;
