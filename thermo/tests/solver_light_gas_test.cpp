@@ -76,3 +76,35 @@ TEST(LightGasBubble, NoBubblePointWhereTheWagnerEquationEnds) {
     // x1 0.002 at 101.325 kPa: Raoult's law alone needs 360 K.
     EXPECT_EQ(solvertest::BubbleT(st, 101.325, Vec({0.002, 0.998})), 0.0);
 }
+
+// Ethane (1, Antoine set of the sample databank, extrapolated) / n-heptane
+// (2, Wagner) as an ideal solution at 3000 kPa: n-heptane has no saturation
+// temperature above its critical pressure (2732 kPa), yet the liquid boils
+// where both equations have values. Independent: Raoult's law by bisection.
+TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressure) {
+    ThermoState st;
+    ASSERT_TRUE(namedmix::TableBinary(kEthaneCas, kHeptaneCas, 0, st));
+    AntoineRec& a = st.mix.AntoineLowCoeffs[1];
+    a = {5.95405f, 663.72f, 256.681f, 134, 198};
+    st.mix.P0EquationCode[1] = "ALP";
+    const binref::Wagner heptane = [&] {
+        const WagnerRec& r = st.mix.WagnerCoeffs[2];
+        return binref::Wagner{r.A1, r.A2, r.A3, r.N3, r.A4, r.N4, r.Tc, r.Pc};
+    }();
+    const double p = 3000;
+    for (double x1 : {0.02, 0.1, 0.3}) {
+        SCOPED_TRACE(x1);
+        auto raoult = [&](double T) {
+            const double pe = std::pow(
+                10.0, static_cast<double>(a.A) - static_cast<double>(a.B) / (a.C + T - 273.15));
+            return x1 * pe + (1 - x1) * heptane.P(T) - p;
+        };
+        double lo = 250, hi = 540;
+        for (int k = 0; k < 200; ++k) (raoult(0.5 * (lo + hi)) > 0 ? hi : lo) = 0.5 * (lo + hi);
+        ThermoState s1 = st;
+        EXPECT_NEAR(solvertest::BubbleT(s1, p, Vec({x1, 1 - x1})), lo, 1e-3);
+        ThermoState s2 = st;
+        double ts = 0;
+        EXPECT_NEAR(CalcTFromPEta(s2, p, 0, Vec({x1, 1 - x1}), ts, Vec({0, 0})), lo, 1e-3);
+    }
+}
