@@ -14,6 +14,8 @@
 // A fault is a path that answers 0 where the independent solve has a point,
 // one that answers differently, or one that answers where there is none.
 //   lightsweep [--list N]
+// prints the counts and up to N examples of each kind; ends with 1 when a
+// case goes wrong.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -366,7 +368,9 @@ int main(int argc, char** argv) {
     Report gp = rep, pp = rep;
     GammaPhi(base, gp);
     PhiPhi(base, pp);
+    bool any = false;
     for (const Report* r : {&gp, &pp}) {
+        any = any || !r->fails.empty();
         std::printf("%s: cases %ld, without a bubble point %ld\n",
                     r == &gp ? "gamma-phi" : "phi-phi", r->cases, r->none);
         for (const auto& [kind, count] : r->fails) {
@@ -374,5 +378,5 @@ int main(int argc, char** argv) {
             for (const std::string& e : r->examples.at(kind)) std::printf("    %s\n", e.c_str());
         }
     }
-    return 0;
+    return any ? 1 : 0;
 }
