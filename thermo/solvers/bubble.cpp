@@ -60,6 +60,9 @@ double VapourLiquidGap(const std::vector<double>& x, const std::vector<double>& 
     return dy;
 }
 
+// Below this |y - x| a vapour denser than its liquid is the liquid itself.
+constexpr double kInvertedGap = 1e-4;
+
 // A vapour denser than its liquid (x K normalised) that is no phase of its
 // own (DenseVapourOfItsOwn).
 bool InvertedTrivial(const ThermoState& st, const std::vector<double>& x,
@@ -71,6 +74,15 @@ bool InvertedTrivial(const ThermoState& st, const std::vector<double>& x,
     std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) y[i] = x[i] * K[i] / s;
     return !solverdetail::DenseVapourOfItsOwn(st, x.data(), y.data(), n, VL, VV);
+}
+
+// Whether a failed substitution ended on a vapour denser than its liquid
+// but of another composition: the sign of a liquid beside the critical
+// point whose bubble point the substitutions miss (past the critical
+// composition they end on y = x within some 1e-6).
+bool DenseVapourSeen(const std::vector<double>& x, const std::vector<double>& K, double VL,
+                     double VV, int n) {
+    return VL > VV && VV > 0 && VapourLiquidGap(x, K, n) > kInvertedGap;
 }
 
 // Both phases on one root of the cubic: the trivial solution y = x, or the
@@ -457,7 +469,9 @@ double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar
             ratio = std::min(4.0, 2 * ratio);
         } else {
             ratio = std::sqrt(ratio);
-            if (tDone == 0 || ratio < 1.001) return 0;
+            // The last try gives up sooner: past the critical composition
+            // every liquid ends its way there.
+            if (tDone == 0 || ratio < (from > 0 ? 1.05 : 1.001)) return 0;
         }
     }
     for (int i = 1; i <= n; ++i) K[i] = Kt[i];
@@ -815,12 +829,13 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
             EnsureSize(vc, n);
         }
         result = Tw > 0 ? BubbleTPhiPhi(st, p, x, Tw, K, VL, VV) : 0;
+        const bool dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
         // A start vapour near the liquid (a light component above its
         // critical temperature, or a start T far from the answer) runs onto
         // the trivial solution: try once more from Wilson's K-values.
         if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
         if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV);
-        if (!(result > 0))
+        if (!(result > 0) && dense)
             result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
                                     HighestIndex(st.mix.CriticalTemperature, n));
     } else {
@@ -928,12 +943,13 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     }
     double result = 0;
     if (p > 0 && std::isfinite(p) && s > 0) result = BubblePPhiPhi(st, T, x, p, K, VL, VV);
+    const bool dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
     // A start near the liquid (the critical-line pressure of a light
     // component above its critical temperature) runs onto the trivial
     // solution: try once more from Wilson's K-values.
     if (!(result > 0)) result = BubbleFromPure(st, x, false, T, 0, K, VL, VV);
     if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV);
-    if (!(result > 0))
+    if (!(result > 0) && dense)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV,
                                 HighestIndex(st.mix.CriticalTemperature, n));
     return result;
