@@ -5,6 +5,7 @@
 #include "composition.h"
 #include "critical_newton.h"
 #include "eos_phase.h"
+#include "ideal_start.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -66,14 +67,14 @@ constexpr double kInvertedGap = 1e-4;
 // A vapour denser than its liquid (x K normalised) that is no phase of its
 // own (DenseVapourOfItsOwn).
 bool InvertedTrivial(const ThermoState& st, const std::vector<double>& x,
-                     const std::vector<double>& K, double VL, double VV, int n) {
+                     const std::vector<double>& K, double VL, double VV, int n, double T) {
     if (VL < VV) return false;
     double s = 0;
     for (int i = 1; i <= n; ++i) s += x[i] * K[i];
     if (!(s > 0) || !std::isfinite(s)) return true;
     std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) y[i] = x[i] * K[i] / s;
-    return !solverdetail::DenseVapourOfItsOwn(st, x.data(), y.data(), n, VL, VV);
+    return !solverdetail::DenseVapourOfItsOwn(st, x.data(), y.data(), n, VL, VV, T);
 }
 
 // Whether a failed substitution ended on a vapour denser than its liquid
@@ -88,10 +89,10 @@ bool DenseVapourSeen(const std::vector<double>& x, const std::vector<double>& K,
 // Both phases on one root of the cubic: the trivial solution y = x, or the
 // phases swapped.
 bool TrivialPhases(const ThermoState& st, const std::vector<double>& x,
-                   const std::vector<double>& K, double VL, double VV, int n) {
+                   const std::vector<double>& K, double VL, double VV, int n, double T) {
     const double dv = std::fabs(VV - VL);
     if (dv < 1e-10 || dv < 1e-6 * std::max(VV, VL)) return true;
-    return InvertedTrivial(st, x, K, VL, VV, n);
+    return InvertedTrivial(st, x, K, VL, VV, n, T);
 }
 
 // A phi-phi point whose vapour is the liquid itself: the same composition
@@ -100,8 +101,8 @@ bool TrivialPhases(const ThermoState& st, const std::vector<double>& x,
 // composition the iterations find single-phase "pairs" with |y - x| up to
 // 8e-4 and V 0.1 % apart. An azeotrope has y = x but two volumes.
 bool TrivialSolution(const ThermoState& st, const std::vector<double>& x,
-                     const std::vector<double>& K, double VL, double VV, int n) {
-    if (!(VL < VV)) return InvertedTrivial(st, x, K, VL, VV, n);
+                     const std::vector<double>& K, double VL, double VV, int n, double T) {
+    if (!(VL < VV)) return InvertedTrivial(st, x, K, VL, VV, n, T);
     return VapourLiquidGap(x, K, n) < 1e-3 && VV - VL < 1e-2 * VV;
 }
 
@@ -222,7 +223,7 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
         }
         if (!(sk > 0) || !std::isfinite(sk)) return Incipient::Failed;
         g = std::log(sk);
-        if (TrivialSolution(st, x, K, VL, VV, n)) return Incipient::Trivial;
+        if (TrivialSolution(st, x, K, VL, VV, n, T)) return Incipient::Trivial;
         if (pass >= 3 && sinceJump >= 3 && dOld > 0) lambda = dd / dOld;
         double dy = 0;
         for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(vc[i] / sk - pc(i, 1)));
@@ -285,7 +286,7 @@ double VapourChange(const ThermoState& st, const std::vector<double>& x,
 PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                       double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
-    if (TrivialPhases(st, x, K, VL, VV, n) || LnKSpread(x, K, n) < kResolvedLnK)
+    if (TrivialPhases(st, x, K, VL, VV, n, T) || LnKSpread(x, K, n) < kResolvedLnK)
         return PointCheck::OnePhase;
     if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-10)
         return PointCheck::Keep;
@@ -533,7 +534,7 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
         for (int i = 1; i <= n; ++i) pc(i, 1) /= sum;
         if (!EosEvalPhase(st, w, 1, T, p, VV)) return 0;
         for (int i = 1; i <= n; ++i) K[i] = w.phiL[i] / w.phiV[i];
-        if (TrivialPhases(st, x, K, VL, VV, n)) return 0;
+        if (TrivialPhases(st, x, K, VL, VV, n, T)) return 0;
         double s = 0;
         for (int i = 1; i <= n; ++i) {
             vc[i] = x[i] * K[i];
@@ -561,69 +562,6 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
             break;
     }
     return T;
-}
-
-// Whether every component of x has a vapour pressure at T by its equation.
-bool VapourPressuresAt(const ThermoState& st, const std::vector<double>& x, double T, int n) {
-    for (int i = 1; i <= n; ++i) {
-        short dev = 0;
-        if (x[i] > 0 && !(VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev) > 0))
-            return false;
-    }
-    return true;
-}
-
-// Start of the gamma-phi bubble temperature: the mean Tw = sum x_i Tsat_i
-// of the saturation temperatures ts at p where they all exist and every
-// vapour pressure has a value at Tw. Else (a light gas whose Wagner
-// equation ends at its Tc below the mean, or a heavy component whose
-// equation has no saturation temperature at p above its critical pressure)
-// the bubble temperature of the ideal solution inside the range where every
-// equation has a value: from the lowest saturation temperature up in steps
-// of 5 % to a change of sign of Raoult's law, or to the end of the range
-// (found by bisection), then bisection. 0 without any.
-double GammaPhiStart(const ThermoState& st, const std::vector<double>& x, double p, double Tw,
-                     const std::vector<double>& ts) {
-    const int n = st.mix.NumComponents;
-    if (Tw > 0 && VapourPressuresAt(st, x, Tw, n)) return Tw;
-    double lo = HUGE_VAL;
-    for (int i = 1; i <= n; ++i)
-        if (x[i] > 0 && ts[i] > 0) lo = std::min(lo, ts[i]);
-    if (!std::isfinite(lo) || !VapourPressuresAt(st, x, lo, n)) return 0;
-    // Raoult's law rises with T.
-    auto raoult = [&](double T) {
-        double s = 0;
-        for (int i = 1; i <= n; ++i) {
-            short dev = 0;
-            s += x[i] * VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev);
-        }
-        return s - p;
-    };
-    double in = lo, a = lo, b = 0;
-    for (double T = lo * 1.05; T < 1e4; T *= 1.05) {
-        if (!VapourPressuresAt(st, x, T, n)) {
-            double out = T;  // the end of the range lies between in and out
-            for (int it = 0; it < 60 && out - in > 1e-6 * out; ++it) {
-                const double m = 0.5 * (in + out);
-                (VapourPressuresAt(st, x, m, n) ? in : out) = m;
-            }
-            if (!(raoult(in) > 0)) return in;
-            a = std::max(a, in / 1.05);
-            b = in;
-            break;
-        }
-        if (raoult(T) > 0) {
-            b = T;
-            break;
-        }
-        in = a = T;
-    }
-    if (!(b > 0)) return 0;
-    for (int it = 0; it < 60 && b - a > 1e-4; ++it) {
-        const double m = 0.5 * (a + b);
-        (raoult(m) > 0 ? b : a) = m;
-    }
-    return 0.5 * (a + b);
 }
 
 double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, double T,
@@ -729,7 +667,7 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
         }
         FOld = F;
         haveFOld = true;
-        if (TrivialPhases(st, x, K, VL, VV, n)) return 0;
+        if (!(VL < VV) && InvertedTrivial(st, x, K, VL, VV, n, T)) return 0;
     }
     return 0;  // no convergence in 300 passes: no bubble pressure
 }
@@ -807,7 +745,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
             }
             Tw += x[i] * ts[i];
         }
-        Tw = GammaPhiStart(st, x, p, all ? Tw : 0.0, ts);
+        Tw = solverdetail::IdealStartT(st, x, p, all ? Tw : 0.0, ts, false);
     }
     if (!(Tw > 0) || !std::isfinite(Tw)) {
         if (!phiPhi) return 0;
@@ -842,7 +780,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
     if (!std::isfinite(result) || result <= 0) return 0;
-    if (phiPhi && TrivialPhases(st, x, K, VL, VV, n)) return 0;
+    if (phiPhi && VL > VV && InvertedTrivial(st, x, K, VL, VV, n, result)) return 0;
     return result;
 }
 
@@ -954,5 +892,67 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
                                 HighestIndex(st.mix.CriticalTemperature, n));
     return result;
 }
+
+namespace solverdetail {
+
+bool VapourPressuresAt(const ThermoState& st, const std::vector<double>& z, double T) {
+    for (int i = 1; i <= st.mix.NumComponents; ++i) {
+        short dev = 0;
+        if (z[i] > 0 && !(VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev) > 0))
+            return false;
+    }
+    return true;
+}
+
+// From the lowest saturation temperature up in steps of 5 % to a change of
+// sign of the ideal solution's bubble (dew) pressure less p, or to the end
+// of the equations' range (found by bisection), then bisection.
+double IdealStartT(const ThermoState& st, const std::vector<double>& z, double p, double Tw,
+                   const std::vector<double>& ts, bool dew) {
+    const int n = st.mix.NumComponents;
+    if (Tw > 0 && VapourPressuresAt(st, z, Tw)) return Tw;
+    double lo = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (z[i] > 0 && ts[i] > 0) lo = std::min(lo, ts[i]);
+    if (!std::isfinite(lo) || !VapourPressuresAt(st, z, lo)) return 0;
+    // Both pressures rise with T.
+    auto excess = [&](double T) {
+        double s = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (!(z[i] > 0)) continue;
+            short dev = 0;
+            const double p0 = VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev);
+            s += dew ? z[i] / p0 : z[i] * p0;
+        }
+        return (dew ? 1 / s : s) - p;
+    };
+    double in = lo, a = lo, b = 0;
+    for (double T = lo * 1.05; T < 1e4; T *= 1.05) {
+        if (!VapourPressuresAt(st, z, T)) {
+            double out = T;  // the end of the range lies between in and out
+            for (int it = 0; it < 60 && out - in > 1e-6 * out; ++it) {
+                const double m = 0.5 * (in + out);
+                (VapourPressuresAt(st, z, m) ? in : out) = m;
+            }
+            if (!(excess(in) > 0)) return in;
+            a = std::max(a, in / 1.05);
+            b = in;
+            break;
+        }
+        if (excess(T) > 0) {
+            b = T;
+            break;
+        }
+        in = a = T;
+    }
+    if (!(b > 0)) return 0;
+    for (int it = 0; it < 60 && b - a > 1e-4; ++it) {
+        const double m = 0.5 * (a + b);
+        (excess(m) > 0 ? b : a) = m;
+    }
+    return 0.5 * (a + b);
+}
+
+}  // namespace solverdetail
 
 }  // namespace thermo

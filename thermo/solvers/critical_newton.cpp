@@ -219,7 +219,7 @@ bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, 
         // The vapour fell onto the liquid: no bubble point here. Beside the
         // critical point a vapour of another composition may be the denser
         // phase.
-        if ((!(L.V < Vp.V) && !DenseVapourOfItsOwn(st, xs, y, n, L.V, Vp.V)) ||
+        if ((!(L.V < Vp.V) && !DenseVapourOfItsOwn(st, xs, y, n, L.V, Vp.V, T)) ||
             Spread(w, x, n) < 1e-9)
             return false;
         worst = 0;

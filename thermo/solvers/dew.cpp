@@ -5,6 +5,7 @@
 
 #include "composition.h"
 #include "flash_split.h"
+#include "ideal_start.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -267,12 +268,20 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, do
     double T;
     if (static_cast<float>(TStart) < 1) {
         T = 0;
+        std::vector<double> ts(static_cast<std::size_t>(n) + 1, 0.0);
+        bool all = true;
         for (int i = 1; i <= n; ++i) {
             short dev = 0, failed = 0;
-            const float ts = SaturationT(st, i, P, CodeView(st.mix.P0EquationCode[i]), dev, failed);
-            if (failed != 0) return 0;
-            T += Y[i] * ts;
+            ts[i] = SaturationT(st, i, P, CodeView(st.mix.P0EquationCode[i]), dev, failed);
+            if (failed != 0) {
+                all = false;
+                ts[i] = 0;
+            }
+            T += Y[i] * ts[i];
         }
+        // Where that mean has no vapour pressure of every component, the
+        // ideal solution's dew temperature inside the equations' range.
+        T = solverdetail::IdealStartT(st, Y, P, all ? T : 0.0, ts, true);
         for (int i = 1; i <= n; ++i) {
             w.Gamma[i] = 1;
             w.VapourCorr[i] = 1;

@@ -76,7 +76,7 @@ public:
             if (!(VV > VL)) {
                 std::vector<double> yv(static_cast<std::size_t>(n_) + 1, 0.0);
                 for (int i = 1; i <= n_; ++i) yv[i] = pc(i, 1);
-                if (!solverdetail::DenseVapourOfItsOwn(st_, x_.data(), yv.data(), n_, VL, VV))
+                if (!solverdetail::DenseVapourOfItsOwn(st_, x_.data(), yv.data(), n_, VL, VV, T))
                     return false;
             }
             EnsureSize(wa.KValues, n_);

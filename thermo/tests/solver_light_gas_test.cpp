@@ -80,8 +80,9 @@ TEST(LightGasBubble, NoBubblePointWhereTheWagnerEquationEnds) {
 // Ethane (1, Antoine set of the sample databank, extrapolated) / n-heptane
 // (2, Wagner) as an ideal solution at 3000 kPa: n-heptane has no saturation
 // temperature above its critical pressure (2732 kPa), yet the liquid boils
-// where both equations have values. Independent: Raoult's law by bisection.
-TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressure) {
+// and the vapour condenses where both equations have values. Independent:
+// Raoult's law by bisection.
+TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressureBubbleAndDew) {
     ThermoState st;
     ASSERT_TRUE(namedmix::TableBinary(kEthaneCas, kHeptaneCas, 0, st));
     AntoineRec& a = st.mix.AntoineLowCoeffs[1];
@@ -92,6 +93,7 @@ TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressure) {
         return binref::Wagner{r.A1, r.A2, r.A3, r.N3, r.A4, r.N4, r.Tc, r.Pc};
     }();
     const double p = 3000;
+    int dews = 0;
     for (double x1 : {0.02, 0.1, 0.3}) {
         SCOPED_TRACE(x1);
         auto raoult = [&](double T) {
@@ -106,5 +108,28 @@ TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressure) {
         ThermoState s2 = st;
         double ts = 0;
         EXPECT_NEAR(CalcTFromPEta(s2, p, 0, Vec({x1, 1 - x1}), ts, Vec({0, 0})), lo, 1e-3);
+        // The vapour of that composition: its dew point, y1 p / p01 + y2 p / p02 = 1.
+        auto dew = [&](double T) {
+            const double pe = std::pow(
+                10.0, static_cast<double>(a.A) - static_cast<double>(a.B) / (a.C + T - 273.15));
+            return p * (x1 / pe + (1 - x1) / heptane.P(T)) - 1;
+        };
+        // None below heptane's Wagner Tc (540.1 K) where the vapour is
+        // nearly heptane.
+        const double end = heptane.Tc - 1e-6;
+        double Td = 0;
+        if (dew(end) < 0) {
+            double dlo = 250, dhi = end;
+            for (int k = 0; k < 200; ++k)
+                (dew(0.5 * (dlo + dhi)) < 0 ? dhi : dlo) = 0.5 * (dlo + dhi);
+            Td = dlo;
+            ++dews;
+        }
+        ThermoState s3 = st;
+        EXPECT_NEAR(DewPointT(s3, p, Vec({x1, 1 - x1}), 0), Td, 1e-3);
+        ThermoState s4 = st;
+        ts = 0;
+        EXPECT_NEAR(CalcTFromPEta(s4, p, 1, Vec({x1, 1 - x1}), ts, Vec({0, 0})), Td, 1e-3);
     }
+    EXPECT_EQ(dews, 2);  // x1 0.1 and 0.3
 }
