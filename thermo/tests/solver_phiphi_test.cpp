@@ -576,9 +576,12 @@ TEST(PhiPhiBubble, InvertedVolumesBesideTheCriticalPointAreTwoPhases) {
             double VL = 0, VV = 0;
             EXPECT_NEAR(BubbleP(st, T, x, VL, VV), c.p, tolP);
             EXPECT_NEAR(Y1(st), c.y1, 1e-5);
-            if (c.x1 > 0.88) continue;  // beside the critical composition: the pressure alone
             ThermoState s2 = Co2Decane();
             EXPECT_NEAR(CalcPFromTEta(s2, T, 0, x), c.p, tolP + 1e-3);
+            // x1 0.89 at 14147 kPa also has a saturation point at 485.9 K
+            // whose incipient phase is the heavier (y1 0.583): the bubble
+            // temperature of the pressure is compared where it is the only one.
+            if (c.x1 > 0.88) continue;
             ThermoState s3 = Co2Decane();
             EXPECT_NEAR(BubbleT(s3, c.p, x), T, single ? 2e-3 : 1e-4);
             EXPECT_NEAR(Y1(s3), c.y1, 1e-4);
