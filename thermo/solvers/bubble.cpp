@@ -5,6 +5,7 @@
 #include "composition.h"
 #include "critical_newton.h"
 #include "eos_phase.h"
+#include "ideal_start.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -41,9 +42,12 @@ int LowestIndex(const std::vector<float>& v, int n) {
     return k;
 }
 
-// Both phases on one root of the cubic: the trivial solution y = x.
-bool TrivialPhases(double VL, double VV) {
-    return !(VL < VV) || VV - VL < 1e-10 || VV - VL < 1e-6 * VV;
+// First component with the largest value of a critical-data array.
+int HighestIndex(const std::vector<float>& v, int n) {
+    int k = 1;
+    for (int i = 2; i <= n; ++i)
+        if (v[i] > v[k]) k = i;
+    return k;
 }
 
 // Greatest |y_i - x_i| of the normalised vapour y = x K / sum x K.
@@ -56,14 +60,48 @@ double VapourLiquidGap(const std::vector<double>& x, const std::vector<double>& 
     return dy;
 }
 
+// Below this |y - x| a vapour denser than its liquid is the liquid itself.
+constexpr double kInvertedGap = 1e-4;
+
+// A vapour denser than its liquid (x K normalised) that is no phase of its
+// own (DenseVapourOfItsOwn).
+bool InvertedTrivial(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double VL, double VV, int n, double T) {
+    if (VL < VV) return false;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += x[i] * K[i];
+    if (!(s > 0) || !std::isfinite(s)) return true;
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) y[i] = x[i] * K[i] / s;
+    return !solverdetail::DenseVapourOfItsOwn(st, x.data(), y.data(), n, VL, VV, T);
+}
+
+// Whether a failed substitution ended on a vapour denser than its liquid
+// but of another composition: the sign of a liquid beside the critical
+// point whose bubble point the substitutions miss (past the critical
+// composition they end on y = x within some 1e-6).
+bool DenseVapourSeen(const std::vector<double>& x, const std::vector<double>& K, double VL,
+                     double VV, int n) {
+    return VL > VV && VV > 0 && VapourLiquidGap(x, K, n) > kInvertedGap;
+}
+
+// Both phases on one root of the cubic: the trivial solution y = x, or the
+// phases swapped.
+bool TrivialPhases(const ThermoState& st, const std::vector<double>& x,
+                   const std::vector<double>& K, double VL, double VV, int n, double T) {
+    const double dv = std::fabs(VV - VL);
+    if (dv < 1e-10 || dv < 1e-6 * std::max(VV, VL)) return true;
+    return InvertedTrivial(st, x, K, VL, VV, n, T);
+}
+
 // A phi-phi point whose vapour is the liquid itself: the same composition
 // and volume, or a vapour denser than the liquid. A real pair this close
 // lies within about 0.001 in x of the critical point; beyond the critical
 // composition the iterations find single-phase "pairs" with |y - x| up to
 // 8e-4 and V 0.1 % apart. An azeotrope has y = x but two volumes.
-bool TrivialSolution(const std::vector<double>& x, const std::vector<double>& K, double VL,
-                     double VV, int n) {
-    if (!(VL < VV)) return true;
+bool TrivialSolution(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double VL, double VV, int n, double T) {
+    if (!(VL < VV)) return InvertedTrivial(st, x, K, VL, VV, n, T);
     return VapourLiquidGap(x, K, n) < 1e-3 && VV - VL < 1e-2 * VV;
 }
 
@@ -184,7 +222,7 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
         }
         if (!(sk > 0) || !std::isfinite(sk)) return Incipient::Failed;
         g = std::log(sk);
-        if (TrivialSolution(x, K, VL, VV, n)) return Incipient::Trivial;
+        if (TrivialSolution(st, x, K, VL, VV, n, T)) return Incipient::Trivial;
         if (pass >= 3 && sinceJump >= 3 && dOld > 0) lambda = dd / dOld;
         double dy = 0;
         for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(vc[i] / sk - pc(i, 1)));
@@ -247,7 +285,8 @@ double VapourChange(const ThermoState& st, const std::vector<double>& x,
 PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
                       double& p, std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
-    if (TrivialPhases(VL, VV) || LnKSpread(x, K, n) < kResolvedLnK) return PointCheck::OnePhase;
+    if (TrivialPhases(st, x, K, VL, VV, n, T) || LnKSpread(x, K, n) < kResolvedLnK)
+        return PointCheck::OnePhase;
     if (!NearlyTrivial(x, K, VL, VV, n) && VapourChange(st, x, K, n) < 1e-10)
         return PointCheck::Keep;
     double t = T, q = p, vl = VL, vv = VV;
@@ -370,14 +409,20 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
 // of the other tries fall onto the trivial solution, and the bubble
 // temperature falls steeply with x (by 0.17 K up to x1 = 0.001), so that
 // the saturation point itself is no start. 0 when there is none.
+// With from > 0 the way starts at that component whatever its fraction: the
+// last try, from the least volatile component, for a liquid beside the
+// critical point whose substitutions all fall onto the trivial solution.
 double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
-                      double p, std::vector<double>& K, double& VL, double& VV) {
+                      double p, std::vector<double>& K, double& VL, double& VV, int from = 0) {
     const int n = st.mix.NumComponents;
     int major = 1;
     for (int i = 2; i <= n; ++i)
         if (x[i] > x[major]) major = i;
-    // Farther from the pure component the way is long and no easier.
-    if (!(x[major] >= 0.9)) return 0;
+    if (from > 0) {
+        major = from;
+    } else if (!(x[major] >= 0.9)) {
+        return 0;  // farther from the pure component the way is long and no easier
+    }
     double residual = 0;
     if (isobar) {
         T = EosPureSaturationTemperature(st, major, p, residual, 0.0);
@@ -399,7 +444,7 @@ double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar
     // temperature by 1e-4 K.
     double sx = 0;
     for (int i = 1; i <= n; ++i) sx += x[i];
-    const double t0 = std::min(1.0, 1e-6 / (1 - x[major] / sx));
+    const double t0 = x[major] / sx < 1 ? std::min(1.0, 1e-6 / (1 - x[major] / sx)) : 1.0;
     // Each step starts from the line through the last two points (in T or
     // ln p and ln K): near the critical point Newton's first step from the
     // last point alone overshoots into one phase.
@@ -424,7 +469,9 @@ double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar
             ratio = std::min(4.0, 2 * ratio);
         } else {
             ratio = std::sqrt(ratio);
-            if (tDone == 0 || ratio < 1.001) return 0;
+            // The last try gives up sooner: past the critical composition
+            // every liquid ends its way there.
+            if (tDone == 0 || ratio < (from > 0 ? 1.05 : 1.001)) return 0;
         }
     }
     for (int i = 1; i <= n; ++i) K[i] = Kt[i];
@@ -486,7 +533,7 @@ double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, do
         for (int i = 1; i <= n; ++i) pc(i, 1) /= sum;
         if (!EosEvalPhase(st, w, 1, T, p, VV)) return 0;
         for (int i = 1; i <= n; ++i) K[i] = w.phiL[i] / w.phiV[i];
-        if (TrivialPhases(VL, VV)) return 0;
+        if (TrivialPhases(st, x, K, VL, VV, n, T)) return 0;
         double s = 0;
         for (int i = 1; i <= n; ++i) {
             vc[i] = x[i] * K[i];
@@ -524,16 +571,28 @@ double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, 
     int pass = 0;
     double TOld;
     short status = 0;
+    double TGood = 0;  // the last temperature where every vapour pressure has a value
     do {
         ++pass;
-        TOld = T;
         SetPurePropsAtT(st, T, status, Warning);
+        // A step beyond the range of an equation (a Wagner set above its
+        // Tc) is halved back towards the last temperature inside it.
+        for (int h = 0; status < 0 && TGood > 0 && h < 40; ++h) {
+            T = 0.5 * (T + TGood);
+            SetPurePropsAtT(st, T, status, Warning);
+        }
         if (status != 0) return 0;
+        TGood = T;
+        TOld = T;
         CalcKValues(st, T, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K, w.VapourComposition,
                     status);
         if (status != 0) return 0;
         S1 = BubbleResidual(st, x, p, n);
         SetPurePropsAtT(st, T + dT, status, Warning);
+        if (status < 0) {  // the probe on the other side of T
+            dT = -dT;
+            SetPurePropsAtT(st, T + dT, status, Warning);
+        }
         if (status != 0) return 0;
         // Far from the root only the vapour pressures move with the probe.
         if (std::fabs(dT) < 0.08) {
@@ -607,7 +666,7 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
         }
         FOld = F;
         haveFOld = true;
-        if (VL >= VV) return 0;
+        if (!(VL < VV) && InvertedTrivial(st, x, K, VL, VV, n, T)) return 0;
     }
     return 0;  // no convergence in 300 passes: no bubble pressure
 }
@@ -673,13 +732,19 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         }
     } else {
         Tw = 0;
+        std::vector<double> ts(static_cast<std::size_t>(n) + 1, 0.0);
+        bool all = true;
         for (int i = 1; i <= n; ++i) {
             short dev = 0, failed = 0;
-            const float ts = SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), dev, failed);
+            ts[i] = SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), dev, failed);
             if (dev != 0) Warning = dev;
-            if (failed != 0) return 0;
-            Tw += x[i] * ts;
+            if (failed != 0) {
+                all = false;
+                ts[i] = 0;
+            }
+            Tw += x[i] * ts[i];
         }
+        Tw = solverdetail::IdealStartT(st, x, p, all ? Tw : 0.0, ts, false);
     }
     if (!(Tw > 0) || !std::isfinite(Tw)) {
         if (!phiPhi) return 0;
@@ -701,23 +766,27 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
             EnsureSize(vc, n);
         }
         result = Tw > 0 ? BubbleTPhiPhi(st, p, x, Tw, K, VL, VV) : 0;
+        const bool dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
         // A start vapour near the liquid (a light component above its
         // critical temperature, or a start T far from the answer) runs onto
         // the trivial solution: try once more from Wilson's K-values.
         if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
         if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV);
+        if (!(result > 0) && dense)
+            result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
+                                    HighestIndex(st.mix.CriticalTemperature, n));
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
     if (!std::isfinite(result) || result <= 0) return 0;
-    if (VL > VV) return 0;
+    if (phiPhi && VL > VV && InvertedTrivial(st, x, K, VL, VV, n, result)) return 0;
     return result;
 }
 
 double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven,
-                    const double& PStart, const std::vector<double>& y,
-                    std::vector<double>& Gamma, std::vector<double>& VapourCorr,
-                    std::vector<double>& K, double& VL, double& VV) {
+                    const double& PStart, const std::vector<double>& y, std::vector<double>& Gamma,
+                    std::vector<double>& VapourCorr, std::vector<double>& K, double& VL,
+                    double& VV) {
     const int n = st.mix.NumComponents;
     if (!(T != 0) || !std::isfinite(T)) return 0;
     if (T >= st.mix.TcMax && st.mix.TcMax >= 1e-11) return 0;
@@ -811,12 +880,78 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     }
     double result = 0;
     if (p > 0 && std::isfinite(p) && s > 0) result = BubblePPhiPhi(st, T, x, p, K, VL, VV);
+    const bool dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
     // A start near the liquid (the critical-line pressure of a light
     // component above its critical temperature) runs onto the trivial
     // solution: try once more from Wilson's K-values.
     if (!(result > 0)) result = BubbleFromPure(st, x, false, T, 0, K, VL, VV);
     if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV);
+    if (!(result > 0) && dense)
+        result = BubbleFromPure(st, x, false, T, 0, K, VL, VV,
+                                HighestIndex(st.mix.CriticalTemperature, n));
     return result;
 }
+
+namespace solverdetail {
+
+bool VapourPressuresAt(const ThermoState& st, const std::vector<double>& z, double T) {
+    for (int i = 1; i <= st.mix.NumComponents; ++i) {
+        short dev = 0;
+        if (z[i] > 0 && !(VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev) > 0))
+            return false;
+    }
+    return true;
+}
+
+// From the lowest saturation temperature up in steps of 5 % to a change of
+// sign of the ideal solution's bubble (dew) pressure less p, or to the end
+// of the equations' range (found by bisection), then bisection.
+double IdealStartT(const ThermoState& st, const std::vector<double>& z, double p, double Tw,
+                   const std::vector<double>& ts, bool dew) {
+    const int n = st.mix.NumComponents;
+    if (Tw > 0 && VapourPressuresAt(st, z, Tw)) return Tw;
+    double lo = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (z[i] > 0 && ts[i] > 0) lo = std::min(lo, ts[i]);
+    if (!std::isfinite(lo) || !VapourPressuresAt(st, z, lo)) return 0;
+    // Both pressures rise with T.
+    auto excess = [&](double T) {
+        double s = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (!(z[i] > 0)) continue;
+            short dev = 0;
+            const double p0 = VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev);
+            s += dew ? z[i] / p0 : z[i] * p0;
+        }
+        return (dew ? 1 / s : s) - p;
+    };
+    double in = lo, a = lo, b = 0;
+    for (double T = lo * 1.05; T < 1e4; T *= 1.05) {
+        if (!VapourPressuresAt(st, z, T)) {
+            double out = T;  // the end of the range lies between in and out
+            for (int it = 0; it < 60 && out - in > 1e-6 * out; ++it) {
+                const double m = 0.5 * (in + out);
+                (VapourPressuresAt(st, z, m) ? in : out) = m;
+            }
+            if (!(excess(in) > 0)) return in;
+            a = std::max(a, in / 1.05);
+            b = in;
+            break;
+        }
+        if (excess(T) > 0) {
+            b = T;
+            break;
+        }
+        in = a = T;
+    }
+    if (!(b > 0)) return 0;
+    for (int it = 0; it < 60 && b - a > 1e-4; ++it) {
+        const double m = 0.5 * (a + b);
+        (excess(m) > 0 ? b : a) = m;
+    }
+    return 0.5 * (a + b);
+}
+
+}  // namespace solverdetail
 
 }  // namespace thermo

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dense_solve.h"
+#include "eos_phase.h"
 #include "thermo/eos/eos.h"
 #include "thermo/eos/eos_tables.h"
 #include "thermo/eos/lnphi_terms.h"
@@ -172,7 +173,6 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
     return true;
 }
 
-
 // Spread of ln K over the components of the liquid: 0 on the trivial solution.
 double Spread(const double* w, const std::vector<double>& x, int n) {
     double lo = HUGE_VAL, hi = -HUGE_VAL;
@@ -216,8 +216,12 @@ bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, 
         for (int i = 1; i <= n; ++i) y[i] = std::max(N[i] / S, 1e-300);
         if (!EvalPhase(st, s, xs, n, T, p, true, isobar, false, L)) return false;
         if (!EvalPhase(st, s, y, n, T, p, false, isobar, true, Vp)) return false;
-        // The vapour fell onto the liquid: no bubble point here.
-        if (!(L.V < Vp.V) || Spread(w, x, n) < 1e-9) return false;
+        // The vapour fell onto the liquid: no bubble point here. Beside the
+        // critical point a vapour of another composition may be the denser
+        // phase.
+        if ((!(L.V < Vp.V) && !DenseVapourOfItsOwn(st, xs, y, n, L.V, Vp.V, T)) ||
+            Spread(w, x, n) < 1e-9)
+            return false;
         worst = 0;
         for (int i = 1; i <= n; ++i) {
             r[i - 1] = -(w[i] + Vp.lnPhi[i] - L.lnPhi[i]);

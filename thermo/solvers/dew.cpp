@@ -5,6 +5,7 @@
 
 #include "composition.h"
 #include "flash_split.h"
+#include "ideal_start.h"
 #include "solvers.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -267,12 +268,20 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, do
     double T;
     if (static_cast<float>(TStart) < 1) {
         T = 0;
+        std::vector<double> ts(static_cast<std::size_t>(n) + 1, 0.0);
+        bool all = true;
         for (int i = 1; i <= n; ++i) {
             short dev = 0, failed = 0;
-            const float ts = SaturationT(st, i, P, CodeView(st.mix.P0EquationCode[i]), dev, failed);
-            if (failed != 0) return 0;
-            T += Y[i] * ts;
+            ts[i] = SaturationT(st, i, P, CodeView(st.mix.P0EquationCode[i]), dev, failed);
+            if (failed != 0) {
+                all = false;
+                ts[i] = 0;
+            }
+            T += Y[i] * ts[i];
         }
+        // Where that mean has no vapour pressure of every component, the
+        // ideal solution's dew temperature inside the equations' range.
+        T = solverdetail::IdealStartT(st, Y, P, all ? T : 0.0, ts, true);
         for (int i = 1; i <= n; ++i) {
             w.Gamma[i] = 1;
             w.VapourCorr[i] = 1;
@@ -336,35 +345,80 @@ void DewLiquidComposition(ThermoState& st, const GapState& gap, double Y2, doubl
         lo = Comp1 == 1 ? gap.GapX1 : 1 - gap.GapX2;
         hi = Comp1 == 1 ? gap.GapX2 : 1 - gap.GapX1;
     }
-    int r = 0;
-    double xNew = 0, xPrev, Tb = 0;
-    do {
-        ++r;
-        xPrev = xNew;
+    // The liquid x2 with K2(x) x2 = Y2: a fixed point of x2 <- Y2 / K2(x).
+    // Near a pinch the substitution contracts slowly (its step understates
+    // the distance to the fixed point many times, and a McCabe-Thiele
+    // staircase multiplies what is left); so the substitution's first step
+    // is followed by secant steps on g(x2) = Y2 / K2(x2) - x2, each K2 from
+    // the bubble point of x normalised by its sum x K (which takes out the
+    // last temperature step). The liquid is solved to the resolution of the
+    // 32-bit vapour pressures: a step below 1e-12 (relative to x2 or 1e-3),
+    // or, where their rounding leaves g no smaller, the best point once ten
+    // steps have not bettered it by half.
+    auto g = [&](double x2, double& value, double& T) {
+        x[Comp2] = x2;
+        x[Comp1] = 1 - x2;
         v[Comp2] = ye;
         v[Comp1] = 1 - ye;
         double T0 = 0, VL = 0, VV = 0;
         short warn = 0;
-        Tb = BubblePointT(st, P, x, T0, v, warn, st.work.KValues, VL, VV);
+        T = BubblePointT(st, P, x, T0, v, warn, st.work.KValues, VL, VV);
         // A failed bubble point would leave the K-values of another liquid.
-        if (!(Tb > 2e-6)) {
-            Status = -1;
-            return;
-        }
-        const double k2 = st.work.KValues[Comp2];
-        ye = k2 * x[Comp2];
-        if (!(k2 != 0) || !std::isfinite(k2)) {
-            Status = -1;
-            return;
-        }
-        xNew = Y2 / k2;
-        x[Comp2] = xNew;
-        x[Comp1] = 1 - xNew;
-    } while (std::fabs(xPrev - xNew) >= 2e-6 && r <= 2500);
-    if (r > 2500) {
+        if (!(T > 2e-6)) return false;
+        const std::vector<double>& K = st.work.KValues;
+        const double sum = x[1] * K[1] + x[2] * K[2];
+        const double k2 = K[Comp2] / sum;
+        if (!(k2 > 0) || !std::isfinite(k2)) return false;
+        ye = k2 * x2;
+        value = Y2 / k2 - x2;
+        return std::isfinite(value);
+    };
+    double xNew = Y2, Tb = 0, gNew = 0;
+    if (!g(xNew, gNew, Tb)) {
         Status = -1;
         return;
     }
+    double xPrev = xNew, gPrev = gNew;
+    xNew = xPrev + gPrev;  // the substitution's step
+    double xBest = xPrev, gBest = std::fabs(gPrev), TBest = Tb;
+    int sinceBest = 0;
+    bool done = false;
+    for (int r = 0; r < 200 && !done; ++r) {
+        if (!(xNew > 0 && xNew < 1))
+            xNew = std::min(std::max(xNew, 0.5 * xPrev), 0.5 * (1 + xPrev));
+        double T = 0;
+        if (!g(xNew, gNew, T)) {
+            Status = -1;
+            return;
+        }
+        if (std::fabs(gNew) < 0.5 * gBest) {
+            xBest = xNew, gBest = std::fabs(gNew), TBest = T;
+            sinceBest = 0;
+        } else if (++sinceBest >= 10) {
+            break;
+        }
+        const double step = std::fabs(xNew - xPrev);
+        if (gNew == 0 || step < 1e-12 * std::max(xNew, 1e-3)) {
+            xBest = xNew, gBest = std::fabs(gNew), TBest = T;
+            done = true;
+            break;
+        }
+        double xNext = xNew + gNew;  // substitution where the secant has no slope
+        if (gNew != gPrev) {
+            const double secant = xNew - gNew * (xNew - xPrev) / (gNew - gPrev);
+            if (std::isfinite(secant)) xNext = secant;
+        }
+        xPrev = xNew, gPrev = gNew;
+        xNew = xNext;
+    }
+    // Unless it ended on a short step, the best point counts only where its
+    // residual is near the rounding of the vapour pressures (some 1e-7).
+    if (!done && !(gBest < 1e-6 * std::max(xBest, 1e-3))) {
+        Status = -1;
+        return;
+    }
+    xNew = xBest;
+    Tb = TBest;
     if (Tb >= st.mix.TcMax) {
         Result.Invalid1 = kTrue;
         Result.Value1 = 0;
@@ -374,6 +428,7 @@ void DewLiquidComposition(ThermoState& st, const GapState& gap, double Y2, doubl
     const float xs = static_cast<float>(xNew);
     if (useGap && lo <= xs && xs <= hi) xNew = hi;
     Result.Value1 = static_cast<float>(xNew);
+    Result.Liquid = xNew;
 }
 
 }  // namespace thermo

@@ -787,6 +787,25 @@ float StableOrFound(ThermoState& st, SplitSought what, float result, double T, d
     return result;
 }
 
+// The split of a feed at eta 0 and T: the feed as the liquid at its bubble
+// pressure, the vapour of that bubble point. 0 where there is none.
+float BubbleSplitP(ThermoState& st, double T, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    double Tl = T, vl = 0, vv = 0;
+    const double p = BubblePointP(st, Tl, Z, 0.0, none, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    if (!(p > 0)) return 0;
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += Z[i] * w.KValues[i];
+    if (!(s > 0) || !std::isfinite(s)) return 0;
+    for (int i = 1; i <= n; ++i) y[i] = Z[i] * w.KValues[i] / s;
+    w.LiquidComposition = Z;
+    w.VapourComposition = y;
+    return static_cast<float>(p);
+}
+
 }  // namespace
 
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
@@ -800,6 +819,11 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         p = RetryP(st, T, EtaV, Z, pBubble);
     if (!(p > 0) && st.models.PhiPhiConcept != 0)
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
+    // At eta 0 the split is the feed's bubble point. Beside the critical
+    // point, where the vapour is the denser phase, the iterations above may
+    // miss the pressure the bubble point found.
+    if (!(p > 0) && EtaV == 0 && pBubble > 0 && st.models.PhiPhiConcept != 0)
+        p = BubbleSplitP(st, T, Z);
     if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
     // (Without a split no pressure to start from: above the feed's bubble
     // pressure a real-gas vapour model has liquid-like roots.)

@@ -72,13 +72,19 @@ public:
             double VL = 0, VV = 0;
             if (!EosEvalPhase(st_, ew_, 0, T, p, VL) || !EosEvalPhase(st_, ew_, 1, T, p, VV))
                 return false;
-            if (!(VV > VL * (1 + 1e-6))) return false;
+            if (!(std::fabs(VV - VL) > 1e-6 * std::max(VV, VL))) return false;
+            if (!(VV > VL)) {
+                std::vector<double> yv(static_cast<std::size_t>(n_) + 1, 0.0);
+                for (int i = 1; i <= n_; ++i) yv[i] = pc(i, 1);
+                if (!solverdetail::DenseVapourOfItsOwn(st_, x_.data(), yv.data(), n_, VL, VV, T))
+                    return false;
+            }
             EnsureSize(wa.KValues, n_);
             for (int i = 1; i <= n_; ++i) wa.KValues[i] = ew_.phiL[i] / ew_.phiV[i];
         } else {
             short status = 0;
-            CalcKValues(st_, T, p, wa.VirialB, x_, wa.Gamma, wa.PhiV, wa.VapourCorr, wa.KValues,
-                        y_, status);
+            CalcKValues(st_, T, p, wa.VirialB, x_, wa.Gamma, wa.PhiV, wa.VapourCorr, wa.KValues, y_,
+                        status);
             if (status != 0) return false;
         }
         for (int i = 1; i <= n_; ++i) {

@@ -147,6 +147,7 @@ struct PointResultRec {
     short Invalid1 = 0;
     short Invalid2 = 0;
     short TangentEdge = 0;
+    double Liquid = 0;  // DewLiquidComposition: Value1 unrounded
 };
 
 // Liquid x(Comp2) in equilibrium with the binary vapour Y2 at P, in Value1.

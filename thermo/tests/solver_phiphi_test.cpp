@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "binary_reference.h"
+#include "cubic_reference.h"
 #include "eos_test_support.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
@@ -432,16 +435,23 @@ TEST(PhiPhiBubble, NoTrivialPointBeyondTheCriticalComposition) {
         double x1, T, y1;  // T 0: none
     };
     const Case cases[] = {
-        {0.62, 267.355735354, 0.8332998905}, {0.70, 253.862630254, 0.8647724795},
-        {0.80, 243.560774693, 0.8640019003}, {0.84, 241.942887809, 0.8415258459},
-        {0.8405, 241.942087111, 0.841034689812}, {0.8408, 0, 0},
-        {0.8409999999999999, 0, 0}, {0.842, 0, 0}, {0.8448667, 0, 0}, {0.85, 0, 0}, {0.9, 0, 0},
+        {0.62, 267.355735354, 0.8332998905},
+        {0.70, 253.862630254, 0.8647724795},
+        {0.80, 243.560774693, 0.8640019003},
+        {0.84, 241.942887809, 0.8415258459},
+        {0.8405, 241.942087111, 0.841034689812},
+        {0.8408, 0, 0},
+        {0.8409999999999999, 0, 0},
+        {0.842, 0, 0},
+        {0.8448667, 0, 0},
+        {0.85, 0, 0},
+        {0.9, 0, 0},
     };
     for (const Case& c : cases) {
         for (double start : {0.0, 241.9, 250.0}) {
             for (double yStart : {0.0, c.x1, c.x1 + 0.01}) {
-                SCOPED_TRACE(testing::Message() << "x1 " << c.x1 << " start " << start << " y1 "
-                                                << yStart);
+                SCOPED_TRACE(testing::Message()
+                             << "x1 " << c.x1 << " start " << start << " y1 " << yStart);
                 ThermoState st = MethanePropane(kEosPR);
                 double T = start, VL = 0, VV = 0;
                 short warn = 0;
@@ -476,9 +486,9 @@ TEST(PhiPhiBubble, NoTrivialPointBeyondTheCriticalComposition) {
             const double x1 = up ? k / 600.0 : 1 - k / 600.0;
             double t = T, vl = 0, vv = 0;
             short warn = 0;
-            const double Tb = BubblePointT(s2, 9000.0, Vec({x1, 1 - x1}), t,
-                                           Vec({y1, y1 > 0 ? 1 - y1 : 0}), warn,
-                                           s2.work.KValues, vl, vv);
+            const double Tb =
+                BubblePointT(s2, 9000.0, Vec({x1, 1 - x1}), t, Vec({y1, y1 > 0 ? 1 - y1 : 0}), warn,
+                             s2.work.KValues, vl, vv);
             T = Tb;
             y1 = Tb > 0 ? Y1(s2) : 0;
             if (!(Tb > 0)) continue;
@@ -488,5 +498,93 @@ TEST(PhiPhiBubble, NoTrivialPointBeyondTheCriticalComposition) {
             EXPECT_GE(Tb, 241.9419) << x1;
         }
         EXPECT_GT(found, 100);
+    }
+}
+
+namespace {
+
+// Carbon dioxide (1) / n-decane (2), Peng-Robinson, kij = 0.114 (critical
+// data of the sample databank).
+constexpr eostest::Comp kCO2{304.12f, 7374.0f, 0.225f}, kDecane{617.7f, 2110.0f, 0.49f};
+ThermoState Co2Decane() {
+    ThermoState st = eostest::MakeState({kCO2, kDecane}, kEosPR);
+    st.models.PhiPhiConcept = kTrue;
+    st.models.MixingRuleCode = kMixVdW;
+    st.models.BinaryParams(1, 1, 2) = 0.114;
+    st.mix.TcMax = kDecane.Tc;
+    st.work.BinaryX.assign(3, 0.0);
+    return st;
+}
+
+// The independent bubble pressures of the textbook cubic on the isotherm,
+// continued in x1 by Newton steps from a dilute liquid; x1 -> (p, y1).
+struct Co2Point {
+    double x1, p, y1;
+};
+std::vector<Co2Point> Co2DecaneIsotherm(double T, const std::vector<double>& x1s) {
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {{kCO2.Tc, kCO2.pc, kCO2.omega}, {kDecane.Tc, kDecane.pc, kDecane.omega}};
+    m.kij = {{0, 0.114}, {0.114, 0}};
+    const binref::LnKFn lnK = [&m](double t, double p, double x2, double y2, double k[2]) {
+        if (!(y2 < x2)) return false;
+        const std::vector<double> K = m.K(t, p, {1 - x2, x2}, {1 - y2, y2});
+        k[0] = std::log(K[0]);
+        k[1] = std::log(K[1]);
+        return std::isfinite(k[0] + k[1]);
+    };
+    std::vector<double> y{0.99, 0.01};
+    binref::State s;
+    s.T = T;
+    s.p = m.BubbleP(T, {0.3, 0.7}, 3000.0, y);
+    s.y2 = y[1];
+    std::vector<Co2Point> out;
+    double x1 = 0.3;
+    for (double target : x1s) {
+        while (x1 < target - 1e-12) {
+            x1 = std::min(target, x1 + 0.005);
+            s.x2 = 1 - x1;
+            if (!binref::Split(lnK, false, 1 - x1, 0, s)) return out;
+        }
+        out.push_back({x1, s.p, 1 - s.y2});
+    }
+    return out;
+}
+
+}  // namespace
+
+// Beside the critical point the CO2-rich dense vapour has the smaller molar
+// volume (Z 0.4230 against the liquid's 0.4316 at x1 0.85): the phases are
+// told apart by composition, not by the order of the volumes. Every path
+// finds the same bubble point, with the exact and the 32-bit liquid.
+TEST(PhiPhiBubble, InvertedVolumesBesideTheCriticalPointAreTwoPhases) {
+    const double T = 344.26;
+    const std::vector<Co2Point> ref = Co2DecaneIsotherm(T, {0.80, 0.85, 0.87, 0.89});
+    ASSERT_EQ(ref.size(), 4u);
+    // The reference against a solve of the same equations by other means.
+    EXPECT_NEAR(ref[1].p, 13769.48934, 1e-4);
+    EXPECT_NEAR(ref[1].y1, 0.9374354, 1e-6);
+    for (const Co2Point& c : ref) {
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "x1 " << c.x1 << (single ? " 32-bit" : ""));
+            std::vector<double> x = Vec({c.x1, 1 - c.x1});
+            if (single)
+                for (double& v : x) v = static_cast<float>(v);
+            // The 32-bit liquid is another liquid by 1e-8.
+            const double tolP = single ? 2e-6 * c.p : 2e-7 * c.p;
+            ThermoState st = Co2Decane();
+            double VL = 0, VV = 0;
+            EXPECT_NEAR(BubbleP(st, T, x, VL, VV), c.p, tolP);
+            EXPECT_NEAR(Y1(st), c.y1, 1e-5);
+            ThermoState s2 = Co2Decane();
+            EXPECT_NEAR(CalcPFromTEta(s2, T, 0, x), c.p, tolP + 1e-3);
+            // x1 0.89 at 14147 kPa also has a saturation point at 485.9 K
+            // whose incipient phase is the heavier (y1 0.583): the bubble
+            // temperature of the pressure is compared where it is the only one.
+            if (c.x1 > 0.88) continue;
+            ThermoState s3 = Co2Decane();
+            EXPECT_NEAR(BubbleT(s3, c.p, x), T, single ? 2e-3 : 1e-4);
+            EXPECT_NEAR(Y1(s3), c.y1, 1e-4);
+        }
     }
 }

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "common/liquidmodels.h"
+#include "lightgases.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/solvers/solvers.h"
@@ -235,7 +236,7 @@ std::vector<std::vector<double>> Feeds(int n) {
 int main(int argc, char** argv) {
     int part = 0, parts = 1;
     Report rep;
-    static const char kUsage[] = "usage: flashsweep [--part K/N] [--list N]\n";
+    static const char kUsage[] = "usage: flashsweep [--part K/N] [--list N] [--light-gases-only]\n";
     tools::UsageOnRequest(argc, argv, kUsage);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -245,7 +246,7 @@ int main(int argc, char** argv) {
             part -= 1;
         } else if (a == "--list" && i + 1 < argc) {
             rep.list = std::atoi(argv[++i]);
-        } else {
+        } else if (a != "--light-gases-only") {
             tools::RefuseArguments(("unknown argument: " + a).c_str(), kUsage);
         }
     }
@@ -328,6 +329,7 @@ int main(int argc, char** argv) {
         for (int i = 1; i + 2 <= nb; i += 3)
             systems.push_back({"", {i, i + 1, i + 2}, model, nullptr});
     }
+    flashsweep::AddLightGasSystems(base, systems, argc, argv);
     const double pressures[] = {1.0, 10.0, 101.325, 1000.0, 10000.0};
     long systemsRun = 0;
     for (std::size_t s = 0; s < systems.size(); ++s) {

@@ -5,6 +5,7 @@
 #include "common/numformat.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/solvers.h"
 #include "wbcore/numtext.h"
 
@@ -63,6 +64,36 @@ std::string MiscibilityGapMessage(const FlashResult& r) {
                 ":\r\nx2(L1) =" + wbcore::PlainSingle(t.XA) +
                 ", x2(L2) =" + wbcore::PlainSingle(t.XB) + ", x2(V) =" + wbcore::PlainSingle(t.YV) +
                 ".";
+    return text;
+}
+
+int ComponentWithoutVapourPressure(const wbcore::WorkbenchState& ws, double T) {
+    const thermo::ThermoState& st = ws.thermo;
+    if (st.models.PhiPhiConcept != 0) return 0;
+    for (int i = 1; i <= st.mix.NumComponents; ++i) {
+        short dev = 0;
+        if (thermo::VapourPressure(st, i, T, thermo::CodeView(st.mix.P0EquationCode[i]), dev) == 0)
+            return i;
+    }
+    return 0;
+}
+
+std::string NoVapourPressureMessage(const wbcore::WorkbenchState& ws, int k, double T) {
+    const thermo::MixtureData& mix = ws.thermo.mix;
+    const std::string name = mix.ComponentInfo[k].Name.trimmed();
+    const float tc = mix.CriticalTemperature[k];
+    std::string text = tc > 0 && tc < static_cast<float>(T)
+                           ? "Die kritische Temperatur von " + name +
+                                 " ist überschritten (T(crit) = " + wbcore::PlainSingle(tc) +
+                                 " K).\r\n"
+                           : "Die Dampfdruckgleichung von " + name +
+                                 " hat bei T/K =" + wbcore::PlainSingle(static_cast<float>(T)) +
+                                 " keinen Wert.\r\n";
+    text +=
+        "Die verwendete Dampfdruckgleichung ist für die angegebene Temperatur nicht brauchbar.\r\n";
+    if (thermo::CodeView(mix.P0EquationCode[k]) == "WAG")
+        text += "(Vermeiden Sie hier die WAGNER-Dampfdruckgleichung)";
+    text += "\r\n\r\nIn dieser Situation sollte besser das Fugazitätskonzept verwendet werden.";
     return text;
 }
 
@@ -134,6 +165,15 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     r.MeanMFeed = mf;
 
     double T = ws.CalcT, p = ws.CalcP, eta = ws.CalcEtaV;
+    // With T given, a component without a vapour pressure there leaves no
+    // gamma-phi equilibrium to compute: said so, not as a phase state.
+    if (ws.CalcGivenPair != 1) {
+        r.NoP0Component = ComponentWithoutVapourPressure(ws, ws.CalcT);
+        if (r.NoP0Component != 0) {
+            r.Outcome = FlashOutcome::NoVapourPressure;
+            return r;
+        }
+    }
     switch (ws.CalcGivenPair) {
         case 0: {
             const float pr = thermo::CalcPFromTEta(st, ws.CalcT, ws.CalcEtaV, z, &r.ThreePhase);

@@ -20,10 +20,11 @@ struct FlashMemory {
 
 enum class FlashOutcome {
     Done,
-    NoPressure,      // CalcPFromTEta found none (pair 0)
-    NoTemperature,   // CalcTFromPEta found none (pair 1)
-    NoSolution,      // CalcEtaFromTP: the T-p pair lies outside the two-phase region
-    MiscibilityGap,  // the feed lies in a miscibility gap: no vapour-liquid result
+    NoPressure,        // CalcPFromTEta found none (pair 0)
+    NoTemperature,     // CalcTFromPEta found none (pair 1)
+    NoSolution,        // CalcEtaFromTP: the T-p pair lies outside the two-phase region
+    MiscibilityGap,    // the feed lies in a miscibility gap: no vapour-liquid result
+    NoVapourPressure,  // gamma-phi: a component's vapour-pressure equation has no value at T
 };
 
 struct FlashResult {
@@ -39,6 +40,7 @@ struct FlashResult {
     float DensityL = 0, DensityV = 0;  // kg/m3; 0 unless this run computed them
     std::vector<float> P0;             // (0..n) kPa
     thermo::ThreePhaseRec ThreePhase;  // MiscibilityGap of a binary: where it is known
+    int NoP0Component = 0;             // NoVapourPressure: the component
 };
 
 // Flash of FeedComposition with FeedAmounts by CalcGivenPair. Sets
@@ -51,6 +53,15 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory);
 // three-phase state of a binary where it is known (or its two liquids
 // without vapour, where the flash at T and p has no vapour).
 std::string MiscibilityGapMessage(const FlashResult& r);
+
+// gamma-phi: the first component whose vapour-pressure equation has no
+// value at T (a Wagner set above its Tc); the equilibrium needs every
+// component's, also of one absent from the feed. 0 when every one has one,
+// and always in the phi-phi concept.
+int ComponentWithoutVapourPressure(const wbcore::WorkbenchState& ws, double T);
+// The message of such a component k at T (title "Ausführung nicht
+// möglich"), worded as the diagram dialog's for a temperature beyond Tc.
+std::string NoVapourPressureMessage(const wbcore::WorkbenchState& ws, int k, double T);
 
 // Columns of the result table in unit 1 (n/kmol), 2 (x), 3 (m/kg) or 4 (ksi):
 // feed, vapour and liquid texts of rows 1..n (element 0 unused) and the sums.

@@ -61,7 +61,8 @@ McCabeEquilibrium McCabeDewStep(const wbcore::WorkbenchState& ws, thermo::Thermo
         thermo::DewLiquidComposition(st, gap, MoleFraction(ws, y), ws.FixedPressure,
                                      ws.Component1Index, ws.Component2Index, res, status);
         if (status != 0) return false;
-        x = DisplayFraction(ws, res.Value1);
+        // Unrounded: a staircase near its pinch multiplies every digit lost.
+        x = DisplayFraction(ws, res.Liquid);
         return true;
     };
 }

@@ -339,6 +339,72 @@ TEST_F(CalcDialogs, FlashFailuresAreShownAndNotRecorded) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
+// Ethane / n-heptane / n-decane 0.02 : 0.49 : 0.49 at 420 K, ethane entered
+// without its critical data, so that the input dialog's test of T against
+// Tc lets it pass: its Wagner equation (the set of the sample databank)
+// ends at 305.33 K, so there is no gamma-phi equilibrium to compute. The
+// result window says which component and why, as the diagram dialog does,
+// and makes no statement about the phase state; the same with T and eta
+// given.
+TEST_F(CalcDialogs, ComponentWithoutVapourPressureIsNamed) {
+    const double lg = solvertest::kLgMmHgToKPa;
+    const solvertest::Substance ethane{305.32f, 4872.0f, 0.099f, 5.95405 + lg,
+                                       663.72,  256.681, 30.069f},
+        heptane{540.2f, 2740.0f, 0.35f, 6.02023 + lg, 1263.909, 216.432, 100.204f},
+        decane{617.7f, 2110.0f, 0.49f, 6.06853 + lg, 1495.17, 193.858, 142.285f};
+    mixture({ethane, heptane, decane}, {"Ethan", "n-Heptan", "n-Decan"});
+    WS().thermo.mix.CriticalTemperature[1] = 0;
+    thermo::WagnerRec& w = WS().thermo.mix.WagnerCoeffs[1];
+    w = {0, -6.475f, 1.41071f, -1.144f, 2.5f, -1.859f, 5.0f, 0, 0, 305.33f, 4871.0f, 91, 305};
+    WS().thermo.mix.P0EquationCode[1] = "WAG";
+    WS().TOutOffset = 0;
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "0.02");
+    type("frmCalcInput", "txtCInput(2)", "0.49");
+    type("frmCalcInput", "txtCInput(3)", "0.49");
+    const std::string expected =
+        "Die Dampfdruckgleichung von Ethan hat bei T/K = 420 keinen Wert.\r\n"
+        "Die verwendete Dampfdruckgleichung ist für die angegebene Temperatur nicht "
+        "brauchbar.\r\n"
+        "(Vermeiden Sie hier die WAGNER-Dampfdruckgleichung)\r\n\r\n"
+        "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.";
+    struct Given {
+        const char* option;
+        const char* box;
+    };
+    for (const Given& g :
+         {Given{"optVorgabe(2)", "txtEtaV_res"}, Given{"optVorgabe(0)", "txtp_res"}}) {
+        SCOPED_TRACE(g.option);
+        click("frmCalcInput", g.option);
+        click("frmCalcInput", "optTUnit(0)");
+        type("frmCalcInput", "txtT", "420");
+        if (std::string_view(g.option) == "optVorgabe(2)")
+            type("frmCalcInput", "txtp", "101.325");
+        else
+            type("frmCalcInput", "txtetaV", "0.5");
+        const std::size_t before = ui_.TextsTitled("Ausführung nicht möglich").size();
+        click("frmCalcInput", "cmdWeiter");
+        QCoreApplication::processEvents();
+        const auto texts = ui_.TextsTitled("Ausführung nicht möglich");
+        ASSERT_EQ(texts.size(), before + 1);
+        EXPECT_EQ(texts.back(), expected);
+        EXPECT_TRUE(ui_.TextsTitled("keine Lösung möglich").empty());
+        ASSERT_TRUE(loaded("frmCalcOut"));
+        EXPECT_EQ(text("frmCalcOut", g.box), QStringLiteral("Error"));
+        EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
+    }
+    // Below ethane's Tc the equation has its value and the flash its answer.
+    click("frmCalcInput", "optVorgabe(2)");
+    type("frmCalcInput", "txtT", "300");
+    type("frmCalcInput", "txtp", "50");
+    click("frmCalcInput", "cmdWeiter");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 2u);
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_GT(text("frmCalcOut", "txtEtaV_res").toDouble(), 0.0);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 // n-Butanol / water with 0.3 : 0.7 kmol, a feed inside the miscibility gap:
 // its bubble temperature at 101.325 kPa and the isothermal flash 0.05 K below
 // the three-phase temperature show no vapour-liquid result but the gap with

@@ -409,6 +409,11 @@ void frmCalcOut::runFlash() {
             UI().ShowMessage(wbcore::MsgIcon::Information, "Mischungslücke",
                              wbcalc::MiscibilityGapMessage(flash_));
             return;
+        case wbcalc::FlashOutcome::NoVapourPressure:
+            flashFailed(pair == 0 ? txtp_res_ : txtEtaV_res_);
+            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                             wbcalc::NoVapourPressureMessage(ws, flash_.NoP0Component, ws.CalcT));
+            return;
         case wbcalc::FlashOutcome::Done:
             break;
     }

@@ -256,6 +256,39 @@ TEST(Flash, ZeroFeedAndFailures) {
     EXPECT_EQ(r.Outcome, wbcalc::FlashOutcome::NoPressure);
 }
 
+// Ethane / n-heptane / n-decane 0.02 : 0.49 : 0.49 at 420 K and 101.325 kPa:
+// ethane's Wagner equation (the set of the sample databank) ends at 305.33
+// K. No gamma-phi equilibrium can be computed: the run names ethane and
+// makes no statement about the phase state.
+TEST(Flash, ComponentWithoutVapourPressureIsNamed) {
+    const double lg = solvertest::kLgMmHgToKPa;
+    const solvertest::Substance ethane{305.32f, 4872.0f, 0.099f, 5.95405 + lg,
+                                       663.72,  256.681, 30.069f},
+        heptane{540.2f, 2740.0f, 0.35f, 6.02023 + lg, 1263.909, 216.432, 100.204f},
+        decane{617.7f, 2110.0f, 0.49f, 6.06853 + lg, 1495.17, 193.858, 142.285f};
+    WorkbenchState ws = Feed({ethane, heptane, decane}, {0.02f, 0.49f, 0.49f});
+    ws.thermo.mix.ComponentInfo[1].Name = "Ethan";
+    ws.thermo.mix.WagnerCoeffs[1] = {0, -6.475f, 1.41071f, -1.144f, 2.5f, -1.859f, 5.0f,
+                                     0, 0,       305.33f,  4871.0f, 91,   305};
+    ws.thermo.mix.P0EquationCode[1] = "WAG";
+    ws.CalcT = 420;
+    wbcalc::FlashMemory mem;
+    for (int pair : {2, 0}) {
+        SCOPED_TRACE(pair);
+        ws.CalcGivenPair = pair;
+        ws.CalcEtaV = 0.5;
+        const wbcalc::FlashResult r = wbcalc::RunFlash(ws, mem);
+        EXPECT_EQ(r.Outcome, wbcalc::FlashOutcome::NoVapourPressure);
+        EXPECT_EQ(r.NoP0Component, 1);
+    }
+    EXPECT_EQ(wbcalc::NoVapourPressureMessage(ws, 1, 420),
+              "Die kritische Temperatur von Ethan ist überschritten (T(crit) =  305.32 K).\r\n"
+              "Die verwendete Dampfdruckgleichung ist für die angegebene Temperatur nicht "
+              "brauchbar.\r\n"
+              "(Vermeiden Sie hier die WAGNER-Dampfdruckgleichung)\r\n\r\n"
+              "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.");
+}
+
 TEST(Activity, RedlichKisterAndIdealMixing) {
     // gE/RT = A x1 x2 with A = 1: ln f1 = x2^2, ln f2 = x1^2.
     WorkbenchState ws = Feed({kBenzene, kToluene}, {0.4f, 0.6f}, 4);

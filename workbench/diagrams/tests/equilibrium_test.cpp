@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "common/testsupport/nrtl.h"
+#include "thermo/tests/binary_reference.h"
+#include "thermo/tests/named_mixtures.h"
+#include "workbench/diagrams/staircase.h"
 #include "workbench/diagrams/tests/diagram_test_support.h"
 
 namespace {
@@ -84,3 +90,152 @@ TEST(McCabeDewStep, LiquidOfTheDewPointOnEitherBasis) {
 }
 
 }  // namespace
+
+namespace {
+
+// An independent dew step of a binary gamma-phi liquid with Wagner vapour
+// pressures in double precision (the state's 32-bit constants) and an ideal
+// gas, component b on the abscissa: for the vapour yb at P the liquid xb
+// with sum x_i gamma_i p0_i(T) = P at its bubble temperature T and
+// xb gamma_b p0_b / P = yb; the bubble temperature by bisection, xb by the
+// secant method, each to rounding.
+using GammaAB = std::function<void(double xb, double T, double& ga, double& gb)>;
+
+binref::Wagner WagnerOf(const thermo::ThermoState& st, int i) {
+    const thermo::WagnerRec& r = st.mix.WagnerCoeffs[i];
+    return {r.A1, r.A2, r.A3, r.N3, r.A4, r.N4, r.Tc, r.Pc};
+}
+
+wbdiag::McCabeEquilibrium IndependentDewStep(const binref::Wagner& a, const binref::Wagner& b,
+                                             const GammaAB& gamma, double P) {
+    auto bubbleY = [=](double xb) {
+        double lo = 200, hi = std::min(a.Tc, b.Tc) - 1e-9, ga = 1, gb = 1;
+        for (int k = 0; k < 200 && hi - lo > 1e-13 * hi; ++k) {
+            const double T = 0.5 * (lo + hi);
+            gamma(xb, T, ga, gb);
+            ((1 - xb) * ga * a.P(T) + xb * gb * b.P(T) > P ? hi : lo) = T;
+        }
+        const double T = 0.5 * (lo + hi);
+        gamma(xb, T, ga, gb);
+        const double pa = (1 - xb) * ga * a.P(T), pb = xb * gb * b.P(T);
+        return pb / (pa + pb);
+    };
+    return [bubbleY](double yb, double& xb) {
+        double x0 = yb, x1 = yb * 0.9;
+        double f0 = bubbleY(x0) - yb, f1 = bubbleY(x1) - yb;
+        for (int k = 0; k < 100 && f1 != 0 && std::fabs(x1 - x0) > 1e-15; ++k) {
+            const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+            x0 = x1, f0 = f1;
+            x1 = std::min(std::max(x2, 0.5 * x1), 0.5 * (1 + x1));
+            f1 = bubbleY(x1) - yb;
+        }
+        xb = x1;
+        return std::fabs(f1) < 1e-12;
+    };
+}
+
+// The column as the dialog keeps it: 32-bit inputs and operating lines.
+wbdiag::McCabeInput Column(float xD, float xF, float xB, float RV) {
+    const float sE = static_cast<float>(static_cast<double>(RV) / (RV + 1.0));
+    const float bE = (1 - sE) * xD;
+    const float sS = (sE * xF + bE - xB) / (xF - xB);
+    wbdiag::McCabeInput in;
+    in.xD = xD;
+    in.xF = xF;
+    in.xB = xB;
+    in.RV = RV;
+    in.sE = sE;
+    in.bE = bE;
+    in.sS = sS;
+    in.bS = xB * (1 - sS);
+    return in;
+}
+
+}  // namespace
+
+// Near the minimum reflux the staircase creeps through a pinch and
+// multiplies whatever each stage's liquid is off by. Every dew step solved
+// to the precision of its numbers gives the stages and the last liquid of
+// the independent construction.
+//   Ethanol / water, NRTL in K (dg12/R -29.1667, dg21/R 624.8676, alpha
+//   0.2937), the sample databank's Wagner sets, 101.325 kPa, 0.8 / 0.3 / 0.05,
+//   RV 0.99: 112 + 4 stages.
+//   Benzene / toluene, ideal (Wagner sets), 0.95 / 0.5 / 0.05, RV 1.11.
+// The last liquid moves by 2e-4 with the rounding of the operating lines
+// alone: both constructions take the dialog's 32-bit lines.
+TEST(McCabeDewStep, StaircaseNearThePinchAsSolvedIndependently) {
+    struct Case {
+        const char* what;
+        WorkbenchState ws;
+        wbdiag::McCabeEquilibrium reference;
+        wbdiag::McCabeInput column;
+        int rect, strip;
+    };
+    std::vector<Case> cases;
+    {
+        WorkbenchState ws;
+        ASSERT_TRUE(namedmix::TableBinary(namedmix::kWater, namedmix::kEthanol, 2, ws.thermo));
+        ws.thermo.models.NrtlUnit = 3;
+        gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 624.8676);
+        gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);
+        gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
+        ws.Component1Index = 1;
+        ws.Component2Index = 2;
+        // Water a, ethanol b: tau_ab = 624.8676 K / T, tau_ba = -29.1667 K / T.
+        const GammaAB nrtl = [](double xb, double T, double& ga, double& gb) {
+            const testsupport::BinaryGamma g =
+                testsupport::NrtlBinary(1 - xb, 624.8676 / T, -29.1667 / T, 0.2937);
+            ga = g.g1;
+            gb = g.g2;
+        };
+        cases.push_back(
+            {"ethanol-water", ws,
+             IndependentDewStep(WagnerOf(ws.thermo, 1), WagnerOf(ws.thermo, 2), nrtl, kAtm),
+             Column(0.8f, 0.3f, 0.05f, 0.99f), 112, 4});
+    }
+    {
+        WorkbenchState ws;
+        ASSERT_TRUE(namedmix::TableBinary("71-43-2", "108-88-3", 0, ws.thermo));
+        ws.Component1Index = 2;  // benzene on the abscissa
+        ws.Component2Index = 1;
+        const GammaAB ideal = [](double, double, double& ga, double& gb) { ga = gb = 1; };
+        cases.push_back(
+            {"benzene-toluene", ws,
+             IndependentDewStep(WagnerOf(ws.thermo, 2), WagnerOf(ws.thermo, 1), ideal, kAtm),
+             Column(0.95f, 0.5f, 0.05f, 1.11f), 0, 0});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ws.FixedPressure = kAtm;
+        const wbdiag::McCabeResult ref = wbdiag::McCabeStaircase(c.column, c.reference);
+        ASSERT_TRUE(ref.ok) << ref.error;
+        // The reference against the stage counts of another solve.
+        if (c.rect > 0) {
+            EXPECT_EQ(ref.stagesRect, c.rect);
+            EXPECT_EQ(ref.stagesStrip, c.strip);
+        }
+        thermo::ThermoState st = c.ws.thermo;
+        const wbdiag::McCabeResult r =
+            wbdiag::McCabeStaircase(c.column, wbdiag::McCabeDewStep(c.ws, st));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.stagesRect, ref.stagesRect);
+        EXPECT_EQ(r.stagesStrip, ref.stagesStrip);
+        // The engine's vapour pressures are 32-bit numbers: each step's
+        // liquid is known to some 1e-7 of itself, which the pinch
+        // multiplies. The reference's own spread under steps off by 2e-7
+        // either way is the tolerance (a step stopped at 2e-6 is 50 times
+        // outside it).
+        double spread = 0;
+        for (double f : {1 - 2e-7, 1 + 2e-7}) {
+            const wbdiag::McCabeEquilibrium off = [&c, f](double y, double& x) {
+                if (!c.reference(y, x)) return false;
+                x *= f;
+                return true;
+            };
+            const wbdiag::McCabeResult o = wbdiag::McCabeStaircase(c.column, off);
+            ASSERT_TRUE(o.ok) << o.error;
+            spread = std::max(spread, std::fabs(o.resultX - ref.resultX));
+        }
+        EXPECT_NEAR(r.resultX, ref.resultX, spread) << "spread " << spread;
+    }
+}

@@ -1,0 +1,135 @@
+// Bubble points of a light gas in a heavier liquid in the gamma-phi
+// concept, where the gas's Wagner equation ends at its critical temperature
+// below the mean of the saturation temperatures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "binary_reference.h"
+#include "named_mixtures.h"
+#include "solver_test_support.h"
+#include "thermo/solvers/solvers.h"
+
+using namespace thermo;
+using solvertest::Vec;
+
+namespace {
+
+constexpr const char* kEthaneCas = "74-84-0";
+constexpr const char* kHeptaneCas = "142-82-5";
+
+// Independent bubble temperature: Newton on the equilibrium equations with
+// the Wagner equations in double precision and an ideal gas, from a start
+// below ethane's critical temperature.
+double ReferenceBubbleT(ThermoState& st, double p, double x1) {
+    binref::State s;
+    s.T = 250;
+    s.p = p;
+    s.x2 = 1 - x1;
+    s.y2 = 0.02;
+    return binref::Split(namedmix::ReferenceLnK(st), true, 1 - x1, 0, s) ? s.T : 0;
+}
+
+}  // namespace
+
+// Ethane (1) / n-heptane (2), UNIFAC, Wagner vapour pressures: the mean of
+// the saturation temperatures lies above ethane's Tc (305.33 K), where its
+// equation has no value; every bubble point lies below it. Both paths of the
+// bubble temperature find it, with the exact and the 32-bit liquid.
+TEST(LightGasBubble, EthaneHeptaneBelowTheWagnerTc) {
+    ThermoState base;
+    ASSERT_TRUE(namedmix::TableBinary(kEthaneCas, kHeptaneCas, 21, base));
+    struct Case {
+        double p, x1, T;  // T: an earlier independent solve of the same equations
+    };
+    const Case cases[] = {
+        {101.325, 0.05, 279.71810}, {101.325, 0.1, 252.37091}, {101.325, 0.2, 228.67717},
+        {101.325, 0.3, 216.30906},  {1000.0, 0.3, 298.39554},  {1000.0, 0.4, 283.43532},
+        {1000.0, 0.5, 272.18360},   {1000.0, 0.6, 263.27370},  {1000.0, 0.7, 255.98618},
+    };
+    for (const Case& c : cases) {
+        ThermoState ref = base;
+        const double Tref = ReferenceBubbleT(ref, c.p, c.x1);
+        SCOPED_TRACE(testing::Message() << "p " << c.p << " x1 " << c.x1);
+        ASSERT_NEAR(Tref, c.T, 2e-5);
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(single ? "32-bit" : "exact");
+            std::vector<double> x = Vec({c.x1, 1 - c.x1});
+            if (single)
+                for (double& v : x) v = static_cast<float>(v);
+            // 32-bit vapour pressures and activity coefficients: 1e-4 K.
+            ThermoState st = base;
+            EXPECT_NEAR(solvertest::BubbleT(st, c.p, x), Tref, 1e-3);
+            ThermoState s2 = base;
+            double ts = 0;
+            EXPECT_NEAR(CalcTFromPEta(s2, c.p, 0, x, ts, Vec({0, 0})), Tref, 1e-3);
+        }
+    }
+}
+
+// Where the liquid boils only above the gas's Wagner Tc there is no bubble
+// point: 0, not a point of the extrapolated equation.
+TEST(LightGasBubble, NoBubblePointWhereTheWagnerEquationEnds) {
+    ThermoState st;
+    ASSERT_TRUE(namedmix::TableBinary(kEthaneCas, kHeptaneCas, 21, st));
+    // x1 0.002 at 101.325 kPa: Raoult's law alone needs 360 K.
+    EXPECT_EQ(solvertest::BubbleT(st, 101.325, Vec({0.002, 0.998})), 0.0);
+}
+
+// Ethane (1, Antoine set of the sample databank, extrapolated) / n-heptane
+// (2, Wagner) as an ideal solution at 3000 kPa: n-heptane has no saturation
+// temperature above its critical pressure (2732 kPa), yet the liquid boils
+// and the vapour condenses where both equations have values. Independent:
+// Raoult's law by bisection.
+TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressureBubbleAndDew) {
+    ThermoState st;
+    ASSERT_TRUE(namedmix::TableBinary(kEthaneCas, kHeptaneCas, 0, st));
+    AntoineRec& a = st.mix.AntoineLowCoeffs[1];
+    a = {5.95405f, 663.72f, 256.681f, 134, 198};
+    st.mix.P0EquationCode[1] = "ALP";
+    const binref::Wagner heptane = [&] {
+        const WagnerRec& r = st.mix.WagnerCoeffs[2];
+        return binref::Wagner{r.A1, r.A2, r.A3, r.N3, r.A4, r.N4, r.Tc, r.Pc};
+    }();
+    const double p = 3000;
+    int dews = 0;
+    for (double x1 : {0.02, 0.1, 0.3}) {
+        SCOPED_TRACE(x1);
+        auto raoult = [&](double T) {
+            const double pe = std::pow(
+                10.0, static_cast<double>(a.A) - static_cast<double>(a.B) / (a.C + T - 273.15));
+            return x1 * pe + (1 - x1) * heptane.P(T) - p;
+        };
+        double lo = 250, hi = 540;
+        for (int k = 0; k < 200; ++k) (raoult(0.5 * (lo + hi)) > 0 ? hi : lo) = 0.5 * (lo + hi);
+        ThermoState s1 = st;
+        EXPECT_NEAR(solvertest::BubbleT(s1, p, Vec({x1, 1 - x1})), lo, 1e-3);
+        ThermoState s2 = st;
+        double ts = 0;
+        EXPECT_NEAR(CalcTFromPEta(s2, p, 0, Vec({x1, 1 - x1}), ts, Vec({0, 0})), lo, 1e-3);
+        // The vapour of that composition: its dew point, y1 p / p01 + y2 p / p02 = 1.
+        auto dew = [&](double T) {
+            const double pe = std::pow(
+                10.0, static_cast<double>(a.A) - static_cast<double>(a.B) / (a.C + T - 273.15));
+            return p * (x1 / pe + (1 - x1) / heptane.P(T)) - 1;
+        };
+        // None below heptane's Wagner Tc (540.1 K) where the vapour is
+        // nearly heptane.
+        const double end = heptane.Tc - 1e-6;
+        double Td = 0;
+        if (dew(end) < 0) {
+            double dlo = 250, dhi = end;
+            for (int k = 0; k < 200; ++k)
+                (dew(0.5 * (dlo + dhi)) < 0 ? dhi : dlo) = 0.5 * (dlo + dhi);
+            Td = dlo;
+            ++dews;
+        }
+        ThermoState s3 = st;
+        EXPECT_NEAR(DewPointT(s3, p, Vec({x1, 1 - x1}), 0), Td, 1e-3);
+        ThermoState s4 = st;
+        ts = 0;
+        EXPECT_NEAR(CalcTFromPEta(s4, p, 1, Vec({x1, 1 - x1}), ts, Vec({0, 0})), Td, 1e-3);
+    }
+    EXPECT_EQ(dews, 2);  // x1 0.1 and 0.3
+}

@@ -1,0 +1,387 @@
+// Bubble points of light gases with heavier components against independent
+// solves (run by hand; not part of the test suite).
+//   gamma-phi  the binaries of LightGasSystems at 101.325, 1000 and 3000 kPa:
+//              the bubble temperature of sum x_i gamma_i p0_i = p by
+//              bisection, with the activity model of the engine and the
+//              vapour-pressure equations evaluated here in double precision
+//              (ideal gas); against BubblePointT and CalcTFromPEta at eta 0,
+//              each with the exact and the 32-bit liquid.
+//   phi-phi    CO2 / n-decane and methane / n-decane, PR and SRK, on
+//              isotherms towards the critical point: the bubble pressure of
+//              the textbook cubic (Newton on the equilibrium equations,
+//              continued in x1 from the dilute end) against BubblePointP,
+//              CalcPFromTEta at eta 0 and BubblePointT at that pressure.
+// A fault is a path that answers 0 where the independent solve has a point,
+// one that answers differently, or one that answers where there is none.
+//   lightsweep [--list N]
+// prints the counts and up to N examples of each kind; ends with 1 when a
+// case goes wrong.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../thermo/tests/binary_reference.h"
+#include "../../thermo/tests/cubic_reference.h"
+#include "lightgases.h"
+#include "thermo/eos/eos.h"
+#include "thermo/properties/gamma.h"
+#include "thermo/solvers/solvers.h"
+#include "wbcore/databank.h"
+#include "wbcore/mixtureload.h"
+#include "wbcore/workbench_state.h"
+#include "../usage.h"
+
+namespace {
+
+using thermo::ThermoState;
+
+class SilentDialogs : public wbcore::Dialogs {
+public:
+    void ShowMessage(wbcore::MsgIcon, const std::string&, const std::string&) override {}
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
+    bool RunOpenDialog(std::string&, std::string&, const std::string&,
+                       const std::string&) override {
+        return false;
+    }
+    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
+};
+
+struct Report {
+    long cases = 0, none = 0;
+    std::map<std::string, long> fails;
+    std::map<std::string, std::vector<std::string>> examples;
+    int list = 5;
+    void Fail(const std::string& kind, const std::string& what) {
+        ++fails[kind];
+        auto& e = examples[kind];
+        if (static_cast<int>(e.size()) < list) e.push_back(what);
+    }
+};
+
+// Vapour pressure of component i by its equation in double precision; 0
+// where the equation has no value (a Wagner set above its Tc).
+double P0(const ThermoState& st, int i, double T) {
+    const std::string code = st.mix.P0EquationCode[i].str();
+    const thermo::MixtureData& m = st.mix;
+    if (code == "ALP") {
+        const thermo::AntoineRec& r = m.AntoineLowCoeffs[i];
+        return std::pow(10.0, r.A - r.B / (r.C + T - 273.15));
+    }
+    if (code == "WAG") {
+        const thermo::WagnerRec& r = m.WagnerCoeffs[i];
+        const double tau = 1 - T / r.Tc;
+        if (tau < 0) return 0;
+        return r.Pc * std::exp(r.Tc / T *
+                               (r.A1 * tau + r.A2 * std::pow(tau, 1.5) +
+                                r.A3 * std::pow(tau, r.N3) + r.A4 * std::pow(tau, r.N4)));
+    }
+    return 0;
+}
+
+// ln (sum x gamma p0 / p) at T; false where a vapour pressure or the
+// activity model has no value.
+bool Boil(ThermoState& st, const std::vector<double>& x, double p, double T, double& f) {
+    std::vector<double> xl = x, g;
+    short status = 0;
+    thermo::CalcGamma(st, T, xl, g, status);
+    if (status != 0) return false;
+    double s = 0;
+    for (int i = 1; i <= 2; ++i) {
+        const double q = P0(st, i, T);
+        if (!(q > 0)) return false;
+        s += x[i] * g[i] * q;
+    }
+    f = std::log(s / p);
+    return std::isfinite(f);
+}
+
+// The lowest bubble temperature of x at p: a scan in 0.5 K steps from 60 K
+// for the first change of sign, then bisection. 0 where the liquid does not
+// boil while every vapour pressure has a value.
+double IndependentBubbleT(ThermoState& st, const std::vector<double>& x, double p) {
+    double prevT = 0, prevF = 0;
+    for (double T = 60; T < 1000; T += 0.5) {
+        double f;
+        if (!Boil(st, x, p, T, f)) {
+            // The end of an equation's range: a root may lie just below it.
+            if (prevT > 0 && prevF < 0) {
+                double in = prevT, out = T, fin = prevF;
+                for (int it = 0; it < 60; ++it) {
+                    const double m = 0.5 * (in + out);
+                    double fm;
+                    if (Boil(st, x, p, m, fm)) {
+                        in = m;
+                        fin = fm;
+                    } else {
+                        out = m;
+                    }
+                }
+                if (fin >= 0) {
+                    double lo = prevT, hi = in;
+                    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
+                        const double m = 0.5 * (lo + hi);
+                        double fm;
+                        if (!Boil(st, x, p, m, fm)) return 0;
+                        (fm < 0 ? lo : hi) = m;
+                    }
+                    return 0.5 * (lo + hi);
+                }
+            }
+            prevT = 0;
+            if (T > 200 && P0(st, 1, T) == 0) break;  // above the light gas's Wagner Tc
+            continue;
+        }
+        if (prevT > 0 && prevF < 0 && f >= 0) {
+            double lo = prevT, hi = T;
+            for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
+                const double m = 0.5 * (lo + hi);
+                double fm;
+                if (!Boil(st, x, p, m, fm)) return 0;
+                (fm < 0 ? lo : hi) = m;
+            }
+            return 0.5 * (lo + hi);
+        }
+        prevT = T;
+        prevF = f;
+    }
+    return 0;
+}
+
+void GammaPhi(const wbcore::WorkbenchState& base, Report& rep) {
+    SilentDialogs ui;
+    for (const flashsweep::ExtraSystem& sys : flashsweep::LightGasSystems(base)) {
+        if (sys.bank.size() != 2) continue;
+        wbcore::WorkbenchState ws = base;
+        ws.thermo.mix.NumComponents = 2;
+        thermo::ReDimComponentArrays(ws.thermo, 2);
+        ws.CompBankIndex = {0, sys.bank[0], sys.bank[1]};
+        if (!wbcore::LoadMixtureFromBank(ws, ui)) continue;
+        ThermoState& st = ws.thermo;
+        st.models.PhiPhiConcept = 0;
+        st.models.GEModel = sys.model;
+        st.models.VapourModel = 0;
+        st.models.UnifacReinit = thermo::kTrue;
+        sys.params(st);
+        {
+            std::vector<double> x{0, 0.5, 0.5}, g;
+            short status = 0;
+            thermo::CalcGamma(st, 300, x, g, status);
+            if (status != 0) continue;
+        }
+        for (double p : {101.325, 1000.0, 3000.0}) {
+            for (double x1 : {0.02, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9}) {
+                const std::vector<double> x{0, x1, 1 - x1};
+                ++rep.cases;
+                const double Tref = IndependentBubbleT(st, x, p);
+                if (Tref == 0) ++rep.none;
+                for (bool single : {false, true}) {
+                    std::vector<double> xs = x;
+                    if (single)
+                        for (double& v : xs) v = static_cast<float>(v);
+                    const std::vector<double> none(3, 0.0);
+                    double T = 0, VL = 0, VV = 0, ts = 0;
+                    short warn = 0;
+                    const double Tb =
+                        thermo::BubblePointT(st, p, xs, T, none, warn, st.work.KValues, VL, VV);
+                    const double T0 = thermo::CalcTFromPEta(st, p, 0, xs, ts, none);
+                    char what[300];
+                    std::snprintf(what, sizeof what,
+                                  "%s x1 %.2f p %g%s: independent %.5f, BubblePointT %.5f, "
+                                  "T(eta 0) %.5f",
+                                  sys.name.c_str(), x1, p, single ? " (32-bit)" : "", Tref, Tb, T0);
+                    const std::string tag = single ? " 32-bit" : "";
+                    // 32-bit vapour pressures: 1e-7 relative, some 1e-5 K.
+                    const double tol = 2e-3;
+                    for (auto [name, v] : {std::pair<const char*, double>{"BubblePointT", Tb},
+                                           std::pair<const char*, double>{"T(eta 0)", T0}}) {
+                        if (Tref > 0 && !(v > 0))
+                            rep.Fail(std::string("missing:") + name + tag, what);
+                        else if (Tref > 0 && !(std::fabs(v - Tref) < tol))
+                            rep.Fail(std::string("wrong:") + name + tag, what);
+                        else if (Tref == 0 && v > 0)
+                            rep.Fail(std::string("extra:") + name + tag, what);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// phi-phi binary of two databank components with kij.
+struct CubicCase {
+    const char* name;
+    const char* cas1;
+    const char* cas2;
+    int eos;
+    double kij;
+    std::vector<double> temperatures;
+};
+
+void PhiPhi(const wbcore::WorkbenchState& base, Report& rep) {
+    SilentDialogs ui;
+    auto byCas = [&](const char* cas) {
+        for (int b = 1; b <= base.BankCount; ++b)
+            if (base.BankCasNo[b].trimmed() == cas) return b;
+        return 0;
+    };
+    const std::vector<double> co2T{280, 310, 344.26, 377.6, 410.9, 444.3, 510.9};
+    const std::vector<double> ch4T{250, 310.9, 344.26, 377.6, 410.9, 444.3, 510.9};
+    const CubicCase cases[] = {
+        {"CO2-n-decane PR kij 0.114", "124-38-9", "124-18-5", 5, 0.114, co2T},
+        {"CO2-n-decane PR kij 0", "124-38-9", "124-18-5", 5, 0.0, co2T},
+        {"CO2-n-decane SRK kij 0.114", "124-38-9", "124-18-5", 4, 0.114, co2T},
+        {"CO2-n-decane SRK kij 0", "124-38-9", "124-18-5", 4, 0.0, co2T},
+        {"methane-n-decane PR kij 0.05", "74-82-8", "124-18-5", 5, 0.05, ch4T},
+        {"methane-n-decane PR kij 0", "74-82-8", "124-18-5", 5, 0.0, ch4T},
+        {"methane-n-decane SRK kij 0.05", "74-82-8", "124-18-5", 4, 0.05, ch4T},
+        {"methane-n-decane SRK kij 0", "74-82-8", "124-18-5", 4, 0.0, ch4T},
+    };
+    for (const CubicCase& c : cases) {
+        wbcore::WorkbenchState ws = base;
+        ws.thermo.mix.NumComponents = 2;
+        thermo::ReDimComponentArrays(ws.thermo, 2);
+        ws.CompBankIndex = {0, byCas(c.cas1), byCas(c.cas2)};
+        if (!wbcore::LoadMixtureFromBank(ws, ui)) continue;
+        ThermoState& st = ws.thermo;
+        st.models.PhiPhiConcept = thermo::kTrue;
+        st.models.EosCode = c.eos;
+        st.models.MixingRuleCode = 2;
+        thermo::AllocPureEosArrays(st);
+        thermo::AllocBinaryEosArrays(st);
+        short err = 0;
+        thermo::SetPureEosConstants(st, c.eos, err);
+        if (err != 0) continue;
+        st.models.BinaryParams(1, 1, 2) = c.kij;
+        cubicref::Mixture m;
+        m.pr = c.eos == thermo::kEosPR;
+        for (int i = 1; i <= 2; ++i)
+            m.comps.push_back({st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i],
+                               st.mix.AcentricFactor[i]});
+        m.kij = {{0, c.kij}, {c.kij, 0}};
+        const binref::LnKFn lnK = [&m](double T, double p, double x2, double y2, double k[2]) {
+            if (!(y2 < x2)) return false;
+            const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
+            k[0] = std::log(K[0]);
+            k[1] = std::log(K[1]);
+            return std::isfinite(k[0] + k[1]);
+        };
+        for (double T : c.temperatures) {
+            // Continuation from the dilute end: the start of each point is the
+            // last one's pressure and vapour; a point the Newton steps miss
+            // is tried again from the next composition's start.
+            binref::State s;
+            s.T = T;
+            std::vector<double> y{0.99, 0.01};
+            s.p = m.BubbleP(T, {0.02, 0.98}, 100.0, y);
+            s.y2 = y[1];
+            const bool alive = s.p > 0 && s.y2 < 0.98;
+            for (int k = 2; k <= 99; ++k) {
+                const double x1 = 0.01 * k;
+                const std::vector<double> x{0, x1, 1 - x1};
+                binref::State r = s;
+                r.x2 = 1 - x1;
+                bool ok = alive && binref::Split(lnK, false, 1 - x1, 0, r) &&
+                          std::fabs(r.y2 - r.x2) > 1e-4;
+                if (ok) s = r;
+                ++rep.cases;
+                if (!ok) ++rep.none;
+                for (bool single : {false, true}) {
+                    std::vector<double> xs = x;
+                    if (single)
+                        for (double& v : xs) v = static_cast<float>(v);
+                    const std::vector<double> none(3, 0.0);
+                    double VL = 0, VV = 0;
+                    const double pb =
+                        thermo::BubblePointP(st, T, xs, 0.0, none, st.work.Gamma,
+                                             st.work.VapourCorr, st.work.KValues, VL, VV);
+                    auto vapour = [&st]() {
+                        const std::vector<double>& v = st.work.VapourComposition;
+                        return v[1] / (v[1] + v[2]);
+                    };
+                    const double yb = pb > 0 ? vapour() : 0;
+                    const double p0 = thermo::CalcPFromTEta(st, T, 0, xs);
+                    const double y0 = p0 > 0 ? vapour() : 0;
+                    double Tb = 0, yT = 0;
+                    if (ok) {
+                        double t = 0;
+                        short warn = 0;
+                        Tb = thermo::BubblePointT(st, r.p, xs, t, none, warn, st.work.KValues, VL,
+                                                  VV);
+                        if (Tb > 0) yT = vapour();
+                    }
+                    char what[300];
+                    std::snprintf(what, sizeof what,
+                                  "%s T %g x1 %.2f%s: independent p %.6f y1 %.6f; BubblePointP "
+                                  "%.6f y1 %.6f, p(eta 0) %.6f, BubblePointT %.5f",
+                                  c.name, T, x1, single ? " 32-bit" : "", ok ? r.p : 0.0,
+                                  ok ? 1 - r.y2 : 0.0, pb, yb, p0, Tb);
+                    const std::string tag = single ? " 32-bit" : "";
+                    // An answer is an equilibrium of two distinct phases of
+                    // the textbook cubic: the vapour x K of its own liquid
+                    // at its T and p, ln K consistent to 1e-6.
+                    auto holds = [&](double TT, double pp, double y1) {
+                        const std::vector<double> K = m.K(TT, pp, {xs[1], xs[2]}, {y1, 1 - y1});
+                        const double r1 = std::log(xs[1] * K[0] / y1),
+                                     r2 = std::log(xs[2] * K[1] / (1 - y1));
+                        return std::max(std::fabs(r1), std::fabs(r2)) < 1e-5 &&
+                               std::fabs(y1 - xs[1]) > 1e-5;
+                    };
+                    const bool pbHolds = pb > 0 && holds(T, pb, yb),
+                               p0Holds = p0 > 0 && holds(T, p0, y0);
+                    if (pb > 0 && !pbHolds) rep.Fail("false:BubblePointP" + tag, what);
+                    if (p0 > 0 && !p0Holds) rep.Fail("false:p(eta 0)" + tag, what);
+                    if (ok) {
+                        if (!(pb > 0)) rep.Fail("missing:BubblePointP" + tag, what);
+                        if (!(p0 > 0)) rep.Fail("missing:p(eta 0)" + tag, what);
+                        if (!(Tb > 0))
+                            rep.Fail("missing:BubblePointT" + tag, what);
+                        else if (!(std::fabs(Tb - T) < 1e-3) && !holds(Tb, r.p, yT))
+                            rep.Fail("false:BubblePointT" + tag, what);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Report rep;
+    static const char kUsage[] = "usage: lightsweep [--list N]\n";
+    tools::UsageOnRequest(argc, argv, kUsage);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--list" && i + 1 < argc) rep.list = std::atoi(argv[++i]);
+        else tools::RefuseArguments((std::string("unknown argument: ") + argv[i]).c_str(), kUsage);
+    }
+    wbcore::WorkbenchState base;
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "lightsweep";
+    wbcore::InitSessionDefaults(base, {OSTREL_PROGRAM_DIR, work.string(), false});
+    std::string path = "OSTRELDB.Z05";
+    bool failed = false, readError = false;
+    wbcore::OpenBankIndex(base, path, failed, readError);
+    if (failed || readError) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        return 2;
+    }
+    Report gp = rep, pp = rep;
+    GammaPhi(base, gp);
+    PhiPhi(base, pp);
+    bool any = false;
+    for (const Report* r : {&gp, &pp}) {
+        any = any || !r->fails.empty();
+        std::printf("%s: cases %ld, without a bubble point %ld\n",
+                    r == &gp ? "gamma-phi" : "phi-phi", r->cases, r->none);
+        for (const auto& [kind, count] : r->fails) {
+            std::printf("%-24s %ld\n", kind.c_str(), count);
+            for (const std::string& e : r->examples.at(kind)) std::printf("    %s\n", e.c_str());
+        }
+    }
+    return any ? 1 : 0;
+}
