@@ -211,6 +211,17 @@ TEST(Nbeg2, ReadFailures) {
         {"pressure not a number", record(4, "NaN"), at(5, "Kopfdruck", "NaN")},
         {"letters in a real", record(4, "abc"), at(5, "Kopfdruck", "abc")},
         {"letters in an integer", record(0, "2x"), at(1, "Zahl der Komponenten", "2x")},
+        // A number followed by anything but blanks: the decimal comma is no
+        // end of the field here, nor is a blank.
+        {"decimal comma in the reflux ratio", record(7, "2,5"), at(8, "Rücklaufverhältnis", "2,5")},
+        {"decimal comma in the stage count", record(6, "10,0"),
+         at(7, "Zahl der theoretischen Böden", "10,0")},
+        {"text after the stage count", record(6, "10 abc"),
+         at(7, "Zahl der theoretischen Böden", "10 abc")},
+        {"text after a real, beyond its field", record(4, ".1013250E+03              kPa"),
+         at(5, "Kopfdruck", ".1013250E+03              kPa")},
+        {"a sign alone", record(7, "-"), at(8, "Rücklaufverhältnis", "-")},
+        {"a point alone", record(4, "."), at(5, "Kopfdruck", ".")},
         // An empty or blank record where a number belongs is damaged, not 0:
         // a binary parameter, the second still amount (the last record), a
         // stage count, a reflux ratio.
