@@ -234,9 +234,12 @@ bool frmCmnDlg::Evaluate(std::string& FileName, std::string& Dir) {
     Dir = Utf8(folder_);
     // The comment of the preview (and the user's edit of it) becomes the
     // project comment only with the project it belongs to.
+    // A comment shown shortened is taken whole unless the user edited it.
     if (ProjectMode() && !previewed_.isEmpty() &&
-        QDir::cleanPath(QDir(folder_).filePath(txtOpenFile_->text())) == previewed_)
-        WS().ProjectComment = wbcore::OneLine(Utf8(Text2_->toPlainText()));
+        QDir::cleanPath(QDir(folder_).filePath(txtOpenFile_->text())) == previewed_) {
+        const QString shown = Text2_->toPlainText();
+        WS().ProjectComment = wbcore::OneLine(shown == previewShown_ ? previewComment_ : Utf8(shown));
+    }
     accepted_ = false;
     return true;
 }
@@ -515,6 +518,8 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
     IsOK = true;
     t.clear();
     ft.clear();
+    previewComment_.clear();
+    previewShown_.clear();
     Z05FileTemp.clear();
     Label2_->setText(QStringLiteral("Dateikommentar (editierbar):"));
     Label2_->setToolTip({});
@@ -543,12 +548,16 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
             // A comment longer than a project keeps is shown (and taken) shortened.
             const std::string kept = wbcore::ProjectCommentOf(comment);
             ft = Q(kept);
+            previewComment_ = comment;
+            previewShown_ = ft;
             if (kept.size() < comment.size()) {
                 Label2_->setText(QStringLiteral("Dateikommentar (editierbar, gekürzt):"));
-                Label2_->setToolTip(QStringLiteral(" Der Kommentar hat %1 Zeichen; gezeigt und "
-                                                   "übernommen werden die ersten %2. ")
-                                        .arg(wbcore::CharCount(comment))
-                                        .arg(wbcore::kMaxProjectLine));
+                Label2_->setToolTip(
+                    QStringLiteral(" Der Kommentar hat %1 Zeichen; gezeigt werden die ersten %2. "
+                                   "Übernommen wird der ganze Kommentar, solange Sie ihn hier "
+                                   "nicht ändern. ")
+                        .arg(wbcore::CharCount(comment))
+                        .arg(wbcore::kMaxProjectLine));
             }
             // The project's databank is looked for as the loader does and read
             // into an index of its own; when it cannot be read, the names come
@@ -597,6 +606,8 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
         // still chooses it.
         t = QStringLiteral("FEHLER: ") + QString::fromStdString(error);
         ft.clear();
+        previewComment_.clear();
+        previewShown_.clear();
         Z05FileTemp.clear();
         IsOK = false;
     }

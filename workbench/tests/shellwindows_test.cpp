@@ -450,9 +450,9 @@ TEST_F(OpenDialog, ProjectPreviewListsTheSubstancesOfTheProjectsDatabank) {
     EXPECT_TRUE(text(dlg, "Text2").isEmpty());
 }
 
-// A comment line of 16 MB (written by another program) is shown and taken
-// shortened to the length of any other project line, so that the preview
-// lays out no megabytes; the label says so.
+// A comment line of 16 MB (written by another program) is shown shortened
+// to the length of any other project line, so that the preview lays out no
+// megabytes; the label says so. Taken, it is whole, unless edited.
 TEST_F(OpenDialog, OverlongCommentIsShortenedInThePreview) {
     writeFile(dir.path() / "proj" / "LONG.OSC",
               {"12.03.24", std::string(1 << 24, 'K'), "PROJ.Z05", "0", "2", "64-17-5", "67-64-1"});
@@ -467,8 +467,8 @@ TEST_F(OpenDialog, OverlongCommentIsShortenedInThePreview) {
         EXPECT_EQ(text(dlg, "Text2"), QString(4096, QLatin1Char('K')));
         EXPECT_EQ(Child<QLabel>(&dlg, "Label2")->text(), "Dateikommentar (editierbar, gekürzt):");
         EXPECT_EQ(Child<QLabel>(&dlg, "Label2")->toolTip(),
-                  " Der Kommentar hat 16777216 Zeichen; gezeigt und übernommen werden die "
-                  "ersten 4096. ");
+                  " Der Kommentar hat 16777216 Zeichen; gezeigt werden die ersten 4096. "
+                  "Übernommen wird der ganze Kommentar, solange Sie ihn hier nicht ändern. ");
         EXPECT_EQ(text(dlg, "Text1"), QString("Ethanol;Alkohol").leftJustified(40) + "\n" +
                                           QString("Aceton").leftJustified(40) + "\n");
         wbtest::Shot(&dlg, QStringLiteral("frmCmnDlg_long_comment.png"));
@@ -476,8 +476,19 @@ TEST_F(OpenDialog, OverlongCommentIsShortenedInThePreview) {
     });
     ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
     EXPECT_EQ(name, "LONG.OSC");
-    EXPECT_EQ(wb::WS().ProjectComment, std::string(4096, 'K'));
+    EXPECT_EQ(wb::WS().ProjectComment, std::string(1 << 24, 'K'));
     EXPECT_TRUE(ui.boxes.empty());
+    // Edited in the preview, the comment is what the box holds.
+    driveDialog([&](wb::frmCmnDlg& dlg) {
+        select(dlg, "LONG.OSC");
+        auto* box = Child<QPlainTextEdit>(&dlg, "Text2");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        Child<QPushButton>(&dlg, "cmdOpenOK")->click();
+    });
+    ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
+    EXPECT_EQ(wb::WS().ProjectComment, std::string(4096, 'K') + "!");
 }
 
 TEST_F(OpenDialog, PreviewChangesNoSessionStateWhenCancelled) {
