@@ -16,6 +16,7 @@
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
@@ -464,6 +465,13 @@ void frmFitting::cmdStart_Click() {
     // The file carries the model the rows were laid out for.
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
+    // The exchange files have fixed names: a fit of another workbench in the
+    // same folder keeps them until it has ended.
+    wbcore::ExchangeLock exchange;
+    if (std::string busy; !exchange.Take(work, pp ? "GRADUXZ" : "GRADUX", busy)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", busy);
+        return;
+    }
     int& code = pp ? md.GeRuleModelCode : md.GEModel;
     const int savedCode = code;
     code = model_;
@@ -496,7 +504,7 @@ void frmFitting::cmdStart_Click() {
         return;
     }
     wbcore::FitRunResult result;
-    const bool ok = wbcore::ReadFitResultFile(ws, work, pp, result);
+    const bool ok = !run.crashed && wbcore::ReadFitResultFile(ws, work, pp, result);
     lblResult_->setVisible(ok);
     cmdWeiter_->setEnabled(ok);
     if (ok) {
@@ -530,7 +538,9 @@ void frmFitting::cmdStart_Click() {
         }
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",
-                         "Überprüfen Sie Ihre Eingaben");
+                         wbcore::EndedWithoutResult(pp ? "GRADUXZ" : "GRADUX", run.crashed,
+                                                    run.exitCode, run.output,
+                                                    wbcore::FitResultName(pp)));
     }
     setWindowTitle(QStringLiteral("Fitting von Modellparametern"));
 }
