@@ -630,6 +630,14 @@ void frmCmnDlg::DeleteSelectedFile() {
                        "File " + Utf8(name) + " wirklich löschen?"))
         return;
     QFile file(QDir(folder_).filePath(name));
+    // The program folder is only read.
+    std::error_code ec;
+    if (!common::MayWrite(std::filesystem::path(QFile::encodeName(file.fileName()).toStdString()),
+                          ec)) {
+        ErrorBox(QString::fromStdString(
+            common::WriteFailureReason(QFile::encodeName(file.fileName()).toStdString(), ec)));
+        return;
+    }
     if (!file.remove())
         ErrorBox(file.exists() ? QStringLiteral("Zugriff verweigert")
                                : QString::fromUtf8(wbcore::kFileNotFoundText));

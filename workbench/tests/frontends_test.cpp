@@ -29,6 +29,7 @@
 #include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/exchangerun.h"
+#include "wbcore/workfolder.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
@@ -785,6 +786,54 @@ TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
     fractions.text.clear();
     QTest::mouseClick(list, Qt::LeftButton);
     EXPECT_EQ(fractions.text, own);
+}
+
+// The program folder is only read: an input file name in the work folder
+// that leads to a file of it, by a hard or a symbolic link, is refused with
+// the file named; that file stays as it was, and the program is not run.
+TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    Folder prog;
+    fs::create_directories(prog.path() / "help");
+    {
+        std::ofstream s(prog.path() / "ostrelbatch");
+        s << "#!/bin/sh\ntouch gelaufen\n";
+    }
+    fs::permissions(prog.path() / "ostrelbatch", fs::perms::owner_all);
+    std::ofstream(prog.path() / "ounif1.par") << "Parameter\n";
+    std::ofstream(prog.path() / "help" / "KIJ_PR.DAT") << "kij\n";
+    ws.thermo.models.ProgramDir = prog.path().string();
+    wbcore::ProtectProgramFolder(ws);  // as start-up does
+    const fs::path input = work.path() / "TO_BATCH.DAT";
+    struct Case {
+        const char* what;
+        fs::path target;
+        bool hard;
+    };
+    const Case cases[] = {{"hard link", prog.path() / "ounif1.par", true},
+                          {"symbolic link", prog.path() / "help" / "KIJ_PR.DAT", false}};
+    wb::frmBatchDist w;
+    for (const Case& c : cases) {
+        fs::remove(input);
+        if (c.hard)
+            fs::create_hard_link(c.target, input);
+        else
+            fs::create_symlink(c.target, input);
+        const std::string before = ReadAll(c.target);
+        ui.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].title, "File TO_BATCH.DAT");
+        EXPECT_EQ(ui.messages[0].text,
+                  "Die Datei " + input.string() + " konnte nicht geschrieben werden:\r\nSie ist " +
+                      c.target.string() + " im Programmordner " + prog.path().string() +
+                      ", der nur gelesen wird.")
+            << c.what;
+        EXPECT_EQ(ReadAll(c.target), before) << c.what;
+        EXPECT_FALSE(fs::exists(work.path() / "gelaufen")) << c.what;
+    }
+    common::SetReadOnlyTree({});
 }
 
 // A fit that ends without a result says so, and why where the program said it.
