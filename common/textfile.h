@@ -20,8 +20,7 @@ bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& 
 // WriteFileAtomic, WriteNewFileAtomic and every writer that asks MayWrite
 // refuse a file of the tree, whatever name, symbolic link, linked folder or
 // hard link leads to it, with ReadOnlyTreeError().
-void SetReadOnlyTree(const std::filesystem::path& folder,
-                     const std::filesystem::path& except = {});
+void SetReadOnlyTree(const std::filesystem::path& folder, const std::filesystem::path& except = {});
 // Protects programFolder (SetReadOnlyTree). A work folder, where the program
 // writes its files, that the user has placed in it stays writable; when it is
 // the program folder itself, nothing is protected.

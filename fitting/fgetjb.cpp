@@ -251,8 +251,7 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
             const int held = PointsTheFileHolds(lines, rd.next);
             if (held >= 0 && held != points) {
                 ctx.console.Report(kReadFailure + rd.Refused(lines[rd.next - 1]) +
-                                   " Die Datei enthält " + std::to_string(held) +
-                                   " Messpunkte.");
+                                   " Die Datei enthält " + std::to_string(held) + " Messpunkte.");
                 return 2;
             }
         }
@@ -273,11 +272,10 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
             const bool missing = RecordReader::Trimmed(text[k]).empty();
             if (missing || text[k].find_first_of("0123456789") == std::string::npos ||
                 !common::ReadFortranReal(*r, 1 + 14 * k, width, 0, v[k])) {
-                ctx.console.Report("Messpunkt " + std::to_string(i) +
-                                   " in >to_fit.dat< nicht lesbar !" +
-                                   (missing ? " Zeile " + std::to_string(rd.next) + ": " +
-                                                  kName[k] + " fehlt."
-                                            : rd.Refused(text[k])));
+                ctx.console.Report(
+                    "Messpunkt " + std::to_string(i) + " in >to_fit.dat< nicht lesbar !" +
+                    (missing ? " Zeile " + std::to_string(rd.next) + ": " + kName[k] + " fehlt."
+                             : rd.Refused(text[k])));
                 return 2;
             }
         }

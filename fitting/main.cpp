@@ -21,7 +21,7 @@ int main() {
         return 1;
     }
     // Its own folder is only read.
-    common::ProtectProgramFolder(
-        std::filesystem::canonical("/proc/self/exe", ec).parent_path(), folder);
+    common::ProtectProgramFolder(std::filesystem::canonical("/proc/self/exe", ec).parent_path(),
+                                 folder);
     return fitting::GRADUX(*ctx, folder);
 }

@@ -69,8 +69,8 @@ bool ExchangeLock::Take(const fs::path& folder, const std::string& program, std:
     }
     fd_ = fd;
     // Who holds it, for the one refused: written whole or not at all.
-    WriteAnsiFile(about_, "Prozess " + std::to_string(::getpid()) + ", gestartet " + ClockTime() +
-                              "\r\n",
+    WriteAnsiFile(about_,
+                  "Prozess " + std::to_string(::getpid()) + ", gestartet " + ClockTime() + "\r\n",
                   ec);
     return true;
 }
@@ -99,7 +99,8 @@ std::string ConsoleMessage(const std::string& output) {
     }
     std::string last;
     const std::size_t from = lines.size() > 4 ? lines.size() - 4 : 0;
-    for (std::size_t k = from; k < lines.size(); ++k) last += (last.empty() ? "" : "\r\n") + lines[k];
+    for (std::size_t k = from; k < lines.size(); ++k)
+        last += (last.empty() ? "" : "\r\n") + lines[k];
     return last;
 }
 
@@ -107,8 +108,9 @@ std::string EndedWithoutResult(const std::string& program, bool crashed, int exi
                                const std::string& output, const std::string& resultFile) {
     const std::string head = program + " hat ohne Ergebnis geendet";
     if (crashed)
-        return head + ": Das Programm wurde beendet, bevor es sein Ergebnis schrieb (von außen "
-                      "beendet oder abgestürzt).";
+        return head +
+               ": Das Programm wurde beendet, bevor es sein Ergebnis schrieb (von außen "
+               "beendet oder abgestürzt).";
     const std::string message = ConsoleMessage(output);
     if (exitCode != 0)
         return head + " (Rückgabewert " + std::to_string(exitCode) + ")" +

@@ -165,9 +165,10 @@ TEST(Fgetjb, PointCountThatDoesNotMatchTheFileIsNamed) {
         fitting::FitContext ctx;
         EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 2) << stated;
         ASSERT_EQ(ctx.console.log.size(), 1u) << stated;
-        EXPECT_EQ(ctx.console.log[0], "Fehler beim lesen der Datei >to_fit.dat< ! Zeile 56: Wert \"" +
-                                          std::to_string(stated) +
-                                          "\" nicht zulässig. Die Datei enthält 22 Messpunkte.");
+        EXPECT_EQ(ctx.console.log[0],
+                  "Fehler beim lesen der Datei >to_fit.dat< ! Zeile 56: Wert \"" +
+                      std::to_string(stated) +
+                      "\" nicht zulässig. Die Datei enthält 22 Messpunkte.");
     }
 }
 

@@ -423,8 +423,7 @@ void frmBatchDist::cmdCalc_Click() {
         return;
     }
     wbcore::BatchResults r;
-    if (run.crashed || !wbcore::ReadBatchResultTable(ws, work, r) || r.Rows <= 0)
-        return noResult();
+    if (run.crashed || !wbcore::ReadBatchResultTable(ws, work, r) || r.Rows <= 0) return noResult();
     results_ = std::move(r);
     fractionListRead_ = wbcore::ReadBatchFractionList(work, fractionList_);
     ws.BatchRowCount = results_.Rows;

@@ -537,10 +537,10 @@ void frmFitting::cmdStart_Click() {
             par_[j]->setText(PlainText(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
         }
     } else {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",
-                         wbcore::EndedWithoutResult(pp ? "GRADUXZ" : "GRADUX", run.crashed,
-                                                    run.exitCode, run.output,
-                                                    wbcore::FitResultName(pp)));
+        UI().ShowMessage(
+            wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",
+            wbcore::EndedWithoutResult(pp ? "GRADUXZ" : "GRADUX", run.crashed, run.exitCode,
+                                       run.output, wbcore::FitResultName(pp)));
     }
     setWindowTitle(QStringLiteral("Fitting von Modellparametern"));
 }

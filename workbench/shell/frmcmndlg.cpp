@@ -238,7 +238,8 @@ bool frmCmnDlg::Evaluate(std::string& FileName, std::string& Dir) {
     if (ProjectMode() && !previewed_.isEmpty() &&
         QDir::cleanPath(QDir(folder_).filePath(txtOpenFile_->text())) == previewed_) {
         const QString shown = Text2_->toPlainText();
-        WS().ProjectComment = wbcore::OneLine(shown == previewShown_ ? previewComment_ : Utf8(shown));
+        WS().ProjectComment =
+            wbcore::OneLine(shown == previewShown_ ? previewComment_ : Utf8(shown));
     }
     accepted_ = false;
     return true;

@@ -825,10 +825,10 @@ TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
         QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
         ASSERT_EQ(ui.messages.size(), 1u) << c.what;
         EXPECT_EQ(ui.messages[0].title, "File TO_BATCH.DAT");
-        EXPECT_EQ(ui.messages[0].text,
-                  "Die Datei " + input.string() + " konnte nicht geschrieben werden:\r\nSie ist " +
-                      c.target.string() + " im Programmordner " + prog.path().string() +
-                      ", der nur gelesen wird.")
+        EXPECT_EQ(ui.messages[0].text, "Die Datei " + input.string() +
+                                           " konnte nicht geschrieben werden:\r\nSie ist " +
+                                           c.target.string() + " im Programmordner " +
+                                           prog.path().string() + ", der nur gelesen wird.")
             << c.what;
         EXPECT_EQ(ReadAll(c.target), before) << c.what;
         EXPECT_FALSE(fs::exists(work.path() / "gelaufen")) << c.what;
