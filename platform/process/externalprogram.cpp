@@ -43,9 +43,12 @@ RunResult RunAndWait(const std::string& program, const std::string& workDir, int
     proc.setArguments({});
     proc.setWorkingDirectory(QString::fromStdString(workDir));
     proc.setProcessChannelMode(QProcess::SeparateChannels);
-    proc.setInputChannelMode(QProcess::ForwardedInputChannel);
+    // No input: a program that waits for Enter after a message when its
+    // input is a terminal goes on, as its message is kept, not shown.
+    proc.setInputChannelMode(QProcess::ManagedInputChannel);
     proc.start();
     if (!proc.waitForStarted(10000)) return result;
+    proc.closeWriteChannel();
 
     bool finished = false;
     if (QCoreApplication::instance()) {

@@ -25,9 +25,9 @@ struct RunResult {
 std::string ProgramFile(const std::string& programDir, const std::string& name);
 
 // Runs program (an absolute path) in workDir and waits: at most limitMs
-// milliseconds, or without limit when limitMs < 0. What the program writes
-// to its standard output and error is kept in the result and passed on to the
-// workbench's own.
+// milliseconds, or without limit when limitMs < 0. The program's standard
+// input is empty; what it writes to its standard output and error is kept in
+// the result and passed on to the workbench's own when it has ended.
 RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs);
 
 }  // namespace platform

@@ -668,9 +668,17 @@ TEST_F(OpenDialog, DoubleClickAcceptsEscapeCancelsHelpByMode) {
     }
 }
 
+// The file is deleted after the question; a file of the program folder is
+// never deleted.
 TEST_F(OpenDialog, DeleteAsksFirst) {
+    // Projects of the work folder (the fixture's project folder lies in the
+    // program folder).
+    const fs::path own = dir.path() / "work" / "eigene";
+    fs::create_directories(own);
+    for (const char* f : {"EMPTY.OSC", "GOOD.OSC"})
+        fs::copy_file(dir.path() / "proj" / f, own / f);
     wb::frmCmnDlg dlg;
-    dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
+    dlg.Prepare("", own.string(), "*.OSC", "Projekt laden");
     select(dlg, "EMPTY.OSC");
     auto* list = Child<QListWidget>(&dlg, "filOpenList");
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -680,13 +688,24 @@ TEST_F(OpenDialog, DeleteAsksFirst) {
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0], "File EMPTY.OSC wirklich löschen?");
     EXPECT_EQ(ui.questionTitles[0], "Löschen von Dateien bestätigen");
-    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "EMPTY.OSC"));
+    EXPECT_TRUE(fs::exists(own / "EMPTY.OSC"));
 
     ui.answers = {true};
     QApplication::sendEvent(list, &del);
-    EXPECT_FALSE(fs::exists(dir.path() / "proj" / "EMPTY.OSC"));
+    EXPECT_FALSE(fs::exists(own / "EMPTY.OSC"));
     EXPECT_FALSE(files(dlg).contains("EMPTY.OSC"));
-    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "GOOD.OSC"));
+    EXPECT_TRUE(fs::exists(own / "GOOD.OSC"));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // In the program folder the answer "Ja" deletes nothing; a box says why.
+    wb::frmCmnDlg inProgram;
+    inProgram.Prepare("", projDir(), "*.OSC", "Projekt laden");
+    select(inProgram, "EMPTY.OSC");
+    ui.answers = {true};
+    QApplication::sendEvent(Child<QListWidget>(&inProgram, "filOpenList"), &del);
+    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "EMPTY.OSC"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("im Programmordner"), std::string::npos) << ui.boxes[0].text;
 }
 
 // --- Tips window ---
