@@ -30,6 +30,8 @@ public:
         return s;
     }
     void Skip(std::size_t width) { pos_ += width; }
+    // Nothing but blanks after the fields read.
+    bool RestBlank() const { return common::BlankFrom(rec_, static_cast<int>(pos_) + 1); }
     bool Int(std::size_t width, long& v) {
         const std::string_view f = Numeric(width);
         return common::ReadFortranInt(f, 1, static_cast<int>(f.size()), v);

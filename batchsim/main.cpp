@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "batchsim/batchcore.h"
+#include "common/textfile.h"
 #include "platform/textconsole/window.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     ctx->workDir = std::filesystem::current_path(ec);
     ctx->programDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+    // Its own folder is only read.
+    common::ProtectProgramFolder(ctx->programDir, ctx->workDir);
     return textconsole::RunConsoleProgram(argc, argv, "A B B R U C H ",
                                           [&ctx](textconsole::Console& console) {
                                               ctx->screen = &console;

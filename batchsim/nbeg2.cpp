@@ -61,19 +61,19 @@ public:
                value + "\" nicht zulässig";
     }
 
-    // A record of one value holds a number: an empty or blank field is
-    // damaged, not a zero.
+    // A record of one value holds a number and nothing else: an empty or
+    // blank field is damaged, not a zero, and "2,5" is not 2.
     long Int() {
         const std::string* r = Next();
         long v = 0;
-        if (r && (Blank(*r, 6) || !FieldCursor(*r).Int(6, v))) Fail();
+        if (r && !common::ReadRecordInt(*r, 6, v)) Fail();
         return failed_ ? 0 : v;
     }
     double Real() {
         const std::string* r = Next();
         if (!r) return 0.0;
         double v = 0.0;
-        if (Blank(*r, 25) || !FieldCursor(*r).Real(25, 0, v) || !std::isfinite(v)) Fail();
+        if (!common::ReadRecordReal(*r, 25, v)) Fail();
         return failed_ ? 0.0 : v;
     }
     std::string Text3() {
@@ -88,14 +88,11 @@ public:
         FieldCursor fields(*r);
         for (long& x : v)
             if (!fields.Int(6, x)) Fail();
+        if (!fields.RestBlank()) Fail();
         return v;
     }
 
 private:
-    static bool Blank(const std::string& record, std::size_t width) {
-        const std::string_view f = FieldCursor(record).Numeric(width);
-        return f.find_first_not_of(" \t") == std::string_view::npos;
-    }
     const std::string* Next() {
         if (failed_) return nullptr;
         ++next_;

@@ -123,7 +123,7 @@ int RunMain(BatchContext& ctx) {
     // A result of an earlier run must not look like this run's result, nor
     // may the unfinished file of a run that was killed outlive it.
     common::RemoveFileNoCase(ctx.workDir, kResultFileName);
-    common::RemoveFileNoCase(ctx.workDir, std::string(kResultFileName) + ".part");
+    common::RemoveAbandonedTemporaries(ctx.workDir / kResultFileName);
 
     std::string message(80, ' ');
     NBEG2(ctx, message);

@@ -1,6 +1,7 @@
 // "from_batch.dat": time profile, final state and distillate fractions.
-// Windows-1252 text with CRLF line ends; written under a temporary name and renamed
-// after the final block.
+// Windows-1252 text with CRLF line ends; written under a temporary name of this
+// process and renamed after the final block.
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 
@@ -22,14 +23,27 @@ std::string I(long v, int w) { return common::FormatI(v, w); }
 // below 1E-99 is written as 0, as the workbench would hold it.
 std::string E(double v, int w, int d) { return common::FormatExchangeE(v, w, d); }
 
+// The cause of a failed open or write of the result file, from errno.
+std::error_code LastError() { return {errno ? errno : EIO, std::generic_category()}; }
+
+// "from_batch.dat: Kein Speicherplatz auf dem Gerät", and that the run ends so.
+void ReportFileFailure(BatchContext& ctx, const char* caption, const std::error_code& ec) {
+    if (ctx.screen)
+        ctx.screen->Ask(std::string(kResultFileName) + ": " + common::SystemErrorText(ec) +
+                            "\r\nRechnung ohne Ergebnis beendet.",
+                        caption, BoxButtons::Ok);
+}
+
 // Writes one line; a failed write is reported and the file discarded.
 bool PutLine(BatchContext& ctx, const std::string& utf8) {
     auto& rf = ctx.cw.result;
     if (!rf.open) return false;
+    errno = 0;
     rf.out << common::Utf8ToAnsi(utf8) << "\r\n";
     if (!rf.out) {
+        const std::error_code ec = LastError();
         DiscardResultFile(ctx);
-        if (ctx.screen) ctx.screen->Ask(kResultFileName, kWriteFailure, BoxButtons::Ok);
+        ReportFileFailure(ctx, kWriteFailure, ec);
         return false;
     }
     return true;
@@ -41,15 +55,22 @@ bool OpenResultFile(BatchContext& ctx) {
     auto& rf = ctx.cw.result;
     DiscardResultFile(ctx);
     rf.target = ctx.workDir / kResultFileName;
-    rf.temporary = ctx.workDir / (std::string(kResultFileName) + ".part");
+    // A name of this process: a run beside it in the folder keeps its own.
+    rf.temporary = common::AtomicTempPath(rf.target);
     // A result of an earlier run must not outlive this one.
     std::error_code ec;
     std::filesystem::remove(rf.target, ec);
+    if (!common::MayWrite(rf.target, ec) || !common::MayWrite(rf.temporary, ec)) {
+        ReportFileFailure(ctx, kOpenFailure, ec);
+        return false;
+    }
     rf.out.clear();
+    errno = 0;
     rf.out.open(rf.temporary, std::ios::binary | std::ios::trunc);
     if (!rf.out) {
+        ec = LastError();
         rf.out.close();
-        if (ctx.screen) ctx.screen->Ask(kResultFileName, kOpenFailure, BoxButtons::Ok);
+        ReportFileFailure(ctx, kOpenFailure, ec);
         return false;
     }
     rf.open = true;
@@ -134,17 +155,24 @@ bool FinishResultFile(BatchContext& ctx, const RunBook& run, const ComponentArra
     }
     for (const std::string& line : lines)
         if (!PutLine(ctx, line)) return false;
+    errno = 0;
     rf.out.flush();
-    const bool written = static_cast<bool>(rf.out);
+    bool written = static_cast<bool>(rf.out);
+    std::error_code ec;
+    if (!written) ec = LastError();
     rf.out.close();
     rf.open = false;
-    std::error_code ec;
-    if (written && !rf.out.fail() && common::SyncFile(rf.temporary, ec))
+    if (written && rf.out.fail()) {
+        written = false;
+        ec = LastError();
+    }
+    if (written && common::SyncFile(rf.temporary, ec) && common::MayWrite(rf.target, ec))
         std::filesystem::rename(rf.temporary, rf.target, ec);
     textconsole::RemoveAtForcedEnd({});
-    if (!written || rf.out.fail() || ec) {
-        std::filesystem::remove(rf.temporary, ec);
-        if (ctx.screen) ctx.screen->Ask(kResultFileName, kWriteFailure, BoxButtons::Ok);
+    if (!written || ec) {
+        std::error_code removed;
+        std::filesystem::remove(rf.temporary, removed);
+        ReportFileFailure(ctx, kWriteFailure, ec);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "fortranio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,46 @@ bool ReadFortranReal(std::string_view record, int col, int width, int decimals, 
     double v = std::strtod(text.c_str(), nullptr);
     value = negative ? -v : v;
     return std::isfinite(value);
+}
+
+namespace {
+
+// The field of a record's lone number: columns 1..width, or up to a comma;
+// false when it holds no digit or more than blanks follows it.
+bool LoneField(std::string_view record, int width, std::string_view& field) {
+    field = record.substr(0, std::min(record.size(), static_cast<std::size_t>(width)));
+    std::size_t end = field.size();
+    if (const std::size_t comma = field.find(','); comma != std::string_view::npos) {
+        field = field.substr(0, comma);
+        end = comma + 1;
+    }
+    // A sign or a point alone is no number.
+    return field.find_first_of("0123456789") != std::string_view::npos &&
+           BlankFrom(record, static_cast<int>(end) + 1);
+}
+
+}  // namespace
+
+bool BlankFrom(std::string_view record, int col) {
+    if (col < 1) col = 1;
+    if (static_cast<std::size_t>(col - 1) >= record.size()) return true;
+    return record.substr(static_cast<std::size_t>(col - 1)).find_first_not_of(" \t\r") ==
+           std::string_view::npos;
+}
+
+bool ReadRecordInt(std::string_view record, int width, long& value) {
+    std::string_view field;
+    value = 0;
+    return LoneField(record, width, field) &&
+           ReadFortranInt(field, 1, static_cast<int>(field.size()), value);
+}
+
+bool ReadRecordReal(std::string_view record, int width, double& value) {
+    std::string_view field;
+    value = 0.0;
+    return LoneField(record, width, field) &&
+           ReadFortranReal(field, 1, static_cast<int>(field.size()), 0, value) &&
+           std::isfinite(value);
 }
 
 std::string ReadFortranText(std::string_view record, int col, int width) {

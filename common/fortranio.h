@@ -18,6 +18,16 @@ bool ReadFortranInt(std::string_view record, int col, int width, long& value);
 // malformed field.
 bool ReadFortranReal(std::string_view record, int col, int width, int decimals, double& value);
 
+// A number that stands alone in a record of an input file: its field is
+// columns 1..width, ended early by a comma. False when the field holds no
+// digit (blank, or a sign alone), is not a number, or anything but blanks
+// follows the number in the record ("2,5", "10 abc").
+bool ReadRecordInt(std::string_view record, int width, long& value);
+bool ReadRecordReal(std::string_view record, int width, double& value);
+
+// Whether the record holds nothing but blanks from column col on.
+bool BlankFrom(std::string_view record, int col);
+
 // Aw: the characters col..col+width-1, padded with blanks to width.
 std::string ReadFortranText(std::string_view record, int col, int width);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -105,6 +106,125 @@ fs::path WriteTarget(const fs::path& file) {
     fs::path target;
     int err = 0;
     return ResolveLinks(file, target, err) ? target : file;
+}
+
+namespace {
+
+std::mutex& TreeMutex() {
+    static std::mutex m;
+    return m;
+}
+// The protected tree and its writable subfolder, canonical.
+struct TreeGuard {
+    fs::path tree, except;
+};
+TreeGuard& TreeStore() {
+    static TreeGuard guard;
+    return guard;
+}
+
+fs::path CanonicalFolder(const fs::path& folder) {
+    if (folder.empty()) return {};
+    std::error_code ec;
+    const fs::path abs = fs::absolute(folder, ec);
+    if (ec) return folder.lexically_normal();
+    fs::path c = fs::weakly_canonical(abs, ec);
+    if (ec || c.empty()) c = abs.lexically_normal();
+    if (!c.has_filename() && c.has_parent_path() && c != c.root_path()) c = c.parent_path();
+    return c;
+}
+
+// The absolute path with every symbolic link of its folders resolved; the
+// last component kept as it is.
+fs::path RealFolderPath(const fs::path& file) {
+    std::error_code ec;
+    const fs::path abs = fs::absolute(file, ec);
+    if (ec) return file.lexically_normal();
+    const fs::path folder = fs::weakly_canonical(abs.parent_path(), ec);
+    return ec ? abs.lexically_normal() : folder / abs.filename();
+}
+
+// Whether path lies in folder (both absolute and normal).
+bool Within(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty()) continue;  // a trailing separator
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+class GuardCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "ostrel.readonlytree"; }
+    std::string message(int) const override { return "Datei des Programmordners"; }
+};
+
+const GuardCategory& Guard() {
+    static const GuardCategory c;
+    return c;
+}
+
+}  // namespace
+
+void SetReadOnlyTree(const fs::path& folder, const fs::path& except) {
+    TreeGuard guard{CanonicalFolder(folder), CanonicalFolder(except)};
+    if (!guard.except.empty() && !Within(guard.except, guard.tree)) guard.except.clear();
+    if (!guard.tree.empty() && guard.except == guard.tree) guard = {};
+    const std::lock_guard<std::mutex> lock(TreeMutex());
+    TreeStore() = guard;
+}
+
+void ProtectProgramFolder(const fs::path& programFolder, const fs::path& workFolder) {
+    SetReadOnlyTree(programFolder, workFolder);
+}
+
+fs::path ReadOnlyTree() {
+    const std::lock_guard<std::mutex> lock(TreeMutex());
+    return TreeStore().tree;
+}
+
+fs::path FileOfTree(const fs::path& tree, const fs::path& file, const fs::path& except) {
+    if (tree.empty() || file.empty()) return {};
+    const fs::path root = CanonicalFolder(tree);
+    fs::path spared = CanonicalFolder(except);
+    if (!spared.empty() && !Within(spared, root)) spared.clear();
+    if (spared == root) return {};
+    fs::path target;
+    int err = 0;
+    if (!ResolveLinks(file, target, err)) target = file;
+    const fs::path real = RealFolderPath(target);
+    if (Within(real, root) && (spared.empty() || !Within(real, spared))) return real;
+    // A hard link of a file of the tree: the same file.
+    struct stat st {};
+    if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return {};
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        if (!spared.empty() && it->path() == spared) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        struct stat other {};
+        if (::lstat(it->path().c_str(), &other) == 0 && S_ISREG(other.st_mode) &&
+            other.st_dev == st.st_dev && other.st_ino == st.st_ino)
+            return it->path();
+    }
+    return {};
+}
+
+std::error_code ReadOnlyTreeError() { return {1, Guard()}; }
+
+bool MayWrite(const fs::path& file, std::error_code& ec) {
+    ec.clear();
+    TreeGuard guard;
+    {
+        const std::lock_guard<std::mutex> lock(TreeMutex());
+        guard = TreeStore();
+    }
+    if (FileOfTree(guard.tree, file, guard.except).empty()) return true;
+    ec = ReadOnlyTreeError();
+    return false;
 }
 
 fs::path AtomicTempPath(const fs::path& file) {
@@ -259,6 +379,7 @@ bool WriteFileAtomic(const fs::path& requested, std::string_view content, std::e
         return false;
     };
     if (requested.filename().empty()) return fail(EISDIR);
+    if (!MayWrite(requested, ec)) return false;
     fs::path file;
     if (int err = 0; !ResolveLinks(requested, file, err)) return fail(err);
     // One temporary name per target and process: a save that was killed
@@ -293,6 +414,7 @@ bool WriteNewFileAtomic(const fs::path& file, std::string_view content, std::err
         return false;
     };
     if (file.filename().empty()) return fail(EISDIR);
+    if (!MayWrite(file, ec)) return false;
     struct stat st {};
     if (::lstat(file.c_str(), &st) == 0) return fail(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
     const fs::path tmp = AtomicTempPath(file);
@@ -326,6 +448,7 @@ bool SyncFile(const fs::path& file, std::error_code& ec) {
 }
 
 std::string SystemErrorText(const std::error_code& ec) {
+    if (ec == ReadOnlyTreeError()) return "Datei des Programmordners, der nur gelesen wird";
     if (ec.category() == std::generic_category() || ec.category() == std::system_category()) {
         switch (ec.value()) {
             case ENOSPC:
@@ -370,9 +493,21 @@ std::string SystemErrorText(const std::error_code& ec) {
     return "Systemfehler " + std::to_string(ec.value());
 }
 
+std::string WriteFailureReason(const fs::path& file, const std::error_code& ec) {
+    if (ec != ReadOnlyTreeError()) return ec ? SystemErrorText(ec) : std::string("Schreibfehler");
+    TreeGuard guard;
+    {
+        const std::lock_guard<std::mutex> lock(TreeMutex());
+        guard = TreeStore();
+    }
+    const fs::path written = FileOfTree(guard.tree, file, guard.except);
+    return "Sie ist " + (written.empty() ? file : written).string() + " im Programmordner " +
+           guard.tree.string() + ", der nur gelesen wird";
+}
+
 std::string WriteFailureText(const fs::path& file, const std::error_code& ec) {
     return "Die Datei " + file.string() + " konnte nicht geschrieben werden:\r\n" +
-           (ec ? SystemErrorText(ec) : std::string("Schreibfehler")) + ".";
+           WriteFailureReason(file, ec) + ".";
 }
 
 std::string JoinCrlf(const std::vector<std::string>& lines) {

@@ -14,6 +14,33 @@ namespace common {
 // Returns false when the file cannot be opened or read.
 bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines);
 
+// The folder tree no write of this process may change: the program folder,
+// with its subfolders. Set once at start-up by each program; an empty path
+// protects nothing, and a folder `except` within the tree stays writable.
+// WriteFileAtomic, WriteNewFileAtomic and every writer that asks MayWrite
+// refuse a file of the tree, whatever name, symbolic link, linked folder or
+// hard link leads to it, with ReadOnlyTreeError().
+void SetReadOnlyTree(const std::filesystem::path& folder, const std::filesystem::path& except = {});
+// Protects programFolder (SetReadOnlyTree). A work folder, where the program
+// writes its files, that the user has placed in it stays writable; when it is
+// the program folder itself, nothing is protected.
+void ProtectProgramFolder(const std::filesystem::path& programFolder,
+                          const std::filesystem::path& workFolder);
+// The protected tree (canonical), empty when none.
+std::filesystem::path ReadOnlyTree();
+// The file of `tree` (a folder), outside its subfolder `except`, that a write
+// to `file` would change: `file` itself, or the file its symbolic links lead
+// to, when it lies there (also through a linked folder); else the file there
+// it is a hard link of. Empty when the write changes nothing of the tree.
+std::filesystem::path FileOfTree(const std::filesystem::path& tree,
+                                 const std::filesystem::path& file,
+                                 const std::filesystem::path& except = {});
+// The error of a write refused for the protected tree.
+std::error_code ReadOnlyTreeError();
+// False (ec = ReadOnlyTreeError()) when a write to `file` would change a file
+// of the protected tree.
+bool MayWrite(const std::filesystem::path& file, std::error_code& ec);
+
 // Writes content to a temporary file beside the target (AtomicTempPath),
 // flushes it to the disk and renames it over the target; on any failure the
 // target is left as it was and the temporary file is removed. A replaced
@@ -24,6 +51,7 @@ bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& 
 // is written in full to the temporary file first (a full disk leaves the
 // file as it was), then copied into the file, whose old content comes back
 // when the copy fails; only a crash during that copy can leave it incomplete.
+// A file of the protected tree is never written (MayWrite).
 // Returns false on failure.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content);
 // The same; ec receives the cause of a failure.
@@ -67,7 +95,10 @@ int RemoveAbandonedTemporaries(const std::filesystem::path& file);
 
 // A system error (errno) in German words, e.g. "Kein Speicherplatz auf dem Gerät".
 std::string SystemErrorText(const std::error_code& ec);
-// "Die Datei <file> konnte nicht geschrieben werden:" and the cause in German.
+// The cause of a failed write of file in German: SystemErrorText, or for the
+// protected tree the file of the tree that the write would change.
+std::string WriteFailureReason(const std::filesystem::path& file, const std::error_code& ec);
+// "Die Datei <file> konnte nicht geschrieben werden:" and WriteFailureReason.
 std::string WriteFailureText(const std::filesystem::path& file, const std::error_code& ec);
 
 // Joins lines with CRLF, each line terminated.

@@ -37,12 +37,17 @@ struct RecordReader {
         return Refused(lines[next - 1]);
     }
     // A value of the record read last that is refused, named with its line.
-    std::string Refused(std::string value) const {
+    std::string Refused(const std::string& value) const { return RefusedAt(next, value); }
+    // The same for the record of line (from 1).
+    static std::string RefusedAt(std::size_t line, const std::string& value) {
+        return " Zeile " + std::to_string(line) + ": Wert \"" + Trimmed(value) +
+               "\" nicht zulässig.";
+    }
+    static std::string Trimmed(const std::string& value) {
         const std::size_t begin = value.find_first_not_of(" \t");
-        value = begin == std::string::npos
-                    ? std::string()
-                    : value.substr(begin, value.find_last_not_of(" \t") - begin + 1);
-        return " Zeile " + std::to_string(next) + ": Wert \"" + value + "\" nicht zulässig.";
+        return begin == std::string::npos
+                   ? std::string()
+                   : value.substr(begin, value.find_last_not_of(" \t") - begin + 1);
     }
     // A flag of "to_fit.dat": -1 or 0.
     long Flag() {
@@ -50,16 +55,18 @@ struct RecordReader {
         if (!failed && v != -1 && v != 0) failed = true;
         return failed ? 0 : v;
     }
+    // A record of one number and nothing else: a blank record is no 0, and
+    // "2,5" is no 2.
     long Int4() {
         long v = 0;
         const std::string* r = Next();
-        if (r && !common::ReadFortranInt(*r, 1, 4, v)) failed = true;
+        if (r && !common::ReadRecordInt(*r, 4, v)) failed = true;
         return failed ? 0 : v;
     }
     double Real25() {
         double v = 0.0;
         const std::string* r = Next();
-        if (r && (!common::ReadFortranReal(*r, 1, 25, 0, v) || !std::isfinite(v))) failed = true;
+        if (r && !common::ReadRecordReal(*r, 25, v)) failed = true;
         return failed ? 0.0 : v;
     }
     std::string Text3() {
@@ -75,12 +82,14 @@ const std::string kReadFailure = "Fehler beim lesen der Datei >to_fit.dat< !";
 bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
 // A point that the objective terms can evaluate: T and p positive, mole
-// fractions within 0..1, every value within the range of a 32-bit real.
-bool PointUsable(const double (&v)[4]) {
-    for (double x : v)
-        if (!FitsFloat(x)) return false;
-    return v[0] > 0.0 && v[1] > 0.0 && FitsFloat(v[1] * 1000.0) && v[2] >= 0.0 && v[2] <= 1.0 &&
-           v[3] >= 0.0 && v[3] <= 1.0;
+// fractions within 0..1, every value within the range of a 32-bit real. The
+// first value (0 T, 1 p, 2 x, 3 y) that is not so, or -1.
+int UnusableValue(const double (&v)[4]) {
+    if (!FitsFloat(v[0]) || !(v[0] > 0.0)) return 0;
+    if (!FitsFloat(v[1]) || !(v[1] > 0.0) || !FitsFloat(v[1] * 1000.0)) return 1;
+    for (int k = 2; k < 4; ++k)
+        if (!FitsFloat(v[k]) || !(v[k] >= 0.0 && v[k] <= 1.0)) return k;
+    return -1;
 }
 
 // A point's value stands in columns 1 to 12 of its 14-column zone. A number
@@ -90,6 +99,41 @@ int FieldWidth(const std::string& record, int zone) {
     const std::size_t from = 14 * static_cast<std::size_t>(zone) + 12;
     if (record.size() <= from) return 12;
     return record.substr(from, 2).find_first_not_of(' ') == std::string::npos ? 12 : 14;
+}
+
+// The coefficients that follow a vapour-pressure code; -1 for an unknown code.
+int CoefficientCount(const std::string& code) {
+    static constexpr struct {
+        const char* text;
+        int count;
+    } kCodes[5] = {{"AUG", 2}, {"ALP", 3}, {"AHP", 3}, {"FRO", 9}, {"WAG", 10}};
+    for (const auto& c : kCodes)
+        if (code == c.text) return c.count;
+    return -1;
+}
+
+// The point count for which the records after the count line (points, then
+// the two component blocks with their vapour-pressure codes) fill the file
+// exactly; -1 when no count or more than one does.
+int PointsTheFileHolds(const std::vector<std::string>& lines, std::size_t countLine) {
+    std::size_t size = lines.size();
+    while (size > 0 && lines[size - 1].find_first_not_of(" \t") == std::string::npos) --size;
+    int found = -1;
+    for (std::size_t n = 0; countLine + n < size; ++n) {
+        std::size_t at = countLine + n;  // first record of component 1 (index)
+        bool fits = true;
+        for (int c = 0; c < 2 && fits; ++c) {
+            const std::size_t code = at + 17;
+            const int count =
+                code < size ? CoefficientCount(common::ReadFortranText(lines[code], 1, 3)) : -1;
+            fits = count >= 0;
+            at = code + 1 + static_cast<std::size_t>(std::max(count, 0));
+        }
+        if (!fits || at != size) continue;
+        if (found >= 0) return -1;
+        found = static_cast<int>(n);
+    }
+    return found;
 }
 
 constexpr const char* kPointRange =
@@ -228,7 +272,8 @@ short TaskSections::FitType() {
     if (!rd.failed) {
         // Only the three fit types have an objective term.
         if (type < 0 || type > 2) {
-            ctx_.console.Report("Unbekannter Anpassungstyp in >to_fit.dat< !");
+            ctx_.console.Report("Unbekannter Anpassungstyp in >to_fit.dat< !" +
+                                rd.Refused(rd.lines[rd.next - 1]));
             return 3;
         }
         static constexpr short kKind[3] = {'i', 'g', 'k'};
@@ -247,8 +292,19 @@ short TaskSections::Points() {
         if (!rd.failed && points < 1) rd.failed = true;  // nothing to fit
         if (!rd.failed && points > kMaxPoints) {
             // The point arrays hold 100 points; more would overrun them.
-            ctx_.console.Report("Zu viele Messpunkte in >to_fit.dat< (höchstens 100) !");
+            ctx_.console.Report("Zu viele Messpunkte in >to_fit.dat< (höchstens 100) !" +
+                                rd.Refused(rd.lines[rd.next - 1]));
             return 3;
+        }
+        // A count that does not match the points of the file would read a
+        // component's data as a point, or a point as a component's data.
+        if (!rd.failed) {
+            const int held = PointsTheFileHolds(rd.lines, rd.next);
+            if (held >= 0 && held != points) {
+                ctx_.console.Report(kReadFailure + rd.Refused(rd.lines[rd.next - 1]) +
+                                   " Die Datei enthält " + std::to_string(held) + " Messpunkte.");
+                return 2;
+            }
         }
         if (!rd.failed) dat.DataSetPoints[1] = static_cast<short>(points);
     }
@@ -256,18 +312,33 @@ short TaskSections::Points() {
         const std::string* r = rd.Next();
         if (!r) break;
         double v[4];
+        std::string text[4];
+        int end = 1;  // the column after the last field
         for (int k = 0; k < 4; ++k) {
             const int width = FieldWidth(*r, k);
-            if (!common::ReadFortranReal(*r, 1 + 14 * k, width, 0, v[k])) {
-                ctx_.console.Report("Messpunkt " + std::to_string(i) +
-                                    " in >to_fit.dat< nicht lesbar !" +
-                                    rd.Refused(common::ReadFortranText(*r, 1 + 14 * k, width)));
+            text[k] = common::ReadFortranText(*r, 1 + 14 * k, width);
+            end = 1 + 14 * k + width;
+            // Every value is given: a missing y is no 0.
+            static constexpr const char* kName[4] = {"T", "p", "x", "y"};
+            const bool missing = RecordReader::Trimmed(text[k]).empty();
+            if (missing || text[k].find_first_of("0123456789") == std::string::npos ||
+                !common::ReadFortranReal(*r, 1 + 14 * k, width, 0, v[k])) {
+                ctx_.console.Report(
+                    "Messpunkt " + std::to_string(i) + " in >to_fit.dat< nicht lesbar !" +
+                    (missing ? " Zeile " + std::to_string(rd.next) + ": " + kName[k] + " fehlt."
+                             : rd.Refused(text[k])));
                 return 2;
             }
         }
-        if (!PointUsable(v)) {
+        if (!common::BlankFrom(*r, end)) {
+            ctx_.console.Report("Messpunkt " + std::to_string(i) +
+                                " in >to_fit.dat< nicht lesbar !" +
+                                rd.Refused(r->substr(static_cast<std::size_t>(end - 1))));
+            return 2;
+        }
+        if (const int bad = UnusableValue(v); bad >= 0) {
             ctx_.console.Report("Messpunkt " + std::to_string(i) + " in >to_fit.dat< " +
-                                kPointRange);
+                                kPointRange + rd.Refused(text[bad]));
             return 2;
         }
         dat.PointT[1][i] = static_cast<float>(v[0]);
@@ -347,8 +418,14 @@ short TaskSections::Checks() {
     // A free parameter is held within its bounds: crossed bounds leave no value.
     for (int s = 1; s <= 12; ++s)
         if (par.ParamFree[s] == 1 && par.ParamLower[s] > par.ParamUpper[s]) {
+            // Block b's bounds stand on lines 4 b - 1 and 4 b.
+            const std::size_t lower = 4 * static_cast<std::size_t>(blockOfSlot_[s]) - 1;
             ctx_.console.Report("Untergrenze über Obergrenze bei Parameter " +
-                                std::to_string(blockOfSlot_[s]) + " in >to_fit.dat< !");
+                                std::to_string(blockOfSlot_[s]) + " in >to_fit.dat< ! Zeile " +
+                                std::to_string(lower) + ": Untergrenze \"" +
+                                RecordReader::Trimmed(rd_.lines[lower - 1]) + "\" über Zeile " +
+                                std::to_string(lower + 1) + ": Obergrenze \"" +
+                                RecordReader::Trimmed(rd_.lines[lower]) + "\".");
             return 2;
         }
     dat.KindWeight[1][4] = dat.KindWeight[1][6] = dat.KindWeight[1][8] = 1.0;

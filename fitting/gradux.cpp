@@ -170,7 +170,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
             std::error_code ec;
             if (!common::WriteFileAtomic(folder / "gradux.prt", protocol.str(), ec))
                 ctx.console.Report("Fehler beim Schreiben von >gradux.prt< !\n " +
-                                   common::SystemErrorText(ec));
+                                   common::WriteFailureReason(folder / "gradux.prt", ec));
             if (optStatus == -2) optStatus = 0;  // evaluation limit, as with the other searches
             break;
         }
@@ -258,10 +258,10 @@ bool WriteFromFit(FitContext& ctx, const std::filesystem::path& folder, const Fi
     const int e = ec.value();
     const bool opening = e == EACCES || e == EPERM || e == EROFS || e == ENOENT || e == ENOTDIR ||
                          e == EEXIST || e == ENAMETOOLONG || e == EMFILE || e == ENFILE ||
-                         e == ELOOP;
+                         e == ELOOP || ec == common::ReadOnlyTreeError();
     ctx.console.Report(std::string(opening ? "Fehler beim Öffnen von >from_fit.dat< !"
                                            : "Fehler beim Schreiben von >from_fit.dat< !") +
-                       "\n " + common::SystemErrorText(ec));
+                       "\n " + common::WriteFailureReason(file, ec));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "common/textfile.h"
 #include "fitting/fitcore.h"
 
 int main() {
@@ -19,5 +20,8 @@ int main() {
         ctx->console.Report("Fehler beim öffnen der Datei >to_fit.dat< !");
         return 1;
     }
+    // Its own folder is only read.
+    common::ProtectProgramFolder(std::filesystem::canonical("/proc/self/exe", ec).parent_path(),
+                                 folder);
     return fitting::GRADUX(*ctx, folder);
 }

@@ -371,22 +371,24 @@ bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
     std::string comment;
     if (!lastSession) {
         std::string answer = ws.ProjectComment;
-        // A comment the file could not be read back with is asked again,
-        // offered at the length it may have.
-        for (;;) {
+        // A comment longer than the input box shows is kept whole unless the
+        // user, told so, chooses to edit its start.
+        const std::size_t chars = CharCount(answer);
+        const bool keepWhole =
+            chars > kMaxProjectLine &&
+            ui.AskYesNo(" Datei-Kommentar (optional) ",
+                        "Der Kommentar hat " + std::to_string(chars) +
+                            " Zeichen, mehr als das Eingabefeld zeigt.\r\n<Ja> = den ganzen "
+                            "Kommentar unverändert speichern\r\n<Nein> = die ersten " +
+                            std::to_string(kMaxProjectLine) +
+                            " Zeichen bearbeiten; der Rest entfällt");
+        if (!keepWhole) {
             answer = ProjectCommentOf(answer);
-            if (!ui.InputText(" Datei-Kommentar (optional) ",
-                              "Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar", answer)) {
+            if (ui.InputText(" Datei-Kommentar (optional) ",
+                             "Eingabe Kommentartext\r\n<Abbrechen> = kein Kommentar", answer))
+                answer = OneLine(answer);
+            else
                 answer.clear();
-                break;
-            }
-            answer = OneLine(answer);
-            const std::size_t chars = CharCount(answer);
-            if (chars <= kMaxProjectLine) break;
-            ui.ShowMessage(MsgIcon::Exclamation, "Kommentar zu lang",
-                           "Der Kommentar hat " + std::to_string(chars) + " Zeichen, höchstens " +
-                               std::to_string(kMaxProjectLine) +
-                               " sind möglich.\r\nBitte kürzen Sie ihn.");
         }
         ws.ProjectComment = answer;
         comment = ws.ProjectComment;

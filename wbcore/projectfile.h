@@ -35,7 +35,7 @@ BankFault FindProjectBank(const WorkbenchState& ws, const std::string& projectFi
                           std::string& faultPath);
 
 // Longest line of a project file: a path (4096 bytes on Linux). The comment
-// is held to as many characters.
+// may be longer; the preview and the input box show as many characters of it.
 inline constexpr std::size_t kMaxProjectLine = 4096;
 
 // Why lines cannot be a project file because one is longer than any line a
@@ -43,9 +43,9 @@ inline constexpr std::size_t kMaxProjectLine = 4096;
 // (…)" with the start of the line. Empty when no line is.
 std::string OverlongProjectLine(const std::vector<std::string>& lines);
 
-// The comment of line 2 as a project keeps it: its first kMaxProjectLine
-// characters (a longer one, written by another program, would make the
-// preview lay out megabytes).
+// The start of the comment of line 2 that the preview and the input box
+// show: its first kMaxProjectLine characters (a longer one would make them
+// lay out megabytes).
 std::string ProjectCommentOf(const std::string& line);
 
 // The databank name and path of a project file's lines, for its preview;
@@ -53,8 +53,9 @@ std::string ProjectCommentOf(const std::string& line);
 bool PeekProjectBank(const std::vector<std::string>& lines, std::string& name, std::string& path);
 
 // Writes the session to Path (a bare name lies in the work folder). For any
-// file but the last-session file the comment is asked first (again, with a
-// message, while it is longer than a project line may be). BankFileName
+// file but the last-session file the comment is asked first; a comment
+// longer than the input box shows is kept whole when the user says so.
+// BankFileName
 // is shortened to its file name. A failed write leaves any existing file as
 // it was and shows "Fehler beim Abspeichern der Sitzungs-Datei"; returns
 // false then.

@@ -5,6 +5,7 @@
 #include "helpers.h"
 #include "resultlog.h"
 #include "unifacfiles.h"
+#include "workfolder.h"
 
 namespace wbcore {
 
@@ -22,6 +23,7 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     thermo::MixtureData& mix = ws.thermo.mix;
     m.ProgramDir = ctx.ProgramDir;
     ws.WorkDir = ctx.WorkDir;
+    ProtectProgramFolder(ws);
 
     ws.ExpPoints.assign(2, {});
     ws.CompBankIndex.assign(3, 0);

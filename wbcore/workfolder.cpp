@@ -23,14 +23,6 @@ fs::path canonical(const fs::path& p) {
     return ec ? p.lexically_normal() : c;
 }
 
-bool sameFolder(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    fs::path ca = canonical(a), cb = canonical(b);
-    if (!ca.has_filename()) ca = ca.parent_path();
-    if (!cb.has_filename()) cb = cb.parent_path();
-    return ca == cb;
-}
-
 }  // namespace
 
 bool IsOpenBank(const WorkbenchState& ws, const std::string& path) {
@@ -42,26 +34,31 @@ bool IsOpenBank(const WorkbenchState& ws, const std::string& path) {
 
 namespace {
 
-// The folder where the program must not write: the program folder, unless
-// the user made it the work folder too.
-bool isProgramFolder(const WorkbenchState& ws, const std::string& dir) {
-    const std::string& prog = ws.thermo.models.ProgramDir;
-    return sameFolder(dir, prog) && !sameFolder(WorkFolder(ws).string(), prog);
+// Whether path lies in folder or is that folder (both made canonical).
+bool withinFolder(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty()) return false;
+    fs::path p = canonical(path), f = canonical(folder);
+    if (!f.has_filename()) f = f.parent_path();
+    auto pi = p.begin();
+    for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi)
+        if (pi == p.end() || *pi != *fi) return false;
+    return true;
 }
 
-// The file of the program folder that target is a hard link of, or empty: a
-// save onto the link writes that file in place.
-fs::path programFileLinkedAs(const WorkbenchState& ws, const fs::path& target) {
-    const std::string& prog = ws.thermo.models.ProgramDir;
-    std::error_code ec;
-    if (prog.empty() || sameFolder(WorkFolder(ws).string(), prog)) return {};
-    if (!fs::is_regular_file(target, ec) || fs::hard_link_count(target, ec) < 2 || ec) return {};
-    for (fs::directory_iterator it(prog, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code eq;
-        if (it->is_regular_file(eq) && fs::equivalent(it->path(), target, eq)) return it->path();
-    }
-    return {};
+// The work folder when the user placed it in the program folder: it stays
+// writable there. Empty otherwise.
+std::string sparedFolder(const WorkbenchState& ws) {
+    const std::string work = WorkFolder(ws).string();
+    return withinFolder(work, ws.thermo.models.ProgramDir) ? work : std::string();
 }
+
+// A folder of the program folder's tree, outside a work folder placed in it.
+bool isProgramFolder(const WorkbenchState& ws, const std::string& dir) {
+    const std::string spared = sparedFolder(ws);
+    return withinFolder(dir, ws.thermo.models.ProgramDir) &&
+           (spared.empty() || !withinFolder(dir, spared));
+}
+
 }  // namespace
 
 fs::path DefaultWorkFolder() {
@@ -98,6 +95,10 @@ fs::path ResolveWorkFile(const WorkbenchState& ws, const std::string& name) {
     return dir / name;
 }
 
+void ProtectProgramFolder(const WorkbenchState& ws) {
+    common::ProtectProgramFolder(ws.thermo.models.ProgramDir, WorkFolder(ws));
+}
+
 std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
     // A link is judged by the file a save through it writes, even one not there yet.
     const fs::path target = common::WriteTarget(path);
@@ -105,15 +106,18 @@ std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
         return "Die Datei " + path +
                " ist die geöffnete Datenbank und wird nicht überschrieben.\r\nBitte einen "
                "anderen Dateinamen wählen.";
+    const std::string& prog = ws.thermo.models.ProgramDir;
+    const fs::path written = common::FileOfTree(prog, path, sparedFolder(ws));
+    if (written.empty()) return {};
     const std::string dir = canonical(target.string()).parent_path().string();
     if (isProgramFolder(ws, dir))
-        return "In den Programmordner " + dir + " wird nicht geschrieben:\r\n" + path +
+        return "In den Programmordner " + canonical(prog).string() +
+               " wird nicht geschrieben:\r\n" + path +
                "\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " +
                WorkFolder(ws).string() + ".";
-    if (const fs::path linked = programFileLinkedAs(ws, target); !linked.empty())
-        return "Die Datei " + path + " ist dieselbe Datei wie " + linked.string() +
-               " im Programmordner (ein harter Link) und wird nicht überschrieben.\r\nBitte "
-               "einen anderen Dateinamen wählen.";
+    return "Die Datei " + path + " ist dieselbe Datei wie " + written.string() +
+           " im Programmordner (ein harter Link) und wird nicht überschrieben.\r\nBitte "
+           "einen anderen Dateinamen wählen.";
     return {};
 }
 

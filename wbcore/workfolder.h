@@ -36,9 +36,14 @@ std::filesystem::path ResolveWorkFile(const WorkbenchState& ws, const std::strin
 // True when path is the file of the open databank.
 bool IsOpenBank(const WorkbenchState& ws, const std::string& path);
 
+// Makes the program folder with its subfolders the tree no writer of this
+// process changes (common::SetReadOnlyTree), unless the work folder lies in it.
+void ProtectProgramFolder(const WorkbenchState& ws);
+
 // Why path must not be written, in German, naming the file: the open
-// databank, or a file right in the program folder or a hard link of one
-// (unless that is the work folder too). Empty when it may be written.
+// databank, or a file of the program folder or its subfolders, reached
+// through any name or link, or a hard link of one (unless the work folder
+// lies in the program folder). Empty when it may be written.
 std::string WriteRefusal(const WorkbenchState& ws, const std::string& path);
 
 // A save dialog for a file the user names. It starts in the folder of

@@ -218,7 +218,7 @@ TEST(BatchRun, ResultFileLayout) {
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(screen.boxes.empty());
     EXPECT_FALSE(Relaxed(*r.ctx));
-    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part"));
+    EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat")));
     const auto& L = r.lines;
     // Head 8, 100 profile lines, final block 6 + 3 + 2, three fraction blocks of 6 + 3.
     ASSERT_EQ(L.size(), 8u + 100 + 11 + 3 * 9);
@@ -621,7 +621,7 @@ TEST(BatchRun, EndingEarlyLeavesNoResultFile) {
         const RunResult r = RunIn(dir.path(), in, *screen);
         EXPECT_NE(r.code, 0) << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
-        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
+        EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat"))) << c.what;
     }
     // Input that cannot be read (an empty line for the last still amount):
     // an earlier result in any spelling is gone too.
@@ -745,18 +745,19 @@ TEST(BatchRun, UnifacSetUpFailureIsReportedWithoutResult) {
         EXPECT_EQ(screen.boxes.back().text, c.text) << c.what;
         EXPECT_EQ(screen.boxes.back().buttons, batchsim::BoxButtons::Ok);
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
-        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
+        EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat"))) << c.what;
     }
 }
 
 TEST(BatchRun, ResultFileFailures) {
+    // The box names the file, why it failed and that the run ends without a result.
     struct Case {
         const char* what;
-        const char* directory;  // a folder where the program wants a file
+        fs::path directory;  // a folder where the program wants a file
         const char* caption;
     };
     const Case cases[] = {
-        {"cannot open", "from_batch.dat.part", "Fehler beim Öffnen der Datei: "},
+        {"cannot open", common::AtomicTempPath("from_batch.dat"), "Fehler beim Öffnen der Datei: "},
         {"cannot put in place", "from_batch.dat/x", "Fehler beim Schreiben in die Datei: "},
     };
     for (const Case& c : cases) {
@@ -769,7 +770,10 @@ TEST(BatchRun, ResultFileFailures) {
         EXPECT_EQ(r.code, 1) << c.what;
         ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
         EXPECT_EQ(screen.boxes[0].caption, c.caption) << c.what;
-        EXPECT_EQ(screen.boxes[0].text, "from_batch.dat") << c.what;
+        EXPECT_EQ(screen.boxes[0].text,
+                  "from_batch.dat: Unter diesem Namen steht ein Ordner\r\n"
+                  "Rechnung ohne Ergebnis beendet.")
+            << c.what;
         EXPECT_FALSE(fs::is_regular_file(dir.path() / "from_batch.dat")) << c.what;
     }
 }
@@ -790,7 +794,7 @@ TEST(BatchRun, MixtureWithoutVapourPressureGivesNoResult) {
     const RunResult r = RunIn(dir.path(), in, screen);
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
-    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part"));
+    EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat")));
     ASSERT_EQ(screen.boxes.size(), 1u);
     EXPECT_EQ(screen.boxes[0].text,
               "Rechnung ohne Ergebnis beendet: Zusammensetzung an Position 1 nicht berechenbar");
@@ -836,7 +840,7 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
     const RunResult r = RunIn(dir.path(), in, screen);
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
-    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part"));
+    EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat")));
     ASSERT_EQ(screen.boxes.size(), 1u);
     EXPECT_EQ(screen.boxes[0].text,
               "Rechnung ohne Ergebnis beendet: Realgaskorrektur an Position 1 nicht berechenbar");
@@ -890,7 +894,7 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
         ASSERT_TRUE(batchsim::OpenResultFile(*ctx));
         batchsim::ComponentArray x{};
         EXPECT_FALSE(batchsim::WriteProfileLine(*ctx, ctx->cw.run, x, x, headT, 100.0));
-        EXPECT_FALSE(fs::exists(dir2.path() / "from_batch.dat.part"));
+        EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir2.path() / "from_batch.dat")));
         ASSERT_EQ(screen2.boxes.size(), 1u);
         EXPECT_EQ(screen2.boxes[0].text.substr(0, 32), "Rechnung ohne Ergebnis beendet: ");
     }
@@ -1044,7 +1048,7 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
         const RunResult r = RunIn(dir.path(), in, screen);
         EXPECT_EQ(r.code, 1) << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << c.what;
-        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << c.what;
+        EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat"))) << c.what;
         ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
         EXPECT_EQ(screen.boxes[0].text.rfind(c.text, 0), 0u) << screen.boxes[0].text;
         // ... and the position whose liquid has none.

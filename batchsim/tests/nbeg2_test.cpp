@@ -203,19 +203,28 @@ TEST(Nbeg2, ReadFailures) {
         {"no stages", record(6, "0"), at(7, "Zahl der theoretischen Böden", "0")},
         {"101 stages", record(6, "101"), at(7, "Zahl der theoretischen Böden", "101")},
         {"no time steps", record(9, "0"), at(10, "Zahl der Zeitschritte", "0")},
-        {"no duration", record(10, ".0000000E+00"),
-         at(11, "Destillationsdauer", ".0000000E+00")},
+        {"no duration", record(10, ".0000000E+00"), at(11, "Destillationsdauer", ".0000000E+00")},
         {"no reflux", record(7, ".0000000E+00"), at(8, "Rücklaufverhältnis", ".0000000E+00")},
         {"negative pressure", record(4, "-.1013250E+03"), at(5, "Kopfdruck", "-.1013250E+03")},
         {"pressure not a number", record(4, "NaN"), at(5, "Kopfdruck", "NaN")},
         {"letters in a real", record(4, "abc"), at(5, "Kopfdruck", "abc")},
         {"letters in an integer", record(0, "2x"), at(1, "Zahl der Komponenten", "2x")},
+        // A number followed by anything but blanks: the decimal comma is no
+        // end of the field here, nor is a blank.
+        {"decimal comma in the reflux ratio", record(7, "2,5"), at(8, "Rücklaufverhältnis", "2,5")},
+        {"decimal comma in the stage count", record(6, "10,0"),
+         at(7, "Zahl der theoretischen Böden", "10,0")},
+        {"text after the stage count", record(6, "10 abc"),
+         at(7, "Zahl der theoretischen Böden", "10 abc")},
+        {"text after a real, beyond its field", record(4, ".1013250E+03              kPa"),
+         at(5, "Kopfdruck", ".1013250E+03              kPa")},
+        {"a sign alone", record(7, "-"), at(8, "Rücklaufverhältnis", "-")},
+        {"a point alone", record(4, "."), at(5, "Kopfdruck", ".")},
         // An empty or blank record where a number belongs is damaged, not 0:
         // a binary parameter, the second still amount (the last record), a
         // stage count, a reflux ratio.
         {"empty binary parameter", record(77, ""), at(78, "Parameter des Paares 1-2", "")},
-        {"blank binary parameter", record(77, "        "),
-         at(78, "Parameter des Paares 1-2", "")},
+        {"blank binary parameter", record(77, "        "), at(78, "Parameter des Paares 1-2", "")},
         {"empty still amount", record(79, ""), at(80, flows + "2", "")},
         {"blank still amount", record(79, "        "), at(80, flows + "2", "")},
         {"still amount not a number", record(79, "nan"), at(80, flows + "2", "nan")},

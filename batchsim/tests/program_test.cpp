@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "batch_test_util.h"
+#include "common/textfile.h"
 #include "platform/textconsole/headless.h"
 
 namespace {
@@ -93,15 +94,32 @@ TEST(Program, RunsHeadlessAsAProcess) {
     }
 }
 
+// The unfinished result file of a run in dir (named for its process), or empty.
+fs::path PartialResult(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind(".from_batch.dat.ostrel-", 0) == 0) return e.path();
+    return {};
+}
+
 TEST(Program, LeftoverOfAKilledRunIsRemovedAtStart) {
     // A run ended by SIGKILL or SIGHUP leaves its unfinished file; the next
     // start removes it, whether that run succeeds or not.
     for (const bool readable : {true, false}) {
         TempFolder dir;
         if (readable) WriteInput(dir.path(), IdealBinary());
-        WriteRecords(dir.path() / "from_batch.dat.part", {"  1,  0.1"});
+        // The leftover of a process that has ended.
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::ofstream(common::AtomicTempPath(dir.path() / "from_batch.dat")) << "  1,  0.1";
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(PartialResult(dir.path()).empty());
         EXPECT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless") == 0, readable);
-        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat.part")) << readable;
+        EXPECT_EQ(PartialResult(dir.path()), fs::path()) << readable;
         EXPECT_EQ(fs::exists(dir.path() / "from_batch.dat"), readable);
     }
 }
@@ -132,7 +150,6 @@ TEST(Program, EndedBySignalLeavesNoPartialFile) {
         in.steps = 9999;  // far longer than the test waits
         in.duration = 1000.0;
         WriteInput(dir.path(), in);
-        const fs::path part = dir.path() / "from_batch.dat.part";
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -143,12 +160,14 @@ TEST(Program, EndedBySignalLeavesNoPartialFile) {
             ::_exit(127);
         }
         // Wait until some profile lines are written, then end the process.
+        fs::path part;
         for (int k = 0; k < 3000; ++k) {
             std::error_code ec;
-            if (fs::exists(part, ec) && fs::file_size(part, ec) > 2000) break;
+            part = PartialResult(dir.path());
+            if (!part.empty() && fs::file_size(part, ec) > 2000) break;
             ::usleep(10000);
         }
-        ASSERT_TRUE(fs::exists(part)) << sig;
+        ASSERT_FALSE(part.empty()) << sig;
         ::kill(pid, sig);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -169,6 +188,66 @@ TEST(Program, MissingInputEndsWithoutResult) {
     EXPECT_NE(ReadAll(dir.path() / "stderr.txt")
                   .find("[kann die Datei nicht finden: ] to_batch.dat -> OK"),
               std::string::npos);
+}
+
+// A number that is not what the record says ends the run before it starts,
+// naming the line and the value, as a user running the program sees it.
+TEST(Program, RefluxWithADecimalCommaIsRefused) {
+    TempFolder dir;
+    auto records = ToBatchRecords(IdealBinary());
+    records[7] = "2,5";
+    WriteRecords(dir.path() / "to_batch.dat", records);
+    EXPECT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless"), 1);
+    EXPECT_NE(ReadAll(dir.path() / "stderr.txt")
+                  .find("[Fehler beim Lesen der Datei: ] to_batch.dat, Zeile 8 "
+                        "(Rücklaufverhältnis): Wert \"2,5\" nicht zulässig -> OK"),
+              std::string::npos)
+        << ReadAll(dir.path() / "stderr.txt");
+    EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
+}
+
+// A folder it cannot write: the message says why (the program's own test
+// of a file that cannot be made: BatchRun.ResultFileFailures).
+TEST(Program, UnwritableFolderNamesWhy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    TempFolder dir;
+    WriteInput(dir.path(), IdealBinary());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path err = fs::temp_directory_path() / ("stderr_" + std::to_string(::getpid()));
+    const fs::path exe = fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch";
+    const std::string cmd = "cd '" + dir.path().string() + "' && OSTREL_CONSOLE=headless '" +
+                            exe.string() + "' 2> '" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    EXPECT_NE(ReadAll(err).find("[Fehler beim Öffnen der Datei: ] from_batch.dat: Zugriff "
+                                "verweigert\r\nRechnung ohne Ergebnis beendet. -> OK"),
+              std::string::npos)
+        << ReadAll(err);
+    fs::remove(err);
+}
+
+// The program's own folder is only read: a result file name in the work
+// folder that links to a file there leaves that file as it was. The program
+// runs from a copy of itself in a folder of its own.
+TEST(Program, ResultThroughALinkLeavesTheProgramFolderAlone) {
+    TempFolder prog, dir;
+    fs::create_directories(prog.path() / "help");
+    fs::copy_file(fs::path(OSTREL_PROGRAM_DIR) / "ostrelbatch", prog.path() / "ostrelbatch");
+    WriteRecords(prog.path() / "help" / "17000.htm", {"Hilfe"});
+    WriteRecords(prog.path() / "ounif1.par", {"Parameter"});
+    WriteInput(dir.path(), IdealBinary());
+    fs::create_symlink(prog.path() / "help" / "17000.htm", dir.path() / "from_batch.dat");
+    fs::create_hard_link(prog.path() / "ounif1.par", dir.path() / "FROM_BATCH.DAT");
+    const std::string cmd = "cd '" + dir.path().string() + "' && OSTREL_CONSOLE=headless '" +
+                            (prog.path() / "ostrelbatch").string() + "' 2> /dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadLines(prog.path() / "help" / "17000.htm"), std::vector<std::string>{"Hilfe"});
+    EXPECT_EQ(ReadLines(prog.path() / "ounif1.par"), std::vector<std::string>{"Parameter"});
+    // The result is a file of the work folder.
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "from_batch.dat"));
+    EXPECT_EQ(ReadLines(dir.path() / "from_batch.dat").size(), 8u + 50 + 10 + 2 * 8);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(WindowRun, AbortCommandEndsTheRunWithoutResult) {
     textconsole::ConsoleWindow w("A B B R U C H ");
     w.show();
     auto ctx = MakeContext(dir.path(), w);
-    const fs::path part = dir.path() / "from_batch.dat.part";
+    const fs::path part = common::AtomicTempPath(dir.path() / "from_batch.dat");
     bool aborted = false;
     const int code = RunInWindow(*ctx, [&] {
         // Give the command once some profile lines are written.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -358,4 +359,88 @@ TEST_F(TextFileTest, StaleTemporariesOfKilledSavesAreRemoved) {
     EXPECT_EQ(EntryCount(dir), kept + 1 - static_cast<int>(removed.size()));
     EXPECT_TRUE(fs::exists(dir / "ziel"));
     EXPECT_EQ(common::RemoveStaleTemporaries(dir), 0);
+}
+
+// The program folder P and all below it are never written, whatever name
+// leads there; the work folder W beside it, and one the user placed in P,
+// are written as before.
+TEST_F(TextFileTest, NoWriteChangesAFileOfTheProgramFolder) {
+    const fs::path P = dir / "P", W = dir / "W", O = dir / "O";
+    for (const fs::path& d : {P / "help", W, O, P / "work"}) fs::create_directories(d);
+    auto put = [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "original"; };
+    put(P / "ounif1.par");
+    put(P / "help" / "17000.htm");
+    put(O / "eigen.txt");
+    fs::create_hard_link(P / "ounif1.par", W / "TO_BATCH.DAT");
+    fs::create_hard_link(P / "help" / "17000.htm", W / "projekt.OSC");
+    fs::create_symlink(P / "ounif1.par", W / "TO_FIT.DAT");
+    fs::create_symlink("../P/help/17000.htm", W / "relativ.OSC");
+    fs::create_symlink(P / "help" / "neu.htm", W / "neu.OSC");  // names a file not there yet
+    fs::create_directory_symlink(P / "help", W / "hilfe");
+    fs::create_symlink(W / "TO_FIT.DAT", W / "kette.dat");  // a link to a link into P
+    fs::create_hard_link(O / "eigen.txt", W / "eigen2.txt");
+    fs::create_symlink(O / "eigen.txt", W / "eigen3.txt");
+    struct Case {
+        fs::path file;
+        fs::path changed;  // the file of P a write would change; empty: allowed
+    };
+    const Case cases[] = {
+        {P / "ounif1.par", P / "ounif1.par"},
+        {P / "neu.OSC", P / "neu.OSC"},
+        {P / "help" / "12345.htm", P / "help" / "12345.htm"},
+        {P / "help" / ".." / "x.XY", P / "x.XY"},
+        {W / "TO_BATCH.DAT", P / "ounif1.par"},
+        {W / "projekt.OSC", P / "help" / "17000.htm"},
+        {W / "TO_FIT.DAT", P / "ounif1.par"},
+        {W / "relativ.OSC", P / "help" / "17000.htm"},
+        {W / "neu.OSC", P / "help" / "neu.htm"},
+        {W / "hilfe" / "bank.Z05", P / "help" / "bank.Z05"},
+        {W / "hilfe" / "17000.htm", P / "help" / "17000.htm"},
+        {W / "kette.dat", P / "ounif1.par"},
+        {W / "FROM_FIT.DAT", {}},
+        {W / "eigen2.txt", {}},
+        {W / "eigen3.txt", {}},
+        {O / "eigen.txt", {}},
+        {P / "work" / "FROM_BATCH.DAT", {}},  // the work folder placed in P
+    };
+    common::SetReadOnlyTree(P, P / "work");
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::FileOfTree(P, c.file, P / "work"), c.changed) << c.file;
+        std::error_code ec;
+        const bool allowed = c.changed.empty();
+        EXPECT_EQ(common::MayWrite(c.file, ec), allowed) << c.file;
+        EXPECT_EQ(common::WriteFileAtomic(c.file, "neu", ec), allowed) << c.file;
+        if (allowed) continue;
+        EXPECT_EQ(ec, common::ReadOnlyTreeError()) << c.file;
+        // The message names the file written and the file of P it would change.
+        EXPECT_EQ(common::WriteFailureText(c.file, ec),
+                  "Die Datei " + c.file.string() + " konnte nicht geschrieben werden:\r\nSie ist " +
+                      c.changed.string() + " im Programmordner " + P.string() +
+                      ", der nur gelesen wird.")
+            << c.file;
+        EXPECT_FALSE(common::WriteNewFileAtomic(c.file, "neu", ec)) << c.file;
+    }
+    common::SetReadOnlyTree({});
+    // Nothing of P changed, nothing was added.
+    for (const fs::path& f : {P / "ounif1.par", P / "help" / "17000.htm"}) {
+        std::ifstream in(f, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "original") << f;
+    }
+    std::vector<std::string> inP;
+    for (const auto& e : fs::recursive_directory_iterator(P))
+        inP.push_back(fs::relative(e.path(), P).string());
+    std::sort(inP.begin(), inP.end());
+    EXPECT_EQ(inP, (std::vector<std::string>{"help", "help/17000.htm", "ounif1.par", "work",
+                                             "work/FROM_BATCH.DAT"}));
+    // The file of O behind its links was written.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(O / "eigen.txt", lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"neu"});
+    // The work folder is the program folder itself: the user writes there.
+    common::ProtectProgramFolder(P, P);
+    EXPECT_EQ(common::ReadOnlyTree(), fs::path());
+    common::ProtectProgramFolder(P, W);
+    EXPECT_EQ(common::ReadOnlyTree(), fs::weakly_canonical(P));
+    common::SetReadOnlyTree({});
 }

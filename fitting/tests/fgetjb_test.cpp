@@ -117,15 +117,22 @@ TEST(Fgetjb, VapourModelCodes) {
 }
 
 TEST(Fgetjb, RefusesWhatItCannotHold) {
+    // Each refusal names the line and the value.
+    const std::string kType = "Unbekannter Anpassungstyp in >to_fit.dat< !";
+    const std::string kMany = "Zu viele Messpunkte in >to_fit.dat< (höchstens 100) !";
     struct Case {
         const char* what;
         int fitType;
         int points;
         short status;
+        std::string message;
     };
     const Case cases[] = {
-        {"fit type 3", 3, 2, 3},   {"fit type -1", -1, 2, 3}, {"101 points", 0, 101, 3},
-        {"100 points", 0, 100, 0}, {"fit type 2", 2, 2, 0},
+        {"fit type 3", 3, 2, 3, kType + " Zeile 55: Wert \"3\" nicht zulässig."},
+        {"fit type -1", -1, 2, 3, kType + " Zeile 55: Wert \"-1\" nicht zulässig."},
+        {"101 points", 0, 101, 3, kMany + " Zeile 56: Wert \"101\" nicht zulässig."},
+        {"100 points", 0, 100, 0, ""},
+        {"fit type 2", 2, 2, 0, ""},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -136,6 +143,32 @@ TEST(Fgetjb, RefusesWhatItCannotHold) {
         fitting::FitContext ctx;
         EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), c.status) << c.what;
         EXPECT_EQ(ctx.console.log.size(), c.status == 0 ? 0u : 1u) << c.what;
+        if (c.status != 0 && !ctx.console.log.empty()) {
+            EXPECT_EQ(ctx.console.log[0], c.message) << c.what;
+        }
+    }
+}
+
+// A point count that does not match the points the file holds blames the
+// count on line 56, not the record read as a point or as a constant.
+TEST(Fgetjb, PointCountThatDoesNotMatchTheFileIsNamed) {
+    for (const int stated : {23, 21, 1}) {
+        TempFolder dir;
+        Task t = ReaderTask(2);
+        t.comp[0].code = "WAG";  // ten coefficients: blocks of unequal length
+        t.comp[0].coeff.assign(10, 1.0);
+        t.points.assign(22, {350.0, 100.0, 0.5, 0.6});
+        auto records = ToFitRecords(t);
+        ASSERT_EQ(records[55], "22");
+        records[55] = std::to_string(stated);
+        WriteRecords(dir.path() / "to_fit.dat", records);
+        fitting::FitContext ctx;
+        EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 2) << stated;
+        ASSERT_EQ(ctx.console.log.size(), 1u) << stated;
+        EXPECT_EQ(ctx.console.log[0],
+                  "Fehler beim lesen der Datei >to_fit.dat< ! Zeile 56: Wert \"" +
+                      std::to_string(stated) +
+                      "\" nicht zulässig. Die Datei enthält 22 Messpunkte.");
     }
 }
 
@@ -208,9 +241,12 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
         return "Fehler beim lesen der Datei >to_fit.dat< ! Zeile " + std::to_string(line) +
                ": Wert \"" + value + "\" nicht zulässig.";
     };
-    constexpr const char* kPoint2 =
-        "Messpunkt 2 in >to_fit.dat< unbrauchbar: verlangt sind T > 0, p > 0, x und y von 0 bis "
-        "1, alles im Bereich einfach genauer Zahlen !";
+    // A point out of range names its line and the value.
+    auto range = [](const std::string& value) {
+        return "Messpunkt 2 in >to_fit.dat< unbrauchbar: verlangt sind T > 0, p > 0, x und y von "
+               "0 bis 1, alles im Bereich einfach genauer Zahlen ! Zeile 58: Wert \"" +
+               value + "\" nicht zulässig.";
+    };
     struct Case {
         const char* what;
         std::function<void(Task&)> change;
@@ -233,23 +269,24 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
         {"vapour model 4", [](Task& t) { t.vapour = 4; }, read(50, "4")},
         {"vapour model -1", [](Task& t) { t.vapour = -1; }, read(50, "-1")},
         {"no measured point", [](Task& t) { t.points.clear(); }, read(56, "0")},
-        {"T = 0", point({0.0, 100.0, 0.5, 0.6}), kPoint2},
-        {"T < 0", point({-5.0, 100.0, 0.5, 0.6}), kPoint2},
-        {"p = 0", point({350.0, 0.0, 0.5, 0.6}), kPoint2},
-        {"p < 0", point({350.0, -1.0, 0.5, 0.6}), kPoint2},
-        {"x2 above 1", point({350.0, 100.0, 1.2, 0.6}), kPoint2},
-        {"x2 below 0", point({350.0, 100.0, -0.1, 0.6}), kPoint2},
-        {"y2 above 1", point({350.0, 100.0, 0.5, 1.5}), kPoint2},
-        {"T beyond the float range", point({1e39, 100.0, 0.5, 0.6}), kPoint2},
-        {"p beyond the float range in Pa", point({350.0, 1e37, 0.5, 0.6}), kPoint2},
+        {"T = 0", point({0.0, 100.0, 0.5, 0.6}), range(".0000000E+00")},
+        {"T < 0", point({-5.0, 100.0, 0.5, 0.6}), range("-.5000000E+01")},
+        {"p = 0", point({350.0, 0.0, 0.5, 0.6}), range(".0000000E+00")},
+        {"p < 0", point({350.0, -1.0, 0.5, 0.6}), range("-.1000000E+01")},
+        {"x2 above 1", point({350.0, 100.0, 1.2, 0.6}), range(".1200000E+01")},
+        {"x2 below 0", point({350.0, 100.0, -0.1, 0.6}), range("-.1000000E+00")},
+        {"y2 above 1", point({350.0, 100.0, 0.5, 1.5}), range(".1500000E+01")},
+        {"T beyond the float range", point({1e39, 100.0, 0.5, 0.6}), range(".1000000E+40")},
+        {"p beyond the float range in Pa", point({350.0, 1e37, 0.5, 0.6}), range(".1000000E+38")},
         // ".1000000E+301" runs past the 12 columns of its field: cut to
         // ".1000000E+30" it would pass as 1e29 kPa.
-        {"p = 1e300 kPa", point({350.0, 1e300, 0.5, 0.6}), kPoint2},
+        {"p = 1e300 kPa", point({350.0, 1e300, 0.5, 0.6}), range(".1000000E+301")},
         {"free parameter with its lower bound above its upper bound",
          [](Task& t) {
              t.blocks[2] = {0, 7000.0, 9000.0, 5000.0};
          },
-         "Untergrenze über Obergrenze bei Parameter 3 in >to_fit.dat< !"},
+         "Untergrenze über Obergrenze bei Parameter 3 in >to_fit.dat< ! Zeile 11: Untergrenze "
+         "\".9000000E+04\" über Zeile 12: Obergrenze \".5000000E+04\"."},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -275,7 +312,23 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
            "Messpunkt 2 in >to_fit.dat< nicht lesbar ! Zeile 58: Wert \"abc\" nicht zulässig."},
           {56, ".35x0000E+03  .1000000E+03",
            "Messpunkt 1 in >to_fit.dat< nicht lesbar ! Zeile 57: Wert \".35x0000E+03\" nicht "
-           "zulässig."}}) {
+           "zulässig."},
+          // A point without its y, or with T and p only: nothing is read as 0.
+          {57, ".3600000E+03  .1200000E+03  .2500000E+00",
+           "Messpunkt 2 in >to_fit.dat< nicht lesbar ! Zeile 58: y fehlt."},
+          {57, ".3600000E+03  .1200000E+03",
+           "Messpunkt 2 in >to_fit.dat< nicht lesbar ! Zeile 58: x fehlt."},
+          {57, ".3600000E+03  .1200000E+03  .2500000E+00  .3000000E+00  x",
+           "Messpunkt 2 in >to_fit.dat< nicht lesbar ! Zeile 58: Wert \"x\" nicht zulässig."},
+          // Every record of one number holds that number and nothing else.
+          {1, "2,5", read(2, "2,5")},
+          {1, ".1000000E+03 kPa", read(2, ".1000000E+03 kPa")},
+          {1, ".1000000E+03                    x", read(2, ".1000000E+03                    x")},
+          {1, "", read(2, "")},
+          {0, "-1   5", read(1, "-1   5")},
+          {54, "0,1", read(55, "0,1")},
+          {55, "2 Punkte", read(56, "2 Punkte")},
+          {48, "-", read(49, "-")}}) {
         TempFolder dir;
         auto records = ToFitRecords(ReaderTask(2));
         ASSERT_EQ(records[56].substr(0, 12), ".3500000E+03");  // point 1

@@ -433,4 +433,68 @@ TEST(FitEndToEnd, TemporaryFileOfAKilledRunIsRemovedAtStart) {
     }
 }
 
+// Runs GRADUX from programDir in dir as a user does; its standard output
+// goes to out.txt. The exit code, or -1.
+int RunGradux(const fs::path& programDir, const fs::path& dir) {
+    const std::string cmd = "cd '" + dir.string() + "' && '" + (programDir / "gradux").string() +
+                            "' < /dev/null > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A point line that lacks its y is refused with its line: the fit does not
+// run on y = 0, and no result is written.
+TEST(FitEndToEnd, PointWithoutItsVapourFractionIsRefused) {
+    TempFolder dir;
+    auto records = ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0}));
+    ASSERT_EQ(records[55], "20");
+    records[60] = records[60].substr(0, 42);  // point 5 with T, p and x only
+    WriteRecords(dir.path() / "TO_FIT.DAT", records);
+    EXPECT_NE(RunGradux(OSTREL_PROGRAM_DIR, dir.path()), 0);
+    EXPECT_EQ(ReadText(dir.path() / "out.txt"),
+              " Messpunkt 5 in >to_fit.dat< nicht lesbar ! Zeile 61: y fehlt.\n");
+    EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_fit.dat").empty());
+}
+
+// The program's own folder is only read: a result name that leads into it,
+// through a symbolic or a hard link, leaves the file there as it was; the
+// result is a file of the work folder. GRADUX runs from a copy of itself.
+TEST(FitEndToEnd, ResultIsNeverWrittenIntoTheProgramFolder) {
+    TempFolder prog;
+    fs::create_directories(prog.path() / "help");
+    fs::copy_file(fs::path(OSTREL_PROGRAM_DIR) / "gradux", prog.path() / "gradux");
+    const fs::path page = prog.path() / "help" / "17000.htm";
+    const fs::path params = prog.path() / "MODUNIF4B.PAR";
+    WriteRecords(page, {"Hilfe"});
+    WriteRecords(params, {"Parameter"});
+    const auto task = ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0}));
+    for (const bool hard : {false, true}) {
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", task);
+        if (hard)
+            fs::create_hard_link(page, dir.path() / "from_fit.dat");
+        else
+            fs::create_symlink(params, dir.path() / "FROM_FIT.DAT");
+        EXPECT_EQ(RunGradux(prog.path(), dir.path()), 0) << hard;
+        const fs::path result = common::FindFileNoCase(dir.path(), "from_fit.dat");
+        EXPECT_FALSE(fs::is_symlink(result)) << hard;
+        EXPECT_EQ(fs::hard_link_count(result), 1u) << hard;
+        EXPECT_EQ(ReadText(page), "Hilfe\r\n");
+        EXPECT_EQ(ReadText(params), "Parameter\r\n");
+    }
+    // The work folder is a folder of the program folder reached by a link:
+    // a work folder the user placed in the program folder is written.
+    fs::create_directory_symlink(prog.path() / "help", prog.path() / "hilfe");
+    WriteRecords(prog.path() / "help" / "TO_FIT.DAT", task);
+    EXPECT_EQ(RunGradux(prog.path(), prog.path() / "hilfe"), 0);
+    EXPECT_EQ(ReadText(page), "Hilfe\r\n");
+    EXPECT_EQ(ReadText(params), "Parameter\r\n");
+    EXPECT_TRUE(fs::exists(prog.path() / "help" / "from_fit.dat"));
+}
+
 }  // namespace

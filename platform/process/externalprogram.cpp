@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <cstdio>
 
 namespace platform {
 
@@ -19,6 +20,20 @@ std::string ProgramFile(const std::string& programDir, const std::string& name) 
     return {};
 }
 
+namespace {
+
+// The program's output into the result, and on to this program's own.
+void keepOutput(QProcess& proc, RunResult& result) {
+    const QByteArray out = proc.readAllStandardOutput();
+    const QByteArray err = proc.readAllStandardError();
+    std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
+    std::fwrite(err.constData(), 1, static_cast<std::size_t>(err.size()), stderr);
+    std::fflush(stdout);
+    result.output = out.toStdString() + err.toStdString();
+}
+
+}  // namespace
+
 RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs) {
     RunResult result;
     const QFileInfo exe(QString::fromStdString(program));
@@ -27,10 +42,13 @@ RunResult RunAndWait(const std::string& program, const std::string& workDir, int
     proc.setProgram(exe.absoluteFilePath());
     proc.setArguments({});
     proc.setWorkingDirectory(QString::fromStdString(workDir));
-    proc.setProcessChannelMode(QProcess::ForwardedChannels);
-    proc.setInputChannelMode(QProcess::ForwardedInputChannel);
+    proc.setProcessChannelMode(QProcess::SeparateChannels);
+    // No input: a program that waits for Enter after a message when its
+    // input is a terminal goes on, as its message is kept, not shown.
+    proc.setInputChannelMode(QProcess::ManagedInputChannel);
     proc.start();
     if (!proc.waitForStarted(10000)) return result;
+    proc.closeWriteChannel();
 
     bool finished = false;
     if (QCoreApplication::instance()) {
@@ -51,10 +69,13 @@ RunResult RunAndWait(const std::string& program, const std::string& workDir, int
         proc.kill();
         proc.waitForFinished(-1);
         result.status = RunStatus::TimedOut;
+        keepOutput(proc, result);
         return result;
     }
     result.status = RunStatus::Finished;
-    result.exitCode = proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
+    result.crashed = proc.exitStatus() != QProcess::NormalExit;
+    result.exitCode = result.crashed ? -1 : proc.exitCode();
+    keepOutput(proc, result);
     return result;
 }
 

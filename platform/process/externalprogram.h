@@ -16,6 +16,8 @@ enum class RunStatus {
 struct RunResult {
     RunStatus status = RunStatus::NotStarted;
     int exitCode = -1;
+    bool crashed = false;  // ended by a signal (killed from outside) or a crash
+    std::string output;    // what it wrote to standard output and error
 };
 
 // The program file `name` in programDir, found without regard to case; empty
@@ -23,7 +25,9 @@ struct RunResult {
 std::string ProgramFile(const std::string& programDir, const std::string& name);
 
 // Runs program (an absolute path) in workDir and waits: at most limitMs
-// milliseconds, or without limit when limitMs < 0.
+// milliseconds, or without limit when limitMs < 0. The program's standard
+// input is empty; what it writes to its standard output and error is kept in
+// the result and passed on to the workbench's own when it has ended.
 RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs);
 
 }  // namespace platform

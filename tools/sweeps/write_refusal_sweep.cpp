@@ -1,7 +1,8 @@
 // The places a save may go, against the program folder P and the work folder
-// W: every ordinary target (new, existing, linked within W or elsewhere, in
-// a subfolder of P) is allowed; a file right in P, a link of any kind to one,
-// and the open databank are refused. Prints the counts and each wrong answer.
+// W: every ordinary target (new, existing, linked within W or elsewhere) is
+// allowed; a file of P or of a subfolder of P, a link of any kind to one, a
+// file in a folder linked into P, and the open databank are refused. Prints
+// the counts and each wrong answer.
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     for (const char* ext : {".OSC", ".EX5", ".CSV", ".XY", ".Z05"}) {
         cases.push_back({W / name(ext), false});
         cases.push_back({O / name(ext), false});
-        cases.push_back({P / "help" / name(ext), false});
+        cases.push_back({P / "help" / name(ext), true});
+        cases.push_back({W / "hilfe" / name(ext), true});
     }
     for (const char* f : {"a.OSC", "b.EX5", "c.CSV"}) cases.push_back({W / f, false});
     cases.push_back({O / "other.OSC", false});
@@ -52,9 +54,13 @@ int main(int argc, char** argv) {
     fs::create_hard_link(W / "a.OSC", W / "a2.OSC");
     fs::create_hard_link(O / "other.OSC", W / "o2.OSC");
     fs::create_symlink(W / "b.EX5", W / "b2.EX5");
-    fs::create_hard_link(P / "help" / "index.html", W / "help.OSC");  // P's subfolder: allowed
-    for (const char* f : {"a2.OSC", "o2.OSC", "b2.EX5", "help.OSC"})
-        cases.push_back({W / f, false});
+    fs::create_directory_symlink(P / "help", W / "hilfe");
+    for (const char* f : {"a2.OSC", "o2.OSC", "b2.EX5"}) cases.push_back({W / f, false});
+    // A hard or symbolic link to a file of P's subfolder, the file through a linked folder.
+    fs::create_hard_link(P / "help" / "index.html", W / "help.OSC");
+    fs::create_symlink(P / "help" / "index.html", W / "help2.OSC");
+    for (const fs::path& f : {W / "help.OSC", W / "help2.OSC", W / "hilfe" / "index.html"})
+        cases.push_back({f, true});
     // Refused: P itself, hard and symbolic links to its files, the open bank and its links.
     for (const char* f : {"OSTRELDB.Z05", "MODUNIF4B.PAR", "ostrel_ui", "SYNOM.TXT", "neu.OSC"})
         cases.push_back({P / f, true});

@@ -53,7 +53,8 @@ TEST_F(SampleBankSession, ProjectLoadsItsComponents) {
     ASSERT_TRUE(LoadMixtureFromBank(ws, ui));
     EXPECT_EQ(ws.thermo.mix.DataLoadedOK, thermo::kTrue);
 
-    const auto file = dir.path() / "ew.OSC";
+    std::filesystem::create_directories(dir.path() / "work");
+    const auto file = dir.path() / "work" / "ew.OSC";
     ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui));
 
     WorkbenchState back;

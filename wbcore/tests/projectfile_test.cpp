@@ -18,6 +18,8 @@ namespace {
 WorkbenchState makeSession(const TempDir& dir, int n, const std::string& bankName = "TEST.Z05") {
     wbtest::WriteBank(dir.path() / bankName, wbtest::SampleSubstances(), 4);
     WorkbenchState ws;
+    // The bank lies in the program folder; projects go to the work folder.
+    std::filesystem::create_directories(dir.path() / "work");
     InitSessionDefaults(ws, {dir.str(), (dir.path() / "work").string(), false});
     std::string path = bankName;
     bool failed = false, readError = false;
@@ -139,7 +141,7 @@ TEST(ProjectFile, RoundTripTwoAndThreeComponents) {
         ws.ProjectComment = "alter Kommentar";
         FakeDialogs ui;
         ui.inputAnswer = "Ethanol-Wasser, Prüfung 3";  // UTF-8 from the window
-        const auto file = dir.path() / "PROJ.OSC";
+        const auto file = (dir.path() / "work" / "PROJ.OSC");
         ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui, {2026, 12, 10, 8, 5, 0}));
         EXPECT_EQ(ui.inputCalls, 1);
         EXPECT_EQ(ui.inputDefault, "alter Kommentar");
@@ -185,7 +187,7 @@ TEST(ProjectFile, ValuesAtTheEndOfTheDoubleRangeLoadAgain) {
     ws.CalcT = 4.9406564584124654E-324;  // smallest denormal
     ws.thermo.models.BinaryParams(1, 1, 2) = 1.7976931348623155E+308;
     FakeDialogs ui;
-    const auto file = dir.path() / "EDGE.OSC";
+    const auto file = (dir.path() / "work" / "EDGE.OSC");
     ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui, {2026, 12, 10, 8, 5, 0}));
     const auto lines = ReadLines(file);
     ASSERT_GT(lines.size(), 15u);
@@ -232,7 +234,7 @@ TEST(ProjectFile, CancelledCommentAndBankNameWithComma) {
     FakeDialogs ui;
     ui.inputCancel = true;
     ws.ProjectComment = "weg";
-    const auto file = dir.path() / "P.OSC";
+    const auto file = (dir.path() / "work" / "P.OSC");
     ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui));
     EXPECT_EQ(ws.ProjectComment, "");
     EXPECT_EQ(ws.BankFileName, "Bank, privat.Z05");  // shortened to its name
@@ -251,7 +253,7 @@ TEST(ProjectFile, PhiPhiRestoresGeRuleModelAndKeepsGEModel) {
     ws.thermo.models.GeRuleModelCode = 9;
     ws.thermo.models.UniquacUnit = 1;
     FakeDialogs ui;
-    const auto file = dir.path() / "PHI.OSC";
+    const auto file = (dir.path() / "work" / "PHI.OSC");
     ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui));
     EXPECT_EQ(ReadLines(file)[29 + 6], "9");  // line 30+3n
     EXPECT_EQ(ReadLines(file)[30 + 6], "1");
@@ -271,7 +273,7 @@ TEST(ProjectFile, ReaderAcceptsLfLineEnds) {
     TempDir dir;
     WorkbenchState ws = makeSession(dir, 2);
     FakeDialogs ui;
-    const auto file = dir.path() / "LF.OSC";
+    const auto file = (dir.path() / "work" / "LF.OSC");
     ASSERT_TRUE(SaveProjectFile(ws, file.string(), ui));
     std::string raw = wbtest::ReadAll(file);
     std::erase(raw, '\r');
@@ -295,7 +297,7 @@ TEST(ProjectFile, FailedLoadsLeaveTheSessionUntouched) {
     TempDir dir;
     const WorkbenchState saved = makeSession(dir, 2);
     FakeDialogs saveUi;
-    const auto good = dir.path() / "GOOD.OSC";
+    const auto good = (dir.path() / "work" / "GOOD.OSC");
     {
         WorkbenchState tmp = saved;
         ASSERT_TRUE(SaveProjectFile(tmp, good.string(), saveUi));
@@ -334,7 +336,7 @@ TEST(ProjectFile, FailedLoadsLeaveTheSessionUntouched) {
     for (const Case& c : cases) {
         auto lines = goodLines;
         c.edit(lines);
-        const auto file = dir.path() / "BAD.OSC";
+        const auto file = (dir.path() / "work" / "BAD.OSC");
         ASSERT_TRUE(common::WriteFileAtomic(file, common::JoinCrlf(lines)));
 
         // The session in use: another mixture on the same bank.
@@ -391,7 +393,7 @@ TEST(ProjectFile, MissingProjectBank) {
     TempDir dir;
     WorkbenchState proj = makeSession(dir, 2, "GONE.Z05");
     FakeDialogs ui;
-    const auto file = dir.path() / "P.OSC";
+    const auto file = (dir.path() / "work" / "P.OSC");
     ASSERT_TRUE(SaveProjectFile(proj, file.string(), ui));
     std::filesystem::remove(dir.path() / "GONE.Z05");
 
@@ -428,7 +430,7 @@ TEST(ProjectFile, LongCommentLoadsAndLongNamesAreShortened) {
     TempDir dir;
     WorkbenchState proj = makeSession(dir, 2);
     FakeDialogs ui;
-    const auto file = dir.path() / "P.OSC";
+    const auto file = (dir.path() / "work" / "P.OSC");
     ASSERT_TRUE(SaveProjectFile(proj, file.string(), ui));
     auto lines = ReadLines(file);
     lines[1] = std::string(100000, 'k');
@@ -456,7 +458,7 @@ TEST(ProjectFile, MixtureLoaderDecidesTheCommit) {
     TempDir dir;
     WorkbenchState proj = makeSession(dir, 2);
     FakeDialogs ui;
-    const auto file = dir.path() / "P.OSC";
+    const auto file = (dir.path() / "work" / "P.OSC");
     ASSERT_TRUE(SaveProjectFile(proj, file.string(), ui));
 
     WorkbenchState ws = makeSession(dir, 3);
@@ -484,7 +486,7 @@ TEST(ProjectFile, OpenProjectFlow) {
     TempDir dir;
     WorkbenchState proj = makeSession(dir, 2);
     FakeDialogs ui;
-    ASSERT_TRUE(SaveProjectFile(proj, (dir.path() / "P.OSC").string(), ui));
+    ASSERT_TRUE(SaveProjectFile(proj, (dir.path() / "work" / "P.OSC").string(), ui));
     WorkbenchState ws;
     InitSessionDefaults(ws, {dir.str(), dir.str(), false});
     ui.openOk = false;
@@ -495,12 +497,12 @@ TEST(ProjectFile, OpenProjectFlow) {
     EXPECT_EQ(ui.openTitle, "Projekt laden");
     ui.openOk = true;
     ui.openName = "P.OSC";
-    ui.openDir = dir.str();
+    ui.openDir = (dir.path() / "work").string();
     ok = false;
     OpenProject(ws, ok, ui);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(ws.ProjectFileName, (dir.path() / "P.OSC").string());
-    EXPECT_EQ(ws.ProjectDir, dir.str());
+    EXPECT_EQ(ws.ProjectFileName, (dir.path() / "work" / "P.OSC").string());
+    EXPECT_EQ(ws.ProjectDir, (dir.path() / "work").string());
 }
 
 TEST(ProjectFile, FailedWriteIsReported) {
@@ -512,10 +514,10 @@ TEST(ProjectFile, FailedWriteIsReported) {
     EXPECT_EQ(ui.messages[0].title, "Fehler beim Abspeichern der Sitzungs-Datei");
     EXPECT_FALSE(ui.messages[0].text.empty());
     // A target that cannot be replaced stays as it was.
-    std::filesystem::create_directories(dir.path() / "P.OSC" / "inhalt");
-    EXPECT_FALSE(SaveProjectFile(ws, (dir.path() / "P.OSC").string(), ui));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "P.OSC" / "inhalt"));
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    std::filesystem::create_directories(dir.path() / "work" / "P.OSC" / "inhalt");
+    EXPECT_FALSE(SaveProjectFile(ws, (dir.path() / "work" / "P.OSC").string(), ui));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "work" / "P.OSC" / "inhalt"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "work"))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
 }
 
@@ -637,7 +639,7 @@ TEST(ProjectFile, ProjectBankThatIsNoDatabank) {
     TempDir dir;
     WorkbenchState proj = makeSession(dir, 2, "PRIV.Z05");
     FakeDialogs ui;
-    const auto file = dir.path() / "P.OSC";
+    const auto file = (dir.path() / "work" / "P.OSC");
     ASSERT_TRUE(SaveProjectFile(proj, file.string(), ui));
     std::ofstream(dir.path() / "PRIV.Z05", std::ios::trunc) << "kein Datenbankinhalt\r\n";
 

@@ -286,6 +286,23 @@ TEST(WorkFolder, SaveDialogsKeepOutOfTheProgramFolder) {
                   0u)
             << ui.messages[0].text;
     }
+    // The program folder's subfolders too, reached by any name or link: a
+    // page of its help, a hard link of one, a folder linked to its help.
+    std::filesystem::create_directories(prog.path() / "help");
+    { std::ofstream(prog.path() / "help" / "17000.htm") << "Hilfe"; }
+    std::filesystem::create_hard_link(prog.path() / "help" / "17000.htm", work.path() / "H.OSC");
+    std::filesystem::create_directory_symlink(prog.path() / "help", work.path() / "hilfe");
+    for (const std::filesystem::path& target :
+         {prog.path() / "help" / "12345.htm", work.path() / "H.OSC",
+          work.path() / "hilfe" / "20242.XY", work.path() / "hilfe" / "17000.htm"}) {
+        ui.messages.clear();
+        ui.savePath = target.string();
+        EXPECT_FALSE(ChooseSavePath(ws, ui, {}, path)) << target;
+        ASSERT_EQ(ui.messages.size(), 1u) << target;
+        EXPECT_NE(ui.messages[0].text.find("Programmordner"), std::string::npos)
+            << ui.messages[0].text;
+    }
+    ui.messages.clear();
     ui.savePath = (work.path() / "P.OSC").string();
     EXPECT_TRUE(ChooseSavePath(ws, ui, {}, path));
     EXPECT_EQ(path, ui.savePath);
@@ -293,5 +310,5 @@ TEST(WorkFolder, SaveDialogsKeepOutOfTheProgramFolder) {
     ws.WorkDir = prog.str();
     ui.savePath = (prog.path() / "P.OSC").string();
     EXPECT_TRUE(ChooseSavePath(ws, ui, {}, path));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
 }

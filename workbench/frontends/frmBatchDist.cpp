@@ -22,6 +22,7 @@
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
+#include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
@@ -340,6 +341,8 @@ wbcore::BatchInput frmBatchDist::ReadInput() const {
 void frmBatchDist::dropResults() {
     wbcore::WorkbenchState& ws = WS();
     results_ = wbcore::BatchResults{};
+    fractionList_.clear();
+    fractionListRead_ = false;
     ws.BatchRowCount = 0;
     std::fill(ws.ResultRecord.begin(), ws.ResultRecord.end(), 0.0f);
     fraFracList_->hide();
@@ -370,6 +373,16 @@ void frmBatchDist::cmdCalc_Click() {
         if (check.showFilling && Links().calc) Links().calc->ShowCalcInput();
         return;
     }
+    // The exchange files have fixed names: a run of another workbench in the
+    // same folder keeps them until it has ended, and this window's result
+    // stays as it is.
+    const std::filesystem::path work = wbcore::WorkFolder(ws);
+    wbcore::EnsureWorkFolder(work);
+    wbcore::ExchangeLock exchange;
+    if (std::string busy; !exchange.Take(work, "OSTRELBATCH", busy)) {
+        Refuse(busy);
+        return;
+    }
     for (const std::string& w : check.warnings)
         UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Warnung", w);
     wbcore::ApplyBatchInput(ws, vars_, check.input);
@@ -380,7 +393,6 @@ void frmBatchDist::cmdCalc_Click() {
         dropResults();
         return;
     }
-    const std::filesystem::path work = wbcore::WorkFolder(ws);
     // The fraction list shown was read from the result file replaced now.
     if (MainLink* m = Links().main) m->UnloadFracText();
     const platform::RunResult run = [&] {
@@ -394,6 +406,12 @@ void frmBatchDist::cmdCalc_Click() {
                          "... bei Ausführung von OSTRELBATCH.EXE");
         return;
     }
+    const auto noResult = [&] {
+        dropResults();
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
+                         wbcore::EndedWithoutResult("OSTRELBATCH", run.crashed, run.exitCode,
+                                                    run.output, "from_batch.dat"));
+    };
     // The simulator ends with 2 when the user stopped it (its "Abbrechen" or
     // abort command); it then leaves no result file.
     if (run.exitCode == 2) {
@@ -403,13 +421,9 @@ void frmBatchDist::cmdCalc_Click() {
         return;
     }
     wbcore::BatchResults r;
-    if (!wbcore::ReadBatchResultTable(ws, work, r) || r.Rows <= 0) {
-        dropResults();
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
-                         "... beim Lesen von from_batch.dat");
-        return;
-    }
+    if (run.crashed || !wbcore::ReadBatchResultTable(ws, work, r) || r.Rows <= 0) return noResult();
     results_ = std::move(r);
+    fractionListRead_ = wbcore::ReadBatchFractionList(work, fractionList_);
     ws.BatchRowCount = results_.Rows;
     ws.BatchCurveData.resize(std::max(n - 1, 1), ws.BatchRowCount);
     const bool fractions = ws.BatchFractionCount != 0;
@@ -441,10 +455,8 @@ void frmBatchDist::OptBatchGraph_Click(int index) { WS().BatchGraphKind = index;
 void frmBatchDist::chkNewGraph_Click(bool checked) { clearPreviousGraph_ = checked; }
 
 void frmBatchDist::cmdFracList_Click() {
-    std::string text;
-    const bool ok = wbcore::ReadBatchFractionList(wbcore::WorkFolder(WS()), text);
-    if (ok) {
-        if (MainLink* m = Links().main) m->ShowFracText(QString::fromStdString(text));
+    if (fractionListRead_) {
+        if (MainLink* m = Links().main) m->ShowFracText(QString::fromStdString(fractionList_));
     } else {
         if (MainLink* m = Links().main) m->ShowFracText(QString());
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler",

@@ -85,6 +85,10 @@ private:
     int heightTw_ = 4500;
     wbcore::BatchWindowVars vars_;
     wbcore::BatchResults results_;
+    // The fraction list of this window's last run, read when it ended: the
+    // result file may be another run's by the time the list is shown.
+    std::string fractionList_;
+    bool fractionListRead_ = false;
 
     QTabWidget* SSTab1_;
     QWidget* resultArea_;

@@ -17,6 +17,7 @@
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
@@ -470,6 +471,13 @@ void frmFitting::cmdStart_Click() {
     // The file carries the model the rows were laid out for.
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
+    // The exchange files have fixed names: a fit of another workbench in the
+    // same folder keeps them until it has ended.
+    wbcore::ExchangeLock exchange;
+    if (std::string busy; !exchange.Take(work, pp ? "GRADUXZ" : "GRADUX", busy)) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", busy);
+        return;
+    }
     int& code = pp ? md.GeRuleModelCode : md.GEModel;
     const int savedCode = code;
     code = model_;
@@ -502,7 +510,7 @@ void frmFitting::cmdStart_Click() {
         return;
     }
     wbcore::FitRunResult result;
-    const bool ok = wbcore::ReadFitResultFile(ws, work, pp, result);
+    const bool ok = !run.crashed && wbcore::ReadFitResultFile(ws, work, pp, result);
     lblResult_->setVisible(ok);
     cmdWeiter_->setEnabled(ok);
     if (ok) {
@@ -535,8 +543,10 @@ void frmFitting::cmdStart_Click() {
             par_[j]->setText(PlainText(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
         }
     } else {
-        UI().ShowMessage(wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",
-                         "Überprüfen Sie Ihre Eingaben");
+        UI().ShowMessage(
+            wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",
+            wbcore::EndedWithoutResult(pp ? "GRADUXZ" : "GRADUX", run.crashed, run.exitCode,
+                                       run.output, wbcore::FitResultName(pp)));
     }
     setWindowTitle(QStringLiteral("Fitting von Modellparametern"));
 }

@@ -243,9 +243,13 @@ bool frmCmnDlg::Evaluate(std::string& FileName, std::string& Dir) {
     Dir = Utf8(folder_);
     // The comment of the preview (and the user's edit of it) becomes the
     // project comment only with the project it belongs to.
+    // A comment shown shortened is taken whole unless the user edited it.
     if (ProjectMode() && !previewed_.isEmpty() &&
-        QDir::cleanPath(QDir(folder_).filePath(txtOpenFile_->text())) == previewed_)
-        WS().ProjectComment = wbcore::OneLine(Utf8(Text2_->toPlainText()));
+        QDir::cleanPath(QDir(folder_).filePath(txtOpenFile_->text())) == previewed_) {
+        const QString shown = Text2_->toPlainText();
+        WS().ProjectComment =
+            wbcore::OneLine(shown == previewShown_ ? previewComment_ : Utf8(shown));
+    }
     accepted_ = false;
     return true;
 }
@@ -524,6 +528,8 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
     IsOK = true;
     t.clear();
     ft.clear();
+    previewComment_.clear();
+    previewShown_.clear();
     Z05FileTemp.clear();
     Label2_->setText(QStringLiteral("Dateikommentar (editierbar):"));
     Label2_->setToolTip({});
@@ -552,12 +558,16 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
             // A comment longer than a project keeps is shown (and taken) shortened.
             const std::string kept = wbcore::ProjectCommentOf(comment);
             ft = Q(kept);
+            previewComment_ = comment;
+            previewShown_ = ft;
             if (kept.size() < comment.size()) {
                 Label2_->setText(QStringLiteral("Dateikommentar (editierbar, gekürzt):"));
-                Label2_->setToolTip(QStringLiteral(" Der Kommentar hat %1 Zeichen; gezeigt und "
-                                                   "übernommen werden die ersten %2. ")
-                                        .arg(wbcore::CharCount(comment))
-                                        .arg(wbcore::kMaxProjectLine));
+                Label2_->setToolTip(
+                    QStringLiteral(" Der Kommentar hat %1 Zeichen; gezeigt werden die ersten %2. "
+                                   "Übernommen wird der ganze Kommentar, solange Sie ihn hier "
+                                   "nicht ändern. ")
+                        .arg(wbcore::CharCount(comment))
+                        .arg(wbcore::kMaxProjectLine));
             }
             // The project's databank is looked for as the loader does and read
             // into an index of its own; when it cannot be read, the names come
@@ -606,6 +616,8 @@ void frmCmnDlg::ViewProjectFile(const QString& File, QString& t, QString& ft, QS
         // still chooses it.
         t = QStringLiteral("FEHLER: ") + QString::fromStdString(error);
         ft.clear();
+        previewComment_.clear();
+        previewShown_.clear();
         Z05FileTemp.clear();
         IsOK = false;
     }
@@ -628,6 +640,14 @@ void frmCmnDlg::DeleteSelectedFile() {
                        "File " + Utf8(name) + " wirklich löschen?"))
         return;
     QFile file(QDir(folder_).filePath(name));
+    // The program folder is only read.
+    std::error_code ec;
+    if (!common::MayWrite(std::filesystem::path(QFile::encodeName(file.fileName()).toStdString()),
+                          ec)) {
+        ErrorBox(QString::fromStdString(
+            common::WriteFailureReason(QFile::encodeName(file.fileName()).toStdString(), ec)));
+        return;
+    }
     if (!file.remove())
         ErrorBox(file.exists() ? QStringLiteral("Zugriff verweigert")
                                : QString::fromUtf8(wbcore::kFileNotFoundText));

@@ -87,6 +87,8 @@ private:
     QString folder_;
     QString pattern_ = QStringLiteral("*.*");
     QString previewed_;      // full name of the project shown in the preview
+    std::string previewComment_;  // its whole comment (UTF-8)
+    QString previewShown_;        // the part of it the preview shows
     bool accepted_ = false;  // "FALSE" in the cancel button's tag
 
     QWidget* pctFileOpen_ = nullptr;

@@ -1,6 +1,7 @@
 // The fitting, batch-distillation and protocol windows off screen, driven
 // through their controls with the real GRADUX and OSTRELBATCH.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,8 @@
 #include "common/textfile.h"
 #include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/exchangerun.h"
+#include "wbcore/workfolder.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
@@ -53,6 +56,11 @@ using solvertest::kWater;
 using Folder = testsupport::TempFolder;
 
 void Shot(QWidget& w, const char* name) { wbtest::Shot(&w, QString::fromUtf8(name)); }
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // The protocol window as the front-ends' link opens it.
 struct Protocols : wbtest::FrontendStub {
@@ -617,12 +625,24 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
         const char* title;
         const char* text;
     };
+    // Each says that the program ended without a result, and why where known.
     const Failure failures[] = {
         {"exit 2", "Batch-Destillation",
          "Die Berechnung wurde abgebrochen; es liegt kein Ergebnis vor."},
-        {"kill -9 $$", "Fehler ...", "... beim Lesen von from_batch.dat"},
+        {"kill -9 $$", "Fehler ...",
+         "OSTRELBATCH hat ohne Ergebnis geendet: Das Programm wurde beendet, bevor es sein "
+         "Ergebnis schrieb (von außen beendet oder abgestürzt)."},
         {"echo 'kein Ergebnis' > FROM_BATCH.DAT", "Fehler ...",
-         "... beim Lesen von from_batch.dat"},
+         "OSTRELBATCH hat ohne Ergebnis geendet: Seine Ergebnisdatei from_batch.dat fehlt oder "
+         "ist unvollständig."},
+        // A full disk, as the simulator's console reports it.
+        {"echo '  Zeit:   0.1000' >&2; echo '[Fehler beim Schreiben in die Datei: ] "
+         "from_batch.dat: Kein Speicherplatz auf dem Gerät' >&2; echo 'Rechnung ohne Ergebnis "
+         "beendet. -> OK' >&2; exit 1",
+         "Fehler ...",
+         "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Schreiben in "
+         "die Datei: from_batch.dat: Kein Speicherplatz auf dem Gerät"},
+        {"exit 1", "Fehler ...", "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1)."},
     };
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
     for (const Failure& f : failures) {
@@ -721,6 +741,149 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
     EXPECT_EQ(lines[1], "Batch distillation with 2 distillate fractions");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("1;", 0), 0u) << lines.back();
+}
+
+// Two workbenches on one work folder: while another one's column runs, this
+// window's "Berechnen" is refused with a message naming that run, and neither
+// its input nor this window's result is touched. The fraction list shown is
+// always this window's own run, whatever result file the folder holds later.
+TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = 1;
+    ws.thermo.mix.FeedAmounts[2] = 19;
+    FractionList fractions;
+    const wbtest::ScopedLink mainLink(&wb::WindowLinks::main, &fractions);
+    wb::frmBatchDist w;
+    w.show();
+    QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
+    QPushButton* list = Child<QPushButton>(w, "cmdFracList");
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_TRUE(list->isEnabled());
+    QTest::mouseClick(list, Qt::LeftButton);
+    const QString own = fractions.text;
+    ASSERT_TRUE(own.contains(QStringLiteral("Fraktion"))) << own.toStdString();
+
+    // The other workbench's run holds the folder's exchange files.
+    const fs::path input = work.path() / "TO_BATCH.DAT";
+    const std::string inputBefore = ReadAll(input);
+    {
+        wbcore::ExchangeLock other;
+        std::string refusal;
+        ASSERT_TRUE(other.Take(work.path(), "OSTRELBATCH", refusal)) << refusal;
+        Child<QLineEdit>(w, "txtKol(0)")->setText(" 100");
+        QTest::mouseClick(calc, Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Ausführung nicht möglich");
+        const std::string text = ui.messages[0].text;
+        EXPECT_EQ(text.rfind("Im Arbeitsordner " + work.path().string() +
+                                 " rechnet gerade OSTRELBATCH für eine andere Sitzung (Prozess " +
+                                 std::to_string(::getpid()) + ", gestartet ",
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("Bitte warten Sie, bis diese Rechnung beendet ist"), std::string::npos)
+            << text;
+        EXPECT_EQ(ReadAll(input), inputBefore);
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_EQ(ws.BatchStageCount, 10);
+    }
+    // The other run has ended and left its own result in the folder.
+    const fs::path result = common::FindFileNoCase(work.path(), "from_batch.dat");
+    ASSERT_FALSE(result.empty());
+    std::string other = ReadAll(result);
+    const std::size_t at = other.find("Fraktion(");
+    ASSERT_NE(at, std::string::npos);
+    other.replace(other.find("x( 1)=", at) + 6, 11, "  .89932E+00");
+    std::ofstream(result, std::ios::binary | std::ios::trunc) << other;
+    fractions.text.clear();
+    QTest::mouseClick(list, Qt::LeftButton);
+    EXPECT_EQ(fractions.text, own);
+}
+
+// The program folder is only read: an input file name in the work folder
+// that leads to a file of it, by a hard or a symbolic link, is refused with
+// the file named; that file stays as it was, and the program is not run.
+TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    Folder prog;
+    fs::create_directories(prog.path() / "help");
+    {
+        std::ofstream s(prog.path() / "ostrelbatch");
+        s << "#!/bin/sh\ntouch gelaufen\n";
+    }
+    fs::permissions(prog.path() / "ostrelbatch", fs::perms::owner_all);
+    std::ofstream(prog.path() / "ounif1.par") << "Parameter\n";
+    std::ofstream(prog.path() / "help" / "KIJ_PR.DAT") << "kij\n";
+    ws.thermo.models.ProgramDir = prog.path().string();
+    wbcore::ProtectProgramFolder(ws);  // as start-up does
+    const fs::path input = work.path() / "TO_BATCH.DAT";
+    struct Case {
+        const char* what;
+        fs::path target;
+        bool hard;
+    };
+    const Case cases[] = {{"hard link", prog.path() / "ounif1.par", true},
+                          {"symbolic link", prog.path() / "help" / "KIJ_PR.DAT", false}};
+    wb::frmBatchDist w;
+    for (const Case& c : cases) {
+        fs::remove(input);
+        if (c.hard)
+            fs::create_hard_link(c.target, input);
+        else
+            fs::create_symlink(c.target, input);
+        const std::string before = ReadAll(c.target);
+        ui.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].title, "File TO_BATCH.DAT");
+        EXPECT_EQ(ui.messages[0].text, "Die Datei " + input.string() +
+                                           " konnte nicht geschrieben werden:\r\nSie ist " +
+                                           c.target.string() + " im Programmordner " +
+                                           prog.path().string() + ", der nur gelesen wird.")
+            << c.what;
+        EXPECT_EQ(ReadAll(c.target), before) << c.what;
+        EXPECT_FALSE(fs::exists(work.path() / "gelaufen")) << c.what;
+    }
+    common::SetReadOnlyTree({});
+}
+
+// A fit that ends without a result says so, and why where the program said it.
+TEST_F(Frontends, FitWithoutResultSaysWhy) {
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    Folder prog;
+    struct Case {
+        const char* script;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"echo ' Messpunkt 5 in >to_fit.dat< nicht lesbar ! Zeile 61: y fehlt.'; exit 2",
+         "GRADUX hat ohne Ergebnis geendet (Rückgabewert 2):\r\nMesspunkt 5 in >to_fit.dat< "
+         "nicht lesbar ! Zeile 61: y fehlt."},
+        {"kill -9 $$",
+         "GRADUX hat ohne Ergebnis geendet: Das Programm wurde beendet, bevor es sein Ergebnis "
+         "schrieb (von außen beendet oder abgestürzt)."},
+        {"exit 0",
+         "GRADUX hat ohne Ergebnis geendet: Seine Ergebnisdatei FROM_FIT.DAT fehlt oder ist "
+         "unvollständig."},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream s(prog.path() / "gradux");
+            s << "#!/bin/sh\n" << c.script << "\n";
+        }
+        fs::permissions(prog.path() / "gradux", fs::perms::owner_all);
+        ws.thermo.models.ProgramDir = prog.path().string();
+        wb::frmFitting dlg;
+        ui.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(dlg, "cmdStart"), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << c.script;
+        EXPECT_EQ(ui.messages[0].title, "Kein Ergebnis erhalten");
+        EXPECT_EQ(ui.messages[0].text, c.text);
+        EXPECT_FALSE(dlg.ResultShown());
+    }
 }
 
 }  // namespace

@@ -946,26 +946,45 @@ TEST_F(MainWindow, ProjectsFindTheirDatabankTheNextDay) {
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
-// A project comment longer than a project line may be is asked again with
-// the reason; the file gets the comment given then.
-TEST_F(MainWindow, AnOverlongProjectCommentIsAskedAgain) {
+// A project comment is kept whole, however long: typed, or loaded with a
+// project and saved under a new name. One longer than the input box shows is
+// saved unchanged when the user says so, told its length; else its start is
+// offered for editing.
+TEST_F(MainWindow, ALongProjectCommentIsKeptWhole) {
     openSampleBank();
     chooseMixture({"Aceton", "Wasser"});
-    const fs::path project = work_.path() / "k.OSC";
-    ui_.files.push_back(project.string());
+    const fs::path typed = work_.path() / "k.OSC";
+    ui_.files.push_back(typed.string());
     ui_.inputs.push_back(std::string(5000, 'x'));
-    ui_.inputs.push_back(std::string(4096, 'y'));
     ui_.messages.clear();
     menu("mnuSaveProject")->trigger();
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].title, "Kommentar zu lang");
-    EXPECT_EQ(ui_.messages[0].text,
-              "Der Kommentar hat 5000 Zeichen, höchstens 4096 sind möglich.\r\nBitte kürzen Sie "
-              "ihn.");
-    const std::vector<std::string> lines = readLines(project);
+    EXPECT_TRUE(ui_.messages.empty());
+    std::vector<std::string> lines = readLines(typed);
     ASSERT_GT(lines.size(), 2u);
-    EXPECT_EQ(lines[1], std::string(4096, 'y'));
+    EXPECT_EQ(lines[1], std::string(5000, 'x'));
+
+    // A comment of 1 MB, as a project loaded through the preview brings it.
+    const std::string longComment = std::string(1 << 20, 'K');
+    WS().ProjectComment = longComment;
+    for (const bool keep : {true, false}) {
+        const fs::path copy = work_.path() / (keep ? "ganz.OSC" : "gekuerzt.OSC");
+        ui_.files.push_back(copy.string());
+        ui_.answers.push_back(keep ? wbcore::Answer::Yes : wbcore::Answer::No);
+        if (!keep) ui_.inputs.push_back(std::string(4096, 'K') + " bearbeitet");
+        ui_.questions.clear();
+        menu("mnuSaveProject")->trigger();
+        ASSERT_EQ(ui_.questions.size(), 1u) << keep;
+        EXPECT_EQ(ui_.questions[0].second,
+                  "Der Kommentar hat 1048576 Zeichen, mehr als das Eingabefeld zeigt.\r\n"
+                  "<Ja> = den ganzen Kommentar unverändert speichern\r\n"
+                  "<Nein> = die ersten 4096 Zeichen bearbeiten; der Rest entfällt");
+        lines = readLines(copy);
+        ASSERT_GT(lines.size(), 2u);
+        EXPECT_EQ(lines[1], keep ? longComment : std::string(4096, 'K') + " bearbeitet") << keep;
+        WS().ProjectComment = longComment;
+    }
     EXPECT_TRUE(ui_.inputs.empty());
+    EXPECT_TRUE(ui_.answers.empty());
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

@@ -483,9 +483,9 @@ TEST_F(OpenDialog, GivenNameIsPreviewedBeforeAnyClick) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-// A comment line of 16 MB (written by another program) is shown and taken
-// shortened to the length of any other project line, so that the preview
-// lays out no megabytes; the label says so.
+// A comment line of 16 MB (written by another program) is shown shortened
+// to the length of any other project line, so that the preview lays out no
+// megabytes; the label says so. Taken, it is whole, unless edited.
 TEST_F(OpenDialog, OverlongCommentIsShortenedInThePreview) {
     writeFile(dir.path() / "proj" / "LONG.OSC",
               {"12.03.24", std::string(1 << 24, 'K'), "PROJ.Z05", "0", "2", "64-17-5", "67-64-1"});
@@ -500,8 +500,8 @@ TEST_F(OpenDialog, OverlongCommentIsShortenedInThePreview) {
         EXPECT_EQ(text(dlg, "Text2"), QString(4096, QLatin1Char('K')));
         EXPECT_EQ(Child<QLabel>(&dlg, "Label2")->text(), "Dateikommentar (editierbar, gekürzt):");
         EXPECT_EQ(Child<QLabel>(&dlg, "Label2")->toolTip(),
-                  " Der Kommentar hat 16777216 Zeichen; gezeigt und übernommen werden die "
-                  "ersten 4096. ");
+                  " Der Kommentar hat 16777216 Zeichen; gezeigt werden die ersten 4096. "
+                  "Übernommen wird der ganze Kommentar, solange Sie ihn hier nicht ändern. ");
         EXPECT_EQ(text(dlg, "Text1"), QString("Ethanol;Alkohol").leftJustified(40) + "\n" +
                                           QString("Aceton").leftJustified(40) + "\n");
         wbtest::Shot(&dlg, QStringLiteral("frmCmnDlg_long_comment.png"));
@@ -509,8 +509,19 @@ TEST_F(OpenDialog, OverlongCommentIsShortenedInThePreview) {
     });
     ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
     EXPECT_EQ(name, "LONG.OSC");
-    EXPECT_EQ(wb::WS().ProjectComment, std::string(4096, 'K'));
+    EXPECT_EQ(wb::WS().ProjectComment, std::string(1 << 24, 'K'));
     EXPECT_TRUE(ui.boxes.empty());
+    // Edited in the preview, the comment is what the box holds.
+    driveDialog([&](wb::frmCmnDlg& dlg) {
+        select(dlg, "LONG.OSC");
+        auto* box = Child<QPlainTextEdit>(&dlg, "Text2");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        Child<QPushButton>(&dlg, "cmdOpenOK")->click();
+    });
+    ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
+    EXPECT_EQ(wb::WS().ProjectComment, std::string(4096, 'K') + "!");
 }
 
 TEST_F(OpenDialog, PreviewChangesNoSessionStateWhenCancelled) {
@@ -690,9 +701,17 @@ TEST_F(OpenDialog, DoubleClickAcceptsEscapeCancelsHelpByMode) {
     }
 }
 
+// The file is deleted after the question; a file of the program folder is
+// never deleted.
 TEST_F(OpenDialog, DeleteAsksFirst) {
+    // Projects of the work folder (the fixture's project folder lies in the
+    // program folder).
+    const fs::path own = dir.path() / "work" / "eigene";
+    fs::create_directories(own);
+    for (const char* f : {"EMPTY.OSC", "GOOD.OSC"})
+        fs::copy_file(dir.path() / "proj" / f, own / f);
     wb::frmCmnDlg dlg;
-    dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
+    dlg.Prepare("", own.string(), "*.OSC", "Projekt laden");
     select(dlg, "EMPTY.OSC");
     auto* list = Child<QListWidget>(&dlg, "filOpenList");
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -702,13 +721,24 @@ TEST_F(OpenDialog, DeleteAsksFirst) {
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0], "File EMPTY.OSC wirklich löschen?");
     EXPECT_EQ(ui.questionTitles[0], "Löschen von Dateien bestätigen");
-    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "EMPTY.OSC"));
+    EXPECT_TRUE(fs::exists(own / "EMPTY.OSC"));
 
     ui.answers = {true};
     QApplication::sendEvent(list, &del);
-    EXPECT_FALSE(fs::exists(dir.path() / "proj" / "EMPTY.OSC"));
+    EXPECT_FALSE(fs::exists(own / "EMPTY.OSC"));
     EXPECT_FALSE(files(dlg).contains("EMPTY.OSC"));
-    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "GOOD.OSC"));
+    EXPECT_TRUE(fs::exists(own / "GOOD.OSC"));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // In the program folder the answer "Ja" deletes nothing; a box says why.
+    wb::frmCmnDlg inProgram;
+    inProgram.Prepare("", projDir(), "*.OSC", "Projekt laden");
+    select(inProgram, "EMPTY.OSC");
+    ui.answers = {true};
+    QApplication::sendEvent(Child<QListWidget>(&inProgram, "filOpenList"), &del);
+    EXPECT_TRUE(fs::exists(dir.path() / "proj" / "EMPTY.OSC"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("im Programmordner"), std::string::npos) << ui.boxes[0].text;
 }
 
 // --- Tips window ---

@@ -81,4 +81,30 @@ TEST(ExternalProgram, MissingOrRelativeProgramIsNotStarted) {
     EXPECT_EQ(platform::ProgramFile(PROCESS_TEST_CHILD_DIR, "gradux.exe"), "");
 }
 
+// A console program's messages come back with the result, and its input is
+// empty: one that waits for a line goes on at once. A program ended by a
+// signal is told apart from one that ended with a code.
+TEST(ExternalProgram, OutputIsKeptAndInputIsEmpty) {
+    Folder f;
+    const fs::path script = f.path() / "konsole";
+    {
+        std::ofstream s(script);
+        s << "#!/bin/sh\necho ' Meldung auf stdout'\nread zeile\necho \"gelesen:$zeile.\"\n"
+             "echo 'Meldung auf stderr' >&2\nexit 4\n";
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    auto r = platform::RunAndWait(script.string(), f.path().string(), 20000);
+    ASSERT_EQ(r.status, platform::RunStatus::Finished);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.output, " Meldung auf stdout\ngelesen:.\nMeldung auf stderr\n");
+    {
+        std::ofstream s(script, std::ios::trunc);
+        s << "#!/bin/sh\nkill -9 $$\n";
+    }
+    r = platform::RunAndWait(script.string(), f.path().string(), 20000);
+    ASSERT_EQ(r.status, platform::RunStatus::Finished);
+    EXPECT_TRUE(r.crashed);
+}
+
 }  // namespace

@@ -1,0 +1,122 @@
+#include "exchangerun.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+#include "common/textfile.h"
+#include "filetext.h"
+
+namespace fs = std::filesystem;
+
+namespace wbcore {
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string ClockTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+    return buf;
+}
+
+}  // namespace
+
+ExchangeLock::~ExchangeLock() {
+    if (fd_ < 0) return;
+    std::error_code ec;
+    fs::remove(about_, ec);
+    ::close(fd_);  // releases the lock
+}
+
+bool ExchangeLock::Take(const fs::path& folder, const std::string& program, std::string& refusal) {
+    refusal.clear();
+    const std::string stem = "." + Lower(program);
+    const fs::path lock = folder / (stem + ".lock");
+    about_ = folder / (stem + ".run");
+    std::error_code ec;
+    // A folder where no lock can be made is one where no input file can be
+    // written either: the writer of the input says why.
+    if (!common::MayWrite(lock, ec)) return true;
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK) return true;
+        std::string who;
+        std::vector<std::string> lines;
+        if (ReadAnsiLines(about_, lines) && !lines.empty()) who = " (" + lines[0] + ")";
+        refusal = "Im Arbeitsordner " + folder.string() + " rechnet gerade " + program +
+                  " für eine andere Sitzung" + who +
+                  ".\r\nIhre Ein- und Ausgabedateien haben dort feste Namen: Bitte warten Sie, "
+                  "bis diese Rechnung beendet ist, und starten Sie dann erneut.";
+        return false;
+    }
+    fd_ = fd;
+    // Who holds it, for the one refused: written whole or not at all.
+    WriteAnsiFile(about_,
+                  "Prozess " + std::to_string(::getpid()) + ", gestartet " + ClockTime() + "\r\n",
+                  ec);
+    return true;
+}
+
+std::string ConsoleMessage(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) lines.push_back(line.substr(first));
+        start = end + 1;
+    }
+    // A message box of the text console: "[caption] text -> OK".
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const std::string& l = *it;
+        const std::size_t close = l.find("] ");
+        if (l.empty() || l[0] != '[' || close == std::string::npos) continue;
+        std::string text = TrimBlanks(l.substr(1, close - 1)) + " " + l.substr(close + 2);
+        if (const std::size_t arrow = text.rfind(" -> "); arrow != std::string::npos)
+            text.erase(arrow);
+        return TrimBlanks(text);
+    }
+    std::string last;
+    const std::size_t from = lines.size() > 4 ? lines.size() - 4 : 0;
+    for (std::size_t k = from; k < lines.size(); ++k)
+        last += (last.empty() ? "" : "\r\n") + lines[k];
+    return last;
+}
+
+std::string EndedWithoutResult(const std::string& program, bool crashed, int exitCode,
+                               const std::string& output, const std::string& resultFile) {
+    const std::string head = program + " hat ohne Ergebnis geendet";
+    if (crashed)
+        return head +
+               ": Das Programm wurde beendet, bevor es sein Ergebnis schrieb (von außen "
+               "beendet oder abgestürzt).";
+    const std::string message = ConsoleMessage(output);
+    if (exitCode != 0)
+        return head + " (Rückgabewert " + std::to_string(exitCode) + ")" +
+               (message.empty() ? std::string(".") : ":\r\n" + message);
+    return head + ": Seine Ergebnisdatei " + resultFile + " fehlt oder ist unvollständig." +
+           (message.empty() ? std::string() : "\r\n" + message);
+}
+
+}  // namespace wbcore
