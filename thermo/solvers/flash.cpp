@@ -789,8 +789,10 @@ float StableOrFound(ThermoState& st, SplitSought what, float result, double T, d
 
 }  // namespace
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
-                    ThreePhaseRec* ThreePhase) {
+namespace {
+
+float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+                ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -809,8 +811,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
 
-float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
-                    double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -828,8 +830,6 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });
 }
 
-namespace {
-
 // gamma-phi binary with a gap (XA < x2 < XB) at T: the split at T and P whose
 // liquid lies outside the gap and whose tie line passes the feed. Its liquid
 // has the bubble pressure P at T: sign changes on a grid of each branch,
@@ -841,8 +841,7 @@ float StableSplitEta(ThermoState& st, double T, double P, const std::vector<doub
     auto excess = [&](double x2, std::vector<double>& K) -> double {
         const std::vector<double> x{0.0, 1 - x2, x2}, ys(3, 0.0);
         double Tl = T, vl = 0, vv = 0;
-        const double p =
-            BubblePointP(st, Tl, x, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+        const double p = BubblePointP(st, Tl, x, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
         if (!(p > 0)) return NAN;
         K.assign(w.KValues.begin(), w.KValues.begin() + 3);
         return p / P - 1;
@@ -1040,8 +1039,10 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 
 }  // namespace
 
-float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
-                    ThreePhaseRec* ThreePhase) {
+namespace {
+
+float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double>& Feed,
+                   ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0) || !(P > 0)) return -1;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -1063,6 +1064,46 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         return kFeedInMiscibilityGap;
     }
     return -1;
+}
+
+// A split found is returned only where it passes VerifySplit: one whose
+// liquid splits is "in the gap", any other that fails is none.
+float Checked(ThermoState& st, float result, float none, double T, double P, double EtaV,
+              const std::vector<double>& Feed) {
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    switch (VerifySplit(st, T, P, EtaV, Z)) {
+        case SplitVerdict::Stable:
+            return result;
+        case SplitVerdict::LiquidSplits:
+            ++st.work.SplitsRefused;
+            return kFeedInMiscibilityGap;
+        default:
+            ++st.work.SplitsRefused;
+            return none;
+    }
+}
+
+}  // namespace
+
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+                    ThreePhaseRec* ThreePhase) {
+    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
+    if (!(p > 0)) return p;
+    return Checked(st, p, 0, T, p, EtaV, Feed);
+}
+
+float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                    double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
+    if (!(T > 0)) return T;
+    return Checked(st, T, 0, T, P, EtaV, Feed);
+}
+
+float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
+                    ThreePhaseRec* ThreePhase) {
+    const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
+    if (!(eta >= 0)) return eta;
+    return Checked(st, eta, -1, T, P, eta, Feed);
 }
 
 }  // namespace thermo

@@ -134,6 +134,32 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
                     ThreePhaseRec* ThreePhase = nullptr);
 
+// --- The check of a split ------------------------------------------------------
+
+// Whether the phase x at T and P is unstable by the tangent-plane test
+// (Michelsen's substitution from vapour- and liquid-like trials and trials
+// rich in each component): phi-phi with the equation of state, x taken on
+// the root of its phase; gamma-phi a liquid by LiquidUnstable, a vapour
+// against liquid trials of the activity model.
+bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour);
+
+enum class SplitVerdict {
+    Stable,          // an equilibrium of two stable phases
+    LiquidSplits,    // an equilibrium whose liquid forms two liquids
+    VapourUnstable,  // an equilibrium whose vapour condenses to another liquid
+    NoEquilibrium    // phases that are one, unequal fugacities, or no balance
+};
+
+// The check of the split in LiquidComposition and VapourComposition of the
+// feed Z at T, P and EtaV: the phases differ, K x = y to 2e-5 with the
+// fugacities of the phases as they are, the material balance closes to
+// 1e-6, both phases are stable. Every T-p-eta(V) calculation of a feed
+// passes it before it returns a split; SplitsRefused counts those it turns
+// away (to kFeedInMiscibilityGap where the liquid splits, else to no
+// result).
+SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
+                         const std::vector<double>& Z);
+
 // --- Dew points (gamma-phi) ----------------------------------------------------
 
 // Dew pressure of the vapour Y at T; P0 etc. must belong to T. 0 when none.
