@@ -198,6 +198,10 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
     if (static_cast<int>(w.LiquidComposition.size()) <= n ||
         static_cast<int>(w.VapourComposition.size()) <= n)
         return SplitVerdict::NoEquilibrium;
+    // gamma-phi: no vapour pressure is a saturation at or above every
+    // critical temperature (no bubble point there either).
+    if (st.models.PhiPhiConcept == 0 && st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax)
+        return SplitVerdict::NoEquilibrium;
     const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
     double diff = 0, bal = 0;
     for (int i = 1; i <= n; ++i) {
