@@ -1067,20 +1067,44 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
 }
 
 // A split found is returned only where it passes VerifySplit: one whose
-// liquid splits is "in the gap", any other that fails is none.
-float Checked(ThermoState& st, float result, float none, double T, double P, double EtaV,
-              const std::vector<double>& Feed) {
-    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
-    switch (VerifySplit(st, T, P, EtaV, Z)) {
-        case SplitVerdict::Stable:
-            return result;
-        case SplitVerdict::LiquidSplits:
-            ++st.work.SplitsRefused;
-            return kFeedInMiscibilityGap;
-        default:
-            ++st.work.SplitsRefused;
-            return none;
+// liquid splits is "in the gap". Any other that fails is settled once by
+// Newton steps on the whole equilibrium from its phases (a search that
+// stopped on its step before its phases had); what then fails is none.
+float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
+              double EtaV, const std::vector<double>& Feed) {
+    const int n = st.mix.NumComponents;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, n);
+    SplitVerdict v = VerifySplit(st, T, P, EtaV, Z);
+    if (v == SplitVerdict::Stable) return result;
+    if (v != SplitVerdict::LiquidSplits) {
+        WorkArrays& w = st.work;
+        const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+        std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : 1.0;
+        double Ts = T, ps = P, e = EtaV;
+        short status = 0, warn = 0;
+        if (st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, T, status, warn);
+        bool ok = status == 0;
+        if (ok && what == SplitSought::Eta) {
+            ok = solverdetail::SettleEta(st, Z, T, P, e, K);
+            if (ok) Flash(st).CloseBalance(Z, e);
+        } else if (ok) {
+            ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K);
+        }
+        if (ok) {
+            const float r = what == SplitSought::T   ? static_cast<float>(Ts)
+                            : what == SplitSought::P ? static_cast<float>(ps)
+                                                     : InsideZeroOne(e);
+            v = VerifySplit(st, what == SplitSought::T ? r : T, what == SplitSought::P ? r : P,
+                            what == SplitSought::Eta ? r : EtaV, Z);
+            if (v == SplitVerdict::Stable) return r;
+        } else {
+            w.LiquidComposition = x;
+            w.VapourComposition = y;
+        }
     }
+    ++st.work.SplitsRefused;
+    return v == SplitVerdict::LiquidSplits ? kFeedInMiscibilityGap : none;
 }
 
 }  // namespace
@@ -1089,21 +1113,21 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
                     ThreePhaseRec* ThreePhase) {
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
     if (!(p > 0)) return p;
-    return Checked(st, p, 0, T, p, EtaV, Feed);
+    return Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
 }
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
     if (!(T > 0)) return T;
-    return Checked(st, T, 0, T, P, EtaV, Feed);
+    return Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed);
 }
 
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
     if (!(eta >= 0)) return eta;
-    return Checked(st, eta, -1, T, P, eta, Feed);
+    return Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed);
 }
 
 }  // namespace thermo

@@ -112,7 +112,10 @@ bool BinaryThreePhaseAtP(ThermoState& st, double P, double TNear, ThreePhaseRec&
 
 // --- T-p-eta(V) of a feed Z ----------------------------------------------------
 // A result is returned only when the split function vanishes and the phases
-// in LiquidComposition and VapourComposition close the material balance.
+// in LiquidComposition and VapourComposition pass VerifySplit (below): a
+// split whose liquid splits (phi-phi: by the equation of state) is
+// kFeedInMiscibilityGap, any other that fails it no result; gamma-phi has
+// none at or above the largest critical temperature.
 // gamma-phi: a split whose liquid is unstable (LiquidUnstable), or a feed that
 // finds none and is itself unstable at its bubble point, is no vapour-liquid
 // equilibrium: the result is then kFeedInMiscibilityGap, and for a binary
@@ -164,7 +167,8 @@ SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
 
 // Dew pressure of the vapour Y at T; P0 etc. must belong to T. 0 when none.
 float DewPointP(ThermoState& st, double T, const std::vector<double>& Y);
-// Dew temperature of the vapour Y at P; TStart < 1 lets it choose. 0 when none.
+// Dew temperature of the vapour Y at P; TStart < 1 lets it choose. 0 when none
+// (also at or above the largest critical temperature, as BubblePointP).
 float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double TStart);
 
 struct PointResultRec {

@@ -19,6 +19,7 @@ namespace {
 // on: an equilibrium phase of the split itself comes back at 0 to the
 // precision of the paths (1e-7).
 constexpr double kTrialTol = 1e-6;
+constexpr double kDeepTol = 1e-3;
 constexpr double kFugacityTol = 2e-5;  // |K x - y| and |sum K x - 1|
 constexpr double kBalanceTol = 1e-6;
 constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
@@ -28,7 +29,7 @@ constexpr double kPartner = 1e-3;   // a trial this close to the other phase is 
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
 // vapour); false where there is none.
 bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
-              std::vector<double>& lnPhi) {
+              std::vector<double>& lnPhi, int* chosen = nullptr) {
     const int n = st.mix.NumComponents;
     Matrix<double> X(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
@@ -43,9 +44,11 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
             continue;
         double g = 0;
         for (int i = 1; i <= n; ++i) g += w[i] * ln[i];
-        if (std::isfinite(g) && g < best) {
+        // The liquid root where both give the same energy (one root).
+        if (std::isfinite(g) && (!std::isfinite(best) || g < best - 1e-12 * std::fabs(best))) {
             best = g;
             lnPhi = ln;
+            if (chosen) *chosen = ph;
         }
     }
     return std::isfinite(best);
@@ -73,7 +76,11 @@ std::vector<std::vector<double>> Trials(const ThermoState& st, double T, double 
         trials.push_back(up);
         trials.push_back(down);
     }
-    for (int k = 1; k <= n; ++k) {
+    // A binary: trials across the whole range, for gaps of shallow minima.
+    if (n == 2)
+        for (double w2 : {0.02, 0.1, 0.25, 0.5, 0.75, 0.9, 0.98})
+            trials.push_back({0.0, 1 - w2, w2});
+    for (int k = 1; k <= n && n > 2; ++k) {
         if (!(x[k] < 0.98)) continue;
         std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
         for (int i = 1; i <= n; ++i) w[i] = i == k ? 0.98 : 0.02 * x[i] / (1 - x[k]);
@@ -89,10 +96,18 @@ std::vector<std::vector<double>> Trials(const ThermoState& st, double T, double 
 // precision) proves nothing.
 template <class LnCoeff>
 bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<double>& x,
-                const std::vector<double>& d, const std::vector<double>* partner, LnCoeff lnCoeff) {
+                const std::vector<double>& d, const std::vector<double>* partner,
+                std::vector<double>* found, LnCoeff lnCoeff) {
     const int n = st.mix.NumComponents;
     std::vector<double> c, w(static_cast<std::size_t>(n) + 1);
+    auto farFrom = [&](const std::vector<double>* other) {
+        double far = other ? 0.0 : 1.0;
+        for (int i = 1; other && i <= n; ++i) far = std::max(far, std::fabs(w[i] - (*other)[i]));
+        return far > kPartner;
+    };
     for (std::vector<double> W : Trials(st, T, P, x)) {
+        double tm = 1;
+        bool settled = false;
         for (int it = 0; it < 150; ++it) {
             double s = 0;
             for (int i = 1; i <= n; ++i) s += W[i];
@@ -100,7 +115,8 @@ bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<dou
             for (int i = 1; i <= n; ++i) w[i] = W[i] / s;
             w[0] = 0;
             if (!lnCoeff(w, c)) break;
-            double tm = 1, change = 0, back = 0;
+            double change = 0, back = 0;
+            tm = 1;
             for (int i = 1; i <= n; ++i) {
                 if (!std::isfinite(d[i])) continue;
                 if (W[i] > 0) tm += W[i] * (std::log(W[i]) + c[i] - d[i] - 1);
@@ -113,13 +129,22 @@ bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<dou
                 W[i] = v;
             }
             if (!std::isfinite(tm)) break;
-            if (tm < -kTrialTol) {
-                double far = partner ? 0.0 : 1.0;
-                for (int i = 1; partner && i <= n; ++i)
-                    far = std::max(far, std::fabs(w[i] - (*partner)[i]));
-                if (far > kPartner) return true;
+            // Far below the plane: proof at once. Near it only a trial that
+            // has settled away from both phases of the split counts (near
+            // a critical point the plane is flat to the split's precision).
+            if (tm < -kDeepTol && farFrom(partner) && farFrom(&x)) {
+                if (found) *found = w;
+                return true;
             }
-            if (change < 1e-12 || back < 1e-8) break;
+            if (back < 1e-8) break;  // back at the phase itself
+            if (change < 1e-12) {
+                settled = true;
+                break;
+            }
+        }
+        if (settled && tm < -kTrialTol && farFrom(partner) && farFrom(&x)) {
+            if (found) *found = w;
+            return true;
         }
     }
     return false;
@@ -139,8 +164,9 @@ bool VapourCorrections(ThermoState& st, double T, double P, const std::vector<do
     return status != -1 && CalcVapourCorrection(st, phi, T, P, corr) == 0;
 }
 
+// found (where given) gets the trial phase below the plane.
 bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour,
-              const std::vector<double>* partner) {
+              const std::vector<double>* partner, std::vector<double>* found = nullptr) {
     const int n = st.mix.NumComponents;
     if (n < 2 || static_cast<int>(x.size()) <= n || !(T > 0) || !(P > 0)) return false;
     std::vector<double> d(static_cast<std::size_t>(n) + 1, -INFINITY);
@@ -149,7 +175,7 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
         if (!EosLnPhi(st, T, P, x, vapour ? 1 : 0, ln)) return false;
         for (int i = 1; i <= n; ++i)
             if (x[i] > 0) d[i] = std::log(x[i]) + ln[i];
-        return TrialBelow(st, T, P, x, d, partner,
+        return TrialBelow(st, T, P, x, d, partner, found,
                           [&](const std::vector<double>& w, std::vector<double>& c) {
                               return EosLnPhi(st, T, P, w, -1, c);
                           });
@@ -165,7 +191,7 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
     for (int i = 1; i <= n; ++i)
         if (x[i] > 0) d[i] = std::log(x[i]);
     std::vector<double> g;
-    return TrialBelow(st, T, P, x, d, partner,
+    return TrialBelow(st, T, P, x, d, partner, found,
                       [&](const std::vector<double>& w, std::vector<double>& c) {
                           std::vector<double> ws = w;
                           short s = 0;
@@ -233,11 +259,20 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
     }
     if (!(std::fabs(sum - 1) < kFugacityTol) || !(dev < kFugacityTol))
         return SplitVerdict::NoEquilibrium;
+    // Both phases share one tangent plane. phi-phi: a liquid-like trial below
+    // it (the smaller root the stable one) is a second liquid.
     SplitVerdict v = SplitVerdict::Stable;
-    if (Unstable(st, T, P, x, false, &y))
-        v = SplitVerdict::LiquidSplits;
-    else if (Unstable(st, T, P, y, true, &x))
-        v = SplitVerdict::VapourUnstable;
+    std::vector<double> trial, ln;
+    auto liquidLike = [&] {
+        int root = 1;
+        return st.models.PhiPhiConcept == 0 ||
+               (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0);
+    };
+    if (Unstable(st, T, P, x, false, &y, &trial))
+        v = liquidLike() ? SplitVerdict::LiquidSplits : SplitVerdict::NoEquilibrium;
+    else if (Unstable(st, T, P, y, true, &x, &trial))
+        v = st.models.PhiPhiConcept != 0 && liquidLike() ? SplitVerdict::LiquidSplits
+                                                         : SplitVerdict::VapourUnstable;
     w.LiquidComposition = x;
     w.VapourComposition = y;
     return v;
