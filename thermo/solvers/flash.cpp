@@ -1080,7 +1080,8 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
         WorkArrays& w = st.work;
         const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
         std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
-        for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : 1.0;
+        // (A fraction that underflowed to 0 keeps a K-value far below 1.)
+        for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 ? std::max(y[i] / x[i], 1e-300) : 1.0;
         double Ts = T, ps = P, e = EtaV;
         short status = 0, warn = 0;
         if (st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, T, status, warn);

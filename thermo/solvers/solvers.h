@@ -154,7 +154,7 @@ enum class SplitVerdict {
 };
 
 // The check of the split in LiquidComposition and VapourComposition of the
-// feed Z at T, P and EtaV: the phases differ, K x = y to 2e-5 with the
+// feed Z at T, P and EtaV: the phases differ, K x = y to 1e-3 with the
 // fugacities of the phases as they are, the material balance closes to
 // 1e-6, both phases are stable. Every T-p-eta(V) calculation of a feed
 // passes it before it returns a split; SplitsRefused counts those it turns

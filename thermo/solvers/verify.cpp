@@ -20,7 +20,9 @@ namespace {
 // precision of the paths (1e-7).
 constexpr double kTrialTol = 1e-6;
 constexpr double kDeepTol = 1e-3;
-constexpr double kFugacityTol = 2e-5;  // |K x - y| and |sum K x - 1|
+// |K x - y| and |sum K x - 1|: the T paths stop on a step of 1e-3 K, and
+// ln K moves by up to 1 per kelvin in a cold mixture.
+constexpr double kFugacityTol = 1e-3;
 constexpr double kBalanceTol = 1e-6;
 constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
 constexpr double kPartner = 1e-3;   // a trial this close to the other phase is that phase
