@@ -108,6 +108,10 @@ bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<dou
         return far > kPartner;
     };
     for (std::vector<double> W : Trials(st, T, P, x)) {
+        // A component the phase lacks (or that underflowed) has no place in
+        // a trial either.
+        for (int i = 1; i <= n; ++i)
+            if (!std::isfinite(d[i])) W[i] = 0;
         double tm = 1;
         bool settled = false;
         for (int it = 0; it < 150; ++it) {

@@ -185,3 +185,50 @@ INSTANTIATE_TEST_SUITE_P(Models, WaterDecane,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// n-octane (1) / ethane (2), UNIFAC, 1 kPa: the vapour of half the feed holds
+// octane at about 1e-13, far below what the final check of a split can
+// weigh against a trial liquid; the split stands, at the reference's T.
+TEST(FinalCheck, VapourWithATraceComponent) {
+    ThermoState st;
+    ASSERT_TRUE(namedmix::TableBinary("111-65-9", "74-84-0", 21, st));
+    // Reference: at T the liquid of the binary split at p solves
+    // x2 = (1 - K1) / (K2 - K1) with K_i = gamma_i(x) p0_i / p (fixed point);
+    // eta(T) = (z2 - x2) / (y2 - x2) is bisected for 0.5.
+    const binref::GammaFn gamma = namedmix::ReferenceGamma(st);
+    const auto p0 = namedmix::ReferenceP0(st);
+    struct {
+        double T = 0, x2 = 0;
+    } s;
+    auto etaAt = [&](double T, double& x2) -> double {
+        x2 = 0.9;
+        for (int it = 0; it < 200; ++it) {
+            double g[2];
+            if (!gamma(T, x2, g)) return NAN;
+            const double K1 = g[0] * p0(T, 0) / 1.0, K2 = g[1] * p0(T, 1) / 1.0;
+            x2 = (1 - K1) / (K2 - K1);
+        }
+        double g[2];
+        gamma(T, x2, g);
+        const double y2 = g[1] * p0(T, 1) * x2;
+        return (0.95 - x2) / (y2 - x2);
+    };
+    double lo = 128.4, hi = 140;
+    double xl = 0;
+    ASSERT_LT(etaAt(lo, xl), 0.5);
+    ASSERT_GT(etaAt(hi, xl), 0.5);
+    for (int it = 0; it < 60; ++it) {
+        const double m = 0.5 * (lo + hi);
+        (etaAt(m, xl) < 0.5 ? lo : hi) = m;
+    }
+    s.T = 0.5 * (lo + hi);
+    etaAt(s.T, s.x2);
+    for (const std::vector<double>& z :
+         {std::vector<double>{0.0, 0.05, 0.95},
+          std::vector<double>{0.0, static_cast<float>(0.05), static_cast<float>(0.95)}}) {
+        double ts = 0;
+        const float T = CalcTFromPEta(st, 1.0, 0.5, z, ts, std::vector<double>(3, 0.0));
+        EXPECT_NEAR(T, s.T, 2e-3);
+        EXPECT_NEAR(st.work.LiquidComposition[2], s.x2, 2e-5);
+    }
+}
