@@ -114,7 +114,7 @@ bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<dou
             if (!std::isfinite(d[i])) W[i] = 0;
         double tm = 1;
         bool settled = false;
-        for (int it = 0; it < 150; ++it) {
+        for (int it = 0; it < 60; ++it) {
             double s = 0;
             for (int i = 1; i <= n; ++i) s += W[i];
             if (!(s > 0) || !std::isfinite(s)) break;
@@ -265,20 +265,19 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
     }
     if (!(std::fabs(sum - 1) < kFugacityTol) || !(dev < kFugacityTol))
         return SplitVerdict::NoEquilibrium;
-    // Both phases share one tangent plane. phi-phi: a liquid-like trial below
-    // it (the smaller root the stable one) is a second liquid.
+    // With equal fugacities both phases share one tangent plane: the test of
+    // the liquid's plane (trials vapour- and liquid-like, the vapour of the
+    // split itself excluded) is that of the vapour too. phi-phi: a
+    // liquid-like trial below it (the smaller root the stable one) is a
+    // second liquid.
     SplitVerdict v = SplitVerdict::Stable;
     std::vector<double> trial, ln;
-    auto liquidLike = [&] {
-        int root = 1;
-        return st.models.PhiPhiConcept == 0 ||
-               (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0);
-    };
-    if (Unstable(st, T, P, x, false, &y, &trial))
-        v = liquidLike() ? SplitVerdict::LiquidSplits : SplitVerdict::NoEquilibrium;
-    else if (Unstable(st, T, P, y, true, &x, &trial))
-        v = st.models.PhiPhiConcept != 0 && liquidLike() ? SplitVerdict::LiquidSplits
-                                                         : SplitVerdict::VapourUnstable;
+    if (Unstable(st, T, P, x, false, &y, &trial)) {
+        int root = 0;
+        v = st.models.PhiPhiConcept == 0 || (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0)
+                ? SplitVerdict::LiquidSplits
+                : SplitVerdict::VapourUnstable;
+    }
     w.LiquidComposition = x;
     w.VapourComposition = y;
     return v;
