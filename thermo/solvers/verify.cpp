@@ -80,8 +80,7 @@ std::vector<std::vector<double>> Trials(const ThermoState& st, double T, double 
     }
     // A binary: trials across the whole range, for gaps of shallow minima.
     if (n == 2)
-        for (double w2 : {0.02, 0.1, 0.25, 0.5, 0.75, 0.9, 0.98})
-            trials.push_back({0.0, 1 - w2, w2});
+        for (double w2 : {0.02, 0.5, 0.98}) trials.push_back({0.0, 1 - w2, w2});
     for (int k = 1; k <= n && n > 2; ++k) {
         if (!(x[k] < 0.98)) continue;
         std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
@@ -102,10 +101,10 @@ bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<dou
                 std::vector<double>* found, LnCoeff lnCoeff) {
     const int n = st.mix.NumComponents;
     std::vector<double> c, w(static_cast<std::size_t>(n) + 1);
-    auto farFrom = [&](const std::vector<double>* other) {
+    auto farFrom = [&](const std::vector<double>* other, double by = kPartner) {
         double far = other ? 0.0 : 1.0;
         for (int i = 1; other && i <= n; ++i) far = std::max(far, std::fabs(w[i] - (*other)[i]));
-        return far > kPartner;
+        return far > by;
     };
     for (std::vector<double> W : Trials(st, T, P, x)) {
         // A component the phase lacks (or that underflowed) has no place in
@@ -142,8 +141,9 @@ bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<dou
                 if (found) *found = w;
                 return true;
             }
-            if (back < 1e-8) break;  // back at the phase itself
-            if (change < 1e-12) {
+            // Back at the phase itself, or on the way to the other phase.
+            if (back < 1e-6 || !farFrom(partner, 10 * kPartner)) break;
+            if (change < 1e-10) {
                 settled = true;
                 break;
             }
