@@ -185,6 +185,7 @@ struct WorkArrays {
     NrtlParamCache Nrtl;
     LiquidGapCache LiquidGap;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
+    long SplitsRefused = 0;            // splits of a feed the final check turned away
 };
 
 struct ThermoState {

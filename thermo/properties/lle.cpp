@@ -1,8 +1,12 @@
 #include "thermo/properties/lle.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "thermo/properties/excess.h"
+#include "thermo/properties/gamma.h"
 
 namespace thermo {
 
@@ -125,15 +129,16 @@ void FindSpinodal(ThermoState& st, double T, double& X1, double& X2, std::string
         Msg = kMsgDoubleZero;
 }
 
-Flag CalcBinaryLLE(ThermoState& st, double T, double& XA, double& XB, std::string& Msg) {
-    Msg.clear();
-    FindSpinodal(st, T, XA, XB, Msg);
-    if (!Msg.empty()) return kFalse;
+namespace {
 
+// The common tangent by successive substitution from the spinodal XA, XB:
+// the points where GM' equals the slope, the chord through them the next
+// slope. On true XA < XB hold the points; else Msg says why.
+bool TangentBySubstitution(ThermoState& st, double T, double& XA, double& XB, std::string& Msg) {
     double ga = 0.0, gb = 0.0;
     if (!EvalGM(st, T, 1, XA, ga) || !EvalGM(st, T, 1, XB, gb)) {
         Msg = kMsgE1;
-        return kFalse;
+        return false;
     }
     double slope = (ga + gb) / 2.0;
     XA = kStartA;
@@ -144,26 +149,211 @@ Flag CalcBinaryLLE(ThermoState& st, double T, double& XA, double& XB, std::strin
         SolveGMDeriv(st, T, slope, XB, kTangentTol, sb, 1);
         if (sa != -1 || sb != -1) {
             Msg = kMsgE1;
-            return kFalse;
+            return false;
         }
         double gmA = 0.0, gmB = 0.0;
         if (!EvalGM(st, T, 0, XA, gmA) || !EvalGM(st, T, 0, XB, gmB)) {
             Msg = kMsgE1;
-            return kFalse;
+            return false;
         }
         if (std::fabs(XB - XA) < kMinGap) {
             Msg = kMsgE2;
-            return kFalse;
+            return false;
         }
         const double slopeNew = (gmB - gmA) / (XB - XA);
-        if (std::fabs(slopeNew - slope) < kSlopeTol) return kTrue;
+        if (std::fabs(slopeNew - slope) < kSlopeTol) return XA < XB;
         // Successive substitution that has not settled is no result.
         if (k > kTangentCap) {
             Msg = kMsgE3;
-            return kFalse;
+            return false;
         }
         slope = slopeNew;
     }
+}
+
+// --- Verification and the search from the whole composition range ---------
+//
+// The successive substitution above stops where the slope of its chord
+// settles; it may settle on two liquids that are one, or on a tangent that
+// other liquids lie below. A pair is taken only when both liquids have the
+// same chemical potentials (ln x_i gamma_i) and no liquid of a grid that
+// reaches x of 1e-10 at either end lies below their common tangent.
+
+constexpr double kMuTol = 1e-9;       // equal ln(x_i gamma_i) of the two liquids
+constexpr double kGridTpdTol = 1e-8;  // tangent-plane distance (in RT) counted as below
+constexpr double kDistinct = 1e-6;    // smallest x2 difference of two liquids
+constexpr int kPolishCap = 60;
+
+struct Mu {
+    double m1 = 0, m2 = 0;  // ln(x1 gamma1), ln(x2 gamma2)
+};
+
+// ln(x_i gamma_i) of the binary liquid x2 at T; false where the model fails.
+bool BinaryMu(ThermoState& st, double T, double x2, Mu& mu) {
+    if (!(x2 > 0) || !(x2 < 1)) return false;
+    std::vector<double> x{0.0, 1.0 - x2, x2}, g;
+    short status = 0;
+    CalcGamma(st, T, x, g, status);
+    if (status != 0 || g.size() < 3 || !(g[1] > 0) || !(g[2] > 0)) return false;
+    mu.m1 = std::log((1.0 - x2) * g[1]);
+    mu.m2 = std::log(x2 * g[2]);
+    return std::isfinite(mu.m1) && std::isfinite(mu.m2);
+}
+
+// The grid of the tangent-plane test: logarithmic towards both pure
+// components down to 1e-10, linear between.
+const std::vector<double>& StabilityGrid() {
+    static const std::vector<double> grid = [] {
+        std::vector<double> v;
+        for (int k = 0; k < 24; ++k) v.push_back(std::pow(10.0, -10.0 + 8.0 * k / 24));
+        for (int k = 1; k < 100; ++k) v.push_back(k / 100.0);
+        for (int k = 23; k >= 0; --k) v.push_back(1.0 - std::pow(10.0, -10.0 + 8.0 * k / 24));
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return grid;
+}
+
+// Newton on mu_i(XA) = mu_i(XB) in the variables ln(x2/x1) of each liquid.
+bool PolishPair(ThermoState& st, double T, double& XA, double& XB) {
+    auto logit = [](double x) { return std::log(x / (1.0 - x)); };
+    auto expit = [](double s) {
+        return s > 0 ? 1.0 / (1.0 + std::exp(-s)) : std::exp(s) / (1.0 + std::exp(s));
+    };
+    double s = logit(XA), t = logit(XB);
+    for (int it = 0; it < kPolishCap; ++it) {
+        const double xa = expit(s), xb = expit(t);
+        Mu a, b, ah, bh;
+        constexpr double h = 1e-7;
+        if (!BinaryMu(st, T, xa, a) || !BinaryMu(st, T, xb, b) ||
+            !BinaryMu(st, T, expit(s + h), ah) || !BinaryMu(st, T, expit(t + h), bh))
+            return false;
+        const double f1 = a.m1 - b.m1, f2 = a.m2 - b.m2;
+        XA = xa;
+        XB = xb;
+        if (std::fabs(f1) < 1e-13 && std::fabs(f2) < 1e-13) return true;
+        const double j11 = (ah.m1 - a.m1) / h, j12 = -(bh.m1 - b.m1) / h;
+        const double j21 = (ah.m2 - a.m2) / h, j22 = -(bh.m2 - b.m2) / h;
+        const double det = j11 * j22 - j12 * j21;
+        if (!(std::fabs(det) > 0) || !std::isfinite(det)) return false;
+        double ds = -(f1 * j22 - f2 * j12) / det, dt = -(j11 * f2 - j21 * f1) / det;
+        const double big = std::max(std::fabs(ds), std::fabs(dt));
+        if (!std::isfinite(big)) return false;
+        if (big > 2.0) {  // at most a factor e^2 in x2/x1 per step
+            ds *= 2.0 / big;
+            dt *= 2.0 / big;
+        }
+        s += ds;
+        t += dt;
+        if (big < 1e-12) {
+            XA = expit(s);
+            XB = expit(t);
+            return true;
+        }
+    }
+    Mu a, b;
+    return BinaryMu(st, T, XA, a) && BinaryMu(st, T, XB, b) && std::fabs(a.m1 - b.m1) < kMuTol &&
+           std::fabs(a.m2 - b.m2) < kMuTol;
+}
+
+// GM/RT of the grid liquids; false where the model fails on one of them.
+bool GridGibbs(ThermoState& st, double T, std::vector<double>& g) {
+    const std::vector<double>& grid = StabilityGrid();
+    g.resize(grid.size());
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        Mu mu;
+        if (!BinaryMu(st, T, grid[k], mu)) return false;
+        g[k] = (1.0 - grid[k]) * mu.m1 + grid[k] * mu.m2;
+    }
+    return true;
+}
+
+// Whether XA < XB are two distinct liquids of equal chemical potentials with
+// no grid liquid below their common tangent.
+bool StablePair(ThermoState& st, double T, double XA, double XB, const std::vector<double>& g) {
+    if (!(XA > 0) || !(XB < 1) || !(XB - XA > kDistinct)) return false;
+    Mu a, b;
+    if (!BinaryMu(st, T, XA, a) || !BinaryMu(st, T, XB, b)) return false;
+    if (!(std::fabs(a.m1 - b.m1) < kMuTol && std::fabs(a.m2 - b.m2) < kMuTol)) return false;
+    const std::vector<double>& grid = StabilityGrid();
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        const double w = grid[k];
+        const double plane = (1.0 - w) * a.m1 + w * a.m2;
+        if (g[k] - plane < -kGridTpdTol) return false;
+    }
+    return true;
+}
+
+// Starts for the gap from the lower convex hull of the grid's GM: the ends
+// of the hull edge that leaves the deepest grid liquid above it.
+bool HullStarts(const std::vector<double>& g, double& XA, double& XB) {
+    const std::vector<double>& x = StabilityGrid();
+    std::vector<std::size_t> hull;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        while (hull.size() >= 2) {
+            const std::size_t i = hull[hull.size() - 2], j = hull.back();
+            const double cross = (x[j] - x[i]) * (g[k] - g[i]) - (g[j] - g[i]) * (x[k] - x[i]);
+            if (cross <= 0)
+                hull.pop_back();
+            else
+                break;
+        }
+        hull.push_back(k);
+    }
+    double deepest = kGridTpdTol;
+    bool found = false;
+    for (std::size_t e = 0; e + 1 < hull.size(); ++e) {
+        const std::size_t i = hull[e], j = hull[e + 1];
+        if (j == i + 1) continue;
+        const double slope = (g[j] - g[i]) / (x[j] - x[i]);
+        for (std::size_t k = i + 1; k < j; ++k) {
+            const double d = g[k] - (g[i] + slope * (x[k] - x[i]));
+            if (d > deepest) {
+                deepest = d;
+                XA = x[i];
+                XB = x[j];
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+Flag CalcBinaryLLE(ThermoState& st, double T, double& XA, double& XB, std::string& Msg) {
+    Msg.clear();
+    FindSpinodal(st, T, XA, XB, Msg);
+    // A Gibbs energy without a concave stretch between the scan's ends has
+    // no gap.
+    if (Msg == kMsgHomogeneous) return kFalse;
+    std::string ssMsg = Msg;
+    double xa = XA, xb = XB;
+    const bool ss = Msg.empty() && TangentBySubstitution(st, T, xa, xb, ssMsg);
+    std::vector<double> g;
+    if (!GridGibbs(st, T, g)) {
+        Msg = ssMsg.empty() ? kMsgE1 : ssMsg;
+        return kFalse;
+    }
+    if (ss && PolishPair(st, T, xa, xb) && StablePair(st, T, xa, xb, g)) {
+        XA = xa;
+        XB = xb;
+        Msg.clear();
+        return kTrue;
+    }
+    // Else the stable gap from the whole range, or none.
+    if (HullStarts(g, xa, xb) && PolishPair(st, T, xa, xb)) {
+        if (xa > xb) std::swap(xa, xb);
+        if (StablePair(st, T, xa, xb, g)) {
+            XA = xa;
+            XB = xb;
+            Msg.clear();
+            return kTrue;
+        }
+    }
+    // Two liquids that are one, or a tangent with liquids below it.
+    Msg = !ssMsg.empty() ? ssMsg : kMsgE2;
+    return kFalse;
 }
 
 }  // namespace thermo

@@ -210,6 +210,18 @@ bool FindThreePhaseT(ThermoState& st, double P, double T1, double T2, double& T3
         Msg = "Berechnung fehlgeschlagen (E3)";
         return false;
     }
+    // The answer: two distinct liquids of the stable gap at T3 (CalcBinaryLLE
+    // tests both) that boil at P alike.
+    std::vector<double> xB(static_cast<std::size_t>(n) + 1, 0.0), KB;
+    xB[1] = 1 - XB;
+    xB[2] = XB;
+    short status = 0;
+    CalcKValues(st, T3, P, w.VirialB, xB, w.Gamma, w.PhiV, w.VapourCorr, KB, y, status);
+    const double gB = status == 0 ? std::log(KB[1] * xB[1] + KB[2] * xB[2]) : NAN;
+    if (!(std::fabs(g) < 1e-6) || !(std::fabs(gB) < 1e-6)) {
+        Msg = "Berechnung fehlgeschlagen (E3)";
+        return false;
+    }
     Msg.clear();
     return true;
 }

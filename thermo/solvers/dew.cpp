@@ -257,7 +257,9 @@ float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double
 
 }  // namespace
 
-float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, double TStart) {
+namespace {
+
+float DewPointTFound(ThermoState& st, double P, const std::vector<double>& YGiven, double TStart) {
     if (!VapourOk(st, YGiven) || !(P > 0)) return 0;
     const int n = st.mix.NumComponents;
     const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
@@ -321,6 +323,16 @@ float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, do
     }
     const std::vector<double> unstable = x;
     return StableDewT(st, P, Y, Td, unstable);
+}
+
+}  // namespace
+
+// As BubblePointP: no dew point at or above the largest critical
+// temperature of the mixture, where no vapour pressure is a saturation.
+float DewPointT(ThermoState& st, double P, const std::vector<double>& YGiven, double TStart) {
+    const float T = DewPointTFound(st, P, YGiven, TStart);
+    if (T > 0 && st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax) return 0;
+    return T;
 }
 
 void DewLiquidComposition(ThermoState& st, const GapState& gap, double Y2, double P, int Comp1,

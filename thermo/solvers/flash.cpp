@@ -808,8 +808,10 @@ float BubbleSplitP(ThermoState& st, double T, const std::vector<double>& Z) {
 
 }  // namespace
 
-float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
-                    ThreePhaseRec* ThreePhase) {
+namespace {
+
+float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+                ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -833,8 +835,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
 }
 
-float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
-                    double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(P > 0)) return 0;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -852,8 +854,6 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });
 }
 
-namespace {
-
 // gamma-phi binary with a gap (XA < x2 < XB) at T: the split at T and P whose
 // liquid lies outside the gap and whose tie line passes the feed. Its liquid
 // has the bubble pressure P at T: sign changes on a grid of each branch,
@@ -865,8 +865,7 @@ float StableSplitEta(ThermoState& st, double T, double P, const std::vector<doub
     auto excess = [&](double x2, std::vector<double>& K) -> double {
         const std::vector<double> x{0.0, 1 - x2, x2}, ys(3, 0.0);
         double Tl = T, vl = 0, vv = 0;
-        const double p =
-            BubblePointP(st, Tl, x, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+        const double p = BubblePointP(st, Tl, x, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
         if (!(p > 0)) return NAN;
         K.assign(w.KValues.begin(), w.KValues.begin() + 3);
         return p / P - 1;
@@ -1064,8 +1063,10 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 
 }  // namespace
 
-float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
-                    ThreePhaseRec* ThreePhase) {
+namespace {
+
+float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double>& Feed,
+                   ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
     if (!FeedOk(st, Feed) || !(T > 0) || !(P > 0)) return -1;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
@@ -1087,6 +1088,71 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
         return kFeedInMiscibilityGap;
     }
     return -1;
+}
+
+// A split found is returned only where it passes VerifySplit: one whose
+// liquid splits is "in the gap". Any other that fails is settled once by
+// Newton steps on the whole equilibrium from its phases (a search that
+// stopped on its step before its phases had); what then fails is none.
+float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
+              double EtaV, const std::vector<double>& Feed) {
+    const int n = st.mix.NumComponents;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, n);
+    SplitVerdict v = VerifySplit(st, T, P, EtaV, Z);
+    if (v == SplitVerdict::Stable) return result;
+    if (v != SplitVerdict::LiquidSplits) {
+        WorkArrays& w = st.work;
+        const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+        std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+        // (A fraction that underflowed to 0 keeps a K-value far below 1.)
+        for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 ? std::max(y[i] / x[i], 1e-300) : 1.0;
+        double Ts = T, ps = P, e = EtaV;
+        short status = 0, warn = 0;
+        if (st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, T, status, warn);
+        bool ok = status == 0;
+        if (ok && what == SplitSought::Eta) {
+            ok = solverdetail::SettleEta(st, Z, T, P, e, K);
+            if (ok) Flash(st).CloseBalance(Z, e);
+        } else if (ok) {
+            ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K);
+        }
+        if (ok) {
+            const float r = what == SplitSought::T   ? static_cast<float>(Ts)
+                            : what == SplitSought::P ? static_cast<float>(ps)
+                                                     : InsideZeroOne(e);
+            v = VerifySplit(st, what == SplitSought::T ? r : T, what == SplitSought::P ? r : P,
+                            what == SplitSought::Eta ? r : EtaV, Z);
+            if (v == SplitVerdict::Stable) return r;
+        } else {
+            w.LiquidComposition = x;
+            w.VapourComposition = y;
+        }
+    }
+    ++st.work.SplitsRefused;
+    return v == SplitVerdict::LiquidSplits ? kFeedInMiscibilityGap : none;
+}
+
+}  // namespace
+
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+                    ThreePhaseRec* ThreePhase) {
+    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
+    if (!(p > 0)) return p;
+    return Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
+}
+
+float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                    double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
+    if (!(T > 0)) return T;
+    return Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed);
+}
+
+float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,
+                    ThreePhaseRec* ThreePhase) {
+    const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
+    if (!(eta >= 0)) return eta;
+    return Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed);
 }
 
 }  // namespace thermo

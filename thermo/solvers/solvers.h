@@ -112,7 +112,10 @@ bool BinaryThreePhaseAtP(ThermoState& st, double P, double TNear, ThreePhaseRec&
 
 // --- T-p-eta(V) of a feed Z ----------------------------------------------------
 // A result is returned only when the split function vanishes and the phases
-// in LiquidComposition and VapourComposition close the material balance.
+// in LiquidComposition and VapourComposition pass VerifySplit (below): a
+// split whose liquid splits (phi-phi: by the equation of state) is
+// kFeedInMiscibilityGap, any other that fails it no result; gamma-phi has
+// none at or above the largest critical temperature.
 // gamma-phi: a split whose liquid is unstable (LiquidUnstable), or a feed that
 // finds none and is itself unstable at its bubble point, is no vapour-liquid
 // equilibrium: the result is then kFeedInMiscibilityGap, and for a binary
@@ -134,11 +137,38 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z,
                     ThreePhaseRec* ThreePhase = nullptr);
 
+// --- The check of a split ------------------------------------------------------
+
+// Whether the phase x at T and P is unstable by the tangent-plane test
+// (Michelsen's substitution from vapour- and liquid-like trials and trials
+// rich in each component): phi-phi with the equation of state, x taken on
+// the root of its phase; gamma-phi a liquid by LiquidUnstable, a vapour
+// against liquid trials of the activity model.
+bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour);
+
+enum class SplitVerdict {
+    Stable,          // an equilibrium of two stable phases
+    LiquidSplits,    // an equilibrium whose liquid forms two liquids
+    VapourUnstable,  // an equilibrium whose vapour condenses to another liquid
+    NoEquilibrium    // phases that are one, unequal fugacities, or no balance
+};
+
+// The check of the split in LiquidComposition and VapourComposition of the
+// feed Z at T, P and EtaV: the phases differ, K x = y to 1e-3 with the
+// fugacities of the phases as they are, the material balance closes to
+// 1e-6, both phases are stable. Every T-p-eta(V) calculation of a feed
+// passes it before it returns a split; SplitsRefused counts those it turns
+// away (to kFeedInMiscibilityGap where the liquid splits, else to no
+// result).
+SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
+                         const std::vector<double>& Z);
+
 // --- Dew points (gamma-phi) ----------------------------------------------------
 
 // Dew pressure of the vapour Y at T; P0 etc. must belong to T. 0 when none.
 float DewPointP(ThermoState& st, double T, const std::vector<double>& Y);
-// Dew temperature of the vapour Y at P; TStart < 1 lets it choose. 0 when none.
+// Dew temperature of the vapour Y at P; TStart < 1 lets it choose. 0 when none
+// (also at or above the largest critical temperature, as BubblePointP).
 float DewPointT(ThermoState& st, double P, const std::vector<double>& Y, double TStart);
 
 struct PointResultRec {

@@ -113,14 +113,16 @@ TEST(SolveGMDeriv, SymmetricStartAndFailures) {
 }
 
 // At 1e20 K, GM is of order 1e23 J/mol and the chord slope cannot settle to
-// 0.001 J/mol in double precision: after 500 substitutions this is a failure,
-// not a result.
-TEST(LiquidLiquidSplit, UnsettledSlopeIsFailure) {
+// 0.001 J/mol in double precision. The unsettled substitution is no result;
+// the gap comes from equal activities, which do not depend on T for this
+// model (the binodal of AsymmetricRedlichKister).
+TEST(LiquidLiquidSplit, UnsettledSlopeGivesTheEqualActivityGap) {
     ThermoState st = RedlichKister(3.0, 0.3);
     double xa = 0, xb = 0;
     std::string msg;
-    EXPECT_EQ(CalcBinaryLLE(st, 1e20, xa, xb, msg), kFalse);
-    EXPECT_EQ(msg, "Berechnung fehlgeschlagen (E3)");
+    EXPECT_EQ(CalcBinaryLLE(st, 1e20, xa, xb, msg), kTrue) << msg;
+    EXPECT_NEAR(xa, 0.0492988, 1e-6);
+    EXPECT_NEAR(xb, 0.9037522, 1e-6);
 }
 
 }  // namespace

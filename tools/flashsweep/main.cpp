@@ -13,20 +13,35 @@
 //   rounding  the 32-bit feed's answers differ from the exact feed's
 //   history   the answers of a state that computed other feeds before differ
 //             from those of a fresh state
-//   gap       the answer is "in a miscibility gap" (counted, not checked)
+//   gap       the answer is "in a miscibility gap" (counted; for a binary
+//             the sweep's own tangent-plane grid must find a liquid that
+//             splits at a temperature of the case, else "gap:unfounded")
+//   stable    binary: the liquid and the vapour of a split pass the sweep's
+//             own tangent-plane test on a grid of trial liquids (activity
+//             model, or the equation of state with the root of lower
+//             Gibbs energy)
+//   refused   splits the engine's final check turned away (counted)
+// and, over water with n-hexane ... n-dodecane and aromatics (both UNIFAC
+// models, 280-450 K), every liquid-liquid gap: two distinct liquids of
+// equal activities and no grid liquid below their tangent, and no gap
+// missed where a grid liquid is unstable; the three-phase temperature at
+// 10, 101.325 and 1,000 kPa inside the interval given, of such a gap.
 // A failure is marked /gap where the liquid can split between the bubble and
 // the dew point, /aboveTc where gamma-phi runs above every critical
 // temperature, /belowTm below the highest melting point of the components.
 //
-//   flashsweep [--part k/m] [--list N]
-// runs the k-th of m interleaved parts of the systems (for parallel runs) and
-// lists up to N failures of each kind (default 5).
+//   flashsweep [--part k/m] [--list N] [--dump FILE] [--gaps-only]
+// runs the k-th of m interleaved parts of the systems (for parallel runs),
+// lists up to N failures of each kind (default 5) and writes every case's
+// answers to FILE (to compare two runs: an answer that held before and is
+// refused now).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +51,8 @@
 #include "lightgases.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
+#include "thermo/properties/lle.h"
+#include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
@@ -67,12 +84,14 @@ struct System {
 
 // Tallies and the first failures of each kind.
 struct Report {
-    long cases = 0, gap = 0, noSplit = 0;
+    long cases = 0, gap = 0, noSplit = 0, refused = 0, caseFails = 0, gapsChecked = 0,
+         threePhaseChecked = 0;
     std::map<std::string, long> fails;
     std::map<std::string, std::vector<std::string>> examples;
     int list = 5;
     void Fail(const std::string& kind, const std::string& what) {
         ++fails[kind];
+        ++caseFails;
         auto& e = examples[kind];
         if (static_cast<int>(e.size()) < list) e.push_back(what);
     }
@@ -87,6 +106,111 @@ struct Answers {
 };
 
 constexpr double kSampleFractions[] = {0.2, 0.5, 0.8};
+
+// --- The sweep's own tangent-plane test of a binary --------------------------
+
+// A phase lies below the tangent plane of another by more than the
+// precision of a split (its K x = y to 1e-5, a 32-bit T) from here on.
+constexpr double kBelowPlane = 1e-4;
+
+// Trial liquids x2 of the grid: logarithmic towards both ends down to 1e-10.
+const std::vector<double>& TrialGrid() {
+    static const std::vector<double> g = [] {
+        std::vector<double> v;
+        for (int k = 0; k < 30; ++k) v.push_back(std::pow(10.0, -10.0 + 8.5 * k / 30));
+        for (int k = 1; k < 200; ++k) v.push_back(k / 200.0);
+        for (int k = 29; k >= 0; --k) v.push_back(1 - std::pow(10.0, -10.0 + 8.5 * k / 30));
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return g;
+}
+
+// ln(x_i gamma_i) (gamma-phi) or ln(x_i phi_i) with the root of lower Gibbs
+// energy, or of the given phase (0 liquid, 1 vapour) (phi-phi), of the
+// binary liquid x2 at T and p.
+bool LnFug(ThermoState& st, double T, double p, double x2, int phase, double mu[2]) {
+    if (!(x2 > 0 && x2 < 1)) return false;
+    if (st.models.PhiPhiConcept == 0) {
+        std::vector<double> x{0.0, 1 - x2, x2}, g;
+        short status = 0;
+        thermo::CalcGamma(st, T, x, g, status);
+        if (status != 0 || g.size() < 3 || !(g[1] > 0) || !(g[2] > 0)) return false;
+        mu[0] = std::log((1 - x2) * g[1]);
+        mu[1] = std::log(x2 * g[2]);
+        return std::isfinite(mu[0] + mu[1]);
+    }
+    thermo::Matrix<double> X(2, 1);
+    X(1, 0) = X(1, 1) = 1 - x2;
+    X(2, 0) = X(2, 1) = x2;
+    double best = INFINITY;
+    for (int ph : {0, 1}) {
+        if (phase >= 0 && ph != phase) continue;
+        std::vector<double> ln;
+        double V = 0;
+        const thermo::ModelState& m = st.models;
+        if (thermo::EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
+                                       2, ph, V, ln) != 0)
+            continue;
+        const double a = std::log(1 - x2) + ln[1], b = std::log(x2) + ln[2];
+        const double g = (1 - x2) * a + x2 * b;
+        if (std::isfinite(g) && g < best) {
+            best = g;
+            mu[0] = a;
+            mu[1] = b;
+        }
+    }
+    return std::isfinite(best);
+}
+
+// The most negative tangent-plane distance of the grid's liquids from the
+// plane mu (ln f_i of the phase tested, in the units of LnFug).
+double MinTpd(ThermoState& st, double T, double p, const double mu[2]) {
+    double lowest = INFINITY;
+    for (double w : TrialGrid()) {
+        double m[2];
+        if (!LnFug(st, T, p, w, -1, m)) continue;
+        lowest = std::min(lowest, (1 - w) * (m[0] - mu[0]) + w * (m[1] - mu[1]));
+    }
+    return lowest;
+}
+
+// Tangent-plane distances of a binary split's liquid and vapour (gamma-phi:
+// the vapour's plane ln(y_i p / p0_i) against liquid trials, ideal gas).
+void SplitTpd(ThermoState& st, double T, double p, const std::vector<double>& x,
+              const std::vector<double>& y, double& liquid, double& vapour) {
+    liquid = vapour = 0;
+    double mx[2], my[2];
+    if (LnFug(st, T, p, x[2], 0, mx)) liquid = MinTpd(st, T, p, mx);
+    if (st.models.PhiPhiConcept != 0) {
+        if (LnFug(st, T, p, y[2], 1, my)) vapour = MinTpd(st, T, p, my);
+        return;
+    }
+    short status = 0, warn = 0;
+    thermo::SetPurePropsAtT(st, T, status, warn);
+    if (status != 0 || !(y[1] > 0) || !(y[2] > 0)) return;
+    my[0] = std::log(y[1] * p / st.work.P0[1]);
+    my[1] = std::log(y[2] * p / st.work.P0[2]);
+    vapour = MinTpd(st, T, p, my);
+}
+
+// Whether some liquid of the binary is unstable at T and p (coarse grid).
+bool SomeLiquidSplits(ThermoState& st, double T, double p) {
+    for (int k = 1; k < 40; ++k) {
+        double mu[2];
+        if (LnFug(st, T, p, k / 40.0, 0, mu) && MinTpd(st, T, p, mu) < -1e-7) return true;
+    }
+    return false;
+}
+
+// Splits the engine's final check turned away (an engine without the check: 0).
+template <class W>
+long Refused(const W& w) {
+    if constexpr (requires { w.SplitsRefused; })
+        return w.SplitsRefused;
+    else
+        return 0;
+}
 
 bool Close(double a, double b, double rel) {
     if (a == b) return true;
@@ -106,12 +230,21 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         a.Tb = thermo::BubblePointT(st, p, z, T, none, warn, st.work.KValues, VL, VV);
     }
     if (!phiPhi) a.Td = thermo::DewPointT(st, p, z, 0);
-    double ts = 0;
-    a.T0 = thermo::CalcTFromPEta(st, p, 0, z, ts, none);
-    ts = 0;
-    a.T1 = thermo::CalcTFromPEta(st, p, 1, z, ts, none);
-    ts = 0;
-    a.Tm = thermo::CalcTFromPEta(st, p, 0.5, z, ts, none);
+    // The splits of T(p, eta) for the sweep's own stability test.
+    struct Split {
+        double eta, T;
+        std::vector<double> x, y;
+    };
+    std::vector<Split> splits;
+    auto tOf = [&](double eta) {
+        double ts = 0;
+        const float T = thermo::CalcTFromPEta(st, p, eta, z, ts, none);
+        if (T > 0) splits.push_back({eta, T, st.work.LiquidComposition, st.work.VapourComposition});
+        return T;
+    };
+    a.T0 = tOf(0);
+    a.T1 = tOf(1);
+    a.Tm = tOf(0.5);
     a.gap = a.T0 == thermo::kFeedInMiscibilityGap || a.T1 == thermo::kFeedInMiscibilityGap ||
             a.Tm == thermo::kFeedInMiscibilityGap;
     double emSpread = 0;  // how far eta moves over the last digit of the 32-bit T(.5)
@@ -180,10 +313,37 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
             }
             if (!phiPhi && thermo::LiquidUnstable(st, T, x))
                 fail("unstable", std::string(what) + " liquid unstable");
+            if (n == 2) splits.push_back({-1.0 - e, T, x, y});
         }
     }
     if (!check) return a;
     char what[240];
+    // The sweep's own tangent-plane test of every binary split reported.
+    for (const Split& sp : splits) {
+        if (n != 2) break;
+        double tl = 0, tv = 0;
+        SplitTpd(st, sp.T, p, sp.x, sp.y, tl, tv);
+        if (tl < -kBelowPlane || tv < -kBelowPlane) {
+            std::snprintf(what, sizeof what,
+                          "%s p %.6g T %.6f %s %.4g: tpd liquid %.3g vapour %.3g", tag.c_str(), p,
+                          sp.T, sp.eta >= 0 ? "T(eta)" : "flash",
+                          sp.eta >= 0 ? sp.eta : -1.0 - sp.eta, tl, tv);
+            fail(tl < -kBelowPlane ? "stable:liquid" : "stable:vapour", what);
+        }
+    }
+    // A binary said to be in a gap has a liquid that splits at a
+    // temperature of the case.
+    if (a.gap && n == 2) {
+        bool found = false, tried = false;
+        for (double T : {a.Tb, a.Td, a.T0, a.T1, a.Tm}) {
+            if (!(T > 0) || found) continue;
+            tried = true;
+            found = SomeLiquidSplits(st, T, p);
+        }
+        std::snprintf(what, sizeof what, "%s p %.6g: Tb %.6f T(0) %.6f T(1) %.6f T(.5) %.6f",
+                      tag.c_str(), p, a.Tb, a.T0, a.T1, a.Tm);
+        if (tried && !found) fail("gap:unfounded", what);
+    }
     std::snprintf(what, sizeof what, "%s p %.6g: Tb %.6f Td %.6f T(0) %.6f T(1) %.6f T(.5) %.6f",
                   tag.c_str(), p, a.Tb, a.Td, a.T0, a.T1, a.Tm);
     if (a.gap) ++rep.gap;
@@ -231,13 +391,123 @@ std::vector<std::vector<double>> Feeds(int n) {
             {0, 0.15, 0.7, 0.15}};
 }
 
+// Loads the binary of two databank entries with a UNIFAC model; false
+// where the model has no groups for them.
+bool LoadBinary(const wbcore::WorkbenchState& base, wbcore::Dialogs& ui, int b1, int b2, int model,
+                const char* groups, wbcore::WorkbenchState& ws) {
+    ws = base;
+    ws.thermo.mix.NumComponents = 2;
+    thermo::ReDimComponentArrays(ws.thermo, 2);
+    ws.CompBankIndex = {0, b1, b2};
+    if (!wbcore::LoadMixtureFromBank(ws, ui)) return false;
+    ThermoState& st = ws.thermo;
+    if (groups) {
+        st.mix.ComponentInfo[2].UnifacGroups = groups;
+        st.mix.ComponentInfo[2].ModUnifacGroups = groups;
+    }
+    st.models.PhiPhiConcept = 0;
+    st.models.GEModel = model;
+    st.models.VapourModel = 0;
+    st.models.UnifacReinit = thermo::kTrue;
+    std::vector<double> x{0.0, 0.5, 0.5}, g;
+    short status = 0;
+    thermo::CalcGamma(st, 330, x, g, status);
+    return status == 0;
+}
+
+// Every liquid-liquid gap of water with the n-alkanes C6 ... C12 and
+// aromatics (the second component of water / n-decane given their groups),
+// and the three-phase temperatures of the databank's own pairs.
+template <class ByCas>
+void GapSweep(const wbcore::WorkbenchState& base, wbcore::Dialogs& ui, ByCas byCas, Report& rep) {
+    const int water = byCas("7732-18-5"), decane = byCas("124-18-5");
+    struct Partner {
+        const char* name;
+        const char* groups;  // CH3 1, CH2 2, ACH 9, ACCH3 11, ACCH2 12 (both models)
+    };
+    const Partner partners[] = {
+        {"n-hexane", "02001,04002"},   {"n-heptane", "02001,05002"},
+        {"n-octane", "02001,06002"},   {"n-nonane", "02001,07002"},
+        {"n-decane", "02001,08002"},   {"n-undecane", "02001,09002"},
+        {"n-dodecane", "02001,10002"}, {"benzene", "06009"},
+        {"toluene", "05009,01011"},    {"ethylbenzene", "05009,01012,01001"},
+        {"p-xylene", "04009,02011"},   {"mesitylene", "03009,03011"},
+    };
+    char what[240];
+    for (int model : {21, 20}) {
+        const char* mname = model == 21 ? "UNIFAC" : "mod. UNIFAC";
+        for (const Partner& pt : partners) {
+            wbcore::WorkbenchState ws;
+            if (!LoadBinary(base, ui, water, decane, model, pt.groups, ws)) continue;
+            ThermoState& st = ws.thermo;
+            for (double T = 280; T <= 450; T += 10) {
+                double xa = 0, xb = 0;
+                std::string msg;
+                const bool gap = thermo::CalcBinaryLLE(st, T, xa, xb, msg) != 0;
+                std::snprintf(what, sizeof what, "water-%s %s T %.0f: gap %d x2 %.6g / %.6g %s",
+                              pt.name, mname, T, gap, xa, xb, msg.c_str());
+                ++rep.gapsChecked;
+                if (!gap) {
+                    if (SomeLiquidSplits(st, T, 101.325)) rep.Fail("gap:missing", what);
+                    continue;
+                }
+                double ma[2], mb[2];
+                if (!(xb - xa > 1e-4)) {
+                    rep.Fail("gap:distinct", what);
+                } else if (!LnFug(st, T, 0, xa, 0, ma) || !LnFug(st, T, 0, xb, 0, mb) ||
+                           std::fabs(ma[0] - mb[0]) > 1e-7 || std::fabs(ma[1] - mb[1]) > 1e-7) {
+                    rep.Fail("gap:activities", what);
+                } else if (MinTpd(st, T, 0, ma) < -1e-7) {
+                    rep.Fail("gap:tangent", what);
+                }
+            }
+        }
+        // The databank's pairs with their own vapour pressures.
+        for (const char* cas :
+             {"110-54-3", "142-82-5", "111-65-9", "124-18-5", "71-43-2", "108-88-3", "106-42-3"}) {
+            wbcore::WorkbenchState ws;
+            const int b = byCas(cas);
+            if (b == 0 || !LoadBinary(base, ui, water, b, model, nullptr, ws)) continue;
+            ThermoState& st = ws.thermo;
+            const std::string name = base.BankName[b].trimmed();
+            for (double p : {10.0, 101.325, 1000.0}) {
+                const double T1 = 250, T2 = 450;
+                double T3 = 0, xa = 0, xb = 0;
+                std::vector<double> K;
+                std::string msg;
+                if (!thermo::FindThreePhaseT(st, p, T1, T2, T3, xa, xb, K, msg)) continue;
+                ++rep.threePhaseChecked;
+                std::snprintf(what, sizeof what, "water-%s %s p %g: T3 %.6f x2 %.6g / %.6g",
+                              name.c_str(), mname, p, T3, xa, xb);
+                if (!(T3 >= T1 && T3 <= T2)) rep.Fail("T3:interval", what);
+                double ma[2], mb[2];
+                if (!(xb - xa > 1e-4) || !LnFug(st, T3, 0, xa, 0, ma) ||
+                    !LnFug(st, T3, 0, xb, 0, mb) || MinTpd(st, T3, 0, ma) < -1e-7 ||
+                    std::fabs(ma[0] - mb[0]) > 1e-7 || std::fabs(ma[1] - mb[1]) > 1e-7) {
+                    rep.Fail("T3:gap", what);
+                    continue;
+                }
+                short status = 0, warn = 0;
+                thermo::SetPurePropsAtT(st, T3, status, warn);
+                // Ideal gas: each liquid boils at p.
+                const double pa = std::exp(ma[0]) * st.work.P0[1] + std::exp(ma[1]) * st.work.P0[2];
+                if (status != 0 || !Close(pa, p, 1e-5)) rep.Fail("T3:boil", what);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int part = 0, parts = 1;
     Report rep;
-    static const char kUsage[] = "usage: flashsweep [--part K/N] [--list N] [--light-gases-only]\n";
+    static const char kUsage[] =
+        "usage: flashsweep [--part K/N] [--list N] [--dump FILE] [--gaps-only] "
+        "[--light-gases-only]\n";
     tools::UsageOnRequest(argc, argv, kUsage);
+    std::string dumpPath;
+    bool gapsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--part" && i + 1 < argc) {
@@ -246,6 +516,10 @@ int main(int argc, char** argv) {
             part -= 1;
         } else if (a == "--list" && i + 1 < argc) {
             rep.list = std::atoi(argv[++i]);
+        } else if (a == "--dump" && i + 1 < argc) {
+            dumpPath = argv[++i];
+        } else if (a == "--gaps-only") {
+            gapsOnly = true;
         } else if (a != "--light-gases-only") {
             tools::RefuseArguments(("unknown argument: " + a).c_str(), kUsage);
         }
@@ -330,8 +604,13 @@ int main(int argc, char** argv) {
             systems.push_back({"", {i, i + 1, i + 2}, model, nullptr});
     }
     flashsweep::AddLightGasSystems(base, systems, argc, argv);
+    std::ofstream dump;
+    if (!dumpPath.empty()) dump.open(dumpPath);
+    dump.precision(9);
+    if (part == 0) GapSweep(base, ui, byCas, rep);
     const double pressures[] = {1.0, 10.0, 101.325, 1000.0, 10000.0};
     long systemsRun = 0;
+    if (gapsOnly) systems.clear();
     for (std::size_t s = 0; s < systems.size(); ++s) {
         if (static_cast<int>(s % static_cast<std::size_t>(parts)) != part) continue;
         const System& sys = systems[s];
@@ -386,7 +665,16 @@ int main(int argc, char** argv) {
                 }
                 ++rep.cases;
                 // The exact feed in the state that computed the cases before.
+                const long refusedBefore = Refused(st.work), failsBefore = rep.caseFails;
                 const Answers ex = Run(st, p, z, tag, rep, true);
+                rep.refused += Refused(st.work) - refusedBefore;
+                if (dump) {
+                    dump << tag << '|' << p << '|' << rep.caseFails - failsBefore;
+                    for (double v : {ex.Tb, ex.Td, ex.T0, ex.T1, ex.Tm, ex.pm, ex.em})
+                        dump << '|' << v;
+                    for (double v : ex.eta) dump << '|' << v;
+                    dump << '\n';
+                }
                 if (!(ex.Tb > 0) && !(ex.T0 > 0)) ++rep.noSplit;
                 // The 32-bit feed against the same normalised: the 32-bit
                 // fractions are another feed than the exact ones (by 1e-8),
@@ -412,6 +700,10 @@ int main(int argc, char** argv) {
     }
     std::printf("systems %ld, cases %ld (feed and pressure), no two phases %ld, gap answers %ld\n",
                 systemsRun, rep.cases, rep.noSplit, rep.gap);
+    std::printf(
+        "gaps checked %ld, three-phase points checked %ld, splits refused by the "
+        "engine's check %ld\n",
+        rep.gapsChecked, rep.threePhaseChecked, rep.refused);
     for (const auto& [kind, count] : rep.fails) {
         std::printf("%-9s %ld\n", kind.c_str(), count);
         for (const std::string& e : rep.examples[kind]) std::printf("    %s\n", e.c_str());

@@ -1,0 +1,311 @@
+// The check every split of a feed passes before it is returned: two phases
+// that differ, equal fugacities (K x = y), the material balance, and both
+// phases stable by the tangent-plane test (Michelsen's successive
+// substitution from trial phases rich in each component, vapour- and
+// liquid-like).
+#include <algorithm>
+#include <cmath>
+
+#include "solvers.h"
+#include "thermo/eos/eos.h"
+#include "thermo/properties/gamma.h"
+#include "thermo/properties/pureprops.h"
+
+namespace thermo {
+
+namespace {
+
+// A trial phase counts below the tangent plane from this modified distance
+// on: an equilibrium phase of the split itself comes back at 0 to the
+// precision of the paths (1e-7).
+constexpr double kTrialTol = 1e-6;
+constexpr double kDeepTol = 1e-3;
+// |K x - y| and |sum K x - 1|: the T paths stop on a step of 1e-3 K, and
+// ln K moves by up to 1 per kelvin in a cold mixture.
+constexpr double kFugacityTol = 1e-3;
+constexpr double kBalanceTol = 1e-6;
+constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
+constexpr double kPartner = 1e-3;   // a trial this close to the other phase is that phase
+
+// ln phi of the mixture w at T and P by the equation of state, from the root
+// of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
+// vapour); false where there is none.
+bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
+              std::vector<double>& lnPhi, int* chosen = nullptr) {
+    const int n = st.mix.NumComponents;
+    Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
+    const ModelState& m = st.models;
+    double best = INFINITY;
+    std::vector<double> ln;
+    for (int ph : {0, 1}) {
+        if (phase >= 0 && ph != phase) continue;
+        double V = 0;
+        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, ph,
+                               V, ln) != 0)
+            continue;
+        double g = 0;
+        for (int i = 1; i <= n; ++i) g += w[i] * ln[i];
+        // The liquid root where both give the same energy (one root).
+        if (std::isfinite(g) && (!std::isfinite(best) || g < best - 1e-12 * std::fabs(best))) {
+            best = g;
+            lnPhi = ln;
+            if (chosen) *chosen = ph;
+        }
+    }
+    return std::isfinite(best);
+}
+
+// Trial starts: liquid- and vapour-like by Wilson's K-values of the phase
+// and phases rich in each component (0.98, the rest as in the phase).
+std::vector<std::vector<double>> Trials(const ThermoState& st, double T, double P,
+                                        const std::vector<double>& x) {
+    const int n = st.mix.NumComponents;
+    std::vector<std::vector<double>> trials;
+    std::vector<double> up(static_cast<std::size_t>(n) + 1, 0.0), down = up;
+    bool wilson = true;
+    for (int i = 1; i <= n; ++i) {
+        const double Tc = st.mix.CriticalTemperature[i], pc = st.mix.CriticalPressure[i];
+        if (!(Tc > 0) || !(pc > 0)) {
+            wilson = false;
+            break;
+        }
+        const double K = pc / P * std::exp(5.373 * (1 + st.mix.AcentricFactor[i]) * (1 - Tc / T));
+        up[i] = x[i] * K;
+        down[i] = x[i] / K;
+    }
+    if (wilson) {
+        trials.push_back(up);
+        trials.push_back(down);
+    }
+    // A binary: trials across the whole range, for gaps of shallow minima.
+    if (n == 2)
+        for (double w2 : {0.02, 0.5, 0.98}) trials.push_back({0.0, 1 - w2, w2});
+    for (int k = 1; k <= n && n > 2; ++k) {
+        if (!(x[k] < 0.98)) continue;
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) w[i] = i == k ? 0.98 : 0.02 * x[i] / (1 - x[k]);
+        trials.push_back(w);
+    }
+    return trials;
+}
+
+// Michelsen's test of the phase whose ln f_i - ln P of component i is d_i:
+// W_i = exp(d_i - ln c_i(w)) with c_i the trial's ln fugacity coefficient
+// (lnCoeff); true when a trial falls below the plane. A trial that settles
+// on partner (the other phase of a split, at the plane to the split's own
+// precision) proves nothing.
+template <class LnCoeff>
+bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<double>& x,
+                const std::vector<double>& d, const std::vector<double>* partner,
+                std::vector<double>* found, LnCoeff lnCoeff) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> c, w(static_cast<std::size_t>(n) + 1);
+    auto farFrom = [&](const std::vector<double>* other, double by = kPartner) {
+        double far = other ? 0.0 : 1.0;
+        for (int i = 1; other && i <= n; ++i) far = std::max(far, std::fabs(w[i] - (*other)[i]));
+        return far > by;
+    };
+    for (std::vector<double> W : Trials(st, T, P, x)) {
+        // A component the phase lacks (or that underflowed) has no place in
+        // a trial either.
+        for (int i = 1; i <= n; ++i)
+            if (!std::isfinite(d[i])) W[i] = 0;
+        double tm = 1;
+        bool settled = false;
+        for (int it = 0; it < 60; ++it) {
+            double s = 0;
+            for (int i = 1; i <= n; ++i) s += W[i];
+            if (!(s > 0) || !std::isfinite(s)) break;
+            for (int i = 1; i <= n; ++i) w[i] = W[i] / s;
+            w[0] = 0;
+            if (!lnCoeff(w, c)) break;
+            double change = 0, back = 0;
+            tm = 1;
+            for (int i = 1; i <= n; ++i) {
+                if (!std::isfinite(d[i])) continue;
+                if (W[i] > 0) tm += W[i] * (std::log(W[i]) + c[i] - d[i] - 1);
+                const double v = std::exp(d[i] - c[i]);
+                change = std::max(change, std::fabs(v - W[i]));
+                if (x[i] > 0 && v > 0) {
+                    const double l = std::log(v / s / x[i]);
+                    back += l * l;
+                }
+                W[i] = v;
+            }
+            if (!std::isfinite(tm)) break;
+            // Far below the plane: proof at once. Near it only a trial that
+            // has settled away from both phases of the split counts (near
+            // a critical point the plane is flat to the split's precision).
+            if (tm < -kDeepTol && farFrom(partner) && farFrom(&x)) {
+                if (found) *found = w;
+                return true;
+            }
+            // Back at the phase itself, or on the way to the other phase.
+            if (back < 1e-6 || !farFrom(partner, 10 * kPartner)) break;
+            if (change < 1e-10) {
+                settled = true;
+                break;
+            }
+        }
+        if (settled && tm < -kTrialTol && farFrom(partner) && farFrom(&x)) {
+            if (found) *found = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The vapour correction Phi_i of the vapour y (1 for an ideal gas, as
+// CalcKValues takes it); false where it has no value.
+bool VapourCorrections(ThermoState& st, double T, double P, const std::vector<double>& y,
+                       std::vector<double>& corr) {
+    const int n = st.mix.NumComponents;
+    corr.assign(static_cast<std::size_t>(n) + 1, 1.0);
+    if (st.models.VapourModel <= 0) return true;
+    std::vector<double> phi;
+    double vv = 0;
+    short status = 0;
+    CalcVapourPhi(st, T, P, st.work.VirialB, y, phi, vv, status);
+    return status != -1 && CalcVapourCorrection(st, phi, T, P, corr) == 0;
+}
+
+// found (where given) gets the trial phase below the plane.
+bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour,
+              const std::vector<double>* partner, std::vector<double>* found = nullptr) {
+    const int n = st.mix.NumComponents;
+    if (n < 2 || static_cast<int>(x.size()) <= n || !(T > 0) || !(P > 0)) return false;
+    std::vector<double> d(static_cast<std::size_t>(n) + 1, -INFINITY);
+    if (st.models.PhiPhiConcept != 0) {
+        std::vector<double> ln;
+        if (!EosLnPhi(st, T, P, x, vapour ? 1 : 0, ln)) return false;
+        for (int i = 1; i <= n; ++i)
+            if (x[i] > 0) d[i] = std::log(x[i]) + ln[i];
+        return TrialBelow(st, T, P, x, d, partner, found,
+                          [&](const std::vector<double>& w, std::vector<double>& c) {
+                              return EosLnPhi(st, T, P, w, -1, c);
+                          });
+    }
+    if (!vapour) return LiquidUnstable(st, T, x);
+    // gamma-phi vapour: liquid trials with ln f_i/P = ln(w_i gamma_i p0_i / (P Phi_i)).
+    WorkArrays& wk = st.work;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, T, status, warn);
+    if (status != 0) return false;
+    std::vector<double> corr;
+    if (!VapourCorrections(st, T, P, x, corr)) return false;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) d[i] = std::log(x[i]);
+    std::vector<double> g;
+    return TrialBelow(st, T, P, x, d, partner, found,
+                      [&](const std::vector<double>& w, std::vector<double>& c) {
+                          std::vector<double> ws = w;
+                          short s = 0;
+                          CalcGamma(st, T, ws, g, s);
+                          if (s != 0 || static_cast<int>(g.size()) <= n) return false;
+                          c.assign(static_cast<std::size_t>(n) + 1, 0.0);
+                          for (int i = 1; i <= n; ++i) {
+                              const double K = wk.P0[i] * g[i] / (P * corr[i]);
+                              if (!(K > 0)) return false;
+                              c[i] = std::log(K);
+                          }
+                          return true;
+                      });
+}
+
+}  // namespace
+
+bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour) {
+    return Unstable(st, T, P, x, vapour, nullptr);
+}
+
+namespace {
+
+SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
+                     const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    if (!std::isfinite(T) || !(T > 0) || !std::isfinite(P) || !(P > 0))
+        return SplitVerdict::NoEquilibrium;
+    if (static_cast<int>(w.LiquidComposition.size()) <= n ||
+        static_cast<int>(w.VapourComposition.size()) <= n)
+        return SplitVerdict::NoEquilibrium;
+    // gamma-phi: no vapour pressure is a saturation at or above every
+    // critical temperature (no bubble point there either).
+    if (st.models.PhiPhiConcept == 0 && st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax)
+        return SplitVerdict::NoEquilibrium;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    double diff = 0, bal = 0;
+    for (int i = 1; i <= n; ++i) {
+        diff += std::fabs(x[i] - y[i]);
+        bal = std::max(bal, std::fabs((1 - EtaV) * x[i] + EtaV * y[i] - Z[i]));
+    }
+    if (!(diff > kDistinct) || !(bal < kBalanceTol)) return SplitVerdict::NoEquilibrium;
+    // Fugacities: K x = y with the K-values of the two phases as they are.
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    if (st.models.PhiPhiConcept != 0) {
+        std::vector<double> lnL, lnV;
+        if (!EosLnPhi(st, T, P, x, 0, lnL) || !EosLnPhi(st, T, P, y, 1, lnV))
+            return SplitVerdict::NoEquilibrium;
+        for (int i = 1; i <= n; ++i) K[i] = std::exp(lnL[i] - lnV[i]);
+    } else {
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        if (status != 0) return SplitVerdict::NoEquilibrium;
+        std::vector<double> g, corr, xs = x;
+        CalcGamma(st, T, xs, g, status);
+        if (status != 0 || static_cast<int>(g.size()) <= n || !VapourCorrections(st, T, P, y, corr))
+            return SplitVerdict::NoEquilibrium;
+        for (int i = 1; i <= n; ++i) K[i] = w.P0[i] * g[i] / (P * corr[i]);
+    }
+    double sum = 0, dev = 0;
+    for (int i = 1; i <= n; ++i) {
+        sum += K[i] * x[i];
+        dev = std::max(dev, std::fabs(K[i] * x[i] - y[i]));
+    }
+    if (!(std::fabs(sum - 1) < kFugacityTol) || !(dev < kFugacityTol))
+        return SplitVerdict::NoEquilibrium;
+    // With equal fugacities both phases share one tangent plane: the test of
+    // the liquid's plane (trials vapour- and liquid-like, the vapour of the
+    // split itself excluded) is that of the vapour too. phi-phi: a
+    // liquid-like trial below it (the smaller root the stable one) is a
+    // second liquid.
+    SplitVerdict v = SplitVerdict::Stable;
+    std::vector<double> trial, ln;
+    if (Unstable(st, T, P, x, false, &y, &trial)) {
+        int root = 0;
+        v = st.models.PhiPhiConcept == 0 || (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0)
+                ? SplitVerdict::LiquidSplits
+                : SplitVerdict::VapourUnstable;
+    }
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    return v;
+}
+
+}  // namespace
+
+SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
+                         const std::vector<double>& Z) {
+    // The check leaves the work arrays of the result as they were.
+    WorkArrays& w = st.work;
+    const std::vector<float> p0 = w.P0, vliq = w.VLiq;
+    const std::vector<double> phi0 = w.Phi0, gamma = w.Gamma, k = w.KValues, phiV = w.PhiV,
+                              corr = w.VapourCorr, bx = w.BinaryX;
+    const Matrix<double> virial = w.VirialB, eos = w.EosParamsAtT, phases = w.PhaseComposition;
+    const SplitVerdict v = Verdict(st, T, P, EtaV, Z);
+    w.P0 = p0;
+    w.VLiq = vliq;
+    w.Phi0 = phi0;
+    w.Gamma = gamma;
+    w.KValues = k;
+    w.PhiV = phiV;
+    w.VapourCorr = corr;
+    w.BinaryX = bx;
+    w.VirialB = virial;
+    w.EosParamsAtT = eos;
+    w.PhaseComposition = phases;
+    return v;
+}
+
+}  // namespace thermo

@@ -1,0 +1,144 @@
+// phi-phi binaries whose liquid the cubic equation of state splits (water
+// with methanol or acetone, Peng-Robinson at kij 0): no T-p-eta(V) result
+// has an unstable phase; where the search finds no stable split the answer
+// is "in the gap", as in the gamma-phi concept. The stability of every
+// phase reported is judged by the textbook cubic of cubic_reference.h on a
+// grid of trial phases (the root of lower Gibbs energy), nothing of the
+// engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cubic_reference.h"
+#include "thermo/eos/eos.h"
+#include "thermo/solvers/solvers.h"
+
+using namespace thermo;
+
+namespace {
+
+struct Case {
+    const char* name;
+    cubicref::Comp a, b;  // critical data: water (1) and the other (2)
+    double p;             // kPa
+};
+
+// The published critical data of the sample table.
+const Case kCases[] = {
+    {"water-methanol 1 kPa", {647.14, 22064, 0.344}, {512.64, 8097, 0.565}, 1.0},
+    {"water-methanol 101.325 kPa", {647.14, 22064, 0.344}, {512.64, 8097, 0.565}, 101.325},
+    {"water-acetone 10 kPa", {647.14, 22064, 0.344}, {508.1, 4700, 0.307}, 10.0},
+};
+
+ThermoState PhiPhi(const Case& c) {
+    ThermoState st;
+    ReDimComponentArrays(st, 2);
+    st.mix.NumComponents = 2;
+    AllocPureEosArrays(st);
+    AllocBinaryEosArrays(st);
+    int i = 1;
+    for (const cubicref::Comp* k : {&c.a, &c.b}) {
+        st.mix.CriticalTemperature[i] = static_cast<float>(k->Tc);
+        st.mix.CriticalPressure[i] = static_cast<float>(k->pc);
+        st.mix.AcentricFactor[i] = static_cast<float>(k->omega);
+        st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
+        ++i;
+    }
+    st.models.PhiPhiConcept = kTrue;
+    st.models.EosCode = kEosPR;
+    st.models.MixingRuleCode = kMixVdW;
+    short err = 0;
+    SetPureEosConstants(st, kEosPR, err);
+    st.work.BinaryX.assign(3, 0.0);
+    return st;
+}
+
+cubicref::Mixture Reference(const ThermoState& st) {
+    cubicref::Mixture m;
+    m.pr = true;
+    for (int i = 1; i <= 2; ++i)
+        m.comps.push_back(
+            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
+    m.kij = {{0, 0}, {0, 0}};
+    return m;
+}
+
+// ln(x_i phi_i) of the binary x2 with the root of lower Gibbs energy.
+void LnF(const cubicref::Mixture& m, double T, double p, double x2, double f[2]) {
+    double best = INFINITY;
+    for (bool vap : {false, true}) {
+        const std::vector<double> x{1 - x2, x2}, l = m.LnPhi(T, p, x, vap);
+        const double a = std::log(1 - x2) + l[0], b = std::log(x2) + l[1];
+        if ((1 - x2) * a + x2 * b < best) {
+            best = (1 - x2) * a + x2 * b;
+            f[0] = a;
+            f[1] = b;
+        }
+    }
+}
+
+// Smallest tangent-plane distance of the grid's trial phases from the phase
+// x2 on its own root (vapour or liquid).
+double MinTpd(const cubicref::Mixture& m, double T, double p, double x2, bool vapour) {
+    const std::vector<double> x{1 - x2, x2}, l = m.LnPhi(T, p, x, vapour);
+    const double d0 = std::log(1 - x2) + l[0], d1 = std::log(x2) + l[1];
+    double lowest = INFINITY;
+    for (int k = 1; k < 500; ++k) {
+        const double w = k / 500.0;
+        double f[2];
+        LnF(m, T, p, w, f);
+        lowest = std::min(lowest, (1 - w) * (f[0] - d0) + w * (f[1] - d1));
+    }
+    return lowest;
+}
+
+// Whether the equation of state splits some liquid at T and p.
+bool SomeLiquidSplits(const cubicref::Mixture& m, double T, double p) {
+    for (int k = 1; k < 50; ++k)
+        if (MinTpd(m, T, p, k / 50.0, false) < -1e-6) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(PhiPhiLiquidSplit, NoResultWithAnUnstablePhase) {
+    for (const Case& c : kCases) {
+        ThermoState st = PhiPhi(c);
+        const cubicref::Mixture ref = Reference(st);
+        for (const double z1 : {0.2, 0.5, 0.8}) {
+            for (const std::vector<double>& z :
+                 {std::vector<double>{0, z1, 1 - z1},
+                  std::vector<double>{0, static_cast<float>(z1), static_cast<float>(1 - z1)}}) {
+                SCOPED_TRACE(std::string(c.name) + " z1 " + std::to_string(z1));
+                double Tb = 0, VL = 0, VV = 0;
+                short warn = 0;
+                const double bubble = BubblePointT(st, c.p, z, Tb, std::vector<double>(3, 0.0),
+                                                   warn, st.work.KValues, VL, VV);
+                bool gap = false;
+                for (double eta : {0.0, 0.5, 1.0}) {
+                    double ts = 0;
+                    const float T = CalcTFromPEta(st, c.p, eta, z, ts, std::vector<double>(3, 0.0));
+                    if (T == kFeedInMiscibilityGap) gap = true;
+                    if (!(T > 0)) continue;
+                    const std::vector<double> x = st.work.LiquidComposition,
+                                              y = st.work.VapourComposition;
+                    EXPECT_GT(MinTpd(ref, T, c.p, x[2], false), -1e-6) << eta << " T " << T;
+                    EXPECT_GT(MinTpd(ref, T, c.p, y[2], true), -1e-6) << eta << " T " << T;
+                    // The isothermal flash at a T between there: a stable split or the gap.
+                    const float e = CalcEtaFromTP(st, T, c.p, z);
+                    if (e > 0 && e < 1) {
+                        EXPECT_GT(MinTpd(ref, T, c.p, st.work.LiquidComposition[2], false), -1e-6);
+                        EXPECT_GT(MinTpd(ref, T, c.p, st.work.VapourComposition[2], true), -1e-6);
+                    }
+                }
+                // "In the gap" only where the cubic splits a liquid at a
+                // temperature of the feed.
+                if (gap && bubble > 0) {
+                    EXPECT_TRUE(SomeLiquidSplits(ref, bubble, c.p));
+                }
+            }
+        }
+    }
+}
