@@ -81,9 +81,12 @@ void NBEG2(BatchContext& ctx, std::string& message);
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp);
 // SUMR's iteration; with bound > 0 it asks no question and ends after at
 // most bound iterations (cw.sumr.Converged says whether it met the tolerance),
-// by full Newton steps from the start when finishAtOnce.
+// by full Newton steps from the start when finishAtOnce; at the input's
+// reflux ratio, or at refluxRatio (a step reached through lower refluxes).
 void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
                  std::int32_t bound, bool finishAtOnce = false);
+void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
+                 std::int32_t bound, bool finishAtOnce, double refluxRatio);
 // One time step by relaxation (position 1 = head). An iteration that fails
 // ends the step at once with the last good state, LastIterationFailed set and
 // the reason in ctx.cw.relax.FailureText.

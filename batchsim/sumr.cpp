@@ -34,11 +34,12 @@ constexpr double kLargestTemperatureStep = 20.0;  // K
 // of the window's default tolerance), for any tolerance from
 // kRoundingTolerance on (one below asks more than any column's residuals
 // carry, and stays unmet).
-constexpr double kRoundingFloor = 1024.0 * std::numeric_limits<double>::epsilon() *
-                                  std::numeric_limits<double>::epsilon();
+constexpr double kRoundingFloor =
+    1024.0 * std::numeric_limits<double>::epsilon() * std::numeric_limits<double>::epsilon();
 constexpr double kRoundingResidual = 1e-5;
 constexpr double kRoundingTolerance = 1e-10;
-// Failed steps of the Part taken back per time step.
+// Tenth-size or full liquid steps that led where the column cannot be
+// evaluated, taken back per time step.
 constexpr int kRecoveries = 2;
 // Flow steps of the K-value derivatives, as shares of a position's liquid.
 constexpr double kWideFlowStep = 0.3;
@@ -52,12 +53,17 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
 
 void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
                  std::int32_t bound, bool finishAtOnce) {
+    SumrIterate(ctx, step, giveUp, bound, finishAtOnce, ctx.set.RefluxRatio);
+}
+
+void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
+                 std::int32_t bound, bool finishAtOnce, double refluxRatio) {
     auto& col = ctx.col;
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCountCopy;
     const int m = 2 * n + 1;
-    const double R = ctx.set.RefluxRatio;
+    const double R = refluxRatio;
     const double D = ctx.set.DistillateRate;
     auto& T = col.StageTemperature;
     auto& L = col.LiquidFlow;
@@ -276,8 +282,8 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 B[n + i][i] += Ej * Vj * K[i] / Lj;
                 B[n + i][n + 1] = Ej * Vj * lji * DK[i][n + 1] / Lj;
                 B[n + i][n + 1 + i] -= 1.0;
-                const double bal = v.PC(j, i) + lji + A[j][i] + below +
-                                   (j < N ? l.PC(j + 1, i) : 0.0);
+                const double bal =
+                    v.PC(j, i) + lji + A[j][i] + below + (j < N ? l.PC(j + 1, i) : 0.0);
                 const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
                                   (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
                 rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
@@ -459,9 +465,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 // Far from the solution the liquid flows move by a tenth of
                 // the limited step; close to it by the full step, so that the
                 // iteration ends in a few Newton steps at any tolerance.
-                // After a failed line search the full step of the Part is
-                // no help either (it oscillates about the switch): tenth-size
-                // steps only until the finishing phase tries again.
+                // After a failed line search the undamped full step near
+                // the solution is no help either (it oscillates about the
+                // switch): tenth-size steps only until the finishing phase
+                // tries again.
                 share = distillateMeasure > kFullStepBelow || tenthUntil > kTenthStepIterations
                             ? 0.1
                             : 1.0;
@@ -473,9 +480,9 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 
         // A failed iteration would fail again from the same state: going on
         // cannot help, so the step is given up without a question.
-        // A tenth-size or full step of the Part that leads where the column
-        // cannot be evaluated is taken back once or twice, and the finishing
-        // phase goes on from the state before it.
+        // A tenth-size step or an undamped full step that leads where the
+        // column cannot be evaluated is taken back once or twice, and the
+        // finishing phase goes on from the state before it.
         if (failed && !finishing && saved && recoveries < kRecoveries) {
             ++recoveries;
             l = w.SavedL;
