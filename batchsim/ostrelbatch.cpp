@@ -264,8 +264,14 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status, int position) {
     std::string text = ctx.ew.AktMessage;
     if (TRIMLEN(ctx, text) == 0) UnifacErrorText(ctx, status, text);
     text = text.substr(0, TRIMLEN(ctx, text));
-    if (status == kEqActivityFailure && position > 0)
+    if (status == kEqActivityFailure && position > 0) {
         text += " an Position " + std::to_string(position);
+        // The time step of the run in progress: the relaxation run's once it
+        // has started.
+        const std::int32_t step =
+            ctx.cw.relaxRun.StepNumber > 0 ? ctx.cw.relaxRun.StepNumber : ctx.cw.run.StepNumber;
+        if (step > 0) text += " in Zeitschritt " + std::to_string(step);
+    }
     // A model without a value at a state of the column (not one that cannot
     // be set up) may be the bubble-point search in a liquid that splits.
     if (status == kEqActivityFailure) text += SplitLiquidNote(ctx);

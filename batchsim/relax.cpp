@@ -33,6 +33,9 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     auto& b = w.b;
     auto& c = w.c;
     auto& d = w.d;
+    // Failure texts name the position and the time step.
+    const std::string inStep = " in Zeitschritt " + std::to_string(step);
+    const auto at = [&](int k) { return " an Position " + std::to_string(k) + inStep; };
 
     TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
     col.Residual = 0.0;
@@ -57,7 +60,12 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         L[k] = L[k - 1] + H[k];
         V[k + 1] = V[k];
     }
-    L[N] = L[N - 1] - V[N] + H[N];
+    // The still: what the column held less the distillate, summed from the
+    // holdups (the difference of reflux and vapour keeps too few digits at a
+    // high reflux for a still emptied to nearly nothing).
+    double kept = -D;
+    for (int k = 2; k <= N - 1; ++k) kept += H[k];
+    L[N] = H[N] + kept;
     // Where the step starts from, should Newton steps have to finish it.
     w.StepStart = col;
 
@@ -131,7 +139,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             }
             for (int k = 2; k <= N; ++k) {
                 if (b[k - 1] == 0.0) {
-                    fail("Bilanzgleichungen der Komponente " + std::to_string(i) + " singulär");
+                    fail("Bilanzgleichungen der Komponente " + std::to_string(i) + inStep +
+                         " singulär");
                     break;
                 }
                 const double q = a[k] / b[k - 1];
@@ -139,7 +148,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 d[k] -= q * d[k - 1];
             }
             if (!failed && b[N] == 0.0)
-                fail("Bilanzgleichungen der Komponente " + std::to_string(i) + " singulär");
+                fail("Bilanzgleichungen der Komponente " + std::to_string(i) + inStep +
+                     " singulär");
             if (failed) break;
             x.CP(i, N) = d[N] / b[N];
             for (int k = N - 1; k >= 1; --k) x.CP(i, k) = (d[k] - c[k] * x.CP(i, k + 1)) / b[k];
@@ -150,7 +160,10 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             double s = 0.0;
             for (int i = 1; i <= n; ++i) s += x.CP(i, k);
             if (s == 0.0 || !std::isfinite(s)) {
-                fail("Zusammensetzung an Position " + std::to_string(k) + " nicht berechenbar");
+                fail("Zusammensetzung" + at(k) + " nicht berechenbar (" +
+                     (s == 0.0 ? "die Bilanzen ergeben dort keine Flüssigkeit"
+                               : "die Bilanzen ergeben dort keine endlichen Mengen") +
+                     ")");
                 break;
             }
             for (int i = 1; i <= n; ++i) x.CP(i, k) /= s;
@@ -168,7 +181,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             double s = 0.0;
             for (int i = 1; i <= n; ++i) s += x.CP(i, N);
             if (!(s > 0.0) || !std::isfinite(s))
-                fail("Zusammensetzung an Position " + std::to_string(N) + " nicht berechenbar");
+                fail("Zusammensetzung" + at(N) +
+                     " nicht berechenbar (das Destillat nimmt der Blase mehr, als sie enthält)");
             else
                 for (int i = 1; i <= n; ++i) x.CP(i, N) /= s;
         }
@@ -187,10 +201,11 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             EndOnModelFailure(ctx, status, k);
             // Without a bubble point the position has no temperature or K-values.
             if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
-                const std::string at = " an Position " + std::to_string(k);
-                fail(status == kEqVapourCorrection ? "Realgaskorrektur" + at + " nicht berechenbar"
-                     : status == kEqNoConvergence  ? "Siedepunkt" + at + " nicht gefunden"
-                                                   : "Siedetemperatur" + at + " nicht berechenbar");
+                fail(status == kEqVapourCorrection
+                         ? "Realgaskorrektur" + at(k) + " nicht berechenbar"
+                     : status == kEqNoConvergence
+                         ? "Siedepunkt" + at(k) + " nicht gefunden"
+                         : "Siedetemperatur" + at(k) + " nicht berechenbar");
                 break;
             }
             t[k] = ph.WorkTemperatureC;
@@ -205,7 +220,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 K[i][k] = ph.WorkVapourComposition[i] / sy / x.CP(i, k);
                 y.CP(i, k) = ph.WorkVapourComposition[i];
                 if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
-                    fail("K-Werte an Position " + std::to_string(k) + " nicht berechenbar");
+                    fail("K-Werte" + at(k) + " nicht berechenbar");
             }
         }
         for (int i = 1; i <= n && !failed; ++i) {

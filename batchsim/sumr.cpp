@@ -108,7 +108,13 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         L[j] = L[j + 1] + H[j];
         V[j - 1] = V[j];
     }
-    L[1] = L[2] + H[1] - V[1];
+    // The still keeps what the column held less the distillate, summed from
+    // the holdups: as the difference of the reflux and the vapour it would
+    // keep only the digits those large flows leave, too few at a high reflux
+    // for a still emptied to nearly nothing.
+    double kept = A[N][n + 1] - D;
+    for (int j = 2; j <= N - 1; ++j) kept += H[j];
+    L[1] = H[1] + kept;
     if (step == 1 && S[n + 1] > 0.0)
         for (int j = 1; j <= N; ++j)
             for (int i = 1; i <= n; ++i) {
