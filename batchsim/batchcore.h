@@ -96,8 +96,11 @@ void RELAX(BatchContext& ctx, const std::int32_t& step);
 // state and then from the state the step started from, at most
 // kFinishIterations each, then SolveStepByContinuation from that state. True
 // when it converged; the state is then its own, else it is unchanged.
+// After a relaxation that met its own test (relaxationMet) the solves from the
+// step's start are left out once they have failed after such a step.
 constexpr std::int32_t kFinishIterations = 300;
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance = true);
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance = true,
+                     bool relaxationMet = false);
 // A step SUMR could not finish, reached by continuation in its length from the
 // state it started from (ctx.col, positions numbered from the still), each
 // solve bounded and without a question; the last solve is the step itself, so

@@ -87,6 +87,10 @@ struct RelaxWork {
     // The input's tolerance: what Newton's corrections must meet before a
     // relaxation step is booked (the relaxation's own test is ten times looser).
     double InputTolerance = 0.0;
+    // Newton's solves from the step's start and by continuation failed to
+    // finish a step whose relaxation had met its own test: in this run they
+    // are not tried again after such a step (the relaxation's state stays).
+    bool RestartsFailed = false;
     // State at the start of an iteration, restored when the iteration fails.
     Table SavedX{}, SavedY{}, SavedK{};
     std::array<double, kColumnPositions + 1> SavedT{};

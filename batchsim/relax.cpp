@@ -304,7 +304,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             // Newton steps finish the step to the input's tolerance, from
             // here or else from where the step started. Should neither
             // converge, the relaxation's state, which met its own test, stays.
-            FinishRelaxStep(ctx, step);
+            FinishRelaxStep(ctx, step, true, true);
             break;
         }
     }
@@ -315,7 +315,8 @@ namespace {
 constexpr double kTraceFraction = 1e-10;
 }  // namespace
 
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance) {
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance,
+                     bool relaxationMet) {
     auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
@@ -351,15 +352,19 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
     ctx.cw.ColumnFromHead = false;
     SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
     bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
-    if (!converged) {
+    // After a relaxation that met its own test the solves from the step's
+    // start have failed in this run before: they are not tried again.
+    const bool restarts = !(relaxationMet && ctx.cw.relax.RestartsFailed);
+    if (!converged && restarts) {
         turnOver(ctx.cw.relax.StepStart);
         giveUp = 0;
         SumrIterate(ctx, step, giveUp, kFinishIterations, false);
         converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
     }
-    if (!converged) {
+    if (!converged && restarts) {
         turnOver(ctx.cw.relax.StepStart);
         converged = SolveStepByContinuation(ctx, step, kRelaxContinuationSolves);
+        if (!converged && relaxationMet) ctx.cw.relax.RestartsFailed = true;
     }
     ctx.set.Tolerance = relaxTolerance;
     const ColumnStateCommon solved = col;

@@ -41,6 +41,9 @@ constexpr double kRoundingTolerance = 1e-10;
 // Tenth-size or full liquid steps that led where the column cannot be
 // evaluated, taken back per time step.
 constexpr int kRecoveries = 2;
+// Full Newton steps a later time step is given before it is solved from its
+// start with tenth-size steps first.
+constexpr std::int32_t kQuickIterations = 12;
 // Flow steps of the K-value derivatives, as shares of a position's liquid.
 constexpr double kWideFlowStep = 0.3;
 constexpr double kNarrowFlowStep = 1e-6;
@@ -48,6 +51,20 @@ constexpr double kNarrowFlowStep = 1e-6;
 }  // namespace
 
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
+    // A later step starts from the last step's solution, close to its own:
+    // full Newton steps with their line search mostly finish it in a few
+    // iterations, where tenth-size steps would creep for their fifty
+    // iterations first. Where they do not (a component running out turns the
+    // profile over), the step is solved from its start as the first one is.
+    // An iteration limit within those iterations asks its question in every
+    // step's own iteration.
+    if (step > 1 && ctx.set.MaxIterations > kQuickIterations) {
+        const ColumnStateCommon start = ctx.col;
+        std::int16_t quickGiveUp = 0;
+        SumrIterate(ctx, step, quickGiveUp, kQuickIterations, true);
+        if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed) return;
+        ctx.col = start;
+    }
     SumrIterate(ctx, step, giveUp, 0);
 }
 

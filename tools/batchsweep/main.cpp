@@ -8,10 +8,13 @@
 // them (--extremes 0 leaves them out): a sixth of the columns emptied to
 // nothing (residue 0) and a sixth to 0.1 %, an eighth of them pure components
 // (which must stay pure at every position), and a quarter at tolerances 1e-5
-// to 1e-8. Reports the runs without a result, the worst component
-// balance against the component's own charge, the worst difference from the
-// 1e-8 solution and the run times. Runs that end without a result because a
-// liquid splits into two liquid phases ("two liquids") are counted apart.
+// to 1e-8. Reports the runs without a result, the worst component balance
+// against the component's own charge, the worst difference from the 1e-8
+// solution and the runs' processor times (a run's limit is in wall-clock
+// time). Runs that end without a result because a liquid splits into two
+// liquid phases ("two liquids") are counted apart. Ends with 1 when a run
+// has no result for another reason, is stopped, or a pure component is not
+// pure everywhere.
 //
 //   batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]
 //              [--keep DIR] [--column "n=..;..."] [--limit SECONDS] [--reference 0]
@@ -30,6 +33,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -296,7 +300,8 @@ Column Draw(std::uint64_t seed, Bank& bank, bool extremes) {
 
 struct RunOutcome {
     int code = -1;
-    double seconds = 0;
+    double seconds = 0;  // processor time (user and system): the same on a busy machine
+    double wall = 0;
     bool result = false;
     std::vector<std::vector<double>> profile;  // fractions of each line: xD, mean xD, xB
     std::vector<double> reported;              // kmol per component: fractions + residue
@@ -489,7 +494,8 @@ int main(int argc, char** argv) {
             if (j.pid > 0) running[j.pid] = {t, j};
         }
         int status = 0;
-        const pid_t done = waitpid(-1, &status, WNOHANG);
+        rusage usage{};
+        const pid_t done = wait4(-1, &status, WNOHANG, &usage);
         if (done <= 0) {
             const auto now = std::chrono::steady_clock::now();
             for (auto& [pid, tj] : running)
@@ -506,8 +512,9 @@ int main(int argc, char** argv) {
         running.erase(it);
         Entry& e = entries[t.entry];
         RunOutcome& r = e.run[t.which];
-        r.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - j.start).count();
+        r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - j.start).count();
+        r.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.stopped = j.stopped;
         const fs::path dir = root / (std::to_string(e.index) + (t.which ? "b" : "a"));
@@ -621,9 +628,11 @@ int main(int argc, char** argv) {
     std::printf("worst difference from tolerance 1e-8 %.3e mole fraction  (%s)\n", worstDiff,
                 worstDiffColumn.c_str());
     if (!times.empty())
-        std::printf("run time: median %.2f s, 95 %% %.2f s, total %.0f s, slowest %.2f s  (%s)\n",
-                    times[times.size() / 2], times[times.size() * 95 / 100], totalTime, slowest,
-                    slowestColumn.c_str());
+        std::printf(
+            "processor time per run: median %.2f s, 95 %% %.2f s, total %.0f s, slowest "
+            "%.2f s  (%s)\n",
+            times[times.size() / 2], times[times.size() * 95 / 100], totalTime, slowest,
+            slowestColumn.c_str());
     if (keep.empty()) fs::remove_all(root);
     return noResult + stopped + notPure > 0 ? 1 : 0;
 }
