@@ -31,13 +31,14 @@ constexpr double kLargestTemperatureStep = 20.0;  // K
 // Residuals within 32 rounding units of the sizes of their terms are at the
 // floor double precision sets; a state there counts as converged when its
 // corrections change no composition by more than kRoundingResidual (a tenth
-// of the window's default tolerance), for any tolerance from
-// kRoundingTolerance on (one below asks more than any column's residuals
-// carry, and stays unmet).
+// of the window's default tolerance). A tolerance below what the residuals
+// carry is so met as far as double precision goes, down to
+// kRoundingTolerance, far below any relative correction a double can tell
+// from none (a tolerance below it asks for no state at all, and stays unmet).
 constexpr double kRoundingFloor =
     1024.0 * std::numeric_limits<double>::epsilon() * std::numeric_limits<double>::epsilon();
 constexpr double kRoundingResidual = 1e-5;
-constexpr double kRoundingTolerance = 1e-10;
+constexpr double kRoundingTolerance = 1e-20;
 // Tenth-size or full liquid steps that led where the column cannot be
 // evaluated, taken back per time step.
 constexpr int kRecoveries = 2;

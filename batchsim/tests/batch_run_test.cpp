@@ -735,6 +735,28 @@ TEST(BatchRun, PureComponentEmptiedToATraceBoilsAtItsBoilingPoint) {
     }
 }
 
+TEST(BatchRun, ToleranceBelowDoublePrecisionIsMetAsFarAsItGoes) {
+    // Corrections below 1e-16 of a flow are below the rounding of the
+    // balances' own terms: such a tolerance gives the column as far as double
+    // precision determines it, the same as at 1e-10, not a run without result.
+    Input in = NrtlTernary();
+    std::vector<double> still[2];
+    const double tolerances[] = {1e-10, 1e-16};
+    for (int k = 0; k < 2; ++k) {
+        TempFolder dir;
+        in.tolerance = tolerances[k];
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        ASSERT_EQ(r.code, 0) << tolerances[k] << ": "
+                             << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        for (int i = 1; i <= 3; ++i) still[k].push_back(StillX(*r.ctx, i));
+        ExpectBalance(*r.ctx, in, 1e-6);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(still[1][i], still[0][i], 1e-9) << "component " << i + 1;
+}
+
 TEST(BatchRun, ModifiedUnifacTernaryCompletes) {
     for (int ge : {20, 21}) {
         TempFolder dir;
