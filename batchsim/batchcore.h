@@ -87,6 +87,18 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                  std::int32_t bound, bool finishAtOnce = false);
 void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
                  std::int32_t bound, bool finishAtOnce, double refluxRatio);
+// The Newton system of SumrIterate, block-tridiagonal over the positions
+// 1..N (unknowns of a position: the component liquid flows 1..n, the
+// temperature n+1, the component vapour flows n+2..2n+1). On entry
+// w.StageDerivativeBlock holds the diagonal blocks and w.StageResidual the
+// right-hand sides; the blocks below the diagonal follow from the vapour
+// flows V, the efficiencies E and the component vapour flows v of the
+// position below, those above are -1 on the liquid flows of the position
+// above. On return w.StageResidual holds the corrections (the diagonal
+// blocks are overwritten). False when a block is singular or a correction is
+// not finite.
+bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
+                       const PositionArray& E, const CompositionStore& v, SumrWork& w);
 // One time step by relaxation (position 1 = head). An iteration that fails
 // ends the step at once with the last good state, LastIterationFailed set and
 // the reason in ctx.cw.relax.FailureText.

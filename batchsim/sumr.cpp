@@ -51,6 +51,61 @@ constexpr double kNarrowFlowStep = 1e-6;
 
 }  // namespace
 
+bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
+                       const PositionArray& E, const CompositionStore& v, SumrWork& w) {
+    const int m = 2 * n + 1;
+    const auto at = [](int r, int c) { return (r - 1) + (c - 1) * kLD; };
+    double* W = w.SolverWork.data();
+    auto& F = w.StageResidual;
+    // Forward elimination: G = C-(j) B(j-1)^-1 from the transposed system.
+    for (int j = 2; j <= N; ++j) {
+        auto& C = w.CouplingBlock;
+        for (int r = 1; r <= m; ++r) std::fill_n(&C[r][1], m, 0.0);
+        const double Vb = V[j - 1];
+        for (int i = 1; i <= n; ++i) {
+            C[i][n + 1 + i] = -1.0;
+            for (int c = 1; c <= n; ++c)
+                C[n + i][n + 1 + c] =
+                    (1.0 - E[j]) * V[j] * ((i == c ? 1.0 / Vb : 0.0) - v.PC(j - 1, i) / (Vb * Vb));
+        }
+        if (j < N)
+            for (int c = 1; c <= n; ++c) C[m][n + 1 + c] = -1.0;
+        const auto& Bp = w.StageDerivativeBlock[j - 1];
+        for (int r = 1; r <= m; ++r)
+            for (int c = 1; c <= m; ++c) {
+                W[at(r, c)] = Bp[c][r];
+                W[at(r, m + c)] = C[c][r];
+            }
+        if (GAUSL(ctx, kLD, kNC, m, m, W) != 0) return false;
+        // G(a, b) = W(b, m + a); C+(j-1) is -1 on the component liquid flows.
+        auto& B = w.StageDerivativeBlock[j];
+        for (int a = 1; a <= m; ++a) {
+            for (int c = 1; c <= n; ++c) B[a][c] += W[at(c, m + a)];
+            double g = 0.0;
+            for (int b = 1; b <= m; ++b) g += W[at(b, m + a)] * F[j - 1][b];
+            F[j][a] -= g;
+        }
+    }
+
+    // Back substitution from the head down; the correction of the position
+    // above enters through C+.
+    for (int j = N; j >= 1; --j) {
+        const auto& B = w.StageDerivativeBlock[j];
+        for (int r = 1; r <= m; ++r) {
+            for (int c = 1; c <= m; ++c) W[at(r, c)] = B[r][c];
+            W[at(r, m + 1)] = F[j][r] + (j < N && r <= n ? F[j + 1][r] : 0.0);
+        }
+        if (GAUSL(ctx, kLD, kNC, m, 1, W) != 0) return false;
+        bool finite = true;
+        for (int r = 1; r <= m; ++r) {
+            F[j][r] = W[at(r, m + 1)];
+            if (!std::isfinite(F[j][r])) finite = false;
+        }
+        if (!finite) return false;
+    }
+    return true;
+}
+
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
     // A later step starts from the last step's solution, close to its own:
     // full Newton steps with their line search mostly finish it in a few
@@ -144,8 +199,6 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     col.IterationCount = 0;
     w.SinceQuestion = 0;
     w.Converged = false;
-    const auto at = [](int r, int c) { return (r - 1) + (c - 1) * kLD; };
-    double* W = w.SolverWork.data();
     auto& dir = w.Direction;
     // Line search of the finishing phase: the state before the last full step,
     // the sum of squares of the residuals there, and the length tried.
@@ -359,56 +412,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             failed = true;
         }
 
-        // Forward elimination: G = C-(j) B(j-1)^-1 from the transposed system.
-        for (int j = 2; j <= N && !failed; ++j) {
-            auto& C = w.CouplingBlock;
-            for (int r = 1; r <= m; ++r) std::fill_n(&C[r][1], m, 0.0);
-            const double Vb = V[j - 1];
-            for (int i = 1; i <= n; ++i) {
-                C[i][n + 1 + i] = -1.0;
-                for (int c = 1; c <= n; ++c)
-                    C[n + i][n + 1 + c] = (1.0 - E[j]) * V[j] *
-                                          ((i == c ? 1.0 / Vb : 0.0) - v.PC(j - 1, i) / (Vb * Vb));
-            }
-            if (j < N)
-                for (int c = 1; c <= n; ++c) C[m][n + 1 + c] = -1.0;
-            const auto& Bp = w.StageDerivativeBlock[j - 1];
-            for (int r = 1; r <= m; ++r)
-                for (int c = 1; c <= m; ++c) {
-                    W[at(r, c)] = Bp[c][r];
-                    W[at(r, m + c)] = C[c][r];
-                }
-            if (GAUSL(ctx, kLD, kNC, m, m, W) != 0) {
-                failed = true;
-                break;
-            }
-            // G(a, b) = W(b, m + a); C+(j-1) is -1 on the component liquid flows.
-            auto& B = w.StageDerivativeBlock[j];
-            for (int a = 1; a <= m; ++a) {
-                for (int c = 1; c <= n; ++c) B[a][c] += W[at(c, m + a)];
-                double g = 0.0;
-                for (int b = 1; b <= m; ++b) g += W[at(b, m + a)] * F[j - 1][b];
-                F[j][a] -= g;
-            }
-        }
-
-        // Back substitution from the head down; the correction of the
-        // position above enters through C+.
-        for (int j = N; j >= 1 && !failed; --j) {
-            const auto& B = w.StageDerivativeBlock[j];
-            for (int r = 1; r <= m; ++r) {
-                for (int c = 1; c <= m; ++c) W[at(r, c)] = B[r][c];
-                W[at(r, m + 1)] = F[j][r] + (j < N && r <= n ? F[j + 1][r] : 0.0);
-            }
-            if (GAUSL(ctx, kLD, kNC, m, 1, W) != 0) {
-                failed = true;
-                break;
-            }
-            for (int r = 1; r <= m; ++r) {
-                F[j][r] = W[at(r, m + 1)];
-                if (!std::isfinite(F[j][r])) failed = true;
-            }
-        }
+        if (!failed && !SolveNewtonBlocks(ctx, N, n, V, E, v, w)) failed = true;
 
         if (!failed) {
             // Convergence measure: the largest Newton correction of a liquid
