@@ -39,6 +39,8 @@ constexpr double kRoundingFloor =
     1024.0 * std::numeric_limits<double>::epsilon() * std::numeric_limits<double>::epsilon();
 constexpr double kRoundingResidual = 1e-5;
 constexpr double kRoundingTolerance = 1e-20;
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+constexpr double kRoundingUnits = 32.0;
 // Tenth-size or full liquid steps that led where the column cannot be
 // evaluated, taken back per time step.
 constexpr int kRecoveries = 2;
@@ -200,6 +202,9 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     w.SinceQuestion = 0;
     w.Converged = false;
     auto& dir = w.Direction;
+    // Sum of the sizes of the terms of each component balance: the rounding
+    // its residual carries is a few units of the last place of that sum.
+    std::array<ComponentArray, kColumnPositions + 1> balanceTerms{};
     // Line search of the finishing phase: the state before the last full step,
     // the sum of squares of the residuals there, and the length tried.
     bool finishing = false;
@@ -364,6 +369,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
                                   (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
                 rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
+                balanceTerms[j][i] = bal;
             }
             if (j == 1 || j == N) {
                 F[j][m] = (j == 1 ? Q : R * D) - sumL;
@@ -428,7 +434,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             // compositionMeasure: the corrections as changes of composition,
             // against the position's own flow above the still (at a high
             // reflux many times D), against the smaller of D and its content
-            // in the still.
+            // in the still. Against a position's own flow only the part of a
+            // correction above the rounding of its balance's terms counts: a
+            // still emptied to a trace has a composition that double
+            // precision resolves no better.
             double measure = 0.0, stageMeasure = 0.0;
             compositionMeasure = 0.0;
             for (int j = 1; j <= N; ++j) {
@@ -436,8 +445,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 const double flow = j > 1 ? L[j] : basis;
                 for (int i = 1; i <= n; ++i) {
                     measure = std::max(measure, std::fabs(F[j][i]) / D);
-                    stageMeasure = std::max(stageMeasure, std::fabs(F[j][i]) / basis);
-                    compositionMeasure = std::max(compositionMeasure, std::fabs(F[j][i]) / flow);
+                    const double beyond = std::max(
+                        0.0, std::fabs(F[j][i]) - kRoundingUnits * kEpsilon * balanceTerms[j][i]);
+                    stageMeasure = std::max(stageMeasure, beyond / basis);
+                    compositionMeasure = std::max(compositionMeasure, beyond / flow);
                 }
                 const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
                 measure = std::max(measure, dT);

@@ -735,6 +735,28 @@ TEST(BatchRun, PureComponentEmptiedToATraceBoilsAtItsBoilingPoint) {
     }
 }
 
+TEST(BatchRun, MixtureEmptiedToATraceMeetsATightTolerance) {
+    // 10,000 kmol distilled to the trace the run keeps (residue 0) at
+    // tolerance 1e-8: in the last step the still's 1e-10 kmol are a
+    // difference of flows of 1,000 kmol/h, known to some 1e-13 kmol/h, so its
+    // composition is known only to about 1e-4. The step is solved as far as
+    // that goes, and the run closes its balance.
+    Input in = NrtlTernary();
+    in.charge = {3000.0, 3000.0, 4000.0};
+    in.residue = 0.0;
+    in.tolerance = 1e-8;
+    in.steps = 20;
+    TempFolder dir;
+    ScriptedScreen screen;
+    screen.attended = false;
+    const RunResult r = RunIn(dir.path(), in, screen);
+    ASSERT_EQ(r.code, 0) << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    // The still content is 10,000 kmol less the distillate: known to a few
+    // units of the last place of 10,000 (1.8e-12) per step.
+    EXPECT_NEAR(Book(*r.ctx).StillContent, 1e-10, 20 * 2e-12);
+    ExpectBalance(*r.ctx, in, 1e-7);
+}
+
 TEST(BatchRun, ToleranceBelowDoublePrecisionIsMetAsFarAsItGoes) {
     // Corrections below 1e-16 of a flow are below the rounding of the
     // balances' own terms: such a tolerance gives the column as far as double
