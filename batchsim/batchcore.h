@@ -99,6 +99,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 // not finite.
 bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
                        const PositionArray& E, const CompositionStore& v, SumrWork& w);
+// Tridiagonal system a(k) x(k-1) + b(k) x(k) + c(k) x(k+1) = d(k), k = 1..N
+// (a(1) and c(N) unused), by elimination without pivoting; b and d are
+// overwritten. False when a pivot is zero.
+bool SolveTridiagonal(int N, const RelaxWork::Column& a, RelaxWork::Column& b,
+                      const RelaxWork::Column& c, RelaxWork::Column& d, RelaxWork::Column& x);
 // One time step by relaxation (position 1 = head). An iteration that fails
 // ends the step at once with the last good state, LastIterationFailed set and
 // the reason in ctx.cw.relax.FailureText.

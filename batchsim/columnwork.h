@@ -75,7 +75,9 @@ struct SumrWork {
 struct RelaxWork {
     using Table = std::array<std::array<double, kColumnPositions + 1>, 11>;
     Table KValue{};  // survives from one time step to the next
-    std::array<double, kColumnPositions + 1> a{}, b{}, c{}, d{};
+    using Column = std::array<double, kColumnPositions + 1>;
+    Column a{}, b{}, c{}, d{};
+    Column Solution{};  // one component's mole fractions from the tridiagonal solve
     double Factor = 0.2;
     bool Damped = false;
     double PreviousError = 0.0;

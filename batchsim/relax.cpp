@@ -12,6 +12,20 @@
 
 namespace batchsim {
 
+bool SolveTridiagonal(int N, const RelaxWork::Column& a, RelaxWork::Column& b,
+                      const RelaxWork::Column& c, RelaxWork::Column& d, RelaxWork::Column& x) {
+    for (int k = 2; k <= N; ++k) {
+        if (b[k - 1] == 0.0) return false;
+        const double q = a[k] / b[k - 1];
+        b[k] -= q * c[k - 1];
+        d[k] -= q * d[k - 1];
+    }
+    if (b[N] == 0.0) return false;
+    x[N] = d[N] / b[N];
+    for (int k = N - 1; k >= 1; --k) x[k] = (d[k] - c[k] * x[k + 1]) / b[k];
+    return true;
+}
+
 void RELAX(BatchContext& ctx, const std::int32_t& step) {
     auto& col = ctx.col;
     auto& w = ctx.cw.relax;
@@ -137,22 +151,12 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                     d[k] = -x.CP(i, k) - f * H[k] * z[i][k];
                 }
             }
-            for (int k = 2; k <= N; ++k) {
-                if (b[k - 1] == 0.0) {
-                    fail("Bilanzgleichungen der Komponente " + std::to_string(i) + inStep +
-                         " singulär");
-                    break;
-                }
-                const double q = a[k] / b[k - 1];
-                b[k] -= q * c[k - 1];
-                d[k] -= q * d[k - 1];
-            }
-            if (!failed && b[N] == 0.0)
+            if (!SolveTridiagonal(N, a, b, c, d, w.Solution)) {
                 fail("Bilanzgleichungen der Komponente " + std::to_string(i) + inStep +
                      " singulär");
-            if (failed) break;
-            x.CP(i, N) = d[N] / b[N];
-            for (int k = N - 1; k >= 1; --k) x.CP(i, k) = (d[k] - c[k] * x.CP(i, k + 1)) / b[k];
+                break;
+            }
+            for (int k = 1; k <= N; ++k) x.CP(i, k) = w.Solution[k];
         }
 
         // Normalise every position.

@@ -1,5 +1,7 @@
-// The block-tridiagonal solve of the simultaneous correction, alone: against
-// the whole system written out densely and multiplied by known corrections.
+// The linear solves of the two column methods, alone: the block-tridiagonal
+// solve of the simultaneous correction against the whole system written out
+// densely and multiplied by known corrections, and the relaxation's
+// tridiagonal solve against a system with a known solution.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +111,28 @@ TEST(NewtonBlocks, SingularBlockIsReported) {
                 w.StageDerivativeBlock[j][r][q] = j == 1 ? 0.0 : s.diagonal[j][r - 1][q - 1];
         }
     EXPECT_FALSE(batchsim::SolveNewtonBlocks(*ctx, s.N, s.n, s.V, s.E, s.v, w));
+}
+
+TEST(Tridiagonal, SolvesAndReportsAZeroPivot) {
+    // 2 x1 - x2 = 1, -x(k-1) + 2 x(k) - x(k+1) = 0, -x(N-1) + 2 x(N) = 1:
+    // x = 1 at every position, for any N.
+    for (const int N : {1, 2, 5, 102}) {
+        batchsim::RelaxWork::Column a{}, b{}, c{}, d{}, x{};
+        for (int k = 1; k <= N; ++k) {
+            a[k] = k > 1 ? -1.0 : 0.0;
+            b[k] = 2.0;
+            c[k] = k < N ? -1.0 : 0.0;
+            d[k] = (k == 1 ? 1.0 : 0.0) + (k == N ? 1.0 : 0.0);
+        }
+        ASSERT_TRUE(batchsim::SolveTridiagonal(N, a, b, c, d, x)) << N;
+        for (int k = 1; k <= N; ++k) EXPECT_NEAR(x[k], 1.0, 1e-12) << N << ", position " << k;
+    }
+    // x1 + x2 = 1, x1 + x2 + x3 = 1, x2 + x3 = 1: the second pivot is zero.
+    batchsim::RelaxWork::Column a{}, b{}, c{}, d{}, x{};
+    for (int k = 1; k <= 3; ++k) {
+        a[k] = b[k] = c[k] = d[k] = 1.0;
+    }
+    EXPECT_FALSE(batchsim::SolveTridiagonal(3, a, b, c, d, x));
 }
 
 }  // namespace
