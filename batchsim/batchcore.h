@@ -81,9 +81,29 @@ void NBEG2(BatchContext& ctx, std::string& message);
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp);
 // SUMR's iteration; with bound > 0 it asks no question and ends after at
 // most bound iterations (cw.sumr.Converged says whether it met the tolerance),
-// by full Newton steps from the start when finishAtOnce.
+// by full Newton steps from the start when finishAtOnce; at the input's
+// reflux ratio, or at refluxRatio (a step reached through lower refluxes).
 void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
                  std::int32_t bound, bool finishAtOnce = false);
+void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
+                 std::int32_t bound, bool finishAtOnce, double refluxRatio);
+// The Newton system of SumrIterate, block-tridiagonal over the positions
+// 1..N (unknowns of a position: the component liquid flows 1..n, the
+// temperature n+1, the component vapour flows n+2..2n+1). On entry
+// w.StageDerivativeBlock holds the diagonal blocks and w.StageResidual the
+// right-hand sides; the blocks below the diagonal follow from the vapour
+// flows V, the efficiencies E and the component vapour flows v of the
+// position below, those above are -1 on the liquid flows of the position
+// above. On return w.StageResidual holds the corrections (the diagonal
+// blocks are overwritten). False when a block is singular or a correction is
+// not finite.
+bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
+                       const PositionArray& E, const CompositionStore& v, SumrWork& w);
+// Tridiagonal system a(k) x(k-1) + b(k) x(k) + c(k) x(k+1) = d(k), k = 1..N
+// (a(1) and c(N) unused), by elimination without pivoting; b and d are
+// overwritten. False when a pivot is zero.
+bool SolveTridiagonal(int N, const RelaxWork::Column& a, RelaxWork::Column& b,
+                      const RelaxWork::Column& c, RelaxWork::Column& d, RelaxWork::Column& x);
 // One time step by relaxation (position 1 = head). An iteration that fails
 // ends the step at once with the last good state, LastIterationFailed set and
 // the reason in ctx.cw.relax.FailureText.
@@ -93,8 +113,11 @@ void RELAX(BatchContext& ctx, const std::int32_t& step);
 // state and then from the state the step started from, at most
 // kFinishIterations each, then SolveStepByContinuation from that state. True
 // when it converged; the state is then its own, else it is unchanged.
+// After a relaxation that met its own test (relaxationMet) the solves from the
+// step's start are left out once they have failed after such a step.
 constexpr std::int32_t kFinishIterations = 300;
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance = true);
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance = true,
+                     bool relaxationMet = false);
 // A step SUMR could not finish, reached by continuation in its length from the
 // state it started from (ctx.col, positions numbered from the still), each
 // solve bounded and without a question; the last solve is the step itself, so

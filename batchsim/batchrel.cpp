@@ -20,6 +20,7 @@ int BATCHREL(BatchContext& ctx) {
                             ? std::numeric_limits<std::int32_t>::max()
                             : set.MaxIterations * 10;
     ctx.cw.relax.InputTolerance = set.Tolerance;
+    ctx.cw.relax.RestartsFailed = false;
     set.Tolerance *= 10.0;
 
     auto& t = col.StageTemperature;

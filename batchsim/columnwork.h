@@ -82,7 +82,9 @@ struct SumrWork {
 struct RelaxWork {
     using Table = std::array<std::array<double, kColumnPositions + 1>, kMaxComponents + 1>;
     Table KValue{};  // survives from one time step to the next
-    std::array<double, kColumnPositions + 1> a{}, b{}, c{}, d{};
+    using Column = std::array<double, kColumnPositions + 1>;
+    Column a{}, b{}, c{}, d{};
+    Column Solution{};  // one component's mole fractions from the tridiagonal solve
     double Factor = 0.2;
     bool Damped = false;
     double PreviousError = 0.0;
@@ -94,6 +96,10 @@ struct RelaxWork {
     // The input's tolerance: what Newton's corrections must meet before a
     // relaxation step is booked (the relaxation's own test is ten times looser).
     double InputTolerance = 0.0;
+    // Newton's solves from the step's start and by continuation failed to
+    // finish a step whose relaxation had met its own test: in this run they
+    // are not tried again after such a step (the relaxation's state stays).
+    bool RestartsFailed = false;
     // State at the start of an iteration, restored when the iteration fails.
     Table SavedX{}, SavedY{}, SavedK{};
     std::array<double, kColumnPositions + 1> SavedT{};

@@ -74,9 +74,11 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
 // WorkTemperatureK, vapour estimate WorkVapourComposition; where that start is
 // not positive or the bubble point is not found from it, the search is
 // repeated from 300 K). Returns 0,
-// kEqNoConvergence after the message box (last iterate left in ctx.ph), or a
-// negative status of AKT/EPF/undefined arithmetic.
-std::int16_t SIEDE(BatchContext& ctx);
+// kEqNoConvergence after the message box (last iterate left in ctx.ph; no box
+// when `report` is BubbleReport::Quiet, for a search whose failure the caller
+// answers itself), or a negative status of AKT/EPF/undefined arithmetic.
+enum class BubbleReport { Shown, Quiet };
+std::int16_t SIEDE(BatchContext& ctx, BubbleReport report = BubbleReport::Shown);
 
 // ---- Vapour pressures -------------------------------------------------------
 // WorkVapourPressure(1..n) at WorkTemperatureK. A pressure that is undefined

@@ -48,10 +48,7 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
             ph.WorkTemperatureC = start;
             ph.WorkTemperatureK = start + kT0;
             // A start that finds no bubble point is no message: the next is tried.
-            auto* const screen = ctx.screen;
-            ctx.screen = nullptr;
-            const std::int16_t status = SIEDE(ctx);
-            ctx.screen = screen;
+            const std::int16_t status = SIEDE(ctx, BubbleReport::Quiet);
             EndOnModelFailure(ctx, status, ctx.set.PositionCount + 1 - j);
             if (status == 0 && std::isfinite(ph.WorkTemperatureC)) {
                 found = true;
@@ -86,10 +83,9 @@ bool SolveStepByReflux(BatchContext& ctx, std::int32_t step) {
     bool ok = false;
     for (int solve = 0; solve < kRefluxSolves; ++solve) {
         col = solved;
-        ctx.set.RefluxRatio = reflux;
         std::int16_t giveUp = 0;
         SumrIterate(ctx, done > 0.0 ? std::max(step, 2) : step, giveUp, kFinishIterations,
-                    done > 0.0);
+                    done > 0.0, reflux);
         if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed && StateIsFinite(ctx)) {
             if (reflux >= target) {
                 ok = true;
@@ -104,7 +100,6 @@ bool SolveStepByReflux(BatchContext& ctx, std::int32_t step) {
             if (reflux < 1.01 * done) break;
         }
     }
-    ctx.set.RefluxRatio = target;
     if (!ok) col = start;
     return ok;
 }
@@ -176,8 +171,9 @@ int RunMain(BatchContext& ctx) {
         // A first step that a poor start profile let diverge is solved again
         // from the charge's bubble points before the relaxation run takes over.
         bool bubbleStart = false;
-        if (run.StepNumber == 1 && (iterationFailed() || (ctx.cw.GiveUpFlag == 1 &&
-                                                          !(ctx.screen && ctx.screen->Attended())))) {
+        if (run.StepNumber == 1 &&
+            (iterationFailed() ||
+             (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended())))) {
             col = start;
             bubbleStart = ChargeBubbleProfile(ctx);
             if (bubbleStart) {
@@ -268,7 +264,14 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status, int position) {
     std::string text = ctx.ew.AktMessage;
     if (TRIMLEN(ctx, text) == 0) UnifacErrorText(ctx, status, text);
     text = text.substr(0, TRIMLEN(ctx, text));
-    if (status == kEqActivityFailure && position > 0) text += " an Position " + std::to_string(position);
+    if (status == kEqActivityFailure && position > 0) {
+        text += " an Position " + std::to_string(position);
+        // The time step of the run in progress: the relaxation run's once it
+        // has started.
+        const std::int32_t step =
+            ctx.cw.relaxRun.StepNumber > 0 ? ctx.cw.relaxRun.StepNumber : ctx.cw.run.StepNumber;
+        if (step > 0) text += " in Zeitschritt " + std::to_string(step);
+    }
     // A model without a value at a state of the column (not one that cannot
     // be set up) may be the bubble-point search in a liquid that splits.
     if (status == kEqActivityFailure) text += SplitLiquidNote(ctx);
@@ -283,14 +286,14 @@ void AcceptUnconverged(BatchContext& ctx, RunBook& run, const std::string& resid
     std::snprintf(residual, sizeof residual, "%.2E", ctx.col.Residual);
     // Nobody let the iteration go on: an unconverged state is no result.
     if (!(ctx.screen && ctx.screen->Attended()))
-        EndWithoutResult(ctx, "Zeitschritt " + step + " nicht konvergiert (" + residualName +
-                                  " " + residual + ")");
+        EndWithoutResult(ctx, "Zeitschritt " + step + " nicht konvergiert (" + residualName + " " +
+                                  residual + ")");
     ++run.UnconvergedSteps;
     // The user's "No" books the state; the window keeps a line per such step.
     // Each question clears the window, so every line is written again (the
     // last 30 where there are more).
-    run.UnconvergedNotes.push_back("Zeitschritt " + step + " ohne Konvergenz übernommen: " +
-                                   residualName + " = " + residual);
+    run.UnconvergedNotes.push_back(
+        "Zeitschritt " + step + " ohne Konvergenz übernommen: " + residualName + " = " + residual);
     const std::size_t shown = std::min<std::size_t>(run.UnconvergedNotes.size(), 30);
     const std::size_t first = run.UnconvergedNotes.size() - shown;
     for (std::size_t k = 0; k < shown; ++k) {

@@ -12,6 +12,20 @@
 
 namespace batchsim {
 
+bool SolveTridiagonal(int N, const RelaxWork::Column& a, RelaxWork::Column& b,
+                      const RelaxWork::Column& c, RelaxWork::Column& d, RelaxWork::Column& x) {
+    for (int k = 2; k <= N; ++k) {
+        if (b[k - 1] == 0.0) return false;
+        const double q = a[k] / b[k - 1];
+        b[k] -= q * c[k - 1];
+        d[k] -= q * d[k - 1];
+    }
+    if (b[N] == 0.0) return false;
+    x[N] = d[N] / b[N];
+    for (int k = N - 1; k >= 1; --k) x[k] = (d[k] - c[k] * x[k + 1]) / b[k];
+    return true;
+}
+
 void RELAX(BatchContext& ctx, const std::int32_t& step) {
     auto& col = ctx.col;
     auto& w = ctx.cw.relax;
@@ -33,6 +47,9 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     auto& b = w.b;
     auto& c = w.c;
     auto& d = w.d;
+    // Failure texts name the position and the time step.
+    const std::string inStep = " in Zeitschritt " + std::to_string(step);
+    const auto at = [&](int k) { return " an Position " + std::to_string(k) + inStep; };
 
     TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
     col.Residual = 0.0;
@@ -57,7 +74,12 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         L[k] = L[k - 1] + H[k];
         V[k + 1] = V[k];
     }
-    L[N] = L[N - 1] - V[N] + H[N];
+    // The still: what the column held less the distillate, summed from the
+    // holdups (the difference of reflux and vapour keeps too few digits at a
+    // high reflux for a still emptied to nearly nothing).
+    double kept = -D;
+    for (int k = 2; k <= N - 1; ++k) kept += H[k];
+    L[N] = H[N] + kept;
     // Where the step starts from, should Newton steps have to finish it.
     w.StepStart = col;
 
@@ -129,20 +151,12 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                     d[k] = -x.CP(i, k) - f * H[k] * z[i][k];
                 }
             }
-            for (int k = 2; k <= N; ++k) {
-                if (b[k - 1] == 0.0) {
-                    fail("Bilanzgleichungen der Komponente " + std::to_string(i) + " singulär");
-                    break;
-                }
-                const double q = a[k] / b[k - 1];
-                b[k] -= q * c[k - 1];
-                d[k] -= q * d[k - 1];
+            if (!SolveTridiagonal(N, a, b, c, d, w.Solution)) {
+                fail("Bilanzgleichungen der Komponente " + std::to_string(i) + inStep +
+                     " singulär");
+                break;
             }
-            if (!failed && b[N] == 0.0)
-                fail("Bilanzgleichungen der Komponente " + std::to_string(i) + " singulär");
-            if (failed) break;
-            x.CP(i, N) = d[N] / b[N];
-            for (int k = N - 1; k >= 1; --k) x.CP(i, k) = (d[k] - c[k] * x.CP(i, k + 1)) / b[k];
+            for (int k = 1; k <= N; ++k) x.CP(i, k) = w.Solution[k];
         }
 
         // Normalise every position.
@@ -150,7 +164,10 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             double s = 0.0;
             for (int i = 1; i <= n; ++i) s += x.CP(i, k);
             if (s == 0.0 || !std::isfinite(s)) {
-                fail("Zusammensetzung an Position " + std::to_string(k) + " nicht berechenbar");
+                fail("Zusammensetzung" + at(k) + " nicht berechenbar (" +
+                     (s == 0.0 ? "die Bilanzen ergeben dort keine Flüssigkeit"
+                               : "die Bilanzen ergeben dort keine endlichen Mengen") +
+                     ")");
                 break;
             }
             for (int i = 1; i <= n; ++i) x.CP(i, k) /= s;
@@ -168,7 +185,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             double s = 0.0;
             for (int i = 1; i <= n; ++i) s += x.CP(i, N);
             if (!(s > 0.0) || !std::isfinite(s))
-                fail("Zusammensetzung an Position " + std::to_string(N) + " nicht berechenbar");
+                fail("Zusammensetzung" + at(N) +
+                     " nicht berechenbar (das Destillat nimmt der Blase mehr, als sie enthält)");
             else
                 for (int i = 1; i <= n; ++i) x.CP(i, N) /= s;
         }
@@ -187,10 +205,11 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             EndOnModelFailure(ctx, status, k);
             // Without a bubble point the position has no temperature or K-values.
             if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
-                const std::string at = " an Position " + std::to_string(k);
-                fail(status == kEqVapourCorrection ? "Realgaskorrektur" + at + " nicht berechenbar"
-                     : status == kEqNoConvergence  ? "Siedepunkt" + at + " nicht gefunden"
-                                                   : "Siedetemperatur" + at + " nicht berechenbar");
+                fail(status == kEqVapourCorrection
+                         ? "Realgaskorrektur" + at(k) + " nicht berechenbar"
+                     : status == kEqNoConvergence
+                         ? "Siedepunkt" + at(k) + " nicht gefunden"
+                         : "Siedetemperatur" + at(k) + " nicht berechenbar");
                 break;
             }
             t[k] = ph.WorkTemperatureC;
@@ -205,7 +224,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
                 K[i][k] = ph.WorkVapourComposition[i] / sy / x.CP(i, k);
                 y.CP(i, k) = ph.WorkVapourComposition[i];
                 if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
-                    fail("K-Werte an Position " + std::to_string(k) + " nicht berechenbar");
+                    fail("K-Werte" + at(k) + " nicht berechenbar");
             }
         }
         for (int i = 1; i <= n && !failed; ++i) {
@@ -289,7 +308,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             // Newton steps finish the step to the input's tolerance, from
             // here or else from where the step started. Should neither
             // converge, the relaxation's state, which met its own test, stays.
-            FinishRelaxStep(ctx, step);
+            FinishRelaxStep(ctx, step, true, true);
             break;
         }
     }
@@ -300,7 +319,8 @@ namespace {
 constexpr double kTraceFraction = 1e-10;
 }  // namespace
 
-bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance) {
+bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTolerance,
+                     bool relaxationMet) {
     auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
@@ -336,15 +356,19 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
     ctx.cw.ColumnFromHead = false;
     SumrIterate(ctx, std::max(step, 2), giveUp, kFinishIterations, true);
     bool converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
-    if (!converged) {
+    // After a relaxation that met its own test the solves from the step's
+    // start have failed in this run before: they are not tried again.
+    const bool restarts = !(relaxationMet && ctx.cw.relax.RestartsFailed);
+    if (!converged && restarts) {
         turnOver(ctx.cw.relax.StepStart);
         giveUp = 0;
         SumrIterate(ctx, step, giveUp, kFinishIterations, false);
         converged = ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed;
     }
-    if (!converged) {
+    if (!converged && restarts) {
         turnOver(ctx.cw.relax.StepStart);
         converged = SolveStepByContinuation(ctx, step, kRelaxContinuationSolves);
+        if (!converged && relaxationMet) ctx.cw.relax.RestartsFailed = true;
     }
     ctx.set.Tolerance = relaxTolerance;
     const ColumnStateCommon solved = col;

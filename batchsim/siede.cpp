@@ -35,8 +35,8 @@ constexpr double kLargestShare = 0.25;
 constexpr int kTakenBack = 40;
 
 // Reports why the search stopped; the last iterate stays in the work state.
-std::int16_t NotConverged(BatchContext& ctx, const char* why) {
-    if (ctx.screen) ctx.screen->Ask(why, "OK", BoxButtons::Ok);
+std::int16_t NotConverged(BatchContext& ctx, BubbleReport report, const char* why) {
+    if (ctx.screen && report == BubbleReport::Shown) ctx.screen->Ask(why, "OK", BoxButtons::Ok);
     return kEqNoConvergence;
 }
 
@@ -183,7 +183,7 @@ Search FindBubblePoint(BatchContext& ctx, int n, double p, double T, bool retry)
 
 }  // namespace
 
-std::int16_t SIEDE(BatchContext& ctx) {
+std::int16_t SIEDE(BatchContext& ctx, BubbleReport report) {
     auto& ph = ctx.ph;
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
     const double p = ph.WorkPressure;
@@ -195,14 +195,14 @@ std::int16_t SIEDE(BatchContext& ctx) {
     if (ordinaryStart) {
         s = FindBubblePoint(ctx, n, p, T, T != kFallbackStart);
         if (s.status == 0 || !(s.why || TrialFailure(s.status)) || T == kFallbackStart) {
-            if (s.why) return NotConverged(ctx, s.why);
+            if (s.why) return NotConverged(ctx, report, s.why);
             return s.status;
         }
         // Not found from the caller's start: once more from an ordinary one.
         ph.WorkVapourComposition = vapour;
     }
     s = FindBubblePoint(ctx, n, p, kFallbackStart, false);
-    if (s.why) return NotConverged(ctx, s.why);
+    if (s.why) return NotConverged(ctx, report, s.why);
     return s.status;
 }
 

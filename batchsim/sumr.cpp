@@ -32,33 +32,114 @@ constexpr double kLargestTemperatureStep = 20.0;  // K
 // Residuals within 32 rounding units of the sizes of their terms are at the
 // floor double precision sets; a state there counts as converged when its
 // corrections change no composition by more than kRoundingResidual (a tenth
-// of the window's default tolerance), for any tolerance from
-// kRoundingTolerance on (one below asks more than any column's residuals
-// carry, and stays unmet).
-constexpr double kRoundingFloor = 1024.0 * std::numeric_limits<double>::epsilon() *
-                                  std::numeric_limits<double>::epsilon();
+// of the window's default tolerance). A tolerance below what the residuals
+// carry is so met as far as double precision goes, down to
+// kRoundingTolerance, far below any relative correction a double can tell
+// from none (a tolerance below it asks for no state at all, and stays unmet).
+constexpr double kRoundingFloor =
+    1024.0 * std::numeric_limits<double>::epsilon() * std::numeric_limits<double>::epsilon();
 constexpr double kRoundingResidual = 1e-5;
-constexpr double kRoundingTolerance = 1e-10;
-// Failed steps of the Part taken back per time step.
+constexpr double kRoundingTolerance = 1e-20;
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+constexpr double kRoundingUnits = 32.0;
+// Tenth-size or full liquid steps that led where the column cannot be
+// evaluated, taken back per time step.
 constexpr int kRecoveries = 2;
+// Full Newton steps a later time step is given before it is solved from its
+// start with tenth-size steps first.
+constexpr std::int32_t kQuickIterations = 12;
 // Flow steps of the K-value derivatives, as shares of a position's liquid.
 constexpr double kWideFlowStep = 0.3;
 constexpr double kNarrowFlowStep = 1e-6;
 
 }  // namespace
 
+bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
+                       const PositionArray& E, const CompositionStore& v, SumrWork& w) {
+    const int m = 2 * n + 1;
+    const auto at = [](int r, int c) { return (r - 1) + (c - 1) * kLD; };
+    double* W = w.SolverWork.data();
+    auto& F = w.StageResidual;
+    // Forward elimination: G = C-(j) B(j-1)^-1 from the transposed system.
+    for (int j = 2; j <= N; ++j) {
+        auto& C = w.CouplingBlock;
+        for (int r = 1; r <= m; ++r) std::fill_n(&C[r][1], m, 0.0);
+        const double Vb = V[j - 1];
+        for (int i = 1; i <= n; ++i) {
+            C[i][n + 1 + i] = -1.0;
+            for (int c = 1; c <= n; ++c)
+                C[n + i][n + 1 + c] =
+                    (1.0 - E[j]) * V[j] * ((i == c ? 1.0 / Vb : 0.0) - v.PC(j - 1, i) / (Vb * Vb));
+        }
+        if (j < N)
+            for (int c = 1; c <= n; ++c) C[m][n + 1 + c] = -1.0;
+        const auto& Bp = w.StageDerivativeBlock[j - 1];
+        for (int r = 1; r <= m; ++r)
+            for (int c = 1; c <= m; ++c) {
+                W[at(r, c)] = Bp[c][r];
+                W[at(r, m + c)] = C[c][r];
+            }
+        if (GAUSL(ctx, kLD, kNC, m, m, W) != 0) return false;
+        // G(a, b) = W(b, m + a); C+(j-1) is -1 on the component liquid flows.
+        auto& B = w.StageDerivativeBlock[j];
+        for (int a = 1; a <= m; ++a) {
+            for (int c = 1; c <= n; ++c) B[a][c] += W[at(c, m + a)];
+            double g = 0.0;
+            for (int b = 1; b <= m; ++b) g += W[at(b, m + a)] * F[j - 1][b];
+            F[j][a] -= g;
+        }
+    }
+
+    // Back substitution from the head down; the correction of the position
+    // above enters through C+.
+    for (int j = N; j >= 1; --j) {
+        const auto& B = w.StageDerivativeBlock[j];
+        for (int r = 1; r <= m; ++r) {
+            for (int c = 1; c <= m; ++c) W[at(r, c)] = B[r][c];
+            W[at(r, m + 1)] = F[j][r] + (j < N && r <= n ? F[j + 1][r] : 0.0);
+        }
+        if (GAUSL(ctx, kLD, kNC, m, 1, W) != 0) return false;
+        bool finite = true;
+        for (int r = 1; r <= m; ++r) {
+            F[j][r] = W[at(r, m + 1)];
+            if (!std::isfinite(F[j][r])) finite = false;
+        }
+        if (!finite) return false;
+    }
+    return true;
+}
+
 void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
+    // A later step starts from the last step's solution, close to its own:
+    // full Newton steps with their line search mostly finish it in a few
+    // iterations, where tenth-size steps would creep for their fifty
+    // iterations first. Where they do not (a component running out turns the
+    // profile over), the step is solved from its start as the first one is.
+    // An iteration limit within those iterations asks its question in every
+    // step's own iteration.
+    if (step > 1 && ctx.set.MaxIterations > kQuickIterations) {
+        const ColumnStateCommon start = ctx.col;
+        std::int16_t quickGiveUp = 0;
+        SumrIterate(ctx, step, quickGiveUp, kQuickIterations, true);
+        if (ctx.cw.sumr.Converged && !ctx.cw.sumr.LastIterationFailed) return;
+        ctx.col = start;
+    }
     SumrIterate(ctx, step, giveUp, 0);
 }
 
 void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
                  std::int32_t bound, bool finishAtOnce) {
+    SumrIterate(ctx, step, giveUp, bound, finishAtOnce, ctx.set.RefluxRatio);
+}
+
+void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp,
+                 std::int32_t bound, bool finishAtOnce, double refluxRatio) {
     auto& col = ctx.col;
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
     const int m = 2 * n + 1;
-    const double R = ctx.set.RefluxRatio;
+    const double R = refluxRatio;
     const double D = ctx.set.DistillateRate;
     auto& T = col.StageTemperature;
     auto& L = col.LiquidFlow;
@@ -103,7 +184,13 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         L[j] = L[j + 1] + H[j];
         V[j - 1] = V[j];
     }
-    L[1] = L[2] + H[1] - V[1];
+    // The still keeps what the column held less the distillate, summed from
+    // the holdups: as the difference of the reflux and the vapour it would
+    // keep only the digits those large flows leave, too few at a high reflux
+    // for a still emptied to nearly nothing.
+    double kept = A[N][n + 1] - D;
+    for (int j = 2; j <= N - 1; ++j) kept += H[j];
+    L[1] = H[1] + kept;
     if (step == 1 && S[n + 1] > 0.0)
         for (int j = 1; j <= N; ++j)
             for (int i = 1; i <= n; ++i) {
@@ -115,9 +202,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     col.IterationCount = 0;
     w.SinceQuestion = 0;
     w.Converged = false;
-    const auto at = [](int r, int c) { return (r - 1) + (c - 1) * kLD; };
-    double* W = w.SolverWork.data();
     auto& dir = w.Direction;
+    // Sum of the sizes of the terms of each component balance: the rounding
+    // its residual carries is a few units of the last place of that sum.
+    std::array<ComponentArray, kColumnPositions + 1> balanceTerms{};
     // Line search of the finishing phase: the state before the last full step,
     // the sum of squares of the residuals there, and the length tried.
     bool finishing = false;
@@ -277,11 +365,12 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 B[n + i][i] += Ej * Vj * K[i] / Lj;
                 B[n + i][n + 1] = Ej * Vj * lji * DK[i][n + 1] / Lj;
                 B[n + i][n + 1 + i] -= 1.0;
-                const double bal = v.PC(j, i) + lji + A[j][i] + below +
-                                   (j < N ? l.PC(j + 1, i) : 0.0);
+                const double bal =
+                    v.PC(j, i) + lji + A[j][i] + below + (j < N ? l.PC(j + 1, i) : 0.0);
                 const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
                                   (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
                 rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
+                balanceTerms[j][i] = bal;
             }
             if (j == 1 || j == N) {
                 F[j][m] = (j == 1 ? Q : R * D) - sumL;
@@ -330,56 +419,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             failed = true;
         }
 
-        // Forward elimination: G = C-(j) B(j-1)^-1 from the transposed system.
-        for (int j = 2; j <= N && !failed; ++j) {
-            auto& C = w.CouplingBlock;
-            for (int r = 1; r <= m; ++r) std::fill_n(&C[r][1], m, 0.0);
-            const double Vb = V[j - 1];
-            for (int i = 1; i <= n; ++i) {
-                C[i][n + 1 + i] = -1.0;
-                for (int c = 1; c <= n; ++c)
-                    C[n + i][n + 1 + c] = (1.0 - E[j]) * V[j] *
-                                          ((i == c ? 1.0 / Vb : 0.0) - v.PC(j - 1, i) / (Vb * Vb));
-            }
-            if (j < N)
-                for (int c = 1; c <= n; ++c) C[m][n + 1 + c] = -1.0;
-            const auto& Bp = w.StageDerivativeBlock[j - 1];
-            for (int r = 1; r <= m; ++r)
-                for (int c = 1; c <= m; ++c) {
-                    W[at(r, c)] = Bp[c][r];
-                    W[at(r, m + c)] = C[c][r];
-                }
-            if (GAUSL(ctx, kLD, kNC, m, m, W) != 0) {
-                failed = true;
-                break;
-            }
-            // G(a, b) = W(b, m + a); C+(j-1) is -1 on the component liquid flows.
-            auto& B = w.StageDerivativeBlock[j];
-            for (int a = 1; a <= m; ++a) {
-                for (int c = 1; c <= n; ++c) B[a][c] += W[at(c, m + a)];
-                double g = 0.0;
-                for (int b = 1; b <= m; ++b) g += W[at(b, m + a)] * F[j - 1][b];
-                F[j][a] -= g;
-            }
-        }
-
-        // Back substitution from the head down; the correction of the
-        // position above enters through C+.
-        for (int j = N; j >= 1 && !failed; --j) {
-            const auto& B = w.StageDerivativeBlock[j];
-            for (int r = 1; r <= m; ++r) {
-                for (int c = 1; c <= m; ++c) W[at(r, c)] = B[r][c];
-                W[at(r, m + 1)] = F[j][r] + (j < N && r <= n ? F[j + 1][r] : 0.0);
-            }
-            if (GAUSL(ctx, kLD, kNC, m, 1, W) != 0) {
-                failed = true;
-                break;
-            }
-            for (int r = 1; r <= m; ++r) {
-                F[j][r] = W[at(r, m + 1)];
-                if (!std::isfinite(F[j][r])) failed = true;
-            }
-        }
+        if (!failed && !SolveNewtonBlocks(ctx, N, n, V, E, v, w)) failed = true;
 
         if (!failed) {
             // Convergence measure: the largest Newton correction of a liquid
@@ -395,7 +435,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             // compositionMeasure: the corrections as changes of composition,
             // against the position's own flow above the still (at a high
             // reflux many times D), against the smaller of D and its content
-            // in the still.
+            // in the still. Against a position's own flow only the part of a
+            // correction above the rounding of its balance's terms counts: a
+            // still emptied to a trace has a composition that double
+            // precision resolves no better.
             double measure = 0.0, stageMeasure = 0.0;
             compositionMeasure = 0.0;
             for (int j = 1; j <= N; ++j) {
@@ -403,8 +446,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 const double flow = j > 1 ? L[j] : basis;
                 for (int i = 1; i <= n; ++i) {
                     measure = std::max(measure, std::fabs(F[j][i]) / D);
-                    stageMeasure = std::max(stageMeasure, std::fabs(F[j][i]) / basis);
-                    compositionMeasure = std::max(compositionMeasure, std::fabs(F[j][i]) / flow);
+                    const double beyond = std::max(
+                        0.0, std::fabs(F[j][i]) - kRoundingUnits * kEpsilon * balanceTerms[j][i]);
+                    stageMeasure = std::max(stageMeasure, beyond / basis);
+                    compositionMeasure = std::max(compositionMeasure, beyond / flow);
                 }
                 const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
                 measure = std::max(measure, dT);
@@ -460,9 +505,10 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
                 // Far from the solution the liquid flows move by a tenth of
                 // the limited step; close to it by the full step, so that the
                 // iteration ends in a few Newton steps at any tolerance.
-                // After a failed line search the full step of the Part is
-                // no help either (it oscillates about the switch): tenth-size
-                // steps only until the finishing phase tries again.
+                // After a failed line search the undamped full step near
+                // the solution is no help either (it oscillates about the
+                // switch): tenth-size steps only until the finishing phase
+                // tries again.
                 share = distillateMeasure > kFullStepBelow || tenthUntil > kTenthStepIterations
                             ? 0.1
                             : 1.0;
@@ -474,9 +520,9 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
 
         // A failed iteration would fail again from the same state: going on
         // cannot help, so the step is given up without a question.
-        // A tenth-size or full step of the Part that leads where the column
-        // cannot be evaluated is taken back once or twice, and the finishing
-        // phase goes on from the state before it.
+        // A tenth-size step or an undamped full step that leads where the
+        // column cannot be evaluated is taken back once or twice, and the
+        // finishing phase goes on from the state before it.
         if (failed && !finishing && saved && recoveries < kRecoveries) {
             ++recoveries;
             l = w.SavedL;

@@ -686,6 +686,99 @@ TEST(BatchRun, ZeroResidueLeavesATrace) {
     for (const std::string& line : r.lines) EXPECT_EQ(line.find("NaN"), std::string::npos);
 }
 
+TEST(BatchRun, PureComponentEmptiedToATraceBoilsAtItsBoilingPoint) {
+    // A still emptied to the trace the run keeps (residue 0) at a reflux so
+    // high that reflux and vapour are 1e5 times the distillate: a pure
+    // component stays pure at every position and every step, and boils at
+    // its normal boiling point, from Antoine's equation solved for 1 atm.
+    struct Case {
+        const char* what;
+        Component comp;
+        Antoine antoine;
+        int stages;
+        double reflux;
+    };
+    const Case cases[] = {
+        {"water, 1 stage", Water(), kWater, 1, 110695.0},
+        {"p-xylene, 60 stages", ParaXylene(), kParaXylene, 60, 1.4e5},
+        {"benzene, 83 stages", Benzene(), kBenzene, 83, 7.4e5},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        Input in;
+        in.comps = {c.comp};
+        in.charge = {10.0};
+        in.stages = c.stages;
+        in.reflux = c.reflux;
+        in.residue = 0.0;
+        in.steps = 100;
+        in.duration = 10.0;
+        in.tolerance = 1e-4;
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        ASSERT_EQ(r.code, 0) << c.what << ": "
+                             << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        const double boiling = c.antoine.B / (c.antoine.A - std::log(101.325)) - c.antoine.C;
+        const std::size_t first = TableStart(r.lines) + 2;
+        ASSERT_EQ(r.lines.size() > first + 99, true) << c.what;
+        for (std::size_t k = first; k < first + 100; ++k) {
+            const std::vector<double> v = ProfileValues(r.lines[k]);
+            ASSERT_GE(v.size(), 9u) << r.lines[k];
+            for (int m = 2; m <= 4; ++m)
+                EXPECT_NEAR(v[m], 1.0, 1e-12) << c.what << ", " << r.lines[k];
+            EXPECT_NEAR(v[5], boiling, 1e-2) << c.what << ", head, " << r.lines[k];
+            EXPECT_NEAR(v[6], boiling, 1e-2) << c.what << ", still, " << r.lines[k];
+        }
+        EXPECT_NEAR(Book(*r.ctx).StillContent, 1e-10, 1e-12) << c.what;
+        ExpectBalance(*r.ctx, in, 1e-9);
+    }
+}
+
+TEST(BatchRun, MixtureEmptiedToATraceMeetsATightTolerance) {
+    // 10,000 kmol distilled to the trace the run keeps (residue 0) at
+    // tolerance 1e-8: in the last step the still's 1e-10 kmol are a
+    // difference of flows of 1,000 kmol/h, known to some 1e-13 kmol/h, so its
+    // composition is known only to about 1e-4. The step is solved as far as
+    // that goes, and the run closes its balance.
+    Input in = NrtlTernary();
+    in.charge = {3000.0, 3000.0, 4000.0};
+    in.residue = 0.0;
+    in.tolerance = 1e-8;
+    in.steps = 20;
+    TempFolder dir;
+    ScriptedScreen screen;
+    screen.attended = false;
+    const RunResult r = RunIn(dir.path(), in, screen);
+    ASSERT_EQ(r.code, 0) << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+    // The still content is 10,000 kmol less the distillate: known to a few
+    // units of the last place of 10,000 (1.8e-12) per step.
+    EXPECT_NEAR(Book(*r.ctx).StillContent, 1e-10, 20 * 2e-12);
+    ExpectBalance(*r.ctx, in, 1e-7);
+}
+
+TEST(BatchRun, ToleranceBelowDoublePrecisionIsMetAsFarAsItGoes) {
+    // Corrections below 1e-16 of a flow are below the rounding of the
+    // balances' own terms: such a tolerance gives the column as far as double
+    // precision determines it, the same as at 1e-10, not a run without result.
+    Input in = NrtlTernary();
+    std::vector<double> still[2];
+    const double tolerances[] = {1e-10, 1e-16};
+    for (int k = 0; k < 2; ++k) {
+        TempFolder dir;
+        in.tolerance = tolerances[k];
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        ASSERT_EQ(r.code, 0) << tolerances[k] << ": "
+                             << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        for (int i = 1; i <= 3; ++i) still[k].push_back(StillX(*r.ctx, i));
+        ExpectBalance(*r.ctx, in, 1e-6);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(still[1][i], still[0][i], 1e-9) << "component " << i + 1;
+}
+
 TEST(BatchRun, ModifiedUnifacTernaryCompletes) {
     for (int ge : {20, 21}) {
         TempFolder dir;
@@ -723,9 +816,15 @@ TEST(BatchRun, UnifacSetUpFailureIsReportedWithoutResult) {
     };
     // A group without UNIFAC assignment is named with its component.
     const Case cases[] = {
-        {"group without UNIFAC assignment", 0, {6199}, false,
+        {"group without UNIFAC assignment",
+         0,
+         {6199},
+         false,
          "UNKNOWN ERROR IN UNIFAC: Komponente 1, Untergruppe 199 ohne UNIFAC-Zuordnung"},
-        {"group line 1,01199 of toluene", 1, {1199}, false,
+        {"group line 1,01199 of toluene",
+         1,
+         {1199},
+         false,
          "UNKNOWN ERROR IN UNIFAC: Komponente 2, Untergruppe 199 ohne UNIFAC-Zuordnung"},
         {"missing interaction parameters", 0, {6009}, true, "UNKNOWN INTERACTION PARAMETERS"},
     };
@@ -797,7 +896,8 @@ TEST(BatchRun, MixtureWithoutVapourPressureGivesNoResult) {
     EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat")));
     ASSERT_EQ(screen.boxes.size(), 1u);
     EXPECT_EQ(screen.boxes[0].text,
-              "Rechnung ohne Ergebnis beendet: Zusammensetzung an Position 1 nicht berechenbar");
+              "Rechnung ohne Ergebnis beendet: Zusammensetzung an Position 1 in Zeitschritt 1 "
+              "nicht berechenbar (die Bilanzen ergeben dort keine Flüssigkeit)");
     EXPECT_EQ(screen.boxes[0].buttons, batchsim::BoxButtons::Ok);
 }
 
@@ -843,12 +943,13 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
     EXPECT_FALSE(fs::exists(common::AtomicTempPath(dir.path() / "from_batch.dat")));
     ASSERT_EQ(screen.boxes.size(), 1u);
     EXPECT_EQ(screen.boxes[0].text,
-              "Rechnung ohne Ergebnis beendet: Realgaskorrektur an Position 1 nicht berechenbar");
+              "Rechnung ohne Ergebnis beendet: Realgaskorrektur an Position 1 in Zeitschritt 1 "
+              "nicht berechenbar");
 
     // A pressure at which no bubble point is found: the run says so, not
     // that the balance failed, and writes no result.
-    for (const auto& change : std::vector<std::function<void(Input&)>>{
-             [](Input& i) { i.headPressure = 1e30; }}) {
+    for (const auto& change :
+         std::vector<std::function<void(Input&)>>{[](Input& i) { i.headPressure = 1e30; }}) {
         TempFolder dir1;
         Input bad = IdealBinary();
         change(bad);
@@ -1053,6 +1154,9 @@ TEST(BatchRun, ModelFailureEndsTheRunWithItsText) {
         EXPECT_EQ(screen.boxes[0].text.rfind(c.text, 0), 0u) << screen.boxes[0].text;
         // ... and the position whose liquid has none.
         EXPECT_NE(screen.boxes[0].text.find(" °C) an Position "), std::string::npos)
+            << screen.boxes[0].text;
+        // ... and the time step.
+        EXPECT_NE(screen.boxes[0].text.find(" in Zeitschritt 1"), std::string::npos)
             << screen.boxes[0].text;
         EXPECT_FALSE(Relaxed(*r.ctx)) << c.what;
     }

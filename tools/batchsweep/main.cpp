@@ -2,15 +2,23 @@
 // the sample databank and the ranges the batch window accepts (1-100 stages,
 // 1-10 components, every liquid model the simulator has and every vapour
 // code, reflux 0.01-1e6, charges 0.001-10,000 kmol, pressure drops up to
-// 3 kPa per stage; substances boiling below 250 K left out), each written as the window writes "TO_BATCH.DAT" at its
-// defaults and run by OSTRELBATCH without a display; then the same column at
-// tolerance 1e-8. Reports the runs without a result, the worst component
-// balance against the component's own charge, the worst difference from the
-// 1e-8 solution and the run times. Runs that end without a result because a
-// liquid splits into two liquid phases ("two liquids") are counted apart.
+// 3 kPa per stage; substances boiling below 250 K left out), each written as the window writes
+// "TO_BATCH.DAT" at its defaults and run by OSTRELBATCH without a display; then the same column at
+// tolerance 1e-8. Beyond the window's settings, as only a written file reaches
+// them (--extremes 0 leaves them out): a sixth of the columns emptied to
+// nothing (residue 0) and a sixth to 0.1 %, an eighth of them pure components
+// (which must stay pure at every position), and a quarter at tolerances 1e-5
+// to 1e-8. Reports the runs without a result, the worst component balance
+// against the component's own charge, the worst difference from the 1e-8
+// solution and the runs' processor times (a run's limit is in wall-clock
+// time). Runs that end without a result because a liquid splits into two
+// liquid phases ("two liquids") are counted apart. Ends with 1 when a run
+// has no result for another reason, is stopped, or a pure component is not
+// pure everywhere.
 //
 //   batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]
 //              [--keep DIR] [--column "n=..;..."] [--limit SECONDS] [--reference 0]
+//              [--extremes 0]
 //
 // --columns FILE runs the columns of a file, one a line as for --column (the
 // first field of the form "mix=..." on the line).
@@ -25,6 +33,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,9 +72,7 @@ public:
         last = text;
     }
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    bool InputText(const std::string&, const std::string&, std::string&) override {
-        return false;
-    }
+    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
     bool RunOpenDialog(std::string&, std::string&, const std::string&,
                        const std::string&) override {
         return false;
@@ -76,8 +83,8 @@ public:
 
 struct Column {
     std::vector<int> bank;  // databank positions
-    int ge = 0, vapour = 0, stages = 10, residuePercent = 1, steps = 100, iterations = 500;
-    double reflux = 1, drop = 0, tolerance = 1e-4, duration = 10;
+    int ge = 0, vapour = 0, stages = 10, steps = 100, iterations = 500;
+    double reflux = 1, drop = 0, tolerance = 1e-4, duration = 10, residuePercent = 1;
     std::vector<double> charge;
     std::string Describe() const {
         std::ostringstream s;
@@ -124,7 +131,7 @@ Column ParseColumn(const std::string& text) {
         else if (k == "drop")
             c.drop = std::stod(v);
         else if (k == "residue")
-            c.residuePercent = std::stoi(v);
+            c.residuePercent = std::stod(v);
         else if (k == "iterations")
             c.iterations = std::stoi(v);
         else if (k == "tolerance")
@@ -191,7 +198,10 @@ public:
         ws_.BatchStageCount = c.stages;
         ws_.BatchRefluxRatio = static_cast<float>(c.reflux);
         ws_.BatchPressureDrop = static_cast<float>(c.drop);
-        ws_.BatchResiduePercent = c.residuePercent;
+        // The window keeps whole percents from 1 on; a residue below that is
+        // written into the file's residue record afterwards.
+        const bool wholePercent = c.residuePercent >= 1.0;
+        ws_.BatchResiduePercent = wholePercent ? static_cast<int>(c.residuePercent) : 1;
         ws_.BatchFractionCount = 5;
         ws_.BatchTimeSteps = c.steps;
         ws_.BatchDuration = static_cast<float>(c.duration);
@@ -201,6 +211,16 @@ public:
         wbcore::BatchTemperatureEstimates(ws_, vars);
         std::string text;
         if (!wbcore::BatchInputText(ws_, vars, text, why)) return false;
+        if (!wholePercent) {
+            // Record 14: the residue in kmol, of the charge as the window sums it.
+            double sum = 0.0;
+            for (int i = 1; i <= n; ++i) sum += mix.FeedAmounts[i];
+            std::size_t at = 0;
+            for (int k = 0; k < 13; ++k) at = text.find('\n', at) + 1;
+            const std::size_t end = text.find('\r', at);
+            text.replace(at, end - at,
+                         common::ExchangeReal(static_cast<float>(c.residuePercent / 100.0 * sum)));
+        }
         std::ofstream(file, std::ios::binary) << text;
         return true;
     }
@@ -231,9 +251,11 @@ private:
     bool ok_ = false;
 };
 
-Column Draw(std::uint64_t seed, Bank& bank) {
+Column Draw(std::uint64_t seed, Bank& bank, bool extremes) {
     std::mt19937_64 rng(seed);
-    auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto uni = [&rng](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
     auto logUni = [&](double a, double b) { return std::exp(uni(std::log(a), std::log(b))); };
     auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     Column c;
@@ -261,12 +283,29 @@ Column Draw(std::uint64_t seed, Bank& bank) {
     for (double v : w) c.charge.push_back(total * v / sw);
     c.drop = pick(0, 1) == 0 ? 0.0 : uni(0.0, 3.0);
     c.residuePercent = pick(0, 2) == 0 ? pick(1, 60) : 1;
+    if (!extremes) return c;
+    // Drawn apart, so that the columns above stay those of earlier sweeps.
+    std::mt19937_64 more(seed ^ 0x9e3779b97f4a7c15u);
+    const auto pickMore = [&more](int a, int b) {
+        return std::uniform_int_distribution<int>(a, b)(more);
+    };
+    const int residue = pickMore(0, 5);
+    if (residue == 0) c.residuePercent = 0.0;
+    if (residue == 1) c.residuePercent = 0.1;
+    if (pickMore(0, 7) == 0) {
+        double sum = 0.0;
+        for (double v : c.charge) sum += v;
+        c.bank.resize(1);
+        c.charge = {sum};
+    }
+    if (pickMore(0, 3) == 0) c.tolerance = std::pow(10.0, -pickMore(5, 8));
     return c;
 }
 
 struct RunOutcome {
     int code = -1;
-    double seconds = 0;
+    double seconds = 0;  // processor time (user and system): the same on a busy machine
+    double wall = 0;
     bool result = false;
     std::vector<std::vector<double>> profile;  // fractions of each line: xD, mean xD, xB
     std::vector<double> reported;              // kmol per component: fractions + residue
@@ -284,7 +323,8 @@ double Num(const std::string& text) {
     std::string t;
     for (char ch : text) {
         if (ch == 'D' || ch == 'd') ch = 'E';
-        if ((ch == '-' || ch == '+') && !t.empty() && std::isdigit(static_cast<unsigned char>(t.back())))
+        if ((ch == '-' || ch == '+') && !t.empty() &&
+            std::isdigit(static_cast<unsigned char>(t.back())))
             t += 'E';
         if (ch != ' ') t += ch;
     }
@@ -371,7 +411,7 @@ std::string LastLine(const fs::path& file) {
 int main(int argc, char** argv) {
     int count = 2000, first = 0, jobs = 3, limitSeconds = 900;
     std::uint64_t seed = 52;
-    bool reference = true;
+    bool reference = true, extremes = true;
     std::string listFile;
     std::string program = std::string(OSTREL_PROGRAM_DIR) + "/ostrelbatch", keep, only;
     static const char kUsage[] =
@@ -399,6 +439,7 @@ int main(int argc, char** argv) {
         if (k == "--column") only = v;
         if (k == "--columns") listFile = v;
         if (k == "--reference") reference = v != "0";
+        if (k == "--extremes") extremes = v != "0";
     }
     const fs::path root =
         keep.empty() ? fs::temp_directory_path() / ("batchsweep_" + std::to_string(::getpid()))
@@ -431,7 +472,8 @@ int main(int argc, char** argv) {
                 }
         }
     } else {
-        for (int k = first; k < first + count; ++k) entries.push_back({k, Draw(seed * 1000003u + k, bank), {}});
+        for (int k = first; k < first + count; ++k)
+            entries.push_back({k, Draw(seed * 1000003u + k, bank, extremes), {}});
     }
     struct Task {
         std::size_t entry;
@@ -469,7 +511,8 @@ int main(int argc, char** argv) {
             if (j.pid > 0) running[j.pid] = {t, j};
         }
         int status = 0;
-        const pid_t done = waitpid(-1, &status, WNOHANG);
+        rusage usage{};
+        const pid_t done = wait4(-1, &status, WNOHANG, &usage);
         if (done <= 0) {
             const auto now = std::chrono::steady_clock::now();
             for (auto& [pid, tj] : running)
@@ -486,7 +529,9 @@ int main(int argc, char** argv) {
         running.erase(it);
         Entry& e = entries[t.entry];
         RunOutcome& r = e.run[t.which];
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - j.start).count();
+        r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - j.start).count();
+        r.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.stopped = j.stopped;
         const fs::path dir = root / (std::to_string(e.index) + (t.which ? "b" : "a"));
@@ -503,7 +548,19 @@ int main(int argc, char** argv) {
     }
 
     // Figures.
-    int noResult = 0, twoLiquids = 0, stopped = 0, noReference = 0, compared = 0;
+    int noResult = 0, twoLiquids = 0, stopped = 0, noReference = 0, compared = 0, notPure = 0;
+    // Columns beyond the window's settings, and how many of them ended without a result.
+    struct Kind {
+        const char* name;
+        bool (*is)(const Column&);
+        int columns = 0, without = 0;
+    };
+    Kind kinds[] = {
+        {"residue 0", [](const Column& c) { return c.residuePercent == 0.0; }},
+        {"residue 0.1 %", [](const Column& c) { return c.residuePercent == 0.1; }},
+        {"pure component", [](const Column& c) { return c.bank.size() == 1; }},
+        {"tolerance below 1e-4", [](const Column& c) { return c.tolerance < 1e-4; }},
+    };
     double worstBalance = 0, worstDiff = 0, slowest = 0, totalTime = 0;
     std::string worstBalanceColumn, worstDiffColumn, slowestColumn;
     std::vector<double> times;
@@ -513,6 +570,11 @@ int main(int argc, char** argv) {
         const int n = static_cast<int>(e.col.bank.size());
         std::printf("%5d code %3d %8.2f s  ", e.index, a.code, a.seconds);
         times.push_back(a.seconds);
+        for (Kind& k : kinds)
+            if (k.is(e.col)) {
+                ++k.columns;
+                if (!a.result) ++k.without;
+            }
         totalTime += a.seconds;
         if (a.seconds > slowest) {
             slowest = a.seconds;
@@ -536,11 +598,22 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n && i < static_cast<int>(a.reported.size()); ++i) {
             // The charge as the window stores and writes it.
             const double charge = static_cast<float>(e.col.charge[static_cast<std::size_t>(i)]);
-            balance = std::max(balance, std::fabs(a.reported[static_cast<std::size_t>(i)] - charge) / charge);
+            balance = std::max(
+                balance, std::fabs(a.reported[static_cast<std::size_t>(i)] - charge) / charge);
         }
         if (balance > worstBalance) {
             worstBalance = balance;
             worstBalanceColumn = e.col.Describe();
+        }
+        // A pure component is pure at every position of every step.
+        if (n == 1) {
+            bool pure = !a.profile.empty();
+            for (const auto& line : a.profile)
+                for (double v : line) pure = pure && std::fabs(v - 1.0) <= 1e-9;
+            if (!pure) {
+                ++notPure;
+                std::printf("NOT PURE  ");
+            }
         }
         double diff = -1;
         if (b.result && b.profile.size() == a.profile.size()) {
@@ -560,18 +633,23 @@ int main(int argc, char** argv) {
                     b.result ? "" : ("  [1e-8: " + b.last + "]").c_str());
     }
     std::sort(times.begin(), times.end());
-    std::printf("\ncolumns %zu, without a result %d, two liquids %d, stopped at %d s %d, without a "
-                "1e-8 reference %d, compared %d\n",
-                entries.size(), noResult, twoLiquids, limitSeconds, stopped, noReference,
-                compared);
+    std::printf(
+        "\ncolumns %zu, without a result %d, two liquids %d, stopped at %d s %d, without a "
+        "1e-8 reference %d, compared %d\n",
+        entries.size(), noResult, twoLiquids, limitSeconds, stopped, noReference, compared);
+    for (const Kind& k : kinds)
+        std::printf("%s: columns %d, without a result %d\n", k.name, k.columns, k.without);
+    std::printf("pure components not pure everywhere %d\n", notPure);
     std::printf("worst balance against the own charge %.3e  (%s)\n", worstBalance,
                 worstBalanceColumn.c_str());
     std::printf("worst difference from tolerance 1e-8 %.3e mole fraction  (%s)\n", worstDiff,
                 worstDiffColumn.c_str());
     if (!times.empty())
-        std::printf("run time: median %.2f s, 95 %% %.2f s, total %.0f s, slowest %.2f s  (%s)\n",
-                    times[times.size() / 2], times[times.size() * 95 / 100], totalTime, slowest,
-                    slowestColumn.c_str());
+        std::printf(
+            "processor time per run: median %.2f s, 95 %% %.2f s, total %.0f s, slowest "
+            "%.2f s  (%s)\n",
+            times[times.size() / 2], times[times.size() * 95 / 100], totalTime, slowest,
+            slowestColumn.c_str());
     if (keep.empty()) fs::remove_all(root);
-    return 0;
+    return noResult + stopped + notPure > 0 ? 1 : 0;
 }
