@@ -59,6 +59,7 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/workbench_state.h"
 #include "../usage.h"
+#include "../quietdialogs.h"
 
 extern char** environ;
 
@@ -66,20 +67,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietDialogs : public wbcore::Dialogs {
-public:
-    void ShowMessage(wbcore::MsgIcon, const std::string&, const std::string& text) override {
-        last = text;
-    }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-    bool RunOpenDialog(std::string&, std::string&, const std::string&,
-                       const std::string&) override {
-        return false;
-    }
-    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
-    std::string last;
-};
+using QuietDialogs = tools::QuietDialogs;
 
 struct Column {
     std::vector<int> bank;  // databank positions

@@ -5,22 +5,13 @@
 #include "thermo/properties/vapourpressure.h"
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
+#include "../quietdialogs.h"
 
 namespace flashsweep {
 
 namespace {
 
-class NoDialogs : public wbcore::Dialogs {
-public:
-    void ShowMessage(wbcore::MsgIcon, const std::string&, const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-    bool RunOpenDialog(std::string&, std::string&, const std::string&,
-                       const std::string&) override {
-        return false;
-    }
-    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
-};
+using NoDialogs = tools::QuietDialogs;
 
 // The vapour-pressure equations the databank holds for one component.
 std::vector<std::string> Codes(const wbcore::WorkbenchState& base, int bank) {

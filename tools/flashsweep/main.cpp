@@ -58,22 +58,13 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/workbench_state.h"
 #include "../usage.h"
+#include "../quietdialogs.h"
 
 namespace {
 
 using thermo::ThermoState;
 
-class SilentDialogs : public wbcore::Dialogs {
-public:
-    void ShowMessage(wbcore::MsgIcon, const std::string&, const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    bool InputText(const std::string&, const std::string&, std::string&) override { return false; }
-    bool RunOpenDialog(std::string&, std::string&, const std::string&,
-                       const std::string&) override {
-        return false;
-    }
-    bool SaveFileDialog(const wbcore::SaveDialogRequest&, std::string&) override { return false; }
-};
+using SilentDialogs = tools::QuietDialogs;
 
 struct System {
     std::string name;
