@@ -69,7 +69,9 @@ struct Point {
         double start = 0;
         short warn = 0;
         VL = VV = 0;
-        return BubblePointT(st, P, x, start, v, warn, st.work.KValues, VL, VV);
+        const double Tb = BubblePointT(st, P, x, start, v, warn, st.work.KValues, VL, VV);
+        if (!(Tb > 0)) res.NoP0Component = VapourPressureEndsBelow(st, P, 0, x, res.NoP0T);
+        return Tb;
     }
     double K(int i) const { return st.work.KValues[i]; }
     void StartVapour(double v1, double v2) {

@@ -170,6 +170,7 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     if (ws.CalcGivenPair != 1) {
         r.NoP0Component = ComponentWithoutVapourPressure(ws, ws.CalcT);
         if (r.NoP0Component != 0) {
+            r.NoP0T = ws.CalcT;
             r.Outcome = FlashOutcome::NoVapourPressure;
             return r;
         }
@@ -197,7 +198,11 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
                 return r;
             }
             if (!(tr > 0)) {
-                r.Outcome = FlashOutcome::NoTemperature;
+                // The temperature sought may lie where a vapour-pressure equation ends.
+                r.NoP0Component =
+                    thermo::VapourPressureEndsBelow(st, ws.CalcP, ws.CalcEtaV, z, r.NoP0T);
+                r.Outcome = r.NoP0Component != 0 ? FlashOutcome::NoVapourPressure
+                                                 : FlashOutcome::NoTemperature;
                 return r;
             }
             T = tr;
