@@ -899,29 +899,23 @@ int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::v
     if (st.models.PhiPhiConcept != 0 || n < 1 || !(P > 0) || !std::isfinite(P) ||
         static_cast<int>(Z.size()) <= n || !CompositionOk(Z, n))
         return 0;
-    // The first component without a vapour pressure at T: the equilibrium
-    // needs every one, also of a component absent from the feed.
-    auto without = [&](double T) {
-        for (int i = 1; i <= n; ++i) {
-            short dev = 0;
-            if (!(VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev) > 0)) return i;
-        }
-        return 0;
-    };
-    // A start inside the common range: the lowest saturation temperature at
-    // P (or 0.7 Tc where there is none) at which every equation has a value.
+    // The equilibrium needs every vapour pressure, also of a component absent
+    // from the feed. A start inside their common range: the lowest saturation
+    // temperature at P (or 0.7 Tc where there is none) at which every
+    // equation has a value.
+    auto all = [&](double T) { return ComponentWithoutVapourPressure(st, T) == 0; };
     double in = HUGE_VAL;
     for (int i = 1; i <= n; ++i) {
         short dev = 0, failed = 0;
         const double ts = SaturationT(st, i, P, CodeView(st.mix.P0EquationCode[i]), dev, failed);
         for (const double t : {failed == 0 ? ts : 0.0, 0.7 * st.mix.CriticalTemperature[i]})
-            if (t > 0 && std::isfinite(t) && t < in && without(t) == 0) in = t;
+            if (t > 0 && std::isfinite(t) && t < in && all(t)) in = t;
     }
     if (!std::isfinite(in)) return 0;
     // Upwards in steps of 5 % to the end of the range, then bisection.
     double out = 0;
     for (double T = in * 1.05; T < 1e4; T *= 1.05) {
-        if (without(T) != 0) {
+        if (!all(T)) {
             out = T;
             break;
         }
@@ -930,9 +924,9 @@ int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::v
     if (!(out > 0)) return 0;
     for (int it = 0; it < 60 && out - in > 1e-7 * out; ++it) {
         const double m = 0.5 * (in + out);
-        (without(m) == 0 ? in : out) = m;
+        (all(m) ? in : out) = m;
     }
-    const int k = without(out);
+    const int k = ComponentWithoutVapourPressure(st, out);
     // Both the bubble pressure and the vaporised fraction at P rise with T:
     // the temperature sought lies beyond the end where the feed there is
     // still less vaporised than EtaV.

@@ -68,14 +68,8 @@ std::string MiscibilityGapMessage(const FlashResult& r) {
 }
 
 int ComponentWithoutVapourPressure(const wbcore::WorkbenchState& ws, double T) {
-    const thermo::ThermoState& st = ws.thermo;
-    if (st.models.PhiPhiConcept != 0) return 0;
-    for (int i = 1; i <= st.mix.NumComponents; ++i) {
-        short dev = 0;
-        if (thermo::VapourPressure(st, i, T, thermo::CodeView(st.mix.P0EquationCode[i]), dev) == 0)
-            return i;
-    }
-    return 0;
+    if (ws.thermo.models.PhiPhiConcept != 0) return 0;
+    return thermo::ComponentWithoutVapourPressure(ws.thermo, T);
 }
 
 std::string NoVapourPressureMessage(const wbcore::WorkbenchState& ws, int k, double T) {
