@@ -929,14 +929,18 @@ int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::v
     const int k = ComponentWithoutVapourPressure(st, out);
     // Both the bubble pressure and the vaporised fraction at P rise with T:
     // the temperature sought lies beyond the end where the feed there is
-    // still less vaporised than EtaV.
+    // still less vaporised than EtaV. The paths end at the largest Tc: an
+    // end there (a Wagner set at its Tc) is tested just below it.
+    const double TcMax = st.mix.TcMax;
+    if (TcMax > 0 && in > TcMax * (1 + 1e-6)) return 0;
+    const double Te = TcMax > 0 ? std::min(in, TcMax * (1 - 1e-7)) : in;
     WorkArrays& w = st.work;
     const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
     double vl = 0, vv = 0;
-    const double pb = BubblePointP(st, in, Z, 0.0, none, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    const double pb = BubblePointP(st, Te, Z, 0.0, none, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
     bool beyond = pb > 0 && pb < P;
     if (!beyond && pb >= P && EtaV > 0) {
-        const float eta = CalcEtaFromTP(st, in, P, Z);
+        const float eta = CalcEtaFromTP(st, Te, P, Z);
         beyond = eta >= 0 && eta < EtaV;
     }
     if (!beyond) return 0;
