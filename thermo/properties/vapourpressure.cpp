@@ -129,6 +129,14 @@ float VapourPressure(const ThermoState& st, int i, double T, std::string_view co
     return ToSingle(p);
 }
 
+int ComponentWithoutVapourPressure(const ThermoState& st, double T) {
+    for (int i = 1; i <= st.mix.NumComponents; ++i) {
+        short dev = 0;
+        if (!(VapourPressure(st, i, T, CodeView(st.mix.P0EquationCode[i]), dev) > 0)) return i;
+    }
+    return 0;
+}
+
 float SaturationT(const ThermoState& st, int i, double p, std::string_view code, short& rangeDev,
                   short& failed) {
     failed = 0;

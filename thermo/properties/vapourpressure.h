@@ -21,6 +21,10 @@ bool RoundDeviation(double dT, short& dev);
 float VapourPressure(const ThermoState& st, int i, double T, std::string_view code,
                      short& rangeDev);
 
+// The first component whose vapour-pressure equation (by its code) has no
+// value at T (a Wagner set above its Tc); 0 when every one has one.
+int ComponentWithoutVapourPressure(const ThermoState& st, double T);
+
 // Temperature at which component i has the vapour pressure p, 0 when none.
 // failed is -1 when an iteration or the arithmetic failed.
 float SaturationT(const ThermoState& st, int i, double p, std::string_view code, short& rangeDev,

@@ -892,6 +892,62 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     return result;
 }
 
+int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+                            double& TBeyond) {
+    TBeyond = 0;
+    const int n = st.mix.NumComponents;
+    if (st.models.PhiPhiConcept != 0 || n < 1 || !(P > 0) || !std::isfinite(P) ||
+        static_cast<int>(Z.size()) <= n || !CompositionOk(Z, n))
+        return 0;
+    // The equilibrium needs every vapour pressure, also of a component absent
+    // from the feed. A start inside their common range: the lowest saturation
+    // temperature at P (or 0.7 Tc where there is none) at which every
+    // equation has a value.
+    auto all = [&](double T) { return ComponentWithoutVapourPressure(st, T) == 0; };
+    double in = HUGE_VAL;
+    for (int i = 1; i <= n; ++i) {
+        short dev = 0, failed = 0;
+        const double ts = SaturationT(st, i, P, CodeView(st.mix.P0EquationCode[i]), dev, failed);
+        for (const double t : {failed == 0 ? ts : 0.0, 0.7 * st.mix.CriticalTemperature[i]})
+            if (t > 0 && std::isfinite(t) && t < in && all(t)) in = t;
+    }
+    if (!std::isfinite(in)) return 0;
+    // Upwards in steps of 5 % to the end of the range, then bisection.
+    double out = 0;
+    for (double T = in * 1.05; T < 1e4; T *= 1.05) {
+        if (!all(T)) {
+            out = T;
+            break;
+        }
+        in = T;
+    }
+    if (!(out > 0)) return 0;
+    for (int it = 0; it < 60 && out - in > 1e-7 * out; ++it) {
+        const double m = 0.5 * (in + out);
+        (all(m) ? in : out) = m;
+    }
+    const int k = ComponentWithoutVapourPressure(st, out);
+    // Both the bubble pressure and the vaporised fraction at P rise with T:
+    // the temperature sought lies beyond the end where the feed there is
+    // still less vaporised than EtaV. The paths end at the largest Tc: an
+    // end there (a Wagner set at its Tc) is tested just below it.
+    const double TcMax = st.mix.TcMax;
+    if (TcMax > 0 && in > TcMax * (1 + 1e-6)) return 0;
+    const double Te = TcMax > 0 ? std::min(in, TcMax * (1 - 1e-7)) : in;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    double vl = 0, vv = 0;
+    const double pb = BubblePointP(st, Te, Z, 0.0, none, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    bool beyond = pb > 0 && pb < P;
+    if (!beyond && pb >= P && EtaV > 0) {
+        const float eta = CalcEtaFromTP(st, Te, P, Z);
+        beyond = eta >= 0 && eta < EtaV;
+    }
+    if (!beyond) return 0;
+    TBeyond = out;
+    return k;
+}
+
 namespace solverdetail {
 
 bool VapourPressuresAt(const ThermoState& st, const std::vector<double>& z, double T) {

@@ -8,6 +8,7 @@
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/gm_deriv.h"
 #include "thermo/properties/pureprops.h"
+#include "thermo/properties/vapourpressure.h"
 
 namespace thermo {
 
@@ -69,7 +70,9 @@ struct Point {
         double start = 0;
         short warn = 0;
         VL = VV = 0;
-        return BubblePointT(st, P, x, start, v, warn, st.work.KValues, VL, VV);
+        const double Tb = BubblePointT(st, P, x, start, v, warn, st.work.KValues, VL, VV);
+        if (!(Tb > 0)) res.NoP0Component = VapourPressureEndsBelow(st, P, 0, x, res.NoP0T);
+        return Tb;
     }
     double K(int i) const { return st.work.KValues[i]; }
     void StartVapour(double v1, double v2) {
@@ -310,6 +313,13 @@ struct Point {
     // Bubble pressure at the temperature X (display units) and the fixed x.
     void VapourPressureIsoster() {
         const double Tp = X + ctx.TOutOffset;
+        if (!phiPhi && Tp > 0) {
+            res.NoP0Component = ComponentWithoutVapourPressure(st, Tp);
+            if (res.NoP0Component != 0) {
+                res.NoP0T = Tp;
+                return Invalid1();
+            }
+        }
         if (!(Tp >= 1e-6 && Tp <= tLim)) return Invalid1();
         T = Tp;
         StartVapour(0, 1);

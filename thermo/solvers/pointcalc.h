@@ -34,13 +34,18 @@ struct DiagramPointContext {
 // mixing function has no tangent); where the real curve runs through a
 // miscibility gap, the gap's liquid edges and vapour in the X of the diagram
 // and, for the equilibrium curves, the ordinate of the three-phase line;
-// VapourY the vapour y of the p-x and T-x diagrams.
+// VapourY the vapour y of the p-x and T-x diagrams. gamma-phi: a component
+// whose vapour-pressure equation has no value at the temperature of an
+// isoster's point, or ends below the bubble point at P where that has none
+// (VapourPressureEndsBelow), with a temperature where it has none.
 struct DiagramPointResult : PointResultRec {
     float GapLow = 0;
     float GapHigh = 0;
     float GapVapourX = 0;
     float GapOrdinate = 0;
     float VapourY = 0;
+    int NoP0Component = 0;
+    double NoP0T = 0;
 };
 
 // One point of diagram type Kind (diagramkinds.h) for the binary pair

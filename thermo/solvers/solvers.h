@@ -71,6 +71,15 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& x, con
                     std::vector<double>& VapourCorr, std::vector<double>& K, double& VL,
                     double& VV);
 
+// gamma-phi: the component whose vapour-pressure equation ends (a Wagner set
+// at its Tc) below the temperature at which the feed Z is vaporised by EtaV
+// at P (EtaV 0: its bubble point), so that no iteration can reach that
+// temperature; TBeyond gets a temperature just above the end where that
+// equation has no value. 0 where the temperature lies inside the range every
+// equation covers, where this cannot be told, and in the phi-phi concept.
+int VapourPressureEndsBelow(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+                            double& TBeyond);
+
 // --- Stability of a liquid (gamma-phi) -----------------------------------------
 
 // True when the liquid x at T is unstable to a second liquid with the

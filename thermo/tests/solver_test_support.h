@@ -103,6 +103,24 @@ inline double AntoineKPa(const Substance& s, double T) {
     return std::pow(10.0, s.A - kLgMmHgToKPa - s.B / (s.C + T - 273.15));
 }
 
+// Ethane and n-heptane (critical data of Poling et al., Antoine constants in
+// kPa), with ethane's Wagner set of the sample databank, which ends at its
+// Tc of 305.33 K: ln(p/pc) = (Tc/T)(a1 tau + a2 tau^1.5 + a3 tau^2.5 +
+// a4 tau^5), tau = 1 - T/Tc.
+inline const Substance kEthaneSample{305.32f, 4872.0f, 0.099f, 5.95405 + kLgMmHgToKPa,
+                                     663.72,  256.681, 30.069f};
+inline const Substance kHeptaneSample{540.2f,   2740.0f, 0.35f, 6.02023 + kLgMmHgToKPa,
+                                      1263.909, 216.432, 100.204f};
+inline const thermo::WagnerRec kEthaneWagner{
+    0, -6.475f, 1.41071f, -1.144f, 2.5f, -1.859f, 5.0f, 0, 0, 305.33f, 4871.0f, 91, 305};
+inline double EthaneWagnerKPa(double T) {
+    const double Tc = 305.33, tau = 1 - T / Tc;
+    if (tau < 0) return 0;
+    return 4871.0 * std::exp(Tc / T *
+                             (-6.475 * tau + 1.41071 * std::pow(tau, 1.5) -
+                              1.144 * std::pow(tau, 2.5) - 1.859 * std::pow(tau, 5.0)));
+}
+
 inline std::vector<double> Vec(std::initializer_list<double> v) {
     std::vector<double> r{0.0};
     r.insert(r.end(), v);

@@ -5,7 +5,10 @@
 //              bisection, with the activity model of the engine and the
 //              vapour-pressure equations evaluated here in double precision
 //              (ideal gas); against BubblePointT and CalcTFromPEta at eta 0,
-//              each with the exact and the 32-bit liquid.
+//              each with the exact and the 32-bit liquid. Where the
+//              engine gives none, VapourPressureEndsBelow must name the
+//              light gas exactly where the liquid does not boil at the end
+//              of its Wagner set (Tc).
 //   phi-phi    CO2 / n-decane and methane / n-decane, PR and SRK, on
 //              isotherms towards the critical point: the bubble pressure of
 //              the textbook cubic (Newton on the equilibrium equations,
@@ -45,6 +48,7 @@ using SilentDialogs = tools::QuietDialogs;
 
 struct Report {
     long cases = 0, none = 0;
+    long causes = 0, named = 0;  // failed bubble points asked for their cause; named an end
     std::map<std::string, long> fails;
     std::map<std::string, std::vector<std::string>> examples;
     int list = 5;
@@ -144,6 +148,22 @@ double IndependentBubbleT(ThermoState& st, const std::vector<double>& x, double 
     return 0;
 }
 
+// The component whose Wagner set ends (at its Tc) below the bubble point of
+// x at p: the lowest such end where the liquid does not boil yet; 0 where
+// none ends below it.
+int EndsBelowBubblePoint(ThermoState& st, const std::vector<double>& x, double p) {
+    int k = 0;
+    double end = HUGE_VAL;
+    for (int i = 1; i <= 2; ++i)
+        if (st.mix.P0EquationCode[i].str() == "WAG" && st.mix.WagnerCoeffs[i].Tc < end) {
+            end = st.mix.WagnerCoeffs[i].Tc;
+            k = i;
+        }
+    if (k == 0) return 0;
+    double f = 0;
+    return Boil(st, x, p, end * (1 - 1e-9), f) && f < 0 ? k : 0;
+}
+
 void GammaPhi(const wbcore::WorkbenchState& base, Report& rep) {
     SilentDialogs ui;
     for (const flashsweep::ExtraSystem& sys : flashsweep::LightGasSystems(base)) {
@@ -189,6 +209,20 @@ void GammaPhi(const wbcore::WorkbenchState& base, Report& rep) {
                     const std::string tag = single ? " 32-bit" : "";
                     // 32-bit vapour pressures: 1e-7 relative, some 1e-5 K.
                     const double tol = 2e-3;
+                    // A bubble point the engine does not give: the component
+                    // named as the cause where, and only where, the liquid
+                    // still does not boil at the end of a Wagner set.
+                    if (!(Tb > 0)) {
+                        double beyond = 0;
+                        const int named = thermo::VapourPressureEndsBelow(st, p, 0, xs, beyond);
+                        const int expected = EndsBelowBubblePoint(st, xs, p);
+                        ++rep.causes;
+                        if (named != expected)
+                            rep.Fail(std::string(expected ? "unnamed end" : "misnamed end") + tag,
+                                     what);
+                        else if (named != 0)
+                            ++rep.named;
+                    }
                     for (auto [name, v] : {std::pair<const char*, double>{"BubblePointT", Tb},
                                            std::pair<const char*, double>{"T(eta 0)", T0}}) {
                         if (Tref > 0 && !(v > 0))
@@ -369,6 +403,9 @@ int main(int argc, char** argv) {
         any = any || !r->fails.empty();
         std::printf("%s: cases %ld, without a bubble point %ld\n",
                     r == &gp ? "gamma-phi" : "phi-phi", r->cases, r->none);
+        if (r->causes > 0)
+            std::printf("failed bubble points asked for their cause %ld, an end named %ld\n",
+                        r->causes, r->named);
         for (const auto& [kind, count] : r->fails) {
             std::printf("%-24s %ld\n", kind.c_str(), count);
             for (const std::string& e : r->examples.at(kind)) std::printf("    %s\n", e.c_str());

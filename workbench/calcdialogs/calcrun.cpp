@@ -68,14 +68,8 @@ std::string MiscibilityGapMessage(const FlashResult& r) {
 }
 
 int ComponentWithoutVapourPressure(const wbcore::WorkbenchState& ws, double T) {
-    const thermo::ThermoState& st = ws.thermo;
-    if (st.models.PhiPhiConcept != 0) return 0;
-    for (int i = 1; i <= st.mix.NumComponents; ++i) {
-        short dev = 0;
-        if (thermo::VapourPressure(st, i, T, thermo::CodeView(st.mix.P0EquationCode[i]), dev) == 0)
-            return i;
-    }
-    return 0;
+    if (ws.thermo.models.PhiPhiConcept != 0) return 0;
+    return thermo::ComponentWithoutVapourPressure(ws.thermo, T);
 }
 
 std::string NoVapourPressureMessage(const wbcore::WorkbenchState& ws, int k, double T) {
@@ -170,6 +164,7 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     if (ws.CalcGivenPair != 1) {
         r.NoP0Component = ComponentWithoutVapourPressure(ws, ws.CalcT);
         if (r.NoP0Component != 0) {
+            r.NoP0T = ws.CalcT;
             r.Outcome = FlashOutcome::NoVapourPressure;
             return r;
         }
@@ -197,7 +192,11 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
                 return r;
             }
             if (!(tr > 0)) {
-                r.Outcome = FlashOutcome::NoTemperature;
+                // The temperature sought may lie where a vapour-pressure equation ends.
+                r.NoP0Component =
+                    thermo::VapourPressureEndsBelow(st, ws.CalcP, ws.CalcEtaV, z, r.NoP0T);
+                r.Outcome = r.NoP0Component != 0 ? FlashOutcome::NoVapourPressure
+                                                 : FlashOutcome::NoTemperature;
                 return r;
             }
             T = tr;

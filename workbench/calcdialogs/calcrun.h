@@ -25,6 +25,7 @@ enum class FlashOutcome {
     NoSolution,        // CalcEtaFromTP: the T-p pair lies outside the two-phase region
     MiscibilityGap,    // the feed lies in a miscibility gap: no vapour-liquid result
     NoVapourPressure,  // gamma-phi: a component's vapour-pressure equation has no value at T
+                       // (given, or needed for p and eta(V))
 };
 
 struct FlashResult {
@@ -41,6 +42,7 @@ struct FlashResult {
     std::vector<float> P0;             // (0..n) kPa
     thermo::ThreePhaseRec ThreePhase;  // MiscibilityGap of a binary: where it is known
     int NoP0Component = 0;             // NoVapourPressure: the component
+    double NoP0T = 0;                  // and a temperature where it has no value, K
 };
 
 // Flash of FeedComposition with FeedAmounts by CalcGivenPair. Sets

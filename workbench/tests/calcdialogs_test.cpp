@@ -32,6 +32,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/numtext.h"
@@ -1430,6 +1431,101 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
                 0.5 * AntoineKPa(kToluene, Tb) / kAtm, 1e-4);
     // Dew temperature of a vapour of the input composition (second value).
     EXPECT_GT(text("frmGraphCalc", "lblResult(1)").toDouble(), Tb);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// Ethane / n-heptane, ideal, ethane by its Wagner set, which ends at 305.33
+// K, at 101.325 kPa. A liquid that would boil, or a feed that would be
+// vaporised by the eta(V) given, only above that end has no value to show:
+// the single-point calculator on the T-x isobar and the result window with
+// p and eta(V) given name ethane as for a temperature given beyond it. By
+// Raoult's law the liquid with x(ethane) 0.015 has a bubble pressure of 82
+// kPa at the end, that with 0.03 one of 154 kPa and is vaporised by 0.0122
+// there.
+TEST_F(CalcDialogs, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
+    using solvertest::EthaneWagnerKPa;
+    using solvertest::kHeptaneSample;
+    constexpr double TEnd = 305.33;
+    mixture({solvertest::kEthaneSample, kHeptaneSample}, {"Ethan", "n-Heptan"});
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo.mix.WagnerCoeffs[1] = solvertest::kEthaneWagner;
+    ws.thermo.mix.P0EquationCode[1] = "WAG";
+    ws.TOutOffset = 0;
+    auto bubblePressure = [](double x1, double T) {
+        return x1 * EthaneWagnerKPa(T) + (1 - x1) * AntoineKPa(kHeptaneSample, T);
+    };
+    auto bubbleT = [&](double x1) {
+        double lo = 200, hi = TEnd;
+        for (int it = 0; it < 100; ++it) {
+            const double T = 0.5 * (lo + hi);
+            (bubblePressure(x1, T) > kAtm ? hi : lo) = T;
+        }
+        return 0.5 * (lo + hi);
+    };
+    ASSERT_LT(bubblePressure(0.015, TEnd), kAtm);
+    ASSERT_GT(bubblePressure(0.03, TEnd), kAtm);
+    const std::string expected =
+        "Die kritische Temperatur von Ethan ist überschritten (T(crit) =  305.32 K).\r\n"
+        "Die verwendete Dampfdruckgleichung ist für die angegebene Temperatur nicht "
+        "brauchbar.\r\n"
+        "(Vermeiden Sie hier die WAGNER-Dampfdruckgleichung)\r\n\r\n"
+        "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.";
+    const char* const title = "Ausführung nicht möglich";
+
+    ws.DiagramType = 4;
+    ws.DiagramMode = 2;
+    ws.FixedPressure = kAtm;
+    FakeDiagram diagram;
+    const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
+    window_->Forms().Show(QStringLiteral("frmGraphCalc"));
+    ASSERT_TRUE(loaded("frmGraphCalc"));
+    type("frmGraphCalc", "txtX", "0.985");
+    QTest::keyClick(child<QLineEdit>("frmGraphCalc", "txtX"), Qt::Key_Return);
+    ASSERT_EQ(ui_.TextsTitled(title).size(), 1u);
+    EXPECT_EQ(ui_.TextsTitled(title).back(), expected);
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(0)"), QStringLiteral("  !  "));
+    type("frmGraphCalc", "txtX", "0.97");
+    click("frmGraphCalc", "cmdGraphCalcExec");
+    EXPECT_NEAR(text("frmGraphCalc", "lblResult(0)").toDouble(), bubbleT(0.03), 0.01);
+    EXPECT_EQ(ui_.TextsTitled(title).size(), 1u);
+    // The vapour-pressure isoster of x(ethane) 0.03: a temperature given
+    // beyond the end, then one below it.
+    ws.DiagramType = thermo::kVapourPressureIsoster;
+    ws.DiagramMode = 3;
+    ws.FixedX2 = 0.97;
+    static_cast<wb::frmGraphCalc*>(window_->Forms().Form("frmGraphCalc"))->Form_Activate();
+    EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" T/K ="));
+    type("frmGraphCalc", "txtX", "310");
+    click("frmGraphCalc", "cmdGraphCalcExec");
+    ASSERT_EQ(ui_.TextsTitled(title).size(), 2u);
+    EXPECT_EQ(ui_.TextsTitled(title).back(), expected);
+    EXPECT_EQ(text("frmGraphCalc", "lblResult(0)"), QStringLiteral("  !  "));
+    type("frmGraphCalc", "txtX", "300");
+    click("frmGraphCalc", "cmdGraphCalcExec");
+    EXPECT_NEAR(text("frmGraphCalc", "lblResult(0)").toDouble(), bubblePressure(0.03, 300),
+                1e-4 * bubblePressure(0.03, 300));
+    EXPECT_EQ(ui_.TextsTitled(title).size(), 2u);
+
+    window_->Menu(QStringLiteral("calc(1)"))->trigger();
+    type("frmCalcInput", "txtCInput(1)", "0.03");
+    type("frmCalcInput", "txtCInput(2)", "0.97");
+    click("frmCalcInput", "optVorgabe(1)");
+    type("frmCalcInput", "txtp", "101.325");
+    type("frmCalcInput", "txtetaV", "0.5");
+    click("frmCalcInput", "cmdWeiter");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui_.TextsTitled(title).size(), 3u);
+    EXPECT_EQ(ui_.TextsTitled(title).back(), expected);
+    ASSERT_TRUE(loaded("frmCalcOut"));
+    EXPECT_EQ(text("frmCalcOut", "txtT_res"), QStringLiteral("Error"));
+    EXPECT_FALSE(child<QPushButton>("frmCalcOut", "cmdProtokoll")->isEnabled());
+    // Its bubble point lies below the end.
+    activate("frmCalcInput");
+    type("frmCalcInput", "txtetaV", "0");
+    click("frmCalcInput", "cmdWeiter");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui_.TextsTitled(title).size(), 3u);
+    EXPECT_NEAR(text("frmCalcOut", "txtT_res").toDouble(), bubbleT(0.03), 0.01);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

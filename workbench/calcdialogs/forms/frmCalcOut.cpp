@@ -410,9 +410,10 @@ void frmCalcOut::runFlash() {
                              wbcalc::MiscibilityGapMessage(flash_));
             return;
         case wbcalc::FlashOutcome::NoVapourPressure:
-            flashFailed(pair == 0 ? txtp_res_ : txtEtaV_res_);
-            UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
-                             wbcalc::NoVapourPressureMessage(ws, flash_.NoP0Component, ws.CalcT));
+            flashFailed(pair == 0 ? txtp_res_ : pair == 1 ? txtT_res_ : txtEtaV_res_);
+            UI().ShowMessage(
+                wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                wbcalc::NoVapourPressureMessage(ws, flash_.NoP0Component, flash_.NoP0T));
             return;
         case wbcalc::FlashOutcome::Done:
             break;

@@ -22,6 +22,7 @@
 #include "thermo/solvers/pointcalc.h"
 #include "wbcore/helpers.h"
 #include "wbcore/numtext.h"
+#include "workbench/calcdialogs/calcrun.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
@@ -288,6 +289,10 @@ void frmGraphCalc::cmdGraphCalcExec_Click() {
                                  ws.FixedX2, ws.Component1Index, ws.Component2Index);
     const bool bad1 = r.Invalid1 != 0;
     setValue(0, PlainSingleText(r.Value1), bad1);
+    // A point the vapour-pressure equation of a component cannot reach: which and why.
+    if (bad1 && r.NoP0Component != 0)
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
+                         wbcalc::NoVapourPressureMessage(ws, r.NoP0Component, r.NoP0T));
     // A failed point shows no partial quantities of an earlier one.
     if (bad1) {
         setValue(3, {}, true);

@@ -289,6 +289,65 @@ TEST(Flash, ComponentWithoutVapourPressureIsNamed) {
               "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.");
 }
 
+// Ethane / n-heptane, ideal, at 101.325 kPa with p and eta(V) given:
+// ethane's Wagner set ends at 305.33 K. Where the feed there is still less
+// vaporised than eta(V) (Raoult's law by hand), the temperature sought lies
+// beyond that end and the run names ethane; elsewhere it gives the
+// temperature of Raoult's law.
+TEST(Flash, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
+    using solvertest::kEthaneSample;
+    using solvertest::kHeptaneSample;
+    constexpr double TEnd = 305.33;
+    // Vaporised fraction of the feed (z1, 1 - z1) at T by Rachford-Rice;
+    // -1 below its bubble point, 2 above its dew point.
+    auto vaporised = [](double z1, double T) {
+        const double K1 = solvertest::EthaneWagnerKPa(T) / kAtm,
+                     K2 = AntoineKPa(kHeptaneSample, T) / kAtm, z2 = 1 - z1;
+        if (z1 * K1 + z2 * K2 <= 1) return -1.0;
+        if (z1 / K1 + z2 / K2 <= 1) return 2.0;
+        double lo = 0, hi = 1;
+        for (int it = 0; it < 100; ++it) {
+            const double e = 0.5 * (lo + hi);
+            const double F = z1 * (K1 - 1) / (1 + e * (K1 - 1)) + z2 * (K2 - 1) / (1 + e * (K2 - 1));
+            (F > 0 ? lo : hi) = e;
+        }
+        return 0.5 * (lo + hi);
+    };
+    struct Case {
+        double z1, eta;
+    };
+    int named = 0;
+    for (const Case c : {Case{0.015, 0}, Case{0.015, 0.5}, Case{0.03, 0}, Case{0.03, 0.01},
+                         Case{0.03, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << c.z1 << " " << c.eta);
+        WorkbenchState ws = Feed({kEthaneSample, kHeptaneSample},
+                                 {static_cast<float>(c.z1), static_cast<float>(1 - c.z1)});
+        ws.thermo.mix.ComponentInfo[1].Name = "Ethan";
+        ws.thermo.mix.WagnerCoeffs[1] = solvertest::kEthaneWagner;
+        ws.thermo.mix.P0EquationCode[1] = "WAG";
+        ws.CalcGivenPair = 1;
+        ws.CalcEtaV = static_cast<float>(c.eta);
+        wbcalc::FlashMemory mem;
+        const wbcalc::FlashResult r = wbcalc::RunFlash(ws, mem);
+        if (vaporised(c.z1, TEnd) < c.eta) {
+            ++named;
+            EXPECT_EQ(r.Outcome, wbcalc::FlashOutcome::NoVapourPressure);
+            EXPECT_EQ(r.NoP0Component, 1);
+            EXPECT_NEAR(r.NoP0T, TEnd, 1e-3);
+            EXPECT_EQ(r.ResultT, 0.0f);
+            continue;
+        }
+        double lo = 200, hi = TEnd;
+        for (int it = 0; it < 100; ++it) {
+            const double T = 0.5 * (lo + hi);
+            (vaporised(c.z1, T) >= c.eta ? hi : lo) = T;
+        }
+        ASSERT_EQ(r.Outcome, wbcalc::FlashOutcome::Done);
+        EXPECT_NEAR(r.ResultT, 0.5 * (lo + hi), 0.01);
+    }
+    EXPECT_EQ(named, 3);
+}
+
 TEST(Activity, RedlichKisterAndIdealMixing) {
     // gE/RT = A x1 x2 with A = 1: ln f1 = x2^2, ln f2 = x1^2.
     WorkbenchState ws = Feed({kBenzene, kToluene}, {0.4f, 0.6f}, 4);
