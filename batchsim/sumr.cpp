@@ -52,6 +52,231 @@ constexpr std::int32_t kQuickIterations = 12;
 constexpr double kWideFlowStep = 0.3;
 constexpr double kNarrowFlowStep = 1e-6;
 
+// What the column holds: A, the start holdups, and S, the column's content
+// per step length; the component flows of the previous step and the total
+// flows from the head down. Returns what stays in the still per step length.
+double StartFlows(BatchContext& ctx, const std::int32_t& step, double R) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.sumr;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double D = ctx.set.DistillateRate;
+    auto& L = col.LiquidFlow;
+    auto& V = col.VapourFlow;
+    const auto& H = col.LiquidHoldupRate;
+    const auto& x = col.StageLiquidComposition;
+    const auto& y = col.StageVapourComposition;
+    auto& l = w.ComponentLiquidFlow;
+    auto& v = w.ComponentVapourFlow;
+    auto& A = w.StartHoldup;
+    auto& S = w.ColumnInventoryRate;
+
+    // Start holdups and what the column holds per step length.
+    S.fill(0.0);
+    for (int j = 1; j <= N; ++j) {
+        A[j][n + 1] = 0.0;
+        for (int i = 1; i <= n; ++i) {
+            A[j][i] = H[j] * col.PreviousLiquidComposition[i][j];
+            A[j][n + 1] += A[j][i];
+        }
+        for (int i = 1; i <= n + 1; ++i) S[i] += A[j][i];
+    }
+    // Component flows of the previous step, with its total flows.
+    for (int j = 1; j <= N; ++j)
+        for (int i = 1; i <= n; ++i) {
+            l.PC(j, i) = x.PC(j, i) * L[j];
+            v.PC(j, i) = y.PC(j, i) * V[j];
+        }
+    double Q = -D;  // what stays in the still per step length
+    for (int i = 1; i <= n; ++i) Q += S[i];
+    // Total flows from the head downwards.
+    V[N] = D;
+    L[N] = R * D;
+    V[N - 1] = L[N] + D - A[N][n + 1];
+    for (int j = N - 1; j >= 2; --j) {
+        L[j] = L[j + 1] + H[j];
+        V[j - 1] = V[j];
+    }
+    // The still keeps what the column held less the distillate, summed from
+    // the holdups: as the difference of the reflux and the vapour it would
+    // keep only the digits those large flows leave, too few at a high reflux
+    // for a still emptied to nearly nothing.
+    double kept = A[N][n + 1] - D;
+    for (int j = 2; j <= N - 1; ++j) kept += H[j];
+    L[1] = H[1] + kept;
+    if (step == 1 && S[n + 1] > 0.0)
+        for (int j = 1; j <= N; ++j)
+            for (int i = 1; i <= n; ++i) {
+                l.PC(j, i) = S[i] / S[n + 1] * L[j];
+                v.PC(j, i) = S[i] / S[n + 1] * V[j];
+            }
+    for (int i = 1; i <= n; ++i) w.LiquidStepLimit[i] = R * S[i];
+    return Q;
+}
+
+// A liquid model without a value at a trial state is a failed trial
+// (taken back, tried shorter) when a state to go back to is kept, and a
+// failed attempt when the step is being finished for another solver,
+// which has its own state to go on from; otherwise it ends the run.
+// Position j is named from the head, as the relaxation run numbers them.
+void EndAtModelFailure(BatchContext& ctx, std::int16_t status, int j, bool stateKept) {
+    if (status == kEqActivityFailure && stateKept)
+        ctx.ew.AktMessage.clear();
+    else
+        EndOnModelFailure(ctx, status, ctx.set.PositionCount + 1 - j);
+}
+
+// Sum of the sizes of the terms of each component balance: the rounding
+// its residual carries is a few units of the last place of that sum.
+using BalanceTerms = std::array<ComponentArray, kColumnPositions + 1>;
+
+struct Evaluation {
+    bool failed = false;
+    double merit = 0.0;     // sum of squares of the residuals relative to D
+    double rounding = 0.0;  // sum of squares of the rows' term sizes
+};
+
+// Evaluation of every position: K-values, equilibrium vapour, the residuals
+// (kept negated, as right-hand sides) and the diagonal block.
+Evaluation AssembleNewtonSystem(BatchContext& ctx, double R, double Q, bool finishing,
+                                bool stateKept, BalanceTerms& balanceTerms) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.sumr;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const int m = 2 * n + 1;
+    const double D = ctx.set.DistillateRate;
+    auto& T = col.StageTemperature;
+    const auto& L = col.LiquidFlow;
+    const auto& V = col.VapourFlow;
+    const auto& E = col.MurphreeEfficiency;
+    auto& l = w.ComponentLiquidFlow;
+    auto& v = w.ComponentVapourFlow;
+    const auto& A = w.StartHoldup;
+    auto& K = w.StageKValue;
+    auto& DK = w.StageKDerivative;
+    auto& F = w.StageResidual;
+    Evaluation ev;
+    bool& failed = ev.failed;
+    double& merit = ev.merit;
+    double& rounding = ev.rounding;
+    for (int j = 1; j <= N && !failed; ++j) {
+        // The finishing phase takes the derivatives over a narrow step:
+        // its line search, not a wide secant, keeps it from overshooting.
+        if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
+                                           finishing ? kNarrowFlowStep : kWideFlowStep);
+            st != 0) {
+            EndAtModelFailure(ctx, st, j, stateKept);
+            failed = true;
+            break;
+        }
+        double sk = 0.0;
+        for (int c = 1; c <= n; ++c) sk += K[c] * l.PC(j, c);
+        if (!(sk > 0.0) || !std::isfinite(sk) || !(L[j] > 0.0) || !(V[j] > 0.0) ||
+            (j > 1 && !(V[j - 1] > 0.0))) {
+            failed = true;
+            break;
+        }
+        for (int i = 1; i <= n; ++i) v.PC(j, i) = V[j] * K[i] * l.PC(j, i) / sk;
+
+        const double Lj = L[j], Vj = V[j], Ej = E[j];
+        double sumL = 0.0;
+        for (int i = 1; i <= n; ++i) sumL += l.PC(j, i);
+        auto& B = w.StageDerivativeBlock[j];
+        for (int r = 1; r <= m; ++r) std::fill_n(&B[r][1], m, 0.0);
+        for (int i = 1; i <= n; ++i) {
+            const double lji = l.PC(j, i);
+            const double below = j > 1 ? v.PC(j - 1, i) : 0.0;
+            F[j][i] = v.PC(j, i) + lji - A[j][i] - below - (j < N ? l.PC(j + 1, i) : 0.0);
+            F[j][n + i] = Ej * K[i] * Vj * lji / Lj - v.PC(j, i) +
+                          (j > 1 ? (1.0 - Ej) * below * Vj / V[j - 1] : 0.0);
+            B[i][i] = 1.0;
+            B[i][n + 1 + i] = 1.0;
+            for (int c = 1; c <= n; ++c) {
+                B[n + i][c] = Ej * Vj * lji / Lj * (DK[i][c] - K[i] / Lj);
+                B[n + i][n + 1 + c] =
+                    Ej * K[i] * lji / Lj + (j > 1 ? (1.0 - Ej) * below / V[j - 1] : 0.0);
+            }
+            B[n + i][i] += Ej * Vj * K[i] / Lj;
+            B[n + i][n + 1] = Ej * Vj * lji * DK[i][n + 1] / Lj;
+            B[n + i][n + 1 + i] -= 1.0;
+            const double bal = v.PC(j, i) + lji + A[j][i] + below + (j < N ? l.PC(j + 1, i) : 0.0);
+            const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
+                              (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
+            rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
+            balanceTerms[j][i] = bal;
+        }
+        if (j == 1 || j == N) {
+            F[j][m] = (j == 1 ? Q : R * D) - sumL;
+            for (int c = 1; c <= n; ++c) B[m][c] = -1.0;
+            const double tot = std::fabs(j == 1 ? Q : R * D) + sumL;
+            rounding += (tot / D) * (tot / D);
+        } else {
+            F[j][m] = 0.0;  // vapour-flow continuity
+            for (int c = 1; c <= n; ++c) B[m][n + 1 + c] = 1.0;
+        }
+        for (int r = 1; r <= m; ++r) {
+            merit += (F[j][r] / D) * (F[j][r] / D);
+            F[j][r] = -F[j][r];
+        }
+    }
+    if (!std::isfinite(merit)) merit = std::numeric_limits<double>::infinity();
+    return ev;
+}
+
+struct CorrectionMeasures {
+    double residual = 0.0;     // the convergence measure
+    double composition = 0.0;  // the corrections as changes of composition
+    double distillate = 0.0;   // the largest correction relative to D alone
+    bool finite = true;
+};
+
+CorrectionMeasures MeasureCorrections(const BatchContext& ctx, const BalanceTerms& balanceTerms) {
+    const auto& col = ctx.col;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double D = ctx.set.DistillateRate;
+    const auto& T = col.StageTemperature;
+    const auto& L = col.LiquidFlow;
+    const auto& F = ctx.cw.sumr.StageResidual;
+    // Convergence measure: the largest Newton correction of a liquid
+    // flow relative to the distillate rate, and of a temperature
+    // relative to the absolute temperature. What is booked per step
+    // (distillate and still content) is then right to about
+    // Tolerance * D, so the balance of the whole run closes to about
+    // Tolerance of the distillate whatever the size of the charge.
+    // Where a position's liquid is smaller than D (a reflux below 1,
+    // or a still nearly empty) its corrections are measured against
+    // that liquid too: they are then changes of its mole fractions,
+    // which against D alone could stay wrong by Tolerance / R.
+    // compositionMeasure: the corrections as changes of composition,
+    // against the position's own flow above the still (at a high
+    // reflux many times D), against the smaller of D and its content
+    // in the still. Against a position's own flow only the part of a
+    // correction above the rounding of its balance's terms counts: a
+    // still emptied to a trace has a composition that double
+    // precision resolves no better.
+    double measure = 0.0, stageMeasure = 0.0;
+    double compositionMeasure = 0.0;
+    for (int j = 1; j <= N; ++j) {
+        const double basis = std::min(D, L[j]);
+        const double flow = j > 1 ? L[j] : basis;
+        for (int i = 1; i <= n; ++i) {
+            measure = std::max(measure, std::fabs(F[j][i]) / D);
+            const double beyond =
+                std::max(0.0, std::fabs(F[j][i]) - kRoundingUnits * kEpsilon * balanceTerms[j][i]);
+            stageMeasure = std::max(stageMeasure, beyond / basis);
+            compositionMeasure = std::max(compositionMeasure, beyond / flow);
+        }
+        const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
+        measure = std::max(measure, dT);
+        compositionMeasure = std::max(compositionMeasure, dT);
+    }
+    // The switch to full steps keeps the distillate-relative measure.
+    return {std::max(measure, stageMeasure), compositionMeasure, measure,
+            std::isfinite(measure) && std::isfinite(stageMeasure)};
+}
+
 }  // namespace
 
 bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
@@ -138,74 +363,26 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
-    const int m = 2 * n + 1;
     const double R = refluxRatio;
-    const double D = ctx.set.DistillateRate;
     auto& T = col.StageTemperature;
-    auto& L = col.LiquidFlow;
-    auto& V = col.VapourFlow;
-    const auto& H = col.LiquidHoldupRate;
+    const auto& L = col.LiquidFlow;
+    const auto& V = col.VapourFlow;
     const auto& E = col.MurphreeEfficiency;
     auto& x = col.StageLiquidComposition;
     auto& y = col.StageVapourComposition;
     auto& l = w.ComponentLiquidFlow;
     auto& v = w.ComponentVapourFlow;
-    auto& A = w.StartHoldup;
-    auto& S = w.ColumnInventoryRate;
-    auto& K = w.StageKValue;
-    auto& DK = w.StageKDerivative;
-    auto& F = w.StageResidual;  // residuals, then right-hand sides, then corrections
+    const auto& S = w.ColumnInventoryRate;
+    const auto& F = w.StageResidual;  // the corrections after the solve
 
     TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
-
-    // Start holdups and what the column holds per step length.
-    S.fill(0.0);
-    for (int j = 1; j <= N; ++j) {
-        A[j][n + 1] = 0.0;
-        for (int i = 1; i <= n; ++i) {
-            A[j][i] = H[j] * col.PreviousLiquidComposition[i][j];
-            A[j][n + 1] += A[j][i];
-        }
-        for (int i = 1; i <= n + 1; ++i) S[i] += A[j][i];
-    }
-    // Component flows of the previous step, with its total flows.
-    for (int j = 1; j <= N; ++j)
-        for (int i = 1; i <= n; ++i) {
-            l.PC(j, i) = x.PC(j, i) * L[j];
-            v.PC(j, i) = y.PC(j, i) * V[j];
-        }
-    double Q = -D;  // what stays in the still per step length
-    for (int i = 1; i <= n; ++i) Q += S[i];
-    // Total flows from the head downwards.
-    V[N] = D;
-    L[N] = R * D;
-    V[N - 1] = L[N] + D - A[N][n + 1];
-    for (int j = N - 1; j >= 2; --j) {
-        L[j] = L[j + 1] + H[j];
-        V[j - 1] = V[j];
-    }
-    // The still keeps what the column held less the distillate, summed from
-    // the holdups: as the difference of the reflux and the vapour it would
-    // keep only the digits those large flows leave, too few at a high reflux
-    // for a still emptied to nearly nothing.
-    double kept = A[N][n + 1] - D;
-    for (int j = 2; j <= N - 1; ++j) kept += H[j];
-    L[1] = H[1] + kept;
-    if (step == 1 && S[n + 1] > 0.0)
-        for (int j = 1; j <= N; ++j)
-            for (int i = 1; i <= n; ++i) {
-                l.PC(j, i) = S[i] / S[n + 1] * L[j];
-                v.PC(j, i) = S[i] / S[n + 1] * V[j];
-            }
-    for (int i = 1; i <= n; ++i) w.LiquidStepLimit[i] = R * S[i];
+    const double Q = StartFlows(ctx, step, R);
 
     col.IterationCount = 0;
     w.SinceQuestion = 0;
     w.Converged = false;
     auto& dir = w.Direction;
-    // Sum of the sizes of the terms of each component balance: the rounding
-    // its residual carries is a few units of the last place of that sum.
-    std::array<ComponentArray, kColumnPositions + 1> balanceTerms{};
+    BalanceTerms balanceTerms{};
     // Line search of the finishing phase: the state before the last full step,
     // the sum of squares of the residuals there, and the length tried.
     bool finishing = false;
@@ -228,12 +405,6 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     // failed attempt when the step is being finished for another solver,
     // which has its own state to go on from; otherwise it ends the run.
     // Position j is named from the head, as the relaxation run numbers them.
-    const auto EndAtModelFailure = [&](std::int16_t status, int j) {
-        if (status == kEqActivityFailure && (saved || bound > 0))
-            ctx.ew.AktMessage.clear();
-        else
-            EndOnModelFailure(ctx, status, N + 1 - j);
-    };
 
     // Moves the liquid flows and temperatures along the kept corrections: the
     // liquid by `share` of its limited correction, the temperature by
@@ -292,7 +463,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         ph.WorkTemperatureC = T[N];
         ph.WorkTemperatureK = T[N] + kT0;
         const std::int16_t status = SIEDE(ctx);
-        EndAtModelFailure(status, N);
+        EndAtModelFailure(ctx, status, N, saved || bound > 0);
         // Without a bubble point the head has no temperature to go on with.
         if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
         T[N] = ph.WorkTemperatureC;
@@ -321,72 +492,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         double compositionMeasure = std::numeric_limits<double>::infinity();
         double distillateMeasure = std::numeric_limits<double>::infinity();
 
-        // Evaluation of every position: K-values, equilibrium vapour,
-        // residuals and the diagonal block.
-        double merit = 0.0;
-        double rounding = 0.0;  // sum of squares of the rows' term sizes
-        for (int j = 1; j <= N && !failed; ++j) {
-            // The finishing phase takes the derivatives over a narrow step:
-            // its line search, not a wide secant, keeps it from overshooting.
-            if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
-                                               finishing ? kNarrowFlowStep : kWideFlowStep);
-                st != 0) {
-                EndAtModelFailure(st, j);
-                failed = true;
-                break;
-            }
-            double sk = 0.0;
-            for (int c = 1; c <= n; ++c) sk += K[c] * l.PC(j, c);
-            if (!(sk > 0.0) || !std::isfinite(sk) || !(L[j] > 0.0) || !(V[j] > 0.0) ||
-                (j > 1 && !(V[j - 1] > 0.0))) {
-                failed = true;
-                break;
-            }
-            for (int i = 1; i <= n; ++i) v.PC(j, i) = V[j] * K[i] * l.PC(j, i) / sk;
-
-            const double Lj = L[j], Vj = V[j], Ej = E[j];
-            double sumL = 0.0;
-            for (int i = 1; i <= n; ++i) sumL += l.PC(j, i);
-            auto& B = w.StageDerivativeBlock[j];
-            for (int r = 1; r <= m; ++r) std::fill_n(&B[r][1], m, 0.0);
-            for (int i = 1; i <= n; ++i) {
-                const double lji = l.PC(j, i);
-                const double below = j > 1 ? v.PC(j - 1, i) : 0.0;
-                F[j][i] = v.PC(j, i) + lji - A[j][i] - below - (j < N ? l.PC(j + 1, i) : 0.0);
-                F[j][n + i] = Ej * K[i] * Vj * lji / Lj - v.PC(j, i) +
-                              (j > 1 ? (1.0 - Ej) * below * Vj / V[j - 1] : 0.0);
-                B[i][i] = 1.0;
-                B[i][n + 1 + i] = 1.0;
-                for (int c = 1; c <= n; ++c) {
-                    B[n + i][c] = Ej * Vj * lji / Lj * (DK[i][c] - K[i] / Lj);
-                    B[n + i][n + 1 + c] =
-                        Ej * K[i] * lji / Lj + (j > 1 ? (1.0 - Ej) * below / V[j - 1] : 0.0);
-                }
-                B[n + i][i] += Ej * Vj * K[i] / Lj;
-                B[n + i][n + 1] = Ej * Vj * lji * DK[i][n + 1] / Lj;
-                B[n + i][n + 1 + i] -= 1.0;
-                const double bal =
-                    v.PC(j, i) + lji + A[j][i] + below + (j < N ? l.PC(j + 1, i) : 0.0);
-                const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
-                                  (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
-                rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
-                balanceTerms[j][i] = bal;
-            }
-            if (j == 1 || j == N) {
-                F[j][m] = (j == 1 ? Q : R * D) - sumL;
-                for (int c = 1; c <= n; ++c) B[m][c] = -1.0;
-                const double tot = std::fabs(j == 1 ? Q : R * D) + sumL;
-                rounding += (tot / D) * (tot / D);
-            } else {
-                F[j][m] = 0.0;  // vapour-flow continuity
-                for (int c = 1; c <= n; ++c) B[m][n + 1 + c] = 1.0;
-            }
-            for (int r = 1; r <= m; ++r) {
-                merit += (F[j][r] / D) * (F[j][r] / D);
-                F[j][r] = -F[j][r];
-            }
-        }
-        if (!std::isfinite(merit)) merit = std::numeric_limits<double>::infinity();
+        const Evaluation ev =
+            AssembleNewtonSystem(ctx, R, Q, finishing, saved || bound > 0, balanceTerms);
+        failed = ev.failed;
+        const double merit = ev.merit;
+        const double rounding = ev.rounding;
 
         // A full step that did not lower the residuals is taken back and
         // tried shorter; the evaluation of the shorter one is the next
@@ -422,44 +532,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         if (!failed && !SolveNewtonBlocks(ctx, N, n, V, E, v, w)) failed = true;
 
         if (!failed) {
-            // Convergence measure: the largest Newton correction of a liquid
-            // flow relative to the distillate rate, and of a temperature
-            // relative to the absolute temperature. What is booked per step
-            // (distillate and still content) is then right to about
-            // Tolerance * D, so the balance of the whole run closes to about
-            // Tolerance of the distillate whatever the size of the charge.
-            // Where a position's liquid is smaller than D (a reflux below 1,
-            // or a still nearly empty) its corrections are measured against
-            // that liquid too: they are then changes of its mole fractions,
-            // which against D alone could stay wrong by Tolerance / R.
-            // compositionMeasure: the corrections as changes of composition,
-            // against the position's own flow above the still (at a high
-            // reflux many times D), against the smaller of D and its content
-            // in the still. Against a position's own flow only the part of a
-            // correction above the rounding of its balance's terms counts: a
-            // still emptied to a trace has a composition that double
-            // precision resolves no better.
-            double measure = 0.0, stageMeasure = 0.0;
-            compositionMeasure = 0.0;
-            for (int j = 1; j <= N; ++j) {
-                const double basis = std::min(D, L[j]);
-                const double flow = j > 1 ? L[j] : basis;
-                for (int i = 1; i <= n; ++i) {
-                    measure = std::max(measure, std::fabs(F[j][i]) / D);
-                    const double beyond = std::max(
-                        0.0, std::fabs(F[j][i]) - kRoundingUnits * kEpsilon * balanceTerms[j][i]);
-                    stageMeasure = std::max(stageMeasure, beyond / basis);
-                    compositionMeasure = std::max(compositionMeasure, beyond / flow);
-                }
-                const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
-                measure = std::max(measure, dT);
-                compositionMeasure = std::max(compositionMeasure, dT);
-            }
-            if (!std::isfinite(measure) || !std::isfinite(stageMeasure)) failed = true;
-            // The switch to full steps keeps the distillate-relative measure.
-            distillateMeasure = measure;
-            measure = std::max(measure, stageMeasure);
-            col.Residual = failed ? std::numeric_limits<double>::infinity() : measure;
+            const CorrectionMeasures cm = MeasureCorrections(ctx, balanceTerms);
+            if (!cm.finite) failed = true;
+            compositionMeasure = cm.composition;
+            distillateMeasure = cm.distillate;
+            col.Residual = failed ? std::numeric_limits<double>::infinity() : cm.residual;
         }
 
         // Residuals at the rounding error of their own terms: no step can
