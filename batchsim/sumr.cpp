@@ -277,6 +277,218 @@ CorrectionMeasures MeasureCorrections(const BatchContext& ctx, const BalanceTerm
             std::isfinite(measure) && std::isfinite(stageMeasure)};
 }
 
+// What the step books (distillate and still) must give back what the
+// column held: a step that is close but not closed would let the run's
+// balance drift step by step, so it is not converged yet.
+double StepClosure(BatchContext& ctx) {
+    const auto& col = ctx.col;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const auto& x = col.StageLiquidComposition;
+    const auto& S = ctx.cw.sumr.ColumnInventoryRate;
+    ComponentArray head{}, still{}, start{};
+    for (int i = 1; i <= n; ++i) {
+        head[i] = x.PC(N, i);
+        still[i] = x.PC(1, i);
+        start[i] = S[i];
+    }
+    return StepClosureRatio(ctx, head, still, col.LiquidFlow[1], start);
+}
+
+// The step schedule: tenth-size liquid steps far from the solution, then
+// full Newton steps, each shortened by a line search until the residuals
+// fall; the state before each step is kept to go back to.
+struct StepSchedule {
+    BatchContext& ctx;
+    bool bounded;  // finishing a step for another solver
+    // Line search of the finishing phase: the sum of squares of the residuals
+    // before the last full step, and the length tried.
+    bool finishing = false;
+    double savedMerit = std::numeric_limits<double>::infinity();
+    int lengthIndex = 0;
+    // The state's measures there: the largest correction relative to D, and
+    // relative to the position's flow above the still.
+    double savedResidual = std::numeric_limits<double>::infinity();
+    double savedCompositionMeasure = std::numeric_limits<double>::infinity();
+    // The full step shortened as a whole so that no temperature changes by
+    // more than kLargestTemperatureStep: the direction stays Newton's.
+    double fullScale = 1.0;
+    bool saved = false;  // w.Saved* hold the state before the last step
+    int recoveries = 0;
+    // Tenth-size steps up to this iteration.
+    std::int32_t tenthUntil;
+
+    StepSchedule(BatchContext& c, bool bound, bool finishAtOnce)
+        : ctx(c), bounded(bound), tenthUntil(finishAtOnce ? 0 : kTenthStepIterations) {}
+
+    bool StateKept() const { return saved || bounded; }
+
+    // Moves the liquid flows and temperatures along the kept corrections: the
+    // liquid by `share` of its limited correction, the temperature by
+    // `tempShare`; then compositions and the head's bubble point. False when
+    // the state has no composition or the head no temperature.
+    bool Apply(double share, double tempShare) {
+        auto& col = ctx.col;
+        auto& w = ctx.cw.sumr;
+        const int N = ctx.set.PositionCount;
+        const int n = ctx.mod.ComponentCount;
+        auto& T = col.StageTemperature;
+        const auto& L = col.LiquidFlow;
+        auto& x = col.StageLiquidComposition;
+        auto& y = col.StageVapourComposition;
+        auto& l = w.ComponentLiquidFlow;
+        const auto& v = w.ComponentVapourFlow;
+        const auto& dir = w.Direction;
+        for (int j = 1; j <= N; ++j) {
+            ComponentArray nl{};
+            double sum = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                double s = dir[j][i];
+                if (finishing && s < 0.0 && l.PC(j, i) > 0.0) {
+                    // A full step lowers a flow along the logarithm: to
+                    // first order the Newton correction, but never below
+                    // zero (the flows of a component span many decades).
+                    nl[i] = l.PC(j, i) * std::exp(s * share / l.PC(j, i));
+                } else if (finishing) {
+                    nl[i] = l.PC(j, i) + s * share;
+                } else {
+                    const double limit = w.LiquidStepLimit[i];
+                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
+                    nl[i] = l.PC(j, i) + s * share;
+                }
+                // The step limit is the column's inventory, far more than a
+                // stage's flow: a flow the step would drive to or below zero
+                // keeps a tenth of its value instead, so the position keeps
+                // a composition and the component can come back.
+                if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
+                sum += nl[i];
+            }
+            if (!(sum > 0.0) || !std::isfinite(sum)) return false;
+            for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
+            double s = dir[j][n + 1];
+            if (!finishing && std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
+            T[j] += s * tempShare;
+        }
+        // Compositions; the head vapour is the distillate (total condenser).
+        for (int j = 1; j <= N; ++j) {
+            double sl = 0.0, sv = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                sl += l.PC(j, i);
+                sv += v.PC(j, i);
+            }
+            if (!(sl > 0.0) || !(sv > 0.0)) return false;
+            for (int i = 1; i <= n; ++i) {
+                x.PC(j, i) = l.PC(j, i) / sl;
+                y.PC(j, i) = v.PC(j, i) / sv;
+            }
+        }
+        for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
+        // Head temperature: bubble point of the head liquid; the vapour
+        // estimate is the head's equilibrium vapour from its K-values.
+        auto& ph = ctx.ph;
+        for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
+        ph.WorkPressure = col.StagePressure[N];
+        ph.WorkTemperatureC = T[N];
+        ph.WorkTemperatureK = T[N] + kT0;
+        const std::int16_t status = SIEDE(ctx);
+        EndAtModelFailure(ctx, status, N, StateKept());
+        // Without a bubble point the head has no temperature to go on with.
+        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
+        T[N] = ph.WorkTemperatureC;
+        return true;
+    }
+
+    void Restore() {
+        auto& w = ctx.cw.sumr;
+        w.ComponentLiquidFlow = w.SavedL;
+        w.ComponentVapourFlow = w.SavedV;
+        ctx.col.StageTemperature = w.SavedT;
+    }
+
+    enum class Shortened { Retry, Stalled, Failed };
+
+    // A full step that did not lower the residuals is taken back and tried
+    // shorter; the evaluation of the shorter one is the next iteration. When
+    // even the shortest does not lower them, Newton's direction does not help
+    // here: tenth-size steps take over again. Stalled: the state before the
+    // step is closed where no correction changes a composition by more than
+    // the tolerance; at a high reflux the flows above the still are many
+    // times the distillate, and their corrections relative to it stay above
+    // the tolerance at the precision the residuals have. That state is the
+    // step's solution.
+    Shortened Shorten() {
+        Restore();
+        if (lengthIndex + 1 < kStepLengthCount) {
+            ++lengthIndex;
+            const double share = kStepLengths[lengthIndex] * fullScale;
+            if (Apply(share, share)) return Shortened::Retry;
+        } else if (savedCompositionMeasure <= ctx.set.Tolerance && Apply(0.0, 0.0) &&
+                   StepClosure(ctx) <= 1.0) {
+            return Shortened::Stalled;
+        } else {
+            finishing = false;
+            tenthUntil = ctx.col.IterationCount + kTenthStepIterations;
+            if (Apply(0.1, 1.0)) return Shortened::Retry;
+        }
+        return Shortened::Failed;
+    }
+
+    // Keeps the state and the corrections as the direction, and steps along
+    // it; false when the new state cannot be evaluated.
+    bool Step(double merit, double compositionMeasure, double distillateMeasure) {
+        auto& col = ctx.col;
+        auto& w = ctx.cw.sumr;
+        const int N = ctx.set.PositionCount;
+        const int n = ctx.mod.ComponentCount;
+        const auto& F = w.StageResidual;
+        auto& dir = w.Direction;
+        for (int j = 1; j <= N; ++j)
+            for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
+        // The finishing phase takes over from tenth-size steps that have
+        // not converged within their iterations.
+        finishing = col.IterationCount > tenthUntil;
+        double share = 1.0;
+        w.SavedL = w.ComponentLiquidFlow;
+        w.SavedV = w.ComponentVapourFlow;
+        w.SavedT = col.StageTemperature;
+        saved = true;
+        if (finishing) {
+            savedMerit = merit;
+            savedResidual = col.Residual;
+            savedCompositionMeasure = compositionMeasure;
+            lengthIndex = 0;
+            double largest = 0.0;
+            for (int j = 1; j < N; ++j)
+                largest = std::max(largest, std::fabs(dir[j][n + 1]) / kLargestTemperatureStep);
+            fullScale = largest > 1.0 ? 1.0 / largest : 1.0;
+            share = fullScale;
+        } else {
+            // Far from the solution the liquid flows move by a tenth of
+            // the limited step; close to it by the full step, so that the
+            // iteration ends in a few Newton steps at any tolerance.
+            // After a failed line search the undamped full step near
+            // the solution is no help either (it oscillates about the
+            // switch): tenth-size steps only until the finishing phase
+            // tries again.
+            share =
+                distillateMeasure > kFullStepBelow || tenthUntil > kTenthStepIterations ? 0.1 : 1.0;
+        }
+        return Apply(share, finishing ? share : 1.0);
+    }
+
+    // A tenth-size step or an undamped full step that leads where the column
+    // cannot be evaluated is taken back once or twice, and the finishing
+    // phase goes on from the state before it. False when that is not done.
+    bool Recover() {
+        if (finishing || !saved || recoveries >= kRecoveries) return false;
+        ++recoveries;
+        Restore();
+        saved = false;
+        tenthUntil = ctx.col.IterationCount;
+        return true;
+    }
+};
+
 }  // namespace
 
 bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
@@ -364,16 +576,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
     const double R = refluxRatio;
-    auto& T = col.StageTemperature;
-    const auto& L = col.LiquidFlow;
     const auto& V = col.VapourFlow;
     const auto& E = col.MurphreeEfficiency;
-    auto& x = col.StageLiquidComposition;
+    const auto& x = col.StageLiquidComposition;
     auto& y = col.StageVapourComposition;
-    auto& l = w.ComponentLiquidFlow;
-    auto& v = w.ComponentVapourFlow;
-    const auto& S = w.ColumnInventoryRate;
-    const auto& F = w.StageResidual;  // the corrections after the solve
+    const auto& v = w.ComponentVapourFlow;
 
     TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
     const double Q = StartFlows(ctx, step, R);
@@ -381,150 +588,28 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     col.IterationCount = 0;
     w.SinceQuestion = 0;
     w.Converged = false;
-    auto& dir = w.Direction;
     BalanceTerms balanceTerms{};
-    // Line search of the finishing phase: the state before the last full step,
-    // the sum of squares of the residuals there, and the length tried.
-    bool finishing = false;
-    double savedMerit = std::numeric_limits<double>::infinity();
-    int lengthIndex = 0;
-    // The state's measures there: the largest correction relative to D, and
-    // relative to the position's flow above the still.
-    double savedResidual = std::numeric_limits<double>::infinity();
-    double savedCompositionMeasure = std::numeric_limits<double>::infinity();
-    // The full step shortened as a whole so that no temperature changes by
-    // more than kLargestTemperatureStep: the direction stays Newton's.
-    double fullScale = 1.0;
-    bool saved = false;  // w.Saved* hold the state before the last step
-    int recoveries = 0;
-    // Tenth-size steps up to this iteration.
-    std::int32_t tenthUntil = finishAtOnce ? 0 : kTenthStepIterations;
-
-    // A liquid model without a value at a trial state is a failed trial
-    // (taken back, tried shorter) when a state to go back to is kept, and a
-    // failed attempt when the step is being finished for another solver,
-    // which has its own state to go on from; otherwise it ends the run.
-    // Position j is named from the head, as the relaxation run numbers them.
-
-    // Moves the liquid flows and temperatures along the kept corrections: the
-    // liquid by `share` of its limited correction, the temperature by
-    // `tempShare`; then compositions and the head's bubble point. False when
-    // the state has no composition or the head no temperature.
-    const auto applyStep = [&](double share, double tempShare) {
-        for (int j = 1; j <= N; ++j) {
-            ComponentArray nl{};
-            double sum = 0.0;
-            for (int i = 1; i <= n; ++i) {
-                double s = dir[j][i];
-                if (finishing && s < 0.0 && l.PC(j, i) > 0.0) {
-                    // A full step lowers a flow along the logarithm: to
-                    // first order the Newton correction, but never below
-                    // zero (the flows of a component span many decades).
-                    nl[i] = l.PC(j, i) * std::exp(s * share / l.PC(j, i));
-                } else if (finishing) {
-                    nl[i] = l.PC(j, i) + s * share;
-                } else {
-                    const double limit = w.LiquidStepLimit[i];
-                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
-                    nl[i] = l.PC(j, i) + s * share;
-                }
-                // The step limit is the column's inventory, far more than a
-                // stage's flow: a flow the step would drive to or below zero
-                // keeps a tenth of its value instead, so the position keeps
-                // a composition and the component can come back.
-                if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
-                sum += nl[i];
-            }
-            if (!(sum > 0.0) || !std::isfinite(sum)) return false;
-            for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
-            double s = dir[j][n + 1];
-            if (!finishing && std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
-            T[j] += s * tempShare;
-        }
-        // Compositions; the head vapour is the distillate (total condenser).
-        for (int j = 1; j <= N; ++j) {
-            double sl = 0.0, sv = 0.0;
-            for (int i = 1; i <= n; ++i) {
-                sl += l.PC(j, i);
-                sv += v.PC(j, i);
-            }
-            if (!(sl > 0.0) || !(sv > 0.0)) return false;
-            for (int i = 1; i <= n; ++i) {
-                x.PC(j, i) = l.PC(j, i) / sl;
-                y.PC(j, i) = v.PC(j, i) / sv;
-            }
-        }
-        for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
-        // Head temperature: bubble point of the head liquid; the vapour
-        // estimate is the head's equilibrium vapour from its K-values.
-        auto& ph = ctx.ph;
-        for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
-        ph.WorkPressure = col.StagePressure[N];
-        ph.WorkTemperatureC = T[N];
-        ph.WorkTemperatureK = T[N] + kT0;
-        const std::int16_t status = SIEDE(ctx);
-        EndAtModelFailure(ctx, status, N, saved || bound > 0);
-        // Without a bubble point the head has no temperature to go on with.
-        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
-        T[N] = ph.WorkTemperatureC;
-        return true;
-    };
-
-    // What the step books (distillate and still) must give back what the
-    // column held: a step that is close but not closed would let the run's
-    // balance drift step by step, so it is not converged yet.
-    const auto closureNow = [&] {
-        ComponentArray head{}, still{}, start{};
-        for (int i = 1; i <= n; ++i) {
-            head[i] = x.PC(N, i);
-            still[i] = x.PC(1, i);
-            start[i] = S[i];
-        }
-        return StepClosureRatio(ctx, head, still, L[1], start);
-    };
+    StepSchedule schedule(ctx, bound > 0, finishAtOnce);
 
     for (;;) {
         CheckAbort(ctx);
         ++col.IterationCount;
         ++w.SinceQuestion;
-        bool failed = false;
         double closure = std::numeric_limits<double>::infinity();
         double compositionMeasure = std::numeric_limits<double>::infinity();
         double distillateMeasure = std::numeric_limits<double>::infinity();
 
         const Evaluation ev =
-            AssembleNewtonSystem(ctx, R, Q, finishing, saved || bound > 0, balanceTerms);
-        failed = ev.failed;
-        const double merit = ev.merit;
-        const double rounding = ev.rounding;
-
-        // A full step that did not lower the residuals is taken back and
-        // tried shorter; the evaluation of the shorter one is the next
-        // iteration. When even the shortest does not lower them, Newton's
-        // direction does not help here: tenth-size steps take over again.
-        if (finishing && (failed || !(merit < savedMerit))) {
-            l = w.SavedL;
-            v = w.SavedV;
-            T = w.SavedT;
-            if (lengthIndex + 1 < kStepLengthCount) {
-                ++lengthIndex;
-                const double share = kStepLengths[lengthIndex] * fullScale;
-                if (applyStep(share, share)) continue;
-            } else if (savedCompositionMeasure <= ctx.set.Tolerance && applyStep(0.0, 0.0) &&
-                       closureNow() <= 1.0) {
-                // Stalled where no correction changes a composition by more
-                // than the tolerance: at a high reflux the flows above the
-                // still are many times the distillate, and their corrections
-                // relative to it stay above the tolerance at the precision the
-                // residuals have. The closed state is the step's solution.
-                col.Residual = savedResidual;
+            AssembleNewtonSystem(ctx, R, Q, schedule.finishing, schedule.StateKept(), balanceTerms);
+        bool failed = ev.failed;
+        if (schedule.finishing && (failed || !(ev.merit < schedule.savedMerit))) {
+            const auto shortened = schedule.Shorten();
+            if (shortened == StepSchedule::Shortened::Retry) continue;
+            if (shortened == StepSchedule::Shortened::Stalled) {
+                col.Residual = schedule.savedResidual;
                 w.Converged = true;
                 w.LastIterationFailed = false;
                 break;
-            } else {
-                finishing = false;
-                tenthUntil = col.IterationCount + kTenthStepIterations;
-                if (applyStep(0.1, 1.0)) continue;
             }
             failed = true;
         }
@@ -546,8 +631,8 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         // precision determines it, and it stays as it is.
         bool atRounding = false;
         if (!failed && ctx.set.Tolerance >= kRoundingTolerance &&
-            merit <= kRoundingFloor * rounding && compositionMeasure <= kRoundingResidual &&
-            closureNow() <= 1.0) {
+            ev.merit <= kRoundingFloor * ev.rounding && compositionMeasure <= kRoundingResidual &&
+            StepClosure(ctx) <= 1.0) {
             atRounding = true;
             for (int j = 1; j <= N; ++j) {
                 double sv = 0.0;
@@ -557,58 +642,16 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             }
         }
 
-        if (!failed && !atRounding) {
-            for (int j = 1; j <= N; ++j)
-                for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
-            // The finishing phase takes over from tenth-size steps that have
-            // not converged within their iterations.
-            finishing = col.IterationCount > tenthUntil;
-            double share = 1.0;
-            w.SavedL = l;
-            w.SavedV = v;
-            w.SavedT = T;
-            saved = true;
-            if (finishing) {
-                savedMerit = merit;
-                savedResidual = col.Residual;
-                savedCompositionMeasure = compositionMeasure;
-                lengthIndex = 0;
-                double largest = 0.0;
-                for (int j = 1; j < N; ++j)
-                    largest = std::max(largest, std::fabs(dir[j][n + 1]) / kLargestTemperatureStep);
-                fullScale = largest > 1.0 ? 1.0 / largest : 1.0;
-                share = fullScale;
-            } else {
-                // Far from the solution the liquid flows move by a tenth of
-                // the limited step; close to it by the full step, so that the
-                // iteration ends in a few Newton steps at any tolerance.
-                // After a failed line search the undamped full step near
-                // the solution is no help either (it oscillates about the
-                // switch): tenth-size steps only until the finishing phase
-                // tries again.
-                share = distillateMeasure > kFullStepBelow || tenthUntil > kTenthStepIterations
-                            ? 0.1
-                            : 1.0;
-            }
-            if (!applyStep(share, finishing ? share : 1.0)) failed = true;
-        }
+        if (!failed && !atRounding &&
+            !schedule.Step(ev.merit, compositionMeasure, distillateMeasure))
+            failed = true;
 
-        if (!failed) closure = closureNow();
+        if (!failed) closure = StepClosure(ctx);
 
         // A failed iteration would fail again from the same state: going on
-        // cannot help, so the step is given up without a question.
-        // A tenth-size step or an undamped full step that leads where the
-        // column cannot be evaluated is taken back once or twice, and the
-        // finishing phase goes on from the state before it.
-        if (failed && !finishing && saved && recoveries < kRecoveries) {
-            ++recoveries;
-            l = w.SavedL;
-            v = w.SavedV;
-            T = w.SavedT;
-            saved = false;
-            tenthUntil = col.IterationCount;
-            continue;
-        }
+        // cannot help, so the step is given up without a question, unless
+        // the schedule can take the step back.
+        if (failed && schedule.Recover()) continue;
         w.LastIterationFailed = failed;
         if (failed) {
             col.Residual = std::numeric_limits<double>::infinity();
