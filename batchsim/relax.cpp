@@ -26,6 +26,105 @@ bool SolveTridiagonal(int N, const RelaxWork::Column& a, RelaxWork::Column& b,
     return true;
 }
 
+namespace {
+
+// Failure texts name the position and the time step.
+std::string InStep(std::int32_t step) { return " in Zeitschritt " + std::to_string(step); }
+std::string AtPosition(int k, std::int32_t step) {
+    return " an Position " + std::to_string(k) + InStep(step);
+}
+
+// Bubble points of every position's liquid give its temperature, vapour and
+// K-values; the head's vapour is its liquid (total condenser). Returns why a
+// position has none, empty when all have them.
+std::string BubblePointsAndK(BatchContext& ctx, std::int32_t step) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.relax;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    auto& t = col.StageTemperature;
+    const auto& P = col.StagePressure;
+    auto& x = col.StageLiquidComposition;
+    auto& y = col.StageVapourComposition;
+    auto& K = w.KValue;
+    auto& ph = ctx.ph;
+    std::string why;
+    for (int k = 1; k <= N; ++k) {
+        for (int i = 1; i <= n; ++i) {
+            if (x.CP(i, k) <= 0.0) x.CP(i, k) = 1e-20;
+            if (col.IterationCount == 1) y.CP(i, k) = x.CP(i, k);
+            ph.WorkVapourComposition[i] = y.CP(i, k);
+            ph.WorkLiquidComposition[i] = x.CP(i, k);
+        }
+        ph.WorkTemperatureK = t[k] + kT0;
+        ph.WorkPressure = P[k];
+        const std::int16_t status = SIEDE(ctx);
+        EndOnModelFailure(ctx, status, k);
+        // Without a bubble point the position has no temperature or K-values.
+        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
+            const std::string at = AtPosition(k, step);
+            return status == kEqVapourCorrection ? "Realgaskorrektur" + at + " nicht berechenbar"
+                   : status == kEqNoConvergence  ? "Siedepunkt" + at + " nicht gefunden"
+                                                 : "Siedetemperatur" + at + " nicht berechenbar";
+        }
+        t[k] = ph.WorkTemperatureC;
+        // K from the vapour scaled to a sum of one: the bubble point meets
+        // sum y = 1 only to its tolerance, and K-values that sum to more
+        // or less than one with x would let each step lose or gain that
+        // much of the balance.
+        double sy = 0.0;
+        for (int i = 1; i <= n; ++i) sy += ph.WorkVapourComposition[i];
+        if (!(sy > 0.0)) sy = 1.0;
+        for (int i = 1; i <= n; ++i) {
+            K[i][k] = ph.WorkVapourComposition[i] / sy / x.CP(i, k);
+            y.CP(i, k) = ph.WorkVapourComposition[i];
+            if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
+                why = "K-Werte" + AtPosition(k, step) + " nicht berechenbar";
+        }
+        if (!why.empty()) return why;
+    }
+    for (int i = 1; i <= n; ++i) {
+        y.CP(i, 1) = x.CP(i, 1);
+        K[i][1] = 1.0;
+    }
+    return why;
+}
+
+// Mean balance error of the positions with the current compositions and
+// K-values, relative to the distillate rate, so that it means the same at
+// any charge.
+double MeanBalanceError(const BatchContext& ctx) {
+    const auto& col = ctx.col;
+    const auto& w = ctx.cw.relax;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double R = ctx.set.RefluxRatio;
+    const double D = ctx.set.DistillateRate;
+    const auto& L = col.LiquidFlow;
+    const auto& V = col.VapourFlow;
+    const auto& H = col.LiquidHoldupRate;
+    const auto& z = col.PreviousLiquidComposition;
+    const auto& x = col.StageLiquidComposition;
+    const auto& K = w.KValue;
+    double total = 0.0;
+    for (int k = 1; k <= N; ++k)
+        for (int i = 1; i <= n; ++i) {
+            double e;
+            if (k == 1)
+                e = V[2] * K[i][2] * x.CP(i, 2) - (R + K[i][1]) * V[1] * x.CP(i, 1);
+            else if (k < N)
+                e = H[k] * z[i][k] + L[k - 1] * x.CP(i, k - 1) +
+                    V[k + 1] * K[i][k + 1] * x.CP(i, k + 1) - (V[k] * K[i][k] + L[k]) * x.CP(i, k);
+            else
+                e = H[N] * z[i][N] + L[N - 1] * x.CP(i, N - 1) -
+                    (V[N] * K[i][N] + L[N]) * x.CP(i, N);
+            total += std::fabs(e);
+        }
+    return total / (n * N) / D;
+}
+
+}  // namespace
+
 void RELAX(BatchContext& ctx, const std::int32_t& step) {
     auto& col = ctx.col;
     auto& w = ctx.cw.relax;
@@ -47,9 +146,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     auto& b = w.b;
     auto& c = w.c;
     auto& d = w.d;
-    // Failure texts name the position and the time step.
-    const std::string inStep = " in Zeitschritt " + std::to_string(step);
-    const auto at = [&](int k) { return " an Position " + std::to_string(k) + inStep; };
+    const std::string inStep = InStep(step);
+    const auto at = [&](int k) { return AtPosition(k, step); };
 
     TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
     col.Residual = 0.0;
@@ -192,45 +290,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         }
 
         // Bubble points give temperatures, vapours and K-values.
-        for (int k = 1; k <= N && !failed; ++k) {
-            for (int i = 1; i <= n; ++i) {
-                if (x.CP(i, k) <= 0.0) x.CP(i, k) = 1e-20;
-                if (col.IterationCount == 1) y.CP(i, k) = x.CP(i, k);
-                ph.WorkVapourComposition[i] = y.CP(i, k);
-                ph.WorkLiquidComposition[i] = x.CP(i, k);
-            }
-            ph.WorkTemperatureK = t[k] + kT0;
-            ph.WorkPressure = P[k];
-            const std::int16_t status = SIEDE(ctx);
-            EndOnModelFailure(ctx, status, k);
-            // Without a bubble point the position has no temperature or K-values.
-            if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
-                fail(status == kEqVapourCorrection
-                         ? "Realgaskorrektur" + at(k) + " nicht berechenbar"
-                     : status == kEqNoConvergence
-                         ? "Siedepunkt" + at(k) + " nicht gefunden"
-                         : "Siedetemperatur" + at(k) + " nicht berechenbar");
-                break;
-            }
-            t[k] = ph.WorkTemperatureC;
-            // K from the vapour scaled to a sum of one: the bubble point meets
-            // sum y = 1 only to its tolerance, and K-values that sum to more
-            // or less than one with x would let each step lose or gain that
-            // much of the balance.
-            double sy = 0.0;
-            for (int i = 1; i <= n; ++i) sy += ph.WorkVapourComposition[i];
-            if (!(sy > 0.0)) sy = 1.0;
-            for (int i = 1; i <= n; ++i) {
-                K[i][k] = ph.WorkVapourComposition[i] / sy / x.CP(i, k);
-                y.CP(i, k) = ph.WorkVapourComposition[i];
-                if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
-                    fail("K-Werte" + at(k) + " nicht berechenbar");
-            }
-        }
-        for (int i = 1; i <= n && !failed; ++i) {
-            y.CP(i, 1) = x.CP(i, 1);
-            K[i][1] = 1.0;
-        }
+        if (!failed)
+            if (std::string why = BubblePointsAndK(ctx, step); !why.empty()) fail(why);
 
         w.LastIterationFailed = failed;
         if (failed) {
@@ -248,25 +309,8 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             col.Residual = std::numeric_limits<double>::infinity();
             break;
         } else {
-            // Mean balance error with the new compositions and K-values.
             w.PreviousError = col.Residual;
-            double total = 0.0;
-            for (int k = 1; k <= N; ++k)
-                for (int i = 1; i <= n; ++i) {
-                    double e;
-                    if (k == 1)
-                        e = V[2] * K[i][2] * x.CP(i, 2) - (R + K[i][1]) * V[1] * x.CP(i, 1);
-                    else if (k < N)
-                        e = H[k] * z[i][k] + L[k - 1] * x.CP(i, k - 1) +
-                            V[k + 1] * K[i][k + 1] * x.CP(i, k + 1) -
-                            (V[k] * K[i][k] + L[k]) * x.CP(i, k);
-                    else
-                        e = H[N] * z[i][N] + L[N - 1] * x.CP(i, N - 1) -
-                            (V[N] * K[i][N] + L[N]) * x.CP(i, N);
-                    total += std::fabs(e);
-                }
-            // Relative to the distillate rate, so that it means the same at any charge.
-            col.Residual = total / (n * N) / D;
+            col.Residual = MeanBalanceError(ctx);
             // What the step books must give back what the column held.
             ComponentArray head{}, still{}, start{};
             for (int i = 1; i <= n; ++i) {
