@@ -26,47 +26,24 @@ bool SolveTridiagonal(int N, const RelaxWork::Column& a, RelaxWork::Column& b,
     return true;
 }
 
-void RELAX(BatchContext& ctx, const std::int32_t& step) {
+namespace {
+
+// Failure texts name the position and the time step.
+std::string InStep(std::int32_t step) { return " in Zeitschritt " + std::to_string(step); }
+std::string AtPosition(int k, std::int32_t step) {
+    return " an Position " + std::to_string(k) + InStep(step);
+}
+
+// Flows: reflux R*D down from the head (position 1), (R+1)*D up; the
+// still keeps what is not distilled.
+void RelaxFlows(BatchContext& ctx) {
     auto& col = ctx.col;
-    auto& w = ctx.cw.relax;
     const int N = ctx.set.PositionCount;
-    const int n = ctx.mod.ComponentCount;
     const double R = ctx.set.RefluxRatio;
     const double D = ctx.set.DistillateRate;
-    auto& t = col.StageTemperature;
-    const auto& P = col.StagePressure;
     auto& L = col.LiquidFlow;
     auto& V = col.VapourFlow;
     const auto& H = col.LiquidHoldupRate;
-    const auto& z = col.PreviousLiquidComposition;
-    auto& x = col.StageLiquidComposition;
-    auto& y = col.StageVapourComposition;
-    auto& K = w.KValue;
-    auto& ph = ctx.ph;
-    auto& a = w.a;
-    auto& b = w.b;
-    auto& c = w.c;
-    auto& d = w.d;
-    // Failure texts name the position and the time step.
-    const std::string inStep = " in Zeitschritt " + std::to_string(step);
-    const auto at = [&](int k) { return " an Position " + std::to_string(k) + inStep; };
-
-    TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
-    col.Residual = 0.0;
-    w.PreviousError = 0.0;
-    w.Damped = false;
-    col.IterationCount = 0;
-    w.SinceQuestion = 0;
-    w.LastIterationFailed = false;
-    w.Converged = false;
-    w.FailureText.clear();
-    a.fill(0.0);
-    b.fill(0.0);
-    c.fill(0.0);
-    d.fill(0.0);
-
-    // Flows: reflux R*D down from the head, (R+1)*D up; the still keeps what
-    // is not distilled.
     V[1] = D;
     L[1] = R * D;
     V[2] = L[1] + V[1];
@@ -80,22 +57,260 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     double kept = -D;
     for (int k = 2; k <= N - 1; ++k) kept += H[k];
     L[N] = H[N] + kept;
-    // Where the step starts from, should Newton steps have to finish it.
-    w.StepStart = col;
+}
 
-    if (step == 1) {
-        // Start K-values: ideal, ps/P at the start temperatures; 1 at the head.
-        for (int k = 1; k <= N; ++k) {
-            ph.WorkTemperatureK = t[k] + kT0;
-            ph.WorkTemperatureC = t[k];
-            DAMPFDR(ctx);
-            for (int i = 1; i <= n; ++i) {
-                const double ratio = ph.WorkVapourPressure[i] / P[k];
-                K[i][k] = std::isfinite(ratio) ? ratio : 0.0;
+// Start K-values: ideal, ps/P at the start temperatures; 1 at the head.
+void IdealStartK(BatchContext& ctx) {
+    const auto& col = ctx.col;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const auto& t = col.StageTemperature;
+    const auto& P = col.StagePressure;
+    auto& K = ctx.cw.relax.KValue;
+    auto& ph = ctx.ph;
+    for (int k = 1; k <= N; ++k) {
+        ph.WorkTemperatureK = t[k] + kT0;
+        ph.WorkTemperatureC = t[k];
+        DAMPFDR(ctx);
+        for (int i = 1; i <= n; ++i) {
+            const double ratio = ph.WorkVapourPressure[i] / P[k];
+            K[i][k] = std::isfinite(ratio) ? ratio : 0.0;
+        }
+    }
+    for (int i = 1; i <= n; ++i) K[i][1] = 1.0;
+}
+
+// Keeps the state of an iteration (temperatures, compositions, K-values),
+// or goes back to the kept one.
+void KeepIteration(BatchContext& ctx, bool keep) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.relax;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    auto& t = col.StageTemperature;
+    auto& x = col.StageLiquidComposition;
+    auto& y = col.StageVapourComposition;
+    auto& K = w.KValue;
+    for (int k = 1; k <= N; ++k) {
+        if (keep)
+            w.SavedT[k] = t[k];
+        else
+            t[k] = w.SavedT[k];
+        for (int i = 1; i <= n; ++i) {
+            if (keep) {
+                w.SavedX[i][k] = x.CP(i, k);
+                w.SavedY[i][k] = y.CP(i, k);
+                w.SavedK[i][k] = K[i][k];
+            } else {
+                x.CP(i, k) = w.SavedX[i][k];
+                y.CP(i, k) = w.SavedY[i][k];
+                K[i][k] = w.SavedK[i][k];
             }
         }
-        for (int i = 1; i <= n; ++i) K[i][1] = 1.0;
     }
+}
+
+// Bubble points of every position's liquid give its temperature, vapour and
+// K-values; the head's vapour is its liquid (total condenser). Returns why a
+// position has none, empty when all have them.
+std::string BubblePointsAndK(BatchContext& ctx, std::int32_t step) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.relax;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    auto& t = col.StageTemperature;
+    const auto& P = col.StagePressure;
+    auto& x = col.StageLiquidComposition;
+    auto& y = col.StageVapourComposition;
+    auto& K = w.KValue;
+    auto& ph = ctx.ph;
+    std::string why;
+    for (int k = 1; k <= N; ++k) {
+        for (int i = 1; i <= n; ++i) {
+            if (x.CP(i, k) <= 0.0) x.CP(i, k) = 1e-20;
+            if (col.IterationCount == 1) y.CP(i, k) = x.CP(i, k);
+            ph.WorkVapourComposition[i] = y.CP(i, k);
+            ph.WorkLiquidComposition[i] = x.CP(i, k);
+        }
+        ph.WorkTemperatureK = t[k] + kT0;
+        ph.WorkPressure = P[k];
+        const std::int16_t status = SIEDE(ctx);
+        EndOnModelFailure(ctx, status, k);
+        // Without a bubble point the position has no temperature or K-values.
+        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
+            const std::string at = AtPosition(k, step);
+            return status == kEqVapourCorrection ? "Realgaskorrektur" + at + " nicht berechenbar"
+                   : status == kEqNoConvergence  ? "Siedepunkt" + at + " nicht gefunden"
+                                                 : "Siedetemperatur" + at + " nicht berechenbar";
+        }
+        t[k] = ph.WorkTemperatureC;
+        // K from the vapour scaled to a sum of one: the bubble point meets
+        // sum y = 1 only to its tolerance, and K-values that sum to more
+        // or less than one with x would let each step lose or gain that
+        // much of the balance.
+        double sy = 0.0;
+        for (int i = 1; i <= n; ++i) sy += ph.WorkVapourComposition[i];
+        if (!(sy > 0.0)) sy = 1.0;
+        for (int i = 1; i <= n; ++i) {
+            K[i][k] = ph.WorkVapourComposition[i] / sy / x.CP(i, k);
+            y.CP(i, k) = ph.WorkVapourComposition[i];
+            if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
+                why = "K-Werte" + AtPosition(k, step) + " nicht berechenbar";
+        }
+        if (!why.empty()) return why;
+    }
+    for (int i = 1; i <= n; ++i) {
+        y.CP(i, 1) = x.CP(i, 1);
+        K[i][1] = 1.0;
+    }
+    return why;
+}
+
+// The compositions from the component balances, one component at a time as
+// a tridiagonal system (damped: a step of the pseudo-time f per distillate
+// rate), normalised per position, the still's from the whole column's
+// balance. Returns why they cannot be had, empty when they can.
+std::string CompositionsFromBalances(BatchContext& ctx, std::int32_t step, double f) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.relax;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double R = ctx.set.RefluxRatio;
+    const double D = ctx.set.DistillateRate;
+    const auto& L = col.LiquidFlow;
+    const auto& V = col.VapourFlow;
+    const auto& H = col.LiquidHoldupRate;
+    const auto& z = col.PreviousLiquidComposition;
+    auto& x = col.StageLiquidComposition;
+    const auto& K = w.KValue;
+    auto& a = w.a;
+    auto& b = w.b;
+    auto& c = w.c;
+    auto& d = w.d;
+    for (int i = 1; i <= n; ++i) {
+        if (!w.Damped) {
+            a[1] = 0.0;
+            b[1] = -(R + K[i][1]) * D;
+            c[1] = V[2] * K[i][2];
+            d[1] = 0.0;
+            for (int k = 2; k <= N; ++k) {
+                a[k] = L[k - 1];
+                b[k] = -(V[k] * K[i][k] + L[k]);
+                c[k] = k < N ? V[k + 1] * K[i][k + 1] : 0.0;
+                d[k] = -H[k] * z[i][k];
+            }
+        } else {
+            // x(k) - x°(k) = f * (balance of position k at the new compositions)
+            a[1] = 0.0;
+            b[1] = -((R + K[i][1]) * f * V[1] + 1.0);
+            c[1] = f * V[2] * K[i][2];
+            d[1] = -x.CP(i, 1);
+            for (int k = 2; k <= N; ++k) {
+                a[k] = f * L[k - 1];
+                b[k] = -((V[k] * K[i][k] + L[k]) * f + 1.0);
+                c[k] = k < N ? f * V[k + 1] * K[i][k + 1] : 0.0;
+                d[k] = -x.CP(i, k) - f * H[k] * z[i][k];
+            }
+        }
+        if (!SolveTridiagonal(N, a, b, c, d, w.Solution))
+            return "Bilanzgleichungen der Komponente " + std::to_string(i) + InStep(step) +
+                   " singulär";
+        for (int k = 1; k <= N; ++k) x.CP(i, k) = w.Solution[k];
+    }
+
+    // Normalise every position.
+    for (int k = 1; k <= N; ++k) {
+        double s = 0.0;
+        for (int i = 1; i <= n; ++i) s += x.CP(i, k);
+        if (s == 0.0 || !std::isfinite(s))
+            return "Zusammensetzung" + AtPosition(k, step) + " nicht berechenbar (" +
+                   (s == 0.0 ? "die Bilanzen ergeben dort keine Flüssigkeit"
+                             : "die Bilanzen ergeben dort keine endlichen Mengen") +
+                   ")";
+        for (int i = 1; i <= n; ++i) x.CP(i, k) /= s;
+    }
+    // The still keeps what the column held less what the head distils. Taken
+    // from the whole column's balance (not by scaling its own row), the
+    // head and the still close the component balances in every iteration;
+    // scaling both would shift each step's balance by the K-values' error.
+    for (int i = 1; i <= n; ++i) {
+        double held = 0.0;
+        for (int k = 1; k <= N; ++k) held += H[k] * z[i][k];
+        x.CP(i, N) = std::max(held - D * x.CP(i, 1), 0.0) / L[N];
+    }
+    double s = 0.0;
+    for (int i = 1; i <= n; ++i) s += x.CP(i, N);
+    if (!(s > 0.0) || !std::isfinite(s))
+        return "Zusammensetzung" + AtPosition(N, step) +
+               " nicht berechenbar (das Destillat nimmt der Blase mehr, als sie enthält)";
+    for (int i = 1; i <= n; ++i) x.CP(i, N) /= s;
+    return {};
+}
+
+// Mean balance error of the positions with the current compositions and
+// K-values, relative to the distillate rate, so that it means the same at
+// any charge.
+double MeanBalanceError(const BatchContext& ctx) {
+    const auto& col = ctx.col;
+    const auto& w = ctx.cw.relax;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double R = ctx.set.RefluxRatio;
+    const double D = ctx.set.DistillateRate;
+    const auto& L = col.LiquidFlow;
+    const auto& V = col.VapourFlow;
+    const auto& H = col.LiquidHoldupRate;
+    const auto& z = col.PreviousLiquidComposition;
+    const auto& x = col.StageLiquidComposition;
+    const auto& K = w.KValue;
+    double total = 0.0;
+    for (int k = 1; k <= N; ++k)
+        for (int i = 1; i <= n; ++i) {
+            double e;
+            if (k == 1)
+                e = V[2] * K[i][2] * x.CP(i, 2) - (R + K[i][1]) * V[1] * x.CP(i, 1);
+            else if (k < N)
+                e = H[k] * z[i][k] + L[k - 1] * x.CP(i, k - 1) +
+                    V[k + 1] * K[i][k + 1] * x.CP(i, k + 1) - (V[k] * K[i][k] + L[k]) * x.CP(i, k);
+            else
+                e = H[N] * z[i][N] + L[N - 1] * x.CP(i, N - 1) -
+                    (V[N] * K[i][N] + L[N]) * x.CP(i, N);
+            total += std::fabs(e);
+        }
+    return total / (n * N) / D;
+}
+
+}  // namespace
+
+void RELAX(BatchContext& ctx, const std::int32_t& step) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.relax;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double D = ctx.set.DistillateRate;
+    const auto& L = col.LiquidFlow;
+    const auto& H = col.LiquidHoldupRate;
+    const auto& z = col.PreviousLiquidComposition;
+    auto& x = col.StageLiquidComposition;
+
+    TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
+    col.Residual = 0.0;
+    w.PreviousError = 0.0;
+    w.Damped = false;
+    col.IterationCount = 0;
+    w.SinceQuestion = 0;
+    w.LastIterationFailed = false;
+    w.Converged = false;
+    w.FailureText.clear();
+    w.a.fill(0.0);
+    w.b.fill(0.0);
+    w.c.fill(0.0);
+    w.d.fill(0.0);
+
+    RelaxFlows(ctx);
+    // Where the step starts from, should Newton steps have to finish it.
+    w.StepStart = col;
+    if (step == 1) IdealStartK(ctx);
     w.Factor = 0.2;
 
     for (;;) {
@@ -117,156 +332,25 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             failed = true;
             w.FailureText = why;
         };
-        for (int k = 1; k <= N; ++k) {
-            w.SavedT[k] = t[k];
-            for (int i = 1; i <= n; ++i) {
-                w.SavedX[i][k] = x.CP(i, k);
-                w.SavedY[i][k] = y.CP(i, k);
-                w.SavedK[i][k] = K[i][k];
-            }
-        }
+        KeepIteration(ctx, true);
 
-        for (int i = 1; i <= n && !failed; ++i) {
-            if (!w.Damped) {
-                a[1] = 0.0;
-                b[1] = -(R + K[i][1]) * D;
-                c[1] = V[2] * K[i][2];
-                d[1] = 0.0;
-                for (int k = 2; k <= N; ++k) {
-                    a[k] = L[k - 1];
-                    b[k] = -(V[k] * K[i][k] + L[k]);
-                    c[k] = k < N ? V[k + 1] * K[i][k + 1] : 0.0;
-                    d[k] = -H[k] * z[i][k];
-                }
-            } else {
-                // x(k) - x°(k) = f * (balance of position k at the new compositions)
-                a[1] = 0.0;
-                b[1] = -((R + K[i][1]) * f * V[1] + 1.0);
-                c[1] = f * V[2] * K[i][2];
-                d[1] = -x.CP(i, 1);
-                for (int k = 2; k <= N; ++k) {
-                    a[k] = f * L[k - 1];
-                    b[k] = -((V[k] * K[i][k] + L[k]) * f + 1.0);
-                    c[k] = k < N ? f * V[k + 1] * K[i][k + 1] : 0.0;
-                    d[k] = -x.CP(i, k) - f * H[k] * z[i][k];
-                }
-            }
-            if (!SolveTridiagonal(N, a, b, c, d, w.Solution)) {
-                fail("Bilanzgleichungen der Komponente " + std::to_string(i) + inStep +
-                     " singulär");
-                break;
-            }
-            for (int k = 1; k <= N; ++k) x.CP(i, k) = w.Solution[k];
-        }
-
-        // Normalise every position.
-        for (int k = 1; k <= N && !failed; ++k) {
-            double s = 0.0;
-            for (int i = 1; i <= n; ++i) s += x.CP(i, k);
-            if (s == 0.0 || !std::isfinite(s)) {
-                fail("Zusammensetzung" + at(k) + " nicht berechenbar (" +
-                     (s == 0.0 ? "die Bilanzen ergeben dort keine Flüssigkeit"
-                               : "die Bilanzen ergeben dort keine endlichen Mengen") +
-                     ")");
-                break;
-            }
-            for (int i = 1; i <= n; ++i) x.CP(i, k) /= s;
-        }
-        // The still keeps what the column held less what the head distils. Taken
-        // from the whole column's balance (not by scaling its own row), the
-        // head and the still close the component balances in every iteration;
-        // scaling both would shift each step's balance by the K-values' error.
-        for (int i = 1; i <= n && !failed; ++i) {
-            double held = 0.0;
-            for (int k = 1; k <= N; ++k) held += H[k] * z[i][k];
-            x.CP(i, N) = std::max(held - D * x.CP(i, 1), 0.0) / L[N];
-        }
-        if (!failed) {
-            double s = 0.0;
-            for (int i = 1; i <= n; ++i) s += x.CP(i, N);
-            if (!(s > 0.0) || !std::isfinite(s))
-                fail("Zusammensetzung" + at(N) +
-                     " nicht berechenbar (das Destillat nimmt der Blase mehr, als sie enthält)");
-            else
-                for (int i = 1; i <= n; ++i) x.CP(i, N) /= s;
-        }
+        if (std::string why = CompositionsFromBalances(ctx, step, f); !why.empty()) fail(why);
 
         // Bubble points give temperatures, vapours and K-values.
-        for (int k = 1; k <= N && !failed; ++k) {
-            for (int i = 1; i <= n; ++i) {
-                if (x.CP(i, k) <= 0.0) x.CP(i, k) = 1e-20;
-                if (col.IterationCount == 1) y.CP(i, k) = x.CP(i, k);
-                ph.WorkVapourComposition[i] = y.CP(i, k);
-                ph.WorkLiquidComposition[i] = x.CP(i, k);
-            }
-            ph.WorkTemperatureK = t[k] + kT0;
-            ph.WorkPressure = P[k];
-            const std::int16_t status = SIEDE(ctx);
-            EndOnModelFailure(ctx, status, k);
-            // Without a bubble point the position has no temperature or K-values.
-            if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) {
-                fail(status == kEqVapourCorrection
-                         ? "Realgaskorrektur" + at(k) + " nicht berechenbar"
-                     : status == kEqNoConvergence
-                         ? "Siedepunkt" + at(k) + " nicht gefunden"
-                         : "Siedetemperatur" + at(k) + " nicht berechenbar");
-                break;
-            }
-            t[k] = ph.WorkTemperatureC;
-            // K from the vapour scaled to a sum of one: the bubble point meets
-            // sum y = 1 only to its tolerance, and K-values that sum to more
-            // or less than one with x would let each step lose or gain that
-            // much of the balance.
-            double sy = 0.0;
-            for (int i = 1; i <= n; ++i) sy += ph.WorkVapourComposition[i];
-            if (!(sy > 0.0)) sy = 1.0;
-            for (int i = 1; i <= n; ++i) {
-                K[i][k] = ph.WorkVapourComposition[i] / sy / x.CP(i, k);
-                y.CP(i, k) = ph.WorkVapourComposition[i];
-                if (!std::isfinite(K[i][k]) || !std::isfinite(y.CP(i, k)))
-                    fail("K-Werte" + at(k) + " nicht berechenbar");
-            }
-        }
-        for (int i = 1; i <= n && !failed; ++i) {
-            y.CP(i, 1) = x.CP(i, 1);
-            K[i][1] = 1.0;
-        }
+        if (!failed)
+            if (std::string why = BubblePointsAndK(ctx, step); !why.empty()) fail(why);
 
         w.LastIterationFailed = failed;
         if (failed) {
             // Keep the state of the last good iteration. From it the iteration
             // would fail again, so the step ends here without a question.
-            for (int k = 1; k <= N; ++k) {
-                t[k] = w.SavedT[k];
-                for (int i = 1; i <= n; ++i) {
-                    x.CP(i, k) = w.SavedX[i][k];
-                    y.CP(i, k) = w.SavedY[i][k];
-                    K[i][k] = w.SavedK[i][k];
-                }
-            }
+            KeepIteration(ctx, false);
             w.Factor = f0;
             col.Residual = std::numeric_limits<double>::infinity();
             break;
         } else {
-            // Mean balance error with the new compositions and K-values.
             w.PreviousError = col.Residual;
-            double total = 0.0;
-            for (int k = 1; k <= N; ++k)
-                for (int i = 1; i <= n; ++i) {
-                    double e;
-                    if (k == 1)
-                        e = V[2] * K[i][2] * x.CP(i, 2) - (R + K[i][1]) * V[1] * x.CP(i, 1);
-                    else if (k < N)
-                        e = H[k] * z[i][k] + L[k - 1] * x.CP(i, k - 1) +
-                            V[k + 1] * K[i][k + 1] * x.CP(i, k + 1) -
-                            (V[k] * K[i][k] + L[k]) * x.CP(i, k);
-                    else
-                        e = H[N] * z[i][N] + L[N - 1] * x.CP(i, N - 1) -
-                            (V[N] * K[i][N] + L[N]) * x.CP(i, N);
-                    total += std::fabs(e);
-                }
-            // Relative to the distillate rate, so that it means the same at any charge.
-            col.Residual = total / (n * N) / D;
+            col.Residual = MeanBalanceError(ctx);
             // What the step books must give back what the column held.
             ComponentArray head{}, still{}, start{};
             for (int i = 1; i <= n; ++i) {

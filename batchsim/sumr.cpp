@@ -52,6 +52,443 @@ constexpr std::int32_t kQuickIterations = 12;
 constexpr double kWideFlowStep = 0.3;
 constexpr double kNarrowFlowStep = 1e-6;
 
+// What the column holds: A, the start holdups, and S, the column's content
+// per step length; the component flows of the previous step and the total
+// flows from the head down. Returns what stays in the still per step length.
+double StartFlows(BatchContext& ctx, const std::int32_t& step, double R) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.sumr;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double D = ctx.set.DistillateRate;
+    auto& L = col.LiquidFlow;
+    auto& V = col.VapourFlow;
+    const auto& H = col.LiquidHoldupRate;
+    const auto& x = col.StageLiquidComposition;
+    const auto& y = col.StageVapourComposition;
+    auto& l = w.ComponentLiquidFlow;
+    auto& v = w.ComponentVapourFlow;
+    auto& A = w.StartHoldup;
+    auto& S = w.ColumnInventoryRate;
+
+    // Start holdups and what the column holds per step length.
+    S.fill(0.0);
+    for (int j = 1; j <= N; ++j) {
+        A[j][n + 1] = 0.0;
+        for (int i = 1; i <= n; ++i) {
+            A[j][i] = H[j] * col.PreviousLiquidComposition[i][j];
+            A[j][n + 1] += A[j][i];
+        }
+        for (int i = 1; i <= n + 1; ++i) S[i] += A[j][i];
+    }
+    // Component flows of the previous step, with its total flows.
+    for (int j = 1; j <= N; ++j)
+        for (int i = 1; i <= n; ++i) {
+            l.PC(j, i) = x.PC(j, i) * L[j];
+            v.PC(j, i) = y.PC(j, i) * V[j];
+        }
+    double Q = -D;  // what stays in the still per step length
+    for (int i = 1; i <= n; ++i) Q += S[i];
+    // Total flows from the head downwards.
+    V[N] = D;
+    L[N] = R * D;
+    V[N - 1] = L[N] + D - A[N][n + 1];
+    for (int j = N - 1; j >= 2; --j) {
+        L[j] = L[j + 1] + H[j];
+        V[j - 1] = V[j];
+    }
+    // The still keeps what the column held less the distillate, summed from
+    // the holdups: as the difference of the reflux and the vapour it would
+    // keep only the digits those large flows leave, too few at a high reflux
+    // for a still emptied to nearly nothing.
+    double kept = A[N][n + 1] - D;
+    for (int j = 2; j <= N - 1; ++j) kept += H[j];
+    L[1] = H[1] + kept;
+    if (step == 1 && S[n + 1] > 0.0)
+        for (int j = 1; j <= N; ++j)
+            for (int i = 1; i <= n; ++i) {
+                l.PC(j, i) = S[i] / S[n + 1] * L[j];
+                v.PC(j, i) = S[i] / S[n + 1] * V[j];
+            }
+    for (int i = 1; i <= n; ++i) w.LiquidStepLimit[i] = R * S[i];
+    return Q;
+}
+
+// A liquid model without a value at a trial state is a failed trial
+// (taken back, tried shorter) when a state to go back to is kept, and a
+// failed attempt when the step is being finished for another solver,
+// which has its own state to go on from; otherwise it ends the run.
+// Position j is named from the head, as the relaxation run numbers them.
+void EndAtModelFailure(BatchContext& ctx, std::int16_t status, int j, bool stateKept) {
+    if (status == kEqActivityFailure && stateKept)
+        ctx.ew.AktMessage.clear();
+    else
+        EndOnModelFailure(ctx, status, ctx.set.PositionCount + 1 - j);
+}
+
+// Sum of the sizes of the terms of each component balance: the rounding
+// its residual carries is a few units of the last place of that sum.
+using BalanceTerms = std::array<ComponentArray, kColumnPositions + 1>;
+
+struct Evaluation {
+    bool failed = false;
+    double merit = 0.0;     // sum of squares of the residuals relative to D
+    double rounding = 0.0;  // sum of squares of the rows' term sizes
+};
+
+// Evaluation of every position: K-values, equilibrium vapour, the residuals
+// (kept negated, as right-hand sides) and the diagonal block.
+Evaluation AssembleNewtonSystem(BatchContext& ctx, double R, double Q, bool finishing,
+                                bool stateKept, BalanceTerms& balanceTerms) {
+    auto& col = ctx.col;
+    auto& w = ctx.cw.sumr;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const int m = 2 * n + 1;
+    const double D = ctx.set.DistillateRate;
+    auto& T = col.StageTemperature;
+    const auto& L = col.LiquidFlow;
+    const auto& V = col.VapourFlow;
+    const auto& E = col.MurphreeEfficiency;
+    auto& l = w.ComponentLiquidFlow;
+    auto& v = w.ComponentVapourFlow;
+    const auto& A = w.StartHoldup;
+    auto& K = w.StageKValue;
+    auto& DK = w.StageKDerivative;
+    auto& F = w.StageResidual;
+    Evaluation ev;
+    bool& failed = ev.failed;
+    double& merit = ev.merit;
+    double& rounding = ev.rounding;
+    for (int j = 1; j <= N && !failed; ++j) {
+        // The finishing phase takes the derivatives over a narrow step:
+        // its line search, not a wide secant, keeps it from overshooting.
+        if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
+                                           finishing ? kNarrowFlowStep : kWideFlowStep);
+            st != 0) {
+            EndAtModelFailure(ctx, st, j, stateKept);
+            failed = true;
+            break;
+        }
+        double sk = 0.0;
+        for (int c = 1; c <= n; ++c) sk += K[c] * l.PC(j, c);
+        if (!(sk > 0.0) || !std::isfinite(sk) || !(L[j] > 0.0) || !(V[j] > 0.0) ||
+            (j > 1 && !(V[j - 1] > 0.0))) {
+            failed = true;
+            break;
+        }
+        for (int i = 1; i <= n; ++i) v.PC(j, i) = V[j] * K[i] * l.PC(j, i) / sk;
+
+        const double Lj = L[j], Vj = V[j], Ej = E[j];
+        double sumL = 0.0;
+        for (int i = 1; i <= n; ++i) sumL += l.PC(j, i);
+        auto& B = w.StageDerivativeBlock[j];
+        for (int r = 1; r <= m; ++r) std::fill_n(&B[r][1], m, 0.0);
+        for (int i = 1; i <= n; ++i) {
+            const double lji = l.PC(j, i);
+            const double below = j > 1 ? v.PC(j - 1, i) : 0.0;
+            F[j][i] = v.PC(j, i) + lji - A[j][i] - below - (j < N ? l.PC(j + 1, i) : 0.0);
+            F[j][n + i] = Ej * K[i] * Vj * lji / Lj - v.PC(j, i) +
+                          (j > 1 ? (1.0 - Ej) * below * Vj / V[j - 1] : 0.0);
+            B[i][i] = 1.0;
+            B[i][n + 1 + i] = 1.0;
+            for (int c = 1; c <= n; ++c) {
+                B[n + i][c] = Ej * Vj * lji / Lj * (DK[i][c] - K[i] / Lj);
+                B[n + i][n + 1 + c] =
+                    Ej * K[i] * lji / Lj + (j > 1 ? (1.0 - Ej) * below / V[j - 1] : 0.0);
+            }
+            B[n + i][i] += Ej * Vj * K[i] / Lj;
+            B[n + i][n + 1] = Ej * Vj * lji * DK[i][n + 1] / Lj;
+            B[n + i][n + 1 + i] -= 1.0;
+            const double bal = v.PC(j, i) + lji + A[j][i] + below + (j < N ? l.PC(j + 1, i) : 0.0);
+            const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
+                              (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
+            rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
+            balanceTerms[j][i] = bal;
+        }
+        if (j == 1 || j == N) {
+            F[j][m] = (j == 1 ? Q : R * D) - sumL;
+            for (int c = 1; c <= n; ++c) B[m][c] = -1.0;
+            const double tot = std::fabs(j == 1 ? Q : R * D) + sumL;
+            rounding += (tot / D) * (tot / D);
+        } else {
+            F[j][m] = 0.0;  // vapour-flow continuity
+            for (int c = 1; c <= n; ++c) B[m][n + 1 + c] = 1.0;
+        }
+        for (int r = 1; r <= m; ++r) {
+            merit += (F[j][r] / D) * (F[j][r] / D);
+            F[j][r] = -F[j][r];
+        }
+    }
+    if (!std::isfinite(merit)) merit = std::numeric_limits<double>::infinity();
+    return ev;
+}
+
+struct CorrectionMeasures {
+    double residual = 0.0;     // the convergence measure
+    double composition = 0.0;  // the corrections as changes of composition
+    double distillate = 0.0;   // the largest correction relative to D alone
+    bool finite = true;
+};
+
+CorrectionMeasures MeasureCorrections(const BatchContext& ctx, const BalanceTerms& balanceTerms) {
+    const auto& col = ctx.col;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const double D = ctx.set.DistillateRate;
+    const auto& T = col.StageTemperature;
+    const auto& L = col.LiquidFlow;
+    const auto& F = ctx.cw.sumr.StageResidual;
+    // Convergence measure: the largest Newton correction of a liquid
+    // flow relative to the distillate rate, and of a temperature
+    // relative to the absolute temperature. What is booked per step
+    // (distillate and still content) is then right to about
+    // Tolerance * D, so the balance of the whole run closes to about
+    // Tolerance of the distillate whatever the size of the charge.
+    // Where a position's liquid is smaller than D (a reflux below 1,
+    // or a still nearly empty) its corrections are measured against
+    // that liquid too: they are then changes of its mole fractions,
+    // which against D alone could stay wrong by Tolerance / R.
+    // compositionMeasure: the corrections as changes of composition,
+    // against the position's own flow above the still (at a high
+    // reflux many times D), against the smaller of D and its content
+    // in the still. Against a position's own flow only the part of a
+    // correction above the rounding of its balance's terms counts: a
+    // still emptied to a trace has a composition that double
+    // precision resolves no better.
+    double measure = 0.0, stageMeasure = 0.0;
+    double compositionMeasure = 0.0;
+    for (int j = 1; j <= N; ++j) {
+        const double basis = std::min(D, L[j]);
+        const double flow = j > 1 ? L[j] : basis;
+        for (int i = 1; i <= n; ++i) {
+            measure = std::max(measure, std::fabs(F[j][i]) / D);
+            const double beyond =
+                std::max(0.0, std::fabs(F[j][i]) - kRoundingUnits * kEpsilon * balanceTerms[j][i]);
+            stageMeasure = std::max(stageMeasure, beyond / basis);
+            compositionMeasure = std::max(compositionMeasure, beyond / flow);
+        }
+        const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
+        measure = std::max(measure, dT);
+        compositionMeasure = std::max(compositionMeasure, dT);
+    }
+    // The switch to full steps keeps the distillate-relative measure.
+    return {std::max(measure, stageMeasure), compositionMeasure, measure,
+            std::isfinite(measure) && std::isfinite(stageMeasure)};
+}
+
+// What the step books (distillate and still) must give back what the
+// column held: a step that is close but not closed would let the run's
+// balance drift step by step, so it is not converged yet.
+double StepClosure(BatchContext& ctx) {
+    const auto& col = ctx.col;
+    const int N = ctx.set.PositionCount;
+    const int n = ctx.mod.ComponentCount;
+    const auto& x = col.StageLiquidComposition;
+    const auto& S = ctx.cw.sumr.ColumnInventoryRate;
+    ComponentArray head{}, still{}, start{};
+    for (int i = 1; i <= n; ++i) {
+        head[i] = x.PC(N, i);
+        still[i] = x.PC(1, i);
+        start[i] = S[i];
+    }
+    return StepClosureRatio(ctx, head, still, col.LiquidFlow[1], start);
+}
+
+// The step schedule: tenth-size liquid steps far from the solution, then
+// full Newton steps, each shortened by a line search until the residuals
+// fall; the state before each step is kept to go back to.
+struct StepSchedule {
+    BatchContext& ctx;
+    bool bounded;  // finishing a step for another solver
+    // Line search of the finishing phase: the sum of squares of the residuals
+    // before the last full step, and the length tried.
+    bool finishing = false;
+    double savedMerit = std::numeric_limits<double>::infinity();
+    int lengthIndex = 0;
+    // The state's measures there: the largest correction relative to D, and
+    // relative to the position's flow above the still.
+    double savedResidual = std::numeric_limits<double>::infinity();
+    double savedCompositionMeasure = std::numeric_limits<double>::infinity();
+    // The full step shortened as a whole so that no temperature changes by
+    // more than kLargestTemperatureStep: the direction stays Newton's.
+    double fullScale = 1.0;
+    bool saved = false;  // w.Saved* hold the state before the last step
+    int recoveries = 0;
+    // Tenth-size steps up to this iteration.
+    std::int32_t tenthUntil;
+
+    StepSchedule(BatchContext& c, bool bound, bool finishAtOnce)
+        : ctx(c), bounded(bound), tenthUntil(finishAtOnce ? 0 : kTenthStepIterations) {}
+
+    bool StateKept() const { return saved || bounded; }
+
+    // Moves the liquid flows and temperatures along the kept corrections: the
+    // liquid by `share` of its limited correction, the temperature by
+    // `tempShare`; then compositions and the head's bubble point. False when
+    // the state has no composition or the head no temperature.
+    bool Apply(double share, double tempShare) {
+        auto& col = ctx.col;
+        auto& w = ctx.cw.sumr;
+        const int N = ctx.set.PositionCount;
+        const int n = ctx.mod.ComponentCount;
+        auto& T = col.StageTemperature;
+        const auto& L = col.LiquidFlow;
+        auto& x = col.StageLiquidComposition;
+        auto& y = col.StageVapourComposition;
+        auto& l = w.ComponentLiquidFlow;
+        const auto& v = w.ComponentVapourFlow;
+        const auto& dir = w.Direction;
+        for (int j = 1; j <= N; ++j) {
+            ComponentArray nl{};
+            double sum = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                double s = dir[j][i];
+                if (finishing && s < 0.0 && l.PC(j, i) > 0.0) {
+                    // A full step lowers a flow along the logarithm: to
+                    // first order the Newton correction, but never below
+                    // zero (the flows of a component span many decades).
+                    nl[i] = l.PC(j, i) * std::exp(s * share / l.PC(j, i));
+                } else if (finishing) {
+                    nl[i] = l.PC(j, i) + s * share;
+                } else {
+                    const double limit = w.LiquidStepLimit[i];
+                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
+                    nl[i] = l.PC(j, i) + s * share;
+                }
+                // The step limit is the column's inventory, far more than a
+                // stage's flow: a flow the step would drive to or below zero
+                // keeps a tenth of its value instead, so the position keeps
+                // a composition and the component can come back.
+                if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
+                sum += nl[i];
+            }
+            if (!(sum > 0.0) || !std::isfinite(sum)) return false;
+            for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
+            double s = dir[j][n + 1];
+            if (!finishing && std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
+            T[j] += s * tempShare;
+        }
+        // Compositions; the head vapour is the distillate (total condenser).
+        for (int j = 1; j <= N; ++j) {
+            double sl = 0.0, sv = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                sl += l.PC(j, i);
+                sv += v.PC(j, i);
+            }
+            if (!(sl > 0.0) || !(sv > 0.0)) return false;
+            for (int i = 1; i <= n; ++i) {
+                x.PC(j, i) = l.PC(j, i) / sl;
+                y.PC(j, i) = v.PC(j, i) / sv;
+            }
+        }
+        for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
+        // Head temperature: bubble point of the head liquid; the vapour
+        // estimate is the head's equilibrium vapour from its K-values.
+        auto& ph = ctx.ph;
+        for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
+        ph.WorkPressure = col.StagePressure[N];
+        ph.WorkTemperatureC = T[N];
+        ph.WorkTemperatureK = T[N] + kT0;
+        const std::int16_t status = SIEDE(ctx);
+        EndAtModelFailure(ctx, status, N, StateKept());
+        // Without a bubble point the head has no temperature to go on with.
+        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
+        T[N] = ph.WorkTemperatureC;
+        return true;
+    }
+
+    void Restore() {
+        auto& w = ctx.cw.sumr;
+        w.ComponentLiquidFlow = w.SavedL;
+        w.ComponentVapourFlow = w.SavedV;
+        ctx.col.StageTemperature = w.SavedT;
+    }
+
+    enum class Shortened { Retry, Stalled, Failed };
+
+    // A full step that did not lower the residuals is taken back and tried
+    // shorter; the evaluation of the shorter one is the next iteration. When
+    // even the shortest does not lower them, Newton's direction does not help
+    // here: tenth-size steps take over again. Stalled: the state before the
+    // step is closed where no correction changes a composition by more than
+    // the tolerance; at a high reflux the flows above the still are many
+    // times the distillate, and their corrections relative to it stay above
+    // the tolerance at the precision the residuals have. That state is the
+    // step's solution.
+    Shortened Shorten() {
+        Restore();
+        if (lengthIndex + 1 < kStepLengthCount) {
+            ++lengthIndex;
+            const double share = kStepLengths[lengthIndex] * fullScale;
+            if (Apply(share, share)) return Shortened::Retry;
+        } else if (savedCompositionMeasure <= ctx.set.Tolerance && Apply(0.0, 0.0) &&
+                   StepClosure(ctx) <= 1.0) {
+            return Shortened::Stalled;
+        } else {
+            finishing = false;
+            tenthUntil = ctx.col.IterationCount + kTenthStepIterations;
+            if (Apply(0.1, 1.0)) return Shortened::Retry;
+        }
+        return Shortened::Failed;
+    }
+
+    // Keeps the state and the corrections as the direction, and steps along
+    // it; false when the new state cannot be evaluated.
+    bool Step(double merit, double compositionMeasure, double distillateMeasure) {
+        auto& col = ctx.col;
+        auto& w = ctx.cw.sumr;
+        const int N = ctx.set.PositionCount;
+        const int n = ctx.mod.ComponentCount;
+        const auto& F = w.StageResidual;
+        auto& dir = w.Direction;
+        for (int j = 1; j <= N; ++j)
+            for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
+        // The finishing phase takes over from tenth-size steps that have
+        // not converged within their iterations.
+        finishing = col.IterationCount > tenthUntil;
+        double share = 1.0;
+        w.SavedL = w.ComponentLiquidFlow;
+        w.SavedV = w.ComponentVapourFlow;
+        w.SavedT = col.StageTemperature;
+        saved = true;
+        if (finishing) {
+            savedMerit = merit;
+            savedResidual = col.Residual;
+            savedCompositionMeasure = compositionMeasure;
+            lengthIndex = 0;
+            double largest = 0.0;
+            for (int j = 1; j < N; ++j)
+                largest = std::max(largest, std::fabs(dir[j][n + 1]) / kLargestTemperatureStep);
+            fullScale = largest > 1.0 ? 1.0 / largest : 1.0;
+            share = fullScale;
+        } else {
+            // Far from the solution the liquid flows move by a tenth of
+            // the limited step; close to it by the full step, so that the
+            // iteration ends in a few Newton steps at any tolerance.
+            // After a failed line search the undamped full step near
+            // the solution is no help either (it oscillates about the
+            // switch): tenth-size steps only until the finishing phase
+            // tries again.
+            share =
+                distillateMeasure > kFullStepBelow || tenthUntil > kTenthStepIterations ? 0.1 : 1.0;
+        }
+        return Apply(share, finishing ? share : 1.0);
+    }
+
+    // A tenth-size step or an undamped full step that leads where the column
+    // cannot be evaluated is taken back once or twice, and the finishing
+    // phase goes on from the state before it. False when that is not done.
+    bool Recover() {
+        if (finishing || !saved || recoveries >= kRecoveries) return false;
+        ++recoveries;
+        Restore();
+        saved = false;
+        tenthUntil = ctx.col.IterationCount;
+        return true;
+    }
+};
+
 }  // namespace
 
 bool SolveNewtonBlocks(BatchContext& ctx, int N, int n, const PositionArray& V,
@@ -138,283 +575,41 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
-    const int m = 2 * n + 1;
     const double R = refluxRatio;
-    const double D = ctx.set.DistillateRate;
-    auto& T = col.StageTemperature;
-    auto& L = col.LiquidFlow;
-    auto& V = col.VapourFlow;
-    const auto& H = col.LiquidHoldupRate;
+    const auto& V = col.VapourFlow;
     const auto& E = col.MurphreeEfficiency;
-    auto& x = col.StageLiquidComposition;
+    const auto& x = col.StageLiquidComposition;
     auto& y = col.StageVapourComposition;
-    auto& l = w.ComponentLiquidFlow;
-    auto& v = w.ComponentVapourFlow;
-    auto& A = w.StartHoldup;
-    auto& S = w.ColumnInventoryRate;
-    auto& K = w.StageKValue;
-    auto& DK = w.StageKDerivative;
-    auto& F = w.StageResidual;  // residuals, then right-hand sides, then corrections
+    const auto& v = w.ComponentVapourFlow;
 
     TXTOUT(ctx, 3, 1, TextField("Iteration läuft! Bitte warten !", 80));
-
-    // Start holdups and what the column holds per step length.
-    S.fill(0.0);
-    for (int j = 1; j <= N; ++j) {
-        A[j][n + 1] = 0.0;
-        for (int i = 1; i <= n; ++i) {
-            A[j][i] = H[j] * col.PreviousLiquidComposition[i][j];
-            A[j][n + 1] += A[j][i];
-        }
-        for (int i = 1; i <= n + 1; ++i) S[i] += A[j][i];
-    }
-    // Component flows of the previous step, with its total flows.
-    for (int j = 1; j <= N; ++j)
-        for (int i = 1; i <= n; ++i) {
-            l.PC(j, i) = x.PC(j, i) * L[j];
-            v.PC(j, i) = y.PC(j, i) * V[j];
-        }
-    double Q = -D;  // what stays in the still per step length
-    for (int i = 1; i <= n; ++i) Q += S[i];
-    // Total flows from the head downwards.
-    V[N] = D;
-    L[N] = R * D;
-    V[N - 1] = L[N] + D - A[N][n + 1];
-    for (int j = N - 1; j >= 2; --j) {
-        L[j] = L[j + 1] + H[j];
-        V[j - 1] = V[j];
-    }
-    // The still keeps what the column held less the distillate, summed from
-    // the holdups: as the difference of the reflux and the vapour it would
-    // keep only the digits those large flows leave, too few at a high reflux
-    // for a still emptied to nearly nothing.
-    double kept = A[N][n + 1] - D;
-    for (int j = 2; j <= N - 1; ++j) kept += H[j];
-    L[1] = H[1] + kept;
-    if (step == 1 && S[n + 1] > 0.0)
-        for (int j = 1; j <= N; ++j)
-            for (int i = 1; i <= n; ++i) {
-                l.PC(j, i) = S[i] / S[n + 1] * L[j];
-                v.PC(j, i) = S[i] / S[n + 1] * V[j];
-            }
-    for (int i = 1; i <= n; ++i) w.LiquidStepLimit[i] = R * S[i];
+    const double Q = StartFlows(ctx, step, R);
 
     col.IterationCount = 0;
     w.SinceQuestion = 0;
     w.Converged = false;
-    auto& dir = w.Direction;
-    // Sum of the sizes of the terms of each component balance: the rounding
-    // its residual carries is a few units of the last place of that sum.
-    std::array<ComponentArray, kColumnPositions + 1> balanceTerms{};
-    // Line search of the finishing phase: the state before the last full step,
-    // the sum of squares of the residuals there, and the length tried.
-    bool finishing = false;
-    double savedMerit = std::numeric_limits<double>::infinity();
-    int lengthIndex = 0;
-    // The state's measures there: the largest correction relative to D, and
-    // relative to the position's flow above the still.
-    double savedResidual = std::numeric_limits<double>::infinity();
-    double savedCompositionMeasure = std::numeric_limits<double>::infinity();
-    // The full step shortened as a whole so that no temperature changes by
-    // more than kLargestTemperatureStep: the direction stays Newton's.
-    double fullScale = 1.0;
-    bool saved = false;  // w.Saved* hold the state before the last step
-    int recoveries = 0;
-    // Tenth-size steps up to this iteration.
-    std::int32_t tenthUntil = finishAtOnce ? 0 : kTenthStepIterations;
-
-    // A liquid model without a value at a trial state is a failed trial
-    // (taken back, tried shorter) when a state to go back to is kept, and a
-    // failed attempt when the step is being finished for another solver,
-    // which has its own state to go on from; otherwise it ends the run.
-    // Position j is named from the head, as the relaxation run numbers them.
-    const auto EndAtModelFailure = [&](std::int16_t status, int j) {
-        if (status == kEqActivityFailure && (saved || bound > 0))
-            ctx.ew.AktMessage.clear();
-        else
-            EndOnModelFailure(ctx, status, N + 1 - j);
-    };
-
-    // Moves the liquid flows and temperatures along the kept corrections: the
-    // liquid by `share` of its limited correction, the temperature by
-    // `tempShare`; then compositions and the head's bubble point. False when
-    // the state has no composition or the head no temperature.
-    const auto applyStep = [&](double share, double tempShare) {
-        for (int j = 1; j <= N; ++j) {
-            ComponentArray nl{};
-            double sum = 0.0;
-            for (int i = 1; i <= n; ++i) {
-                double s = dir[j][i];
-                if (finishing && s < 0.0 && l.PC(j, i) > 0.0) {
-                    // A full step lowers a flow along the logarithm: to
-                    // first order the Newton correction, but never below
-                    // zero (the flows of a component span many decades).
-                    nl[i] = l.PC(j, i) * std::exp(s * share / l.PC(j, i));
-                } else if (finishing) {
-                    nl[i] = l.PC(j, i) + s * share;
-                } else {
-                    const double limit = w.LiquidStepLimit[i];
-                    if (std::fabs(s) > limit) s *= limit / std::fabs(s);
-                    nl[i] = l.PC(j, i) + s * share;
-                }
-                // The step limit is the column's inventory, far more than a
-                // stage's flow: a flow the step would drive to or below zero
-                // keeps a tenth of its value instead, so the position keeps
-                // a composition and the component can come back.
-                if (nl[i] <= 0.0) nl[i] = 0.1 * l.PC(j, i);
-                sum += nl[i];
-            }
-            if (!(sum > 0.0) || !std::isfinite(sum)) return false;
-            for (int i = 1; i <= n; ++i) l.PC(j, i) = std::clamp(nl[i] * L[j] / sum, 0.0, L[j]);
-            double s = dir[j][n + 1];
-            if (!finishing && std::fabs(s) > 10.0) s *= 10.0 / std::fabs(s);
-            T[j] += s * tempShare;
-        }
-        // Compositions; the head vapour is the distillate (total condenser).
-        for (int j = 1; j <= N; ++j) {
-            double sl = 0.0, sv = 0.0;
-            for (int i = 1; i <= n; ++i) {
-                sl += l.PC(j, i);
-                sv += v.PC(j, i);
-            }
-            if (!(sl > 0.0) || !(sv > 0.0)) return false;
-            for (int i = 1; i <= n; ++i) {
-                x.PC(j, i) = l.PC(j, i) / sl;
-                y.PC(j, i) = v.PC(j, i) / sv;
-            }
-        }
-        for (int i = 1; i <= n; ++i) y.PC(N, i) = x.PC(N, i);
-        // Head temperature: bubble point of the head liquid; the vapour
-        // estimate is the head's equilibrium vapour from its K-values.
-        auto& ph = ctx.ph;
-        for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = x.PC(N, i);
-        ph.WorkPressure = col.StagePressure[N];
-        ph.WorkTemperatureC = T[N];
-        ph.WorkTemperatureK = T[N] + kT0;
-        const std::int16_t status = SIEDE(ctx);
-        EndAtModelFailure(status, N);
-        // Without a bubble point the head has no temperature to go on with.
-        if (status != 0 || !std::isfinite(ph.WorkTemperatureC)) return false;
-        T[N] = ph.WorkTemperatureC;
-        return true;
-    };
-
-    // What the step books (distillate and still) must give back what the
-    // column held: a step that is close but not closed would let the run's
-    // balance drift step by step, so it is not converged yet.
-    const auto closureNow = [&] {
-        ComponentArray head{}, still{}, start{};
-        for (int i = 1; i <= n; ++i) {
-            head[i] = x.PC(N, i);
-            still[i] = x.PC(1, i);
-            start[i] = S[i];
-        }
-        return StepClosureRatio(ctx, head, still, L[1], start);
-    };
+    BalanceTerms balanceTerms{};
+    StepSchedule schedule(ctx, bound > 0, finishAtOnce);
 
     for (;;) {
         CheckAbort(ctx);
         ++col.IterationCount;
         ++w.SinceQuestion;
-        bool failed = false;
         double closure = std::numeric_limits<double>::infinity();
         double compositionMeasure = std::numeric_limits<double>::infinity();
         double distillateMeasure = std::numeric_limits<double>::infinity();
 
-        // Evaluation of every position: K-values, equilibrium vapour,
-        // residuals and the diagonal block.
-        double merit = 0.0;
-        double rounding = 0.0;  // sum of squares of the rows' term sizes
-        for (int j = 1; j <= N && !failed; ++j) {
-            // The finishing phase takes the derivatives over a narrow step:
-            // its line search, not a wide secant, keeps it from overshooting.
-            if (const std::int16_t st = NKFAC1(ctx, T, col.StagePressure, l, v, K, DK, j, N,
-                                               finishing ? kNarrowFlowStep : kWideFlowStep);
-                st != 0) {
-                EndAtModelFailure(st, j);
-                failed = true;
-                break;
-            }
-            double sk = 0.0;
-            for (int c = 1; c <= n; ++c) sk += K[c] * l.PC(j, c);
-            if (!(sk > 0.0) || !std::isfinite(sk) || !(L[j] > 0.0) || !(V[j] > 0.0) ||
-                (j > 1 && !(V[j - 1] > 0.0))) {
-                failed = true;
-                break;
-            }
-            for (int i = 1; i <= n; ++i) v.PC(j, i) = V[j] * K[i] * l.PC(j, i) / sk;
-
-            const double Lj = L[j], Vj = V[j], Ej = E[j];
-            double sumL = 0.0;
-            for (int i = 1; i <= n; ++i) sumL += l.PC(j, i);
-            auto& B = w.StageDerivativeBlock[j];
-            for (int r = 1; r <= m; ++r) std::fill_n(&B[r][1], m, 0.0);
-            for (int i = 1; i <= n; ++i) {
-                const double lji = l.PC(j, i);
-                const double below = j > 1 ? v.PC(j - 1, i) : 0.0;
-                F[j][i] = v.PC(j, i) + lji - A[j][i] - below - (j < N ? l.PC(j + 1, i) : 0.0);
-                F[j][n + i] = Ej * K[i] * Vj * lji / Lj - v.PC(j, i) +
-                              (j > 1 ? (1.0 - Ej) * below * Vj / V[j - 1] : 0.0);
-                B[i][i] = 1.0;
-                B[i][n + 1 + i] = 1.0;
-                for (int c = 1; c <= n; ++c) {
-                    B[n + i][c] = Ej * Vj * lji / Lj * (DK[i][c] - K[i] / Lj);
-                    B[n + i][n + 1 + c] =
-                        Ej * K[i] * lji / Lj + (j > 1 ? (1.0 - Ej) * below / V[j - 1] : 0.0);
-                }
-                B[n + i][i] += Ej * Vj * K[i] / Lj;
-                B[n + i][n + 1] = Ej * Vj * lji * DK[i][n + 1] / Lj;
-                B[n + i][n + 1 + i] -= 1.0;
-                const double bal =
-                    v.PC(j, i) + lji + A[j][i] + below + (j < N ? l.PC(j + 1, i) : 0.0);
-                const double eq = std::fabs(Ej * K[i] * Vj * lji / Lj) + v.PC(j, i) +
-                                  (j > 1 ? std::fabs((1.0 - Ej) * below * Vj / V[j - 1]) : 0.0);
-                rounding += (bal / D) * (bal / D) + (eq / D) * (eq / D);
-                balanceTerms[j][i] = bal;
-            }
-            if (j == 1 || j == N) {
-                F[j][m] = (j == 1 ? Q : R * D) - sumL;
-                for (int c = 1; c <= n; ++c) B[m][c] = -1.0;
-                const double tot = std::fabs(j == 1 ? Q : R * D) + sumL;
-                rounding += (tot / D) * (tot / D);
-            } else {
-                F[j][m] = 0.0;  // vapour-flow continuity
-                for (int c = 1; c <= n; ++c) B[m][n + 1 + c] = 1.0;
-            }
-            for (int r = 1; r <= m; ++r) {
-                merit += (F[j][r] / D) * (F[j][r] / D);
-                F[j][r] = -F[j][r];
-            }
-        }
-        if (!std::isfinite(merit)) merit = std::numeric_limits<double>::infinity();
-
-        // A full step that did not lower the residuals is taken back and
-        // tried shorter; the evaluation of the shorter one is the next
-        // iteration. When even the shortest does not lower them, Newton's
-        // direction does not help here: tenth-size steps take over again.
-        if (finishing && (failed || !(merit < savedMerit))) {
-            l = w.SavedL;
-            v = w.SavedV;
-            T = w.SavedT;
-            if (lengthIndex + 1 < kStepLengthCount) {
-                ++lengthIndex;
-                const double share = kStepLengths[lengthIndex] * fullScale;
-                if (applyStep(share, share)) continue;
-            } else if (savedCompositionMeasure <= ctx.set.Tolerance && applyStep(0.0, 0.0) &&
-                       closureNow() <= 1.0) {
-                // Stalled where no correction changes a composition by more
-                // than the tolerance: at a high reflux the flows above the
-                // still are many times the distillate, and their corrections
-                // relative to it stay above the tolerance at the precision the
-                // residuals have. The closed state is the step's solution.
-                col.Residual = savedResidual;
+        const Evaluation ev =
+            AssembleNewtonSystem(ctx, R, Q, schedule.finishing, schedule.StateKept(), balanceTerms);
+        bool failed = ev.failed;
+        if (schedule.finishing && (failed || !(ev.merit < schedule.savedMerit))) {
+            const auto shortened = schedule.Shorten();
+            if (shortened == StepSchedule::Shortened::Retry) continue;
+            if (shortened == StepSchedule::Shortened::Stalled) {
+                col.Residual = schedule.savedResidual;
                 w.Converged = true;
                 w.LastIterationFailed = false;
                 break;
-            } else {
-                finishing = false;
-                tenthUntil = col.IterationCount + kTenthStepIterations;
-                if (applyStep(0.1, 1.0)) continue;
             }
             failed = true;
         }
@@ -422,44 +617,11 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         if (!failed && !SolveNewtonBlocks(ctx, N, n, V, E, v, w)) failed = true;
 
         if (!failed) {
-            // Convergence measure: the largest Newton correction of a liquid
-            // flow relative to the distillate rate, and of a temperature
-            // relative to the absolute temperature. What is booked per step
-            // (distillate and still content) is then right to about
-            // Tolerance * D, so the balance of the whole run closes to about
-            // Tolerance of the distillate whatever the size of the charge.
-            // Where a position's liquid is smaller than D (a reflux below 1,
-            // or a still nearly empty) its corrections are measured against
-            // that liquid too: they are then changes of its mole fractions,
-            // which against D alone could stay wrong by Tolerance / R.
-            // compositionMeasure: the corrections as changes of composition,
-            // against the position's own flow above the still (at a high
-            // reflux many times D), against the smaller of D and its content
-            // in the still. Against a position's own flow only the part of a
-            // correction above the rounding of its balance's terms counts: a
-            // still emptied to a trace has a composition that double
-            // precision resolves no better.
-            double measure = 0.0, stageMeasure = 0.0;
-            compositionMeasure = 0.0;
-            for (int j = 1; j <= N; ++j) {
-                const double basis = std::min(D, L[j]);
-                const double flow = j > 1 ? L[j] : basis;
-                for (int i = 1; i <= n; ++i) {
-                    measure = std::max(measure, std::fabs(F[j][i]) / D);
-                    const double beyond = std::max(
-                        0.0, std::fabs(F[j][i]) - kRoundingUnits * kEpsilon * balanceTerms[j][i]);
-                    stageMeasure = std::max(stageMeasure, beyond / basis);
-                    compositionMeasure = std::max(compositionMeasure, beyond / flow);
-                }
-                const double dT = std::fabs(F[j][n + 1]) / (T[j] + kT0);
-                measure = std::max(measure, dT);
-                compositionMeasure = std::max(compositionMeasure, dT);
-            }
-            if (!std::isfinite(measure) || !std::isfinite(stageMeasure)) failed = true;
-            // The switch to full steps keeps the distillate-relative measure.
-            distillateMeasure = measure;
-            measure = std::max(measure, stageMeasure);
-            col.Residual = failed ? std::numeric_limits<double>::infinity() : measure;
+            const CorrectionMeasures cm = MeasureCorrections(ctx, balanceTerms);
+            if (!cm.finite) failed = true;
+            compositionMeasure = cm.composition;
+            distillateMeasure = cm.distillate;
+            col.Residual = failed ? std::numeric_limits<double>::infinity() : cm.residual;
         }
 
         // Residuals at the rounding error of their own terms: no step can
@@ -469,8 +631,8 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         // precision determines it, and it stays as it is.
         bool atRounding = false;
         if (!failed && ctx.set.Tolerance >= kRoundingTolerance &&
-            merit <= kRoundingFloor * rounding && compositionMeasure <= kRoundingResidual &&
-            closureNow() <= 1.0) {
+            ev.merit <= kRoundingFloor * ev.rounding && compositionMeasure <= kRoundingResidual &&
+            StepClosure(ctx) <= 1.0) {
             atRounding = true;
             for (int j = 1; j <= N; ++j) {
                 double sv = 0.0;
@@ -480,58 +642,16 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             }
         }
 
-        if (!failed && !atRounding) {
-            for (int j = 1; j <= N; ++j)
-                for (int r = 1; r <= n + 1; ++r) dir[j][r] = F[j][r];
-            // The finishing phase takes over from tenth-size steps that have
-            // not converged within their iterations.
-            finishing = col.IterationCount > tenthUntil;
-            double share = 1.0;
-            w.SavedL = l;
-            w.SavedV = v;
-            w.SavedT = T;
-            saved = true;
-            if (finishing) {
-                savedMerit = merit;
-                savedResidual = col.Residual;
-                savedCompositionMeasure = compositionMeasure;
-                lengthIndex = 0;
-                double largest = 0.0;
-                for (int j = 1; j < N; ++j)
-                    largest = std::max(largest, std::fabs(dir[j][n + 1]) / kLargestTemperatureStep);
-                fullScale = largest > 1.0 ? 1.0 / largest : 1.0;
-                share = fullScale;
-            } else {
-                // Far from the solution the liquid flows move by a tenth of
-                // the limited step; close to it by the full step, so that the
-                // iteration ends in a few Newton steps at any tolerance.
-                // After a failed line search the undamped full step near
-                // the solution is no help either (it oscillates about the
-                // switch): tenth-size steps only until the finishing phase
-                // tries again.
-                share = distillateMeasure > kFullStepBelow || tenthUntil > kTenthStepIterations
-                            ? 0.1
-                            : 1.0;
-            }
-            if (!applyStep(share, finishing ? share : 1.0)) failed = true;
-        }
+        if (!failed && !atRounding &&
+            !schedule.Step(ev.merit, compositionMeasure, distillateMeasure))
+            failed = true;
 
-        if (!failed) closure = closureNow();
+        if (!failed) closure = StepClosure(ctx);
 
         // A failed iteration would fail again from the same state: going on
-        // cannot help, so the step is given up without a question.
-        // A tenth-size step or an undamped full step that leads where the
-        // column cannot be evaluated is taken back once or twice, and the
-        // finishing phase goes on from the state before it.
-        if (failed && !finishing && saved && recoveries < kRecoveries) {
-            ++recoveries;
-            l = w.SavedL;
-            v = w.SavedV;
-            T = w.SavedT;
-            saved = false;
-            tenthUntil = col.IterationCount;
-            continue;
-        }
+        // cannot help, so the step is given up without a question, unless
+        // the schedule can take the step back.
+        if (failed && schedule.Recover()) continue;
         w.LastIterationFailed = failed;
         if (failed) {
             col.Residual = std::numeric_limits<double>::infinity();
