@@ -18,7 +18,7 @@ using namespace thermo;
 
 namespace {
 
-constexpr const char* kDecane = "124-18-5";
+constexpr const char* kDecaneCas = "124-18-5";
 constexpr double kP = 101.325;
 
 // The gap of the reference at T from starts on both sides of it.
@@ -71,7 +71,7 @@ struct Model {
 class WaterDecane : public ::testing::TestWithParam<Model> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(namedmix::TableBinary(namedmix::kWater, kDecane, GetParam().code, st));
+        ASSERT_TRUE(namedmix::TableBinary(namedmix::kWater, kDecaneCas, GetParam().code, st));
         gamma = namedmix::ReferenceGamma(st);
         lnK = namedmix::ReferenceLnK(st);
         p0 = namedmix::ReferenceP0(st);
