@@ -588,3 +588,70 @@ TEST(PhiPhiBubble, InvertedVolumesBesideTheCriticalPointAreTwoPhases) {
         }
     }
 }
+
+namespace {
+
+// Bubble temperature of the liquid x (0-based) at p by the textbook cubic:
+// bisection on the bubble pressure of the temperature.
+double ReferenceBubbleT(const cubicref::Mixture& m, double p, const std::vector<double>& x,
+                        double lo, double hi) {
+    for (int it = 0; it < 60; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        std::vector<double> y = x;
+        const double pb = m.BubbleP(mid, x, p, y);
+        (pb > p ? hi : lo) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+// At 1 kPa a liquid's molar volume lies within a few 1e-6 of its co-volume
+// share in Z, and a volume off by 1e-5 puts its ln phi off by 1e-3: the
+// bubble point of the feed and T(p, eta 0) then stopped 0.05 K from the
+// bubble point, and the final check (rightly) turned the split away. Both
+// paths give the bubble temperature of an independent solve.
+TEST(PhiPhiBubble, LowPressureBubblePointsAreExactOnEveryPath) {
+    struct Case {
+        eostest::Comp a, b;
+        double x1, lo, hi;
+    };
+    const eostest::Comp toluene{591.75f, 4108.0f, 0.264f}, chloroform{536.4f, 5472.0f, 0.222f};
+    const Case cases[] = {
+        {toluene, chloroform, 0.2, 200, 300},
+        {toluene, chloroform, 0.05, 200, 300},
+        {eostest::kHexane, eostest::kBenzene, 0.5, 200, 300},
+        {eostest::kButane, eostest::kHexane, 0.3, 120, 250},
+    };
+    const double p = 1.0;
+    for (const Case& c : cases) {
+        cubicref::Mixture m;
+        m.pr = true;
+        m.comps = {{c.a.Tc, c.a.pc, c.a.omega}, {c.b.Tc, c.b.pc, c.b.omega}};
+        m.kij = {{0, 0}, {0, 0}};
+        const double ref = ReferenceBubbleT(m, p, {c.x1, 1 - c.x1}, c.lo, c.hi);
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "Tc " << c.a.Tc << "/" << c.b.Tc << " x1 " << c.x1
+                                            << (single ? " 32-bit" : ""));
+            std::vector<double> x = Vec({c.x1, 1 - c.x1});
+            if (single)
+                for (double& v : x) v = static_cast<float>(v);
+            auto make = [&] {
+                ThermoState st = eostest::MakeState({c.a, c.b}, kEosPR);
+                st.models.PhiPhiConcept = kTrue;
+                st.models.MixingRuleCode = kMixVdW;
+                st.mix.TcMax = std::max(c.a.Tc, c.b.Tc);
+                st.work.BinaryX.assign(3, 0.0);
+                return st;
+            };
+            ThermoState st = make();
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            EXPECT_NEAR(BubblePointT(st, p, x, T, Vec({0, 0}), warn, st.work.KValues, VL, VV), ref,
+                        2e-3);
+            ThermoState s2 = make();
+            double TStart = 0;
+            EXPECT_NEAR(CalcTFromPEta(s2, p, 0.0, x, TStart, Vec({0, 0})), ref, 2e-3);
+        }
+    }
+}
