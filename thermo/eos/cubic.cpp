@@ -103,12 +103,12 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
             Roots[j] = s;
         }
     };
-    polishRoot(al, be, ga, Roots[1]);
-    polishRoot(al, be, ga, Roots[2]);
-    polishRoot(al, be, ga, Roots[3]);
     order(1, 2);
     order(2, 3);
     order(1, 2);
+    // The liquid and the vapour root (the middle one is never used).
+    polishRoot(al, be, ga, Roots[1]);
+    polishRoot(al, be, ga, Roots[3]);
     // The smallest root below the co-volume has no physical meaning.
     if (Roots[1] < B) {
         NRoots = 1;
