@@ -22,6 +22,28 @@ bool newtonRoot(double al, double be, double ga, double& V) {
     return false;
 }
 
+// Newton steps on the full cubic from a root of the deflated quadratic (or a
+// Newton root stopped at 1e-6): a liquid root far below RT/P carries the
+// error of the vapour root it was deflated from, and at a low pressure a
+// liquid volume off by 1e-5 is off the isobar by many times P (its ln phi
+// by 1e-3). A root within 1e-9 of its Newton step is left as it is (its
+// ln phi right to 1e-8); a step is kept only while it lowers the residual.
+void polishRoot(double al, double be, double ga, double& V) {
+    auto f = [&](double v) { return ((v + al) * v + be) * v + ga; };
+    double r = std::fabs(f(V));
+    for (int it = 0; it < 4 && r > 0; ++it) {
+        const double f1 = (3.0 * V + 2.0 * al) * V + be;
+        if (!(std::fabs(f1) > 0)) return;
+        const double step = f(V) / f1;
+        if (it == 0 && !(std::fabs(step) > 1e-9 * std::fabs(V))) return;
+        const double Vn = V - step;
+        const double rn = std::fabs(f(Vn));
+        if (!std::isfinite(Vn) || !(rn < r)) return;
+        V = Vn;
+        r = rn;
+    }
+}
+
 }  // namespace
 
 void SolveCubicVolume(double T, double P, double VStart, const double& A, const double& B,
@@ -66,6 +88,7 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
     }
     Roots[1] = V;
     if (disc < 0) {
+        polishRoot(al, be, ga, Roots[1]);
         NRoots = 1;
         return;
     }
@@ -83,6 +106,9 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
     order(1, 2);
     order(2, 3);
     order(1, 2);
+    // The liquid and the vapour root (the middle one is never used).
+    polishRoot(al, be, ga, Roots[1]);
+    polishRoot(al, be, ga, Roots[3]);
     // The smallest root below the co-volume has no physical meaning.
     if (Roots[1] < B) {
         NRoots = 1;

@@ -588,3 +588,82 @@ TEST(PhiPhiBubble, InvertedVolumesBesideTheCriticalPointAreTwoPhases) {
         }
     }
 }
+
+namespace {
+
+// Bubble temperature of the liquid x (0-based) at p by the textbook cubic:
+// bisection on the bubble pressure of the temperature.
+double ReferenceBubbleT(const cubicref::Mixture& m, double p, const std::vector<double>& x,
+                        double lo, double hi) {
+    for (int it = 0; it < 60; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        std::vector<double> y = x;
+        const double pb = m.BubbleP(mid, x, p, y);
+        (pb > p ? hi : lo) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+// At 1 kPa a liquid's molar volume lies within a few 1e-6 of its co-volume
+// share in Z, and a volume off by 1e-5 puts its ln phi off by 1e-3: the
+// bubble point of the feed and T(p, eta 0) then stopped 0.05 K from the
+// bubble point, and the final check (rightly) turned the split away. Both
+// paths give the bubble temperature of an independent solve, for binaries
+// and a ternary of three alcohols.
+TEST(PhiPhiBubble, LowPressureBubblePointsAreExactOnEveryPath) {
+    struct Case {
+        std::vector<eostest::Comp> comps;
+        std::vector<double> x;
+        double lo, hi;
+    };
+    const eostest::Comp toluene{591.75f, 4108.0f, 0.264f}, chloroform{536.4f, 5472.0f, 0.222f},
+        propanol{536.8f, 5169.0f, 0.623f}, isopropanol{508.3f, 4765.0f, 0.665f},
+        butanol{563.1f, 4414.0f, 0.589f};
+    const Case cases[] = {
+        {{toluene, chloroform}, {0.2, 0.8}, 200, 300},
+        {{toluene, chloroform}, {0.05, 0.95}, 200, 300},
+        {{eostest::kHexane, eostest::kBenzene}, {0.5, 0.5}, 200, 300},
+        {{eostest::kButane, eostest::kHexane}, {0.3, 0.7}, 120, 250},
+        {{propanol, isopropanol, butanol}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, 230, 330},
+        {{propanol, isopropanol, butanol}, {0.1, 0.3, 0.6}, 230, 330},
+    };
+    const double p = 1.0;
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.comps.size());
+        cubicref::Mixture m;
+        m.pr = true;
+        for (const eostest::Comp& k : c.comps) m.comps.push_back({k.Tc, k.pc, k.omega});
+        m.kij.assign(n, std::vector<double>(n, 0.0));
+        const double ref = ReferenceBubbleT(m, p, c.x, c.lo, c.hi);
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "Tc " << c.comps[0].Tc << "/" << c.comps[1].Tc
+                                            << " x1 " << c.x[0] << (single ? " 32-bit" : ""));
+            std::vector<double> x(1, 0.0);
+            double tcMax = 0;
+            for (int i = 0; i < n; ++i) {
+                x.push_back(single ? static_cast<float>(c.x[i]) : c.x[i]);
+                tcMax = std::max<double>(tcMax, c.comps[i].Tc);
+            }
+            auto make = [&] {
+                ThermoState st =
+                    n == 2 ? eostest::MakeState({c.comps[0], c.comps[1]}, kEosPR)
+                           : eostest::MakeState({c.comps[0], c.comps[1], c.comps[2]}, kEosPR);
+                st.models.PhiPhiConcept = kTrue;
+                st.models.MixingRuleCode = kMixVdW;
+                st.mix.TcMax = tcMax;
+                st.work.BinaryX.assign(static_cast<std::size_t>(n) + 1, 0.0);
+                return st;
+            };
+            const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+            ThermoState st = make();
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            EXPECT_NEAR(BubblePointT(st, p, x, T, none, warn, st.work.KValues, VL, VV), ref, 2e-3);
+            ThermoState s2 = make();
+            double TStart = 0;
+            EXPECT_NEAR(CalcTFromPEta(s2, p, 0.0, x, TStart, none), ref, 2e-3);
+        }
+    }
+}

@@ -30,8 +30,9 @@
 // the dew point, /aboveTc where gamma-phi runs above every critical
 // temperature, /belowTm below the highest melting point of the components.
 //
-//   flashsweep [--part k/m] [--list N] [--dump FILE] [--gaps-only]
+//   flashsweep [--part k/m] [--list N] [--dump FILE] [--gaps-only] [--only NAME]
 // runs the k-th of m interleaved parts of the systems (for parallel runs),
+// or only the system of that name (as the failures name it),
 // lists up to N failures of each kind (default 5) and writes every case's
 // answers to FILE (to compare two runs: an answer that held before and is
 // refused now).
@@ -494,11 +495,12 @@ int main(int argc, char** argv) {
     int part = 0, parts = 1;
     Report rep;
     static const char kUsage[] =
-        "usage: flashsweep [--part K/N] [--list N] [--dump FILE] [--gaps-only] "
+        "usage: flashsweep [--part K/N] [--list N] [--dump FILE] [--gaps-only] [--only NAME] "
         "[--light-gases-only]\n";
     tools::UsageOnRequest(argc, argv, kUsage);
     std::string dumpPath;
     bool gapsOnly = false;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--part" && i + 1 < argc) {
@@ -509,6 +511,8 @@ int main(int argc, char** argv) {
             rep.list = std::atoi(argv[++i]);
         } else if (a == "--dump" && i + 1 < argc) {
             dumpPath = argv[++i];
+        } else if (a == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else if (a == "--gaps-only") {
             gapsOnly = true;
         } else if (a != "--light-gases-only") {
@@ -598,7 +602,7 @@ int main(int argc, char** argv) {
     std::ofstream dump;
     if (!dumpPath.empty()) dump.open(dumpPath);
     dump.precision(9);
-    if (part == 0) GapSweep(base, ui, byCas, rep);
+    if (part == 0 && only.empty()) GapSweep(base, ui, byCas, rep);
     const double pressures[] = {1.0, 10.0, 101.325, 1000.0, 10000.0};
     long systemsRun = 0;
     if (gapsOnly) systems.clear();
@@ -644,6 +648,7 @@ int main(int argc, char** argv) {
             thermo::CalcGamma(st, 330, x, g, status);
             if (status != 0) continue;
         }
+        if (!only.empty() && name != only) continue;
         ++systemsRun;
         const ThermoState fresh = st;
         for (double p : pressures) {
