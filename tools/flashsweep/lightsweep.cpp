@@ -39,6 +39,7 @@
 #include "wbcore/workbench_state.h"
 #include "../usage.h"
 #include "../quietdialogs.h"
+#include "../samplebank.h"
 
 namespace {
 
@@ -386,15 +387,7 @@ int main(int argc, char** argv) {
         else tools::RefuseArguments((std::string("unknown argument: ") + argv[i]).c_str(), kUsage);
     }
     wbcore::WorkbenchState base;
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "lightsweep";
-    wbcore::InitSessionDefaults(base, {OSTREL_PROGRAM_DIR, work.string(), false});
-    std::string path = "OSTRELDB.Z05";
-    bool failed = false, readError = false;
-    wbcore::OpenBankIndex(base, path, failed, readError);
-    if (failed || readError) {
-        std::fprintf(stderr, "cannot open %s\n", path.c_str());
-        return 2;
-    }
+    if (!tools::OpenSampleBank(base, OSTREL_PROGRAM_DIR, "lightsweep")) return 2;
     Report gp = rep, pp = rep;
     GammaPhi(base, gp);
     PhiPhi(base, pp);

@@ -60,6 +60,7 @@
 #include "wbcore/workbench_state.h"
 #include "../usage.h"
 #include "../quietdialogs.h"
+#include "../samplebank.h"
 
 namespace {
 
@@ -521,15 +522,7 @@ int main(int argc, char** argv) {
     }
     SilentDialogs ui;
     wbcore::WorkbenchState base;
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "flashsweep";
-    wbcore::InitSessionDefaults(base, {OSTREL_PROGRAM_DIR, work.string(), false});
-    std::string path = "OSTRELDB.Z05";
-    bool failed = false, readError = false;
-    wbcore::OpenBankIndex(base, path, failed, readError);
-    if (failed || readError) {
-        std::fprintf(stderr, "cannot open %s\n", path.c_str());
-        return 2;
-    }
+    if (!tools::OpenSampleBank(base, OSTREL_PROGRAM_DIR, "flashsweep")) return 2;
     auto byCas = [&](const char* cas) {
         for (int b = 1; b <= base.BankCount; ++b)
             if (base.BankCasNo[b].trimmed() == cas) return b;
