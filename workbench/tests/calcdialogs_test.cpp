@@ -1033,7 +1033,7 @@ TEST_F(CalcDialogs, FlashWindowsShowOneDecimalSign) {
 
 // Every number of the McCabe-Thiele dialog has the locale's decimal sign, as
 // its log: the boxes take either sign and show the locale's, the results
-// (the Part's "###.00" and "0.0#####" among them) and a refusal use it too.
+// (the window's formats "###.00" and "0.0#####" among them) and a refusal use it too.
 TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
     for (const bool comma : {false, true}) {
         SCOPED_TRACE(comma ? "Dezimalkomma" : "Dezimalpunkt");
