@@ -20,7 +20,15 @@
 //             own tangent-plane test on a grid of trial liquids (activity
 //             model, or the equation of state with the root of lower
 //             Gibbs energy)
-//   refused   splits the engine's final check turned away (counted)
+//   refused   splits the engine's final check turned away (counted); those
+//             of phi-phi binaries and ternaries must have a liquid or vapour
+//             with a trial below its tangent plane (grid of the composition
+//             line or triangle on both roots, the ternary's lowest trials
+//             refined), at the temperature where the split's fugacities
+//             balance, else "gap:unconfirmed" / "refused:unconfirmed"
+//   missing:T(1)  phi-phi binary without a dew temperature where the
+//             feed as a vapour becomes unstable on cooling (the sweep's own
+//             dew point)
 // and, over water with n-hexane ... n-dodecane and aromatics (both UNIFAC
 // models, 280-450 K), every liquid-liquid gap: two distinct liquids of
 // equal activities and no grid liquid below their tangent, and no gap
@@ -78,7 +86,9 @@ struct System {
 // Tallies and the first failures of each kind.
 struct Report {
     long cases = 0, gap = 0, noSplit = 0, refused = 0, caseFails = 0, gapsChecked = 0,
-         threePhaseChecked = 0;
+         threePhaseChecked = 0, gapChecked = 0, gapConfirmed = 0, noneChecked = 0,
+         noneConfirmed = 0;
+    std::vector<std::string> confirmedExamples;
     std::map<std::string, long> fails;
     std::map<std::string, std::vector<std::string>> examples;
     int list = 5;
@@ -196,6 +206,166 @@ bool SomeLiquidSplits(ThermoState& st, double T, double p) {
     return false;
 }
 
+// --- The sweep's own tangent-plane test of a phi-phi mixture of any size ----
+
+// Sum of w_i (ln w_i + ln phi_i) of the mixture w on its liquid-like (0) or
+// vapour-like (1) root, mu its ln(w_i phi_i); false where the root has none.
+bool EosMu(ThermoState& st, double T, double p, const std::vector<double>& w, int phase,
+           std::vector<double>& mu) {
+    const int n = st.mix.NumComponents;
+    thermo::Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
+    std::vector<double> ln;
+    double V = 0;
+    const thermo::ModelState& m = st.models;
+    if (thermo::EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                   phase, V, ln) != 0)
+        return false;
+    mu.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        if (!(w[i] > 0)) continue;
+        mu[i] = std::log(w[i]) + ln[i];
+        if (!std::isfinite(mu[i])) return false;
+    }
+    return true;
+}
+
+// The temperature at which the split x / y (phi-phi, liquid and vapour root)
+// has sum x_i phiL_i / phiV_i = 1 at p, bracketed on a 2 K scan of 20 ...
+// 2000 K and bisected; 0 where there is none.
+double SplitT(ThermoState& st, double p, const std::vector<double>& x,
+              const std::vector<double>& y) {
+    const int n = st.mix.NumComponents;
+    auto f = [&](double T, double& v) {
+        std::vector<double> ml, mv;
+        if (!EosMu(st, T, p, x, 0, ml) || !EosMu(st, T, p, y, 1, mv)) return false;
+        v = -1;
+        for (int i = 1; i <= n; ++i)
+            if (x[i] > 0 && y[i] > 0) v += x[i] * std::exp(ml[i] - std::log(x[i]) - mv[i] + std::log(y[i]));
+        return std::isfinite(v);
+    };
+    double a = 20, fa = 0;
+    bool ha = f(a, fa);
+    for (double b = 22; b <= 2000; b += 2) {
+        double fb = 0;
+        const bool hb = f(b, fb);
+        if (ha && hb && (fa < 0) != (fb < 0)) {
+            for (int it = 0; it < 60; ++it) {
+                const double c = 0.5 * (a + b);
+                double fc = 0;
+                if (!f(c, fc)) return 0;
+                if ((fc < 0) == (fa < 0)) {
+                    a = c;
+                    fa = fc;
+                } else {
+                    b = c;
+                }
+            }
+            return 0.5 * (a + b);
+        }
+        a = b;
+        fa = fb;
+        ha = hb;
+    }
+    return 0;
+}
+
+// Trial fractions of one axis of the ternary triangle: logarithmic towards
+// 0 down to 1e-10, then uniform in steps of 1/200.
+const std::vector<double>& TriangleAxis() {
+    static const std::vector<double> g = [] {
+        std::vector<double> v;
+        for (int k = 0; k < 16; ++k) v.push_back(std::pow(10.0, -10.0 + 7.6 * k / 16));
+        for (int k = 1; k < 200; ++k) v.push_back(k / 200.0);
+        return v;
+    }();
+    return g;
+}
+
+// The tangent-plane distance (in RT) of the ternary trial w below the plane
+// mu, on the lower of its two roots; INFINITY where neither has one.
+double TernaryTpd(ThermoState& st, double T, double p, const std::vector<double>& w,
+                  const std::vector<double>& mu) {
+    double lowest = INFINITY;
+    std::vector<double> m;
+    for (int ph : {0, 1}) {
+        if (!EosMu(st, T, p, w, ph, m)) continue;
+        double d = 0;
+        for (int i = 1; i <= 3; ++i) d += w[i] * (m[i] - mu[i]);
+        lowest = std::min(lowest, d);
+    }
+    return lowest;
+}
+
+// The most negative tangent-plane distance (in RT) below the plane mu of
+// the phase x: every trial of the triangle's grid, then the twenty lowest
+// grid trials apart from x and from each other each refined by a pattern
+// search around it, its relative step halved down to 1e-9 (a minimum narrower than
+// the grid).
+double TernaryMinTpd(ThermoState& st, double T, double p, const std::vector<double>& x,
+                     const std::vector<double>& mu, std::array<double, 2>& where) {
+    std::vector<std::pair<double, std::array<double, 2>>> all;
+    std::vector<double> w(4, 0.0);
+    for (double a : TriangleAxis())
+        for (double b : TriangleAxis()) {
+            const double c = 1 - a - b;
+            if (!(c > 1e-10)) continue;
+            w[1] = a;
+            w[2] = b;
+            w[3] = c;
+            const double d = TernaryTpd(st, T, p, w, mu);
+            if (std::isfinite(d)) all.push_back({d, {a, b}});
+        }
+    std::sort(all.begin(), all.end());
+    double lowest = all.empty() ? INFINITY : all.front().first;
+    if (!all.empty()) where = all.front().second;
+    std::vector<std::array<double, 2>> starts;
+    auto dist = [](const std::array<double, 2>& u, double a, double b) {
+        return std::max({std::fabs(u[0] - a), std::fabs(u[1] - b), std::fabs(u[0] + u[1] - a - b)});
+    };
+    for (const auto& [d, ab] : all) {
+        if (starts.size() >= 20) break;
+        if (dist(ab, x[1], x[2]) < 0.01) continue;
+        bool near = false;
+        for (const auto& s : starts) near = near || dist(s, ab[0], ab[1]) < 0.02;
+        if (!near) starts.push_back(ab);
+    }
+    for (auto ab : starts) {
+        auto at = [&](double a, double b) {
+            if (!(a > 0) || !(b > 0) || !(1 - a - b > 0)) return static_cast<double>(INFINITY);
+            w[1] = a;
+            w[2] = b;
+            w[3] = 1 - a - b;
+            return TernaryTpd(st, T, p, w, mu);
+        };
+        double best = at(ab[0], ab[1]);
+        // Steps relative to each fraction, for minima towards an edge.
+        int moves = 0;
+        for (double h = 0.05; h > 1e-9 && moves < 400;) {
+            bool moved = false;
+            for (auto [da, db] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, 1}}) {
+                const double a = ab[0] + da * h * ab[0], b = ab[1] + db * h * ab[1];
+                const double d = at(a, b);
+                if (d < best) {
+                    best = d;
+                    ab = {a, b};
+                    moved = true;
+                    ++moves;
+                }
+            }
+            if (!moved) h *= 0.5;
+        }
+        if (best < lowest) {
+            lowest = best;
+            where = ab;
+        }
+    }
+    return lowest;
+}
+
+// A trial lies below a phase's plane by more than this (in RT).
+constexpr double kGapProof = 1e-6;
+
 // Splits the engine's final check turned away (an engine without the check: 0).
 template <class W>
 long Refused(const W& w) {
@@ -228,11 +398,18 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         double eta, T;
         std::vector<double> x, y;
     };
-    std::vector<Split> splits;
+    std::vector<Split> splits, refusedSplits;
     auto tOf = [&](double eta) {
+        const long refusedBefore = Refused(st.work);
         double ts = 0;
         const float T = thermo::CalcTFromPEta(st, p, eta, z, ts, none);
         if (T > 0) splits.push_back({eta, T, st.work.LiquidComposition, st.work.VapourComposition});
+        // phi-phi: the split the check turned away stays in the work arrays.
+        if (T == thermo::kFeedInMiscibilityGap && phiPhi)
+            refusedSplits.push_back({eta, 0, st.work.LiquidComposition, st.work.VapourComposition});
+        // ... and one turned away as no equilibrium (coded eta - 2).
+        else if (T == 0 && phiPhi && Refused(st.work) > refusedBefore)
+            refusedSplits.push_back({eta - 2, 0, st.work.LiquidComposition, st.work.VapourComposition});
         return T;
     };
     a.T0 = tOf(0);
@@ -322,6 +499,67 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
                           sp.T, sp.eta >= 0 ? "T(eta)" : "flash",
                           sp.eta >= 0 ? sp.eta : -1.0 - sp.eta, tl, tv);
             fail(tl < -kBelowPlane ? "stable:liquid" : "stable:vapour", what);
+        }
+    }
+    // A split of T(p, eta) turned away (as one whose liquid splits, or as no
+    // equilibrium): the sweep's own tangent-plane grid must find a trial
+    // below the plane of its liquid or vapour at the temperature where the
+    // split holds.
+    for (const Split& sp : refusedSplits) {
+        if (n != 2 && n != 3) break;
+        const bool gap = sp.eta >= 0;
+        ++(gap ? rep.gapChecked : rep.noneChecked);
+        const double T = SplitT(st, p, sp.x, sp.y);
+        double tl = INFINITY, tv = INFINITY;
+        std::array<double, 2> trial{0, 0};  // the lowest trial's first two fractions
+        if (T > 0 && n == 3) {
+            std::vector<double> mu;
+            if (EosMu(st, T, p, sp.x, 0, mu)) tl = TernaryMinTpd(st, T, p, sp.x, mu, trial);
+            if (EosMu(st, T, p, sp.y, 1, mu)) tv = TernaryMinTpd(st, T, p, sp.y, mu, trial);
+        } else if (T > 0) {
+            double mx[2], my[2];
+            if (LnFug(st, T, p, sp.x[2], 0, mx)) tl = MinTpd(st, T, p, mx);
+            if (LnFug(st, T, p, sp.y[2], 1, my)) tv = MinTpd(st, T, p, my);
+        }
+        std::string comp;
+        for (int i = 1; i <= n; ++i) {
+            char c[64];
+            std::snprintf(c, sizeof c, "%s%.5g/%.5g", i > 1 ? " " : "", sp.x[i], sp.y[i]);
+            comp += c;
+        }
+        char line[480];
+        std::snprintf(line, sizeof line, "%s p %.6g T(eta %.3g): split at T %.6f, x/y %s: tpd liquid %.3g vapour %.3g (trial %.4g %.4g)",
+                      tag.c_str(), p, gap ? sp.eta : sp.eta + 2, T, comp.c_str(), tl, tv,
+                      trial[0], trial[1]);
+        if (tl < -kGapProof || tv < -kGapProof) {
+            ++(gap ? rep.gapConfirmed : rep.noneConfirmed);
+            if (static_cast<int>(rep.confirmedExamples.size()) < rep.list)
+                rep.confirmedExamples.push_back(line);
+        } else {
+            fail(gap ? "gap:unconfirmed" : "refused:unconfirmed", line);
+        }
+    }
+    // phi-phi binary without T(p, eta 1): the sweep's own dew point, the
+    // highest temperature (1 K scan down from 1000 K, then bisection) at
+    // which some trial lies below the plane of the feed as a vapour.
+    if (phiPhi && n == 2 && a.T1 == 0) {
+        auto below = [&](double T) {
+            double my[2];
+            return LnFug(st, T, p, z[2], 1, my) && MinTpd(st, T, p, my) < -1e-9;
+        };
+        double hi = 1000, lo = 0;
+        for (double T = 999; T >= 20 && lo == 0; T -= 1) {
+            if (below(T)) lo = T;
+            else hi = T;
+        }
+        if (lo > 0) {
+            for (int it = 0; it < 40; ++it) {
+                const double c = 0.5 * (lo + hi);
+                (below(c) ? lo : hi) = c;
+            }
+            std::snprintf(what, sizeof what, "%s p %.6g: T(1) %.6f, the vapour first unstable at %.6f",
+                          tag.c_str(), p, a.T1, hi);
+            fail("missing:T(1)", what);
         }
     }
     // A binary said to be in a gap has a liquid that splits at a
@@ -693,6 +931,11 @@ int main(int argc, char** argv) {
         "gaps checked %ld, three-phase points checked %ld, splits refused by the "
         "engine's check %ld\n",
         rep.gapsChecked, rep.threePhaseChecked, rep.refused);
+    std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld\n",
+                rep.gapChecked, rep.gapConfirmed);
+    std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, found unstable %ld\n",
+                rep.noneChecked, rep.noneConfirmed);
+    for (const std::string& e : rep.confirmedExamples) std::printf("    %s\n", e.c_str());
     for (const auto& [kind, count] : rep.fails) {
         std::printf("%-9s %ld\n", kind.c_str(), count);
         for (const std::string& e : rep.examples[kind]) std::printf("    %s\n", e.c_str());
