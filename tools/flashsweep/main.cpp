@@ -557,8 +557,14 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
                 const double c = 0.5 * (lo + hi);
                 (below(c) ? lo : hi) = c;
             }
-            std::snprintf(what, sizeof what, "%s p %.6g: T(1) %.6f, the vapour first unstable at %.6f",
-                          tag.c_str(), p, a.T1, hi);
+            // The engine started at that temperature.
+            ThermoState probe = st;
+            double ts = hi;
+            const float again = thermo::CalcTFromPEta(probe, p, 1, z, ts, none);
+            std::snprintf(what, sizeof what,
+                          "%s p %.6g: T(1) %.6f, the vapour first unstable at %.6f (T(1) started "
+                          "there %.6f)",
+                          tag.c_str(), p, a.T1, hi, again);
             fail("missing:T(1)", what);
         }
     }
