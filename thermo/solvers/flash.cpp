@@ -438,6 +438,24 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
         s = start;
         if (FeedRootsK(st, T, P, Z, s.K) && solverdetail::SolveSplit(st, SplitSought::Eta, Z, s))
             return static_cast<float>(s.eta);
+        // Where the feed has one root (near a critical point), the trial
+        // phase its stability test finds below the plane is the other
+        // phase, vapour or liquid.
+        const int n = st.mix.NumComponents;
+        std::vector<double> w;
+        for (bool vapour : {false, true}) {
+            if (!PhaseUnstableTrial(st, T, P, Z, vapour, w)) continue;
+            for (bool trialIsVapour : {true, false}) {
+                s = start;
+                bool ok = true;
+                for (int i = 1; i <= n && ok; ++i) {
+                    ok = Z[i] > 0 && w[i] > 0;
+                    if (ok) s.K[i] = trialIsVapour ? w[i] / Z[i] : Z[i] / w[i];
+                }
+                if (ok && solverdetail::SolveSplit(st, SplitSought::Eta, Z, s))
+                    return static_cast<float>(s.eta);
+            }
+        }
         return -1;
     }
     // gamma-phi: where the substitution moves away from the split (a liquid
