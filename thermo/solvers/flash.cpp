@@ -379,6 +379,31 @@ bool DewStartP(ThermoState& st, double T, const std::vector<double>& Z, double& 
     return true;
 }
 
+// phi-phi: K_i = phi_i(liquid root) / phi_i(vapour root) of the feed at T
+// and P; false where the equation has one root there (K all 1).
+bool FeedRootsK(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                std::vector<double>& K) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = Z[i];
+    std::vector<double> lnL, lnV;
+    double VL = 0, VV = 0;
+    if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, VL,
+                           lnL) != 0 ||
+        EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 1, VV,
+                           lnV) != 0)
+        return false;
+    K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    double spread = 0;
+    for (int i = 1; i <= n; ++i) {
+        K[i] = std::exp(lnL[i] - lnV[i]);
+        if (!(K[i] > 0) || !std::isfinite(K[i])) return false;
+        spread = std::max(spread, std::fabs(lnL[i] - lnV[i]));
+    }
+    return spread > 1e-6;
+}
+
 // Second try of the isothermal flash. gamma-phi: only for a feed between
 // its dew and bubble pressure at T, from the nearer of the two; phi-phi
 // from Wilson's K-values (where the phases are, only the solution can tell).
@@ -405,6 +430,34 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
     }
     const SplitPoint start = s;
     if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, s)) return static_cast<float>(s.eta);
+    // phi-phi: Wilson's K-values know nothing of the mixture; a component
+    // dilute in a liquid it does not mix with (water in a hydrocarbon) has
+    // a K-value far above Wilson's. The feed's own liquid and vapour roots
+    // give that start.
+    if (st.models.PhiPhiConcept != 0) {
+        s = start;
+        if (FeedRootsK(st, T, P, Z, s.K) && solverdetail::SolveSplit(st, SplitSought::Eta, Z, s))
+            return static_cast<float>(s.eta);
+        // Where the feed has one root (near a critical point), the trial
+        // phase its stability test finds below the plane is the other
+        // phase, vapour or liquid.
+        const int n = st.mix.NumComponents;
+        std::vector<double> w;
+        for (bool vapour : {false, true}) {
+            if (!PhaseUnstableTrial(st, T, P, Z, vapour, w)) continue;
+            for (bool trialIsVapour : {true, false}) {
+                s = start;
+                bool ok = true;
+                for (int i = 1; i <= n && ok; ++i) {
+                    ok = Z[i] > 0 && w[i] > 0;
+                    if (ok) s.K[i] = trialIsVapour ? w[i] / Z[i] : Z[i] / w[i];
+                }
+                if (ok && solverdetail::SolveSplit(st, SplitSought::Eta, Z, s))
+                    return static_cast<float>(s.eta);
+            }
+        }
+        return -1;
+    }
     // gamma-phi: where the substitution moves away from the split (a liquid
     // far from ideal at low pressure), Newton steps from the same start.
     double e = start.eta;

@@ -154,6 +154,9 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
 // the root of its phase; gamma-phi a liquid by LiquidUnstable, a vapour
 // against liquid trials of the activity model.
 bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour);
+// As PhaseUnstable; trial gets the trial phase found below the plane.
+bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
+                        bool vapour, std::vector<double>& trial);
 
 enum class SplitVerdict {
     Stable,          // an equilibrium of two stable phases

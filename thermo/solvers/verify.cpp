@@ -219,6 +219,11 @@ bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double
     return Unstable(st, T, P, x, vapour, nullptr);
 }
 
+bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
+                        bool vapour, std::vector<double>& trial) {
+    return Unstable(st, T, P, x, vapour, nullptr, &trial);
+}
+
 namespace {
 
 SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,

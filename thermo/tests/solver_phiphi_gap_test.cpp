@@ -142,3 +142,85 @@ TEST(PhiPhiLiquidSplit, NoResultWithAnUnstablePhase) {
         }
     }
 }
+
+namespace {
+
+// Independent isothermal flash of the binary by the reference cubic:
+// Rachford-Rice by bisection, K-values by substitution from K0; false
+// where the substitution leaves (0, 1).
+bool RefFlash(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z,
+              const double (&K0)[2], double& eta, double& x2, double& y2) {
+    double K[2] = {K0[0], K0[1]};
+    for (int it = 0; it < 5000; ++it) {
+        auto rr = [&](double e) {
+            return z[0] * (K[0] - 1) / (1 + e * (K[0] - 1)) + z[1] * (K[1] - 1) / (1 + e * (K[1] - 1));
+        };
+        if (!(rr(0) > 0) || !(rr(1) < 0)) return false;
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 200; ++k) (rr(0.5 * (lo + hi)) > 0 ? lo : hi) = 0.5 * (lo + hi);
+        eta = 0.5 * (lo + hi);
+        const std::vector<double> x{z[0] / (1 + eta * (K[0] - 1)), z[1] / (1 + eta * (K[1] - 1))},
+            y{K[0] * x[0], K[1] * x[1]};
+        const std::vector<double> lx = m.LnPhi(T, p, x, false), ly = m.LnPhi(T, p, y, true);
+        double change = 0;
+        for (int i = 0; i < 2; ++i) {
+            const double k = std::exp(lx[i] - ly[i]);
+            change = std::max(change, std::fabs(k / K[i] - 1));
+            K[i] = k;
+        }
+        x2 = x[1];
+        y2 = y[1];
+        if (change < 1e-13) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Water with toluene at kij 0 just above the temperature of three phases:
+// the vapour is rich in water while Wilson's K-values put both components
+// below 1. The isothermal flash finds the split there.
+TEST(PhiPhiLiquidSplit, WaterDiluteInHydrocarbonFlashes) {
+    const Case c{"water-toluene 10 kPa", {647.14, 22064, 0.344}, {591.75, 4108, 0.264}, 10.0};
+    ThermoState st = PhiPhi(c);
+    const cubicref::Mixture ref = Reference(st);
+    for (const std::vector<double>& z :
+         {std::vector<double>{0, 0.05, 0.95}, std::vector<double>{0, 0.05f, 0.95f}}) {
+        for (double T : {308.006176, 310.0, 312.0}) {
+            SCOPED_TRACE("T " + std::to_string(T) + " z1 " + std::to_string(z[1]));
+            double eta = 0, x2 = 0, y2 = 0;
+            ASSERT_TRUE(RefFlash(ref, T, c.p, {z[1], z[2]}, {10, 0.9}, eta, x2, y2));
+            ASSERT_GT(MinTpd(ref, T, c.p, x2, false), -1e-9);
+            ASSERT_GT(MinTpd(ref, T, c.p, y2, true), -1e-9);
+            const float e = CalcEtaFromTP(st, T, c.p, z);
+            EXPECT_NEAR(e, eta, 1e-5);
+            EXPECT_NEAR(st.work.LiquidComposition[2], x2, 1e-5);
+            EXPECT_NEAR(st.work.VapourComposition[2], y2, 1e-5);
+        }
+    }
+}
+
+
+// Water with 2-propanol at 10 MPa above the alcohol's critical temperature:
+// the feed has one root and Wilson's K-values both lie below 1; the split
+// exists (eta(V) passes 0.5 twice at this T, near 5.8 and 10 MPa).
+TEST(PhiPhiLiquidSplit, FeedOfOneRootFlashes) {
+    const Case c{"water-2-propanol", {647.14, 22064, 0.344}, {508.3, 4762, 0.665}, 10000.0};
+    ThermoState st = PhiPhi(c);
+    const cubicref::Mixture ref = Reference(st);
+    const double T = 510.461243;
+    for (const std::vector<double>& z :
+         {std::vector<double>{0, 0.8, 0.2}, std::vector<double>{0, 0.8f, 0.2f}}) {
+        for (double p : {9000.0, 10000.0, 11000.0}) {
+            SCOPED_TRACE("p " + std::to_string(p) + " z1 " + std::to_string(z[1]));
+            double eta = 0, x2 = 0, y2 = 0;
+            ASSERT_TRUE(RefFlash(ref, T, p, {z[1], z[2]}, {0.5, 30}, eta, x2, y2));
+            ASSERT_GT(MinTpd(ref, T, p, x2, false), -1e-9);
+            ASSERT_GT(MinTpd(ref, T, p, y2, true), -1e-9);
+            const float e = CalcEtaFromTP(st, T, p, z);
+            EXPECT_NEAR(e, eta, 1e-5);
+            EXPECT_NEAR(st.work.LiquidComposition[2], x2, 1e-5);
+            EXPECT_NEAR(st.work.VapourComposition[2], y2, 1e-5);
+        }
+    }
+}
