@@ -1068,7 +1068,7 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
 
         ui_.messages.clear();
         type("frmThieleMcCabe", "txtX(3)", "1e-45");
-        dlg->cmdCalc_Click();
+        click("frmThieleMcCabe", "cmdCalc");
         ASSERT_EQ(ui_.messages.size(), 1u);
         EXPECT_NE(ui_.messages[0].text.find(comma ? "Feld hält: 0,01" : "Feld hält: 0.01"),
                   std::string::npos)
@@ -1076,7 +1076,7 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
 
         ui_.messages.clear();
         type("frmThieleMcCabe", "txtX(3)", "2.5");
-        dlg->cmdCalc_Click();
+        click("frmThieleMcCabe", "cmdCalc");
         EXPECT_TRUE(ui_.messages.empty());
         ASSERT_EQ(diagram.draws, 1);
         EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), local(QStringLiteral(" 2.5")));
