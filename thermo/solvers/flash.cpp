@@ -435,9 +435,26 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
     // a K-value far above Wilson's. The feed's own liquid and vapour roots
     // give that start.
     if (st.models.PhiPhiConcept != 0) {
+        // Near the critical point the substitution contracts too slowly to
+        // settle in its passes: Newton steps from where it stopped.
+        auto solve = [&](SplitPoint& sp) {
+            const SplitPoint from = sp;
+            if (solverdetail::SolveSplit(st, SplitSought::Eta, Z, sp)) return true;
+            for (const SplitPoint* q : {static_cast<const SplitPoint*>(&sp), &from}) {
+                double e = q->eta > 0 && q->eta < 1 ? q->eta : 0.5;
+                std::vector<double> K = q->K;
+                if (static_cast<int>(K.size()) > st.mix.NumComponents &&
+                    solverdetail::SettleEta(st, Z, T, P, e, K)) {
+                    Flash(st).CloseBalance(Z, e);
+                    sp.eta = e;
+                    sp.K = K;
+                    return true;
+                }
+            }
+            return false;
+        };
         s = start;
-        if (FeedRootsK(st, T, P, Z, s.K) && solverdetail::SolveSplit(st, SplitSought::Eta, Z, s))
-            return static_cast<float>(s.eta);
+        if (FeedRootsK(st, T, P, Z, s.K) && solve(s)) return static_cast<float>(s.eta);
         // Where the feed has one root (near a critical point), the trial
         // phase its stability test finds below the plane is the other
         // phase, vapour or liquid.
@@ -452,9 +469,16 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
                     ok = Z[i] > 0 && w[i] > 0;
                     if (ok) s.K[i] = trialIsVapour ? w[i] / Z[i] : Z[i] / w[i];
                 }
-                if (ok && solverdetail::SolveSplit(st, SplitSought::Eta, Z, s))
-                    return static_cast<float>(s.eta);
+                if (ok && solve(s)) return static_cast<float>(s.eta);
             }
+        }
+        // Beside the critical point the K-values lie close to 1 and the
+        // trial phases of the stability test settle too slowly to show the
+        // split: Wilson's ln K scaled down towards it.
+        for (double f : {0.3, 0.1, 0.03}) {
+            s = start;
+            for (int i = 1; i <= n; ++i) s.K[i] = std::pow(start.K[i], f);
+            if (solve(s)) return static_cast<float>(s.eta);
         }
         return -1;
     }
@@ -1114,6 +1138,123 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
     return InsideZeroOne(e);
 }
 
+// phi-phi: the pressure at which the isothermal flash of the feed at T
+// gives eta(V), where the searches from the feed's bubble point and from
+// Wilson's K-values find none (no bubble point: a light gas above its
+// critical temperature beside a liquid that hardly evaporates). eta(V)
+// of the flash on a grid of ln p from high to low pressure, each change
+// of side bracketed and closed by regula falsi; where a pressure without
+// a split lies next to one whose eta(V) is on the far side, the edge of
+// the two-phase range between them is approached by bisection. Newton
+// steps on the whole equilibrium from the flash's phases settle the
+// result. 0 where the grid finds no bracket.
+float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
+    constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
+    constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
+    if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    // eta(V) - EtaV at ln p; NAN without a split. K gets the flash's K-values.
+    std::vector<double> K;
+    auto g = [&](double lnp, std::vector<double>& Kout) -> double {
+        const float e = EtaFromTP(st, T, std::exp(lnp), Z);
+        if (!(e > 0 && e < 1)) return NAN;
+        Kout.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) {
+            const double x = w.LiquidComposition[i], y = w.VapourComposition[i];
+            Kout[i] = x > 0 && y > 0 ? y / x : 1.0;
+        }
+        return e - EtaV;
+    };
+    // The closing of a bracket [a, b] of ln p (ga, gb of opposite signs).
+    auto close = [&](double a, double ga, std::vector<double> Ka, double b, double gb,
+                     std::vector<double> Kb) -> float {
+        int side = 0;
+        for (int it = 0; it < kFalsiSteps && std::fabs(b - a) > 1e-12; ++it) {
+            double c = (a * gb - b * ga) / (gb - ga);
+            if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+            std::vector<double> Kc;
+            const double gc = g(c, Kc);
+            if (!std::isfinite(gc)) break;
+            if ((gc > 0) == (ga > 0)) {
+                a = c, ga = gc, Ka = Kc;
+                if (side == -1) gb *= 0.5;
+                side = -1;
+            } else {
+                b = c, gb = gc, Kb = Kc;
+                if (side == 1) ga *= 0.5;
+                side = 1;
+            }
+            // The flash gives eta(V) as a 32-bit number.
+            if (std::fabs(gc) < 1e-7) break;
+        }
+        for (bool first : {true, false}) {
+            const bool useA = (std::fabs(ga) <= std::fabs(gb)) == first;
+            double Ts = T, ps = std::exp(useA ? a : b);
+            std::vector<double> Ks = useA ? Ka : Kb;
+            if (solverdetail::SettleSplit(st, SplitSought::P, Z, EtaV, Ts, ps, Ks) &&
+                std::fabs(std::log(ps) - (useA ? a : b)) < 0.5) {
+                Flash(st).CloseBalance(Z, EtaV);
+                return static_cast<float>(ps);
+            }
+        }
+        // Where eta(V) hardly moves with p (a gas that does not dissolve),
+        // the Newton steps in p stall on the round-off of the split
+        // function: the flash's own phases at the pressure closest to EtaV.
+        const double best = std::fabs(ga) <= std::fabs(gb) ? a : b;
+        std::vector<double> Kbest;
+        const double gBest = g(best, Kbest);
+        if (!(std::fabs(gBest) < 1e-6)) return 0;
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(std::exp(best));
+    };
+    const int steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
+    const double h = std::log(kHighP / kLowP) / steps;
+    double prevLnp = 0, prevG = NAN;
+    std::vector<double> prevK;
+    bool havePrev = false;
+    for (int k = 0; k <= steps; ++k) {
+        const double lnp = std::log(kHighP) - k * h;
+        const double gk = g(lnp, K);
+        if (havePrev) {
+            if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
+                const float p = close(prevLnp, prevG, prevK, lnp, gk, K);
+                if (p > 0) return p;
+            } else if (std::isfinite(gk) != std::isfinite(prevG)) {
+                // A split beside a pressure without one: eta(V) rises on the
+                // way down to the dew pressure, falls on the way up to the
+                // bubble pressure. Only a split on the far side of EtaV
+                // from that edge brackets it.
+                const bool splitBelow = std::isfinite(gk);  // at the lower pressure
+                const double gs = splitBelow ? gk : prevG;
+                if (splitBelow ? gs > 0 : gs < 0) {
+                    double in = splitBelow ? lnp : prevLnp, out = splitBelow ? prevLnp : lnp;
+                    std::vector<double> Kin = splitBelow ? K : prevK, Km;
+                    double gin = gs;
+                    for (int it = 0; it < kEdgeSteps; ++it) {
+                        const double m = 0.5 * (in + out);
+                        const double gm = g(m, Km);
+                        if (!std::isfinite(gm)) {
+                            out = m;
+                        } else if ((gm > 0) == (gin > 0)) {
+                            in = m, gin = gm, Kin = Km;
+                        } else {
+                            const float p = close(in, gin, Kin, m, gm, Km);
+                            if (p > 0) return p;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        prevLnp = lnp;
+        prevG = gk;
+        prevK = K;
+        havePrev = true;
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -1190,8 +1331,13 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
-    if (!(p > 0)) return p;
-    return Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
+    const float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
+    if (r != 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
+    // phi-phi without an answer: the pressure along the flash.
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const float s = ScannedP(st, T, EtaV, Z);
+    if (!(s > 0)) return r;
+    return Checked(st, s, 0, SplitSought::P, T, s, EtaV, Feed);
 }
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,

@@ -5,7 +5,8 @@
 // Per feed and pressure it checks:
 //   path      CalcTFromPEta at eta 0 and 1 against the bubble point and
 //             DewPointT, CalcPFromTEta and CalcEtaFromTP against the T of
-//             CalcTFromPEta at eta 0.5
+//             CalcTFromPEta at eta 0.5 (a p of CalcPFromTEta other than the
+//             case's own answers where the flash there gives eta 0.5)
 //   missing   one path answers where the others say there is a split
 //   equil     the liquid of a split has the bubble pressure p at T and the
 //             vapour of it; the phases close the material balance
@@ -418,8 +419,14 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     a.gap = a.T0 == thermo::kFeedInMiscibilityGap || a.T1 == thermo::kFeedInMiscibilityGap ||
             a.Tm == thermo::kFeedInMiscibilityGap;
     double emSpread = 0;  // how far eta moves over the last digit of the 32-bit T(.5)
+    double pmEta = -1;    // the flash at T(.5) and p(T(.5), .5) where that is not p
     if (a.Tm > 0) {
         a.pm = thermo::CalcPFromTEta(st, a.Tm, 0.5, z);
+        // eta(V) may pass 0.5 at more than one pressure at T(.5), and where
+        // it hardly moves with p the 32-bit T(.5) fixes p only loosely:
+        // any pressure whose flash gives 0.5 answers.
+        if (check && a.pm > 0 && !Close(a.pm, p, 1e-5))
+            pmEta = thermo::CalcEtaFromTP(st, a.Tm, a.pm, z);
         a.em = thermo::CalcEtaFromTP(st, a.Tm, p, z);
         if (check) {
             const float t = static_cast<float>(a.Tm);
@@ -596,8 +603,9 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         if (a.T1 <= 0 && a.Td > 0 && a.T0 > 0) fail("missing:T(1)", std::string(what) + " (eta 1)");
     }
     if (a.Tm > 0) {
-        if (!(a.pm > 0 && Close(a.pm, p, 1e-5)))
-            fail("path:p(T,.5)", std::string(what) + " p(T(.5), .5) " + std::to_string(a.pm));
+        if (!(a.pm > 0 && (Close(a.pm, p, 1e-5) || std::fabs(pmEta - 0.5) < 1e-4)))
+            fail("path:p(T,.5)", std::string(what) + " p(T(.5), .5) " + std::to_string(a.pm) +
+                                     " eta there " + std::to_string(pmEta));
         // T(.5) is a 32-bit number: eta moves with its last digit.
         if (a.T1 > a.T0 + 0.01 && !(a.em > 0 && std::fabs(a.em - 0.5) < 1e-4 + emSpread))
             fail("path:eta(T,p)", std::string(what) + " eta(T(.5), p) " + std::to_string(a.em));

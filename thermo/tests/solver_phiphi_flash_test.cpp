@@ -1,0 +1,240 @@
+// phi-phi flashes of binaries where the first searches find no split: near
+// the critical point at 10 MPa (K-values close to 1, the feed of one root)
+// and a light gas above its critical temperature beside a liquid that
+// hardly evaporates (no bubble point, CalcPFromTEta at low pressure).
+// Every answer is checked against the textbook cubic of cubic_reference.h:
+// the lower convex hull of the binary's Gibbs energy on a fine grid of both
+// roots places the two phases, a successive substitution from there
+// settles them; nothing of the engine is used. Each feed exact and as
+// 32-bit fractions, as the windows keep them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cubic_reference.h"
+#include "thermo/eos/eos.h"
+#include "thermo/solvers/solvers.h"
+
+using namespace thermo;
+
+namespace phiphiflash {
+
+struct Binary {
+    const char* name;
+    bool pr;
+    cubicref::Comp a, b;  // the component of the vapour is b
+};
+
+// Critical data as the sample table holds them.
+const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565},
+    kEthane{305.32, 4872, 0.099}, kToluene{591.75, 4108, 0.264}, kBenzene{562.05, 4895, 0.21},
+    kCO2{304.12, 7374, 0.225}, kButanone{535.5, 4150, 0.323}, kMethane{190.56, 4599, 0.011},
+    kDecane{617.7, 2110, 0.49}, kNitrogen{126.2, 3398, 0.037}, kIsobutane{407.85, 3640, 0.186},
+    kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665};
+
+ThermoState PhiPhi(const Binary& c) {
+    ThermoState st;
+    ReDimComponentArrays(st, 2);
+    st.mix.NumComponents = 2;
+    AllocPureEosArrays(st);
+    AllocBinaryEosArrays(st);
+    int i = 1;
+    for (const cubicref::Comp* k : {&c.a, &c.b}) {
+        st.mix.CriticalTemperature[i] = static_cast<float>(k->Tc);
+        st.mix.CriticalPressure[i] = static_cast<float>(k->pc);
+        st.mix.AcentricFactor[i] = static_cast<float>(k->omega);
+        st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
+        ++i;
+    }
+    st.models.PhiPhiConcept = kTrue;
+    st.models.EosCode = c.pr ? kEosPR : kEosSRK;
+    st.models.MixingRuleCode = kMixVdW;
+    short err = 0;
+    SetPureEosConstants(st, st.models.EosCode, err);
+    st.work.BinaryX.assign(3, 0.0);
+    return st;
+}
+
+cubicref::Mixture Reference(const ThermoState& st, bool pr) {
+    cubicref::Mixture m;
+    m.pr = pr;
+    for (int i = 1; i <= 2; ++i)
+        m.comps.push_back(
+            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
+    m.kij = {{0, 0}, {0, 0}};
+    return m;
+}
+
+struct RefSplit {
+    double eta, x2, y2;
+};
+
+// Successive substitution of the K-values (start K, the solution's on
+// return) with the Rachford-Rice root by bisection.
+bool Substitution(const cubicref::Mixture& m, double T, double p, double z2, std::vector<double>& K,
+                  RefSplit& r) {
+    const std::vector<double> z{1 - z2, z2};
+    for (int it = 0; it < 200000; ++it) {
+        if (!((K[0] - 1) * (K[1] - 1) < 0)) return false;
+        r.eta = cubicref::RachfordRice(z, K);
+        const std::vector<double> x{z[0] / (1 + r.eta * (K[0] - 1)),
+                                    z[1] / (1 + r.eta * (K[1] - 1))},
+            y{K[0] * x[0], K[1] * x[1]};
+        r.x2 = x[1] / (x[0] + x[1]);
+        r.y2 = y[1] / (y[0] + y[1]);
+        const std::vector<double> k = m.K(T, p, x, y);
+        double change = 0;
+        for (int i = 0; i < 2; ++i) {
+            change = std::max(change, std::fabs(std::log(k[i] / K[i])));
+            K[i] = k[i];
+        }
+        if (change < 1e-13) return r.eta > 0 && r.eta < 1 && std::fabs(r.y2 - r.x2) > 1e-4;
+    }
+    return false;
+}
+
+// The stable state of the feed z2 at T and p: the segment of the lower
+// convex hull of g(x2) = sum x_i ln(x_i phi_i) (root of lower g) that
+// holds z2, then substitution of the K-values from its ends (the end
+// richer in component 2 the vapour). False where z2 lies on no segment
+// wider than the grid: one phase.
+bool RefFlash(const cubicref::Mixture& m, double T, double p, double z2, RefSplit& r,
+              std::vector<double>* Kout = nullptr) {
+    struct Pt {
+        double x, g;
+    };
+    std::vector<Pt> pts;
+    auto g = [&](double w) {
+        double best = INFINITY;
+        for (bool v : {false, true}) {
+            const std::vector<double> x{1 - w, w}, l = m.LnPhi(T, p, x, v);
+            best = std::min(best, (1 - w) * (std::log(1 - w) + l[0]) + w * (std::log(w) + l[1]));
+        }
+        return best;
+    };
+    for (int k = 0; k < 60; ++k) pts.push_back({std::pow(10.0, -12 + 10.0 * k / 60), 0});
+    for (int k = 1; k < 4000; ++k) pts.push_back({k / 4000.0, 0});
+    for (int k = 59; k >= 0; --k) pts.push_back({1 - std::pow(10.0, -12 + 10.0 * k / 60), 0});
+    for (Pt& q : pts) q.g = g(q.x);
+    std::vector<Pt> h;
+    for (const Pt& q : pts) {
+        while (h.size() >= 2) {
+            const Pt &a = h[h.size() - 2], &b = h.back();
+            if ((b.x - a.x) * (q.g - a.g) - (b.g - a.g) * (q.x - a.x) <= 0)
+                h.pop_back();
+            else
+                break;
+        }
+        h.push_back(q);
+    }
+    double x2 = -1, y2 = -1;
+    for (std::size_t i = 0; i + 1 < h.size(); ++i)
+        if (h[i].x <= z2 && z2 <= h[i + 1].x && h[i + 1].x - h[i].x > 1e-3) {
+            x2 = h[i].x;
+            y2 = h[i + 1].x;
+        }
+    if (x2 < 0) return false;
+    std::vector<double> K{(1 - y2) / (1 - x2), y2 / x2};
+    const bool ok = Substitution(m, T, p, z2, K, r);
+    if (Kout) *Kout = K;
+    return ok;
+}
+
+std::vector<std::vector<double>> Feeds(double z1) {
+    return {{0, z1, 1 - z1}, {0, static_cast<float>(z1), static_cast<float>(1 - z1)}};
+}
+
+// The isothermal flash where the feed's trial phases lie too close to it
+// (the critical region at 10 MPa) for the first searches.
+TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
+    struct Case {
+        Binary sys;
+        double z1, p, T;
+    };
+    const Case cases[] = {
+        {{"methanol-ethane SRK", false, kMethanol, kEthane}, 0.5, 10000, 416.933331},
+        {{"toluene-ethane SRK", false, kToluene, kEthane}, 0.2, 10000, 398.760938},
+        {{"benzene-CO2 SRK", false, kBenzene, kCO2}, 0.05, 10000, 330.675476},
+        {{"methanol-ethane PR", true, kMethanol, kEthane}, 0.5, 10000, 416.988037},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        for (const std::vector<double>& z : Feeds(c.z1)) {
+            SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
+            RefSplit r;
+            ASSERT_TRUE(RefFlash(ref, c.T, c.p, z[2] / (z[1] + z[2]), r));
+            const float e = CalcEtaFromTP(st, c.T, c.p, z);
+            EXPECT_NEAR(e, r.eta, 1e-5);
+            EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-5);
+            EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-5);
+        }
+    }
+}
+
+// The pressure of a given eta(V) at T: any pressure at which the hull puts
+// the feed at that eta(V) answers (water / 2-propanol passes 0.5 twice); it
+// lies within the bracket of one of the independent roots.
+TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
+    struct Case {
+        Binary sys;
+        double z1, T, eta;
+        std::vector<std::pair<double, double>> brackets;  // kPa, each around one root
+    };
+    const Case cases[] = {
+        {{"butanone-methane PR", true, kButanone, kMethane}, 0.5, 202.75206, 0.5, {{5, 20}}},
+        {{"n-decane-nitrogen PR", true, kDecane, kNitrogen}, 0.5, 298.249207, 0.5, {{50, 200}}},
+        {{"toluene-oxygen PR", true, kToluene, kOxygen}, 0.5, 208.243286, 0.5, {{5, 20}}},
+        {{"isobutane-nitrogen PR", true, kIsobutane, kNitrogen}, 0.5, 150.0, 0.5, {{0.5, 20}}},
+        {{"water-2-propanol PR", true, kWater, kPropanol2},
+         0.8,
+         510.461243,
+         0.5,
+         {{5000, 7000}, {9000, 11000}}},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        for (const std::vector<double>& z : Feeds(c.z1)) {
+            SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
+            const double z2 = z[2] / (z[1] + z[2]);
+            // Independent roots: bisection of eta(ln p) - eta in each
+            // bracket, the substitution started from the split at its end.
+            std::vector<double> roots;
+            for (auto [lo, hi] : c.brackets) {
+                RefSplit r;
+                std::vector<double> K;
+                ASSERT_TRUE(RefFlash(ref, c.T, lo, z2, r, &K));
+                const double flo = r.eta - c.eta;
+                ASSERT_TRUE(RefFlash(ref, c.T, hi, z2, r));
+                const double fhi = r.eta - c.eta;
+                ASSERT_TRUE(flo * fhi < 0) << lo << " " << hi;
+                auto etaAt = [&](double p) {
+                    std::vector<double> k = K;
+                    return Substitution(ref, c.T, p, z2, k, r) ? r.eta : NAN;
+                };
+                for (int it = 0; it < 45; ++it) {
+                    const double mid = std::sqrt(lo * hi), fm = etaAt(mid) - c.eta;
+                    ((fm > 0) == (flo > 0) ? lo : hi) = mid;
+                }
+                roots.push_back(std::sqrt(lo * hi));
+            }
+            const float p = CalcPFromTEta(st, c.T, c.eta, z);
+            ASSERT_GT(p, 0);
+            const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+            double nearest = INFINITY;
+            for (double r : roots) nearest = std::min(nearest, std::fabs(p / r - 1));
+            EXPECT_LT(nearest, 1e-4) << "p " << p;
+            RefSplit r;
+            ASSERT_TRUE(RefFlash(ref, c.T, p, z2, r));
+            EXPECT_NEAR(r.eta, c.eta, 1e-6);
+            EXPECT_NEAR(x[2], r.x2, 1e-5);
+            EXPECT_NEAR(y[2], r.y2, 1e-5);
+        }
+    }
+}
+
+}  // namespace phiphiflash
