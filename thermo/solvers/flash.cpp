@@ -1151,6 +1151,7 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
     constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
+    constexpr double kHit = 1e-7;
     if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
@@ -1186,7 +1187,7 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
                 side = 1;
             }
             // The flash gives eta(V) as a 32-bit number.
-            if (std::fabs(gc) < 1e-7) break;
+            if (std::fabs(gc) < kHit) break;
         }
         for (bool first : {true, false}) {
             const bool useA = (std::fabs(ga) <= std::fabs(gb)) == first;
@@ -1216,6 +1217,12 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     for (int k = 0; k <= steps; ++k) {
         const double lnp = std::log(kHighP) - k * h;
         const double gk = g(lnp, K);
+        // Two phases of nearly pure components (eta(V) the feed's fraction
+        // at every pressure) meet EtaV within the flash's 32-bit eta(V).
+        if (std::fabs(gk) < kHit) {
+            Flash(st).CloseBalance(Z, EtaV);
+            return static_cast<float>(std::exp(lnp));
+        }
         if (havePrev) {
             if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
                 const float p = close(prevLnp, prevG, prevK, lnp, gk, K);
@@ -1332,12 +1339,14 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
                     ThreePhaseRec* ThreePhase) {
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
     const float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
-    if (r != 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
-    // phi-phi without an answer: the pressure along the flash.
+    if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
+    // phi-phi without an answer, or with a liquid that splits: the pressure
+    // along the flash (eta(V) may reach EtaV at more than one pressure).
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     const float s = ScannedP(st, T, EtaV, Z);
     if (!(s > 0)) return r;
-    return Checked(st, s, 0, SplitSought::P, T, s, EtaV, Feed);
+    const float c = Checked(st, s, 0, SplitSought::P, T, s, EtaV, Feed);
+    return c > 0 ? c : r;
 }
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,

@@ -33,7 +33,7 @@ const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565
     kEthane{305.32, 4872, 0.099}, kToluene{591.75, 4108, 0.264}, kBenzene{562.05, 4895, 0.21},
     kCO2{304.12, 7374, 0.225}, kButanone{535.5, 4150, 0.323}, kMethane{190.56, 4599, 0.011},
     kDecane{617.7, 2110, 0.49}, kNitrogen{126.2, 3398, 0.037}, kIsobutane{407.85, 3640, 0.186},
-    kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665};
+    kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322};
 
 ThermoState PhiPhi(const Binary& c) {
     ThermoState st;
@@ -177,7 +177,9 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
 
 // The pressure of a given eta(V) at T: any pressure at which the hull puts
 // the feed at that eta(V) answers (water / 2-propanol passes 0.5 twice); it
-// lies within the bracket of one of the independent roots.
+// lies within the bracket of one of the independent roots. Oxygen, nitrogen
+// and methane lie far above their critical temperatures: the feed has no
+// bubble point.
 TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
     struct Case {
         Binary sys;
@@ -189,6 +191,9 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
         {{"n-decane-nitrogen PR", true, kDecane, kNitrogen}, 0.5, 298.249207, 0.5, {{50, 200}}},
         {{"toluene-oxygen PR", true, kToluene, kOxygen}, 0.5, 208.243286, 0.5, {{5, 20}}},
         {{"isobutane-nitrogen PR", true, kIsobutane, kNitrogen}, 0.5, 150.0, 0.5, {{0.5, 20}}},
+        // The searches from Wilson's K-values end on a split whose liquid
+        // splits; the stable one lies at 10 MPa.
+        {{"p-xylene-oxygen SRK", false, kPXylene, kOxygen}, 0.2, 130.941635, 0.5, {{8000, 12000}}},
         {{"water-2-propanol PR", true, kWater, kPropanol2},
          0.8,
          510.461243,
