@@ -404,6 +404,46 @@ bool FeedRootsK(ThermoState& st, double T, double P, const std::vector<double>& 
     return spread > 1e-6;
 }
 
+// phi-phi: whether w at T and P is a liquid: the root of its lower Gibbs
+// energy is dense (below twice the co-volume sum; a fluid near its critical
+// point takes about four times it).
+bool DenseLiquid(ThermoState& st, double T, double P, const std::vector<double>& w) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    const std::vector<double>& b = st.work.EosB0;
+    if (static_cast<int>(b.size()) <= n) return false;
+    Matrix<double> X(n, 1);
+    double bm = 0;
+    for (int i = 1; i <= n; ++i) {
+        X(i, 0) = X(i, 1) = w[i];
+        bm += w[i] * b[i];
+    }
+    double best = INFINITY, Vbest = 0;
+    std::vector<double> ln;
+    for (int ph : {0, 1}) {
+        double V = 0;
+        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, ph,
+                               V, ln) != 0)
+            continue;
+        double g = 0;
+        for (int i = 1; i <= n; ++i)
+            if (w[i] > 0) g += w[i] * (std::log(w[i]) + ln[i]);
+        if (std::isfinite(g) && g < best) {
+            best = g;
+            Vbest = V;
+        }
+    }
+    return std::isfinite(best) && bm > 0 && Vbest > 0 && Vbest < 2 * bm;
+}
+
+// phi-phi: a feed without a split that is a liquid and has a liquid trial
+// phase below its tangent plane splits into two liquids: no vapour forms.
+bool FeedSplitsIntoLiquids(ThermoState& st, double T, double P, const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept == 0 || !DenseLiquid(st, T, P, Z)) return false;
+    std::vector<double> w;
+    return PhaseUnstableTrial(st, T, P, Z, false, w) && DenseLiquid(st, T, P, w);
+}
+
 // Second try of the isothermal flash. gamma-phi: only for a feed between
 // its dew and bubble pressure at T, from the nearer of the two; phi-phi
 // from Wilson's K-values (where the phases are, only the solution can tell).
@@ -474,10 +514,13 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
         }
         // Beside the critical point the K-values lie close to 1 and the
         // trial phases of the stability test settle too slowly to show the
-        // split: Wilson's ln K scaled down towards it.
+        // split: Wilson's ln K, centred on the feed's mean (both sides of 1
+        // where Wilson puts all K below 1), scaled down towards 1.
+        double mean = 0;
+        for (int i = 1; i <= n; ++i) mean += Z[i] * std::log(start.K[i]);
         for (double f : {0.3, 0.1, 0.03}) {
             s = start;
-            for (int i = 1; i <= n; ++i) s.K[i] = std::pow(start.K[i], f);
+            for (int i = 1; i <= n; ++i) s.K[i] = std::exp(f * (std::log(start.K[i]) - mean));
             if (solve(s)) return static_cast<float>(s.eta);
         }
         return -1;
@@ -1272,6 +1315,7 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
     if (!FeedOk(st, Feed) || !(T > 0) || !(P > 0)) return -1;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     const float eta = EtaFromTP(st, T, P, Z);
+    if (eta < 0 && FeedSplitsIntoLiquids(st, T, P, Z)) return kFeedInMiscibilityGap;
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
     if (st.mix.NumComponents != 2) {
         // A feed without a split that stays a vapour is no liquid at all.

@@ -143,6 +143,44 @@ bool RefFlash(const cubicref::Mixture& m, double T, double p, double z2, RefSpli
     return ok;
 }
 
+// The hull's verdict on the feed z2: 0 one phase, 1 a split with a phase
+// on the vapour root, 2 two phases both on the liquid root (two liquids).
+// A phase is on the liquid root where that root has the lower Gibbs energy
+// and the vapour root is another (three roots).
+int HullVerdict(const cubicref::Mixture& m, double T, double p, double z2) {
+    auto onLiquid = [&](double w) {
+        const std::vector<double> x{1 - w, w}, l = m.LnPhi(T, p, x, false),
+                                   v = m.LnPhi(T, p, x, true);
+        const double gl = (1 - w) * l[0] + w * l[1], gv = (1 - w) * v[0] + w * v[1];
+        return gl < gv - 1e-9;
+    };
+    struct Pt {
+        double x, g;
+    };
+    std::vector<Pt> h;
+    for (int k = 1; k < 4000; ++k) {
+        const double w = k / 4000.0;
+        double g = INFINITY;
+        for (bool v : {false, true}) {
+            const std::vector<double> x{1 - w, w}, l = m.LnPhi(T, p, x, v);
+            g = std::min(g, (1 - w) * (std::log(1 - w) + l[0]) + w * (std::log(w) + l[1]));
+        }
+        const Pt q{w, g};
+        while (h.size() >= 2) {
+            const Pt &a = h[h.size() - 2], &b = h.back();
+            if ((b.x - a.x) * (q.g - a.g) - (b.g - a.g) * (q.x - a.x) <= 0)
+                h.pop_back();
+            else
+                break;
+        }
+        h.push_back(q);
+    }
+    for (std::size_t i = 0; i + 1 < h.size(); ++i)
+        if (h[i].x <= z2 && z2 <= h[i + 1].x && h[i + 1].x - h[i].x > 1e-3)
+            return onLiquid(h[i].x) && onLiquid(h[i + 1].x) ? 2 : 1;
+    return 0;
+}
+
 std::vector<std::vector<double>> Feeds(double z1) {
     return {{0, z1, 1 - z1}, {0, static_cast<float>(z1), static_cast<float>(1 - z1)}};
 }
@@ -240,6 +278,28 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
             EXPECT_NEAR(y[2], r.y2, 1e-5);
         }
     }
+}
+
+// A feed inside the equation's liquid gap where no vapour forms (water /
+// toluene at kij 0, 101.325 kPa, below the three-phase temperature) is in
+// the gap, as the gamma-phi concept says; at 1 kPa the same feed is a
+// vapour, one phase.
+TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
+    const Binary sys{"water-toluene PR", true, kWater, kToluene};
+    struct Case {
+        double p, T;
+        int verdict;  // of the hull, as HullVerdict
+    };
+    const Case cases[] = {{101.325, 296, 2}, {101.325, 300, 2}, {1, 300, 0}};
+    ThermoState st = PhiPhi(sys);
+    const cubicref::Mixture ref = Reference(st, true);
+    for (const Case& c : cases)
+        for (const std::vector<double>& z : Feeds(0.5)) {
+            SCOPED_TRACE("p " + std::to_string(c.p) + " T " + std::to_string(c.T) + " z1 " +
+                         std::to_string(z[1]));
+            ASSERT_EQ(HullVerdict(ref, c.T, c.p, z[2] / (z[1] + z[2])), c.verdict);
+            EXPECT_EQ(CalcEtaFromTP(st, c.T, c.p, z), c.verdict == 2 ? kFeedInMiscibilityGap : -1);
+        }
 }
 
 }  // namespace phiphiflash
