@@ -406,12 +406,14 @@ bool FeedRootsK(ThermoState& st, double T, double P, const std::vector<double>& 
 
 // phi-phi: whether w at T and P is a liquid: the root of its lower Gibbs
 // energy is dense (below twice the co-volume sum; a fluid near its critical
-// point takes about four times it).
-bool DenseLiquid(ThermoState& st, double T, double P, const std::vector<double>& w) {
+// point takes about four times it). mu (where given) gets ln(w_i phi_i) on
+// that root.
+bool DenseLiquid(ThermoState& st, double T, double P, const std::vector<double>& w,
+                 std::vector<double>* mu = nullptr) {
     const int n = st.mix.NumComponents;
     const ModelState& m = st.models;
     const std::vector<double>& b = st.work.EosB0;
-    if (static_cast<int>(b.size()) <= n) return false;
+    if (static_cast<int>(b.size()) <= n || static_cast<int>(w.size()) <= n) return false;
     Matrix<double> X(n, 1);
     double bm = 0;
     for (int i = 1; i <= n; ++i) {
@@ -419,7 +421,7 @@ bool DenseLiquid(ThermoState& st, double T, double P, const std::vector<double>&
         bm += w[i] * b[i];
     }
     double best = INFINITY, Vbest = 0;
-    std::vector<double> ln;
+    std::vector<double> ln, lnBest;
     for (int ph : {0, 1}) {
         double V = 0;
         if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, ph,
@@ -431,15 +433,42 @@ bool DenseLiquid(ThermoState& st, double T, double P, const std::vector<double>&
         if (std::isfinite(g) && g < best) {
             best = g;
             Vbest = V;
+            lnBest = ln;
         }
     }
-    return std::isfinite(best) && bm > 0 && Vbest > 0 && Vbest < 2 * bm;
+    if (!(std::isfinite(best) && bm > 0 && Vbest > 0 && Vbest < 2 * bm)) return false;
+    if (mu) {
+        mu->assign(static_cast<std::size_t>(n) + 1, -INFINITY);
+        for (int i = 1; i <= n; ++i)
+            if (w[i] > 0) (*mu)[i] = std::log(w[i]) + lnBest[i];
+    }
+    return true;
 }
 
 // phi-phi: a feed without a split that is a liquid and has a liquid trial
 // phase below its tangent plane splits into two liquids: no vapour forms.
-bool FeedSplitsIntoLiquids(ThermoState& st, double T, double P, const std::vector<double>& Z) {
-    if (st.models.PhiPhiConcept == 0 || !DenseLiquid(st, T, P, Z)) return false;
+// The trials: that of the feed's stability test, and the phases a search
+// for a split ended on (tried: beside a liquid critical point the test's
+// trials settle too slowly to show a shallow gap).
+bool FeedSplitsIntoLiquids(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                           const std::vector<std::vector<double>>& tried) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> muZ, muW;
+    if (st.models.PhiPhiConcept == 0 || !DenseLiquid(st, T, P, Z, &muZ)) return false;
+    for (const std::vector<double>& w : tried) {
+        if (static_cast<int>(w.size()) <= n) continue;
+        double sum = 0, apart = 0;
+        for (int i = 1; i <= n; ++i) {
+            sum += w[i];
+            apart = std::max(apart, std::fabs(w[i] - Z[i]));
+        }
+        if (!(std::fabs(sum - 1) < 1e-6) || !(apart > 1e-4) || !DenseLiquid(st, T, P, w, &muW))
+            continue;
+        double tpd = 0;
+        for (int i = 1; i <= n; ++i)
+            if (w[i] > 0) tpd += w[i] * (muW[i] - muZ[i]);
+        if (tpd < -1e-8) return true;
+    }
     std::vector<double> w;
     return PhaseUnstableTrial(st, T, P, Z, false, w) && DenseLiquid(st, T, P, w);
 }
@@ -1315,7 +1344,9 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
     if (!FeedOk(st, Feed) || !(T > 0) || !(P > 0)) return -1;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     const float eta = EtaFromTP(st, T, P, Z);
-    if (eta < 0 && FeedSplitsIntoLiquids(st, T, P, Z)) return kFeedInMiscibilityGap;
+    if (eta < 0 && FeedSplitsIntoLiquids(st, T, P, Z,
+                                         {st.work.LiquidComposition, st.work.VapourComposition}))
+        return kFeedInMiscibilityGap;
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
     if (st.mix.NumComponents != 2) {
         // A feed without a split that stays a vapour is no liquid at all.

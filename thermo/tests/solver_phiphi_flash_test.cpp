@@ -143,17 +143,48 @@ bool RefFlash(const cubicref::Mixture& m, double T, double p, double z2, RefSpli
     return ok;
 }
 
-// The hull's verdict on the feed z2: 0 one phase, 1 a split with a phase
-// on the vapour root, 2 two phases both on the liquid root (two liquids).
-// A phase is on the liquid root where that root has the lower Gibbs energy
-// and the vapour root is another (three roots).
-int HullVerdict(const cubicref::Mixture& m, double T, double p, double z2) {
-    auto onLiquid = [&](double w) {
-        const std::vector<double> x{1 - w, w}, l = m.LnPhi(T, p, x, false),
-                                   v = m.LnPhi(T, p, x, true);
-        const double gl = (1 - w) * l[0] + w * l[1], gv = (1 - w) * v[0] + w * v[1];
-        return gl < gv - 1e-9;
+// Whether the binary x2 at T and p is dense on the root of its lower Gibbs
+// energy: Z RT/p below twice the co-volume b (a fluid at its critical point
+// has about four times it). The roots of the cubic in Z by Newton from
+// B (smallest) and from 1 + B (largest).
+bool Dense(const cubicref::Mixture& m, double T, double p, double x2) {
+    const std::vector<double> x{1 - x2, x2};
+    double am = 0, bm = 0;
+    std::vector<double> a(2), b(2);
+    for (int i = 0; i < 2; ++i) {
+        const cubicref::Comp& c = m.comps[i];
+        const double k = m.pr ? 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega
+                              : 0.48 + 1.574 * c.omega - 0.176 * c.omega * c.omega;
+        const double al = 1 + k * (1 - std::sqrt(T / c.Tc));
+        a[i] = m.Oa() * cubicref::kR * cubicref::kR * c.Tc * c.Tc / c.pc * al * al;
+        b[i] = m.Ob() * cubicref::kR * c.Tc / c.pc;
+        bm += x[i] * b[i];
+    }
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) am += x[i] * x[j] * std::sqrt(a[i] * a[j]);
+    const double A = am * p / (cubicref::kR * T * cubicref::kR * T), B = bm * p / (cubicref::kR * T);
+    const double u = m.D1() + m.D2(), w = m.D1() * m.D2();
+    const double c2 = (u - 1) * B - 1, c1 = A + w * B * B - u * B - u * B * B,
+                 c0 = -(A * B + w * B * B + w * B * B * B);
+    auto root = [&](double z) {
+        for (int it = 0; it < 200; ++it) {
+            const double dz = (((z + c2) * z + c1) * z + c0) / ((3 * z + 2 * c2) * z + c1);
+            z -= dz;
+            if (std::fabs(dz) < 1e-15) break;
+        }
+        return z;
     };
+    const double zl = root(B * 1.0001), zv = root(1 + B);
+    const std::vector<double> ll = m.LnPhi(T, p, x, false), lv = m.LnPhi(T, p, x, true);
+    const double gl = (1 - x2) * ll[0] + x2 * ll[1], gv = (1 - x2) * lv[0] + x2 * lv[1];
+    const double Z = gl <= gv ? zl : zv;
+    return Z * cubicref::kR * T / p < 2 * bm;
+}
+
+// The hull's verdict on the feed z2: 0 one phase, 1 a split with a phase
+// that is not dense, 2 two dense phases (two liquids).
+int HullVerdict(const cubicref::Mixture& m, double T, double p, double z2) {
+    auto onLiquid = [&](double w) { return Dense(m, T, p, w); };
     struct Pt {
         double x, g;
     };
@@ -281,25 +312,35 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
 }
 
 // A feed inside the equation's liquid gap where no vapour forms (water /
-// toluene at kij 0, 101.325 kPa, below the three-phase temperature) is in
-// the gap, as the gamma-phi concept says; at 1 kPa the same feed is a
-// vapour, one phase.
+// toluene at kij 0, 101.325 kPa, below the three-phase temperature; n-decane
+// / oxygen at 10 MPa below both critical temperatures) is in the gap, as
+// the gamma-phi concept says; at 1 kPa water / toluene is a vapour, one
+// phase.
 TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
-    const Binary sys{"water-toluene PR", true, kWater, kToluene};
     struct Case {
-        double p, T;
+        Binary sys;
+        double z1, p, T;
         int verdict;  // of the hull, as HullVerdict
     };
-    const Case cases[] = {{101.325, 296, 2}, {101.325, 300, 2}, {1, 300, 0}};
-    ThermoState st = PhiPhi(sys);
-    const cubicref::Mixture ref = Reference(st, true);
-    for (const Case& c : cases)
-        for (const std::vector<double>& z : Feeds(0.5)) {
-            SCOPED_TRACE("p " + std::to_string(c.p) + " T " + std::to_string(c.T) + " z1 " +
-                         std::to_string(z[1]));
+    const Binary waterToluene{"water-toluene PR", true, kWater, kToluene};
+    const Case cases[] = {
+        {waterToluene, 0.5, 101.325, 296, 2},
+        {waterToluene, 0.5, 101.325, 300, 2},
+        {waterToluene, 0.5, 1, 300, 0},
+        // Below the critical temperature of both, at 10 MPa: the shallow
+        // gap (a tangent-plane distance of 1e-3) of two dense liquids.
+        {{"n-decane-oxygen SRK", false, kDecane, kOxygen}, 0.05, 10000, 132.282227, 2},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        for (const std::vector<double>& z : Feeds(c.z1)) {
+            SCOPED_TRACE(std::string(c.sys.name) + " p " + std::to_string(c.p) + " T " +
+                         std::to_string(c.T) + " z1 " + std::to_string(z[1]));
             ASSERT_EQ(HullVerdict(ref, c.T, c.p, z[2] / (z[1] + z[2])), c.verdict);
             EXPECT_EQ(CalcEtaFromTP(st, c.T, c.p, z), c.verdict == 2 ? kFeedInMiscibilityGap : -1);
         }
+    }
 }
 
 }  // namespace phiphiflash
