@@ -24,7 +24,8 @@ namespace splitstability {
 const cubicref::Comp kWater{647.14, 22064, 0.344}, kButanol{563.05, 4423, 0.59},
     kEthanol{513.92, 6148, 0.649}, kPentane{469.7, 3370, 0.252}, kBenzene{562.05, 4895, 0.21},
     kNitrogen{126.2, 3398, 0.037}, kMethanol{512.64, 8097, 0.565}, kOxygen{154.58, 5043, 0.022},
-    kToluene{591.75, 4108, 0.264};
+    kToluene{591.75, 4108, 0.264}, kTetrachloromethane{556.35, 4560, 0.193},
+    kMethane{190.56, 4599, 0.011};
 
 ThermoState PhiPhi(bool pr, const cubicref::Comp& a, const cubicref::Comp& b) {
     ThermoState st;
@@ -167,6 +168,9 @@ const BubbleCase kBubbleCases[] = {
     // the feed and its vapour y2 0.173.
     {"water-1-butanol PR 10 MPa", true, kWater, kButanol, 10000, 0.05, 565.5, 566.2, 0.17, true},
     // A flat stretch: the substitution crawls towards x2 0.47 (-6.9e-4).
+    // A second liquid x2 0.889 beside the feed, -4.9e-5 below its plane.
+    {"tetrachloromethane-methane PR 101.325 kPa", true, kTetrachloromethane, kMethane, 101.325,
+     0.8, 110, 114, 1 - 1e-10, true},
     {"ethanol-n-pentane SRK 10 kPa", false, kEthanol, kPentane, 10, 0.2, 255, 265, 0.9, true},
     // Liquid nitrogen (x2 0.99999, -0.095) beside the vapour of nitrogen
     // below its boiling point.
