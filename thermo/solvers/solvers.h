@@ -151,8 +151,10 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
 // Whether the phase x at T and P is unstable by the tangent-plane test
 // (Michelsen's substitution from vapour- and liquid-like trials and trials
 // rich in each component): phi-phi with the equation of state, x taken on
-// the root of its phase; gamma-phi a liquid by LiquidUnstable, a vapour
-// against liquid trials of the activity model.
+// the root of its phase, the trials on the root of lower Gibbs energy and
+// nearly pure liquids of each component on the liquid root; gamma-phi a
+// liquid by LiquidUnstable, a vapour against liquid trials of the activity
+// model.
 bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour);
 // As PhaseUnstable; trial gets the trial phase found below the plane.
 bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
@@ -167,8 +169,10 @@ enum class SplitVerdict {
 
 // The check of the split in LiquidComposition and VapourComposition of the
 // feed Z at T, P and EtaV: the phases differ, K x = y to 1e-3 with the
-// fugacities of the phases as they are, the material balance closes to
-// 1e-6, both phases are stable. Every T-p-eta(V) calculation of a feed
+// fugacities of the phases as they are (phi-phi also each ln f_i to 5e-5,
+// weighted by the larger fraction of i), the material balance closes to
+// 1e-6, both phases are stable (a trial phase of the same composition as
+// the other phase but on another root is a phase of its own). Every T-p-eta(V) calculation of a feed
 // passes it before it returns a split; SplitsRefused counts those it turns
 // away (to kFeedInMiscibilityGap where the liquid splits, else to no
 // result).

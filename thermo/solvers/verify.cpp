@@ -15,23 +15,34 @@ namespace thermo {
 
 namespace {
 
-// A trial phase counts below the tangent plane from this modified distance
-// on: an equilibrium phase of the split itself comes back at 0 to the
-// precision of the paths (1e-7).
+// A trial phase counts below the tangent plane from these modified
+// distances on (in RT, above the noise of the split's own fugacities): one
+// that has settled from kTrialTol, one still on its way from kShallowTol
+// (the substitution only descends, so any point below the plane proves a
+// phase of lower Gibbs energy; near a critical point or on a flat stretch
+// it may take hundreds of steps to settle).
 constexpr double kTrialTol = 1e-6;
-constexpr double kDeepTol = 1e-3;
+constexpr double kShallowTol = 1e-5;
 // |K x - y| and |sum K x - 1|: the T paths stop on a step of 1e-3 K, and
 // ln K moves by up to 1 per kelvin in a cold mixture.
 constexpr double kFugacityTol = 1e-3;
+// phi-phi: |ln f_i(x) - ln f_i(y)| weighted by the larger fraction of i.
+// A trace of a heavy component in the vapour over a liquid nearly pure in
+// it decides whether that vapour is saturated, though |K x - y| cannot see
+// it; the 32-bit temperature of a result moves ln f by up to about 1e-5.
+constexpr double kLnFugacityTol = 5e-5;
+constexpr double kUnderflow = -690;  // ln of a fraction that underflows
 constexpr double kBalanceTol = 1e-6;
 constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
 constexpr double kPartner = 1e-3;   // a trial this close to the other phase is that phase
+constexpr double kSameVolume = 0.1;  // ... when its molar volume is within 10 % too
+constexpr int kTrialSteps = 60;
 
 // ln phi of the mixture w at T and P by the equation of state, from the root
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
-// vapour); false where there is none.
+// vapour), with the molar volume of that root; false where there is none.
 bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
-              std::vector<double>& lnPhi, int* chosen = nullptr) {
+              std::vector<double>& lnPhi, int* chosen = nullptr, double* volume = nullptr) {
     const int n = st.mix.NumComponents;
     Matrix<double> X(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
@@ -51,17 +62,29 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
             best = g;
             lnPhi = ln;
             if (chosen) *chosen = ph;
+            if (volume) *volume = V;
         }
     }
     return std::isfinite(best);
 }
 
+// A trial start and the root it is taken on (-1 that of the lower Gibbs
+// energy, 0 the liquid's).
+struct Trial {
+    std::vector<double> w;
+    int root = -1;
+};
+
 // Trial starts: liquid- and vapour-like by Wilson's K-values of the phase
-// and phases rich in each component (0.98, the rest as in the phase).
-std::vector<std::vector<double>> Trials(const ThermoState& st, double T, double P,
-                                        const std::vector<double>& x) {
+// and phases rich in each component (0.98, the rest as in the phase); with
+// liquids (phi-phi) also a liquid of each component nearly pure (0.999) on
+// the liquid root: where the component does not mix with the rest, only
+// such a liquid lies below the plane, and the lower root of a trial rich
+// in it is the vapour (water beside n-decane at 10 kPa).
+std::vector<Trial> Trials(const ThermoState& st, double T, double P, const std::vector<double>& x,
+                          bool liquids) {
     const int n = st.mix.NumComponents;
-    std::vector<std::vector<double>> trials;
+    std::vector<Trial> trials;
     std::vector<double> up(static_cast<std::size_t>(n) + 1, 0.0), down = up;
     bool wilson = true;
     for (int i = 1; i <= n; ++i) {
@@ -75,51 +98,72 @@ std::vector<std::vector<double>> Trials(const ThermoState& st, double T, double 
         down[i] = x[i] / K;
     }
     if (wilson) {
-        trials.push_back(up);
-        trials.push_back(down);
+        trials.push_back({up});
+        trials.push_back({down});
     }
     // A binary: trials across the whole range, for gaps of shallow minima.
     if (n == 2)
-        for (double w2 : {0.02, 0.5, 0.98}) trials.push_back({0.0, 1 - w2, w2});
-    for (int k = 1; k <= n && n > 2; ++k) {
-        if (!(x[k] < 0.98)) continue;
+        for (double w2 : {0.02, 0.5, 0.98}) trials.push_back({{0.0, 1 - w2, w2}});
+    auto rich = [&](int k, double share) {
         std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
-        for (int i = 1; i <= n; ++i) w[i] = i == k ? 0.98 : 0.02 * x[i] / (1 - x[k]);
-        trials.push_back(w);
-    }
+        for (int i = 1; i <= n; ++i) w[i] = i == k ? share : (1 - share) * x[i] / (1 - x[k]);
+        return w;
+    };
+    for (int k = 1; k <= n && n > 2; ++k)
+        if (x[k] < 0.98) trials.push_back({rich(k, 0.98)});
+    for (int k = 1; k <= n && liquids; ++k)
+        if (x[k] > 0 && x[k] < 0.999) trials.push_back({rich(k, 0.999), 0});
     return trials;
 }
 
-// Michelsen's test of the phase whose ln f_i - ln P of component i is d_i:
-// W_i = exp(d_i - ln c_i(w)) with c_i the trial's ln fugacity coefficient
-// (lnCoeff); true when a trial falls below the plane. A trial that settles
-// on partner (the other phase of a split, at the plane to the split's own
-// precision) proves nothing.
+// A phase as the trials see it: its composition and (phi-phi) the molar
+// volume of its root, 0 where only the composition tells.
+struct PhaseRef {
+    const std::vector<double>* comp = nullptr;
+    double V = 0;
+};
+
+// Michelsen's test of the phase self whose ln f_i - ln P of component i is
+// d_i: W_i = exp(d_i - ln c_i(w)) with c_i the trial's ln fugacity
+// coefficient on the trial's root (lnCoeff, which also gives the trial's
+// molar volume or 0); liquids adds the nearly pure liquids of Trials;
+// true when a trial falls below the plane. A trial that settles on the
+// phase itself or on partner (the other phase of a split) proves nothing;
+// one of the same composition on another root (a liquid of a component
+// beside its nearly pure vapour) is a phase of its own. noise is how far
+// the split's own fugacities miss each other. Every fifth step extrapolates
+// ln W along the dominant eigenvalue of the substitution, which otherwise
+// crawls across a flat stretch of the Gibbs energy.
 template <class LnCoeff>
-bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<double>& x,
-                const std::vector<double>& d, const std::vector<double>* partner,
+bool TrialBelow(const ThermoState& st, double T, double P, const PhaseRef& self,
+                const std::vector<double>& d, const PhaseRef& partner, double noise, bool liquids,
                 std::vector<double>* found, LnCoeff lnCoeff) {
     const int n = st.mix.NumComponents;
-    std::vector<double> c, w(static_cast<std::size_t>(n) + 1);
-    auto farFrom = [&](const std::vector<double>* other, double by = kPartner) {
-        double far = other ? 0.0 : 1.0;
-        for (int i = 1; other && i <= n; ++i) far = std::max(far, std::fabs(w[i] - (*other)[i]));
-        return far > by;
+    const std::vector<double>& x = *self.comp;
+    std::vector<double> c, w(static_cast<std::size_t>(n) + 1), l1(w.size()), l2(w.size());
+    double V = 0;
+    auto isPhase = [&](const PhaseRef& ref, double by) {
+        if (!ref.comp) return false;
+        for (int i = 1; i <= n; ++i)
+            if (std::fabs(w[i] - (*ref.comp)[i]) > by) return false;
+        return !(ref.V > 0 && V > 0) || std::fabs(V - ref.V) <= kSameVolume * std::max(V, ref.V);
     };
-    for (std::vector<double> W : Trials(st, T, P, x)) {
+    const double onTheWay = kShallowTol + 2 * noise, settledTol = kTrialTol + 2 * noise;
+    for (Trial trial : Trials(st, T, P, x, liquids)) {
+        std::vector<double>& W = trial.w;
         // A component the phase lacks (or that underflowed) has no place in
         // a trial either.
         for (int i = 1; i <= n; ++i)
             if (!std::isfinite(d[i])) W[i] = 0;
         double tm = 1;
         bool settled = false;
-        for (int it = 0; it < 60; ++it) {
+        for (int it = 0; it < kTrialSteps; ++it) {
             double s = 0;
             for (int i = 1; i <= n; ++i) s += W[i];
             if (!(s > 0) || !std::isfinite(s)) break;
             for (int i = 1; i <= n; ++i) w[i] = W[i] / s;
             w[0] = 0;
-            if (!lnCoeff(w, c)) break;
+            if (!lnCoeff(w, trial.root, c, V)) break;
             double change = 0, back = 0;
             tm = 1;
             for (int i = 1; i <= n; ++i) {
@@ -134,21 +178,40 @@ bool TrialBelow(const ThermoState& st, double T, double P, const std::vector<dou
                 W[i] = v;
             }
             if (!std::isfinite(tm)) break;
-            // Far below the plane: proof at once. Near it only a trial that
-            // has settled away from both phases of the split counts (near
-            // a critical point the plane is flat to the split's precision).
-            if (tm < -kDeepTol && farFrom(partner) && farFrom(&x)) {
+            const bool apart = !isPhase(partner, kPartner) && !isPhase(self, kPartner);
+            if (apart && tm < -onTheWay) {
                 if (found) *found = w;
                 return true;
             }
             // Back at the phase itself, or on the way to the other phase.
-            if (back < 1e-6 || !farFrom(partner, 10 * kPartner)) break;
+            if ((back < 1e-6 && isPhase(self, 1e-2)) || isPhase(partner, 10 * kPartner)) break;
             if (change < 1e-10) {
                 settled = true;
                 break;
             }
+            // ln W of the last three steps; every fifth a step along the
+            // dominant eigenvalue lambda: ln W + d / (1 - lambda) * lambda.
+            double num = 0, den = 0, dmax = 0;
+            for (int i = 1; i <= n; ++i) {
+                if (!(W[i] > 0)) continue;
+                const double l0 = std::log(W[i]);
+                const double d1 = l0 - l1[i], d0 = l1[i] - l2[i];
+                num += d1 * d0;
+                den += d0 * d0;
+                dmax = std::max(dmax, std::fabs(d1));
+                l2[i] = l1[i];
+                l1[i] = l0;
+            }
+            if (it % 5 == 4 && den > 0) {
+                const double lambda = num / den;
+                const double f = lambda / (1 - lambda);
+                if (lambda > 0 && lambda < 0.99 && f * dmax < 5)
+                    for (int i = 1; i <= n; ++i)
+                        if (W[i] > 0) W[i] = std::exp(l1[i] + f * (l1[i] - l2[i]));
+            }
         }
-        if (settled && tm < -kTrialTol && farFrom(partner) && farFrom(&x)) {
+        if (settled && tm < -settledTol && !isPhase(partner, kPartner) &&
+            !isPhase(self, kPartner)) {
             if (found) *found = w;
             return true;
         }
@@ -170,21 +233,29 @@ bool VapourCorrections(ThermoState& st, double T, double P, const std::vector<do
     return status != -1 && CalcVapourCorrection(st, phi, T, P, corr) == 0;
 }
 
-// found (where given) gets the trial phase below the plane.
+// found (where given) gets the trial phase below the plane; partner is the
+// other phase of a split (its volume filled in here), noise how far the
+// split's fugacities miss each other.
 bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour,
-              const std::vector<double>* partner, std::vector<double>* found = nullptr) {
+              PhaseRef partner, double noise, std::vector<double>* found = nullptr) {
     const int n = st.mix.NumComponents;
     if (n < 2 || static_cast<int>(x.size()) <= n || !(T > 0) || !(P > 0)) return false;
     std::vector<double> d(static_cast<std::size_t>(n) + 1, -INFINITY);
     if (st.models.PhiPhiConcept != 0) {
         std::vector<double> ln;
-        if (!EosLnPhi(st, T, P, x, vapour ? 1 : 0, ln)) return false;
+        PhaseRef self{&x, 0.0};
+        if (!EosLnPhi(st, T, P, x, vapour ? 1 : 0, ln, nullptr, &self.V)) return false;
         for (int i = 1; i <= n; ++i)
             if (x[i] > 0) d[i] = std::log(x[i]) + ln[i];
-        return TrialBelow(st, T, P, x, d, partner, found,
-                          [&](const std::vector<double>& w, std::vector<double>& c) {
-                              return EosLnPhi(st, T, P, w, -1, c);
-                          });
+        std::vector<double> lnPartner;
+        if (partner.comp &&
+            !EosLnPhi(st, T, P, *partner.comp, vapour ? 0 : 1, lnPartner, nullptr, &partner.V))
+            partner.V = 0;
+        return TrialBelow(
+            st, T, P, self, d, partner, noise, true, found,
+            [&](const std::vector<double>& w, int root, std::vector<double>& c, double& V) {
+                return EosLnPhi(st, T, P, w, root, c, nullptr, &V);
+            });
     }
     if (!vapour) return LiquidUnstable(st, T, x);
     // gamma-phi vapour: liquid trials with ln f_i/P = ln(w_i gamma_i p0_i / (P Phi_i)).
@@ -197,8 +268,9 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
     for (int i = 1; i <= n; ++i)
         if (x[i] > 0) d[i] = std::log(x[i]);
     std::vector<double> g;
-    return TrialBelow(st, T, P, x, d, partner, found,
-                      [&](const std::vector<double>& w, std::vector<double>& c) {
+    return TrialBelow(st, T, P, PhaseRef{&x, 0.0}, d, partner, noise, false, found,
+                      [&](const std::vector<double>& w, int, std::vector<double>& c, double& V) {
+                          V = 0;
                           std::vector<double> ws = w;
                           short s = 0;
                           CalcGamma(st, T, ws, g, s);
@@ -216,12 +288,12 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
 }  // namespace
 
 bool PhaseUnstable(ThermoState& st, double T, double P, const std::vector<double>& x, bool vapour) {
-    return Unstable(st, T, P, x, vapour, nullptr);
+    return Unstable(st, T, P, x, vapour, PhaseRef{}, 0.0);
 }
 
 bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<double>& x,
                         bool vapour, std::vector<double>& trial) {
-    return Unstable(st, T, P, x, vapour, nullptr, &trial);
+    return Unstable(st, T, P, x, vapour, PhaseRef{}, 0.0, &trial);
 }
 
 namespace {
@@ -248,11 +320,21 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
     if (!(diff > kDistinct) || !(bal < kBalanceTol)) return SplitVerdict::NoEquilibrium;
     // Fugacities: K x = y with the K-values of the two phases as they are.
     std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    double miss = 0;  // phi-phi: the weighted ln f of the phases apart
     if (st.models.PhiPhiConcept != 0) {
         std::vector<double> lnL, lnV;
         if (!EosLnPhi(st, T, P, x, 0, lnL) || !EosLnPhi(st, T, P, y, 1, lnV))
             return SplitVerdict::NoEquilibrium;
-        for (int i = 1; i <= n; ++i) K[i] = std::exp(lnL[i] - lnV[i]);
+        for (int i = 1; i <= n; ++i) {
+            K[i] = std::exp(lnL[i] - lnV[i]);
+            if (!(x[i] > 0) && !(y[i] > 0)) continue;
+            const double fx = x[i] > 0 ? std::log(x[i]) + lnL[i] : -INFINITY;
+            const double fy = y[i] > 0 ? std::log(y[i]) + lnV[i] : -INFINITY;
+            // A trace that underflowed in one phase is one in both.
+            if (std::max(fx, fy) < kUnderflow) continue;
+            miss = std::max(miss, std::max(x[i], y[i]) * std::fabs(fx - fy));
+        }
+        if (!(miss < kLnFugacityTol)) return SplitVerdict::NoEquilibrium;
     } else {
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
@@ -277,7 +359,7 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
     // second liquid.
     SplitVerdict v = SplitVerdict::Stable;
     std::vector<double> trial, ln;
-    if (Unstable(st, T, P, x, false, &y, &trial)) {
+    if (Unstable(st, T, P, x, false, PhaseRef{&y, 0.0}, miss, &trial)) {
         int root = 0;
         v = st.models.PhiPhiConcept == 0 || (EosLnPhi(st, T, P, trial, -1, ln, &root) && root == 0)
                 ? SplitVerdict::LiquidSplits

@@ -13,7 +13,9 @@
 //              isotherms towards the critical point: the bubble pressure of
 //              the textbook cubic (Newton on the equilibrium equations,
 //              continued in x1 from the dilute end) against BubblePointP,
-//              CalcPFromTEta at eta 0 and BubblePointT at that pressure.
+//              CalcPFromTEta at eta 0 and BubblePointT at that pressure;
+//              p(eta 0) "in the gap" only where the textbook cubic's
+//              tangent plane splits the liquid at its bubble point.
 // A fault is a path that answers 0 where the independent solve has a point,
 // one that answers differently, or one that answers where there is none.
 //   lightsweep [--list N]
@@ -50,6 +52,7 @@ using SilentDialogs = tools::QuietDialogs;
 struct Report {
     long cases = 0, none = 0;
     long causes = 0, named = 0;  // failed bubble points asked for their cause; named an end
+    long gapChecked = 0, gapConfirmed = 0;  // p(eta 0) "in the gap"; the liquid splits
     std::map<std::string, long> fails;
     std::map<std::string, std::vector<std::string>> examples;
     int list = 5;
@@ -249,6 +252,27 @@ struct CubicCase {
     std::vector<double> temperatures;
 };
 
+// The smallest tangent-plane distance (in RT) below the plane of the liquid
+// x1 / x2 of the textbook cubic, over a grid of trial phases down to 1e-12
+// of either component, each on its root of lower Gibbs energy.
+double LiquidMinTpd(const cubicref::Mixture& m, double T, double p, double x1, double x2) {
+    const std::vector<double> l = m.LnPhi(T, p, {x1, x2}, false);
+    const double d0 = std::log(x1) + l[0], d1 = std::log(x2) + l[1];
+    double lowest = INFINITY;
+    for (int k = 0; k <= 3000; ++k) {
+        const double e = std::pow(10.0, -12 + 11.0 * (k % 1000) / 1000);
+        const double w = k < 1000 ? e : k < 2000 ? 0.1 + 0.8 * (k - 1000) / 1000.0 : 1 - e;
+        double best = INFINITY;
+        for (bool vapour : {false, true}) {
+            const std::vector<double> t = m.LnPhi(T, p, {1 - w, w}, vapour);
+            best = std::min(best, (1 - w) * (std::log(1 - w) + t[0] - d0) +
+                                      w * (std::log(w) + t[1] - d1));
+        }
+        lowest = std::min(lowest, best);
+    }
+    return lowest;
+}
+
 void PhiPhi(const wbcore::WorkbenchState& base, Report& rep) {
     SilentDialogs ui;
     auto byCas = [&](const char* cas) {
@@ -364,7 +388,17 @@ void PhiPhi(const wbcore::WorkbenchState& base, Report& rep) {
                     if (p0 > 0 && !p0Holds) rep.Fail("false:p(eta 0)" + tag, what);
                     if (ok) {
                         if (!(pb > 0)) rep.Fail("missing:BubblePointP" + tag, what);
-                        if (!(p0 > 0)) rep.Fail("missing:p(eta 0)" + tag, what);
+                        // "In the gap" where the textbook cubic splits the
+                        // liquid at its bubble point.
+                        if (p0 == thermo::kFeedInMiscibilityGap) {
+                            ++rep.gapChecked;
+                            if (LiquidMinTpd(m, T, r.p, xs[1], xs[2]) < -1e-5)
+                                ++rep.gapConfirmed;
+                            else
+                                rep.Fail("gap:unconfirmed p(eta 0)" + tag, what);
+                        } else if (!(p0 > 0)) {
+                            rep.Fail("missing:p(eta 0)" + tag, what);
+                        }
                         if (!(Tb > 0))
                             rep.Fail("missing:BubblePointT" + tag, what);
                         else if (!(std::fabs(Tb - T) < 1e-3) && !holds(Tb, r.p, yT))
@@ -399,6 +433,9 @@ int main(int argc, char** argv) {
         if (r->causes > 0)
             std::printf("failed bubble points asked for their cause %ld, an end named %ld\n",
                         r->causes, r->named);
+        if (r->gapChecked > 0)
+            std::printf("p(eta 0) in a gap %ld, the liquid split by the textbook cubic %ld\n",
+                        r->gapChecked, r->gapConfirmed);
         for (const auto& [kind, count] : r->fails) {
             std::printf("%-24s %ld\n", kind.c_str(), count);
             for (const std::string& e : r->examples.at(kind)) std::printf("    %s\n", e.c_str());

@@ -132,20 +132,22 @@ const std::vector<double>& TrialGrid() {
 
 // ln(x_i gamma_i) (gamma-phi) or ln(x_i phi_i) with the root of lower Gibbs
 // energy, or of the given phase (0 liquid, 1 vapour) (phi-phi), of the
-// binary liquid x2 at T and p.
-bool LnFug(ThermoState& st, double T, double p, double x2, int phase, double mu[2]) {
-    if (!(x2 > 0 && x2 < 1)) return false;
+// binary phase x1 / x2 at T and p. A phase of a split is given by both of its
+// fractions: 1 - x2 keeps no trace of component 1 below 1e-16 (a vapour of a
+// light gas over a heavy liquid).
+bool LnFug(ThermoState& st, double T, double p, double x1, double x2, int phase, double mu[2]) {
+    if (!(x1 > 0 && x2 > 0)) return false;
     if (st.models.PhiPhiConcept == 0) {
-        std::vector<double> x{0.0, 1 - x2, x2}, g;
+        std::vector<double> x{0.0, x1, x2}, g;
         short status = 0;
         thermo::CalcGamma(st, T, x, g, status);
         if (status != 0 || g.size() < 3 || !(g[1] > 0) || !(g[2] > 0)) return false;
-        mu[0] = std::log((1 - x2) * g[1]);
+        mu[0] = std::log(x1 * g[1]);
         mu[1] = std::log(x2 * g[2]);
         return std::isfinite(mu[0] + mu[1]);
     }
     thermo::Matrix<double> X(2, 1);
-    X(1, 0) = X(1, 1) = 1 - x2;
+    X(1, 0) = X(1, 1) = x1;
     X(2, 0) = X(2, 1) = x2;
     double best = INFINITY;
     for (int ph : {0, 1}) {
@@ -156,8 +158,8 @@ bool LnFug(ThermoState& st, double T, double p, double x2, int phase, double mu[
         if (thermo::EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
                                        2, ph, V, ln) != 0)
             continue;
-        const double a = std::log(1 - x2) + ln[1], b = std::log(x2) + ln[2];
-        const double g = (1 - x2) * a + x2 * b;
+        const double a = std::log(x1) + ln[1], b = std::log(x2) + ln[2];
+        const double g = x1 * a + x2 * b;
         if (std::isfinite(g) && g < best) {
             best = g;
             mu[0] = a;
@@ -165,6 +167,11 @@ bool LnFug(ThermoState& st, double T, double p, double x2, int phase, double mu[
         }
     }
     return std::isfinite(best);
+}
+
+// The same of the trial liquid x2 of a grid.
+bool LnFug(ThermoState& st, double T, double p, double x2, int phase, double mu[2]) {
+    return x2 < 1 && LnFug(st, T, p, 1 - x2, x2, phase, mu);
 }
 
 // The most negative tangent-plane distance of the grid's liquids from the
@@ -185,9 +192,9 @@ void SplitTpd(ThermoState& st, double T, double p, const std::vector<double>& x,
               const std::vector<double>& y, double& liquid, double& vapour) {
     liquid = vapour = 0;
     double mx[2], my[2];
-    if (LnFug(st, T, p, x[2], 0, mx)) liquid = MinTpd(st, T, p, mx);
+    if (LnFug(st, T, p, x[1], x[2], 0, mx)) liquid = MinTpd(st, T, p, mx);
     if (st.models.PhiPhiConcept != 0) {
-        if (LnFug(st, T, p, y[2], 1, my)) vapour = MinTpd(st, T, p, my);
+        if (LnFug(st, T, p, y[1], y[2], 1, my)) vapour = MinTpd(st, T, p, my);
         return;
     }
     short status = 0, warn = 0;
@@ -212,7 +219,7 @@ bool SomeLiquidSplits(ThermoState& st, double T, double p) {
 // Sum of w_i (ln w_i + ln phi_i) of the mixture w on its liquid-like (0) or
 // vapour-like (1) root, mu its ln(w_i phi_i); false where the root has none.
 bool EosMu(ThermoState& st, double T, double p, const std::vector<double>& w, int phase,
-           std::vector<double>& mu) {
+           std::vector<double>& mu, double* volume = nullptr) {
     const int n = st.mix.NumComponents;
     thermo::Matrix<double> X(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
@@ -222,6 +229,7 @@ bool EosMu(ThermoState& st, double T, double p, const std::vector<double>& w, in
     if (thermo::EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
                                    phase, V, ln) != 0)
         return false;
+    if (volume) *volume = V;
     mu.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) {
         if (!(w[i] > 0)) continue;
@@ -232,43 +240,57 @@ bool EosMu(ThermoState& st, double T, double p, const std::vector<double>& w, in
 }
 
 // The temperature at which the split x / y (phi-phi, liquid and vapour root)
-// has sum x_i phiL_i / phiV_i = 1 at p, bracketed on a 2 K scan of 20 ...
-// 2000 K and bisected; 0 where there is none.
+// holds at p: where each component's fugacities in the two phases agree
+// best (the largest |ln f_i(x) - ln f_i(y)|, weighted by the larger fraction
+// of i, is least). Scanned on 5 ... 2000 K (0.25 K steps below 20 K, then
+// 2 K), each local minimum refined by golden sections; the least of them.
+// (sum K x = 1 alone is no test: with one root for both phases it holds
+// wherever they are ideal gases, and with the vapour fixed it may only
+// touch 1 at the split's temperature.) 0 where no root of both phases is.
 double SplitT(ThermoState& st, double p, const std::vector<double>& x,
               const std::vector<double>& y) {
     const int n = st.mix.NumComponents;
-    auto f = [&](double T, double& v) {
+    auto miss = [&](double T) {
         std::vector<double> ml, mv;
-        if (!EosMu(st, T, p, x, 0, ml) || !EosMu(st, T, p, y, 1, mv)) return false;
-        v = -1;
+        if (!EosMu(st, T, p, x, 0, ml) || !EosMu(st, T, p, y, 1, mv)) return HUGE_VAL;
+        double m = 0;
         for (int i = 1; i <= n; ++i)
-            if (x[i] > 0 && y[i] > 0) v += x[i] * std::exp(ml[i] - std::log(x[i]) - mv[i] + std::log(y[i]));
-        return std::isfinite(v);
+            if (x[i] > 0 && y[i] > 0) m = std::max(m, std::max(x[i], y[i]) * std::fabs(ml[i] - mv[i]));
+        return std::isfinite(m) ? m : HUGE_VAL;
     };
-    double a = 20, fa = 0;
-    bool ha = f(a, fa);
-    for (double b = 22; b <= 2000; b += 2) {
-        double fb = 0;
-        const bool hb = f(b, fb);
-        if (ha && hb && (fa < 0) != (fb < 0)) {
-            for (int it = 0; it < 60; ++it) {
-                const double c = 0.5 * (a + b);
-                double fc = 0;
-                if (!f(c, fc)) return 0;
-                if ((fc < 0) == (fa < 0)) {
-                    a = c;
-                    fa = fc;
-                } else {
-                    b = c;
-                }
-            }
-            return 0.5 * (a + b);
-        }
-        a = b;
-        fa = fb;
-        ha = hb;
+    std::vector<double> Ts, ms;
+    for (double T = 5; T <= 2000; T += T < 20 ? 0.25 : 2) {
+        Ts.push_back(T);
+        ms.push_back(miss(T));
     }
-    return 0;
+    double best = 0, bestMiss = HUGE_VAL;
+    for (std::size_t k = 1; k + 1 < Ts.size(); ++k) {
+        if (!(ms[k] < HUGE_VAL) || ms[k] > ms[k - 1] || ms[k] > ms[k + 1]) continue;
+        double lo = Ts[k - 1], hi = Ts[k + 1];
+        const double g = 0.5 * (std::sqrt(5.0) - 1);
+        double c = hi - g * (hi - lo), d = lo + g * (hi - lo), mc = miss(c), md = miss(d);
+        for (int it = 0; it < 80; ++it) {
+            if (mc < md) {
+                hi = d;
+                d = c;
+                md = mc;
+                c = hi - g * (hi - lo);
+                mc = miss(c);
+            } else {
+                lo = c;
+                c = d;
+                mc = md;
+                d = lo + g * (hi - lo);
+                md = miss(d);
+            }
+        }
+        const double T = 0.5 * (lo + hi), m = miss(T);
+        if (m < bestMiss) {
+            best = T;
+            bestMiss = m;
+        }
+    }
+    return best;
 }
 
 // Trial fractions of one axis of the ternary triangle: logarithmic towards
@@ -525,8 +547,8 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
             if (EosMu(st, T, p, sp.y, 1, mu)) tv = TernaryMinTpd(st, T, p, sp.y, mu, trial);
         } else if (T > 0) {
             double mx[2], my[2];
-            if (LnFug(st, T, p, sp.x[2], 0, mx)) tl = MinTpd(st, T, p, mx);
-            if (LnFug(st, T, p, sp.y[2], 1, my)) tv = MinTpd(st, T, p, my);
+            if (LnFug(st, T, p, sp.x[1], sp.x[2], 0, mx)) tl = MinTpd(st, T, p, mx);
+            if (LnFug(st, T, p, sp.y[1], sp.y[2], 1, my)) tv = MinTpd(st, T, p, my);
         }
         std::string comp;
         for (int i = 1; i <= n; ++i) {
@@ -552,7 +574,7 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     if (phiPhi && n == 2 && a.T1 == 0) {
         auto below = [&](double T) {
             double my[2];
-            return LnFug(st, T, p, z[2], 1, my) && MinTpd(st, T, p, my) < -1e-9;
+            return LnFug(st, T, p, z[1], z[2], 1, my) && MinTpd(st, T, p, my) < -1e-9;
         };
         double hi = 1000, lo = 0;
         for (double T = 999; T >= 20 && lo == 0; T -= 1) {
