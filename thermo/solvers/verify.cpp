@@ -298,6 +298,28 @@ bool PhaseUnstableTrial(ThermoState& st, double T, double P, const std::vector<d
 
 namespace {
 
+// phi-phi: below the critical temperature of every component of the feed,
+// a "vapour" as dense as a liquid (molar volume below twice its co-volume;
+// a fluid at its critical point takes about four times it) is a second
+// liquid: the split is one of two liquids, and no vapour forms.
+bool TwoLiquids(ThermoState& st, double T, double P, const std::vector<double>& x,
+                const std::vector<double>& y, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    const std::vector<double>& b = st.work.EosB0;
+    const std::vector<float>& tc = st.mix.CriticalTemperature;
+    if (static_cast<int>(b.size()) <= n || static_cast<int>(tc.size()) <= n) return false;
+    for (int i = 1; i <= n; ++i)
+        if (Z[i] > 0 && !(tc[i] > T)) return false;
+    std::vector<double> ln;
+    for (int ph : {0, 1}) {
+        const std::vector<double>& w = ph == 0 ? x : y;
+        double V = 0, bm = 0;
+        for (int i = 1; i <= n; ++i) bm += w[i] * b[i];
+        if (!EosLnPhi(st, T, P, w, ph, ln, nullptr, &V) || !(V > 0) || !(V < 2 * bm)) return false;
+    }
+    return true;
+}
+
 SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
                      const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
@@ -365,6 +387,8 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
                 ? SplitVerdict::LiquidSplits
                 : SplitVerdict::VapourUnstable;
     }
+    if (v == SplitVerdict::Stable && st.models.PhiPhiConcept != 0 && TwoLiquids(st, T, P, x, y, Z))
+        v = SplitVerdict::LiquidSplits;
     w.LiquidComposition = x;
     w.VapourComposition = y;
     return v;

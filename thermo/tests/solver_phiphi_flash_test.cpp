@@ -260,9 +260,6 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
         {{"n-decane-nitrogen PR", true, kDecane, kNitrogen}, 0.5, 298.249207, 0.5, {{50, 200}}},
         {{"toluene-oxygen PR", true, kToluene, kOxygen}, 0.5, 208.243286, 0.5, {{5, 20}}},
         {{"isobutane-nitrogen PR", true, kIsobutane, kNitrogen}, 0.5, 150.0, 0.5, {{0.5, 20}}},
-        // The searches from Wilson's K-values end on a split whose liquid
-        // splits; the stable one lies at 10 MPa.
-        {{"p-xylene-oxygen SRK", false, kPXylene, kOxygen}, 0.2, 130.941635, 0.5, {{8000, 12000}}},
         {{"water-2-propanol PR", true, kWater, kPropanol2},
          0.8,
          510.461243,
@@ -330,6 +327,9 @@ TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
         // Below the critical temperature of both, at 10 MPa: the shallow
         // gap (a tangent-plane distance of 1e-3) of two dense liquids.
         {{"n-decane-oxygen SRK", false, kDecane, kOxygen}, 0.05, 10000, 132.282227, 2},
+        // There, too, the split the pressure of eta(V) 0.5 would take is one
+        // of two dense liquids; at lower pressures the liquid splits.
+        {{"p-xylene-oxygen SRK", false, kPXylene, kOxygen}, 0.2, 10000, 130.941635, 2},
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
@@ -339,6 +339,9 @@ TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
                          std::to_string(c.T) + " z1 " + std::to_string(z[1]));
             ASSERT_EQ(HullVerdict(ref, c.T, c.p, z[2] / (z[1] + z[2])), c.verdict);
             EXPECT_EQ(CalcEtaFromTP(st, c.T, c.p, z), c.verdict == 2 ? kFeedInMiscibilityGap : -1);
+            if (c.verdict == 2) {
+                EXPECT_EQ(CalcPFromTEta(st, c.T, 0.5, z), kFeedInMiscibilityGap);
+            }
         }
     }
 }
