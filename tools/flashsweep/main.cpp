@@ -239,6 +239,29 @@ bool EosMu(ThermoState& st, double T, double p, const std::vector<double>& w, in
     return true;
 }
 
+// Whether the split x / y at T and p is one of two liquids: T below the
+// critical temperature of every component present and both phases (the
+// liquid on its liquid root, the other on its vapour root) denser than twice
+// their co-volume b = Omega_b R Tc / pc (PR 0.07780, SRK 0.08664).
+bool TwoDenseLiquids(ThermoState& st, double T, double p, const std::vector<double>& x,
+                     const std::vector<double>& y) {
+    const int n = st.mix.NumComponents;
+    const int eos = st.models.EosCode;
+    if (eos != thermo::kEosPR && eos != thermo::kEosSRK) return false;
+    const double omegaB = eos == thermo::kEosPR ? 0.07780 : 0.08664, R = 8.31451;
+    for (int i = 1; i <= n; ++i)
+        if ((x[i] > 0 || y[i] > 0) && !(T < st.mix.CriticalTemperature[i])) return false;
+    for (int ph : {0, 1}) {
+        const std::vector<double>& w = ph == 0 ? x : y;
+        std::vector<double> mu;
+        double V = 0, b = 0;
+        for (int i = 1; i <= n; ++i)
+            b += w[i] * omegaB * R * st.mix.CriticalTemperature[i] / st.mix.CriticalPressure[i];
+        if (!EosMu(st, T, p, w, ph, mu, &V) || !(V > 0) || !(V < 2 * b)) return false;
+    }
+    return true;
+}
+
 // The temperature at which the split x / y (phi-phi, liquid and vapour root)
 // holds at p: where each component's fugacities in the two phases agree
 // best (the largest |ln f_i(x) - ln f_i(y)|, weighted by the larger fraction
@@ -560,7 +583,7 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         std::snprintf(line, sizeof line, "%s p %.6g T(eta %.3g): split at T %.6f, x/y %s: tpd liquid %.3g vapour %.3g (trial %.4g %.4g)",
                       tag.c_str(), p, gap ? sp.eta : sp.eta + 2, T, comp.c_str(), tl, tv,
                       trial[0], trial[1]);
-        if (tl < -kGapProof || tv < -kGapProof) {
+        if (tl < -kGapProof || tv < -kGapProof || (gap && TwoDenseLiquids(st, T, p, sp.x, sp.y))) {
             ++(gap ? rep.gapConfirmed : rep.noneConfirmed);
             if (static_cast<int>(rep.confirmedExamples.size()) < rep.list)
                 rep.confirmedExamples.push_back(line);
