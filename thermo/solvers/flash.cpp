@@ -1239,10 +1239,10 @@ bool PolishSplit(ThermoState& st, SplitSought what, const std::vector<double>& Z
             }
             if (!done) return giveUp();
         }
-        if (what == SplitSought::T ? !(std::fabs(u) <= kMaxShiftT)
-            : what == SplitSought::P ? !(std::fabs(u) <= kMaxShiftLnP)
-                                     : !(std::fabs(u - eta) <= kMaxShiftEta && u > 0 && u < 1))
-            return giveUp();
+        const bool nearStart = what == SplitSought::T   ? std::fabs(u) <= kMaxShiftT
+                               : what == SplitSought::P ? std::fabs(u) <= kMaxShiftLnP
+                                                        : std::fabs(u - eta) <= kMaxShiftEta;
+        if (!nearStart || (what == SplitSought::Eta && !(u > 0 && u < 1))) return giveUp();
         const double e = what == SplitSought::Eta ? u : eta;
         double sx = 0, sy = 0;
         for (int i = 1; i <= n; ++i) {
@@ -1257,8 +1257,10 @@ bool PolishSplit(ThermoState& st, SplitSought what, const std::vector<double>& Z
         for (int i = 1; i <= n; ++i) {
             const double xi = Z[i] / (1 + e * (K[i] - 1)) / sx;
             y[i] /= sy;
-            if (x[i] > 0) change = std::max(change, std::fabs(xi / x[i] - 1));
-            else if (xi > 0) change = INFINITY;
+            if (x[i] > 0)
+                change = std::max(change, std::fabs(xi / x[i] - 1));
+            else if (xi > 0)
+                change = INFINITY;
             x[i] = xi;
         }
         // Near a liquid's own split the passes contract slowly (by lambda):
@@ -1269,9 +1271,15 @@ bool PolishSplit(ThermoState& st, SplitSought what, const std::vector<double>& Z
             w.LiquidComposition = x;
             w.VapourComposition = y;
             for (int i = 1; i <= n; ++i) w.KValues[i] = K[i];
-            if (what == SplitSought::T) T += u;
-            else if (what == SplitSought::P) p = pNow * std::exp(u - uK);
-            else eta = u;
+            if (what == SplitSought::T) {
+                // The pure-component arrays of the 32-bit T returned.
+                T += u;
+                SetPurePropsAtT(st, static_cast<float>(T), status, warn);
+            } else if (what == SplitSought::P) {
+                p = pNow * std::exp(u - uK);
+            } else {
+                eta = u;
+            }
             return true;
         }
     }
@@ -1298,9 +1306,7 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
     const int n = st.mix.NumComponents;
     const std::vector<double> Z = solverdetail::Normalised(Feed, n);
     result = Polished(st, what, result, T, P, EtaV, Z);
-    if (what == SplitSought::T) T = result;
-    else if (what == SplitSought::P) P = result;
-    else EtaV = result;
+    (what == SplitSought::T ? T : what == SplitSought::P ? P : EtaV) = result;
     SplitVerdict v = VerifySplit(st, T, P, EtaV, Z);
     if (v == SplitVerdict::Stable) return result;
     if (v != SplitVerdict::LiquidSplits) {

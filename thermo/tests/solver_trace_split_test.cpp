@@ -73,8 +73,8 @@ double Bisect(const std::function<double(double)>& f, double lo, double hi) {
     return 0.5 * (lo + hi);
 }
 
-void ExpectSamePhases(const std::vector<double>& x, const std::vector<double>& y,
-                      const RefSplit& r, double rel) {
+void ExpectSamePhases(const std::vector<double>& x, const std::vector<double>& y, const RefSplit& r,
+                      double rel) {
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(testing::Message() << "component " << i);
         EXPECT_NEAR(x[i] / r.x[i], 1.0, rel) << x[i] << " / " << r.x[i];
