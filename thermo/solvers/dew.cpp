@@ -226,12 +226,9 @@ float SettledDew(ThermoState& st, double P, const std::vector<double>& Y, double
     return ToResult(T);
 }
 
-// A dew point whose liquid splits into two liquids is none: the vapour
-// condenses first to the liquid on the other side of the gap. Tries the
-// liquids that bound the gap at TNear (GapStartLiquids), each by the dew
-// iteration and, where that finds no stable liquid, by Newton steps, and
-// keeps the stable dew point of the highest temperature. 0 when there is
-// none.
+// The dew point from each start liquid at TNear by the dew iteration and,
+// where that finds no stable liquid, by Newton steps; the stable dew point
+// of the highest temperature. 0 when there is none.
 float HighestStableDew(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
                        const std::vector<std::vector<double>>& starts) {
     float best = 0;
@@ -255,6 +252,9 @@ float HighestStableDew(ThermoState& st, double P, const std::vector<double>& Y, 
     return settled > 0 ? settled : DewFromLiquid(st, P, Y, best, bestX);
 }
 
+// A dew point whose liquid splits into two liquids is none: the vapour
+// condenses first to the liquid on the other side of the gap. The starts
+// are the liquids that bound the gap at TNear (GapStartLiquids).
 float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
                  const std::vector<double>& unstable) {
     return HighestStableDew(st, P, Y, TNear, GapStartLiquids(st, TNear, unstable, Y));
