@@ -404,8 +404,13 @@ bool FeedRootsK(ThermoState& st, double T, double P, const std::vector<double>& 
     return spread > 1e-6;
 }
 
+bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                     std::vector<double>* liquid = nullptr);
+
 // Second try of the isothermal flash. gamma-phi: only for a feed between
-// its dew and bubble pressure at T, from the nearer of the two; phi-phi
+// its dew and bubble pressure at T, from the nearer of the two, or for a
+// vapour that condenses below the dew pressure of the iteration (a liquid
+// on the other side of a gap forms first), from that liquid; phi-phi
 // from Wilson's K-values (where the phases are, only the solution can tell).
 float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z, double pb) {
     SplitPoint s;
@@ -419,8 +424,19 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
         double pd = 0;
         SplitPoint dew = s;
         const bool dewOk = DewStartP(st, T, Z, pd, dew);
-        if (dewOk && !(P > pd)) return -1;  // a vapour below its dew pressure
-        if (dewOk && std::log(P / pd) < std::log(pb / P)) {
+        std::vector<double> liquid;
+        if (dewOk && !(P > pd)) {
+            // A vapour below that dew pressure, unless it condenses all the
+            // same: K_i = z_i / w_i of the liquid that forms.
+            if (!VapourCondenses(st, T, P, Z, &liquid)) return -1;
+            const int n = st.mix.NumComponents;
+            s.K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int i = 1; i <= n; ++i) {
+                if (!(liquid[i] > 0)) return -1;
+                s.K[i] = Z[i] / liquid[i];
+            }
+            s.eta = 0.9;
+        } else if (dewOk && std::log(P / pd) < std::log(pb / P)) {
             s = dew;
             s.eta = 0.9;
         } else {
@@ -980,16 +996,20 @@ float StableSplitEta(ThermoState& st, double T, double P, const std::vector<doub
 // (Michelsen's test: substitution of trial liquids W_i = z_i / K_i(W), K_i =
 // p0_i gamma_i(W) / (P Phi_i(z)), from Raoult's liquid and from liquids rich
 // in each component; a trial below the tangent plane condenses).
-bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z) {
+bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                     std::vector<double>* liquid) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     short status = 0, warn = 0;
     SetPurePropsAtT(st, T, status, warn);
     if (status != 0) return true;
     std::vector<double> phi, corr(static_cast<std::size_t>(n) + 1, 1.0), g;
-    double vv = 0;
-    CalcVapourPhi(st, T, P, w.VirialB, Z, phi, vv, status);
-    if (status == 0 && CalcVapourCorrection(st, phi, T, P, corr) != 0) return true;
+    // The vapour correction as CalcKValues takes it: none for the ideal gas.
+    if (st.models.VapourModel > 0) {
+        double vv = 0;
+        CalcVapourPhi(st, T, P, w.VirialB, Z, phi, vv, status);
+        if (status == 0 && CalcVapourCorrection(st, phi, T, P, corr) != 0) return true;
+    }
     std::vector<std::vector<double>> trials;
     std::vector<double> W(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) W[i] = w.P0[i] > 0 ? Z[i] * P / w.P0[i] : 0;
@@ -1018,7 +1038,10 @@ bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<doub
                 t[i] = v;
             }
             if (!std::isfinite(tm)) break;
-            if (tm < -1e-10) return true;
+            if (tm < -1e-10) {
+                if (liquid) *liquid = xs;
+                return true;
+            }
             if (change < 1e-12) break;
         }
     }
