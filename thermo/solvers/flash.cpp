@@ -1132,6 +1132,22 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
             return static_cast<float>(eta);
         }
     }
+    // gamma-phi: a secant that has not settled in its steps (K-values near
+    // 1 beside an azeotrope) may have come close: Newton steps from there.
+    if (!f.phiPhi && first && iter > 100 && eta > 0 && eta < 1) {
+        WorkArrays& w = st.work;
+        std::vector<double> K(static_cast<std::size_t>(f.n) + 1, 0.0);
+        bool ok = true;
+        for (int i = 1; i <= f.n && ok; ++i) {
+            ok = w.LiquidComposition[i] > 0 && w.VapourComposition[i] > 0;
+            if (ok) K[i] = w.VapourComposition[i] / w.LiquidComposition[i];
+        }
+        double e = eta;
+        if (ok && solverdetail::SettleEta(st, Z, T, P, e, K)) {
+            f.CloseBalance(Z, e);
+            return InsideZeroOne(e);
+        }
+    }
     const float e = RetryEta(st, T, P, Z, pb);
     if (e < 0) return -1;
     return InsideZeroOne(e);

@@ -1,8 +1,11 @@
-// Isothermal flashes of a vapour next to its dew point whose liquid lies on
-// the other side of a gap from the feed: UNIFAC of the sample data, Wagner
-// vapour pressures, ideal gas (no Poynting factor, as the K-values take
-// it). The dew pressure of the iteration belongs to the other side; the
-// vapour condenses all the same.
+// Isothermal flashes that the iterations from the feed's bubble or dew
+// point miss: UNIFAC of the sample data, Wagner vapour pressures, ideal gas
+// (no Poynting factor, as the K-values take it). A vapour next to its dew
+// point whose liquid lies on the other side of a gap from the feed (the
+// dew pressure of the iteration belongs to the other side; the vapour
+// condenses all the same), and a feed beside an azeotrope whose bubble
+// pressure runs through a maximum (K-values near 1, where the secant does
+// not settle in its steps).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,16 +55,22 @@ bool ReferenceFlash(ThermoState& st, double T, double p, const std::vector<doubl
     return false;
 }
 
-TEST(FlashBesideGap, AVapourThatCondensesBelowTheIterationsDewPressure) {
+TEST(FlashBesideGap, SplitsTheFirstIterationsMiss) {
     struct Case {
         const char* name;
         const char* cas1;
         const char* cas2;
-        double z1, T, p;
+        double z1, T, p, etaAbove;
+        // The 32-bit vapour pressures move eta by 1e-6 next to the dew
+        // point, by 2e-4 beside the azeotrope (where one step of the 32-bit
+        // T moves it by 2e-3).
+        double etaTol, xTol;
     };
     const Case cases[] = {
-        {"water-diethyl ether", "7732-18-5", "60-29-7", 0.2, 393.511511, 1000.0},
-        {"1-propanol-cyclohexane", "71-23-8", "110-82-7", 0.05, 251.294774, 1.0},
+        {"water-diethyl ether", "7732-18-5", "60-29-7", 0.2, 393.511511, 1000.0, 0.99, 1e-5, 1e-4},
+        {"1-propanol-cyclohexane", "71-23-8", "110-82-7", 0.05, 251.294774, 1.0, 0.99, 1e-5, 1e-4},
+        {"acetone-n-hexane", "67-64-1", "110-54-3", 0.5, 233.289764, 1.0, 0.4, 2e-4, 2e-4},
+        {"acetone-n-hexane", "67-64-1", "110-54-3", 0.5, 233.289795, 1.0, 0.4, 2e-4, 2e-4},
     };
     for (const Case& c : cases) {
         ThermoState base;
@@ -74,12 +83,11 @@ TEST(FlashBesideGap, AVapourThatCondensesBelowTheIterationsDewPressure) {
             ThermoState ref = base;
             double etaRef = 0, x2 = 0, y2 = 0;
             ASSERT_TRUE(ReferenceFlash(ref, c.T, c.p, z, etaRef, x2, y2));
-            ASSERT_GT(etaRef, 0.99);
+            ASSERT_GT(etaRef, c.etaAbove);
             ThermoState st = base;
             const double eta = CalcEtaFromTP(st, c.T, c.p, z);
-            // The 32-bit vapour pressures move eta by 1e-6 here.
-            EXPECT_NEAR(eta, etaRef, 1e-5);
-            EXPECT_NEAR(st.work.LiquidComposition[2] / x2, 1.0, 1e-4);
+            EXPECT_NEAR(eta, etaRef, c.etaTol);
+            EXPECT_NEAR(st.work.LiquidComposition[2] / x2, 1.0, c.xTol);
             EXPECT_NEAR(st.work.VapourComposition[2] / y2, 1.0, 1e-5);
         }
     }
