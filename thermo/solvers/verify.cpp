@@ -24,6 +24,7 @@ constexpr double kDeepTol = 1e-3;
 // ln K moves by up to 1 per kelvin in a cold mixture.
 constexpr double kFugacityTol = 1e-3;
 constexpr double kBalanceTol = 1e-6;
+constexpr double kUnderflow = 1e-290;  // fractions below this compare absolutely
 constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
 constexpr double kPartner = 1e-3;   // a trial this close to the other phase is that phase
 
@@ -263,10 +264,17 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
             return SplitVerdict::NoEquilibrium;
         for (int i = 1; i <= n; ++i) K[i] = w.P0[i] * g[i] / (P * corr[i]);
     }
+    // gamma-phi: each fraction to that precision relative to itself (a
+    // trace of 1e-20 in the vapour decides the vapour's tangent plane as
+    // much as the abundant fractions do).
+    const bool relative = st.models.PhiPhiConcept == 0;
     double sum = 0, dev = 0;
     for (int i = 1; i <= n; ++i) {
         sum += K[i] * x[i];
-        dev = std::max(dev, std::fabs(K[i] * x[i] - y[i]));
+        double d = std::fabs(K[i] * x[i] - y[i]);
+        const double scale = std::max(K[i] * x[i], y[i]);
+        if (relative && scale > kUnderflow) d /= scale;
+        dev = std::max(dev, d);
     }
     if (!(std::fabs(sum - 1) < kFugacityTol) || !(dev < kFugacityTol))
         return SplitVerdict::NoEquilibrium;

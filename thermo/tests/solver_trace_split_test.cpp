@@ -141,3 +141,32 @@ TEST(TraceSplit, EveryPathGivesTheTraceRelativeToItself) {
 }
 
 }  // namespace tracesplit
+
+namespace tracesplit {
+
+// The check of a split asks K x = y of each fraction relative to itself: a
+// vapour trace taken from the material balance (methanol in methane at 1
+// kPa, 3.6e-9 where the equilibrium has 1.7e-21) is no equilibrium.
+TEST(TraceSplit, TheCheckAsksEachFractionRelativeToItself) {
+    const std::vector<double> z = Vec({0.2, 0.8});
+    const Binary bin{kBankMethanol, kBankMethane};
+    RefSplit ref;
+    ref.p = 1.0;
+    ref.eta = 0.5;
+    ref.T = Bisect([&](double T) { return bin.Rr(z, T, 1.0, 0.5); }, 40, 185);
+    bin.Phases(z, ref);
+    ThermoState st = solvertest::MakeGammaPhi({kBankMethanol, kBankMethane}, common::kIdealLiquid);
+    st.work.LiquidComposition = ref.x;
+    st.work.VapourComposition = ref.y;
+    EXPECT_EQ(VerifySplit(st, ref.T, 1.0, 0.5, z), SplitVerdict::Stable);
+    // The balance's vapour of a liquid off by 3.6e-9.
+    std::vector<double> x = ref.x, y = ref.y;
+    x[1] -= 3.6e-9;
+    x[2] += 3.6e-9;
+    for (int i = 1; i <= 2; ++i) y[i] = (z[i] - 0.5 * x[i]) / 0.5;
+    st.work.LiquidComposition = x;
+    st.work.VapourComposition = y;
+    EXPECT_EQ(VerifySplit(st, ref.T, 1.0, 0.5, z), SplitVerdict::NoEquilibrium);
+}
+
+}  // namespace tracesplit
