@@ -24,9 +24,10 @@ constexpr double kDeepTol = 1e-3;
 // ln K moves by up to 1 per kelvin in a cold mixture.
 constexpr double kFugacityTol = 1e-3;
 constexpr double kBalanceTol = 1e-6;
-constexpr double kUnderflow = 1e-290;  // fractions below this compare absolutely
 constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
 constexpr double kPartner = 1e-3;   // a trial this close to the other phase is that phase
+// gamma-phi compares fractions below this absolutely (underflow).
+constexpr double kUnderflow = 1e-290;
 
 // ln phi of the mixture w at T and P by the equation of state, from the root
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
