@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "thermo/properties/excess.h"
@@ -188,16 +189,35 @@ struct Mu {
     double m1 = 0, m2 = 0;  // ln(x1 gamma1), ln(x2 gamma2)
 };
 
-// ln(x_i gamma_i) of the binary liquid x2 at T; false where the model fails.
-bool BinaryMu(ThermoState& st, double T, double x2, Mu& mu) {
-    if (!(x2 > 0) || !(x2 < 1)) return false;
-    std::vector<double> x{0.0, 1.0 - x2, x2}, g;
+// How far ln(x_i gamma_i) of a liquid given by x2 may be off by the rounding
+// of 1 - x2 alone: eps / x1 next to x2 = 1 (the water in liquid ethane at
+// 127 K, x1 2e-9, has 1e-7).
+double MuResolution(double x2) {
+    return 4 * std::numeric_limits<double>::epsilon() / std::min(x2, 1.0 - x2);
+}
+
+// Whether the liquids XA and XB have equal chemical potentials to tol and to
+// what their fractions resolve.
+bool SameMu(const Mu& a, const Mu& b, double XA, double XB, double tol) {
+    const double t = tol + MuResolution(XA) + MuResolution(XB);
+    return std::fabs(a.m1 - b.m1) < t && std::fabs(a.m2 - b.m2) < t;
+}
+
+// ln(x_i gamma_i) of the binary liquid x1, x2 at T; false where the model
+// fails.
+bool BinaryMu(ThermoState& st, double T, double x1, double x2, Mu& mu) {
+    if (!(x2 > 0) || !(x1 > 0)) return false;
+    std::vector<double> x{0.0, x1, x2}, g;
     short status = 0;
     CalcGamma(st, T, x, g, status);
     if (status != 0 || g.size() < 3 || !(g[1] > 0) || !(g[2] > 0)) return false;
-    mu.m1 = std::log((1.0 - x2) * g[1]);
+    mu.m1 = std::log(x1 * g[1]);
     mu.m2 = std::log(x2 * g[2]);
     return std::isfinite(mu.m1) && std::isfinite(mu.m2);
+}
+
+bool BinaryMu(ThermoState& st, double T, double x2, Mu& mu) {
+    return x2 < 1 && BinaryMu(st, T, 1.0 - x2, x2, mu);
 }
 
 // The grid of the tangent-plane test: logarithmic towards both pure
@@ -214,20 +234,20 @@ const std::vector<double>& StabilityGrid() {
     return grid;
 }
 
-// Newton on mu_i(XA) = mu_i(XB) in the variables ln(x2/x1) of each liquid.
+// Newton on mu_i(XA) = mu_i(XB) in the variables ln(x2/x1) of each liquid
+// (both fractions from them, so that a liquid of x1 1e-9 keeps its digits).
 bool PolishPair(ThermoState& st, double T, double& XA, double& XB) {
     auto logit = [](double x) { return std::log(x / (1.0 - x)); };
     auto expit = [](double s) {
         return s > 0 ? 1.0 / (1.0 + std::exp(-s)) : std::exp(s) / (1.0 + std::exp(s));
     };
+    auto mu = [&](double v, Mu& m) { return BinaryMu(st, T, expit(-v), expit(v), m); };
     double s = logit(XA), t = logit(XB);
     for (int it = 0; it < kPolishCap; ++it) {
         const double xa = expit(s), xb = expit(t);
         Mu a, b, ah, bh;
         constexpr double h = 1e-7;
-        if (!BinaryMu(st, T, xa, a) || !BinaryMu(st, T, xb, b) ||
-            !BinaryMu(st, T, expit(s + h), ah) || !BinaryMu(st, T, expit(t + h), bh))
-            return false;
+        if (!mu(s, a) || !mu(t, b) || !mu(s + h, ah) || !mu(t + h, bh)) return false;
         const double f1 = a.m1 - b.m1, f2 = a.m2 - b.m2;
         XA = xa;
         XB = xb;
@@ -252,8 +272,7 @@ bool PolishPair(ThermoState& st, double T, double& XA, double& XB) {
         }
     }
     Mu a, b;
-    return BinaryMu(st, T, XA, a) && BinaryMu(st, T, XB, b) && std::fabs(a.m1 - b.m1) < kMuTol &&
-           std::fabs(a.m2 - b.m2) < kMuTol;
+    return BinaryMu(st, T, XA, a) && BinaryMu(st, T, XB, b) && SameMu(a, b, XA, XB, kMuTol);
 }
 
 // GM/RT of the grid liquids; false where the model fails on one of them.
@@ -274,7 +293,7 @@ bool StablePair(ThermoState& st, double T, double XA, double XB, const std::vect
     if (!(XA > 0) || !(XB < 1) || !(XB - XA > kDistinct)) return false;
     Mu a, b;
     if (!BinaryMu(st, T, XA, a) || !BinaryMu(st, T, XB, b)) return false;
-    if (!(std::fabs(a.m1 - b.m1) < kMuTol && std::fabs(a.m2 - b.m2) < kMuTol)) return false;
+    if (!SameMu(a, b, XA, XB, kMuTol)) return false;
     const std::vector<double>& grid = StabilityGrid();
     for (std::size_t k = 0; k < grid.size(); ++k) {
         const double w = grid[k];

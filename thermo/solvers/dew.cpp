@@ -226,17 +226,14 @@ float SettledDew(ThermoState& st, double P, const std::vector<double>& Y, double
     return ToResult(T);
 }
 
-// A dew point whose liquid splits into two liquids is none: the vapour
-// condenses first to the liquid on the other side of the gap. Tries the
-// liquids that bound the gap at TNear (GapStartLiquids), each by the dew
-// iteration and, where that finds no stable liquid, by Newton steps, and
-// keeps the stable dew point of the highest temperature. 0 when there is
-// none.
-float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
-                 const std::vector<double>& unstable) {
+// The dew point from each start liquid at TNear by the dew iteration and,
+// where that finds no stable liquid, by Newton steps; the stable dew point
+// of the highest temperature. 0 when there is none.
+float HighestStableDew(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
+                       const std::vector<std::vector<double>>& starts) {
     float best = 0;
     std::vector<double> bestX;
-    for (const std::vector<double>& x0 : GapStartLiquids(st, TNear, unstable, Y)) {
+    for (const std::vector<double>& x0 : starts) {
         for (auto dew : {DewFromLiquid, SettledDew}) {
             const float T = dew(st, P, Y, TNear, x0);
             if (!(T > 0)) continue;
@@ -253,6 +250,26 @@ float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double
     // Leave the shared arrays of that dew point, settled.
     const float settled = SettledDew(st, P, Y, best, bestX);
     return settled > 0 ? settled : DewFromLiquid(st, P, Y, best, bestX);
+}
+
+// A dew point whose liquid splits into two liquids is none: the vapour
+// condenses first to the liquid on the other side of the gap. The starts
+// are the liquids that bound the gap at TNear (GapStartLiquids).
+float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
+                 const std::vector<double>& unstable) {
+    return HighestStableDew(st, P, Y, TNear, GapStartLiquids(st, TNear, unstable, Y));
+}
+
+// Liquids rich in each component of the vapour Y (0.98, the rest as in Y).
+std::vector<std::vector<double>> RichLiquids(const std::vector<double>& Y, int n) {
+    std::vector<std::vector<double>> starts;
+    for (int k = 1; k <= n; ++k) {
+        if (!(Y[k] > 0) || !(Y[k] < 1)) continue;
+        std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) x[i] = i == k ? 0.98 : 0.02 * Y[i] / (1 - Y[k]);
+        starts.push_back(x);
+    }
+    return starts;
 }
 
 }  // namespace
@@ -319,7 +336,12 @@ float DewPointTFound(ThermoState& st, double P, const std::vector<double>& YGive
         // point of mixing. Newton steps from where it went.
         if (!(T > 0) || !std::isfinite(T)) return 0;
         const float Ts = SettledDew(st, P, Y, T, last);
-        return Ts > 0 && !LiquidUnstable(st, Ts, st.work.LiquidComposition) ? Ts : 0;
+        if (Ts > 0 && !LiquidUnstable(st, Ts, st.work.LiquidComposition)) return Ts;
+        // Above a gap that opens below the start, the substitution from
+        // the ideal liquid swings between its two sides: the dew liquids
+        // of each side, from liquids rich in each component; the first to
+        // form on cooling is the dew point.
+        return HighestStableDew(st, P, Y, TFirst, RichLiquids(Y, n));
     }
     const std::vector<double> unstable = x;
     return StableDewT(st, P, Y, Td, unstable);

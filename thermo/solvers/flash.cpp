@@ -473,8 +473,13 @@ bool FeedSplitsIntoLiquids(ThermoState& st, double T, double P, const std::vecto
     return PhaseUnstableTrial(st, T, P, Z, false, w) && DenseLiquid(st, T, P, w);
 }
 
+bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                     std::vector<double>* liquid = nullptr);
+
 // Second try of the isothermal flash. gamma-phi: only for a feed between
-// its dew and bubble pressure at T, from the nearer of the two; phi-phi
+// its dew and bubble pressure at T, from the nearer of the two, or for a
+// vapour that condenses below the dew pressure of the iteration (a liquid
+// on the other side of a gap forms first), from that liquid; phi-phi
 // from Wilson's K-values (where the phases are, only the solution can tell).
 float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z, double pb) {
     SplitPoint s;
@@ -488,8 +493,19 @@ float RetryEta(ThermoState& st, double T, double P, const std::vector<double>& Z
         double pd = 0;
         SplitPoint dew = s;
         const bool dewOk = DewStartP(st, T, Z, pd, dew);
-        if (dewOk && !(P > pd)) return -1;  // a vapour below its dew pressure
-        if (dewOk && std::log(P / pd) < std::log(pb / P)) {
+        std::vector<double> liquid;
+        if (dewOk && !(P > pd)) {
+            // A vapour below that dew pressure, unless it condenses all the
+            // same: K_i = z_i / w_i of the liquid that forms.
+            if (!VapourCondenses(st, T, P, Z, &liquid)) return -1;
+            const int n = st.mix.NumComponents;
+            s.K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int i = 1; i <= n; ++i) {
+                if (!(liquid[i] > 0)) return -1;
+                s.K[i] = Z[i] / liquid[i];
+            }
+            s.eta = 0.9;
+        } else if (dewOk && std::log(P / pd) < std::log(pb / P)) {
             s = dew;
             s.eta = 0.9;
         } else {
@@ -1076,16 +1092,20 @@ float StableSplitEta(ThermoState& st, double T, double P, const std::vector<doub
 // (Michelsen's test: substitution of trial liquids W_i = z_i / K_i(W), K_i =
 // p0_i gamma_i(W) / (P Phi_i(z)), from Raoult's liquid and from liquids rich
 // in each component; a trial below the tangent plane condenses).
-bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z) {
+bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                     std::vector<double>* liquid) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     short status = 0, warn = 0;
     SetPurePropsAtT(st, T, status, warn);
     if (status != 0) return true;
     std::vector<double> phi, corr(static_cast<std::size_t>(n) + 1, 1.0), g;
-    double vv = 0;
-    CalcVapourPhi(st, T, P, w.VirialB, Z, phi, vv, status);
-    if (status == 0 && CalcVapourCorrection(st, phi, T, P, corr) != 0) return true;
+    // The vapour correction as CalcKValues takes it: none for the ideal gas.
+    if (st.models.VapourModel > 0) {
+        double vv = 0;
+        CalcVapourPhi(st, T, P, w.VirialB, Z, phi, vv, status);
+        if (status == 0 && CalcVapourCorrection(st, phi, T, P, corr) != 0) return true;
+    }
     std::vector<std::vector<double>> trials;
     std::vector<double> W(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) W[i] = w.P0[i] > 0 ? Z[i] * P / w.P0[i] : 0;
@@ -1114,7 +1134,10 @@ bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<doub
                 t[i] = v;
             }
             if (!std::isfinite(tm)) break;
-            if (tm < -1e-10) return true;
+            if (tm < -1e-10) {
+                if (liquid) *liquid = xs;
+                return true;
+            }
             if (change < 1e-12) break;
         }
     }
@@ -1203,6 +1226,22 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
             w.LiquidComposition = x;
             w.VapourComposition = y;
             return static_cast<float>(eta);
+        }
+    }
+    // gamma-phi: a secant that has not settled in its steps (K-values near
+    // 1 beside an azeotrope) may have come close: Newton steps from there.
+    if (!f.phiPhi && first && iter > 100 && eta > 0 && eta < 1) {
+        WorkArrays& w = st.work;
+        std::vector<double> K(static_cast<std::size_t>(f.n) + 1, 0.0);
+        bool ok = true;
+        for (int i = 1; i <= f.n && ok; ++i) {
+            ok = w.LiquidComposition[i] > 0 && w.VapourComposition[i] > 0;
+            if (ok) K[i] = w.VapourComposition[i] / w.LiquidComposition[i];
+        }
+        double e = eta;
+        if (ok && solverdetail::SettleEta(st, Z, T, P, e, K)) {
+            f.CloseBalance(Z, e);
+            return InsideZeroOne(e);
         }
     }
     const float e = RetryEta(st, T, P, Z, pb);
@@ -1366,6 +1405,160 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
     return -1;
 }
 
+// gamma-phi: the split of the sought T, p or eta settled to the precision
+// of its numbers, every fraction relative to itself (a trace of 1e-30 in
+// the vapour included; taken from the material balance it would carry the
+// absolute error of the abundant fractions). Passes: the model's K-values
+// of the liquid, the Rachford-Rice equation solved with them in the sought
+// quantity, the phases x_i = z_i / (1 + eta (K_i - 1)), y_i = K_i x_i;
+// until the liquid no longer moves its K-values. T enters through the
+// 32-bit vapour pressures (steps of about 6e-8): about the start T0 the
+// K-values are continued as K_i(T0) exp(s_i (T - T0)), s_i their slope
+// over kSlopeStep. False, with the work arrays and the start as they were,
+// where that does not settle next to the start.
+bool PolishSplit(ThermoState& st, SplitSought what, const std::vector<double>& Z, double& T,
+                 double& p, double& eta) {
+    constexpr double kSlopeStep = 0.01;  // K
+    constexpr double kMaxShiftT = 0.01;  // K
+    constexpr double kMaxShiftLnP = 1e-4;
+    constexpr double kMaxShiftEta = 1e-3;
+    constexpr int kMaxPass = 30;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    if (st.models.PhiPhiConcept != 0 || n < 2 || static_cast<int>(Z.size()) <= n ||
+        static_cast<int>(w.LiquidComposition.size()) <= n ||
+        static_cast<int>(w.VapourComposition.size()) <= n || !(T > 0) || !(p > 0) ||
+        !(eta >= 0 && eta <= 1))
+        return false;
+    const std::vector<double> xStart = w.LiquidComposition, yStart = w.VapourComposition;
+    auto giveUp = [&] {
+        w.LiquidComposition = xStart;
+        w.VapourComposition = yStart;
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        return false;
+    };
+    std::vector<double> x = xStart, y(static_cast<std::size_t>(n) + 1, 0.0), K = y, s = y, yModel;
+    short status = 0, warn = 0;
+    if (what == SplitSought::T) {
+        SetPurePropsAtT(st, T + kSlopeStep, status, warn);
+        if (status != 0) return giveUp();
+        CalcKValues(st, T + kSlopeStep, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues,
+                    yModel, status);
+        if (status != 0) return giveUp();
+        K = w.KValues;
+    }
+    SetPurePropsAtT(st, T, status, warn);
+    if (status != 0) return giveUp();
+    if (what == SplitSought::T) {
+        CalcKValues(st, T, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yModel,
+                    status);
+        if (status != 0) return giveUp();
+        for (int i = 1; i <= n; ++i) {
+            s[i] = std::log(K[i] / w.KValues[i]) / kSlopeStep;
+            if (!std::isfinite(s[i])) return giveUp();
+        }
+    }
+    // u: T - T0, ln(p / p0) or eta; K_i(u) = Km_i exp(c_i u), c_i = s_i, -1 or 0.
+    double u = what == SplitSought::T ? 0.0 : what == SplitSought::P ? 0.0 : eta;
+    const double pStart = p;
+    double changeBefore = INFINITY;
+    for (int pass = 0; pass < kMaxPass; ++pass) {
+        const double pNow = what == SplitSought::P ? pStart * std::exp(u) : p;
+        CalcKValues(st, T, pNow, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yModel,
+                    status);
+        if (status != 0) return giveUp();
+        // The model's K-values at p are those at pNow times pNow / p.
+        const double uK = what == SplitSought::P ? u : 0.0;
+        auto kOf = [&](int i, double v) {
+            const double c = what == SplitSought::T ? s[i] : what == SplitSought::P ? -1.0 : 0.0;
+            return w.KValues[i] * std::exp(c * (v - uK));
+        };
+        if (what == SplitSought::Eta) {
+            for (int i = 1; i <= n; ++i) K[i] = w.KValues[i];
+            if (!solverdetail::RachfordRiceEta(Z, K, n, u)) return giveUp();
+        } else {
+            // Newton on the Rachford-Rice equation in u (monotonic where
+            // every slope has one sign).
+            bool done = false;
+            for (int it = 0; it < 50 && !done; ++it) {
+                double g = 0, dg = 0, scale = 0;
+                for (int i = 1; i <= n; ++i) {
+                    if (!(Z[i] > 0)) continue;
+                    const double Ki = kOf(i, u), d = 1 + eta * (Ki - 1);
+                    const double c = what == SplitSought::T ? s[i] : -1.0;
+                    g += Z[i] * (Ki - 1) / d;
+                    scale += Z[i] * (Ki + 1) / d;
+                    dg += Z[i] * c * Ki / (d * d);
+                }
+                // At the rounding of its terms the equation is solved.
+                done = std::fabs(g) <= 1e-15 * scale;
+                if (done) break;
+                const double step = -g / dg;
+                if (!std::isfinite(step)) return giveUp();
+                u += step;
+                done = std::fabs(step) <= 1e-14 * std::max(1.0, std::fabs(u));
+            }
+            if (!done) return giveUp();
+        }
+        const bool nearStart = what == SplitSought::T   ? std::fabs(u) <= kMaxShiftT
+                               : what == SplitSought::P ? std::fabs(u) <= kMaxShiftLnP
+                                                        : std::fabs(u - eta) <= kMaxShiftEta;
+        if (!nearStart || (what == SplitSought::Eta && !(u > 0 && u < 1))) return giveUp();
+        const double e = what == SplitSought::Eta ? u : eta;
+        double sx = 0, sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            K[i] = kOf(i, u);
+            const double xi = Z[i] / (1 + e * (K[i] - 1));
+            y[i] = K[i] * xi;
+            sx += xi;
+            sy += y[i];
+        }
+        if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx + sy)) return giveUp();
+        double change = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double xi = Z[i] / (1 + e * (K[i] - 1)) / sx;
+            y[i] /= sy;
+            if (x[i] > 0)
+                change = std::max(change, std::fabs(xi / x[i] - 1));
+            else if (xi > 0)
+                change = INFINITY;
+            x[i] = xi;
+        }
+        // Near a liquid's own split the passes contract slowly (by lambda):
+        // what remains of their way is change lambda / (1 - lambda).
+        const double lambda = change / changeBefore;
+        changeBefore = change;
+        if (change < 1e-13 || (lambda < 0.999 && change * lambda / (1 - lambda) < 1e-9)) {
+            w.LiquidComposition = x;
+            w.VapourComposition = y;
+            for (int i = 1; i <= n; ++i) w.KValues[i] = K[i];
+            if (what == SplitSought::T) {
+                // The pure-component arrays of the 32-bit T returned.
+                T += u;
+                SetPurePropsAtT(st, static_cast<float>(T), status, warn);
+            } else if (what == SplitSought::P) {
+                p = pNow * std::exp(u - uK);
+            } else {
+                eta = u;
+            }
+            return true;
+        }
+    }
+    return giveUp();
+}
+
+// The result of a path (a split in the work arrays) polished as above, as
+// the 32-bit number the path returns; as it was where the polish fails.
+float Polished(ThermoState& st, SplitSought what, float result, double T, double P, double EtaV,
+               const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept != 0) return result;
+    if (!PolishSplit(st, what, Z, T, P, EtaV)) return result;
+    return what == SplitSought::T   ? static_cast<float>(T)
+           : what == SplitSought::P ? static_cast<float>(P)
+                                    : InsideZeroOne(EtaV);
+}
+
 // A split found is returned only where it passes VerifySplit: one whose
 // liquid splits is "in the gap". Any other that fails is settled once by
 // Newton steps on the whole equilibrium from its phases (a search that
@@ -1374,6 +1567,8 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
               double EtaV, const std::vector<double>& Feed) {
     const int n = st.mix.NumComponents;
     const std::vector<double> Z = solverdetail::Normalised(Feed, n);
+    result = Polished(st, what, result, T, P, EtaV, Z);
+    (what == SplitSought::T ? T : what == SplitSought::P ? P : EtaV) = result;
     SplitVerdict v = VerifySplit(st, T, P, EtaV, Z);
     if (v == SplitVerdict::Stable) return result;
     if (v != SplitVerdict::LiquidSplits) {
@@ -1388,9 +1583,10 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
         bool ok = status == 0;
         if (ok && what == SplitSought::Eta) {
             ok = solverdetail::SettleEta(st, Z, T, P, e, K);
-            if (ok) Flash(st).CloseBalance(Z, e);
+            if (ok && !PolishSplit(st, what, Z, Ts, ps, e)) Flash(st).CloseBalance(Z, e);
         } else if (ok) {
             ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K);
+            if (ok) PolishSplit(st, what, Z, Ts, ps, e);
         }
         if (ok) {
             const float r = what == SplitSought::T   ? static_cast<float>(Ts)

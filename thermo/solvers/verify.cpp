@@ -37,6 +37,8 @@ constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
 constexpr double kPartner = 1e-3;   // a trial this close to the other phase is that phase
 constexpr double kSameVolume = 0.1;  // ... when its molar volume is within 10 % too
 constexpr int kTrialSteps = 60;
+// gamma-phi compares fractions below this absolutely (underflow).
+constexpr double kUnderflowFraction = 1e-290;
 
 // ln phi of the mixture w at T and P by the equation of state, from the root
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
@@ -367,10 +369,17 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
             return SplitVerdict::NoEquilibrium;
         for (int i = 1; i <= n; ++i) K[i] = w.P0[i] * g[i] / (P * corr[i]);
     }
+    // gamma-phi: each fraction to that precision relative to itself (a
+    // trace of 1e-20 in the vapour decides the vapour's tangent plane as
+    // much as the abundant fractions do).
+    const bool relative = st.models.PhiPhiConcept == 0;
     double sum = 0, dev = 0;
     for (int i = 1; i <= n; ++i) {
         sum += K[i] * x[i];
-        dev = std::max(dev, std::fabs(K[i] * x[i] - y[i]));
+        double d = std::fabs(K[i] * x[i] - y[i]);
+        const double scale = std::max(K[i] * x[i], y[i]);
+        if (relative && scale > kUnderflowFraction) d /= scale;
+        dev = std::max(dev, d);
     }
     if (!(std::fabs(sum - 1) < kFugacityTol) || !(dev < kFugacityTol))
         return SplitVerdict::NoEquilibrium;

@@ -376,7 +376,19 @@ TEST(FlashSplit, PressureAndTemperatureFlashes) {
                 ASSERT_GT(T, Tb);
                 ASSERT_LT(T, Td + 0.01);
                 const std::vector<double> K = KAtResult(st, r, T, fam.p);
-                EXPECT_NEAR(cubicref::RachfordRice({z[1], z[2]}, K), eta, 2e-5);
+                // Near the bubble point of a feed close to an azeotrope eta
+                // moves by more than that with the last digit of T: the
+                // split of either neighbouring 32-bit T bounds it.
+                double spread = 0;
+                for (float t : {std::nextafter(T, 0.0f), std::nextafter(T, 1e9f)}) {
+                    ThermoState sn = st;
+                    short status = 0, warn = 0;
+                    if (!r) SetPurePropsAtT(sn, t, status, warn);
+                    const double e =
+                        cubicref::RachfordRice({z[1], z[2]}, KAtResult(sn, r, t, fam.p));
+                    spread = std::max(spread, std::fabs(e - eta));
+                }
+                EXPECT_NEAR(cubicref::RachfordRice({z[1], z[2]}, K), eta, 2e-5 + spread);
                 const double Tm = 0.5 * (Tb + Td);
                 const float p = CalcPFromTEta(st, Tm, eta, z);
                 ASSERT_GT(p, 0);
