@@ -859,6 +859,126 @@ float BubbleSplitP(ThermoState& st, double T, const std::vector<double>& Z) {
     return static_cast<float>(p);
 }
 
+// phi-phi: whether the feed at T and P is a liquid, so that the phase its
+// dew point finds is a second liquid, not the first drop of a vapour's
+// condensate. T lies below the critical temperature of each of its
+// components (the mixture then has no critical point of vapour and liquid,
+// only the split of two liquids), and the feed's one volume root lies on
+// the liquid branch of its cubic: the loop of p(V) (where dp/dV > 0) lies
+// at larger volumes, up to the ideal-gas volume RT/P.
+bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    for (int i = 1; i <= n; ++i)
+        if (Z[i] > 0 && !(T < st.mix.CriticalTemperature[i])) return false;
+    Matrix<double>& pc = st.work.PhaseComposition;
+    const Matrix<double> kept = pc;
+    for (int i = 1; i <= n; ++i) pc(i, 1) = Z[i];
+    EosPhaseWork ew(n);
+    const bool ok = solverdetail::EosPhaseParameters(st, ew, 1, T);
+    pc = kept;
+    if (!ok) return false;
+    const double A = ew.A[1], B = ew.B[1], C = ew.C[1], D = ew.D[1];
+    double roots[4] = {0, 0, 0, 0};
+    short nRoots = 0, err = 0;
+    SolveCubicVolume(T, P, 0, A, B, C, D, roots, nRoots, err);
+    if (err != 0 || nRoots != 1 || !(roots[1] > B)) return false;
+    const double RT = common::kR * T;
+    for (double V = roots[1] * 1.01; V < 2 * RT / P; V *= 1.01) {
+        const double vc = (V + C) * (V + D);
+        if (-RT / ((V - B) * (V - B)) + A * (2 * V + C + D) / (vc * vc) > 0) return true;
+    }
+    return false;
+}
+
+// phi-phi dew temperature of the feed as a vapour at P, found by its
+// stability: the feed is stable above the dew point and unstable below it,
+// where the trial its tangent-plane test finds below the plane is the
+// incipient liquid. A scan from the dew point of Wilson's K-values (steps
+// of 10 %) brackets the highest temperature of instability, a bisection
+// narrows it to 0.05 K, and Newton steps on the whole equilibrium from the
+// incipient liquid at the unstable end settle the dew point inside the
+// bracket. The searches above start from the feed's bubble point or from
+// Wilson's K-values alone and miss a dew point with no bubble point below
+// it (water under nitrogen) or one whose liquid Wilson does not know.
+// 0 where there is none.
+float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> K;
+    // Sum z_i / K_i(Wilson) = 1, by bisection of ln T on 10 ... 5000 K.
+    auto wilsonSum = [&](double T) {
+        if (!solverdetail::WilsonK(st, T, P, K)) return static_cast<double>(NAN);
+        double s = 0;
+        for (int i = 1; i <= n; ++i) s += Z[i] / K[i];
+        return s - 1;
+    };
+    double a = 10, b = 5000;
+    const double fa = wilsonSum(a), fb = wilsonSum(b);
+    if (!std::isfinite(fa) || !std::isfinite(fb)) return 0;
+    double T0 = std::sqrt(a * b);
+    if (fa > 0 && fb < 0) {
+        for (int it = 0; it < 60; ++it) {
+            T0 = std::sqrt(a * b);
+            (wilsonSum(T0) > 0 ? a : b) = T0;
+        }
+    }
+    std::vector<double> trial, w;
+    auto unstable = [&](double T, std::vector<double>& found) {
+        return PhaseUnstableTrial(st, T, P, Z, true, found);
+    };
+    constexpr double kStep = 1.1, kTLow = 20, kTHigh = 3000;
+    double lo = 0, hi = 0;  // unstable, stable
+    if (unstable(T0, trial)) {
+        lo = T0;
+        for (double T = T0 * kStep; T <= kTHigh && hi == 0; T *= kStep) {
+            if (unstable(T, w)) {
+                lo = T;
+                trial = w;
+            } else {
+                hi = T;
+            }
+        }
+    } else {
+        hi = T0;
+        for (double T = T0 / kStep; T >= kTLow && lo == 0; T /= kStep) {
+            if (unstable(T, trial))
+                lo = T;
+            else
+                hi = T;
+        }
+    }
+    if (!(lo > 0) || !(hi > 0)) return 0;
+    while (hi - lo > 0.05) {
+        const double T = 0.5 * (lo + hi);
+        if (unstable(T, w)) {
+            lo = T;
+            trial = w;
+        } else {
+            hi = T;
+        }
+    }
+    if (static_cast<int>(trial.size()) <= n) return 0;
+    K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        if (!(trial[i] > 0)) return 0;
+        K[i] = Z[i] > 0 ? Z[i] / trial[i] : 1e-300;
+    }
+    double T = lo, p = P;
+    std::vector<double> Ks = K;
+    if (!solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, Ks)) {
+        SplitPoint s;
+        s.T = lo;
+        s.p = P;
+        s.eta = 1;
+        s.K = K;
+        if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
+        T = s.T;
+    }
+    // The dew point lies in the bracket (to the precision of the tests).
+    if (!(T > lo - 0.5 && T < hi + 0.5)) return 0;
+    Flash(st).CloseBalance(Z, 1.0);
+    return static_cast<float>(T);
+}
+
 }  // namespace
 
 namespace {
@@ -899,6 +1019,11 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         T = RetryT(st, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0)
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
+    if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) T = DewByStability(st, P, Z);
+    // A liquid feed at its "dew point" is at the edge of a gap of two liquids.
+    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z))
+        return VerifySplit(st, T, P, EtaV, Z) == SplitVerdict::NoEquilibrium ? 0
+                                                                             : kFeedInMiscibilityGap;
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
     const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);
     if (stable != T) return stable;
