@@ -25,7 +25,10 @@
 //             with a trial below its tangent plane (grid of the composition
 //             line or triangle on both roots, the ternary's lowest trials
 //             refined), at the temperature where the split's fugacities
-//             balance, else "gap:unconfirmed" / "refused:unconfirmed"
+//             balance, else "gap:unconfirmed" / "refused:unconfirmed"; a
+//             T(p, eta 1) in a gap may instead have the feed itself as a
+//             liquid there (below both critical temperatures, one volume
+//             root, the loop of the cubic at lower pressures)
 //   missing:T(1)  phi-phi binary without a dew temperature where the
 //             feed as a vapour becomes unstable on cooling (the sweep's own
 //             dew point)
@@ -87,7 +90,7 @@ struct System {
 struct Report {
     long cases = 0, gap = 0, noSplit = 0, refused = 0, caseFails = 0, gapsChecked = 0,
          threePhaseChecked = 0, gapChecked = 0, gapConfirmed = 0, noneChecked = 0,
-         noneConfirmed = 0;
+         noneConfirmed = 0, liquidFeed = 0;
     std::vector<std::string> confirmedExamples;
     std::map<std::string, long> fails;
     std::map<std::string, std::vector<std::string>> examples;
@@ -366,6 +369,32 @@ double TernaryMinTpd(ThermoState& st, double T, double p, const std::vector<doub
 // A trial lies below a phase's plane by more than this (in RT).
 constexpr double kGapProof = 1e-6;
 
+// Whether the binary feed z2 at T and p is a liquid: T below the critical
+// temperature of both components, one volume root at p, and three roots at
+// some lower pressure (down to p / 1000 in steps of 5 %). A root on the
+// vapour branch keeps one root at every lower pressure; one on the liquid
+// branch meets the loop of p(V) below it.
+bool FeedIsLiquidAt(ThermoState& st, double T, double p, double z2) {
+    for (int i = 1; i <= 2; ++i)
+        if (!(T < st.mix.CriticalTemperature[i])) return false;
+    auto volumes = [&](double pp, double& VL, double& VV) {
+        thermo::Matrix<double> X(2, 1);
+        X(1, 0) = X(1, 1) = 1 - z2;
+        X(2, 0) = X(2, 1) = z2;
+        std::vector<double> ln;
+        const thermo::ModelState& m = st.models;
+        return thermo::EosPhaseLnFugacity(st, X, T, pp, m.EosCode, m.MixingRuleCode,
+                                          m.GeRuleModelCode, 2, 0, VL, ln) == 0 &&
+               thermo::EosPhaseLnFugacity(st, X, T, pp, m.EosCode, m.MixingRuleCode,
+                                          m.GeRuleModelCode, 2, 1, VV, ln) == 0;
+    };
+    double VL = 0, VV = 0;
+    if (!volumes(p, VL, VV) || VV > VL * (1 + 1e-9)) return false;
+    for (double pp = 0.95 * p; pp > 1e-3 * p; pp *= 0.95)
+        if (volumes(pp, VL, VV) && VV > VL * (1 + 1e-6)) return true;
+    return false;
+}
+
 // Splits the engine's final check turned away (an engine without the check: 0).
 template <class W>
 long Refused(const W& w) {
@@ -531,7 +560,14 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         std::snprintf(line, sizeof line, "%s p %.6g T(eta %.3g): split at T %.6f, x/y %s: tpd liquid %.3g vapour %.3g (trial %.4g %.4g)",
                       tag.c_str(), p, gap ? sp.eta : sp.eta + 2, T, comp.c_str(), tl, tv,
                       trial[0], trial[1]);
-        if (tl < -kGapProof || tv < -kGapProof) {
+        // T(p, eta 1) of a liquid feed: the "dew point" holds (both phases
+        // at the plane), but its vapour is the feed as a liquid and the
+        // incipient phase a second liquid.
+        bool liquidFeed = false;
+        if (gap && sp.eta == 1 && n == 2 && T > 0 && std::fabs(sp.y[2] - z[2]) < 1e-7)
+            liquidFeed = FeedIsLiquidAt(st, T, p, z[2]);
+        if (liquidFeed) ++rep.liquidFeed;
+        if (tl < -kGapProof || tv < -kGapProof || liquidFeed) {
             ++(gap ? rep.gapConfirmed : rep.noneConfirmed);
             if (static_cast<int>(rep.confirmedExamples.size()) < rep.list)
                 rep.confirmedExamples.push_back(line);
@@ -937,8 +973,9 @@ int main(int argc, char** argv) {
         "gaps checked %ld, three-phase points checked %ld, splits refused by the "
         "engine's check %ld\n",
         rep.gapsChecked, rep.threePhaseChecked, rep.refused);
-    std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld\n",
-                rep.gapChecked, rep.gapConfirmed);
+    std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld "
+                "(T(p, eta 1) of a liquid feed %ld of them)\n",
+                rep.gapChecked, rep.gapConfirmed, rep.liquidFeed);
     std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, found unstable %ld\n",
                 rep.noneChecked, rep.noneConfirmed);
     for (const std::string& e : rep.confirmedExamples) std::printf("    %s\n", e.c_str());
