@@ -973,8 +973,12 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
         T = s.T;
     }
-    // The dew point lies in the bracket (to the precision of the tests).
-    if (!(T > lo - 0.5 && T < hi + 0.5)) return 0;
+    // The feed is unstable at lo: the dew point lies above it. It may lie
+    // above hi too: where the incipient liquid lies little below the plane
+    // the test's trials converge slowly and miss it, up to a few kelvin
+    // below the dew point (water / n-hexane at 10 MPa: 574.5 against
+    // 577.36 K).
+    if (!(T > lo - 0.5)) return 0;
     Flash(st).CloseBalance(Z, 1.0);
     return static_cast<float>(T);
 }
