@@ -865,7 +865,7 @@ float BubbleSplitP(ThermoState& st, double T, const std::vector<double>& Z) {
 // components (the mixture then has no critical point of vapour and liquid,
 // only the split of two liquids), and the feed's one volume root lies on
 // the liquid branch of its cubic: the loop of p(V) (where dp/dV > 0) lies
-// at larger volumes, up to the ideal-gas volume RT/P.
+// at larger volumes.
 bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
     for (int i = 1; i <= n; ++i)
@@ -883,7 +883,9 @@ bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>
     SolveCubicVolume(T, P, 0, A, B, C, D, roots, nRoots, err);
     if (err != 0 || nRoots != 1 || !(roots[1] > B)) return false;
     const double RT = common::kR * T;
-    for (double V = roots[1] * 1.01; V < 2 * RT / P; V *= 1.01) {
+    // Beyond 2a/RT (p ~ RT/V - a/V^2) p(V) falls everywhere.
+    const double VEnd = std::max(2 * RT / P, 4 * A / RT);
+    for (double V = roots[1] * 1.01; V < VEnd; V *= 1.01) {
         const double vc = (V + C) * (V + D);
         if (-RT / ((V - B) * (V - B)) + A * (2 * V + C + D) / (vc * vc) > 0) return true;
     }
@@ -900,7 +902,8 @@ bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>
 // bracket. The searches above start from the feed's bubble point or from
 // Wilson's K-values alone and miss a dew point with no bubble point below
 // it (water under nitrogen) or one whose liquid Wilson does not know.
-// 0 where there is none.
+// 0 where there is none; kFeedInMiscibilityGap where the feed is a liquid
+// whose second liquid no step settles.
 float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
     std::vector<double> K;
@@ -970,7 +973,15 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         s.p = P;
         s.eta = 1;
         s.K = K;
-        if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
+        if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) {
+            // Beside a critical point of two liquids the incipient liquid
+            // comes close to the feed and no step settles it; a liquid feed
+            // unstable at lo splits all the same.
+            if (!FeedIsLiquid(st, lo, P, Z)) return 0;
+            st.work.LiquidComposition = trial;
+            st.work.VapourComposition = Z;
+            return kFeedInMiscibilityGap;
+        }
         T = s.T;
     }
     // The feed is unstable at lo: the dew point lies above it. It may lie
@@ -1023,7 +1034,10 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         T = RetryT(st, P, EtaV, Z, TBubble);
     if (!(T > 0) && st.models.PhiPhiConcept != 0)
         T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
-    if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) T = DewByStability(st, P, Z);
+    if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
+        T = DewByStability(st, P, Z);
+        if (T == kFeedInMiscibilityGap) return T;
+    }
     // A liquid feed at its "dew point" is at the edge of a gap of two liquids.
     if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z))
         return VerifySplit(st, T, P, EtaV, Z) == SplitVerdict::NoEquilibrium ? 0
