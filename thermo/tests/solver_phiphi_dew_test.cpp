@@ -26,6 +26,7 @@ const eostest::Comp kHexaneBank{507.6f, 3025.0f, 0.3f};
 const eostest::Comp kMethanol{512.64f, 8097.0f, 0.565f};
 const eostest::Comp kAcetone{508.1f, 4700.0f, 0.307f};
 const eostest::Comp kIsopropanol{508.3f, 4762.0f, 0.665f};
+const eostest::Comp kToluene{591.75f, 4108.0f, 0.264f};
 
 ThermoState Binary(const eostest::Comp& a, const eostest::Comp& b, int eos) {
     ThermoState st = eostest::MakeState({a, b}, eos);
@@ -70,17 +71,25 @@ double DewSum(const cubicref::Mixture& m, double T, double p, const std::vector<
     return s - 1;
 }
 
-// Dew temperature by bisection of DewSum on [lo, hi] (the liquid carried
-// from step to step); x the incipient liquid there.
+// Whether the vapour z at T and p forms the phase x (started at x): the
+// sum above 1 on a phase apart from z (not its trivial copy).
+bool Forms(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z,
+           std::vector<double>& x) {
+    const double s = DewSum(m, T, p, z, x);
+    return s > 1e-12 && std::fabs(x[1] - z[1]) > 1e-6;
+}
+
+// Dew temperature by bisection on [lo, hi] of whether the phase forms
+// (the phase carried from step to step); x the incipient phase there.
 double DewT(const cubicref::Mixture& m, double p, const std::vector<double>& z, double lo,
             double hi, std::vector<double>& x) {
     std::vector<double> xl = x, xh = x;
-    EXPECT_GT(DewSum(m, lo, p, z, xl), 0);
-    EXPECT_LT(DewSum(m, hi, p, z, xh), 0);
+    EXPECT_TRUE(Forms(m, lo, p, z, xl));
+    EXPECT_FALSE(Forms(m, hi, p, z, xh));
     for (int it = 0; it < 100 && hi - lo > 1e-11; ++it) {
         const double T = 0.5 * (lo + hi);
         std::vector<double> xt = xl;
-        if (DewSum(m, T, p, z, xt) > 0) {
+        if (Forms(m, T, p, z, xt)) {
             lo = T;
             xl = xt;
         } else {
@@ -106,37 +115,51 @@ bool OneLiquidRoot(const cubicref::Mixture& m, double T, double p, const std::ve
     return false;
 }
 
+// What the feed's first instability on cooling is.
+enum class Onset {
+    Dew,         // a liquid condenses from the vapour
+    LiquidFeed,  // the feed is a liquid, a second liquid forms
+    Boils        // the feed is a liquid, a phase richer in the lighter component forms
+};
+
 struct DewCase {
     const char* name;
     eostest::Comp a, b;
     int eos;
     double p, z1;
     double lo, hi;  // bracket of the reference solve
-    double x2;      // start of its liquid
-    bool liquidFeed;
+    double x2;      // start of its incipient phase
+    Onset onset;
 };
 
 const DewCase kCases[] = {
     // Water condenses almost pure from a gas; no bubble point below.
-    {"water-nitrogen PR", kWater, kNitrogen, kEosPR, 101.325, 0.95, 360, 380, 1e-7, false},
-    {"water-nitrogen SRK", kWater, kNitrogen, kEosSRK, 101.325, 0.5, 345, 365, 1e-7, false},
-    {"water-oxygen SRK", kWater, kOxygen, kEosSRK, 101.325, 0.05, 300, 320, 1e-6, false},
-    {"water-methane PR", kWater, kMethaneBank, kEosPR, 10, 0.5, 300, 315, 1e-7, false},
-    {"water-methane PR 1 kPa", kWater, kMethaneBank, kEosPR, 1, 0.2, 255, 270, 1e-7, false},
+    {"water-nitrogen PR", kWater, kNitrogen, kEosPR, 101.325, 0.95, 360, 380, 1e-7, Onset::Dew},
+    {"water-nitrogen SRK", kWater, kNitrogen, kEosSRK, 101.325, 0.5, 345, 365, 1e-7, Onset::Dew},
+    {"water-oxygen SRK", kWater, kOxygen, kEosSRK, 101.325, 0.05, 300, 320, 1e-6, Onset::Dew},
+    {"water-methane PR", kWater, kMethaneBank, kEosPR, 10, 0.5, 300, 315, 1e-7, Onset::Dew},
+    {"water-methane PR 1 kPa", kWater, kMethaneBank, kEosPR, 1, 0.2, 255, 270, 1e-7, Onset::Dew},
     // A dense vapour of n-hexane above its critical temperature.
-    {"water-n-hexane PR", kWater, kHexaneBank, kEosPR, 10000, 0.5, 505, 512, 2e-4, false},
+    {"water-n-hexane PR", kWater, kHexaneBank, kEosPR, 10000, 0.5, 505, 512, 2e-4, Onset::Dew},
     // Liquid feeds below both critical temperatures: the phase that forms
     // is a second liquid.
-    {"methanol-acetone PR", kMethanol, kAcetone, kEosPR, 10000, 0.5, 200, 210, 0.16, true},
-    {"water-2-propanol PR", kWater, kIsopropanol, kEosPR, 10000, 0.5, 470, 485, 0.007, true},
+    {"methanol-acetone PR", kMethanol, kAcetone, kEosPR, 10000, 0.5, 200, 210, 0.16,
+     Onset::LiquidFeed},
+    {"water-2-propanol PR", kWater, kIsopropanol, kEosPR, 10000, 0.5, 470, 485, 0.007,
+     Onset::LiquidFeed},
+    // Toluene with nitrogen beside toluene's critical point: the phase
+    // that forms on cooling is richer in nitrogen than the feed (its
+    // vapour); the feed is never a saturated vapour.
+    {"toluene-nitrogen PR", kToluene, kNitrogen, kEosPR, 10000, 0.8, 560, 580, 0.4, Onset::Boils},
 };
 
 }  // namespace phiphidew
 
 // The feed as a vapour: T(p, eta 1) is its dew point, the liquid that of
 // the reference; a liquid feed is in a gap of two liquids (the reference
-// shows the equilibrium of the two liquids at its temperature). The same
-// for the fractions the windows keep (32-bit, summing to 1 within 1e-7).
+// shows the equilibrium of the two liquids at its temperature); a liquid
+// feed that boils on cooling has no dew point. The same for the fractions
+// the windows keep (32-bit, summing to 1 within 1e-7).
 TEST(PhiPhiDew, DewTemperatureOfAVapourOverAnAlmostPureLiquid) {
     using namespace phiphidew;
     for (const DewCase& c : kCases) {
@@ -149,7 +172,9 @@ TEST(PhiPhiDew, DewTemperatureOfAVapourOverAnAlmostPureLiquid) {
         ASSERT_LT(Td, c.hi - 1e-3);
         // The incipient phase is no copy of the feed.
         ASSERT_GT(std::fabs(x[1] - z0[1]), 1e-3);
-        EXPECT_EQ(OneLiquidRoot(m, Td, c.p, z0), c.liquidFeed);
+        EXPECT_EQ(OneLiquidRoot(m, Td, c.p, z0), c.onset == Onset::LiquidFeed);
+        // The second component is the lighter one (lower Tc) of each pair.
+        EXPECT_EQ(x[1] > z0[1], c.onset == Onset::Boils);
         const float z1f = static_cast<float>(c.z1), z2f = static_cast<float>(1 - c.z1);
         for (const std::vector<double>& z :
              {std::vector<double>{0.0, c.z1, 1 - c.z1}, std::vector<double>{0.0, z1f, z2f}}) {
@@ -157,8 +182,12 @@ TEST(PhiPhiDew, DewTemperatureOfAVapourOverAnAlmostPureLiquid) {
             ThermoState st = Binary(c.a, c.b, c.eos);
             double TStart = 0;
             const float T = CalcTFromPEta(st, c.p, 1, z, TStart, std::vector<double>(3, 0.0));
-            if (c.liquidFeed) {
+            if (c.onset == Onset::LiquidFeed) {
                 EXPECT_EQ(T, kFeedInMiscibilityGap);
+                continue;
+            }
+            if (c.onset == Onset::Boils) {
+                EXPECT_EQ(T, 0);
                 continue;
             }
             EXPECT_NEAR(T, Td, 1e-4);
