@@ -928,7 +928,7 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
     auto unstable = [&](double T, std::vector<double>& found) {
         return PhaseUnstableTrial(st, T, P, Z, true, found);
     };
-    constexpr double kStep = 1.1, kTLow = 20, kTHigh = 3000;
+    constexpr double kStep = 1.1, kTLow = 10, kTHigh = 3000;
     double lo = 0, hi = 0;  // unstable, stable
     if (unstable(T0, trial)) {
         lo = T0;
@@ -960,36 +960,81 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         }
     }
     if (static_cast<int>(trial.size()) <= n) return 0;
-    K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    // Starts: the trial, and beside the mixture's critical point (where the
+    // test finds the incipient liquid only some kelvin below the dew point
+    // and the lowest trial there may lie on the vapour's side of the feed)
+    // its reflection 2 z - w through the feed.
+    std::vector<double> mirror(static_cast<std::size_t>(n) + 1, 0.0);
+    bool mirrored = true;
     for (int i = 1; i <= n; ++i) {
-        if (!(trial[i] > 0)) return 0;
-        K[i] = Z[i] > 0 ? Z[i] / trial[i] : 1e-300;
+        mirror[i] = 2 * Z[i] - trial[i];
+        mirrored = mirrored && mirror[i] > 0;
     }
-    double T = lo, p = P;
-    std::vector<double> Ks = K;
-    if (!solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, Ks)) {
+    double best = 0;
+    std::vector<double> bestK;
+    for (const std::vector<double>* start : {&trial, &mirror}) {
+        if (start == &mirror && !mirrored) continue;
+        K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        bool ok = true;
+        for (int i = 1; i <= n && ok; ++i) {
+            ok = (*start)[i] > 0;
+            if (ok) K[i] = Z[i] > 0 ? Z[i] / (*start)[i] : 1e-300;
+        }
+        if (!ok) continue;
+        // Newton steps from lo and from some kelvin above it (the
+        // linearisation holds a few kelvin beside a critical point).
+        double T = 0;
+        std::vector<double> Ks;
+        for (double above : {0.0, 3.0, 10.0}) {
+            double Tn = lo + above, p = P;
+            Ks = K;
+            if (solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, Tn, p, Ks)) {
+                T = Tn;
+                break;
+            }
+            SplitPoint s;
+            s.T = lo + above;
+            s.p = P;
+            s.eta = 1;
+            s.K = K;
+            if (solverdetail::SolveSplit(st, SplitSought::T, Z, s)) {
+                T = s.T;
+                Ks = s.K;
+                break;
+            }
+        }
+        if (!(T > 0)) continue;
+        // The feed is unstable at lo: the dew point lies above it. It may
+        // lie above hi too: where the incipient liquid lies little below the
+        // plane the test's trials converge slowly and miss it, up to a few
+        // kelvin below the dew point (water / n-hexane at 10 MPa: 574.5
+        // against 577.36 K; n-decane / nitrogen at 10 MPa: 593.7 against
+        // 602.5 K).
+        if (T > lo - 0.5 && T > best) {
+            best = T;
+            bestK = Ks;
+        }
+    }
+    if (!(best > 0)) {
+        // Beside a critical point of two liquids the incipient liquid comes
+        // close to the feed and no step settles it; a liquid feed unstable
+        // at lo splits all the same.
+        if (!FeedIsLiquid(st, lo, P, Z)) return 0;
+        st.work.LiquidComposition = trial;
+        st.work.VapourComposition = Z;
+        return kFeedInMiscibilityGap;
+    }
+    // Leave the phases of the dew point found in the work arrays.
+    double T = best, p = P;
+    if (!solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, bestK)) {
         SplitPoint s;
-        s.T = lo;
+        s.T = best;
         s.p = P;
         s.eta = 1;
-        s.K = K;
-        if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) {
-            // Beside a critical point of two liquids the incipient liquid
-            // comes close to the feed and no step settles it; a liquid feed
-            // unstable at lo splits all the same.
-            if (!FeedIsLiquid(st, lo, P, Z)) return 0;
-            st.work.LiquidComposition = trial;
-            st.work.VapourComposition = Z;
-            return kFeedInMiscibilityGap;
-        }
+        s.K = bestK;
+        if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
         T = s.T;
     }
-    // The feed is unstable at lo: the dew point lies above it. It may lie
-    // above hi too: where the incipient liquid lies little below the plane
-    // the test's trials converge slowly and miss it, up to a few kelvin
-    // below the dew point (water / n-hexane at 10 MPa: 574.5 against
-    // 577.36 K).
-    if (!(T > lo - 0.5)) return 0;
     Flash(st).CloseBalance(Z, 1.0);
     return static_cast<float>(T);
 }
