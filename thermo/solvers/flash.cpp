@@ -928,7 +928,9 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
     auto unstable = [&](double T, std::vector<double>& found) {
         return PhaseUnstableTrial(st, T, P, Z, true, found);
     };
-    constexpr double kStep = 1.1, kTLow = 10, kTHigh = 3000;
+    // No component of a fluid mixture here is a fluid below 20 K; the
+    // scan ends there (its last step on 20 K itself).
+    constexpr double kStep = 1.1, kTLow = 20, kTHigh = 3000;
     double lo = 0, hi = 0;  // unstable, stable
     if (unstable(T0, trial)) {
         lo = T0;
@@ -942,7 +944,8 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         }
     } else {
         hi = T0;
-        for (double T = T0 / kStep; T >= kTLow && lo == 0; T /= kStep) {
+        for (double T = std::max(T0 / kStep, kTLow); lo == 0 && hi > kTLow;
+             T = std::max(T / kStep, kTLow)) {
             if (unstable(T, trial))
                 lo = T;
             else
