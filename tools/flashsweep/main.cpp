@@ -405,6 +405,28 @@ bool FeedIsLiquidAt(ThermoState& st, double T, double p, const std::vector<doubl
     return false;
 }
 
+// The binary feed z as a vapour at p: the highest temperature (1 K scan
+// down from 1000 K to 20 K, then bisection) at which some grid trial lies
+// below its plane; lo gets the unstable end, 0 where there is none.
+double FirstUnstableT(ThermoState& st, double p, const std::vector<double>& z, double& lo) {
+    auto below = [&](double T) {
+        double my[2];
+        return LnFug(st, T, p, z[2], 1, my) && MinTpd(st, T, p, my) < -1e-9;
+    };
+    double hi = 1000;
+    lo = 0;
+    for (double T = 999; T >= 20 && lo == 0; T -= 1) {
+        if (below(T)) lo = T;
+        else hi = T;
+    }
+    if (!(lo > 0)) return 0;
+    for (int it = 0; it < 40; ++it) {
+        const double c = 0.5 * (lo + hi);
+        (below(c) ? lo : hi) = c;
+    }
+    return hi;
+}
+
 // Mass densities (kg/m3) of the binary feed z on its vapour root and of
 // the grid's lowest trial below its plane (on the trial's root of lower
 // Gibbs energy) at T and p; 0 where there is none.
@@ -615,10 +637,15 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         // at the plane), but its vapour is the feed as a liquid and the
         // incipient phase a second liquid.
         bool liquidFeed = false;
-        if (gap && sp.eta == 1 && T > 0) {
+        if (gap && sp.eta == 1) {
             double off = 0;
             for (int i = 1; i <= n; ++i) off = std::max(off, std::fabs(sp.y[i] - z[i]));
-            if (off < 1e-7) liquidFeed = FeedIsLiquidAt(st, T, p, z);
+            // A split of the feed's second liquid no step settled (beside
+            // a critical point of two liquids): the feed where it first
+            // turns unstable.
+            double Tf = T, lo = 0;
+            if (!(Tf > 0) && n == 2) Tf = FirstUnstableT(st, p, z, lo) > 0 ? lo : 0;
+            if (off < 1e-7 && Tf > 0) liquidFeed = FeedIsLiquidAt(st, Tf, p, z);
         }
         if (liquidFeed) ++rep.liquidFeed;
         if (tl < -kGapProof || tv < -kGapProof || liquidFeed) {
@@ -637,20 +664,9 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     // liquid (its bubble point on cooling), and the feed is never a
     // saturated vapour. Below the melting point the case is /belowTm.
     if (phiPhi && n == 2 && a.T1 == 0) {
-        auto below = [&](double T) {
-            double my[2];
-            return LnFug(st, T, p, z[2], 1, my) && MinTpd(st, T, p, my) < -1e-9;
-        };
-        double hi = 1000, lo = 0;
-        for (double T = 999; T >= 20 && lo == 0; T -= 1) {
-            if (below(T)) lo = T;
-            else hi = T;
-        }
-        if (lo > 0) {
-            for (int it = 0; it < 40; ++it) {
-                const double c = 0.5 * (lo + hi);
-                (below(c) ? lo : hi) = c;
-            }
+        double lo = 0;
+        const double hi = FirstUnstableT(st, p, z, lo);
+        if (hi > 0) {
             double rhoFeed = 0, rhoNew = 0;
             DensitiesAtFirstInstability(st, lo, p, z, rhoFeed, rhoNew);
             if (rhoNew > 0 && rhoNew <= rhoFeed) {
