@@ -892,6 +892,127 @@ bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>
     return false;
 }
 
+// phi-phi: the stationary point of the tangent-plane distance from the
+// feed Z as a vapour at T and P nearest w (on entry; the point on return),
+// by successive substitution W_i = z_i phiV_i(z) / phiL_i(w) with w on its
+// liquid root; returns sum W - 1 (positive where the feed is unstable to
+// w, zero at its dew point), NaN where it has none or runs onto the feed.
+double IncipientSum(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                    std::vector<double>& w) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = Z[i];
+    std::vector<double> lnV, lnL, W(static_cast<std::size_t>(n) + 1, 0.0);
+    double V = 0;
+    if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 1, V,
+                           lnV) != 0)
+        return NAN;
+    // Beside the critical point the substitution contracts slowly: every
+    // fifth pass jumps along the dominant eigenvector (ln W += d l / (1 - l)).
+    std::vector<double> step(static_cast<std::size_t>(n) + 1, 0.0);
+    double sum = NAN;
+    for (int it = 1; it <= 5000; ++it) {
+        for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
+        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0,
+                               V, lnL) != 0)
+            return NAN;
+        sum = 0;
+        for (int i = 1; i <= n; ++i) {
+            W[i] = Z[i] > 0 ? Z[i] * std::exp(lnV[i] - lnL[i]) : 0;
+            sum += W[i];
+        }
+        if (!(sum > 0) || !std::isfinite(sum)) return NAN;
+        double change = 0, apart = 0, dd = 0, dPrev = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double d = w[i] > 0 && W[i] > 0 ? std::log(W[i] / sum / w[i]) : 0;
+            change = std::max(change, std::fabs(d));
+            dd += d * d;
+            dPrev += d * step[i];
+            step[i] = d;
+            w[i] = W[i] / sum;
+        }
+        if (it % 5 == 0 && dPrev > 0 && change > 1e-12) {
+            const double lambda = std::min(dd / dPrev, 0.98);
+            if (lambda > 0.3) {
+                double s = 0;
+                for (int i = 1; i <= n; ++i) {
+                    w[i] *= std::exp(step[i] * lambda / (1 - lambda));
+                    s += w[i];
+                }
+                for (int i = 1; i <= n; ++i) w[i] /= s;
+            }
+        }
+        for (int i = 1; i <= n; ++i) apart = std::max(apart, std::fabs(w[i] - Z[i]));
+        if (!(apart > 1e-6)) return NAN;
+        if (change < 1e-13) break;
+    }
+    return sum - 1;
+}
+
+// phi-phi dew temperature beside the mixture's critical point, where the
+// Newton steps from the stability test's trial fall onto the feed: the
+// incipient liquid is followed upward in steps of 1 K from lo (start w)
+// until it falls onto the feed or lies above the plane, and the dew point
+// (sum W = 1) bisected between; the phases of it are then settled. 0 where
+// there is none.
+double DewByIncipientLiquid(ThermoState& st, double P, const std::vector<double>& Z, double lo,
+                            std::vector<double> w) {
+    const int n = st.mix.NumComponents;
+    double a = lo;
+    if (!(IncipientSum(st, a, P, Z, w) > 0)) return 0;
+    std::vector<double> wa = w;
+    double b = 0;
+    for (double T = a + 1; T < a + 50; T += 1) {
+        std::vector<double> wt = wa;
+        if (IncipientSum(st, T, P, Z, wt) > 0) {
+            a = T;
+            wa = wt;
+        } else {
+            b = T;
+            break;
+        }
+    }
+    if (!(b > 0)) return 0;
+    while (b - a > 1e-7) {
+        const double T = 0.5 * (a + b);
+        std::vector<double> wt = wa;
+        if (IncipientSum(st, T, P, Z, wt) > 0) {
+            a = T;
+            wa = wt;
+        } else {
+            b = T;
+        }
+    }
+    // A phase that forms with the larger molar volume is the vapour of the
+    // feed as a liquid (it boils on cooling): no dew point, unless it is a
+    // dense vapour of its own beside the critical point.
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1);
+    std::vector<double> ln;
+    double VL = 0, VV = 0;
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = wa[i];
+    if (EosPhaseLnFugacity(st, X, a, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, VL,
+                           ln) != 0)
+        return 0;
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = Z[i];
+    if (EosPhaseLnFugacity(st, X, a, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 1, VV,
+                           ln) != 0)
+        return 0;
+    if (!(VL < VV) &&
+        !solverdetail::DenseVapourOfItsOwn(st, wa.data(), Z.data(), n, VL, VV, a))
+        return 0;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) K[i] = Z[i] > 0 ? Z[i] / wa[i] : 1e-300;
+    double T = a, p = P;
+    if (solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, K)) return T;
+    // The bisected phases themselves: x the incipient liquid, y the feed.
+    st.work.LiquidComposition = wa;
+    st.work.LiquidComposition[0] = 0;
+    st.work.VapourComposition = Z;
+    return a;
+}
+
 // phi-phi dew temperature of the feed as a vapour at P, found by its
 // stability: the feed is stable above the dew point and unstable below it,
 // where the trial its tangent-plane test finds below the plane is the
@@ -1019,6 +1140,11 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         }
     }
     if (!(best > 0)) {
+        for (const std::vector<double>* start : {&mirror, &trial}) {
+            if (start == &mirror && !mirrored) continue;
+            const double T = DewByIncipientLiquid(st, P, Z, lo, *start);
+            if (T > 0) return static_cast<float>(T);
+        }
         // Beside a critical point of two liquids the incipient liquid comes
         // close to the feed and no step settles it; a liquid feed unstable
         // at lo splits all the same.

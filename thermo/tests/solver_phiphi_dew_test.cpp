@@ -5,6 +5,7 @@
 // the sample databank holds them, kij 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +28,8 @@ const eostest::Comp kMethanol{512.64f, 8097.0f, 0.565f};
 const eostest::Comp kAcetone{508.1f, 4700.0f, 0.307f};
 const eostest::Comp kIsopropanol{508.3f, 4762.0f, 0.665f};
 const eostest::Comp kToluene{591.75f, 4108.0f, 0.264f};
+const eostest::Comp kPentane{469.7f, 3370.0f, 0.252f};
+const eostest::Comp kPropanol{536.78f, 5175.0f, 0.629f};
 
 ThermoState Binary(const eostest::Comp& a, const eostest::Comp& b, int eos) {
     ThermoState st = eostest::MakeState({a, b}, eos);
@@ -80,7 +83,8 @@ bool Forms(const cubicref::Mixture& m, double T, double p, const std::vector<dou
 }
 
 // Dew temperature by bisection on [lo, hi] of whether the phase forms
-// (the phase carried from step to step); x the incipient phase there.
+// (the phase carried from step to step), closed by Newton steps; x the
+// incipient phase there.
 double DewT(const cubicref::Mixture& m, double p, const std::vector<double>& z, double lo,
             double hi, std::vector<double>& x) {
     std::vector<double> xl = x, xh = x;
@@ -98,7 +102,29 @@ double DewT(const cubicref::Mixture& m, double p, const std::vector<double>& z, 
     }
     x = xl;
     DewSum(m, lo, p, z, x);
-    return 0.5 * (lo + hi);
+    // Newton steps on the two equal-fugacity equations in (x2, T): beside a
+    // critical point the substitution above stops short of its fixed point.
+    double T = 0.5 * (lo + hi), x2 = x[1];
+    auto f = [&](double a2, double t, double r[2]) {
+        const std::vector<double> xa{1 - a2, a2};
+        const std::vector<double> ll = m.LnPhi(t, p, xa, false), lv = m.LnPhi(t, p, z, true);
+        for (int i = 0; i < 2; ++i) r[i] = std::log(xa[i]) + ll[i] - std::log(z[i]) - lv[i];
+    };
+    for (int it = 0; it < 30; ++it) {
+        double r[2], rx[2], rt[2];
+        f(x2, T, r);
+        const double hx = 1e-7 * std::max(x2, 1e-12), ht = 1e-6;
+        f(x2 + hx, T, rx);
+        f(x2, T + ht, rt);
+        const double a = (rx[0] - r[0]) / hx, b = (rt[0] - r[0]) / ht, c = (rx[1] - r[1]) / hx,
+                     d = (rt[1] - r[1]) / ht, det = a * d - b * c;
+        const double dx = (-r[0] * d + r[1] * b) / det, dt = (-a * r[1] + c * r[0]) / det;
+        x2 += std::clamp(dx, -0.5 * x2, 0.5 * (1 - x2));
+        T += dt;
+        if (std::fabs(dt) < 1e-10 && std::fabs(dx) < 1e-13 * std::max(x2, 1e-12)) break;
+    }
+    x = {1 - x2, x2};
+    return T;
 }
 
 // The feed's volume roots at T and p: one (the liquid and the vapour root
@@ -141,6 +167,12 @@ const DewCase kCases[] = {
     {"water-methane PR 1 kPa", kWater, kMethaneBank, kEosPR, 1, 0.2, 255, 270, 1e-7, Onset::Dew},
     // A dense vapour of n-hexane above its critical temperature.
     {"water-n-hexane PR", kWater, kHexaneBank, kEosPR, 10000, 0.5, 505, 512, 2e-4, Onset::Dew},
+    // Beside the critical point of the mixture: the incipient liquid lies
+    // within 0.011 (0.003) of the feed.
+    {"n-pentane-methane PR", kPentane, kMethaneBank, kEosPR, 10000, 0.5, 418, 425, 0.489,
+     Onset::Dew},
+    {"1-propanol-nitrogen PR", kPropanol, kNitrogen, kEosPR, 10000, 0.8, 525, 532, 0.197,
+     Onset::Dew},
     // Liquid feeds below both critical temperatures: the phase that forms
     // is a second liquid.
     {"methanol-acetone PR", kMethanol, kAcetone, kEosPR, 10000, 0.5, 200, 210, 0.16,
