@@ -1143,7 +1143,10 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         for (const std::vector<double>* start : {&mirror, &trial}) {
             if (start == &mirror && !mirrored) continue;
             const double T = DewByIncipientLiquid(st, P, Z, lo, *start);
-            if (T > 0) return static_cast<float>(T);
+            if (T > 0) {
+                Flash(st).CloseBalance(Z, 1.0);
+                return static_cast<float>(T);
+            }
         }
         // Beside a critical point of two liquids the incipient liquid comes
         // close to the feed and no step settles it; a liquid feed unstable
