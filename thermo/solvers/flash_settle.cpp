@@ -50,7 +50,7 @@ public:
         double sx = 0, rr = 0;
         for (int i = 1; i <= n_; ++i) {
             const double K = std::exp(w[i]);
-            const double d = 1 + eta * (K - 1);
+            const double d = RRDenominator(eta, K);
             if (!(d > 0) || !std::isfinite(K)) return false;
             x_[i] = z_[i] / d;
             sx += x_[i];

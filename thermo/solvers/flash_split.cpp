@@ -59,7 +59,7 @@ Terms RRTerms(const std::vector<double>& z, int n, double eta, KOf kOf, DOf dlnK
     for (int i = 1; i <= n; ++i) {
         if (!(z[i] > 0)) continue;
         const double K = kOf(i);
-        const double d = 1 + eta * (K - 1);
+        const double d = RRDenominator(eta, K);
         t.g += z[i] * (K - 1) / d;
         t.dg += z[i] * dlnK(i) * K / (d * d);
     }
@@ -210,7 +210,7 @@ private:
         std::vector<double>& y = st_.work.VapourComposition;
         double sx = 0, sy = 0;
         for (int i = 1; i <= n_; ++i) {
-            x[i] = z_[i] / (1 + s.eta * (s.K[i] - 1));
+            x[i] = z_[i] / RRDenominator(s.eta, s.K[i]);
             y[i] = s.K[i] * x[i];
             sx += x[i];
             sy += y[i];
@@ -282,7 +282,7 @@ bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K,
         dg = 0;
         for (int i = 1; i <= n; ++i) {
             if (!(z[i] > 0)) continue;
-            const double k1 = K[i] - 1, d = 1 + e * k1;
+            const double k1 = K[i] - 1, d = RRDenominator(e, K[i]);
             g += z[i] * k1 / d;
             dg -= z[i] * k1 * k1 / (d * d);
         }

@@ -28,6 +28,12 @@ struct SplitPoint {
 // KValues, phi-phi PhaseComposition of the solution.
 bool SolveSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, SplitPoint& s);
 
+// 1 + eta (K - 1), at eta 1 K itself: a K-value below the rounding of 1
+// (a dew liquid of almost pure water under nitrogen, where the temperature
+// search brackets ln K_water down to -90) gives z_i / K_i, not a division
+// by zero.
+inline double RRDenominator(double eta, double K) { return eta == 1 ? K : 1 + eta * (K - 1); }
+
 // Root eta of sum z_i (K_i - 1) / (1 + eta (K_i - 1)) = 0 between its
 // poles (outside 0..1 where the K-values ask for it), from the start eta;
 // false where the K-values of the feed are not on both sides of 1.

@@ -26,10 +26,14 @@
 //             with a trial below its tangent plane (grid of the composition
 //             line or triangle on both roots, the ternary's lowest trials
 //             refined), at the temperature where the split's fugacities
-//             balance, else "gap:unconfirmed" / "refused:unconfirmed"
+//             balance, else "gap:unconfirmed" / "refused:unconfirmed"; a
+//             T(p, eta 1) in a gap may instead have the feed itself as a
+//             liquid there (below every critical temperature, one volume
+//             root, the loop of its cubic p(V) at larger volumes)
 //   missing:T(1)  phi-phi binary without a dew temperature where the
-//             feed as a vapour becomes unstable on cooling (the sweep's own
-//             dew point)
+//             feed as a vapour becomes unstable on cooling to a denser phase
+//             (the sweep's own dew point; a lighter phase is counted apart:
+//             the feed is a liquid that boils there)
 // and, over water with n-hexane ... n-dodecane and aromatics (both UNIFAC
 // models, 280-450 K), every liquid-liquid gap: two distinct liquids of
 // equal activities and no grid liquid below their tangent, and no gap
@@ -88,7 +92,8 @@ struct System {
 struct Report {
     long cases = 0, gap = 0, noSplit = 0, refused = 0, caseFails = 0, gapsChecked = 0,
          threePhaseChecked = 0, gapChecked = 0, gapConfirmed = 0, noneChecked = 0,
-         noneConfirmed = 0;
+         noneConfirmed = 0, liquidFeed = 0, lighterPhase = 0;
+    std::vector<std::string> lighterExamples;
     std::vector<std::string> confirmedExamples;
     std::map<std::string, long> fails;
     std::map<std::string, std::vector<std::string>> examples;
@@ -412,6 +417,103 @@ double TernaryMinTpd(ThermoState& st, double T, double p, const std::vector<doub
 // A trial lies below a phase's plane by more than this (in RT).
 constexpr double kGapProof = 1e-6;
 
+// Whether the feed z at T and p is a liquid: T below the critical
+// temperature of every component, one volume root at p, and p(V) of the
+// feed's cubic rising somewhere between that root and 10^6 times it (the
+// loop lies at larger volumes: the root is on the liquid branch).
+bool FeedIsLiquidAt(ThermoState& st, double T, double p, const std::vector<double>& z) {
+    const int n = st.mix.NumComponents;
+    for (int i = 1; i <= n; ++i)
+        if (!(T < st.mix.CriticalTemperature[i])) return false;
+    thermo::Matrix<double> X(n, 1), DA(n, 1), DB(n, 1), DC(n, 1), DD(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = z[i];
+    const thermo::ModelState& m = st.models;
+    std::vector<double> ln;
+    double VL = 0, VV = 0;
+    if (thermo::EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                   0, VL, ln) != 0 ||
+        thermo::EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                   1, VV, ln) != 0 ||
+        VV > VL * (1 + 1e-9))
+        return false;
+    double a = 0, b = 0, c = 0, d = 0;
+    if (thermo::MixtureEosParameters(st, 0, X, T, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
+                                     n, 0, a, b, c, d, DA, DB, DC, DD) != 0)
+        return false;
+    // p = RT / (V - b) - a / ((V + c)(V + d)) on a grid of 0.1 % steps.
+    auto pOf = [&](double V) { return 8.31451 * T / (V - b) - a / ((V + c) * (V + d)); };
+    double last = pOf(VL);
+    for (double V = VL * 1.001; V < 1e6 * VL; V *= 1.001) {
+        const double pv = pOf(V);
+        if (pv > last) return true;
+        last = pv;
+    }
+    return false;
+}
+
+// The binary feed z as a vapour at p: the highest temperature (1 K scan
+// down from 1000 K to 20 K, then bisection) at which some grid trial lies
+// below its plane; lo gets the unstable end, 0 where there is none.
+double FirstUnstableT(ThermoState& st, double p, const std::vector<double>& z, double& lo) {
+    auto below = [&](double T) {
+        double my[2];
+        return LnFug(st, T, p, z[2], 1, my) && MinTpd(st, T, p, my) < -1e-9;
+    };
+    double hi = 1000;
+    lo = 0;
+    for (double T = 999; T >= 20 && lo == 0; T -= 1) {
+        if (below(T)) lo = T;
+        else hi = T;
+    }
+    if (!(lo > 0)) return 0;
+    for (int it = 0; it < 40; ++it) {
+        const double c = 0.5 * (lo + hi);
+        (below(c) ? lo : hi) = c;
+    }
+    return hi;
+}
+
+// Mass densities (kg/m3) of the binary feed z on its vapour root and of
+// the grid's lowest trial below its plane (on the trial's root of lower
+// Gibbs energy) at T and p; 0 where there is none.
+void DensitiesAtFirstInstability(ThermoState& st, double T, double p, const std::vector<double>& z,
+                                 double& rhoFeed, double& rhoNew) {
+    rhoFeed = rhoNew = 0;
+    auto volume = [&](double x2, int phase, double& V, double& g) {
+        thermo::Matrix<double> X(2, 1);
+        X(1, 0) = X(1, 1) = 1 - x2;
+        X(2, 0) = X(2, 1) = x2;
+        std::vector<double> ln;
+        const thermo::ModelState& m = st.models;
+        if (thermo::EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode,
+                                       m.GeRuleModelCode, 2, phase, V, ln) != 0)
+            return false;
+        g = (1 - x2) * (std::log(1 - x2) + ln[1]) + x2 * (std::log(x2) + ln[2]);
+        return std::isfinite(g) && V > 0;
+    };
+    auto mass = [&](double x2) {
+        return (1 - x2) * st.mix.MolarMass[1] + x2 * st.mix.MolarMass[2];
+    };
+    double my[2], Vz = 0, g = 0;
+    if (!LnFug(st, T, p, z[2], 1, my) || !volume(z[2], 1, Vz, g)) return;
+    double lowest = INFINITY, w = 0;
+    for (double x2 : TrialGrid()) {
+        double m[2];
+        if (!LnFug(st, T, p, x2, -1, m)) continue;
+        const double d = (1 - x2) * (m[0] - my[0]) + x2 * (m[1] - my[1]);
+        if (d < lowest) {
+            lowest = d;
+            w = x2;
+        }
+    }
+    double V0 = 0, V1 = 0, g0 = INFINITY, g1 = INFINITY;
+    const bool h0 = volume(w, 0, V0, g0), h1 = volume(w, 1, V1, g1);
+    if (!h0 && !h1) return;
+    const double Vw = h0 && (!h1 || g0 <= g1) ? V0 : V1;
+    rhoFeed = mass(z[2]) / Vz;
+    rhoNew = mass(w) / Vw;
+}
+
 // Splits the engine's final check turned away (an engine without the check: 0).
 template <class W>
 long Refused(const W& w) {
@@ -583,7 +685,23 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         std::snprintf(line, sizeof line, "%s p %.6g T(eta %.3g): split at T %.6f, x/y %s: tpd liquid %.3g vapour %.3g (trial %.4g %.4g)",
                       tag.c_str(), p, gap ? sp.eta : sp.eta + 2, T, comp.c_str(), tl, tv,
                       trial[0], trial[1]);
-        if (tl < -kGapProof || tv < -kGapProof || (gap && TwoDenseLiquids(st, T, p, sp.x, sp.y))) {
+        // T(p, eta 1) of a liquid feed: the "dew point" holds (both phases
+        // at the plane), but its vapour is the feed as a liquid and the
+        // incipient phase a second liquid.
+        bool liquidFeed = false;
+        if (gap && sp.eta == 1) {
+            double off = 0;
+            for (int i = 1; i <= n; ++i) off = std::max(off, std::fabs(sp.y[i] - z[i]));
+            // A split of the feed's second liquid no step settled (beside
+            // a critical point of two liquids): the feed where it first
+            // turns unstable.
+            double Tf = T, lo = 0;
+            if (!(Tf > 0) && n == 2) Tf = FirstUnstableT(st, p, z, lo) > 0 ? lo : 0;
+            if (off < 1e-7 && Tf > 0) liquidFeed = FeedIsLiquidAt(st, Tf, p, z);
+        }
+        if (liquidFeed) ++rep.liquidFeed;
+        if (tl < -kGapProof || tv < -kGapProof || liquidFeed ||
+            (gap && TwoDenseLiquids(st, T, p, sp.x, sp.y))) {
             ++(gap ? rep.gapConfirmed : rep.noneConfirmed);
             if (static_cast<int>(rep.confirmedExamples.size()) < rep.list)
                 rep.confirmedExamples.push_back(line);
@@ -593,31 +711,37 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     }
     // phi-phi binary without T(p, eta 1): the sweep's own dew point, the
     // highest temperature (1 K scan down from 1000 K, then bisection) at
-    // which some trial lies below the plane of the feed as a vapour.
+    // which some trial lies below the plane of the feed as a vapour. It is
+    // one only where the phase that forms there (the grid's lowest trial)
+    // is the denser by mass: a lighter one is the vapour of the feed as a
+    // liquid (its bubble point on cooling), and the feed is never a
+    // saturated vapour. Below the melting point the case is /belowTm.
     if (phiPhi && n == 2 && a.T1 == 0) {
-        auto below = [&](double T) {
-            double my[2];
-            return LnFug(st, T, p, z[1], z[2], 1, my) && MinTpd(st, T, p, my) < -1e-9;
-        };
-        double hi = 1000, lo = 0;
-        for (double T = 999; T >= 20 && lo == 0; T -= 1) {
-            if (below(T)) lo = T;
-            else hi = T;
-        }
-        if (lo > 0) {
-            for (int it = 0; it < 40; ++it) {
-                const double c = 0.5 * (lo + hi);
-                (below(c) ? lo : hi) = c;
+        double lo = 0;
+        const double hi = FirstUnstableT(st, p, z, lo);
+        if (hi > 0) {
+            double rhoFeed = 0, rhoNew = 0;
+            DensitiesAtFirstInstability(st, lo, p, z, rhoFeed, rhoNew);
+            if (rhoNew > 0 && rhoNew <= rhoFeed) {
+                ++rep.lighterPhase;
+                std::snprintf(what, sizeof what,
+                              "%s p %.6g: first unstable at %.6f to a lighter phase (%.4g against "
+                              "the feed's %.4g kg/m3)",
+                              tag.c_str(), p, hi, rhoNew, rhoFeed);
+                if (static_cast<int>(rep.lighterExamples.size()) < rep.list)
+                    rep.lighterExamples.push_back(what);
+            } else {
+                // The engine started at that temperature.
+                ThermoState probe = st;
+                double ts = hi;
+                const float again = thermo::CalcTFromPEta(probe, p, 1, z, ts, none);
+                std::snprintf(what, sizeof what,
+                              "%s p %.6g: T(1) %.6f, the vapour first unstable at %.6f (T(1) "
+                              "started there %.6f)",
+                              tag.c_str(), p, a.T1, hi, again);
+                const std::string c = cls.empty() && hi < tMelt ? "/belowTm" : cls;
+                rep.Fail("missing:T(1) phi-phi" + c, what);
             }
-            // The engine started at that temperature.
-            ThermoState probe = st;
-            double ts = hi;
-            const float again = thermo::CalcTFromPEta(probe, p, 1, z, ts, none);
-            std::snprintf(what, sizeof what,
-                          "%s p %.6g: T(1) %.6f, the vapour first unstable at %.6f (T(1) started "
-                          "there %.6f)",
-                          tag.c_str(), p, a.T1, hi, again);
-            fail("missing:T(1)", what);
         }
     }
     // A binary said to be in a gap has a liquid that splits at a
@@ -990,11 +1114,16 @@ int main(int argc, char** argv) {
         "gaps checked %ld, three-phase points checked %ld, splits refused by the "
         "engine's check %ld\n",
         rep.gapsChecked, rep.threePhaseChecked, rep.refused);
-    std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld\n",
-                rep.gapChecked, rep.gapConfirmed);
+    std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld "
+                "(T(p, eta 1) of a liquid feed %ld of them)\n",
+                rep.gapChecked, rep.gapConfirmed, rep.liquidFeed);
     std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, found unstable %ld\n",
                 rep.noneChecked, rep.noneConfirmed);
     for (const std::string& e : rep.confirmedExamples) std::printf("    %s\n", e.c_str());
+    std::printf("phi-phi binaries without T(p, eta 1) whose feed forms a lighter phase on cooling "
+                "(a bubble point, no dew point) %ld\n",
+                rep.lighterPhase);
+    for (const std::string& e : rep.lighterExamples) std::printf("    %s\n", e.c_str());
     for (const auto& [kind, count] : rep.fails) {
         std::printf("%-9s %ld\n", kind.c_str(), count);
         for (const std::string& e : rep.examples[kind]) std::printf("    %s\n", e.c_str());
