@@ -227,7 +227,10 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
         double dy = 0;
         for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(vc[i] / sk - pc(i, 1)));
         const double rate = std::min(std::max(lambda, 0.0), 1.0);
-        if (pass >= 3 && dy < 1e-10 && dy < 1e-8 * (1 - rate)) return Incipient::Converged;
+        // A vapour that no longer moves (steps at rounding level, where
+        // the ratio of steps is noise) has settled too.
+        if (pass >= 3 && dy < 1e-10 && (dy < 1e-14 || dy < 1e-8 * (1 - rate)))
+            return Incipient::Converged;
         if (sinceJump >= 5 && lambda > 0 && lambda < 1) {
             double f = lambda / (1 - lambda), big = 0;
             for (int i = 1; i <= n; ++i) big = std::max(big, std::fabs(f * step[i]));
@@ -671,6 +674,79 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
     return 0;  // no convergence in 300 passes: no bubble pressure
 }
 
+// Last try of a phi-phi bubble temperature: the bubble pressure of the
+// liquid as a function of T (BubblePointP, which settles each isotherm from
+// several starts) crosses p there. Near a mixture's critical line the bubble
+// pressure hardly changes with T (methane / n-decane, x1 = 0.8, PR kij 0.05:
+// 34.9 MPa at 250 K, 37.0 MPa at 311 and 344 K), so that sum x K of one
+// vapour barely moves along the isobar and its secant runs off the root.
+// From a low temperature up in steps of 6 % to the first change of sign of
+// pb(T) - p between two isotherms with a bubble point, regula falsi in T,
+// and a Newton finish on the whole equilibrium at p. 0 when there is none.
+double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
+                            std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    double tcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+    const double tHigh = st.mix.TcMax * (1 - 1e-9);
+    if (!(tcMin > 0) || !std::isfinite(tcMin) || !(tHigh > 0)) return 0;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    // ln(pb(T) / p), NaN where the liquid has no bubble point at T.
+    auto excess = [&](double T, double pStart) {
+        double vl = 0, vv = 0;
+        const double pb =
+            BubblePointP(st, T, x, pStart, none, w.Gamma, w.VapourCorr, K, vl, vv);
+        return pb > 0 ? std::log(pb / p) : NAN;
+    };
+    double a = 0, fa = NAN, b = 0, fb = NAN;
+    for (double T = std::min(0.4 * tcMin, tHigh);; T = std::min(1.06 * T, tHigh)) {
+        const double f = excess(T, 0.0);
+        if (std::isfinite(f) && std::isfinite(fa) && (fa < 0) != (f < 0)) {
+            b = T;
+            fb = f;
+            break;
+        }
+        a = T;
+        fa = f;
+        if (T >= tHigh) break;
+    }
+    if (!(b > 0)) return 0;
+    // Regula falsi (Illinois) in T.
+    int side = 0;
+    double T = b;
+    for (int it = 0; it < 100 && b - a > 1e-10 * b; ++it) {
+        T = (a * fb - b * fa) / (fb - fa);
+        if (!(T > a && T < b)) T = 0.5 * (a + b);
+        const double f = excess(T, p);
+        if (!std::isfinite(f)) return 0;
+        if (std::fabs(f) < 1e-13) break;
+        if ((f < 0) == (fa < 0)) {
+            a = T;
+            fa = f;
+            if (side == -1) fb *= 0.5;
+            side = -1;
+        } else {
+            b = T;
+            fb = f;
+            if (side == 1) fa *= 0.5;
+            side = 1;
+        }
+    }
+    // K are those of the last isotherm, VapourComposition its vapour.
+    double t = T, q = p, vl = 0, vv = 0;
+    std::vector<double> k = K;
+    if (solverdetail::CriticalNewton(st, x, true, t, q, k, vl, vv) &&
+        LnKSpread(x, k, n) >= kResolvedLnK && std::fabs(t - T) < 1e-3 * T) {
+        K = k;
+        VL = vl;
+        VV = vv;
+        return t;
+    }
+    return 0;
+}
+
 }  // namespace
 
 double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
@@ -775,6 +851,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         if (!(result > 0) && dense)
             result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
                                     HighestIndex(st.mix.CriticalTemperature, n));
+        if (!(result > 0)) result = BubbleTFromIsotherms(st, x, p, K, VL, VV);
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
