@@ -181,6 +181,14 @@ double WilsonBubbleP(const ThermoState& st, const std::vector<double>& x, double
     return std::isfinite(p) ? p : 0;
 }
 
+// gamma-phi: no result at or above the largest critical temperature, as
+// BubblePointP refuses such a temperature and the paths built on both
+// (T(p, eta), the flash) refuse it too. The vapour pressures there are
+// extrapolations, and every component would be a gas.
+bool AboveEveryTc(const ThermoState& st, double T) {
+    return st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax;
+}
+
 enum class Incipient { Converged, Unsettled, Trivial, Failed };
 
 // Incipient vapour of the liquid x at T and p: successive substitution of the
@@ -675,14 +683,17 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
 }
 
 // Last try of a phi-phi bubble temperature: the bubble pressure of the
-// liquid as a function of T (BubblePointP, which settles each isotherm from
-// several starts) crosses p there. Near a mixture's critical line the bubble
-// pressure hardly changes with T (methane / n-decane, x1 = 0.8, PR kij 0.05:
-// 34.9 MPa at 250 K, 37.0 MPa at 311 and 344 K), so that sum x K of one
-// vapour barely moves along the isobar and its secant runs off the root.
-// From a low temperature up in steps of 6 % to the first change of sign of
-// pb(T) - p between two isotherms with a bubble point, regula falsi in T,
-// and a Newton finish on the whole equilibrium at p. 0 when there is none.
+// liquid as a function of T crosses p there. Near a mixture's critical line
+// the bubble pressure hardly changes with T (methane / n-decane, x1 = 0.8,
+// PR kij 0.05: 34.9 MPa at 250 K, 37.0 MPa at 311 and 344 K), so that sum
+// x K of one vapour barely moves along the isobar and its secant runs off
+// the root. From a low temperature up in steps of 6 % to the first change
+// of sign of pb(T) - p between two isotherms with a bubble point (or before
+// the end of the isotherms' bubble points, or beside a maximum of pb(T)
+// just below p), regula falsi in T, and a Newton finish on the whole
+// equilibrium at p. Each isotherm by Newton steps from the last one's
+// point; BubblePointP, which settles an isotherm from several starts, only
+// where that fails on the grid. 0 when there is none.
 double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
                             std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
@@ -693,58 +704,152 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     if (!(tcMin > 0) || !std::isfinite(tcMin) || !(tHigh > 0)) return 0;
     WorkArrays& w = st.work;
     const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
-    // ln(pb(T) / p), NaN where the liquid has no bubble point at T.
-    auto excess = [&](double T, double pStart) {
-        double vl = 0, vv = 0;
-        const double pb =
-            BubblePointP(st, T, x, pStart, none, w.Gamma, w.VapourCorr, K, vl, vv);
-        return pb > 0 ? std::log(pb / p) : NAN;
+    // A bubble point of an isotherm: its T, p and K (p 0: none).
+    struct Point {
+        double T = 0, p = 0;
+        std::vector<double> K;
+        double f = NAN;  // ln(p / the sought p)
     };
-    double a = 0, fa = NAN, b = 0, fb = NAN;
+    // The isotherm T from the point `from`; full: BubblePointP where the
+    // Newton steps fail.
+    auto isotherm = [&](double T, const Point& from, bool full) {
+        Point r;
+        r.T = T;
+        if (from.p > 0) {
+            double t = T, q = from.p, vl = 0, vv = 0;
+            std::vector<double> k = from.K;
+            if (solverdetail::CriticalNewton(st, x, false, t, q, k, vl, vv) &&
+                LnKSpread(x, k, n) >= kResolvedLnK) {
+                r.p = q;
+                r.K = k;
+            }
+        }
+        if (!(r.p > 0) && full) {
+            double vl = 0, vv = 0;
+            const double pb =
+                BubblePointP(st, T, x, from.p, none, w.Gamma, w.VapourCorr, K, vl, vv);
+            if (pb > 0) {
+                r.p = pb;
+                r.K.assign(K.begin(), K.begin() + n + 1);
+            }
+        }
+        if (r.p > 0) r.f = std::log(r.p / p);
+        return r;
+    };
+    auto crosses = [](const Point& u, const Point& v) {
+        return u.p > 0 && v.p > 0 && (u.f < 0) != (v.f < 0);
+    };
+    Point a, b, prev, last;  // the bracket; the previous grid point; the last with one
+    std::vector<Point> grid;
+    int without = 0;  // isotherms without a bubble point since the last with one
     for (double T = std::min(0.4 * tcMin, tHigh);; T = std::min(1.06 * T, tHigh)) {
-        const double f = excess(T, 0.0);
-        if (std::isfinite(f) && std::isfinite(fa) && (fa < 0) != (f < 0)) {
-            b = T;
-            fb = f;
+        const Point q = isotherm(T, last, true);
+        without = q.p > 0 ? 0 : without + 1;
+        if (crosses(prev, q)) {
+            a = prev;
+            b = q;
             break;
         }
-        a = T;
-        fa = f;
-        if (T >= tHigh) break;
+        // The isotherms' bubble points end at the critical point of the
+        // liquid, where pb(T) may just have crossed p: the end is found by
+        // bisection and tested.
+        if (!(q.p > 0) && prev.p > 0) {
+            Point in = prev;
+            double out = T;
+            for (int it = 0; it < 30 && out - in.T > 1e-7 * out; ++it) {
+                const Point m = isotherm(0.5 * (in.T + out), in, false);
+                if (!(m.p > 0)) {
+                    out = m.T;
+                } else if (crosses(in, m)) {
+                    a = in;
+                    b = m;
+                    break;
+                } else {
+                    in = m;
+                }
+            }
+            if (b.p > 0) break;
+            grid.push_back(in);
+            last = in;
+        }
+        grid.push_back(q);
+        if (q.p > 0) last = q;
+        prev = q;
+        // Three isotherms in a row without one after one with: above the
+        // liquid's critical temperature (a single one may be a miss).
+        if (T >= tHigh || (without == 3 && last.p > 0)) break;
     }
-    if (!(b > 0)) return 0;
-    // Regula falsi (Illinois) in T.
+    // Where pb(T) rises above p only between two isotherms of the grid (p
+    // just below the largest bubble pressure of the liquid), each maximum of
+    // the grid is refined by golden section.
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (std::size_t i = 1; !(b.p > 0) && i + 1 < grid.size(); ++i) {
+        // (Within 6 % in T a smooth pb(T) rises by a few per cent at most
+        // above the larger of two grid points beside its maximum.)
+        const Point& top = grid[i];
+        if (!(top.p > 0 && grid[i - 1].p > 0 && top.f < 0 && top.f > -0.03 &&
+              top.f >= grid[i - 1].f && !(grid[i + 1].f > top.f)))
+            continue;
+        auto rise = [&](double T) {
+            const Point r = isotherm(T, top, false);
+            return r.p > 0 ? r : Point{T, 0, {}, -HUGE_VAL};
+        };
+        double lo = grid[i - 1].T, hi = grid[i + 1].T;
+        Point c = rise(hi - g * (hi - lo)), d = rise(lo + g * (hi - lo));
+        for (int it = 0; it < 40 && hi - lo > 1e-7 * hi && !(std::max(c.f, d.f) > 0); ++it) {
+            if (c.f > d.f) {
+                hi = d.T;
+                d = c;
+                c = rise(hi - g * (hi - lo));
+            } else {
+                lo = c.T;
+                c = d;
+                d = rise(lo + g * (hi - lo));
+            }
+        }
+        if (std::max(c.f, d.f) > 0) {
+            a = grid[i - 1];
+            b = c.f > d.f ? c : d;
+        }
+    }
+    if (!(b.p > 0)) return 0;
+    // Regula falsi (Illinois) in T, each isotherm from the nearer end.
     int side = 0;
-    double T = b;
-    for (int it = 0; it < 100 && b - a > 1e-10 * b; ++it) {
-        T = (a * fb - b * fa) / (fb - fa);
-        if (!(T > a && T < b)) T = 0.5 * (a + b);
-        const double f = excess(T, p);
-        if (!std::isfinite(f)) return 0;
-        if (std::fabs(f) < 1e-13) break;
-        if ((f < 0) == (fa < 0)) {
-            a = T;
-            fa = f;
+    double fa = a.f, fb = b.f;
+    Point m = b;
+    for (int it = 0; it < 100 && b.T - a.T > 1e-10 * b.T; ++it) {
+        double T = (a.T * fb - b.T * fa) / (fb - fa);
+        if (!(T > a.T && T < b.T)) T = 0.5 * (a.T + b.T);
+        m = isotherm(T, T - a.T < b.T - T ? a : b, true);
+        if (!(m.p > 0)) return 0;
+        if (std::fabs(m.f) < 1e-13) break;
+        if ((m.f < 0) == (a.f < 0)) {
+            a = m;
+            fa = m.f;
             if (side == -1) fb *= 0.5;
             side = -1;
         } else {
-            b = T;
-            fb = f;
+            b = m;
+            fb = m.f;
             if (side == 1) fa *= 0.5;
             side = 1;
         }
     }
-    // K are those of the last isotherm, VapourComposition its vapour.
-    double t = T, q = p, vl = 0, vv = 0;
-    std::vector<double> k = K;
-    if (solverdetail::CriticalNewton(st, x, true, t, q, k, vl, vv) &&
-        LnKSpread(x, k, n) >= kResolvedLnK && std::fabs(t - T) < 1e-3 * T) {
-        K = k;
-        VL = vl;
-        VV = vv;
-        return t;
-    }
-    return 0;
+    double t = m.T, q = p, vl = 0, vv = 0;
+    std::vector<double> k = m.K;
+    if (!solverdetail::CriticalNewton(st, x, true, t, q, k, vl, vv) ||
+        LnKSpread(x, k, n) < kResolvedLnK || !(std::fabs(t - m.T) < 1e-3 * m.T))
+        return 0;
+    // Far below the start the scan also meets the bubble points of liquids
+    // that form two liquids there (1-butanol / methane, 50 %, 10 kPa: 80 K);
+    // the isobar's own iterations never gave those, nor does this try.
+    const std::vector<double> vapour = w.VapourComposition;
+    if (PhaseUnstable(st, t, p, x, false)) return 0;
+    w.VapourComposition = vapour;
+    for (int i = 1; i <= n; ++i) K[i] = k[i];
+    VL = vl;
+    VV = vv;
+    return t;
 }
 
 }  // namespace
@@ -777,7 +882,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         short localWarn = 0, failed = 0;
         const double Ts = static_cast<float>(
             SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), localWarn, failed));
-        if (!(Ts > 0) || !std::isfinite(Ts)) return 0;
+        if (!(Ts > 0) || !std::isfinite(Ts) || AboveEveryTc(st, Ts)) return 0;
         short status = 0;
         SetPurePropsAtT(st, Ts, status, Warning);
         if (status == 0)
@@ -856,6 +961,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
     if (!std::isfinite(result) || result <= 0) return 0;
+    if (!phiPhi && AboveEveryTc(st, result)) return 0;
     if (phiPhi && VL > VV && InvertedTrivial(st, x, K, VL, VV, n, result)) return 0;
     return result;
 }
