@@ -687,8 +687,8 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
 // the bubble pressure hardly changes with T (methane / n-decane, x1 = 0.8,
 // PR kij 0.05: 34.9 MPa at 250 K, 37.0 MPa at 311 and 344 K), so that sum
 // x K of one vapour barely moves along the isobar and its secant runs off
-// the root. From a low temperature up in steps of 6 % to the first change
-// of sign of pb(T) - p between two isotherms with a bubble point (or before
+// the root. From a low temperature up in steps of 6 % to the first rise of
+// pb(T) through p between two isotherms with a bubble point (or before
 // the end of the isotherms' bubble points, or beside a maximum of pb(T)
 // just below p), regula falsi in T, and a Newton finish on the whole
 // equilibrium at p. Each isotherm by Newton steps from the last one's
@@ -736,9 +736,18 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         if (r.p > 0) r.f = std::log(r.p / p);
         return r;
     };
+    // Heated at p, the liquid boils where pb(T) rises through p; where it
+    // falls through p the liquid is two-phase below that temperature
+    // (methane / n-decane, x1 = 0.8, 34.9 MPa: pb(T) falls through p at
+    // 206.06 K, rises through it at 250 K). A fall is the answer only where
+    // pb(T) never rises through p.
     auto crosses = [](const Point& u, const Point& v) {
-        return u.p > 0 && v.p > 0 && (u.f < 0) != (v.f < 0);
+        return u.p > 0 && v.p > 0 && u.f < 0 && !(v.f < 0);
     };
+    auto falls = [](const Point& u, const Point& v) {
+        return u.p > 0 && v.p > 0 && !(u.f < 0) && v.f < 0;
+    };
+    Point fallA, fallB;  // the first fall, where there is no rise
     Point a, b, prev, last;  // the bracket; the previous grid point; the last with one
     std::vector<Point> grid;
     int without = 0;  // isotherms without a bubble point since the last with one
@@ -749,6 +758,10 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             a = prev;
             b = q;
             break;
+        }
+        if (falls(prev, q) && !(fallA.p > 0)) {
+            fallA = prev;
+            fallB = q;
         }
         // The isotherms' bubble points end at the critical point of the
         // liquid, where pb(T) may just have crossed p: the end is found by
@@ -763,6 +776,12 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 } else if (crosses(in, m)) {
                     a = in;
                     b = m;
+                    break;
+                } else if (falls(in, m)) {
+                    if (!(fallA.p > 0)) {
+                        fallA = in;
+                        fallB = m;
+                    }
                     break;
                 } else {
                     in = m;
@@ -812,7 +831,11 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             b = c.f > d.f ? c : d;
         }
     }
-    if (!(b.p > 0)) return 0;
+    if (!(b.p > 0)) {
+        if (!(fallA.p > 0)) return 0;
+        a = fallA;
+        b = fallB;
+    }
     // Regula falsi (Illinois) in T, each isotherm from the nearer end.
     int side = 0;
     double fa = a.f, fb = b.f;

@@ -758,9 +758,10 @@ double MinTangentPlaneDistance(const cubicref::Mixture& m, double T, double p, d
 // K (kij 0) is pure to 2e-4 and settles to rounding in the substitution,
 // where the ratio of its last steps is noise; such a vapour was never taken
 // as settled. The bubble temperature at the pressure found has to give the
-// isotherm back, or another bubble point of the same liquid at that pressure
-// (methane-rich liquids have two: x1 0.8 at 34.9 MPa boils at 206.06 and at
-// 250 K). Every reference liquid is stable (no trial phase below its tangent
+// isotherm back, or another bubble point of the same liquid at that
+// pressure where, heated, it boils: x1 0.8 at 34.9 MPa has pb(T) = p at
+// 206.06 K too, but there pb falls with T (the liquid is two-phase below
+// it). Every reference liquid is stable (no trial phase below its tangent
 // plane), so these are bubble points that exist.
 TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
     struct Case {
@@ -804,6 +805,12 @@ TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
                 ASSERT_TRUE(binref::Split(ReferenceLnK(m), false, x[2], 0, s));
                 EXPECT_NEAR(s.p, r.p, 1e-6 * r.p);
                 EXPECT_NEAR(1 - s.y2, Y1(s3), 1e-5);
+                // Heated at p the liquid boils there: half a kelvin below,
+                // its bubble pressure is below p.
+                binref::State below = s;
+                below.T = Tb - 0.5;
+                ASSERT_TRUE(binref::Split(ReferenceLnK(m), false, x[2], 0, below));
+                EXPECT_LT(below.p, r.p);
             }
         }
     }
