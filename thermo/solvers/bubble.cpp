@@ -27,10 +27,17 @@ double At(const std::vector<double>& v, int i) {
     return i < static_cast<int>(v.size()) ? v[i] : 0.0;
 }
 
-// First component whose mole fraction is exactly 1, or 0.
+// First component whose mole fraction is exactly 1 while every other is 0,
+// or 0. (Beside 1, a fraction below 1e-16 still counts: a liquid of water
+// with n-heptane at 1e-16 boils at 1 kPa at 263 K where water alone needs
+// 0.22 kPa.)
 int PureComponent(const std::vector<double>& x, int n) {
-    for (int i = 1; i <= n; ++i)
-        if (At(x, i) == 1.0) return i;
+    for (int i = 1; i <= n; ++i) {
+        if (At(x, i) != 1.0) continue;
+        bool alone = true;
+        for (int j = 1; j <= n; ++j) alone = alone && (j == i || !(At(x, j) > 0));
+        return alone ? i : 0;
+    }
     return 0;
 }
 

@@ -848,3 +848,31 @@ TEST(PhiPhiBubble, CarbonDioxideDecaneLiquidSplitsAt280K) {
         }
     }
 }
+
+// A liquid of water with a trace of n-heptane, as the flash of water /
+// n-heptane (PR, 80 % water, 1 kPa, 263.2 K) leaves it: x2 below 1e-16, so
+// that x1 is 1 in double precision. Heptane's K-value there is so large
+// that the trace makes 0.78 kPa of its vapour: the liquid boils at 1 kPa,
+// not at water's 0.22 kPa as a pure liquid would. Reference: the textbook
+// cubic's bubble pressure by successive substitution.
+TEST(PhiPhiBubble, TraceOfAComponentBesideAFractionOfOne) {
+    const eostest::Comp water{647.14f, 22064.0f, 0.344f}, heptane{540.2f, 2740.0f, 0.35f};
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {{water.Tc, water.pc, water.omega}, {heptane.Tc, heptane.pc, heptane.omega}};
+    m.kij = {{0, 0}, {0, 0}};
+    const double T = 263.2;
+    for (double x2 : {2e-17, 5e-17, 1e-16}) {
+        SCOPED_TRACE(x2);
+        std::vector<double> y{0.2, 0.8};
+        const double ref = m.BubbleP(T, {1 - x2, x2}, 1.0, y);
+        ASSERT_GT(ref, 0);
+        ThermoState st = eostest::MakeState({water, heptane}, kEosPR);
+        st.models.PhiPhiConcept = kTrue;
+        st.models.MixingRuleCode = kMixVdW;
+        st.mix.TcMax = water.Tc;
+        st.work.BinaryX.assign(3, 0.0);
+        EXPECT_NEAR(BubbleP(st, T, Vec({1 - x2, x2})), ref, 1e-6 * ref);
+        EXPECT_NEAR(Y1(st), y[0], 1e-6);
+    }
+}
