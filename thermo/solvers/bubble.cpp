@@ -882,6 +882,23 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     return t;
 }
 
+// Whether the liquid x at p already boils a little below the bubble point
+// T (vapour from K): sum x K of its settled incipient vapour above 1 there.
+// VapourComposition is left as it was.
+bool BoilsJustBelow(ThermoState& st, const std::vector<double>& x, double p, double T,
+                    const std::vector<double>& K) {
+    const int n = st.mix.NumComponents;
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> saved = vc;
+    for (int i = 1; i <= n; ++i) vc[i] = x[i] * K[i];
+    EosPhaseWork ew(n);
+    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0);
+    double vl = 0, vv = 0, g = 0;
+    const Incipient r = IncipientVapour(st, ew, x, T * (1 - 1e-4), p, k, vl, vv, g);
+    vc = saved;
+    return r == Incipient::Converged && g > 1e-9;
+}
+
 }  // namespace
 
 double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
@@ -986,7 +1003,25 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         if (!(result > 0) && dense)
             result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
                                     HighestIndex(st.mix.CriticalTemperature, n));
-        if (!(result > 0)) result = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+        if (!(result > 0)) {
+            result = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+        } else if (BoilsJustBelow(st, x, p, result, K)) {
+            // Where pb(T) falls through p the liquid is two-phase just below
+            // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the
+            // liquid boils only at 568.55 K): the point where it rises, if
+            // there is one.
+            const std::vector<double> Kf = K, vf = vc;
+            const double VLf = VL, VVf = VV;
+            const double rise = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+            if (rise > 0) {
+                result = rise;
+            } else {
+                K = Kf;
+                vc = vf;
+                VL = VLf;
+                VV = VVf;
+            }
+        }
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }

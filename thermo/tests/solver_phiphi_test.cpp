@@ -876,3 +876,56 @@ TEST(PhiPhiBubble, TraceOfAComponentBesideAFractionOfOne) {
         EXPECT_NEAR(Y1(st), y[0], 1e-6);
     }
 }
+
+// A water-rich liquid (95 %) with CCl4 (SRK) or benzene (PR) at 10 MPa has
+// two temperatures where a vapour of 86 % water is its incipient phase:
+// below the lower one (CCl4: 548.59 K) the liquid is already two-phase, so
+// heated it boils only at the upper one (568.55 K), where the liquid just
+// below is stable and just above is not. The bubble temperature and
+// T(p, eta 0) are that one. Independent: the tangent-plane distance of the
+// liquid by the textbook cubic a kelvin below and above, and its Newton
+// bubble point from the answer.
+TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
+    struct Case {
+        const char* name;
+        eostest::Comp other;
+        int eos;
+    };
+    const eostest::Comp water{647.14f, 22064.0f, 0.344f};
+    const Case cases[] = {{"CCl4 SRK", {556.35f, 4560.0f, 0.193f}, kEosSRK},
+                          {"benzene PR", {562.05f, 4895.0f, 0.21f}, kEosPR}};
+    const double p = 10000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cubicref::Mixture m;
+        m.pr = c.eos == kEosPR;
+        m.comps = {{water.Tc, water.pc, water.omega}, {c.other.Tc, c.other.pc, c.other.omega}};
+        m.kij = {{0, 0}, {0, 0}};
+        auto make = [&] {
+            ThermoState st = eostest::MakeState({water, c.other}, c.eos);
+            st.models.PhiPhiConcept = kTrue;
+            st.models.MixingRuleCode = kMixVdW;
+            st.mix.TcMax = water.Tc;
+            st.work.BinaryX.assign(3, 0.0);
+            return st;
+        };
+        const std::vector<double> x = Vec({0.95, 0.05});
+        ThermoState st = make();
+        const double Tb = BubbleT(st, p, x);
+        ASSERT_GT(Tb, 0);
+        binref::State s{Tb, p, 0.05, 1 - Y1(st)};
+        const binref::LnKFn lnK = [&m](double T, double pp, double x2, double y2, double k[2]) {
+            const std::vector<double> K = m.K(T, pp, {1 - x2, x2}, {1 - y2, y2});
+            k[0] = std::log(K[0]);
+            k[1] = std::log(K[1]);
+            return std::isfinite(k[0] + k[1]);
+        };
+        ASSERT_TRUE(binref::Split(lnK, true, 0.05, 0, s));
+        EXPECT_NEAR(Tb, s.T, 1e-4);
+        EXPECT_GT(MinTangentPlaneDistance(m, Tb - 1, p, 0.95), -1e-9);
+        EXPECT_LT(MinTangentPlaneDistance(m, Tb + 1, p, 0.95), -1e-6);
+        ThermoState s2 = make();
+        double ts = 0;
+        EXPECT_NEAR(CalcTFromPEta(s2, p, 0, x, ts, Vec({0, 0})), Tb, 1e-3);
+    }
+}
