@@ -321,7 +321,7 @@ PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar
 // that collapses onto the liquid bounds the search from one side.
 // isobar: T sought at the fixed p, else p at the fixed T. 0 when none.
 double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, double T, double p,
-                   std::vector<double>& K, double& VL, double& VV) {
+                   std::vector<double>& K, double& VL, double& VV, bool* boiled = nullptr) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     std::vector<double> y0;
@@ -373,6 +373,8 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
             VL = VV = 0;
             havePrev = false;
         } else {
+            // A settled vapour with sum x K above 1: the liquid boils there.
+            if (boiled && r == Incipient::Converged && g > 1e-10) *boiled = true;
             if (r == Incipient::Converged && std::fabs(g) < 1e-10) {
                 if (CheckPoint(st, x, isobar, T, p, K, VL, VV) == PointCheck::OnePhase) return 0;
                 return isobar ? T : p;
@@ -882,6 +884,33 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     return t;
 }
 
+// Whether the liquid x boils at p at one of a few temperatures (the mean of
+// the critical temperatures and up to 1.75 times it, below the largest):
+// a settled incipient vapour from Wilson's K-values with sum x K above 1.
+// VapourComposition is left as it was.
+bool BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p) {
+    const int n = st.mix.NumComponents;
+    double tcMean = 0;
+    for (int i = 1; i <= n; ++i) tcMean += x[i] * st.mix.CriticalTemperature[i];
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> saved = vc;
+    EosPhaseWork ew(n);
+    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0), y;
+    bool boils = false;
+    for (double f : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.75}) {
+        const double T = f * tcMean;
+        if (!(T < st.mix.TcMax) || !WilsonVapour(st, x, T, p, n, y)) continue;
+        vc = y;
+        double vl = 0, vv = 0, g = 0;
+        if (IncipientVapour(st, ew, x, T, p, k, vl, vv, g) == Incipient::Converged && g > 1e-10) {
+            boils = true;
+            break;
+        }
+    }
+    vc = saved;
+    return boils;
+}
+
 // Whether the liquid x at p already boils a little below the bubble point
 // T (vapour from K): sum x K of its settled incipient vapour above 1 there.
 // VapourComposition is left as it was.
@@ -999,12 +1028,18 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         // critical temperature, or a start T far from the answer) runs onto
         // the trivial solution: try once more from Wilson's K-values.
         if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
-        if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV);
+        bool boiled = false;
+        if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV, &boiled);
         if (!(result > 0) && dense)
             result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
                                     HighestIndex(st.mix.CriticalTemperature, n));
+        // The last try only where the liquid is seen to boil at p (in the
+        // retry, or at a few probes): then pb(T) rises above p somewhere
+        // (past the critical composition, the common case without a
+        // bubble point, it never does).
         if (!(result > 0)) {
-            result = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+            if (boiled || BoilsAtProbes(st, x, p))
+                result = BubbleTFromIsotherms(st, x, p, K, VL, VV);
         } else if (BoilsJustBelow(st, x, p, result, K)) {
             // Where pb(T) falls through p the liquid is two-phase just below
             // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the
