@@ -27,10 +27,17 @@ double At(const std::vector<double>& v, int i) {
     return i < static_cast<int>(v.size()) ? v[i] : 0.0;
 }
 
-// First component whose mole fraction is exactly 1, or 0.
+// First component whose mole fraction is exactly 1 while every other is 0,
+// or 0. (Beside 1, a fraction below 1e-16 still counts: a liquid of water
+// with n-heptane at 1e-16 boils at 1 kPa at 263 K where water alone needs
+// 0.22 kPa.)
 int PureComponent(const std::vector<double>& x, int n) {
-    for (int i = 1; i <= n; ++i)
-        if (At(x, i) == 1.0) return i;
+    for (int i = 1; i <= n; ++i) {
+        if (At(x, i) != 1.0) continue;
+        bool alone = true;
+        for (int j = 1; j <= n; ++j) alone = alone && (j == i || !(At(x, j) > 0));
+        return alone ? i : 0;
+    }
     return 0;
 }
 
@@ -181,6 +188,14 @@ double WilsonBubbleP(const ThermoState& st, const std::vector<double>& x, double
     return std::isfinite(p) ? p : 0;
 }
 
+// gamma-phi: no result at or above the largest critical temperature, as
+// BubblePointP refuses such a temperature and the paths built on both
+// (T(p, eta), the flash) refuse it too. The vapour pressures there are
+// extrapolations, and every component would be a gas.
+bool AboveEveryTc(const ThermoState& st, double T) {
+    return st.mix.TcMax >= 1e-11 && T >= st.mix.TcMax;
+}
+
 enum class Incipient { Converged, Unsettled, Trivial, Failed };
 
 // Incipient vapour of the liquid x at T and p: successive substitution of the
@@ -227,7 +242,10 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
         double dy = 0;
         for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(vc[i] / sk - pc(i, 1)));
         const double rate = std::min(std::max(lambda, 0.0), 1.0);
-        if (pass >= 3 && dy < 1e-10 && dy < 1e-8 * (1 - rate)) return Incipient::Converged;
+        // A vapour that no longer moves (steps at rounding level, where
+        // the ratio of steps is noise) has settled too.
+        if (pass >= 3 && dy < 1e-10 && (dy < 1e-14 || dy < 1e-8 * (1 - rate)))
+            return Incipient::Converged;
         if (sinceJump >= 5 && lambda > 0 && lambda < 1) {
             double f = lambda / (1 - lambda), big = 0;
             for (int i = 1; i <= n; ++i) big = std::max(big, std::fabs(f * step[i]));
@@ -303,7 +321,7 @@ PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar
 // that collapses onto the liquid bounds the search from one side.
 // isobar: T sought at the fixed p, else p at the fixed T. 0 when none.
 double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, double T, double p,
-                   std::vector<double>& K, double& VL, double& VV) {
+                   std::vector<double>& K, double& VL, double& VV, bool* boiled = nullptr) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     std::vector<double> y0;
@@ -355,6 +373,8 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
             VL = VV = 0;
             havePrev = false;
         } else {
+            // A settled vapour with sum x K above 1: the liquid boils there.
+            if (boiled && r == Incipient::Converged && g > 1e-10) *boiled = true;
             if (r == Incipient::Converged && std::fabs(g) < 1e-10) {
                 if (CheckPoint(st, x, isobar, T, p, K, VL, VV) == PointCheck::OnePhase) return 0;
                 return isobar ? T : p;
@@ -671,6 +691,243 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
     return 0;  // no convergence in 300 passes: no bubble pressure
 }
 
+// Last try of a phi-phi bubble temperature: the bubble pressure of the
+// liquid as a function of T crosses p there. Near a mixture's critical line
+// the bubble pressure hardly changes with T (methane / n-decane, x1 = 0.8,
+// PR kij 0.05: 34.9 MPa at 250 K, 37.0 MPa at 311 and 344 K), so that sum
+// x K of one vapour barely moves along the isobar and its secant runs off
+// the root. From a low temperature up in steps of 6 % to the first rise of
+// pb(T) through p between two isotherms with a bubble point (or before
+// the end of the isotherms' bubble points, or beside a maximum of pb(T)
+// just below p), regula falsi in T, and a Newton finish on the whole
+// equilibrium at p. Each isotherm by Newton steps from the last one's
+// point; BubblePointP, which settles an isotherm from several starts, only
+// where that fails on the grid. 0 when there is none.
+double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
+                            std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    double tcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+    const double tHigh = st.mix.TcMax * (1 - 1e-9);
+    if (!(tcMin > 0) || !std::isfinite(tcMin) || !(tHigh > 0)) return 0;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    // A bubble point of an isotherm: its T, p and K (p 0: none).
+    struct Point {
+        double T = 0, p = 0;
+        std::vector<double> K;
+        double f = NAN;  // ln(p / the sought p)
+    };
+    // The isotherm T from the point `from`; full: BubblePointP where the
+    // Newton steps fail.
+    auto isotherm = [&](double T, const Point& from, bool full) {
+        Point r;
+        r.T = T;
+        if (from.p > 0) {
+            double t = T, q = from.p, vl = 0, vv = 0;
+            std::vector<double> k = from.K;
+            if (solverdetail::CriticalNewton(st, x, false, t, q, k, vl, vv) &&
+                LnKSpread(x, k, n) >= kResolvedLnK) {
+                r.p = q;
+                r.K = k;
+            }
+        }
+        if (!(r.p > 0) && full) {
+            double vl = 0, vv = 0;
+            const double pb =
+                BubblePointP(st, T, x, from.p, none, w.Gamma, w.VapourCorr, K, vl, vv);
+            if (pb > 0) {
+                r.p = pb;
+                r.K.assign(K.begin(), K.begin() + n + 1);
+            }
+        }
+        if (r.p > 0) r.f = std::log(r.p / p);
+        return r;
+    };
+    // Heated at p, the liquid boils where pb(T) rises through p; where it
+    // falls through p the liquid is two-phase below that temperature
+    // (methane / n-decane, x1 = 0.8, 34.9 MPa: pb(T) falls through p at
+    // 206.06 K, rises through it at 250 K). A fall is the answer only where
+    // pb(T) never rises through p.
+    auto crosses = [](const Point& u, const Point& v) {
+        return u.p > 0 && v.p > 0 && u.f < 0 && !(v.f < 0);
+    };
+    auto falls = [](const Point& u, const Point& v) {
+        return u.p > 0 && v.p > 0 && !(u.f < 0) && v.f < 0;
+    };
+    Point fallA, fallB;  // the first fall, where there is no rise
+    Point a, b, prev, last;  // the bracket; the previous grid point; the last with one
+    std::vector<Point> grid;
+    int without = 0;  // isotherms without a bubble point since the last with one
+    for (double T = std::min(0.4 * tcMin, tHigh);; T = std::min(1.06 * T, tHigh)) {
+        const Point q = isotherm(T, last, true);
+        without = q.p > 0 ? 0 : without + 1;
+        if (crosses(prev, q)) {
+            a = prev;
+            b = q;
+            break;
+        }
+        if (falls(prev, q) && !(fallA.p > 0)) {
+            fallA = prev;
+            fallB = q;
+        }
+        // The isotherms' bubble points end at the critical point of the
+        // liquid, where pb(T) may just have crossed p: the end is found by
+        // bisection and tested.
+        if (!(q.p > 0) && prev.p > 0) {
+            Point in = prev;
+            double out = T;
+            for (int it = 0; it < 30 && out - in.T > 1e-7 * out; ++it) {
+                const Point m = isotherm(0.5 * (in.T + out), in, false);
+                if (!(m.p > 0)) {
+                    out = m.T;
+                } else if (crosses(in, m)) {
+                    a = in;
+                    b = m;
+                    break;
+                } else if (falls(in, m)) {
+                    if (!(fallA.p > 0)) {
+                        fallA = in;
+                        fallB = m;
+                    }
+                    break;
+                } else {
+                    in = m;
+                }
+            }
+            if (b.p > 0) break;
+            grid.push_back(in);
+            last = in;
+        }
+        grid.push_back(q);
+        if (q.p > 0) last = q;
+        prev = q;
+        // Three isotherms in a row without one after one with: above the
+        // liquid's critical temperature (a single one may be a miss).
+        if (T >= tHigh || (without == 3 && last.p > 0)) break;
+    }
+    // Where pb(T) rises above p only between two isotherms of the grid (p
+    // just below the largest bubble pressure of the liquid), each maximum of
+    // the grid is refined by golden section.
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (std::size_t i = 1; !(b.p > 0) && i + 1 < grid.size(); ++i) {
+        // (Within 6 % in T a smooth pb(T) rises by a few per cent at most
+        // above the larger of two grid points beside its maximum.)
+        const Point& top = grid[i];
+        if (!(top.p > 0 && grid[i - 1].p > 0 && top.f < 0 && top.f > -0.03 &&
+              top.f >= grid[i - 1].f && !(grid[i + 1].f > top.f)))
+            continue;
+        auto rise = [&](double T) {
+            const Point r = isotherm(T, top, false);
+            return r.p > 0 ? r : Point{T, 0, {}, -HUGE_VAL};
+        };
+        double lo = grid[i - 1].T, hi = grid[i + 1].T;
+        Point c = rise(hi - g * (hi - lo)), d = rise(lo + g * (hi - lo));
+        for (int it = 0; it < 40 && hi - lo > 1e-7 * hi && !(std::max(c.f, d.f) > 0); ++it) {
+            if (c.f > d.f) {
+                hi = d.T;
+                d = c;
+                c = rise(hi - g * (hi - lo));
+            } else {
+                lo = c.T;
+                c = d;
+                d = rise(lo + g * (hi - lo));
+            }
+        }
+        if (std::max(c.f, d.f) > 0) {
+            a = grid[i - 1];
+            b = c.f > d.f ? c : d;
+        }
+    }
+    if (!(b.p > 0)) {
+        if (!(fallA.p > 0)) return 0;
+        a = fallA;
+        b = fallB;
+    }
+    // Regula falsi (Illinois) in T, each isotherm from the nearer end.
+    int side = 0;
+    double fa = a.f, fb = b.f;
+    Point m = b;
+    for (int it = 0; it < 100 && b.T - a.T > 1e-10 * b.T; ++it) {
+        double T = (a.T * fb - b.T * fa) / (fb - fa);
+        if (!(T > a.T && T < b.T)) T = 0.5 * (a.T + b.T);
+        m = isotherm(T, T - a.T < b.T - T ? a : b, true);
+        if (!(m.p > 0)) return 0;
+        if (std::fabs(m.f) < 1e-13) break;
+        if ((m.f < 0) == (a.f < 0)) {
+            a = m;
+            fa = m.f;
+            if (side == -1) fb *= 0.5;
+            side = -1;
+        } else {
+            b = m;
+            fb = m.f;
+            if (side == 1) fa *= 0.5;
+            side = 1;
+        }
+    }
+    double t = m.T, q = p, vl = 0, vv = 0;
+    std::vector<double> k = m.K;
+    if (!solverdetail::CriticalNewton(st, x, true, t, q, k, vl, vv) ||
+        LnKSpread(x, k, n) < kResolvedLnK || !(std::fabs(t - m.T) < 1e-3 * m.T))
+        return 0;
+    // Far below the start the scan also meets the bubble points of liquids
+    // that form two liquids there (1-butanol / methane, 50 %, 10 kPa: 80 K);
+    // the isobar's own iterations never gave those, nor does this try.
+    const std::vector<double> vapour = w.VapourComposition;
+    if (PhaseUnstable(st, t, p, x, false)) return 0;
+    w.VapourComposition = vapour;
+    for (int i = 1; i <= n; ++i) K[i] = k[i];
+    VL = vl;
+    VV = vv;
+    return t;
+}
+
+// Whether the liquid x boils at p at one of a few temperatures (the mean of
+// the critical temperatures and up to 1.75 times it, below the largest):
+// a settled incipient vapour from Wilson's K-values with sum x K above 1.
+// VapourComposition is left as it was.
+bool BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p) {
+    const int n = st.mix.NumComponents;
+    double tcMean = 0;
+    for (int i = 1; i <= n; ++i) tcMean += x[i] * st.mix.CriticalTemperature[i];
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> saved = vc;
+    EosPhaseWork ew(n);
+    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0), y;
+    bool boils = false;
+    for (double f : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.75}) {
+        const double T = f * tcMean;
+        if (!(T < st.mix.TcMax) || !WilsonVapour(st, x, T, p, n, y)) continue;
+        vc = y;
+        double vl = 0, vv = 0, g = 0;
+        if (IncipientVapour(st, ew, x, T, p, k, vl, vv, g) == Incipient::Converged && g > 1e-10) {
+            boils = true;
+            break;
+        }
+    }
+    vc = saved;
+    return boils;
+}
+
+// Whether the liquid x at p already boils a little below the bubble point
+// T (vapour from K): sum x K of its settled incipient vapour above 1 there.
+// VapourComposition is left as it was.
+bool BoilsJustBelow(ThermoState& st, const std::vector<double>& x, double p, double T,
+                    const std::vector<double>& K) {
+    const int n = st.mix.NumComponents;
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> saved = vc;
+    for (int i = 1; i <= n; ++i) vc[i] = x[i] * K[i];
+    EosPhaseWork ew(n);
+    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0);
+    double vl = 0, vv = 0, g = 0;
+    const Incipient r = IncipientVapour(st, ew, x, T * (1 - 1e-4), p, k, vl, vv, g);
+    vc = saved;
+    return r == Incipient::Converged && g > 1e-9;
+}
+
 }  // namespace
 
 double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
@@ -701,7 +958,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         short localWarn = 0, failed = 0;
         const double Ts = static_cast<float>(
             SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), localWarn, failed));
-        if (!(Ts > 0) || !std::isfinite(Ts)) return 0;
+        if (!(Ts > 0) || !std::isfinite(Ts) || AboveEveryTc(st, Ts)) return 0;
         short status = 0;
         SetPurePropsAtT(st, Ts, status, Warning);
         if (status == 0)
@@ -771,14 +1028,40 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         // critical temperature, or a start T far from the answer) runs onto
         // the trivial solution: try once more from Wilson's K-values.
         if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
-        if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV);
+        bool boiled = false;
+        if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV, &boiled);
         if (!(result > 0) && dense)
             result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
                                     HighestIndex(st.mix.CriticalTemperature, n));
+        // The last try only where the liquid is seen to boil at p (in the
+        // retry, or at a few probes): then pb(T) rises above p somewhere
+        // (past the critical composition, the common case without a
+        // bubble point, it never does).
+        if (!(result > 0)) {
+            if (boiled || BoilsAtProbes(st, x, p))
+                result = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+        } else if (BoilsJustBelow(st, x, p, result, K)) {
+            // Where pb(T) falls through p the liquid is two-phase just below
+            // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the
+            // liquid boils only at 568.55 K): the point where it rises, if
+            // there is one.
+            const std::vector<double> Kf = K, vf = vc;
+            const double VLf = VL, VVf = VV;
+            const double rise = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+            if (rise > 0) {
+                result = rise;
+            } else {
+                K = Kf;
+                vc = vf;
+                VL = VLf;
+                VV = VVf;
+            }
+        }
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
     if (!std::isfinite(result) || result <= 0) return 0;
+    if (!phiPhi && AboveEveryTc(st, result)) return 0;
     if (phiPhi && VL > VV && InvertedTrivial(st, x, K, VL, VV, n, result)) return 0;
     return result;
 }

@@ -1280,6 +1280,25 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         T = s.T;
     }
     Flash(st).CloseBalance(Z, 1.0);
+
+// The split of a feed at eta 0 and P: the feed as the liquid at its bubble
+// temperature (from TStart), the vapour of that bubble point. 0 where there
+// is none.
+float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, double TStart) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    double t = TStart, vl = 0, vv = 0;
+    short warn = 0;
+    const double T = BubblePointT(st, P, Z, t, none, warn, w.KValues, vl, vv);
+    if (!(T > 0)) return 0;
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += Z[i] * w.KValues[i];
+    if (!(s > 0) || !std::isfinite(s)) return 0;
+    for (int i = 1; i <= n; ++i) y[i] = Z[i] * w.KValues[i] / s;
+    w.LiquidComposition = Z;
+    w.VapourComposition = y;
     return static_cast<float>(T);
 }
 
@@ -1331,6 +1350,12 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z))
         return VerifySplit(st, T, P, EtaV, Z) == SplitVerdict::NoEquilibrium ? 0
                                                                              : kFeedInMiscibilityGap;
+
+    // At eta 0 the split is the feed's bubble point (as for the pressure):
+    // beside the critical point (a CO2-rich liquid at 10 MPa) the
+    // iterations above may miss the temperature the bubble point found.
+    if (!(T > 0) && EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0)
+        T = BubbleSplitT(st, P, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
     const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);
     if (stable != T) return stable;

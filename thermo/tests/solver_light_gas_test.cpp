@@ -133,3 +133,55 @@ TEST(LightGasBubble, HeavyComponentAboveItsCriticalPressureBubbleAndDew) {
     }
     EXPECT_EQ(dews, 2);  // x1 0.1 and 0.3
 }
+
+// Propane (1) / n-heptane (2) as an ideal solution, both with the Antoine
+// sets of the sample data table (extrapolated beyond their ranges). At
+// 3000 kPa the liquid with x1 0.02 boils by Raoult's law at 541.39 K, above
+// n-heptane's Tc (540.2 K, the largest): the bubble pressure refuses that
+// temperature, and so does every path of the bubble temperature, with the
+// exact and the 32-bit liquid. Below it both paths give Raoult's law.
+// Independent: Raoult's law by bisection in double precision.
+TEST(LightGasBubble, NoGammaPhiBubblePointAtOrAboveTheLargestTc) {
+    const char* kPropaneCas = "74-98-6";
+    ThermoState st;
+    ASSERT_TRUE(namedmix::TableBinary(kPropaneCas, kHeptaneCas, 0, st));
+    const AntoineRec propane{5.92828f, 803.997f, 247.04f, 169, 247},
+        heptane{6.02023f, 1263.909f, 216.432f, 278, 396};
+    st.mix.AntoineLowCoeffs[1] = propane;
+    st.mix.AntoineLowCoeffs[2] = heptane;
+    st.mix.P0EquationCode[1] = "ALP";
+    st.mix.P0EquationCode[2] = "ALP";
+    auto p0 = [](const AntoineRec& a, double T) {
+        return std::pow(10.0, static_cast<double>(a.A) -
+                                  static_cast<double>(a.B) / (static_cast<double>(a.C) + T - 273.15));
+    };
+    struct Case {
+        double p, x1;
+        bool belowTc;
+    };
+    const Case cases[] = {{3000, 0.02, false}, {3000, 0.05, true}, {3000, 0.3, true},
+                          {1000, 0.02, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "p " << c.p << " x1 " << c.x1);
+        auto raoult = [&](double T) {
+            return c.x1 * p0(propane, T) + (1 - c.x1) * p0(heptane, T) - c.p;
+        };
+        double lo = 250, hi = 700;
+        for (int k = 0; k < 200; ++k) (raoult(0.5 * (lo + hi)) > 0 ? hi : lo) = 0.5 * (lo + hi);
+        ASSERT_EQ(lo < 540.2, c.belowTc);
+        const double expected = c.belowTc ? lo : 0.0;
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(single ? "32-bit" : "exact");
+            std::vector<double> x = Vec({c.x1, 1 - c.x1});
+            if (single)
+                for (double& v : x) v = static_cast<float>(v);
+            ThermoState s1 = st;
+            EXPECT_NEAR(solvertest::BubbleT(s1, c.p, x), expected, 1e-3);
+            ThermoState s2 = st;
+            double ts = 0;
+            EXPECT_NEAR(CalcTFromPEta(s2, c.p, 0, x, ts, Vec({0, 0})), expected, 1e-3);
+            ThermoState s3 = st;
+            EXPECT_EQ(solvertest::BubbleP(s3, lo, x) > 0, c.belowTc);
+        }
+    }
+}

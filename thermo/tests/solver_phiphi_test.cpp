@@ -667,3 +667,265 @@ TEST(PhiPhiBubble, LowPressureBubblePointsAreExactOnEveryPath) {
         }
     }
 }
+
+namespace {
+
+// A light gas (1) with n-decane (2), classical rule (critical data of the
+// sample databank).
+constexpr eostest::Comp kDecaneBank{617.7f, 2110.0f, 0.49f};
+struct LightDecane {
+    const char* name;
+    eostest::Comp gas;
+    int eos;
+    double kij;
+    cubicref::Mixture Reference() const {
+        cubicref::Mixture m;
+        m.pr = eos == kEosPR;
+        m.comps = {{gas.Tc, gas.pc, gas.omega}, {kDecaneBank.Tc, kDecaneBank.pc, kDecaneBank.omega}};
+        m.kij = {{0, kij}, {kij, 0}};
+        return m;
+    }
+    ThermoState Engine() const {
+        ThermoState st = eostest::MakeState({gas, kDecaneBank}, eos);
+        st.models.PhiPhiConcept = kTrue;
+        st.models.MixingRuleCode = kMixVdW;
+        st.models.BinaryParams(1, 1, 2) = kij;
+        st.mix.TcMax = kDecaneBank.Tc;
+        st.work.BinaryX.assign(3, 0.0);
+        return st;
+    }
+};
+
+binref::LnKFn ReferenceLnK(const cubicref::Mixture& m) {
+    return [&m](double T, double p, double x2, double y2, double k[2]) {
+        if (!(y2 < x2)) return false;
+        const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
+        k[0] = std::log(K[0]);
+        k[1] = std::log(K[1]);
+        return std::isfinite(k[0] + k[1]);
+    };
+}
+
+// Bubble pressures of the textbook cubic on the isotherm T, continued in x1
+// by Newton steps of 0.005 from the dilute liquid x1 = 0.02; x1 -> (p, y1).
+std::vector<Co2Point> ReferenceIsotherm(const cubicref::Mixture& m, double T,
+                                        const std::vector<double>& x1s) {
+    const binref::LnKFn lnK = ReferenceLnK(m);
+    std::vector<double> y{0.99, 0.01};
+    binref::State s;
+    s.T = T;
+    s.p = m.BubbleP(T, {0.02, 0.98}, 100.0, y);
+    s.y2 = y[1];
+    std::vector<Co2Point> out;
+    double x1 = 0.02;
+    for (double target : x1s) {
+        while (x1 < target - 1e-12) {
+            x1 = std::min(target, x1 + 0.005);
+            s.x2 = 1 - x1;
+            if (!binref::Split(lnK, false, 1 - x1, 0, s)) return out;
+        }
+        out.push_back({x1, s.p, 1 - s.y2});
+    }
+    return out;
+}
+
+// Smallest tangent-plane distance of the liquid x1 (on its liquid root) at
+// T and p: trial phases w1 on a grid (uniform, and logarithmic towards both
+// pure components), each on both roots of the cubic.
+double MinTangentPlaneDistance(const cubicref::Mixture& m, double T, double p, double x1) {
+    const std::vector<double> x{x1, 1 - x1}, lx = m.LnPhi(T, p, x, false);
+    const double mu1 = std::log(x[0]) + lx[0], mu2 = std::log(x[1]) + lx[1];
+    double least = HUGE_VAL;
+    for (int k = 1; k < 2000; ++k) {
+        const double u = k / 2000.0;
+        for (double w1 : {u, std::pow(10.0, -8 * u), 1 - std::pow(10.0, -8 * u)})
+            for (bool vapourRoot : {false, true}) {
+                const std::vector<double> w{w1, 1 - w1}, l = m.LnPhi(T, p, w, vapourRoot);
+                least = std::min(least, w[0] * (std::log(w[0]) + l[0] - mu1) +
+                                            w[1] * (std::log(w[1]) + l[1] - mu2));
+            }
+    }
+    return least;
+}
+
+}  // namespace
+
+// Light gases over n-decane on isotherms where the gas is supercritical or
+// nearly so. Supercritical methane at 250 K is the vapour of a liquid rich
+// in decane, yet has the smaller molar volume (x1 0.56, 14.4 MPa: 0.092
+// against 0.115 m3/kmol); that used to count as the liquid itself, and the
+// bubble pressure was missing from x1 0.56 to 0.86. The vapour of CO2 at 280
+// K (kij 0) is pure to 2e-4 and settles to rounding in the substitution,
+// where the ratio of its last steps is noise; such a vapour was never taken
+// as settled. The bubble temperature at the pressure found has to give the
+// isotherm back, or another bubble point of the same liquid at that
+// pressure where, heated, it boils: x1 0.8 at 34.9 MPa has pb(T) = p at
+// 206.06 K too, but there pb falls with T (the liquid is two-phase below
+// it). Every reference liquid is stable (no trial phase below its tangent
+// plane), so these are bubble points that exist.
+TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
+    struct Case {
+        LightDecane sys;
+        double T;
+        std::vector<double> x1;
+    };
+    const eostest::Comp co2{304.12f, 7374.0f, 0.225f};
+    const Case cases[] = {
+        {{"methane PR 0.05", eostest::kMethane, kEosPR, 0.05}, 250,
+         {0.11, 0.3, 0.56, 0.7, 0.8, 0.86}},
+        {{"methane SRK 0.05", eostest::kMethane, kEosSRK, 0.05}, 250, {0.56, 0.75}},
+        {{"methane PR 0.05", eostest::kMethane, kEosPR, 0.05}, 310.9, {0.7, 0.8}},
+        {{"CO2 PR 0", co2, kEosPR, 0.0}, 280, {0.11, 0.14, 0.16}},
+        {{"CO2 SRK 0", co2, kEosSRK, 0.0}, 280, {0.13, 0.15}},
+    };
+    for (const Case& c : cases) {
+        const cubicref::Mixture m = c.sys.Reference();
+        const std::vector<Co2Point> ref = ReferenceIsotherm(m, c.T, c.x1);
+        ASSERT_EQ(ref.size(), c.x1.size()) << c.sys.name;
+        for (const Co2Point& r : ref) {
+            SCOPED_TRACE(testing::Message() << c.sys.name << " T " << c.T << " x1 " << r.x1);
+            ASSERT_GT(MinTangentPlaneDistance(m, c.T, r.p, r.x1), -1e-9);
+            for (bool single : {false, true}) {
+                SCOPED_TRACE(single ? "32-bit" : "exact");
+                std::vector<double> x = Vec({r.x1, 1 - r.x1});
+                if (single)
+                    for (double& v : x) v = static_cast<float>(v);
+                // The 32-bit liquid is another liquid by 1e-8.
+                const double tolP = single ? 2e-6 * r.p : 2e-7 * r.p;
+                ThermoState st = c.sys.Engine();
+                EXPECT_NEAR(BubbleP(st, c.T, x), r.p, tolP);
+                EXPECT_NEAR(Y1(st), r.y1, 1e-5);
+                ThermoState s2 = c.sys.Engine();
+                EXPECT_NEAR(CalcPFromTEta(s2, c.T, 0, x), r.p, tolP + 4e-3);
+                ThermoState s3 = c.sys.Engine();
+                const double Tb = BubbleT(s3, r.p, x);
+                ASSERT_GT(Tb, 0);
+                // At Tb the independent bubble pressure of x is p.
+                binref::State s{Tb, r.p, x[2], 1 - Y1(s3)};
+                ASSERT_TRUE(binref::Split(ReferenceLnK(m), false, x[2], 0, s));
+                EXPECT_NEAR(s.p, r.p, 1e-6 * r.p);
+                EXPECT_NEAR(1 - s.y2, Y1(s3), 1e-5);
+                // Heated at p the liquid boils there: half a kelvin below,
+                // its bubble pressure is below p.
+                binref::State below = s;
+                below.T = Tb - 0.5;
+                ASSERT_TRUE(binref::Split(ReferenceLnK(m), false, x[2], 0, below));
+                EXPECT_LT(below.p, r.p);
+            }
+        }
+    }
+}
+
+// CO2 / n-decane, PR kij 0.114, at 280 K: from x1 0.79 on the bubble
+// pressure falls again with x1 while the vapour stays CO2 to 1e-4, which a
+// stable liquid cannot do; the liquid splits off a CO2-rich liquid (x1
+// 0.95), its tangent-plane distance is negative. The feed at eta 0 is in
+// the miscibility gap; the bubble point of the liquid as given (the
+// metastable part of the curve) stays what it is.
+TEST(PhiPhiBubble, CarbonDioxideDecaneLiquidSplitsAt280K) {
+    const LightDecane sys{"CO2 PR 0.114", {304.12f, 7374.0f, 0.225f}, kEosPR, 0.114};
+    const cubicref::Mixture m = sys.Reference();
+    const double T = 280;
+    const std::vector<Co2Point> ref = ReferenceIsotherm(m, T, {0.70, 0.80, 0.85, 0.90});
+    ASSERT_EQ(ref.size(), 4u);
+    EXPECT_GT(MinTangentPlaneDistance(m, T, ref[0].p, ref[0].x1), -1e-9);
+    for (const Co2Point& r : ref) {
+        SCOPED_TRACE(testing::Message() << "x1 " << r.x1);
+        const bool splits = r.x1 > 0.75;
+        EXPECT_EQ(MinTangentPlaneDistance(m, T, r.p, r.x1) < -1e-4, splits);
+        for (bool single : {false, true}) {
+            std::vector<double> x = Vec({r.x1, 1 - r.x1});
+            if (single)
+                for (double& v : x) v = static_cast<float>(v);
+            ThermoState st = sys.Engine();
+            EXPECT_NEAR(BubbleP(st, T, x), r.p, single ? 2e-6 * r.p : 2e-7 * r.p);
+            ThermoState s2 = sys.Engine();
+            const float p0 = CalcPFromTEta(s2, T, 0, x);
+            if (splits)
+                EXPECT_EQ(p0, kFeedInMiscibilityGap);
+            else
+                EXPECT_NEAR(p0, r.p, 4e-3);
+        }
+    }
+}
+
+// A liquid of water with a trace of n-heptane, as the flash of water /
+// n-heptane (PR, 80 % water, 1 kPa, 263.2 K) leaves it: x2 below 1e-16, so
+// that x1 is 1 in double precision. Heptane's K-value there is so large
+// that the trace makes 0.78 kPa of its vapour: the liquid boils at 1 kPa,
+// not at water's 0.22 kPa as a pure liquid would. Reference: the textbook
+// cubic's bubble pressure by successive substitution.
+TEST(PhiPhiBubble, TraceOfAComponentBesideAFractionOfOne) {
+    const eostest::Comp water{647.14f, 22064.0f, 0.344f}, heptane{540.2f, 2740.0f, 0.35f};
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {{water.Tc, water.pc, water.omega}, {heptane.Tc, heptane.pc, heptane.omega}};
+    m.kij = {{0, 0}, {0, 0}};
+    const double T = 263.2;
+    for (double x2 : {2e-17, 5e-17, 1e-16}) {
+        SCOPED_TRACE(x2);
+        std::vector<double> y{0.2, 0.8};
+        const double ref = m.BubbleP(T, {1 - x2, x2}, 1.0, y);
+        ASSERT_GT(ref, 0);
+        ThermoState st = eostest::MakeState({water, heptane}, kEosPR);
+        st.models.PhiPhiConcept = kTrue;
+        st.models.MixingRuleCode = kMixVdW;
+        st.mix.TcMax = water.Tc;
+        st.work.BinaryX.assign(3, 0.0);
+        EXPECT_NEAR(BubbleP(st, T, Vec({1 - x2, x2})), ref, 1e-6 * ref);
+        EXPECT_NEAR(Y1(st), y[0], 1e-6);
+    }
+}
+
+// A water-rich liquid (95 %) with CCl4 (SRK) or benzene (PR) at 10 MPa has
+// two temperatures where a vapour of 86 % water is its incipient phase:
+// below the lower one (CCl4: 548.59 K) the liquid is already two-phase, so
+// heated it boils only at the upper one (568.55 K), where the liquid just
+// below is stable and just above is not. The bubble temperature and
+// T(p, eta 0) are that one. Independent: the tangent-plane distance of the
+// liquid by the textbook cubic a kelvin below and above, and its Newton
+// bubble point from the answer.
+TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
+    struct Case {
+        const char* name;
+        eostest::Comp other;
+        int eos;
+    };
+    const eostest::Comp water{647.14f, 22064.0f, 0.344f};
+    const Case cases[] = {{"CCl4 SRK", {556.35f, 4560.0f, 0.193f}, kEosSRK},
+                          {"benzene PR", {562.05f, 4895.0f, 0.21f}, kEosPR}};
+    const double p = 10000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cubicref::Mixture m;
+        m.pr = c.eos == kEosPR;
+        m.comps = {{water.Tc, water.pc, water.omega}, {c.other.Tc, c.other.pc, c.other.omega}};
+        m.kij = {{0, 0}, {0, 0}};
+        auto make = [&] {
+            ThermoState st = eostest::MakeState({water, c.other}, c.eos);
+            st.models.PhiPhiConcept = kTrue;
+            st.models.MixingRuleCode = kMixVdW;
+            st.mix.TcMax = water.Tc;
+            st.work.BinaryX.assign(3, 0.0);
+            return st;
+        };
+        const std::vector<double> x = Vec({0.95, 0.05});
+        ThermoState st = make();
+        const double Tb = BubbleT(st, p, x);
+        ASSERT_GT(Tb, 0);
+        binref::State s{Tb, p, 0.05, 1 - Y1(st)};
+        const binref::LnKFn lnK = [&m](double T, double pp, double x2, double y2, double k[2]) {
+            const std::vector<double> K = m.K(T, pp, {1 - x2, x2}, {1 - y2, y2});
+            k[0] = std::log(K[0]);
+            k[1] = std::log(K[1]);
+            return std::isfinite(k[0] + k[1]);
+        };
+        ASSERT_TRUE(binref::Split(lnK, true, 0.05, 0, s));
+        EXPECT_NEAR(Tb, s.T, 1e-4);
+        EXPECT_GT(MinTangentPlaneDistance(m, Tb - 1, p, 0.95), -1e-9);
+        EXPECT_LT(MinTangentPlaneDistance(m, Tb + 1, p, 0.95), -1e-6);
+        ThermoState s2 = make();
+        double ts = 0;
+        EXPECT_NEAR(CalcTFromPEta(s2, p, 0, x, ts, Vec({0, 0})), Tb, 1e-3);
+    }
+}

@@ -5,17 +5,20 @@
 //              bisection, with the activity model of the engine and the
 //              vapour-pressure equations evaluated here in double precision
 //              (ideal gas); against BubblePointT and CalcTFromPEta at eta 0,
-//              each with the exact and the 32-bit liquid. Where the
-//              engine gives none, VapourPressureEndsBelow must name the
-//              light gas exactly where the liquid does not boil at the end
-//              of its Wagner set (Tc).
+//              each with the exact and the 32-bit liquid; none at or above
+//              the largest critical temperature, where every path of the
+//              engine ends. Where the engine gives none,
+//              VapourPressureEndsBelow must name the component exactly
+//              where the liquid does not boil at the end of its Wagner set
+//              (Tc) inside that range.
 //   phi-phi    CO2 / n-decane and methane / n-decane, PR and SRK, on
 //              isotherms towards the critical point: the bubble pressure of
 //              the textbook cubic (Newton on the equilibrium equations,
 //              continued in x1 from the dilute end) against BubblePointP,
-//              CalcPFromTEta at eta 0 and BubblePointT at that pressure;
-//              p(eta 0) "in the gap" only where the textbook cubic's
-//              tangent plane splits the liquid at its bubble point.
+//              CalcPFromTEta at eta 0 and BubblePointT at that pressure.
+//              Each reference liquid, and the liquid of each p(eta 0), is
+//              tested for a trial phase below its tangent plane (both
+//              roots); one that splits has no bubble point a feed reaches.
 // A fault is a path that answers 0 where the independent solve has a point,
 // one that answers differently, or one that answers where there is none.
 //   lightsweep [--list N]
@@ -52,7 +55,9 @@ using SilentDialogs = tools::QuietDialogs;
 struct Report {
     long cases = 0, none = 0;
     long causes = 0, named = 0;  // failed bubble points asked for their cause; named an end
-    long gapChecked = 0, gapConfirmed = 0;  // p(eta 0) "in the gap"; the liquid splits
+    long aboveTc = 0;            // gamma-phi bubble points at or above the largest Tc
+    long splits = 0, gapSaid = 0;  // phi-phi reference liquids that split; p(eta 0) -2 there
+    long gapChecked = 0, gapConfirmed = 0;  // p(eta 0) -2 where the reference liquid is stable
     std::map<std::string, long> fails;
     std::map<std::string, std::vector<std::string>> examples;
     int list = 5;
@@ -154,7 +159,9 @@ double IndependentBubbleT(ThermoState& st, const std::vector<double>& x, double 
 
 // The component whose Wagner set ends (at its Tc) below the bubble point of
 // x at p: the lowest such end where the liquid does not boil yet; 0 where
-// none ends below it.
+// none ends below it. The engine's range ends at the largest critical
+// temperature of the databank (TcMax): a Wagner set that ends above it
+// (n-octane: 568.95 K against 568.7 K) is not what ends the range.
 int EndsBelowBubblePoint(ThermoState& st, const std::vector<double>& x, double p) {
     int k = 0;
     double end = HUGE_VAL;
@@ -163,7 +170,7 @@ int EndsBelowBubblePoint(ThermoState& st, const std::vector<double>& x, double p
             end = st.mix.WagnerCoeffs[i].Tc;
             k = i;
         }
-    if (k == 0) return 0;
+    if (k == 0 || end > st.mix.TcMax * (1 + 1e-6)) return 0;
     double f = 0;
     return Boil(st, x, p, end * (1 - 1e-9), f) && f < 0 ? k : 0;
 }
@@ -193,7 +200,13 @@ void GammaPhi(const wbcore::WorkbenchState& base, Report& rep) {
             for (double x1 : {0.02, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9}) {
                 const std::vector<double> x{0, x1, 1 - x1};
                 ++rep.cases;
-                const double Tref = IndependentBubbleT(st, x, p);
+                double Tref = IndependentBubbleT(st, x, p);
+                // Every path refuses a result at or above the largest
+                // critical temperature (BubblePointP that temperature).
+                if (Tref >= st.mix.TcMax) {
+                    Tref = 0;
+                    ++rep.aboveTc;
+                }
                 if (Tref == 0) ++rep.none;
                 for (bool single : {false, true}) {
                     std::vector<double> xs = x;
@@ -240,6 +253,65 @@ void GammaPhi(const wbcore::WorkbenchState& base, Report& rep) {
             }
         }
     }
+}
+
+// Tangent-plane distance of the trial phase w1 from the liquid whose
+// chemical potentials are mu, at T and p: the lower of the cubic's roots.
+double Tpd(const cubicref::Mixture& m, double T, double p, double w1, const double mu[2]) {
+    const std::vector<double> w{w1, 1 - w1};
+    double least = HUGE_VAL;
+    for (bool vapourRoot : {false, true}) {
+        const std::vector<double> l = m.LnPhi(T, p, w, vapourRoot);
+        least = std::min(least, w[0] * (std::log(w[0]) + l[0] - mu[0]) +
+                                    w[1] * (std::log(w[1]) + l[1] - mu[1]));
+    }
+    return least;
+}
+
+// Whether the liquid x1 (on its liquid root) at T and p splits: a trial
+// phase below its tangent plane. Trial phases on a grid in w1 (uniform, and
+// logarithmic towards both pure components), each local minimum refined by
+// golden section; the minima at the liquid itself and at its incipient
+// vapour y1 (0 there at a bubble point) do not count.
+bool LiquidSplits(const cubicref::Mixture& m, double T, double p, double x1, double y1) {
+    const std::vector<double> x{x1, 1 - x1}, lx = m.LnPhi(T, p, x, false);
+    const double mu[2] = {std::log(x[0]) + lx[0], std::log(x[1]) + lx[1]};
+    auto tpd = [&](double w1) { return Tpd(m, T, p, w1, mu); };
+    std::vector<double> w;
+    for (int k = 1; k < 400; ++k) w.push_back(k / 400.0);
+    for (int k = 0; k < 40; ++k) {
+        const double e = std::pow(10.0, -9 + 6.5 * k / 40);
+        w.push_back(e);
+        w.push_back(1 - e);
+    }
+    std::sort(w.begin(), w.end());
+    std::vector<double> f(w.size());
+    for (std::size_t i = 0; i < w.size(); ++i) f[i] = tpd(w[i]);
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+        if (!(f[i] <= f[i - 1] && f[i] <= f[i + 1])) continue;
+        double a = w[i - 1], b = w[i + 1];
+        double c = b - g * (b - a), d = a + g * (b - a), fc = tpd(c), fd = tpd(d);
+        for (int it = 0; it < 100 && b - a > 1e-15; ++it) {
+            if (fc < fd) {
+                b = d;
+                d = c;
+                fd = fc;
+                c = b - g * (b - a);
+                fc = tpd(c);
+            } else {
+                a = c;
+                c = d;
+                fc = fd;
+                d = a + g * (b - a);
+                fd = tpd(d);
+            }
+        }
+        const double wm = 0.5 * (a + b);
+        if (std::fabs(wm - x1) < 1e-6 || std::fabs(wm - y1) < 1e-6) continue;
+        if (std::min(fc, fd) < -1e-12) return true;
+    }
+    return false;
 }
 
 // phi-phi binary of two databank components with kij.
@@ -341,6 +413,16 @@ void PhiPhi(const wbcore::WorkbenchState& base, Report& rep) {
                 if (ok) s = r;
                 ++rep.cases;
                 if (!ok) ++rep.none;
+                // A reference liquid below the tangent plane of another phase
+                // has no bubble point that a feed could reach: past the
+                // critical composition (the pair is the unstable one
+                // between the branches), or beside a second liquid (CO2
+                // over decane at 280 K from x1 0.78 to 0.94). Every path may
+                // give the point of the given liquid (the metastable part
+                // of a curve), but no feed path a split of it: T(p, eta 0)
+                // and p(T, eta 0) say none or, where they find it, the gap.
+                const bool splits = ok && LiquidSplits(m, T, r.p, x1, 1 - r.y2);
+                if (splits) ++rep.splits;
                 for (bool single : {false, true}) {
                     std::vector<double> xs = x;
                     if (single)
@@ -386,7 +468,12 @@ void PhiPhi(const wbcore::WorkbenchState& base, Report& rep) {
                                p0Holds = p0 > 0 && holds(T, p0, y0);
                     if (pb > 0 && !pbHolds) rep.Fail("false:BubblePointP" + tag, what);
                     if (p0 > 0 && !p0Holds) rep.Fail("false:p(eta 0)" + tag, what);
-                    if (ok) {
+                    // The feed's split at eta 0: its liquid stable at p0.
+                    const bool atRef = ok && std::fabs(p0 - r.p) < 1e-6 * r.p;
+                    if (p0Holds && (atRef ? splits : LiquidSplits(m, T, p0, xs[1], y0)))
+                        rep.Fail("unstable:p(eta 0)" + tag, what);
+                    if (ok && splits && p0 == thermo::kFeedInMiscibilityGap) ++rep.gapSaid;
+                    if (ok && !splits) {
                         if (!(pb > 0)) rep.Fail("missing:BubblePointP" + tag, what);
                         // "In the gap" where the textbook cubic splits the
                         // liquid at its bubble point.
@@ -430,6 +517,11 @@ int main(int argc, char** argv) {
         any = any || !r->fails.empty();
         std::printf("%s: cases %ld, without a bubble point %ld\n",
                     r == &gp ? "gamma-phi" : "phi-phi", r->cases, r->none);
+        if (r->splits > 0)
+            std::printf("reference liquids that split %ld, p(eta 0) in the gap there %ld of %ld\n",
+                        r->splits, r->gapSaid, 2 * r->splits);
+        if (r->aboveTc > 0)
+            std::printf("bubble points at or above the largest Tc (no result) %ld\n", r->aboveTc);
         if (r->causes > 0)
             std::printf("failed bubble points asked for their cause %ld, an end named %ld\n",
                         r->causes, r->named);
