@@ -1280,6 +1280,8 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
         T = s.T;
     }
     Flash(st).CloseBalance(Z, 1.0);
+    return static_cast<float>(T);
+}
 
 // The split of a feed at eta 0 and P: the feed as the liquid at its bubble
 // temperature (from TStart), the vapour of that bubble point. 0 where there
