@@ -1596,6 +1596,22 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
     return InsideZeroOne(e);
 }
 
+// The material balance of the phases in the work arrays closed at eta, each
+// component in the phase that holds most of it: a trace in the other phase
+// (water at 1e-16 in a vapour of methane over its liquid) keeps its value,
+// where taking a whole phase from the balance would round it away.
+void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta) {
+    std::vector<double>& x = st.work.LiquidComposition;
+    std::vector<double>& y = st.work.VapourComposition;
+    if (!(eta > 0 && eta < 1)) return;
+    for (int i = 1; i <= st.mix.NumComponents; ++i) {
+        if ((1 - eta) * x[i] >= eta * y[i])
+            x[i] = (z[i] - eta * y[i]) / (1 - eta);
+        else
+            y[i] = (z[i] - (1 - eta) * x[i]) / eta;
+    }
+}
+
 // phi-phi: the pressure at which the isothermal flash of the feed at T
 // gives eta(V), where the searches from the feed's bubble point and from
 // Wilson's K-values find none (no bubble point: a light gas above its
@@ -1605,8 +1621,15 @@ float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& 
 // a split lies next to one whose eta(V) is on the far side, the edge of
 // the two-phase range between them is approached by bisection. Newton
 // steps on the whole equilibrium from the flash's phases settle the
-// result. 0 where the grid finds no bracket.
-float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z) {
+// result. Each pressure found goes to accept (the check of the result,
+// which gives it back or 0); one it turns away (two liquids of a light gas
+// pressed into its own liquid, eta(V) the feed's fraction there too) lets
+// the scan go on to lower pressures. Beside a mixture critical point
+// eta(V) need not move monotonically towards the edge of the two-phase
+// range, so every edge is approached. 0 where nothing is accepted.
+template <class Accept>
+float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+               Accept accept) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
     constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
     constexpr double kHit = 1e-7;
@@ -1614,13 +1637,29 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     // eta(V) - EtaV at ln p; NAN without a split. K gets the flash's K-values.
-    std::vector<double> K;
+    // Beside a critical point the flash may call either of two fluids of
+    // nearly one density the vapour, and which one changes with p: the
+    // phases are taken in the order of the first split of the scan (y - x
+    // pointing the same way), so that eta(V) is one continuous function.
+    std::vector<double> K, towardsVapour;
     auto g = [&](double lnp, std::vector<double>& Kout) -> double {
-        const float e = EtaFromTP(st, T, std::exp(lnp), Z);
+        float e = EtaFromTP(st, T, std::exp(lnp), Z);
         if (!(e > 0 && e < 1)) return NAN;
+        std::vector<double>& xs = w.LiquidComposition;
+        std::vector<double>& ys = w.VapourComposition;
+        double along = 0;
+        if (towardsVapour.empty()) {
+            towardsVapour.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int i = 1; i <= n; ++i) towardsVapour[i] = ys[i] - xs[i];
+        }
+        for (int i = 1; i <= n; ++i) along += (ys[i] - xs[i]) * towardsVapour[i];
+        if (along < 0) {
+            std::swap(xs, ys);
+            e = 1 - e;
+        }
         Kout.assign(static_cast<std::size_t>(n) + 1, 0.0);
         for (int i = 1; i <= n; ++i) {
-            const double x = w.LiquidComposition[i], y = w.VapourComposition[i];
+            const double x = xs[i], y = ys[i];
             Kout[i] = x > 0 && y > 0 ? y / x : 1.0;
         }
         return e - EtaV;
@@ -1653,7 +1692,7 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
             std::vector<double> Ks = useA ? Ka : Kb;
             if (solverdetail::SettleSplit(st, SplitSought::P, Z, EtaV, Ts, ps, Ks) &&
                 std::fabs(std::log(ps) - (useA ? a : b)) < 0.5) {
-                Flash(st).CloseBalance(Z, EtaV);
+                CloseBalanceKeepingTraces(st, Z, EtaV);
                 return static_cast<float>(ps);
             }
         }
@@ -1664,7 +1703,7 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         std::vector<double> Kbest;
         const double gBest = g(best, Kbest);
         if (!(std::fabs(gBest) < 1e-6)) return 0;
-        Flash(st).CloseBalance(Z, EtaV);
+        CloseBalanceKeepingTraces(st, Z, EtaV);
         return static_cast<float>(std::exp(best));
     };
     const int steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
@@ -1678,36 +1717,34 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         // Two phases of nearly pure components (eta(V) the feed's fraction
         // at every pressure) meet EtaV within the flash's 32-bit eta(V).
         if (std::fabs(gk) < kHit) {
-            Flash(st).CloseBalance(Z, EtaV);
-            return static_cast<float>(std::exp(lnp));
+            CloseBalanceKeepingTraces(st, Z, EtaV);
+            const float p = accept(static_cast<float>(std::exp(lnp)));
+            if (p > 0) return p;
         }
         if (havePrev) {
             if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
                 const float p = close(prevLnp, prevG, prevK, lnp, gk, K);
-                if (p > 0) return p;
+                if (p > 0 && accept(p) > 0) return p;
             } else if (std::isfinite(gk) != std::isfinite(prevG)) {
-                // A split beside a pressure without one: eta(V) rises on the
-                // way down to the dew pressure, falls on the way up to the
-                // bubble pressure. Only a split on the far side of EtaV
-                // from that edge brackets it.
+                // A split beside a pressure without one: the edge of the
+                // two-phase range approached by bisection, each split on
+                // the way tested for the far side of EtaV.
                 const bool splitBelow = std::isfinite(gk);  // at the lower pressure
                 const double gs = splitBelow ? gk : prevG;
-                if (splitBelow ? gs > 0 : gs < 0) {
-                    double in = splitBelow ? lnp : prevLnp, out = splitBelow ? prevLnp : lnp;
-                    std::vector<double> Kin = splitBelow ? K : prevK, Km;
-                    double gin = gs;
-                    for (int it = 0; it < kEdgeSteps; ++it) {
-                        const double m = 0.5 * (in + out);
-                        const double gm = g(m, Km);
-                        if (!std::isfinite(gm)) {
-                            out = m;
-                        } else if ((gm > 0) == (gin > 0)) {
-                            in = m, gin = gm, Kin = Km;
-                        } else {
-                            const float p = close(in, gin, Kin, m, gm, Km);
-                            if (p > 0) return p;
-                            break;
-                        }
+                double in = splitBelow ? lnp : prevLnp, out = splitBelow ? prevLnp : lnp;
+                std::vector<double> Kin = splitBelow ? K : prevK, Km;
+                double gin = gs;
+                for (int it = 0; it < kEdgeSteps; ++it) {
+                    const double m = 0.5 * (in + out);
+                    const double gm = g(m, Km);
+                    if (!std::isfinite(gm)) {
+                        out = m;
+                    } else if ((gm > 0) == (gin > 0)) {
+                        in = m, gin = gm, Kin = Km;
+                    } else {
+                        const float p = close(in, gin, Kin, m, gm, Km);
+                        if (p > 0 && accept(p) > 0) return p;
+                        break;
                     }
                 }
             }
@@ -1961,10 +1998,18 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     // phi-phi without an answer, or with a liquid that splits: the pressure
     // along the flash (eta(V) may reach EtaV at more than one pressure).
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
-    const float s = ScannedP(st, T, EtaV, Z);
-    if (!(s > 0)) return r;
-    const float c = Checked(st, s, 0, SplitSought::P, T, s, EtaV, Feed);
-    return c > 0 ? c : r;
+    // Candidates of the scan the check turns away on its way to the answer
+    // are no answers refused: at most the scan's failure counts.
+    const auto refusedBefore = st.work.SplitsRefused;
+    float c = 0;
+    const float s = ScannedP(st, T, EtaV, Z, [&](float p) {
+        c = Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
+        return c;
+    });
+    const bool found = s > 0 && c > 0;
+    if (st.work.SplitsRefused > refusedBefore)
+        st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
+    return found ? c : r;
 }
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,

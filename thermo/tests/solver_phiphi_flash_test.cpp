@@ -70,6 +70,7 @@ cubicref::Mixture Reference(const ThermoState& st, bool pr) {
 
 struct RefSplit {
     double eta, x2, y2;
+    double y1 = 0;  // component 1 in the vapour, kept where it is a trace
 };
 
 // Successive substitution of the K-values (start K, the solution's on
@@ -85,6 +86,7 @@ bool Substitution(const cubicref::Mixture& m, double T, double p, double z2, std
             y{K[0] * x[0], K[1] * x[1]};
         r.x2 = x[1] / (x[0] + x[1]);
         r.y2 = y[1] / (y[0] + y[1]);
+        r.y1 = y[0] / (y[0] + y[1]);
         const std::vector<double> k = m.K(T, p, x, y);
         double change = 0;
         for (int i = 0; i < 2; ++i) {
@@ -304,6 +306,70 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
             EXPECT_NEAR(r.eta, c.eta, 1e-6);
             EXPECT_NEAR(x[2], r.x2, 1e-5);
             EXPECT_NEAR(y[2], r.y2, 1e-5);
+        }
+    }
+}
+
+// The pressure of eta(V) 0.5 at the temperature T(p, 0.5) gave, and the
+// split there. Water under methane or nitrogen at 1 kPa, far above the
+// gas's critical temperature for water, far below it for the gas: nearly
+// pure liquid water (the gas dissolved at 1e-16 .. 1e-20) under a vapour
+// whose water is a trace of the same order; eta(V) is the feed's 0.5 to
+// 1e-15 from 1e-3 kPa up to where the gas condenses, so any pressure of
+// that range answers, its split the reference's there, traces included.
+// Water / p-xylene at 10 MPa beside the critical point: two fluids of one
+// root each, eta(V) from 0 to 1 within 9,870 .. 10,230 kPa; the pressure is
+// the independent root, whichever fluid the engine calls the vapour.
+TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
+    struct Case {
+        Binary sys;
+        double z1, T, p;                 // p: that of T(p, 0.5)
+        std::pair<double, double> root;  // kPa, a bracket of the root; none where flat
+    };
+    const Case cases[] = {
+        {{"water-methane PR", true, kWater, kMethane}, 0.5, 107.485703, 1, {0, 0}},
+        {{"water-nitrogen PR", true, kWater, kNitrogen}, 0.5, 100.597862, 1, {0, 0}},
+        {{"water-methane SRK", false, kWater, kMethane}, 0.5, 109.074944, 1, {0, 0}},
+        {{"water-p-xylene PR", true, kWater, kPXylene}, 0.8, 577.023132, 10000, {9900, 10200}},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        for (const std::vector<double>& z : Feeds(c.z1)) {
+            SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
+            const double z2 = z[2] / (z[1] + z[2]);
+            RefSplit r;
+            ASSERT_TRUE(RefFlash(ref, c.T, c.p, z2, r));
+            ASSERT_NEAR(r.eta, 0.5, 1e-5);
+            const float p = CalcPFromTEta(st, c.T, 0.5, z);
+            ASSERT_GT(p, 0);
+            const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+            ASSERT_TRUE(RefFlash(ref, c.T, p, z2, r)) << "p " << p;
+            // The reference calls the phase richer in component 2 the vapour.
+            const bool swapped = x[2] > y[2];
+            EXPECT_NEAR(r.eta, 0.5, 1e-5) << "p " << p;
+            EXPECT_NEAR(swapped ? y[2] : x[2], r.x2, 1e-5);
+            EXPECT_NEAR(swapped ? x[2] : y[2], r.y2, 1e-5);
+            if (c.root.first > 0) {
+                auto [lo, hi] = c.root;
+                RefSplit a, b;
+                std::vector<double> K;
+                ASSERT_TRUE(RefFlash(ref, c.T, lo, z2, a, &K));
+                ASSERT_TRUE(RefFlash(ref, c.T, hi, z2, b));
+                ASSERT_LT((a.eta - 0.5) * (b.eta - 0.5), 0);
+                for (int it = 0; it < 45; ++it) {
+                    const double mid = std::sqrt(lo * hi);
+                    std::vector<double> k = K;
+                    ASSERT_TRUE(Substitution(ref, c.T, mid, z2, k, r));
+                    ((r.eta - 0.5 > 0) == (a.eta - 0.5 > 0) ? lo : hi) = mid;
+                }
+                EXPECT_NEAR(p / std::sqrt(lo * hi), 1, 1e-6);
+            } else {
+                // The traces: the gas in the liquid, water in the vapour.
+                ASSERT_FALSE(swapped);
+                EXPECT_NEAR(x[2] / r.x2, 1, 1e-4);
+                EXPECT_NEAR(y[1] / r.y1, 1, 1e-4) << y[1] << " " << r.y1;
+            }
         }
     }
 }
