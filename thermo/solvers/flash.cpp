@@ -1632,7 +1632,7 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
                Accept accept) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
     constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
-    constexpr double kHit = 1e-7;
+    constexpr double kHit = 1e-7, kNear = 1e-5;
     if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
@@ -1721,6 +1721,23 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
             const float p = accept(static_cast<float>(std::exp(lnp)));
             if (p > 0) return p;
         }
+        // A grid pressure next to the answer (eta(V) off by a few units of
+        // its 32-bit value, perhaps no change of side beside it): settled
+        // from there.
+        if (std::fabs(gk) < kNear) {
+            double Ts = T, ps = std::exp(lnp);
+            std::vector<double> Ks = K;
+            if (solverdetail::SettleSplit(st, SplitSought::P, Z, EtaV, Ts, ps, Ks) &&
+                std::fabs(std::log(ps) - lnp) < 0.5) {
+                Flash(st).CloseBalance(Z, EtaV);
+                return static_cast<float>(ps);
+            }
+            // Where the Newton steps stall, the flash's own phases as close.
+            if (std::fabs(g(lnp, Ks)) < 1e-6) {
+                Flash(st).CloseBalance(Z, EtaV);
+                return static_cast<float>(std::exp(lnp));
+            }
+        }
         if (havePrev) {
             if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
                 const float p = close(prevLnp, prevG, prevK, lnp, gk, K);
@@ -1753,6 +1770,128 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         prevG = gk;
         prevK = K;
         havePrev = true;
+    }
+    return 0;
+}
+
+// phi-phi: the temperature at which the isothermal flash of the feed at P
+// gives eta(V), where the searches from the feed's bubble point find none
+// (a light gas beside a heavy liquid at high pressure: eta(V) of the flash
+// need not rise steadily from the bubble to the dew temperature). eta(V)
+// on a grid of T between lo and hi, each change of side bracketed and
+// closed by regula falsi; where a temperature without a split lies next
+// to one whose eta(V) is on the far side, the edge of the two-phase range
+// between them is approached by bisection. Newton steps on the whole
+// equilibrium from the flash's phases settle the result. 0 where the grid
+// finds no bracket.
+float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
+               double hi) {
+    constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60;
+    constexpr double kHit = 1e-7;
+    if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) ||
+        !(hi > lo))
+        return 0;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    // eta(V) - EtaV at T; NAN without a split. K gets the flash's K-values.
+    std::vector<double> K;
+    auto g = [&](double T, std::vector<double>& Kout) -> double {
+        const float e = EtaFromTP(st, T, P, Z);
+        if (!(e > 0 && e < 1)) return NAN;
+        Kout.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) {
+            const double x = w.LiquidComposition[i], y = w.VapourComposition[i];
+            Kout[i] = x > 0 && y > 0 ? y / x : 1.0;
+        }
+        return e - EtaV;
+    };
+    auto settle = [&](double T, std::vector<double> Ks) -> float {
+        double Ts = T, ps = P;
+        if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, ps, Ks) ||
+            !(std::fabs(Ts - T) < 0.05 * T))
+            return 0;
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(Ts);
+    };
+    // The closing of a bracket [a, b] of T (ga, gb of opposite signs).
+    auto close = [&](double a, double ga, std::vector<double> Ka, double b, double gb,
+                     std::vector<double> Kb) -> float {
+        int side = 0;
+        for (int it = 0; it < kFalsiSteps && std::fabs(b - a) > 1e-10 * b; ++it) {
+            double c = (a * gb - b * ga) / (gb - ga);
+            if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+            std::vector<double> Kc;
+            const double gc = g(c, Kc);
+            if (!std::isfinite(gc)) break;
+            if ((gc > 0) == (ga > 0)) {
+                a = c, ga = gc, Ka = Kc;
+                if (side == -1) gb *= 0.5;
+                side = -1;
+            } else {
+                b = c, gb = gc, Kb = Kc;
+                if (side == 1) ga *= 0.5;
+                side = 1;
+            }
+            // The flash gives eta(V) as a 32-bit number.
+            if (std::fabs(gc) < kHit) break;
+        }
+        const bool aFirst = std::fabs(ga) <= std::fabs(gb);
+        const float Ta = settle(aFirst ? a : b, aFirst ? Ka : Kb);
+        if (Ta > 0) return Ta;
+        const float Tb = settle(aFirst ? b : a, aFirst ? Kb : Ka);
+        if (Tb > 0) return Tb;
+        // Where the Newton steps stall (eta(V) steep beside the dew point):
+        // the flash's own phases at the temperature closest to EtaV.
+        const double best = aFirst ? a : b;
+        std::vector<double> Kbest;
+        if (!(std::fabs(g(best, Kbest)) < 1e-6)) return 0;
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(best);
+    };
+    const double h = (hi - lo) / kGrid;
+    double prevT = 0, prevG = NAN;
+    std::vector<double> prevK;
+    for (int k = 0; k <= kGrid; ++k) {
+        const double T = lo + k * h;
+        const double gk = g(T, K);
+        if (std::fabs(gk) < kHit) {
+            const float Ts = settle(T, K);
+            if (Ts > 0) return Ts;
+        }
+        if (k > 0) {
+            if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
+                const float Ts = close(prevT, prevG, prevK, T, gk, K);
+                if (Ts > 0) return Ts;
+            } else if (std::isfinite(gk) != std::isfinite(prevG)) {
+                // A split beside a temperature without one: eta(V) falls to 0
+                // on the way down to the bubble temperature, rises to 1 on
+                // the way up to the dew temperature. Only a split on the far
+                // side of EtaV from that edge brackets it.
+                const bool splitAbove = std::isfinite(gk);  // at the higher T
+                const double gs = splitAbove ? gk : prevG;
+                if (splitAbove ? gs > 0 : gs < 0) {
+                    double in = splitAbove ? T : prevT, out = splitAbove ? prevT : T;
+                    std::vector<double> Kin = splitAbove ? K : prevK, Km;
+                    double gin = gs;
+                    for (int it = 0; it < kEdgeSteps; ++it) {
+                        const double m = 0.5 * (in + out);
+                        const double gm = g(m, Km);
+                        if (!std::isfinite(gm)) {
+                            out = m;
+                        } else if ((gm > 0) == (gin > 0)) {
+                            in = m, gin = gm, Kin = Km;
+                        } else {
+                            const float Ts = close(in, gin, Kin, m, gm, Km);
+                            if (Ts > 0) return Ts;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        prevT = T;
+        prevG = gk;
+        prevK = K;
     }
     return 0;
 }
@@ -2015,8 +2154,52 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
-    if (!(T > 0)) return T;
-    return Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed);
+    const float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
+    if (r != 0 || st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed))
+        return r;
+    // phi-phi without an answer: the temperature along the flash, between
+    // the feed's bubble and dew temperatures where they answer (eta(V) may
+    // reach EtaV at more than one temperature; any of them answers). Where
+    // that finds none, the work arrays and the count of refused splits stay
+    // as the search above left them.
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    const auto refused = w.SplitsRefused;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double lo = 0, hi = 0;
+    {
+        const std::vector<double> none;
+        double t0 = TStart, t1 = TStart;
+        const float T0 = CalcTFromPEta(st, P, 0, Feed, t0, none, nullptr);
+        const float T1 = CalcTFromPEta(st, P, 1, Feed, t1, none, nullptr);
+        if (T0 > 0 && T1 > 0 && T0 != T1) {
+            lo = std::min<double>(T0, T1);
+            hi = std::max<double>(T0, T1);
+        } else {
+            // Without both ends: from well below the lowest to above the
+            // highest critical temperature.
+            double tcMin = INFINITY, tcMax = 0;
+            for (int i = 1; i <= st.mix.NumComponents; ++i) {
+                if (!(Z[i] > 0)) continue;
+                tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+                tcMax = std::max<double>(tcMax, st.mix.CriticalTemperature[i]);
+            }
+            lo = T0 > 0 ? T0 : 0.3 * tcMin;
+            hi = T1 > 0 ? T1 : 1.5 * tcMax;
+        }
+    }
+    w.SplitsRefused = refused;
+    const float s = ScannedT(st, P, EtaV, Z, lo, hi);
+    const float c = s > 0 ? Checked(st, s, 0, SplitSought::T, s, P, EtaV, Feed) : 0;
+    if (c > 0) {
+        TStart = c;
+        if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+        return c;
+    }
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    w.SplitsRefused = refused;
+    return r;
 }
 
 float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Feed,

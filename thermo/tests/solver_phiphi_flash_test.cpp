@@ -33,7 +33,8 @@ const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565
     kEthane{305.32, 4872, 0.099}, kToluene{591.75, 4108, 0.264}, kBenzene{562.05, 4895, 0.21},
     kCO2{304.12, 7374, 0.225}, kButanone{535.5, 4150, 0.323}, kMethane{190.56, 4599, 0.011},
     kDecane{617.7, 2110, 0.49}, kNitrogen{126.2, 3398, 0.037}, kIsobutane{407.85, 3640, 0.186},
-    kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322};
+    kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322},
+    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281}, kOctane{568.7, 2490, 0.399};
 
 ThermoState PhiPhi(const Binary& c) {
     ThermoState st;
@@ -267,6 +268,9 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
          510.461243,
          0.5,
          {{5000, 7000}, {9000, 11000}}},
+        // eta(V) falls steeply through 0.5 next to 10 MPa, a pressure of the
+        // search's grid, and is one phase a little below.
+        {{"water-n-octane PR", true, kWater, kOctane}, 0.95, 572.168762, 0.5, {{9500, 10500}}},
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
@@ -408,6 +412,67 @@ TEST(PhiPhiFlashLiquidGap, FeedBetweenTwoLiquidsIsInTheGap) {
             if (c.verdict == 2) {
                 EXPECT_EQ(CalcPFromTEta(st, c.T, 0.5, z), kFeedInMiscibilityGap);
             }
+        }
+    }
+}
+
+// The temperature of eta(V) 0.5 at p for a heavy liquid with a light gas
+// at high pressure. With nitrogen, eta(V) stays below 0.5 over most of the
+// two-phase range and passes it only a few kelvin below the dew point,
+// where the searches from the bubble point do not reach: the hull at the T
+// returned gives 0.5 and the same phases. With methane (and nitrogen at
+// other feeds) eta(V) never reaches 0.5 at 10 MPa: it rises from the bubble
+// point, turns and falls back to 0 where the feed meets its critical point,
+// so there is no answer (the hull over the whole two-phase range, from one
+// phase below it to one phase above).
+TEST(PhiPhiTemperatureAtEta, HeavyLiquidWithLightGasAtHighPressure) {
+    struct Case {
+        Binary sys;
+        double z1, p;
+        double lo, hi;  // K: one phase at both ends (cases without an answer)
+    };
+    const Case cases[] = {
+        {{"n-decane-nitrogen PR", true, kDecane, kNitrogen}, 0.7, 5000, 0, 0},
+        {{"n-decane-nitrogen PR", true, kDecane, kNitrogen}, 0.4, 15000, 0, 0},
+        {{"n-decane-methane PR", true, kDecane, kMethane}, 0.5, 10000, 260, 580},
+        {{"diethyl ether-nitrogen PR", true, kEther, kNitrogen}, 0.8, 10000, 190, 405},
+        {{"n-pentane-nitrogen PR", true, kPentane, kNitrogen}, 0.8, 10000, 235, 375},
+    };
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        const bool answers = c.hi == 0;
+        if (!answers) {
+            SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(c.z1));
+            RefSplit r;
+            EXPECT_FALSE(RefFlash(ref, c.lo, c.p, 1 - c.z1, r));
+            EXPECT_FALSE(RefFlash(ref, c.hi, c.p, 1 - c.z1, r));
+            double most = 0;
+            int splits = 0;
+            for (double T = c.lo; T <= c.hi; T += 5) {
+                if (!RefFlash(ref, T, c.p, 1 - c.z1, r)) continue;
+                ++splits;
+                most = std::max(most, r.eta);
+            }
+            EXPECT_GT(splits, 10);
+            EXPECT_LT(most, 0.45);
+        }
+        for (const std::vector<double>& z : Feeds(c.z1)) {
+            SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
+            const std::vector<double> none;
+            double ts = 0;
+            const float T = CalcTFromPEta(st, c.p, 0.5, z, ts, none);
+            if (!answers) {
+                EXPECT_EQ(T, 0);
+                continue;
+            }
+            ASSERT_GT(T, 0);
+            const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+            RefSplit r;
+            ASSERT_TRUE(RefFlash(ref, T, c.p, z[2] / (z[1] + z[2]), r)) << "T " << T;
+            EXPECT_NEAR(r.eta, 0.5, 1e-5) << "T " << T;
+            EXPECT_NEAR(x[2], r.x2, 1e-5);
+            EXPECT_NEAR(y[2], r.y2, 1e-5);
         }
     }
 }
