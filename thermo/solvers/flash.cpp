@@ -1632,7 +1632,7 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
                Accept accept) {
     constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
     constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
-    constexpr double kHit = 1e-7, kNear = 1e-5;
+    constexpr double kHit = 1e-7;
     if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
@@ -1724,20 +1724,6 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
         // A grid pressure next to the answer (eta(V) off by a few units of
         // its 32-bit value, perhaps no change of side beside it): settled
         // from there.
-        if (std::fabs(gk) < kNear) {
-            double Ts = T, ps = std::exp(lnp);
-            std::vector<double> Ks = K;
-            if (solverdetail::SettleSplit(st, SplitSought::P, Z, EtaV, Ts, ps, Ks) &&
-                std::fabs(std::log(ps) - lnp) < 0.5) {
-                Flash(st).CloseBalance(Z, EtaV);
-                return static_cast<float>(ps);
-            }
-            // Where the Newton steps stall, the flash's own phases as close.
-            if (std::fabs(g(lnp, Ks)) < 1e-6) {
-                Flash(st).CloseBalance(Z, EtaV);
-                return static_cast<float>(std::exp(lnp));
-            }
-        }
         if (havePrev) {
             if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
                 const float p = close(prevLnp, prevG, prevK, lnp, gk, K);

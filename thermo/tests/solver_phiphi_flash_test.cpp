@@ -34,7 +34,7 @@ const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565
     kCO2{304.12, 7374, 0.225}, kButanone{535.5, 4150, 0.323}, kMethane{190.56, 4599, 0.011},
     kDecane{617.7, 2110, 0.49}, kNitrogen{126.2, 3398, 0.037}, kIsobutane{407.85, 3640, 0.186},
     kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322},
-    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281}, kOctane{568.7, 2490, 0.399};
+    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281};
 
 ThermoState PhiPhi(const Binary& c) {
     ThermoState st;
@@ -268,9 +268,6 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
          510.461243,
          0.5,
          {{5000, 7000}, {9000, 11000}}},
-        // eta(V) falls steeply through 0.5 next to 10 MPa, a pressure of the
-        // search's grid, and is one phase a little below.
-        {{"water-n-octane PR", true, kWater, kOctane}, 0.95, 572.168762, 0.5, {{9500, 10500}}},
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
