@@ -2115,10 +2115,56 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
 
 }  // namespace
 
+namespace {
+
+// phi-phi: whether the split in the work arrays has its "vapour" the denser
+// phase by mass (each phase on its own root). At eta 1 that is no dew point:
+// the feed is the liquid and the phase that forms on cooling is a vapour
+// (the upper bubble point of a gas dissolved at high pressure).
+bool VapourDenserByMass(ThermoState& st, double T, double P) {
+    const int n = st.mix.NumComponents;
+    const WorkArrays& w = st.work;
+    const ModelState& m = st.models;
+    if (static_cast<int>(st.mix.MolarMass.size()) <= n ||
+        static_cast<int>(w.LiquidComposition.size()) <= n ||
+        static_cast<int>(w.VapourComposition.size()) <= n)
+        return false;
+    double rho[2] = {0, 0};
+    for (int ph : {0, 1}) {
+        const std::vector<double>& c = ph == 0 ? w.LiquidComposition : w.VapourComposition;
+        Matrix<double> X(n, 1);
+        double M = 0;
+        for (int i = 1; i <= n; ++i) {
+            X(i, 0) = X(i, 1) = c[i];
+            M += c[i] * st.mix.MolarMass[i];
+        }
+        double V = 0;
+        std::vector<double> ln;
+        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, ph,
+                               V, ln) != 0 ||
+            !(V > 0) || !(M > 0))
+            return false;
+        rho[ph] = M / V;
+    }
+    return rho[1] > rho[0];
+}
+
+// The result r of a phi-phi dew point (eta 1) at T and P, or 0 where its
+// vapour is the denser phase.
+float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double EtaV) {
+    if (!(r > 0) || st.models.PhiPhiConcept == 0 || EtaV < 1 || !VapourDenserByMass(st, T, P))
+        return r;
+    ++st.work.SplitsRefused;
+    return 0;
+}
+
+}  // namespace
+
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
-    const float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
+    float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
+    r = DewWithLighterVapour(st, r, T, r, EtaV);
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
     // along the flash (eta(V) may reach EtaV at more than one pressure).
@@ -2140,7 +2186,8 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
-    const float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
+    float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
+    r = DewWithLighterVapour(st, r, r, P, EtaV);
     if (r != 0 || st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed))
         return r;
     // phi-phi without an answer: the temperature along the flash, between

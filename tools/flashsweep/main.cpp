@@ -267,6 +267,24 @@ bool TwoDenseLiquids(ThermoState& st, double T, double p, const std::vector<doub
     return true;
 }
 
+// Whether the "vapour" y of the split x / y at T and p is the denser phase
+// by mass (x on its liquid root, y on its vapour root): a dew point whose
+// vapour is that is the feed's bubble point seen the wrong way round.
+bool VapourDenserByMass(ThermoState& st, double T, double p, const std::vector<double>& x,
+                        const std::vector<double>& y) {
+    const int n = st.mix.NumComponents;
+    double rho[2] = {0, 0};
+    for (int ph : {0, 1}) {
+        const std::vector<double>& w = ph == 0 ? x : y;
+        std::vector<double> mu;
+        double V = 0, M = 0;
+        for (int i = 1; i <= n; ++i) M += w[i] * st.mix.MolarMass[i];
+        if (!EosMu(st, T, p, w, ph, mu, &V) || !(V > 0)) return false;
+        rho[ph] = M / V;
+    }
+    return rho[1] > rho[0];
+}
+
 // The temperature at which the split x / y (phi-phi, liquid and vapour root)
 // holds at p: where each component's fugacities in the two phases agree
 // best (the largest |ln f_i(x) - ln f_i(y)|, weighted by the larger fraction
@@ -700,7 +718,10 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
             if (off < 1e-7 && Tf > 0) liquidFeed = FeedIsLiquidAt(st, Tf, p, z);
         }
         if (liquidFeed) ++rep.liquidFeed;
-        if (tl < -kGapProof || tv < -kGapProof || liquidFeed ||
+        // A dew point refused as the feed's bubble point the wrong way round.
+        const bool denserVapour = !gap && sp.eta + 2 == 1 && T > 0 &&
+                                  VapourDenserByMass(st, T, p, sp.x, sp.y);
+        if (tl < -kGapProof || tv < -kGapProof || liquidFeed || denserVapour ||
             (gap && TwoDenseLiquids(st, T, p, sp.x, sp.y))) {
             ++(gap ? rep.gapConfirmed : rep.noneConfirmed);
             if (static_cast<int>(rep.confirmedExamples.size()) < rep.list)
