@@ -814,8 +814,10 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     for (std::size_t i = 1; !(b.p > 0) && i + 1 < grid.size(); ++i) {
         // (Within 6 % in T a smooth pb(T) rises by a few per cent at most
         // above the larger of two grid points beside its maximum.)
+        // (At the end of the bubble points, the liquid's critical point,
+        // the end search has already followed pb(T) up to it.)
         const Point& top = grid[i];
-        if (!(top.p > 0 && grid[i - 1].p > 0 && top.f < 0 && top.f > -0.03 &&
+        if (!(top.p > 0 && grid[i - 1].p > 0 && grid[i + 1].p > 0 && top.f < 0 && top.f > -0.03 &&
               top.f >= grid[i - 1].f && !(grid[i + 1].f > top.f)))
             continue;
         auto rise = [&](double T) {
