@@ -364,8 +364,11 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
                 lo = std::max(lo, u);
             else
                 hi = std::min(hi, u);
-            // No vapour left between the collapse and the other end.
-            if (std::isfinite(lo) && std::isfinite(hi) && hi - lo < 1e-5 * std::fabs(u)) return 0;
+            // No vapour left between the collapse and the other end (in T
+            // to 0.1 %: a bubble point closer to the liquid's critical
+            // point is the isotherms' search's to follow).
+            const double gap = isobar ? 1e-3 : 1e-5;
+            if (std::isfinite(lo) && std::isfinite(hi) && hi - lo < gap * std::fabs(u)) return 0;
             const double du = isobar ? 0.05 * u : 0.3;
             uNext = std::isfinite(lo) && std::isfinite(hi) ? 0.5 * (lo + hi)
                                                            : (gasLike ? u + du : u - du);
@@ -778,7 +781,14 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         if (!(q.p > 0) && prev.p > 0) {
             Point in = prev;
             double out = T;
+            Point before = grid.size() >= 2 ? grid[grid.size() - 2] : Point{};
             for (int it = 0; it < 30 && out - in.T > 1e-7 * out; ++it) {
+                // pb(T), concave towards the critical point, stays below
+                // its rise from the last two points continued to the end
+                // (twice that for safety): no crossing left.
+                if (before.p > 0 && in.T > before.T && in.f < 0 && in.f > before.f &&
+                    in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0)
+                    break;
                 const Point m = isotherm(0.5 * (in.T + out), in, false);
                 if (!(m.p > 0)) {
                     out = m.T;
@@ -793,6 +803,7 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                     }
                     break;
                 } else {
+                    before = in;
                     in = m;
                 }
             }
@@ -814,8 +825,10 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     for (std::size_t i = 1; !(b.p > 0) && i + 1 < grid.size(); ++i) {
         // (Within 6 % in T a smooth pb(T) rises by a few per cent at most
         // above the larger of two grid points beside its maximum.)
+        // (At the end of the bubble points, the liquid's critical point,
+        // the end search has already followed pb(T) up to it.)
         const Point& top = grid[i];
-        if (!(top.p > 0 && grid[i - 1].p > 0 && top.f < 0 && top.f > -0.03 &&
+        if (!(top.p > 0 && grid[i - 1].p > 0 && grid[i + 1].p > 0 && top.f < 0 && top.f > -0.03 &&
               top.f >= grid[i - 1].f && !(grid[i + 1].f > top.f)))
             continue;
         auto rise = [&](double T) {
