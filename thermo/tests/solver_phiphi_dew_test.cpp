@@ -23,6 +23,7 @@ const eostest::Comp kWater{647.14f, 22064.0f, 0.344f};
 const eostest::Comp kNitrogen{126.2f, 3398.0f, 0.037f};
 const eostest::Comp kOxygen{154.58f, 5043.0f, 0.022f};
 const eostest::Comp kMethaneBank{190.56f, 4599.0f, 0.011f};
+const eostest::Comp kDecaneBank{617.7f, 2110.0f, 0.49f};
 const eostest::Comp kHexaneBank{507.6f, 3025.0f, 0.3f};
 const eostest::Comp kMethanol{512.64f, 8097.0f, 0.565f};
 const eostest::Comp kAcetone{508.1f, 4700.0f, 0.307f};
@@ -156,6 +157,7 @@ struct DewCase {
     double lo, hi;  // bracket of the reference solve
     double x2;      // start of its incipient phase
     Onset onset;
+    float Ma = 0, Mb = 0;  // molar masses, where the case needs the densities
 };
 
 const DewCase kCases[] = {
@@ -183,6 +185,10 @@ const DewCase kCases[] = {
     // that forms on cooling is richer in nitrogen than the feed (its
     // vapour); the feed is never a saturated vapour.
     {"toluene-nitrogen PR", kToluene, kNitrogen, kEosPR, 10000, 0.8, 560, 580, 0.4, Onset::Boils},
+    // n-Decane with methane at 10 MPa: the feed's upper bubble point, where
+    // the methane-rich phase that forms is the lighter by mass.
+    {"n-decane-methane PR", kDecaneBank, kMethaneBank, kEosPR, 10000, 0.5, 565, 580, 0.6,
+     Onset::Boils, 142.285f, 16.043f},
 };
 
 }  // namespace phiphidew
@@ -212,6 +218,7 @@ TEST(PhiPhiDew, DewTemperatureOfAVapourOverAnAlmostPureLiquid) {
              {std::vector<double>{0.0, c.z1, 1 - c.z1}, std::vector<double>{0.0, z1f, z2f}}) {
             SCOPED_TRACE(testing::Message() << "z1 " << z[1] << " sum - 1 " << z[1] + z[2] - 1);
             ThermoState st = Binary(c.a, c.b, c.eos);
+            if (c.Ma > 0) st.mix.MolarMass = {0.0f, c.Ma, c.Mb};
             double TStart = 0;
             const float T = CalcTFromPEta(st, c.p, 1, z, TStart, std::vector<double>(3, 0.0));
             if (c.onset == Onset::LiquidFeed) {
