@@ -1612,6 +1612,34 @@ void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, do
     }
 }
 
+// Illinois regula falsi on the bracket [a, b] of g (ga, gb of opposite
+// signs; Ka, Kb the flash's K-values at the ends, as g gives them), until
+// |b - a| is within abs + rel |b|, g comes within hit of 0, g has no value
+// or the steps run out; the narrowed bracket on return.
+template <class G>
+void NarrowBracket(G& g, double& a, double& ga, std::vector<double>& Ka, double& b, double& gb,
+                   std::vector<double>& Kb, double abs, double rel, int steps, double hit) {
+    int side = 0;
+    for (int it = 0; it < steps && std::fabs(b - a) > abs + rel * b; ++it) {
+        double c = (a * gb - b * ga) / (gb - ga);
+        if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+        std::vector<double> Kc;
+        const double gc = g(c, Kc);
+        if (!std::isfinite(gc)) break;
+        if ((gc > 0) == (ga > 0)) {
+            a = c, ga = gc, Ka = Kc;
+            if (side == -1) gb *= 0.5;
+            side = -1;
+        } else {
+            b = c, gb = gc, Kb = Kc;
+            if (side == 1) ga *= 0.5;
+            side = 1;
+        }
+        // The flash gives eta(V) as a 32-bit number.
+        if (std::fabs(gc) < hit) break;
+    }
+}
+
 // phi-phi: the pressure at which the isothermal flash of the feed at T
 // gives eta(V), where the searches from the feed's bubble point and from
 // Wilson's K-values find none (no bubble point: a light gas above its
@@ -1667,25 +1695,7 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     // The closing of a bracket [a, b] of ln p (ga, gb of opposite signs).
     auto close = [&](double a, double ga, std::vector<double> Ka, double b, double gb,
                      std::vector<double> Kb) -> float {
-        int side = 0;
-        for (int it = 0; it < kFalsiSteps && std::fabs(b - a) > 1e-12; ++it) {
-            double c = (a * gb - b * ga) / (gb - ga);
-            if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
-            std::vector<double> Kc;
-            const double gc = g(c, Kc);
-            if (!std::isfinite(gc)) break;
-            if ((gc > 0) == (ga > 0)) {
-                a = c, ga = gc, Ka = Kc;
-                if (side == -1) gb *= 0.5;
-                side = -1;
-            } else {
-                b = c, gb = gc, Kb = Kc;
-                if (side == 1) ga *= 0.5;
-                side = 1;
-            }
-            // The flash gives eta(V) as a 32-bit number.
-            if (std::fabs(gc) < kHit) break;
-        }
+        NarrowBracket(g, a, ga, Ka, b, gb, Kb, 1e-12, 0.0, kFalsiSteps, kHit);
         for (bool first : {true, false}) {
             const bool useA = (std::fabs(ga) <= std::fabs(gb)) == first;
             double Ts = T, ps = std::exp(useA ? a : b);
@@ -1802,25 +1812,7 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
     // The closing of a bracket [a, b] of T (ga, gb of opposite signs).
     auto close = [&](double a, double ga, std::vector<double> Ka, double b, double gb,
                      std::vector<double> Kb) -> float {
-        int side = 0;
-        for (int it = 0; it < kFalsiSteps && std::fabs(b - a) > 1e-10 * b; ++it) {
-            double c = (a * gb - b * ga) / (gb - ga);
-            if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
-            std::vector<double> Kc;
-            const double gc = g(c, Kc);
-            if (!std::isfinite(gc)) break;
-            if ((gc > 0) == (ga > 0)) {
-                a = c, ga = gc, Ka = Kc;
-                if (side == -1) gb *= 0.5;
-                side = -1;
-            } else {
-                b = c, gb = gc, Kb = Kc;
-                if (side == 1) ga *= 0.5;
-                side = 1;
-            }
-            // The flash gives eta(V) as a 32-bit number.
-            if (std::fabs(gc) < kHit) break;
-        }
+        NarrowBracket(g, a, ga, Ka, b, gb, Kb, 0.0, 1e-10, kFalsiSteps, kHit);
         const bool aFirst = std::fabs(ga) <= std::fabs(gb);
         const float Ta = settle(aFirst ? a : b, aFirst ? Ka : Kb);
         if (Ta > 0) return Ta;

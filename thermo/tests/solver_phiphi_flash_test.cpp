@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cubic_reference.h"
+#include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
 
@@ -36,28 +37,7 @@ const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565
     kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322},
     kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281};
 
-ThermoState PhiPhi(const Binary& c) {
-    ThermoState st;
-    ReDimComponentArrays(st, 2);
-    st.mix.NumComponents = 2;
-    AllocPureEosArrays(st);
-    AllocBinaryEosArrays(st);
-    int i = 1;
-    for (const cubicref::Comp* k : {&c.a, &c.b}) {
-        st.mix.CriticalTemperature[i] = static_cast<float>(k->Tc);
-        st.mix.CriticalPressure[i] = static_cast<float>(k->pc);
-        st.mix.AcentricFactor[i] = static_cast<float>(k->omega);
-        st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
-        ++i;
-    }
-    st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = c.pr ? kEosPR : kEosSRK;
-    st.models.MixingRuleCode = kMixVdW;
-    short err = 0;
-    SetPureEosConstants(st, st.models.EosCode, err);
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
+ThermoState PhiPhi(const Binary& c) { return phiphitest::BinaryState(c.pr, c.a, c.b); }
 
 cubicref::Mixture Reference(const ThermoState& st, bool pr) {
     cubicref::Mixture m;

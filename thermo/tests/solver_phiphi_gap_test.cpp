@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cubic_reference.h"
+#include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
 
@@ -32,28 +33,7 @@ const Case kCases[] = {
     {"water-acetone 10 kPa", {647.14, 22064, 0.344}, {508.1, 4700, 0.307}, 10.0},
 };
 
-ThermoState PhiPhi(const Case& c) {
-    ThermoState st;
-    ReDimComponentArrays(st, 2);
-    st.mix.NumComponents = 2;
-    AllocPureEosArrays(st);
-    AllocBinaryEosArrays(st);
-    int i = 1;
-    for (const cubicref::Comp* k : {&c.a, &c.b}) {
-        st.mix.CriticalTemperature[i] = static_cast<float>(k->Tc);
-        st.mix.CriticalPressure[i] = static_cast<float>(k->pc);
-        st.mix.AcentricFactor[i] = static_cast<float>(k->omega);
-        st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
-        ++i;
-    }
-    st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = kEosPR;
-    st.models.MixingRuleCode = kMixVdW;
-    short err = 0;
-    SetPureEosConstants(st, kEosPR, err);
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
+ThermoState PhiPhi(const Case& c) { return phiphitest::BinaryState(true, c.a, c.b); }
 
 cubicref::Mixture Reference(const ThermoState& st) {
     cubicref::Mixture m;

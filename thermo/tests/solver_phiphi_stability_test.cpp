@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cubic_reference.h"
+#include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
 
@@ -27,28 +28,7 @@ const cubicref::Comp kWater{647.14, 22064, 0.344}, kButanol{563.05, 4423, 0.59},
     kToluene{591.75, 4108, 0.264}, kTetrachloromethane{556.35, 4560, 0.193},
     kMethane{190.56, 4599, 0.011};
 
-ThermoState PhiPhi(bool pr, const cubicref::Comp& a, const cubicref::Comp& b) {
-    ThermoState st;
-    ReDimComponentArrays(st, 2);
-    st.mix.NumComponents = 2;
-    AllocPureEosArrays(st);
-    AllocBinaryEosArrays(st);
-    int i = 1;
-    for (const cubicref::Comp* k : {&a, &b}) {
-        st.mix.CriticalTemperature[i] = static_cast<float>(k->Tc);
-        st.mix.CriticalPressure[i] = static_cast<float>(k->pc);
-        st.mix.AcentricFactor[i] = static_cast<float>(k->omega);
-        st.mix.TcMax = std::max<double>(st.mix.TcMax, st.mix.CriticalTemperature[i]);
-        ++i;
-    }
-    st.models.PhiPhiConcept = kTrue;
-    st.models.EosCode = pr ? kEosPR : kEosSRK;
-    st.models.MixingRuleCode = kMixVdW;
-    short err = 0;
-    SetPureEosConstants(st, st.models.EosCode, err);
-    st.work.BinaryX.assign(3, 0.0);
-    return st;
-}
+using phiphitest::BinaryState;
 
 // The reference with the engine's (32-bit) critical data.
 cubicref::Mixture Reference(const ThermoState& st) {
@@ -192,7 +172,7 @@ const BubbleCase kBubbleCases[] = {
 
 TEST(PhiPhiSplitStability, BubblePointOfALiquidThatSplitsIsInTheGap) {
     for (const BubbleCase& c : kBubbleCases) {
-        ThermoState st = PhiPhi(c.pr, c.a, c.b);
+        ThermoState st = BinaryState(c.pr, c.a, c.b);
         const cubicref::Mixture ref = Reference(st);
         const std::vector<double> x{1 - c.z2, c.z2};
         std::vector<double> y{1 - c.y2, c.y2};
@@ -223,7 +203,7 @@ TEST(PhiPhiSplitStability, BubblePointOfALiquidThatSplitsIsInTheGap) {
 // the distance -1.31, a liquid beside the vapour in composition) lies below. The engine returns no split with
 // an unstable phase: a stable one, or the gap.
 TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
-    ThermoState st = PhiPhi(false, kWater, {617.7, 2110, 0.49});
+    ThermoState st = BinaryState(false, kWater, {617.7, 2110, 0.49});
     const cubicref::Mixture ref = Reference(st);
     const double T = 342.854237, p = 101.325;
     double eta = 0;
@@ -249,7 +229,7 @@ TEST(PhiPhiSplitStability, FlashSplitWithALiquidBesideItsVapour) {
 // a stable split the engine returns; the same split with that trace 0.1 %
 // too high (|K x - y| 3e-19) is no equilibrium.
 TEST(PhiPhiSplitStability, TraceOfTheVapourOutOfBalanceIsNoEquilibrium) {
-    ThermoState st = PhiPhi(true, kToluene, kNitrogen);
+    ThermoState st = BinaryState(true, kToluene, kNitrogen);
     const cubicref::Mixture ref = Reference(st);
     const double T = 95.279292, p = 1;
     double eta = 0;
