@@ -1138,7 +1138,7 @@ int main(int argc, char** argv) {
     std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld "
                 "(T(p, eta 1) of a liquid feed %ld of them)\n",
                 rep.gapChecked, rep.gapConfirmed, rep.liquidFeed);
-    std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, found unstable %ld\n",
+    std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, confirmed (a trial below the plane, or a dew point whose vapour is the denser) %ld\n",
                 rep.noneChecked, rep.noneConfirmed);
     for (const std::string& e : rep.confirmedExamples) std::printf("    %s\n", e.c_str());
     std::printf("phi-phi binaries without T(p, eta 1) whose feed forms a lighter phase on cooling "
