@@ -2141,10 +2141,72 @@ bool VapourDenserByMass(ThermoState& st, double T, double P) {
     return rho[1] > rho[0];
 }
 
+// phi-phi: whether the vapour of the split in the work arrays (the feed at
+// a dew point) lies below its own tangent plane on the side away from the
+// liquid: trials z + s (z - x) for s up to a few hundredths in mole
+// fraction, each on the root of its lower Gibbs energy. Where the
+// saturation equations collapse onto the feed (the feed at the edge of its
+// own stability, inside the two-phase range) their "liquid" differs from
+// the feed only in the fifth digit and the feed splits the other way; at a
+// true dew point the feed is stable, the plane clearly below every trial
+// there (the 32-bit T moves it towards the liquid only).
+bool VapourSplitsAwayFromLiquid(ThermoState& st, double T, double P) {
+    const int n = st.mix.NumComponents;
+    const WorkArrays& w = st.work;
+    const ModelState& m = st.models;
+    if (static_cast<int>(w.LiquidComposition.size()) <= n ||
+        static_cast<int>(w.VapourComposition.size()) <= n)
+        return false;
+    const std::vector<double>& x = w.LiquidComposition;
+    const std::vector<double>& z = w.VapourComposition;
+    double span = 0;
+    for (int i = 1; i <= n; ++i) span = std::max(span, std::fabs(z[i] - x[i]));
+    if (!(span > 0)) return false;
+    // sum w_i ln f_i(w) with ln f_i(w) on the root of lower Gibbs energy.
+    auto lnF = [&](const std::vector<double>& c, std::vector<double>& f) {
+        Matrix<double> X(n, 1);
+        for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = c[i];
+        double best = INFINITY;
+        for (int ph : {0, 1}) {
+            double V = 0;
+            std::vector<double> ln;
+            if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                   ph, V, ln) != 0)
+                continue;
+            double g = 0;
+            for (int i = 1; i <= n; ++i)
+                if (c[i] > 0) g += c[i] * (std::log(c[i]) + ln[i]);
+            if (g < best) {
+                best = g;
+                f.assign(static_cast<std::size_t>(n) + 1, 0.0);
+                for (int i = 1; i <= n; ++i) f[i] = c[i] > 0 ? std::log(c[i]) + ln[i] : 0.0;
+            }
+        }
+        return std::isfinite(best);
+    };
+    std::vector<double> fz, fw, t(static_cast<std::size_t>(n) + 1, 0.0);
+    if (!lnF(z, fz)) return false;
+    constexpr double kBelow = 1e-9;  // far above the rounding of g
+    for (double s : {0.003, 0.01, 0.02, 0.04}) {
+        bool inside = true;
+        for (int i = 1; i <= n; ++i) {
+            t[i] = z[i] + s * (z[i] - x[i]) / span;
+            inside = inside && t[i] >= 0 && t[i] < 1;
+        }
+        if (!inside || !lnF(t, fw)) break;
+        double tpd = 0;
+        for (int i = 1; i <= n; ++i)
+            if (t[i] > 0) tpd += t[i] * (fw[i] - fz[i]);
+        if (tpd < -kBelow) return true;
+    }
+    return false;
+}
+
 // The result r of a phi-phi dew point (eta 1) at T and P, or 0 where its
-// vapour is the denser phase.
+// vapour is the denser phase or splits on its own.
 float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double EtaV) {
-    if (!(r > 0) || st.models.PhiPhiConcept == 0 || EtaV < 1 || !VapourDenserByMass(st, T, P))
+    if (!(r > 0) || st.models.PhiPhiConcept == 0 || EtaV < 1 ||
+        (!VapourDenserByMass(st, T, P) && !VapourSplitsAwayFromLiquid(st, T, P)))
         return r;
     ++st.work.SplitsRefused;
     return 0;

@@ -454,4 +454,65 @@ TEST(PhiPhiTemperatureAtEta, HeavyLiquidWithLightGasAtHighPressure) {
     }
 }
 
+// A light gas dissolved in a heavy liquid at 10 MPa, the feed beside its
+// critical composition: eta(V) rises from the bubble point, turns below 0.5
+// and falls back to 0 at the upper edge of the two-phase range, where the
+// feed, cooled from one phase, forms a lighter phase (it boils). There is
+// no dew point, and no temperature of eta(V) 0.5. A few tenths of a kelvin
+// below that edge the saturation equations collapse onto the feed (the
+// feed at its own stability limit, a "liquid" 6e-5 from it): no dew point
+// either, the hull splits the feed there at eta(V) near 0.2.
+TEST(PhiPhiTemperatureAtEta, NoDewPointWhereTheFeedBoilsAtTheUpperEdge) {
+    const cubicref::Comp kHeptane{540.2, 2740, 0.35};
+    struct Case {
+        Binary sys;
+        double lo, hi;  // K: the hull's two-phase range lies within
+    };
+    const Case cases[] = {
+        {{"n-heptane-methane PR", true, kHeptane, kMethane}, 265, 500},
+        {{"n-heptane-methane SRK", false, kHeptane, kMethane}, 260, 505},
+        {{"n-decane-oxygen PR", true, kDecane, kOxygen}, 195, 595},
+    };
+    const double p = 10000, z1 = 0.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sys.name);
+        ThermoState st = PhiPhi(c.sys);
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        RefSplit r;
+        ASSERT_FALSE(RefFlash(ref, c.lo, p, 1 - z1, r));
+        ASSERT_FALSE(RefFlash(ref, c.hi, p, 1 - z1, r));
+        // The hull's upper edge, to 5 mK, and the largest eta(V) below it.
+        double most = 0, top = 0;
+        for (double T = c.lo; T <= c.hi; T += 5)
+            if (RefFlash(ref, T, p, 1 - z1, r)) most = std::max(most, r.eta), top = T;
+        ASSERT_GT(top, 0);
+        for (double step : {0.5, 0.1}) {
+            const double from = top;
+            for (double T = from; T <= from + 10 * step; T += step)
+                if (RefFlash(ref, T, p, 1 - z1, r)) most = std::max(most, r.eta), top = T;
+        }
+        double edgeEta = 0, edge = top;
+        for (double T = top; T <= top + 0.1; T += 0.005) {
+            if (!RefFlash(ref, T, p, 1 - z1, r)) break;
+            most = std::max(most, r.eta);
+            edgeEta = r.eta, edge = T;
+            // The phase richer in the gas is the one that forms there.
+            EXPECT_LT(r.x2, 1 - z1 + 1e-12);
+        }
+        EXPECT_LT(edgeEta, 0.1) << "edge " << edge;
+        EXPECT_LT(most, 0.45);
+        // One phase from the edge to 5 K above it.
+        for (double T = edge + 0.01; T <= edge + 5; T += 1)
+            EXPECT_FALSE(RefFlash(ref, T, p, 1 - z1, r)) << "T " << T;
+        for (const std::vector<double>& z : Feeds(z1)) {
+            SCOPED_TRACE("z1 " + std::to_string(z[1]));
+            const std::vector<double> none;
+            double ts = 0;
+            EXPECT_EQ(CalcTFromPEta(st, p, 1, z, ts, none), 0);
+            ts = 0;
+            EXPECT_EQ(CalcTFromPEta(st, p, 0.5, z, ts, none), 0);
+        }
+    }
+}
+
 }  // namespace phiphiflash

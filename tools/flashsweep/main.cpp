@@ -29,7 +29,10 @@
 //             balance, else "gap:unconfirmed" / "refused:unconfirmed"; a
 //             T(p, eta 1) in a gap may instead have the feed itself as a
 //             liquid there (below every critical temperature, one volume
-//             root, the loop of its cubic p(V) at larger volumes)
+//             root, the loop of its cubic p(V) at larger volumes); a
+//             binary's T(p, eta 1) refused below the temperature where the
+//             feed, cooled from one phase, first forms a lighter phase (the
+//             sweep's own scan: no dew point at all) holds too
 //   missing:T(1)  phi-phi binary without a dew temperature where the
 //             feed as a vapour becomes unstable on cooling to a denser phase
 //             (the sweep's own dew point; a lighter phase is counted apart:
@@ -721,7 +724,18 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
         // A dew point refused as the feed's bubble point the wrong way round.
         const bool denserVapour = !gap && sp.eta + 2 == 1 && T > 0 &&
                                   VapourDenserByMass(st, T, p, sp.x, sp.y);
-        if (tl < -kGapProof || tv < -kGapProof || liquidFeed || denserVapour ||
+        // A dew point refused inside the feed's two-phase range where the
+        // sweep's own scan finds no dew point at all: the feed, on cooling
+        // from one phase, first forms a lighter phase (it boils) above T.
+        bool noDewAbove = false;
+        if (!gap && sp.eta + 2 == 1 && T > 0 && n == 2 && !denserVapour) {
+            double lo = 0;
+            const double hi = FirstUnstableT(st, p, z, lo);
+            double rhoFeed = 0, rhoNew = 0;
+            if (hi > T) DensitiesAtFirstInstability(st, lo, p, z, rhoFeed, rhoNew);
+            noDewAbove = rhoNew > 0 && rhoNew <= rhoFeed;
+        }
+        if (tl < -kGapProof || tv < -kGapProof || liquidFeed || denserVapour || noDewAbove ||
             (gap && TwoDenseLiquids(st, T, p, sp.x, sp.y))) {
             ++(gap ? rep.gapConfirmed : rep.noneConfirmed);
             if (static_cast<int>(rep.confirmedExamples.size()) < rep.list)
@@ -1138,7 +1152,7 @@ int main(int argc, char** argv) {
     std::printf("phi-phi T(p, eta) in a gap checked %ld, a trial below the plane found %ld "
                 "(T(p, eta 1) of a liquid feed %ld of them)\n",
                 rep.gapChecked, rep.gapConfirmed, rep.liquidFeed);
-    std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, confirmed (a trial below the plane, or a dew point whose vapour is the denser) %ld\n",
+    std::printf("phi-phi T(p, eta) turned away as no equilibrium checked %ld, confirmed (a trial below the plane, a dew point whose vapour is the denser, or one below where the feed boils) %ld\n",
                 rep.noneChecked, rep.noneConfirmed);
     for (const std::string& e : rep.confirmedExamples) std::printf("    %s\n", e.c_str());
     std::printf("phi-phi binaries without T(p, eta 1) whose feed forms a lighter phase on cooling "
