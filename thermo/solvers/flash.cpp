@@ -379,6 +379,18 @@ bool DewStartP(ThermoState& st, double T, const std::vector<double>& Z, double& 
     return true;
 }
 
+// phi-phi: ln phi of the mixture w at T and P on the given root (0 liquid,
+// 1 vapour) and its molar volume; false where the equation gives none.
+bool PhaseLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
+                std::vector<double>& lnPhi, double& V) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
+    return EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, phase,
+                              V, lnPhi) == 0;
+}
+
 // phi-phi: K_i = phi_i(liquid root) / phi_i(vapour root) of the feed at T
 // and P; false where the equation has one root there (K all 1).
 bool FeedRootsK(ThermoState& st, double T, double P, const std::vector<double>& Z,
@@ -1099,18 +1111,9 @@ double DewByIncipientLiquid(ThermoState& st, double P, const std::vector<double>
     // A phase that forms with the larger molar volume is the vapour of the
     // feed as a liquid (it boils on cooling): no dew point, unless it is a
     // dense vapour of its own beside the critical point.
-    const ModelState& m = st.models;
-    Matrix<double> X(n, 1);
     std::vector<double> ln;
     double VL = 0, VV = 0;
-    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = wa[i];
-    if (EosPhaseLnFugacity(st, X, a, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, VL,
-                           ln) != 0)
-        return 0;
-    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = Z[i];
-    if (EosPhaseLnFugacity(st, X, a, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 1, VV,
-                           ln) != 0)
-        return 0;
+    if (!PhaseLnPhi(st, a, P, wa, 0, ln, VL) || !PhaseLnPhi(st, a, P, Z, 1, ln, VV)) return 0;
     if (!(VL < VV) &&
         !solverdetail::DenseVapourOfItsOwn(st, wa.data(), Z.data(), n, VL, VV, a))
         return 0;
@@ -2116,7 +2119,6 @@ namespace {
 bool VapourDenserByMass(ThermoState& st, double T, double P) {
     const int n = st.mix.NumComponents;
     const WorkArrays& w = st.work;
-    const ModelState& m = st.models;
     if (static_cast<int>(st.mix.MolarMass.size()) <= n ||
         static_cast<int>(w.LiquidComposition.size()) <= n ||
         static_cast<int>(w.VapourComposition.size()) <= n)
@@ -2124,18 +2126,10 @@ bool VapourDenserByMass(ThermoState& st, double T, double P) {
     double rho[2] = {0, 0};
     for (int ph : {0, 1}) {
         const std::vector<double>& c = ph == 0 ? w.LiquidComposition : w.VapourComposition;
-        Matrix<double> X(n, 1);
-        double M = 0;
-        for (int i = 1; i <= n; ++i) {
-            X(i, 0) = X(i, 1) = c[i];
-            M += c[i] * st.mix.MolarMass[i];
-        }
-        double V = 0;
+        double M = 0, V = 0;
+        for (int i = 1; i <= n; ++i) M += c[i] * st.mix.MolarMass[i];
         std::vector<double> ln;
-        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, ph,
-                               V, ln) != 0 ||
-            !(V > 0) || !(M > 0))
-            return false;
+        if (!PhaseLnPhi(st, T, P, c, ph, ln, V) || !(V > 0) || !(M > 0)) return false;
         rho[ph] = M / V;
     }
     return rho[1] > rho[0];
@@ -2153,7 +2147,6 @@ bool VapourDenserByMass(ThermoState& st, double T, double P) {
 bool VapourSplitsAwayFromLiquid(ThermoState& st, double T, double P) {
     const int n = st.mix.NumComponents;
     const WorkArrays& w = st.work;
-    const ModelState& m = st.models;
     if (static_cast<int>(w.LiquidComposition.size()) <= n ||
         static_cast<int>(w.VapourComposition.size()) <= n)
         return false;
@@ -2164,15 +2157,11 @@ bool VapourSplitsAwayFromLiquid(ThermoState& st, double T, double P) {
     if (!(span > 0)) return false;
     // sum w_i ln f_i(w) with ln f_i(w) on the root of lower Gibbs energy.
     auto lnF = [&](const std::vector<double>& c, std::vector<double>& f) {
-        Matrix<double> X(n, 1);
-        for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = c[i];
         double best = INFINITY;
         for (int ph : {0, 1}) {
             double V = 0;
             std::vector<double> ln;
-            if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
-                                   ph, V, ln) != 0)
-                continue;
+            if (!PhaseLnPhi(st, T, P, c, ph, ln, V)) continue;
             double g = 0;
             for (int i = 1; i <= n; ++i)
                 if (c[i] > 0) g += c[i] * (std::log(c[i]) + ln[i]);
