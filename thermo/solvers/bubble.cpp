@@ -707,7 +707,7 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
 // point; BubblePointP, which settles an isotherm from several starts, only
 // where that fails on the grid. 0 when there is none.
 double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
-                            std::vector<double>& K, double& VL, double& VV) {
+                            std::vector<double>& K, double& VL, double& VV, double tFrom = 0) {
     const int n = st.mix.NumComponents;
     double tcMin = HUGE_VAL;
     for (int i = 1; i <= n; ++i)
@@ -763,8 +763,12 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     Point a, b, prev, last;  // the bracket; the previous grid point; the last with one
     std::vector<Point> grid;
     int without = 0;  // isotherms without a bubble point since the last with one
-    for (double T = std::min(0.4 * tcMin, tHigh);; T = std::min(1.06 * T, tHigh)) {
-        const Point q = isotherm(T, last, true);
+    bool fallingEnd = false;  // pb(T) falls below p towards the end of the bubble points
+    const double tStart = tFrom > 0 ? tFrom / (1.06 * 1.06) : 0.4 * tcMin;
+    for (double T = std::min(tStart, tHigh);; T = std::min(1.06 * T, tHigh)) {
+        // (Beside a probe, after the first isotherm, Newton's steps alone:
+        // where they fail the end is found by bisection.)
+        const Point q = isotherm(T, last, tFrom > 0 ? !(last.p > 0) : true);
         without = q.p > 0 ? 0 : without + 1;
         if (crosses(prev, q)) {
             a = prev;
@@ -786,9 +790,13 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 // pb(T), concave towards the critical point, stays below
                 // its rise from the last two points continued to the end
                 // (twice that for safety): no crossing left.
-                if (before.p > 0 && in.T > before.T && in.f < 0 && in.f > before.f &&
-                    in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0)
+                // Falling below p towards it, it does not rise again.
+                if (before.p > 0 && in.T > before.T && in.f < 0 &&
+                    (!(in.f > before.f) ||
+                     in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0)) {
+                    fallingEnd = !(in.f > before.f);
                     break;
+                }
                 const Point m = isotherm(0.5 * (in.T + out), in, false);
                 if (!(m.p > 0)) {
                     out = m.T;
@@ -815,8 +823,11 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         if (q.p > 0) last = q;
         prev = q;
         // Three isotherms in a row without one after one with: above the
-        // liquid's critical temperature (a single one may be a miss).
-        if (T >= tHigh || (without == 3 && last.p > 0)) break;
+        // liquid's critical temperature (a single one may be a miss). Beside
+        // a probe that boils just below p the search is for the maximum of
+        // pb(T) there: it ends where pb(T) falls to the liquid's critical
+        // point.
+        if (T >= tHigh || (without == 3 && last.p > 0) || (tFrom > 0 && fallingEnd)) break;
     }
     // Where pb(T) rises above p only between two isotherms of the grid (p
     // just below the largest bubble pressure of the liquid), each maximum of
@@ -831,21 +842,48 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         if (!(top.p > 0 && grid[i - 1].p > 0 && grid[i + 1].p > 0 && top.f < 0 && top.f > -0.03 &&
               top.f >= grid[i - 1].f && !(grid[i + 1].f > top.f)))
             continue;
+        // Each isotherm from the nearest one settled: beside the liquid's
+        // critical point Newton's steps reach only a little way.
+        std::vector<Point> near{grid[i - 1], top, grid[i + 1]};
         auto rise = [&](double T) {
-            const Point r = isotherm(T, top, false);
-            return r.p > 0 ? r : Point{T, 0, {}, -HUGE_VAL};
+            const Point* from = &top;
+            for (const Point& q : near)
+                if (std::fabs(q.T - T) < std::fabs(from->T - T)) from = &q;
+            Point r = isotherm(T, *from, false);
+            if (!(r.p > 0) && from != &top) r = isotherm(T, top, false);
+            if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
+            near.push_back(r);
+            return r;
         };
-        double lo = grid[i - 1].T, hi = grid[i + 1].T;
+        double lo = grid[i - 1].T, hi = grid[i + 1].T, fLo = grid[i - 1].f, fHi = grid[i + 1].f;
         Point c = rise(hi - g * (hi - lo)), d = rise(lo + g * (hi - lo));
         for (int it = 0; it < 40 && hi - lo > 1e-7 * hi && !(std::max(c.f, d.f) > 0); ++it) {
             if (c.f > d.f) {
                 hi = d.T;
+                fHi = d.f;
                 d = c;
                 c = rise(hi - g * (hi - lo));
             } else {
                 lo = c.T;
+                fLo = c.f;
                 c = d;
                 d = rise(lo + g * (hi - lo));
+            }
+            // Once the parabola through the best point and its neighbours
+            // tops out at less than half the best point's distance below p,
+            // the maximum is plainly below p.
+            const bool left = c.f > d.f;
+            const double t0 = left ? lo : c.T, t1 = left ? c.T : d.T, t2 = left ? d.T : hi;
+            const double f0 = left ? fLo : c.f, f1 = left ? c.f : d.f, f2 = left ? d.f : fHi;
+            const double best = std::max(c.f, d.f);
+            if (it >= 1 && std::isfinite(f0 + f1 + f2) && best < 0) {
+                const double s01 = (f1 - f0) / (t1 - t0), s12 = (f2 - f1) / (t2 - t1);
+                const double curv = (s12 - s01) / (t2 - t0);  // half the second derivative
+                if (curv < 0) {
+                    const double slope = s01 - curv * (t1 - t0);  // at t1
+                    const double top = f1 - slope * slope / (4 * curv);
+                    if (top < 0.5 * best) break;
+                }
             }
         }
         if (std::max(c.f, d.f) > 0) {
@@ -897,11 +935,17 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     return t;
 }
 
-// Whether the liquid x boils at p at one of a few temperatures (the mean of
-// the critical temperatures and up to 1.75 times it, below the largest):
-// a settled incipient vapour from Wilson's K-values with sum x K above 1.
+// Where the liquid x boils at one of a few temperatures (the mean of the
+// critical temperatures and up to 1.75 times it, below the largest): a
+// settled incipient vapour from Wilson's K-values with sum x K above 1.
+// Tried at 0.97 p, so that a liquid whose pb(T) rises above p only between
+// two probes (p within a few per cent below its largest bubble pressure,
+// beside its own critical point: CO2 / n-decane, SRK, kij 0.114, x1 0.82 at
+// 19.57 MPa, 444.3 to 445.6 K) is seen too. Boiling at p itself needs
+// boiling at 0.97 p: each probe that boils there is tried at p.
 // VapourComposition is left as it was.
-bool BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p) {
+enum class Boils { No, Near, At };
+Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, double& tNear) {
     const int n = st.mix.NumComponents;
     double tcMean = 0;
     for (int i = 1; i <= n; ++i) tcMean += x[i] * st.mix.CriticalTemperature[i];
@@ -909,19 +953,28 @@ bool BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p) {
     const std::vector<double> saved = vc;
     EosPhaseWork ew(n);
     std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0), y;
-    bool boils = false;
-    for (double f : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.75}) {
-        const double T = f * tcMean;
-        if (!(T < st.mix.TcMax) || !WilsonVapour(st, x, T, p, n, y)) continue;
+    auto boils = [&](double T, double q) {
+        if (!WilsonVapour(st, x, T, q, n, y)) return false;
         vc = y;
         double vl = 0, vv = 0, g = 0;
-        if (IncipientVapour(st, ew, x, T, p, k, vl, vv, g) == Incipient::Converged && g > 1e-10) {
-            boils = true;
+        return IncipientVapour(st, ew, x, T, q, k, vl, vv, g) == Incipient::Converged && g > 1e-10;
+    };
+    Boils r = Boils::No;
+    tNear = 0;
+    for (double f : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.75}) {
+        const double T = f * tcMean;
+        if (!(T < st.mix.TcMax) || !boils(T, 0.97 * p)) continue;
+        if (boils(T, p)) {
+            r = Boils::At;
             break;
+        }
+        if (r == Boils::No) {
+            r = Boils::Near;
+            tNear = T;
         }
     }
     vc = saved;
-    return boils;
+    return r;
 }
 
 // Whether the liquid x at p already boils a little below the bubble point
@@ -1051,8 +1104,12 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         // (past the critical composition, the common case without a
         // bubble point, it never does).
         if (!(result > 0)) {
-            if (boiled || BoilsAtProbes(st, x, p))
-                result = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+            double tNear = 0;
+            const Boils b = boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear);
+            // Boiling only just below p: pb(T) has its maximum beside the
+            // probe; the isotherms from a little below it.
+            if (b != Boils::No)
+                result = BubbleTFromIsotherms(st, x, p, K, VL, VV, b == Boils::Near ? tNear : 0);
         } else if (BoilsJustBelow(st, x, p, result, K)) {
             // Where pb(T) falls through p the liquid is two-phase just below
             // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the

@@ -777,6 +777,12 @@ TEST(PhiPhiBubble, LightGasesOverDecaneOnEveryPath) {
         {{"methane PR 0.05", eostest::kMethane, kEosPR, 0.05}, 310.9, {0.7, 0.8}},
         {{"CO2 PR 0", co2, kEosPR, 0.0}, 280, {0.11, 0.14, 0.16}},
         {{"CO2 SRK 0", co2, kEosSRK, 0.0}, 280, {0.13, 0.15}},
+        // Beside the liquid's own critical point pb(T) has a flat maximum
+        // just above p (0.003 % at x1 0.82): the liquid boils only on
+        // about a kelvin, between the temperatures the bubble-point search
+        // used to look at.
+        {{"CO2 SRK 0.114", co2, kEosSRK, 0.114}, 444.3, {0.82, 0.85}},
+        {{"methane PR 0", eostest::kMethane, kEosPR, 0.0}, 344.26, {0.9}},
     };
     for (const Case& c : cases) {
         const cubicref::Mixture m = c.sys.Reference();
