@@ -1117,7 +1117,11 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
             // there is one.
             const std::vector<double> Kf = K, vf = vc;
             const double VLf = VL, VVf = VV;
-            const double rise = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+            double rise = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+            // The isotherms from far below may end where the liquid splits
+            // (water / 1-butanol, SRK, 95 % water: no bubble point of the
+            // liquid from 330 to 430 K): once more from the point found.
+            if (!(rise > 0)) rise = BubbleTFromIsotherms(st, x, p, K, VL, VV, 1.06 * 1.06 * result);
             if (rise > 0) {
                 result = rise;
             } else {

@@ -890,7 +890,10 @@ TEST(PhiPhiBubble, TraceOfAComponentBesideAFractionOfOne) {
 // below is stable and just above is not. The bubble temperature and
 // T(p, eta 0) are that one. Independent: the tangent-plane distance of the
 // liquid by the textbook cubic a kelvin below and above, and its Newton
-// bubble point from the answer.
+// bubble point from the answer. With 1-butanol (SRK) the liquid has no
+// bubble point at all from about 330 to 430 K (it splits into two liquids
+// there), which ended the search from low temperatures before it reached
+// the upper point (568.4 K; the lower one lies at 552.9 K).
 TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
     struct Case {
         const char* name;
@@ -899,7 +902,8 @@ TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
     };
     const eostest::Comp water{647.14f, 22064.0f, 0.344f};
     const Case cases[] = {{"CCl4 SRK", {556.35f, 4560.0f, 0.193f}, kEosSRK},
-                          {"benzene PR", {562.05f, 4895.0f, 0.21f}, kEosPR}};
+                          {"benzene PR", {562.05f, 4895.0f, 0.21f}, kEosPR},
+                          {"1-butanol SRK", {563.1f, 4423.0f, 0.593f}, kEosSRK}};
     const double p = 10000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -915,23 +919,28 @@ TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
             st.work.BinaryX.assign(3, 0.0);
             return st;
         };
-        const std::vector<double> x = Vec({0.95, 0.05});
-        ThermoState st = make();
-        const double Tb = BubbleT(st, p, x);
-        ASSERT_GT(Tb, 0);
-        binref::State s{Tb, p, 0.05, 1 - Y1(st)};
-        const binref::LnKFn lnK = [&m](double T, double pp, double x2, double y2, double k[2]) {
-            const std::vector<double> K = m.K(T, pp, {1 - x2, x2}, {1 - y2, y2});
-            k[0] = std::log(K[0]);
-            k[1] = std::log(K[1]);
-            return std::isfinite(k[0] + k[1]);
-        };
-        ASSERT_TRUE(binref::Split(lnK, true, 0.05, 0, s));
-        EXPECT_NEAR(Tb, s.T, 1e-4);
-        EXPECT_GT(MinTangentPlaneDistance(m, Tb - 1, p, 0.95), -1e-9);
-        EXPECT_LT(MinTangentPlaneDistance(m, Tb + 1, p, 0.95), -1e-6);
-        ThermoState s2 = make();
-        double ts = 0;
-        EXPECT_NEAR(CalcTFromPEta(s2, p, 0, x, ts, Vec({0, 0})), Tb, 1e-3);
+        for (bool single : {false, true}) {
+            SCOPED_TRACE(single ? "32-bit" : "exact");
+            std::vector<double> x = Vec({0.95, 0.05});
+            if (single)
+                for (double& v : x) v = static_cast<float>(v);
+            ThermoState st = make();
+            const double Tb = BubbleT(st, p, x);
+            ASSERT_GT(Tb, 0);
+            binref::State s{Tb, p, x[2], 1 - Y1(st)};
+            const binref::LnKFn lnK = [&m](double T, double pp, double x2, double y2, double k[2]) {
+                const std::vector<double> K = m.K(T, pp, {1 - x2, x2}, {1 - y2, y2});
+                k[0] = std::log(K[0]);
+                k[1] = std::log(K[1]);
+                return std::isfinite(k[0] + k[1]);
+            };
+            ASSERT_TRUE(binref::Split(lnK, true, x[2], 0, s));
+            EXPECT_NEAR(Tb, s.T, 1e-4);
+            EXPECT_GT(MinTangentPlaneDistance(m, Tb - 1, p, 0.95), -1e-9);
+            EXPECT_LT(MinTangentPlaneDistance(m, Tb + 1, p, 0.95), -1e-6);
+            ThermoState s2 = make();
+            double ts = 0;
+            EXPECT_NEAR(CalcTFromPEta(s2, p, 0, x, ts, Vec({0, 0})), Tb, 1e-3);
+        }
     }
 }
