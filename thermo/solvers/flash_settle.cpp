@@ -153,10 +153,13 @@ public:
                 // T (γ-φ) to the resolution of the 32-bit vapour pressures,
                 // T (φ-φ) to 1e-13 of itself; p (u = ln p, near 0 at 1 kPa)
                 // to 1e-12 of itself, a test of the same meaning at every
-                // pressure.
+                // pressure; eta to 1e-10 (beside a critical point rounding
+                // in ln K moves it by that much, far below its 32-bit
+                // resolution).
                 const bool settled = what_ == SplitSought::T
                                          ? std::fabs(du) < (phiPhi_ ? 1e-13 * std::fabs(u) : 1e-5)
-                                         : std::fabs(du) < 1e-12;
+                                     : what_ == SplitSought::Eta ? std::fabs(du) < 1e-9
+                                                                 : std::fabs(du) < 1e-12;
                 // A liquid near the edge of a gap moves with each step of
                 // those vapour pressures (ln K by up to 1e-6): it settles at
                 // the temperature they resolve.

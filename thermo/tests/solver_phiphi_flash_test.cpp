@@ -35,7 +35,7 @@ const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565
     kCO2{304.12, 7374, 0.225}, kButanone{535.5, 4150, 0.323}, kMethane{190.56, 4599, 0.011},
     kDecane{617.7, 2110, 0.49}, kNitrogen{126.2, 3398, 0.037}, kIsobutane{407.85, 3640, 0.186},
     kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322},
-    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281};
+    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281}, kHeptane{540.2, 2740, 0.35};
 
 ThermoState PhiPhi(const Binary& c) { return phiphitest::BinaryState(c.pr, c.a, c.b); }
 
@@ -200,7 +200,10 @@ std::vector<std::vector<double>> Feeds(double z1) {
 }
 
 // The isothermal flash where the feed's trial phases lie too close to it
-// (the critical region at 10 MPa) for the first searches.
+// (the critical region at 10 MPa) for the first searches. n-Heptane /
+// methane just inside the feed's upper bubble point (495.14 K): the phases
+// differ by 0.02 in x, the feed lies 1e-7 RT below its plane, and rounding
+// in ln K moves eta by 1e-10 from one Newton step to the next.
 TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
     struct Case {
         Binary sys;
@@ -211,6 +214,10 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
         {{"toluene-ethane SRK", false, kToluene, kEthane}, 0.2, 10000, 398.760938},
         {{"benzene-CO2 SRK", false, kBenzene, kCO2}, 0.05, 10000, 330.675476},
         {{"methanol-ethane PR", true, kMethanol, kEthane}, 0.5, 10000, 416.988037},
+        {{"n-heptane-methane PR", true, kHeptane, kMethane}, 0.5, 10000, 495.08},
+        {{"n-heptane-methane PR", true, kHeptane, kMethane}, 0.5, 10000, 495.09},
+        {{"n-heptane-methane PR", true, kHeptane, kMethane}, 0.5, 10000, 495.11},
+        {{"n-heptane-methane PR", true, kHeptane, kMethane}, 0.5, 10000, 495.125},
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
