@@ -437,8 +437,9 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
 // temperature falls steeply with x (by 0.17 K up to x1 = 0.001), so that
 // the saturation point itself is no start. 0 when there is none.
 // With from > 0 the way starts at that component whatever its fraction: the
-// last try, from the least volatile component, for a liquid beside the
-// critical point whose substitutions all fall onto the trivial solution.
+// last tries, from the component of the highest and of the lowest critical
+// temperature, for a liquid beside the critical point whose substitutions
+// all fall onto the trivial solution.
 double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
                       double p, std::vector<double>& K, double& VL, double& VV, int from = 0) {
     const int n = st.mix.NumComponents;
