@@ -321,7 +321,8 @@ PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar
 // that collapses onto the liquid bounds the search from one side.
 // isobar: T sought at the fixed p, else p at the fixed T. 0 when none.
 double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, double T, double p,
-                   std::vector<double>& K, double& VL, double& VV, bool* boiled = nullptr) {
+                   std::vector<double>& K, double& VL, double& VV, bool* boiled = nullptr,
+                   bool* gasBelow = nullptr) {
     const int n = st.mix.NumComponents;
     std::vector<double>& vc = st.work.VapourComposition;
     std::vector<double> y0;
@@ -359,7 +360,10 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
             // the critical point (V/b = 3.9 for PR and SRK), below it. Below
             // a gas-like collapse in p the liquid root is only larger.
             const bool gasLike = VL > 4.5 * ew.B[0];
-            if (!isobar && gasLike && !std::isfinite(hi)) return 0;
+            if (!isobar && gasLike && !std::isfinite(hi)) {
+                if (gasBelow) *gasBelow = true;
+                return 0;
+            }
             if (gasLike)
                 lo = std::max(lo, u);
             else
@@ -433,8 +437,9 @@ double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, d
 // temperature falls steeply with x (by 0.17 K up to x1 = 0.001), so that
 // the saturation point itself is no start. 0 when there is none.
 // With from > 0 the way starts at that component whatever its fraction: the
-// last try, from the least volatile component, for a liquid beside the
-// critical point whose substitutions all fall onto the trivial solution.
+// last tries, from the component of the highest and of the lowest critical
+// temperature, for a liquid beside the critical point whose substitutions
+// all fall onto the trivial solution.
 double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar, double T,
                       double p, std::vector<double>& K, double& VL, double& VV, int from = 0) {
     const int n = st.mix.NumComponents;
@@ -491,10 +496,13 @@ double BubbleFromPure(ThermoState& st, const std::vector<double>& x, bool isobar
             Kt = Kn;
             ratio = std::min(4.0, 2 * ratio);
         } else {
-            ratio = std::sqrt(ratio);
+            // Half the step tried (in ln t): near the end of the way t was
+            // cut to 1, and a ratio that had only shrunk would try t = 1
+            // again and again.
+            ratio = std::sqrt(t / tDone);
             // The last try gives up sooner: past the critical composition
             // every liquid ends its way there.
-            if (tDone == 0 || ratio < (from > 0 ? 1.05 : 1.001)) return 0;
+            if (tDone == 0 || ratio < (from > 0 ? 1.01 : 1.001)) return 0;
         }
     }
     for (int i = 1; i <= n; ++i) K[i] = Kt[i];
@@ -1242,10 +1250,23 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     // component above its critical temperature) runs onto the trivial
     // solution: try once more from Wilson's K-values.
     if (!(result > 0)) result = BubbleFromPure(st, x, false, T, 0, K, VL, VV);
-    if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV);
-    if (!(result > 0) && dense)
-        result = BubbleFromPure(st, x, false, T, 0, K, VL, VV,
-                                HighestIndex(st.mix.CriticalTemperature, n));
+    // The retry stops where the liquid is a gas at Wilson's pressure, as
+    // past the critical composition; a liquid of one volume root at every
+    // pressure (gas-like at its dew point, liquid-like at its bubble point
+    // above it) is a gas there too.
+    bool gasBelow = false;
+    if (!(result > 0)) result = BubbleRetry(st, x, false, T, 0, K, VL, VV, nullptr, &gasBelow);
+    // The way along the bubble points from a pure component. Beside the
+    // critical region the way from one end may meet a critical point or a
+    // gap of two liquids before x (water / p-xylene, PR, 577.6 K, x1 0.81:
+    // 10412.8 kPa from p-xylene, where the way from water ends at x1
+    // 0.988): the way from the other end too.
+    const int high = HighestIndex(st.mix.CriticalTemperature, n);
+    const int low = LowestIndex(st.mix.CriticalTemperature, n);
+    if (!(result > 0) && (dense || gasBelow))
+        result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, high);
+    if (!(result > 0) && (dense || gasBelow) && low != high)
+        result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, low);
     return result;
 }
 

@@ -37,8 +37,9 @@ struct Mixture {
     double D2() const { return pr ? 1 - std::sqrt(2.0) : 0.0; }
 
     // ln phi_i of the phase x (0-based) at T, p; liquid the smallest root
-    // above B, vapour the largest.
-    std::vector<double> LnPhi(double T, double p, const std::vector<double>& x, bool vapour) const {
+    // above B, vapour the largest (its compressibility factor in *zOut).
+    std::vector<double> LnPhi(double T, double p, const std::vector<double>& x, bool vapour,
+                              double* zOut = nullptr) const {
         const int n = N();
         std::vector<double> a(n), b(n);
         for (int i = 0; i < n; ++i) {
@@ -85,6 +86,7 @@ struct Mixture {
             if (!(z > B)) continue;
             Z = vapour ? std::max(Z, z) : std::min(Z, z);
         }
+        if (zOut) *zOut = Z;
         std::vector<double> lp(n);
         for (int i = 0; i < n; ++i)
             lp[i] = b[i] / bm * (Z - 1) - std::log(Z - B) -

@@ -10,6 +10,8 @@
 //   missing   one path answers where the others say there is a split
 //   equil     the liquid of a split has the bubble pressure p at T and the
 //             vapour of it; the phases close the material balance
+//   names     phi-phi: the vapour of a split is the denser phase by mass
+//             (then the equil test takes it as the liquid)
 //   unstable  gamma-phi: the liquid of a split is unstable
 //   rounding  the 32-bit feed's answers differ from the exact feed's
 //   history   the answers of a state that computed other feeds before differ
@@ -645,15 +647,25 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
             for (int i = 1; i <= n; ++i)
                 bal = std::max(bal, std::fabs((1 - e) * x[i] + e * y[i] - z[i]));
             if (!(bal < 1e-6)) fail("equil", std::string(what) + " balance " + std::to_string(bal));
+            // phi-phi: a "vapour" denser by mass than its liquid (beside the
+            // critical region, both on their only root) is the liquid of the
+            // split; the phases are named the wrong way round, and the
+            // denser one has the bubble pressure p with the other as vapour
+            // (the lighter one boils higher up).
+            const bool swapped = phiPhi && VapourDenserByMass(st, T, p, x, y);
+            if (swapped) fail("names", std::string(what) + " (the vapour is the denser phase)");
+            const std::vector<double>& liq = swapped ? y : x;
+            const std::vector<double>& vap = swapped ? x : y;
             std::vector<double> K, g, corr;
             double VL = 0, VV = 0;
-            const double pb = thermo::BubblePointP(st, T, x, p, y, g, corr, K, VL, VV);
+            const double pb = thermo::BubblePointP(st, T, liq, p, vap, g, corr, K, VL, VV);
             double dy = 0;
             for (int i = 1; i <= n && pb > 0; ++i)
-                dy = std::max(dy, std::fabs(st.work.VapourComposition[i] - y[i]));
+                dy = std::max(dy, std::fabs(st.work.VapourComposition[i] - vap[i]));
             if (!(pb > 0) || !Close(pb, p, 1e-5) || !(dy < 1e-5)) {
                 char more[120];
-                std::snprintf(more, sizeof more, " bubble p of its liquid %.7g, |dy| %.2g", pb, dy);
+                std::snprintf(more, sizeof more, " bubble p of its %s %.7g, |dy| %.2g",
+                              swapped ? "vapour" : "liquid", pb, dy);
                 fail("equil", std::string(what) + more);
             }
             if (!phiPhi && thermo::LiquidUnstable(st, T, x))

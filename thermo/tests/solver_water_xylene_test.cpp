@@ -1,0 +1,230 @@
+// Bubble pressures of water (1) / p-xylene (2) under PR and SRK (kij 0,
+// critical data of the sample databank) between 550 and 580 K. There a
+// liquid of about 45 to 90 % water has one volume root at every pressure:
+// compressed, it first reaches its dew point as the less dense phase (the
+// incipient phase the denser and poorer in water), is two-phase above it,
+// and reaches its bubble point as the denser phase (the vapour the richer in
+// water). Reference: Newton on the equilibrium of the textbook cubic
+// (cubic_reference.h), followed in x1 from a liquid of 0.1 % water; each
+// point with the liquid the denser phase and both phases stable (a
+// tangent-plane grid on the root of lower Gibbs energy). Exact and 32-bit
+// liquids.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cubic_reference.h"
+#include "phiphi_binary_state.h"
+#include "thermo/eos/eos.h"
+#include "thermo/solvers/solvers.h"
+
+using namespace thermo;
+
+namespace waterxylene {
+
+// Critical data of the sample databank (32-bit, as the engine holds them).
+const cubicref::Comp kWater{647.14f, 22064.0f, 0.344f}, kXylene{616.23f, 3511.0f, 0.322f};
+
+cubicref::Mixture Reference(bool pr) {
+    cubicref::Mixture m;
+    m.pr = pr;
+    m.comps = {kWater, kXylene};
+    m.kij = {{0, 0}, {0, 0}};
+    return m;
+}
+
+// Newton on ln K_i = ln phiL_i(x) - ln phiV_i(y), sum x K = 1 in (ln K,
+// ln p) from p and y (0-based); central differences for the Jacobian.
+bool BubbleNewton(const cubicref::Mixture& m, double T, const std::vector<double>& x, double& p,
+                  std::vector<double>& y) {
+    double u[3] = {std::log(y[0] / x[0]), std::log(y[1] / x[1]), std::log(p)};
+    auto residual = [&](const double* v, double* r) {
+        const std::vector<double> yy = {x[0] * std::exp(v[0]), x[1] * std::exp(v[1])};
+        const double q = std::exp(v[2]);
+        const std::vector<double> l = m.LnPhi(T, q, x, false), g = m.LnPhi(T, q, yy, true);
+        r[0] = v[0] - (l[0] - g[0]);
+        r[1] = v[1] - (l[1] - g[1]);
+        r[2] = yy[0] + yy[1] - 1;
+    };
+    for (int it = 0; it < 60; ++it) {
+        double r[3];
+        residual(u, r);
+        if (std::max({std::fabs(r[0]), std::fabs(r[1]), std::fabs(r[2])}) < 1e-14) {
+            p = std::exp(u[2]);
+            y = {x[0] * std::exp(u[0]), x[1] * std::exp(u[1])};
+            return std::isfinite(p);
+        }
+        double J[3][4];
+        for (int j = 0; j < 3; ++j) {
+            double a[3] = {u[0], u[1], u[2]}, b[3] = {u[0], u[1], u[2]}, ra[3], rb[3];
+            a[j] += 1e-7;
+            b[j] -= 1e-7;
+            residual(a, ra);
+            residual(b, rb);
+            for (int i = 0; i < 3; ++i) J[i][j] = (ra[i] - rb[i]) / 2e-7;
+        }
+        for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
+        for (int c = 0; c < 3; ++c) {
+            int piv = c;
+            for (int i = c + 1; i < 3; ++i)
+                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
+            for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
+            for (int i = 0; i < 3; ++i) {
+                if (i == c) continue;
+                const double f = J[i][c] / J[c][c];
+                for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
+            }
+        }
+        for (int i = 0; i < 3; ++i) u[i] += J[i][3] / J[i][i];
+        if (!std::isfinite(u[0] + u[1] + u[2])) return false;
+    }
+    return false;
+}
+
+// Bubble pressure of the liquid x1 / 1 - x1, followed along the curve from
+// x1 = 0.001 (Wilson's estimate there) in steps of 0.001; 0 where the way
+// ends (the phases fall together or jump). y1 is the vapour's.
+double ReferenceBubbleP(const cubicref::Mixture& m, double T, double x1, double& y1) {
+    auto wilson = [&](const cubicref::Comp& c) {
+        return c.pc * std::exp(5.373 * (1 + c.omega) * (1 - c.Tc / T));
+    };
+    double t = 0.001, p = (1 - t) * wilson(kXylene) + t * wilson(kWater);
+    std::vector<double> y = {t * wilson(kWater) / p, 0};
+    y[1] = 1 - y[0];
+    for (;;) {
+        double q = p;
+        std::vector<double> yt = y;
+        if (!BubbleNewton(m, T, {t, 1 - t}, q, yt) || !(std::fabs(yt[0] - t) > 1e-4) ||
+            !(std::fabs(std::log(q / p)) < 0.05))
+            return 0;
+        p = q;
+        y = yt;
+        if (t == x1) break;
+        t = std::min(x1, t + 0.001);
+    }
+    y1 = y[0];
+    return p;
+}
+
+// Smallest tangent-plane distance of a grid of trial phases from the phase
+// w1 on its own root (vapour: the largest), the trials on their root of
+// lower Gibbs energy.
+double MinTpd(const cubicref::Mixture& m, double T, double p, double w1, bool vapour) {
+    const std::vector<double> l = m.LnPhi(T, p, {w1, 1 - w1}, vapour);
+    const double d0 = std::log(w1) + l[0], d1 = std::log(1 - w1) + l[1];
+    double lowest = INFINITY;
+    for (int k = 1; k < 2000; ++k) {
+        const double w = k / 2000.0;
+        double best = INFINITY;
+        for (bool vap : {false, true}) {
+            const std::vector<double> f = m.LnPhi(T, p, {w, 1 - w}, vap);
+            best = std::min(best, w * (std::log(w) + f[0] - d0) +
+                                      (1 - w) * (std::log(1 - w) + f[1] - d1));
+        }
+        lowest = std::min(lowest, best);
+    }
+    return lowest;
+}
+
+// Normalised y1 of the vapour the solver left.
+double Y1(const ThermoState& st) {
+    const std::vector<double>& v = st.work.VapourComposition;
+    return v[1] / (v[1] + v[2]);
+}
+
+// Every liquid of the table has a bubble point; before, all of them gave 0
+// (the substitutions fell onto the phases swapped, the way from pure water
+// met the gap of two water-rich liquids), from every start.
+TEST(PhiPhiBubble, WaterXyleneLiquidsWithOneRoot) {
+    struct Case {
+        bool pr;
+        double T, x1;
+    };
+    const Case cases[] = {
+        {true, 577.6, 0.54}, {true, 577.6, 0.70}, {true, 577.6, 0.78},  {true, 577.6, 0.80},
+        {true, 577.6, 0.81}, {true, 577.6, 0.83}, {true, 577.6, 0.85},  {true, 560, 0.60},
+        {true, 560, 0.80},   {false, 570, 0.50},  {false, 570, 0.65},   {false, 570, 0.80},
+        {false, 570, 0.85},  {false, 550, 0.63},  {false, 550, 0.77},
+    };
+    for (const Case& c : cases) {
+        const cubicref::Mixture m = Reference(c.pr);
+        for (bool f32 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K, x1 " << c.x1
+                                            << (f32 ? " (32-bit)" : ""));
+            std::vector<double> x = {0, c.x1, 1 - c.x1};
+            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            // The engine takes the liquid normalised.
+            const double x1 = x[1] / (x[1] + x[2]);
+            double y1 = 0;
+            const double pb = ReferenceBubbleP(m, c.T, x1, y1);
+            ASSERT_GT(pb, 0);
+            double zl = 0, zv = 0;
+            m.LnPhi(c.T, pb, {x1, 1 - x1}, false, &zl);
+            m.LnPhi(c.T, pb, {y1, 1 - y1}, true, &zv);
+            ASSERT_LT(zl, zv);   // the liquid the denser phase
+            ASSERT_GT(y1, x1);   // the vapour the richer in water
+            ASSERT_GT(MinTpd(m, c.T, pb, x1, false), -1e-9);
+            ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
+            // From the solver's own start and from starts on either side.
+            for (double start : {0.0, 0.97 * pb, 1.03 * pb}) {
+                SCOPED_TRACE(start);
+                ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
+                double VL = 0, VV = 0;
+                const double p = BubblePointP(st, c.T, x, start, std::vector<double>(3, 0.0),
+                                              st.work.Gamma, st.work.VapourCorr, st.work.KValues,
+                                              VL, VV);
+                EXPECT_NEAR(p, pb, 1e-7 * pb);
+                EXPECT_NEAR(Y1(st), y1, 1e-7);
+                EXPECT_LT(VL, VV);
+            }
+        }
+    }
+}
+
+// A split of two phases with one root each, as the flash at 10 MPa gives
+// it: the phase of more water is the less dense one, so that it has its
+// bubble point higher up, not at the split's pressure (there it is the
+// vapour of the split). Given the split's pressure and its other phase as
+// the start, the bubble pressure is still its own; the denser phase boils
+// at the split's pressure with the other as its vapour. Before, the first
+// gave 0 (PR) from that start.
+TEST(PhiPhiBubble, WaterXyleneTheLighterPhaseOfASplitBoilsHigher) {
+    struct Case {
+        bool pr;
+        double T, x1;  // the denser phase of the split
+    };
+    for (const Case& c : {Case{true, 577.6, 0.78}, Case{false, 581.27, 0.77}}) {
+        SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K");
+        const cubicref::Mixture m = Reference(c.pr);
+        double v1 = 0;
+        const double ps = ReferenceBubbleP(m, c.T, c.x1, v1);
+        ASSERT_GT(ps, 0);
+        double zl = 0, zv = 0;
+        m.LnPhi(c.T, ps, {c.x1, 1 - c.x1}, false, &zl);
+        m.LnPhi(c.T, ps, {v1, 1 - v1}, true, &zv);
+        ASSERT_LT(zl, zv);
+        // The lighter phase as a liquid: its bubble point, higher up.
+        double y1 = 0;
+        const double pv = ReferenceBubbleP(m, c.T, v1, y1);
+        ASSERT_GT(pv, 1.01 * ps);
+        ASSERT_GT(MinTpd(m, c.T, pv, v1, false), -1e-9);
+        ASSERT_GT(MinTpd(m, c.T, pv, y1, true), -1e-9);
+
+        ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
+        double VL = 0, VV = 0;
+        const std::vector<double> dense = {0, c.x1, 1 - c.x1}, light = {0, v1, 1 - v1};
+        EXPECT_NEAR(BubblePointP(st, c.T, light, ps, dense, st.work.Gamma, st.work.VapourCorr,
+                                 st.work.KValues, VL, VV),
+                    pv, 1e-7 * pv);
+        EXPECT_NEAR(Y1(st), y1, 1e-7);
+        EXPECT_LT(VL, VV);
+        EXPECT_NEAR(BubblePointP(st, c.T, dense, ps, light, st.work.Gamma, st.work.VapourCorr,
+                                 st.work.KValues, VL, VV),
+                    ps, 1e-7 * ps);
+        EXPECT_NEAR(Y1(st), v1, 1e-7);
+        EXPECT_LT(VL, VV);
+    }
+}
+
+}  // namespace waterxylene
