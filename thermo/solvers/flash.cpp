@@ -1643,6 +1643,8 @@ void NarrowBracket(G& g, double& a, double& ga, std::vector<double>& Ka, double&
     }
 }
 
+bool VapourDenserByMass(ThermoState& st, double T, double P);
+
 // phi-phi: the pressure at which the isothermal flash of the feed at T
 // gives eta(V), where the searches from the feed's bubble point and from
 // Wilson's K-values find none (no bubble point: a light gas above its
@@ -1668,23 +1670,22 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     // eta(V) - EtaV at ln p; NAN without a split. K gets the flash's K-values.
-    // Beside a critical point the flash may call either of two fluids of
-    // nearly one density the vapour, and which one changes with p: the
-    // phases are taken in the order of the first split of the scan (y - x
-    // pointing the same way), so that eta(V) is one continuous function.
-    std::vector<double> K, towardsVapour;
+    // Beside a critical point the flash may call either of two fluids the
+    // vapour, and which one changes with p (water with 5 % n-octane at
+    // 572 K: the lighter, alkane-rich fluid is its "liquid" above about
+    // 15 MPa and its vapour at 10 MPa, where the water-rich liquid has three
+    // roots and is in equilibrium on its smallest). The lighter phase by
+    // mass is taken as the vapour at every p: eta(V) is the fraction of one
+    // phase all along, and where the flash names them so already, the
+    // phases stay on the roots of their equilibrium.
+    std::vector<double> K;
     auto g = [&](double lnp, std::vector<double>& Kout) -> double {
-        float e = EtaFromTP(st, T, std::exp(lnp), Z);
+        const double p = std::exp(lnp);
+        float e = EtaFromTP(st, T, p, Z);
         if (!(e > 0 && e < 1)) return NAN;
         std::vector<double>& xs = w.LiquidComposition;
         std::vector<double>& ys = w.VapourComposition;
-        double along = 0;
-        if (towardsVapour.empty()) {
-            towardsVapour.assign(static_cast<std::size_t>(n) + 1, 0.0);
-            for (int i = 1; i <= n; ++i) towardsVapour[i] = ys[i] - xs[i];
-        }
-        for (int i = 1; i <= n; ++i) along += (ys[i] - xs[i]) * towardsVapour[i];
-        if (along < 0) {
+        if (VapourDenserByMass(st, T, p)) {
             std::swap(xs, ys);
             e = 1 - e;
         }
