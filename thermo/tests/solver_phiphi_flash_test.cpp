@@ -241,6 +241,68 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
     }
 }
 
+// Two fluids of one root each beside water's critical point at 10 MPa, 20 %
+// p-xylene or n-octane: the vapour is the lighter fluid by mass, in the
+// flash and in T(p, eta) alike. Water / p-xylene: the fluid richer in
+// p-xylene is the denser (260 against 160 kg/m3), eta(V) rises from 0 at
+// 574.6 K to 1 at 578.4 K. Water / n-octane at 528 K: nearly pure liquid
+// water (640 kg/m3) under a fluid of 40 % n-octane (400 kg/m3). The
+// reference's split from the hull, its phases named by their densities.
+TEST(PhiPhiFlashBesideCriticalPoint, TheVapourIsTheLighterFluid) {
+    struct Case {
+        Binary sys;
+        float Mb;  // kg/kmol of component 2
+        std::vector<double> Ts, etas;
+    };
+    const Case cases[] = {
+        {{"water-p-xylene PR", true, kWater, kPXylene}, 106.167f, {575, 576, 578}, {0.2, 0.3, 0.7}},
+        {{"water-n-octane PR", true, kWater, kOctane}, 114.231f, {528.393494, 540}, {0.7}},
+    };
+    constexpr double kP = 10000, kZ1 = 0.8;
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        st.mix.MolarMass = {0.0f, 18.015f, c.Mb};
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        // The reference at T: eta(V) and the phases with the lighter the vapour.
+        auto lighterVapour = [&](double T, double z2, RefSplit& r) {
+            if (!RefFlash(ref, T, kP, z2, r)) return false;
+            if (MassDensity(ref, T, kP, r.y2, 18.015, c.Mb) >
+                MassDensity(ref, T, kP, r.x2, 18.015, c.Mb)) {
+                std::swap(r.x2, r.y2);
+                r.eta = 1 - r.eta;
+            }
+            return true;
+        };
+        for (const std::vector<double>& z : Feeds(kZ1)) {
+            const double z2 = z[2] / (z[1] + z[2]);
+            for (double T : c.Ts) {
+                SCOPED_TRACE(std::string(c.sys.name) + " T " + std::to_string(T) + " z1 " +
+                             std::to_string(z[1]));
+                RefSplit r;
+                ASSERT_TRUE(lighterVapour(T, z2, r));
+                EXPECT_NEAR(CalcEtaFromTP(st, T, kP, z), r.eta, 1e-5);
+                EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-5);
+                EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-5);
+            }
+            for (double eta : c.etas) {
+                SCOPED_TRACE(std::string(c.sys.name) + " eta " + std::to_string(eta) + " z1 " +
+                             std::to_string(z[1]));
+                double tStart = 0;
+                const float T = CalcTFromPEta(st, kP, eta, z, tStart, {});
+                ASSERT_GT(T, 0);
+                const std::vector<double> x = st.work.LiquidComposition,
+                                          y = st.work.VapourComposition;
+                RefSplit r;
+                ASSERT_TRUE(lighterVapour(T, z2, r)) << "T " << T;
+                // eta(V) moves by about 0.25 per K: 1e-5 within the 32-bit T.
+                EXPECT_NEAR(r.eta, eta, 1e-5) << "T " << T;
+                EXPECT_NEAR(x[2], r.x2, 1e-5);
+                EXPECT_NEAR(y[2], r.y2, 1e-5);
+            }
+        }
+    }
+}
+
 // The pressure of a given eta(V) at T: any pressure at which the hull puts
 // the feed at that eta(V) answers (water / 2-propanol passes 0.5 twice); it
 // lies within the bracket of one of the independent roots. Oxygen, nitrogen
