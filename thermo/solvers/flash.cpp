@@ -1643,6 +1643,8 @@ void NarrowBracket(G& g, double& a, double& ga, std::vector<double>& Ka, double&
     }
 }
 
+bool NamedAgainstDensity(ThermoState& st, double T, double P);
+
 // phi-phi: the pressure at which the isothermal flash of the feed at T
 // gives eta(V), where the searches from the feed's bubble point and from
 // Wilson's K-values find none (no bubble point: a light gas above its
@@ -1668,23 +1670,23 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     // eta(V) - EtaV at ln p; NAN without a split. K gets the flash's K-values.
-    // Beside a critical point the flash may call either of two fluids of
-    // nearly one density the vapour, and which one changes with p: the
-    // phases are taken in the order of the first split of the scan (y - x
-    // pointing the same way), so that eta(V) is one continuous function.
-    std::vector<double> K, towardsVapour;
+    // Beside a critical point the flash may call either of two fluids the
+    // vapour, and which one changes with p (water with 5 % n-octane at
+    // 572 K: the lighter, alkane-rich fluid is its "liquid" above about
+    // 15 MPa and its vapour at 10 MPa, where the water-rich liquid has three
+    // roots and is in equilibrium on its smallest). Of two fluids of one
+    // root each the lighter by mass is taken as the vapour, as the flash
+    // gives it (NamedAgainstDensity): eta(V) is the fraction of one phase
+    // all along, and a phase of three roots keeps the root of its
+    // equilibrium.
+    std::vector<double> K;
     auto g = [&](double lnp, std::vector<double>& Kout) -> double {
-        float e = EtaFromTP(st, T, std::exp(lnp), Z);
+        const double p = std::exp(lnp);
+        float e = EtaFromTP(st, T, p, Z);
         if (!(e > 0 && e < 1)) return NAN;
         std::vector<double>& xs = w.LiquidComposition;
         std::vector<double>& ys = w.VapourComposition;
-        double along = 0;
-        if (towardsVapour.empty()) {
-            towardsVapour.assign(static_cast<std::size_t>(n) + 1, 0.0);
-            for (int i = 1; i <= n; ++i) towardsVapour[i] = ys[i] - xs[i];
-        }
-        for (int i = 1; i <= n; ++i) along += (ys[i] - xs[i]) * towardsVapour[i];
-        if (along < 0) {
+        if (NamedAgainstDensity(st, T, p)) {
             std::swap(xs, ys);
             e = 1 - e;
         }
@@ -1792,11 +1794,16 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         return 0;
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
-    // eta(V) - EtaV at T; NAN without a split. K gets the flash's K-values.
+    // eta(V) - EtaV at T; NAN without a split. K gets the flash's K-values,
+    // the phases named as ScannedP names them.
     std::vector<double> K;
     auto g = [&](double T, std::vector<double>& Kout) -> double {
-        const float e = EtaFromTP(st, T, P, Z);
+        float e = EtaFromTP(st, T, P, Z);
         if (!(e > 0 && e < 1)) return NAN;
+        if (NamedAgainstDensity(st, T, P)) {
+            std::swap(w.LiquidComposition, w.VapourComposition);
+            e = 1 - e;
+        }
         Kout.assign(static_cast<std::size_t>(n) + 1, 0.0);
         for (int i = 1; i <= n; ++i) {
             const double x = w.LiquidComposition[i], y = w.VapourComposition[i];
@@ -2201,6 +2208,37 @@ float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double 
     return 0;
 }
 
+// phi-phi: whether the split in the work arrays has its vapour the denser
+// phase by mass while each phase has one root (two fluids beside a critical
+// point: nearly pure liquid water at 528 K and 10 MPa, on the only root of
+// its composition, taken as the "vapour" of a fluid rich in n-octane).
+// Their names change no fugacity: the split is the same equilibrium with
+// the lighter fluid the vapour and 1 - eta(V).
+bool NamedAgainstDensity(ThermoState& st, double T, double P) {
+    if (st.models.PhiPhiConcept == 0 || !VapourDenserByMass(st, T, P)) return false;
+    const WorkArrays& w = st.work;
+    for (const std::vector<double>* c : {&w.LiquidComposition, &w.VapourComposition}) {
+        double V[2] = {0, 0};
+        std::vector<double> ln;
+        for (int root : {0, 1})
+            if (!PhaseLnPhi(st, T, P, *c, root, ln, V[root])) return false;
+        if (!(std::fabs(V[0] - V[1]) <= 1e-9 * V[1])) return false;
+    }
+    return true;
+}
+
+// The split of a phi-phi result r for EtaV (0 < EtaV < 1) at T and P with
+// the lighter fluid the vapour: where the vapour is the denser fluid of
+// one root, at EtaV 0.5 the names change (the same split); at any other
+// EtaV the lighter fluid's fraction is 1 - EtaV there, and the result is
+// none (the scans, which name the phases by density, take over).
+float LighterNamedVapour(ThermoState& st, float r, double T, double P, double EtaV) {
+    if (!(r > 0) || !(EtaV > 0 && EtaV < 1) || !NamedAgainstDensity(st, T, P)) return r;
+    if (EtaV != 0.5) return 0;
+    std::swap(st.work.LiquidComposition, st.work.VapourComposition);
+    return r;
+}
+
 }  // namespace
 
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
@@ -2208,6 +2246,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
+    r = LighterNamedVapour(st, r, T, r, EtaV);
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
     // along the flash (eta(V) may reach EtaV at more than one pressure).
@@ -2218,6 +2257,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     float c = 0;
     const float s = ScannedP(st, T, EtaV, Z, [&](float p) {
         c = Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
+        c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
     });
     const bool found = s > 0 && c > 0;
@@ -2231,6 +2271,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
+    r = LighterNamedVapour(st, r, r, P, EtaV);
     if (r != 0 || st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed))
         return r;
     // phi-phi without an answer: the temperature along the flash, between
@@ -2266,7 +2307,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
     }
     w.SplitsRefused = refused;
     const float s = ScannedT(st, P, EtaV, Z, lo, hi);
-    const float c = s > 0 ? Checked(st, s, 0, SplitSought::T, s, P, EtaV, Feed) : 0;
+    float c = s > 0 ? Checked(st, s, 0, SplitSought::T, s, P, EtaV, Feed) : 0;
+    c = LighterNamedVapour(st, c, c, P, EtaV);
     if (c > 0) {
         TStart = c;
         if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -2282,7 +2324,11 @@ float CalcEtaFromTP(ThermoState& st, double T, double P, const std::vector<doubl
                     ThreePhaseRec* ThreePhase) {
     const float eta = EtaFromTPGap(st, T, P, Feed, ThreePhase);
     if (!(eta >= 0)) return eta;
-    return Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed);
+    const float r = Checked(st, eta, -1, SplitSought::Eta, T, P, eta, Feed);
+    if (!(r > 0 && r < 1) || !NamedAgainstDensity(st, T, P)) return r;
+    // The same split with the lighter fluid the vapour.
+    std::swap(st.work.LiquidComposition, st.work.VapourComposition);
+    return InsideZeroOne(1.0 - r);
 }
 
 }  // namespace thermo

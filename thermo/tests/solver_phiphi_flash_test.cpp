@@ -35,7 +35,8 @@ const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565
     kCO2{304.12, 7374, 0.225}, kButanone{535.5, 4150, 0.323}, kMethane{190.56, 4599, 0.011},
     kDecane{617.7, 2110, 0.49}, kNitrogen{126.2, 3398, 0.037}, kIsobutane{407.85, 3640, 0.186},
     kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322},
-    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281}, kHeptane{540.2, 2740, 0.35};
+    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281}, kHeptane{540.2, 2740, 0.35},
+    kOctane{568.7, 2490, 0.399};
 
 ThermoState PhiPhi(const Binary& c) { return phiphitest::BinaryState(c.pr, c.a, c.b); }
 
@@ -126,13 +127,13 @@ bool RefFlash(const cubicref::Mixture& m, double T, double p, double z2, RefSpli
     return ok;
 }
 
-// Whether the binary x2 at T and p is dense on the root of its lower Gibbs
-// energy: Z RT/p below twice the co-volume b (a fluid at its critical point
-// has about four times it). The roots of the cubic in Z by Newton from
-// B (smallest) and from 1 + B (largest).
-bool Dense(const cubicref::Mixture& m, double T, double p, double x2) {
+// The molar volume of the binary x2 at T and p on the root of its lower
+// Gibbs energy, and its co-volume b. The roots of the cubic in Z by Newton
+// from B (smallest) and from 1 + B (largest).
+double MolarVolume(const cubicref::Mixture& m, double T, double p, double x2, double& bm) {
     const std::vector<double> x{1 - x2, x2};
-    double am = 0, bm = 0;
+    double am = 0;
+    bm = 0;
     std::vector<double> a(2), b(2);
     for (int i = 0; i < 2; ++i) {
         const cubicref::Comp& c = m.comps[i];
@@ -160,8 +161,22 @@ bool Dense(const cubicref::Mixture& m, double T, double p, double x2) {
     const double zl = root(B * 1.0001), zv = root(1 + B);
     const std::vector<double> ll = m.LnPhi(T, p, x, false), lv = m.LnPhi(T, p, x, true);
     const double gl = (1 - x2) * ll[0] + x2 * ll[1], gv = (1 - x2) * lv[0] + x2 * lv[1];
-    const double Z = gl <= gv ? zl : zv;
-    return Z * cubicref::kR * T / p < 2 * bm;
+    return (gl <= gv ? zl : zv) * cubicref::kR * T / p;
+}
+
+// Whether the binary x2 at T and p is dense on the root of its lower Gibbs
+// energy: its molar volume below twice the co-volume b (a fluid at its
+// critical point has about four times it).
+bool Dense(const cubicref::Mixture& m, double T, double p, double x2) {
+    double bm = 0;
+    return MolarVolume(m, T, p, x2, bm) < 2 * bm;
+}
+
+// kg/m3 of the binary x2 at T and p (M1, M2 in kg/kmol) on that root.
+double MassDensity(const cubicref::Mixture& m, double T, double p, double x2, double M1,
+                   double M2) {
+    double bm = 0;
+    return ((1 - x2) * M1 + x2 * M2) / MolarVolume(m, T, p, x2, bm);
 }
 
 // The hull's verdict on the feed z2: 0 one phase, 1 a split with a phase
@@ -230,6 +245,68 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
             EXPECT_NEAR(e, r.eta, 1e-5);
             EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-5);
             EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-5);
+        }
+    }
+}
+
+// Two fluids of one root each beside water's critical point at 10 MPa, 20 %
+// p-xylene or n-octane: the vapour is the lighter fluid by mass, in the
+// flash and in T(p, eta) alike. Water / p-xylene: the fluid richer in
+// p-xylene is the denser (260 against 160 kg/m3), eta(V) rises from 0 at
+// 574.6 K to 1 at 578.4 K. Water / n-octane at 528 K: nearly pure liquid
+// water (640 kg/m3) under a fluid of 40 % n-octane (400 kg/m3). The
+// reference's split from the hull, its phases named by their densities.
+TEST(PhiPhiFlashBesideCriticalPoint, TheVapourIsTheLighterFluid) {
+    struct Case {
+        Binary sys;
+        float Mb;  // kg/kmol of component 2
+        std::vector<double> Ts, etas;
+    };
+    const Case cases[] = {
+        {{"water-p-xylene PR", true, kWater, kPXylene}, 106.167f, {575, 576, 578}, {0.2, 0.3, 0.7}},
+        {{"water-n-octane PR", true, kWater, kOctane}, 114.231f, {528.393494, 540}, {0.7}},
+    };
+    constexpr double kP = 10000, kZ1 = 0.8;
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        st.mix.MolarMass = {0.0f, 18.015f, c.Mb};
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        // The reference at T: eta(V) and the phases with the lighter the vapour.
+        auto lighterVapour = [&](double T, double z2, RefSplit& r) {
+            if (!RefFlash(ref, T, kP, z2, r)) return false;
+            if (MassDensity(ref, T, kP, r.y2, 18.015, c.Mb) >
+                MassDensity(ref, T, kP, r.x2, 18.015, c.Mb)) {
+                std::swap(r.x2, r.y2);
+                r.eta = 1 - r.eta;
+            }
+            return true;
+        };
+        for (const std::vector<double>& z : Feeds(kZ1)) {
+            const double z2 = z[2] / (z[1] + z[2]);
+            for (double T : c.Ts) {
+                SCOPED_TRACE(std::string(c.sys.name) + " T " + std::to_string(T) + " z1 " +
+                             std::to_string(z[1]));
+                RefSplit r;
+                ASSERT_TRUE(lighterVapour(T, z2, r));
+                EXPECT_NEAR(CalcEtaFromTP(st, T, kP, z), r.eta, 1e-5);
+                EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-5);
+                EXPECT_NEAR(st.work.VapourComposition[2], r.y2, 1e-5);
+            }
+            for (double eta : c.etas) {
+                SCOPED_TRACE(std::string(c.sys.name) + " eta " + std::to_string(eta) + " z1 " +
+                             std::to_string(z[1]));
+                double tStart = 0;
+                const float T = CalcTFromPEta(st, kP, eta, z, tStart, {});
+                ASSERT_GT(T, 0);
+                const std::vector<double> x = st.work.LiquidComposition,
+                                          y = st.work.VapourComposition;
+                RefSplit r;
+                ASSERT_TRUE(lighterVapour(T, z2, r)) << "T " << T;
+                // eta(V) moves by about 0.25 per K: 1e-5 within the 32-bit T.
+                EXPECT_NEAR(r.eta, eta, 1e-5) << "T " << T;
+                EXPECT_NEAR(x[2], r.x2, 1e-5);
+                EXPECT_NEAR(y[2], r.y2, 1e-5);
+            }
         }
     }
 }
@@ -307,21 +384,29 @@ TEST(PhiPhiPressureAtEta, LightGasWithoutBubblePointAndTwoRoots) {
 // that range answers, its split the reference's there, traces included.
 // Water / p-xylene at 10 MPa beside the critical point: two fluids of one
 // root each, eta(V) from 0 to 1 within 9,870 .. 10,230 kPa; the pressure is
-// the independent root, whichever fluid the engine calls the vapour.
+// the independent root, the vapour the lighter fluid by mass (there the
+// one poorer in p-xylene, with the larger molar volume).
 TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
     struct Case {
         Binary sys;
+        float Mb;                        // kg/kmol of component 2
         double z1, T, p;                 // p: that of T(p, 0.5)
         std::pair<double, double> root;  // kPa, a bracket of the root; none where flat
     };
     const Case cases[] = {
-        {{"water-methane PR", true, kWater, kMethane}, 0.5, 107.485703, 1, {0, 0}},
-        {{"water-nitrogen PR", true, kWater, kNitrogen}, 0.5, 100.597862, 1, {0, 0}},
-        {{"water-methane SRK", false, kWater, kMethane}, 0.5, 109.074944, 1, {0, 0}},
-        {{"water-p-xylene PR", true, kWater, kPXylene}, 0.8, 577.023132, 10000, {9900, 10200}},
+        {{"water-methane PR", true, kWater, kMethane}, 16.043f, 0.5, 107.485703, 1, {0, 0}},
+        {{"water-nitrogen PR", true, kWater, kNitrogen}, 28.014f, 0.5, 100.597862, 1, {0, 0}},
+        {{"water-methane SRK", false, kWater, kMethane}, 16.043f, 0.5, 109.074944, 1, {0, 0}},
+        {{"water-p-xylene PR", true, kWater, kPXylene},
+         106.167f,
+         0.8,
+         577.023132,
+         10000,
+         {9900, 10200}},
     };
     for (const Case& c : cases) {
         ThermoState st = PhiPhi(c.sys);
+        st.mix.MolarMass = {0.0f, 18.015f, c.Mb};
         const cubicref::Mixture ref = Reference(st, c.sys.pr);
         for (const std::vector<double>& z : Feeds(c.z1)) {
             SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
@@ -333,11 +418,13 @@ TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
             ASSERT_GT(p, 0);
             const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
             ASSERT_TRUE(RefFlash(ref, c.T, p, z2, r)) << "p " << p;
-            // The reference calls the phase richer in component 2 the vapour.
-            const bool swapped = x[2] > y[2];
+            // The reference calls the phase richer in component 2 the vapour;
+            // the engine's vapour is the lighter by mass.
+            const bool richerDenser = MassDensity(ref, c.T, p, r.y2, 18.015, c.Mb) >
+                                      MassDensity(ref, c.T, p, r.x2, 18.015, c.Mb);
             EXPECT_NEAR(r.eta, 0.5, 1e-5) << "p " << p;
-            EXPECT_NEAR(swapped ? y[2] : x[2], r.x2, 1e-5);
-            EXPECT_NEAR(swapped ? x[2] : y[2], r.y2, 1e-5);
+            EXPECT_NEAR(x[2], richerDenser ? r.y2 : r.x2, 1e-5);
+            EXPECT_NEAR(y[2], richerDenser ? r.x2 : r.y2, 1e-5);
             if (c.root.first > 0) {
                 auto [lo, hi] = c.root;
                 RefSplit a, b;
@@ -354,10 +441,69 @@ TEST(PhiPhiPressureAtEta, WaterUnderAGasAndBesideTheCriticalPoint) {
                 EXPECT_NEAR(p / std::sqrt(lo * hi), 1, 1e-6);
             } else {
                 // The traces: the gas in the liquid, water in the vapour.
-                ASSERT_FALSE(swapped);
                 EXPECT_NEAR(x[2] / r.x2, 1, 1e-4);
                 EXPECT_NEAR(y[1] / r.y1, 1, 1e-4) << y[1] << " " << r.y1;
             }
+        }
+    }
+}
+
+// Water with n-octane or n-decane, 5 % of the alkane, at the temperature
+// where the hull gives eta(V) 0.5 at 10 MPa (T(p, 0.5) of the feed, 75 K
+// below water's critical point). Each fluid of the split has one root above
+// about 15 MPa, where the flash calls the lighter, alkane-rich one the
+// "liquid"; at 10 MPa the water-rich liquid has three roots and is on its
+// smallest, the alkane-rich fluid the vapour. The pressure of eta(V) 0.5
+// is the independent root near 10 MPa (eta(V) of the hull falls from 1 at
+// 9.3 MPa through 0.5 there), its vapour the lighter phase by mass (the
+// densities of the reference's roots).
+TEST(PhiPhiPressureAtEta, BesideWatersCriticalPointTheVapourIsTheLighterFluid) {
+    struct Case {
+        Binary sys;
+        float Mb;  // kg/kmol of the alkane
+        double T;
+    };
+    const Case cases[] = {
+        {{"water-n-octane PR", true, kWater, kOctane}, 114.231f, 572.168762},
+        {{"water-n-decane PR", true, kWater, kDecane}, 142.285f, 573.149475},
+        {{"water-n-decane SRK", false, kWater, kDecane}, 142.285f, 572.720947},
+    };
+    constexpr double kEta = 0.5, kP = 10000, kLo = 9900, kHi = 10100;
+    for (const Case& c : cases) {
+        ThermoState st = PhiPhi(c.sys);
+        st.mix.MolarMass = {0.0f, 18.015f, c.Mb};
+        const cubicref::Mixture ref = Reference(st, c.sys.pr);
+        for (const std::vector<double>& z : Feeds(0.95)) {
+            SCOPED_TRACE(std::string(c.sys.name) + " z1 " + std::to_string(z[1]));
+            const double z2 = z[2] / (z[1] + z[2]);
+            RefSplit r;
+            ASSERT_TRUE(RefFlash(ref, c.T, kP, z2, r));
+            ASSERT_NEAR(r.eta, kEta, 1e-5);
+            // The independent root: bisection of eta(V) in ln p.
+            double lo = kLo, hi = kHi;
+            RefSplit a, b;
+            std::vector<double> K;
+            ASSERT_TRUE(RefFlash(ref, c.T, lo, z2, a, &K));
+            ASSERT_TRUE(RefFlash(ref, c.T, hi, z2, b));
+            ASSERT_LT((a.eta - kEta) * (b.eta - kEta), 0);
+            for (int it = 0; it < 45; ++it) {
+                const double mid = std::sqrt(lo * hi);
+                std::vector<double> k = K;
+                ASSERT_TRUE(Substitution(ref, c.T, mid, z2, k, r));
+                ((r.eta - kEta > 0) == (a.eta - kEta > 0) ? lo : hi) = mid;
+            }
+            const double root = std::sqrt(lo * hi);
+            const float p = CalcPFromTEta(st, c.T, kEta, z);
+            ASSERT_GT(p, 0);
+            EXPECT_NEAR(p / root, 1, 1e-6) << "p " << p << " root " << root;
+            const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+            ASSERT_TRUE(RefFlash(ref, c.T, p, z2, r)) << "p " << p;
+            EXPECT_NEAR(r.eta, kEta, 1e-5);
+            // The reference's vapour (richer in the alkane) is the lighter.
+            ASSERT_LT(MassDensity(ref, c.T, p, r.y2, 18.015, c.Mb),
+                      MassDensity(ref, c.T, p, r.x2, 18.015, c.Mb));
+            EXPECT_NEAR(x[2], r.x2, 1e-5);
+            EXPECT_NEAR(y[2], r.y2, 1e-5);
         }
     }
 }
