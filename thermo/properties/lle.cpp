@@ -72,11 +72,33 @@ void SolveGMDeriv(ThermoState& st, double T, double Target, double& X2, double T
     if (std::fabs(xOld - X2) < Tol && X2 > 0.0 && X2 < 1.0) Status = -1;
 }
 
+namespace {
+
+// Whether GM'' is negative at one of a few liquids (logarithmic towards
+// both pure components, every 0.05 between): a concave stretch that the
+// Newton search for a zero of GM'' from x2 0.999 can miss (water / propane,
+// UNIFAC, 149 K: its steps leave the range).
+bool ConcaveSomewhere(ThermoState& st, double T) {
+    std::vector<double> xs;
+    for (double e : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+        xs.push_back(e);
+        xs.push_back(1 - e);
+    }
+    for (int k = 1; k < 20; ++k) xs.push_back(0.05 * k);
+    for (double x : xs) {
+        double g2 = 0;
+        if (EvalGM(st, T, 2, x, g2) && g2 < 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void FindSpinodal(ThermoState& st, double T, double& X1, double& X2, std::string& Msg) {
     short status = 0;
     double x = kExistStart;
     SolveGMDeriv(st, T, 0.0, x, kExistTol, status, 2);
-    if (status == 0) {
+    if (status == 0 && !ConcaveSomewhere(st, T)) {
         Msg = kMsgHomogeneous;
         return;
     }

@@ -229,6 +229,11 @@ TEST(PhiPhiFlashBesideCriticalPoint, EtaAsTheHullGivesIt) {
         {{"toluene-ethane SRK", false, kToluene, kEthane}, 0.2, 10000, 398.760938},
         {{"benzene-CO2 SRK", false, kBenzene, kCO2}, 0.05, 10000, 330.675476},
         {{"methanol-ethane PR", true, kMethanol, kEthane}, 0.5, 10000, 416.988037},
+        // eta 0.001 just above the bubble point: the stability test's trial
+        // is the vapour, and Newton's first step from eta 0.5 with it
+        // crossed the trivial solution.
+        {{"methanol-ethane SRK", false, kMethanol, kEthane}, 0.5, 10000, 407.7395595},
+        {{"methanol-ethane PR", true, kMethanol, kEthane}, 0.5, 10000, 407.960009},
         {{"n-heptane-methane PR", true, kHeptane, kMethane}, 0.5, 10000, 495.08},
         {{"n-heptane-methane PR", true, kHeptane, kMethane}, 0.5, 10000, 495.09},
         {{"n-heptane-methane PR", true, kHeptane, kMethane}, 0.5, 10000, 495.11},

@@ -21,6 +21,7 @@ using solvertest::Vec;
 
 constexpr const char* kWaterCas = "7732-18-5";
 constexpr const char* kEthaneCas = "74-84-0";
+constexpr const char* kPropaneCas = "74-98-6";
 
 // ln(x_i gamma_i) of the liquid of fractions x1, x2 (each given, neither
 // taken as 1 minus the other).
@@ -88,6 +89,33 @@ TEST(WaterEthaneGap, TheGapOfAnEthaneRichLiquidWithWaterBelow5e7) {
             EXPECT_NEAR(XA / x2Water, 1.0, 1e-8);
             // 1 - XB keeps eps / x1 of its digits (at most 5e-7 here).
             EXPECT_NEAR((1 - XB) / x1Ethane, 1.0, 1e-5);
+        }
+    }
+}
+
+// Water / propane: the Newton search for a zero of GM'' from x2 0.999 that
+// decides whether there is a gap at all leaves the range at some
+// temperatures though GM'' is negative over most of the range; the gap was
+// taken for none, and a flash at 1 kPa returned a water-rich liquid with
+// five times the propane it dissolves as stable.
+TEST(WaterEthaneGap, WaterPropaneGapWhereTheSpinodalSearchMisses) {
+    for (int model : {20, 21}) {
+        ThermoState base;
+        ASSERT_TRUE(namedmix::TableBinary(kWaterCas, kPropaneCas, model, base));
+        for (double T : {140.0, 147.605115, 149.0, 160.0}) {
+            SCOPED_TRACE(testing::Message() << "model " << model << " T " << T);
+            ThermoState ref = base;
+            double x2Water = 0, x1Propane = 0;
+            ASSERT_TRUE(ReferenceGap(ref, T, x2Water, x1Propane));
+            ThermoState st = base;
+            double XA = 0, XB = 0;
+            std::string msg;
+            ASSERT_EQ(CalcBinaryLLE(st, T, XA, XB, msg), kTrue) << msg;
+            EXPECT_NEAR(XA / x2Water, 1.0, 1e-8);
+            EXPECT_NEAR((1 - XB) / x1Propane, 1.0, 1e-5);
+            // A water-rich liquid with five times the propane it dissolves.
+            ThermoState s2 = base;
+            EXPECT_TRUE(LiquidUnstable(s2, T, Vec({1 - 5 * x2Water, 5 * x2Water})));
         }
     }
 }

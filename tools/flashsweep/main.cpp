@@ -628,8 +628,14 @@ Answers Run(ThermoState& st, double p, const std::vector<double>& z, const std::
     };
     const double Tlo = a.T0 > 0 ? a.T0 : a.Tb, Thi = phiPhi ? a.T1 : (a.Td > 0 ? a.Td : a.T1);
     if (Tlo > 0 && Thi > Tlo + 0.01) {
-        for (double f : kSampleFractions) {
-            const double T = Tlo + f * (Thi - Tlo);
+        // Besides the inner samples, two just inside each edge (a 1000th of
+        // the range, at least 2e-4 K: the edges are 32-bit numbers).
+        const double d = std::max(1e-3 * (Thi - Tlo), 2e-4);
+        std::vector<double> temps;
+        for (double f : kSampleFractions) temps.push_back(Tlo + f * (Thi - Tlo));
+        if (Thi - Tlo > 8 * d)
+            for (double T : {Tlo + d, Tlo + 3 * d, Thi - 3 * d, Thi - d}) temps.push_back(T);
+        for (double T : temps) {
             const float e = thermo::CalcEtaFromTP(st, T, p, z);
             a.eta.push_back(e);
             a.xs.push_back(e > 0 ? st.work.LiquidComposition[n] : 0);
