@@ -226,12 +226,24 @@ bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z
 bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
                std::vector<double>& K) {
     if (!(eta > 0 && eta < 1)) return false;
-    // eta of the start K-values: from a start far off it (a trial phase of
-    // the stability test beside the bubble point, eta 0.001 against 0.5)
-    // the first Newton step carries ln K across the trivial solution.
+    const std::vector<double> K0 = K;
+    {
+        Settler s(st, SplitSought::Eta, z, eta);
+        double t = T, q = p;
+        if (s.Run(t, q, K) && s.Eta() > 0 && s.Eta() < 1) {
+            eta = s.Eta();
+            return true;
+        }
+    }
+    // Once more from the eta of the start K-values: from a start far off it
+    // (a trial phase of the stability test beside the bubble point, eta
+    // 0.001 against 0.5) the first Newton step carries ln K across the
+    // trivial solution.
+    K = K0;
     double e0 = eta;
-    if (RachfordRiceEta(z, K, st.mix.NumComponents, e0) && e0 > 0 && e0 < 1) eta = e0;
-    Settler s(st, SplitSought::Eta, z, eta);
+    if (!RachfordRiceEta(z, K, st.mix.NumComponents, e0) || !(e0 > 0 && e0 < 1) || e0 == eta)
+        return false;
+    Settler s(st, SplitSought::Eta, z, e0);
     if (!s.Run(T, p, K) || !(s.Eta() > 0 && s.Eta() < 1)) return false;
     eta = s.Eta();
     return true;
