@@ -1,6 +1,7 @@
 // Water (1) / ethane (2) below 145 K with both UNIFAC models of the sample
 // data: the ethane-rich liquid holds water of 5e-10 .. 1e-7, which x2 = 1 -
-// x1 carries to a few digits only. The gap is found all the same, and a
+// x1 carries to a few digits only. The gap is found all the same (and that
+// of water / propane where the search for the spinodal misses it), and a
 // feed inside it is "in the gap" on the paths of a feed.
 #include <gtest/gtest.h>
 
@@ -72,50 +73,41 @@ bool ReferenceGap(ThermoState& st, double T, double& x2Water, double& x1Ethane) 
     return false;
 }
 
-TEST(WaterEthaneGap, TheGapOfAnEthaneRichLiquidWithWaterBelow5e7) {
-    for (int model : {20, 21}) {
-        ThermoState base;
-        ASSERT_TRUE(namedmix::TableBinary(kWaterCas, kEthaneCas, model, base));
-        for (double T : {120.0, 127.0, 135.0, 143.2}) {
-            SCOPED_TRACE(testing::Message() << "model " << model << " T " << T);
-            ThermoState ref = base;
-            double x2Water = 0, x1Ethane = 0;
-            ASSERT_TRUE(ReferenceGap(ref, T, x2Water, x1Ethane));
-            ASSERT_LT(x1Ethane, 5e-7);
-            ThermoState st = base;
-            double XA = 0, XB = 0;
-            std::string msg;
-            ASSERT_EQ(CalcBinaryLLE(st, T, XA, XB, msg), kTrue) << msg;
-            EXPECT_NEAR(XA / x2Water, 1.0, 1e-8);
-            // 1 - XB keeps eps / x1 of its digits (at most 5e-7 here).
-            EXPECT_NEAR((1 - XB) / x1Ethane, 1.0, 1e-5);
-        }
-    }
-}
-
-// Water / propane: the Newton search for a zero of GM'' from x2 0.999 that
-// decides whether there is a gap at all leaves the range at some
-// temperatures though GM'' is negative over most of the range; the gap was
-// taken for none, and a flash at 1 kPa returned a water-rich liquid with
-// five times the propane it dissolves as stable.
-TEST(WaterEthaneGap, WaterPropaneGapWhereTheSpinodalSearchMisses) {
-    for (int model : {20, 21}) {
-        ThermoState base;
-        ASSERT_TRUE(namedmix::TableBinary(kWaterCas, kPropaneCas, model, base));
-        for (double T : {140.0, 147.605115, 149.0, 160.0}) {
-            SCOPED_TRACE(testing::Message() << "model " << model << " T " << T);
-            ThermoState ref = base;
-            double x2Water = 0, x1Propane = 0;
-            ASSERT_TRUE(ReferenceGap(ref, T, x2Water, x1Propane));
-            ThermoState st = base;
-            double XA = 0, XB = 0;
-            std::string msg;
-            ASSERT_EQ(CalcBinaryLLE(st, T, XA, XB, msg), kTrue) << msg;
-            EXPECT_NEAR(XA / x2Water, 1.0, 1e-8);
-            EXPECT_NEAR((1 - XB) / x1Propane, 1.0, 1e-5);
-            // A water-rich liquid with five times the propane it dissolves.
-            ThermoState s2 = base;
-            EXPECT_TRUE(LiquidUnstable(s2, T, Vec({1 - 5 * x2Water, 5 * x2Water})));
+// Ethane: the ethane-rich liquid holds water below 5e-7. Propane: the
+// Newton search for a zero of GM'' from x2 0.999 that decides whether there
+// is a gap at all leaves the range at some temperatures (149 K) though GM''
+// is negative over most of the range; the gap was taken for none, and a
+// flash at 1 kPa returned a water-rich liquid with five times the propane
+// it dissolves as stable.
+TEST(WaterEthaneGap, TheGapOfWaterWithEthaneOrPropane) {
+    struct Case {
+        const char* cas;
+        std::vector<double> temperatures;
+        double waterBelow;  // in the alkane-rich liquid
+    };
+    const Case cases[] = {{kEthaneCas, {120.0, 127.0, 135.0, 143.2}, 5e-7},
+                          {kPropaneCas, {140.0, 147.605115, 149.0, 160.0}, 1e-5}};
+    for (const Case& c : cases) {
+        for (int model : {20, 21}) {
+            ThermoState base;
+            ASSERT_TRUE(namedmix::TableBinary(kWaterCas, c.cas, model, base));
+            for (double T : c.temperatures) {
+                SCOPED_TRACE(testing::Message() << c.cas << " model " << model << " T " << T);
+                ThermoState ref = base;
+                double x2Water = 0, x1Alkane = 0;
+                ASSERT_TRUE(ReferenceGap(ref, T, x2Water, x1Alkane));
+                ASSERT_LT(x1Alkane, c.waterBelow);
+                ThermoState st = base;
+                double XA = 0, XB = 0;
+                std::string msg;
+                ASSERT_EQ(CalcBinaryLLE(st, T, XA, XB, msg), kTrue) << msg;
+                EXPECT_NEAR(XA / x2Water, 1.0, 1e-8);
+                // 1 - XB keeps eps / x1 of its digits (at most 5e-7 here).
+                EXPECT_NEAR((1 - XB) / x1Alkane, 1.0, 1e-5);
+                // A water-rich liquid with five times the alkane it dissolves.
+                ThermoState s2 = base;
+                EXPECT_TRUE(LiquidUnstable(s2, T, Vec({1 - 5 * x2Water, 5 * x2Water})));
+            }
         }
     }
 }
