@@ -882,6 +882,12 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 if (std::fabs(q.T - T) < std::fabs(from->T - T)) from = &q;
             Point r = isotherm(T, *from, false);
             if (!(r.p > 0) && from != &top) r = isotherm(T, top, false);
+            // Between two isotherms with a bubble point a failure of
+            // Newton's steps is no end; where this maximum of the grid lies
+            // within 0.1 % of p the isotherm is settled from its own starts
+            // (water / p-xylene, PR, x1 0.46 at 6,466.82 kPa: 586.5 K from
+            // 589.5 K).
+            if (!(r.p > 0) && top.f > -1e-3) r = isotherm(T, *from, true);
             if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
             near.push_back(r);
             return r;

@@ -14,6 +14,7 @@
 
 #include "thermo/solvers/solvers.h"
 #include "thermo/tests/phiphi_binary_state.h"
+#include "../usage.h"
 
 using namespace thermo;
 
@@ -47,7 +48,9 @@ double EngineBubbleP(bool pr, double T, const std::vector<double>& x) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    tools::NoArguments(argc, argv,
+                       "usage: sweep_water_xylene_bubble_t (no arguments; prints its counts)\n");
     int cases = 0, none = 0, splits = 0, same = 0, lower = 0, rising = 0, faults = 0;
     for (bool pr : {true, false}) {
         cubicref::Mixture m;
