@@ -794,18 +794,39 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             Point in = prev;
             double out = T;
             Point before = grid.size() >= 2 ? grid[grid.size() - 2] : Point{};
-            for (int it = 0; it < 30 && out - in.T > 1e-7 * out; ++it) {
+            // Newton's steps from the last point may fail short of the end
+            // (water / p-xylene, PR, x1 0.52 at 6,911 kPa: from 574 K at
+            // 582.4 K, where the bubble points go on to 588.4 K): before the
+            // search stops below the first isotherm without one, its end is
+            // settled from the isotherm's own starts (a few times at most).
+            int checks = 0;
+            double settled = T;  // the lowest isotherm known to have none
+            for (int it = 0; it < 40; ++it) {
                 // pb(T), concave towards the critical point, stays below
                 // its rise from the last two points continued to the end
                 // (twice that for safety): no crossing left.
                 // Falling below p towards it, it does not rise again.
-                if (before.p > 0 && in.T > before.T && in.f < 0 &&
+                const bool stop =
+                    before.p > 0 && in.T > before.T && in.f < 0 &&
                     (!(in.f > before.f) ||
-                     in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0)) {
-                    fallingEnd = !(in.f > before.f);
+                     in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0);
+                const bool closed = stop || !(out - in.T > 1e-7 * out);
+                const bool check = closed && out < settled && checks < 3;
+                if (closed && !check) {
+                    if (stop) fallingEnd = !(in.f > before.f);
                     break;
                 }
-                const Point m = isotherm(0.5 * (in.T + out), in, false);
+                Point m;
+                if (check) {
+                    ++checks;
+                    m = isotherm(out, in, true);
+                    if (m.p > 0)
+                        out = settled;
+                    else
+                        settled = out;
+                } else {
+                    m = isotherm(0.5 * (in.T + out), in, false);
+                }
                 if (!(m.p > 0)) {
                     out = m.T;
                 } else if (crosses(in, m)) {
@@ -819,6 +840,8 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                     }
                     break;
                 } else {
+                    // (pb(T) may have its maximum beside these points.)
+                    if (in.T > prev.T) grid.push_back(in);
                     before = in;
                     in = m;
                 }
@@ -859,6 +882,12 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 if (std::fabs(q.T - T) < std::fabs(from->T - T)) from = &q;
             Point r = isotherm(T, *from, false);
             if (!(r.p > 0) && from != &top) r = isotherm(T, top, false);
+            // Between two isotherms with a bubble point a failure of
+            // Newton's steps is no end; where this maximum of the grid lies
+            // within 0.1 % of p the isotherm is settled from its own starts
+            // (water / p-xylene, PR, x1 0.46 at 6,466.82 kPa: 586.5 K from
+            // 589.5 K).
+            if (!(r.p > 0) && top.f > -1e-3) r = isotherm(T, *from, true);
             if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
             near.push_back(r);
             return r;
@@ -944,8 +973,9 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
 }
 
 // Where the liquid x boils at one of a few temperatures (the mean of the
-// critical temperatures and up to 1.75 times it, below the largest): a
-// settled incipient vapour from Wilson's K-values with sum x K above 1.
+// critical temperatures and up to 1.75 times it, below the largest; below
+// its pseudo-critical pressure also down to 0.85 times the mean): a settled
+// incipient vapour from Wilson's K-values with sum x K above 1.
 // Tried at 0.97 p, so that a liquid whose pb(T) rises above p only between
 // two probes (p within a few per cent below its largest bubble pressure,
 // beside its own critical point: CO2 / n-decane, SRK, kij 0.114, x1 0.82 at
@@ -969,17 +999,31 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
     };
     Boils r = Boils::No;
     tNear = 0;
-    for (double f : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.75}) {
-        const double T = f * tcMean;
-        if (!(T < st.mix.TcMax) || !boils(T, 0.97 * p)) continue;
+    auto probe = [&](double T) {
+        if (!(T < st.mix.TcMax) || !boils(T, 0.97 * p)) return false;
         if (boils(T, p)) {
             r = Boils::At;
-            break;
+            return true;
         }
         if (r == Boils::No) {
             r = Boils::Near;
             tNear = T;
         }
+        return false;
+    };
+    bool at = false;
+    for (double f : {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.75})
+        if ((at = probe(f * tcMean))) break;
+    // Below its pseudo-critical pressure (sum x pc) a liquid may boil at p
+    // only in a few kelvin below the mean, where its bubble points end
+    // (water / p-xylene, PR, x1 0.6 at 7,691 kPa: 580 to 583.4 K, the mean
+    // 634.6 K): probes 0.5 % apart down to 0.85 times it, each only where
+    // Wilson's bubble pressure reaches half of p.
+    double pcMean = 0;
+    for (int i = 1; i <= n; ++i) pcMean += x[i] * st.mix.CriticalPressure[i];
+    for (int k = 1; !at && p < pcMean && k <= 30; ++k) {
+        const double T = (1 - 0.005 * k) * tcMean;
+        if (WilsonBubbleP(st, x, T, n) >= 0.5 * p) at = probe(T);
     }
     vc = saved;
     return r;

@@ -228,3 +228,60 @@ TEST(PhiPhiBubble, WaterXyleneTheLighterPhaseOfASplitBoilsHigher) {
 }
 
 }  // namespace waterxylene
+
+namespace waterxylene {
+
+// Bubble temperatures at the bubble pressure p of an isotherm T, where the
+// liquid's bubble points end a few kelvin above T (its critical point) and
+// all lie below the mean of the critical temperatures. Heated at p the
+// liquid boils at T: pb(T) rises through p there and stays below p down to
+// 40 K lower (the reference followed along T by Newton steps), and the
+// liquid and its vapour are stable. Before, all of them gave 0: the probes
+// for a liquid that boils somewhere lay above the end of its bubble points,
+// Newton's steps along the isotherms failed short of the end, and a maximum
+// of pb(T) just above p between two isotherms was not searched.
+TEST(PhiPhiBubble, WaterXyleneBubbleTemperaturesBesideTheEndOfTheBubblePoints) {
+    struct Case {
+        bool pr;
+        double T, x1;
+    };
+    const Case cases[] = {
+        {true, 577.5, 0.72},  {true, 580, 0.52},    {true, 580, 0.60},  {true, 582.5, 0.52},
+        {true, 587.5, 0.48},  {true, 597.5, 0.32},  {false, 582.5, 0.70}, {false, 585, 0.56},
+        {false, 600, 0.30},
+    };
+    for (const Case& c : cases) {
+        const cubicref::Mixture m = Reference(c.pr);
+        for (bool f32 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K, x1 " << c.x1
+                                            << (f32 ? " (32-bit)" : ""));
+            std::vector<double> x = {0, c.x1, 1 - c.x1};
+            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            const double x1 = x[1] / (x[1] + x[2]);
+            double y1 = 0;
+            const double pb = ReferenceBubbleP(m, c.T, x1, y1);
+            ASSERT_GT(pb, 0);
+            ASSERT_GT(MinTpd(m, c.T, pb, x1, false), -1e-9);
+            ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
+            // The lowest temperature where pb(T) reaches p: below it, down
+            // to 40 K lower, pb(T) stays below p.
+            double q = pb;
+            std::vector<double> y = {y1, 1 - y1};
+            for (double t = c.T - 0.01; t > c.T - 40; t -= t > c.T - 1 ? 0.49 : 1) {
+                ASSERT_TRUE(BubbleNewton(m, t, {x1, 1 - x1}, q, y)) << t;
+                ASSERT_GT(std::fabs(y[0] - x1), 1e-3) << t;
+                ASSERT_LT(q, pb) << t;
+            }
+            ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            EXPECT_NEAR(BubblePointT(st, pb, x, T, std::vector<double>(3, 0.0), warn,
+                                     st.work.KValues, VL, VV),
+                        c.T, 1e-6 * c.T);
+            EXPECT_NEAR(Y1(st), y1, 1e-6);
+            EXPECT_LT(VL, VV);
+        }
+    }
+}
+
+}  // namespace waterxylene
