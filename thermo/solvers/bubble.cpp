@@ -976,11 +976,11 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
 // critical temperatures and up to 1.75 times it, below the largest; below
 // its pseudo-critical pressure also down to 0.85 times the mean): a settled
 // incipient vapour from Wilson's K-values with sum x K above 1.
-// Tried at 0.97 p, so that a liquid whose pb(T) rises above p only between
+// Tried at 0.98 p, so that a liquid whose pb(T) rises above p only between
 // two probes (p within a few per cent below its largest bubble pressure,
 // beside its own critical point: CO2 / n-decane, SRK, kij 0.114, x1 0.82 at
 // 19.57 MPa, 444.3 to 445.6 K) is seen too. Boiling at p itself needs
-// boiling at 0.97 p: each probe that boils there is tried at p.
+// boiling at 0.98 p: each probe that boils there is tried at p.
 // VapourComposition is left as it was.
 enum class Boils { No, Near, At };
 Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, double& tNear) {
@@ -1000,7 +1000,7 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
     Boils r = Boils::No;
     tNear = 0;
     auto probe = [&](double T) {
-        if (!(T < st.mix.TcMax) || !boils(T, 0.97 * p)) return false;
+        if (!(T < st.mix.TcMax) || !boils(T, 0.98 * p)) return false;
         if (boils(T, p)) {
             r = Boils::At;
             return true;
