@@ -127,6 +127,39 @@ double MinTpd(const cubicref::Mixture& m, double T, double p, double w1, bool va
     return lowest;
 }
 
+// A row of the liquid tables: equation (PR or SRK), T and x1.
+struct Row {
+    bool pr;
+    double T, x1;
+};
+
+// The liquid of a row as the engine gets it (exact or 32-bit) and its
+// reference bubble point: x1 normalised, pressure and y1.
+struct RowPoint {
+    std::vector<double> x;
+    double x1 = 0, pb = 0, y1 = 0;
+};
+
+// f(row, reference mixture, point) for each row, exact and 32-bit.
+template <class F>
+void ForEachRow(const std::vector<Row>& rows, F f) {
+    for (const Row& c : rows) {
+        const cubicref::Mixture m = Reference(c.pr);
+        for (bool f32 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K, x1 " << c.x1
+                                            << (f32 ? " (32-bit)" : ""));
+            RowPoint r;
+            r.x = {0, c.x1, 1 - c.x1};
+            if (f32) r.x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            // The engine takes the liquid normalised.
+            r.x1 = r.x[1] / (r.x[1] + r.x[2]);
+            r.pb = ReferenceBubbleP(m, c.T, r.x1, r.y1);
+            ASSERT_GT(r.pb, 0);
+            f(c, m, r);
+        }
+    }
+}
+
 // Normalised y1 of the vapour the solver left.
 double Y1(const ThermoState& st) {
     const std::vector<double>& v = st.work.VapourComposition;
@@ -137,49 +170,34 @@ double Y1(const ThermoState& st) {
 // (the substitutions fell onto the phases swapped, the way from pure water
 // met the gap of two water-rich liquids), from every start.
 TEST(PhiPhiBubble, WaterXyleneLiquidsWithOneRoot) {
-    struct Case {
-        bool pr;
-        double T, x1;
-    };
-    const Case cases[] = {
+    const std::vector<Row> rows = {
         {true, 577.6, 0.54}, {true, 577.6, 0.70}, {true, 577.6, 0.78},  {true, 577.6, 0.80},
         {true, 577.6, 0.81}, {true, 577.6, 0.83}, {true, 577.6, 0.85},  {true, 560, 0.60},
         {true, 560, 0.80},   {false, 570, 0.50},  {false, 570, 0.65},   {false, 570, 0.80},
         {false, 570, 0.85},  {false, 550, 0.63},  {false, 550, 0.77},
     };
-    for (const Case& c : cases) {
-        const cubicref::Mixture m = Reference(c.pr);
-        for (bool f32 : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K, x1 " << c.x1
-                                            << (f32 ? " (32-bit)" : ""));
-            std::vector<double> x = {0, c.x1, 1 - c.x1};
-            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
-            // The engine takes the liquid normalised.
-            const double x1 = x[1] / (x[1] + x[2]);
-            double y1 = 0;
-            const double pb = ReferenceBubbleP(m, c.T, x1, y1);
-            ASSERT_GT(pb, 0);
-            double zl = 0, zv = 0;
-            m.LnPhi(c.T, pb, {x1, 1 - x1}, false, &zl);
-            m.LnPhi(c.T, pb, {y1, 1 - y1}, true, &zv);
-            ASSERT_LT(zl, zv);   // the liquid the denser phase
-            ASSERT_GT(y1, x1);   // the vapour the richer in water
-            ASSERT_GT(MinTpd(m, c.T, pb, x1, false), -1e-9);
-            ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
-            // From the solver's own start and from starts on either side.
-            for (double start : {0.0, 0.97 * pb, 1.03 * pb}) {
-                SCOPED_TRACE(start);
-                ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
-                double VL = 0, VV = 0;
-                const double p = BubblePointP(st, c.T, x, start, std::vector<double>(3, 0.0),
-                                              st.work.Gamma, st.work.VapourCorr, st.work.KValues,
-                                              VL, VV);
-                EXPECT_NEAR(p, pb, 1e-7 * pb);
-                EXPECT_NEAR(Y1(st), y1, 1e-7);
-                EXPECT_LT(VL, VV);
-            }
+    ForEachRow(rows, [](const Row& c, const cubicref::Mixture& m, const RowPoint& r) {
+        const double x1 = r.x1, pb = r.pb, y1 = r.y1;
+        double zl = 0, zv = 0;
+        m.LnPhi(c.T, pb, {x1, 1 - x1}, false, &zl);
+        m.LnPhi(c.T, pb, {y1, 1 - y1}, true, &zv);
+        ASSERT_LT(zl, zv);   // the liquid the denser phase
+        ASSERT_GT(y1, x1);   // the vapour the richer in water
+        ASSERT_GT(MinTpd(m, c.T, pb, x1, false), -1e-9);
+        ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
+        // From the solver's own start and from starts on either side.
+        for (double start : {0.0, 0.97 * pb, 1.03 * pb}) {
+            SCOPED_TRACE(start);
+            ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
+            double VL = 0, VV = 0;
+            const double p = BubblePointP(st, c.T, r.x, start, std::vector<double>(3, 0.0),
+                                          st.work.Gamma, st.work.VapourCorr, st.work.KValues, VL,
+                                          VV);
+            EXPECT_NEAR(p, pb, 1e-7 * pb);
+            EXPECT_NEAR(Y1(st), y1, 1e-7);
+            EXPECT_LT(VL, VV);
         }
-    }
+    });
 }
 
 // A split of two phases with one root each, as the flash at 10 MPa gives
@@ -241,47 +259,33 @@ namespace waterxylene {
 // Newton's steps along the isotherms failed short of the end, and a maximum
 // of pb(T) just above p between two isotherms was not searched.
 TEST(PhiPhiBubble, WaterXyleneBubbleTemperaturesBesideTheEndOfTheBubblePoints) {
-    struct Case {
-        bool pr;
-        double T, x1;
-    };
-    const Case cases[] = {
+    const std::vector<Row> rows = {
         {true, 577.5, 0.72},  {true, 580, 0.52},    {true, 580, 0.60},  {true, 582.5, 0.52},
         {true, 587.5, 0.48},  {true, 597.5, 0.32},  {false, 582.5, 0.70}, {false, 585, 0.56},
         {false, 600, 0.30},
     };
-    for (const Case& c : cases) {
-        const cubicref::Mixture m = Reference(c.pr);
-        for (bool f32 : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K, x1 " << c.x1
-                                            << (f32 ? " (32-bit)" : ""));
-            std::vector<double> x = {0, c.x1, 1 - c.x1};
-            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
-            const double x1 = x[1] / (x[1] + x[2]);
-            double y1 = 0;
-            const double pb = ReferenceBubbleP(m, c.T, x1, y1);
-            ASSERT_GT(pb, 0);
-            ASSERT_GT(MinTpd(m, c.T, pb, x1, false), -1e-9);
-            ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
-            // The lowest temperature where pb(T) reaches p: below it, down
-            // to 40 K lower, pb(T) stays below p.
-            double q = pb;
-            std::vector<double> y = {y1, 1 - y1};
-            for (double t = c.T - 0.01; t > c.T - 40; t -= t > c.T - 1 ? 0.49 : 1) {
-                ASSERT_TRUE(BubbleNewton(m, t, {x1, 1 - x1}, q, y)) << t;
-                ASSERT_GT(std::fabs(y[0] - x1), 1e-3) << t;
-                ASSERT_LT(q, pb) << t;
-            }
-            ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
-            double T = 0, VL = 0, VV = 0;
-            short warn = 0;
-            EXPECT_NEAR(BubblePointT(st, pb, x, T, std::vector<double>(3, 0.0), warn,
-                                     st.work.KValues, VL, VV),
-                        c.T, 1e-6 * c.T);
-            EXPECT_NEAR(Y1(st), y1, 1e-6);
-            EXPECT_LT(VL, VV);
+    ForEachRow(rows, [](const Row& c, const cubicref::Mixture& m, const RowPoint& r) {
+        const double x1 = r.x1, pb = r.pb, y1 = r.y1;
+        ASSERT_GT(MinTpd(m, c.T, pb, x1, false), -1e-9);
+        ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
+        // The lowest temperature where pb(T) reaches p: below it, down
+        // to 40 K lower, pb(T) stays below p.
+        double q = pb;
+        std::vector<double> y = {y1, 1 - y1};
+        for (double t = c.T - 0.01; t > c.T - 40; t -= t > c.T - 1 ? 0.49 : 1) {
+            ASSERT_TRUE(BubbleNewton(m, t, {x1, 1 - x1}, q, y)) << t;
+            ASSERT_GT(std::fabs(y[0] - x1), 1e-3) << t;
+            ASSERT_LT(q, pb) << t;
         }
-    }
+        ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
+        double T = 0, VL = 0, VV = 0;
+        short warn = 0;
+        EXPECT_NEAR(BubblePointT(st, pb, r.x, T, std::vector<double>(3, 0.0), warn,
+                                 st.work.KValues, VL, VV),
+                    c.T, 1e-6 * c.T);
+        EXPECT_NEAR(Y1(st), y1, 1e-6);
+        EXPECT_LT(VL, VV);
+    });
 }
 
 }  // namespace waterxylene
