@@ -966,20 +966,28 @@ float StableOrFound(ThermoState& st, SplitSought what, float result, double T, d
 
 // The split of a feed at eta 0 and T: the feed as the liquid at its bubble
 // pressure, the vapour of that bubble point. 0 where there is none.
+// The feed as the liquid of its bubble point, the vapour Z K (KValues)
+// normalised, in the work arrays; false where the K-values give none.
+bool FeedAsBubbleLiquid(ThermoState& st, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += Z[i] * w.KValues[i];
+    if (!(s > 0) || !std::isfinite(s)) return false;
+    for (int i = 1; i <= n; ++i) y[i] = Z[i] * w.KValues[i] / s;
+    w.LiquidComposition = Z;
+    w.VapourComposition = y;
+    return true;
+}
+
 float BubbleSplitP(ThermoState& st, double T, const std::vector<double>& Z) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
     double Tl = T, vl = 0, vv = 0;
     const double p = BubblePointP(st, Tl, Z, 0.0, none, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
-    if (!(p > 0)) return 0;
-    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
-    double s = 0;
-    for (int i = 1; i <= n; ++i) s += Z[i] * w.KValues[i];
-    if (!(s > 0) || !std::isfinite(s)) return 0;
-    for (int i = 1; i <= n; ++i) y[i] = Z[i] * w.KValues[i] / s;
-    w.LiquidComposition = Z;
-    w.VapourComposition = y;
+    if (!(p > 0) || !FeedAsBubbleLiquid(st, Z)) return 0;
     return static_cast<float>(p);
 }
 
@@ -1296,14 +1304,7 @@ float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, doub
     double t = TStart, vl = 0, vv = 0;
     short warn = 0;
     const double T = BubblePointT(st, P, Z, t, none, warn, w.KValues, vl, vv);
-    if (!(T > 0)) return 0;
-    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
-    double s = 0;
-    for (int i = 1; i <= n; ++i) s += Z[i] * w.KValues[i];
-    if (!(s > 0) || !std::isfinite(s)) return 0;
-    for (int i = 1; i <= n; ++i) y[i] = Z[i] * w.KValues[i] / s;
-    w.LiquidComposition = Z;
-    w.VapourComposition = y;
+    if (!(T > 0) || !FeedAsBubbleLiquid(st, Z)) return 0;
     return static_cast<float>(T);
 }
 
@@ -1643,6 +1644,27 @@ void NarrowBracket(G& g, double& a, double& ga, std::vector<double>& Ka, double&
     }
 }
 
+// The edge of the two-phase range between a split at in (g gin, K-values
+// Kin) and a point without one at out, approached by bisection of g; where
+// a split on the far side of 0 turns up, close(in, gin, Kin, m, gm, Km)
+// gives the answer of that bracket. 0 where none does within steps.
+template <class G, class Close>
+float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double out, int steps,
+                    Close close) {
+    std::vector<double> Km;
+    for (int it = 0; it < steps; ++it) {
+        const double m = 0.5 * (in + out);
+        const double gm = g(m, Km);
+        if (!std::isfinite(gm))
+            out = m;
+        else if ((gm > 0) == (gin > 0))
+            in = m, gin = gm, Kin = Km;
+        else
+            return close(in, gin, Kin, m, gm, Km);
+    }
+    return 0;
+}
+
 bool NamedAgainstDensity(ThermoState& st, double T, double P);
 
 // phi-phi: the pressure at which the isothermal flash of the feed at T
@@ -1748,23 +1770,10 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
                 // two-phase range approached by bisection, each split on
                 // the way tested for the far side of EtaV.
                 const bool splitBelow = std::isfinite(gk);  // at the lower pressure
-                const double gs = splitBelow ? gk : prevG;
-                double in = splitBelow ? lnp : prevLnp, out = splitBelow ? prevLnp : lnp;
-                std::vector<double> Kin = splitBelow ? K : prevK, Km;
-                double gin = gs;
-                for (int it = 0; it < kEdgeSteps; ++it) {
-                    const double m = 0.5 * (in + out);
-                    const double gm = g(m, Km);
-                    if (!std::isfinite(gm)) {
-                        out = m;
-                    } else if ((gm > 0) == (gin > 0)) {
-                        in = m, gin = gm, Kin = Km;
-                    } else {
-                        const float p = close(in, gin, Kin, m, gm, Km);
-                        if (p > 0 && accept(p) > 0) return p;
-                        break;
-                    }
-                }
+                const float p = EdgeBisection(g, splitBelow ? lnp : prevLnp,
+                                              splitBelow ? gk : prevG, splitBelow ? K : prevK,
+                                              splitBelow ? prevLnp : lnp, kEdgeSteps, close);
+                if (p > 0 && accept(p) > 0) return p;
             }
         }
         prevLnp = lnp;
@@ -1858,22 +1867,10 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
                 const bool splitAbove = std::isfinite(gk);  // at the higher T
                 const double gs = splitAbove ? gk : prevG;
                 if (splitAbove ? gs > 0 : gs < 0) {
-                    double in = splitAbove ? T : prevT, out = splitAbove ? prevT : T;
-                    std::vector<double> Kin = splitAbove ? K : prevK, Km;
-                    double gin = gs;
-                    for (int it = 0; it < kEdgeSteps; ++it) {
-                        const double m = 0.5 * (in + out);
-                        const double gm = g(m, Km);
-                        if (!std::isfinite(gm)) {
-                            out = m;
-                        } else if ((gm > 0) == (gin > 0)) {
-                            in = m, gin = gm, Kin = Km;
-                        } else {
-                            const float Ts = close(in, gin, Kin, m, gm, Km);
-                            if (Ts > 0) return Ts;
-                            break;
-                        }
-                    }
+                    const float Ts = EdgeBisection(g, splitAbove ? T : prevT, gs,
+                                                   splitAbove ? K : prevK, splitAbove ? prevT : T,
+                                                   kEdgeSteps, close);
+                    if (Ts > 0) return Ts;
                 }
             }
         }

@@ -521,25 +521,30 @@ ThermoState Co2Decane() {
 struct Co2Point {
     double x1, p, y1;
 };
-std::vector<Co2Point> Co2DecaneIsotherm(double T, const std::vector<double>& x1s) {
-    cubicref::Mixture m;
-    m.pr = true;
-    m.comps = {{kCO2.Tc, kCO2.pc, kCO2.omega}, {kDecane.Tc, kDecane.pc, kDecane.omega}};
-    m.kij = {{0, 0.114}, {0.114, 0}};
-    const binref::LnKFn lnK = [&m](double t, double p, double x2, double y2, double k[2]) {
+binref::LnKFn ReferenceLnK(const cubicref::Mixture& m) {
+    return [&m](double T, double p, double x2, double y2, double k[2]) {
         if (!(y2 < x2)) return false;
-        const std::vector<double> K = m.K(t, p, {1 - x2, x2}, {1 - y2, y2});
+        const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
         k[0] = std::log(K[0]);
         k[1] = std::log(K[1]);
         return std::isfinite(k[0] + k[1]);
     };
+}
+
+// Bubble pressures of the textbook cubic on the isotherm T, continued in x1
+// by Newton steps of 0.005 from the liquid x1Start (its bubble pressure
+// found by substitution from pStart); x1 -> (p, y1).
+std::vector<Co2Point> ReferenceIsotherm(const cubicref::Mixture& m, double T,
+                                        const std::vector<double>& x1s, double x1Start = 0.02,
+                                        double pStart = 100.0) {
+    const binref::LnKFn lnK = ReferenceLnK(m);
     std::vector<double> y{0.99, 0.01};
     binref::State s;
     s.T = T;
-    s.p = m.BubbleP(T, {0.3, 0.7}, 3000.0, y);
+    s.p = m.BubbleP(T, {x1Start, 1 - x1Start}, pStart, y);
     s.y2 = y[1];
     std::vector<Co2Point> out;
-    double x1 = 0.3;
+    double x1 = x1Start;
     for (double target : x1s) {
         while (x1 < target - 1e-12) {
             x1 = std::min(target, x1 + 0.005);
@@ -549,6 +554,14 @@ std::vector<Co2Point> Co2DecaneIsotherm(double T, const std::vector<double>& x1s
         out.push_back({x1, s.p, 1 - s.y2});
     }
     return out;
+}
+
+std::vector<Co2Point> Co2DecaneIsotherm(double T, const std::vector<double>& x1s) {
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {{kCO2.Tc, kCO2.pc, kCO2.omega}, {kDecane.Tc, kDecane.pc, kDecane.omega}};
+    m.kij = {{0, 0.114}, {0.114, 0}};
+    return ReferenceIsotherm(m, T, x1s, 0.3, 3000.0);
 }
 
 }  // namespace
@@ -695,39 +708,6 @@ struct LightDecane {
         return st;
     }
 };
-
-binref::LnKFn ReferenceLnK(const cubicref::Mixture& m) {
-    return [&m](double T, double p, double x2, double y2, double k[2]) {
-        if (!(y2 < x2)) return false;
-        const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
-        k[0] = std::log(K[0]);
-        k[1] = std::log(K[1]);
-        return std::isfinite(k[0] + k[1]);
-    };
-}
-
-// Bubble pressures of the textbook cubic on the isotherm T, continued in x1
-// by Newton steps of 0.005 from the dilute liquid x1 = 0.02; x1 -> (p, y1).
-std::vector<Co2Point> ReferenceIsotherm(const cubicref::Mixture& m, double T,
-                                        const std::vector<double>& x1s) {
-    const binref::LnKFn lnK = ReferenceLnK(m);
-    std::vector<double> y{0.99, 0.01};
-    binref::State s;
-    s.T = T;
-    s.p = m.BubbleP(T, {0.02, 0.98}, 100.0, y);
-    s.y2 = y[1];
-    std::vector<Co2Point> out;
-    double x1 = 0.02;
-    for (double target : x1s) {
-        while (x1 < target - 1e-12) {
-            x1 = std::min(target, x1 + 0.005);
-            s.x2 = 1 - x1;
-            if (!binref::Split(lnK, false, 1 - x1, 0, s)) return out;
-        }
-        out.push_back({x1, s.p, 1 - s.y2});
-    }
-    return out;
-}
 
 // Smallest tangent-plane distance of the liquid x1 (on its liquid root) at
 // T and p: trial phases w1 on a grid (uniform, and logarithmic towards both
