@@ -702,6 +702,137 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
     return 0;  // no convergence in 300 passes: no bubble pressure
 }
 
+// Sign of d ln(sum x K)/dp at the point (T, p) with the vapour y = x K held:
+// -1 where the liquid is stable just above p (sum y_i (vL_i - vV_i) < 0 in
+// partial molar volumes, the ordinary bubble point), +1 where it boils
+// just above, 0 where it cannot be told.
+int SumXKSlope(ThermoState& st, EosPhaseWork& ew, const std::vector<double>& x, double T, double p,
+               const std::vector<double>& K) {
+    const int n = st.mix.NumComponents;
+    Matrix<double>& pc = st.work.PhaseComposition;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += x[i] * K[i];
+    if (!(s > 0) || !std::isfinite(s)) return 0;
+    for (int i = 1; i <= n; ++i) {
+        pc(i, 0) = std::max(x[i], 1e-15);
+        pc(i, 1) = std::max(x[i] * K[i] / s, 1e-15);
+    }
+    double f[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const double q = k == 0 ? p : p * (1 + 1e-5);
+        double vl = 0, vv = 0;
+        if (!EosEvalPhase(st, ew, 0, T, q, vl) || !EosEvalPhase(st, ew, 1, T, q, vv)) return 0;
+        double sk = 0;
+        for (int i = 1; i <= n; ++i) sk += x[i] * ew.phiL[i] / ew.phiV[i];
+        if (!(sk > 0) || !std::isfinite(sk)) return 0;
+        f[k] = std::log(sk);
+    }
+    return f[1] > f[0] ? 1 : f[1] < f[0] ? -1 : 0;
+}
+
+// An isotherm may give a liquid two or three pressures of sum x K = 1; its
+// bubble pressure is the one it is stable just above (decompressed, it
+// boils there). Beside the liquid's critical point the bubble points of
+// its composition turn back in T (water / p-xylene, SRK, x1 0.86 at
+// 590.05 K: 12,054.2 kPa with y1 0.86047, stable below, and 12,103.6 kPa
+// with y1 0.86885); in a gas-gas gap the liquid splits again when
+// compressed (PR, x1 0.97 at 594.25 K: stable from 19.3 to 27.3 MPa). A
+// point where the liquid boils just above is moved: up to where it stops
+// boiling, else down to where it starts, each bracketed by the settled
+// incipient vapour, bisected in ln p and finished by Newton. On success p,
+// K, VL, VV and VapourComposition are the new point's; otherwise they are
+// left as they are.
+void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T, double& p,
+                        std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    EosPhaseWork ew(n);
+    if (SumXKSlope(st, ew, x, T, p, K) <= 0) return;
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> saved = vc;
+    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0), yIn, kIn;
+    // Boils at q from the vapour yFrom: its settled vapour in yIn, kIn.
+    auto boils = [&](double q, const std::vector<double>& yFrom) {
+        vc = yFrom;
+        double vl = 0, vv = 0, g = 0;
+        const bool b =
+            IncipientVapour(st, ew, x, T, q, k, vl, vv, g) == Incipient::Converged && g > 1e-12;
+        if (b) {
+            yIn = vc;
+            kIn = k;
+        }
+        return b;
+    };
+    // From the point's vapour, and (just above a lower root the point's own
+    // vapour may fall onto the liquid) from ones further out, ln K scaled.
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    auto boilsFromPoint = [&](double q) {
+        for (double m : {1.0, 4.0, 16.0}) {
+            for (int i = 1; i <= n; ++i) y[i] = x[i] * std::pow(K[i], m);
+            if (boils(q, y)) return true;
+        }
+        return false;
+    };
+    double boilP = 0, stillP = 0;  // boils there; does not, the nearest such
+    std::vector<double> yB, kB;
+    if (boilsFromPoint(p * (1 + 1e-4))) {
+        boilP = p * (1 + 1e-4);
+        yB = yIn;
+        kB = kIn;
+        for (double f = 4e-4; f < 2; f *= 4) {
+            const double q = p * (1 + f);
+            if (!boils(q, yB)) {
+                stillP = q;
+                break;
+            }
+            boilP = q;
+            yB = yIn;
+            kB = kIn;
+        }
+    }
+    if (!(stillP > 0)) {
+        boilP = 0;
+        double above = p;
+        for (double f = 4e-4; f < 0.9; f = f < 0.1 ? 4 * f : f + 0.25) {
+            const double q = p * (1 - f);
+            if (boilsFromPoint(q)) {
+                boilP = q;
+                stillP = above;
+                yB = yIn;
+                kB = kIn;
+                break;
+            }
+            above = q;
+        }
+    }
+    if (!(boilP > 0 && stillP > 0)) {
+        vc = saved;
+        return;
+    }
+    for (int it = 0; it < 60 && std::fabs(std::log(stillP / boilP)) > 1e-6; ++it) {
+        const double q = std::sqrt(boilP * stillP);
+        if (boils(q, yB)) {
+            boilP = q;
+            yB = yIn;
+            kB = kIn;
+        } else {
+            stillP = q;
+        }
+    }
+    double t = T, q = boilP, vl = 0, vv = 0;
+    std::vector<double> kq = kB;
+    if (solverdetail::CriticalNewton(st, x, false, t, q, kq, vl, vv) &&
+        LnKSpread(x, kq, n) >= kResolvedLnK && std::fabs(q / p - 1) > 5e-5 &&
+        SumXKSlope(st, ew, x, T, q, kq) < 0) {
+        p = q;
+        for (int i = 1; i <= n; ++i) K[i] = kq[i];
+        for (int i = 1; i <= n; ++i) vc[i] = x[i] * kq[i];
+        VL = vl;
+        VV = vv;
+        return;
+    }
+    vc = saved;
+}
+
 // Last try of a phi-phi bubble temperature: the bubble pressure of the
 // liquid as a function of T crosses p there. Near a mixture's critical line
 // the bubble pressure hardly changes with T (methane / n-decane, x1 = 0.8,
@@ -746,8 +877,12 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         }
         if (!(r.p > 0) && full) {
             double vl = 0, vv = 0;
-            const double pb =
-                BubblePointP(st, T, x, from.p, none, w.Gamma, w.VapourCorr, K, vl, vv);
+            double pb = BubblePointP(st, T, x, from.p, none, w.Gamma, w.VapourCorr, K, vl, vv);
+            // (Its secant may run off from the neighbour's pressure where it
+            // converges from its own start: SRK, x1 0.51 at 574.1 K from
+            // 590.7 K.)
+            if (!(pb > 0) && from.p > 0)
+                pb = BubblePointP(st, T, x, 0.0, none, w.Gamma, w.VapourCorr, K, vl, vv);
             if (pb > 0) {
                 r.p = pb;
                 r.K.assign(K.begin(), K.begin() + n + 1);
@@ -776,17 +911,8 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     for (double T = std::min(tStart, tHigh);; T = std::min(1.06 * T, tHigh)) {
         // (Beside a probe, after the first isotherm, Newton's steps alone:
         // where they fail the end is found by bisection.)
-        const Point q = isotherm(T, last, tFrom > 0 ? !(last.p > 0) : true);
-        without = q.p > 0 ? 0 : without + 1;
-        if (crosses(prev, q)) {
-            a = prev;
-            b = q;
-            break;
-        }
-        if (falls(prev, q) && !(fallA.p > 0)) {
-            fallA = prev;
-            fallB = q;
-        }
+        const bool full = tFrom > 0 ? !(last.p > 0) : true;
+        Point q = isotherm(T, last, full);
         // The isotherms' bubble points end at the critical point of the
         // liquid, where pb(T) may just have crossed p: the end is found by
         // bisection and tested.
@@ -798,10 +924,16 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             // (water / p-xylene, PR, x1 0.52 at 6,911 kPa: from 574 K at
             // 582.4 K, where the bubble points go on to 588.4 K): before the
             // search stops below the first isotherm without one, its end is
-            // settled from the isotherm's own starts (a few times at most).
+            // settled from the isotherm's own starts (up to 12 times, each
+            // success moving the search on: beside the liquid's critical
+            // point Newton's steps reach a few tenths of a kelvin).
             int checks = 0;
-            double settled = T;  // the lowest isotherm known to have none
-            for (int it = 0; it < 40; ++it) {
+            // The lowest isotherm known to have none (the grid's own only
+            // where its starts were tried: a failure of Newton's steps
+            // there is settled before the search closes on it).
+            double settled = full ? T : HUGE_VAL;
+            bool settledQ = false;  // the grid isotherm has one after all
+            for (int it = 0; it < 40 + 20 * checks; ++it) {
                 // pb(T), concave towards the critical point, stays below
                 // its rise from the last two points continued to the end
                 // (twice that for safety): no crossing left.
@@ -811,7 +943,7 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                     (!(in.f > before.f) ||
                      in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0);
                 const bool closed = stop || !(out - in.T > 1e-7 * out);
-                const bool check = closed && out < settled && checks < 3;
+                const bool check = closed && out < settled && checks < 12;
                 if (closed && !check) {
                     if (stop) fallingEnd = !(in.f > before.f);
                     break;
@@ -820,8 +952,17 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 if (check) {
                     ++checks;
                     m = isotherm(out, in, true);
+                    // (A bubble pressure far from the last one belongs to
+                    // another branch: water / p-xylene, SRK, x1 0.33 at
+                    // 637 K, a water-rich "vapour" at 3e7 kPa.)
+                    if (m.p > 0 && !(std::fabs(m.f - in.f) < 1)) m.p = 0;
+                    if (m.p > 0 && out == T) {
+                        q = m;
+                        settledQ = true;
+                        break;
+                    }
                     if (m.p > 0)
-                        out = settled;
+                        out = std::min(settled, T);
                     else
                         settled = out;
                 } else {
@@ -847,8 +988,25 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 }
             }
             if (b.p > 0) break;
-            grid.push_back(in);
-            last = in;
+            if (!settledQ) {
+                grid.push_back(in);
+                last = in;
+                // The end: pb(T) may have its maximum between the last two
+                // points with one and fall towards it.
+                if (out < T) grid.push_back(Point{out, 0, {}, NAN});
+            } else if (in.T > prev.T) {
+                grid.push_back(in);
+            }
+        }
+        without = q.p > 0 ? 0 : without + 1;
+        if (crosses(prev, q)) {
+            a = prev;
+            b = q;
+            break;
+        }
+        if (falls(prev, q) && !(fallA.p > 0)) {
+            fallA = prev;
+            fallB = q;
         }
         grid.push_back(q);
         if (q.p > 0) last = q;
@@ -870,8 +1028,9 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         // (At the end of the bubble points, the liquid's critical point,
         // the end search has already followed pb(T) up to it.)
         const Point& top = grid[i];
-        if (!(top.p > 0 && grid[i - 1].p > 0 && grid[i + 1].p > 0 && top.f < 0 && top.f > -0.03 &&
-              top.f >= grid[i - 1].f && !(grid[i + 1].f > top.f)))
+        const bool end = !(grid[i + 1].p > 0);
+        if (!(top.p > 0 && grid[i - 1].p > 0 && top.f < 0 && top.f > -0.03 &&
+              top.f >= grid[i - 1].f && (end || !(grid[i + 1].f > top.f))))
             continue;
         // Each isotherm from the nearest one settled: beside the liquid's
         // critical point Newton's steps reach only a little way.
@@ -884,10 +1043,10 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             if (!(r.p > 0) && from != &top) r = isotherm(T, top, false);
             // Between two isotherms with a bubble point a failure of
             // Newton's steps is no end; where this maximum of the grid lies
-            // within 0.1 % of p the isotherm is settled from its own starts
+            // within 1 % of p the isotherm is settled from its own starts
             // (water / p-xylene, PR, x1 0.46 at 6,466.82 kPa: 586.5 K from
-            // 589.5 K).
-            if (!(r.p > 0) && top.f > -1e-3) r = isotherm(T, *from, true);
+            // 589.5 K; SRK, x1 0.78 at 10,188.48 kPa: 578.8 K from 575.8 K).
+            if (!(r.p > 0) && top.f > -1e-2) r = isotherm(T, *from, true);
             if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
             near.push_back(r);
             return r;
@@ -1023,7 +1182,17 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
     for (int i = 1; i <= n; ++i) pcMean += x[i] * st.mix.CriticalPressure[i];
     for (int k = 1; !at && p < pcMean && k <= 30; ++k) {
         const double T = (1 - 0.005 * k) * tcMean;
-        if (WilsonBubbleP(st, x, T, n) >= 0.5 * p) at = probe(T);
+        if (WilsonBubbleP(st, x, T, n) >= 0.5 * p) {
+            at = probe(T);
+            // Beside the liquid's critical point the incipient vapour from
+            // Wilson's K-values falls onto the liquid where it boils
+            // (water / p-xylene, SRK, x1 0.87 at 12,294 kPa: 591.7 K); the
+            // tangent-plane test sees it.
+            if (!at && r == Boils::No && PhaseUnstable(st, T, 0.98 * p, x, false)) {
+                r = Boils::Near;
+                tNear = T;
+            }
+        }
     }
     vc = saved;
     return r;
@@ -1311,6 +1480,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, high);
     if (!(result > 0) && (dense || gasBelow) && low != high)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, low);
+    if (result > 0) StableAboveBubbleP(st, x, T, result, K, VL, VV);
     return result;
 }
 

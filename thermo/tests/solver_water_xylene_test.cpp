@@ -110,21 +110,60 @@ double ReferenceBubbleP(const cubicref::Mixture& m, double T, double x1, double&
 // Smallest tangent-plane distance of a grid of trial phases from the phase
 // w1 on its own root (vapour: the largest), the trials on their root of
 // lower Gibbs energy.
-double MinTpd(const cubicref::Mixture& m, double T, double p, double w1, bool vapour) {
+// trial (where given) gets the trial phase's w1 of the smallest distance.
+double MinTpd(const cubicref::Mixture& m, double T, double p, double w1, bool vapour,
+              double* trial = nullptr, int grid = 2000) {
     const std::vector<double> l = m.LnPhi(T, p, {w1, 1 - w1}, vapour);
     const double d0 = std::log(w1) + l[0], d1 = std::log(1 - w1) + l[1];
     double lowest = INFINITY;
-    for (int k = 1; k < 2000; ++k) {
-        const double w = k / 2000.0;
+    for (int k = 1; k < grid; ++k) {
+        const double w = k / static_cast<double>(grid);
         double best = INFINITY;
         for (bool vap : {false, true}) {
             const std::vector<double> f = m.LnPhi(T, p, {w, 1 - w}, vap);
             best = std::min(best, w * (std::log(w) + f[0] - d0) +
                                       (1 - w) * (std::log(1 - w) + f[1] - d1));
         }
+        if (best < lowest && trial) *trial = w;
         lowest = std::min(lowest, best);
     }
     return lowest;
+}
+
+// Where the liquid x1 at T, decompressed from top (where it is stable),
+// first turns unstable (steps of 0.2 % on a coarse grid of trial phases,
+// then bisection in ln p on the fine one), put right by Newton from the
+// grid's trial phase: its bubble point, the liquid stable just above. 0
+// when there is none above 4 MPa.
+double BubblePFromAbove(const cubicref::Mixture& m, double T, double x1, double& y1,
+                        double top = 15000) {
+    double above = top, below = 0, w = 0;
+    if (MinTpd(m, T, top, x1, false) < -1e-9) return 0;
+    for (double q = above; q > 4000; q *= 0.998) {
+        if (MinTpd(m, T, q, x1, false, &w, 400) < -1e-9) {
+            below = q;
+            break;
+        }
+        above = q;
+    }
+    if (!(below > 0)) return 0;
+    for (int it = 0; it < 30; ++it) {
+        const double q = std::sqrt(above * below);
+        double t = 0;
+        if (MinTpd(m, T, q, x1, false, &t) < -1e-9) {
+            below = q;
+            w = t;
+        } else {
+            above = q;
+        }
+    }
+    double p = above;
+    std::vector<double> y = {w, 1 - w};
+    if (!BubbleNewton(m, T, {x1, 1 - x1}, p, y) || !(std::fabs(y[0] - x1) > 1e-3) ||
+        !(std::fabs(p / above - 1) < 1e-3))
+        return 0;
+    y1 = y[0];
+    return p;
 }
 
 // A row of the liquid tables: equation (PR or SRK), T and x1.
@@ -154,6 +193,9 @@ void ForEachRow(const std::vector<Row>& rows, F f) {
             // The engine takes the liquid normalised.
             r.x1 = r.x[1] / (r.x[1] + r.x[2]);
             r.pb = ReferenceBubbleP(m, c.T, r.x1, r.y1);
+            // (Beside the liquid's critical point the way along x1 may end
+            // before it.)
+            if (!(r.pb > 0)) r.pb = BubblePFromAbove(m, c.T, r.x1, r.y1);
             ASSERT_GT(r.pb, 0);
             f(c, m, r);
         }
@@ -262,7 +304,8 @@ TEST(PhiPhiBubble, WaterXyleneBubbleTemperaturesBesideTheEndOfTheBubblePoints) {
     const std::vector<Row> rows = {
         {true, 577.5, 0.72},  {true, 580, 0.52},    {true, 580, 0.60},  {true, 582.5, 0.52},
         {true, 587.5, 0.48},  {true, 597.5, 0.32},  {false, 582.5, 0.70}, {false, 585, 0.56},
-        {false, 600, 0.30},
+        {false, 600, 0.30},   {true, 577.6, 0.71},  {false, 570.5, 0.51}, {false, 583, 0.78},
+        {false, 583.5, 0.79}, {false, 590, 0.86},   {false, 591.5, 0.87}, {false, 595.5, 0.89},
     };
     ForEachRow(rows, [](const Row& c, const cubicref::Mixture& m, const RowPoint& r) {
         const double x1 = r.x1, pb = r.pb, y1 = r.y1;
@@ -272,7 +315,7 @@ TEST(PhiPhiBubble, WaterXyleneBubbleTemperaturesBesideTheEndOfTheBubblePoints) {
         // to 40 K lower, pb(T) stays below p.
         double q = pb;
         std::vector<double> y = {y1, 1 - y1};
-        for (double t = c.T - 0.01; t > c.T - 40; t -= t > c.T - 1 ? 0.49 : 1) {
+        for (double t = c.T - 0.01; t > c.T - 40; t -= t > c.T - 4 ? 0.05 : 1) {
             ASSERT_TRUE(BubbleNewton(m, t, {x1, 1 - x1}, q, y)) << t;
             ASSERT_GT(std::fabs(y[0] - x1), 1e-3) << t;
             ASSERT_LT(q, pb) << t;
@@ -286,6 +329,44 @@ TEST(PhiPhiBubble, WaterXyleneBubbleTemperaturesBesideTheEndOfTheBubblePoints) {
         EXPECT_NEAR(Y1(st), y1, 1e-6);
         EXPECT_LT(VL, VV);
     });
+}
+
+// A liquid with more than one pressure of sum x K = 1 on its isotherm: its
+// bubble pressure is the one it is stable just above. Beside its critical
+// point (SRK, x1 0.86 at 590.05 K) the lower one, with the vapour close to
+// the liquid, has the liquid boiling just above it; in the gas-gas gap of
+// water-rich liquids (PR) the upper one is where the compressed liquid
+// splits again. Before, BubblePointP gave 12,054 kPa, 27,300, 25,553 and
+// 31,290 kPa. Reference: the tangent-plane grid decompressing the liquid
+// from a pressure where it is stable, then Newton.
+TEST(PhiPhiBubble, WaterXyleneBubblePressureWhereTheLiquidIsStableAbove) {
+    struct Case {
+        bool pr;
+        double T, x1, top;  // top: a pressure above the bubble point, liquid stable
+    };
+    for (const Case& c : {Case{false, 590.05, 0.86, 13000}, Case{true, 594.25, 0.97, 26000},
+                          Case{true, 594.0, 0.97, 24000}, Case{true, 589.0, 0.98, 26000}}) {
+        const cubicref::Mixture m = Reference(c.pr);
+        double y1 = 0;
+        const double pb = BubblePFromAbove(m, c.T, c.x1, y1, c.top);
+        for (bool f32 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (c.pr ? "PR " : "SRK ") << c.T << " K, x1 " << c.x1
+                                            << (f32 ? " (32-bit)" : ""));
+            ASSERT_GT(pb, 0);
+            ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
+            std::vector<double> x = {0, c.x1, 1 - c.x1};
+            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
+            double VL = 0, VV = 0;
+            const double p = BubblePointP(st, c.T, x, 0.0, std::vector<double>(3, 0.0),
+                                          st.work.Gamma, st.work.VapourCorr, st.work.KValues, VL,
+                                          VV);
+            // (32-bit: the liquid's x1 moves by 1e-8, the point by less than 1e-6.)
+            EXPECT_NEAR(p, pb, 1e-6 * pb);
+            EXPECT_NEAR(Y1(st), y1, 1e-6);
+            EXPECT_LT(VL, VV);
+        }
+    }
 }
 
 }  // namespace waterxylene
