@@ -717,12 +717,18 @@ int SumXKSlope(ThermoState& st, EosPhaseWork& ew, const std::vector<double>& x, 
         pc(i, 0) = std::max(x[i], 1e-15);
         pc(i, 1) = std::max(x[i] * K[i] / s, 1e-15);
     }
+    if (!EosPhaseParameters(st, ew, 0, T) || !EosPhaseParameters(st, ew, 1, T)) return 0;
     double f[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         const double q = k == 0 ? p : p * (1 + 1e-5);
-        double vl = 0, vv = 0;
-        if (!EosEvalPhase(st, ew, 0, T, q, vl) || !EosEvalPhase(st, ew, 1, T, q, vv)) return 0;
         double sk = 0;
+        for (int ph = 0; ph < 2; ++ph) {
+            double V = 0;
+            if (!EosPhaseVolume(ew, ph, T, q, V, st.work.CubicRoots)) return 0;
+            std::vector<double>& phi = ph == 0 ? ew.phiL : ew.phiV;
+            for (int i = 1; i <= n; ++i)
+                if (!EosPhasePhi(st, ew, ph, T, q, V, i, phi[i])) return 0;
+        }
         for (int i = 1; i <= n; ++i) sk += x[i] * ew.phiL[i] / ew.phiV[i];
         if (!(sk > 0) || !std::isfinite(sk)) return 0;
         f[k] = std::log(sk);
@@ -745,6 +751,12 @@ int SumXKSlope(ThermoState& st, EosPhaseWork& ew, const std::vector<double>& x, 
 void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T, double& p,
                         std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
+    // (Only beside the critical point of the liquid, or above the critical
+    // pressure of one of its components, may it have such a point.)
+    double pcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
+    if (!(LnKSpread(x, K, n) < 0.2) && !(p > pcMin)) return;
     EosPhaseWork ew(n);
     if (SumXKSlope(st, ew, x, T, p, K) <= 0) return;
     std::vector<double>& vc = st.work.VapourComposition;
@@ -860,6 +872,7 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         double T = 0, p = 0;
         std::vector<double> K;
         double f = NAN;  // ln(p / the sought p)
+        bool end = false;  // the end of the bubble points found by bisection
     };
     // The isotherm T from the point `from`; full: BubblePointP where the
     // Newton steps fail.
@@ -877,12 +890,8 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         }
         if (!(r.p > 0) && full) {
             double vl = 0, vv = 0;
-            double pb = BubblePointP(st, T, x, from.p, none, w.Gamma, w.VapourCorr, K, vl, vv);
-            // (Its secant may run off from the neighbour's pressure where it
-            // converges from its own start: SRK, x1 0.51 at 574.1 K from
-            // 590.7 K.)
-            if (!(pb > 0) && from.p > 0)
-                pb = BubblePointP(st, T, x, 0.0, none, w.Gamma, w.VapourCorr, K, vl, vv);
+            const double pb =
+                BubblePointP(st, T, x, from.p, none, w.Gamma, w.VapourCorr, K, vl, vv);
             if (pb > 0) {
                 r.p = pb;
                 r.K.assign(K.begin(), K.begin() + n + 1);
@@ -951,12 +960,28 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 Point m;
                 if (check) {
                     ++checks;
-                    m = isotherm(out, in, true);
+                    if (out == T && !full) {
+                        // The grid isotherm had only Newton's steps from
+                        // the last grid point: a walk to it from here in
+                        // quarters (water / p-xylene, SRK, x1 0.86 at
+                        // 12,100 kPa: the bubble points go on from 587.1 K
+                        // past the grid's 588.2 K to 590.2 K).
+                        m = in;
+                        for (int s = 1; s <= 4; ++s) {
+                            const Point step =
+                                isotherm(s == 4 ? T : in.T + 0.25 * s * (T - in.T), m, false);
+                            if (!(step.p > 0)) break;
+                            m = step;
+                        }
+                        if (!(m.T > in.T)) m = Point{T, 0, {}, NAN};
+                    } else {
+                        m = isotherm(out, in, true);
+                    }
                     // (A bubble pressure far from the last one belongs to
                     // another branch: water / p-xylene, SRK, x1 0.33 at
                     // 637 K, a water-rich "vapour" at 3e7 kPa.)
                     if (m.p > 0 && !(std::fabs(m.f - in.f) < 1)) m.p = 0;
-                    if (m.p > 0 && out == T) {
+                    if (m.p > 0 && m.T == T) {
                         q = m;
                         settledQ = true;
                         break;
@@ -993,7 +1018,7 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 last = in;
                 // The end: pb(T) may have its maximum between the last two
                 // points with one and fall towards it.
-                if (out < T) grid.push_back(Point{out, 0, {}, NAN});
+                if (out < T) grid.push_back(Point{out, 0, {}, NAN, true});
             } else if (in.T > prev.T) {
                 grid.push_back(in);
             }
@@ -1026,11 +1051,15 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         // (Within 6 % in T a smooth pb(T) rises by a few per cent at most
         // above the larger of two grid points beside its maximum.)
         // (At the end of the bubble points, the liquid's critical point,
-        // the end search has already followed pb(T) up to it.)
+        // the end search has already followed a rising pb(T) up to it; a
+        // maximum between its last two points, pb(T) falling to the end, is
+        // searched up to the end, within 0.2 % of p: water / p-xylene, SRK,
+        // x1 0.79 at 10,375.7 kPa, 583.5 K between 583.0 and 584.1 K.)
         const Point& top = grid[i];
-        const bool end = !(grid[i + 1].p > 0);
-        if (!(top.p > 0 && grid[i - 1].p > 0 && top.f < 0 && top.f > -0.03 &&
-              top.f >= grid[i - 1].f && (end || !(grid[i + 1].f > top.f))))
+        const bool end = grid[i + 1].end;
+        if (!(top.p > 0 && grid[i - 1].p > 0 && (end || grid[i + 1].p > 0) && top.f < 0 &&
+              top.f > (end ? -2e-3 : -0.03) && top.f >= grid[i - 1].f &&
+              (end || !(grid[i + 1].f > top.f))))
             continue;
         // Each isotherm from the nearest one settled: beside the liquid's
         // critical point Newton's steps reach only a little way.
@@ -1042,11 +1071,22 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             Point r = isotherm(T, *from, false);
             if (!(r.p > 0) && from != &top) r = isotherm(T, top, false);
             // Between two isotherms with a bubble point a failure of
-            // Newton's steps is no end; where this maximum of the grid lies
-            // within 1 % of p the isotherm is settled from its own starts
-            // (water / p-xylene, PR, x1 0.46 at 6,466.82 kPa: 586.5 K from
-            // 589.5 K; SRK, x1 0.78 at 10,188.48 kPa: 578.8 K from 575.8 K).
-            if (!(r.p > 0) && top.f > -1e-2) r = isotherm(T, *from, true);
+            // Newton's steps is no end (past the last point before the end
+            // of the bubble points the end search has settled them): within
+            // 1 % of p a walk to it in quarters from the nearest point
+            // (water / p-xylene, SRK, x1 0.78 at 10,188.48 kPa: 578.8 K
+            // from 575.8 K), within 0.1 % the isotherm settled from its own
+            // starts (PR, x1 0.46 at 6,466.82 kPa: 586.5 K from 589.5 K).
+            const bool between = !end || T < top.T;
+            if (!(r.p > 0) && between && top.f > -1e-2 && from->p > 0) {
+                Point at = *from;
+                for (int s = 1; s <= 4; ++s) {
+                    at = isotherm(s == 4 ? T : from->T + 0.25 * s * (T - from->T), at, false);
+                    if (!(at.p > 0)) break;
+                }
+                if (at.p > 0) r = at;
+            }
+            if (!(r.p > 0) && between && top.f > -1e-3) r = isotherm(T, *from, true);
             if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
             near.push_back(r);
             return r;
@@ -1100,6 +1140,10 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
         double T = (a.T * fb - b.T * fa) / (fb - fa);
         if (!(T > a.T && T < b.T)) T = 0.5 * (a.T + b.T);
         m = isotherm(T, T - a.T < b.T - T ? a : b, true);
+        // (Between two bubble points the secant of BubblePointP may run off
+        // from the neighbour's pressure where it converges from its own
+        // start: SRK, x1 0.51 at 574.1 K from 590.7 K.)
+        if (!(m.p > 0)) m = isotherm(T, Point{}, true);
         if (!(m.p > 0)) return 0;
         if (std::fabs(m.f) < 1e-13) break;
         if ((m.f < 0) == (a.f < 0)) {
@@ -1131,6 +1175,48 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     return t;
 }
 
+// The temperature where the liquid x, stable at p at tAbove and unstable at
+// tBelow, turns unstable on cooling: bisection on the tangent-plane test,
+// then Newton on the equilibrium from the trial phase found below. The
+// incipient phase must be a vapour (above twice its co-volume; else it is a
+// second liquid) and the liquid stable there. 0 when there is none.
+double FallFromStability(ThermoState& st, const std::vector<double>& x, double p, double tBelow,
+                         double tAbove, std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> trial, w;
+    if (!PhaseUnstableTrial(st, tBelow, p, x, false, trial)) return 0;
+    for (int it = 0; it < 60 && tAbove - tBelow > 1e-7 * tAbove; ++it) {
+        const double t = 0.5 * (tBelow + tAbove);
+        if (PhaseUnstableTrial(st, t, p, x, false, w)) {
+            tBelow = t;
+            trial = w;
+        } else {
+            tAbove = t;
+        }
+    }
+    if (static_cast<int>(trial.size()) <= n) return 0;
+    std::vector<double> k(static_cast<std::size_t>(n) + 1, 1.0);
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) k[i] = std::max(trial[i], 1e-300) / x[i];
+    double t = tAbove, q = p, vl = 0, vv = 0;
+    if (!solverdetail::CriticalNewton(st, x, true, t, q, k, vl, vv) ||
+        LnKSpread(x, k, n) < kResolvedLnK || !(std::fabs(t - tAbove) < 1e-3 * tAbove))
+        return 0;
+    const std::vector<double>& b = st.work.EosB0;
+    if (static_cast<int>(b.size()) <= n) return 0;
+    double s = 0, bm = 0;
+    for (int i = 1; i <= n; ++i) s += x[i] * k[i];
+    for (int i = 1; i <= n; ++i) bm += x[i] * k[i] / s * b[i];
+    if (!(vv > 2 * bm)) return 0;
+    const std::vector<double> vapour = st.work.VapourComposition;
+    if (PhaseUnstable(st, t, p, x, false)) return 0;
+    st.work.VapourComposition = vapour;
+    for (int i = 1; i <= n; ++i) K[i] = k[i];
+    VL = vl;
+    VV = vv;
+    return t;
+}
+
 // Where the liquid x boils at one of a few temperatures (the mean of the
 // critical temperatures and up to 1.75 times it, below the largest; below
 // its pseudo-critical pressure also down to 0.85 times the mean): a settled
@@ -1140,9 +1226,12 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
 // beside its own critical point: CO2 / n-decane, SRK, kij 0.114, x1 0.82 at
 // 19.57 MPa, 444.3 to 445.6 K) is seen too. Boiling at p itself needs
 // boiling at 0.98 p: each probe that boils there is tried at p.
+// fallBelow, fallAbove (0: none): two neighbouring probes between which
+// the liquid turns unstable at p on cooling.
 // VapourComposition is left as it was.
 enum class Boils { No, Near, At };
-Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, double& tNear) {
+Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, double& tNear,
+                    double& fallBelow, double& fallAbove) {
     const int n = st.mix.NumComponents;
     double tcMean = 0;
     for (int i = 1; i <= n; ++i) tcMean += x[i] * st.mix.CriticalTemperature[i];
@@ -1180,19 +1269,41 @@ Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, dou
     // Wilson's bubble pressure reaches half of p.
     double pcMean = 0;
     for (int i = 1; i <= n; ++i) pcMean += x[i] * st.mix.CriticalPressure[i];
+    // A liquid stable at p may also split off a lighter phase on cooling,
+    // its bubble pressure falling steeply with T from where its bubble
+    // points begin (water / p-xylene, PR, x1 0.98 at 20,340 kPa: two-phase
+    // below 588.0 K; x1 0.97 at 20,411 kPa below 594.0 K): looked for
+    // between the lowest probe and the next one down, or where the
+    // tangent-plane test first sees the liquid unstable.
+    fallBelow = fallAbove = 0;
+    auto fall = [&](double below, double above) {
+        if (fallBelow > 0 || !(above > 0)) return;
+        if (PhaseUnstable(st, below, p, x, false) && !PhaseUnstable(st, above, p, x, false)) {
+            fallBelow = below;
+            fallAbove = above;
+        }
+    };
+    double lowest = 0;  // the lowest probe tried
     for (int k = 1; !at && p < pcMean && k <= 30; ++k) {
         const double T = (1 - 0.005 * k) * tcMean;
-        if (WilsonBubbleP(st, x, T, n) >= 0.5 * p) {
-            at = probe(T);
-            // Beside the liquid's critical point the incipient vapour from
-            // Wilson's K-values falls onto the liquid where it boils
-            // (water / p-xylene, SRK, x1 0.87 at 12,294 kPa: 591.7 K); the
-            // tangent-plane test sees it.
-            if (!at && r == Boils::No && PhaseUnstable(st, T, 0.98 * p, x, false)) {
-                r = Boils::Near;
-                tNear = T;
+        if (!(WilsonBubbleP(st, x, T, n) >= 0.5 * p)) {
+            if (lowest > 0) {
+                if (r == Boils::No) fall(T, lowest);
+                break;
             }
+            continue;
         }
+        at = probe(T);
+        // Beside the liquid's critical point the incipient vapour from
+        // Wilson's K-values falls onto the liquid where it boils (water /
+        // p-xylene, SRK, x1 0.87 at 12,294 kPa: 591.7 K); the tangent-plane
+        // test sees it.
+        if (!at && r == Boils::No && PhaseUnstable(st, T, 0.98 * p, x, false)) {
+            r = Boils::Near;
+            tNear = T;
+            fall(T, lowest);
+        }
+        lowest = T;
     }
     vc = saved;
     return r;
@@ -1326,11 +1437,17 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         // bubble point, it never does).
         if (!(result > 0)) {
             double tNear = 0;
-            const Boils b = boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear);
+            double fallBelow = 0, fallAbove = 0;
+            const Boils b =
+                boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear, fallBelow, fallAbove);
             // Boiling only just below p: pb(T) has its maximum beside the
             // probe; the isotherms from a little below it.
             if (b != Boils::No)
                 result = BubbleTFromIsotherms(st, x, p, K, VL, VV, b == Boils::Near ? tNear : 0);
+            // Unstable at p below a probe where it is stable, and boiling
+            // nowhere on heating: where it turns unstable on cooling.
+            if (!(result > 0) && fallBelow > 0)
+                result = FallFromStability(st, x, p, fallBelow, fallAbove, K, VL, VV);
         } else if (BoilsJustBelow(st, x, p, result, K)) {
             // Where pb(T) falls through p the liquid is two-phase just below
             // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the

@@ -369,4 +369,39 @@ TEST(PhiPhiBubble, WaterXyleneBubblePressureWhereTheLiquidIsStableAbove) {
     }
 }
 
+// Water-rich liquids with a few per cent of p-xylene at about 20 MPa (PR):
+// at the pressure the liquid is stable only above a temperature where,
+// cooled, it splits off a lighter phase (the bubble points of the liquid
+// begin just below it, their pressure falling steeply with T), and it is
+// two-phase at every temperature below down to 500 K. That temperature is
+// its bubble temperature at the pressure. Before, 0.
+TEST(PhiPhiBubble, WaterXyleneLiquidStableOnlyAboveItsBubbleTemperature) {
+    struct Case {
+        double T, x1;
+    };
+    for (const Case& c : {Case{588.0, 0.98}, Case{594.0, 0.97}}) {
+        const cubicref::Mixture m = Reference(true);
+        double y1 = 0;
+        const double pb = BubblePFromAbove(m, c.T, c.x1, y1, 22000);
+        ASSERT_GT(pb, 0) << c.T;
+        ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
+        ASSERT_GT(MinTpd(m, c.T + 0.05, pb, c.x1, false), -1e-9);
+        for (double t : {c.T - 0.05, c.T - 1, c.T - 10, 560.0, 530.0, 500.0})
+            ASSERT_LT(MinTpd(m, t, pb, c.x1, false), -1e-9) << t;
+        for (bool f32 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.T << " K, x1 " << c.x1 << (f32 ? " (32-bit)" : ""));
+            std::vector<double> x = {0, c.x1, 1 - c.x1};
+            if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
+            ThermoState st = phiphitest::BinaryState(true, kWater, kXylene);
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            EXPECT_NEAR(BubblePointT(st, pb, x, T, std::vector<double>(3, 0.0), warn,
+                                     st.work.KValues, VL, VV),
+                        c.T, 1e-6 * c.T);
+            EXPECT_NEAR(Y1(st), y1, 1e-6);
+            EXPECT_LT(VL, VV);
+        }
+    }
+}
+
 }  // namespace waterxylene

@@ -1,7 +1,7 @@
 // Sweep of the phi-phi bubble temperature beside the end of the bubble
 // points (run by hand; not part of the tests): water (1) / p-xylene (2), PR
 // and SRK, kij 0, critical data of the sample databank. For each isotherm
-// 540 to 600 K (2.5 K) and liquid x1 0.1 to 0.99 (0.02) the engine's
+// 540 to 600 K (0.5 K) and liquid x1 0.1 to 0.99 (0.01) the engine's
 // BubblePointP gives p; a liquid that splits there (tangent-plane grid of
 // the independent cubic) is left out. BubblePointT at p must give the
 // isotherm's T back, or a lower T with the same bubble pressure, or, where
@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
         m.comps = {kWater, kXylene};
         m.kij = {{0, 0}, {0, 0}};
         const char* eos = pr ? "PR" : "SRK";
-        for (int i = 0; i <= 24; ++i) {
-            const double T = 540 + 2.5 * i;
-            for (int j = 0; j <= 44; ++j) {
-                const double x1 = 0.1 + 0.02 * j;
+        for (int i = 0; i <= 120; ++i) {
+            const double T = 540 + 0.5 * i;
+            for (int j = 0; j <= 89; ++j) {
+                const double x1 = 0.1 + 0.01 * j;
                 ++cases;
                 const std::vector<double> x = {0, x1, 1 - x1};
                 const double p = EngineBubbleP(pr, T, x);
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 ++faults;
-                std::printf("fault %s T %.1f x1 %.2f p %.3f: BubblePointT %.4f, pb there %.3f\n",
+                std::printf("fault %s T %.2f x1 %.3f p %.3f: BubblePointT %.4f, pb there %.3f\n",
                             eos, T, x1, p, Tb, pb);
             }
         }
