@@ -942,6 +942,7 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             // there is settled before the search closes on it).
             double settled = full ? T : HUGE_VAL;
             bool settledQ = false;  // the grid isotherm has one after all
+            bool walked = false;  // (once: the grid isotherm by a walk)
             for (int it = 0; it < 40 + 20 * checks; ++it) {
                 // pb(T), concave towards the critical point, stays below
                 // its rise from the last two points continued to the end
@@ -952,7 +953,8 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                     (!(in.f > before.f) ||
                      in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0);
                 const bool closed = stop || !(out - in.T > 1e-7 * out);
-                const bool check = closed && out < settled && checks < 12;
+                const bool check =
+                    closed && out < settled && checks < 12 && !(walked && out == T);
                 if (closed && !check) {
                     if (stop) fallingEnd = !(in.f > before.f);
                     break;
@@ -961,6 +963,7 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 if (check) {
                     ++checks;
                     if (out == T && !full) {
+                        walked = true;
                         // The grid isotherm had only Newton's steps from
                         // the last grid point: a walk to it from here in
                         // quarters (water / p-xylene, SRK, x1 0.86 at
