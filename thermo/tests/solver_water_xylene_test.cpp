@@ -208,6 +208,32 @@ double Y1(const ThermoState& st) {
     return v[1] / (v[1] + v[2]);
 }
 
+// The engine's bubble pressure of the liquid x at T from the start pressure:
+// pb and the vapour's y1 to tol (relative in p), the liquid the denser.
+void ExpectBubbleP(bool pr, double T, const std::vector<double>& x, double start, double pb,
+                   double y1, double tol) {
+    ThermoState st = phiphitest::BinaryState(pr, kWater, kXylene);
+    double VL = 0, VV = 0;
+    EXPECT_NEAR(BubblePointP(st, T, x, start, std::vector<double>(3, 0.0), st.work.Gamma,
+                             st.work.VapourCorr, st.work.KValues, VL, VV),
+                pb, tol * pb);
+    EXPECT_NEAR(Y1(st), y1, tol);
+    EXPECT_LT(VL, VV);
+}
+
+// The engine's bubble temperature of the liquid x at p: T to 1e-6 relative,
+// the vapour's y1 to 1e-6, the liquid the denser.
+void ExpectBubbleT(bool pr, double p, const std::vector<double>& x, double T, double y1) {
+    ThermoState st = phiphitest::BinaryState(pr, kWater, kXylene);
+    double t = 0, VL = 0, VV = 0;
+    short warn = 0;
+    EXPECT_NEAR(BubblePointT(st, p, x, t, std::vector<double>(3, 0.0), warn, st.work.KValues, VL,
+                             VV),
+                T, 1e-6 * T);
+    EXPECT_NEAR(Y1(st), y1, 1e-6);
+    EXPECT_LT(VL, VV);
+}
+
 // Every liquid of the table has a bubble point; before, all of them gave 0
 // (the substitutions fell onto the phases swapped, the way from pure water
 // met the gap of two water-rich liquids), from every start.
@@ -230,14 +256,7 @@ TEST(PhiPhiBubble, WaterXyleneLiquidsWithOneRoot) {
         // From the solver's own start and from starts on either side.
         for (double start : {0.0, 0.97 * pb, 1.03 * pb}) {
             SCOPED_TRACE(start);
-            ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
-            double VL = 0, VV = 0;
-            const double p = BubblePointP(st, c.T, r.x, start, std::vector<double>(3, 0.0),
-                                          st.work.Gamma, st.work.VapourCorr, st.work.KValues, VL,
-                                          VV);
-            EXPECT_NEAR(p, pb, 1e-7 * pb);
-            EXPECT_NEAR(Y1(st), y1, 1e-7);
-            EXPECT_LT(VL, VV);
+            ExpectBubbleP(c.pr, c.T, r.x, start, pb, y1, 1e-7);
         }
     });
 }
@@ -320,14 +339,7 @@ TEST(PhiPhiBubble, WaterXyleneBubbleTemperaturesBesideTheEndOfTheBubblePoints) {
             ASSERT_GT(std::fabs(y[0] - x1), 1e-3) << t;
             ASSERT_LT(q, pb) << t;
         }
-        ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
-        double T = 0, VL = 0, VV = 0;
-        short warn = 0;
-        EXPECT_NEAR(BubblePointT(st, pb, r.x, T, std::vector<double>(3, 0.0), warn,
-                                 st.work.KValues, VL, VV),
-                    c.T, 1e-6 * c.T);
-        EXPECT_NEAR(Y1(st), y1, 1e-6);
-        EXPECT_LT(VL, VV);
+        ExpectBubbleT(c.pr, pb, r.x, c.T, y1);
     });
 }
 
@@ -356,15 +368,8 @@ TEST(PhiPhiBubble, WaterXyleneBubblePressureWhereTheLiquidIsStableAbove) {
             ASSERT_GT(MinTpd(m, c.T, pb, y1, true), -1e-9);
             std::vector<double> x = {0, c.x1, 1 - c.x1};
             if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
-            ThermoState st = phiphitest::BinaryState(c.pr, kWater, kXylene);
-            double VL = 0, VV = 0;
-            const double p = BubblePointP(st, c.T, x, 0.0, std::vector<double>(3, 0.0),
-                                          st.work.Gamma, st.work.VapourCorr, st.work.KValues, VL,
-                                          VV);
             // (32-bit: the liquid's x1 moves by 1e-8, the point by less than 1e-6.)
-            EXPECT_NEAR(p, pb, 1e-6 * pb);
-            EXPECT_NEAR(Y1(st), y1, 1e-6);
-            EXPECT_LT(VL, VV);
+            ExpectBubbleP(c.pr, c.T, x, 0.0, pb, y1, 1e-6);
         }
     }
 }
@@ -392,14 +397,7 @@ TEST(PhiPhiBubble, WaterXyleneLiquidStableOnlyAboveItsBubbleTemperature) {
             SCOPED_TRACE(testing::Message() << c.T << " K, x1 " << c.x1 << (f32 ? " (32-bit)" : ""));
             std::vector<double> x = {0, c.x1, 1 - c.x1};
             if (f32) x = {0, static_cast<float>(c.x1), static_cast<float>(1 - c.x1)};
-            ThermoState st = phiphitest::BinaryState(true, kWater, kXylene);
-            double T = 0, VL = 0, VV = 0;
-            short warn = 0;
-            EXPECT_NEAR(BubblePointT(st, pb, x, T, std::vector<double>(3, 0.0), warn,
-                                     st.work.KValues, VL, VV),
-                        c.T, 1e-6 * c.T);
-            EXPECT_NEAR(Y1(st), y1, 1e-6);
-            EXPECT_LT(VL, VV);
+            ExpectBubbleT(true, pb, x, c.T, y1);
         }
     }
 }
