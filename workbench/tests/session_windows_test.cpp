@@ -555,6 +555,30 @@ TEST_F(PictureWindows, PicturesCloseOnEveryChangeOfMixtureOrModel) {
              t.confirmModels("Modified UNIFAC (Dortmund)");
          },
          true},
+        {"Stoffdaten Ethanol: T(cr) geändert, Übernehmen von Änderungen",
+         [](PictureWindows& t) {
+             t.trigger("mnuSubEdit(1)");
+             QWidget* editor = t.form("frmAEdit");
+             ASSERT_NE(editor, nullptr);
+             Child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("514"));
+             Click(editor, "OK");
+             t.settle();
+             ASSERT_EQ(t.form("frmAEdit"), editor);  // the editor stays
+             Click(editor, "esc");
+             t.settle();
+         },
+         true},
+        {"Stoffdaten Ethanol: T(cr) geändert, Schließen ohne Übernehmen",
+         [](PictureWindows& t) {
+             t.trigger("mnuSubEdit(1)");
+             QWidget* editor = t.form("frmAEdit");
+             ASSERT_NE(editor, nullptr);
+             Child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("514"));
+             t.ui_.answers.push_back(Answer::Yes);  // "Trotzdem schließen?"
+             Click(editor, "esc");
+             t.settle();
+         },
+         false},
         {"Modelle: UNIFAC gewählt, Abbrechen",
          [](PictureWindows& t) {
              t.trigger("mnuModell");

@@ -737,6 +737,9 @@ bool frmAEdit::ApplySubstanceEdits() {
     for (const BoxDef& d : kBoxes)
         if (IsExplicitZero(pp_[d.box]->text())) pp_[d.box]->setText(QStringLiteral(" 0"));
     editorChanged_ = false;
+    // Every picture and result of the old data (and of the gE model just
+    // reset) is gone with it.
+    Session().Announce(SessionChange::Models);
     return true;
 }
 
