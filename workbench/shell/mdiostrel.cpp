@@ -119,6 +119,8 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
     RegisterWorkbenchForms(forms_, *this);
     connect(&Session(), &SessionEvents::Changed, this, [this](SessionChange change) {
         if (change == SessionChange::MeasuredPoints) enablePointItems();
+        // (The substance-data editor may have renamed a substance.)
+        if (change == SessionChange::Models) FillSubstanceMenu();
     });
     MDIForm_Load(ctx);
 }

@@ -293,6 +293,22 @@ TEST_F(SessionWindows, ModelWindowRebuiltForANewMixture) {
     EXPECT_EQ(name(1), "Benzol");
 }
 
+// A substance renamed in the substance-data editor and applied: the
+// "Stoffdaten" menu names it so, and the mixture holds it.
+TEST_F(SessionWindows, RenamedSubstanceInTheMenu) {
+    chooseByList({"Benzol", "Toluol"});
+    trigger("mnuSubEdit(2)");
+    QWidget* editor = form("frmAEdit");
+    ASSERT_NE(editor, nullptr);
+    Child<QLineEdit>(editor, "pp_0")->setText(QStringLiteral("Toluol (eigene Daten)"));
+    Click(editor, "OK");
+    QApplication::processEvents();
+    EXPECT_EQ(name(2), "Toluol (eigene Daten)");
+    EXPECT_EQ(menu("mnuSubEdit(2)")->text().trimmed(), QStringLiteral("Toluol (eigene Daten)"));
+    EXPECT_EQ(menu("mnuSubEdit(1)")->text().trimmed(), QStringLiteral("Benzol"));
+    EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
+}
+
 // A short walk: ethanol + water, a T-x diagram, each dialog reachable from it
 // opened and closed, then another project loaded. No window of the first
 // mixture remains and nothing of it reaches the second project.
