@@ -528,6 +528,24 @@ public:
         trigger("mnu3DSub(0)");
         ASSERT_NE(form("frmGraph3D"), nullptr);
     }
+    // "Stoffdaten" of ethanol, T(cr) typed, then "Übernehmen von Änderungen"
+    // (the editor stays) and "Schließen", or "Schließen" alone and "Trotzdem
+    // schließen?" yes.
+    void editEthanolTc(bool apply) {
+        trigger("mnuSubEdit(1)");
+        QWidget* editor = form("frmAEdit");
+        ASSERT_NE(editor, nullptr);
+        Child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("514"));
+        if (apply) {
+            Click(editor, "OK");
+            settle();
+            ASSERT_EQ(form("frmAEdit"), editor);
+        } else {
+            ui_.answers.push_back(Answer::Yes);
+        }
+        Click(editor, "esc");
+        settle();
+    }
     std::vector<std::string> openPictures() {
         std::vector<std::string> open;
         for (const char* n : kPictures)
@@ -572,29 +590,9 @@ TEST_F(PictureWindows, PicturesCloseOnEveryChangeOfMixtureOrModel) {
          },
          true},
         {"Stoffdaten Ethanol: T(cr) geändert, Übernehmen von Änderungen",
-         [](PictureWindows& t) {
-             t.trigger("mnuSubEdit(1)");
-             QWidget* editor = t.form("frmAEdit");
-             ASSERT_NE(editor, nullptr);
-             Child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("514"));
-             Click(editor, "OK");
-             t.settle();
-             ASSERT_EQ(t.form("frmAEdit"), editor);  // the editor stays
-             Click(editor, "esc");
-             t.settle();
-         },
-         true},
+         [](PictureWindows& t) { t.editEthanolTc(true); }, true},
         {"Stoffdaten Ethanol: T(cr) geändert, Schließen ohne Übernehmen",
-         [](PictureWindows& t) {
-             t.trigger("mnuSubEdit(1)");
-             QWidget* editor = t.form("frmAEdit");
-             ASSERT_NE(editor, nullptr);
-             Child<QLineEdit>(editor, "pp_7")->setText(QStringLiteral("514"));
-             t.ui_.answers.push_back(Answer::Yes);  // "Trotzdem schließen?"
-             Click(editor, "esc");
-             t.settle();
-         },
-         false},
+         [](PictureWindows& t) { t.editEthanolTc(false); }, false},
         {"Modelle: UNIFAC gewählt, Abbrechen",
          [](PictureWindows& t) {
              t.trigger("mnuModell");
