@@ -294,7 +294,8 @@ TEST_F(SessionWindows, ModelWindowRebuiltForANewMixture) {
 }
 
 // A substance renamed in the substance-data editor and applied: the
-// "Stoffdaten" menu names it so, and the mixture holds it.
+// "Stoffdaten" menu and the editor's title name it so, and the mixture holds
+// it.
 TEST_F(SessionWindows, RenamedSubstanceInTheMenu) {
     chooseByList({"Benzol", "Toluol"});
     trigger("mnuSubEdit(2)");
@@ -306,6 +307,7 @@ TEST_F(SessionWindows, RenamedSubstanceInTheMenu) {
     EXPECT_EQ(name(2), "Toluol (eigene Daten)");
     EXPECT_EQ(menu("mnuSubEdit(2)")->text().trimmed(), QStringLiteral("Toluol (eigene Daten)"));
     EXPECT_EQ(menu("mnuSubEdit(1)")->text().trimmed(), QStringLiteral("Benzol"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral(" Stoffdaten Toluol (eigene Daten) (2)"));
     EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
 }
 

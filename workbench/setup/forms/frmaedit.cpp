@@ -533,8 +533,7 @@ void frmAEdit::Form_Load() {
     move(Px(300), Px(300));
     if (i >= m.ComponentInfo.size()) return;
     const auto& ci = m.ComponentInfo[i];
-    setWindowTitle(QStringLiteral(" Stoffdaten ") + Q(ci.Name.trimmed()) +
-                   QStringLiteral(" (%1)").arg(index_));
+    ShowTitle();
     SSTab1_->setCurrentIndex(std::clamp(ws.EditorTabMemory, 0, 4));
 
     lblGleichung_->clear();
@@ -621,6 +620,14 @@ void frmAEdit::cmdCorrelateAUGUST_Click() {
     }
     pp_[61]->setText(PlainText(A));
     pp_[62]->setText(PlainText(B));
+}
+
+void frmAEdit::ShowTitle() {
+    const thermo::MixtureData& m = WS().thermo.mix;
+    const auto i = static_cast<std::size_t>(index_);
+    if (i >= m.ComponentInfo.size()) return;
+    setWindowTitle(QStringLiteral(" Stoffdaten ") + Q(m.ComponentInfo[i].Name.trimmed()) +
+                   QStringLiteral(" (%1)").arg(index_));
 }
 
 bool frmAEdit::ApplySubstanceEdits() {
@@ -712,6 +719,7 @@ bool frmAEdit::ApplySubstanceEdits() {
     ci.Name = Utf8(pp_[0]->text());
     ci.CasNo = Utf8(pp_[65]->text());
     ci.Formula = Utf8(pp_[64]->text());
+    ShowTitle();
     // Every value was checked above to fit its field.
     for (const BoxDef& d : kBoxes) {
         const FieldRef r = Field(m, i, d.box);

@@ -59,6 +59,8 @@ private:
     ClickLabel* BuildDatabankLink();
     QLabel* BuildStatusLine();
     void Form_Load();
+    // " Stoffdaten <name> (<index>)" from the mixture's name of the substance.
+    void ShowTitle();
     // The group rows of both UNIFAC variants from the component's strings.
     void ShowGroupRows(const thermo::ComponentInfoRec& ci);
     void changeSubstance(int index);
