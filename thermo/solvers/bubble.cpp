@@ -786,61 +786,52 @@ void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T,
     };
     double boilP = 0, stillP = 0;  // boils there; does not, the nearest such
     std::vector<double> yB, kB;
-    if (boilsFromPoint(p * (1 + 1e-4))) {
-        boilP = p * (1 + 1e-4);
+    auto take = [&](double q) {  // the last pressure found boiling
+        boilP = q;
         yB = yIn;
         kB = kIn;
-        for (double f = 4e-4; f < 2; f *= 4) {
+    };
+    if (boilsFromPoint(p * (1 + 1e-4))) {
+        take(p * (1 + 1e-4));
+        for (double f = 4e-4; f < 2 && !(stillP > 0); f *= 4) {
             const double q = p * (1 + f);
-            if (!boils(q, yB)) {
+            if (boils(q, yB))
+                take(q);
+            else
                 stillP = q;
-                break;
-            }
-            boilP = q;
-            yB = yIn;
-            kB = kIn;
         }
     }
     if (!(stillP > 0)) {
         boilP = 0;
         double above = p;
-        for (double f = 4e-4; f < 0.9; f = f < 0.1 ? 4 * f : f + 0.25) {
+        for (double f = 4e-4; f < 0.9 && !(boilP > 0); f = f < 0.1 ? 4 * f : f + 0.25) {
             const double q = p * (1 - f);
             if (boilsFromPoint(q)) {
-                boilP = q;
+                take(q);
                 stillP = above;
-                yB = yIn;
-                kB = kIn;
-                break;
             }
             above = q;
         }
     }
-    if (!(boilP > 0 && stillP > 0)) {
-        vc = saved;
-        return;
-    }
-    for (int it = 0; it < 60 && std::fabs(std::log(stillP / boilP)) > 1e-6; ++it) {
-        const double q = std::sqrt(boilP * stillP);
-        if (boils(q, yB)) {
-            boilP = q;
-            yB = yIn;
-            kB = kIn;
-        } else {
-            stillP = q;
+    if (boilP > 0 && stillP > 0) {
+        for (int it = 0; it < 60 && std::fabs(std::log(stillP / boilP)) > 1e-6; ++it) {
+            const double q = std::sqrt(boilP * stillP);
+            if (boils(q, yB))
+                take(q);
+            else
+                stillP = q;
         }
-    }
-    double t = T, q = boilP, vl = 0, vv = 0;
-    std::vector<double> kq = kB;
-    if (solverdetail::CriticalNewton(st, x, false, t, q, kq, vl, vv) &&
-        LnKSpread(x, kq, n) >= kResolvedLnK && std::fabs(q / p - 1) > 5e-5 &&
-        SumXKSlope(st, ew, x, T, q, kq) < 0) {
-        p = q;
-        for (int i = 1; i <= n; ++i) K[i] = kq[i];
-        for (int i = 1; i <= n; ++i) vc[i] = x[i] * kq[i];
-        VL = vl;
-        VV = vv;
-        return;
+        double t = T, q = boilP, vl = 0, vv = 0;
+        std::vector<double> kq = kB;
+        if (solverdetail::CriticalNewton(st, x, false, t, q, kq, vl, vv) &&
+            LnKSpread(x, kq, n) >= kResolvedLnK && std::fabs(q / p - 1) > 5e-5 &&
+            SumXKSlope(st, ew, x, T, q, kq) < 0) {
+            p = q;
+            for (int i = 1; i <= n; ++i) K[i] = kq[i];
+            VL = vl;
+            VV = vv;
+            return;  // (VapourComposition is the Newton point's)
+        }
     }
     vc = saved;
 }
@@ -911,6 +902,19 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
     auto falls = [](const Point& u, const Point& v) {
         return u.p > 0 && v.p > 0 && !(u.f < 0) && v.f < 0;
     };
+    // Beside the liquid's critical point Newton's steps reach only a few
+    // tenths of a kelvin: the isotherm T walked to from the point `from` in
+    // quarters; the last point reached (from itself where the first fails).
+    auto walk = [&](const Point& from, double T) {
+        Point at = from;
+        for (int s = 1; s <= 4; ++s) {
+            const Point step =
+                isotherm(s == 4 ? T : from.T + 0.25 * s * (T - from.T), at, false);
+            if (!(step.p > 0)) break;
+            at = step;
+        }
+        return at;
+    };
     Point fallA, fallB;  // the first fall, where there is no rise
     Point a, b, prev, last;  // the bracket; the previous grid point; the last with one
     std::vector<Point> grid;
@@ -969,13 +973,7 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                         // quarters (water / p-xylene, SRK, x1 0.86 at
                         // 12,100 kPa: the bubble points go on from 587.1 K
                         // past the grid's 588.2 K to 590.2 K).
-                        m = in;
-                        for (int s = 1; s <= 4; ++s) {
-                            const Point step =
-                                isotherm(s == 4 ? T : in.T + 0.25 * s * (T - in.T), m, false);
-                            if (!(step.p > 0)) break;
-                            m = step;
-                        }
+                        m = walk(in, T);
                         if (!(m.T > in.T)) m = Point{T, 0, {}, NAN};
                     } else {
                         m = isotherm(out, in, true);
@@ -1082,12 +1080,8 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
             // starts (PR, x1 0.46 at 6,466.82 kPa: 586.5 K from 589.5 K).
             const bool between = !end || T < top.T;
             if (!(r.p > 0) && between && top.f > -1e-2 && from->p > 0) {
-                Point at = *from;
-                for (int s = 1; s <= 4; ++s) {
-                    at = isotherm(s == 4 ? T : from->T + 0.25 * s * (T - from->T), at, false);
-                    if (!(at.p > 0)) break;
-                }
-                if (at.p > 0) r = at;
+                const Point at = walk(*from, T);
+                if (at.T == T) r = at;
             }
             if (!(r.p > 0) && between && top.f > -1e-3) r = isotherm(T, *from, true);
             if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
