@@ -26,8 +26,10 @@ bool newtonRoot(double al, double be, double ga, double& V) {
 // Newton root stopped at 1e-6): a liquid root far below RT/P carries the
 // error of the vapour root it was deflated from, and at a low pressure a
 // liquid volume off by 1e-5 is off the isobar by many times P (its ln phi
-// by 1e-3). A root within 1e-9 of its Newton step is left as it is (its
-// ln phi right to 1e-8); a step is kept only while it lowers the residual.
+// by 1e-3); one within 1e-9 still moves ln phi of a liquid at 1 kPa by some
+// 1e-8, more than a split's fugacities may miss each other. A root is left
+// as it is only at the rounding of its Newton step; a step is kept only
+// while it lowers the residual.
 void polishRoot(double al, double be, double ga, double& V) {
     auto f = [&](double v) { return ((v + al) * v + be) * v + ga; };
     double r = std::fabs(f(V));
@@ -35,7 +37,7 @@ void polishRoot(double al, double be, double ga, double& V) {
         const double f1 = (3.0 * V + 2.0 * al) * V + be;
         if (!(std::fabs(f1) > 0)) return;
         const double step = f(V) / f1;
-        if (it == 0 && !(std::fabs(step) > 1e-9 * std::fabs(V))) return;
+        if (it == 0 && !(std::fabs(step) > 1e-15 * std::fabs(V))) return;
         const double Vn = V - step;
         const double rn = std::fabs(f(Vn));
         if (!std::isfinite(Vn) || !(rn < r)) return;

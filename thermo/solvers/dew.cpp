@@ -7,10 +7,10 @@
 #include "flash_split.h"
 #include "ideal_start.h"
 #include "solvers.h"
+#include "thermo/arrays.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
-#include "thermo/arrays.h"
 
 namespace thermo {
 
@@ -100,23 +100,28 @@ bool LiquidAtResult(ThermoState& st, double T, double P, const std::vector<doubl
     return true;
 }
 
+// Liquids rich in each component of the vapour Y (0.98, the rest as in Y).
+std::vector<std::vector<double>> RichLiquids(const std::vector<double>& Y, int n) {
+    std::vector<std::vector<double>> starts;
+    for (int k = 1; k <= n; ++k) {
+        if (!(Y[k] > 0) || !(Y[k] < 1)) continue;
+        std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) x[i] = i == k ? 0.98 : 0.02 * Y[i] / (1 - Y[k]);
+        starts.push_back(x);
+    }
+    return starts;
+}
+
 }  // namespace
 
-float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
-    if (!VapourOk(st, YGiven)) return 0;
+namespace {
+
+// The iteration of the dew pressure at T from the liquid in
+// LiquidComposition and the pressure P; 0 when it fails.
+float DewIterationP(ThermoState& st, double T, const std::vector<double>& Y, double P) {
     const int n = st.mix.NumComponents;
-    const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
     WorkArrays& w = st.work;
     std::vector<double>& x = w.LiquidComposition;
-    x.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    double inv = 0;
-    for (int i = 1; i <= n; ++i) {
-        x[i] = Y[i];
-        if (w.P0[i] == 0) return 0;
-        inv += Y[i] / w.P0[i];
-    }
-    if (!(inv > 0)) return 0;
-    double P = 1.0 / inv;  // dew pressure of an ideal system
     double dP = 0.01, S = 0, res = 0;
     std::vector<double> yl;
     short status = 0;
@@ -141,6 +146,88 @@ float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
     } while ((std::fabs((P - POld) / P) >= 1e-4 || res >= 0.5 * kLiquidTol) && k <= 30);
     if (k > 30 || !LiquidAtResult(st, T, P, Y, 1e-4, 100)) return 0;
     return ToResult(P);
+}
+
+// The dew pressure at T from the liquid x0 by Newton steps on the whole
+// equilibrium (eta(V) = 1, the vapour Y), started at the dew pressure of
+// the liquid's K-values at 1 kPa; 0 when they do not settle.
+float SettledDewP(ThermoState& st, double T, const std::vector<double>& Y,
+                  const std::vector<double>& x0) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    std::vector<double> yl;
+    short status = 0;
+    CalcKValues(st, T, 1.0, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl, status);
+    if (status != 0) return 0;
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += Y[i] / w.KValues[i];
+    if (!(s > 0) || !std::isfinite(s)) return 0;
+    double p = 1 / s, Tl = T;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) K[i] = w.KValues[i] / p;
+    if (!solverdetail::SettleSplit(st, solverdetail::SplitSought::P, Y, 1.0, Tl, p, K)) return 0;
+    return ToResult(p);
+}
+
+// The dew pressure from each start liquid by the dew iteration and, where
+// that finds no stable liquid, by Newton steps: the vapour, compressed,
+// first condenses at the lowest pressure whose liquid is stable (its
+// fugacities then lie on or below those of every other liquid). The shared
+// arrays of that point; 0 when there is none.
+float LowestStableDewP(ThermoState& st, double T, const std::vector<double>& Y,
+                       const std::vector<std::vector<double>>& starts) {
+    float best = 0;
+    std::vector<double> bestX;
+    for (const std::vector<double>& x0 : starts) {
+        std::vector<double> yl;
+        short status = 0;
+        WorkArrays& w = st.work;
+        w.LiquidComposition = x0;
+        CalcKValues(st, T, 1.0, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl,
+                    status);
+        double inv = 0;
+        for (int i = 1; status == 0 && i <= st.mix.NumComponents; ++i) inv += Y[i] / w.KValues[i];
+        float P = status == 0 && inv > 0 ? DewIterationP(st, T, Y, 1 / inv) : 0;
+        if (!(P > 0) || LiquidUnstable(st, T, st.work.LiquidComposition))
+            P = SettledDewP(st, T, Y, x0);
+        if (!(P > 0) || LiquidUnstable(st, T, st.work.LiquidComposition)) continue;
+        if (!(best > 0) || P < best) {
+            best = P;
+            bestX = st.work.LiquidComposition;
+        }
+    }
+    if (!(best > 0)) return 0;
+    st.work.LiquidComposition = bestX;
+    const float settled = DewIterationP(st, T, Y, best);
+    return settled > 0 ? settled : SettledDewP(st, T, Y, bestX);
+}
+
+}  // namespace
+
+float DewPointP(ThermoState& st, double T, const std::vector<double>& YGiven) {
+    if (!VapourOk(st, YGiven)) return 0;
+    const int n = st.mix.NumComponents;
+    const std::vector<double> Y = solverdetail::Normalised(YGiven, n);
+    WorkArrays& w = st.work;
+    std::vector<double>& x = w.LiquidComposition;
+    x.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    double inv = 0;
+    for (int i = 1; i <= n; ++i) {
+        x[i] = Y[i];
+        if (w.P0[i] == 0) return 0;
+        inv += Y[i] / w.P0[i];
+    }
+    if (!(inv > 0)) return 0;
+    // From the dew pressure of an ideal system.
+    const float P = DewIterationP(st, T, Y, 1.0 / inv);
+    if (P > 0 && !LiquidUnstable(st, T, x)) return P;
+    // A dew point whose liquid splits is none: on compression the vapour
+    // first condenses to a liquid on one side of the gap. Where the
+    // iteration finds none, its substitution may swing across the gap.
+    if (!(P > 0) && !LiquidCanSplit(st, T)) return 0;
+    std::vector<std::vector<double>> starts = GapStartLiquids(st, T, P > 0 ? x : Y, Y);
+    for (const std::vector<double>& r : RichLiquids(Y, n)) starts.push_back(r);
+    return LowestStableDewP(st, T, Y, starts);
 }
 
 namespace {
@@ -258,18 +345,6 @@ float HighestStableDew(ThermoState& st, double P, const std::vector<double>& Y, 
 float StableDewT(ThermoState& st, double P, const std::vector<double>& Y, double TNear,
                  const std::vector<double>& unstable) {
     return HighestStableDew(st, P, Y, TNear, GapStartLiquids(st, TNear, unstable, Y));
-}
-
-// Liquids rich in each component of the vapour Y (0.98, the rest as in Y).
-std::vector<std::vector<double>> RichLiquids(const std::vector<double>& Y, int n) {
-    std::vector<std::vector<double>> starts;
-    for (int k = 1; k <= n; ++k) {
-        if (!(Y[k] > 0) || !(Y[k] < 1)) continue;
-        std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
-        for (int i = 1; i <= n; ++i) x[i] = i == k ? 0.98 : 0.02 * Y[i] / (1 - Y[k]);
-        starts.push_back(x);
-    }
-    return starts;
 }
 
 }  // namespace

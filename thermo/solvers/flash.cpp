@@ -8,9 +8,9 @@
 #include "eos_phase.h"
 #include "flash_split.h"
 #include "solvers.h"
+#include "thermo/arrays.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
-#include "thermo/arrays.h"
 
 namespace thermo {
 
@@ -34,8 +34,7 @@ struct Flash {
           phiPhi(s.models.PhiPhiConcept != 0),
           ew(phiPhi ? EosPhaseWork(n) : EosPhaseWork()) {
         WorkArrays& w = st.work;
-        for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV})
-            EnsureSize(*v, n);
+        for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) EnsureSize(*v, n);
     }
 
     // Ideal liquid and vapour: gamma = 1, no vapour correction.
@@ -1046,8 +1045,8 @@ double IncipientSum(ThermoState& st, double T, double P, const std::vector<doubl
     double sum = NAN;
     for (int it = 1; it <= 5000; ++it) {
         for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
-        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0,
-                               V, lnL) != 0)
+        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, V,
+                               lnL) != 0)
             return NAN;
         sum = 0;
         for (int i = 1; i <= n; ++i) {
@@ -1122,8 +1121,7 @@ double DewByIncipientLiquid(ThermoState& st, double P, const std::vector<double>
     std::vector<double> ln;
     double VL = 0, VV = 0;
     if (!PhaseLnPhi(st, a, P, wa, 0, ln, VL) || !PhaseLnPhi(st, a, P, Z, 1, ln, VV)) return 0;
-    if (!(VL < VV) &&
-        !solverdetail::DenseVapourOfItsOwn(st, wa.data(), Z.data(), n, VL, VV, a))
+    if (!(VL < VV) && !solverdetail::DenseVapourOfItsOwn(st, wa.data(), Z.data(), n, VL, VV, a))
         return 0;
     std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) K[i] = Z[i] > 0 ? Z[i] / wa[i] : 1e-300;
@@ -1312,6 +1310,9 @@ float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, doub
 
 namespace {
 
+SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
+                            double EtaV, const std::vector<double>& Z, double& u);
+
 float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                 ThreePhaseRec* ThreePhase) {
     if (ThreePhase) *ThreePhase = ThreePhaseRec{};
@@ -1353,9 +1354,13 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         if (T == kFeedInMiscibilityGap) return T;
     }
     // A liquid feed at its "dew point" is at the edge of a gap of two liquids.
-    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z))
-        return VerifySplit(st, T, P, EtaV, Z) == SplitVerdict::NoEquilibrium ? 0
-                                                                             : kFeedInMiscibilityGap;
+    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
+        double u = 0;
+        return SettledVerdict(st, T, SplitSought::T, T, P, EtaV, Z, u) ==
+                       SplitVerdict::NoEquilibrium
+                   ? 0
+                   : kFeedInMiscibilityGap;
+    }
 
     // At eta 0 the split is the feed's bubble point (as for the pressure):
     // beside the critical point (a CO2-rich liquid at 10 MPa) the
@@ -1784,30 +1789,37 @@ float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>
     return 0;
 }
 
-// phi-phi: the temperature at which the isothermal flash of the feed at P
-// gives eta(V), where the searches from the feed's bubble point find none
-// (a light gas beside a heavy liquid at high pressure: eta(V) of the flash
-// need not rise steadily from the bubble to the dew temperature). eta(V)
-// on a grid of T between lo and hi, each change of side bracketed and
-// closed by regula falsi; where a temperature without a split lies next
-// to one whose eta(V) is on the far side, the edge of the two-phase range
-// between them is approached by bisection. Newton steps on the whole
-// equilibrium from the flash's phases settle the result. 0 where the grid
-// finds no bracket.
+float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double>& Feed,
+                   ThreePhaseRec* ThreePhase);
+
+// The temperature at which the isothermal flash of the feed at P gives
+// eta(V), where the searches from the feed's bubble point find none
+// (phi-phi: a light gas beside a heavy liquid at high pressure, eta(V) of
+// the flash need not rise steadily from the bubble to the dew temperature;
+// gamma-phi: a feed whose liquid splits has no bubble point to start from,
+// a light component's vapour-pressure equation may end just above the
+// answer). eta(V) on a grid of T between lo and hi, each change of side
+// bracketed and closed by regula falsi; where a temperature without a
+// split lies next to one whose eta(V) is on the far side, the edge of the
+// two-phase range between them is approached by bisection. Newton steps
+// on the whole equilibrium from the flash's phases settle the result
+// (gamma-phi: with a liquid that stays one phase). 0 where the grid finds
+// no bracket.
+
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
                double hi) {
     constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60;
     constexpr double kHit = 1e-7;
-    if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) ||
-        !(hi > lo))
-        return 0;
+    if (!(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) || !(hi > lo)) return 0;
     const int n = st.mix.NumComponents;
+    const bool phiPhi = st.models.PhiPhiConcept != 0;
     WorkArrays& w = st.work;
     // eta(V) - EtaV at T; NAN without a split. K gets the flash's K-values,
-    // the phases named as ScannedP names them.
+    // the phases named as ScannedP names them. gamma-phi: the flash of the
+    // split with a stable liquid where the feed's own splits.
     std::vector<double> K;
     auto g = [&](double T, std::vector<double>& Kout) -> double {
-        float e = EtaFromTP(st, T, P, Z);
+        float e = phiPhi ? EtaFromTP(st, T, P, Z) : EtaFromTPGap(st, T, P, Z, nullptr);
         if (!(e > 0 && e < 1)) return NAN;
         if (NamedAgainstDensity(st, T, P)) {
             std::swap(w.LiquidComposition, w.VapourComposition);
@@ -1823,7 +1835,8 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
     auto settle = [&](double T, std::vector<double> Ks) -> float {
         double Ts = T, ps = P;
         if (!solverdetail::SettleSplit(st, SplitSought::T, Z, EtaV, Ts, ps, Ks) ||
-            !(std::fabs(Ts - T) < 0.05 * T))
+            !(std::fabs(Ts - T) < 0.05 * T) ||
+            (!phiPhi && LiquidUnstable(st, Ts, w.LiquidComposition)))
             return 0;
         Flash(st).CloseBalance(Z, EtaV);
         return static_cast<float>(Ts);
@@ -1867,9 +1880,9 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
                 const bool splitAbove = std::isfinite(gk);  // at the higher T
                 const double gs = splitAbove ? gk : prevG;
                 if (splitAbove ? gs > 0 : gs < 0) {
-                    const float Ts = EdgeBisection(g, splitAbove ? T : prevT, gs,
-                                                   splitAbove ? K : prevK, splitAbove ? prevT : T,
-                                                   kEdgeSteps, close);
+                    const float Ts =
+                        EdgeBisection(g, splitAbove ? T : prevT, gs, splitAbove ? K : prevK,
+                                      splitAbove ? prevT : T, kEdgeSteps, close);
                     if (Ts > 0) return Ts;
                 }
             }
@@ -1891,8 +1904,8 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
     if (!FeedOk(st, Feed) || !(T > 0) || !(P > 0)) return -1;
     const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
     const float eta = EtaFromTP(st, T, P, Z);
-    if (eta < 0 && FeedSplitsIntoLiquids(st, T, P, Z,
-                                         {st.work.LiquidComposition, st.work.VapourComposition}))
+    if (eta < 0 &&
+        FeedSplitsIntoLiquids(st, T, P, Z, {st.work.LiquidComposition, st.work.VapourComposition}))
         return kFeedInMiscibilityGap;
     if (!FeedInGap(st, T, eta >= 0 ? st.work.LiquidComposition : Z)) return eta;
     if (st.mix.NumComponents != 2) {
@@ -2056,58 +2069,84 @@ bool PolishSplit(ThermoState& st, SplitSought what, const std::vector<double>& Z
     return giveUp();
 }
 
-// The result of a path (a split in the work arrays) polished as above, as
-// the 32-bit number the path returns; as it was where the polish fails.
-float Polished(ThermoState& st, SplitSought what, float result, double T, double P, double EtaV,
-               const std::vector<double>& Z) {
-    if (st.models.PhiPhiConcept != 0) return result;
-    if (!PolishSplit(st, what, Z, T, P, EtaV)) return result;
-    return what == SplitSought::T   ? static_cast<float>(T)
-           : what == SplitSought::P ? static_cast<float>(P)
-                                    : InsideZeroOne(EtaV);
+// The sought value u (T, p or eta) of a split as the 32-bit number a path
+// returns; gamma-phi T with the pure-component arrays of that number.
+float Rounded(ThermoState& st, SplitSought what, double u) {
+    if (what == SplitSought::Eta) return InsideZeroOne(u);
+    const float r = static_cast<float>(u);
+    if (what == SplitSought::T && st.models.PhiPhiConcept == 0) {
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, r, status, warn);
+    }
+    return r;
 }
 
-// A split found is returned only where it passes VerifySplit: one whose
-// liquid splits is "in the gap". Any other that fails is settled once by
-// Newton steps on the whole equilibrium from its phases (a search that
-// stopped on its step before its phases had); what then fails is none.
-float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
-              double EtaV, const std::vector<double>& Feed) {
+// The verdict on the split in the work arrays, the sought quantity (T, p
+// or eta) taken from result: VerifySplit at its unrounded value, the
+// fugacities equal to the precision of its numbers, both phases stable.
+// gamma-phi first polishes the split by substitution (above). One that
+// fails on its fugacities or its vapour's stability is settled once by
+// Newton steps on the whole equilibrium from its phases (an iteration
+// stops on its step size before its phases have), and judged again. u gets
+// the value of the split judged last.
+SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
+                            double EtaV, const std::vector<double>& Z, double& u) {
+    // ln f of a split at a 32-bit T moves by up to some 1e-5.
+    constexpr double kLooseLnFugacity = 1e-4;
     const int n = st.mix.NumComponents;
-    const std::vector<double> Z = solverdetail::Normalised(Feed, n);
-    result = Polished(st, what, result, T, P, EtaV, Z);
-    (what == SplitSought::T ? T : what == SplitSought::P ? P : EtaV) = result;
+    double& sought = what == SplitSought::T ? T : what == SplitSought::P ? P : EtaV;
+    sought = result;
+    if (st.models.PhiPhiConcept == 0) PolishSplit(st, what, Z, T, P, EtaV);
+    u = sought;
     SplitVerdict v = VerifySplit(st, T, P, EtaV, Z);
-    if (v == SplitVerdict::Stable) return result;
-    if (v != SplitVerdict::LiquidSplits) {
-        WorkArrays& w = st.work;
-        const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
-        std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
-        // (A fraction that underflowed to 0 keeps a K-value far below 1.)
-        for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 ? std::max(y[i] / x[i], 1e-300) : 1.0;
-        double Ts = T, ps = P, e = EtaV;
-        short status = 0, warn = 0;
-        if (st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, T, status, warn);
-        bool ok = status == 0;
-        if (ok && what == SplitSought::Eta) {
-            ok = solverdetail::SettleEta(st, Z, T, P, e, K);
-            if (ok && !PolishSplit(st, what, Z, Ts, ps, e)) Flash(st).CloseBalance(Z, e);
-        } else if (ok) {
-            ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K);
-            if (ok) PolishSplit(st, what, Z, Ts, ps, e);
-        }
-        if (ok) {
-            const float r = what == SplitSought::T   ? static_cast<float>(Ts)
-                            : what == SplitSought::P ? static_cast<float>(ps)
-                                                     : InsideZeroOne(e);
-            v = VerifySplit(st, what == SplitSought::T ? r : T, what == SplitSought::P ? r : P,
-                            what == SplitSought::Eta ? r : EtaV, Z);
-            if (v == SplitVerdict::Stable) return r;
-        } else {
-            w.LiquidComposition = x;
-            w.VapourComposition = y;
+    if (v == SplitVerdict::Stable || v == SplitVerdict::LiquidSplits) return v;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    // (A fraction that underflowed to 0 keeps a K-value far below 1.)
+    for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 ? std::max(y[i] / x[i], 1e-300) : 1.0;
+    double Ts = T, ps = P, e = EtaV;
+    short status = 0, warn = 0;
+    if (st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, T, status, warn);
+    bool ok = status == 0;
+    if (ok && what == SplitSought::Eta) {
+        ok = solverdetail::SettleEta(st, Z, T, P, e, K, true);
+        if (ok && !PolishSplit(st, what, Z, Ts, ps, e)) Flash(st).CloseBalance(Z, e);
+    } else if (ok) {
+        const std::vector<double> K0 = K;
+        ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K, true);
+        if (!ok) {
+            // Where eta(V) does not move with T or p (phases of nearly
+            // pure components split the feed alike over a range of them):
+            // the phases settled at the 32-bit answer, whose material
+            // balance at EtaV then tells.
+            K = K0;
+            ok = solverdetail::SettleEta(st, Z, T, P, e, K, true);
+            e = EtaV;
         }
     }
+    if (!ok) {
+        // No vapour-liquid split to settle: the feed as a liquid beside a
+        // second liquid (at the precision of the 32-bit answer) is in the
+        // gap where that liquid splits.
+        w.LiquidComposition = x;
+        w.VapourComposition = y;
+        return VerifySplit(st, T, P, EtaV, Z, kLooseLnFugacity) == SplitVerdict::LiquidSplits
+                   ? SplitVerdict::LiquidSplits
+                   : v;
+    }
+    u = what == SplitSought::T ? Ts : what == SplitSought::P ? ps : e;
+    return VerifySplit(st, Ts, ps, e, Z);
+}
+
+// A split found is returned only where it passes SettledVerdict; one whose
+// liquid splits is "in the gap"; what else fails is none.
+float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
+              double EtaV, const std::vector<double>& Feed) {
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double u = 0;
+    const SplitVerdict v = SettledVerdict(st, result, what, T, P, EtaV, Z, u);
+    if (v == SplitVerdict::Stable) return Rounded(st, what, u);
     ++st.work.SplitsRefused;
     return v == SplitVerdict::LiquidSplits ? kFeedInMiscibilityGap : none;
 }
@@ -2263,15 +2302,46 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
     return found ? c : r;
 }
 
+namespace {
+
+// gamma-phi T(p, eta 0 or 1) where the searches from the feed's bubble
+// point find none: a feed whose liquid splits has no bubble point to start
+// from. At eta 1 the feed's dew point, where the vapour first condenses on
+// cooling to a liquid that stays one phase. At eta 0 a binary feed between
+// the liquids of the three-phase state at P, which it reaches on heating
+// before any vapour forms, is in the gap (ThreePhase gets that state).
+float GammaPhiFeedEnd(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                      ThreePhaseRec* ThreePhase) {
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const float Td = DewPointT(st, P, Z, 0);
+    if (!(Td > 0)) return 0;
+    if (EtaV >= 1) {
+        st.work.VapourComposition = Z;
+        return Checked(st, Td, 0, SplitSought::T, Td, P, 1.0, Feed);
+    }
+    ThreePhaseRec r;
+    if (st.mix.NumComponents != 2 || !BinaryThreePhaseAtP(st, P, Td, r) ||
+        !ThreePhaseTakesFeed(r, EtaV, Z) || !FeedInGap(st, r.T, Z))
+        return 0;
+    if (ThreePhase) *ThreePhase = r;
+    return kFeedInMiscibilityGap;
+}
+
+}  // namespace
+
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
     const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
-    if (r != 0 || st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed))
+    if (r == 0 && (EtaV == 0 || EtaV >= 1) && st.models.PhiPhiConcept == 0 && FeedOk(st, Feed)) {
+        r = GammaPhiFeedEnd(st, P, EtaV, Feed, ThreePhase);
+        if (r > 0) TStart = r;
         return r;
-    // phi-phi without an answer: the temperature along the flash, between
+    }
+    if (r != 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed)) return r;
+    // Without an answer: the temperature along the flash, between
     // the feed's bubble and dew temperatures where they answer (eta(V) may
     // reach EtaV at more than one temperature; any of them answers). Where
     // that finds none, the work arrays and the count of refused splits stay
@@ -2291,7 +2361,8 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
             hi = std::max<double>(T0, T1);
         } else {
             // Without both ends: from well below the lowest to above the
-            // highest critical temperature.
+            // highest critical temperature (gamma-phi: up to it, above it no
+            // vapour pressure is a saturation).
             double tcMin = INFINITY, tcMax = 0;
             for (int i = 1; i <= st.mix.NumComponents; ++i) {
                 if (!(Z[i] > 0)) continue;
@@ -2299,7 +2370,7 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
                 tcMax = std::max<double>(tcMax, st.mix.CriticalTemperature[i]);
             }
             lo = T0 > 0 ? T0 : 0.3 * tcMin;
-            hi = T1 > 0 ? T1 : 1.5 * tcMax;
+            hi = T1 > 0 ? T1 : (st.models.PhiPhiConcept != 0 ? 1.5 : 1.0) * tcMax;
         }
     }
     w.SplitsRefused = refused;

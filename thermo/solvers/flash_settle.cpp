@@ -7,8 +7,8 @@
 #include "eos_phase.h"
 #include "flash_split.h"
 #include "solvers.h"
-#include "thermo/properties/pureprops.h"
 #include "thermo/arrays.h"
+#include "thermo/properties/pureprops.h"
 
 namespace thermo::solverdetail {
 
@@ -20,12 +20,18 @@ namespace {
 constexpr double kMaxStepLnK = 0.5;
 constexpr double kMaxStepT = 5;  // K
 constexpr int kMaxNewton = 30;
+// Residuals (ln K, the split function) at the rounding of their terms, and
+// below which only that rounding keeps a step from lowering them.
+constexpr double kSettledResidual = 1e-13;
+constexpr double kRoundingResidual = 1e-10;
 
 class Settler {
 public:
-    Settler(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta)
+    Settler(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta,
+            bool toRounding)
         : st_(st),
           what_(what),
+          toRounding_(toRounding),
           z_(z),
           eta_(eta),
           n_(st.mix.NumComponents),
@@ -117,9 +123,24 @@ public:
         double u = what_ == SplitSought::T ? T : what_ == SplitSought::P ? std::log(p) : eta_;
         bool fixedU = false;
         bool done = false;
+        double emBefore = INFINITY;
         for (int it = 0; it < kMaxNewton && !done; ++it) {
             if (!Residuals(w, u, e)) return false;
             const int m = fixedU ? n_ : n_ + 1;  // unknowns: ln K, then u
+            // Beside a critical point the steps of u wander at the rounding
+            // of the residuals, which are settled: so are the phases. So
+            // they are where a step no longer lowers residuals already at
+            // the rounding of their large terms (ln phi of a liquid far below
+            // its critical temperature). Not gamma-phi T, whose split
+            // function moves with the 32-bit vapour pressures.
+            double em = 0;
+            for (int i = 1; i <= m; ++i) em = std::max(em, std::fabs(e[i]));
+            if (toRounding_ && it > 0 && (fixedU || phiPhi_ || what_ != SplitSought::T) &&
+                (em < kSettledResidual || (em < kRoundingResidual && em > 0.5 * emBefore))) {
+                done = true;
+                break;
+            }
+            emBefore = em;
             for (int j = 1; j <= n_; ++j) {
                 const double h = 1e-6;
                 const double keep = w[j];
@@ -205,6 +226,7 @@ public:
 private:
     ThermoState& st_;
     SplitSought what_;
+    bool toRounding_;
     const std::vector<double>& z_;
     double eta_;
     int n_;
@@ -217,18 +239,18 @@ private:
 }  // namespace
 
 bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta,
-                 double& T, double& p, std::vector<double>& K) {
+                 double& T, double& p, std::vector<double>& K, bool toRounding) {
     if (what == SplitSought::Eta) return false;
-    Settler s(st, what, z, eta);
+    Settler s(st, what, z, eta, toRounding);
     return s.Run(T, p, K);
 }
 
 bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
-               std::vector<double>& K) {
+               std::vector<double>& K, bool toRounding) {
     if (!(eta > 0 && eta < 1)) return false;
     const std::vector<double> K0 = K;
     {
-        Settler s(st, SplitSought::Eta, z, eta);
+        Settler s(st, SplitSought::Eta, z, eta, toRounding);
         double t = T, q = p;
         if (s.Run(t, q, K) && s.Eta() > 0 && s.Eta() < 1) {
             eta = s.Eta();
@@ -243,7 +265,7 @@ bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p
     double e0 = eta;
     if (!RachfordRiceEta(z, K, st.mix.NumComponents, e0) || !(e0 > 0 && e0 < 1) || e0 == eta)
         return false;
-    Settler s(st, SplitSought::Eta, z, e0);
+    Settler s(st, SplitSought::Eta, z, e0, toRounding);
     if (!s.Run(T, p, K) || !(s.Eta() > 0 && s.Eta() < 1)) return false;
     eta = s.Eta();
     return true;

@@ -47,13 +47,16 @@ bool RachfordRiceEta(const std::vector<double>& z, const std::vector<double>& K,
 // fall onto one (phi-phi: one volume root, or K all 1). On success T, p and
 // K are those of the solution, x and y (normalised) in LiquidComposition and
 // VapourComposition, KValues (gamma-phi also Gamma, VapourCorr) those of x;
-// the gamma-phi pure-component arrays belong to T.
+// the gamma-phi pure-component arrays belong to T. toRounding: settled also
+// where a step no longer lowers residuals below 1e-10 (the rounding of the
+// large terms of ln phi far below a critical temperature, or beside a
+// critical point), for the polish of a split found.
 bool SettleSplit(ThermoState& st, SplitSought what, const std::vector<double>& z, double eta,
-                 double& T, double& p, std::vector<double>& K);
+                 double& T, double& p, std::vector<double>& K, bool toRounding = false);
 
 // The same at the given T and p with eta sought (0 < eta < 1).
 bool SettleEta(ThermoState& st, const std::vector<double>& z, double T, double p, double& eta,
-               std::vector<double>& K);
+               std::vector<double>& K, bool toRounding = false);
 
 // Wilson's estimate K_i = pc_i/p exp(5.373 (1 + omega_i)(1 - Tc_i/T));
 // false when a critical temperature or pressure is missing.

@@ -168,16 +168,24 @@ enum class SplitVerdict {
 };
 
 // The check of the split in LiquidComposition and VapourComposition of the
-// feed Z at T, P and EtaV: the phases differ, K x = y to 1e-3 with the
-// fugacities of the phases as they are (phi-phi also each ln f_i to 5e-5,
-// weighted by the larger fraction of i), the material balance closes to
-// 1e-6, both phases are stable (a trial phase of the same composition as
-// the other phase but on another root is a phase of its own). Every T-p-eta(V) calculation of a feed
-// passes it before it returns a split; SplitsRefused counts those it turns
-// away (to kFeedInMiscibilityGap where the liquid splits, else to no
-// result).
+// feed Z at T, P and EtaV: the phases differ, their fugacities are equal
+// to the precision of the numbers, |ln f_i(x) - ln f_i(y)| <= 1e-9 for each
+// component relative to itself (gamma-phi with the K-values of the liquid
+// as CalcKValues gives them, plus the resolution of the 32-bit vapour
+// pressures, 2^-23), the material balance closes to 1e-6, both phases are
+// stable (a trial phase of the same composition as the other phase but on
+// another root is a phase of its own). Every T-p-eta(V) calculation of a
+// feed passes it, at the unrounded value of the quantity it seeks, before
+// it returns a split (an iteration stopped on its step is settled by
+// Newton steps first); SplitsRefused counts those it turns away (to
+// kFeedInMiscibilityGap where the liquid splits, else to no result).
 SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
                          const std::vector<double>& Z);
+// The same with the fugacities equal to lnFugacityTol only: whether the
+// liquid of a split that Newton steps on a vapour and a liquid do not
+// settle (the feed as a liquid beside a second liquid) splits.
+SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
+                         const std::vector<double>& Z, double lnFugacityTol);
 
 // --- Dew points (gamma-phi) ----------------------------------------------------
 

@@ -23,22 +23,20 @@ namespace {
 // it may take hundreds of steps to settle).
 constexpr double kTrialTol = 1e-6;
 constexpr double kShallowTol = 1e-5;
-// |K x - y| and |sum K x - 1|: the T paths stop on a step of 1e-3 K, and
-// ln K moves by up to 1 per kelvin in a cold mixture.
-constexpr double kFugacityTol = 1e-3;
-// phi-phi: |ln f_i(x) - ln f_i(y)| weighted by the larger fraction of i.
-// A trace of a heavy component in the vapour over a liquid nearly pure in
-// it decides whether that vapour is saturated, though |K x - y| cannot see
-// it; the 32-bit temperature of a result moves ln f by up to about 1e-5.
-constexpr double kLnFugacityTol = 5e-5;
+// |ln f_i(liquid) - ln f_i(vapour)| of each component: a split settled by
+// Newton steps meets it with room to spare; an iteration stopped on its step
+// size does not. gamma-phi adds the resolution of the 32-bit vapour
+// pressures (a unit in the last place, relative): with T sought they move
+// in such steps, and a split settled with the balance closed misses by up
+// to that.
+constexpr double kLnFugacityTol = 1e-9;
+constexpr double kVapourPressureRounding = 0x1p-23;
 constexpr double kUnderflow = -690;  // ln of a fraction that underflows
 constexpr double kBalanceTol = 1e-6;
-constexpr double kDistinct = 1e-7;  // sum |x - y| of two phases that are one
-constexpr double kPartner = 1e-3;   // a trial this close to the other phase is that phase
+constexpr double kDistinct = 1e-7;   // sum |x - y| of two phases that are one
+constexpr double kPartner = 1e-3;    // a trial this close to the other phase is that phase
 constexpr double kSameVolume = 0.1;  // ... when its molar volume is within 10 % too
 constexpr int kTrialSteps = 60;
-// gamma-phi compares fractions below this absolutely (underflow).
-constexpr double kUnderflowFraction = 1e-290;
 
 // ln phi of the mixture w at T and P by the equation of state, from the root
 // of the lower Gibbs energy (phase < 0) or of the given phase (0 liquid, 1
@@ -253,11 +251,9 @@ bool Unstable(ThermoState& st, double T, double P, const std::vector<double>& x,
         if (partner.comp &&
             !EosLnPhi(st, T, P, *partner.comp, vapour ? 0 : 1, lnPartner, nullptr, &partner.V))
             partner.V = 0;
-        return TrialBelow(
-            st, T, P, self, d, partner, noise, true, found,
-            [&](const std::vector<double>& w, int root, std::vector<double>& c, double& V) {
-                return EosLnPhi(st, T, P, w, root, c, nullptr, &V);
-            });
+        return TrialBelow(st, T, P, self, d, partner, noise, true, found,
+                          [&](const std::vector<double>& w, int root, std::vector<double>& c,
+                              double& V) { return EosLnPhi(st, T, P, w, root, c, nullptr, &V); });
     }
     if (!vapour) return LiquidUnstable(st, T, x);
     // gamma-phi vapour: liquid trials with ln f_i/P = ln(w_i gamma_i p0_i / (P Phi_i)).
@@ -322,8 +318,25 @@ bool TwoLiquids(ThermoState& st, double T, double P, const std::vector<double>& 
     return true;
 }
 
-SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
-                     const std::vector<double>& Z) {
+// The largest |ln K_i + ln x_i - ln y_i|; a component absent from both
+// phases, or whose fraction underflowed in both, is left out (one that
+// underflowed in one phase only is infinitely far off).
+double LnFugacityMiss(const std::vector<double>& lnK, const std::vector<double>& x,
+                      const std::vector<double>& y, int n) {
+    double miss = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (!(x[i] > 0) && !(y[i] > 0)) continue;
+        if (!std::isfinite(lnK[i])) return INFINITY;
+        const double fx = x[i] > 0 ? lnK[i] + std::log(x[i]) : -INFINITY;
+        const double fy = y[i] > 0 ? std::log(y[i]) : -INFINITY;
+        if (std::max(fx, fy) < kUnderflow) continue;
+        miss = std::max(miss, std::fabs(fx - fy));
+    }
+    return miss;
+}
+
+SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV, const std::vector<double>& Z,
+                     double lnFugacityTol) {
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     if (!std::isfinite(T) || !(T > 0) || !std::isfinite(P) || !(P > 0))
@@ -342,47 +355,31 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
         bal = std::max(bal, std::fabs((1 - EtaV) * x[i] + EtaV * y[i] - Z[i]));
     }
     if (!(diff > kDistinct) || !(bal < kBalanceTol)) return SplitVerdict::NoEquilibrium;
-    // Fugacities: K x = y with the K-values of the two phases as they are.
-    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
-    double miss = 0;  // phi-phi: the weighted ln f of the phases apart
+    // Fugacities: ln(K_i x_i) = ln y_i with the K-values of the two phases
+    // as they are, each component relative to itself (a trace of 1e-20 in
+    // the vapour decides the vapour's tangent plane as much as the abundant
+    // fractions do).
+    std::vector<double> lnK(static_cast<std::size_t>(n) + 1, 0.0);
+    double tol = lnFugacityTol;
     if (st.models.PhiPhiConcept != 0) {
         std::vector<double> lnL, lnV;
         if (!EosLnPhi(st, T, P, x, 0, lnL) || !EosLnPhi(st, T, P, y, 1, lnV))
             return SplitVerdict::NoEquilibrium;
-        for (int i = 1; i <= n; ++i) {
-            K[i] = std::exp(lnL[i] - lnV[i]);
-            if (!(x[i] > 0) && !(y[i] > 0)) continue;
-            const double fx = x[i] > 0 ? std::log(x[i]) + lnL[i] : -INFINITY;
-            const double fy = y[i] > 0 ? std::log(y[i]) + lnV[i] : -INFINITY;
-            // A trace that underflowed in one phase is one in both.
-            if (std::max(fx, fy) < kUnderflow) continue;
-            miss = std::max(miss, std::max(x[i], y[i]) * std::fabs(fx - fy));
-        }
-        if (!(miss < kLnFugacityTol)) return SplitVerdict::NoEquilibrium;
+        for (int i = 1; i <= n; ++i) lnK[i] = lnL[i] - lnV[i];
     } else {
+        // The K-values of the liquid as the iterations take them (the
+        // vapour correction settled with the vapour K x).
         short status = 0, warn = 0;
         SetPurePropsAtT(st, T, status, warn);
         if (status != 0) return SplitVerdict::NoEquilibrium;
-        std::vector<double> g, corr, xs = x;
-        CalcGamma(st, T, xs, g, status);
-        if (status != 0 || static_cast<int>(g.size()) <= n || !VapourCorrections(st, T, P, y, corr))
-            return SplitVerdict::NoEquilibrium;
-        for (int i = 1; i <= n; ++i) K[i] = w.P0[i] * g[i] / (P * corr[i]);
+        std::vector<double> g, phiV, corr, K, yK;
+        CalcKValues(st, T, P, w.VirialB, x, g, phiV, corr, K, yK, status);
+        if (status != 0) return SplitVerdict::NoEquilibrium;
+        for (int i = 1; i <= n; ++i) lnK[i] = std::log(K[i]);
+        tol += kVapourPressureRounding;
     }
-    // gamma-phi: each fraction to that precision relative to itself (a
-    // trace of 1e-20 in the vapour decides the vapour's tangent plane as
-    // much as the abundant fractions do).
-    const bool relative = st.models.PhiPhiConcept == 0;
-    double sum = 0, dev = 0;
-    for (int i = 1; i <= n; ++i) {
-        sum += K[i] * x[i];
-        double d = std::fabs(K[i] * x[i] - y[i]);
-        const double scale = std::max(K[i] * x[i], y[i]);
-        if (relative && scale > kUnderflowFraction) d /= scale;
-        dev = std::max(dev, d);
-    }
-    if (!(std::fabs(sum - 1) < kFugacityTol) || !(dev < kFugacityTol))
-        return SplitVerdict::NoEquilibrium;
+    const double miss = LnFugacityMiss(lnK, x, y, n);
+    if (!(miss <= tol)) return SplitVerdict::NoEquilibrium;
     // With equal fugacities both phases share one tangent plane: the test of
     // the liquid's plane (trials vapour- and liquid-like, the vapour of the
     // split itself excluded) is that of the vapour too. phi-phi: a
@@ -407,13 +404,18 @@ SplitVerdict Verdict(ThermoState& st, double T, double P, double EtaV,
 
 SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
                          const std::vector<double>& Z) {
+    return VerifySplit(st, T, P, EtaV, Z, kLnFugacityTol);
+}
+
+SplitVerdict VerifySplit(ThermoState& st, double T, double P, double EtaV,
+                         const std::vector<double>& Z, double lnFugacityTol) {
     // The check leaves the work arrays of the result as they were.
     WorkArrays& w = st.work;
     const std::vector<float> p0 = w.P0, vliq = w.VLiq;
     const std::vector<double> phi0 = w.Phi0, gamma = w.Gamma, k = w.KValues, phiV = w.PhiV,
                               corr = w.VapourCorr, bx = w.BinaryX;
     const Matrix<double> virial = w.VirialB, eos = w.EosParamsAtT, phases = w.PhaseComposition;
-    const SplitVerdict v = Verdict(st, T, P, EtaV, Z);
+    const SplitVerdict v = Verdict(st, T, P, EtaV, Z, lnFugacityTol);
     w.P0 = p0;
     w.VLiq = vliq;
     w.Phi0 = phi0;

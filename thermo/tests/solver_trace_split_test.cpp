@@ -31,6 +31,14 @@ const Substance kBankPropanol{536.78f, 5175.0f, 0.629f, 6.99991 + kMm, 1512.94, 
 const Substance kBankMethane{190.56f, 4599.0f, 0.011f, 5.7687 + kMm, 395.744, 266.681, 16.043f};
 const Substance kBankPropane{369.83f, 4248.0f, 0.152f, 5.92828 + kMm, 803.997, 247.04, 44.097f};
 
+// Antoine's vapour pressure in kPa with the constants as the engine stores
+// them (32-bit numbers); their rounding alone moves p0 by a few 1e-6.
+double StoredAntoineKPa(const Substance& s, double T) {
+    const double A = static_cast<float>(s.A - solvertest::kLgMmHgToKPa);
+    const double B = static_cast<float>(s.B), C = static_cast<float>(s.C);
+    return std::pow(10.0, A - B / (C + T - 273.15));
+}
+
 // The split of an ideal solution with an ideal gas, K_i = p0_i(T) / p.
 struct RefSplit {
     double T = 0, p = 0, eta = 0;
@@ -39,9 +47,7 @@ struct RefSplit {
 
 struct Binary {
     Substance a, b;
-    double K(int i, double T, double p) const {
-        return solvertest::AntoineKPa(i == 1 ? a : b, T) / p;
-    }
+    double K(int i, double T, double p) const { return StoredAntoineKPa(i == 1 ? a : b, T) / p; }
     // Rachford-Rice sum z_i (K_i - 1) / (1 + eta (K_i - 1)).
     double Rr(const std::vector<double>& z, double T, double p, double eta) const {
         double g = 0;
