@@ -97,6 +97,10 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
             ThermoState st = base;  // carried through the feeds: earlier calls stay in it
             for (double z2 : feeds) {
                 const std::vector<double> z = Feed(z2, single);
+                // The engine takes the feed normalised: the 32-bit fractions
+                // sum to 1 only within 1e-7, and a trace of 1e-4 water moves
+                // the bubble point of n-hexane by millikelvins per 1e-8.
+                const double zn = z[2] / (z[1] + z[2]);
                 char d[256];
                 ++c.cases;
                 // Dew point and eta(V) = 1.
@@ -119,8 +123,8 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                 const double ye0 = st.work.VapourComposition[2];
                 // Independent reference points.
                 binref::State rd, rb;
-                const bool haveD = Reference(st, true, p, z[2], {Td, Te1, Tb, Te0}, xe1, rd);
-                const bool haveB = Reference(st, false, p, z[2], {Tb, Te0, Td, Te1}, yb, rb);
+                const bool haveD = Reference(st, true, p, zn, {Td, Te1, Tb, Te0}, xe1, rd);
+                const bool haveB = Reference(st, false, p, zn, {Tb, Te0, Td, Te1}, yb, rb);
                 if (!haveD) ++c.refNone;
                 // Dew.
                 const bool phiPhi = st.models.PhiPhiConcept != 0;  // DewPointT is gamma-phi
@@ -134,7 +138,7 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                 // p(T, eta) at the reference temperature.
                 auto pressure = [&](const std::string& kind, double T, double eta) {
                     const double pe = thermo::CalcPFromTEta(st, T, eta, z);
-                    if (OtherRoot(st, T, z[2], eta, pe, p)) {
+                    if (OtherRoot(st, T, zn, eta, pe, p)) {
                         ++c.otherRoot;
                     } else if (!(std::fabs(pe - p) <= 2e-6 * p + 1e-6)) {
                         std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe, T);
@@ -150,7 +154,7 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                     c.Fault("dew without reference", name, p, z2, single, d);
                 }
                 // Bubble (a liquid that stays one phase).
-                if (haveB && std::fabs(rb.x2 - z[2]) < 1e-12) {
+                if (haveB && std::fabs(rb.x2 - zn) < 1e-12) {
                     compare("BubblePointT", Tb, yb, rb.T, rb.y2);
                     compare("T(eta 0)", Te0, ye0, rb.T, rb.y2);
                     pressure("p(eta 0) off", rb.T, 0.0);
