@@ -1353,7 +1353,20 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
         T = DewByStability(st, P, Z);
         if (T == kFeedInMiscibilityGap) return T;
     }
-    // A liquid feed at its "dew point" is at the edge of a gap of two liquids.
+    // A liquid feed at its "dew point" is at the edge of a gap of two
+    // liquids, unless the feed as a vapour condenses first, on cooling from
+    // above, at a higher temperature (nitrogen with ethane at 1 MPa: 195 K,
+    // where the iterations found the feed a liquid at 84 K).
+    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
+        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+        const float Td = DewByStability(st, P, Z);
+        if (Td > T && !FeedIsLiquid(st, Td, P, Z)) {
+            T = Td;
+        } else {
+            st.work.LiquidComposition = x;
+            st.work.VapourComposition = y;
+        }
+    }
     if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
         double u = 0;
         return SettledVerdict(st, T, SplitSought::T, T, P, EtaV, Z, u) ==
@@ -2141,13 +2154,62 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
 
 // A split found is returned only where it passes SettledVerdict; one whose
 // liquid splits is "in the gap"; what else fails is none.
+// Where the liquid splits, the split of the same sought quantity from the
+// liquids the stability test gives (phi-phi: the trial below the plane;
+// gamma-phi: the edges of the gap): the flash of ethanol / n-pentane (SRK)
+// at 10 kPa and 261.35 K converges from some starts to an ethanol-rich
+// liquid that splits, eta(V) 0.39, beside the stable split of eta(V)
+// 0.017; T(10 kPa, eta 0.5) of ethanol / n-pentane (modified UNIFAC, z1
+// 0.2) reaches a liquid inside a gap 0.02 wide beside the stable one at the
+// same temperature. "In the gap" only where none of them has a stable
+// liquid.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
               double EtaV, const std::vector<double>& Feed) {
-    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const int n = st.mix.NumComponents;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, n);
     double u = 0;
-    const SplitVerdict v = SettledVerdict(st, result, what, T, P, EtaV, Z, u);
+    SplitVerdict v = SettledVerdict(st, result, what, T, P, EtaV, Z, u);
     if (v == SplitVerdict::Stable) return Rounded(st, what, u);
-    ++st.work.SplitsRefused;
+    WorkArrays& w = st.work;
+    const double Tu = what == SplitSought::T ? u : T, Pu = what == SplitSought::P ? u : P;
+    if (v == SplitVerdict::LiquidSplits) {
+        const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+        std::vector<std::vector<double>> starts;
+        std::vector<double> trial;
+        if (st.models.PhiPhiConcept == 0)
+            starts = GapStartLiquids(st, Tu, x, Z);
+        else if (PhaseUnstableTrial(st, Tu, Pu, x, false, trial))
+            starts.push_back(trial);
+        for (const std::vector<double>& x0 : starts) {
+            std::vector<double> K(static_cast<std::size_t>(n) + 1, 1.0);
+            bool ok = true;
+            for (int i = 1; i <= n && ok; ++i) {
+                ok = x0[i] > 0;
+                if (ok && y[i] > 0) K[i] = y[i] / x0[i];
+            }
+            double Ts = Tu, ps = Pu, e = what == SplitSought::Eta ? u : EtaV;
+            short status = 0, warn = 0;
+            if (ok && st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, Tu, status, warn);
+            ok = ok && status == 0;
+            if (ok && what == SplitSought::Eta) {
+                // (The start lies beyond the liquid of the split it leads
+                // to: its eta(V) may fall outside 0 ... 1.)
+                if (!solverdetail::RachfordRiceEta(Z, K, n, e)) e = 0.5;
+                e = std::clamp(e, 1e-3, 1 - 1e-3);
+                ok = solverdetail::SettleEta(st, Z, Tu, Pu, e, K, true);
+            } else if (ok) {
+                ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K, true);
+            }
+            if (ok && VerifySplit(st, Ts, ps, e, Z) == SplitVerdict::Stable)
+                return Rounded(st, what,
+                               what == SplitSought::T   ? Ts
+                               : what == SplitSought::P ? ps
+                                                        : e);
+        }
+        w.LiquidComposition = x;
+        w.VapourComposition = y;
+    }
+    ++w.SplitsRefused;
     return v == SplitVerdict::LiquidSplits ? kFeedInMiscibilityGap : none;
 }
 

@@ -8,7 +8,10 @@
 //   that splits;
 // - T(p, eta) of a feed whose liquid splits (no bubble point to start from)
 //   and of a feed whose light component's vapour-pressure equation ends
-//   just above the answer.
+//   just above the answer;
+// - phi-phi T(p, eta 1) where the vapour condenses on cooling above the
+//   temperature at which the feed is a liquid that splits (the textbook
+//   cubic).
 // Each vapour and feed exact and as the windows keep it (32-bit).
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "named_mixtures.h"
+#include "phiphi_binary_state.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
 
@@ -171,6 +175,41 @@ TEST(StableSide, TemperatureOfAVaporisedFractionBesideTheEndOfAVapourPressure) {
         EXPECT_NEAR(T, s.T, 1e-4);
         EXPECT_NEAR(sc.work.LiquidComposition[2], s.x2, 1e-6);
         EXPECT_NEAR(sc.work.VapourComposition[2], s.y2, 1e-6);
+    }
+}
+
+}  // namespace stableside
+
+namespace stableside {
+
+// Ethane (1) / nitrogen (2), PR kij 0, y1 0.2 at 1 MPa: cooled from above,
+// the vapour first condenses at 195.04 K to an ethane-rich liquid; the
+// feed as a liquid splits at 84 K, where the iterations from its bubble
+// point may land. T(p, eta 1) is the dew point, not "in the gap" (the
+// textbook cubic of cubic_reference.h, Newton on the dew equations).
+TEST(StableSide, DewPointAboveWhereTheFeedIsALiquid) {
+    const cubicref::Comp ethane{305.32f, 4872.0f, 0.099f}, nitrogen{126.2f, 3398.0f, 0.037f};
+    cubicref::Mixture m;
+    m.comps = {ethane, nitrogen};
+    m.kij = {{0, 0}, {0, 0}};
+    const binref::LnKFn lnK = [&m](double T, double p, double x2, double y2, double k[2]) {
+        const std::vector<double> K = m.K(T, p, {1 - x2, x2}, {1 - y2, y2});
+        k[0] = std::log(K[0]);
+        k[1] = std::log(K[1]);
+        return std::isfinite(k[0] + k[1]);
+    };
+    binref::State r;
+    r.p = 1000;
+    r.T = 195;
+    r.x2 = 0.03;
+    r.y2 = 0.8;
+    ASSERT_TRUE(binref::Split(lnK, true, 0.8, 1.0, r));
+    for (const std::vector<double>& z : ExactAndSingle(0.8)) {
+        ThermoState st = phiphitest::BinaryState(true, ethane, nitrogen);
+        double ts = 0;
+        const float T = CalcTFromPEta(st, r.p, 1.0, z, ts, std::vector<double>(3, 0.0));
+        EXPECT_NEAR(T, r.T, 1e-4) << "z2 " << z[2];
+        EXPECT_NEAR(st.work.LiquidComposition[2], r.x2, 1e-6);
     }
 }
 

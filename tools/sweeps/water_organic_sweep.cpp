@@ -9,6 +9,9 @@
 //             exp of the least sum w_i ln(w_i gamma_i p0_i / y_i) over the
 //             liquids w (the pressure where the compressed vapour first
 //             condenses)
+//   dewT      DewPointT and CalcTFromPEta at eta 1 of the same vapours at 10
+//             ... 1,000 kPa against the temperature where the independent
+//             dew pressure passes p
 //   T(p,eta)  CalcTFromPEta at eta 0, 0.3, 0.5, 0.9, 1 and DewPointT of feeds
 //             z1 0.05 ... 0.98 at 100, 200, 300, 500 and 1,000 kPa against the
 //             independent answer: the state of lowest Gibbs energy of the
@@ -397,6 +400,44 @@ void Sweep(ThermoState& base, const std::string& name, Report& rep) {
                 if ((pd > 0 && std::fabs(pd / pr - 1) > 1e-5) ||
                     (p1 > 0 && std::fabs(p1 / pr - 1) > 1e-5))
                     rep.Fail("dewP:differ", what);
+            }
+        }
+    }
+    // Dew temperatures of the same vapours: the reference where its dew
+    // pressure, rising with T, passes p (bisection).
+    const double tHi =
+        std::min<double>(base.mix.CriticalTemperature[1], base.mix.CriticalTemperature[2]) - 1;
+    for (double p : {10.0, 50.0, 100.0, 300.0, 1000.0}) {
+        for (double y1 : {0.01, 0.05, 0.1, 0.3, 0.5, 0.7, 0.9, 0.95, 0.99}) {
+            ThermoState sr = base;
+            double xr = 0, lo = 260, hi = tHi, Tr = 0;
+            const double plo = ReferenceDewP(sr, lo, 1 - y1, xr);
+            const double phi = ReferenceDewP(sr, hi, 1 - y1, xr);
+            if (plo > 0 && phi > 0 && plo < p && p < phi) {
+                for (int it = 0; it < 60; ++it) {
+                    const double m = 0.5 * (lo + hi), pm = ReferenceDewP(sr, m, 1 - y1, xr);
+                    if (!(pm > 0)) break;
+                    (pm < p ? lo : hi) = m;
+                }
+                Tr = 0.5 * (lo + hi);
+            }
+            for (bool single : {false, true}) {
+                ++rep.cases;
+                const std::vector<double> y = Feed(1 - y1, single);
+                ThermoState s1 = base;
+                const double Td = thermo::DewPointT(s1, p, y, 0);
+                ThermoState s2 = base;
+                double ts = 0;
+                const double T1 =
+                    thermo::CalcTFromPEta(s2, p, 1.0, y, ts, std::vector<double>(3, 0.0));
+                std::snprintf(what, sizeof what,
+                              "%s p %g y1 %.9g: DewPointT %.7f, T(eta 1) %.7f, reference %.7f",
+                              name.c_str(), p, y[1], Td, T1, Tr);
+                if (!(Tr > 0)) continue;  // outside the scan: left to T(p, eta) below
+                if (!(Td > 0) || !(T1 > 0))
+                    rep.Fail("dewT:missing", what);
+                else if (std::fabs(Td - Tr) > 1e-3 || std::fabs(T1 - Tr) > 1e-3)
+                    rep.Fail("dewT:differ", what);
             }
         }
     }
