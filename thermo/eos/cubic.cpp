@@ -32,17 +32,16 @@ bool newtonRoot(double al, double be, double ga, double& V) {
 // while it lowers the residual.
 void polishRoot(double al, double be, double ga, double& V) {
     auto f = [&](double v) { return ((v + al) * v + be) * v + ga; };
-    double r = std::fabs(f(V));
-    for (int it = 0; it < 4 && r > 0; ++it) {
+    double fv = f(V);
+    for (int it = 0; it < 4 && fv != 0; ++it) {
         const double f1 = (3.0 * V + 2.0 * al) * V + be;
         if (!(std::fabs(f1) > 0)) return;
-        const double step = f(V) / f1;
-        if (it == 0 && !(std::fabs(step) > 1e-15 * std::fabs(V))) return;
-        const double Vn = V - step;
-        const double rn = std::fabs(f(Vn));
-        if (!std::isfinite(Vn) || !(rn < r)) return;
+        const double step = fv / f1;
+        if (!(std::fabs(step) > 1e-15 * std::fabs(V))) return;
+        const double Vn = V - step, fn = f(Vn);
+        if (!std::isfinite(Vn) || !(std::fabs(fn) < std::fabs(fv))) return;
         V = Vn;
-        r = rn;
+        fv = fn;
     }
 }
 

@@ -108,6 +108,15 @@ short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, dou
                          int MixingRule, int GeModel, int N, int Phase, double& V,
                          std::vector<double>& LnPhi);
 
+// ln phi of the mixture in column 0 of X on the root of its lower Gibbs
+// energy (sum x_i ln phi_i): the mixture parameters and the cubic once, ln phi
+// on the liquid root and, where the cubic has three roots, on the vapour
+// root; the liquid's where both give the same. Root gets 0 (liquid, also the
+// one root) or 1, V its volume. 0 success, -1 failure.
+short EosLowerGibbsLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P,
+                              int EosCode, int MixingRule, int GeModel, int N, double& V, int& Root,
+                              std::vector<double>& LnPhi);
+
 // Binary parameters at T (Order 0) or their T-derivatives (Order 1).
 short BinaryParametersAAtT(ThermoState& st, int Order, double T, int N, int MixingRule,
                            int GeModel);

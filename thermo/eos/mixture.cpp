@@ -159,4 +159,34 @@ short EosPhaseLnFugacity(ThermoState& st, const Matrix<double>& X, double T, dou
     return 0;
 }
 
+short EosLowerGibbsLnFugacity(ThermoState& st, const Matrix<double>& X, double T, double P,
+                              int EosCode, int MixingRule, int GeModel, int N, double& V, int& Root,
+                              std::vector<double>& LnPhi) {
+    MixParts r;
+    if (MixtureCore(st, 0, X, T, EosCode, MixingRule, GeModel, N, 0, r) != 0) return -1;
+    double roots[4] = {0, 0, 0, 0};
+    short nRoots = 0, err = 0;
+    SolveCubicVolume(T, P, 0.0, r.q[0], r.q[1], r.q[2], r.q[3], roots, nRoots, err);
+    if (err != 0) return -1;
+    double ln[2][kMaxComponents + 1], g[2] = {INFINITY, INFINITY};
+    const double v[2] = {roots[1], nRoots == 1 ? roots[1] : roots[3]};
+    for (int ph = 0; ph < (v[1] == v[0] ? 1 : 2); ++ph) {
+        if (!eosdetail::LnPhiAll(T, P, v[ph], EosCode, r.q[0], r.q[1], r.q[2], r.q[3], r.dq[0],
+                                 r.dq[1], r.dq[2], r.dq[3], N, ln[ph]))
+            continue;
+        double s = 0;
+        for (int k = 1; k <= N; ++k) s += X(k, 0) * ln[ph][k];
+        if (std::isfinite(s)) g[ph] = s;
+    }
+    // The liquid root where both give the same energy.
+    Root = std::isfinite(g[1]) && (!std::isfinite(g[0]) || g[1] < g[0] - 1e-12 * std::fabs(g[0]))
+               ? 1
+               : 0;
+    if (!std::isfinite(g[Root])) return -1;
+    if (static_cast<int>(LnPhi.size()) <= N) LnPhi.resize(static_cast<std::size_t>(N) + 1);
+    for (int k = 1; k <= N; ++k) LnPhi[k] = ln[Root][k];
+    V = v[Root];
+    return 0;
+}
+
 }  // namespace thermo

@@ -78,7 +78,20 @@ bool GapAt(ThermoState& st, double T, double& XA, double& XB) {
     g.resize(static_cast<std::size_t>(n) + 1);
     LiquidGapCache& c = w.LiquidGap;
     const int model = st.models.GEModel;
-    if (!(c.valid && c.model == model && (c.anyT || c.T == T) && c.gammaEq == g)) {
+    // A temperature within two units in the last place of a 32-bit one of
+    // the last (a path's result and its unrounded value) has the same gap;
+    // its activity coefficients then differ by some 1e-7.
+    constexpr double kSameT = 0x1p-22, kSameGamma = 1e-6;
+    bool same = c.valid && c.model == model && c.gammaEq.size() == g.size();
+    if (same && (c.anyT || c.T == T)) {
+        same = c.gammaEq == g;
+    } else if (same && std::fabs(c.T - T) <= kSameT * T) {
+        for (int i = 1; i <= n && same; ++i)
+            same = std::fabs(c.gammaEq[i] - g[i]) <= kSameGamma * std::fabs(g[i]);
+    } else {
+        same = false;
+    }
+    if (!same) {
         double xa = 0, xb = 0;
         bool gap = false;
         if (n == 2) {

@@ -47,25 +47,25 @@ bool EosLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w,
     Matrix<double> X(n, 1);
     for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
     const ModelState& m = st.models;
-    double best = INFINITY;
-    std::vector<double> ln;
-    for (int ph : {0, 1}) {
-        if (phase >= 0 && ph != phase) continue;
+    if (phase < 0) {
         double V = 0;
-        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, ph,
-                               V, ln) != 0)
-            continue;
-        double g = 0;
-        for (int i = 1; i <= n; ++i) g += w[i] * ln[i];
-        // The liquid root where both give the same energy (one root).
-        if (std::isfinite(g) && (!std::isfinite(best) || g < best - 1e-12 * std::fabs(best))) {
-            best = g;
-            lnPhi = ln;
-            if (chosen) *chosen = ph;
-            if (volume) *volume = V;
-        }
+        int root = 0;
+        if (EosLowerGibbsLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                    V, root, lnPhi) != 0)
+            return false;
+        if (chosen) *chosen = root;
+        if (volume) *volume = V;
+        return true;
     }
-    return std::isfinite(best);
+    double V = 0;
+    if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, phase, V,
+                           lnPhi) != 0)
+        return false;
+    double g = 0;
+    for (int i = 1; i <= n; ++i) g += w[i] * lnPhi[i];
+    if (chosen) *chosen = phase;
+    if (volume) *volume = V;
+    return std::isfinite(g);
 }
 
 // A trial start and the root it is taken on (-1 that of the lower Gibbs
