@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batchsim/equilibrium.h"
+#include "common/activitymodels.h"
 #include "common/liquidmodels.h"
 
 namespace batchsim {
@@ -13,7 +14,12 @@ namespace {
 
 constexpr char kAktFailed[] = "Aktivitätskoeffizienten nicht berechenbar";
 
-using Matrix = double[kMaxComponents + 1][kMaxComponents + 1];
+// A pair matrix m(i, j), indices 1..n.
+struct Matrix {
+    double a[kMaxComponents + 1][kMaxComponents + 1];
+    double& operator()(int i, int j) { return a[i][j]; }
+    double operator()(int i, int j) const { return a[i][j]; }
+};
 
 // The model routines below return 0, or the component whose coefficient has
 // no value (kNoComponent when it is not one component's).
@@ -59,7 +65,7 @@ PairParams Pair(const BinaryTable& g, int l, int k, double t) {
 }
 
 int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const ComponentArray& x,
-            ComponentArray& lng) {
+           ComponentArray& lng) {
     const auto& comp = ctx.comp;
     double v[kMaxComponents + 1];
     for (int l = 1; l <= n; ++l) {
@@ -74,41 +80,28 @@ int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compon
     }
     Matrix lam, C;
     for (int l = 1; l <= n; ++l) {
-        lam[l][l] = 1.0;
-        C[l][l] = 0.0;
+        lam(l, l) = 1.0;
+        C(l, l) = 0.0;
         for (int k = l + 1; k <= n; ++k) {
             const PairParams pp = Pair(comp.GeBinaryParams, l, k, t);
             if (ctx.mod.GeUnitCode == 2) {
-                lam[l][k] = pp.p1;
-                lam[k][l] = pp.p4;
+                lam(l, k) = pp.p1;
+                lam(k, l) = pp.p4;
             } else {
                 if (!(v[l] > 0.0)) return l;
                 if (!(v[k] > 0.0)) return k;
-                lam[l][k] = std::exp(-pp.alk / RT) * v[k] / v[l];
-                lam[k][l] = std::exp(-pp.akl / RT) * v[l] / v[k];
+                lam(l, k) = std::exp(-pp.alk / RT) * v[k] / v[l];
+                lam(k, l) = std::exp(-pp.akl / RT) * v[l] / v[k];
             }
-            C[l][k] = C[k][l] = pp.c;
+            C(l, k) = C(k, l) = pp.c;
         }
     }
     double S[kMaxComponents + 1], xc[kMaxComponents + 1];
-    for (int j = 1; j <= n; ++j) {
-        S[j] = 0.0;
-        xc[j] = 0.0;  // sum_k x_k C_jk
-        for (int k = 1; k <= n; ++k) {
-            S[j] += x[k] * lam[j][k];
-            xc[j] += x[k] * C[j][k];
-        }
-        if (!(S[j] > 0.0)) return j;
-    }
-    double Q = 0.0;
-    for (int l = 1; l <= n; ++l)
-        for (int j = l + 1; j <= n; ++j) Q += x[l] * x[j] * C[l][j];
+    if (const int bad = common::WilsonRowSums(n, x.data(), lam, S)) return bad;
+    const double Q = common::WilsonPairSums(n, x.data(), C, xc);
     for (int i = 1; i <= n; ++i) {
-        double g = 1.0 + Q - std::log(S[i]);
-        for (int k = 1; k <= n; ++k) {
-            g -= x[k] * lam[k][i] / S[k];
-            if (k != i) g -= x[k] * (xc[k] - xc[i]);  // E_ki
-        }
+        const double g = common::WilsonLnGamma(n, i, x.data(), lam, S) +
+                         common::WilsonPairTerm(n, i, x.data(), Q, xc);
         // ln gamma >= 20 is taken as an overflow of the model.
         if (!(g < 20.0)) return i;
         lng[i] = g;
@@ -117,38 +110,38 @@ int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compon
 }
 
 int Nrtl(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
-          ComponentArray& lng) {
+         ComponentArray& lng) {
     Matrix tau, G;
     for (int l = 1; l <= n; ++l) {
-        tau[l][l] = 0.0;
-        G[l][l] = 1.0;
+        tau(l, l) = 0.0;
+        G(l, l) = 1.0;
         for (int k = l + 1; k <= n; ++k) {
             const PairParams pp = Pair(ctx.comp.GeBinaryParams, l, k, t);
-            tau[l][k] = pp.alk / RT;
-            tau[k][l] = pp.akl / RT;
-            G[l][k] = std::exp(-pp.c * tau[l][k]);
-            G[k][l] = std::exp(-pp.c * tau[k][l]);
+            tau(l, k) = pp.alk / RT;
+            tau(k, l) = pp.akl / RT;
+            G(l, k) = std::exp(-pp.c * tau(l, k));
+            G(k, l) = std::exp(-pp.c * tau(k, l));
         }
     }
     double B[kMaxComponents + 1], F[kMaxComponents + 1];
     for (int j = 1; j <= n; ++j) {
         B[j] = F[j] = 0.0;
         for (int k = 1; k <= n; ++k) {
-            B[j] += G[k][j] * x[k];
-            F[j] += tau[k][j] * G[k][j] * x[k];
+            B[j] += G(k, j) * x[k];
+            F[j] += tau(k, j) * G(k, j) * x[k];
         }
         if (B[j] == 0.0) return j;
     }
     for (int i = 1; i <= n; ++i) {
         double g = F[i] / B[i];
-        for (int j = 1; j <= n; ++j) g += x[j] * G[i][j] / B[j] * (tau[i][j] - F[j] / B[j]);
+        for (int j = 1; j <= n; ++j) g += x[j] * G(i, j) / B[j] * (tau(i, j) - F[j] / B[j]);
         lng[i] = g;
     }
     return 0;
 }
 
 int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
-             ComponentArray& lng) {
+            ComponentArray& lng) {
     const auto& dc = ctx.comp.DensityCoefficients;
     double r[kMaxComponents + 1], q[kMaxComponents + 1], l[kMaxComponents + 1],
         theta[kMaxComponents + 1];
@@ -170,17 +163,17 @@ int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray&
     for (int j = 1; j <= n; ++j) theta[j] = q[j] * x[j] / sq;
     Matrix tau;
     for (int a = 1; a <= n; ++a) {
-        tau[a][a] = 1.0;
+        tau(a, a) = 1.0;
         for (int k = a + 1; k <= n; ++k) {
             const PairParams pp = Pair(ctx.comp.GeBinaryParams, a, k, t);
-            tau[a][k] = std::exp(-pp.alk / RT);
-            tau[k][a] = std::exp(-pp.akl / RT);
+            tau(a, k) = std::exp(-pp.alk / RT);
+            tau(k, a) = std::exp(-pp.akl / RT);
         }
     }
     double S[kMaxComponents + 1];
     for (int j = 1; j <= n; ++j) {
         S[j] = 0.0;
-        for (int k = 1; k <= n; ++k) S[j] += theta[k] * tau[k][j];
+        for (int k = 1; k <= n; ++k) S[j] += theta[k] * tau(k, j);
     }
     for (int i = 1; i <= n; ++i) {
         if (!(sr > 0.0) || !(S[i] > 0.0)) {
@@ -192,7 +185,7 @@ int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray&
         double sum = 0.0;
         for (int j = 1; j <= n; ++j) {
             if (!(S[j] > 0.0)) return j;
-            sum += theta[j] * tau[i][j] / S[j];
+            sum += theta[j] * tau(i, j) / S[j];
         }
         lng[i] = std::log(r[i] / sr) + 5.0 * (r[i] - q[i]) - (r[i] - 1.0) - sl * r[i] / sr +
                  q[i] * (1.0 + 5.0 * std::log(ratio) - std::log(S[i]) - sum);

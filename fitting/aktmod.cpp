@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/activitymodels.h"
 #include "common/liquidmodels.h"
 #include "common/units.h"
 #include "fitting/fitcore.h"
@@ -9,6 +10,12 @@ namespace fitting {
 namespace {
 
 constexpr double kExpLimit = 70.0;  // largest exponent passed to exp
+
+// A pair matrix of the binary, m(i, j) with i, j = 1, 2.
+struct BinaryMatrix {
+    double a[3][3];
+    double operator()(int i, int j) const { return a[i][j]; }
+};
 
 // Parameter value of a triple of the coefficient table; false after TEMPFU failed.
 bool Param(FitContext& ctx, const PairTable& t, int ka, int ia, int ja, int kb, int ib, int jb,
@@ -214,13 +221,20 @@ void ACTWIL(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
         return;
     }
     if (-A12 / T > kExpLimit || -A21 / T > kExpLimit) return Overflow(ctx, status);
-    const double L12 = V[2] / V[1] * std::exp(-A12 / T);
-    const double L21 = V[1] / V[2] * std::exp(-A21 / T);
-    const double S1 = x1 + x2 * L12;
-    const double S2 = x2 + x1 * L21;
-    const double D = L12 / S1 - L21 / S2;
-    lngamma[1] = -std::log(S1) + x2 * D + x2 * x2 * w;
-    lngamma[2] = -std::log(S2) - x1 * D + x1 * x1 * w;
+    const BinaryMatrix lambda{{{0, 0, 0},
+                               {0, 1.0, V[2] / V[1] * std::exp(-A12 / T)},
+                               {0, V[1] / V[2] * std::exp(-A21 / T), 1.0}}};
+    const BinaryMatrix c{{{0, 0, 0}, {0, 0, w}, {0, w, 0}}};
+    const double xs[3] = {0.0, x1, x2};
+    double S[3], s[3];
+    if (common::WilsonRowSums(2, xs, lambda, S) != 0) {
+        status = 1;  // no logarithm: no finite result
+        return;
+    }
+    const double g = common::WilsonPairSums(2, xs, c, s);
+    for (int i = 1; i <= 2; ++i)
+        lngamma[i] =
+            common::WilsonLnGamma(2, i, xs, lambda, S) + common::WilsonPairTerm(2, i, xs, g, s);
 }
 
 void ACTNRT(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,

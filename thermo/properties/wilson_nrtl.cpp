@@ -1,6 +1,7 @@
 // Wilson (1964) and NRTL (Renon and Prausnitz 1968) activity coefficients.
 #include <cmath>
 
+#include "common/activitymodels.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pair_coeffs.h"
 #include "thermo/properties/pureprops.h"
@@ -121,20 +122,12 @@ void WilsonGamma(const ThermoState& st, double /*T*/, const std::vector<double>&
         Status = -1;
         return;
     }
-    // S_k = sum_m x_m Lambda_km. A sum <= 0 is the model's failure; a zero sum
-    // would also divide by zero in T_i.
+    // A row sum <= 0 is the model's failure; a zero sum would also divide by
+    // zero. An infinite sum gives an infinite ln gamma of its own component.
     double s[kMaxGammaComponents + 1];
-    bool failed = false;
-    for (int k = 1; k <= n && !failed; ++k) {
-        double sum = 0.0;
-        for (int m = 1; m <= n; ++m) sum += X[m] * Lambda(k, m);
-        s[k] = sum;
-        if (!(sum > 0.0) || !checkFinite(sum)) failed = true;
-    }
+    bool failed = common::WilsonRowSums(n, X.data(), Lambda, s) != 0;
     for (int i = 1; i <= n && !failed; ++i) {
-        double ti = 0.0;
-        for (int k = 1; k <= n; ++k) ti += X[k] * Lambda(k, i) / s[k];
-        const double lng = 1.0 - std::log(s[i]) - ti;
+        const double lng = common::WilsonLnGamma(n, i, X.data(), Lambda, s);
         if (!(std::fabs(lng) <= kMaxLnGamma)) {
             failed = true;
             break;

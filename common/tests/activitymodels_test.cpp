@@ -1,0 +1,130 @@
+#include "common/activitymodels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using namespace common;
+
+namespace {
+
+// A square pair matrix 1..n.
+struct Pairs {
+    explicit Pairs(int n, double diagonal = 0.0)
+        : n(n), a(static_cast<std::size_t>((n + 1) * (n + 1)), 0.0) {
+        for (int i = 1; i <= n; ++i) (*this)(i, i) = diagonal;
+    }
+    double& operator()(int i, int j) { return a[static_cast<std::size_t>(i * (n + 1) + j)]; }
+    double operator()(int i, int j) const { return a[static_cast<std::size_t>(i * (n + 1) + j)]; }
+    int n;
+    std::vector<double> a;
+};
+
+// A model as the tests see it: ln gamma[1..n] of x[1..n], and gE/RT.
+struct Model {
+    std::function<void(const double* x, double* lnGamma)> lnGamma;
+    std::function<double(const double* x)> gibbs;
+};
+
+// Sum x ln gamma = gE/RT, and Gibbs-Duhem: sum_i x_i d ln gamma_i = 0 when
+// x_k grows at the expense of x_n (central differences).
+void ExpectThermodynamicallyConsistent(const Model& m, std::vector<double> x) {
+    const int n = static_cast<int>(x.size()) - 1;
+    std::vector<double> lng(x.size());
+    m.lnGamma(x.data(), lng.data());
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) sum += x[i] * lng[i];
+    EXPECT_NEAR(sum, m.gibbs(x.data()), 1e-13);
+    const double h = 1e-6;
+    for (int k = 1; k < n; ++k) {
+        std::vector<double> up = x, down = x, lu(x.size()), ld(x.size());
+        up[k] += h, up[n] -= h, down[k] -= h, down[n] += h;
+        m.lnGamma(up.data(), lu.data());
+        m.lnGamma(down.data(), ld.data());
+        double gd = 0;
+        for (int i = 1; i <= n; ++i) gd += x[i] * (lu[i] - ld[i]) / (2 * h);
+        EXPECT_NEAR(gd, 0.0, 1e-8) << "direction " << k;
+    }
+}
+
+Model Wilson(const Pairs& lambda, const Pairs& c) {
+    const int n = lambda.n;
+    return {[=](const double* x, double* lng) {
+                double S[kMaxComponents + 1], s[kMaxComponents + 1];
+                ASSERT_EQ(WilsonRowSums(n, x, lambda, S), 0);
+                const double g = WilsonPairSums(n, x, c, s);
+                for (int i = 1; i <= n; ++i)
+                    lng[i] = WilsonLnGamma(n, i, x, lambda, S) + WilsonPairTerm(n, i, x, g, s);
+            },
+            [=](const double* x) {
+                double S[kMaxComponents + 1], s[kMaxComponents + 1];
+                WilsonRowSums(n, x, lambda, S);
+                double g = WilsonPairSums(n, x, c, s);
+                for (int i = 1; i <= n; ++i) g -= x[i] * std::log(S[i]);
+                return g;
+            }};
+}
+
+}  // namespace
+
+// Binary Wilson by hand: ln g1 = -ln(x1 + L12 x2) + x2 (L12/(x1 + L12 x2) -
+// L21/(x2 + L21 x1)), and ln g2 likewise.
+TEST(ActivityModels, WilsonBinaryAgainstHandCalculations) {
+    struct Case {
+        double x1, l12, l21, lng1, lng2;
+    } const cases[] = {
+        {0.4, 0.5, 1.5, 0.0352464, 0.0319642},
+        {0.3, 0.2, 2.5, -0.0677342, 0.0093142},
+    };
+    for (const Case& t : cases) {
+        Pairs lambda(2, 1.0), c(2);
+        lambda(1, 2) = t.l12;
+        lambda(2, 1) = t.l21;
+        const double x[3] = {0, t.x1, 1 - t.x1};
+        double lng[3];
+        Wilson(lambda, c).lnGamma(x, lng);
+        EXPECT_NEAR(lng[1], t.lng1, 5e-8);
+        EXPECT_NEAR(lng[2], t.lng2, 5e-8);
+    }
+}
+
+// With every Lambda 1 only the pair term is left: the two-suffix Margules
+// form, ln g_i = sum_j x_j c_ij - sum_{j<k} x_j x_k c_jk.
+TEST(ActivityModels, WilsonPairTermIsTheMargulesForm) {
+    Pairs lambda(3, 1.0), c(3);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) lambda(i, j) = 1.0;
+    c(1, 2) = c(2, 1) = 0.8;
+    c(1, 3) = c(3, 1) = -0.4;
+    c(2, 3) = c(3, 2) = 1.1;
+    const double x[4] = {0, 0.2, 0.3, 0.5};
+    const double g = 0.2 * 0.3 * 0.8 - 0.2 * 0.5 * 0.4 + 0.3 * 0.5 * 1.1;  // 0.173
+    const double expected[4] = {0, 0.3 * 0.8 - 0.5 * 0.4 - g, 0.2 * 0.8 + 0.5 * 1.1 - g,
+                                -0.2 * 0.4 + 0.3 * 1.1 - g};
+    double lng[4];
+    Wilson(lambda, c).lnGamma(x, lng);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(lng[i], expected[i], 1e-15) << i;
+}
+
+TEST(ActivityModels, WilsonIsThermodynamicallyConsistent) {
+    Pairs lambda(4, 1.0), c(4);
+    const double l[4][4] = {
+        {1, 0.35, 1.8, 0.9}, {1.2, 1, 0.6, 2.4}, {0.5, 0.75, 1, 1.3}, {2.1, 0.45, 0.8, 1}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) lambda(i, j) = l[i - 1][j - 1];
+    c(1, 3) = c(3, 1) = 0.25;
+    c(2, 4) = c(4, 2) = -0.6;
+    ExpectThermodynamicallyConsistent(Wilson(lambda, c), {0, 0.1, 0.2, 0.3, 0.4});
+    ExpectThermodynamicallyConsistent(Wilson(lambda, Pairs(4)), {0, 0.55, 0.05, 0.25, 0.15});
+}
+
+TEST(ActivityModels, WilsonNamesTheFirstRowSumThatIsNotPositive) {
+    Pairs lambda(3, 1.0);
+    lambda(2, 1) = -4.0;  // S_2 = 0.5 * -4 + 0.3 + 0.2 * 0 < 0
+    lambda(3, 1) = -1.0;
+    const double x[4] = {0, 0.5, 0.3, 0.2};
+    double S[4];
+    EXPECT_EQ(WilsonRowSums(3, x, lambda, S), 2);
+}
