@@ -123,20 +123,9 @@ int Nrtl(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
             G(k, l) = std::exp(-pp.c * tau(k, l));
         }
     }
-    double B[kMaxComponents + 1], F[kMaxComponents + 1];
-    for (int j = 1; j <= n; ++j) {
-        B[j] = F[j] = 0.0;
-        for (int k = 1; k <= n; ++k) {
-            B[j] += G(k, j) * x[k];
-            F[j] += tau(k, j) * G(k, j) * x[k];
-        }
-        if (B[j] == 0.0) return j;
-    }
-    for (int i = 1; i <= n; ++i) {
-        double g = F[i] / B[i];
-        for (int j = 1; j <= n; ++j) g += x[j] * G(i, j) / B[j] * (tau(i, j) - F[j] / B[j]);
-        lng[i] = g;
-    }
+    double invD[kMaxComponents + 1], ratio[kMaxComponents + 1];
+    if (const int bad = common::NrtlColumnSums(n, x.data(), tau, G, invD, ratio)) return bad;
+    for (int i = 1; i <= n; ++i) lng[i] = common::NrtlLnGamma(n, i, x.data(), tau, G, invD, ratio);
     return 0;
 }
 

@@ -70,7 +70,7 @@ inline double WilsonPairTerm(int n, int i, const double* x, double g, const doub
 // operations and their order are the same.
 
 // 1/D_k into invD[1..n] and N_k/D_k into ratio[1..n]. Returns 0, or the first
-// k whose D_k is 0 (whose entries are then not written).
+// k whose D_k is 0 or not finite (a D_k of 0 leaves its entries unwritten).
 template <int Fixed = 0, class M>
 int NrtlColumnSums(int nRun, const double* x, const M& tau, const M& G, double* invD,
                    double* ratio) {
@@ -83,10 +83,8 @@ int NrtlColumnSums(int nRun, const double* x, const M& tau, const M& G, double* 
             d += xg;
             num += xg * tau(l, k);
         }
-        if (d == 0.0) {
-            if (bad == 0) bad = k;
-            continue;
-        }
+        if (bad == 0 && (d == 0.0 || !std::isfinite(d))) bad = k;
+        if (d == 0.0) continue;
         invD[k] = 1.0 / d;
         ratio[k] = num / d;
     }

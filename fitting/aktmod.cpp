@@ -249,12 +249,16 @@ void ACTNRT(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
     }
     const double tau12 = A12 / T, tau21 = A21 / T;
     if (-alpha * tau12 > kExpLimit || -alpha * tau21 > kExpLimit) return Overflow(ctx, status);
-    const double G12 = std::exp(-alpha * tau12);
-    const double G21 = std::exp(-alpha * tau21);
-    const double S1 = x1 + x2 * G21;
-    const double S2 = x2 + x1 * G12;
-    lngamma[1] = x2 * x2 * (tau21 * G21 * G21 / (S1 * S1) + tau12 * G12 / (S2 * S2));
-    lngamma[2] = x1 * x1 * (tau12 * G12 * G12 / (S2 * S2) + tau21 * G21 / (S1 * S1));
+    const BinaryMatrix tau{{{0, 0, 0}, {0, 0, tau12}, {0, tau21, 0}}};
+    const BinaryMatrix G{
+        {{0, 0, 0}, {0, 1.0, std::exp(-alpha * tau12)}, {0, std::exp(-alpha * tau21), 1.0}}};
+    const double xs[3] = {0.0, x1, x2};
+    double invD[3], ratio[3];
+    if (common::NrtlColumnSums<2>(2, xs, tau, G, invD, ratio) != 0) {
+        status = 1;  // a zero or infinite sum: no finite result
+        return;
+    }
+    for (int i = 1; i <= 2; ++i) lngamma[i] = common::NrtlLnGamma<2>(2, i, xs, tau, G, invD, ratio);
 }
 
 void ACTUNQ(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/testsupport/nrtl.h"
+
 using namespace common;
 
 namespace {
@@ -63,6 +65,32 @@ Model Wilson(const Pairs& lambda, const Pairs& c) {
                 WilsonRowSums(n, x, lambda, S);
                 double g = WilsonPairSums(n, x, c, s);
                 for (int i = 1; i <= n; ++i) g -= x[i] * std::log(S[i]);
+                return g;
+            }};
+}
+
+// NRTL from tau; G_ij = exp(-alpha_ij tau_ij).
+Model Nrtl(const Pairs& tau, const Pairs& alpha) {
+    const int n = tau.n;
+    Pairs G(n, 1.0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) G(i, j) = std::exp(-alpha(i, j) * tau(i, j));
+    return {[=](const double* x, double* lng) {
+                double invD[kMaxComponents + 1], ratio[kMaxComponents + 1];
+                ASSERT_EQ(NrtlColumnSums(n, x, tau, G, invD, ratio), 0);
+                for (int i = 1; i <= n; ++i) lng[i] = NrtlLnGamma(n, i, x, tau, G, invD, ratio);
+            },
+            // gE/RT = sum_i x_i sum_j tau_ji G_ji x_j / sum_k G_ki x_k
+            [=](const double* x) {
+                double g = 0;
+                for (int i = 1; i <= n; ++i) {
+                    double num = 0, den = 0;
+                    for (int j = 1; j <= n; ++j) {
+                        num += tau(j, i) * G(j, i) * x[j];
+                        den += G(j, i) * x[j];
+                    }
+                    g += x[i] * num / den;
+                }
                 return g;
             }};
 }
@@ -127,4 +155,53 @@ TEST(ActivityModels, WilsonNamesTheFirstRowSumThatIsNotPositive) {
     const double x[4] = {0, 0.5, 0.3, 0.2};
     double S[4];
     EXPECT_EQ(WilsonRowSums(3, x, lambda, S), 2);
+}
+
+TEST(ActivityModels, NrtlBinaryAgainstTheWrittenOutForm) {
+    struct Case {
+        double x1, tau12, tau21, alpha;
+    } const cases[] = {{0.3, 1.0, 0.5, 0.3}, {0.85, -0.4, 2.2, 0.47}, {0.02, 3.0, -1.0, 0.2}};
+    for (const Case& t : cases) {
+        Pairs tau(2), alpha(2);
+        tau(1, 2) = t.tau12;
+        tau(2, 1) = t.tau21;
+        alpha(1, 2) = alpha(2, 1) = t.alpha;
+        const double x[3] = {0, t.x1, 1 - t.x1};
+        double lng[3];
+        Nrtl(tau, alpha).lnGamma(x, lng);
+        const testsupport::BinaryGamma g = testsupport::NrtlBinary(t.x1, t.tau12, t.tau21, t.alpha);
+        EXPECT_NEAR(lng[1], std::log(g.g1), 1e-14) << t.x1;
+        EXPECT_NEAR(lng[2], std::log(g.g2), 1e-14) << t.x1;
+    }
+    // By hand: A12 = 377.5 K, A21 = -20 K, alpha 0.375 at 323.15 K, x1 = 0.25.
+    Pairs tau(2), alpha(2);
+    tau(1, 2) = 377.5 / 323.15;
+    tau(2, 1) = -20.0 / 323.15;
+    alpha(1, 2) = alpha(2, 1) = 0.375;
+    const double x[3] = {0, 0.25, 0.75};
+    double lng[3];
+    Nrtl(tau, alpha).lnGamma(x, lng);
+    EXPECT_NEAR(std::exp(lng[1]), 1.6085575, 5e-7);
+    EXPECT_NEAR(std::exp(lng[2]), 1.0333257, 5e-7);
+}
+
+TEST(ActivityModels, NrtlIsThermodynamicallyConsistent) {
+    Pairs tau(4), alpha(4);
+    const double t[4][4] = {
+        {0, 0.8, -0.3, 1.9}, {1.4, 0, 2.2, 0.1}, {0.6, -0.5, 0, 1.0}, {0.2, 1.7, 0.9, 0}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            tau(i, j) = t[i - 1][j - 1];
+            alpha(i, j) = i == j ? 0 : 0.2 + 0.05 * (i + j);
+        }
+    ExpectThermodynamicallyConsistent(Nrtl(tau, alpha), {0, 0.1, 0.2, 0.3, 0.4});
+    ExpectThermodynamicallyConsistent(Nrtl(tau, alpha), {0, 0.7, 0.05, 0.05, 0.2});
+}
+
+TEST(ActivityModels, NrtlNamesTheFirstColumnSumThatIsZero) {
+    Pairs tau(2), G(2, 1.0);
+    G(1, 2) = 0.0;  // D_2 = x1 G12 + x2 = 0 for the pure first component
+    const double x[3] = {0, 1.0, 0.0};
+    double invD[3], ratio[3];
+    EXPECT_EQ(NrtlColumnSums(2, x, tau, G, invD, ratio), 2);
 }

@@ -90,69 +90,60 @@ bool WilsonFn(const Ctx& c, Fn fn, int I, double& out) {
     return false;
 }
 
-// NRTL column sums B_i = sum_j x_j G_ji, A_i = sum_j x_j G_ji tau_ji and derivatives.
-void nrtlSums(const Ctx& c, int i, bool deriv, double& B, double& A, double& dB, double& dA) {
+// NRTL column sums B_i = sum_j x_j G_ji, A_i = sum_j x_j G_ji tau_ji and their
+// temperature derivatives.
+void nrtlSums(const Ctx& c, int i, double& B, double& A, double& dB, double& dA) {
     const EosTables& e = c.e;
     B = A = dB = dA = 0;
     for (int j = 1; j <= c.N; ++j) {
         const double xj = c.x[j];
         B += xj * e.GeRuleG(j, i);
         A += xj * e.GeRuleG(j, i) * e.GeRuleTau(j, i);
-        if (deriv) {
-            dB += xj * e.GeRuleGDT(j, i);
-            dA += xj *
-                  (e.GeRuleGDT(j, i) * e.GeRuleTau(j, i) + e.GeRuleG(j, i) * e.GeRuleTauDT(j, i));
-        }
+        dB += xj * e.GeRuleGDT(j, i);
+        dA += xj * (e.GeRuleGDT(j, i) * e.GeRuleTau(j, i) + e.GeRuleG(j, i) * e.GeRuleTauDT(j, i));
     }
 }
 
+// NRTL on GeRuleTau and GeRuleG.
 bool NrtlFn(const Ctx& c, Fn fn, int I, double& out) {
     const EosTables& e = c.e;
     const int N = c.N;
-    const bool deriv = fn == Fn::GibbsDT || fn == Fn::LnGammaDT;
+    if (fn == Fn::Gibbs || fn == Fn::LnGamma) {
+        double invD[kMaxComponents + 1] = {}, ratio[kMaxComponents + 1] = {};
+        if (common::NrtlColumnSums(N, c.x, e.GeRuleTau, e.GeRuleG, invD, ratio) != 0) return false;
+        if (fn == Fn::LnGamma) {
+            out = common::NrtlLnGamma(N, I, c.x, e.GeRuleTau, e.GeRuleG, invD, ratio);
+        } else {
+            for (int i = 1; i <= N; ++i) out += c.x[i] * ratio[i];
+        }
+        return true;
+    }
     double F[kMaxComponents + 1] = {}, dF[kMaxComponents + 1] = {};
     double Bs[kMaxComponents + 1] = {}, dBs[kMaxComponents + 1] = {};
     for (int i = 1; i <= N; ++i) {
         double B, A, dB, dA;
-        nrtlSums(c, i, deriv, B, A, dB, dA);
+        nrtlSums(c, i, B, A, dB, dA);
         if (B == 0) return false;
         Bs[i] = B;
         dBs[i] = dB;
         F[i] = A / B;
-        if (deriv) dF[i] = (dA * B - A * dB) / (B * B);
+        dF[i] = (dA * B - A * dB) / (B * B);
     }
-    switch (fn) {
-        case Fn::Gibbs:
-            for (int i = 1; i <= N; ++i) out += c.x[i] * F[i];
-            return true;
-        case Fn::GibbsDT:
-            for (int i = 1; i <= N; ++i) out += c.x[i] * dF[i];
-            return true;
-        case Fn::LnGamma: {
-            double s = 0;
-            for (int j = 1; j <= N; ++j) {
-                const double u = e.GeRuleG(I, j) / Bs[j];
-                const double v = e.GeRuleTau(I, j) - F[j];
-                s += c.x[j] * u * v;
-            }
-            out = F[I] + s;
-            return true;
-        }
-        case Fn::LnGammaDT: {
-            double s = 0;
-            for (int j = 1; j <= N; ++j) {
-                const double B = Bs[j];
-                const double u = e.GeRuleG(I, j) / B;
-                const double v = e.GeRuleTau(I, j) - F[j];
-                const double du = (B * e.GeRuleGDT(I, j) - dBs[j] * e.GeRuleG(I, j)) / (B * B);
-                const double dv = e.GeRuleTauDT(I, j) - dF[j];
-                s += c.x[j] * (du * v + u * dv);
-            }
-            out = dF[I] + s;
-            return true;
-        }
+    if (fn == Fn::GibbsDT) {
+        for (int i = 1; i <= N; ++i) out += c.x[i] * dF[i];
+        return true;
     }
-    return false;
+    double s = 0;
+    for (int j = 1; j <= N; ++j) {
+        const double B = Bs[j];
+        const double u = e.GeRuleG(I, j) / B;
+        const double v = e.GeRuleTau(I, j) - F[j];
+        const double du = (B * e.GeRuleGDT(I, j) - dBs[j] * e.GeRuleG(I, j)) / (B * B);
+        const double dv = e.GeRuleTauDT(I, j) - dF[j];
+        s += c.x[j] * (du * v + u * dv);
+    }
+    out = dF[I] + s;
+    return true;
 }
 
 struct Uniquac {

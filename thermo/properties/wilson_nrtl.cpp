@@ -35,30 +35,17 @@ bool WilsonVolumesAtT(const ThermoState& st, double T, int n,
     return ok;
 }
 
-// ln gamma_i of NRTL into Gamma; false where the model fails (Gamma then
-// partly written). N > 0 fixes n at compile time, so that a binary runs
-// without loop overhead; the operations and their order are the same.
+// gamma_i of NRTL into Gamma; false where the model fails (Gamma then partly
+// written). N > 0 fixes n at compile time, so that a binary runs without loop
+// overhead.
 template <int N>
-bool NrtlLnGamma(int nRun, const std::vector<double>& X, const PairMatrix& Tau, const PairMatrix& G,
+bool NrtlGammaOf(int n, const std::vector<double>& X, const PairMatrix& Tau, const PairMatrix& G,
                  std::vector<double>& Gamma) {
-    const int n = N > 0 ? N : nRun;
-    // D_k = sum_l x_l G_lk, N_k = sum_l x_l tau_lk G_lk; the same for every i,
-    // so they are formed once.
     double invD[kMaxGammaComponents + 1], ratio[kMaxGammaComponents + 1];
-    for (int k = 1; k <= n; ++k) {
-        double d = 0.0, num = 0.0;
-        for (int l = 1; l <= n; ++l) {
-            const double xg = X[l] * G(l, k);
-            d += xg;
-            num += xg * Tau(l, k);
-        }
-        if (d == 0.0 || !checkFinite(d)) return false;  // would divide by zero
-        invD[k] = 1.0 / d;
-        ratio[k] = num / d;
-    }
-    for (int i = 1; i <= n; ++i) {
-        double lng = ratio[i];
-        for (int k = 1; k <= n; ++k) lng += X[k] * G(i, k) * invD[k] * (Tau(i, k) - ratio[k]);
+    // A zero sum would divide by zero.
+    if (common::NrtlColumnSums<N>(n, X.data(), Tau, G, invD, ratio) != 0) return false;
+    for (int i = 1; i <= (N > 0 ? N : n); ++i) {
+        const double lng = common::NrtlLnGamma<N>(n, i, X.data(), Tau, G, invD, ratio);
         if (!(lng < kMaxLnGammaNrtl) || !(lng >= -kMaxLnGamma)) return false;
         Gamma[i] = std::exp(lng);
     }
@@ -189,7 +176,7 @@ void NrtlGamma(const ThermoState& st, double /*T*/, const std::vector<double>& X
         return;
     }
     const bool ok =
-        n == 2 ? NrtlLnGamma<2>(n, X, Tau, G, Gamma) : NrtlLnGamma<0>(n, X, Tau, G, Gamma);
+        n == 2 ? NrtlGammaOf<2>(n, X, Tau, G, Gamma) : NrtlGammaOf<0>(n, X, Tau, G, Gamma);
     if (!ok) {
         Status = -1;
         SetAllOne(Gamma, n);
