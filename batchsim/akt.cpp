@@ -132,24 +132,18 @@ int Nrtl(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
 int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
             ComponentArray& lng) {
     const auto& dc = ctx.comp.DensityCoefficients;
-    double r[kMaxComponents + 1], q[kMaxComponents + 1], l[kMaxComponents + 1],
-        theta[kMaxComponents + 1];
-    double sr = 0.0, sq = 0.0, sl = 0.0;
+    double r[kMaxComponents + 1], q[kMaxComponents + 1];
     for (int j = 1; j <= n; ++j) {
         r[j] = dc[8][j];
         q[j] = dc[9][j];
-        l[j] = 5.0 * (r[j] - q[j]) - (r[j] - 1.0);  // z/2 = 5
-        sr += r[j] * x[j];
-        sq += q[j] * x[j];
-        sl += l[j] * x[j];
     }
+    const common::SizeSums sums = common::MixtureSizeSums(n, x.data(), r, q);
     // A liquid without volume (sum r x <= 0) gets the cap for every component.
-    if (!(sr > 0.0)) {
+    if (!(sums.r > 0.0)) {
         for (int i = 1; i <= n; ++i) lng[i] = 20.0;
         return 0;
     }
-    if (sq == 0.0) return kNoComponent;
-    for (int j = 1; j <= n; ++j) theta[j] = q[j] * x[j] / sq;
+    if (sums.q == 0.0) return kNoComponent;
     Matrix tau;
     for (int a = 1; a <= n; ++a) {
         tau(a, a) = 1.0;
@@ -159,25 +153,19 @@ int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray&
             tau(k, a) = std::exp(-pp.akl / RT);
         }
     }
-    double S[kMaxComponents + 1];
-    for (int j = 1; j <= n; ++j) {
-        S[j] = 0.0;
-        for (int k = 1; k <= n; ++k) S[j] += theta[k] * tau(k, j);
-    }
+    double theta[kMaxComponents + 1], S[kMaxComponents + 1];
+    common::UniquacSurface(n, x.data(), q, sums.q, tau, theta, S);
     for (int i = 1; i <= n; ++i) {
-        if (!(sr > 0.0) || !(S[i] > 0.0)) {
+        if (!(S[i] > 0.0)) {
             lng[i] = 20.0;
             continue;
         }
-        const double ratio = sr * q[i] / (sq * r[i]);
-        if (!(r[i] > 0.0) || !(ratio > 0.0)) return i;
-        double sum = 0.0;
-        for (int j = 1; j <= n; ++j) {
+        // The arguments of the logarithms, and every divisor S_j.
+        if (!(r[i] > 0.0) || !(sums.r * q[i] / (sums.q * r[i]) > 0.0)) return i;
+        for (int j = 1; j <= n; ++j)
             if (!(S[j] > 0.0)) return j;
-            sum += theta[j] * tau(i, j) / S[j];
-        }
-        lng[i] = std::log(r[i] / sr) + 5.0 * (r[i] - q[i]) - (r[i] - 1.0) - sl * r[i] / sr +
-                 q[i] * (1.0 + 5.0 * std::log(ratio) - std::log(S[i]) - sum);
+        lng[i] = common::StavermanGuggenheim(r[i], q[i], sums) +
+                 common::UniquacResidual(n, i, q[i], theta, S, tau);
     }
     return 0;
 }

@@ -280,18 +280,14 @@ void ACTUNQ(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
         return;
     }
     if (-A12 / T > kExpLimit || -A21 / T > kExpLimit) return Overflow(ctx, status);
-    const double z = 10.0;
-    const double tau12 = std::exp(-A12 / T), tau21 = std::exp(-A21 / T);
-    const double R = x1 * r1 + x2 * r2, Q = x1 * q1 + x2 * q2;
-    const double Phi1 = x1 * r1 / R, Phi2 = x2 * r2 / R;
-    const double th1 = x1 * q1 / Q, th2 = x2 * q2 / Q;
-    const double l1 = z / 2 * (r1 - q1) - (r1 - 1.0), l2 = z / 2 * (r2 - q2) - (r2 - 1.0);
-    const double S1 = th1 + th2 * tau21, S2 = th2 + th1 * tau12;
-    const double D = tau21 / S1 - tau12 / S2;
-    lngamma[1] = std::log(r1 / R) + z / 2 * q1 * std::log(q1 * R / (r1 * Q)) +
-                 Phi2 * (l1 - r1 / r2 * l2) - q1 * std::log(S1) + th2 * q1 * D;
-    lngamma[2] = std::log(r2 / R) + z / 2 * q2 * std::log(q2 * R / (r2 * Q)) +
-                 Phi1 * (l2 - r2 / r1 * l1) - q2 * std::log(S2) - th1 * q2 * D;
+    const BinaryMatrix tau{{{0, 0, 0}, {0, 1.0, std::exp(-A12 / T)}, {0, std::exp(-A21 / T), 1.0}}};
+    const double xs[3] = {0.0, x1, x2}, r[3] = {0.0, r1, r2}, q[3] = {0.0, q1, q2};
+    const common::SizeSums sums = common::MixtureSizeSums(2, xs, r, q);
+    double theta[3], h[3];
+    common::UniquacSurface(2, xs, q, sums.q, tau, theta, h);
+    for (int i = 1; i <= 2; ++i)
+        lngamma[i] = common::StavermanGuggenheim(r[i], q[i], sums) +
+                     common::UniquacResidual(2, i, q[i], theta, h, tau);
 }
 
 void ACTREK(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,

@@ -95,6 +95,32 @@ Model Nrtl(const Pairs& tau, const Pairs& alpha) {
             }};
 }
 
+Model Uniquac(const Pairs& tau, std::vector<double> r, std::vector<double> q) {
+    const int n = tau.n;
+    return {[=](const double* x, double* lng) {
+                const SizeSums sums = MixtureSizeSums(n, x, r.data(), q.data());
+                double theta[kMaxComponents + 1], h[kMaxComponents + 1];
+                UniquacSurface(n, x, q.data(), sums.q, tau, theta, h);
+                for (int i = 1; i <= n; ++i)
+                    lng[i] = StavermanGuggenheim(r[i], q[i], sums) +
+                             UniquacResidual(n, i, q[i], theta, h, tau);
+            },
+            // gE/RT = sum x ln(Phi/x) + 5 sum q x ln(theta/Phi) - sum q x ln(sum_j theta_j tau_ji)
+            [=](const double* x) {
+                double sr = 0, sq = 0;
+                for (int i = 1; i <= n; ++i) sr += r[i] * x[i], sq += q[i] * x[i];
+                double g = 0;
+                for (int i = 1; i <= n; ++i) {
+                    const double phi = r[i] * x[i] / sr, theta = q[i] * x[i] / sq;
+                    double s = 0;
+                    for (int j = 1; j <= n; ++j) s += q[j] * x[j] / sq * tau(j, i);
+                    g += x[i] * std::log(phi / x[i]) + 5 * q[i] * x[i] * std::log(theta / phi) -
+                         q[i] * x[i] * std::log(s);
+                }
+                return g;
+            }};
+}
+
 }  // namespace
 
 // Binary Wilson by hand: ln g1 = -ln(x1 + L12 x2) + x2 (L12/(x1 + L12 x2) -
@@ -204,4 +230,71 @@ TEST(ActivityModels, NrtlNamesTheFirstColumnSumThatIsZero) {
     const double x[3] = {0, 1.0, 0.0};
     double invD[3], ratio[3];
     EXPECT_EQ(NrtlColumnSums(2, x, tau, G, invD, ratio), 2);
+}
+
+// Abrams and Prausnitz, binary: ln g1 = ln(Phi1/x1) + 5 q1 ln(theta1/Phi1) +
+// Phi2 (l1 - r1/r2 l2) - q1 ln(theta1 + theta2 tau21) + theta2 q1 (tau21/(theta1 +
+// theta2 tau21) - tau12/(theta2 + theta1 tau12)), and ln g2 likewise.
+TEST(ActivityModels, UniquacBinaryAgainstTheWrittenOutForm) {
+    struct Case {
+        double x1, r1, q1, r2, q2, tau12, tau21;
+    } const cases[] = {{0.2, 2.5735, 2.336, 0.92, 1.40, 0.2004, 1.3541},
+                       {0.65, 3.9228, 2.968, 1.4311, 1.432, 0.85, 1.6},
+                       {0.999, 1.0, 1.0, 4.0, 3.0, 0.3, 2.0}};
+    for (const Case& c : cases) {
+        const double x1 = c.x1, x2 = 1 - x1;
+        const double R = x1 * c.r1 + x2 * c.r2, Q = x1 * c.q1 + x2 * c.q2;
+        const double p1 = x1 * c.r1 / R, p2 = x2 * c.r2 / R, t1 = x1 * c.q1 / Q, t2 = x2 * c.q2 / Q;
+        const double l1 = 5 * (c.r1 - c.q1) - (c.r1 - 1), l2 = 5 * (c.r2 - c.q2) - (c.r2 - 1);
+        const double D = c.tau21 / (t1 + t2 * c.tau21) - c.tau12 / (t2 + t1 * c.tau12);
+        const double lng1 = std::log(p1 / x1) + 5 * c.q1 * std::log(t1 / p1) +
+                            p2 * (l1 - c.r1 / c.r2 * l2) - c.q1 * std::log(t1 + t2 * c.tau21) +
+                            t2 * c.q1 * D;
+        const double lng2 = std::log(p2 / x2) + 5 * c.q2 * std::log(t2 / p2) +
+                            p1 * (l2 - c.r2 / c.r1 * l1) - c.q2 * std::log(t2 + t1 * c.tau12) -
+                            t1 * c.q2 * D;
+        Pairs tau(2, 1.0);
+        tau(1, 2) = c.tau12;
+        tau(2, 1) = c.tau21;
+        const double x[3] = {0, x1, x2};
+        double lng[3];
+        Uniquac(tau, {0, c.r1, c.r2}, {0, c.q1, c.q2}).lnGamma(x, lng);
+        EXPECT_NEAR(lng[1], lng1, 1e-13) << x1;
+        EXPECT_NEAR(lng[2], lng2, 1e-13) << x1;
+    }
+    // By hand: acetone (1) r 2.5735, q 2.336; water (2) r 0.92, q 1.40;
+    // A12 = 530 K, A21 = -100 K at 330 K, x1 = 0.2.
+    Pairs tau(2, 1.0);
+    tau(1, 2) = std::exp(-530.0 / 330.0);
+    tau(2, 1) = std::exp(100.0 / 330.0);
+    const double x[3] = {0, 0.2, 0.8};
+    double lng[3];
+    Uniquac(tau, {0, 2.5735, 0.92}, {0, 2.336, 1.40}).lnGamma(x, lng);
+    EXPECT_NEAR(std::exp(lng[1]), 3.4277697, 5e-7);
+    EXPECT_NEAR(std::exp(lng[2]), 1.1088211, 5e-7);
+}
+
+TEST(ActivityModels, UniquacIsThermodynamicallyConsistent) {
+    Pairs tau(4, 1.0);
+    const double t[4][4] = {
+        {1, 0.8, 1.3, 0.4}, {1.4, 1, 2.2, 0.9}, {0.6, 0.5, 1, 1.0}, {0.2, 1.7, 0.9, 1}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) tau(i, j) = t[i - 1][j - 1];
+    const Model m = Uniquac(tau, {0, 2.5735, 0.92, 3.9228, 1.4311}, {0, 2.336, 1.4, 2.968, 1.432});
+    ExpectThermodynamicallyConsistent(m, {0, 0.1, 0.2, 0.3, 0.4});
+    ExpectThermodynamicallyConsistent(m, {0, 0.02, 0.9, 0.05, 0.03});
+}
+
+// A pure component, and a component at infinite dilution: x_i = 0 divides by
+// nothing.
+TEST(ActivityModels, UniquacPureComponentAndInfiniteDilution) {
+    Pairs tau(3, 1.0);
+    tau(1, 2) = 0.7, tau(2, 1) = 1.2, tau(1, 3) = 0.9, tau(3, 1) = 1.1, tau(2, 3) = 0.5,
+           tau(3, 2) = 1.8;
+    const Model m = Uniquac(tau, {0, 2.5735, 0.92, 3.9228}, {0, 2.336, 1.4, 2.968});
+    const double x[4] = {0, 0.0, 1.0, 0.0};
+    double lng[4];
+    m.lnGamma(x, lng);
+    EXPECT_NEAR(lng[2], 0.0, 1e-15);
+    EXPECT_TRUE(std::isfinite(lng[1]) && std::isfinite(lng[3]));
 }

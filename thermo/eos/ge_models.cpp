@@ -146,48 +146,34 @@ bool NrtlFn(const Ctx& c, Fn fn, int I, double& out) {
     return true;
 }
 
-struct Uniquac {
-    double r[kMaxComponents + 1] = {}, q[kMaxComponents + 1] = {};
-    double theta[kMaxComponents + 1] = {};
-    double Rs = 0, Qs = 0;
-};
-
-bool uniquacSetup(const ThermoState& st, const Ctx& c, Uniquac& u) {
-    if (static_cast<int>(st.mix.ComponentInfo.size()) <= c.N) return false;
-    for (int j = 1; j <= c.N; ++j) {
-        u.r[j] = st.mix.ComponentInfo[j].UniquacR;
-        u.q[j] = st.mix.ComponentInfo[j].UniquacQ;
-        u.Rs += u.r[j] * c.x[j];
-        u.Qs += u.q[j] * c.x[j];
-    }
-    if (c.N > 0 && u.Qs == 0) return false;
-    for (int j = 1; j <= c.N; ++j) u.theta[j] = u.q[j] * c.x[j] / u.Qs;
-    return true;
-}
-
+// UNIQUAC on tau = GeRuleTau, r and q of the components.
 bool UniquacFn(const ThermoState& st, const Ctx& c, Fn fn, int I, double& out) {
     const EosTables& e = c.e;
     const int N = c.N;
-    Uniquac u;
-    if (!uniquacSetup(st, c, u)) return false;
-    double S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
-    for (int i = 1; i <= N; ++i) {
-        for (int j = 1; j <= N; ++j) {
-            S[i] += u.theta[j] * e.GeRuleTau(j, i);
-            dS[i] += u.theta[j] * e.GeRuleTauDT(j, i);
-        }
+    const double* x = c.x;
+    if (static_cast<int>(st.mix.ComponentInfo.size()) <= N) return false;
+    double r[kMaxComponents + 1] = {}, q[kMaxComponents + 1] = {};
+    for (int j = 1; j <= N; ++j) {
+        r[j] = st.mix.ComponentInfo[j].UniquacR;
+        q[j] = st.mix.ComponentInfo[j].UniquacQ;
     }
+    const common::SizeSums sums = common::MixtureSizeSums(N, x, r, q);
+    if (N > 0 && sums.q == 0) return false;
+    double theta[kMaxComponents + 1] = {}, S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
+    common::UniquacSurface(N, x, q, sums.q, e.GeRuleTau, theta, S);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= N; ++j) dS[i] += theta[j] * e.GeRuleTauDT(j, i);
     switch (fn) {
         case Fn::Gibbs: {
             double comb = 0, res = 0, comb2 = 0;
             for (int i = 1; i <= N; ++i) {
                 double l1, l2, l3;
-                if (u.r[i] == 0 || !safeLog(u.r[i] / u.Rs, l1) ||
-                    !safeLog(u.q[i] * u.Rs / (u.r[i] * u.Qs), l2) || !safeLog(S[i], l3))
+                if (r[i] == 0 || !safeLog(r[i] / sums.r, l1) ||
+                    !safeLog(q[i] * sums.r / (r[i] * sums.q), l2) || !safeLog(S[i], l3))
                     return false;
-                comb += c.x[i] * l1;
-                comb2 += u.q[i] * c.x[i] * l2;
-                res += u.q[i] * c.x[i] * l3;
+                comb += x[i] * l1;
+                comb2 += q[i] * x[i] * l2;
+                res += q[i] * x[i] * l3;
             }
             out = comb + kHalfZ * comb2 - res;
             return true;
@@ -196,36 +182,26 @@ bool UniquacFn(const ThermoState& st, const Ctx& c, Fn fn, int I, double& out) {
             double s = 0;
             for (int i = 1; i <= N; ++i) {
                 if (S[i] == 0) return false;
-                s += u.q[i] * c.x[i] * dS[i] / S[i];
+                s += q[i] * x[i] * dS[i] / S[i];
             }
             out = -s;
             return true;
         }
-        case Fn::LnGamma: {
-            auto l = [&](int j) { return kHalfZ * (u.r[j] - u.q[j]) - (u.r[j] - 1.0); };
-            double l1, l2, l3;
-            if (u.r[I] == 0 || !safeLog(u.r[I] / u.Rs, l1) ||
-                !safeLog(u.q[I] * u.Rs / (u.r[I] * u.Qs), l2) || !safeLog(S[I], l3))
-                return false;
-            double sxl = 0, st2 = 0;
-            for (int j = 1; j <= N; ++j) {
-                sxl += c.x[j] * l(j);
-                if (S[j] == 0) return false;
-                st2 += u.theta[j] * e.GeRuleTau(I, j) / S[j];
-            }
-            out = l1 + kHalfZ * u.q[I] * l2 + l(I) - (u.r[I] / u.Rs) * sxl +
-                  u.q[I] * (1.0 - l3 - st2);
+        case Fn::LnGamma:
+            // A logarithm of a number not positive, or a zero H_j, leaves a
+            // result that is not finite: the caller's failure.
+            out = common::StavermanGuggenheim(r[I], q[I], sums) +
+                  common::UniquacResidual(N, I, q[I], theta, S, e.GeRuleTau);
             return true;
-        }
         case Fn::LnGammaDT: {
             if (S[I] == 0) return false;
             double s = 0;
             for (int j = 1; j <= N; ++j) {
                 if (S[j] == 0) return false;
-                s += u.theta[j] * (e.GeRuleTauDT(I, j) * S[j] - e.GeRuleTau(I, j) * dS[j]) /
+                s += theta[j] * (e.GeRuleTauDT(I, j) * S[j] - e.GeRuleTau(I, j) * dS[j]) /
                      (S[j] * S[j]);
             }
-            out = -u.q[I] * (dS[I] / S[I] + s);
+            out = -q[I] * (dS[I] / S[I] + s);
             return true;
         }
     }

@@ -2,6 +2,7 @@
 // 1975) activity coefficients.
 #include <cmath>
 
+#include "common/activitymodels.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pair_coeffs.h"
 
@@ -10,7 +11,6 @@ namespace thermo {
 namespace {
 
 constexpr double kMaxLnGammaUniquac = 20.0;  // ln gamma at or above counts as failure
-constexpr double kHalfZ = 5.0;               // z/2, coordination number z = 10
 
 }  // namespace
 
@@ -137,41 +137,23 @@ void UniquacGamma(const ThermoState& st, double /*T*/, const std::vector<double>
         Status = -1;
         return;
     }
-    double r[kMaxGammaComponents + 1], q[kMaxGammaComponents + 1], l[kMaxGammaComponents + 1];
+    double r[kMaxGammaComponents + 1], q[kMaxGammaComponents + 1];
     double theta[kMaxGammaComponents + 1], h[kMaxGammaComponents + 1];
-    double sumR = 0.0, sumQ = 0.0, sumL = 0.0;
     bool failed = false;
     for (int i = 1; i <= n; ++i) {
         r[i] = st.mix.ComponentInfo[i].UniquacR;
         q[i] = st.mix.ComponentInfo[i].UniquacQ;
         // r or q of 0 would divide by zero or take the log of 0.
         if (!(r[i] > 0.0) || !(q[i] > 0.0)) failed = true;
-        l[i] = kHalfZ * (r[i] - q[i]) - (r[i] - 1.0);
-        sumR += r[i] * X[i];
-        sumQ += q[i] * X[i];
-        sumL += X[i] * l[i];
     }
-    if (!(sumQ > 0.0)) failed = true;
-    if (!failed) {
-        for (int i = 1; i <= n; ++i) theta[i] = q[i] * X[i] / sumQ;
-        for (int k = 1; k <= n; ++k) {
-            double s = 0.0;
-            for (int m = 1; m <= n; ++m) s += theta[m] * Tau(m, k);
-            h[k] = s;
-        }
-    }
+    const common::SizeSums sums = common::MixtureSizeSums(n, X.data(), r, q);
+    if (!(sums.q > 0.0)) failed = true;
+    if (!failed) common::UniquacSurface(n, X.data(), q, sums.q, Tau, theta, h);
     for (int i = 1; i <= n && !failed; ++i) {
-        double lng;
-        if (!(h[i] > 0.0) || !(sumR > 0.0)) {
-            lng = kMaxLnGammaUniquac;
-        } else {
-            double res = 0.0;
-            for (int j = 1; j <= n; ++j) res += theta[j] * Tau(i, j) / h[j];
-            const double phiByX = r[i] / sumR;
-            lng = std::log(phiByX) + l[i] - phiByX * sumL +
-                  q[i] *
-                      (kHalfZ * std::log(q[i] * sumR / (r[i] * sumQ)) + 1.0 - std::log(h[i]) - res);
-        }
+        const double lng = !(h[i] > 0.0) || !(sums.r > 0.0)
+                               ? kMaxLnGammaUniquac
+                               : common::StavermanGuggenheim(r[i], q[i], sums) +
+                                     common::UniquacResidual(n, i, q[i], theta, h, Tau);
         // NaN (a zero H_j of another component) fails as well.
         if (!(lng < kMaxLnGammaUniquac) || !(lng >= -kMaxLnGamma)) {
             failed = true;
