@@ -14,6 +14,7 @@ constexpr double kExpLimit = 70.0;  // largest exponent passed to exp
 // A pair matrix of the binary, m(i, j) with i, j = 1, 2.
 struct BinaryMatrix {
     double a[3][3];
+    double& operator()(int i, int j) { return a[i][j]; }
     double operator()(int i, int j) const { return a[i][j]; }
 };
 
@@ -303,13 +304,17 @@ void ACTREK(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
         status = 2;
         return;
     }
-    const double u = 1.0 - 2.0 * x2;
-    lngamma[1] =
-        x2 * x2 *
-        (A + B * (3.0 - 4.0 * x2) + C * u * (5.0 - 6.0 * x2) + D * u * u * (7.0 - 8.0 * x2));
-    lngamma[2] =
-        x1 * x1 *
-        (A + B * (1.0 - 4.0 * x2) + C * u * (1.0 - 6.0 * x2) + D * u * u * (1.0 - 8.0 * x2));
+    const double xs[3] = {0.0, x1, x2};
+    BinaryMatrix L{}, slope{};
+    double lng[3];
+    common::RedlichKisterLnGamma(
+        2, xs,
+        [&](int, int) {
+            return common::RedlichKisterPair{A, B, C, D};
+        },
+        L, slope, lng);
+    lngamma[1] = lng[1];
+    lngamma[2] = lng[2];
 }
 
 }  // namespace fitting

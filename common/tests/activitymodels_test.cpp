@@ -121,6 +121,25 @@ Model Uniquac(const Pairs& tau, std::vector<double> r, std::vector<double> q) {
             }};
 }
 
+// Redlich-Kister with the coefficients A..D of each pair i < j in p[i][j].
+Model RedlichKister(int n, std::vector<std::vector<RedlichKisterPair>> p) {
+    return {[=](const double* x, double* lng) {
+                Pairs L(n), slope(n);
+                RedlichKisterLnGamma(
+                    n, x, [&](int i, int j) { return p[i][j]; }, L, slope, lng);
+            },
+            [=](const double* x) {
+                double g = 0;
+                for (int i = 1; i < n; ++i)
+                    for (int j = i + 1; j <= n; ++j) {
+                        const double d = x[i] - x[j];
+                        const RedlichKisterPair& c = p[i][j];
+                        g += x[i] * x[j] * (c.a + c.b * d + c.c * d * d + c.d * d * d * d);
+                    }
+                return g;
+            }};
+}
+
 }  // namespace
 
 // Binary Wilson by hand: ln g1 = -ln(x1 + L12 x2) + x2 (L12/(x1 + L12 x2) -
@@ -297,4 +316,31 @@ TEST(ActivityModels, UniquacPureComponentAndInfiniteDilution) {
     m.lnGamma(x, lng);
     EXPECT_NEAR(lng[2], 0.0, 1e-15);
     EXPECT_TRUE(std::isfinite(lng[1]) && std::isfinite(lng[3]));
+}
+
+// A alone is Margules' two-suffix form: ln g1 = A x2^2, ln g2 = A x1^2; a
+// binary's ln g1 - ln g2 is d(gE/RT)/dx1 along x1 + x2 = 1.
+TEST(ActivityModels, RedlichKisterBinaryForms) {
+    std::vector<std::vector<RedlichKisterPair>> p(3, std::vector<RedlichKisterPair>(3));
+    p[1][2] = {1.3, 0, 0, 0};
+    const double x[3] = {0, 0.35, 0.65};
+    double lng[3];
+    RedlichKister(2, p).lnGamma(x, lng);
+    EXPECT_NEAR(lng[1], 1.3 * 0.65 * 0.65, 1e-15);
+    EXPECT_NEAR(lng[2], 1.3 * 0.35 * 0.35, 1e-15);
+    p[1][2] = {0.2, -0.4, 0.7, 0.9};
+    const Model m = RedlichKister(2, p);
+    m.lnGamma(x, lng);
+    const double h = 1e-6;
+    const double up[3] = {0, 0.35 + h, 0.65 - h}, down[3] = {0, 0.35 - h, 0.65 + h};
+    EXPECT_NEAR(lng[1] - lng[2], (m.gibbs(up) - m.gibbs(down)) / (2 * h), 1e-9);
+}
+
+TEST(ActivityModels, RedlichKisterIsThermodynamicallyConsistent) {
+    std::vector<std::vector<RedlichKisterPair>> p(4, std::vector<RedlichKisterPair>(4));
+    p[1][2] = {0.5, 0.1, -0.3, 0.05};
+    p[1][3] = {-0.8, 0.4, 0.2, 0.0};
+    p[2][3] = {1.1, -0.2, 0.0, 0.3};
+    ExpectThermodynamicallyConsistent(RedlichKister(3, p), {0, 0.2, 0.3, 0.5});
+    ExpectThermodynamicallyConsistent(RedlichKister(3, p), {0, 0.85, 0.1, 0.05});
 }

@@ -58,38 +58,22 @@ void RedlichKisterGamma(const ThermoState& st, double /*T*/, const std::vector<d
         Status = -1;
         return;
     }
-    // g = gE/RT = sum over pairs i < j of x_i x_j L_ij(x_i - x_j).
-    double g = 0.0;
-    for (int i = 1; i < n; ++i) {
-        for (int j = i + 1; j <= n; ++j) {
-            const double d = X[i] - X[j];
-            const double a = M1(j, i), b = M2(j, i), c = M3(i, j), dd = M3(j, i);
-            const double l = a + d * (b + d * (c + d * dd));
-            M1(i, j) = l;
-            M2(i, j) = b + d * (2.0 * c + 3.0 * dd * d);
-            g += X[i] * X[j] * l;
-        }
-    }
-    // dg/dx_m with the mole fractions independent.
-    double dg[kMaxGammaComponents + 1];
-    double sumX = 0.0, sumXdg = 0.0;
-    for (int m = 1; m <= n; ++m) {
-        double v = 0.0;
-        for (int k = m + 1; k <= n; ++k) v += X[k] * (M1(m, k) + X[m] * M2(m, k));
-        for (int k = 1; k < m; ++k) v += X[k] * (M1(k, m) - X[m] * M2(k, m));
-        dg[m] = v;
-        sumX += X[m];
-        sumXdg += X[m] * v;
-    }
-    // ln gamma_i = g - sum_{j != i} x_j (dg_j - dg_i) = g - sum_j x_j dg_j + dg_i sum_j x_j.
+    // A: M1 below the diagonal, B: M2 below, C: M3 above, D: M3 below; L and
+    // L' go above the diagonal of M1 and M2.
+    double lng[kMaxGammaComponents + 1];
+    common::RedlichKisterLnGamma(
+        n, X.data(),
+        [&](int i, int j) {
+            return common::RedlichKisterPair{M1(j, i), M2(j, i), M3(i, j), M3(j, i)};
+        },
+        M1, M2, lng);
     for (int i = 1; i <= n; ++i) {
-        const double lng = g - sumXdg + dg[i] * sumX;
-        if (!(std::fabs(lng) <= kMaxLnGamma)) {
+        if (!(std::fabs(lng[i]) <= kMaxLnGamma)) {
             Status = -1;  // gamma would overflow or vanish
             SetAllOne(Gamma, n);
             return;
         }
-        Gamma[i] = std::exp(lng);
+        Gamma[i] = std::exp(lng[i]);
     }
 }
 
