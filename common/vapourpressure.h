@@ -30,14 +30,16 @@ inline std::optional<double> AntoineLgP(double A, double B, double C, double T) 
 // "FRO" (extended Frost-Kalkwarf): lg p = c1 + c2/(c3 + t) + c4 lg T +
 // c5 p/T^(2 + c6) + c7 T + c8 T^c9. Its explicit part in natural logarithms,
 // x = ln 10 (c1 + c2/(c3 + t) + c7 T + c8 T^c9) + c4 ln T, the last term
-// only for |c4| >= 1e-10; c[1..9]. None at c3 + t = 0, for the logarithm
-// at T <= 0, or where x is not finite.
+// only for |c4| >= 1e-10 (FrostKalkwarfHasLogTerm); c[1..9]. None at
+// c3 + t = 0, for the logarithm at T <= 0, or where x is not finite. The
+// inverses (T from p) leave out the same term.
+inline bool FrostKalkwarfHasLogTerm(double c4) { return std::fabs(c4) >= 1e-10; }
 inline std::optional<double> FrostKalkwarfLnExplicit(const double* c, double T) {
     const double den = c[3] + (T - kT0);
     if (den == 0) return std::nullopt;
     constexpr double ln10 = 2.302585092994046;
     double x = ln10 * (c[1] + c[2] / den + c[7] * T + c[8] * std::pow(T, c[9]));
-    if (std::fabs(c[4]) >= 1e-10) {
+    if (FrostKalkwarfHasLogTerm(c[4])) {
         if (!(T > 0)) return std::nullopt;
         x += c[4] * std::log(T);
     }

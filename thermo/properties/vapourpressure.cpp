@@ -157,13 +157,15 @@ float SaturationT(const ThermoState& st, int i, double p, std::string_view code,
         const double lgp = std::log(p) / kLn10;
         if (lgp == r.A) return fail();
         T = r.B / (lgp - r.A) - r.C + kT0;  // first two terms solved alone
+        // D lg T as the pressure form takes it.
+        const double D = common::FrostKalkwarfHasLogTerm(r.D) ? r.D : 0.0;
         const bool ok = SolveNewton(T, kTolT, 1e-35, [&](double T, double& R, double& dR) {
             const double den = r.C + (T - kT0);
             if (!(T > 0) || den == 0) return false;
             const double TF = std::pow(T, r.F + 2.0);
-            R = r.A + r.B / den + r.D * std::log(T) / kLn10 + r.E * p / TF + r.G * T +
+            R = r.A + r.B / den + D * std::log(T) / kLn10 + r.E * p / TF + r.G * T +
                 r.H * std::pow(T, r.I) - lgp;
-            dR = -r.B / (den * den) + r.D / (T * kLn10) - (r.F + 2.0) * r.E * p / (TF * T) + r.G +
+            dR = -r.B / (den * den) + D / (T * kLn10) - (r.F + 2.0) * r.E * p / (TF * T) + r.G +
                  r.I * r.H * std::pow(T, r.I - 1.0);
             return true;
         });
