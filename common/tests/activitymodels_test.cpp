@@ -144,7 +144,7 @@ Model RedlichKister(int n, std::vector<std::vector<RedlichKisterPair>> p) {
 
 // Binary Wilson by hand: ln g1 = -ln(x1 + L12 x2) + x2 (L12/(x1 + L12 x2) -
 // L21/(x2 + L21 x1)), and ln g2 likewise.
-TEST(ActivityModels, WilsonBinaryAgainstHandCalculations) {
+TEST(ActivityFormulas, WilsonBinaryAgainstHandCalculations) {
     struct Case {
         double x1, l12, l21, lng1, lng2;
     } const cases[] = {
@@ -165,7 +165,7 @@ TEST(ActivityModels, WilsonBinaryAgainstHandCalculations) {
 
 // With every Lambda 1 only the pair term is left: the two-suffix Margules
 // form, ln g_i = sum_j x_j c_ij - sum_{j<k} x_j x_k c_jk.
-TEST(ActivityModels, WilsonPairTermIsTheMargulesForm) {
+TEST(ActivityFormulas, WilsonPairTermIsTheMargulesForm) {
     Pairs lambda(3, 1.0), c(3);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) lambda(i, j) = 1.0;
@@ -181,7 +181,7 @@ TEST(ActivityModels, WilsonPairTermIsTheMargulesForm) {
     for (int i = 1; i <= 3; ++i) EXPECT_NEAR(lng[i], expected[i], 1e-15) << i;
 }
 
-TEST(ActivityModels, WilsonIsThermodynamicallyConsistent) {
+TEST(ActivityFormulas, WilsonIsThermodynamicallyConsistent) {
     Pairs lambda(4, 1.0), c(4);
     const double l[4][4] = {
         {1, 0.35, 1.8, 0.9}, {1.2, 1, 0.6, 2.4}, {0.5, 0.75, 1, 1.3}, {2.1, 0.45, 0.8, 1}};
@@ -193,7 +193,7 @@ TEST(ActivityModels, WilsonIsThermodynamicallyConsistent) {
     ExpectThermodynamicallyConsistent(Wilson(lambda, Pairs(4)), {0, 0.55, 0.05, 0.25, 0.15});
 }
 
-TEST(ActivityModels, WilsonNamesTheFirstRowSumThatIsNotPositive) {
+TEST(ActivityFormulas, WilsonNamesTheFirstRowSumThatIsNotPositive) {
     Pairs lambda(3, 1.0);
     lambda(2, 1) = -4.0;  // S_2 = 0.5 * -4 + 0.3 + 0.2 * 0 < 0
     lambda(3, 1) = -1.0;
@@ -202,7 +202,7 @@ TEST(ActivityModels, WilsonNamesTheFirstRowSumThatIsNotPositive) {
     EXPECT_EQ(WilsonRowSums(3, x, lambda, S), 2);
 }
 
-TEST(ActivityModels, NrtlBinaryAgainstTheWrittenOutForm) {
+TEST(ActivityFormulas, NrtlBinaryAgainstTheWrittenOutForm) {
     struct Case {
         double x1, tau12, tau21, alpha;
     } const cases[] = {{0.3, 1.0, 0.5, 0.3}, {0.85, -0.4, 2.2, 0.47}, {0.02, 3.0, -1.0, 0.2}};
@@ -230,7 +230,7 @@ TEST(ActivityModels, NrtlBinaryAgainstTheWrittenOutForm) {
     EXPECT_NEAR(std::exp(lng[2]), 1.0333257, 5e-7);
 }
 
-TEST(ActivityModels, NrtlIsThermodynamicallyConsistent) {
+TEST(ActivityFormulas, NrtlIsThermodynamicallyConsistent) {
     Pairs tau(4), alpha(4);
     const double t[4][4] = {
         {0, 0.8, -0.3, 1.9}, {1.4, 0, 2.2, 0.1}, {0.6, -0.5, 0, 1.0}, {0.2, 1.7, 0.9, 0}};
@@ -243,7 +243,7 @@ TEST(ActivityModels, NrtlIsThermodynamicallyConsistent) {
     ExpectThermodynamicallyConsistent(Nrtl(tau, alpha), {0, 0.7, 0.05, 0.05, 0.2});
 }
 
-TEST(ActivityModels, NrtlNamesTheFirstColumnSumThatIsZero) {
+TEST(ActivityFormulas, NrtlNamesTheFirstColumnSumThatIsZero) {
     Pairs tau(2), G(2, 1.0);
     G(1, 2) = 0.0;  // D_2 = x1 G12 + x2 = 0 for the pure first component
     const double x[3] = {0, 1.0, 0.0};
@@ -254,7 +254,7 @@ TEST(ActivityModels, NrtlNamesTheFirstColumnSumThatIsZero) {
 // Abrams and Prausnitz, binary: ln g1 = ln(Phi1/x1) + 5 q1 ln(theta1/Phi1) +
 // Phi2 (l1 - r1/r2 l2) - q1 ln(theta1 + theta2 tau21) + theta2 q1 (tau21/(theta1 +
 // theta2 tau21) - tau12/(theta2 + theta1 tau12)), and ln g2 likewise.
-TEST(ActivityModels, UniquacBinaryAgainstTheWrittenOutForm) {
+TEST(ActivityFormulas, UniquacBinaryAgainstTheWrittenOutForm) {
     struct Case {
         double x1, r1, q1, r2, q2, tau12, tau21;
     } const cases[] = {{0.2, 2.5735, 2.336, 0.92, 1.40, 0.2004, 1.3541},
@@ -293,7 +293,7 @@ TEST(ActivityModels, UniquacBinaryAgainstTheWrittenOutForm) {
     EXPECT_NEAR(std::exp(lng[2]), 1.1088211, 5e-7);
 }
 
-TEST(ActivityModels, UniquacIsThermodynamicallyConsistent) {
+TEST(ActivityFormulas, UniquacIsThermodynamicallyConsistent) {
     Pairs tau(4, 1.0);
     const double t[4][4] = {
         {1, 0.8, 1.3, 0.4}, {1.4, 1, 2.2, 0.9}, {0.6, 0.5, 1, 1.0}, {0.2, 1.7, 0.9, 1}};
@@ -306,7 +306,7 @@ TEST(ActivityModels, UniquacIsThermodynamicallyConsistent) {
 
 // A pure component, and a component at infinite dilution: x_i = 0 divides by
 // nothing.
-TEST(ActivityModels, UniquacPureComponentAndInfiniteDilution) {
+TEST(ActivityFormulas, UniquacPureComponentAndInfiniteDilution) {
     Pairs tau(3, 1.0);
     tau(1, 2) = 0.7, tau(2, 1) = 1.2, tau(1, 3) = 0.9, tau(3, 1) = 1.1, tau(2, 3) = 0.5,
            tau(3, 2) = 1.8;
@@ -320,7 +320,7 @@ TEST(ActivityModels, UniquacPureComponentAndInfiniteDilution) {
 
 // A alone is Margules' two-suffix form: ln g1 = A x2^2, ln g2 = A x1^2; a
 // binary's ln g1 - ln g2 is d(gE/RT)/dx1 along x1 + x2 = 1.
-TEST(ActivityModels, RedlichKisterBinaryForms) {
+TEST(ActivityFormulas, RedlichKisterBinaryForms) {
     std::vector<std::vector<RedlichKisterPair>> p(3, std::vector<RedlichKisterPair>(3));
     p[1][2] = {1.3, 0, 0, 0};
     const double x[3] = {0, 0.35, 0.65};
@@ -336,7 +336,7 @@ TEST(ActivityModels, RedlichKisterBinaryForms) {
     EXPECT_NEAR(lng[1] - lng[2], (m.gibbs(up) - m.gibbs(down)) / (2 * h), 1e-9);
 }
 
-TEST(ActivityModels, RedlichKisterIsThermodynamicallyConsistent) {
+TEST(ActivityFormulas, RedlichKisterIsThermodynamicallyConsistent) {
     std::vector<std::vector<RedlichKisterPair>> p(4, std::vector<RedlichKisterPair>(4));
     p[1][2] = {0.5, 0.1, -0.3, 0.05};
     p[1][3] = {-0.8, 0.4, 0.2, 0.0};
