@@ -16,7 +16,6 @@ struct UnifacSetup {
     int SubgroupCount = 0;                                              // NS
     std::array<std::int16_t, kMaxMixtureSubgroups + 1> Subgroup{};      // L(m)
     std::array<common::GroupCounts, kMaxMixtureSubgroups + 1> Count{};  // nu(m, i)
-    std::array<double, kMaxMixtureSubgroups + 1> GroupQ{};              // Q_m
     std::array<double, common::kMaxComponents + 1> R{}, Q{}, RPrime{};
     std::array<common::GroupSurfaceRow, kMaxMixtureSubgroups + 1> S{};  // S(k, i)
 };

@@ -15,10 +15,14 @@ namespace {
 constexpr int kUnknownMainGroup = 64;
 constexpr double kMissingInteraction = 90000.0;
 
-// The group tables of a set-up as the group-contribution formulas read them.
-common::GroupMixture Groups(const UnifacSetup& w, int n) {
-    return {n,          w.SubgroupCount, w.Count.data(), w.GroupQ.data(),
-            w.R.data(), w.Q.data(),      w.RPrime.data()};
+// The group tables of a set-up as the group-contribution formulas read them,
+// with Q[m] of the list's subgroups.
+common::GroupMixture Groups(const UnifacSetup& w, int n, const double* Q) {
+    return {n, w.SubgroupCount, w.Count.data(), Q, w.R.data(), w.Q.data(), w.RPrime.data()};
+}
+
+void GroupQ(const BatchContext& ctx, const UnifacSetup& w, double* Q) {
+    for (int m = 1; m <= w.SubgroupCount; ++m) Q[m] = ctx.uni.SubgroupQ[w.Subgroup[m]];
 }
 
 // Group set-up and calculation shared by both models.
@@ -56,11 +60,12 @@ std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& 
                     !(uni.GroupInteractionA[gu][gv] <= 8999.0))
                     return kEqMissingInteraction;
             }
-        for (int m = 1; m <= ns; ++m) w.GroupQ[m] = uni.SubgroupQ[w.Subgroup[m]];
+        double Qm[kMaxMixtureSubgroups + 1];
+        GroupQ(ctx, w, Qm);
         for (int i = 1; i <= n; ++i) {
             for (int m = 1; m <= ns; ++m) {
                 w.R[i] += w.Count[m][i] * uni.SubgroupR[w.Subgroup[m]];
-                w.Q[i] += w.Count[m][i] * w.GroupQ[m];
+                w.Q[i] += w.Count[m][i] * Qm[m];
             }
             w.RPrime[i] = dortmund ? std::pow(w.R[i], 0.75) : w.R[i];
         }
@@ -75,20 +80,22 @@ std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& 
                     uni.GroupInteractionA[gm][gk], dortmund ? uni.GroupInteractionB[gm][gk] : 0.0,
                     dortmund ? uni.GroupInteractionC[gm][gk] : 0.0, T));
             }
-        common::GroupSurfaceSums(Groups(w, n), &psi[0][0], kMaxMixtureSubgroups + 1, w.S.data());
+        common::GroupSurfaceSums(Groups(w, n, Qm), &psi[0][0], kMaxMixtureSubgroups + 1,
+                                 w.S.data());
         if (mode == 4) return 0;
     } else {
         mode -= 2;
         gammaOut = mode == 0;
     }
 
-    const common::GroupMixture groups = Groups(w, n);
+    double Qk[kMaxMixtureSubgroups + 1];
+    GroupQ(ctx, w, Qk);
+    const common::GroupMixture groups = Groups(w, n, Qk);
     common::GroupLiquidSums sums;
     common::GroupLiquid(groups, w.S.data(), x.data(), sums);
     const double sr = sums.r, sq = sums.q, srp = sums.rPrime;
     if (!(sr > 0.0) || !(sq > 0.0) || !(srp > 0.0)) return kEqUndefined;
     const int ns = w.SubgroupCount;
-    const double* Qk = w.GroupQ.data();
     const double* N = sums.X;
     const double* A = sums.W;
     for (int k = 1; k <= ns; ++k)

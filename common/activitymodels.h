@@ -70,12 +70,11 @@ inline double WilsonPairTerm(int n, int i, const double* x, double g, const doub
 // operations and their order are the same.
 
 // 1/D_k into invD[1..n] and N_k/D_k into ratio[1..n]. Returns 0, or the first
-// k whose D_k is 0 or not finite (a D_k of 0 leaves its entries unwritten).
+// k whose D_k is 0 or not finite (the later sums are then not formed).
 template <int Fixed = 0, class M>
 int NrtlColumnSums(int nRun, const double* x, const M& tau, const M& G, double* invD,
                    double* ratio) {
     const int n = Fixed > 0 ? Fixed : nRun;
-    int bad = 0;
     for (int k = 1; k <= n; ++k) {
         double d = 0.0, num = 0.0;
         for (int l = 1; l <= n; ++l) {
@@ -83,12 +82,11 @@ int NrtlColumnSums(int nRun, const double* x, const M& tau, const M& G, double* 
             d += xg;
             num += xg * tau(l, k);
         }
-        if (bad == 0 && (d == 0.0 || !std::isfinite(d))) bad = k;
-        if (d == 0.0) continue;
+        if (d == 0.0 || !std::isfinite(d)) return k;
         invD[k] = 1.0 / d;
         ratio[k] = num / d;
     }
-    return bad;
+    return 0;
 }
 
 template <int Fixed = 0, class M>

@@ -12,6 +12,7 @@
 // with S_hi = sum_g nu_gi Q_g Psi_gh, W_h = sum_i x_i S_hi, X_h = sum_i nu_hi x_i
 // and F_i = q_i / sum q x; mole fractions x[1..n] are used as given.
 #include <array>
+#include <cmath>
 
 #include "common/mixturesize.h"
 
@@ -58,27 +59,75 @@ inline double GroupInteractionExponent(double a, double b, double c, double T) {
 }
 
 // S[h][i] = sum_g nu(g, i) Q_g Psi(g, h), with Psi(g, h) = psi[g * stride + h].
-void GroupSurfaceSums(const GroupMixture& m, const double* psi, int stride, GroupSurfaceRow* S);
+inline void GroupSurfaceSums(const GroupMixture& m, const double* psi, int stride,
+                             GroupSurfaceRow* S) {
+    for (int i = 1; i <= m.n; ++i) {
+        for (int h = 1; h <= m.G; ++h) S[h][i] = 0;
+        for (int g = 1; g <= m.G; ++g) {
+            const short nu = m.nu[g][i];
+            if (nu == 0) continue;
+            const double nq = nu * m.Q[g];
+            const double* row = psi + g * stride;
+            for (int h = 1; h <= m.G; ++h) S[h][i] += nq * row[h];
+        }
+    }
+}
 
-// The sums of a liquid of composition x.
+// The sums of a liquid of composition x; GroupLiquid writes W and X for the
+// entries 1..G.
 struct GroupLiquidSums {
     double r = 0.0, rPrime = 0.0, q = 0.0;  // sum x r, sum x r', sum x q
-    double W[kMaxMixtureGroups + 1] = {};   // W_h
-    double X[kMaxMixtureGroups + 1] = {};   // X_h
+    double W[kMaxMixtureGroups + 1];        // W_h
+    double X[kMaxMixtureGroups + 1];        // X_h
 };
-void GroupLiquid(const GroupMixture& m, const GroupSurfaceRow* S, const double* x,
-                 GroupLiquidSums& s);
+
+inline void GroupLiquid(const GroupMixture& m, const GroupSurfaceRow* S, const double* x,
+                        GroupLiquidSums& s) {
+    s.r = s.rPrime = s.q = 0;
+    for (int h = 1; h <= m.G; ++h) s.W[h] = s.X[h] = 0;
+    for (int i = 1; i <= m.n; ++i) {
+        const double xi = x[i];
+        s.r += xi * m.r[i];
+        s.rPrime += xi * m.rPrime[i];
+        s.q += xi * m.q[i];
+        for (int g = 1; g <= m.G; ++g) {
+            const short nu = m.nu[g][i];
+            if (nu != 0) s.X[g] += nu * xi;
+        }
+        for (int h = 1; h <= m.G; ++h) s.W[h] += xi * S[h][i];
+    }
+}
 
 // The combinatorial part of modified UNIFAC (and of UNIFAC in the form
 // OSTRELBATCH uses, V' = V): 1 - V' + ln V' - (z/2) q (1 - V/F + ln(V/F)),
 // V = r/sum r x, V' = r'/sum r' x, F = q/sum q x, z = 10.
-double UnifacCombinatorial(double V, double Vprime, double F, double q);
+inline double UnifacCombinatorial(double V, double Vprime, double F, double q) {
+    return 1 - Vprime + std::log(Vprime) - 5 * q * (1 - V / F + std::log(V / F));
+}
 
 // The residual part of component i with F = q_i / sum q x, summed term by
 // term so that each term of a pure component is exactly 0; groups with
 // Q_h = 0 add nothing. False (lnR unchanged) when S_hi of one of the
 // component's groups is not positive.
-bool UnifacResidual(const GroupMixture& m, const GroupSurfaceRow* S, const GroupLiquidSums& s,
-                    int i, double F, double& lnR);
+inline bool UnifacResidual(const GroupMixture& m, const GroupSurfaceRow* S,
+                           const GroupLiquidSums& s, int i, double F, double& lnR) {
+    // q_i (1 - ln F_i) with q_i = sum_h nu_hi Q_h taken into the sum term by
+    // term: for a pure component each term is nu - nu, exactly 0.
+    const double oneMinusLnF = 1 - std::log(F);
+    double sum = 0;
+    for (int h = 1; h <= m.G; ++h) {
+        if (m.Q[h] == 0) continue;
+        const short nu = m.nu[h][i];
+        const double shi = S[h][i];
+        double term = -s.X[h] * shi / s.W[h];
+        if (nu != 0) {
+            if (!(shi > 0)) return false;
+            term += nu * (oneMinusLnF + std::log(shi / s.W[h]));
+        }
+        sum += m.Q[h] * term;
+    }
+    lnR = sum;
+    return true;
+}
 
 }  // namespace common
