@@ -712,13 +712,16 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
         {"echo 'kein Ergebnis' > FROM_BATCH.DAT", "Fehler ...",
          "OSTRELBATCH hat ohne Ergebnis geendet: Seine Ergebnisdatei from_batch.dat fehlt oder "
          "ist unvollständig."},
-        // A full disk, as the simulator's console reports it.
-        {"echo '  Zeit:   0.1000' >&2; echo '[Fehler beim Schreiben in die Datei: ] "
+        // A full disk, as the simulator's console reports it, among what
+        // the platform prints.
+        {"echo 'QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to /tmp/runtime-root' >&2; "
+         "echo '  Zeit:   0.1000' >&2; echo '[Fehler beim Schreiben in die Datei: ] "
          "from_batch.dat: Kein Speicherplatz auf dem Gerät' >&2; echo 'Rechnung ohne Ergebnis "
-         "beendet. -> OK' >&2; exit 1",
+         "beendet. -> OK' >&2; echo 'QXcbConnection: XCB error: 3 (BadWindow)' >&2; exit 1",
          "Fehler ...",
          "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Schreiben in "
-         "die Datei: from_batch.dat: Kein Speicherplatz auf dem Gerät"},
+         "die Datei: from_batch.dat: Kein Speicherplatz auf dem Gerät\r\nRechnung ohne Ergebnis "
+         "beendet."},
         {"exit 1", "Fehler ...", "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1)."},
     };
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
