@@ -351,6 +351,13 @@ protected:
         ws.FixedPressure = solvertest::kAtm;
         ws.DistillationMode = wbcore::kTrue;
     }
+    // Two distillate fractions in 120 time steps, "Berechnen": a result.
+    void runTwoFractions(wb::frmBatchDist& w) {
+        Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
+        Child<QLineEdit>(w, "txtNStep")->setText(" 120");
+        Child<QPushButton>(w, "cmdCalc")->click();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    }
 };
 
 // Every tab of the batch window, its boxes and buttons show their captions
@@ -445,10 +452,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     Protocols protocols(protocol);
     const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     wb::frmBatchDist w;
-    Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
-    Child<QLineEdit>(w, "txtNStep")->setText(" 120");
-    Child<QPushButton>(w, "cmdCalc")->click();
-    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_NO_FATAL_FAILURE(runTwoFractions(w));
     EXPECT_EQ(w.Results().Rows, 120);
     EXPECT_TRUE(w.ResultAreaShown());
     EXPECT_EQ(w.HeightTwips(), 1700 + 732 + 5300);
@@ -522,10 +526,7 @@ TEST_F(BatchWindow, ProtocolRowsKeepTheTemperatureUnitOfTheirRun) {
     Protocols protocols(protocol);
     const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     wb::frmBatchDist w;
-    Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
-    Child<QLineEdit>(w, "txtNStep")->setText(" 120");
-    Child<QPushButton>(w, "cmdCalc")->click();
-    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_NO_FATAL_FAILURE(runTwoFractions(w));
     Child<QPushButton>(w, "cmdProtokoll")->click();
     ASSERT_TRUE(protocol);
     QPushButton* take = Child<QPushButton>(*protocol, "cmdProtokoll");
