@@ -657,6 +657,11 @@ TEST_F(McCabeProtocol, ExitAgainWritesEachRowOnce) {
     EXPECT_FALSE(w().close());
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, " Protokoll nicht gespeichert");
+    // Back in the windows: the activity row is written, nothing is left to
+    // write there, and the next row goes to a new file.
+    Child<QPushButton>(in, "cmdWeiter")->click();
+    EXPECT_FALSE(Child<QPushButton>(out, "cmdOpenNew")->isEnabled());
+    EXPECT_NE(Child<QLabel>(out, "lblProtText2")->text().toStdString(), calc);
     fs::remove(work_.path() / dist);
     EXPECT_TRUE(w().close());
     EXPECT_EQ(ui_.questions.size(), 1u);
