@@ -2094,6 +2094,18 @@ float Rounded(ThermoState& st, SplitSought what, double u) {
     return r;
 }
 
+// Newton steps on the whole equilibrium to the split of the sought quantity
+// from the K-values K (T, P and eta the start; those of the split on
+// success); gamma-phi with the pure-component arrays of T.
+bool SettleFrom(ThermoState& st, SplitSought what, const std::vector<double>& Z, double& T,
+                double& P, double& eta, std::vector<double> K) {
+    short status = 0, warn = 0;
+    if (st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, T, status, warn);
+    if (status != 0) return false;
+    return what == SplitSought::Eta ? solverdetail::SettleEta(st, Z, T, P, eta, K, true)
+                                    : solverdetail::SettleSplit(st, what, Z, eta, T, P, K, true);
+}
+
 // The verdict on the split in the work arrays, the sought quantity (T, p
 // or eta) taken from result: VerifySplit at its unrounded value, the
 // fugacities equal to the precision of its numbers, both phases stable.
@@ -2119,24 +2131,17 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
     // (A fraction that underflowed to 0 keeps a K-value far below 1.)
     for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 ? std::max(y[i] / x[i], 1e-300) : 1.0;
     double Ts = T, ps = P, e = EtaV;
-    short status = 0, warn = 0;
-    if (st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, T, status, warn);
-    bool ok = status == 0;
-    if (ok && what == SplitSought::Eta) {
-        ok = solverdetail::SettleEta(st, Z, T, P, e, K, true);
-        if (ok && !PolishSplit(st, what, Z, Ts, ps, e)) Flash(st).CloseBalance(Z, e);
-    } else if (ok) {
-        const std::vector<double> K0 = K;
-        ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K, true);
-        if (!ok) {
-            // Where eta(V) does not move with T or p (phases of nearly
-            // pure components split the feed alike over a range of them):
-            // the phases settled at the 32-bit answer, whose material
-            // balance at EtaV then tells.
-            K = K0;
-            ok = solverdetail::SettleEta(st, Z, T, P, e, K, true);
-            e = EtaV;
-        }
+    bool ok = SettleFrom(st, what, Z, Ts, ps, e, K);
+    if (ok && what == SplitSought::Eta && !PolishSplit(st, what, Z, Ts, ps, e))
+        Flash(st).CloseBalance(Z, e);
+    if (!ok && what != SplitSought::Eta) {
+        // Where eta(V) does not move with T or p (phases of nearly pure
+        // components split the feed alike over a range of them): the
+        // phases settled at the 32-bit answer, whose material balance at
+        // EtaV then tells.
+        Ts = T, ps = P;
+        ok = SettleFrom(st, SplitSought::Eta, Z, Ts, ps, e, K);
+        e = EtaV;
     }
     if (!ok) {
         // No vapour-liquid split to settle: the feed as a liquid beside a
@@ -2152,17 +2157,14 @@ SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, dou
     return VerifySplit(st, Ts, ps, e, Z);
 }
 
-// A split found is returned only where it passes SettledVerdict; one whose
-// liquid splits is "in the gap"; what else fails is none.
-// Where the liquid splits, the split of the same sought quantity from the
-// liquids the stability test gives (phi-phi: the trial below the plane;
-// gamma-phi: the edges of the gap): the flash of ethanol / n-pentane (SRK)
-// at 10 kPa and 261.35 K converges from some starts to an ethanol-rich
-// liquid that splits, eta(V) 0.39, beside the stable split of eta(V)
-// 0.017; T(10 kPa, eta 0.5) of ethanol / n-pentane (modified UNIFAC, z1
-// 0.2) reaches a liquid inside a gap 0.02 wide beside the stable one at the
-// same temperature. "In the gap" only where none of them has a stable
-// liquid.
+// A split found is returned only where it passes SettledVerdict. Where its
+// liquid splits, the split of the same sought quantity from the liquids the
+// stability test gives (phi-phi: the trial below the plane; gamma-phi: the
+// edges of the gap): the flash of ethanol / n-pentane (SRK) at 10 kPa and
+// 261.35 K converges from some starts to an ethanol-rich liquid that
+// splits, eta(V) 0.39, beside the stable split of eta(V) 0.017. "In the
+// gap" only where none of them has a stable liquid; what else fails is
+// none.
 float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
               double EtaV, const std::vector<double>& Feed) {
     const int n = st.mix.NumComponents;
@@ -2188,19 +2190,14 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
                 if (ok && y[i] > 0) K[i] = y[i] / x0[i];
             }
             double Ts = Tu, ps = Pu, e = what == SplitSought::Eta ? u : EtaV;
-            short status = 0, warn = 0;
-            if (ok && st.models.PhiPhiConcept == 0) SetPurePropsAtT(st, Tu, status, warn);
-            ok = ok && status == 0;
-            if (ok && what == SplitSought::Eta) {
+            if (what == SplitSought::Eta) {
                 // (The start lies beyond the liquid of the split it leads
                 // to: its eta(V) may fall outside 0 ... 1.)
                 if (!solverdetail::RachfordRiceEta(Z, K, n, e)) e = 0.5;
                 e = std::clamp(e, 1e-3, 1 - 1e-3);
-                ok = solverdetail::SettleEta(st, Z, Tu, Pu, e, K, true);
-            } else if (ok) {
-                ok = solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K, true);
             }
-            if (ok && VerifySplit(st, Ts, ps, e, Z) == SplitVerdict::Stable)
+            if (ok && SettleFrom(st, what, Z, Ts, ps, e, K) &&
+                VerifySplit(st, Ts, ps, e, Z) == SplitVerdict::Stable)
                 return Rounded(st, what,
                                what == SplitSought::T   ? Ts
                                : what == SplitSought::P ? ps
