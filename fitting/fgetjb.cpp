@@ -209,6 +209,7 @@ short TaskSections::ParameterBlocks() {
     for (int b = 1; b <= 12; ++b) {
         const int s = kSlotOfBlock[b];
         blockOfSlot_[s] = b;
+        ctx_.SlotOfBlock[b] = static_cast<short>(s);
         const long flag = rd.Flag();  // -1 fixed, 0 free
         const double start = rd.Real25();
         const double lower = rd.Real25();
@@ -302,7 +303,7 @@ short TaskSections::Points() {
             const int held = PointsTheFileHolds(rd.lines, rd.next);
             if (held >= 0 && held != points) {
                 ctx_.console.Report(kReadFailure + rd.Refused(rd.lines[rd.next - 1]) +
-                                   " Die Datei enthält " + std::to_string(held) + " Messpunkte.");
+                                    " Die Datei enthält " + std::to_string(held) + " Messpunkte.");
                 return 2;
             }
         }
@@ -441,6 +442,8 @@ short TaskSections::Checks() {
         rotate(par.ParamInitial);
         rotate(par.ParamFree);
         rotate(par.ParamStart);
+        for (short& slot : ctx_.SlotOfBlock)
+            slot = slot == 5 ? 3 : slot == 3 ? 4 : slot == 4 ? 5 : slot;
     }
     return 0;
 }

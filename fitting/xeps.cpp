@@ -39,7 +39,9 @@ void XEPS(FitContext& ctx, short n, short /*idx*/, const Vec2& x, double T, doub
             if (y[i] <= 1e-20) y[i] = 1e-20;
         }
         y[2] = 1.0 - y[1];
-        if (std::fabs((y[1] - y1old) / y[1]) <= 1e-5) return;
+        // Settled to the precision of double arithmetic: the factors, and the
+        // objective terms that use them, are then smooth in the parameters.
+        if (std::fabs((y[1] - y1old) / y[1]) <= 1e-12) return;
 
         if (ctx.set.VapourModelCode == 2) {
             for (int i = 1; i <= n; ++i) {

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/numformat.h"
+#include "common/testsupport/nrtl.h"
 #include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 
@@ -118,6 +120,49 @@ inline Task BaseTask() {
     t.comp[1].code = "ALP";
     t.comp[1].coeff = {7.20587, 1582.271, 239.726};
     return t;
+}
+
+// Reference activity models, written out for the tests' own data, and the
+// Antoine pressure (kPa) of a component with "ALP" coefficients.
+inline double Antoine(const Component& c, double T) {
+    return std::pow(10.0, c.coeff[0] - c.coeff[1] / (c.coeff[2] + T - 273.15));
+}
+
+using GammaFn = std::function<void(double x1, double T, double& g1, double& g2)>;
+
+inline GammaFn Nrtl(double A12, double A21, double alpha) {
+    return [=](double x1, double T, double& g1, double& g2) {
+        const auto g = testsupport::NrtlBinary(x1, A12 / T, A21 / T, alpha);
+        g1 = g.g1;
+        g2 = g.g2;
+    };
+}
+
+inline GammaFn Wilson(double A12, double A21, double V1, double V2) {
+    return [=](double x1, double T, double& g1, double& g2) {
+        const double x2 = 1 - x1;
+        const double L12 = V2 / V1 * std::exp(-A12 / T), L21 = V1 / V2 * std::exp(-A21 / T);
+        const double D = L12 / (x1 + L12 * x2) - L21 / (x2 + L21 * x1);
+        g1 = std::exp(-std::log(x1 + L12 * x2) + x2 * D);
+        g2 = std::exp(-std::log(x2 + L21 * x1) - x1 * D);
+    };
+}
+
+inline GammaFn Uniquac(double A12, double A21, double r1, double q1, double r2, double q2) {
+    return [=](double x1, double T, double& g1, double& g2) {
+        const double x2 = 1 - x1, t12 = std::exp(-A12 / T), t21 = std::exp(-A21 / T);
+        const double R = x1 * r1 + x2 * r2, Q = x1 * q1 + x2 * q2;
+        const double P1 = x1 * r1 / R, P2 = x2 * r2 / R, th1 = x1 * q1 / Q, th2 = x2 * q2 / Q;
+        const double l1 = 5 * (r1 - q1) - (r1 - 1), l2 = 5 * (r2 - q2) - (r2 - 1);
+        // Combinatorial part in the Phi/x and theta/Phi form (x strictly inside 0..1).
+        const double c1 =
+            std::log(P1 / x1) + 5 * q1 * std::log(th1 / P1) + l1 - P1 / x1 * (x1 * l1 + x2 * l2);
+        const double c2 =
+            std::log(P2 / x2) + 5 * q2 * std::log(th2 / P2) + l2 - P2 / x2 * (x1 * l1 + x2 * l2);
+        const double s1 = th1 + th2 * t21, s2 = th2 + th1 * t12;
+        g1 = std::exp(c1 + q1 * (1 - std::log(s1) - th1 / s1 - th2 * t12 / s2));
+        g2 = std::exp(c2 + q2 * (1 - std::log(s2) - th2 / s2 - th1 * t21 / s1));
+    };
 }
 
 }  // namespace fittest
