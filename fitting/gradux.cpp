@@ -237,13 +237,15 @@ int MeasuredPoints(const FitContext& ctx) {
 
 // Whether the objective still falls at x (value f): a step along its negative
 // gradient, projected onto the bounds, that lowers it by more than its
-// precision. The points carry 32-bit reals, so a term below the square of
-// their rounding says nothing; nor does a change in the sixth digit of f.
-// The lowest value found goes to lower, its point to xlower.
+// precision. The m measured values are 32-bit reals: their rounding (eps)
+// moves a sum of m squared deviations by some 2 eps sqrt(m f) + m eps^2, and
+// a fall within that, or in the sixth digit of f, says nothing. The lowest
+// value found goes to lower, its point to xlower.
 bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
                          Vec12& xlower, double& lower) {
     const double eps = std::numeric_limits<float>::epsilon();
-    const double significant = std::max(1e-6 * f, MeasuredPoints(ctx) * eps * eps);
+    const double m = MeasuredPoints(ctx);
+    const double significant = std::max(1e-6 * f, 2.0 * eps * std::sqrt(m * f) + m * eps * eps);
     short counter = 0, st = 0;
     auto eval = [&](Vec12 at, double& value) {
         funk(at, value, counter, st);

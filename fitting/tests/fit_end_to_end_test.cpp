@@ -171,6 +171,17 @@ TEST(FitEndToEnd, EveryOptimizerIsReachable) {
         ASSERT_TRUE(r.ok) << "code " << code;
         const double f = ctx.set.ObjectiveValue();
         EXPECT_LT(f, 1e-3 * f0) << "code " << code;
+        // The searches that end at the minimum say nothing more; the random
+        // search with quasi-gradients and Levenberg-Marquardt stop where a
+        // step along the gradient still lowers the objective, and say so.
+        if (code == 3 || code == 6) {
+            EXPECT_TRUE(r.stillFalls) << "code " << code;
+            EXPECT_NE(ctx.console.log.back().find("Noch kein Minimum der Zielfunktion erreicht"),
+                      std::string::npos)
+                << "code " << code;
+        } else if (code != 2) {
+            EXPECT_FALSE(r.stillFalls) << "code " << code;
+        }
         if (code == 1 || code == 4 || code == 5 || code == 6 || code == 7) {
             EXPECT_NEAR(r.table[1][1][2], 300.0, 3.0) << "code " << code;
             EXPECT_NEAR(r.table[2][2][1], 150.0, 1.5) << "code " << code;

@@ -1,11 +1,15 @@
 // Fits of noise-free T-x(L)-x(V) data that must end at the parameters the
 // data were made with, from several starts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/textfile.h"
@@ -165,6 +169,284 @@ TEST(FitMinimum, TxyFitsEndAtTheirTruthFromEveryStart) {
             EXPECT_TRUE(ctx.console.log.empty()) << what << ": " << ctx.console.log.front();
         }
     }
+}
+
+// The objective terms of the three fit types recomputed here, independently
+// of the program's routines: the model's activity coefficients (its
+// textbook form), the vapour correction (none, Poynting alone, or the
+// virial equation with Pitzer-Curl coefficients) and, for T-x(L)-x(V), the
+// dew point as the lowest pressure among all roots of the dew equations,
+// found by scanning the liquid.
+struct Independent {
+    const TxyCase& c;
+    const Task& t;
+    double a12, b12, a21;
+    int vapour;  // file code: 0 ideal, 1 virial without kij, 3 Poynting only
+
+    double M(int k) const { return AsSingle(t.comp[k].M); }
+    double V(int k) const { return M(k) / AsSingle(t.comp[k].dens[0]); }  // m3/kmol
+    double Ps(int k, double T) const { return 1000.0 * PsAsRead(t.comp[k], T); }
+
+    void Gamma(double x2, double T, double& g1, double& g2) const {
+        TxyCase m = c;
+        m.a12 = a12;
+        m.b12 = b12;
+        m.a21 = a21;
+        ModelAt(m, t, T)(1.0 - x2, T, g1, g2);
+    }
+
+    // Second virial coefficients B(i, j), m3/kmol, with the correlation's
+    // constants as 32-bit reals.
+    double B(int i, int j, double T) const {
+        auto f = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+        const Component &ci = t.comp[i], &cj = t.comp[j];
+        const double Tci = AsSingle(ci.Tc), Tcj = AsSingle(cj.Tc);
+        const double Vci = M(i) / AsSingle(ci.rhoc), Vcj = M(j) / AsSingle(cj.rhoc);
+        const double s3 = std::pow(Vci, f(1.0 / 3.0)) + std::pow(Vcj, f(1.0 / 3.0));
+        const double Tcij = std::sqrt(Tci * Tcj);
+        const double pcij = 4.0 * Tcij *
+                            (Vci * AsSingle(ci.pc) / Tci + Vcj * AsSingle(cj.pc) / Tcj) /
+                            (s3 * s3 * s3);
+        const double Tr = T / Tcij;
+        const double f0 =
+            f(0.1445) - f(0.330) / Tr - f(0.1385) / (Tr * Tr) - f(0.0121) / (Tr * Tr * Tr);
+        const double f1 = f(0.073) + f(0.46) / Tr - f(0.50) / (Tr * Tr) -
+                          f(0.097) / (Tr * Tr * Tr) - f(0.0073) / std::pow(Tr, 8);
+        const double w = (AsSingle(ci.omega) + AsSingle(cj.omega)) / 2.0;
+        return f(8.314) * Tcij / pcij * (f0 + w * f1);
+    }
+
+    // eps(k) of y P = x gamma ps / eps at the liquid x2 and the pressure P:
+    // the vapour y and eps settled together by substitution.
+    void Eps(double x1, double x2, double T, double P, double (&eps)[2]) const {
+        eps[0] = eps[1] = 1.0;
+        if (vapour == 0) return;
+        const double RT = 8.3145 * T, x[2] = {x1, x2};
+        double g[2], ps[2] = {Ps(0, T), Ps(1, T)};
+        Gamma(x2, T, g[0], g[1]);
+        const double B11 = B(0, 0, T), B12 = B(0, 1, T), B22 = B(1, 1, T);
+        const double Bs[2][2] = {{B11, B12}, {B12, B22}};
+        double y1old = -1.0;
+        for (int pass = 0; pass < 200; ++pass) {
+            double y[2];
+            for (int k = 0; k < 2; ++k)
+                y[k] = std::clamp(g[k] * x[k] * ps[k] / P / eps[k], 1e-20, 1.0);
+            y[1] = 1.0 - y[0];
+            if (y[0] == y1old) break;
+            y1old = y[0];
+            for (int k = 0; k < 2; ++k) {
+                double lnphi = 0.0, lnphisat = 0.0;
+                if (vapour == 1) {
+                    double Bmix = 0.0, S = 0.0;
+                    for (int i = 0; i < 2; ++i)
+                        for (int j = 0; j < 2; ++j) Bmix += y[i] * y[j] * Bs[i][j];
+                    for (int j = 0; j < 2; ++j) S += y[j] * Bs[k][j];
+                    lnphi = (2.0 * S - Bmix) * P / 1000.0 / RT;
+                    lnphisat = Bs[k][k] * ps[k] / 1000.0 / RT;
+                }
+                eps[k] = std::exp(-V(k) * (P - ps[k]) / 1000.0 / RT + lnphi - lnphisat);
+            }
+        }
+    }
+
+    // Bubble pressure (Pa) and vapour of the liquid x1, x2 at T; eps at Pexp.
+    double Bubble(double x1, double x2, double T, double Pexp, double (&y)[2]) const {
+        double g[2], eps[2];
+        Gamma(x2, T, g[0], g[1]);
+        Eps(x1, x2, T, Pexp, eps);
+        const double p1 = x1 * g[0] * Ps(0, T) / eps[0];
+        const double p2 = x2 * g[1] * Ps(1, T) / eps[1];
+        y[0] = p1 / (p1 + p2);
+        y[1] = p2 / (p1 + p2);
+        return p1 + p2;
+    }
+
+    // x2 a1 - x1 a2, a(k) = y(k) eps(k) / (ps(k) gamma(k)); the pressure
+    // 1 / (a1 + a2) of a root.
+    double Residual(double x2, double T, double Pexp, double y1, double y2, double& P) const {
+        double g[2], eps[2];
+        Gamma(x2, T, g[0], g[1]);
+        Eps(1.0 - x2, x2, T, Pexp, eps);
+        const double a1 = y1 * eps[0] / Ps(0, T) / g[0];
+        const double a2 = y2 * eps[1] / Ps(1, T) / g[1];
+        P = 1.0 / (a1 + a2);
+        return x2 * a1 - (1.0 - x2) * a2;
+    }
+
+    // The dew pressure (Pa): the lowest of the roots of the residual.
+    double Dew(double T, double Pexp, double y1, double y2) const {
+        double best = 0.0, P = 0.0;
+        constexpr int kCells = 200;
+        double lo = 1e-9, rlo = Residual(lo, T, Pexp, y1, y2, P);
+        for (int j = 1; j <= kCells; ++j) {
+            double hi = j == kCells ? 1.0 - 1e-9 : static_cast<double>(j) / kCells;
+            double rhi = Residual(hi, T, Pexp, y1, y2, P);
+            if ((rlo > 0.0) != (rhi > 0.0)) {
+                double a = lo, b = hi, ra = rlo;
+                for (int it = 0; it < 60; ++it) {
+                    const double m = 0.5 * (a + b), rm = Residual(m, T, Pexp, y1, y2, P);
+                    if ((rm > 0.0) == (ra > 0.0)) {
+                        a = m;
+                        ra = rm;
+                    } else {
+                        b = m;
+                    }
+                }
+                Residual(0.5 * (a + b), T, Pexp, y1, y2, P);
+                if (best == 0.0 || P < best) best = P;
+            }
+            lo = hi;
+            rlo = rhi;
+        }
+        return best;
+    }
+
+    // The point as the program holds it: the file's seven digits in 32-bit
+    // reals, p in Pa, x1 = 1 - x2 and y1 = 1 - y2 in 32-bit arithmetic.
+    double Term(int fitType, const DataPoint& p) const {
+        const float x2f = static_cast<float>(AsWritten(p.x2));
+        const float y2f = static_cast<float>(AsWritten(p.y2));
+        const double T = static_cast<float>(AsWritten(p.T));
+        const double Pexp = static_cast<float>(AsWritten(p.p)) * 1000.0f;
+        const double x1 = 1.0f - x2f, x2 = x2f, y1 = 1.0f - y2f, y2 = y2f;
+        double y[2];
+        if (fitType == 0) return std::pow((Bubble(x1, x2, T, Pexp, y) - Pexp) / Pexp, 2);
+        if (fitType == 1) {
+            Bubble(x1, x2, T, Pexp, y);
+            return std::pow(y[0] - y1, 2) + std::pow(y[1] - y2, 2);
+        }
+        return std::pow((Dew(T, Pexp, y1, y2) - Pexp) / Pexp, 2);
+    }
+};
+
+TEST(FitMinimum, EveryFitTypesTermAgreesWithAnIndependentSolve) {
+    struct Case {
+        const TxyCase& system;
+        double a12, b12, a21;
+    };
+    // Away from the data's parameters; the UNIQUAC set splits the liquid, so
+    // some dew equations have several roots.
+    const Case cases[] = {{kTxyCases[0], 180.0, 1.0, 420.0},
+                          {kTxyCases[2], 300.0, -1.2, -75.0},
+                          {kTxyCases[3], -363.8897, 2.61962, 1717.795}};
+    using Term = void (*)(fitting::FitContext&, short, short, short, fitting::TermVector&, short&);
+    const Term terms[3] = {fitting::FZL105, fitting::FZL103, fitting::FZL107};
+    for (const auto& c : cases) {
+        for (int vapour : {0, 1, 3}) {
+            const double start[3] = {c.a12, c.b12, c.a21};
+            Task t = TxyTask(c.system, start);
+            t.vapour = vapour;
+            for (int b : {0, 1, 3}) t.blocks[b].flag = -1;
+            TempFolder dir;
+            WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+            fitting::FitContext ctx;
+            ASSERT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
+            ctx.par.ModelParams = ctx.par.ParamInitial;
+            const Independent ref{c.system,         t,     AsWritten(c.a12), AsWritten(c.b12),
+                                  AsWritten(c.a21), vapour};
+            const short m = static_cast<short>(t.points.size());
+            for (int type = 0; type < 3; ++type) {
+                fitting::TermVector F(m + 1, -1.0);
+                short st = 0;
+                terms[type](ctx, 2, m, 1, F, st);
+                EXPECT_EQ(st, 0);
+                for (int i = 1; i <= m; ++i) {
+                    // The deviations themselves (relative pressure, mole
+                    // fraction) agree far below the data's seven digits.
+                    const double expected = ref.Term(type, t.points[i - 1]);
+                    EXPECT_NEAR(std::sqrt(F[i]), std::sqrt(expected), 1e-11)
+                        << c.system.name << ", vapour " << vapour << ", fit type " << type
+                        << ", point " << i;
+                }
+            }
+            EXPECT_TRUE(ctx.console.log.empty()) << ctx.console.log.front();
+        }
+    }
+}
+
+// A search cut short (here by a low evaluation limit) ends where a step
+// along the gradient still lowers the objective: the console says so, the
+// result file says so after its 22 values, and the objective written is
+// that of the parameters written.
+TEST(FitMinimum, SearchCutShortSaysTheObjectiveStillFalls) {
+    const auto& c = kTxyCases[0];
+    const double start[3] = {0.0, 0.0, 0.0};
+    const Task t = TxyTask(c, start);
+    TempFolder dir;
+    WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+    fitting::FitContext ctx;
+    ASSERT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
+    ctx.set.OptimizerInts[1] = 300;
+    const fitting::FitResult r = fitting::RunFit(ctx, dir.path());
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.stillFalls);
+    EXPECT_TRUE(r.onBound.empty());
+    ASSERT_EQ(ctx.console.log.size(), 1u);
+    EXPECT_EQ(ctx.console.log[0].rfind("Noch kein Minimum der Zielfunktion erreicht: entlang ihres "
+                                       "Gradienten fällt sie von ",
+                                       0),
+              0u)
+        << ctx.console.log[0];
+    ASSERT_TRUE(fitting::WriteFromFit(ctx, dir.path(), r));
+    const auto v = ReadValues(dir.path());
+    ASSERT_EQ(v.size(), 24u);
+    EXPECT_EQ(v[22], 1.0);
+    EXPECT_EQ(v[23], 0.0);
+    const Independent at{c, t, v[0], v[1], v[3], 0};
+    double f = 0.0;
+    for (const auto& p : t.points) f += at.Term(2, p);
+    // The parameters written carry seven digits.
+    EXPECT_NEAR(v[21], f, 1e-4 * f);
+    const Independent truth{c, t, c.a12, c.b12, c.a21, 0};
+    double f0 = 0.0;
+    for (const auto& p : t.points) f0 += truth.Term(2, p);
+    EXPECT_LT(1e3 * f0, f);
+}
+
+// GRADUX run on its input file as a user runs it: a fit at its minimum ends
+// with exit code 0 and nothing on the console; parameters that end on a
+// bound are named with the bound's line, and the exit code is 2.
+TEST(FitMinimum, ConsoleNamesParametersOnTheirBounds) {
+    const auto& c = kTxyCases[0];
+    const double start[3] = {0.0, 0.0, 0.0};
+    auto run = [](const Task& t, std::string& out) {
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+        const std::string cmd = "cd '" + dir.path().string() + "' && '" +
+                                (fs::path(OSTREL_PROGRAM_DIR) / "gradux").string() +
+                                "' < /dev/null > out.txt 2>&1";
+        const int status = std::system(cmd.c_str());
+        std::vector<std::string> lines;
+        common::ReadTextLines(dir.path() / "out.txt", lines);
+        out.clear();
+        for (const auto& l : lines) out += l + "\n";
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadValues(dir.path()));
+    };
+    std::string out;
+    Task t = TxyTask(c, start);
+    auto [code, v] = run(t, out);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(v.size(), 24u);
+    EXPECT_NEAR(v[3], c.a21, 0.01);
+
+    t.blocks[1].lower = 2.0;  // b12 = 1.5 lies below
+    t.blocks[1].start = 2.0;
+    t.blocks[3].upper = 400.0;  // a21 = 450 lies above
+    std::tie(code, v) = run(t, out);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(out,
+              " Parameter 2 endet auf seiner Untergrenze 2 (Zeile 7 in >to_fit.dat<): das Minimum "
+              "kann außerhalb der Grenzen liegen\n"
+              " Parameter 4 endet auf seiner Obergrenze 400 (Zeile 16 in >to_fit.dat<): das "
+              "Minimum kann außerhalb der Grenzen liegen\n");
+    ASSERT_EQ(v.size(), 26u);
+    EXPECT_EQ(v[1], 2.0);
+    EXPECT_EQ(v[3], 400.0);
+    EXPECT_EQ(v[22], 0.0);
+    EXPECT_EQ(v[23], 2.0);
+    EXPECT_EQ(v[24], -2.0);
+    EXPECT_EQ(v[25], 4.0);
 }
 
 }  // namespace
