@@ -1,5 +1,8 @@
-// A 20-point NRTL fit (T-p-x data, two energy parameters) with the program's
-// own optimizer: input reader, scaling, OPTMIN and the result file.
+// NRTL fits with the program's own optimizer (input reader, scaling, OPTMIN,
+// the check of the end and the result file): 20 T-p-x points, two energy
+// parameters; 33 T-x-y points of methanol-water, three parameters from 0,
+// whose dew points are solved at every evaluation, with the ideal gas and
+// with the virial equation.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include "common/numformat.h"
 #include "common/testsupport/nrtl.h"
 #include "fitting/fitcore.h"
+#include "fitting/tests/fit_reference.h"
 
 namespace {
 
@@ -84,5 +88,31 @@ void BM_NrtlFit20Points(benchmark::State& state) {
 }
 // Wall time: the fit reads its task and writes its result file.
 BENCHMARK(BM_NrtlFit20Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TxyFit(benchmark::State& state, int vapour) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("gradux_bench_txy_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const double start[3] = {0.0, 0.0, 0.0};
+    fittest::WriteRecords(dir / "TO_FIT.DAT", fittest::ToFitRecords(fittest::SystemTask(
+                                                  fittest::kFitSystems[0], start, 2, vapour)));
+    int evaluations = 0;
+    double objective = 0;
+    for (auto _ : state) {
+        auto ctx = std::make_unique<fitting::FitContext>();
+        const int rc = fitting::GRADUX(*ctx, dir);
+        if (rc != 0) state.SkipWithError("fit failed");
+        evaluations = ctx->set.EvaluationCount();
+        objective = ctx->set.ObjectiveValue();
+        benchmark::ClobberMemory();
+    }
+    state.counters["evaluations"] = evaluations;
+    state.counters["objective"] = objective;
+    fs::remove_all(dir);
+}
+void BM_NrtlTxyFit33Points(benchmark::State& state) { TxyFit(state, 0); }
+void BM_NrtlTxyVirialFit33Points(benchmark::State& state) { TxyFit(state, 1); }
+BENCHMARK(BM_NrtlTxyFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NrtlTxyVirialFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
