@@ -231,10 +231,11 @@ constexpr double kScanX2[] = {1e-4, 1e-3, 0.005, 0.02, 0.05, 0.1,  0.2,   0.3,  
                               0.6,  0.7,  0.8,   0.9,  0.95, 0.98, 0.995, 0.999, 0.9999};
 constexpr int kScanPoints = static_cast<int>(sizeof kScanX2 / sizeof kScanX2[0]);
 
+// The scan's liquids at T: the mixing part of g, sum x(k) ln(x(k) gamma(k)).
 struct LiquidScan {
     double T = 0.0;
     bool ok = false;
-    std::array<Vec2, kScanPoints> lng{};
+    std::array<double, kScanPoints> mixing{};
 };
 
 // The scans of one evaluation of a term, by temperature: the parameters do
@@ -250,8 +251,10 @@ public:
         short st = 0;
         for (int j = 0; j < kScanPoints && s.ok; ++j) {
             const Vec2 x{0.0, 1.0 - kScanX2[j], kScanX2[j]};
-            XACTL(ctx, 2, x, T, s.lng[j], st);
-            s.ok = st == 0 && std::isfinite(s.lng[j][1]) && std::isfinite(s.lng[j][2]);
+            Vec2 lng{};
+            XACTL(ctx, 2, x, T, lng, st);
+            for (int k = 1; k <= 2; ++k) s.mixing[j] += x[k] * (std::log(x[k]) + lng[k]);
+            s.ok = st == 0 && std::isfinite(s.mixing[j]);
         }
         scans_.push_back(s);
         return scans_.back();
@@ -275,9 +278,7 @@ DewPass LowestDewPoint(const DewPoint& dew, const LiquidScan& scan, DewState& s)
     int best = -1;
     double gbest = lnP;
     for (int j = 0; j < kScanPoints; ++j) {
-        const double x[3] = {0.0, 1.0 - kScanX2[j], kScanX2[j]};
-        double g = 0.0;
-        for (int k = 1; k <= 2; ++k) g += x[k] * (std::log(x[k]) + scan.lng[j][k] - c[k]);
+        const double g = scan.mixing[j] - (1.0 - kScanX2[j]) * c[1] - kScanX2[j] * c[2];
         if (g < gbest - 1e-9) {
             gbest = g;
             best = j;
