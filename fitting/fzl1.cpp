@@ -102,7 +102,8 @@ void BubbleTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short
 // The coefficients a(k) = y(k) eps(k) / (ps(k) gamma(k)) of the liquid
 // estimate x, with its ln gamma; eps belongs to x and the measured pressure.
 // The dew liquid is x = a / sum a, at the pressure P = 1 / sum a.
-enum class DewPass { Done, LnGammaTooLarge, ModelFailed };
+// NoRoot: a residual without a value kept the dew liquid from being bracketed.
+enum class DewPass { Done, LnGammaTooLarge, ModelFailed, NoRoot };
 
 DewPass DewCoefficients(FitContext& ctx, short n, double T, double Pexp, const Vec2& y,
                         const Vec2& ps, const Vec2& x, Vec2& a, Vec2& lng, short& status) {
@@ -154,7 +155,9 @@ bool AitkenStep(const double (&x2)[3], double& limit) {
 enum class DewResult { Converged, NotConverged, LnGammaTooLarge, ModelFailed };
 
 DewResult Failure(DewPass p) {
-    return p == DewPass::ModelFailed ? DewResult::ModelFailed : DewResult::LnGammaTooLarge;
+    return p == DewPass::ModelFailed       ? DewResult::ModelFailed
+           : p == DewPass::LnGammaTooLarge ? DewResult::LnGammaTooLarge
+                                           : DewResult::NotConverged;
 }
 
 // The dew-point residual of a binary, r(x2) = x2 a1 - (1 - x2) a2: zero at a
@@ -214,6 +217,7 @@ struct DewPoint {
             if ((r > 0.0) != (rc > 0.0)) return RootBetween(left, c, r, rc, root);
             if (const DewPass p = Residual(right, r); p != DewPass::Done) return p;
             if ((r > 0.0) != (rc > 0.0)) return RootBetween(c, right, rc, r, root);
+            if (left == 0.0 && right == 1.0) return DewPass::NoRoot;
         }
         return DewPass::Done;
     }
@@ -293,6 +297,7 @@ DewPass LowestDewPoint(const DewPoint& dew, const LiquidScan& scan, DewState& s)
     if (const DewPass p = dew.Residual(hi, rhi); p != DewPass::Done) return p;
     const DewPass p = (rlo <= 0.0 && rhi >= 0.0) ? dew.RootBetween(lo, hi, rlo, rhi, root)
                                                  : dew.RootNear(kScanX2[best], root);
+    if (p == DewPass::NoRoot) return DewPass::Done;  // the root found stays
     if (p != DewPass::Done) return p;
     DewState other;
     if (const DewPass q = dew.At(root, other); q != DewPass::Done) return q;

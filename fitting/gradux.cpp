@@ -240,9 +240,9 @@ int MeasuredPoints(const FitContext& ctx) {
 // precision. The m measured values are 32-bit reals: their rounding (eps)
 // moves a sum of m squared deviations by some 2 eps sqrt(m f) + m eps^2, and
 // a fall within that, or in the sixth digit of f, says nothing. The lowest
-// value found goes to lower, its point to xlower.
+// value found goes to lower (the objective keeps its point as the best met).
 bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
-                         Vec12& xlower, double& lower) {
+                         double& lower) {
     const double eps = std::numeric_limits<float>::epsilon();
     const double m = MeasuredPoints(ctx);
     const double significant = std::max(1e-6 * f, 2.0 * eps * std::sqrt(m * f) + m * eps * eps);
@@ -277,10 +277,7 @@ bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const 
         for (int k = 1; k <= n; ++k) at[k] += t * dir[k];
         double value = 0.0;
         if (!eval(at, value)) continue;
-        if (value < lower) {
-            lower = value;
-            xlower = at;
-        }
+        lower = std::min(lower, value);
     }
     return f - lower > significant;
 }
@@ -371,9 +368,8 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     Vec12 xf = tracker.have ? tracker.best : vec;
     const double fSearch = tracker.fbest;
     if (n > 0 && tracker.have) {
-        Vec12 xlower{};
         result.stillFalls =
-            ObjectiveStillFalls(ctx, funk, n, xf, tracker.fbest, xlower, result.lowerObjective);
+            ObjectiveStillFalls(ctx, funk, n, xf, tracker.fbest, result.lowerObjective);
         if (tracker.failure < 0) {
             ctx.console.Report("Optimierung abgebrochen, Status: " +
                                std::to_string(tracker.failure));
