@@ -68,10 +68,9 @@ void WriteTask(const fs::path& file) {
     }
 }
 
-void BM_NrtlFit20Points(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("gradux_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    WriteTask(dir / "TO_FIT.DAT");
+// Runs the task of dir's "TO_FIT.DAT" as the benchmark's iterations; then
+// removes dir unless GRADUX_KEEP_TMP is set.
+void RunFits(benchmark::State& state, const fs::path& dir) {
     int evaluations = 0;
     double objective = 0;
     for (auto _ : state) {
@@ -86,6 +85,13 @@ void BM_NrtlFit20Points(benchmark::State& state) {
     state.counters["objective"] = objective;
     if (!std::getenv("GRADUX_KEEP_TMP")) fs::remove_all(dir);
 }
+
+void BM_NrtlFit20Points(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("gradux_bench_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WriteTask(dir / "TO_FIT.DAT");
+    RunFits(state, dir);
+}
 // Wall time: the fit reads its task and writes its result file.
 BENCHMARK(BM_NrtlFit20Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -96,19 +102,7 @@ void TxyFit(benchmark::State& state, int vapour) {
     const double start[3] = {0.0, 0.0, 0.0};
     fittest::WriteRecords(dir / "TO_FIT.DAT", fittest::ToFitRecords(fittest::SystemTask(
                                                   fittest::kFitSystems[0], start, 2, vapour)));
-    int evaluations = 0;
-    double objective = 0;
-    for (auto _ : state) {
-        auto ctx = std::make_unique<fitting::FitContext>();
-        const int rc = fitting::GRADUX(*ctx, dir);
-        if (rc != 0) state.SkipWithError("fit failed");
-        evaluations = ctx->set.EvaluationCount();
-        objective = ctx->set.ObjectiveValue();
-        benchmark::ClobberMemory();
-    }
-    state.counters["evaluations"] = evaluations;
-    state.counters["objective"] = objective;
-    fs::remove_all(dir);
+    RunFits(state, dir);
 }
 void BM_NrtlTxyFit33Points(benchmark::State& state) { TxyFit(state, 0); }
 void BM_NrtlTxyVirialFit33Points(benchmark::State& state) { TxyFit(state, 1); }

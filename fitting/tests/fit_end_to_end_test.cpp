@@ -33,14 +33,6 @@ void AddSyntheticPoints(Task& t, const GammaFn& gamma) {
     }
 }
 
-std::vector<double> ReadResult(const fs::path& dir) {
-    std::vector<std::string> lines;
-    std::vector<double> v;
-    if (!common::ReadTextLines(common::FindFileNoCase(dir, "from_fit.dat"), lines)) return v;
-    for (const auto& l : lines) v.push_back(std::strtod(l.c_str(), nullptr));
-    return v;
-}
-
 struct FitCase {
     const char* name;
     int ge;
@@ -79,7 +71,7 @@ TEST(FitEndToEnd, RecoversSyntheticParameters) {
         WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(ModelTask(c)));
         fitting::FitContext ctx;
         ASSERT_EQ(fitting::GRADUX(ctx, dir.path()), 0) << c.name;
-        const auto r = ReadResult(dir.path());
+        const auto r = ReadResultValues(dir.path());
         // 22 values, then: no fall left, no parameter on a bound.
         ASSERT_EQ(r.size(), 24u) << c.name;
         EXPECT_EQ(r[22], 0.0) << c.name;
@@ -125,14 +117,14 @@ TEST(FitEndToEnd, PublishedIsothermalDataSet) {
     WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(task(-1, 0.285, -0.087)));
     fitting::FitContext pub;
     ASSERT_EQ(fitting::GRADUX(pub, dir.path()), 0);
-    const auto published = ReadResult(dir.path());
+    const auto published = ReadResultValues(dir.path());
     ASSERT_EQ(published.size(), 24u);
     EXPECT_EQ(published[20], 1.0);  // all fixed: one evaluation, its true value
 
     WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(task(0, 0.0, 0.0)));
     fitting::FitContext fit;
     ASSERT_EQ(fitting::GRADUX(fit, dir.path()), 0);
-    const auto fitted = ReadResult(dir.path());
+    const auto fitted = ReadResultValues(dir.path());
     ASSERT_EQ(fitted.size(), 24u);
     EXPECT_LE(fitted[21], published[21]);
     EXPECT_NEAR(fitted[0], 0.285, 0.03);

@@ -21,14 +21,6 @@ namespace {
 
 using namespace fittest;
 
-std::vector<double> ReadValues(const fs::path& dir) {
-    std::vector<std::string> lines;
-    std::vector<double> v;
-    if (!common::ReadTextLines(common::FindFileNoCase(dir, "from_fit.dat"), lines)) return v;
-    for (const auto& l : lines) v.push_back(std::strtod(l.c_str(), nullptr));
-    return v;
-}
-
 // Every fit of the systems ends at the parameters its data were made
 // with, from the starts 0 as from others: the objective is solved at every
 // point to the precision of the data, so the search does not stall on the
@@ -44,7 +36,7 @@ TEST(FitMinimum, TxyFitsEndAtTheirTruthFromEveryStart) {
             WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(SystemTask(c, s)));
             fitting::FitContext ctx;
             EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 0) << what;
-            const auto r = ReadValues(dir.path());
+            const auto r = ReadResultValues(dir.path());
             ASSERT_EQ(r.size(), 24u) << what;
             EXPECT_NEAR(r[0], c.a12, 0.01) << what;
             EXPECT_NEAR(r[1], c.b12, 1e-4) << what;
@@ -127,7 +119,7 @@ TEST(FitMinimum, SearchCutShortSaysTheObjectiveStillFalls) {
               0u)
         << ctx.console.log[0];
     ASSERT_TRUE(fitting::WriteFromFit(ctx, dir.path(), r));
-    const auto v = ReadValues(dir.path());
+    const auto v = ReadResultValues(dir.path());
     ASSERT_EQ(v.size(), 24u);
     EXPECT_EQ(v[22], 1.0);
     EXPECT_EQ(v[23], 0.0);
@@ -159,7 +151,8 @@ TEST(FitMinimum, ConsoleNamesParametersOnTheirBounds) {
         common::ReadTextLines(dir.path() / "out.txt", lines);
         out.clear();
         for (const auto& l : lines) out += l + "\n";
-        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadValues(dir.path()));
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                              ReadResultValues(dir.path()));
     };
     std::string out;
     Task t = SystemTask(c, start);
