@@ -894,6 +894,49 @@ TEST_F(Frontends, FitThatEndsOnABoundSaysWhichParameter) {
     EXPECT_TRUE(warning->isHidden());
 }
 
+// Methanol (1) / water (2) at 101.325 kPa (the textbook's 15 measured
+// points), NRTL by "T - x(L) - x(V)" with every start 0: the search ends
+// with alpha on its lower bound -1.5, and the window says so.
+TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
+    wbcore::WorkbenchState& ws = wb::WS();
+    // The sample databank's Antoine constants (kPa) in the helper's mmHg form.
+    const solvertest::Substance methanol{
+        512.64f, 8097.0f, 0.565f, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f};
+    ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, 2, 0);
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
+    // x1, y1, t/°C: Perry's Chemical Engineers' Handbook, methanol-water at 1 atm.
+    const double data[15][3] = {{0.02, 0.134, 96.4}, {0.04, 0.230, 93.5}, {0.06, 0.304, 91.2},
+                                {0.08, 0.365, 89.3}, {0.10, 0.418, 87.7}, {0.15, 0.517, 84.4},
+                                {0.20, 0.579, 81.7}, {0.30, 0.665, 78.0}, {0.40, 0.729, 75.3},
+                                {0.50, 0.779, 73.1}, {0.60, 0.825, 71.2}, {0.70, 0.870, 69.3},
+                                {0.80, 0.915, 67.6}, {0.90, 0.958, 66.0}, {0.95, 0.979, 65.0}};
+    ws.ExpPoints.assign(1, {});
+    for (const auto& d : data)
+        ws.ExpPoints.push_back({0, static_cast<float>(d[2] + 273.15), 101.325f,
+                                static_cast<float>(1 - d[0]), static_cast<float>(1 - d[1])});
+    ws.ExpCount = 15;
+    wb::frmFitting dlg;
+    dlg.show();
+    Child<QRadioButton>(dlg, "optFitArt(2)")->click();
+    for (const char* box : {"par(0)", "par(3)", "par(6)"}) {
+        auto* start = Child<QLineEdit>(dlg, box);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, "0");
+    }
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Parameter auf einer Grenze");
+    EXPECT_NE(ui.messages[0].text.find("alpha (1 - 2) a = -1.5 (Untergrenze)"), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_EQ(Child<QLabel>(dlg, "lblWarning")->text(),
+              "Auf einer Grenze: alpha (1 - 2) a = -1.5 (Untergrenze)");
+    EXPECT_EQ(ws.thermo.models.BinaryParams(3, 2, 1), -1.5);
+}
+
 // A result whose objective still falls where the search ended is shown with
 // the warning of an unfinished search (here from a stand-in that writes such
 // a result file).
