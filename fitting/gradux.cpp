@@ -61,12 +61,14 @@ struct Tracker {
     long count = 0;
     short failure = 0;
 
-    void Observe(const Vec12& x, double f, short status) {
+    // An evaluation that counts but does not compete for the best point.
+    bool Count(short status) {
         ++count;
-        if (status < 0) {
-            if (failure == 0) failure = status;
-            return;
-        }
+        if (status < 0 && failure == 0) failure = status;
+        return status >= 0;
+    }
+    void Observe(const Vec12& x, double f, short status) {
+        if (!Count(status)) return;
         if (std::isfinite(f) && (!have || f < fbest)) {
             have = true;
             best = x;
@@ -240,14 +242,14 @@ int MeasuredPoints(const FitContext& ctx) {
 // precision. The m measured values are 32-bit reals: their rounding (eps)
 // moves a sum of m squared deviations by some 2 eps sqrt(m f) + m eps^2, and
 // a fall within that, or in the sixth digit of f, says nothing. The lowest
-// value found goes to lower (the objective keeps its point as the best met).
+// value found goes to lower, its point (projected onto the bounds) to xlower.
 bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
-                         double& lower) {
+                         Vec12& xlower, double& lower) {
     const double eps = std::numeric_limits<float>::epsilon();
     const double m = MeasuredPoints(ctx);
     const double significant = std::max(1e-6 * f, 2.0 * eps * std::sqrt(m * f) + m * eps * eps);
     short counter = 0, st = 0;
-    auto eval = [&](Vec12 at, double& value) {
+    auto eval = [&](Vec12& at, double& value) {
         funk(at, value, counter, st);
         return st >= 0 && std::isfinite(value);
     };
@@ -276,8 +278,9 @@ bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const 
         Vec12 at = x;
         for (int k = 1; k <= n; ++k) at[k] += t * dir[k];
         double value = 0.0;
-        if (!eval(at, value)) continue;
-        lower = std::min(lower, value);
+        if (!eval(at, value) || !(value < lower)) continue;
+        lower = value;
+        xlower = at;
     }
     return f - lower > significant;
 }
@@ -364,18 +367,25 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
         return result;
     }
 
-    // Where the search ended, the objective must no longer fall.
+    // Where the search ended, the objective must no longer fall. Its probes
+    // count as evaluations; a point of theirs is the result only where the
+    // objective fell significantly.
     Vec12 xf = tracker.have ? tracker.best : vec;
     const double fSearch = tracker.fbest;
     if (n > 0 && tracker.have) {
+        const Objective probe = [&](Vec12& x, double& f, short& counter, short& st) {
+            FUNK(ctx, x, f, counter, st);
+            tracker.Count(st);
+        };
+        Vec12 xlower{};
         result.stillFalls =
-            ObjectiveStillFalls(ctx, funk, n, xf, tracker.fbest, result.lowerObjective);
+            ObjectiveStillFalls(ctx, probe, n, xf, fSearch, xlower, result.lowerObjective);
         if (tracker.failure < 0) {
             ctx.console.Report("Optimierung abgebrochen, Status: " +
                                std::to_string(tracker.failure));
             return result;
         }
-        xf = tracker.best;
+        if (result.stillFalls) xf = xlower;
     }
     // The result is the best point met, evaluated once more, so ModelParams,
     // the objective and the count belong to it.
