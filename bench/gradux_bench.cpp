@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/numformat.h"
+#include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
 #include "fitting/fitcore.h"
 #include "fitting/tests/fit_reference.h"
@@ -105,6 +106,28 @@ void TxyFit(benchmark::State& state, int vapour) {
     RunFits(state, dir);
 }
 void BM_NrtlTxyFit33Points(benchmark::State& state) { TxyFit(state, 0); }
+
+// The measured isobaric methanol-water points: a temperature of its own at
+// every point. NRTL's a of both energies and alpha from 0, 0, 0.3.
+void BM_NrtlTxyIsobaricFit15Points(benchmark::State& state) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("gradux_bench_isobaric_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fittest::Task t;
+    t.comp[0] = fittest::ComponentOf(fittest::kMethanol);
+    t.comp[1] = fittest::ComponentOf(fittest::kWater);
+    t.ge = 2;
+    t.fitType = 2;
+    for (int b = 0; b < 12; ++b) t.blocks[b] = {-1, 0.0, -5000.0, 5000.0};
+    t.blocks[0] = {0, 0.0, -5000.0, 5000.0};
+    t.blocks[3] = {0, 0.0, -5000.0, 5000.0};
+    t.blocks[6] = {0, 0.3, -1.5, 1.5};
+    for (const auto& d : testsupport::kMethanolWater1Atm)
+        t.points.push_back({d[2] + 273.15, 101.325, 1.0 - d[0], 1.0 - d[1]});
+    fittest::WriteRecords(dir / "TO_FIT.DAT", fittest::ToFitRecords(t));
+    RunFits(state, dir);
+}
+BENCHMARK(BM_NrtlTxyIsobaricFit15Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_NrtlTxyVirialFit33Points(benchmark::State& state) { TxyFit(state, 1); }
 BENCHMARK(BM_NrtlTxyFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NrtlTxyVirialFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
 #include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
@@ -987,14 +988,8 @@ TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
     ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, 2, 0);
     ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
     ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
-    // x1, y1, t/°C: Perry's Chemical Engineers' Handbook, methanol-water at 1 atm.
-    const double data[15][3] = {{0.02, 0.134, 96.4}, {0.04, 0.230, 93.5}, {0.06, 0.304, 91.2},
-                                {0.08, 0.365, 89.3}, {0.10, 0.418, 87.7}, {0.15, 0.517, 84.4},
-                                {0.20, 0.579, 81.7}, {0.30, 0.665, 78.0}, {0.40, 0.729, 75.3},
-                                {0.50, 0.779, 73.1}, {0.60, 0.825, 71.2}, {0.70, 0.870, 69.3},
-                                {0.80, 0.915, 67.6}, {0.90, 0.958, 66.0}, {0.95, 0.979, 65.0}};
     ws.ExpPoints.assign(1, {});
-    for (const auto& d : data)
+    for (const auto& d : testsupport::kMethanolWater1Atm)
         ws.ExpPoints.push_back({0, static_cast<float>(d[2] + 273.15), 101.325f,
                                 static_cast<float>(1 - d[0]), static_cast<float>(1 - d[1])});
     ws.ExpCount = 15;
