@@ -32,6 +32,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -830,6 +831,41 @@ TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->XLineCount(), 65);
     EXPECT_EQ(Child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("65"));
+}
+
+// "Optionen" with another function unit, composition measure or temperature
+// unit closes the open diagram, whose axes and values are in the old ones;
+// the tie-line box alone leaves it open.
+TEST_F(Graph3D, ClosesOnAnotherUnitInTheOptions) {
+    QAction* options = main_->Menu(QStringLiteral("mnuOptions"));
+    ASSERT_NE(options, nullptr);
+    options->setEnabled(true);
+    const struct {
+        const char* control;
+        bool closes;
+    } cases[] = {{"optFuUnit_1", true},
+                 {"optConcUnit_1", true},
+                 {"OptTOut_0", true},
+                 {"chk3DKonnoden", false}};
+    for (const auto& c : cases) {
+        WS().FuncUnit = 0;
+        WS().FuncUnitFactor = 1;
+        WS().TOutOffset = 273.15;
+        WS().CompositionBasis = 0;
+        ASSERT_NE(open(5), nullptr);  // gE over x2 and t
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            Child<QAbstractButton>(dlg, c.control)->click();
+            Child<QPushButton>(dlg, "cmdOK")->click();
+            ran = true;
+        });
+        options->trigger();
+        EXPECT_TRUE(ran) << c.control;
+        EXPECT_EQ(main_->Forms().IsLoaded(QStringLiteral("frmGraph3D")), !c.closes) << c.control;
+    }
+    EXPECT_EQ(WS().Draw3DTieLines, -1);
 }
 
 // The design tabs show all seven tabs inside the frame, which stays inside
