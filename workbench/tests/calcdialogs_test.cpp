@@ -19,9 +19,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -630,6 +632,93 @@ TEST_F(CalcDialogs, ResultWindowsOpenBesideTheInputDialog) {
         ASSERT_FALSE(loaded("frmCalcInput"));
     }
     EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+namespace {
+
+// Message boxes that are real modal windows, closed as soon as they show;
+// each records where the result window stood meanwhile.
+struct ModalBoxes : wbtest::ScriptedDialogs {
+    QMdiArea* area = nullptr;
+    std::vector<QRect> resultFrames;
+    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
+                     const std::string& text) override {
+        ScriptedDialogs::ShowMessage(icon, title, text);
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                        QString::fromStdString(text), QMessageBox::Ok, area->window());
+        QTimer::singleShot(0, &box, [&] {
+            for (const QMdiSubWindow* w : area->subWindowList())
+                if (w->widget()->objectName() == QStringLiteral("frmCalcOut"))
+                    resultFrames.push_back(w->geometry());
+            box.accept();
+        });
+        box.exec();
+    }
+};
+
+}  // namespace
+
+// The message of a failed run shows once, over the result window already in
+// its place beside the input dialog (the area reporting the result window
+// anew as the box closes is no new activation): activity coefficients of a
+// Wilson Lambda21 of -1e300, and a flash at 420 K, above the end of ethane's
+// Wagner equation ("Error" and why).
+TEST_F(CalcDialogs, FailedRunSaysSoOnceOverItsPlacedResult) {
+    ModalBoxes boxes;
+    boxes.area = window_->Area();
+    wbtest::UiScope scope(boxes);
+    window_->resize(1600, 1000);
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 60000));
+    const double lg = solvertest::kLgMmHgToKPa;
+    const solvertest::Substance ethane{305.32f, 4872.0f, 0.099f, 5.95405 + lg,
+                                       663.72,  256.681, 30.069f};
+    for (const char* menu : {"calc(3)", "calc(1)"}) {
+        SCOPED_TRACE(menu);
+        boxes.messages.clear();
+        boxes.resultFrames.clear();
+        if (menu == std::string_view("calc(3)")) {
+            mixture({kBenzene, kToluene}, {"Benzol", "Toluol"}, 1);
+            gemodel_test::SetPairParameter(WS().thermo, 1, 1, 2, 1);
+            gemodel_test::SetPairParameter(WS().thermo, 2, 1, 2, -1e300);
+        } else {
+            mixture({ethane, kToluene}, {"Ethan", "Toluol"});
+            WS().thermo.mix.CriticalTemperature[1] = 0;
+            WS().thermo.mix.WagnerCoeffs[1] = {0, -6.475f, 1.41071f, -1.144f, 2.5f, -1.859f, 5.0f,
+                                               0, 0,       305.33f,  4871.0f, 91,   305};
+            WS().thermo.mix.P0EquationCode[1] = "WAG";
+        }
+        window_->Menu(QString::fromUtf8(menu))->trigger();
+        type("frmCalcInput", "txtCInput(1)", "1");
+        type("frmCalcInput", "txtCInput(2)", "1");
+        click("frmCalcInput", "optTUnit(0)");
+        type("frmCalcInput", "txtT", "420");
+        if (WS().CalcKind == 1) {
+            click("frmCalcInput", "optVorgabe(0)");
+            type("frmCalcInput", "txtetaV", "0.5");
+        }
+        click("frmCalcInput", "cmdWeiter");
+        QApplication::processEvents();
+        QWidget* input = window_->Forms().Form("frmCalcInput")->parentWidget();
+        QWidget* out = window_->Forms().Form("frmCalcOut")->parentWidget();
+        const QRect room(QPoint(0, 0), window_->Area()->viewport()->size());
+        EXPECT_EQ(boxes.messages.size(), 1u);
+        ASSERT_FALSE(boxes.resultFrames.empty());
+        EXPECT_TRUE(room.contains(boxes.resultFrames[0]));
+        EXPECT_FALSE(boxes.resultFrames[0].intersects(input->geometry()));
+        if (WS().CalcKind == 1) {
+            EXPECT_EQ(text("frmCalcOut", "txtp_res"), QStringLiteral("Error"));
+            EXPECT_EQ(out->geometry().right() + 1, room.width() - 8);
+        } else {
+            EXPECT_EQ(boxes.messages[0].text, "bei der Berechnung ist ein Fehler aufgetreten");
+            EXPECT_EQ(out->x(), input->width());
+        }
+        EXPECT_EQ(out->y(), room.height() / 10);
+        click("frmCalcOut", "cmdClose");
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(loaded("frmCalcInput"));
+    }
 }
 
 // The log cannot be written (its name is taken by a folder): a warning, and

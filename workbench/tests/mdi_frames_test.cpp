@@ -183,6 +183,95 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
     }
 }
 
+// In a work area the size a 1920 x 1200 screen gives at a scale of 2, each
+// window opens whole inside it: the flash result, the point calculator, the
+// McCabe-Thiele protocol, the batch window and, below it once a run has
+// expanded it, its protocol.
+TEST_F(MdiFrames, WindowsOpenWholeInsideASmallWorkArea) {
+    qputenv("OSTREL_CONSOLE", "headless");
+    w().resize(960, 600);
+    w().show();
+    QApplication::processEvents();
+    loadEthanolWater();
+    auto expectInside = [&](const char* name) {
+        QMdiSubWindow* sub = frameOf(form(name));
+        ASSERT_NE(sub, nullptr) << name;
+        EXPECT_TRUE(workArea().contains(sub->geometry()))
+            << name << " at " << sub->x() << ", " << sub->y() << ", " << sub->width() << " x "
+            << sub->height() << " in " << workArea().width() << " x " << workArea().height();
+    };
+    auto typeInto = [](QWidget* form, const char* box, const char* text) {
+        auto* e = Child<QLineEdit>(form, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+    };
+
+    menu("calc(1)")->trigger();
+    typeInto(form("frmCalcInput"), "txtCInput(1)", "1");
+    typeInto(form("frmCalcInput"), "txtCInput(2)", "1");
+    QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
+    QApplication::processEvents();
+    expectInside("frmCalcInput");
+    expectInside("frmCalcOut");
+    w().Forms().Unload(QStringLiteral("frmCalcOut"));
+    w().Forms().Unload(QStringLiteral("frmCalcInput"));
+
+    wb::frmGraph2D* g = draw("graf(0)", "70");
+    ASSERT_NE(g, nullptr);
+    QTest::mouseClick(Child<QPushButton>(g, "cmdGraphCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    expectInside("frmGraphCalc");
+    w().Forms().Unload(QStringLiteral("frmGraphCalc"));
+
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuThiele")->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    QApplication::processEvents();
+    QWidget* mccabe = form("frmThieleMcCabe");
+    ASSERT_NE(mccabe, nullptr);
+    QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
+    for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
+                                     std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}})
+        typeInto(mccabe, box, value);
+    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
+    QApplication::processEvents();
+    expectInside("frmDistProtokoll");
+    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdClose"), Qt::LeftButton);
+    QApplication::processEvents();
+
+    {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu("mnuBatchDist")->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    QApplication::processEvents();
+    QWidget* batch = form("frmBatchDist");
+    ASSERT_NE(batch, nullptr);
+    expectInside("frmBatchDist");
+    // Without a filling the still pot asks for one.
+    QTest::mouseClick(Child<QPushButton>(batch, "cmdCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(form("frmCalcInput"), nullptr);
+    expectInside("frmCalcInput");
+    typeInto(form("frmCalcInput"), "txtCInput(1)", "50");
+    typeInto(form("frmCalcInput"), "txtCInput(2)", "50");
+    ui_.messages.clear();
+    QTest::mouseClick(Child<QPushButton>(batch, "cmdCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    expectInside("frmBatchDist");
+    QTest::mouseClick(Child<QPushButton>(batch, "cmdProtokoll"), Qt::LeftButton);
+    QApplication::processEvents();
+    expectInside("frmDistProtokoll");
+    expectInside("frmBatchDist");
+    shot(&w(), "mdi_small_area_batch_protocol.png");
+}
+
 // The 3D window maximised, then a 2D diagram (2nd derivative of gE) and its
 // point calculator: every maximised window fills the work area, the 2D
 // window opens with its own size, the calculator opens at the right of the

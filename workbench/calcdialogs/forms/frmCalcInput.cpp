@@ -435,9 +435,12 @@ void frmCalcInput::cmdWeiter_Click() {
     out = qobject_cast<frmCalcOut*>(calc->ShowCalcOut());
     if (!out) return;
     out->setFocus();
+    // In its place before it computes, so that a message of the run shows
+    // over it there, and again at the size its results give it.
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    out->PlaceBesideInput((frame ? frame : this)->width());
     // The result window computes when it becomes active; once is enough.
     if (out->Runs() == before || (before < 0 && out->Runs() == 0)) out->Form_Activate();
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     out->PlaceBesideInput((frame ? frame : this)->width());
 }
 
