@@ -13,10 +13,14 @@ namespace {
 const char kToolFrame[] = "platform_fixedToolFrame";
 
 // Refits the frame when the contents ask for another layout and undoes a
-// maximising that did not come from a button.
+// maximising that did not come from a button. The filter also sees events
+// while the window destroys its children, when it is a QMdiSubWindow no
+// longer: it compares the watched objects by the addresses it kept and
+// reaches the window through the guarded pointer only from the event loop.
 class ToolFrame : public QObject {
 public:
-    explicit ToolFrame(QMdiSubWindow* sub) : QObject(sub), sub_(sub) {
+    explicit ToolFrame(QMdiSubWindow* sub)
+        : QObject(sub), frame_(sub), contents_(sub->widget()), sub_(sub) {
         setObjectName(QString::fromLatin1(kToolFrame));
         sub->installEventFilter(this);
         if (QWidget* w = sub->widget()) w->installEventFilter(this);
@@ -24,15 +28,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (!sub_) return false;
-        if (e->type() == QEvent::LayoutRequest && watched == sub_->widget() && !pending_) {
+        if (e->type() == QEvent::LayoutRequest && watched == contents_ && !pending_) {
             pending_ = true;
             QTimer::singleShot(0, this, [this] {
                 pending_ = false;
                 if (sub_) FitToContents(sub_);
             });
-        } else if (watched == sub_ && e->type() == QEvent::WindowStateChange &&
-                   (sub_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        } else if (e->type() == QEvent::WindowStateChange && watched == frame_) {
             QTimer::singleShot(0, this, [this] {
                 if (sub_ && (sub_->isMaximized() || sub_->isFullScreen())) sub_->showNormal();
             });
@@ -41,6 +43,8 @@ protected:
     }
 
 private:
+    const QObject* const frame_;
+    const QObject* const contents_;
     QPointer<QMdiSubWindow> sub_;
     bool pending_ = false;
 };
