@@ -931,11 +931,16 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_EQ(text("frmThieleMcCabe", "lblX(0)"), QStringLiteral(" (2) ="));
     EXPECT_FALSE(child<QPushButton>("frmThieleMcCabe", "cmdProtokoll")->isEnabled());
     EXPECT_EQ(ws.McReflux, 1e10f);
-    // The reflux value is rounded, its text is kept.
+    // The reflux box takes two decimals: a third is refused as it is typed,
+    // with the reason, and the box keeps the value it shows.
     type("frmThieleMcCabe", "txtX(3)", "1.5E+3");
     EXPECT_EQ(ws.McReflux, 1500.0f);
     type("frmThieleMcCabe", "txtX(3)", "3.14159");
+    EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), QStringLiteral("3.14"));
     EXPECT_FLOAT_EQ(ws.McReflux, 3.14f);
+    EXPECT_EQ(child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)")->LastRefusal(),
+              QStringLiteral("Nicht übernommen: „3.149“ hat mehr Nachkommastellen, als dieses "
+                             "Feld hält (höchstens 2)."));
 
     struct Case {
         const char *top, *feed, *bottom, *rv;
@@ -947,14 +952,9 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
          "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)"},
         {"0.95", "0.5", "0.05", "0", "Das Rücklaufverhältnis muss größer 0 sein."},
         {"0.95", "0.5", "0.05", "-1e-45", "Das Rücklaufverhältnis muss größer 0 sein."},
-        // Positive, but below what two decimals keep: said so, never "0".
-        {"0.95", "0.5", "0.05", "1e-45",
-         "Das Rücklaufverhältnis „1e-45“ ist kleiner als der kleinste Wert, den das Feld hält: "
-         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
-        {"0.95", "0.5", "0.05", "0.0049",
-         "Das Rücklaufverhältnis „0.0049“ ist kleiner als der kleinste Wert, den das Feld hält: "
-         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
-        {"0.95", "0.5", "0.05", "0.005", "Das gewählte RV muss größer als das minimale RV sein!"},
+        // The box keeps "0.00": computed with the 0 it shows.
+        {"0.95", "0.5", "0.05", "0.0049", "Das Rücklaufverhältnis muss größer 0 sein."},
+        {"0.95", "0.5", "0.05", "1e-45", "Das gewählte RV muss größer als das minimale RV sein!"},
         {"0.95", "0.5", "0.05", "0.5", "Das gewählte RV muss größer als das minimale RV sein!"},
     };
     for (const Case& c : cases) {
@@ -967,10 +967,6 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
         ASSERT_EQ(ui_.messages.size(), 1u) << c.top << c.feed << c.rv;
         EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
         EXPECT_EQ(ui_.messages[0].text, c.message);
-        // A number refused as too small stays as typed.
-        if (c.message.find("kleinste") != std::string::npos) {
-            EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)").toStdString(), c.rv);
-        }
     }
     EXPECT_EQ(diagram.draws, 0);
     // The first calculation past the checks enabled "protokollieren".
@@ -997,7 +993,9 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_NEAR(top.left(top.size() - 3).toDouble(), Ttop - 273.15, 0.006);
     EXPECT_EQ(text("frmThieleMcCabe", "lblX(7)"), QStringLiteral("(2) = 0.04"));
     EXPECT_EQ(text("frmThieleMcCabe", "lblKsi(3)"), QStringLiteral("x"));
-    // The staircase was asked for the dialog's values.
+    // The staircase was asked for the dialog's values, the reflux ratio the
+    // box shows among them.
+    EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.RV), 3.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xD), 0.95f);
     EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xF), 0.5f);
     EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xB), 0.05f);
@@ -1155,13 +1153,20 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
         EXPECT_FLOAT_EQ(ws.McTopX, 0.9f);
         EXPECT_FLOAT_EQ(ws.McFeedX, 0.5f);
 
+        // A third decimal is refused, named with the window's sign; the box
+        // keeps two, and "Berechnen + Zeichnen" computes with what it shows.
+        type("frmThieleMcCabe", "txtX(3)", ",505");
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), local(QStringLiteral(".50")));
+        EXPECT_TRUE(child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)")
+                        ->LastRefusal()
+                        .startsWith(QStringLiteral("Nicht übernommen: „") +
+                                    local(QStringLiteral(".505“"))));
         ui_.messages.clear();
-        type("frmThieleMcCabe", "txtX(3)", "1e-45");
         click("frmThieleMcCabe", "cmdCalc");
         ASSERT_EQ(ui_.messages.size(), 1u);
-        EXPECT_NE(ui_.messages[0].text.find(comma ? "Feld hält: 0,01" : "Feld hält: 0.01"),
-                  std::string::npos)
-            << ui_.messages[0].text;
+        EXPECT_EQ(ui_.messages[0].text, "Das gewählte RV muss größer als das minimale RV sein!");
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), local(QStringLiteral(" .5")));
+        EXPECT_FLOAT_EQ(ws.McReflux, 0.5f);
 
         ui_.messages.clear();
         type("frmThieleMcCabe", "txtX(3)", "2.5");
