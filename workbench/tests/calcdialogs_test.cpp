@@ -530,6 +530,30 @@ TEST_F(CalcDialogs, InputAmountsTotalsAndChecks) {
     EXPECT_NEAR(text("frmCalcInput", "txtCInput(2)").toDouble(), 6 * 92.14, 1e-3);
     click("frmCalcInput", "optInput_Unit(0)");
     EXPECT_NEAR(text("frmCalcInput", "txtCInput(2)").toDouble(), 6, 1e-5);
+    // A negative amount is refused, its row named, in kmol and in kg; no
+    // result window opens.
+    click("frmCalcInput", "chkSumIsVariable");
+    struct Negative {
+        const char* unit;
+        const char* typed;
+        const char* message;
+    };
+    for (const Negative& c :
+         {Negative{"optInput_Unit(0)", "-0.2",
+                   "Die Stoffmenge von Toluol (Zeile 2) ist negativ: -0.2 kmol.\r\n"
+                   "Jede Menge muss 0 oder größer sein."},
+          Negative{"optInput_Unit(1)", "-18",
+                   "Die Masse von Toluol (Zeile 2) ist negativ: -18 kg.\r\n"
+                   "Jede Menge muss 0 oder größer sein."}}) {
+        click("frmCalcInput", c.unit);
+        type("frmCalcInput", "txtCInput(2)", c.typed);
+        ui_.messages.clear();
+        click("frmCalcInput", "cmdWeiter");
+        EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich"), std::vector<std::string>{c.message});
+        EXPECT_FALSE(loaded("frmCalcOut"));
+    }
+    click("frmCalcInput", "optInput_Unit(0)");
+    type("frmCalcInput", "txtCInput(2)", "6");
     // Without a molar mass the kg input is refused.
     WS().thermo.mix.MolarMass[3] = 0;
     ui_.messages.clear();

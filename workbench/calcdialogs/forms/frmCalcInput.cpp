@@ -402,6 +402,19 @@ void frmCalcInput::labStoff_Click(int i) {
 
 void frmCalcInput::cmdWeiter_Click() {
     wbcore::WorkbenchState& ws = WS();
+    if (const int i = wbcalc::FirstNegativeAmount(ws); i > 0) {
+        const bool kg = ws.FeedUnit == 1;
+        UI().ShowMessage(
+            wbcore::MsgIcon::Critical, kNoExec,
+            Utf8(QStringLiteral("%1 von %2 (Zeile %3) ist negativ: %4 %5.\r\n"
+                                "Jede Menge muss 0 oder größer sein.")
+                     .arg(kg ? QStringLiteral("Die Masse") : QStringLiteral("Die Stoffmenge"),
+                          calc::ComponentName(i), QString::number(i),
+                          txtCInput_[i]->text().trimmed(),
+                          kg ? QStringLiteral("kg") : QStringLiteral("kmol"))));
+        txtCInput_[i]->setFocus();
+        return;
+    }
     if (!wbcalc::FeedFromAmounts(ws)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, kNoExec,
                          "keine Gemischzusammensetzung angegeben");
