@@ -210,6 +210,19 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     EXPECT_TRUE(ui_.messages.empty());
 }
 
+// The range frame shows the default limits as the decimals they are: with
+// benzene's melting point of the sample databank, 278.68 K, the lower
+// temperature is 1.25 Tm = 348.35 K, 75.2 °C; the upper 0.75 Tc(benzene) =
+// 0.75 x 562.05 K = 421.5375 K, 148.3875 °C.
+TEST_F(Graph3D, RangeFrameShowsTheDefaultLimitsAsTheirDecimals) {
+    WS().thermo.mix.ComponentInfo[1].MeltingPoint = 278.68f;
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
+    EXPECT_EQ(Child<QLineEdit>(w, "coord3(1)")->text(), QStringLiteral(" 75.2"));
+    EXPECT_EQ(Child<QLineEdit>(w, "coord3(2)")->text(), QStringLiteral(" 148.3875"));
+}
+
 // Inputs the frame refuses: its message, nothing stored, the boxes refilled.
 TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
     wb::frmGraph3D* w = open(0);  // T in °C on y, p on z
