@@ -14,6 +14,8 @@
 #include <mutex>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -184,6 +186,61 @@ fs::path ReadOnlyTree() {
     return TreeStore().tree;
 }
 
+namespace {
+
+// A folder's identity: its device and inode, which every path to it shares,
+// also one through a bind mount.
+struct FolderId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FolderId&) const = default;
+};
+
+bool IdOfFolder(const fs::path& folder, FolderId& id) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// The file of the tree that real (a path whose folders are resolved) is when
+// a folder above it is a folder of the tree under another path, as a bind
+// mount shows one. The nearest such folder decides: empty when it lies in
+// spared, or when there is none.
+fs::path TreeFileThroughFolder(const fs::path& root, const fs::path& spared, const fs::path& real) {
+    // The folders above real, nearest first, each with the path below it.
+    std::vector<std::pair<FolderId, fs::path>> above;
+    fs::path below = real.filename();
+    for (fs::path a = real.parent_path(); !a.empty(); a = a.parent_path()) {
+        if (FolderId id; IdOfFolder(a, id)) above.emplace_back(id, below);
+        if (a == a.parent_path()) break;
+        below = a.filename() / below;
+    }
+    std::size_t nearest = above.size();
+    fs::path folder;
+    bool inSpared = false;
+    const auto consider = [&](const fs::path& f) {
+        FolderId id;
+        if (!IdOfFolder(f, id)) return;
+        for (std::size_t k = 0; k < nearest; ++k)
+            if (above[k].first == id) {
+                nearest = k;
+                folder = f;
+                inSpared = !spared.empty() && Within(f, spared);
+                return;
+            }
+    };
+    consider(root);
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) consider(it->path());
+    if (nearest == above.size() || inSpared) return {};
+    return folder / above[nearest].second;
+}
+
+}  // namespace
+
 fs::path FileOfTree(const fs::path& tree, const fs::path& file, const fs::path& except) {
     if (tree.empty() || file.empty()) return {};
     const fs::path root = CanonicalFolder(tree);
@@ -195,6 +252,8 @@ fs::path FileOfTree(const fs::path& tree, const fs::path& file, const fs::path& 
     if (!ResolveLinks(file, target, err)) target = file;
     const fs::path real = RealFolderPath(target);
     if (Within(real, root) && (spared.empty() || !Within(real, spared))) return real;
+    if (const fs::path through = TreeFileThroughFolder(root, spared, real); !through.empty())
+        return through;
     // A hard link of a file of the tree: the same file.
     struct stat st {};
     if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return {};

@@ -18,8 +18,9 @@ bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& 
 // with its subfolders. Set once at start-up by each program; an empty path
 // protects nothing, and a folder `except` within the tree stays writable.
 // WriteFileAtomic, WriteNewFileAtomic and every writer that asks MayWrite
-// refuse a file of the tree, whatever name, symbolic link, linked folder or
-// hard link leads to it, with ReadOnlyTreeError().
+// refuse a file of the tree, whatever name, symbolic link, linked or mounted
+// folder or hard link leads to it, with ReadOnlyTreeError(). `except` counts
+// by its path only: the tree mounted elsewhere is no work folder in it.
 void SetReadOnlyTree(const std::filesystem::path& folder, const std::filesystem::path& except = {});
 // Protects programFolder (SetReadOnlyTree). A work folder, where the program
 // writes its files, that the user has placed in it stays writable; when it is
@@ -30,8 +31,10 @@ void ProtectProgramFolder(const std::filesystem::path& programFolder,
 std::filesystem::path ReadOnlyTree();
 // The file of `tree` (a folder), outside its subfolder `except`, that a write
 // to `file` would change: `file` itself, or the file its symbolic links lead
-// to, when it lies there (also through a linked folder); else the file there
-// it is a hard link of. Empty when the write changes nothing of the tree.
+// to, when it lies there (also through a linked folder, or a folder that is
+// one of the tree by its device and inode, as a bind mount shows it); else
+// the file there it is a hard link of. Empty when the write changes nothing
+// of the tree.
 std::filesystem::path FileOfTree(const std::filesystem::path& tree,
                                  const std::filesystem::path& file,
                                  const std::filesystem::path& except = {});

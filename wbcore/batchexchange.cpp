@@ -467,15 +467,10 @@ std::vector<std::string> ProtocolHeaders(int n, bool celsius, ProtocolMode mode,
     return h;
 }
 
-// The names of ws's components, [0] empty.
-std::vector<std::string> MixtureNames(const WorkbenchState& ws) {
-    const auto& info = ws.thermo.mix.ComponentInfo;
-    std::vector<std::string> names(1);
-    for (int i = 1; i <= N(ws); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        names.push_back(k < info.size() ? info[k].Name.str() : std::string());
-    }
-    return names;
+int FractionsOf(ProtocolMode mode, const DistRow& row) {
+    return mode == ProtocolMode::Batch && !row.Values.empty()
+               ? static_cast<int>(std::lround(row.Values[0]))
+               : 0;
 }
 
 }  // namespace
@@ -486,30 +481,22 @@ std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolM
 }
 
 bool FitsProtocolRows(const WorkbenchState& ws, const DistProtocolLog& log, ProtocolMode mode,
-                      const std::vector<float>& row) {
+                      const DistRow& row) {
     if (log.Count <= 0) return true;
-    if (log.Names != MixtureNames(ws) || log.TOutOffset != ws.TOutOffset) return false;
-    const int fractions =
-        mode == ProtocolMode::Batch && !row.empty() ? static_cast<int>(std::lround(row[0])) : 0;
-    return log.Mode == mode && log.Width == static_cast<int>(row.size()) - 1 &&
-           log.Fractions == fractions;
+    if (log.Mixture != MixtureOfSession(ws) || log.TOutOffset != row.TOutOffset) return false;
+    return log.Mode == mode && log.Width == static_cast<int>(row.Values.size()) - 1 &&
+           log.Fractions == FractionsOf(mode, row);
 }
 
 void TakeProtocolRow(const WorkbenchState& ws, DistProtocolLog& log, ProtocolMode mode,
-                     const std::vector<float>& row) {
+                     const DistRow& row) {
+    const std::vector<float>& v = row.Values;
     if (log.Count <= 0) {
-        log.Names = MixtureNames(ws);
-        log.MolarMasses.assign(1, 0.0f);
-        const auto& m = ws.thermo.mix.MolarMass;
-        for (int i = 1; i <= N(ws); ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            log.MolarMasses.push_back(k < m.size() ? m[k] : 0.0f);
-        }
-        log.TOutOffset = ws.TOutOffset;
+        log.Mixture = MixtureOfSession(ws);
+        log.TOutOffset = row.TOutOffset;
         log.Mode = mode;
-        log.Width = std::max(static_cast<int>(row.size()) - 1, 0);
-        log.Fractions =
-            mode == ProtocolMode::Batch && !row.empty() ? static_cast<int>(std::lround(row[0])) : 0;
+        log.Width = std::max(static_cast<int>(v.size()) - 1, 0);
+        log.Fractions = FractionsOf(mode, row);
         log.Count = 0;
     }
     const int width = log.Width, count = log.Count + 1;
@@ -518,8 +505,8 @@ void TakeProtocolRow(const WorkbenchState& ws, DistProtocolLog& log, ProtocolMod
     for (int r = 1; r < count && r <= log.Table.upper2(); ++r)
         for (int c = 0; c <= width && c <= log.Table.upper1(); ++c) t(c, r) = log.Table(c, r);
     t(0, count) = static_cast<float>(count);
-    for (int c = 1; c <= width && c < static_cast<int>(row.size()); ++c)
-        t(c, count) = row[static_cast<std::size_t>(c)];
+    for (int c = 1; c <= width && c < static_cast<int>(v.size()); ++c)
+        t(c, count) = v[static_cast<std::size_t>(c)];
     log.Table = std::move(t);
     log.Count = count;
 }
@@ -549,9 +536,10 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistP
     const char dec = ws.DecimalComma != 0 && sep != "," ? ',' : '.';
     auto num = [dec](double v) { return common::GeneralNumber(v, common::kSingleDigits, dec); };
     // The rows' own mixture and unit, when they were taken with them.
-    const bool own = !log.Names.empty();
+    const bool own = !log.Mixture.Names.empty();
+    const LogMixture mix = own ? log.Mixture : MixtureOfSession(ws);
     const bool celsius = (own ? log.TOutOffset : ws.TOutOffset) != 0;
-    const int n = own ? static_cast<int>(log.Names.size()) - 1 : N(ws);
+    const int n = static_cast<int>(mix.Names.size()) - 1;
     std::vector<std::string> l;
     l.push_back("Ostrel: protocol of a distillation calculation, " + dateTime);
     if (mode == ProtocolMode::McCabeThiele) l.push_back("Thiele-McCabe method");
@@ -583,12 +571,9 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistP
     l.push_back("");
     l.push_back("components of the mixture:");
     l.push_back("Subst. Index." + sep + "Substance" + sep + "Mol. Mass");
-    const auto& mix = ws.thermo.mix;
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        l.push_back(common::PlainInt(i) + sep +
-                    (own ? log.Names[k] : mix.ComponentInfo[k].Name.str()) + sep +
-                    num(own ? log.MolarMasses[k] : mix.MolarMass[k]));
+        l.push_back(common::PlainInt(i) + sep + mix.Names[k] + sep + num(mix.MolarMasses[k]));
     }
     l.push_back("");
     std::string head;

@@ -101,20 +101,28 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind);
 
 // ---- Distillation protocol ----
 
+// A result row as its window keeps it: column 0 the batch's fraction count
+// (unused otherwise), then the values, whose temperatures are in the unit of
+// TOutOffset (0 K, 273.15 °C) as it was when they were computed.
+struct DistRow {
+    std::vector<float> Values;
+    double TOutOffset = 0;
+};
+
 // Column headers 0..last of a protocol row.
 std::vector<std::string> DistProtocolHeaders(const WorkbenchState& ws, ProtocolMode mode,
                                              int fractions);
 
-// Whether row (column 0: the batch's fraction count, then the values) of
-// ws's mixture fits the layout, mixture and temperature unit of the rows log
-// holds (always, when it holds none).
+// Whether row of ws's mixture fits the layout, mixture (names and molar
+// masses) and temperature unit of the rows log holds (always, when it holds
+// none).
 bool FitsProtocolRows(const WorkbenchState& ws, const DistProtocolLog& log, ProtocolMode mode,
-                      const std::vector<float>& row);
-// Appends row(1..) as a new row of log, numbered in column 0; a log without
-// rows takes its layout from it and its mixture and temperature unit from ws.
-// The caller checked FitsProtocolRows.
+                      const DistRow& row);
+// Appends row.Values(1..) as a new row of log, numbered in column 0; a log
+// without rows takes its layout and temperature unit from row and its
+// mixture from ws. The caller checked FitsProtocolRows.
 void TakeProtocolRow(const WorkbenchState& ws, DistProtocolLog& log, ProtocolMode mode,
-                     const std::vector<float>& row);
+                     const DistRow& row);
 
 // The protocol file's lines for log's rows in log's layout and mixture (ws's
 // when log names none), separated by log.Separator. Numbers use a decimal

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "common/textfile.h"
@@ -87,12 +88,25 @@ std::string ConsoleMessage(const std::string& output) {
         if (first != std::string::npos) lines.push_back(line.substr(first));
         start = end + 1;
     }
-    // A message box of the text console: "[caption] text -> OK".
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const std::string& l = *it;
+    // A message box of the text console: "[caption] text -> OK", a text of
+    // several lines ending at the line with the answer.
+    const auto answered = [](const std::string& l) {
+        for (const char* a : {" -> OK", " -> Yes", " -> No", " -> Cancel"}) {
+            const std::string_view end(a);
+            if (l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0)
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t k = lines.size(); k-- > 0;) {
+        const std::string& l = lines[k];
         const std::size_t close = l.find("] ");
         if (l.empty() || l[0] != '[' || close == std::string::npos) continue;
         std::string text = TrimBlanks(l.substr(1, close - 1)) + " " + l.substr(close + 2);
+        std::size_t last = k;
+        while (!answered(lines[last]) && last + 1 < lines.size()) ++last;
+        if (answered(lines[last]))
+            for (std::size_t j = k + 1; j <= last; ++j) text += "\r\n" + lines[j];
         if (const std::size_t arrow = text.rfind(" -> "); arrow != std::string::npos)
             text.erase(arrow);
         return TrimBlanks(text);

@@ -31,8 +31,9 @@ private:
 };
 
 // The message of a console program's output that says why it ended: the
-// text of its last message box ("[Titel] Text -> OK" in its text output),
-// else its last lines; empty when it wrote nothing.
+// text of its last message box ("[Titel] Text -> OK" in its text output,
+// over the lines up to the answer), else its last lines; empty when it
+// wrote nothing.
 std::string ConsoleMessage(const std::string& output);
 
 // Why a run of program gave no result: ended by a signal or a crash, ended

@@ -98,6 +98,20 @@ bool EnsureLogFileName(WorkbenchState& ws, Dialogs& ui) {
     return EnsureLogFileName(ws, ws.LogFileName, ui, dist.Count > 0 ? dist.FileName : "");
 }
 
+LogMixture MixtureOfSession(const WorkbenchState& ws) {
+    const thermo::MixtureData& mix = ws.thermo.mix;
+    LogMixture m;
+    m.Names.assign(1, {});
+    m.MolarMasses.assign(1, 0.0f);
+    for (int i = 1; i <= mix.NumComponents; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m.Names.push_back(k < mix.ComponentInfo.size() ? mix.ComponentInfo[k].Name.str()
+                                                       : std::string(40, ' '));
+        m.MolarMasses.push_back(k < mix.MolarMass.size() ? mix.MolarMass[k] : 0.0f);
+    }
+    return m;
+}
+
 std::vector<std::string> LogColumnNames(int calcKind, int n) {
     std::vector<std::string> names;
     auto perComponent = [&](std::initializer_list<const char*> prefixes) {
@@ -124,20 +138,23 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
     const std::string& S = separator;
     // A decimal comma would split every number of a comma-separated file.
     const bool comma = ws.DecimalComma != 0 && S != ",";
-    const thermo::MixtureData& mix = ws.thermo.mix;
-    const int n = mix.NumComponents;
-    const bool flash = ws.CalcKind == 1;
+    const LogMixture mix =
+        ws.LogRowCount > 0 && !ws.LogMix.Names.empty() ? ws.LogMix : MixtureOfSession(ws);
+    const int n = static_cast<int>(mix.Names.size()) - 1;
+    // The rows' width tells their layout, which the calculation menu may
+    // have changed since they were taken.
+    const int width = ws.LogRowCount > 0 ? ws.LogTable.upper1() : ws.LogRecordLength;
+    const int kind = width == 7 * n + 9 ? 1 : width == 3 * n + 4 ? 2 : ws.CalcKind;
+    const bool flash = kind == 1;
     std::vector<std::string> out;
     out.push_back("Phase Equilibria Ostrel - protocol from " + MonthDayYear(now) + ", " +
                   TimeOfDay(now));
     out.emplace_back();
     auto substanceLines = [&] {
         for (int i = 1; i <= n; ++i) {
-            const std::string name = i < static_cast<int>(mix.ComponentInfo.size())
-                                         ? mix.ComponentInfo[i].Name.str()
-                                         : std::string(40, ' ');
-            const float mm = i < static_cast<int>(mix.MolarMass.size()) ? mix.MolarMass[i] : 0.0f;
-            out.push_back(std::to_string(i) + S + name + S + FormatLocaleSingle(mm, comma));
+            const auto k = static_cast<std::size_t>(i);
+            out.push_back(std::to_string(i) + S + mix.Names[k] + S +
+                          FormatLocaleSingle(mix.MolarMasses[k], comma));
         }
     };
     if (flash) {
@@ -165,11 +182,11 @@ std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDat
     out.emplace_back();
 
     std::string header;
-    for (const std::string& name : LogColumnNames(ws.CalcKind, n)) header += name + S;
+    for (const std::string& name : LogColumnNames(kind, n)) header += name + S;
     out.push_back(header);
 
     // Rows and columns beyond the table's bounds are not there to write.
-    const int lastCol = std::min(ws.LogRecordLength, ws.LogTable.upper1());
+    const int lastCol = std::min(width, ws.LogTable.upper1());
     const int lastRow = std::min(ws.LogRowCount, ws.LogTable.upper2());
     for (int row = 1; row <= lastRow; ++row) {
         std::string line;
@@ -218,6 +235,14 @@ bool WriteNewLogFile(const WorkbenchState& ws, std::string& name, const Calendar
     }
     error = "Der Protokolldatei fehlt ein freier Name.";
     return false;
+}
+
+void ForgetLogRows(WorkbenchState& ws) {
+    ws.LogTable = thermo::Matrix<float>();
+    ws.LogTable.resize(ws.LogRecordLength, 1);
+    ws.LogRowCount = 0;
+    ws.LogMix = {};
+    ws.LogFileOpen = kFalse;
 }
 
 bool WriteLogCsv(WorkbenchState& ws, const CalendarDate& now, std::string& error) {

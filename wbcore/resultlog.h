@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "calendar.h"
+#include "workbench_state.h"
 
 namespace wbcore {
 
 class Dialogs;
-struct WorkbenchState;
 
 // Shown when all 99 log names of the day are taken in the work folder.
 std::string NoFreeLogNameText(const WorkbenchState& ws, const CalendarDate& today);
@@ -36,12 +36,18 @@ bool EnsureLogFileName(WorkbenchState& ws, Dialogs& ui);
 void RefreshLogFileName(const WorkbenchState& ws, std::string& name,
                         const std::string& except = {});
 
+// The names and molar masses of ws's mixture, as a protocol's rows keep them.
+LogMixture MixtureOfSession(const WorkbenchState& ws);
+
 // The LogRecordLength + 1 column names of a log of kind calcKind (1 flash,
 // anything else activity coefficients) for n components.
 std::vector<std::string> LogColumnNames(int calcKind, int n);
 
-// The whole log file as lines (without line ends). A decimal comma is used
-// only when the locale has one and the separator is not ",".
+// The whole log file as lines (without line ends): LogTable's rows with the
+// mixture they were taken with (LogMix; the session's while it is empty) and
+// in the layout of their width (flash or activity coefficients, CalcKind
+// when the width fits neither). A decimal comma is used only when the locale
+// has one and the separator is not ",".
 std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now);
 // The same with another separator (the clipboard copy uses a tab).
 std::vector<std::string> LogCsvLines(const WorkbenchState& ws, const CalendarDate& now,
@@ -59,6 +65,10 @@ bool WriteNewLogFile(WorkbenchState& ws, const CalendarDate& now,
 // The same for the log named name, which receives the name written.
 bool WriteNewLogFile(const WorkbenchState& ws, std::string& name, const CalendarDate& now,
                      const std::vector<std::string>& lines, std::string& error);
+
+// The calculation log's rows are gone (written): an empty table of
+// LogRecordLength columns, no mixture, LogFileOpen cleared.
+void ForgetLogRows(WorkbenchState& ws);
 
 // Writes LogTable through WriteNewLogFile. On failure the state is left as
 // it was, so the rows stay pending.

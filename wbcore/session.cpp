@@ -30,6 +30,9 @@ bool ExitSession(WorkbenchState& ws, Dialogs& ui, std::string& logError) {
         if (logWritten && ws.LogFileName != planned)
             ui.ShowMessage(MsgIcon::Information, "Hinweis",
                            LogRenamedText(planned, ws.LogFileName));
+        // Written rows are not written again when the user stays after the
+        // other protocol failed.
+        if (logWritten) ForgetLogRows(ws);
     }
     if (ws.DistLog.Count > 0) {
         const std::string planned = ws.DistLog.FileName;

@@ -15,7 +15,8 @@ bool HasLoadedMixture(const WorkbenchState& ws);
 // Saves the last session when a mixture is loaded (an empty session never
 // overwrites a good last session), writes pending result
 // rows of the calculation log and of the distillation protocol (each in its
-// own file and layout), and deletes the current log file when it exists
+// own file and layout; rows written are no longer pending, so a second call
+// after a failure writes only the others), and deletes the current log file when it exists
 // empty in the work folder. Returns false when pending rows could not be
 // written; logError then says which file and why.
 bool ExitSession(WorkbenchState& ws, Dialogs& ui, std::string& logError);

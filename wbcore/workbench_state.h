@@ -60,11 +60,20 @@ struct FitSettings {
     int FitType = 0;  // 0 T-p-x(L), 1 T-p-x(L)-x(V), 2 T-x(L)-x(V)
     std::array<float, 12> FitStart{}, FitBoundLow{}, FitBoundHigh{};
     std::array<short, 12> FitFixed{};  // -1 fixed at its start value, 0 free
-    int TimeLimitMs = 50000;            // how long GRADUX may run
+    int TimeLimitMs = 50000;           // how long GRADUX may run
 };
 
 // Which window's results the distillation protocol records.
 enum class ProtocolMode { None = 0, McCabeThiele = 1, Batch = 2 };
+
+// The mixture a protocol's rows were taken with: names and molar masses,
+// [0] unused; empty while no row is taken. A later mixture does not
+// describe them.
+struct LogMixture {
+    std::vector<std::string> Names;
+    std::vector<float> MolarMasses;
+    bool operator==(const LogMixture&) const = default;
+};
 
 // Rows the distillation protocol took and has not written yet, the layout
 // they were taken in (from the first row) and the log they go to. Only the
@@ -77,11 +86,8 @@ struct DistProtocolLog {
     int Count = 0;
     std::string FileName;  // empty: none chosen yet
     std::string Separator = ";";
-    // The mixture (names and molar masses, [0] unused) and the temperature
-    // offset of the rows as they were taken: a later mixture does not
-    // describe them.
-    std::vector<std::string> Names;
-    std::vector<float> MolarMasses;
+    // The mixture and the temperature offset (0 K, 273.15 °C) of the rows.
+    LogMixture Mixture;
     double TOutOffset = 0;
 };
 
@@ -158,6 +164,7 @@ struct WorkbenchState {
     int LogRowCount = 0;
     Flag LogFileOpen = kFalse;
     std::string LogFileName;
+    LogMixture LogMix;  // the mixture of the rows in LogTable
     // The distillation protocol's rows, apart from the calculation log's.
     DistProtocolLog DistLog;
 

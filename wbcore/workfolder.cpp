@@ -110,7 +110,9 @@ std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
     const fs::path written = common::FileOfTree(prog, path, sparedFolder(ws));
     if (written.empty()) return {};
     const std::string dir = canonical(target.string()).parent_path().string();
-    if (isProgramFolder(ws, dir))
+    // A folder of the program folder, also under another path (a mount).
+    std::error_code ec;
+    if (isProgramFolder(ws, dir) || fs::equivalent(dir, written.parent_path(), ec))
         return "In den Programmordner " + canonical(prog).string() +
                " wird nicht geschrieben:\r\n" + path +
                "\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/tests/filesizelimit.h"
+#include "common/testsupport/bindmount.h"
 #include "common/testsupport/tempfolder.h"
 
 namespace fs = std::filesystem;
@@ -443,4 +444,74 @@ TEST_F(TextFileTest, NoWriteChangesAFileOfTheProgramFolder) {
     common::ProtectProgramFolder(P, W);
     EXPECT_EQ(common::ReadOnlyTree(), fs::weakly_canonical(P));
     common::SetReadOnlyTree({});
+}
+
+// The program folder P, its help and the work folder placed in it, each
+// reached through a bind mount in the work folder W: a folder is known by its
+// device and inode, whatever path leads to it. Every file of P stays as it
+// was and nothing is added there; the work folder in P stays writable. A
+// work folder that is P's help under another path is no work folder in P.
+TEST_F(TextFileTest, NoWriteChangesTheProgramFolderThroughAMount) {
+    const fs::path P = dir / "P", W = dir / "W";
+    for (const fs::path& d : {P / "help", P / "work", W / "h", W / "p", W / "w"})
+        fs::create_directories(d);
+    std::ofstream(P / "ounif1.par", std::ios::binary) << "original";
+    std::ofstream(P / "help" / "17000.htm", std::ios::binary) << "original";
+    const auto check = [&]() -> std::string {
+        std::string failed;
+        struct Case {
+            fs::path file;
+            fs::path changed;  // the file of P a write would change; empty: allowed
+        };
+        const Case cases[] = {
+            {W / "h" / "12345.htm", P / "help" / "12345.htm"},
+            {W / "h" / "17000.htm", P / "help" / "17000.htm"},
+            {W / "p" / "ounif1.par", P / "ounif1.par"},
+            {W / "p" / "help" / "20242.htm", P / "help" / "20242.htm"},
+            {W / "w" / "FROM_BATCH.DAT", {}},
+            {W / "p" / "work" / "from_fit.dat", {}},
+            {W / "projekt.OSC", {}},
+        };
+        common::SetReadOnlyTree(P, P / "work");
+        for (const Case& c : cases) {
+            const fs::path changed = common::FileOfTree(P, c.file, P / "work");
+            if (changed != c.changed)
+                failed +=
+                    c.file.string() + ": " + changed.string() + " for " + c.changed.string() + "\n";
+            std::error_code ec;
+            const bool allowed = c.changed.empty();
+            if (common::MayWrite(c.file, ec) != allowed ||
+                common::WriteFileAtomic(c.file, "neu", ec) != allowed)
+                failed += c.file.string() + ": written or refused wrongly\n";
+            if (allowed) continue;
+            const std::string text = common::WriteFailureText(c.file, ec);
+            if (text.find("Sie ist " + c.changed.string() + " im Programmordner") ==
+                std::string::npos)
+                failed += text + "\n";
+            if (common::WriteNewFileAtomic(c.file, "neu", ec) || ec != common::ReadOnlyTreeError())
+                failed += c.file.string() + ": new file not refused\n";
+        }
+        // A program run in the mounted help: its folder is no work folder in P.
+        common::ProtectProgramFolder(P, W / "h");
+        std::error_code ec;
+        if (common::WriteNewFileAtomic(W / "h" / "from_fit.dat", "Ergebnis", ec))
+            failed += "from_fit.dat written into P's help\n";
+        common::SetReadOnlyTree({});
+        return failed;
+    };
+    std::string failures;
+    if (testsupport::RunWithBindMounts({{P / "help", W / "h"}, {P, W / "p"}, {P / "work", W / "w"}},
+                                       check, failures) == testsupport::MountRun::NotPermitted)
+        GTEST_SKIP() << "this process may not mount";
+    EXPECT_EQ(failures, "");
+    std::vector<std::string> inP;
+    for (const auto& e : fs::recursive_directory_iterator(P))
+        inP.push_back(fs::relative(e.path(), P).string());
+    std::sort(inP.begin(), inP.end());
+    EXPECT_EQ(inP, (std::vector<std::string>{"help", "help/17000.htm", "ounif1.par", "work",
+                                             "work/FROM_BATCH.DAT", "work/from_fit.dat"}));
+    for (const fs::path& f : {P / "ounif1.par", P / "help" / "17000.htm"}) {
+        std::ifstream in(f, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "original") << f;
+    }
 }

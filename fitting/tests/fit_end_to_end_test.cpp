@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "common/tests/filesizelimit.h"
+#include "common/testsupport/bindmount.h"
 #include "common/testsupport/nrtl.h"
 #include "common/textfile.h"
 #include "fit_test_util.h"
@@ -495,6 +496,42 @@ TEST(FitEndToEnd, ResultIsNeverWrittenIntoTheProgramFolder) {
     EXPECT_EQ(ReadText(page), "Hilfe\r\n");
     EXPECT_EQ(ReadText(params), "Parameter\r\n");
     EXPECT_TRUE(fs::exists(prog.path() / "help" / "from_fit.dat"));
+}
+
+// GRADUX run in the program folder's help reached through a bind mount
+// (mount --bind <program folder>/help <work>/h) writes no result into the
+// help and says why; the help holds what it held.
+TEST(FitEndToEnd, ResultIsNeverWrittenIntoTheProgramFolderThroughAMount) {
+    TempFolder prog, work;
+    fs::create_directories(prog.path() / "help");
+    fs::create_directories(work.path() / "h");
+    fs::copy_file(fs::path(OSTREL_PROGRAM_DIR) / "gradux", prog.path() / "gradux");
+    WriteRecords(prog.path() / "help" / "17000.htm", {"Hilfe"});
+    WriteRecords(prog.path() / "help" / "TO_FIT.DAT",
+                 ToFitRecords(ModelTask({"NRTL", 2, 300.0, 150.0})));
+    const fs::path said = work.path() / "out.txt";
+    const auto check = [&]() -> std::string {
+        const std::string cmd = "cd '" + (work.path() / "h").string() + "' && '" +
+                                (prog.path() / "gradux").string() + "' < /dev/null > '" +
+                                said.string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? std::string()
+                                                             : "GRADUX ended without a failure\n";
+    };
+    std::string failures;
+    if (testsupport::RunWithBindMounts({{prog.path() / "help", work.path() / "h"}}, check,
+                                       failures) == testsupport::MountRun::NotPermitted)
+        GTEST_SKIP() << "this process may not mount";
+    EXPECT_EQ(failures, "");
+    std::vector<std::string> help;
+    for (const auto& e : fs::directory_iterator(prog.path() / "help"))
+        help.push_back(e.path().filename().string());
+    std::sort(help.begin(), help.end());
+    EXPECT_EQ(help, (std::vector<std::string>{"17000.htm", "TO_FIT.DAT"}));
+    EXPECT_EQ(ReadText(prog.path() / "help" / "17000.htm"), "Hilfe\r\n");
+    EXPECT_NE(ReadText(said).find((prog.path() / "help" / "from_fit.dat").string()),
+              std::string::npos)
+        << ReadText(said);
 }
 
 }  // namespace

@@ -45,10 +45,14 @@ Answer HeadlessConsole::Ask(std::string_view text, std::string_view caption, But
         a = yesLeft_ > 0 ? Answer::Yes : Answer::No;
         if (yesLeft_ > 0) --yesLeft_;
     }
-    static const char* const kNames[] = {"OK", "Yes", "No", "Cancel"};
-    out_ << "[" << caption << "] " << text << " -> " << kNames[static_cast<int>(a)] << '\n';
-    out_.flush();
+    WriteBoxLine(out_, caption, text, a);
     return a;
+}
+
+void WriteBoxLine(std::ostream& out, std::string_view caption, std::string_view text, Answer a) {
+    static const char* const kNames[] = {"OK", "Yes", "No", "Cancel"};
+    out << "[" << caption << "] " << text << " -> " << kNames[static_cast<int>(a)] << '\n';
+    out.flush();
 }
 
 bool HeadlessRequested() {

@@ -41,6 +41,11 @@ private:
     std::set<int> dirty_;
 };
 
+// The line a message box leaves in the program's text output, with its
+// answer: "[caption] text -> OK". The caller of the program quotes the last
+// such line as the program's own message.
+void WriteBoxLine(std::ostream& out, std::string_view caption, std::string_view text, Answer a);
+
 // True when the program should run without a window: no DISPLAY and no
 // WAYLAND_DISPLAY, or OSTREL_CONSOLE=headless.
 bool HeadlessRequested();

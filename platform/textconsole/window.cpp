@@ -180,6 +180,9 @@ Answer ConsoleWindow::Ask(std::string_view text, std::string_view caption, Butto
         show();
     else
         QMetaObject::invokeMethod(this, show, Qt::BlockingQueuedConnection);
+    // Also in the text output, where the program's caller finds its last
+    // message among what the platform prints there.
+    WriteBoxLine(std::cerr, caption, text, answer);
     return answer;
 }
 

@@ -230,8 +230,7 @@ TEST(BatchInput, ApplyWritesTheSettingsAndSizesTheRecord) {
 
 // The batch window's run: the input written with the temperature estimates,
 // the simulator run in folder, its table read back.
-void RunAndRead(WorkbenchState& ws, const std::filesystem::path& folder,
-                wbcore::BatchResults& r) {
+void RunAndRead(WorkbenchState& ws, const std::filesystem::path& folder, wbcore::BatchResults& r) {
     ASSERT_TRUE(wbtest::ProgramBuilt("ostrelbatch"));
     wbcore::BatchWindowVars v;
     wbcore::BatchTemperatureEstimates(ws, v);
@@ -448,18 +447,20 @@ TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
     std::vector<float> row(22, 0.0f);
     row[0] = 2;
     row[1] = 2.5f;
-    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, row);
+    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, {row, ws.TOutOffset});
     row[1] = 3;
-    ASSERT_TRUE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, row));
-    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, row);
+    ASSERT_TRUE(
+        wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, {row, ws.TOutOffset}));
+    wbcore::TakeProtocolRow(ws, log, wbcore::ProtocolMode::Batch, {row, ws.TOutOffset});
     EXPECT_EQ(log.Count, 2);
     EXPECT_EQ(log.Width, 21);
     // Another fraction count or a McCabe-Thiele row is another layout.
     std::vector<float> three(27, 0.0f);
     three[0] = 3;
-    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, three));
+    EXPECT_FALSE(
+        wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, {three, ws.TOutOffset}));
     EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::McCabeThiele,
-                                          std::vector<float>(11, 1.0f)));
+                                          {std::vector<float>(11, 1.0f), ws.TOutOffset}));
     ws.DecimalComma = wbcore::kTrue;
     log.Separator = ";";
     auto l = wbcore::DistProtocolLines(ws, log, "12-12-2026, 18:00:00");
@@ -478,7 +479,8 @@ TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
     ws.thermo.mix.NumComponents = 2;
     ws.thermo.mix.ComponentInfo[1].Name = "Ethanol";
     ws.TOutOffset = 0;
-    EXPECT_FALSE(wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, row));
+    EXPECT_FALSE(
+        wbcore::FitsProtocolRows(ws, log, wbcore::ProtocolMode::Batch, {row, ws.TOutOffset}));
     log.Separator = ";";
     l = wbcore::DistProtocolLines(ws, log, "x");
     EXPECT_EQ(l[13].substr(0, 49), "1;Benzol                                  ;78,11");

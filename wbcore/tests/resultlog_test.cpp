@@ -383,7 +383,7 @@ TEST(Session, ExitWritesBothProtocolsInTheirLayouts) {
     WorkbenchState ws = logSession(dir, 2);
     DistProtocolLog& dist = ws.DistLog;
     std::vector<float> row = {0, 3, 9, 0.5f, 0.5f, 0.0487f, 0.9513f, 0.95f, 0.05f, 108.39f, 81.11f};
-    TakeProtocolRow(ws, dist, ProtocolMode::McCabeThiele, row);
+    TakeProtocolRow(ws, dist, ProtocolMode::McCabeThiele, {row, ws.TOutOffset});
     dist.FileName = "26121002.CSV";
     std::string logError;
     EXPECT_TRUE(ExitSession(ws, ui, logError)) << logError;
@@ -396,7 +396,7 @@ TEST(Session, ExitWritesBothProtocolsInTheirLayouts) {
     EXPECT_EQ(dist.Count, 0);
 
     // A protocol that cannot be written says so, and its rows stay.
-    TakeProtocolRow(ws, dist, ProtocolMode::McCabeThiele, row);
+    TakeProtocolRow(ws, dist, ProtocolMode::McCabeThiele, {row, ws.TOutOffset});
     dist.FileName = "26121003.CSV";
     std::filesystem::create_directories(dir.path() / dist.FileName);
     ws.LogFileOpen = 0;

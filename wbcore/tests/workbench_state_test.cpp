@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
+#include "common/testsupport/bindmount.h"
 #include "test_support.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/helpers.h"
@@ -311,4 +313,38 @@ TEST(WorkFolder, SaveDialogsKeepOutOfTheProgramFolder) {
     ui.savePath = (prog.path() / "P.OSC").string();
     EXPECT_TRUE(ChooseSavePath(ws, ui, {}, path));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The program folder's help mounted into the work folder (mount --bind
+// <program folder>/help <work>/h): a project or measured data saved there as
+// a help page's name is refused as a place in the program folder.
+TEST(WorkFolder, SaveDialogsKeepOutOfTheProgramFolderThroughAMount) {
+    TempDir prog, work;
+    std::filesystem::create_directories(prog.path() / "help");
+    std::filesystem::create_directories(work.path() / "h");
+    std::ofstream(prog.path() / "help" / "12345.htm") << "Hilfe";
+    WorkbenchState ws;
+    InitSessionDefaults(ws, {prog.str(), work.str(), false});
+    const auto check = [&]() -> std::string {
+        std::string failed;
+        for (const char* name : {"12345.htm", "20242.htm"}) {
+            FakeDialogs ui;
+            ui.saveOk = true;
+            ui.savePath = (work.path() / "h" / name).string();
+            std::string path;
+            if (ChooseSavePath(ws, ui, {}, path)) failed += ui.savePath + " chosen\n";
+            const std::string expected = "In den Programmordner " + prog.str() +
+                                         " wird nicht geschrieben:\r\n" + ui.savePath + "\r\n";
+            if (ui.messages.size() != 1 || ui.messages[0].text.rfind(expected, 0) != 0)
+                failed += ui.savePath + ": " +
+                          (ui.messages.empty() ? std::string("no message") : ui.messages[0].text) +
+                          "\n";
+        }
+        return failed;
+    };
+    std::string failures;
+    if (testsupport::RunWithBindMounts({{prog.path() / "help", work.path() / "h"}}, check,
+                                       failures) == testsupport::MountRun::NotPermitted)
+        GTEST_SKIP() << "this process may not mount";
+    EXPECT_EQ(failures, "");
 }

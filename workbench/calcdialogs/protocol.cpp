@@ -33,29 +33,12 @@ std::string SeparatorOfItem(int item) {
     return ";";
 }
 
-namespace {
-
-void EmptyTable(wbcore::WorkbenchState& ws, int columns) {
-    ws.LogTable = thermo::Matrix<float>();
-    ws.LogTable.resize(columns, 1);
-    ws.LogRowCount = 0;
-}
-
-}  // namespace
-
 bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
                   std::string& clipboard, std::string* error, std::string* writtenName) {
     clipboard.clear();
     if (ws.LogRowCount <= 0) return true;
-    // The rows are written in the layout they were taken in, which the
-    // calculation menu may have changed since.
-    const int kind = ws.CalcKind, length = ws.LogRecordLength;
-    const int width = ws.LogTable.upper1(), n = ws.thermo.mix.NumComponents;
-    ws.LogRecordLength = width;
-    if (width == 7 * n + 9)
-        ws.CalcKind = 1;
-    else if (width == 3 * n + 4)
-        ws.CalcKind = 2;
+    // The rows are written in the layout and with the mixture they were
+    // taken with (LogCsvLines).
     std::string why;
     const bool ok = ws.LogFileOpen == 0 || wbcore::WriteLogCsv(ws, now, why);
     if (error) *error = why;
@@ -68,23 +51,24 @@ bool CloseLogFile(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,
         clipboard = std::move(text);
         if (writtenName) *writtenName = ws.LogFileName;
     }
-    ws.CalcKind = kind;
-    ws.LogRecordLength = length;
     if (!ok) return false;
     ws.LogFileName = wbcore::MakeLogFileName(ws, now);
-    ws.LogFileOpen = wbcore::kFalse;
-    EmptyTable(ws, length);
+    wbcore::ForgetLogRows(ws);
     return true;
 }
 
 bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now, std::string* error) {
     const int width = ws.LogRecordLength;
-    if (ws.LogRowCount > 0 && ws.LogTable.upper1() != width) {
-        // Rows of another layout go to their own log before the table changes.
+    const wbcore::LogMixture mixture = wbcore::MixtureOfSession(ws);
+    if (ws.LogRowCount > 0 &&
+        (ws.LogTable.upper1() != width || (!ws.LogMix.Names.empty() && ws.LogMix != mixture))) {
+        // Rows of another layout or mixture go to their own log before the
+        // table changes.
         std::string unused;
         if (!CloseLogFile(ws, now, unused, error)) return false;
     }
-    if (ws.LogRowCount <= 0 && ws.LogTable.upper1() != width) EmptyTable(ws, width);
+    if (ws.LogRowCount <= 0 && ws.LogTable.upper1() != width) wbcore::ForgetLogRows(ws);
+    if (ws.LogRowCount <= 0) ws.LogMix = mixture;
     ws.LogFileOpen = wbcore::kTrue;
     const int row = ws.LogRowCount + 1;
     thermo::Matrix<float> grown;

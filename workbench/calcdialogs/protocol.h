@@ -10,8 +10,10 @@
 namespace wbcalc {
 
 // Appends ResultRecord(1..LogRecordLength) as row LogRowCount + 1 (column 0
-// the row number) and sets LogFileOpen. Pending rows of another record length
-// (another calculation kind or mixture) are written to their log first;
+// the row number) and sets LogFileOpen; the first row of a table keeps the
+// session's mixture (names and molar masses) for all its rows. Pending rows of
+// another record length (another calculation kind) or of another mixture are
+// written to their log first;
 // false, with nothing appended and the old rows and name kept, when that
 // write fails (error, when given, then says which file and why).
 bool AppendLogRow(wbcore::WorkbenchState& ws, const wbcore::CalendarDate& now,

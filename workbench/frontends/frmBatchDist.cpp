@@ -437,6 +437,7 @@ void frmBatchDist::cmdCalc_Click() {
     ws.ResultRecord[2] = static_cast<float>(ws.BatchStageCount);
     for (int i = 1; i <= n; ++i) ws.ResultRecord[i + 2] = mix.FeedAmounts[i];
     if (ws.BatchFractionCount > 0) wbcore::ReadBatchFractions(ws, work);
+    rowTOutOffset_ = ws.TOutOffset;
     if (firstRunPending_) {
         cmdProtokoll_->setEnabled(!protocolOpen_);
         firstRunPending_ = false;
@@ -476,7 +477,7 @@ void frmBatchDist::cmdProtokoll_Click() {
     if (!protocolOpen_) cmdProtokoll_->setEnabled(true);
 }
 
-std::vector<float> frmBatchDist::ProtocolRow(std::string& refusal) const {
+wbcore::DistRow frmBatchDist::ProtocolRow(std::string& refusal) const {
     const wbcore::WorkbenchState& ws = WS();
     // A run without a result has nothing to record.
     if (ws.BatchRowCount <= 0) {
@@ -495,7 +496,8 @@ std::vector<float> frmBatchDist::ProtocolRow(std::string& refusal) const {
             "Berechnen Sie die Destillation erneut.";
         return {};
     }
-    return {ws.ResultRecord.begin(), ws.ResultRecord.begin() + static_cast<std::ptrdiff_t>(size)};
+    return {{ws.ResultRecord.begin(), ws.ResultRecord.begin() + static_cast<std::ptrdiff_t>(size)},
+            rowTOutOffset_};
 }
 
 void frmBatchDist::ProtocolClosed() {

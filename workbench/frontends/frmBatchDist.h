@@ -55,7 +55,7 @@ public:
     // The protocol window records its batch rows; "protokollieren" is
     // enabled while a result exists and the protocol window is not open.
     wbcore::ProtocolMode ProtocolRows() const override { return wbcore::ProtocolMode::Batch; }
-    std::vector<float> ProtocolRow(std::string& refusal) const override;
+    wbcore::DistRow ProtocolRow(std::string& refusal) const override;
     QWidget* OwnerWindow() override { return this; }
     void ProtocolClosed() override;
 
@@ -89,6 +89,8 @@ private:
     // result file may be another run's by the time the list is shown.
     std::string fractionList_;
     bool fractionListRead_ = false;
+    // The temperature unit (TOutOffset) the last run's protocol row was read in.
+    double rowTOutOffset_ = 0;
 
     QTabWidget* SSTab1_;
     QWidget* resultArea_;

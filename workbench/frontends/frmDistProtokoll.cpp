@@ -136,8 +136,8 @@ void frmDistProtokoll::cmdProtokoll_Click() {
     if (!ownerWindow_) return;
     // Only the result the owner shows now is recorded.
     std::string refusal;
-    const std::vector<float> row = owner_->ProtocolRow(refusal);
-    if (row.empty()) {
+    const wbcore::DistRow row = owner_->ProtocolRow(refusal);
+    if (row.Values.empty()) {
         if (!refusal.empty())
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", refusal);
         return;

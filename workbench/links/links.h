@@ -11,7 +11,8 @@
 
 namespace wbcore {
 enum class ProtocolMode;
-}
+struct DistRow;
+}  // namespace wbcore
 
 class QMdiArea;
 class QMenu;
@@ -66,10 +67,10 @@ protected:
 class ProtocolOwner {
 public:
     virtual wbcore::ProtocolMode ProtocolRows() const = 0;
-    // The row of the result the window shows (column 0: the batch's number
-    // of fractions, unused otherwise; then the values); empty when it shows
+    // The row of the result the window shows, with the temperature unit it
+    // was computed in (wbcore/batchexchange.h); no values when it shows
     // none, refusal then saying why (UTF-8, empty: nothing to say).
-    virtual std::vector<float> ProtocolRow(std::string& refusal) const = 0;
+    virtual wbcore::DistRow ProtocolRow(std::string& refusal) const = 0;
     // The protocol window is placed below it.
     virtual QWidget* OwnerWindow() = 0;
     // The protocol window has closed: the owner's "protokollieren" may

@@ -221,18 +221,26 @@ void frmCmnDlg::Prepare(const std::string& FileName, const std::string& Dir,
     setWindowTitle(QString::fromStdString(Title));
     SetPattern(Pattern.empty() ? QStringLiteral("*.*") : QString::fromStdString(Pattern));
     if (folder_.isEmpty()) SetFolder(QDir::currentPath(), false);
-    if (!Dir.empty()) SetFolder(Q(Dir), false);
+    // A name with its folder (the project just saved) opens that folder.
+    QString name = Q(FileName);
+    if (name.contains(QLatin1Char('/'))) {
+        const QFileInfo given(name);
+        name = given.fileName();
+        if (!SetFolder(given.absolutePath(), false) && !Dir.empty()) SetFolder(Q(Dir), false);
+    } else if (!Dir.empty()) {
+        SetFolder(Q(Dir), false);
+    }
     lblOpenPath_->setText(Q(ShortenPath(Utf8(folder_), 50)));
     // The name keeps the user's spelling: Linux file names differ by case.
-    txtOpenFile_->setText(FileName.empty() ? pattern_ : Q(FileName));
+    txtOpenFile_->setText(name.isEmpty() ? pattern_ : name);
     pctFileOpen_->setVisible(true);
     // A name given beforehand (the last project) is previewed as if clicked.
     Text1_->clear();
     Text2_->clear();
     previewed_.clear();
-    if (!FileName.empty()) {
+    if (!name.isEmpty()) {
         const QList<QListWidgetItem*> given =
-            filOpenList_->findItems(Q(FileName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            filOpenList_->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (given.size() == 1) filOpenList_->setCurrentItem(given[0]);
     }
 }

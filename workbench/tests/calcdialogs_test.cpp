@@ -617,6 +617,13 @@ TEST_F(CalcDialogs, ActivityCoefficientsOfTheFeed) {
     EXPECT_NE(file.find("Line#;gE-model;T;gE/RT; del(M)g/RT;xL(1);xL(2);xL(3);f(1)"),
               std::string::npos);
     EXPECT_NE(file.find("\r\n1;4;350;0.1875;"), std::string::npos);
+    // The zero feed of water is logged as the window shows it and the record
+    // holds it: 0, not the 1E-10 a model may take for it.
+    const std::size_t at = file.find("\r\n1;4;350;") + 2;
+    const std::vector<std::string> row = Split(file.substr(at, file.find("\r\n", at) - at), ';');
+    ASSERT_GT(row.size(), 7u);
+    EXPECT_EQ(row[7], "0");
+    EXPECT_EQ(WS().ResultRecord[7], 0.0f);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

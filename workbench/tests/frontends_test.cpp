@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,11 +30,13 @@
 #include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/exchangerun.h"
+#include "wbcore/filetext.h"
 #include "wbcore/workfolder.h"
 #include "workbench/frontends/frmBatchDist.h"
 #include "workbench/frontends/frmDistProtokoll.h"
 #include "workbench/frontends/frmFitting.h"
 #include "workbench/services/appstate.h"
+#include "workbench/setup/forms/frmoptions.h"
 #include "workbench/shell/registration.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
@@ -348,6 +351,13 @@ protected:
         ws.FixedPressure = solvertest::kAtm;
         ws.DistillationMode = wbcore::kTrue;
     }
+    // Two distillate fractions in 120 time steps, "Berechnen": a result.
+    void runTwoFractions(wb::frmBatchDist& w) {
+        Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
+        Child<QLineEdit>(w, "txtNStep")->setText(" 120");
+        Child<QPushButton>(w, "cmdCalc")->click();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    }
 };
 
 // Every tab of the batch window, its boxes and buttons show their captions
@@ -442,10 +452,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     Protocols protocols(protocol);
     const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     wb::frmBatchDist w;
-    Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");
-    Child<QLineEdit>(w, "txtNStep")->setText(" 120");
-    Child<QPushButton>(w, "cmdCalc")->click();
-    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_NO_FATAL_FAILURE(runTwoFractions(w));
     EXPECT_EQ(w.Results().Rows, 120);
     EXPECT_TRUE(w.ResultAreaShown());
     EXPECT_EQ(w.HeightTwips(), 1700 + 732 + 5300);
@@ -504,6 +511,77 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     // Typing into a box on the tabs collapses the window again.
     Child<QLineEdit>(w, "txtKol(2)")->setText(" 3");
     EXPECT_EQ(w.HeightTwips(), 4500);
+}
+
+// A run shown in °C taken as a row; "Optionen" -> K and the same result
+// taken again: both rows go under the °C heads, in one file. A new run in K
+// goes to another file under K heads, its temperatures 273.15 above those
+// of the same run in °C, all between the boiling points of benzene (80.1 °C)
+// and toluene (110.6 °C) with the column's pressure drop.
+TEST_F(BatchWindow, ProtocolRowsKeepTheTemperatureUnitOfTheirRun) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, nullptr);
+    std::unique_ptr<wb::frmDistProtokoll> protocol;
+    Protocols protocols(protocol);
+    const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
+    wb::frmBatchDist w;
+    ASSERT_NO_FATAL_FAILURE(runTwoFractions(w));
+    Child<QPushButton>(w, "cmdProtokoll")->click();
+    ASSERT_TRUE(protocol);
+    QPushButton* take = Child<QPushButton>(*protocol, "cmdProtokoll");
+    take->click();
+    {
+        wb::frmOptions options;
+        Child<QRadioButton>(options, "OptTOut_0")->click();
+        Child<QPushButton>(options, "cmdOK")->click();
+    }
+    ASSERT_EQ(ws.TOutOffset, 0);
+    take->click();
+    Child<QPushButton>(w, "cmdCalc")->click();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    take->click();
+    protocol->close();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(work.path()))
+        if (e.path().extension() == ".CSV") files.push_back(e.path());
+    ASSERT_EQ(files.size(), 2u);
+    std::vector<std::vector<double>> celsius, kelvin;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        std::vector<std::string> lines;
+        ASSERT_TRUE(wbcore::ReadAnsiLines(file, lines));
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.rfind("#row;", 0) == 0; });
+        ASSERT_NE(at, lines.end());
+        const bool c = at->find("t(B)/°C,beg(1); t(T)/°C,beg(1)") != std::string::npos;
+        const bool k = at->find("T(B)/K,beg(1); T(T)/K,beg(1)") != std::string::npos;
+        ASSERT_NE(c, k) << *at;
+        for (auto l = at + 1; l != lines.end(); ++l) {
+            std::vector<double> row;
+            std::size_t from = 0;
+            for (std::size_t to; (to = l->find(';', from)) != std::string::npos; from = to + 1)
+                row.push_back(std::stod(l->substr(from, to - from)));
+            ASSERT_EQ(row.size(), 3u + 2 + 2 * 7) << *l;
+            // Still and head temperatures at the begin and end of both fractions.
+            for (std::size_t col : {5u, 6u, 7u, 8u, 12u, 13u, 14u, 15u}) {
+                const double t = row[col] - (c ? 0 : 273.15);
+                EXPECT_GT(t, 80.0) << "column " << col << ": " << *l;
+                EXPECT_LT(t, 116.0) << "column " << col << ": " << *l;
+            }
+            (c ? celsius : kelvin).push_back(row);
+        }
+    }
+    ASSERT_EQ(celsius.size(), 2u);
+    ASSERT_EQ(kelvin.size(), 1u);
+    // The same result twice, numbered 1 and 2.
+    EXPECT_EQ(celsius[0][0], 1);
+    EXPECT_EQ(celsius[1][0], 2);
+    EXPECT_TRUE(std::equal(celsius[0].begin() + 1, celsius[0].end(), celsius[1].begin() + 1));
+    for (std::size_t col : {5u, 6u, 7u, 8u, 12u, 13u, 14u, 15u})
+        EXPECT_NEAR(kelvin[0][col], celsius[0][col] + 273.15, 1e-3) << "column " << col;
 }
 
 // Types text into a box as a user does: focus, the whole text selected, keys.
@@ -639,13 +717,16 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
         {"echo 'kein Ergebnis' > FROM_BATCH.DAT", "Fehler ...",
          "OSTRELBATCH hat ohne Ergebnis geendet: Seine Ergebnisdatei from_batch.dat fehlt oder "
          "ist unvollständig."},
-        // A full disk, as the simulator's console reports it.
-        {"echo '  Zeit:   0.1000' >&2; echo '[Fehler beim Schreiben in die Datei: ] "
+        // A full disk, as the simulator's console reports it, among what
+        // the platform prints.
+        {"echo 'QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to /tmp/runtime-root' >&2; "
+         "echo '  Zeit:   0.1000' >&2; echo '[Fehler beim Schreiben in die Datei: ] "
          "from_batch.dat: Kein Speicherplatz auf dem Gerät' >&2; echo 'Rechnung ohne Ergebnis "
-         "beendet. -> OK' >&2; exit 1",
+         "beendet. -> OK' >&2; echo 'QXcbConnection: XCB error: 3 (BadWindow)' >&2; exit 1",
          "Fehler ...",
          "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Schreiben in "
-         "die Datei: from_batch.dat: Kein Speicherplatz auf dem Gerät"},
+         "die Datei: from_batch.dat: Kein Speicherplatz auf dem Gerät\r\nRechnung ohne Ergebnis "
+         "beendet."},
         {"exit 1", "Fehler ...", "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1)."},
     };
     Child<QLineEdit>(w, "txtKol(5)")->setText(" 2");

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "thermo/state.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/calendar.h"
+#include "wbcore/filetext.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/tests/test_support.h"
@@ -460,6 +462,21 @@ protected:
     static std::string named(QWidget* protocol) {
         return Child<QLabel>(protocol, "lblProtText2")->text().toStdString();
     }
+    // "Optionen", the output temperature in K (item 0) or °C (1), "OK".
+    void temperatureUnit(int item) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_EQ(dlg->objectName(), QStringLiteral("frmOptions"));
+            Child<QRadioButton>(dlg, QStringLiteral("OptTOut_%1").arg(item))->click();
+            Child<QPushButton>(dlg, "cmdOK")->click();
+            answered = true;
+        });
+        menu("mnuOptions")->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(answered);
+    }
     QWidget* dlg_ = nullptr;
 };
 
@@ -546,6 +563,124 @@ TEST_F(McCabeProtocol, RowsGoToTheirOwnLogWhateverMenuFollows) {
     ASSERT_TRUE(common::ReadTextLines(work_.path() / second, lines));
     EXPECT_EQ(lines[1], "Thiele-McCabe method");
     EXPECT_EQ(lines.back().rfind("1;3;9;0.5;0.5;0.0", 0), 0u) << lines.back();
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// RV 3 shown in °C and taken; "Optionen" -> K and the same result taken
+// again; then "Berechnen + Zeichnen" in K and taken. Each file's temperature
+// heads name the unit of the values below them: the two rows of the result
+// shown in °C in one file under "t(B)/°C; t(T)/°C" (the bubble points by
+// hand), the row computed in K in another under "T(B)/K; T(T)/K".
+TEST_F(McCabeProtocol, RowsKeepTheTemperatureUnitTheyWereComputedIn) {
+    const double p = 101.325;
+    const HandStages hand = HandMcCabe(0.95, 0.5, 0.05, 3, p);
+    const double bottom = BubbleK(hand.x, p), top = BubbleK(0.95, p);
+    ASSERT_NO_FATAL_FAILURE(temperatureUnit(1));
+    calculate("0.95", "0.5", "0.05", "3");
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    QWidget* protocol = openProtocol();
+    ASSERT_NE(protocol, nullptr);
+    takeRow(protocol);
+    ASSERT_NO_FATAL_FAILURE(temperatureUnit(0));
+    takeRow(protocol);
+    calculate("0.95", "0.5", "0.05", "3");
+    takeRow(protocol);
+    protocol->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+
+    struct Expected {
+        const char* heads;
+        const char* legend;
+        std::size_t rows;
+        double offset;
+    };
+    const Expected celsius{"t(B)/°C; t(T)/°C;", "t(B)/°C; t(T)/°C; bottoms/top temperature", 2,
+                           273.15};
+    const Expected kelvin{"T(B)/K; T(T)/K;", "T(B)/K; T(T)/K; bottoms/top temperature", 1, 0};
+    const std::vector<fs::path> files = CsvFiles(work_.path());
+    ASSERT_EQ(files.size(), 2u);
+    int seen = 0;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        std::vector<std::string> lines;
+        ASSERT_TRUE(wbcore::ReadAnsiLines(file, lines));
+        ASSERT_GT(lines.size(), 8u);
+        const Expected& e = lines[5] == celsius.legend ? celsius : kelvin;
+        seen |= &e == &celsius ? 1 : 2;
+        EXPECT_EQ(lines[5], e.legend);
+        ASSERT_EQ(lines.size(), 14 + e.rows);
+        const std::string& heads = lines[lines.size() - 1 - e.rows];
+        EXPECT_EQ(heads.substr(heads.size() - std::string(e.heads).size()), e.heads) << heads;
+        for (std::size_t r = lines.size() - e.rows; r < lines.size(); ++r) {
+            const std::vector<std::string> row = Fields(lines[r]);
+            ASSERT_EQ(row.size(), 12u) << lines[r];
+            EXPECT_NEAR(std::stod(row[9]), bottom - e.offset, 0.3) << lines[r];
+            EXPECT_NEAR(std::stod(row[10]), top - e.offset, 0.3) << lines[r];
+        }
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// "Beenden" with two protocols pending: a McCabe-Thiele row whose log a
+// folder blocks, and an activity row. "Nein" keeps the program; the folder
+// removed, "Beenden" again writes what is left: each row lies in exactly
+// one file, the McCabe-Thiele row under the name its window showed, and no
+// word of another session for the log this workbench wrote itself.
+TEST_F(McCabeProtocol, ExitAgainWritesEachRowOnce) {
+    calculate("0.95", "0.5", "0.05", "3");
+    QWidget* protocol = openProtocol();
+    ASSERT_NE(protocol, nullptr);
+    takeRow(protocol);
+    const std::string dist = named(protocol);
+    fs::create_directories(work_.path() / dist);
+    menu("calc(3)")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(ui_.messages.size(), 1u);  // the protocol could not be written
+    ui_.messages.clear();
+    QWidget* in = w().Forms().Form(QStringLiteral("frmCalcInput"));
+    ASSERT_NE(in, nullptr);
+    dlg_ = in;  // enter() types into the input window now
+    enter("txtCInput(1)", "1");
+    enter("txtCInput(2)", "1");
+    Child<QRadioButton>(in, "optTUnit(0)")->click();
+    enter("txtT", "350");
+    Child<QPushButton>(in, "cmdWeiter")->click();
+    QWidget* out = w().Forms().Form(QStringLiteral("frmCalcOut"));
+    ASSERT_NE(out, nullptr);
+    Child<QPushButton>(out, "cmdProtokoll")->click();
+    const std::string calc = WS().LogFileName;
+    ASSERT_NE(calc, dist);
+
+    ui_.answers.push_back(wbcore::Answer::No);
+    EXPECT_FALSE(w().close());
+    ASSERT_EQ(ui_.questions.size(), 1u);
+    EXPECT_EQ(ui_.questions[0].first, " Protokoll nicht gespeichert");
+    // Back in the windows: the activity row is written, nothing is left to
+    // write there, and the next row goes to a new file.
+    Child<QPushButton>(in, "cmdWeiter")->click();
+    EXPECT_FALSE(Child<QPushButton>(out, "cmdOpenNew")->isEnabled());
+    EXPECT_NE(Child<QLabel>(out, "lblProtText2")->text().toStdString(), calc);
+    fs::remove(work_.path() / dist);
+    EXPECT_TRUE(w().close());
+    EXPECT_EQ(ui_.questions.size(), 1u);
+    for (const auto& m : ui_.messages) ADD_FAILURE() << m.title << ": " << m.text;
+
+    std::vector<std::string> names;
+    for (const fs::path& f : CsvFiles(work_.path())) names.push_back(f.filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{calc, dist};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / calc, lines));
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Line#;gE-model;T;", 0), 0u);
+    EXPECT_EQ(lines.back().rfind("1;0;350;", 0), 0u) << lines.back();
+    lines.clear();
+    ASSERT_TRUE(common::ReadTextLines(work_.path() / dist, lines));
+    EXPECT_EQ(lines[1], "Thiele-McCabe method");
+    EXPECT_EQ(lines.back().rfind("1;3;9;0.5;0.5;", 0), 0u) << lines.back();
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

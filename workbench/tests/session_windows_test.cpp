@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -652,6 +653,87 @@ TEST_F(PictureWindows, ConsistencyTestButtonFollowsTheConcept) {
         confirmModels(s.geModel, s.eos);
         ASSERT_EQ(form("frmTpxEdit"), editor);
         EXPECT_EQ(test->isVisibleTo(editor), s.shown);
+    }
+    EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
+}
+
+// Benzene + toluene, ideal, "Aktivitätskoeffizienten ..." at 350 K with a
+// row taken; then ethanol + methanol by "Stoffwahl" and "Gemisch OK", which
+// closes the result window and writes the row. Its log names the mixture
+// the row was computed with: benzene (C6H6, 78.11 g/mol) and toluene (C7H8,
+// 92.14 g/mol), and p0(1) is benzene's at 350 K (Antoine 6.90565,
+// 1211.033, 220.790 in mmHg and °C: 686.9 mmHg = 91.6 kPa). A row of the new
+// mixture goes to a log of its own, with methanol's p0(2) (8.08097, 1582.271,
+// 239.726: 161.4 kPa).
+TEST_F(PictureWindows, ActivityRowKeepsTheMixtureItWasComputedWith) {
+    const auto activityRow = [&] {
+        trigger("calc(3)");
+        QWidget* in = form("frmCalcInput");
+        ASSERT_NE(in, nullptr);
+        for (const char* box : {"txtCInput(1)", "txtCInput(2)"}) {
+            auto* e = Child<QLineEdit>(in, box);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("1"));
+        }
+        Click(in, "optTUnit(0)");
+        auto* t = Child<QLineEdit>(in, "txtT");
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, QStringLiteral("350"));
+        Click(in, "cmdWeiter");
+        settle();
+        ASSERT_NE(form("frmCalcOut"), nullptr);
+        Click(form("frmCalcOut"), "cmdProtokoll");
+    };
+    chooseByList({"Benzol", "Toluol"});
+    confirmModels("ideale Mischung");
+    ASSERT_NO_FATAL_FAILURE(activityRow());
+    const std::string first = WS().LogFileName;
+    chooseByList({"Ethanol", "Methanol"});
+    confirmModels("ideale Mischung");
+    settle();
+    ASSERT_NO_FATAL_FAILURE(activityRow());
+    EXPECT_TRUE(w().close());
+    const std::string second = WS().LogFileName;
+    ASSERT_NE(first, second);
+
+    struct Log {
+        const std::string& file;
+        const char *name1, *name2;
+        double mass1, mass2;
+        std::size_t p0Column;  // 9 p0(1), 10 p0(2)
+        double p0;
+    };
+    const double mmHg = 101.325 / 760;
+    const double benzene = std::pow(10.0, 6.90565 - 1211.033 / (350 - 273.15 + 220.790)) * mmHg;
+    // Methanol: Antoine 8.08097, 1582.271, 239.726 (mmHg, °C).
+    const double methanol = std::pow(10.0, 8.08097 - 1582.271 / (350 - 273.15 + 239.726)) * mmHg;
+    for (const Log& log : {Log{first, "Benzol", "Toluol", 78.11, 92.14, 9, benzene},
+                           Log{second, "Ethanol", "Methanol", 46.07, 32.04, 10, methanol}}) {
+        SCOPED_TRACE(log.file);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(common::ReadTextLines(work_.path() / log.file, lines));
+        ASSERT_EQ(lines.size(), 11u);
+        const auto substance = [&](int i, const char* name, double mass) {
+            const std::string& line = lines[static_cast<std::size_t>(5 + i)];
+            EXPECT_EQ(line.rfind(std::to_string(i) + ";" + name + " ", 0), 0u) << line;
+            EXPECT_NEAR(std::stod(line.substr(line.rfind(';') + 1)), mass, 0.01) << line;
+        };
+        substance(1, log.name1, log.mass1);
+        substance(2, log.name2, log.mass2);
+        EXPECT_EQ(lines[9].rfind("Line#;gE-model;T;gE/RT; del(M)g/RT;xL(1);xL(2);f(1);f(2);p0(1)"),
+                  0u);
+        std::vector<std::string> row(1);
+        for (char c : lines[10]) {
+            if (c == ';')
+                row.emplace_back();
+            else
+                row.back() += c;
+        }
+        ASSERT_EQ(row.size(), 12u) << lines[10];
+        EXPECT_EQ(row[2], "350");
+        EXPECT_NEAR(std::stod(row[log.p0Column]), log.p0, 0.01 * log.p0) << lines[10];
     }
     EXPECT_TRUE(ui_.unexpected.empty()) << ui_.unexpected.front();
 }

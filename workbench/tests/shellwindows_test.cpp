@@ -1,7 +1,5 @@
 // The shell's small windows: open dialog with previews, status texts, help,
 // group tables, fraction list and tips window.
-#include "workbench/services/windowservices.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,6 +35,7 @@
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workbench_state.h"
 #include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
 #include "workbench/shell/frmcmndlg.h"
 #include "workbench/shell/frmtip.h"
 #include "workbench/shell/frmunifinkr.h"
@@ -483,6 +482,30 @@ TEST_F(OpenDialog, GivenNameIsPreviewedBeforeAnyClick) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// Right after "aktuelles Projekt speichern unter ..." the session names the
+// project with its folder, which need not be the folder of the last load:
+// the dialog opens that folder, its name field holds the bare name, the list
+// has it selected and the preview shows it; "OK, Laden" takes that file.
+TEST_F(OpenDialog, NameWithItsFolderOpensThatFolderAndIsPreviewed) {
+    std::string name = (dir.path() / "proj" / "GOOD.OSC").string(), folder = dir.str();
+    driveDialog([&](wb::frmCmnDlg& dlg) {
+        EXPECT_EQ(Child<QLineEdit>(&dlg, "txtOpenFile")->text(), "GOOD.OSC");
+        const QListWidgetItem* current = Child<QListWidget>(&dlg, "filOpenList")->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->text(), "GOOD.OSC");
+        EXPECT_EQ(text(dlg, "Text1"), QString("Ethanol;Alkohol").leftJustified(40) + "\n" +
+                                          QString("Aceton").leftJustified(40) + "\n");
+        EXPECT_EQ(text(dlg, "Text2"), "Ethanol und Aceton");
+        wbtest::Shot(&dlg, QStringLiteral("frmCmnDlg_saved_project.png"));
+        Child<QPushButton>(&dlg, "cmdOpenOK")->click();
+    });
+    ASSERT_TRUE(wb::RunOpenDialogWindow(nullptr, name, folder, "*.OSC", "Projekt laden"));
+    EXPECT_EQ(name, "GOOD.OSC");
+    EXPECT_EQ(folder, projDir());
+    EXPECT_EQ(wb::WS().ProjectComment, "Ethanol und Aceton");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // A comment line of 16 MB (written by another program) is shown shortened
 // to the length of any other project line, so that the preview lays out no
 // megabytes; the label says so. Taken, it is whole, unless edited.
@@ -708,8 +731,7 @@ TEST_F(OpenDialog, DeleteAsksFirst) {
     // program folder).
     const fs::path own = dir.path() / "work" / "eigene";
     fs::create_directories(own);
-    for (const char* f : {"EMPTY.OSC", "GOOD.OSC"})
-        fs::copy_file(dir.path() / "proj" / f, own / f);
+    for (const char* f : {"EMPTY.OSC", "GOOD.OSC"}) fs::copy_file(dir.path() / "proj" / f, own / f);
     wb::frmCmnDlg dlg;
     dlg.Prepare("", own.string(), "*.OSC", "Projekt laden");
     select(dlg, "EMPTY.OSC");

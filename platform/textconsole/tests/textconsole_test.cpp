@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -228,9 +229,17 @@ TEST_F(Window, OpensLargeEnoughForItsTextWithoutBeingMaximised) {
     }
 }
 
+// Each box also leaves its line, with the answer, in the program's error
+// output, where the program's caller finds it among what the platform prints.
 TEST_F(Window, QuestionsFromTheComputingThread) {
     ConsoleWindow w("A B B R U C H ");
     w.show();
+    std::ostringstream said;
+    struct ErrorOutputTo {
+        std::streambuf* const old;
+        explicit ErrorOutputTo(std::ostream& o) : old(std::cerr.rdbuf(o.rdbuf())) {}
+        ~ErrorOutputTo() { std::cerr.rdbuf(old); }
+    } capture(said);
     struct Case {
         Buttons buttons;
         QMessageBox::StandardButton press;
@@ -271,6 +280,28 @@ TEST_F(Window, QuestionsFromTheComputingThread) {
                                : c.buttons == Buttons::YesNo     ? 2
                                                                  : 1);
     }
+    // A full disk as the simulator reports it, over two lines.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        w.Ask("from_batch.dat: Kein Speicherplatz auf dem Gerät\r\nRechnung ohne Ergebnis beendet.",
+              "Fehler beim Schreiben in die Datei: ", Buttons::Ok);
+        done = true;
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(said.str(),
+              "[Iteration?] Weitere Iteration -> No\n"
+              "[Iteration?] Weitere Iteration -> Cancel\n"
+              "[Iteration?] Weitere Iteration -> Yes\n"
+              "[Iteration?] Weitere Iteration -> OK\n"
+              "[Fehler beim Schreiben in die Datei: ] from_batch.dat: Kein Speicherplatz auf dem "
+              "Gerät\r\nRechnung ohne Ergebnis beendet. -> OK\n");
 }
 
 }  // namespace

@@ -306,6 +306,8 @@ void frmCalcOut::Form_Activate() {
         wbcore::RefreshLogFileName(ws, ws.LogFileName,
                                    ws.DistLog.Count > 0 ? ws.DistLog.FileName : std::string());
     lblProtText2_->setText(Q(ws.LogFileName));
+    // Rows written meanwhile (at an exit the user then cancelled) are gone.
+    cmdOpenNew_->setEnabled(ws.LogFileOpen != 0 && ws.LogRowCount > 0);
     if (ws.CalcKind == 1)
         runFlash();
     else

@@ -190,7 +190,7 @@ void frmThieleMcCabe::BuildButtons(QVBoxLayout* top) {
 
 void frmThieleMcCabe::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
-    row_.clear();
+    row_ = {};
     FirstCalcPending_ = true;
     loading_ = false;
     txtX_[0]->setText(LocaleNumber(QStringLiteral("0.95")));
@@ -368,7 +368,7 @@ void frmThieleMcCabe::clearResults() {
     lblX_[7]->clear();
     lblKsi_[3]->clear();
     stages_ = {};
-    row_.clear();
+    row_ = {};
 }
 
 // A refused input leaves no staircase of earlier values in the diagram.
@@ -451,7 +451,8 @@ void frmThieleMcCabe::results() {
                       QStringLiteral(" Trennstufen (US)"));
     if (stages_.Rect <= 0) return;
     wbcalc::McCabeTemperatures t;
-    wbcalc::McCabeResults(ws, stages_, t, row_);
+    wbcalc::McCabeResults(ws, stages_, t, row_.Values);
+    row_.TOutOffset = ws.TOutOffset;
     lblX_[12]->setText(LocaleNumber(Q(t.Top)));
     lblX_[13]->setText(LocaleNumber(Q(t.Bottom)));
     lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
@@ -470,10 +471,10 @@ wbcore::ProtocolMode frmThieleMcCabe::ProtocolRows() const {
     return wbcore::ProtocolMode::McCabeThiele;
 }
 
-std::vector<float> frmThieleMcCabe::ProtocolRow(std::string& refusal) const {
+wbcore::DistRow frmThieleMcCabe::ProtocolRow(std::string& refusal) const {
     // A refused or failed run, or one whose mode was changed since, leaves
     // no row.
-    if (row_.empty())
+    if (row_.Values.empty())
         refusal =
             "Es liegt kein Ergebnis der Trennstufenberechnung vor.\r\n"
             "Berechnen Sie die Trennstufen erneut.";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "wbcore/batchexchange.h"
 #include "workbench/calcdialogs/mccabe.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
@@ -42,7 +43,7 @@ public:
 
     // The protocol window records its McCabe-Thiele rows.
     wbcore::ProtocolMode ProtocolRows() const override;
-    std::vector<float> ProtocolRow(std::string& refusal) const override;
+    wbcore::DistRow ProtocolRow(std::string& refusal) const override;
     QWidget* OwnerWindow() override { return this; }
     void ProtocolClosed() override;
 
@@ -79,10 +80,10 @@ private:
     QPushButton* cmdClose_;
     QPushButton* cmdDistHelp_;
     QPushButton* cmdProtokoll_;
-    // The stages of the result shown and its protocol row (empty: none to
-    // record).
+    // The stages of the result shown and its protocol row (no values: none
+    // to record), its temperatures in the unit they were shown in.
     wbcalc::McCabeStages stages_;
-    std::vector<float> row_;
+    wbcore::DistRow row_;
     float KeptFeedX_ = 0;
     bool FirstCalcPending_ = true;
     bool loading_ = true;
