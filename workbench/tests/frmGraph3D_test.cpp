@@ -113,6 +113,18 @@ protected:
         QApplication::processEvents();
         wbtest::Shot(w, QString::fromUtf8(name));
     }
+    // The chart of gE in a window of 900 x 560, its view reset and the
+    // mouse mode (an option button of the window) chosen.
+    c3::SurfaceChart* excessChartIn(const char* mode) {
+        main_->show();
+        wb::frmGraph3D* w = open(5);
+        if (!w) return nullptr;
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(900, 560);
+        QApplication::processEvents();
+        Child<QPushButton>(w, "cmdReset")->click();
+        Child<QRadioButton>(w, mode)->click();
+        return w->Chart();
+    }
     void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
         for (int i = 0; i < 6; ++i)
             Child<QLineEdit>(w, ("coord3(" + std::to_string(i + 1) + ")").c_str())
@@ -507,17 +519,11 @@ TEST_F(Graph3D, EnlargedViewsStayInsideTheChartArea) {
 // of the surface or its texts shows below or right of it, at a pixel ratio
 // of 1 and of 2.
 TEST_F(Graph3D, EnlargedViewIsCutAtTheFrameLine) {
-    main_->show();
-    wb::frmGraph3D* w = open(5);
-    ASSERT_NE(w, nullptr);
-    qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(900, 560);
-    QApplication::processEvents();
-    c3::SurfaceChart* c = w->Chart();
-    Child<QPushButton>(w, "cmdReset")->click();
-    Child<QRadioButton>(w, "OptionScale")->click();
+    c3::SurfaceChart* c = excessChartIn("OptionScale");
+    ASSERT_NE(c, nullptr);
     const QPoint mid = c->rect().center();
     Drag(c, mid, mid - QPoint(0, 120));
-    QScrollBar* v = Child<QScrollBar>(w, "VScroll");
+    QScrollBar* v = Child<QScrollBar>(main_.get(), "VScroll");
     for (int i = 0; i < 8; ++i) v->triggerAction(QAbstractSlider::SliderPageStepSub);
     ASSERT_GT(c->Style().View.Scale, 3);
     const QRgb background = c->Style().Background.rgb();
@@ -540,14 +546,8 @@ TEST_F(Graph3D, EnlargedViewIsCutAtTheFrameLine) {
 // Mesh lines of a zoomed view run unbroken across the surface: each is one
 // stroke, not dashes left by the cells painted after it.
 TEST_F(Graph3D, ZoomedMeshLinesRunUnbroken) {
-    main_->show();
-    wb::frmGraph3D* w = open(5);
-    ASSERT_NE(w, nullptr);
-    qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(900, 560);
-    QApplication::processEvents();
-    c3::SurfaceChart* c = w->Chart();
-    Child<QPushButton>(w, "cmdReset")->click();
-    Child<QRadioButton>(w, "OptionZoom")->click();
+    c3::SurfaceChart* c = excessChartIn("OptionZoom");
+    ASSERT_NE(c, nullptr);
     const QPoint mid = c->rect().center();
     Drag(c, mid - QPoint(20, 15), mid + QPoint(20, 15));
     ASSERT_GT(c->Style().View.Zoom, 5);

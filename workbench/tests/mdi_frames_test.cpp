@@ -96,6 +96,44 @@ protected:
         }
     }
 
+    // Types text into a box as a user does: focus, the whole text
+    // selected, keys.
+    static void typeInto(QWidget* form, const char* box, const char* text) {
+        auto* e = Child<QLineEdit>(form, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+    }
+    // The calculation input of menu item `item` with 1 kmol of each
+    // component, and its result by "Weiter".
+    void calculate(const char* item) {
+        menu(item)->trigger();
+        typeInto(form("frmCalcInput"), "txtCInput(1)", "1");
+        typeInto(form("frmCalcInput"), "txtCInput(2)", "1");
+        QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A window opened by a menu item whose condition dialog is answered
+    // with 101.325 kPa.
+    void openAt1Atm(const char* item) {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu(item)->trigger();
+        EXPECT_TRUE(answer.answered()) << item;
+        QApplication::processEvents();
+    }
+    // The McCabe-Thiele dialog computed below the azeotrope, continuous, and
+    // its protocol opened by "protokollieren".
+    void mccabeProtocol(QWidget* mccabe) {
+        QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
+        for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
+                                         std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}})
+            typeInto(mccabe, box, value);
+        QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
+        ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
     // The size a 2D window gives itself: three quarters of the screen's
     // width, four fifths of its height.
     static QSize own2DSize() {
@@ -174,15 +212,9 @@ protected:
 // the help menu.
 TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
     loadEthanolWater();
-    menu("calc(3)")->trigger();
-    for (const char* box : {"txtCInput(1)", "txtCInput(2)"}) {
-        auto* e = Child<QLineEdit>(form("frmCalcInput"), box);
-        e->clear();
-        QTest::keyClicks(e, QStringLiteral("1"));
-    }
+    calculate("calc(3)");
     SCOPED_TRACE("frmCalcInput");
     expectFixedToolFrame(frameOf(form("frmCalcInput")), true);
-    QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
     ASSERT_NE(form("frmCalcOut"), nullptr);
     {
         SCOPED_TRACE("frmCalcOut");
@@ -199,12 +231,7 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
         expectFixedToolFrame(frameOf(form("frmGraphCalc")), true);
     }
 
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-    }
-    QApplication::processEvents();
+    openAt1Atm("mnuThiele");
     QWidget* mccabe = form("frmThieleMcCabe");
     ASSERT_NE(mccabe, nullptr);
     {
@@ -217,18 +244,7 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
         EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
         EXPECT_EQ(mccabe->minimumSize(), mccabe->maximumSize());
     }
-    QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
-    // Below the azeotrope.
-    for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
-                                     std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}}) {
-        QLineEdit* e = Child<QLineEdit>(mccabe, box);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromUtf8(value));
-    }
-    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
-    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
+    mccabeProtocol(mccabe);
     {
         SCOPED_TRACE("frmDistProtokoll");
         expectFixedToolFrame(frameOf(form("frmDistProtokoll")), true);
@@ -236,12 +252,7 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
     QTest::mouseClick(Child<QPushButton>(mccabe, "cmdClose"), Qt::LeftButton);
     QApplication::processEvents();
 
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuBatchDist")->trigger();
-        ASSERT_TRUE(answer.answered());
-    }
-    QApplication::processEvents();
+    openAt1Atm("mnuBatchDist");
     {
         SCOPED_TRACE("frmBatchDist");
         expectFixedToolFrame(frameOf(form("frmBatchDist")), true);
@@ -270,14 +281,7 @@ TEST_F(MdiFrames, ToolWindowsCloseByTheButtonOfTheirTitleBar) {
         clickCloseButton(sub);
         EXPECT_EQ(form(name), nullptr);
     };
-    menu("calc(1)")->trigger();
-    for (const char* box : {"txtCInput(1)", "txtCInput(2)"}) {
-        auto* e = Child<QLineEdit>(form("frmCalcInput"), box);
-        e->clear();
-        QTest::keyClicks(e, QStringLiteral("1"));
-    }
-    QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
-    QApplication::processEvents();
+    calculate("calc(1)");
     closeByTitle("frmCalcOut");
     closeByTitle("frmCalcInput");
 
@@ -287,12 +291,7 @@ TEST_F(MdiFrames, ToolWindowsCloseByTheButtonOfTheirTitleBar) {
     QApplication::processEvents();
     closeByTitle("frmGraphCalc");
 
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuBatchDist")->trigger();
-        ASSERT_TRUE(answer.answered());
-    }
-    QApplication::processEvents();
+    openAt1Atm("mnuBatchDist");
     // The batch window opens with its still-pot filling.
     ASSERT_NE(form("frmBatchDist"), nullptr);
     ASSERT_NE(form("frmCalcInput"), nullptr);
@@ -320,18 +319,8 @@ TEST_F(MdiFrames, WindowsOpenWholeInsideASmallWorkArea) {
             << name << " at " << sub->x() << ", " << sub->y() << ", " << sub->width() << " x "
             << sub->height() << " in " << workArea().width() << " x " << workArea().height();
     };
-    auto typeInto = [](QWidget* form, const char* box, const char* text) {
-        auto* e = Child<QLineEdit>(form, box);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromUtf8(text));
-    };
 
-    menu("calc(1)")->trigger();
-    typeInto(form("frmCalcInput"), "txtCInput(1)", "1");
-    typeInto(form("frmCalcInput"), "txtCInput(2)", "1");
-    QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
-    QApplication::processEvents();
+    calculate("calc(1)");
     expectInside("frmCalcInput");
     expectInside("frmCalcOut");
     w().Forms().Unload(QStringLiteral("frmCalcOut"));
@@ -344,32 +333,15 @@ TEST_F(MdiFrames, WindowsOpenWholeInsideASmallWorkArea) {
     expectInside("frmGraphCalc");
     w().Forms().Unload(QStringLiteral("frmGraphCalc"));
 
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-    }
-    QApplication::processEvents();
+    openAt1Atm("mnuThiele");
     QWidget* mccabe = form("frmThieleMcCabe");
     ASSERT_NE(mccabe, nullptr);
-    QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
-    for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
-                                     std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}})
-        typeInto(mccabe, box, value);
-    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
-    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
-    QApplication::processEvents();
+    mccabeProtocol(mccabe);
     expectInside("frmDistProtokoll");
     QTest::mouseClick(Child<QPushButton>(mccabe, "cmdClose"), Qt::LeftButton);
     QApplication::processEvents();
 
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuBatchDist")->trigger();
-        ASSERT_TRUE(answer.answered());
-    }
-    QApplication::processEvents();
+    openAt1Atm("mnuBatchDist");
     QWidget* batch = form("frmBatchDist");
     ASSERT_NE(batch, nullptr);
     expectInside("frmBatchDist");
