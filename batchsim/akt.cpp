@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batchsim/equilibrium.h"
+#include "common/activitymodels.h"
 #include "common/liquidmodels.h"
 
 namespace batchsim {
@@ -13,7 +14,12 @@ namespace {
 
 constexpr char kAktFailed[] = "Aktivitätskoeffizienten nicht berechenbar";
 
-using Matrix = double[kMaxComponents + 1][kMaxComponents + 1];
+// A pair matrix m(i, j), indices 1..n.
+struct Matrix {
+    double a[kMaxComponents + 1][kMaxComponents + 1];
+    double& operator()(int i, int j) { return a[i][j]; }
+    double operator()(int i, int j) const { return a[i][j]; }
+};
 
 // The model routines below return 0, or the component whose coefficient has
 // no value (kNoComponent when it is not one component's).
@@ -59,7 +65,7 @@ PairParams Pair(const BinaryTable& g, int l, int k, double t) {
 }
 
 int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const ComponentArray& x,
-            ComponentArray& lng) {
+           ComponentArray& lng) {
     const auto& comp = ctx.comp;
     double v[kMaxComponents + 1];
     for (int l = 1; l <= n; ++l) {
@@ -74,41 +80,28 @@ int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compon
     }
     Matrix lam, C;
     for (int l = 1; l <= n; ++l) {
-        lam[l][l] = 1.0;
-        C[l][l] = 0.0;
+        lam(l, l) = 1.0;
+        C(l, l) = 0.0;
         for (int k = l + 1; k <= n; ++k) {
             const PairParams pp = Pair(comp.GeBinaryParams, l, k, t);
             if (ctx.mod.GeUnitCode == 2) {
-                lam[l][k] = pp.p1;
-                lam[k][l] = pp.p4;
+                lam(l, k) = pp.p1;
+                lam(k, l) = pp.p4;
             } else {
                 if (!(v[l] > 0.0)) return l;
                 if (!(v[k] > 0.0)) return k;
-                lam[l][k] = std::exp(-pp.alk / RT) * v[k] / v[l];
-                lam[k][l] = std::exp(-pp.akl / RT) * v[l] / v[k];
+                lam(l, k) = std::exp(-pp.alk / RT) * v[k] / v[l];
+                lam(k, l) = std::exp(-pp.akl / RT) * v[l] / v[k];
             }
-            C[l][k] = C[k][l] = pp.c;
+            C(l, k) = C(k, l) = pp.c;
         }
     }
     double S[kMaxComponents + 1], xc[kMaxComponents + 1];
-    for (int j = 1; j <= n; ++j) {
-        S[j] = 0.0;
-        xc[j] = 0.0;  // sum_k x_k C_jk
-        for (int k = 1; k <= n; ++k) {
-            S[j] += x[k] * lam[j][k];
-            xc[j] += x[k] * C[j][k];
-        }
-        if (!(S[j] > 0.0)) return j;
-    }
-    double Q = 0.0;
-    for (int l = 1; l <= n; ++l)
-        for (int j = l + 1; j <= n; ++j) Q += x[l] * x[j] * C[l][j];
+    if (const int bad = common::WilsonRowSums(n, x.data(), lam, S)) return bad;
+    const double Q = common::WilsonPairSums(n, x.data(), C, xc);
     for (int i = 1; i <= n; ++i) {
-        double g = 1.0 + Q - std::log(S[i]);
-        for (int k = 1; k <= n; ++k) {
-            g -= x[k] * lam[k][i] / S[k];
-            if (k != i) g -= x[k] * (xc[k] - xc[i]);  // E_ki
-        }
+        const double g = common::WilsonLnGamma(n, i, x.data(), lam, S) +
+                         common::WilsonPairTerm(n, i, x.data(), Q, xc);
         // ln gamma >= 20 is taken as an overflow of the model.
         if (!(g < 20.0)) return i;
         lng[i] = g;
@@ -117,85 +110,62 @@ int Wilson(BatchContext& ctx, int n, double T, double t, double RT, const Compon
 }
 
 int Nrtl(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
-          ComponentArray& lng) {
+         ComponentArray& lng) {
     Matrix tau, G;
     for (int l = 1; l <= n; ++l) {
-        tau[l][l] = 0.0;
-        G[l][l] = 1.0;
+        tau(l, l) = 0.0;
+        G(l, l) = 1.0;
         for (int k = l + 1; k <= n; ++k) {
             const PairParams pp = Pair(ctx.comp.GeBinaryParams, l, k, t);
-            tau[l][k] = pp.alk / RT;
-            tau[k][l] = pp.akl / RT;
-            G[l][k] = std::exp(-pp.c * tau[l][k]);
-            G[k][l] = std::exp(-pp.c * tau[k][l]);
+            tau(l, k) = pp.alk / RT;
+            tau(k, l) = pp.akl / RT;
+            G(l, k) = std::exp(-pp.c * tau(l, k));
+            G(k, l) = std::exp(-pp.c * tau(k, l));
         }
     }
-    double B[kMaxComponents + 1], F[kMaxComponents + 1];
-    for (int j = 1; j <= n; ++j) {
-        B[j] = F[j] = 0.0;
-        for (int k = 1; k <= n; ++k) {
-            B[j] += G[k][j] * x[k];
-            F[j] += tau[k][j] * G[k][j] * x[k];
-        }
-        if (B[j] == 0.0) return j;
-    }
-    for (int i = 1; i <= n; ++i) {
-        double g = F[i] / B[i];
-        for (int j = 1; j <= n; ++j) g += x[j] * G[i][j] / B[j] * (tau[i][j] - F[j] / B[j]);
-        lng[i] = g;
-    }
+    double invD[kMaxComponents + 1], ratio[kMaxComponents + 1];
+    if (const int bad = common::NrtlColumnSums(n, x.data(), tau, G, invD, ratio)) return bad;
+    for (int i = 1; i <= n; ++i) lng[i] = common::NrtlLnGamma(n, i, x.data(), tau, G, invD, ratio);
     return 0;
 }
 
 int Uniquac(BatchContext& ctx, int n, double t, double RT, const ComponentArray& x,
-             ComponentArray& lng) {
+            ComponentArray& lng) {
     const auto& dc = ctx.comp.DensityCoefficients;
-    double r[kMaxComponents + 1], q[kMaxComponents + 1], l[kMaxComponents + 1],
-        theta[kMaxComponents + 1];
-    double sr = 0.0, sq = 0.0, sl = 0.0;
+    double r[kMaxComponents + 1], q[kMaxComponents + 1];
     for (int j = 1; j <= n; ++j) {
         r[j] = dc[8][j];
         q[j] = dc[9][j];
-        l[j] = 5.0 * (r[j] - q[j]) - (r[j] - 1.0);  // z/2 = 5
-        sr += r[j] * x[j];
-        sq += q[j] * x[j];
-        sl += l[j] * x[j];
     }
+    const common::SizeSums sums = common::MixtureSizeSums(n, x.data(), r, q);
     // A liquid without volume (sum r x <= 0) gets the cap for every component.
-    if (!(sr > 0.0)) {
+    if (!(sums.r > 0.0)) {
         for (int i = 1; i <= n; ++i) lng[i] = 20.0;
         return 0;
     }
-    if (sq == 0.0) return kNoComponent;
-    for (int j = 1; j <= n; ++j) theta[j] = q[j] * x[j] / sq;
+    if (sums.q == 0.0) return kNoComponent;
     Matrix tau;
     for (int a = 1; a <= n; ++a) {
-        tau[a][a] = 1.0;
+        tau(a, a) = 1.0;
         for (int k = a + 1; k <= n; ++k) {
             const PairParams pp = Pair(ctx.comp.GeBinaryParams, a, k, t);
-            tau[a][k] = std::exp(-pp.alk / RT);
-            tau[k][a] = std::exp(-pp.akl / RT);
+            tau(a, k) = std::exp(-pp.alk / RT);
+            tau(k, a) = std::exp(-pp.akl / RT);
         }
     }
-    double S[kMaxComponents + 1];
-    for (int j = 1; j <= n; ++j) {
-        S[j] = 0.0;
-        for (int k = 1; k <= n; ++k) S[j] += theta[k] * tau[k][j];
-    }
+    double theta[kMaxComponents + 1], S[kMaxComponents + 1];
+    common::UniquacSurface(n, x.data(), q, sums.q, tau, theta, S);
     for (int i = 1; i <= n; ++i) {
-        if (!(sr > 0.0) || !(S[i] > 0.0)) {
+        if (!(S[i] > 0.0)) {
             lng[i] = 20.0;
             continue;
         }
-        const double ratio = sr * q[i] / (sq * r[i]);
-        if (!(r[i] > 0.0) || !(ratio > 0.0)) return i;
-        double sum = 0.0;
-        for (int j = 1; j <= n; ++j) {
+        // The arguments of the logarithms, and every divisor S_j.
+        if (!(r[i] > 0.0) || !(sums.r * q[i] / (sums.q * r[i]) > 0.0)) return i;
+        for (int j = 1; j <= n; ++j)
             if (!(S[j] > 0.0)) return j;
-            sum += theta[j] * tau[i][j] / S[j];
-        }
-        lng[i] = std::log(r[i] / sr) + 5.0 * (r[i] - q[i]) - (r[i] - 1.0) - sl * r[i] / sr +
-                 q[i] * (1.0 + 5.0 * std::log(ratio) - std::log(S[i]) - sum);
+        lng[i] = common::StavermanGuggenheim(r[i], q[i], sums) +
+                 common::UniquacResidual(n, i, q[i], theta, S, tau);
     }
     return 0;
 }

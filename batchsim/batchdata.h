@@ -10,13 +10,14 @@
 #include <string>
 
 #include "batchsim/screen.h"
+#include "common/columnsize.h"
 #include "common/mixturesize.h"
 #include "common/units.h"
 
 namespace batchsim {
 
 using common::kMaxComponents;
-constexpr int kMaxPositions = 102;  // 100 stages, still and head
+constexpr int kMaxPositions = common::kMaxStages + 2;  // the stages, still and head
 constexpr int kMaxFractions = 100;
 constexpr int kMaxGroupEntries = 7;
 constexpr int kMaxSubgroups = 120;

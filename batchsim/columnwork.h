@@ -16,7 +16,8 @@ using common::kMaxComponents;
 
 // Unknowns of one position: l(1..n), T, v(1..n).
 constexpr int kMaxBlock = 2 * kMaxComponents + 1;
-constexpr int kMaxFractionSlots = 101;  // fractions 1..101 (a new one opens after the last)
+// Fractions 1..kMaxFractions + 1: a new one opens after the last.
+constexpr int kMaxFractionSlots = kMaxFractions + 1;
 constexpr int kColumnPositions = kMaxPositions;
 
 // "from_batch.dat" while it is written: lines go to a temporary file that is
@@ -48,7 +49,7 @@ struct RunBook {
     std::array<PerComponent, kMaxFractionSlots + 1> FractionComposition{};
     PerFraction FractionStartHeadTemperature{}, FractionStartStillTemperature{};
     PerFraction FractionEndHeadTemperature{}, FractionEndStillTemperature{};
-    std::int32_t UnconvergedSteps = 0;  // steps booked after the user's "No"
+    std::int32_t UnconvergedSteps = 0;          // steps booked after the user's "No"
     std::vector<std::string> UnconvergedNotes;  // the window's line for each of them
 };
 
@@ -60,7 +61,7 @@ struct SumrWork {
     std::array<std::array<double, kMaxBlock + 1>, kMaxComponents + 1> StageKDerivative{};  // (i, c)
     using Block = std::array<std::array<double, kMaxBlock + 1>, kMaxBlock + 1>;
     std::array<std::array<double, kMaxComponents + 2>, kColumnPositions + 1>
-        StartHoldup{};  // A(j, 1..n+1)
+        StartHoldup{};                                             // A(j, 1..n+1)
     std::array<double, kMaxComponents + 2> ColumnInventoryRate{};  // S(1..n+1)
     std::array<double, kMaxComponents + 1> LiquidStepLimit{};
     std::array<std::array<double, kMaxBlock + 1>, kColumnPositions + 1> StageResidual{};
@@ -90,8 +91,8 @@ struct RelaxWork {
     double PreviousError = 0.0;
     std::int32_t SinceQuestion = 0;
     bool LastIterationFailed = false;
-    bool Converged = false;   // the last call met the tolerance and closed the balance
-    std::string FailureText;  // why the last iteration failed
+    bool Converged = false;       // the last call met the tolerance and closed the balance
+    std::string FailureText;      // why the last iteration failed
     ColumnStateCommon StepStart;  // the column as the step started (flows of the step)
     // The input's tolerance: what Newton's corrections must meet before a
     // relaxation step is booked (the relaxation's own test is ten times looser).

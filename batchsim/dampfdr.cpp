@@ -1,6 +1,7 @@
 // Pure-component vapour pressures at the work temperature, kPa.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "batchsim/equilibrium.h"
@@ -10,33 +11,19 @@ namespace batchsim {
 namespace {
 
 // Extended Frost-Kalkwarf, ln ps = x + b ps, solved for ps by Newton's
-// method when c5 != 0. Returns false when the equation has no usable
+// method when |c5| >= 1e-10. Returns false when the equation has no usable
 // solution.
 bool FrostPressure(const double* c, double T, double& ps) {
+    static const common::FrostKalkwarfNewton newton{std::nextafter(1e-10, 0.0), 1e-6, 1e-10,
+                                                    std::numeric_limits<double>::denorm_min(), 200};
     const std::optional<double> explicitPart = common::FrostKalkwarfLnExplicit(c, T);
     if (!explicitPart) return false;
-    const double x = *explicitPart;
-    if (std::fabs(c[5]) < 1e-10) {
-        ps = std::exp(x);
-        return std::isfinite(ps);
-    }
-    const std::optional<double> factor = common::FrostKalkwarfImplicitFactor(c[5], c[6], T);
-    if (!factor) return false;
-    const double b = *factor;
-    double p = std::exp(x);
-    for (int step = 0; step < 200; ++step) {
-        if (!(p > 0.0) || !std::isfinite(p)) return false;
-        const double g = b - 1.0 / p;
-        if (std::fabs(g) < 1e-10) return false;
-        const double f = b * p + x - std::log(p);
-        const double delta = -f / g;
-        p += delta;
-        if (std::fabs(delta / p) < 1e-6) {
-            ps = p;
-            return p > 0.0 && std::isfinite(p);
-        }
-    }
-    return false;
+    double p = 0.0;
+    if (common::FrostKalkwarfPressure(*explicitPart, c[5], c[6], T, newton, p) !=
+        common::FrostKalkwarfOutcome::kSolved)
+        return false;
+    ps = p;
+    return p > 0.0 && std::isfinite(p);
 }
 
 }  // namespace

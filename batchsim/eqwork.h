@@ -4,21 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "common/groupcontribution.h"
 #include "common/mixturesize.h"
 
 namespace batchsim {
 
-constexpr int kMaxMixtureSubgroups = 70;
+constexpr int kMaxMixtureSubgroups = common::kMaxMixtureGroups;
 
 // Group tables of one UNIFAC routine, kept from one set-up to the next.
 struct UnifacSetup {
-    int SubgroupCount = 0;                                                       // NS
-    std::array<std::int16_t, kMaxMixtureSubgroups + 1> Subgroup{};               // L(m)
-    std::array<std::array<std::int16_t, common::kMaxComponents + 1>, kMaxMixtureSubgroups + 1>
-        Count{};  // nu(m, i)
+    int SubgroupCount = 0;                                              // NS
+    std::array<std::int16_t, kMaxMixtureSubgroups + 1> Subgroup{};      // L(m)
+    std::array<common::GroupCounts, kMaxMixtureSubgroups + 1> Count{};  // nu(m, i)
     std::array<double, common::kMaxComponents + 1> R{}, Q{}, RPrime{};
-    std::array<std::array<double, common::kMaxComponents + 1>, kMaxMixtureSubgroups + 1>
-        S{};  // S(k, i)
+    std::array<common::GroupSurfaceRow, kMaxMixtureSubgroups + 1> S{};  // S(k, i)
 };
 
 struct EquilibriumWork {

@@ -15,6 +15,16 @@ namespace {
 constexpr int kUnknownMainGroup = 64;
 constexpr double kMissingInteraction = 90000.0;
 
+// The group tables of a set-up as the group-contribution formulas read them,
+// with Q[m] of the list's subgroups.
+common::GroupMixture Groups(const UnifacSetup& w, int n, const double* Q) {
+    return {n, w.SubgroupCount, w.Count.data(), Q, w.R.data(), w.Q.data(), w.RPrime.data()};
+}
+
+void GroupQ(const BatchContext& ctx, const UnifacSetup& w, double* Q) {
+    for (int m = 1; m <= w.SubgroupCount; ++m) Q[m] = ctx.uni.SubgroupQ[w.Subgroup[m]];
+}
+
 // Group set-up and calculation shared by both models.
 std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& mode, int selector,
                          double T, int n, const ComponentArray& x, ComponentArray& result,
@@ -35,12 +45,9 @@ std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& 
                 const int s = e - 1000 * c;
                 if (s == 199) return kEqUnknownSubgroup;
                 if (s < 1 || s > kMaxSubgroups || c < 0) return kEqUnknownStructure;
-                int m = 1;
-                while (m <= w.SubgroupCount && w.Subgroup[m] != s) ++m;
-                if (m > w.SubgroupCount) {
-                    w.SubgroupCount = m;
-                    w.Subgroup[m] = static_cast<std::int16_t>(s);
-                }
+                // 70 entries hold every mixture: the entry is never 0.
+                const int m =
+                    common::GroupEntry(w.Subgroup.data(), w.SubgroupCount, kMaxMixtureSubgroups, s);
                 w.Count[m][i] = static_cast<std::int16_t>(c);
             }
         }
@@ -53,56 +60,46 @@ std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& 
                     !(uni.GroupInteractionA[gu][gv] <= 8999.0))
                     return kEqMissingInteraction;
             }
+        double Qm[kMaxMixtureSubgroups + 1];
+        GroupQ(ctx, w, Qm);
         for (int i = 1; i <= n; ++i) {
             for (int m = 1; m <= ns; ++m) {
                 w.R[i] += w.Count[m][i] * uni.SubgroupR[w.Subgroup[m]];
-                w.Q[i] += w.Count[m][i] * uni.SubgroupQ[w.Subgroup[m]];
+                w.Q[i] += w.Count[m][i] * Qm[m];
             }
             w.RPrime[i] = dortmund ? std::pow(w.R[i], 0.75) : w.R[i];
         }
         if (!(T > 0.0)) return kEqUndefined;
-        // Psi between the main groups of list subgroups m (first index) and k
+        // Psi between the main groups of list subgroups m (first index) and k;
+        // UNIFAC reads no b and c.
         double psi[kMaxMixtureSubgroups + 1][kMaxMixtureSubgroups + 1];
         for (int m = 1; m <= ns; ++m)
             for (int k = 1; k <= ns; ++k) {
                 const int gm = mainOf(m), gk = mainOf(k);
-                double e = -uni.GroupInteractionA[gm][gk] / T;
-                if (dortmund)
-                    e -= uni.GroupInteractionB[gm][gk] + uni.GroupInteractionC[gm][gk] * T;
-                psi[m][k] = std::exp(e);
+                psi[m][k] = std::exp(common::GroupInteractionExponent(
+                    uni.GroupInteractionA[gm][gk], dortmund ? uni.GroupInteractionB[gm][gk] : 0.0,
+                    dortmund ? uni.GroupInteractionC[gm][gk] : 0.0, T));
             }
-        for (int k = 1; k <= ns; ++k) {
-            for (int i = 1; i <= n; ++i) {
-                double s = 0.0;
-                for (int m = 1; m <= ns; ++m)
-                    s += w.Count[m][i] * uni.SubgroupQ[w.Subgroup[m]] * psi[m][k];
-                w.S[k][i] = s;
-            }
-        }
+        common::GroupSurfaceSums(Groups(w, n, Qm), &psi[0][0], kMaxMixtureSubgroups + 1,
+                                 w.S.data());
         if (mode == 4) return 0;
     } else {
         mode -= 2;
         gammaOut = mode == 0;
     }
 
-    const int ns = w.SubgroupCount;
-    double sr = 0.0, sq = 0.0, srp = 0.0;
-    for (int i = 1; i <= n; ++i) {
-        sr += w.R[i] * x[i];
-        sq += w.Q[i] * x[i];
-        srp += w.RPrime[i] * x[i];
-    }
+    double Qk[kMaxMixtureSubgroups + 1];
+    GroupQ(ctx, w, Qk);
+    const common::GroupMixture groups = Groups(w, n, Qk);
+    common::GroupLiquidSums sums;
+    common::GroupLiquid(groups, w.S.data(), x.data(), sums);
+    const double sr = sums.r, sq = sums.q, srp = sums.rPrime;
     if (!(sr > 0.0) || !(sq > 0.0) || !(srp > 0.0)) return kEqUndefined;
-    double N[kMaxMixtureSubgroups + 1], A[kMaxMixtureSubgroups + 1], Qk[kMaxMixtureSubgroups + 1];
-    for (int k = 1; k <= ns; ++k) {
-        N[k] = A[k] = 0.0;
-        Qk[k] = uni.SubgroupQ[w.Subgroup[k]];
-        for (int i = 1; i <= n; ++i) {
-            N[k] += w.Count[k][i] * x[i];
-            A[k] += x[i] * w.S[k][i];
-        }
+    const int ns = w.SubgroupCount;
+    const double* N = sums.X;
+    const double* A = sums.W;
+    for (int k = 1; k <= ns; ++k)
         if (Qk[k] != 0.0 && !(A[k] > 0.0)) return kEqUndefined;
-    }
 
     ComponentArray lng{};
     UnifacDerivatives d{};
@@ -110,16 +107,10 @@ std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& 
         if (!(w.R[i] > 0.0) || !(w.Q[i] > 0.0)) return kEqUndefined;
         const double V = w.R[i] / sr, F = w.Q[i] / sq;
         const double Vp = dortmund ? w.RPrime[i] / srp : V;
-        double res = 0.0;
-        for (int k = 1; k <= ns; ++k) {
-            if (Qk[k] == 0.0) continue;
-            double term = N[k] * w.S[k][i] / A[k];
-            if (w.Count[k][i] != 0) term -= w.Count[k][i] * std::log(w.S[k][i] / A[k]);
-            res += Qk[k] * term;
-        }
+        double lnR = 0.0;
+        if (!common::UnifacResidual(groups, w.S.data(), sums, i, F, lnR)) return kEqUndefined;
         const double qi = w.Q[i];
-        lng[i] = 1.0 - Vp + std::log(Vp) - 5.0 * qi * (1.0 - V / F + std::log(V / F)) +
-                 qi * (1.0 - std::log(F)) - res;
+        lng[i] = common::UnifacCombinatorial(V, Vp, F, qi) + lnR;
         if (!std::isfinite(lng[i])) return kEqUndefined;
         if (selector == 1 || selector == 2) {
             const auto& rp = w.RPrime;

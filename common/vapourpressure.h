@@ -4,8 +4,9 @@
 // p in kPa. Each form gives its value or std::nullopt where the equation
 // has none at T; the caller decides what "no value" means for it (the
 // engine gives 0, OSTRELBATCH continues the Wagner curve above Tc, GRADUX
-// reports it). The range limits of the databank, the implicit solution of
-// the Frost-Kalkwarf form and the inverses stay with the callers.
+// reports it). The implicit Frost-Kalkwarf form is solved here with each
+// program's own limits; the range limits of the databank and the inverses
+// stay with the callers.
 #include <cmath>
 #include <optional>
 
@@ -29,14 +30,16 @@ inline std::optional<double> AntoineLgP(double A, double B, double C, double T) 
 // "FRO" (extended Frost-Kalkwarf): lg p = c1 + c2/(c3 + t) + c4 lg T +
 // c5 p/T^(2 + c6) + c7 T + c8 T^c9. Its explicit part in natural logarithms,
 // x = ln 10 (c1 + c2/(c3 + t) + c7 T + c8 T^c9) + c4 ln T, the last term
-// only for |c4| >= 1e-10; c[1..9]. None at c3 + t = 0, for the logarithm
-// at T <= 0, or where x is not finite.
+// only for |c4| >= 1e-10 (FrostKalkwarfHasLogTerm); c[1..9]. None at
+// c3 + t = 0, for the logarithm at T <= 0, or where x is not finite. The
+// inverses (T from p) leave out the same term.
+inline bool FrostKalkwarfHasLogTerm(double c4) { return std::fabs(c4) >= 1e-10; }
 inline std::optional<double> FrostKalkwarfLnExplicit(const double* c, double T) {
     const double den = c[3] + (T - kT0);
     if (den == 0) return std::nullopt;
     constexpr double ln10 = 2.302585092994046;
     double x = ln10 * (c[1] + c[2] / den + c[7] * T + c[8] * std::pow(T, c[9]));
-    if (std::fabs(c[4]) >= 1e-10) {
+    if (FrostKalkwarfHasLogTerm(c[4])) {
         if (!(T > 0)) return std::nullopt;
         x += c[4] * std::log(T);
     }
@@ -49,6 +52,38 @@ inline std::optional<double> FrostKalkwarfImplicitFactor(double c5, double c6, d
     const double b = ln10 * c5 / std::pow(T, 2.0 + c6);
     if (!std::isfinite(b)) return std::nullopt;
     return b;
+}
+
+// How a program solves ln p = x + b p for p: Newton's method on
+// f(p) = b p + x - ln p from p = exp(x).
+struct FrostKalkwarfNewton {
+    double explicitBelow;  // |c5| at or below: p = exp(x) at once (negative: always iterate)
+    double tolerance;      // solved once a step |dp/p| is at or below it
+    double minSlope;       // |f'(p)| = |b - 1/p| at or below it: no solution
+    double floor;          // an iterate below it: no solution
+    int maxSteps;
+};
+enum class FrostKalkwarfOutcome { kSolved, kSingular, kBelowFloor, kNoConvergence };
+
+// p (kPa) of the Frost-Kalkwarf form from its explicit part x
+// (FrostKalkwarfLnExplicit) and c5, c6 at T. p is the last iterate whatever
+// the outcome; a factor b without a value does not converge.
+inline FrostKalkwarfOutcome FrostKalkwarfPressure(double x, double c5, double c6, double T,
+                                                  const FrostKalkwarfNewton& newton, double& p) {
+    p = std::exp(x);
+    if (std::fabs(c5) <= newton.explicitBelow) return FrostKalkwarfOutcome::kSolved;
+    const std::optional<double> factor = FrostKalkwarfImplicitFactor(c5, c6, T);
+    if (!factor) return FrostKalkwarfOutcome::kNoConvergence;
+    const double b = *factor;
+    for (int step = 1; step <= newton.maxSteps; ++step) {
+        const double g = b - 1.0 / p;
+        if (std::fabs(g) <= newton.minSlope) return FrostKalkwarfOutcome::kSingular;
+        if (p < newton.floor) return FrostKalkwarfOutcome::kBelowFloor;
+        const double delta = -(b * p + x - std::log(p)) / g;
+        p += delta;
+        if (std::fabs(delta / p) <= newton.tolerance) return FrostKalkwarfOutcome::kSolved;
+    }
+    return FrostKalkwarfOutcome::kNoConvergence;
 }
 
 // "WAG" (Wagner): ln(p/pc) = (Tc/T) s(tau), tau = 1 - T/Tc,

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/activitymodels.h"
 #include "common/liquidmodels.h"
 #include "common/units.h"
 #include "fitting/fitcore.h"
@@ -9,6 +10,13 @@ namespace fitting {
 namespace {
 
 constexpr double kExpLimit = 70.0;  // largest exponent passed to exp
+
+// A pair matrix of the binary, m(i, j) with i, j = 1, 2.
+struct BinaryMatrix {
+    double a[3][3];
+    double& operator()(int i, int j) { return a[i][j]; }
+    double operator()(int i, int j) const { return a[i][j]; }
+};
 
 // Parameter value of a triple of the coefficient table; false after TEMPFU failed.
 bool Param(FitContext& ctx, const PairTable& t, int ka, int ia, int ja, int kb, int ib, int jb,
@@ -214,13 +222,20 @@ void ACTWIL(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
         return;
     }
     if (-A12 / T > kExpLimit || -A21 / T > kExpLimit) return Overflow(ctx, status);
-    const double L12 = V[2] / V[1] * std::exp(-A12 / T);
-    const double L21 = V[1] / V[2] * std::exp(-A21 / T);
-    const double S1 = x1 + x2 * L12;
-    const double S2 = x2 + x1 * L21;
-    const double D = L12 / S1 - L21 / S2;
-    lngamma[1] = -std::log(S1) + x2 * D + x2 * x2 * w;
-    lngamma[2] = -std::log(S2) - x1 * D + x1 * x1 * w;
+    const BinaryMatrix lambda{{{0, 0, 0},
+                               {0, 1.0, V[2] / V[1] * std::exp(-A12 / T)},
+                               {0, V[1] / V[2] * std::exp(-A21 / T), 1.0}}};
+    const BinaryMatrix c{{{0, 0, 0}, {0, 0, w}, {0, w, 0}}};
+    const double xs[3] = {0.0, x1, x2};
+    double S[3], s[3];
+    if (common::WilsonRowSums(2, xs, lambda, S) != 0) {
+        status = 1;  // no logarithm: no finite result
+        return;
+    }
+    const double g = common::WilsonPairSums(2, xs, c, s);
+    for (int i = 1; i <= 2; ++i)
+        lngamma[i] =
+            common::WilsonLnGamma(2, i, xs, lambda, S) + common::WilsonPairTerm(2, i, xs, g, s);
 }
 
 void ACTNRT(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,
@@ -235,12 +250,16 @@ void ACTNRT(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
     }
     const double tau12 = A12 / T, tau21 = A21 / T;
     if (-alpha * tau12 > kExpLimit || -alpha * tau21 > kExpLimit) return Overflow(ctx, status);
-    const double G12 = std::exp(-alpha * tau12);
-    const double G21 = std::exp(-alpha * tau21);
-    const double S1 = x1 + x2 * G21;
-    const double S2 = x2 + x1 * G12;
-    lngamma[1] = x2 * x2 * (tau21 * G21 * G21 / (S1 * S1) + tau12 * G12 / (S2 * S2));
-    lngamma[2] = x1 * x1 * (tau12 * G12 * G12 / (S2 * S2) + tau21 * G21 / (S1 * S1));
+    const BinaryMatrix tau{{{0, 0, 0}, {0, 0, tau12}, {0, tau21, 0}}};
+    const BinaryMatrix G{
+        {{0, 0, 0}, {0, 1.0, std::exp(-alpha * tau12)}, {0, std::exp(-alpha * tau21), 1.0}}};
+    const double xs[3] = {0.0, x1, x2};
+    double invD[3], ratio[3];
+    if (common::NrtlColumnSums<2>(2, xs, tau, G, invD, ratio) != 0) {
+        status = 1;  // a zero or infinite sum: no finite result
+        return;
+    }
+    for (int i = 1; i <= 2; ++i) lngamma[i] = common::NrtlLnGamma<2>(2, i, xs, tau, G, invD, ratio);
 }
 
 void ACTUNQ(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,
@@ -262,18 +281,14 @@ void ACTUNQ(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
         return;
     }
     if (-A12 / T > kExpLimit || -A21 / T > kExpLimit) return Overflow(ctx, status);
-    const double z = 10.0;
-    const double tau12 = std::exp(-A12 / T), tau21 = std::exp(-A21 / T);
-    const double R = x1 * r1 + x2 * r2, Q = x1 * q1 + x2 * q2;
-    const double Phi1 = x1 * r1 / R, Phi2 = x2 * r2 / R;
-    const double th1 = x1 * q1 / Q, th2 = x2 * q2 / Q;
-    const double l1 = z / 2 * (r1 - q1) - (r1 - 1.0), l2 = z / 2 * (r2 - q2) - (r2 - 1.0);
-    const double S1 = th1 + th2 * tau21, S2 = th2 + th1 * tau12;
-    const double D = tau21 / S1 - tau12 / S2;
-    lngamma[1] = std::log(r1 / R) + z / 2 * q1 * std::log(q1 * R / (r1 * Q)) +
-                 Phi2 * (l1 - r1 / r2 * l2) - q1 * std::log(S1) + th2 * q1 * D;
-    lngamma[2] = std::log(r2 / R) + z / 2 * q2 * std::log(q2 * R / (r2 * Q)) +
-                 Phi1 * (l2 - r2 / r1 * l1) - q2 * std::log(S2) - th1 * q2 * D;
+    const BinaryMatrix tau{{{0, 0, 0}, {0, 1.0, std::exp(-A12 / T)}, {0, std::exp(-A21 / T), 1.0}}};
+    const double xs[3] = {0.0, x1, x2}, r[3] = {0.0, r1, r2}, q[3] = {0.0, q1, q2};
+    const common::SizeSums sums = common::MixtureSizeSums(2, xs, r, q);
+    double theta[3], h[3];
+    common::UniquacSurface(2, xs, q, sums.q, tau, theta, h);
+    for (int i = 1; i <= 2; ++i)
+        lngamma[i] = common::StavermanGuggenheim(r[i], q[i], sums) +
+                     common::UniquacResidual(2, i, q[i], theta, h, tau);
 }
 
 void ACTREK(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,
@@ -289,13 +304,17 @@ void ACTREK(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
         status = 2;
         return;
     }
-    const double u = 1.0 - 2.0 * x2;
-    lngamma[1] =
-        x2 * x2 *
-        (A + B * (3.0 - 4.0 * x2) + C * u * (5.0 - 6.0 * x2) + D * u * u * (7.0 - 8.0 * x2));
-    lngamma[2] =
-        x1 * x1 *
-        (A + B * (1.0 - 4.0 * x2) + C * u * (1.0 - 6.0 * x2) + D * u * u * (1.0 - 8.0 * x2));
+    const double xs[3] = {0.0, x1, x2};
+    BinaryMatrix L{}, slope{};
+    double lng[3];
+    common::RedlichKisterLnGamma(
+        2, xs,
+        [&](int, int) {
+            return common::RedlichKisterPair{A, B, C, D};
+        },
+        L, slope, lng);
+    lngamma[1] = lng[1];
+    lngamma[2] = lng[2];
 }
 
 }  // namespace fitting

@@ -18,7 +18,6 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
     const auto& cf = ctx.dat.VapPressureCoeff[k];
     double c[11];
     for (int j = 1; j <= 10; ++j) c[j] = static_cast<double>(cf[j]);
-    const double ln10 = std::log(10.0);
     double p = 0.0;
     switch (ctx.dat.VapPressureCode[k]) {
         case 1: {  // ln p = c1 + c2/T
@@ -47,33 +46,22 @@ void PPLV(FitContext& ctx, short k, double T, double& ps, short& status) {
                 status = 3;
                 return;
             }
-            const double A = std::max(*x, -10.0);
-            const double D = ln10 * c[5] / std::pow(T, c[6] + 2.0);
-            p = std::exp(A);
-            bool converged = false;
-            for (int step = 1; step < 100; ++step) {
-                const double g = D - 1.0 / p;
-                if (std::fabs(g) <= 1e-10) {
+            // The explicit part is taken no lower than -10; c5 = 0 is solved as well.
+            constexpr common::FrostKalkwarfNewton kNewton{-1.0, 1e-5, 1e-10, 1e-30, 99};
+            switch (common::FrostKalkwarfPressure(std::max(*x, -10.0), c[5], c[6], T, kNewton, p)) {
+                case common::FrostKalkwarfOutcome::kSolved:
+                    break;
+                case common::FrostKalkwarfOutcome::kSingular:
                     ctx.console.Report("singulärer Punkt F/K");
                     status = 2;
                     return;
-                }
-                if (p < 1e-30) {
+                case common::FrostKalkwarfOutcome::kBelowFloor:
                     status = 1;
                     return;
-                }
-                const double f = D * p + A - std::log(p);
-                const double delta = -f / g;
-                p += delta;
-                if (std::fabs(delta / p) <= 1e-5) {
-                    converged = true;
-                    break;
-                }
-            }
-            if (!converged) {
-                ctx.console.Report("keine Konvergenz F/K ");
-                status = 1;
-                return;
+                case common::FrostKalkwarfOutcome::kNoConvergence:
+                    ctx.console.Report("keine Konvergenz F/K ");
+                    status = 1;
+                    return;
             }
             break;
         }

@@ -52,15 +52,17 @@ void PTLV(FitContext& ctx, short k, double P, double& T, short& status) {
                 return;
             }
             double Tk = ln10 * c[2] / L - c[3] + common::kT0;
+            // c4 ln T as the pressure form takes it.
+            const double c4 = common::FrostKalkwarfHasLogTerm(c[4]) ? c[4] : 0.0;
             bool converged = false;
             for (int step = 1; step < 100; ++step) {
                 const double t = Tk - common::kT0;
                 if (Tk <= 0.0 || c[3] + t == 0.0) break;  // left the domain: no convergence
                 const double fT =
                     ln10 * (c[2] / (c[3] + t) + c[7] * Tk + c[8] * std::pow(Tk, c[9])) +
-                    c[4] * std::log(Tk) + E / std::pow(Tk, c[6] + 2.0) - L;
+                    c4 * std::log(Tk) + E / std::pow(Tk, c[6] + 2.0) - L;
                 const double dfT = -ln10 * c[2] / ((c[3] + t) * (c[3] + t)) + ln10 * c[7] +
-                                   ln10 * c[8] * c[9] * std::pow(Tk, c[9] - 1.0) + c[4] / Tk -
+                                   ln10 * c[8] * c[9] * std::pow(Tk, c[9] - 1.0) + c4 / Tk -
                                    (c[6] + 2.0) * E / std::pow(Tk, c[6] + 3.0);
                 if (std::fabs(dfT) <= 1e-10) {
                     ctx.console.Report("singulärer Punkt bei Frost/Kalkwarf");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/columnsize.h"
 #include "common/fortranio.h"
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
@@ -110,7 +111,8 @@ BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in) 
             return c;
         }
     if (!(c.input.Tolerance > 0)) c.input.Tolerance = 1e-5f;
-    if (in.StageCount < 1 || in.StageCount > 100)
+    static_assert(common::kMaxStages == 100, "the message names the limit");
+    if (in.StageCount < 1 || in.StageCount > common::kMaxStages)
         return refuse("die Zahl der theoretischen Böden muss zwischen 1 und 100 liegen", 0);
     if (!(in.RefluxRatio > 0)) return refuse("noch kein Rücklaufverhältnis angegeben", 0);
     if (in.ResiduePercent < 1 || in.ResiduePercent > 99)

@@ -260,6 +260,18 @@ TEST(Ptlv, InvertsEveryForm) {
         EXPECT_EQ(st, 0) << c.code;
         EXPECT_NEAR(T, c.T, c.code <= 3 ? 1e-9 : 1e-3) << c.code;
     }
+    // A c4 below 1e-10 is left out of the inverse as of the pressure form:
+    // c4 ln T here would move T by 7e-9 K.
+    {
+        FitContext ctx;
+        SetVapourPressure(ctx, 1, 4, {5.0, -1500.0, 230.0, 5e-11, 0.0, 0.0, 1e-4, 0.0, 0.0});
+        double ps = 0, T = 0;
+        short st = 0;
+        fitting::PPLV(ctx, 1, 340.0, ps, st);
+        fitting::PTLV(ctx, 1, ps, T, st);
+        EXPECT_EQ(st, 0);
+        EXPECT_NEAR(T, 340.0, 1e-9);
+    }
     // Wagner above pc has no solution below Tc.
     FitContext ctx;
     SetVapourPressure(ctx, 1, 5,

@@ -3,6 +3,7 @@
 // ln gamma_I and their exact temperature derivatives.
 #include <cmath>
 
+#include "common/activitymodels.h"
 #include "eos.h"
 
 namespace thermo {
@@ -11,89 +12,21 @@ namespace {
 
 constexpr double kHalfZ = 5.0;  // UNIQUAC coordination number z = 10
 
+enum class Fn { Gibbs, GibbsDT, LnGamma, LnGammaDT };
+
+// The tables of the rule and the composition of one phase.
 struct Ctx {
     const EosTables& e;
-    const Matrix<double>& X;
-    int Phase;
     int N;
-    double x(int i) const { return X(i, Phase); }
+    double x[kMaxComponents + 1];
 };
 
 bool inputsOk(const ThermoState& st, const Matrix<double>& X, int Phase, int N) {
     const EosTables& e = st.work.Eos;
-    return N >= 0 && N <= kMaxComponents && N <= X.upper1() && Phase >= 0 &&
-           Phase <= X.upper2() && N <= e.GeRuleTau.upper1() && N <= e.GeRuleTauDT.upper1() &&
-           N <= e.GeRuleG.upper1() && N <= e.GeRuleGDT.upper1() && N <= e.GeRuleAlpha.upper1() &&
+    return N >= 0 && N <= kMaxComponents && N <= X.upper1() && Phase >= 0 && Phase <= X.upper2() &&
+           N <= e.GeRuleTau.upper1() && N <= e.GeRuleTauDT.upper1() && N <= e.GeRuleG.upper1() &&
+           N <= e.GeRuleGDT.upper1() && N <= e.GeRuleAlpha.upper1() &&
            N <= e.GeRuleAlphaDT.upper1();
-}
-
-// Wilson pair sum W = sum_{i<j} x_i x_j c_ij over the table c.
-double wilsonW(const Ctx& c, const Matrix<double>& cc) {
-    double w = 0;
-    for (int i = 1; i <= c.N - 1; ++i)
-        for (int j = i + 1; j <= c.N; ++j) w += c.x(i) * c.x(j) * cc(i, j);
-    return w;
-}
-
-// Contribution of the pair sum n W to ln gamma_I, over the table c.
-// p = W - sum_{t != I} x_t (s_t - s_I) with s_t = sum_{v != t} c_tv x_v.
-double wilsonPairTerm(const Ctx& c, const Matrix<double>& cc, int I) {
-    double sI = 0;
-    for (int v = 1; v <= c.N; ++v)
-        if (v != I) sI += cc(I, v) * c.x(v);
-    double p = wilsonW(c, cc);
-    for (int t = 1; t <= c.N; ++t) {
-        if (t == I) continue;
-        double st = 0;
-        for (int v = 1; v <= c.N; ++v)
-            if (v != t) st += cc(t, v) * c.x(v);
-        p -= c.x(t) * (st - sI);
-    }
-    return p;
-}
-
-// Wilson row sums S_i = sum_j x_j Lambda_ij over the table L.
-void wilsonRows(const Ctx& c, const Matrix<double>& L, double* S) {
-    for (int i = 1; i <= c.N; ++i) {
-        double s = 0;
-        for (int j = 1; j <= c.N; ++j) s += c.x(j) * L(i, j);
-        S[i] = s;
-    }
-}
-
-// NRTL column sums B_i = sum_j x_j G_ji, A_i = sum_j x_j G_ji tau_ji and derivatives.
-void nrtlSums(const Ctx& c, int i, bool deriv, double& B, double& A, double& dB, double& dA) {
-    const EosTables& e = c.e;
-    B = A = dB = dA = 0;
-    for (int j = 1; j <= c.N; ++j) {
-        const double xj = c.x(j);
-        B += xj * e.GeRuleG(j, i);
-        A += xj * e.GeRuleG(j, i) * e.GeRuleTau(j, i);
-        if (deriv) {
-            dB += xj * e.GeRuleGDT(j, i);
-            dA += xj *
-                  (e.GeRuleGDT(j, i) * e.GeRuleTau(j, i) + e.GeRuleG(j, i) * e.GeRuleTauDT(j, i));
-        }
-    }
-}
-
-struct Uniquac {
-    double r[kMaxComponents + 1] = {}, q[kMaxComponents + 1] = {};
-    double theta[kMaxComponents + 1] = {};
-    double Rs = 0, Qs = 0;
-};
-
-bool uniquacSetup(const ThermoState& st, const Ctx& c, Uniquac& u) {
-    if (static_cast<int>(st.mix.ComponentInfo.size()) <= c.N) return false;
-    for (int j = 1; j <= c.N; ++j) {
-        u.r[j] = st.mix.ComponentInfo[j].UniquacR;
-        u.q[j] = st.mix.ComponentInfo[j].UniquacQ;
-        u.Rs += u.r[j] * c.x(j);
-        u.Qs += u.q[j] * c.x(j);
-    }
-    if (c.N > 0 && u.Qs == 0) return false;
-    for (int j = 1; j <= c.N; ++j) u.theta[j] = u.q[j] * c.x(j) / u.Qs;
-    return true;
 }
 
 // log of a positive argument; false for anything else.
@@ -103,7 +36,177 @@ bool safeLog(double v, double& out) {
     return true;
 }
 
-enum class Fn { Gibbs, GibbsDT, LnGamma, LnGammaDT };
+// Wilson on Lambda = GeRuleTau with the pair coefficient GeRuleAlpha.
+bool WilsonFn(const Ctx& c, Fn fn, int I, double& out) {
+    const EosTables& e = c.e;
+    const int N = c.N;
+    const double* x = c.x;
+    double S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {}, s[kMaxComponents + 1];
+    common::WilsonRowSums(N, x, e.GeRuleTau, S);
+    common::WilsonRowSums(N, x, e.GeRuleTauDT, dS);
+    switch (fn) {
+        case Fn::Gibbs: {
+            double g = 0;
+            for (int i = 1; i <= N; ++i) {
+                double l;
+                if (!safeLog(S[i], l)) return false;
+                g -= x[i] * l;
+            }
+            out = g + common::WilsonPairSums(N, x, e.GeRuleAlpha, s);
+            return true;
+        }
+        case Fn::GibbsDT: {
+            double g = 0;
+            for (int i = 1; i <= N; ++i) {
+                if (S[i] == 0) return false;
+                g -= x[i] * dS[i] / S[i];
+            }
+            out = g + common::WilsonPairSums(N, x, e.GeRuleAlphaDT, s);
+            return true;
+        }
+        case Fn::LnGamma: {
+            double l;
+            if (!safeLog(S[I], l)) return false;
+            for (int k = 1; k <= N; ++k)
+                if (S[k] == 0) return false;
+            const double g = common::WilsonPairSums(N, x, e.GeRuleAlpha, s);
+            out = common::WilsonLnGamma(N, I, x, e.GeRuleTau, S) +
+                  common::WilsonPairTerm(N, I, x, g, s);
+            return true;
+        }
+        case Fn::LnGammaDT: {
+            if (S[I] == 0) return false;
+            double sum = 0;
+            for (int k = 1; k <= N; ++k) {
+                if (S[k] == 0) return false;
+                sum +=
+                    x[k] * (e.GeRuleTauDT(k, I) / S[k] - e.GeRuleTau(k, I) * dS[k] / (S[k] * S[k]));
+            }
+            const double g = common::WilsonPairSums(N, x, e.GeRuleAlphaDT, s);
+            out = -dS[I] / S[I] - sum + common::WilsonPairTerm(N, I, x, g, s);
+            return true;
+        }
+    }
+    return false;
+}
+
+// NRTL column sums B_i = sum_j x_j G_ji, A_i = sum_j x_j G_ji tau_ji and their
+// temperature derivatives.
+void nrtlSums(const Ctx& c, int i, double& B, double& A, double& dB, double& dA) {
+    const EosTables& e = c.e;
+    B = A = dB = dA = 0;
+    for (int j = 1; j <= c.N; ++j) {
+        const double xj = c.x[j];
+        B += xj * e.GeRuleG(j, i);
+        A += xj * e.GeRuleG(j, i) * e.GeRuleTau(j, i);
+        dB += xj * e.GeRuleGDT(j, i);
+        dA += xj * (e.GeRuleGDT(j, i) * e.GeRuleTau(j, i) + e.GeRuleG(j, i) * e.GeRuleTauDT(j, i));
+    }
+}
+
+// NRTL on GeRuleTau and GeRuleG.
+bool NrtlFn(const Ctx& c, Fn fn, int I, double& out) {
+    const EosTables& e = c.e;
+    const int N = c.N;
+    if (fn == Fn::Gibbs || fn == Fn::LnGamma) {
+        double invD[kMaxComponents + 1] = {}, ratio[kMaxComponents + 1] = {};
+        if (common::NrtlColumnSums(N, c.x, e.GeRuleTau, e.GeRuleG, invD, ratio) != 0) return false;
+        if (fn == Fn::LnGamma) {
+            out = common::NrtlLnGamma(N, I, c.x, e.GeRuleTau, e.GeRuleG, invD, ratio);
+        } else {
+            for (int i = 1; i <= N; ++i) out += c.x[i] * ratio[i];
+        }
+        return true;
+    }
+    double F[kMaxComponents + 1] = {}, dF[kMaxComponents + 1] = {};
+    double Bs[kMaxComponents + 1] = {}, dBs[kMaxComponents + 1] = {};
+    for (int i = 1; i <= N; ++i) {
+        double B, A, dB, dA;
+        nrtlSums(c, i, B, A, dB, dA);
+        if (B == 0) return false;
+        Bs[i] = B;
+        dBs[i] = dB;
+        F[i] = A / B;
+        dF[i] = (dA * B - A * dB) / (B * B);
+    }
+    if (fn == Fn::GibbsDT) {
+        for (int i = 1; i <= N; ++i) out += c.x[i] * dF[i];
+        return true;
+    }
+    double s = 0;
+    for (int j = 1; j <= N; ++j) {
+        const double B = Bs[j];
+        const double u = e.GeRuleG(I, j) / B;
+        const double v = e.GeRuleTau(I, j) - F[j];
+        const double du = (B * e.GeRuleGDT(I, j) - dBs[j] * e.GeRuleG(I, j)) / (B * B);
+        const double dv = e.GeRuleTauDT(I, j) - dF[j];
+        s += c.x[j] * (du * v + u * dv);
+    }
+    out = dF[I] + s;
+    return true;
+}
+
+// UNIQUAC on tau = GeRuleTau, r and q of the components.
+bool UniquacFn(const ThermoState& st, const Ctx& c, Fn fn, int I, double& out) {
+    const EosTables& e = c.e;
+    const int N = c.N;
+    const double* x = c.x;
+    if (static_cast<int>(st.mix.ComponentInfo.size()) <= N) return false;
+    double r[kMaxComponents + 1] = {}, q[kMaxComponents + 1] = {};
+    for (int j = 1; j <= N; ++j) {
+        r[j] = st.mix.ComponentInfo[j].UniquacR;
+        q[j] = st.mix.ComponentInfo[j].UniquacQ;
+    }
+    const common::SizeSums sums = common::MixtureSizeSums(N, x, r, q);
+    if (N > 0 && sums.q == 0) return false;
+    double theta[kMaxComponents + 1] = {}, S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
+    common::UniquacSurface(N, x, q, sums.q, e.GeRuleTau, theta, S);
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= N; ++j) dS[i] += theta[j] * e.GeRuleTauDT(j, i);
+    switch (fn) {
+        case Fn::Gibbs: {
+            double comb = 0, res = 0, comb2 = 0;
+            for (int i = 1; i <= N; ++i) {
+                double l1, l2, l3;
+                if (r[i] == 0 || !safeLog(r[i] / sums.r, l1) ||
+                    !safeLog(q[i] * sums.r / (r[i] * sums.q), l2) || !safeLog(S[i], l3))
+                    return false;
+                comb += x[i] * l1;
+                comb2 += q[i] * x[i] * l2;
+                res += q[i] * x[i] * l3;
+            }
+            out = comb + kHalfZ * comb2 - res;
+            return true;
+        }
+        case Fn::GibbsDT: {
+            double s = 0;
+            for (int i = 1; i <= N; ++i) {
+                if (S[i] == 0) return false;
+                s += q[i] * x[i] * dS[i] / S[i];
+            }
+            out = -s;
+            return true;
+        }
+        case Fn::LnGamma:
+            // A logarithm of a number not positive, or a zero H_j, leaves a
+            // result that is not finite: the caller's failure.
+            out = common::StavermanGuggenheim(r[I], q[I], sums) +
+                  common::UniquacResidual(N, I, q[I], theta, S, e.GeRuleTau);
+            return true;
+        case Fn::LnGammaDT: {
+            if (S[I] == 0) return false;
+            double s = 0;
+            for (int j = 1; j <= N; ++j) {
+                if (S[j] == 0) return false;
+                s += theta[j] * (e.GeRuleTauDT(I, j) * S[j] - e.GeRuleTau(I, j) * dS[j]) /
+                     (S[j] * S[j]);
+            }
+            out = -q[I] * (dS[I] / S[I] + s);
+            return true;
+        }
+    }
+    return false;
+}
 
 // Evaluates one of the four functions; false on a would-be fault.
 bool evaluate(const ThermoState& st, Fn fn, const Matrix<double>& X, int I, int Phase, int N,
@@ -113,167 +216,16 @@ bool evaluate(const ThermoState& st, Fn fn, const Matrix<double>& X, int I, int 
     if (!inputsOk(st, X, Phase, N)) return false;
     const bool lnGamma = fn == Fn::LnGamma || fn == Fn::LnGammaDT;
     if (lnGamma && (I < 1 || I > N)) return false;
-    const Ctx c{st.work.Eos, X, Phase, N};
-    const EosTables& e = st.work.Eos;
-
-    if (Model == common::kWilson) {
-        double S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
-        wilsonRows(c, e.GeRuleTau, S);
-        wilsonRows(c, e.GeRuleTauDT, dS);
-        switch (fn) {
-            case Fn::Gibbs: {
-                double g = 0;
-                for (int i = 1; i <= N; ++i) {
-                    double l;
-                    if (!safeLog(S[i], l)) return false;
-                    g -= c.x(i) * l;
-                }
-                out = g + wilsonW(c, e.GeRuleAlpha);
-                return true;
-            }
-            case Fn::GibbsDT: {
-                double g = 0;
-                for (int i = 1; i <= N; ++i) {
-                    if (S[i] == 0) return false;
-                    g -= c.x(i) * dS[i] / S[i];
-                }
-                out = g + wilsonW(c, e.GeRuleAlphaDT);
-                return true;
-            }
-            case Fn::LnGamma: {
-                double l;
-                if (!safeLog(S[I], l)) return false;
-                double sum = 0;
-                for (int k = 1; k <= N; ++k) {
-                    if (S[k] == 0) return false;
-                    sum += c.x(k) * e.GeRuleTau(k, I) / S[k];
-                }
-                out = 1.0 - l - sum + wilsonPairTerm(c, e.GeRuleAlpha, I);
-                return true;
-            }
-            case Fn::LnGammaDT: {
-                if (S[I] == 0) return false;
-                double sum = 0;
-                for (int k = 1; k <= N; ++k) {
-                    if (S[k] == 0) return false;
-                    sum += c.x(k) *
-                           (e.GeRuleTauDT(k, I) / S[k] - e.GeRuleTau(k, I) * dS[k] / (S[k] * S[k]));
-                }
-                out = -dS[I] / S[I] - sum + wilsonPairTerm(c, e.GeRuleAlphaDT, I);
-                return true;
-            }
-        }
+    Ctx c{st.work.Eos, N, {}};
+    for (int i = 1; i <= N; ++i) c.x[i] = X(i, Phase);
+    switch (Model) {
+        case common::kWilson:
+            return WilsonFn(c, fn, I, out);
+        case common::kNrtl:
+            return NrtlFn(c, fn, I, out);
+        default:
+            return UniquacFn(st, c, fn, I, out);
     }
-
-    if (Model == common::kNrtl) {
-        const bool deriv = fn == Fn::GibbsDT || fn == Fn::LnGammaDT;
-        double F[kMaxComponents + 1] = {}, dF[kMaxComponents + 1] = {};
-        double Bs[kMaxComponents + 1] = {}, dBs[kMaxComponents + 1] = {};
-        for (int i = 1; i <= N; ++i) {
-            double B, A, dB, dA;
-            nrtlSums(c, i, deriv, B, A, dB, dA);
-            if (B == 0) return false;
-            Bs[i] = B;
-            dBs[i] = dB;
-            F[i] = A / B;
-            if (deriv) dF[i] = (dA * B - A * dB) / (B * B);
-        }
-        switch (fn) {
-            case Fn::Gibbs:
-                for (int i = 1; i <= N; ++i) out += c.x(i) * F[i];
-                return true;
-            case Fn::GibbsDT:
-                for (int i = 1; i <= N; ++i) out += c.x(i) * dF[i];
-                return true;
-            case Fn::LnGamma: {
-                double s = 0;
-                for (int j = 1; j <= N; ++j) {
-                    const double u = e.GeRuleG(I, j) / Bs[j];
-                    const double v = e.GeRuleTau(I, j) - F[j];
-                    s += c.x(j) * u * v;
-                }
-                out = F[I] + s;
-                return true;
-            }
-            case Fn::LnGammaDT: {
-                double s = 0;
-                for (int j = 1; j <= N; ++j) {
-                    const double B = Bs[j];
-                    const double u = e.GeRuleG(I, j) / B;
-                    const double v = e.GeRuleTau(I, j) - F[j];
-                    const double du = (B * e.GeRuleGDT(I, j) - dBs[j] * e.GeRuleG(I, j)) / (B * B);
-                    const double dv = e.GeRuleTauDT(I, j) - dF[j];
-                    s += c.x(j) * (du * v + u * dv);
-                }
-                out = dF[I] + s;
-                return true;
-            }
-        }
-    }
-
-    // UNIQUAC
-    Uniquac u;
-    if (!uniquacSetup(st, c, u)) return false;
-    double S[kMaxComponents + 1] = {}, dS[kMaxComponents + 1] = {};
-    for (int i = 1; i <= N; ++i) {
-        for (int j = 1; j <= N; ++j) {
-            S[i] += u.theta[j] * e.GeRuleTau(j, i);
-            dS[i] += u.theta[j] * e.GeRuleTauDT(j, i);
-        }
-    }
-    switch (fn) {
-        case Fn::Gibbs: {
-            double comb = 0, res = 0, comb2 = 0;
-            for (int i = 1; i <= N; ++i) {
-                double l1, l2, l3;
-                if (u.r[i] == 0 || !safeLog(u.r[i] / u.Rs, l1) ||
-                    !safeLog(u.q[i] * u.Rs / (u.r[i] * u.Qs), l2) || !safeLog(S[i], l3))
-                    return false;
-                comb += c.x(i) * l1;
-                comb2 += u.q[i] * c.x(i) * l2;
-                res += u.q[i] * c.x(i) * l3;
-            }
-            out = comb + kHalfZ * comb2 - res;
-            return true;
-        }
-        case Fn::GibbsDT: {
-            double s = 0;
-            for (int i = 1; i <= N; ++i) {
-                if (S[i] == 0) return false;
-                s += u.q[i] * c.x(i) * dS[i] / S[i];
-            }
-            out = -s;
-            return true;
-        }
-        case Fn::LnGamma: {
-            auto l = [&](int j) { return kHalfZ * (u.r[j] - u.q[j]) - (u.r[j] - 1.0); };
-            double l1, l2, l3;
-            if (u.r[I] == 0 || !safeLog(u.r[I] / u.Rs, l1) ||
-                !safeLog(u.q[I] * u.Rs / (u.r[I] * u.Qs), l2) || !safeLog(S[I], l3))
-                return false;
-            double sxl = 0, st2 = 0;
-            for (int j = 1; j <= N; ++j) {
-                sxl += c.x(j) * l(j);
-                if (S[j] == 0) return false;
-                st2 += u.theta[j] * e.GeRuleTau(I, j) / S[j];
-            }
-            out = l1 + kHalfZ * u.q[I] * l2 + l(I) - (u.r[I] / u.Rs) * sxl +
-                  u.q[I] * (1.0 - l3 - st2);
-            return true;
-        }
-        case Fn::LnGammaDT: {
-            if (S[I] == 0) return false;
-            double s = 0;
-            for (int j = 1; j <= N; ++j) {
-                if (S[j] == 0) return false;
-                s += u.theta[j] * (e.GeRuleTauDT(I, j) * S[j] - e.GeRuleTau(I, j) * dS[j]) /
-                     (S[j] * S[j]);
-            }
-            out = -u.q[I] * (dS[I] / S[I] + s);
-            return true;
-        }
-    }
-    return true;
 }
 
 double finish(bool ok, double v, short* Status) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/groupcontribution.h"
 #include "thermo/state.h"
 #include "unifac_params.h"
 
@@ -37,13 +38,9 @@ bool RebuildTables(ThermoState& st, int N) {
         for (int c = 0; c < cells.count; ++c) {
             const short k = cells.cell[c].k;
             if (k == 199 || k < 0 || k > kModUnifacMaxSubgroup) return false;
-            int g = 1;
-            while (g <= G && m.ModUnifacSubgroupList[g] != k) ++g;
-            if (g > G) {
-                if (G == kModUnifacMaxEntries) return false;
-                g = ++G;
-                m.ModUnifacSubgroupList[g] = k;
-            }
+            const int g =
+                common::GroupEntry(m.ModUnifacSubgroupList.data(), G, kModUnifacMaxEntries, k);
+            if (g == 0) return false;
             m.ModUnifacNu[g][i] = static_cast<short>(m.ModUnifacNu[g][i] + cells.cell[c].nu);
         }
     }
@@ -111,57 +108,32 @@ short ModUnifacCore(ThermoState& st, int N, bool Reinit, short Mode, short Deriv
     for (int g = 1; g <= G; ++g) {
         for (int h = 1; h <= G; ++h) {
             const int p = g * kStride + h;
-            const double e = -m.A[p] / T - m.B[p] - m.C[p] * T;
+            const double e = common::GroupInteractionExponent(m.A[p], m.B[p], m.C[p], T);
             if (!(e < kMaxExponent)) return -2;
             psi[g][h] = std::exp(e);
         }
     }
-
-    // S_hi = sum_g nu_gi Q_g Psi_gh; W_h = sum_i x_i S_hi; X_h = sum_i nu_hi x_i.
-    double S[kStride][kMaxComponents + 1];
-    double W[kStride] = {}, Xg[kStride] = {};
-    double sumR = 0, sumR34 = 0, sumQ = 0;
-    for (int i = 1; i <= N; ++i) {
-        const double x = X[i];
-        sumR += x * m.r[i];
-        sumR34 += x * m.r34[i];
-        sumQ += x * m.q[i];
-        for (int h = 1; h <= G; ++h) S[h][i] = 0;
-        for (int g = 1; g <= G; ++g) {
-            const short nu = m.ModUnifacNu[g][i];
-            if (nu == 0) continue;
-            Xg[g] += nu * x;
-            const double nq = nu * m.Q[g];
-            for (int h = 1; h <= G; ++h) S[h][i] += nq * psi[g][h];
-        }
-        for (int h = 1; h <= G; ++h) W[h] += x * S[h][i];
-    }
-    if (!(sumR > 0) || !(sumR34 > 0) || !(sumQ > 0) || !std::isfinite(sumR + sumR34 + sumQ))
+    const common::GroupMixture groups{N,          G,          m.ModUnifacNu.data(), m.Q.data(),
+                                      m.r.data(), m.q.data(), m.r34.data()};
+    common::GroupSurfaceRow S[kStride];
+    common::GroupSurfaceSums(groups, &psi[0][0], kStride, S);
+    common::GroupLiquidSums sums;
+    common::GroupLiquid(groups, S, X.data(), sums);
+    if (!(sums.r > 0) || !(sums.rPrime > 0) || !(sums.q > 0) ||
+        !std::isfinite(sums.r + sums.rPrime + sums.q))
         return -2;
     for (int h = 1; h <= G; ++h)
-        if (!(W[h] > 0) || !std::isfinite(W[h])) return -2;
+        if (!(sums.W[h] > 0) || !std::isfinite(sums.W[h])) return -2;
 
     double lnGamma[kMaxComponents + 1];
     for (int i = 1; i <= N; ++i) {
-        const double V = m.r[i] / sumR;
-        const double Vp = m.r34[i] / sumR34;
-        const double F = m.q[i] / sumQ;
+        const double V = m.r[i] / sums.r;
+        const double Vp = m.r34[i] / sums.rPrime;
+        const double F = m.q[i] / sums.q;
         if (!(V > 0) || !(Vp > 0) || !(F > 0)) return -2;
-        const double lnC = 1 - Vp + std::log(Vp) - 5 * m.q[i] * (1 - V / F + std::log(V / F));
-        // q_i (1 - ln F) with q_i = sum_h nu_hi Q_h taken into the sum term by
-        // term: for a pure component each term is nu - nu, exactly 0.
-        const double oneMinusLnF = 1 - std::log(F);
         double lnR = 0;
-        for (int h = 1; h <= G; ++h) {
-            const short nu = m.ModUnifacNu[h][i];
-            double term = -Xg[h] * S[h][i] / W[h];
-            if (nu != 0) {
-                if (!(S[h][i] > 0)) return -2;
-                term += nu * (oneMinusLnF + std::log(S[h][i] / W[h]));
-            }
-            lnR += m.Q[h] * term;
-        }
-        const double lng = lnC + lnR;
+        if (!common::UnifacResidual(groups, S, sums, i, F, lnR)) return -2;
+        const double lng = common::UnifacCombinatorial(V, Vp, F, m.q[i]) + lnR;
         if (!std::isfinite(lng) || lng > kMaxExponent) return -2;
         lnGamma[i] = lng;
     }
@@ -178,8 +150,7 @@ void ModUnifacGamma(ThermoState& st, short Mode, short DerivMode, double T,
     if (reinit) {
         UnifacTables& t = st.unifac;
         t.ModUnifacTablesOK = false;
-        if (n < 1 || n > kMaxComponents ||
-            static_cast<int>(st.mix.ComponentInfo.size()) < n + 1) {
+        if (n < 1 || n > kMaxComponents || static_cast<int>(st.mix.ComponentInfo.size()) < n + 1) {
             Err = -1;
             return;
         }

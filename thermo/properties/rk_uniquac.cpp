@@ -2,6 +2,7 @@
 // 1975) activity coefficients.
 #include <cmath>
 
+#include "common/activitymodels.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pair_coeffs.h"
 
@@ -10,7 +11,6 @@ namespace thermo {
 namespace {
 
 constexpr double kMaxLnGammaUniquac = 20.0;  // ln gamma at or above counts as failure
-constexpr double kHalfZ = 5.0;               // z/2, coordination number z = 10
 
 }  // namespace
 
@@ -58,38 +58,22 @@ void RedlichKisterGamma(const ThermoState& st, double /*T*/, const std::vector<d
         Status = -1;
         return;
     }
-    // g = gE/RT = sum over pairs i < j of x_i x_j L_ij(x_i - x_j).
-    double g = 0.0;
-    for (int i = 1; i < n; ++i) {
-        for (int j = i + 1; j <= n; ++j) {
-            const double d = X[i] - X[j];
-            const double a = M1(j, i), b = M2(j, i), c = M3(i, j), dd = M3(j, i);
-            const double l = a + d * (b + d * (c + d * dd));
-            M1(i, j) = l;
-            M2(i, j) = b + d * (2.0 * c + 3.0 * dd * d);
-            g += X[i] * X[j] * l;
-        }
-    }
-    // dg/dx_m with the mole fractions independent.
-    double dg[kMaxGammaComponents + 1];
-    double sumX = 0.0, sumXdg = 0.0;
-    for (int m = 1; m <= n; ++m) {
-        double v = 0.0;
-        for (int k = m + 1; k <= n; ++k) v += X[k] * (M1(m, k) + X[m] * M2(m, k));
-        for (int k = 1; k < m; ++k) v += X[k] * (M1(k, m) - X[m] * M2(k, m));
-        dg[m] = v;
-        sumX += X[m];
-        sumXdg += X[m] * v;
-    }
-    // ln gamma_i = g - sum_{j != i} x_j (dg_j - dg_i) = g - sum_j x_j dg_j + dg_i sum_j x_j.
+    // A: M1 below the diagonal, B: M2 below, C: M3 above, D: M3 below; L and
+    // L' go above the diagonal of M1 and M2.
+    double lng[kMaxGammaComponents + 1];
+    common::RedlichKisterLnGamma(
+        n, X.data(),
+        [&](int i, int j) {
+            return common::RedlichKisterPair{M1(j, i), M2(j, i), M3(i, j), M3(j, i)};
+        },
+        M1, M2, lng);
     for (int i = 1; i <= n; ++i) {
-        const double lng = g - sumXdg + dg[i] * sumX;
-        if (!(std::fabs(lng) <= kMaxLnGamma)) {
+        if (!(std::fabs(lng[i]) <= kMaxLnGamma)) {
             Status = -1;  // gamma would overflow or vanish
             SetAllOne(Gamma, n);
             return;
         }
-        Gamma[i] = std::exp(lng);
+        Gamma[i] = std::exp(lng[i]);
     }
 }
 
@@ -137,41 +121,23 @@ void UniquacGamma(const ThermoState& st, double /*T*/, const std::vector<double>
         Status = -1;
         return;
     }
-    double r[kMaxGammaComponents + 1], q[kMaxGammaComponents + 1], l[kMaxGammaComponents + 1];
+    double r[kMaxGammaComponents + 1], q[kMaxGammaComponents + 1];
     double theta[kMaxGammaComponents + 1], h[kMaxGammaComponents + 1];
-    double sumR = 0.0, sumQ = 0.0, sumL = 0.0;
     bool failed = false;
     for (int i = 1; i <= n; ++i) {
         r[i] = st.mix.ComponentInfo[i].UniquacR;
         q[i] = st.mix.ComponentInfo[i].UniquacQ;
         // r or q of 0 would divide by zero or take the log of 0.
         if (!(r[i] > 0.0) || !(q[i] > 0.0)) failed = true;
-        l[i] = kHalfZ * (r[i] - q[i]) - (r[i] - 1.0);
-        sumR += r[i] * X[i];
-        sumQ += q[i] * X[i];
-        sumL += X[i] * l[i];
     }
-    if (!(sumQ > 0.0)) failed = true;
-    if (!failed) {
-        for (int i = 1; i <= n; ++i) theta[i] = q[i] * X[i] / sumQ;
-        for (int k = 1; k <= n; ++k) {
-            double s = 0.0;
-            for (int m = 1; m <= n; ++m) s += theta[m] * Tau(m, k);
-            h[k] = s;
-        }
-    }
+    const common::SizeSums sums = common::MixtureSizeSums(n, X.data(), r, q);
+    if (!(sums.q > 0.0)) failed = true;
+    if (!failed) common::UniquacSurface(n, X.data(), q, sums.q, Tau, theta, h);
     for (int i = 1; i <= n && !failed; ++i) {
-        double lng;
-        if (!(h[i] > 0.0) || !(sumR > 0.0)) {
-            lng = kMaxLnGammaUniquac;
-        } else {
-            double res = 0.0;
-            for (int j = 1; j <= n; ++j) res += theta[j] * Tau(i, j) / h[j];
-            const double phiByX = r[i] / sumR;
-            lng = std::log(phiByX) + l[i] - phiByX * sumL +
-                  q[i] *
-                      (kHalfZ * std::log(q[i] * sumR / (r[i] * sumQ)) + 1.0 - std::log(h[i]) - res);
-        }
+        const double lng = !(h[i] > 0.0) || !(sums.r > 0.0)
+                               ? kMaxLnGammaUniquac
+                               : common::StavermanGuggenheim(r[i], q[i], sums) +
+                                     common::UniquacResidual(n, i, q[i], theta, h, Tau);
         // NaN (a zero H_j of another component) fails as well.
         if (!(lng < kMaxLnGammaUniquac) || !(lng >= -kMaxLnGamma)) {
             failed = true;

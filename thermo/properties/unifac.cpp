@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "common/activitymodels.h"
+#include "common/groupcontribution.h"
 #include "common/numformat.h"
 #include "modunifac.h"
 #include "unifac_params.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr double kMaxExponent = 700.0;  // exp() of more would overflow a double
 constexpr int kE = kUnifacMaxEntries + 1;
-constexpr int kC = kUnifacMaxComponents + 1;
+constexpr int kC = kMaxComponents + 1;
 
 // Main-group pairs whose published parameter may be exactly 0: water / diol
 // (7, 31) and CCl2 / CCl3 (22, 23).
@@ -24,29 +26,23 @@ bool ZeroAllowed(int n, int m) {
 }
 
 // The mixture's list of distinct subgroups in order of first appearance,
-// with their group amounts X_g, main groups and Q; entry[i][c] is the list
-// entry of cell c of component i. Entries count from 1.
+// with their counts in each component, main groups and Q. Entries count
+// from 1.
 struct GroupList {
     int G = 0;
     short K[kE] = {}, mainGroup[kE] = {};
-    double Xg[kE] = {}, Q[kE] = {};
-    int entry[kC][kGroupCells];
+    double Q[kE] = {};
+    common::GroupCounts nu[kE] = {};
 
-    UnifacFault Build(const UnifacTables& t, const GroupCells* cells, int n, const double* x) {
+    UnifacFault Build(const UnifacTables& t, const GroupCells* cells, int n) {
         for (int i = 1; i <= n; ++i) {
             if (cells[i].count == 0) return UnifacFault::kNoGroups;
             for (int c = 0; c < cells[i].count; ++c) {
                 const short k = cells[i].cell[c].k;
                 if (k < 0 || k > kUnifacMaxSubgroup) return UnifacFault::kSubgroupRange;
-                int g = 1;
-                while (g <= G && K[g] != k) ++g;
-                if (g > G) {
-                    if (G == kUnifacMaxEntries) return UnifacFault::kTooManySubgroups;
-                    g = ++G;
-                    K[g] = k;
-                }
-                Xg[g] += cells[i].cell[c].nu * x[i];
-                entry[i][c] = g;
+                const int g = common::GroupEntry(K, G, kUnifacMaxEntries, k);
+                if (g == 0) return UnifacFault::kTooManySubgroups;
+                nu[g][i] = cells[i].cell[c].nu;  // a component's cells name each subgroup once
             }
         }
         for (int g = 1; g <= G; ++g) {
@@ -72,37 +68,12 @@ bool InteractionTable(const UnifacTables& t, const GroupList& list, double temp,
             if (a == 0.0f && mainGroup[g] != mainGroup[h] &&
                 !ZeroAllowed(mainGroup[g], mainGroup[h]))
                 ++missing;
-            const double e = -static_cast<double>(a) / temp;
+            const double e = common::GroupInteractionExponent(a, 0.0, 0.0, temp);
             if (!(e < kMaxExponent)) return false;
             psi[g][h] = std::exp(e);
         }
     }
     return true;
-}
-
-// The residual ln Gamma of the groups in a solution of groups: members
-// k = 0..m-1 are entries idx[k] of the group list with amounts w[k]; Q and psi
-// over the list entries. ln[k] receives ln Gamma of member k.
-enum class GroupSolution { kOk, kSurface, kGroupSum };
-GroupSolution GroupLnGamma(int m, const int* idx, const double* w, const double* Q,
-                           const double (*psi)[kE], double* ln) {
-    double sumWQ = 0;
-    for (int k = 0; k < m; ++k) sumWQ += w[k] * Q[idx[k]];
-    if (!(sumWQ > 0)) return GroupSolution::kSurface;
-    double theta[kE], den[kE];
-    for (int k = 0; k < m; ++k) theta[k] = w[k] * Q[idx[k]] / sumWQ;
-    for (int k = 0; k < m; ++k) {
-        den[k] = 0;
-        for (int j = 0; j < m; ++j) den[k] += theta[j] * psi[idx[j]][idx[k]];
-        if (!(den[k] > 0)) return GroupSolution::kGroupSum;
-    }
-    for (int k = 0; k < m; ++k) {
-        const int g = idx[k];
-        double s = 0;
-        for (int j = 0; j < m; ++j) s += theta[j] * psi[g][idx[j]] / den[j];
-        ln[k] = Q[g] * (1 - std::log(den[k]) - s);
-    }
-    return GroupSolution::kOk;
 }
 
 }  // namespace
@@ -115,7 +86,7 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
 UnifacFault UnifacCore(ThermoState& st, const std::vector<std::string>& GroupStrings, float T,
                        const std::vector<double>& X, std::vector<double>& Gamma) {
     const int n = st.mix.NumComponents;
-    if (n < 1 || n > kUnifacMaxComponents || static_cast<int>(GroupStrings.size()) < n + 1 ||
+    if (n < 1 || n > kMaxComponents || static_cast<int>(GroupStrings.size()) < n + 1 ||
         static_cast<int>(X.size()) < n + 1 || static_cast<int>(Gamma.size()) < n + 1)
         return UnifacFault::kArraySizes;
     GroupCells cells[kC];
@@ -136,70 +107,46 @@ UnifacFault UnifacCore(ThermoState& st, const std::vector<std::string>& GroupStr
     for (int i = 1; i <= n; ++i) x[i] = X[i] == 0 ? 1e-10 : X[i];
 
     GroupList list;
-    if (const UnifacFault f = list.Build(t, cells, n, x); f != UnifacFault::kNone) return f;
-    const int G = list.G;
-    const double* Q = list.Q;
-    const auto& entry = list.entry;
-
+    if (const UnifacFault f = list.Build(t, cells, n); f != UnifacFault::kNone) return f;
     double psi[kE][kE];
     int missing = 0;
     if (!InteractionTable(t, list, temp, psi, missing)) return UnifacFault::kInteractionOverflow;
 
-    // Combinatorial part.
-    double r[kC], q[kC], l[kC];
-    double sumR = 0, sumQ = 0, sumL = 0;
+    // r and q of the combinatorial part: each product nu R of the 32-bit table
+    // values, summed in 64 bits. The residual part sums nu Q in 64 bits (its
+    // surface fractions), so its q is that sum.
+    double r[kC], q[kC], qResidual[kC];
     for (int i = 1; i <= n; ++i) {
         r[i] = 0;
         q[i] = 0;
+        qResidual[i] = 0;
         for (int c = 0; c < cells[i].count; ++c) {
             const GroupCell& cell = cells[i].cell[c];
             r[i] += static_cast<float>(cell.nu * t.UnifacR[cell.k]);
             q[i] += static_cast<float>(cell.nu * t.UnifacQ[cell.k]);
+            qResidual[i] += cell.nu * static_cast<double>(t.UnifacQ[cell.k]);
         }
-        l[i] = 5 * (r[i] - q[i]) - (r[i] - 1);
-        sumR += x[i] * r[i];
-        sumQ += x[i] * q[i];
-        sumL += x[i] * l[i];
     }
-    if (!(sumR > 0) || !(sumQ > 0)) return UnifacFault::kSizeSums;
+    const common::SizeSums sizes = common::MixtureSizeSums(n, x, r, q);
+    if (!(sizes.r > 0) || !(sizes.q > 0)) return UnifacFault::kSizeSums;
 
-    // Residual part of the mixture: ln Gamma_g over the list entries.
-    int all[kE];
-    for (int g = 1; g <= G; ++g) all[g - 1] = g;
-    double lnGroup[kE];
-    switch (GroupLnGamma(G, all, list.Xg + 1, Q, psi, lnGroup + 1)) {
-        case GroupSolution::kSurface:
-            return UnifacFault::kMixtureSurface;
-        case GroupSolution::kGroupSum:
-            return UnifacFault::kMixtureGroupSum;
-        case GroupSolution::kOk:
-            break;
-    }
+    const common::GroupMixture groups{n, list.G, list.nu, list.Q, r, qResidual, r};
+    common::GroupSurfaceRow S[kE];
+    common::GroupSurfaceSums(groups, &psi[0][0], kE, S);
+    common::GroupLiquidSums sums;
+    common::GroupLiquid(groups, S, x, sums);
+    for (int h = 1; h <= list.G; ++h)
+        if (!(sums.W[h] > 0)) return UnifacFault::kMixtureGroupSum;
 
     double lnGamma[kC];
     for (int i = 1; i <= n; ++i) {
-        const double phiOverX = r[i] / sumR;
-        const double thetaOverPhi = (q[i] / sumQ) / phiOverX;
-        if (!(phiOverX > 0) || !(thetaOverPhi > 0)) return UnifacFault::kComponentFractions;
-        const double lnC =
-            std::log(phiOverX) + 5 * q[i] * std::log(thetaOverPhi) + l[i] - phiOverX * sumL;
-
-        // Residual part of pure component i over its own cells.
-        const int nc = cells[i].count;
-        double nu[kGroupCells], lnPure[kGroupCells];
-        for (int c = 0; c < nc; ++c) nu[c] = cells[i].cell[c].nu;
-        switch (GroupLnGamma(nc, entry[i], nu, Q, psi, lnPure)) {
-            case GroupSolution::kSurface:
-                return UnifacFault::kPureSurface;
-            case GroupSolution::kGroupSum:
-                return UnifacFault::kPureGroupSum;
-            case GroupSolution::kOk:
-                break;
-        }
+        const double phiOverX = r[i] / sizes.r;
+        const double F = qResidual[i] / sums.q;
+        if (!(phiOverX > 0) || !(q[i] / sizes.q > 0) || !(F > 0))
+            return UnifacFault::kComponentFractions;
         double lnR = 0;
-        for (int c = 0; c < nc; ++c)
-            lnR += cells[i].cell[c].nu * (lnGroup[entry[i][c]] - lnPure[c]);
-        const double lng = lnC + lnR;
+        if (!common::UnifacResidual(groups, S, sums, i, F, lnR)) return UnifacFault::kPureGroupSum;
+        const double lng = common::StavermanGuggenheim(r[i], q[i], sizes) + lnR;
         if (!std::isfinite(lng) || lng > kMaxExponent) return UnifacFault::kLnGammaRange;
         lnGamma[i] = lng;
     }

@@ -21,23 +21,21 @@ void UnifacGamma(ThermoState& st, const std::vector<std::string>& GroupStrings, 
 // Why UnifacGamma gave Err -1.
 enum class UnifacFault {
     kNone,
-    kArraySizes,          // component count outside 1..10 or arrays too short
-    kGroupString,         // a group string cannot be read
-    kParameterFile,       // the parameter file cannot be read
-    kNoTables,            // no tables read, or T not positive
-    kNoGroups,            // a component without groups
-    kSubgroupRange,       // a subgroup number outside the tables
-    kTooManySubgroups,    // more distinct subgroups than the mixture list holds
-    kUnknownSubgroup,     // a subgroup the parameter file does not hold
-    kInteractionOverflow, // exp(-a/T) beyond the range of a double
-    kSizeSums,            // sum of x r or of x q not positive
-    kMixtureSurface,      // sum of Q X over the mixture's groups not positive
-    kMixtureGroupSum,     // a sum theta psi over the mixture's groups not positive
-    kComponentFractions,  // phi/x or theta/phi of a component not positive
-    kPureSurface,         // sum of nu Q over a component's groups not positive
-    kPureGroupSum,        // a sum theta psi over a component's groups not positive
-    kLnGammaRange,        // ln gamma not finite or beyond exp()
-    kMissingParameter,    // a needed interaction parameter is 0 (Gamma is filled)
+    kArraySizes,           // component count outside 1..10 or arrays too short
+    kGroupString,          // a group string cannot be read
+    kParameterFile,        // the parameter file cannot be read
+    kNoTables,             // no tables read, or T not positive
+    kNoGroups,             // a component without groups
+    kSubgroupRange,        // a subgroup number outside the tables
+    kTooManySubgroups,     // more distinct subgroups than the mixture list holds
+    kUnknownSubgroup,      // a subgroup the parameter file does not hold
+    kInteractionOverflow,  // exp(-a/T) beyond the range of a double
+    kSizeSums,             // sum of x r or of x q not positive
+    kMixtureGroupSum,      // a sum x S (theta psi) over the mixture's groups not positive
+    kComponentFractions,   // phi/x or q/(sum q x) of a component not positive
+    kPureGroupSum,         // a sum nu Q psi over a component's groups not positive
+    kLnGammaRange,         // ln gamma not finite or beyond exp()
+    kMissingParameter,     // a needed interaction parameter is 0 (Gamma is filled)
 };
 
 // The computation behind UnifacGamma: kNone on success, else the first fault.

@@ -22,9 +22,7 @@ constexpr int kModUnifacMaxEntries = 35;  // distinct subgroups per mixture
 using common::kMaxComponents;
 constexpr int kUnifacMaxMainGroup = 79;
 constexpr int kUnifacMaxSubgroup = 232;
-constexpr int kUnifacMaxEntries = 12;
-constexpr int kUnifacMaxComponents = 12;
-static_assert(kUnifacMaxComponents >= kMaxComponents, "UNIFAC tables hold every mixture");
+constexpr int kUnifacMaxEntries = 12;         // distinct subgroups per mixture
 constexpr int kGroupCells = 7;                // cells of a 41-character group string
 constexpr float kModUnifacMissing = 8999.0f;  // a(n, m) above this: pair not in the file
 
@@ -48,8 +46,7 @@ struct ModUnifacMixtureTables {
     std::array<GroupCells, kMaxComponents + 1> Cells{};
     std::array<FixedText<41>, kMaxComponents + 1> Strings{};  // as split
     std::array<short, kModUnifacMaxEntries + 1> ModUnifacSubgroupList{};
-    std::array<std::array<short, kMaxComponents + 1>, kModUnifacMaxEntries + 1>
-        ModUnifacNu{};
+    std::array<std::array<short, kMaxComponents + 1>, kModUnifacMaxEntries + 1> ModUnifacNu{};
     std::array<double, kModUnifacMaxEntries + 1> Q{};  // Q(K_g)
     // a, b, c of the entry pairs (g, h), row-major over 1..G
     std::array<double, (kModUnifacMaxEntries + 1) * (kModUnifacMaxEntries + 1)> A{}, B{}, C{};

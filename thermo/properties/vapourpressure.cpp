@@ -15,6 +15,10 @@ constexpr double kLn10 = 2.302585092994046;
 constexpr int kNewtonCap = 100;
 // Tolerances and thresholds taken as 32-bit values.
 constexpr double kTolT = static_cast<double>(1e-4f);
+// The Frost-Kalkwarf form: 1E-37 is the databank's explicit zero of E; the
+// slope limit is 1E-50 of d(lg p)/dp.
+constexpr common::FrostKalkwarfNewton kFrostNewton{static_cast<double>(1e-37f), 1e-4, 1e-50 * kLn10,
+                                                   1e-120, kNewtonCap};
 
 // Both limits, lower first; false when the deviation does not fit 16 bits.
 bool TestBothLimits(double T, short lo, short hi, short& dev) {
@@ -98,24 +102,10 @@ float VapourPressure(const ThermoState& st, int i, double T, std::string_view co
         const double c[10] = {0, r.A, r.B, r.C, r.D, r.E, r.F, r.G, r.H, r.I};
         const std::optional<double> x = common::FrostKalkwarfLnExplicit(c, T);
         if (!x) return 0;
-        const double S = *x / kLn10;
-        if (std::fabs(r.E) <= 1e-37f) {  // 1E-37 is the databank's explicit zero
-            p = Pow10(S);
-        } else {
-            // lg p = S + e*p with e = E/T^(F+2): Newton on p.
-            const std::optional<double> b = common::FrostKalkwarfImplicitFactor(r.E, r.F, T);
-            if (!b) return 0;
-            const double e = *b / kLn10;
-            p = Pow10(S);
-            const bool ok = SolveNewton(p, 1e-4, 1e-50, [&](double p, double& R, double& dR) {
-                if (!(p >= 1e-120)) return false;
-                R = S + e * p - std::log(p) / kLn10;
-                dR = e - 1.0 / (p * kLn10);
-                return true;
-            });
-            if (!ok) return 0;
-            if (p > 3.403e38) return 0;
-        }
+        if (common::FrostKalkwarfPressure(*x, r.E, r.F, T, kFrostNewton, p) !=
+            common::FrostKalkwarfOutcome::kSolved)
+            return 0;
+        if (p > 3.403e38) return 0;
     } else if (IsCode(code, "WAG")) {
         const WagnerRec& r = m.WagnerCoeffs[i];
         if (r.TLo > 0 && r.THi > 0 && !TestBothLimits(T, r.TLo, r.THi, rangeDev)) return 0;
@@ -167,13 +157,15 @@ float SaturationT(const ThermoState& st, int i, double p, std::string_view code,
         const double lgp = std::log(p) / kLn10;
         if (lgp == r.A) return fail();
         T = r.B / (lgp - r.A) - r.C + kT0;  // first two terms solved alone
+        // D lg T as the pressure form takes it.
+        const double D = common::FrostKalkwarfHasLogTerm(r.D) ? r.D : 0.0;
         const bool ok = SolveNewton(T, kTolT, 1e-35, [&](double T, double& R, double& dR) {
             const double den = r.C + (T - kT0);
             if (!(T > 0) || den == 0) return false;
             const double TF = std::pow(T, r.F + 2.0);
-            R = r.A + r.B / den + r.D * std::log(T) / kLn10 + r.E * p / TF + r.G * T +
+            R = r.A + r.B / den + D * std::log(T) / kLn10 + r.E * p / TF + r.G * T +
                 r.H * std::pow(T, r.I) - lgp;
-            dR = -r.B / (den * den) + r.D / (T * kLn10) - (r.F + 2.0) * r.E * p / (TF * T) + r.G +
+            dR = -r.B / (den * den) + D / (T * kLn10) - (r.F + 2.0) * r.E * p / (TF * T) + r.G +
                  r.I * r.H * std::pow(T, r.I - 1.0);
             return true;
         });

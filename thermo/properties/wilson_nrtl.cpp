@@ -1,6 +1,7 @@
 // Wilson (1964) and NRTL (Renon and Prausnitz 1968) activity coefficients.
 #include <cmath>
 
+#include "common/activitymodels.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pair_coeffs.h"
 #include "thermo/properties/pureprops.h"
@@ -34,30 +35,17 @@ bool WilsonVolumesAtT(const ThermoState& st, double T, int n,
     return ok;
 }
 
-// ln gamma_i of NRTL into Gamma; false where the model fails (Gamma then
-// partly written). N > 0 fixes n at compile time, so that a binary runs
-// without loop overhead; the operations and their order are the same.
+// gamma_i of NRTL into Gamma; false where the model fails (Gamma then partly
+// written). N > 0 fixes n at compile time, so that a binary runs without loop
+// overhead.
 template <int N>
-bool NrtlLnGamma(int nRun, const std::vector<double>& X, const PairMatrix& Tau, const PairMatrix& G,
+bool NrtlGammaOf(int n, const std::vector<double>& X, const PairMatrix& Tau, const PairMatrix& G,
                  std::vector<double>& Gamma) {
-    const int n = N > 0 ? N : nRun;
-    // D_k = sum_l x_l G_lk, N_k = sum_l x_l tau_lk G_lk; the same for every i,
-    // so they are formed once.
     double invD[kMaxGammaComponents + 1], ratio[kMaxGammaComponents + 1];
-    for (int k = 1; k <= n; ++k) {
-        double d = 0.0, num = 0.0;
-        for (int l = 1; l <= n; ++l) {
-            const double xg = X[l] * G(l, k);
-            d += xg;
-            num += xg * Tau(l, k);
-        }
-        if (d == 0.0 || !checkFinite(d)) return false;  // would divide by zero
-        invD[k] = 1.0 / d;
-        ratio[k] = num / d;
-    }
-    for (int i = 1; i <= n; ++i) {
-        double lng = ratio[i];
-        for (int k = 1; k <= n; ++k) lng += X[k] * G(i, k) * invD[k] * (Tau(i, k) - ratio[k]);
+    // A zero sum would divide by zero.
+    if (common::NrtlColumnSums<N>(n, X.data(), Tau, G, invD, ratio) != 0) return false;
+    for (int i = 1; i <= (N > 0 ? N : n); ++i) {
+        const double lng = common::NrtlLnGamma<N>(n, i, X.data(), Tau, G, invD, ratio);
         if (!(lng < kMaxLnGammaNrtl) || !(lng >= -kMaxLnGamma)) return false;
         Gamma[i] = std::exp(lng);
     }
@@ -121,20 +109,12 @@ void WilsonGamma(const ThermoState& st, double /*T*/, const std::vector<double>&
         Status = -1;
         return;
     }
-    // S_k = sum_m x_m Lambda_km. A sum <= 0 is the model's failure; a zero sum
-    // would also divide by zero in T_i.
+    // A row sum <= 0 is the model's failure; a zero sum would also divide by
+    // zero. An infinite sum gives an infinite ln gamma of its own component.
     double s[kMaxGammaComponents + 1];
-    bool failed = false;
-    for (int k = 1; k <= n && !failed; ++k) {
-        double sum = 0.0;
-        for (int m = 1; m <= n; ++m) sum += X[m] * Lambda(k, m);
-        s[k] = sum;
-        if (!(sum > 0.0) || !checkFinite(sum)) failed = true;
-    }
+    bool failed = common::WilsonRowSums(n, X.data(), Lambda, s) != 0;
     for (int i = 1; i <= n && !failed; ++i) {
-        double ti = 0.0;
-        for (int k = 1; k <= n; ++k) ti += X[k] * Lambda(k, i) / s[k];
-        const double lng = 1.0 - std::log(s[i]) - ti;
+        const double lng = common::WilsonLnGamma(n, i, X.data(), Lambda, s);
         if (!(std::fabs(lng) <= kMaxLnGamma)) {
             failed = true;
             break;
@@ -196,7 +176,7 @@ void NrtlGamma(const ThermoState& st, double /*T*/, const std::vector<double>& X
         return;
     }
     const bool ok =
-        n == 2 ? NrtlLnGamma<2>(n, X, Tau, G, Gamma) : NrtlLnGamma<0>(n, X, Tau, G, Gamma);
+        n == 2 ? NrtlGammaOf<2>(n, X, Tau, G, Gamma) : NrtlGammaOf<0>(n, X, Tau, G, Gamma);
     if (!ok) {
         Status = -1;
         SetAllOne(Gamma, n);

@@ -570,3 +570,11 @@ TEST(CalcGamma, UnusableSizes) {
 }
 
 }  // namespace
+
+// A matrix larger than the mixture limit is a programming error, not a
+// smaller matrix.
+TEST(PairMatrixDeathTest, BeyondTheMixtureLimitEndsTheProgram) {
+    EXPECT_DEATH(PairMatrix(kMaxGammaComponents + 1), "");
+    EXPECT_DEATH(PairMatrix(-1), "");
+    EXPECT_EQ(PairMatrix(kMaxGammaComponents).size(), kMaxGammaComponents);
+}

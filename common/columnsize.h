@@ -1,0 +1,10 @@
+#pragma once
+// The most theoretical stages of a batch distillation column: the batch
+// window takes no more, and OSTRELBATCH's tables hold this many with the
+// still and the head.
+
+namespace common {
+
+inline constexpr int kMaxStages = 100;
+
+}  // namespace common
