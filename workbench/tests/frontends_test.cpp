@@ -628,8 +628,12 @@ TEST_F(BatchWindow, RefusedInputLeavesTheSessionUnchanged) {
          "Restgehalt muss zwischen 1 und 99 % liegen"},
         {{{"txtKol(0)", "20"}, {"txtKol(2)", "4"}, {"txtNStep", "0"}},
          "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen"},
+        {{{"txtKol(0)", "20"}, {"txtKol(2)", "4"}},
+         "die Menge von Toluol (Zeile 2) in der Füllung der Destillationsblase ist negativ"},
     };
     for (const Case& c : cases) {
+        // The still pot of the last case holds -0.2 kmol of toluene.
+        ws.thermo.mix.FeedAmounts[2] = &c == &cases[std::size(cases) - 1] ? -0.2f : 50.0f;
         w.Form_Load();
         const std::vector<double> before = settings();
         const std::vector<float> record = ws.ResultRecord;
