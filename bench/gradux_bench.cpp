@@ -1,5 +1,8 @@
-// A 20-point NRTL fit (T-p-x data, two energy parameters) with the program's
-// own optimizer: input reader, scaling, OPTMIN and the result file.
+// NRTL fits with the program's own optimizer (input reader, scaling, OPTMIN,
+// the check of the end and the result file): 20 T-p-x points, two energy
+// parameters; 33 T-x-y points of methanol-water, three parameters from 0,
+// whose dew points are solved at every evaluation, with the ideal gas and
+// with the virial equation.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,8 +13,10 @@
 #include <string>
 
 #include "common/numformat.h"
+#include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
 #include "fitting/fitcore.h"
+#include "fitting/tests/fit_reference.h"
 
 namespace {
 
@@ -64,10 +69,9 @@ void WriteTask(const fs::path& file) {
     }
 }
 
-void BM_NrtlFit20Points(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("gradux_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    WriteTask(dir / "TO_FIT.DAT");
+// Runs the task of dir's "TO_FIT.DAT" as the benchmark's iterations; then
+// removes dir unless GRADUX_KEEP_TMP is set.
+void RunFits(benchmark::State& state, const fs::path& dir) {
     int evaluations = 0;
     double objective = 0;
     for (auto _ : state) {
@@ -82,7 +86,50 @@ void BM_NrtlFit20Points(benchmark::State& state) {
     state.counters["objective"] = objective;
     if (!std::getenv("GRADUX_KEEP_TMP")) fs::remove_all(dir);
 }
+
+void BM_NrtlFit20Points(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("gradux_bench_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WriteTask(dir / "TO_FIT.DAT");
+    RunFits(state, dir);
+}
 // Wall time: the fit reads its task and writes its result file.
 BENCHMARK(BM_NrtlFit20Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TxyFit(benchmark::State& state, int vapour) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("gradux_bench_txy_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const double start[3] = {0.0, 0.0, 0.0};
+    fittest::WriteRecords(dir / "TO_FIT.DAT", fittest::ToFitRecords(fittest::SystemTask(
+                                                  fittest::kFitSystems[0], start, 2, vapour)));
+    RunFits(state, dir);
+}
+void BM_NrtlTxyFit33Points(benchmark::State& state) { TxyFit(state, 0); }
+
+// The measured isobaric methanol-water points: a temperature of its own at
+// every point. NRTL's a of both energies and alpha from 0, 0, 0.3.
+void BM_NrtlTxyIsobaricFit15Points(benchmark::State& state) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("gradux_bench_isobaric_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fittest::Task t;
+    t.comp[0] = fittest::ComponentOf(fittest::kMethanol);
+    t.comp[1] = fittest::ComponentOf(fittest::kWater);
+    t.ge = 2;
+    t.fitType = 2;
+    for (int b = 0; b < 12; ++b) t.blocks[b] = {-1, 0.0, -5000.0, 5000.0};
+    t.blocks[0] = {0, 0.0, -5000.0, 5000.0};
+    t.blocks[3] = {0, 0.0, -5000.0, 5000.0};
+    t.blocks[6] = {0, 0.3, -1.5, 1.5};
+    for (const auto& d : testsupport::kMethanolWater1Atm)
+        t.points.push_back({d[2] + 273.15, 101.325, 1.0 - d[0], 1.0 - d[1]});
+    fittest::WriteRecords(dir / "TO_FIT.DAT", fittest::ToFitRecords(t));
+    RunFits(state, dir);
+}
+BENCHMARK(BM_NrtlTxyIsobaricFit15Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_NrtlTxyVirialFit33Points(benchmark::State& state) { TxyFit(state, 1); }
+BENCHMARK(BM_NrtlTxyFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NrtlTxyVirialFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -16,11 +16,13 @@ namespace {
 
 // Sequential reader over the records of "to_fit.dat"; the first failure sticks.
 struct RecordReader {
+    explicit RecordReader(const std::vector<std::string>& file) : lines(file) {}
     const std::vector<std::string>& lines;
     std::size_t next = 0;
     bool failed = false;
 
     bool ended = false;  // the file ended before all records were read
+    std::string reason;  // why the record read last was refused, when it was read whole
 
     const std::string* Next() {
         if (failed || next >= lines.size()) {
@@ -34,6 +36,9 @@ struct RecordReader {
     std::string Where() const {
         if (ended) return " Die Datei endet nach Zeile " + std::to_string(lines.size()) + ".";
         if (next == 0) return "";
+        if (!reason.empty())
+            return " Zeile " + std::to_string(next) + ": Wert \"" + Trimmed(lines[next - 1]) +
+                   "\" nicht zulässig (" + reason + ").";
         return Refused(lines[next - 1]);
     }
     // A value of the record read last that is refused, named with its line.
@@ -68,6 +73,31 @@ struct RecordReader {
         const std::string* r = Next();
         if (r && !common::ReadRecordReal(*r, 25, v)) failed = true;
         return failed ? 0.0 : v;
+    }
+    // A real of the workbench's fields, which are 32-bit reals, and of the
+    // sign the quantity has.
+    enum class Sign { Any, NotNegative, Positive };
+    double Real(Sign sign = Sign::Any) {
+        const double v = Real25();
+        if (failed) return 0.0;
+        if (!(std::fabs(v) <= FLT_MAX))
+            Refuse("außerhalb des Bereichs einfach genauer Zahlen");
+        else if (sign == Sign::NotNegative && v < 0.0)
+            Refuse("verlangt: nicht negativ");
+        else if (sign == Sign::Positive && !(v > 0.0))
+            Refuse("verlangt: größer als 0");
+        return failed ? 0.0 : v;
+    }
+    void Refuse(const char* why) {
+        failed = true;
+        reason = why;
+    }
+    // The first record after the last one read that is not blank (blank
+    // records at the end carry nothing), or 0.
+    std::size_t LeftOver() const {
+        for (std::size_t k = next; k < lines.size(); ++k)
+            if (lines[k].find_first_not_of(" \t") != std::string::npos) return k + 1;
+        return 0;
     }
     std::string Text3() {
         const std::string* r = Next();
@@ -209,10 +239,11 @@ short TaskSections::ParameterBlocks() {
     for (int b = 1; b <= 12; ++b) {
         const int s = kSlotOfBlock[b];
         blockOfSlot_[s] = b;
+        ctx_.SlotOfBlock[b] = static_cast<short>(s);
         const long flag = rd.Flag();  // -1 fixed, 0 free
-        const double start = rd.Real25();
-        const double lower = rd.Real25();
-        const double upper = rd.Real25();
+        const double start = rd.Real();
+        const double lower = rd.Real();
+        const double upper = rd.Real();
         if (rd.failed) break;
         par.ParamFree[s] = static_cast<short>(flag + 1);
         par.ParamStart[s] = par.ParamInitial[s] = start;
@@ -248,7 +279,7 @@ short TaskSections::Models() {
     }
     if (!rd.failed) {
         double kij[4];
-        for (double& v : kij) v = rd.Real25();
+        for (double& v : kij) v = rd.Real();
         if (!rd.failed) {
             par.FitBinaryParams[7][1][2] = kij[0];
             par.FitBinaryParams[8][1][2] = kij[1];
@@ -302,7 +333,7 @@ short TaskSections::Points() {
             const int held = PointsTheFileHolds(rd.lines, rd.next);
             if (held >= 0 && held != points) {
                 ctx_.console.Report(kReadFailure + rd.Refused(rd.lines[rd.next - 1]) +
-                                   " Die Datei enthält " + std::to_string(held) + " Messpunkte.");
+                                    " Die Datei enthält " + std::to_string(held) + " Messpunkte.");
                 return 2;
             }
         }
@@ -354,21 +385,31 @@ short TaskSections::Points() {
 // The pure-component block of each component: constants, liquid density,
 // Wilson volume and the vapour-pressure equation.
 short TaskSections::PureComponents() {
+    using Sign = RecordReader::Sign;
     auto& dat = ctx_.dat;
     auto& rd = rd_;
+    const short ge = ctx_.set.GEModelCode;
     for (int c = 1; c <= 2 && !rd.failed; ++c) {
+        // Molar mass, critical data (0: not known), acentric factor, UNIQUAC
+        // r and q, which UNIQUAC divides by.
         static constexpr int kConst[7] = {1, 15, 16, 17, 18, 11, 12};
-        for (int k : kConst) {
-            const double v = rd.Real25();
-            if (!rd.failed) dat.PureConst[c][k] = static_cast<float>(v);
+        const Sign rq = ge == common::kUniquac ? Sign::Positive : Sign::NotNegative;
+        static constexpr Sign kAny = Sign::Any, kNotNeg = Sign::NotNegative;
+        const Sign sign[7] = {kNotNeg, kNotNeg, kNotNeg, kNotNeg, kAny, rq, rq};
+        for (int j = 0; j < 7; ++j) {
+            const double v = rd.Real(sign[j]);
+            if (!rd.failed) dat.PureConst[c][kConst[j]] = static_cast<float>(v);
         }
+        // Seven coefficients of the liquid density and its critical temperature.
         for (int k = 23; k <= 30; ++k) {
-            const double v = rd.Real25();
+            const double v = rd.Real(k == 30 ? Sign::NotNegative : Sign::Any);
             if (!rd.failed) dat.PureConst[c][k] = static_cast<float>(v);
         }
         const long flag = rd.Flag();
         if (!rd.failed) dat.WilsonVolumeMode[c] = static_cast<std::int32_t>(flag + 1);
-        const double vw = rd.Real25();
+        // Wilson divides by the fixed volume it uses.
+        const double vw =
+            rd.Real(ge == common::kWilson && flag == -1 ? Sign::Positive : Sign::NotNegative);
         if (!rd.failed) dat.WilsonVolume[c] = vw / 1000.0;
         const std::string code = rd.Text3();
         if (rd.failed) break;
@@ -383,7 +424,9 @@ short TaskSections::PureComponents() {
             if (code != kVapourPressureForms[k].text) continue;
             dat.VapPressureCode[c] = k;
             for (int j = 1; j <= kVapourPressureForms[k].count; ++j) {
-                const double v = rd.Real25();
+                // Wagner's Tc and pc, which its sum divides by.
+                const bool wagnerCritical = k == 5 && j >= 9;
+                const double v = rd.Real(wagnerCritical ? Sign::Positive : Sign::Any);
                 if (!rd.failed) dat.VapPressureCoeff[c][j] = static_cast<float>(v);
             }
         }
@@ -428,6 +471,22 @@ short TaskSections::Checks() {
                                 RecordReader::Trimmed(rd_.lines[lower]) + "\".");
             return 2;
         }
+    // The search starts where the bounds hold a free parameter.
+    for (int s = 1; s <= 12; ++s)
+        if (par.ParamFree[s] == 1 &&
+            !(par.ParamStart[s] >= par.ParamLower[s] && par.ParamStart[s] <= par.ParamUpper[s])) {
+            // Block b's start and bounds stand on lines 4 b - 2 to 4 b.
+            const std::size_t start = 4 * static_cast<std::size_t>(blockOfSlot_[s]) - 2;
+            auto at = [this](std::size_t line, const char* what) {
+                return "Zeile " + std::to_string(line) + ": " + what + " \"" +
+                       RecordReader::Trimmed(rd_.lines[line - 1]) + "\"";
+            };
+            ctx_.console.Report(
+                "Startwert außerhalb der Grenzen bei Parameter " + std::to_string(blockOfSlot_[s]) +
+                " in >to_fit.dat< ! " + at(start, "Startwert") + " nicht zwischen " +
+                at(start + 1, "Untergrenze") + " und " + at(start + 2, "Obergrenze") + ".");
+            return 2;
+        }
     dat.KindWeight[1][4] = dat.KindWeight[1][6] = dat.KindWeight[1][8] = 1.0;
     if (set.GEModelCode == common::kRedlichKister) {
         auto rotate = [](auto& a) {
@@ -441,6 +500,8 @@ short TaskSections::Checks() {
         rotate(par.ParamInitial);
         rotate(par.ParamFree);
         rotate(par.ParamStart);
+        for (short& slot : ctx_.SlotOfBlock)
+            slot = slot == 5 ? 3 : slot == 3 ? 4 : slot == 4 ? 5 : slot;
     }
     return 0;
 }
@@ -468,6 +529,14 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         if (const short status = (sections.*section)(); status != 0) return status;
     if (rd.failed) {
         ctx.console.Report(kReadFailure + rd.Where());
+        return 2;
+    }
+    // The counts call for every line of the file: one more is a shifted or
+    // doubled line, and the values read before it may be shifted too.
+    if (const std::size_t extra = rd.LeftOver()) {
+        ctx.console.Report(kReadFailure + " Zeile " + std::to_string(extra) + ": Wert \"" +
+                           RecordReader::Trimmed(lines[extra - 1]) +
+                           "\" nach dem Ende der Eingabe.");
         return 2;
     }
     return sections.Checks();

@@ -30,6 +30,7 @@
 //   OPTLMQ, DPMPAR  Levenberg-Marquardt (MINPACK lmdif) and its machine constants
 #include <filesystem>
 #include <iosfwd>
+#include <vector>
 
 #include "fitting/fitdata.h"
 
@@ -124,13 +125,23 @@ double DPMPAR(short i);
 int OPTLMQ(FitContext& ctx, short m, short n, Vec12& x, short maxEvaluations, int& nfev,
            const std::function<void(const Vec12& x, double f, short status)>& observe);
 
-// Main routine in steps: after FGETJB, RunFit scales, optimizes and leaves the
-// result table; WriteFromFit writes "from_fit.dat". GRADUX runs all and
-// returns the process exit code (0 with a result file, 1 without).
+// Main routine in steps: after FGETJB, RunFit scales, optimizes, checks that
+// the search ended at a minimum inside the bounds and leaves the result
+// table; WriteFromFit writes "from_fit.dat". GRADUX runs all and returns the
+// process exit code: 0 with a result at a minimum inside the bounds, 2 with
+// a result that is not (still falling, or a parameter on a bound), 1 without
+// a result file.
 struct FitResult {
     // (slot k 1..10, i 1..2, j 1..2) in the arrangement of the workbench's table
     std::array<std::array<std::array<double, 3>, 3>, 11> table{};
     bool ok = false;
+    // Where the search ended the objective still fell along its gradient, to
+    // lowerObjective: no minimum reached.
+    bool stillFalls = false;
+    double lowerObjective = 0.0;
+    // Parameter blocks (1..12) whose free value ended on a bound: -b on the
+    // lower, +b on the upper bound.
+    std::vector<int> onBound;
 };
 FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder);
 std::string FromFitText(const FitContext& ctx, const FitResult& r);

@@ -96,14 +96,18 @@ struct FitContext {
     // XACTL: slot copy and coefficient table (k 1..6, i 1..2, j 1..2), kept between calls.
     Vec12 SlotValues{};
     std::array<std::array<std::array<double, 3>, 3>, 7> PairCoeffTable{};
-    // XEPS: virial coefficients B(i,j), kept between calls.
+    // XEPS: virial coefficients B(i,j) at the temperature VirialBT, kept
+    // between calls (the constants they come from do not change in a run).
     std::array<std::array<double, 3>, 3> VirialB{};
+    double VirialBT = 0.0;
     // FZL103: decimal logarithms of the overflow guard, kept between calls.
     double Fz103Lp = 0.0;
     double Fz103Lg = 0.0;
     // ZNORV1 state and the run-wide evaluation counter of EXTREM.
     double ZnorvState = 123.0;
     int ExtremEvaluations = 0;
+    // Slot of each parameter block 1..12 of "to_fit.dat", as the reader placed it.
+    std::array<short, 13> SlotOfBlock{};
     // First point that carried the penalty in the last evaluation (0: none).
     short PenaltySet = 0;
     int PenaltyPoint = 0;

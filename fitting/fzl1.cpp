@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "common/liquidmodels.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -96,15 +99,272 @@ void BubbleTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short
     }
 }
 
+// The coefficients a(k) = y(k) eps(k) / (ps(k) gamma(k)) of the liquid
+// estimate x, with its ln gamma; eps belongs to x and the measured pressure.
+// The dew liquid is x = a / sum a, at the pressure P = 1 / sum a.
+// NoRoot: a residual without a value kept the dew liquid from being bracketed.
+enum class DewPass { Done, LnGammaTooLarge, ModelFailed, NoRoot };
+
+DewPass DewCoefficients(FitContext& ctx, short n, double T, double Pexp, const Vec2& y,
+                        const Vec2& ps, const Vec2& x, Vec2& a, Vec2& lng, short& status) {
+    Vec2 eps{1.0, 1.0, 1.0};
+    XACTL(ctx, n, x, T, lng, status);
+    if (status != 0) return DewPass::ModelFailed;
+    for (int k = 1; k <= n; ++k)
+        if (lng[k] > 70.0) return DewPass::LnGammaTooLarge;
+    XEPS(ctx, n, static_cast<short>(n + 1), x, T, Pexp, eps, status);
+    for (int k = 1; k <= n; ++k) {
+        const double gamma = std::exp(lng[k]);
+        a[k] = (ps[k] == 0.0 || gamma == 0.0) ? 0.0 : y[k] * eps[k] / ps[k] / gamma;
+    }
+    return DewPass::Done;
+}
+
+// The liquid estimate of a dew-point solve with what its last pass found.
+struct DewState {
+    Vec2 x{}, a{}, lng{};
+    double P = 0.0;
+};
+
+// One pass of the substitution: P = 1 / sum a and x = P a from the
+// coefficients of the liquid estimate s.x.
+DewPass DewSubstitution(FitContext& ctx, short n, double T, double Pexp, const Vec2& y,
+                        const Vec2& ps, DewState& s, short& status) {
+    const DewPass r = DewCoefficients(ctx, n, T, Pexp, y, ps, s.x, s.a, s.lng, status);
+    if (r != DewPass::Done) return r;
+    double S = 0.0;
+    for (int k = 1; k <= n; ++k)
+        if (S < 1e30) S += s.a[k];
+    if (S == 0.0) S = 0.01;
+    s.P = 1.0 / S;
+    for (int k = 1; k <= n; ++k) s.x[k] = s.P * s.a[k];
+    return DewPass::Done;
+}
+
+// Aitken's extrapolation of three successive liquid fractions x2 towards the
+// fixed point of the substitution; false where the passes do not contract
+// (the extrapolation would lead away) or the limit lies outside (0, 1).
+bool AitkenStep(const double (&x2)[3], double& limit) {
+    const double d1 = x2[1] - x2[0], d2 = x2[2] - x2[1];
+    if (!(std::fabs(d2) < std::fabs(d1))) return false;
+    const double curvature = d2 - d1;
+    limit = x2[2] - d2 * d2 / curvature;
+    return std::isfinite(limit) && limit > 0.0 && limit < 1.0;
+}
+
+enum class DewResult { Converged, NotConverged, LnGammaTooLarge, ModelFailed };
+
+DewResult Failure(DewPass p) {
+    return p == DewPass::ModelFailed       ? DewResult::ModelFailed
+           : p == DewPass::LnGammaTooLarge ? DewResult::LnGammaTooLarge
+                                           : DewResult::NotConverged;
+}
+
+// The dew-point residual of a binary, r(x2) = x2 a1 - (1 - x2) a2: zero at a
+// dew liquid, -a2 < 0 at x2 = 0 and a1 > 0 at x2 = 1, so a dew liquid always
+// lies between. Its sign is that of dg/dx2, g the function whose minimum
+// over the liquids is ln P of the dew point (below).
+struct DewPoint {
+    FitContext& ctx;
+    double T, Pexp;
+    const Vec2 &y, &ps;
+    short& status;
+
+    DewPass Residual(double x2, double& r) const {
+        const Vec2 x{0.0, 1.0 - x2, x2};
+        Vec2 a{}, lng{};
+        const DewPass pass = DewCoefficients(ctx, 2, T, Pexp, y, ps, x, a, lng, status);
+        r = x2 * a[1] - (1.0 - x2) * a[2];
+        return pass;
+    }
+
+    // The root in [lo, hi] where r changes sign: regula falsi with the
+    // Illinois rule, to the resolution of x2.
+    DewPass RootBetween(double lo, double hi, double rlo, double rhi, double& root) const {
+        root = rlo == 0.0 ? lo : hi;
+        int side = 0;
+        for (int it = 0; rlo != 0.0 && rhi != 0.0 && it < 200 && hi - lo > 1e-15; ++it) {
+            root = (lo * rhi - hi * rlo) / (rhi - rlo);
+            if (!(root > lo && root < hi)) root = 0.5 * (lo + hi);
+            double r = 0.0;
+            if (const DewPass p = Residual(root, r); p != DewPass::Done) return p;
+            if (r == 0.0) break;
+            if ((r > 0.0) == (rhi > 0.0)) {
+                hi = root;
+                rhi = r;
+                if (side == 1) rlo *= 0.5;
+                side = 1;
+            } else {
+                lo = root;
+                rlo = r;
+                if (side == -1) rhi *= 0.5;
+                side = -1;
+            }
+        }
+        return DewPass::Done;
+    }
+
+    // The root next to the liquid c, bracketed outwards from there.
+    DewPass RootNear(double c, double& root) const {
+        c = std::clamp(c, 0.0, 1.0);
+        double rc = 0.0;
+        if (const DewPass p = Residual(c, rc); p != DewPass::Done) return p;
+        root = c;
+        for (double step = 1e-3; rc != 0.0; step *= 2.0) {
+            const double left = std::max(c - step, 0.0), right = std::min(c + step, 1.0);
+            double r = 0.0;
+            if (const DewPass p = Residual(left, r); p != DewPass::Done) return p;
+            if ((r > 0.0) != (rc > 0.0)) return RootBetween(left, c, r, rc, root);
+            if (const DewPass p = Residual(right, r); p != DewPass::Done) return p;
+            if ((r > 0.0) != (rc > 0.0)) return RootBetween(c, right, rc, r, root);
+            if (left == 0.0 && right == 1.0) return DewPass::NoRoot;
+        }
+        return DewPass::Done;
+    }
+
+    // The dew point of the liquid x2 = root, by one pass of the substitution.
+    DewPass At(double root, DewState& s) const {
+        s.x = {0.0, 1.0 - root, root};
+        return DewSubstitution(ctx, 2, T, Pexp, y, ps, s, status);
+    }
+};
+
+// ln gamma of a binary at T on liquids from nearly pure 1 to nearly pure 2,
+// denser towards the pure components, where a second liquid is dilute.
+constexpr double kScanX2[] = {1e-4, 1e-3, 0.005, 0.02, 0.05, 0.1,  0.2,   0.3,   0.4,   0.5,
+                              0.6,  0.7,  0.8,   0.9,  0.95, 0.98, 0.995, 0.999, 0.9999};
+constexpr int kScanPoints = static_cast<int>(sizeof kScanX2 / sizeof kScanX2[0]);
+
+// The scan's liquids at T: the mixing part of g, sum x(k) ln(x(k) gamma(k)).
+struct LiquidScan {
+    double T = 0.0;
+    bool ok = false;
+    std::array<double, kScanPoints> mixing{};
+};
+
+// The scans of one evaluation of a term, by temperature: the parameters do
+// not change between its points.
+class LiquidScans {
+public:
+    const LiquidScan& At(FitContext& ctx, double T) {
+        for (const LiquidScan& s : scans_)
+            if (s.T == T) return s;
+        LiquidScan s;
+        s.T = T;
+        s.ok = true;
+        short st = 0;
+        for (int j = 0; j < kScanPoints && s.ok; ++j) {
+            const Vec2 x{0.0, 1.0 - kScanX2[j], kScanX2[j]};
+            Vec2 lng{};
+            XACTL(ctx, 2, x, T, lng, st);
+            for (int k = 1; k <= 2; ++k) s.mixing[j] += x[k] * (std::log(x[k]) + lng[k]);
+            s.ok = st == 0 && std::isfinite(s.mixing[j]);
+        }
+        scans_.push_back(s);
+        return scans_.back();
+    }
+
+private:
+    std::vector<LiquidScan> scans_;
+};
+
+// Where the liquid can split into two, the dew equations have several
+// roots. The dew point is the lowest of their pressures: with
+// g(x) = sum x(k) ln(x(k) / a(k)), ln P = min g, and the roots are where
+// dg/dx2 = 0. Compared on the scan with the eps of the root s found (eps
+// changes little with the liquid); where the scan lies lower, the root of
+// that basin replaces s if its pressure is lower.
+DewPass LowestDewPoint(const DewPoint& dew, const LiquidScan& scan, DewState& s) {
+    if (!scan.ok) return DewPass::Done;
+    double c[3];
+    for (int k = 1; k <= 2; ++k) c[k] = std::log(s.a[k]) + s.lng[k];  // ln(y eps / ps)
+    const double lnP = std::log(s.P);
+    int best = -1;
+    double gbest = lnP;
+    for (int j = 0; j < kScanPoints; ++j) {
+        const double g = scan.mixing[j] - (1.0 - kScanX2[j]) * c[1] - kScanX2[j] * c[2];
+        if (g < gbest - 1e-9) {
+            gbest = g;
+            best = j;
+        }
+    }
+    if (best < 0) return DewPass::Done;
+    // The minimum of g lies between the scan's neighbours of its lowest point.
+    const double lo = best > 0 ? kScanX2[best - 1] : 0.0;
+    const double hi = best + 1 < kScanPoints ? kScanX2[best + 1] : 1.0;
+    double rlo = 0.0, rhi = 0.0, root = 0.0;
+    if (const DewPass p = dew.Residual(lo, rlo); p != DewPass::Done) return p;
+    if (const DewPass p = dew.Residual(hi, rhi); p != DewPass::Done) return p;
+    const DewPass p = (rlo <= 0.0 && rhi >= 0.0) ? dew.RootBetween(lo, hi, rlo, rhi, root)
+                                                 : dew.RootNear(kScanX2[best], root);
+    if (p == DewPass::NoRoot) return DewPass::Done;  // the root found stays
+    if (p != DewPass::Done) return p;
+    DewState other;
+    if (const DewPass q = dew.At(root, other); q != DewPass::Done) return q;
+    if (other.P < s.P) s = other;
+    return DewPass::Done;
+}
+
+// The dew pressure P of the point's vapour at T by successive substitution,
+// started from Raoult's law at the measured pressure. The substitution
+// converges linearly, often slowly; every third pass is replaced by Aitken's
+// extrapolation, and where it does not settle the dew liquid is bracketed.
+// P is solved until it settles to the precision of double arithmetic, so
+// that the objective is a smooth function of the parameters rather than of a
+// stop rule. Where the liquid can split (scan given), the lowest root.
+DewResult DewPressure(FitContext& ctx, short n, int i, double T, double Pexp, const Vec2& y,
+                      const Vec2& ps, const Vec2& x0, const LiquidScan* scan, double& P,
+                      short& status) {
+    constexpr double kDewTolerance = 1e-12;
+    const bool binary = n == 2 && ps[1] != 0.0 && ps[2] != 0.0;
+    const int passes = binary ? 100 : 10000;
+    DewState s;
+    s.x = x0;
+    s.P = Pexp;
+    double history[3] = {};
+    int kept = 0;
+    double Pold = Pexp;
+    bool converged = false;
+    for (int pass = 1; pass <= passes && !converged; ++pass) {
+        if (const DewPass r = DewSubstitution(ctx, n, T, Pexp, y, ps, s, status);
+            r != DewPass::Done)
+            return Failure(r);
+        CopyPointParams(ctx, i);
+        converged = std::fabs(s.P - Pold) / s.P < kDewTolerance;
+        Pold = s.P;
+        if (converged || !binary) continue;
+        history[kept++] = s.x[2];
+        if (kept == 3) {
+            kept = 0;
+            double limit = 0.0;
+            if (AitkenStep(history, limit)) s.x = {0.0, 1.0 - limit, limit};
+        }
+    }
+    P = s.P;
+    if (!binary) return converged ? DewResult::Converged : DewResult::NotConverged;
+    const DewPoint dew{ctx, T, Pexp, y, ps, status};
+    if (!converged) {
+        double root = 0.0;
+        if (const DewPass r = dew.RootNear(s.x[2], root); r != DewPass::Done) return Failure(r);
+        if (const DewPass r = dew.At(root, s); r != DewPass::Done) return Failure(r);
+    }
+    if (scan)
+        if (const DewPass r = LowestDewPoint(dew, *scan, s); r != DewPass::Done) return Failure(r);
+    CopyPointParams(ctx, i);
+    P = s.P;
+    return DewResult::Converged;
+}
+
 // Dew-pressure terms FZL107, FZL108: pressure and liquid from T and the
-// measured vapour by successive substitution.
+// measured vapour.
 void DewTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short& status,
              const char* name, const char* lnMessage, const char* convMessage,
              const char* xactlMessage, bool relative) {
+    LiquidScans scans;
     for (int i = 1; i <= m; ++i) {
         const double Pexp = ctx.dat.PointP[d][i];
         const double T = ctx.dat.PointT[d][i];
-        Vec2 y{}, ps{}, x{}, lng{}, gamma{}, eps{1.0, 1.0, 1.0};
+        Vec2 y{}, ps{}, x{};
         bool undefined = !(Pexp > 0.0), noPressure = false;
         for (int k = 1; k <= n; ++k) {
             y[k] = ctx.dat.PointY[d][k][i];
@@ -126,47 +386,26 @@ void DewTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short& s
             F[i] = kPenalty;
             continue;
         }
-        double P = Pexp, Pold = Pexp;
-        bool penalised = false, converged = false;
-        for (int pass = 1; pass <= 10000; ++pass) {
-            XACTL(ctx, n, x, T, lng, status);
-            if (status != 0) {
+        // Wilson's liquid never splits: one root.
+        const LiquidScan* scan =
+            n == 2 && ctx.set.GEModelCode != common::kWilson ? &scans.At(ctx, T) : nullptr;
+        double P = Pexp;
+        switch (DewPressure(ctx, n, i, T, Pexp, y, ps, x, scan, P, status)) {
+            case DewResult::ModelFailed:
                 ctx.console.Report(xactlMessage);
                 status = 0;
-                penalised = true;
+                F[i] = kPenalty;
+                continue;
+            case DewResult::LnGammaTooLarge:
+                ctx.console.Report(lnMessage);
+                F[i] = kPenalty;
+                continue;
+            case DewResult::NotConverged:
+                ctx.console.Report(convMessage);
                 break;
-            }
-            CopyPointParams(ctx, i);
-            for (int k = 1; k <= n; ++k) {
-                if (lng[k] > 70.0) {
-                    ctx.console.Report(lnMessage);
-                    penalised = true;
-                    break;
-                }
-                gamma[k] = std::exp(lng[k]);
-            }
-            if (penalised) break;
-            XEPS(ctx, n, static_cast<short>(n + 1), x, T, Pexp, eps, status);
-            double S = 0.0;
-            for (int k = 1; k <= n; ++k)
-                if (S < 1e30 && ps[k] != 0.0 && gamma[k] != 0.0)
-                    S += y[k] * eps[k] / ps[k] / gamma[k];
-            if (S == 0.0) S = 0.01;
-            P = 1.0 / S;
-            for (int k = 1; k <= n; ++k)
-                x[k] =
-                    (ps[k] == 0.0 || gamma[k] == 0.0) ? 0.0 : P * y[k] * eps[k] / ps[k] / gamma[k];
-            if (std::fabs(P - Pold) / P < 1e-5) {
-                converged = true;
+            case DewResult::Converged:
                 break;
-            }
-            Pold = P;
         }
-        if (penalised) {
-            F[i] = kPenalty;
-            continue;
-        }
-        if (!converged) ctx.console.Report(convMessage);
         const double w = ctx.dat.PointWeight[d][i];
         F[i] = Finite(relative ? w * std::pow((P - Pexp) / Pexp, 2) : w * std::pow(P - Pexp, 2));
     }

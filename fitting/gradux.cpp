@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/fortranio.h"
 #include "common/liquidmodels.h"
@@ -59,12 +61,14 @@ struct Tracker {
     long count = 0;
     short failure = 0;
 
-    void Observe(const Vec12& x, double f, short status) {
+    // An evaluation that counts but does not compete for the best point.
+    bool Count(short status) {
         ++count;
-        if (status < 0) {
-            if (failure == 0) failure = status;
-            return;
-        }
+        if (status < 0 && failure == 0) failure = status;
+        return status >= 0;
+    }
+    void Observe(const Vec12& x, double f, short status) {
+        if (!Count(status)) return;
         if (std::isfinite(f) && (!have || f < fbest)) {
             have = true;
             best = x;
@@ -73,35 +77,82 @@ struct Tracker {
     }
 };
 
-}  // namespace
-
-FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
-    FitResult result;
-    auto& set = ctx.set;
+// The scaled start values of the free slots, in slot order; false after
+// reporting a failed scaling.
+bool ScaledStart(FitContext& ctx, Vec12& vec, short& n) {
     auto& par = ctx.par;
-    auto& dat = ctx.dat;
-
     short status = 0;
     FITFAC(ctx, 1, par.ParamStart, status);
     if (status != 0) {
         ctx.console.Report("fehler in fitfac");
-        return result;
+        return false;
     }
     // The optimizer's dimension is the number of slots actually gathered, after
     // the reader fixed or rotated slots.
-    Vec12 vec{};
-    short n = 0;
+    n = 0;
     for (int s = 1; s <= 12; ++s)
         if (par.ParamFree[s] == 1) vec[++n] = par.ParamStart[s];
+    return true;
+}
+
+// Levenberg-Marquardt over the stacked residuals of all entries; false after
+// reporting a task it cannot run.
+bool RunLevenbergMarquardt(FitContext& ctx, short n, Vec12& vec, short maxEvaluations,
+                           Tracker& tracker, short& optStatus) {
+    const auto& dat = ctx.dat;
+    int m = 0;
+    for (int e = 1; e <= dat.ObjectiveEntryCount; ++e) {
+        const int j = internal::DataSetIndex(dat, dat.ObjectiveEntryDataSet[e]);
+        if (j == 0) {
+            ctx.console.Report("datei unbekannt");
+            return false;
+        }
+        m += dat.DataSetPoints[j];
+    }
+    if (m < n) {
+        // lmdif needs at least as many residuals as free parameters.
+        ctx.console.Report("Zu wenige Messpunkte für Levenberg-Marquardt");
+        return false;
+    }
+    int nfev = 0;
+    const int info = OPTLMQ(ctx, static_cast<short>(m), n, vec, maxEvaluations, nfev,
+                            [&](const Vec12& x, double f, short st) { tracker.Observe(x, f, st); });
+    ctx.set.EvaluationCount() = static_cast<short>(std::min(nfev, 32767));
+    if (info < 0) optStatus = static_cast<short>(info);
+    return true;
+}
+
+// The global search with its protocol file "gradux.prt".
+void RunGlobalSearch(FitContext& ctx, const std::filesystem::path& folder, const Objective& funk,
+                     short n, Vec12& vec, short maxEvaluations, double tolerance,
+                     short& optStatus) {
+    auto& set = ctx.set;
+    Vec12 sigma{};
+    for (int k = 1; k <= n; ++k) {
+        sigma[k] = static_cast<double>(0.1f) * vec[k];
+        if (std::fabs(sigma[k]) < static_cast<double>(1e-20f))
+            sigma[k] = static_cast<double>(1e-20f);
+    }
+    WorkArea work{};
+    // The search protocol is written whole after the search.
+    std::ostringstream protocol;
+    OPTGLO(ctx, funk, n, vec, sigma, work, tolerance, tolerance, set.OptimizerInts[4],
+           set.ObjectiveValue(), 3, set.OptimizerInts[6], set.OptimizerInts[7],
+           set.OptimizerInts[5], maxEvaluations, set.EvaluationCount(), optStatus, &protocol);
+    std::error_code ec;
+    if (!common::WriteFileAtomic(folder / "gradux.prt", protocol.str(), ec))
+        ctx.console.Report("Fehler beim Schreiben von >gradux.prt< !\n " +
+                           common::WriteFailureReason(folder / "gradux.prt", ec));
+    if (optStatus == -2) optStatus = 0;  // evaluation limit, as with the other searches
+}
+
+// The optimizer of OptimizerCode from vec; false after reporting a task it
+// cannot run. A failure of the objective is left in tracker and optStatus.
+bool RunOptimizer(FitContext& ctx, const std::filesystem::path& folder, const Objective& funk,
+                  short n, Vec12& vec, Tracker& tracker, short& optStatus) {
+    auto& set = ctx.set;
     short maxEvaluations = set.OptimizerInts[1];
     double tolerance = set.OptimizerReals[1];
-
-    Tracker tracker;
-    const Objective funk = [&](Vec12& x, double& f, short& counter, short& st) {
-        FUNK(ctx, x, f, counter, st);
-        tracker.Observe(x, f, st);
-    };
-    short optStatus = 0;
     Vec12 w1{}, w2{}, w3{}, steps{};
     double& fobj = set.ObjectiveValue();
     short& evals = set.EvaluationCount();
@@ -131,68 +182,27 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
             OPTNEL(ctx, funk, n, maxEvaluations, vec, set.OptimizerReals[4], set.OptimizerReals[5],
                    set.OptimizerReals[6], tolerance, set.OptimizerReals[3], fobj, evals, optStatus);
             break;
-        case 6: {
-            int m = 0;
-            for (int e = 1; e <= dat.ObjectiveEntryCount; ++e) {
-                const int j = internal::DataSetIndex(dat, dat.ObjectiveEntryDataSet[e]);
-                if (j == 0) {
-                    ctx.console.Report("datei unbekannt");
-                    return result;
-                }
-                m += dat.DataSetPoints[j];
-            }
-            if (m < n) {
-                // lmdif needs at least as many residuals as free parameters.
-                ctx.console.Report("Zu wenige Messpunkte für Levenberg-Marquardt");
-                return result;
-            }
-            int nfev = 0;
-            const int info =
-                OPTLMQ(ctx, static_cast<short>(m), n, vec, maxEvaluations, nfev,
-                       [&](const Vec12& x, double f, short st) { tracker.Observe(x, f, st); });
-            evals = static_cast<short>(std::min(nfev, 32767));
-            if (info < 0) optStatus = static_cast<short>(info);
+        case 6:
+            return RunLevenbergMarquardt(ctx, n, vec, maxEvaluations, tracker, optStatus);
+        case 7:
+            RunGlobalSearch(ctx, folder, funk, n, vec, maxEvaluations, tolerance, optStatus);
             break;
-        }
-        case 7: {
-            Vec12 sigma{};
-            for (int k = 1; k <= n; ++k) {
-                sigma[k] = static_cast<double>(0.1f) * vec[k];
-                if (std::fabs(sigma[k]) < static_cast<double>(1e-20f))
-                    sigma[k] = static_cast<double>(1e-20f);
-            }
-            WorkArea work{};
-            // The search protocol is written whole after the search.
-            std::ostringstream protocol;
-            OPTGLO(ctx, funk, n, vec, sigma, work, tolerance, tolerance, set.OptimizerInts[4], fobj,
-                   3, set.OptimizerInts[6], set.OptimizerInts[7], set.OptimizerInts[5],
-                   maxEvaluations, evals, optStatus, &protocol);
-            std::error_code ec;
-            if (!common::WriteFileAtomic(folder / "gradux.prt", protocol.str(), ec))
-                ctx.console.Report("Fehler beim Schreiben von >gradux.prt< !\n " +
-                                   common::WriteFailureReason(folder / "gradux.prt", ec));
-            if (optStatus == -2) optStatus = 0;  // evaluation limit, as with the other searches
-            break;
-        }
         default:
             break;
     }
-    if (tracker.failure < 0 || optStatus < 0) {
-        const short shown = tracker.failure < 0 ? tracker.failure : optStatus;
-        ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(shown));
-        return result;
-    }
+    return true;
+}
 
-    // The result is the best point met, evaluated once more, so ModelParams,
-    // the objective and the count belong to it.
-    Vec12 xf = tracker.have ? tracker.best : vec;
+// The objective at x once more, so that ModelParams belong to it; false after
+// reporting an evaluation that failed or that carries a point's penalty.
+bool FinalEvaluation(FitContext& ctx, Vec12& x, double& f) {
+    const auto& dat = ctx.dat;
     short counter = 0, st = 0;
-    double f = 0.0;
-    FUNK(ctx, xf, f, counter, st);
-    ++tracker.count;
+    f = 0.0;
+    FUNK(ctx, x, f, counter, st);
     if (st < 0) {
         ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(st));
-        return result;
+        return false;
     }
     if (ctx.PenaltyPoint != 0) {
         // Even the best parameters leave a point without a value: no fit.
@@ -204,7 +214,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
                       i, static_cast<double>(dat.PointT[d][i]),
                       static_cast<double>(dat.PointP[d][i]) / 1000.0);
         ctx.console.Report(text);
-        return result;
+        return false;
     }
     if (!(f < kPenaltyOrder)) {
         // Penalty-sized without one point to blame: still no fit.
@@ -213,14 +223,114 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
                       "Anpassung fehlgeschlagen: Zielfunktion %.4E in der Größenordnung der Strafe",
                       f);
         ctx.console.Report(text);
-        return result;
+        return false;
     }
-    set.ObjectiveValue() = f;
-    set.EvaluationCount() = static_cast<short>(std::min<long>(tracker.count, 32767));
+    return true;
+}
 
-    const auto& mp = par.ModelParams;
+// The measured points of all entries of the objective.
+int MeasuredPoints(const FitContext& ctx) {
+    int m = 0;
+    for (int e = 1; e <= ctx.dat.ObjectiveEntryCount; ++e)
+        if (const int j = internal::DataSetIndex(ctx.dat, ctx.dat.ObjectiveEntryDataSet[e]))
+            m += ctx.dat.DataSetPoints[j];
+    return m;
+}
+
+// Whether the objective still falls at x (value f): a step along its negative
+// gradient, projected onto the bounds, that lowers it by more than its
+// precision. The m measured values are 32-bit reals: their rounding (eps)
+// moves a sum of m squared deviations by some 2 eps sqrt(m f) + m eps^2, and
+// a fall within that, or in the sixth digit of f, says nothing. The lowest
+// value found goes to lower, its point (projected onto the bounds) to xlower.
+bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
+                         Vec12& xlower, double& lower) {
+    const double eps = std::numeric_limits<float>::epsilon();
+    const double m = MeasuredPoints(ctx);
+    const double significant = std::max(1e-6 * f, 2.0 * eps * std::sqrt(m * f) + m * eps * eps);
+    short counter = 0, st = 0;
+    auto eval = [&](Vec12& at, double& value) {
+        funk(at, value, counter, st);
+        return st >= 0 && std::isfinite(value);
+    };
+    // Central differences; a step beyond a bound evaluates the bound.
+    Vec12 g{}, dir{};
+    double norm = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const double h = 1e-5 * std::max(std::fabs(x[k]), 0.1);
+        Vec12 up = x, down = x;
+        up[k] += h;
+        down[k] -= h;
+        double fu = 0.0, fd = 0.0;
+        if (!eval(up, fu) || !eval(down, fd)) return false;
+        g[k] = (fu - fd) / (2.0 * h);
+        norm += g[k] * g[k];
+    }
+    norm = std::sqrt(norm);
+    if (!(norm > 0.0)) return false;
+    for (int k = 1; k <= n; ++k) dir[k] = -g[k] / norm;
+    lower = f;
+    // Steps from the size of the coordinates down to their sixth digit.
+    double scale = 0.0;
+    for (int k = 1; k <= n; ++k) scale = std::max(scale, std::fabs(x[k]));
+    scale = std::max(scale, 0.1);
+    for (double t = scale; t >= 1e-7 * scale; t *= 0.1) {
+        Vec12 at = x;
+        for (int k = 1; k <= n; ++k) at[k] += t * dir[k];
+        double value = 0.0;
+        if (!eval(at, value) || !(value < lower)) continue;
+        lower = value;
+        xlower = at;
+    }
+    return f - lower > significant;
+}
+
+// The parameter blocks (1..12) whose free slot ended on a bound: -b on its
+// lower, +b on its upper bound. A slot whose bounds coincide is held there
+// on purpose and not listed.
+std::vector<int> BlocksOnBounds(const FitContext& ctx) {
+    const auto& par = ctx.par;
+    std::vector<int> blocks;
+    for (int b = 1; b <= 12; ++b) {
+        const int s = ctx.SlotOfBlock[b];
+        if (s < 1 || par.ParamFree[s] != 1 || !(par.ParamLower[s] < par.ParamUpper[s])) continue;
+        if (par.ModelParams[s] == par.ParamLower[s]) blocks.push_back(-b);
+        if (par.ModelParams[s] == par.ParamUpper[s]) blocks.push_back(b);
+    }
+    return blocks;
+}
+
+// The warnings of a fit that has a result: the objective still falls from
+// fSearch, where the search ended; parameters on a bound.
+void ReportEnd(FitContext& ctx, const FitResult& r, double fSearch) {
+    char text[200];
+    if (r.stillFalls) {
+        std::snprintf(text, sizeof text,
+                      "Noch kein Minimum der Zielfunktion erreicht: entlang ihres Gradienten "
+                      "fällt sie von %.7E auf %.7E",
+                      fSearch, r.lowerObjective);
+        ctx.console.Report(text);
+    }
+    for (const int b : r.onBound) {
+        const int block = std::abs(b);
+        const int s = ctx.SlotOfBlock[block];
+        const double value = b < 0 ? ctx.par.ParamLower[s] : ctx.par.ParamUpper[s];
+        // Block b's bounds stand on lines 4 b - 1 and 4 b.
+        std::snprintf(text, sizeof text,
+                      "Parameter %d endet auf seiner %s %.7G (Zeile %d in >to_fit.dat<): das "
+                      "Minimum kann außerhalb der Grenzen liegen",
+                      block, b < 0 ? "Untergrenze" : "Obergrenze", value,
+                      b < 0 ? 4 * block - 1 : 4 * block);
+        ctx.console.Report(text);
+    }
+}
+
+// The fitted values in the arrangement of the workbench's table: record n of
+// "from_fit.dat" carries the final value of input block n.
+void FillResultTable(const FitContext& ctx, FitResult& result) {
+    const auto& mp = ctx.par.ModelParams;
     auto& t = result.table;
-    const bool rk = set.GEModelCode == common::kRedlichKister;
+    const bool rk = ctx.set.GEModelCode == common::kRedlichKister;
     t[1][1][2] = mp[1];
     t[2][1][2] = rk ? mp[4] : mp[3];
     t[3][1][2] = rk ? mp[5] : mp[4];
@@ -233,6 +343,60 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     t[4][2][1] = mp[6];
     t[5][2][1] = mp[11];
     t[6][2][1] = mp[12];
+}
+
+}  // namespace
+
+FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
+    FitResult result;
+    auto& set = ctx.set;
+    Vec12 vec{};
+    short n = 0;
+    if (!ScaledStart(ctx, vec, n)) return result;
+
+    Tracker tracker;
+    const Objective funk = [&](Vec12& x, double& f, short& counter, short& st) {
+        FUNK(ctx, x, f, counter, st);
+        tracker.Observe(x, f, st);
+    };
+    short optStatus = 0;
+    if (!RunOptimizer(ctx, folder, funk, n, vec, tracker, optStatus)) return result;
+    if (tracker.failure < 0 || optStatus < 0) {
+        const short shown = tracker.failure < 0 ? tracker.failure : optStatus;
+        ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(shown));
+        return result;
+    }
+
+    // Where the search ended, the objective must no longer fall. Its probes
+    // count as evaluations; a point of theirs is the result only where the
+    // objective fell significantly.
+    Vec12 xf = tracker.have ? tracker.best : vec;
+    const double fSearch = tracker.fbest;
+    if (n > 0 && tracker.have) {
+        const Objective probe = [&](Vec12& x, double& f, short& counter, short& st) {
+            FUNK(ctx, x, f, counter, st);
+            tracker.Count(st);
+        };
+        Vec12 xlower{};
+        result.stillFalls =
+            ObjectiveStillFalls(ctx, probe, n, xf, fSearch, xlower, result.lowerObjective);
+        if (tracker.failure < 0) {
+            ctx.console.Report("Optimierung abgebrochen, Status: " +
+                               std::to_string(tracker.failure));
+            return result;
+        }
+        if (result.stillFalls) xf = xlower;
+    }
+    // The result is the best point met, evaluated once more, so ModelParams,
+    // the objective and the count belong to it.
+    double f = 0.0;
+    ++tracker.count;
+    if (!FinalEvaluation(ctx, xf, f)) return result;
+    set.ObjectiveValue() = f;
+    set.EvaluationCount() = static_cast<short>(std::min<long>(tracker.count, 32767));
+    result.onBound = BlocksOnBounds(ctx);
+    ReportEnd(ctx, result, fSearch);
+    FillResultTable(ctx, result);
     result.ok = true;
     return result;
 }
@@ -246,6 +410,12 @@ std::string FromFitText(const FitContext& ctx, const FitResult& r) {
     }
     out += common::FormatI(ctx.set.EvaluationCount(), 6) + "\r\n";
     out += common::FormatExchangeE(ctx.set.ObjectiveValue(), 14, 7) + "\r\n";
+    // How the fit ended, after the records a reader of 22 takes: 1 when the
+    // objective still falls, else 0; the number of parameters on a bound and
+    // each one's block, negative on the lower bound.
+    out += common::FormatI(r.stillFalls ? 1 : 0, 6) + "\r\n";
+    out += common::FormatI(static_cast<long>(r.onBound.size()), 6) + "\r\n";
+    for (const int b : r.onBound) out += common::FormatI(b, 6) + "\r\n";
     return out;
 }
 
@@ -273,7 +443,7 @@ int GRADUX(FitContext& ctx, const std::filesystem::path& folder) {
     common::RemoveAbandonedTemporaries(folder / "from_fit.dat");
     if (FGETJB(ctx, folder) == 0) {
         const FitResult r = RunFit(ctx, folder);
-        if (r.ok && WriteFromFit(ctx, folder, r)) code = 0;
+        if (r.ok && WriteFromFit(ctx, folder, r)) code = r.stillFalls || !r.onBound.empty() ? 2 : 0;
     }
     ctx.console.Summary();
     return code;

@@ -102,6 +102,14 @@ BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in) 
         return c;
     };
     if (!(sum > 0)) return refuse("noch keine Angaben zur Füllung der Destillationsblase", 1, true);
+    for (int i = 1; i <= N(ws) && i < static_cast<int>(feed.size()); ++i)
+        if (feed[i] < 0) {
+            refuse("", 1, true);
+            c.refusal = "die Menge von " + ws.thermo.mix.ComponentInfo[i].Name.trimmed() +
+                        " (Zeile " + std::to_string(i) +
+                        ") in der Füllung der Destillationsblase ist negativ";
+            return c;
+        }
     if (!(c.input.Tolerance > 0)) c.input.Tolerance = 1e-5f;
     static_assert(common::kMaxStages == 100, "the message names the limit");
     if (in.StageCount < 1 || in.StageCount > common::kMaxStages)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "common/freeformat.h"
@@ -87,6 +88,25 @@ void ComponentBlock(std::string& out, const WorkbenchState& ws, int i) {
         c = {w.A1, w.A2, w.A3, w.N3, w.A4, w.N4, w.A5, w.N5, w.Tc, w.Pc};
     }
     for (float v : c) Real(out, v);
+}
+
+// The records after the objective: 1 when the objective still falls, else
+// 0; the number of parameters on a bound and, for each, its row + 1, negative
+// on the lower bound. A result without them says nothing more; records that
+// are there hold these values or the file is not read.
+bool ReadFitEnd(common::FreeFormatReader& rd, FitRunResult& end) {
+    int falls = 0, count = 0;
+    const common::FreeStatus st = rd.ReadInt16(falls);
+    if (st == common::FreeStatus::EndOfFile) return true;
+    if (st != common::FreeStatus::Ok || (falls != 0 && falls != 1)) return false;
+    if (rd.ReadInt16(count) != common::FreeStatus::Ok || count < 0 || count > 12) return false;
+    end.StillFalls = falls == 1;
+    for (int k = 0; k < count; ++k) {
+        int b = 0;
+        if (rd.ReadInt16(b) != common::FreeStatus::Ok || b == 0 || b < -12 || b > 12) return false;
+        end.OnBound.push_back({std::abs(b) - 1, b > 0});
+    }
+    return true;
 }
 
 bool WriteExchange(const std::filesystem::path& folder, const std::string& name,
@@ -191,6 +211,16 @@ bool WriteFitzInputFile(const WorkbenchState& ws, const FitSettings& fit,
     return WriteExchange(folder, FitInputName(true), FitzInputText(ws, fit), error);
 }
 
+std::string FitVapourModelRefusal(int vapourModel) {
+    if (vapourModel >= 0 && vapourModel <= 3) return {};
+    const std::string name = vapourModel == 4   ? "CEOS Soave/Redlich/Kwong"
+                             : vapourModel == 5 ? "CEOS Peng/Robinson"
+                                                : "Code " + std::to_string(vapourModel);
+    return "Die Dampfphasenkorrektur \"" + name +
+           "\" aus dem Fenster \"Modelle\" kann GRADUX nicht berechnen.\r\nWählen Sie unter "
+           "\"Dampfphasenkorrektur:\" eine der angebotenen.";
+}
+
 const char* FitProgramName(bool phiPhi) { return phiPhi ? "graduxz" : "gradux"; }
 const char* FitInputName(bool phiPhi) { return phiPhi ? "TO_FITZ.DAT" : "TO_FIT.DAT"; }
 const char* FitResultName(bool phiPhi) { return phiPhi ? "FROM_FITZ.DAT" : "FROM_FIT.DAT"; }
@@ -222,9 +252,12 @@ bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, 
     // penalty for a point without a value is a failed fit, not a result.
     if (count < 1 || !std::isfinite(objective) || !(std::fabs(objective) < kFitPenaltyOrder))
         return false;
+    FitRunResult end;
+    if (!ReadFitEnd(rd, end)) return false;
     ws.thermo.models.BinaryParams = read;
-    result.FitEvalCount = count;
-    result.FitObjective = objective;
+    end.FitEvalCount = count;
+    end.FitObjective = objective;
+    result = end;
     return true;
 }
 

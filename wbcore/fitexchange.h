@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace wbcore {
 
@@ -48,7 +49,22 @@ constexpr float kFitPenaltyOrder = 1e24f;
 struct FitRunResult {
     int FitEvalCount = 0;
     float FitObjective = 0;
+    // How GRADUX says the fit ended, in the records after the objective
+    // (absent in a result without them): the objective still falls where
+    // the search ended, and the parameter rows (0..11) that ended on their
+    // lower or upper bound.
+    bool StillFalls = false;
+    struct Bound {
+        int row;
+        bool upper;
+    };
+    std::vector<Bound> OnBound;
 };
+
+// GRADUX computes the vapour models 0 to 3 of the fitting window; for
+// another (an equation of state chosen in the model window) the German
+// message that says so, else empty.
+std::string FitVapourModelRefusal(int vapourModel);
 
 // Reads the result file of the concept completely into a temporary; only then
 // the fitted parameter places (k = 1..6 of every pair) go into BinaryParams.

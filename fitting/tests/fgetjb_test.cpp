@@ -358,4 +358,142 @@ TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {
     EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
 }
 
+// A line doubled or left out shifts every value after it: each such file is
+// refused, never read with shifted values. A line left over after the last
+// value the counts call for is named; blank lines at the end carry nothing.
+TEST(Fgetjb, ShiftedLinesAreRefused) {
+    const auto records = ToFitRecords(ReaderTask(2));
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        for (const bool doubled : {true, false}) {
+            auto shifted = records;
+            if (doubled)
+                shifted.insert(shifted.begin() + static_cast<std::ptrdiff_t>(k), records[k]);
+            else
+                shifted.erase(shifted.begin() + static_cast<std::ptrdiff_t>(k));
+            TempFolder dir;
+            WriteRecords(dir.path() / "TO_FIT.DAT", shifted);
+            fitting::FitContext ctx;
+            EXPECT_NE(fitting::FGETJB(ctx, dir.path()), 0)
+                << (doubled ? "doubled" : "left out") << " line " << k + 1;
+            ASSERT_EQ(ctx.console.log.size(), 1u) << k + 1;
+            EXPECT_NE(ctx.console.log[0].find("Zeile"), std::string::npos) << ctx.console.log[0];
+        }
+    }
+    const std::string kRead = "Fehler beim lesen der Datei >to_fit.dat< ! ";
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> change;
+        short status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the first coefficient of component 2 doubled",
+         [](auto& r) { r.insert(r.begin() + 96, r[96]); }, 2,
+         kRead + "Zeile 99: Wert \"-.4000000E+04\" nach dem Ende der Eingabe."},
+        {"a line after the last", [](auto& r) { r.push_back("0"); }, 2,
+         kRead + "Zeile 99: Wert \"0\" nach dem Ende der Eingabe."},
+        {"the last line left out", [](auto& r) { r.pop_back(); }, 2,
+         kRead + "Die Datei endet nach Zeile 97."},
+        {"blank lines after the last",
+         [](auto& r) {
+             r.insert(r.end(), {"", "  "});
+         },
+         0, ""},
+    };
+    for (const auto& c : cases) {
+        auto changed = records;
+        c.change(changed);
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", changed);
+        fitting::FitContext ctx;
+        EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), c.status) << c.what;
+        if (c.status == 0) {
+            EXPECT_TRUE(ctx.console.log.empty()) << c.what;
+        } else {
+            ASSERT_EQ(ctx.console.log.size(), 1u) << c.what;
+            EXPECT_EQ(ctx.console.log[0], c.message) << c.what;
+        }
+    }
+}
+
+// Every value holds what its field holds: the workbench writes 32-bit reals,
+// so a value beyond their range is no value of its; a quantity of a sign
+// holds that sign; a free parameter starts within its bounds. Each is refused
+// with its line and value before anything is computed.
+TEST(Fgetjb, ValuesBeyondTheirFieldsAreRefused) {
+    auto refused = [](int line, const std::string& value, const char* why) {
+        return "Fehler beim lesen der Datei >to_fit.dat< ! Zeile " + std::to_string(line) +
+               ": Wert \"" + value + "\" nicht zulässig (" + why + ").";
+    };
+    const char* kRange = "außerhalb des Bereichs einfach genauer Zahlen";
+    const char* kPositive = "verlangt: größer als 0";
+    const char* kNotNegative = "verlangt: nicht negativ";
+    struct Case {
+        const char* what;
+        int ge;
+        std::function<void(Task&)> task;
+        std::size_t record;  // replaced by text unless text is empty
+        const char* text;
+        std::string message;  // empty: accepted
+    };
+    auto none = [](Task&) {};
+    const Case cases[] = {
+        {"start of a free parameter", 2, none, 1, "1e308", refused(2, "1e308", kRange)},
+        {"start of a fixed parameter", 2, [](Task& t) { t.blocks[2].flag = -1; }, 9,
+         ".1000000E+309", refused(10, ".1000000E+309", kRange)},
+        {"upper bound", 2, none, 3, "-.1000000E+40", refused(4, "-.1000000E+40", kRange)},
+        {"vapour k(ij)", 2, none, 50, "1e39", refused(51, "1e39", kRange)},
+        {"Antoine B of component 2", 2, none, 97, "1e308", refused(98, "1e308", kRange)},
+        {"Wilson volume of component 1", 2, none, 74, "1e308", refused(75, "1e308", kRange)},
+        {"critical temperature below 0", 2, none, 59, "-5", refused(60, "-5", kNotNegative)},
+        {"UNIQUAC r of 0", 9, none, 83, "0", refused(84, "0", kPositive)},
+        {"Wilson's fixed volume of 0", 1, [](Task& t) { t.comp[1].wilsonFlag = -1; }, 94, "0",
+         refused(95, "0", kPositive)},
+        {"Wagner's Tc of 0", 2,
+         [](Task& t) {
+             t.comp[1].code = "WAG";
+             t.comp[1].coeff = {-7.8, 1.5, -2.8, 3.0, -1.2, 6.0, 0.0, 0.0, 0.0, 8090.0};
+         },
+         0, "", refused(105, ".0000000E+00", kPositive)},
+        {"start above its upper bound", 2,
+         [](Task& t) {
+             t.blocks[4] = {0, 6000, -5000, 5000};
+         },
+         0, "",
+         "Startwert außerhalb der Grenzen bei Parameter 5 in >to_fit.dat< ! Zeile 18: "
+         "Startwert \".6000000E+04\" nicht zwischen Zeile 19: Untergrenze \"-.5000000E+04\" und "
+         "Zeile 20: Obergrenze \".5000000E+04\"."},
+        // Accepted: the largest 32-bit real, UNIQUAC r of 0 for another
+        // model, a fixed or an unused start outside its bounds.
+        {"the largest 32-bit real", 2, none, 50, ".3402823E+39", ""},
+        {"r of 0 for NRTL", 2, none, 83, "0", ""},
+        {"fixed start outside its bounds", 2,
+         [](Task& t) {
+             t.blocks[4] = {-1, 6000, -5000, 5000};
+         },
+         0, "", ""},
+        {"Wilson's unused third parameter", 1,
+         [](Task& t) {
+             t.blocks[6] = {0, 6000, -5000, 5000};
+         },
+         0, "", ""},
+    };
+    for (const auto& c : cases) {
+        Task t = ReaderTask(c.ge);
+        c.task(t);
+        auto records = ToFitRecords(t);
+        if (*c.text) records[c.record] = c.text;
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", records);
+        fitting::FitContext ctx;
+        EXPECT_EQ(fitting::FGETJB(ctx, dir.path()), c.message.empty() ? 0 : 2) << c.what;
+        if (c.message.empty()) {
+            EXPECT_TRUE(ctx.console.log.empty()) << c.what << ": " << ctx.console.log.front();
+        } else {
+            ASSERT_EQ(ctx.console.log.size(), 1u) << c.what;
+            EXPECT_EQ(ctx.console.log[0], c.message) << c.what;
+        }
+    }
+}
+
 }  // namespace

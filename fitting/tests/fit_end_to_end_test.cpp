@@ -22,49 +22,6 @@ namespace {
 
 using namespace fittest;
 
-// Independent bubble pressure for the synthetic data: P = sum x gamma ps with
-// Antoine pressures (kPa) and the model's own textbook form.
-double Antoine(const Component& c, double T) {
-    return std::pow(10.0, c.coeff[0] - c.coeff[1] / (c.coeff[2] + T - 273.15));
-}
-
-using GammaFn = std::function<void(double x1, double T, double& g1, double& g2)>;
-
-GammaFn Nrtl(double A12, double A21, double alpha) {
-    return [=](double x1, double T, double& g1, double& g2) {
-        const auto g = testsupport::NrtlBinary(x1, A12 / T, A21 / T, alpha);
-        g1 = g.g1;
-        g2 = g.g2;
-    };
-}
-
-GammaFn Wilson(double A12, double A21, double V1, double V2) {
-    return [=](double x1, double T, double& g1, double& g2) {
-        const double x2 = 1 - x1;
-        const double L12 = V2 / V1 * std::exp(-A12 / T), L21 = V1 / V2 * std::exp(-A21 / T);
-        const double D = L12 / (x1 + L12 * x2) - L21 / (x2 + L21 * x1);
-        g1 = std::exp(-std::log(x1 + L12 * x2) + x2 * D);
-        g2 = std::exp(-std::log(x2 + L21 * x1) - x1 * D);
-    };
-}
-
-GammaFn Uniquac(double A12, double A21, double r1, double q1, double r2, double q2) {
-    return [=](double x1, double T, double& g1, double& g2) {
-        const double x2 = 1 - x1, t12 = std::exp(-A12 / T), t21 = std::exp(-A21 / T);
-        const double R = x1 * r1 + x2 * r2, Q = x1 * q1 + x2 * q2;
-        const double P1 = x1 * r1 / R, P2 = x2 * r2 / R, th1 = x1 * q1 / Q, th2 = x2 * q2 / Q;
-        const double l1 = 5 * (r1 - q1) - (r1 - 1), l2 = 5 * (r2 - q2) - (r2 - 1);
-        // Combinatorial part in the Phi/x and theta/Phi form (x strictly inside 0..1).
-        const double c1 =
-            std::log(P1 / x1) + 5 * q1 * std::log(th1 / P1) + l1 - P1 / x1 * (x1 * l1 + x2 * l2);
-        const double c2 =
-            std::log(P2 / x2) + 5 * q2 * std::log(th2 / P2) + l2 - P2 / x2 * (x1 * l1 + x2 * l2);
-        const double s1 = th1 + th2 * t21, s2 = th2 + th1 * t12;
-        g1 = std::exp(c1 + q1 * (1 - std::log(s1) - th1 / s1 - th2 * t12 / s2));
-        g2 = std::exp(c2 + q2 * (1 - std::log(s2) - th2 / s2 - th1 * t21 / s1));
-    };
-}
-
 // 20 points between 330 and 350 K over the whole composition range.
 void AddSyntheticPoints(Task& t, const GammaFn& gamma) {
     for (int k = 0; k < 20; ++k) {
@@ -75,14 +32,6 @@ void AddSyntheticPoints(Task& t, const GammaFn& gamma) {
         const double p1 = x1 * g1 * Antoine(t.comp[0], T), p2 = x2 * g2 * Antoine(t.comp[1], T);
         t.points.push_back({T, p1 + p2, x2, p2 / (p1 + p2)});
     }
-}
-
-std::vector<double> ReadResult(const fs::path& dir) {
-    std::vector<std::string> lines;
-    std::vector<double> v;
-    if (!common::ReadTextLines(common::FindFileNoCase(dir, "from_fit.dat"), lines)) return v;
-    for (const auto& l : lines) v.push_back(std::strtod(l.c_str(), nullptr));
-    return v;
 }
 
 struct FitCase {
@@ -123,8 +72,11 @@ TEST(FitEndToEnd, RecoversSyntheticParameters) {
         WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(ModelTask(c)));
         fitting::FitContext ctx;
         ASSERT_EQ(fitting::GRADUX(ctx, dir.path()), 0) << c.name;
-        const auto r = ReadResult(dir.path());
-        ASSERT_EQ(r.size(), 22u) << c.name;
+        const auto r = ReadResultValues(dir.path());
+        // 22 values, then: no fall left, no parameter on a bound.
+        ASSERT_EQ(r.size(), 24u) << c.name;
+        EXPECT_EQ(r[22], 0.0) << c.name;
+        EXPECT_EQ(r[23], 0.0) << c.name;
         EXPECT_NEAR(r[0], c.A12, 0.01 * std::fabs(c.A12)) << c.name;
         EXPECT_NEAR(r[3], c.A21, 0.01 * std::fabs(c.A21)) << c.name;
         EXPECT_LT(r[21], 1e-8) << c.name;
@@ -166,15 +118,15 @@ TEST(FitEndToEnd, PublishedIsothermalDataSet) {
     WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(task(-1, 0.285, -0.087)));
     fitting::FitContext pub;
     ASSERT_EQ(fitting::GRADUX(pub, dir.path()), 0);
-    const auto published = ReadResult(dir.path());
-    ASSERT_EQ(published.size(), 22u);
+    const auto published = ReadResultValues(dir.path());
+    ASSERT_EQ(published.size(), 24u);
     EXPECT_EQ(published[20], 1.0);  // all fixed: one evaluation, its true value
 
     WriteRecords(dir.path() / "to_fit.dat", ToFitRecords(task(0, 0.0, 0.0)));
     fitting::FitContext fit;
     ASSERT_EQ(fitting::GRADUX(fit, dir.path()), 0);
-    const auto fitted = ReadResult(dir.path());
-    ASSERT_EQ(fitted.size(), 22u);
+    const auto fitted = ReadResultValues(dir.path());
+    ASSERT_EQ(fitted.size(), 24u);
     EXPECT_LE(fitted[21], published[21]);
     EXPECT_NEAR(fitted[0], 0.285, 0.03);
     EXPECT_NEAR(fitted[3], -0.087, 0.03);
@@ -212,6 +164,17 @@ TEST(FitEndToEnd, EveryOptimizerIsReachable) {
         ASSERT_TRUE(r.ok) << "code " << code;
         const double f = ctx.set.ObjectiveValue();
         EXPECT_LT(f, 1e-3 * f0) << "code " << code;
+        // The searches that end at the minimum say nothing more; the random
+        // search with quasi-gradients and Levenberg-Marquardt stop where a
+        // step along the gradient still lowers the objective, and say so.
+        if (code == 3 || code == 6) {
+            EXPECT_TRUE(r.stillFalls) << "code " << code;
+            EXPECT_NE(ctx.console.log.back().find("Noch kein Minimum der Zielfunktion erreicht"),
+                      std::string::npos)
+                << "code " << code;
+        } else if (code != 2) {
+            EXPECT_FALSE(r.stillFalls) << "code " << code;
+        }
         if (code == 1 || code == 4 || code == 5 || code == 6 || code == 7) {
             EXPECT_NEAR(r.table[1][1][2], 300.0, 3.0) << "code " << code;
             EXPECT_NEAR(r.table[2][2][1], 150.0, 1.5) << "code " << code;
@@ -240,11 +203,13 @@ TEST(FitEndToEnd, AllFixedGivesTheTrueObjective) {
     ASSERT_EQ(fitting::GRADUX(ctx, dir.path()), 0);
     std::vector<std::string> lines;
     ASSERT_TRUE(common::ReadTextLines(dir.path() / "from_fit.dat", lines));
-    ASSERT_EQ(lines.size(), 22u);
+    ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[0], " 0.3000000E+03");
     EXPECT_EQ(lines[3], " 0.1500000E+03");
     EXPECT_EQ(lines[20], "     1");  // not the reader's preset 2087
     EXPECT_LT(std::strtod(lines[21].c_str(), nullptr), 1e-10);
+    EXPECT_EQ(lines[22], "     0");
+    EXPECT_EQ(lines[23], "     0");
 }
 
 TEST(FitEndToEnd, PenaltySizedObjectiveFailsTheFitAndNamesThePoint) {
@@ -373,7 +338,7 @@ TEST(FitEndToEnd, ProgramAsProcess) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::vector<std::string> lines;
     ASSERT_TRUE(common::ReadTextLines(dir.path() / "from_fit.dat", lines));
-    EXPECT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines.size(), 24u);
 
     // Without an input file: a message, exit code 1, no result, no waiting.
     TempFolder empty;

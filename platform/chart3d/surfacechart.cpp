@@ -57,7 +57,8 @@ QColor ZoneColour(double t) {
 std::vector<QString> TickTexts(const std::vector<double>& ticks) {
     std::vector<QString> t(ticks.size());
     for (int digits = 6; digits <= 17; ++digits) {
-        for (std::size_t i = 0; i < ticks.size(); ++i) t[i] = QString::number(ticks[i], 'g', digits);
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            t[i] = QString::number(ticks[i], 'g', digits);
         bool apart = true;
         for (std::size_t i = 1; i < t.size(); ++i) apart = apart && t[i] != t[i - 1];
         if (apart) break;
@@ -178,6 +179,21 @@ void DrawBlock(QPainter& p, const QRectF& rect, const QRectF& area, const TextBl
     p.setFont(font);
     p.setPen(t.Foreground);
     p.drawText(box, Qt::AlignCenter, text);
+}
+
+// A header above the chart area keeps above it however small the chart:
+// the area's top moves down below the header's box, its bottom stays.
+void KeepAreaBelowHeader(ChartStyle& s, const QRectF& rect, const QPaintDevice* device) {
+    const TextBlock& h = s.Header;
+    if (LineFeeds(h.Text).trimmed().isEmpty() || !(rect.height() > 0) || h.Top >= s.Area.Top)
+        return;
+    const double bottom =
+        rect.top() + h.Top / 1000.0 * rect.height() + BlockSize(h, device).height();
+    const double top = rect.top() + s.Area.Top / 1000.0 * rect.height();
+    if (top > bottom + 1) return;
+    const int shift = static_cast<int>(std::ceil((bottom + 2 - top) / rect.height() * 1000));
+    s.Area.Top += shift;
+    s.Area.Height = std::max(0, s.Area.Height - shift);
 }
 
 // One back plane with its grid lines.
@@ -640,7 +656,6 @@ void DrawBody(QPainter& p, const Mesh& m) {
     const ChartStyle& st = m.sc.st();
     const Frame& f = m.sc.f;
     const SurfaceData& d = m.d;
-    const int Nx = m.Nx, Ny = m.Ny;
     const double H = Scene::H;
     const auto& v3 = m.v3;
     const auto& sp = m.sp;
@@ -694,14 +709,16 @@ void DrawBody(QPainter& p, const Mesh& m) {
             p.setBrush(fill);
             p.drawPolygon(q);
             if (st.SurfaceVisible && (st.YLines || st.XLines)) {
+                // Every mesh line on the cell's edges: a neighbour painted
+                // after it would cover the half of a line it left to it.
                 p.setPen(meshPen);
                 if (st.YLines) {
                     if (j % ys == 0) p.drawLine(sp[a], sp[b]);
-                    if (j + 1 == Ny - 1 && (j + 1) % ys == 0) p.drawLine(sp[e], sp[c]);
+                    if ((j + 1) % ys == 0) p.drawLine(sp[e], sp[c]);
                 }
                 if (st.XLines) {
                     if (i % xs == 0) p.drawLine(sp[a], sp[e]);
-                    if (i + 1 == Nx - 1 && (i + 1) % xs == 0) p.drawLine(sp[b], sp[c]);
+                    if ((i + 1) % xs == 0) p.drawLine(sp[b], sp[c]);
                 }
             }
         }
@@ -749,6 +766,7 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
     double zlo = 0, zhi = 0;
     DrawnZRange(st, d, zlo, zhi);
     ChartStyle fitted = st;
+    KeepAreaBelowHeader(fitted, rect, p.device());
     std::optional<Scene> fit;
     fit.emplace(fitted, d, rect, zlo, zhi);
     AxisTexts texts = LayOutAxisTexts(p, *fit);
@@ -785,9 +803,11 @@ void Render(QPainter& p, const QRectF& rect, const ChartStyle& st, const Surface
     const Scene& sc = *fit;
     p.setRenderHint(QPainter::Antialiasing, false);
     // The cube, its surface and its texts inside the chart area: a view
-    // enlarged, moved or zoomed past it is cut at its edge.
+    // enlarged, moved or zoomed past it is cut at its edge, the middle of
+    // the frame line drawn over it (not the far side of the area's last
+    // pixel, which shows below and right of the line).
     p.save();
-    p.setClipRect(sc.f.area & rect, Qt::IntersectClip);
+    p.setClipRect(sc.f.area.adjusted(0, 0, -1, -1) & rect, Qt::IntersectClip);
     DrawBackPlanes(p, sc);
     DrawSurface(p, sc);
     // The texts last: a number or title beside the cube is never hidden by

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "placement.h"
 #include "toolwindow.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ QWidget* FormRegistry::Show(const QString& name) {
     auto it = entries_.find(name);
     if (it == entries_.end()) return nullptr;
     Entry& e = *it;
+    const bool opening = !e.form;
     if (!e.form) {
         if (!e.factory) return nullptr;
         QWidget* parent = area_ ? area_->window() : nullptr;
@@ -62,6 +64,8 @@ QWidget* FormRegistry::Show(const QString& name) {
     if ((e.kind == Kind::MdiChild || e.kind == Kind::ToolChild) && area_) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             sub->show();
+            // Where it placed itself, or as near to it as keeps it whole inside.
+            if (opening) MoveInsideArea(sub, sub->pos());
             area_->setActiveSubWindow(sub);
         }
         w->show();

@@ -1,10 +1,15 @@
 #include "toolwindow.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+
+#include "placement.h"
 
 namespace platform {
 
@@ -54,8 +59,16 @@ private:
 void MakeFixedToolWindow(QMdiSubWindow* sub, bool closeButton) {
     if (!sub) return;
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (closeButton) flags |= Qt::WindowCloseButtonHint;
+    // The area's windows draw their close button only with a system menu;
+    // the menu goes and its icon is blank, so the button stands alone.
+    if (closeButton) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     sub->setWindowFlags(flags);
+    if (closeButton) {
+        sub->setSystemMenu(nullptr);
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        sub->setWindowIcon(QIcon(blank));
+    }
     if (!IsFixedToolWindow(sub)) new ToolFrame(sub);
     FitToContents(sub);
 }
@@ -79,7 +92,12 @@ void FitToContents(QMdiSubWindow* sub) {
                 .boundedTo(w->maximumSize());
     const QMargins m = sub->contentsMargins();
     const QSize outer = inner + QSize(m.left() + m.right(), m.top() + m.bottom());
+    // A window whole inside the work area stays so as it grows.
+    const QMdiArea* area = sub->mdiArea();
+    const bool inside =
+        area && QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry());
     sub->setFixedSize(outer.expandedTo(sub->minimumSizeHint()));
+    if (inside) MoveInsideArea(sub, sub->pos());
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "common/testsupport/nrtl.h"
 #include "common/textfile.h"
@@ -175,6 +177,56 @@ TEST(FitResult, ShortOrMalformedFileChangesNothing) {
     EXPECT_EQ(ws.thermo.models.BinaryParams(1, 1, 2), 100);
     EXPECT_EQ(ws.thermo.models.BinaryParams(6, 2, 1), 100);
     EXPECT_EQ(ws.thermo.models.BinaryParams(7, 1, 2), 0);  // k(ij) not taken
+}
+
+// After the objective GRADUX says how the fit ended: whether the objective
+// still falls and which parameters ended on a bound. A result without these
+// records says nothing more; records that are there must hold them.
+TEST(FitResult, HowTheFitEndedIsReadAfterTheObjective) {
+    wbtest::TempDir dir;
+    std::string text;
+    for (int k = 0; k < 20; ++k) text += " .1000000E+03\r\n";
+    text += "   123\r\n .1000000E-01\r\n";
+    struct Case {
+        const char* tail;
+        bool read, falls;
+        std::vector<std::pair<int, bool>> bounds;  // row, upper
+    };
+    const Case cases[] = {
+        {"", true, false, {}},
+        {"     0\r\n     0\r\n", true, false, {}},
+        {"     1\r\n     0\r\n", true, true, {}},
+        {"     0\r\n     2\r\n    -7\r\n     4\r\n", true, false, {{6, false}, {3, true}}},
+        {"     2\r\n     0\r\n", false, false, {}},
+        {"     0\r\n", false, false, {}},
+        {"     0\r\n     2\r\n     4\r\n", false, false, {}},
+        {"     0\r\n     1\r\n    13\r\n", false, false, {}},
+        {"     0\r\n     1\r\n     0\r\n", false, false, {}},
+        {"     0\r\n    13\r\n", false, false, {}},
+        {"  nein\r\n", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        WorkbenchState ws = EthanolWater(2);
+        const auto before = ws.thermo.models.BinaryParams;
+        { std::ofstream(dir.path() / "FROM_FIT.DAT") << text << c.tail; }
+        wbcore::FitRunResult r;
+        EXPECT_EQ(wbcore::ReadFitResultFile(ws, dir.path(), false, r), c.read) << c.tail;
+        if (!c.read) {
+            EXPECT_TRUE(ws.thermo.models.BinaryParams == before) << c.tail;
+            continue;
+        }
+        EXPECT_EQ(r.FitEvalCount, 123);
+        EXPECT_EQ(r.StillFalls, c.falls) << c.tail;
+        ASSERT_EQ(r.OnBound.size(), c.bounds.size()) << c.tail;
+        for (std::size_t k = 0; k < c.bounds.size(); ++k) {
+            EXPECT_EQ(r.OnBound[k].row, c.bounds[k].first) << c.tail;
+            EXPECT_EQ(r.OnBound[k].upper, c.bounds[k].second) << c.tail;
+        }
+    }
+    EXPECT_EQ(wbcore::FitVapourModelRefusal(0), "");
+    EXPECT_EQ(wbcore::FitVapourModelRefusal(3), "");
+    EXPECT_NE(wbcore::FitVapourModelRefusal(4).find("\"CEOS Soave/Redlich/Kwong\""),
+              std::string::npos);
 }
 
 TEST(FitzInput, LayoutOfThePhiPhiFile) {

@@ -36,6 +36,12 @@ double SumFeedAmounts(const wbcore::WorkbenchState& ws) {
     return s;
 }
 
+int FirstNegativeAmount(const wbcore::WorkbenchState& ws) {
+    for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i)
+        if (At(ws.thermo.mix.FeedAmounts, i) < 0) return i;
+    return 0;
+}
+
 bool FeedFromAmounts(wbcore::WorkbenchState& ws) {
     const double S = SumFeedAmounts(ws);
     if (!(S > 0)) return false;

@@ -90,6 +90,8 @@ ActivityResult RunActivity(wbcore::WorkbenchState& ws);
 // mole fractions from them; false (nothing changed) when the sum is not > 0.
 double SumFeedAmounts(const wbcore::WorkbenchState& ws);
 bool FeedFromAmounts(wbcore::WorkbenchState& ws);
+// The first component whose amount is negative; 0 when there is none.
+int FirstNegativeAmount(const wbcore::WorkbenchState& ws);
 
 // Components whose Tc is below T (as 32-bit values), as "1, 3"; empty when
 // none. A component without Tc is not among them.

@@ -174,7 +174,7 @@ chart2d::Label& Graph2DCurveFrame::tag(int i) {
 }
 
 void Graph2DCurveFrame::SetSlotShown(int i, bool shown) {
-    tabKurven_->setTabVisible(i - 1, shown);
+    SetTabShown(tabKurven_, i - 1, shown);
     if (shown) tabKurven_->setTabText(i - 1, QStringLiteral("K. %1").arg(i));
 }
 

@@ -14,6 +14,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/services/appstate.h"
+#include "workbench/widgets/tabrows.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -104,12 +105,12 @@ QWidget* Graph2DPointFrame::BuildSetTab(int i, const QColor& preset) {
 }
 
 void Graph2DPointFrame::ShowSet(int n) {
-    tabPunkte_->setTabVisible(n - 1, true);
+    SetTabShown(tabPunkte_, n - 1, true);
     tabPunkte_->setTabText(n - 1, QStringLiteral("P. %1").arg(n));
     tabPunkte_->setCurrentIndex(n - 1);
 }
 
-void Graph2DPointFrame::HideSet(int n) { tabPunkte_->setTabVisible(n - 1, false); }
+void Graph2DPointFrame::HideSet(int n) { SetTabShown(tabPunkte_, n - 1, false); }
 
 void Graph2DPointFrame::SetCurrentSeries(int s) { tabPunkte_->setCurrentIndex(s); }
 

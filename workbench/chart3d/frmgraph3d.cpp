@@ -391,6 +391,9 @@ void frmGraph3D::mnuLoadOC3_Click() {
 }
 
 // Shows results of the session's mixture and models.
-bool frmGraph3D::ClosesOn(SessionChange change) { return ChangesResults(change); }
+// Its axes and values are in the units it was opened with.
+bool frmGraph3D::ClosesOn(SessionChange change) {
+    return ChangesResults(change) || change == SessionChange::Units;
+}
 
 }  // namespace wb

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/liquidmodels.h"
+#include "common/numformat.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
@@ -713,10 +714,12 @@ void ComputeDefault3DScales(WorkbenchState& ws) {
     const bool phiPhi = st.models.PhiPhiConcept != 0;
     const float tc1 = mix.CriticalTemperature[1], tc2 = mix.CriticalTemperature[2];
     const float pc1 = mix.CriticalPressure[1], pc2 = mix.CriticalPressure[2];
-    const double Tc = phiPhi ? std::max(tc1, tc2) : std::min(tc1, tc2);
-    const double pc = phiPhi ? std::max(pc1, pc2) : std::min(pc1, pc2);
-    const double Tm =
-        std::max(mix.ComponentInfo[1].MeltingPoint, mix.ComponentInfo[2].MeltingPoint);
+    // The stored data as the decimals they stand for: 1.25 x 278.68 K is
+    // 348.35 K, not 348.34999 K.
+    const double Tc = common::DecimalValue(phiPhi ? std::max(tc1, tc2) : std::min(tc1, tc2));
+    const double pc = common::DecimalValue(phiPhi ? std::max(pc1, pc2) : std::min(pc1, pc2));
+    const double Tm = common::DecimalValue(
+        std::max(mix.ComponentInfo[1].MeltingPoint, mix.ComponentInfo[2].MeltingPoint));
     d.TMin = static_cast<float>(1.25 * Tm - off);
     d.TMax = static_cast<float>(0.75 * Tc - off);
     // Missing critical data: a fixed temperature span above the lower limit.

@@ -20,6 +20,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
 #include "wbcore/exchangerun.h"
@@ -524,7 +525,7 @@ void frmBatchDist::showEvent(QShowEvent* e) {
     if (placed_ || !sub) return;
     placed_ = true;
     if (QWidget* area = sub->parentWidget())
-        sub->move(std::max(0, area->width() - sub->width() - Px(320)), 0);
+        platform::MoveInsideArea(sub, QPoint(area->width() - sub->width() - Px(320), 0));
 }
 
 void frmBatchDist::closeEvent(QCloseEvent* e) {

@@ -17,6 +17,7 @@
 
 #include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/mdi/placement.h"
 #include "wbcore/calendar.h"
 #include "wbcore/filetext.h"
 #include "wbcore/resultlog.h"
@@ -208,13 +209,21 @@ void frmDistProtokoll::cmdOpenNew_Click() {
 
 void frmDistProtokoll::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // Directly below the owner.
+    // Directly below the owner, or as near to it as keeps it whole inside
+    // the work area. An owner of its own beside the main window (the
+    // McCabe-Thiele dialog) is below it on the screen.
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (placed_ || !sub || !ownerWindow_) return;
     placed_ = true;
-    QWidget* ownerFrame = ownerWindow_;
-    if (auto* os = qobject_cast<QMdiSubWindow*>(ownerWindow_->parentWidget())) ownerFrame = os;
-    sub->move(ownerFrame->x(), ownerFrame->y() + ownerFrame->height());
+    QPoint below;
+    auto* os = qobject_cast<QMdiSubWindow*>(ownerWindow_->parentWidget());
+    if (os && os->parentWidget() == sub->parentWidget()) {
+        below = QPoint(os->x(), os->y() + os->height());
+    } else if (QWidget* room = sub->parentWidget()) {
+        const QRect owner = ownerWindow_->window()->frameGeometry();
+        below = room->mapFromGlobal(QPoint(owner.left(), owner.bottom() + 1));
+    }
+    platform::MoveInsideArea(sub, below);
 }
 
 void frmDistProtokoll::closeEvent(QCloseEvent* e) {

@@ -196,8 +196,13 @@ void frmFitting::BuildButtons(QVBoxLayout* top) {
     lblUnit_->setObjectName("lblUnit");
     lblResult_ = new QLabel(this);
     lblResult_->setObjectName("lblResult");
+    lblWarning_ = new QLabel(this);
+    lblWarning_->setObjectName("lblWarning");
+    lblWarning_->setWordWrap(true);
+    lblWarning_->setStyleSheet(QStringLiteral("color: rgb(176,0,0)"));
     top->addWidget(lblUnit_);
     top->addWidget(lblResult_);
+    top->addWidget(lblWarning_);
     cmdHelp_ = new QPushButton(QStringLiteral("Hilfe"), this);
     cmdStart_ = new QPushButton(QStringLiteral("Start Fitting"), this);
     cmdStart_->setObjectName("cmdStart");
@@ -301,6 +306,7 @@ void frmFitting::Form_Load() {
     if (type >= 0 && type <= 2) optFitArt_[type]->setChecked(true);
 
     lblResult_->setVisible(false);
+    lblWarning_->setVisible(false);
     for (int j = 0; j < 12; ++j) {
         chkPar_[j]->setChecked(false);
         WS().Fit.FitFixed[j] = 0;
@@ -455,6 +461,13 @@ void frmFitting::cmdStart_Click() {
                              std::string("... Berechnungsmodul ") + exeName + " nicht gefunden");
         return;
     }
+    // The list offers the models GRADUX computes; the model window can choose
+    // an equation of state, which GRADUX would refuse after its start.
+    if (const std::string refusal = wbcore::FitVapourModelRefusal(md.VapourModel);
+        !pp && !refusal.empty()) {
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", refusal);
+        return;
+    }
     wbcore::FitSettings& fit = WS().Fit;
     if ((fit.FitType == 1 || fit.FitType == 2) && !wbcore::HasVapourCompositions(ws)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
@@ -462,6 +475,7 @@ void frmFitting::cmdStart_Click() {
         return;
     }
     lblResult_->setVisible(false);
+    lblWarning_->setVisible(false);
     std::array<std::array<std::string, 3>, 12> boxes;
     for (int j = 0; j < 12; ++j)
         boxes[j] = {par_[j]->text().toStdString(), txtLim_[2 * j]->text().toStdString(),
@@ -523,18 +537,6 @@ void frmFitting::cmdStart_Click() {
         evalCount_ = result.FitEvalCount;
         objective_ = result.FitObjective;
         cmdWeiter_->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192)"));
-        if (evalCount_ < 20000) {
-            cmdStart_->setStyleSheet(QString());
-        } else {
-            UI().ShowMessage(wbcore::MsgIcon::Exclamation,
-                             "Noch kein Minimum der Zielfunktion erreicht",
-                             "Starten Sie das Fitting solange erneut,\r\n"
-                             "bis sich der Wert der Zielfunktion nicht mehr verkleinern lässt.\r\n"
-                             "\r\n"
-                             "Wenn keine Konvergenz erreicht wird, überprüfen Sie evtl. Ihre "
-                             "sonstigen Eingabedaten\r\n"
-                             "oder verwenden Sie andere Startwerte.");
-        }
         lblResult_->setText(QStringLiteral("Zielfunktion nach %1 Iterationen: %2")
                                 .arg(evalCount_)
                                 .arg(PlainText(objective_, common::kSingleDigits)));
@@ -542,6 +544,9 @@ void frmFitting::cmdStart_Click() {
             const auto& pl = wbcore::kFitRowPlace[j];
             par_[j]->setText(PlainText(md.BinaryParams(pl.k, pl.i, pl.j), common::kDoubleDigits));
         }
+        // A result with a warning is no plain success: "Start Fitting" keeps
+        // its colour, as after the evaluation limit.
+        if (!ShowFitWarnings(result)) cmdStart_->setStyleSheet(QString());
     } else {
         UI().ShowMessage(
             wbcore::MsgIcon::Critical, "Kein Ergebnis erhalten",
@@ -549,6 +554,43 @@ void frmFitting::cmdStart_Click() {
                                        run.output, wbcore::FitResultName(pp)));
     }
     setWindowTitle(QStringLiteral("Fitting von Modellparametern"));
+}
+
+bool frmFitting::ShowFitWarnings(const wbcore::FitRunResult& result) {
+    QStringList lines;
+    if (evalCount_ >= 20000 || result.StillFalls) {
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation,
+                         "Noch kein Minimum der Zielfunktion erreicht",
+                         "Starten Sie das Fitting solange erneut,\r\n"
+                         "bis sich der Wert der Zielfunktion nicht mehr verkleinern lässt.\r\n"
+                         "\r\n"
+                         "Wenn keine Konvergenz erreicht wird, überprüfen Sie evtl. Ihre "
+                         "sonstigen Eingabedaten\r\n"
+                         "oder verwenden Sie andere Startwerte.");
+        lines << QStringLiteral("Noch kein Minimum der Zielfunktion erreicht: sie fällt noch.");
+    }
+    if (!result.OnBound.empty()) {
+        QStringList named;
+        for (const auto& b : result.OnBound) {
+            if (b.row < 0 || b.row > 11) continue;
+            const QLineEdit* bound = txtLim_[2 * b.row + (b.upper ? 1 : 0)];
+            named << QStringLiteral("%1 %2 = %3 (%4)")
+                         .arg(ra_[b.row / 3]->text(), QString(QChar('a' + b.row % 3)),
+                              bound->text().trimmed(),
+                              b.upper ? QStringLiteral("Obergrenze")
+                                      : QStringLiteral("Untergrenze"));
+        }
+        UI().ShowMessage(wbcore::MsgIcon::Exclamation, "Parameter auf einer Grenze",
+                         "Am Ende des Fittings liegen Parameter auf einer Grenze:\r\n" +
+                             named.join(QStringLiteral("\r\n")).toStdString() +
+                             "\r\n\r\nDas Minimum der Zielfunktion kann außerhalb der Grenzen "
+                             "liegen: erweitern Sie die Grenzen\r\noder verwenden Sie andere "
+                             "Startwerte.");
+        lines << QStringLiteral("Auf einer Grenze: ") + named.join(QStringLiteral(", "));
+    }
+    lblWarning_->setText(lines.join(QChar('\n')));
+    lblWarning_->setVisible(!lines.isEmpty());
+    return !lines.isEmpty();
 }
 
 void frmFitting::cmdWeiter_Click() {

@@ -64,6 +64,9 @@ private:
     bool phiPhi() const;
     bool kijLayout() const;
     void placeButtons(int heightTw);
+    // Tells what a read result says beyond its values: no minimum reached,
+    // parameters on their bounds. False when it says nothing more.
+    bool ShowFitWarnings(const wbcore::FitRunResult& result);
 
     int model_ = 1;
     int evalCount_ = 0;
@@ -92,6 +95,7 @@ private:
     std::array<QCheckBox*, 12> chkPar_;
     QLabel* lblUnit_;
     QLabel* lblResult_;
+    QLabel* lblWarning_;  // a result that is no plain success says why
     QPushButton* cmdHelp_;
     QPushButton* cmdStart_;
     QPushButton* cmdWeiter_;

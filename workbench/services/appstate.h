@@ -22,8 +22,10 @@ void SetUI(wbcore::Dialogs* ui);
 // Mixture: another set of substances and their data; Concept: gamma-phi and
 // phi-phi swapped; Models: the models or their parameters of the same
 // concept; Project: a project or the last session replaced everything;
-// MeasuredPoints: the measured T-p-x-y points or the X-Y editor's points.
-enum class SessionChange { Bank, Mixture, Concept, Models, Project, MeasuredPoints };
+// MeasuredPoints: the measured T-p-x-y points or the X-Y editor's points;
+// Units: the temperature unit, the unit of computed functions or the
+// composition measure (mole or mass fraction) of results and diagrams.
+enum class SessionChange { Bank, Mixture, Concept, Models, Project, MeasuredPoints, Units };
 
 // A number text as the windows show it, with the locale's decimal sign (the
 // session's DecimalComma), as the data grids and the logs write numbers:

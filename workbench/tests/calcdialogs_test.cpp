@@ -19,9 +19,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -528,6 +530,30 @@ TEST_F(CalcDialogs, InputAmountsTotalsAndChecks) {
     EXPECT_NEAR(text("frmCalcInput", "txtCInput(2)").toDouble(), 6 * 92.14, 1e-3);
     click("frmCalcInput", "optInput_Unit(0)");
     EXPECT_NEAR(text("frmCalcInput", "txtCInput(2)").toDouble(), 6, 1e-5);
+    // A negative amount is refused, its row named, in kmol and in kg; no
+    // result window opens.
+    click("frmCalcInput", "chkSumIsVariable");
+    struct Negative {
+        const char* unit;
+        const char* typed;
+        const char* message;
+    };
+    for (const Negative& c :
+         {Negative{"optInput_Unit(0)", "-0.2",
+                   "Die Stoffmenge von Toluol (Zeile 2) ist negativ: -0.2 kmol.\r\n"
+                   "Jede Menge muss 0 oder größer sein."},
+          Negative{"optInput_Unit(1)", "-18",
+                   "Die Masse von Toluol (Zeile 2) ist negativ: -18 kg.\r\n"
+                   "Jede Menge muss 0 oder größer sein."}}) {
+        click("frmCalcInput", c.unit);
+        type("frmCalcInput", "txtCInput(2)", c.typed);
+        ui_.messages.clear();
+        click("frmCalcInput", "cmdWeiter");
+        EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich"), std::vector<std::string>{c.message});
+        EXPECT_FALSE(loaded("frmCalcOut"));
+    }
+    click("frmCalcInput", "optInput_Unit(0)");
+    type("frmCalcInput", "txtCInput(2)", "6");
     // Without a molar mass the kg input is refused.
     WS().thermo.mix.MolarMass[3] = 0;
     ui_.messages.clear();
@@ -637,6 +663,93 @@ TEST_F(CalcDialogs, ResultWindowsOpenBesideTheInputDialog) {
         ASSERT_FALSE(loaded("frmCalcInput"));
     }
     EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+namespace {
+
+// Message boxes that are real modal windows, closed as soon as they show;
+// each records where the result window stood meanwhile.
+struct ModalBoxes : wbtest::ScriptedDialogs {
+    QMdiArea* area = nullptr;
+    std::vector<QRect> resultFrames;
+    void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
+                     const std::string& text) override {
+        ScriptedDialogs::ShowMessage(icon, title, text);
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                        QString::fromStdString(text), QMessageBox::Ok, area->window());
+        QTimer::singleShot(0, &box, [&] {
+            for (const QMdiSubWindow* w : area->subWindowList())
+                if (w->widget()->objectName() == QStringLiteral("frmCalcOut"))
+                    resultFrames.push_back(w->geometry());
+            box.accept();
+        });
+        box.exec();
+    }
+};
+
+}  // namespace
+
+// The message of a failed run shows once, over the result window already in
+// its place beside the input dialog (the area reporting the result window
+// anew as the box closes is no new activation): activity coefficients of a
+// Wilson Lambda21 of -1e300, and a flash at 420 K, above the end of ethane's
+// Wagner equation ("Error" and why).
+TEST_F(CalcDialogs, FailedRunSaysSoOnceOverItsPlacedResult) {
+    ModalBoxes boxes;
+    boxes.area = window_->Area();
+    wbtest::UiScope scope(boxes);
+    window_->resize(1600, 1000);
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 60000));
+    const double lg = solvertest::kLgMmHgToKPa;
+    const solvertest::Substance ethane{305.32f, 4872.0f, 0.099f, 5.95405 + lg,
+                                       663.72,  256.681, 30.069f};
+    for (const char* menu : {"calc(3)", "calc(1)"}) {
+        SCOPED_TRACE(menu);
+        boxes.messages.clear();
+        boxes.resultFrames.clear();
+        if (menu == std::string_view("calc(3)")) {
+            mixture({kBenzene, kToluene}, {"Benzol", "Toluol"}, 1);
+            gemodel_test::SetPairParameter(WS().thermo, 1, 1, 2, 1);
+            gemodel_test::SetPairParameter(WS().thermo, 2, 1, 2, -1e300);
+        } else {
+            mixture({ethane, kToluene}, {"Ethan", "Toluol"});
+            WS().thermo.mix.CriticalTemperature[1] = 0;
+            WS().thermo.mix.WagnerCoeffs[1] = {0, -6.475f, 1.41071f, -1.144f, 2.5f, -1.859f, 5.0f,
+                                               0, 0,       305.33f,  4871.0f, 91,   305};
+            WS().thermo.mix.P0EquationCode[1] = "WAG";
+        }
+        window_->Menu(QString::fromUtf8(menu))->trigger();
+        type("frmCalcInput", "txtCInput(1)", "1");
+        type("frmCalcInput", "txtCInput(2)", "1");
+        click("frmCalcInput", "optTUnit(0)");
+        type("frmCalcInput", "txtT", "420");
+        if (WS().CalcKind == 1) {
+            click("frmCalcInput", "optVorgabe(0)");
+            type("frmCalcInput", "txtetaV", "0.5");
+        }
+        click("frmCalcInput", "cmdWeiter");
+        QApplication::processEvents();
+        QWidget* input = window_->Forms().Form("frmCalcInput")->parentWidget();
+        QWidget* out = window_->Forms().Form("frmCalcOut")->parentWidget();
+        const QRect room(QPoint(0, 0), window_->Area()->viewport()->size());
+        EXPECT_EQ(boxes.messages.size(), 1u);
+        ASSERT_FALSE(boxes.resultFrames.empty());
+        EXPECT_TRUE(room.contains(boxes.resultFrames[0]));
+        EXPECT_FALSE(boxes.resultFrames[0].intersects(input->geometry()));
+        if (WS().CalcKind == 1) {
+            EXPECT_EQ(text("frmCalcOut", "txtp_res"), QStringLiteral("Error"));
+            EXPECT_EQ(out->geometry().right() + 1, room.width() - 8);
+        } else {
+            EXPECT_EQ(boxes.messages[0].text, "bei der Berechnung ist ein Fehler aufgetreten");
+            EXPECT_EQ(out->x(), input->width());
+        }
+        EXPECT_EQ(out->y(), room.height() / 10);
+        click("frmCalcOut", "cmdClose");
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(loaded("frmCalcInput"));
+    }
 }
 
 // The log cannot be written (its name is taken by a folder): a warning, and
@@ -849,11 +962,16 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_EQ(text("frmThieleMcCabe", "lblX(0)"), QStringLiteral(" (2) ="));
     EXPECT_FALSE(child<QPushButton>("frmThieleMcCabe", "cmdProtokoll")->isEnabled());
     EXPECT_EQ(ws.McReflux, 1e10f);
-    // The reflux value is rounded, its text is kept.
+    // The reflux box takes two decimals: a third is refused as it is typed,
+    // with the reason, and the box keeps the value it shows.
     type("frmThieleMcCabe", "txtX(3)", "1.5E+3");
     EXPECT_EQ(ws.McReflux, 1500.0f);
     type("frmThieleMcCabe", "txtX(3)", "3.14159");
+    EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), QStringLiteral("3.14"));
     EXPECT_FLOAT_EQ(ws.McReflux, 3.14f);
+    EXPECT_EQ(child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)")->LastRefusal(),
+              QStringLiteral("Nicht übernommen: „3.149“ hat mehr Nachkommastellen, als dieses "
+                             "Feld hält (höchstens 2)."));
 
     struct Case {
         const char *top, *feed, *bottom, *rv;
@@ -865,14 +983,9 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
          "Beachten Sie:\r\n- 0 < x2 <1\r\n- x2(Sumpf) <= x2(Feed) < x2(Kopf)"},
         {"0.95", "0.5", "0.05", "0", "Das Rücklaufverhältnis muss größer 0 sein."},
         {"0.95", "0.5", "0.05", "-1e-45", "Das Rücklaufverhältnis muss größer 0 sein."},
-        // Positive, but below what two decimals keep: said so, never "0".
-        {"0.95", "0.5", "0.05", "1e-45",
-         "Das Rücklaufverhältnis „1e-45“ ist kleiner als der kleinste Wert, den das Feld hält: "
-         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
-        {"0.95", "0.5", "0.05", "0.0049",
-         "Das Rücklaufverhältnis „0.0049“ ist kleiner als der kleinste Wert, den das Feld hält: "
-         "0.01 (zwei Nachkommastellen; ab 0.005 wird aufgerundet)."},
-        {"0.95", "0.5", "0.05", "0.005", "Das gewählte RV muss größer als das minimale RV sein!"},
+        // The box keeps "0.00": computed with the 0 it shows.
+        {"0.95", "0.5", "0.05", "0.0049", "Das Rücklaufverhältnis muss größer 0 sein."},
+        {"0.95", "0.5", "0.05", "1e-45", "Das gewählte RV muss größer als das minimale RV sein!"},
         {"0.95", "0.5", "0.05", "0.5", "Das gewählte RV muss größer als das minimale RV sein!"},
     };
     for (const Case& c : cases) {
@@ -885,10 +998,6 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
         ASSERT_EQ(ui_.messages.size(), 1u) << c.top << c.feed << c.rv;
         EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
         EXPECT_EQ(ui_.messages[0].text, c.message);
-        // A number refused as too small stays as typed.
-        if (c.message.find("kleinste") != std::string::npos) {
-            EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)").toStdString(), c.rv);
-        }
     }
     EXPECT_EQ(diagram.draws, 0);
     // The first calculation past the checks enabled "protokollieren".
@@ -915,7 +1024,9 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     EXPECT_NEAR(top.left(top.size() - 3).toDouble(), Ttop - 273.15, 0.006);
     EXPECT_EQ(text("frmThieleMcCabe", "lblX(7)"), QStringLiteral("(2) = 0.04"));
     EXPECT_EQ(text("frmThieleMcCabe", "lblKsi(3)"), QStringLiteral("x"));
-    // The staircase was asked for the dialog's values.
+    // The staircase was asked for the dialog's values, the reflux ratio the
+    // box shows among them.
+    EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.RV), 3.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xD), 0.95f);
     EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xF), 0.5f);
     EXPECT_FLOAT_EQ(static_cast<float>(diagram.drawn.xB), 0.05f);
@@ -1073,13 +1184,20 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
         EXPECT_FLOAT_EQ(ws.McTopX, 0.9f);
         EXPECT_FLOAT_EQ(ws.McFeedX, 0.5f);
 
+        // A third decimal is refused, named with the window's sign; the box
+        // keeps two, and "Berechnen + Zeichnen" computes with what it shows.
+        type("frmThieleMcCabe", "txtX(3)", ",505");
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), local(QStringLiteral(".50")));
+        EXPECT_TRUE(child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)")
+                        ->LastRefusal()
+                        .startsWith(QStringLiteral("Nicht übernommen: „") +
+                                    local(QStringLiteral(".505“"))));
         ui_.messages.clear();
-        type("frmThieleMcCabe", "txtX(3)", "1e-45");
         click("frmThieleMcCabe", "cmdCalc");
         ASSERT_EQ(ui_.messages.size(), 1u);
-        EXPECT_NE(ui_.messages[0].text.find(comma ? "Feld hält: 0,01" : "Feld hält: 0.01"),
-                  std::string::npos)
-            << ui_.messages[0].text;
+        EXPECT_EQ(ui_.messages[0].text, "Das gewählte RV muss größer als das minimale RV sein!");
+        EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), local(QStringLiteral(" .5")));
+        EXPECT_FLOAT_EQ(ws.McReflux, 0.5f);
 
         ui_.messages.clear();
         type("frmThieleMcCabe", "txtX(3)", "2.5");

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -18,8 +19,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdlib>
 #include <string>
 
@@ -97,6 +100,44 @@ TEST_F(Graph2DCurves, ColourPresetAsksTheDialogs) {
     swatch->click();
     EXPECT_EQ(swatch->property("colour").value<QColor>(), QColor(0x20, 0x80, 0x40));
     EXPECT_TRUE(ui.colors.empty());
+}
+
+// Curves drawn after the frame was opened and closed get their tabs when it
+// opens again: "Zeichne Kurve" adds slots 3 and 4 to the T-x pair, whose
+// tabs are shown, open on a click, style their curve and export it.
+TEST_F(Graph2DCurves, CurveTabsFollowCurvesDrawnLater) {
+    wb::frmGraph2D& w = Open();
+    ASSERT_EQ(w.CurveCount(), 2);
+    auto* tabs = Get<QTabWidget>(w, "tabKurven");
+    const auto shownTabs = [tabs] {
+        QStringList t;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) t << tabs->tabText(i);
+        return t;
+    };
+    w.findChild<QAction*>("mnuKurvenDesign")->trigger();
+    EXPECT_EQ(shownTabs(), (QStringList{"K. 1", "K. 2"}));
+    Get<QPushButton>(w, "cmdKurven_OK")->click();
+    Get<QPushButton>(w, "cmdDraw")->click();
+    ASSERT_EQ(w.CurveCount(), 4);
+    w.findChild<QAction*>("mnuKurvenDesign")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shownTabs(), (QStringList{"K. 1", "K. 2", "K. 3", "K. 4"}));
+    // Each tab has its place in the bar as drawn, to be clicked.
+    QTabBar* bar = tabs->tabBar();
+    ASSERT_TRUE(bar->isVisible());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(bar->tabRect(i).isEmpty()) << i;
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << i;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    ui.colors.push_back(0x3366CCu);
+    Get<QPushButton>(w, "cmdKurvenFarbe3")->click();
+    EXPECT_EQ(w.SeriesOf(0, 3).style.lineColor, QColor(0x33, 0x66, 0xCC));
+    Get<QPushButton>(w, "cmdClipboard")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), w.CurveClipboardText(3));
+    EXPECT_FALSE(w.SeriesOf(0, 3).points.empty());
 }
 
 // Every control of a curve tab writes into series 1 of the curve group and

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +33,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +113,18 @@ protected:
         QApplication::processEvents();
         wbtest::Shot(w, QString::fromUtf8(name));
     }
+    // The chart of gE in a window of 900 x 560, its view reset and the
+    // mouse mode (an option button of the window) chosen.
+    c3::SurfaceChart* excessChartIn(const char* mode) {
+        main_->show();
+        wb::frmGraph3D* w = open(5);
+        if (!w) return nullptr;
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(900, 560);
+        QApplication::processEvents();
+        Child<QPushButton>(w, "cmdReset")->click();
+        Child<QRadioButton>(w, mode)->click();
+        return w->Chart();
+    }
     void setBoxes(wb::frmGraph3D* w, std::array<const char*, 6> v) {
         for (int i = 0; i < 6; ++i)
             Child<QLineEdit>(w, ("coord3(" + std::to_string(i + 1) + ")").c_str())
@@ -123,6 +137,58 @@ protected:
     wbcore::StartupContext ctx_;
     std::unique_ptr<wb::mdiOstrel> main_;
 };
+
+// The chart as it paints itself, into a picture at a pixel ratio of its own,
+// whatever the screen's scale.
+QImage Drawn(const c3::SurfaceChart* c, qreal ratio) {
+    QImage img((QSizeF(c->size()) * ratio).toSize(), QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    QPainter p(&img);
+    c3::Render(p, QRectF(QPointF(0, 0), QSizeF(c->size())), c->Style(), c->Data());
+    return img;
+}
+
+// The lines of the chart-area frame as drawn: the first and last rows and
+// columns of which at least nine tenths (of the middle four fifths of the
+// picture) have the frame's colour.
+struct FrameLines {
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+FrameLines FrameLinesOf(const QImage& img) {
+    const QRgb line = qRgb(64, 64, 64);
+    const int w = img.width(), h = img.height();
+    const auto rowIsLine = [&](int y) {
+        int n = 0;
+        for (int x = w / 10; x < w - w / 10; ++x) n += img.pixel(x, y) == line;
+        return n >= 0.9 * (w - 2 * (w / 10));
+    };
+    const auto columnIsLine = [&](int x) {
+        int n = 0;
+        for (int y = h / 10; y < h - h / 10; ++y) n += img.pixel(x, y) == line;
+        return n >= 0.9 * (h - 2 * (h / 10));
+    };
+    FrameLines f;
+    for (int y = 0; y < h; ++y)
+        if (rowIsLine(y)) {
+            if (f.top < 0) f.top = y;
+            f.bottom = y;
+        }
+    for (int x = 0; x < w; ++x)
+        if (columnIsLine(x)) {
+            if (f.left < 0) f.left = x;
+            f.right = x;
+        }
+    return f;
+}
+
+// A drag with the left button as a user makes it.
+void Drag(QWidget* c, QPoint from, QPoint to) {
+    QTest::mousePress(c, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), c->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c, &move);
+    QTest::mouseRelease(c, Qt::LeftButton, {}, to);
+}
 
 }  // namespace
 
@@ -207,6 +273,19 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     Child<QPushButton>(w, "cmdCoord3_Esc")->click();
     EXPECT_EQ(WS().ThreeDZMax, 777.0f);
     EXPECT_TRUE(ui_.messages.empty());
+}
+
+// The range frame shows the default limits as the decimals they are: with
+// benzene's melting point of the sample databank, 278.68 K, the lower
+// temperature is 1.25 Tm = 348.35 K, 75.2 °C; the upper 0.75 Tc(benzene) =
+// 0.75 x 562.05 K = 421.5375 K, 148.3875 °C.
+TEST_F(Graph3D, RangeFrameShowsTheDefaultLimitsAsTheirDecimals) {
+    WS().thermo.mix.ComponentInfo[1].MeltingPoint = 278.68f;
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
+    EXPECT_EQ(Child<QLineEdit>(w, "coord3(1)")->text(), QStringLiteral(" 75.2"));
+    EXPECT_EQ(Child<QLineEdit>(w, "coord3(2)")->text(), QStringLiteral(" 148.3875"));
 }
 
 // Inputs the frame refuses: its message, nothing stored, the boxes refilled.
@@ -432,6 +511,112 @@ TEST_F(Graph3D, EnlargedViewsStayInsideTheChartArea) {
         EXPECT_GT(c->Style().View.Zoom, 1);
         EXPECT_EQ(outside(), 0) << "zoom";
         shot(w, "graph3d_zoomed.png");
+    }
+}
+
+// A view enlarged by a drag in "Vergrößern" and eight page clicks on the
+// bar beside the chart is cut at the frame line of the chart area: nothing
+// of the surface or its texts shows below or right of it, at a pixel ratio
+// of 1 and of 2.
+TEST_F(Graph3D, EnlargedViewIsCutAtTheFrameLine) {
+    c3::SurfaceChart* c = excessChartIn("OptionScale");
+    ASSERT_NE(c, nullptr);
+    const QPoint mid = c->rect().center();
+    Drag(c, mid, mid - QPoint(0, 120));
+    QScrollBar* v = Child<QScrollBar>(main_.get(), "VScroll");
+    for (int i = 0; i < 8; ++i) v->triggerAction(QAbstractSlider::SliderPageStepSub);
+    ASSERT_GT(c->Style().View.Scale, 3);
+    const QRgb background = c->Style().Background.rgb();
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage img = Drawn(c, ratio);
+        const FrameLines f = FrameLinesOf(img);
+        ASSERT_GT(f.bottom, f.top);
+        ASSERT_GT(f.right, f.left);
+        int below = 0, right = 0;
+        for (int y = f.bottom + 1; y < img.height(); ++y)
+            for (int x = f.left; x <= f.right; ++x) below += img.pixel(x, y) != background;
+        for (int x = f.right + 1; x < img.width(); ++x)
+            for (int y = f.top; y <= f.bottom; ++y) right += img.pixel(x, y) != background;
+        EXPECT_EQ(below, 0);
+        EXPECT_EQ(right, 0);
+    }
+}
+
+// Mesh lines of a zoomed view run unbroken across the surface: each is one
+// stroke, not dashes left by the cells painted after it.
+TEST_F(Graph3D, ZoomedMeshLinesRunUnbroken) {
+    c3::SurfaceChart* c = excessChartIn("OptionZoom");
+    ASSERT_NE(c, nullptr);
+    const QPoint mid = c->rect().center();
+    Drag(c, mid - QPoint(20, 15), mid + QPoint(20, 15));
+    ASSERT_GT(c->Style().View.Zoom, 5);
+    const QImage img = Drawn(c, 1);
+    const FrameLines f = FrameLinesOf(img);
+    // Pieces of the mesh's colour inside the frame, eight neighbours joined.
+    const QRgb mesh = qRgb(20, 20, 20);
+    const QRect inside(QPoint(f.left + 1, f.top + 1), QPoint(f.right - 1, f.bottom - 1));
+    std::vector<char> seen(static_cast<std::size_t>(img.width() * img.height()), 0);
+    const auto at = [&](int x, int y) -> char& {
+        return seen[static_cast<std::size_t>(y * img.width() + x)];
+    };
+    int pieces = 0, pixels = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (at(x, y) || img.pixel(x, y) != mesh) continue;
+            ++pieces;
+            std::vector<QPoint> todo{QPoint(x, y)};
+            at(x, y) = 1;
+            while (!todo.empty()) {
+                const QPoint q = todo.back();
+                todo.pop_back();
+                ++pixels;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint n(q.x() + dx, q.y() + dy);
+                        if (!inside.contains(n) || at(n.x(), n.y()) || img.pixel(n) != mesh)
+                            continue;
+                        at(n.x(), n.y()) = 1;
+                        todo.push_back(n);
+                    }
+            }
+        }
+    // About twenty lines cross the zoomed view; dashes would be hundreds.
+    EXPECT_GT(pixels, 1000);
+    EXPECT_LE(pieces, 40);
+}
+
+// In a window as small as a screen of 1920 x 1200 at scale 2 makes it, the
+// header stands above the chart area: the frame's top line is drawn whole,
+// not hidden behind the header, at a pixel ratio of 1 and of 2.
+TEST_F(Graph3D, HeaderStandsAboveTheChartAreaInASmallWindow) {
+    main_->show();
+    wb::frmGraph3D* w = open(5);
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    c3::SurfaceChart* c = w->Chart();
+    for (const QSize size : {QSize(900, 560), QSize(600, 380), QSize(480, 300)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        sub->resize(size);
+        QApplication::processEvents();
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(ratio);
+            const QImage img = Drawn(c, ratio);
+            const FrameLines f = FrameLinesOf(img);
+            ASSERT_GE(f.top, 0);
+            // The top line from the left line to the right one (their corner
+            // pixels aside).
+            int gaps = 0;
+            for (int x = f.left + 2; x <= f.right - 2; ++x)
+                gaps += img.pixel(x, f.top) != qRgb(64, 64, 64);
+            EXPECT_EQ(gaps, 0);
+            // The header's text above it.
+            int dark = 0;
+            for (int y = f.top; y < f.top + 4 * ratio; ++y)
+                for (int x = f.left + 2; x < f.right - 2; ++x)
+                    dark += QColor(img.pixel(x, y)).lightness() < 40;
+            EXPECT_EQ(dark, 0);
+        }
     }
 }
 
@@ -832,6 +1017,41 @@ TEST_F(Graph3D, HelpAndReopeningStartsFromTheDefaults) {
     EXPECT_EQ(Child<QLabel>(w, "lblIsoV")->text(), QStringLiteral("65"));
 }
 
+// "Optionen" with another function unit, composition measure or temperature
+// unit closes the open diagram, whose axes and values are in the old ones;
+// the tie-line box alone leaves it open.
+TEST_F(Graph3D, ClosesOnAnotherUnitInTheOptions) {
+    QAction* options = main_->Menu(QStringLiteral("mnuOptions"));
+    ASSERT_NE(options, nullptr);
+    options->setEnabled(true);
+    const struct {
+        const char* control;
+        bool closes;
+    } cases[] = {{"optFuUnit_1", true},
+                 {"optConcUnit_1", true},
+                 {"OptTOut_0", true},
+                 {"chk3DKonnoden", false}};
+    for (const auto& c : cases) {
+        WS().FuncUnit = 0;
+        WS().FuncUnitFactor = 1;
+        WS().TOutOffset = 273.15;
+        WS().CompositionBasis = 0;
+        ASSERT_NE(open(5), nullptr);  // gE over x2 and t
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            Child<QAbstractButton>(dlg, c.control)->click();
+            Child<QPushButton>(dlg, "cmdOK")->click();
+            ran = true;
+        });
+        options->trigger();
+        EXPECT_TRUE(ran) << c.control;
+        EXPECT_EQ(main_->Forms().IsLoaded(QStringLiteral("frmGraph3D")), !c.closes) << c.control;
+    }
+    EXPECT_EQ(WS().Draw3DTieLines, -1);
+}
+
 // The design tabs show all seven tabs inside the frame, which stays inside
 // the window, and each tab opens by a click on it; "Diagr.-fläche" draws its
 // four bars in a sketch of the chart: the edge bars in the margins, the size
@@ -883,8 +1103,10 @@ TEST_F(Graph3D, DesignTabsAllInViewAndChartAreaSketch) {
         EXPECT_LT(at["scrVOChartArea"].bottom(), at["scrVChartArea"].top());
         EXPECT_LT(at["scrHLChartArea"].right(), at["scrHChartArea"].left());
         EXPECT_LT(at["scrVChartArea"].bottom(), at["scrHChartArea"].top());
-        if (wbtest::ShotsWanted())
+        if (wbtest::ShotsWanted()) {
             wbtest::Shot(frame, QStringLiteral("fraTabs3_area_font%1.png").arg(delta));
+            wbtest::Shot(w, QStringLiteral("fraTabs3_window_font%1.png").arg(delta));
+        }
         main_->Forms().Unload(QStringLiteral("frmGraph3D"));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

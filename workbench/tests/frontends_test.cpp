@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
 #include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
@@ -193,6 +194,7 @@ TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
     EXPECT_TRUE(dlg.ResultShown());
     EXPECT_TRUE(dlg.WeiterEnabled());
     EXPECT_TRUE(dlg.ResultLine().startsWith("Zielfunktion nach "));
+    EXPECT_TRUE(Child<QLabel>(dlg, "lblWarning")->isHidden());
     EXPECT_NEAR(ws.thermo.models.BinaryParams(1, 1, 2), 100, 2);
     EXPECT_NEAR(ws.thermo.models.BinaryParams(2, 2, 1), 600, 2);
     EXPECT_EQ(ws.thermo.models.NrtlUnit, 3);  // committed with the fitted values
@@ -626,8 +628,12 @@ TEST_F(BatchWindow, RefusedInputLeavesTheSessionUnchanged) {
          "Restgehalt muss zwischen 1 und 99 % liegen"},
         {{{"txtKol(0)", "20"}, {"txtKol(2)", "4"}, {"txtNStep", "0"}},
          "die Zahl der Zeitschritte muss zwischen 1 und 9999 liegen"},
+        {{{"txtKol(0)", "20"}, {"txtKol(2)", "4"}},
+         "die Menge von Toluol (Zeile 2) in der Füllung der Destillationsblase ist negativ"},
     };
     for (const Case& c : cases) {
+        // The still pot of the last case holds -0.2 kmol of toluene.
+        ws.thermo.mix.FeedAmounts[2] = &c == &cases[std::size(cases) - 1] ? -0.2f : 50.0f;
         w.Form_Load();
         const std::vector<double> before = settings();
         const std::vector<float> record = ws.ResultRecord;
@@ -931,6 +937,137 @@ TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
 }
 
 // A fit that ends without a result says so, and why where the program said it.
+// A bound that keeps a parameter from its minimum: GRADUX ends with the
+// parameter on it and says so; the window names it by its row, in a box and
+// in the line below the result, and "Start Fitting" keeps its colour.
+TEST_F(Frontends, FitThatEndsOnABoundSaysWhichParameter) {
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    wb::frmFitting dlg;
+    dlg.show();
+    Child<QCheckBox>(dlg, "chkPar(6)")->click();       // alpha fixed at 0.3
+    auto* upper = Child<QLineEdit>(dlg, "txtLim(7)");  // of g21 (600 K in the data)
+    upper->setFocus();
+    upper->selectAll();
+    QTest::keyClicks(upper, "500");
+    const QString startStyle = Child<QPushButton>(dlg, "cmdStart")->styleSheet();
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Parameter auf einer Grenze");
+    EXPECT_EQ(ui.messages[0].text,
+              "Am Ende des Fittings liegen Parameter auf einer Grenze:\r\nPar(2 - 1) a = 500 "
+              "(Obergrenze)\r\n\r\nDas Minimum der Zielfunktion kann außerhalb der Grenzen liegen: "
+              "erweitern Sie die Grenzen\r\noder verwenden Sie andere Startwerte.");
+    EXPECT_TRUE(dlg.ResultShown());
+    auto* warning = Child<QLabel>(dlg, "lblWarning");
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->text(), "Auf einer Grenze: Par(2 - 1) a = 500 (Obergrenze)");
+    EXPECT_EQ(Child<QLineEdit>(dlg, "par(3)")->text().toDouble(), 500.0);
+    EXPECT_EQ(ws.thermo.models.BinaryParams(2, 2, 1), 500.0);
+    EXPECT_EQ(Child<QPushButton>(dlg, "cmdStart")->styleSheet(), startStyle);
+    wbtest::Settle(&dlg);
+    EXPECT_EQ(wbtest::CutCaptionText(&dlg), "");
+    Shot(dlg, "frmFitting_on_bound.png");
+    // A fit at its minimum clears the line again.
+    ui.messages.clear();
+    upper->setFocus();
+    upper->selectAll();
+    QTest::keyClicks(upper, "5000");
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_TRUE(warning->isHidden());
+}
+
+// Methanol (1) / water (2) at 101.325 kPa (the textbook's 15 measured
+// points), NRTL by "T - x(L) - x(V)" with every start 0: the search ends
+// with alpha on its lower bound -1.5, and the window says so.
+TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
+    ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
+    wbcore::WorkbenchState& ws = wb::WS();
+    // The sample databank's Antoine constants (kPa) in the helper's mmHg form.
+    const solvertest::Substance methanol{
+        512.64f, 8097.0f, 0.565f, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f};
+    ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, 2, 0);
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
+    ws.ExpPoints.assign(1, {});
+    for (const auto& d : testsupport::kMethanolWater1Atm)
+        ws.ExpPoints.push_back({0, static_cast<float>(d[2] + 273.15), 101.325f,
+                                static_cast<float>(1 - d[0]), static_cast<float>(1 - d[1])});
+    ws.ExpCount = 15;
+    wb::frmFitting dlg;
+    dlg.show();
+    Child<QRadioButton>(dlg, "optFitArt(2)")->click();
+    for (const char* box : {"par(0)", "par(3)", "par(6)"}) {
+        auto* start = Child<QLineEdit>(dlg, box);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, "0");
+    }
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Parameter auf einer Grenze");
+    EXPECT_NE(ui.messages[0].text.find("alpha (1 - 2) a = -1.5 (Untergrenze)"), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_EQ(Child<QLabel>(dlg, "lblWarning")->text(),
+              "Auf einer Grenze: alpha (1 - 2) a = -1.5 (Untergrenze)");
+    EXPECT_EQ(ws.thermo.models.BinaryParams(3, 2, 1), -1.5);
+}
+
+// A result whose objective still falls where the search ended is shown with
+// the warning of an unfinished search (here from a stand-in that writes such
+// a result file).
+TEST_F(Frontends, FitWhoseObjectiveStillFallsSaysSo) {
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    Folder prog;
+    {
+        std::ofstream s(prog.path() / "gradux");
+        s << "#!/bin/sh\nfor k in 1 2 3 4; do echo ' 0.1000000E+03'; done > FROM_FIT.DAT\n"
+          << "for k in $(seq 16); do echo ' 0.0000000E+00'; done >> FROM_FIT.DAT\n"
+          << "printf '   321\\n 0.2500000E-03\\n     1\\n     0\\n' >> FROM_FIT.DAT\nexit 2\n";
+    }
+    fs::permissions(prog.path() / "gradux", fs::perms::owner_all);
+    ws.thermo.models.ProgramDir = prog.path().string();
+    wb::frmFitting dlg;
+    dlg.show();
+    Child<QPushButton>(dlg, "cmdStart")->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Noch kein Minimum der Zielfunktion erreicht");
+    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_EQ(dlg.ResultLine(), "Zielfunktion nach 321 Iterationen:  .00025");
+    auto* warning = Child<QLabel>(dlg, "lblWarning");
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->text(), "Noch kein Minimum der Zielfunktion erreicht: sie fällt noch.");
+}
+
+// The model window can choose an equation of state as the vapour model,
+// which the fitting window's list does not offer and GRADUX does not
+// compute: the window says so before it writes or starts anything.
+TEST_F(Frontends, FitWithAnEquationOfStateAsVapourModelIsRefusedBeforeTheStart) {
+    EthanolWater(2);
+    wbcore::WorkbenchState& ws = wb::WS();
+    for (const int vapour : {4, 5}) {
+        ws.thermo.models.VapourModel = vapour;
+        wb::frmFitting dlg;
+        ui.messages.clear();
+        Child<QPushButton>(dlg, "cmdStart")->click();
+        ASSERT_EQ(ui.messages.size(), 1u) << vapour;
+        EXPECT_EQ(ui.messages[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui.messages[0].text,
+                  std::string("Die Dampfphasenkorrektur \"") +
+                      (vapour == 4 ? "CEOS Soave/Redlich/Kwong" : "CEOS Peng/Robinson") +
+                      "\" aus dem Fenster \"Modelle\" kann GRADUX nicht berechnen.\r\nWählen Sie "
+                      "unter \"Dampfphasenkorrektur:\" eine der angebotenen.");
+        EXPECT_FALSE(dlg.ResultShown());
+        EXPECT_TRUE(common::FindFileNoCase(work.path(), "TO_FIT.DAT").empty());
+        EXPECT_TRUE(common::FindFileNoCase(work.path(), "FROM_FIT.DAT").empty());
+    }
+}
+
 TEST_F(Frontends, FitWithoutResultSaysWhy) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();

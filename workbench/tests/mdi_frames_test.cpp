@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,7 +18,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -55,6 +60,33 @@ protected:
         QApplication::processEvents();
     }
 
+    // Clicks the close button of sub's title bar where the style draws it,
+    // the pointer come there over the window's contents, as a user closes
+    // a window. The frame takes the places of its buttons anew a moment
+    // after it was sized; until then the pointer there is over the edge to
+    // drag it by, and the frame sets the pointer's shape for that.
+    static void clickCloseButton(QMdiSubWindow* sub) {
+        const QPoint at = titleButton(sub, QStyle::SC_TitleBarCloseButton).center();
+        const auto moveTo = [sub](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), sub->mapToGlobal(QPointF(p)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(sub, &move);
+        };
+        const auto pointTo = [&] {
+            moveTo(sub->rect().center());
+            moveTo(at);
+            return !sub->testAttribute(Qt::WA_SetCursor);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(pointTo, 10000));
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(t, QPointF(at), sub->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(sub, &click);
+        }
+        QApplication::processEvents();
+    }
+
     // Every maximised child fills the work area.
     void expectMaximisedFill() {
         for (QMdiSubWindow* sub : area()->subWindowList()) {
@@ -64,6 +96,44 @@ protected:
         }
     }
 
+    // Types text into a box as a user does: focus, the whole text
+    // selected, keys.
+    static void typeInto(QWidget* form, const char* box, const char* text) {
+        auto* e = Child<QLineEdit>(form, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+    }
+    // The calculation input of menu item `item` with 1 kmol of each
+    // component, and its result by "Weiter".
+    void calculate(const char* item) {
+        menu(item)->trigger();
+        typeInto(form("frmCalcInput"), "txtCInput(1)", "1");
+        typeInto(form("frmCalcInput"), "txtCInput(2)", "1");
+        QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A window opened by a menu item whose condition dialog is answered
+    // with 101.325 kPa.
+    void openAt1Atm(const char* item) {
+        ConditionAnswer answer{QStringLiteral("101.325")};
+        menu(item)->trigger();
+        EXPECT_TRUE(answer.answered()) << item;
+        QApplication::processEvents();
+    }
+    // The McCabe-Thiele dialog computed below the azeotrope, continuous, and
+    // its protocol opened by "protokollieren".
+    void mccabeProtocol(QWidget* mccabe) {
+        QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
+        for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
+                                         std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}})
+            typeInto(mccabe, box, value);
+        QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
+        ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+        QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
     // The size a 2D window gives itself: three quarters of the screen's
     // width, four fifths of its height.
     static QSize own2DSize() {
@@ -71,17 +141,57 @@ protected:
         return {static_cast<int>(0.75 * s.width()), static_cast<int>(0.8 * s.height())};
     }
 
-    // A fixed tool-window frame: title, close button where it has one, no
-    // minimise or maximise button, a size that cannot be dragged and that
-    // holds its contents, and no maximising by a double click on the title.
+    // The place of a button of sub's title bar as the style draws it for the
+    // window; empty where the style draws no such button.
+    static QRect titleButton(QMdiSubWindow* sub, QStyle::SubControl button) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = sub->windowState();
+        opt.icon = sub->windowIcon();
+        opt.rect = QRect(0, 0, sub->width(),
+                         sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+        return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub);
+    }
+    // The spread of lightness in the part at of a picture of sub: a glyph
+    // drawn there spreads far, a bare title bar little.
+    static int lightnessSpread(QMdiSubWindow* sub, const QRect& at) {
+        const QImage picture = sub->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        const QRect px = QRectF(QPointF(at.topLeft()) * scale, QSizeF(at.size()) * scale)
+                             .toAlignedRect()
+                             .intersected(picture.rect());
+        int lo = 255, hi = 0;
+        for (int y = px.top(); y <= px.bottom(); ++y)
+            for (int x = px.left(); x <= px.right(); ++x) {
+                const int l = QColor(picture.pixel(x, y)).lightness();
+                lo = std::min(lo, l);
+                hi = std::max(hi, l);
+            }
+        return hi - lo;
+    }
+
+    // A fixed tool-window frame: title, close button where it has one and
+    // no other button in the title bar, as drawn; a size that cannot be
+    // dragged and that holds its contents, and no maximising by a double
+    // click on the title.
     void expectFixedToolFrame(QMdiSubWindow* sub, bool closeButton) {
         ASSERT_NE(sub, nullptr);
-        const Qt::WindowFlags f = sub->windowFlags();
-        EXPECT_TRUE(f & Qt::WindowTitleHint);
-        EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
-        EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
-        EXPECT_FALSE(f & Qt::WindowSystemMenuHint);
-        EXPECT_EQ(static_cast<bool>(f & Qt::WindowCloseButtonHint), closeButton);
+        EXPECT_TRUE(sub->windowFlags() & Qt::WindowTitleHint);
+        for (const QStyle::SubControl b :
+             {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarMaxButton,
+              QStyle::SC_TitleBarNormalButton, QStyle::SC_TitleBarShadeButton})
+            EXPECT_TRUE(titleButton(sub, b).isEmpty()) << b;
+        const QRect close = titleButton(sub, QStyle::SC_TitleBarCloseButton);
+        EXPECT_EQ(!close.isEmpty(), closeButton);
+        if (closeButton && !close.isEmpty()) {
+            EXPECT_GE(lightnessSpread(sub, close), 100);
+        }
+        // No system menu behind an icon: nothing drawn where it would be.
+        if (const QRect menu = titleButton(sub, QStyle::SC_TitleBarSysMenu); !menu.isEmpty()) {
+            EXPECT_LT(lightnessSpread(sub, menu), 40);
+        }
         EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
         QWidget* inner = sub->widget();
         EXPECT_GE(inner->width(), inner->minimumSizeHint().width());
@@ -102,15 +212,9 @@ protected:
 // the help menu.
 TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
     loadEthanolWater();
-    menu("calc(3)")->trigger();
-    for (const char* box : {"txtCInput(1)", "txtCInput(2)"}) {
-        auto* e = Child<QLineEdit>(form("frmCalcInput"), box);
-        e->clear();
-        QTest::keyClicks(e, QStringLiteral("1"));
-    }
+    calculate("calc(3)");
     SCOPED_TRACE("frmCalcInput");
     expectFixedToolFrame(frameOf(form("frmCalcInput")), true);
-    QTest::mouseClick(Child<QPushButton>(form("frmCalcInput"), "cmdWeiter"), Qt::LeftButton);
     ASSERT_NE(form("frmCalcOut"), nullptr);
     {
         SCOPED_TRACE("frmCalcOut");
@@ -127,12 +231,7 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
         expectFixedToolFrame(frameOf(form("frmGraphCalc")), true);
     }
 
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuThiele")->trigger();
-        ASSERT_TRUE(answer.answered());
-    }
-    QApplication::processEvents();
+    openAt1Atm("mnuThiele");
     QWidget* mccabe = form("frmThieleMcCabe");
     ASSERT_NE(mccabe, nullptr);
     {
@@ -145,18 +244,7 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
         EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
         EXPECT_EQ(mccabe->minimumSize(), mccabe->maximumSize());
     }
-    QTest::mouseClick(Child<QAbstractButton>(mccabe, "OptKontDest(0)"), Qt::LeftButton);
-    // Below the azeotrope.
-    for (const auto& [box, value] : {std::pair{"txtX(0)", "0.8"}, std::pair{"txtX(1)", "0.3"},
-                                     std::pair{"txtX(2)", "0.05"}, std::pair{"txtX(3)", "3"}}) {
-        QLineEdit* e = Child<QLineEdit>(mccabe, box);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromUtf8(value));
-    }
-    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdCalc"), Qt::LeftButton);
-    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdProtokoll"), Qt::LeftButton);
+    mccabeProtocol(mccabe);
     {
         SCOPED_TRACE("frmDistProtokoll");
         expectFixedToolFrame(frameOf(form("frmDistProtokoll")), true);
@@ -164,12 +252,7 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
     QTest::mouseClick(Child<QPushButton>(mccabe, "cmdClose"), Qt::LeftButton);
     QApplication::processEvents();
 
-    {
-        ConditionAnswer answer{QStringLiteral("101.325")};
-        menu("mnuBatchDist")->trigger();
-        ASSERT_TRUE(answer.answered());
-    }
-    QApplication::processEvents();
+    openAt1Atm("mnuBatchDist");
     {
         SCOPED_TRACE("frmBatchDist");
         expectFixedToolFrame(frameOf(form("frmBatchDist")), true);
@@ -181,6 +264,101 @@ TEST_F(MdiFrames, ToolWindowsHaveAFixedFrameWithoutMinimiseOrMaximise) {
         SCOPED_TRACE("frmTip");
         expectFixedToolFrame(frameOf(form("frmTip")), false);
     }
+}
+
+// Each tool window closes by the button of its title bar, the still-pot
+// filling of the batch distillation among them, which has no other way.
+TEST_F(MdiFrames, ToolWindowsCloseByTheButtonOfTheirTitleBar) {
+    w().resize(1400, 1000);
+    w().show();
+    QApplication::processEvents();
+    loadEthanolWater();
+    auto closeByTitle = [&](const char* name) {
+        SCOPED_TRACE(name);
+        QMdiSubWindow* sub = frameOf(form(name));
+        ASSERT_NE(sub, nullptr);
+        expectFixedToolFrame(sub, true);
+        clickCloseButton(sub);
+        EXPECT_EQ(form(name), nullptr);
+    };
+    calculate("calc(1)");
+    closeByTitle("frmCalcOut");
+    closeByTitle("frmCalcInput");
+
+    wb::frmGraph2D* g = draw("graf(0)", "70");
+    ASSERT_NE(g, nullptr);
+    QTest::mouseClick(Child<QPushButton>(g, "cmdGraphCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    closeByTitle("frmGraphCalc");
+
+    openAt1Atm("mnuBatchDist");
+    // The batch window opens with its still-pot filling.
+    ASSERT_NE(form("frmBatchDist"), nullptr);
+    ASSERT_NE(form("frmCalcInput"), nullptr);
+    EXPECT_EQ(form("frmCalcInput")->windowTitle(),
+              QStringLiteral("Anfangsfüllung der Destillationsblase"));
+    closeByTitle("frmCalcInput");
+    closeByTitle("frmBatchDist");
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// In a work area the size a 1920 x 1200 screen gives at a scale of 2, each
+// window opens whole inside it: the flash result, the point calculator, the
+// McCabe-Thiele protocol, the batch window and, below it once a run has
+// expanded it, its protocol.
+TEST_F(MdiFrames, WindowsOpenWholeInsideASmallWorkArea) {
+    qputenv("OSTREL_CONSOLE", "headless");
+    w().resize(960, 600);
+    w().show();
+    QApplication::processEvents();
+    loadEthanolWater();
+    auto expectInside = [&](const char* name) {
+        QMdiSubWindow* sub = frameOf(form(name));
+        ASSERT_NE(sub, nullptr) << name;
+        EXPECT_TRUE(workArea().contains(sub->geometry()))
+            << name << " at " << sub->x() << ", " << sub->y() << ", " << sub->width() << " x "
+            << sub->height() << " in " << workArea().width() << " x " << workArea().height();
+    };
+
+    calculate("calc(1)");
+    expectInside("frmCalcInput");
+    expectInside("frmCalcOut");
+    w().Forms().Unload(QStringLiteral("frmCalcOut"));
+    w().Forms().Unload(QStringLiteral("frmCalcInput"));
+
+    wb::frmGraph2D* g = draw("graf(0)", "70");
+    ASSERT_NE(g, nullptr);
+    QTest::mouseClick(Child<QPushButton>(g, "cmdGraphCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    expectInside("frmGraphCalc");
+    w().Forms().Unload(QStringLiteral("frmGraphCalc"));
+
+    openAt1Atm("mnuThiele");
+    QWidget* mccabe = form("frmThieleMcCabe");
+    ASSERT_NE(mccabe, nullptr);
+    mccabeProtocol(mccabe);
+    expectInside("frmDistProtokoll");
+    QTest::mouseClick(Child<QPushButton>(mccabe, "cmdClose"), Qt::LeftButton);
+    QApplication::processEvents();
+
+    openAt1Atm("mnuBatchDist");
+    QWidget* batch = form("frmBatchDist");
+    ASSERT_NE(batch, nullptr);
+    expectInside("frmBatchDist");
+    ASSERT_NE(form("frmCalcInput"), nullptr);  // the still-pot filling
+    expectInside("frmCalcInput");
+    typeInto(form("frmCalcInput"), "txtCInput(1)", "50");
+    typeInto(form("frmCalcInput"), "txtCInput(2)", "50");
+    ui_.messages.clear();
+    QTest::mouseClick(Child<QPushButton>(batch, "cmdCalc"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+    expectInside("frmBatchDist");
+    QTest::mouseClick(Child<QPushButton>(batch, "cmdProtokoll"), Qt::LeftButton);
+    QApplication::processEvents();
+    expectInside("frmDistProtokoll");
+    expectInside("frmBatchDist");
+    shot(&w(), "mdi_small_area_batch_protocol.png");
 }
 
 // The 3D window maximised, then a 2D diagram (2nd derivative of gE) and its

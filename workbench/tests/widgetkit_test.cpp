@@ -183,6 +183,28 @@ TEST_F(NumberBoxTest, ALimitedBoxRefusesLargerNumbers) {
     }
 }
 
+// A box of two decimals refuses a third as it is typed or pasted, with the
+// reason, and keeps the number it shows; an exponent stays free.
+TEST_F(NumberBoxTest, TwoDecimalsAtMost) {
+    box_->SetMaxDecimals(2);
+    box_->clear();
+    QTest::keyClicks(focused(), QStringLiteral("3,456"));
+    EXPECT_EQ(box_->text(), QStringLiteral("3.45"));
+    EXPECT_DOUBLE_EQ(box_->Value(), 3.45);
+    EXPECT_EQ(box_->LastRefusal(), QStringLiteral("Nicht übernommen: „3.456“ hat mehr "
+                                                  "Nachkommastellen, als dieses Feld hält "
+                                                  "(höchstens 2)."));
+    box_->clear();
+    QTest::keyClicks(focused(), QStringLiteral("1.5E+3"));
+    EXPECT_DOUBLE_EQ(box_->Value(), 1500);
+    box_->selectAll();
+    paste(QStringLiteral(".985"));
+    EXPECT_EQ(box_->text(), QStringLiteral("1.5E+3"));
+    EXPECT_EQ(box_->LastRefusal(), QStringLiteral("Nicht eingefügt: mit „.985“ hätte die Zahl "
+                                                  "mehr Nachkommastellen, als dieses Feld hält "
+                                                  "(höchstens 2)."));
+}
+
 TEST(NumberTexts, ReaderAndShape) {
     EXPECT_DOUBLE_EQ(wb::ReadNumber("3,5"), 3.5);
     EXPECT_DOUBLE_EQ(wb::ReadNumber(" .5"), 0.5);

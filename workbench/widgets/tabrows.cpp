@@ -150,4 +150,8 @@ int ScrollBarLeastLength(const QScrollBar* bar) {
     return 2 * extent + 2 * std::max(thumb, extent);
 }
 
+void SetTabShown(QTabWidget* tabs, int index, bool shown) {
+    if (tabs->isTabVisible(index) != shown) tabs->setTabVisible(index, shown);
+}
+
 }  // namespace wb

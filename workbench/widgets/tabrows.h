@@ -44,6 +44,12 @@ private:
     std::vector<QAbstractButton*> buttons_;
 };
 
+// Shows or hides tab index of tabs. Qt's tab bar forgets a pending
+// relayout when a tab is set to the visibility it already has (its tabs then
+// stay where they were, a tab shown since without a place): only a change is
+// passed on.
+void SetTabShown(QTabWidget* tabs, int index, bool shown);
+
 // A frame made of a layout with tab rows, sized to what it needs but no
 // wider than `room`: the tab rows wrap to the width it gets.
 QSize WrappedFrameSize(QWidget* frame, int room);

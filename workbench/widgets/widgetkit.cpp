@@ -90,6 +90,16 @@ bool TooLarge(QStringView t, double maxMagnitude) {
     return !common::ScanLeadingNumber(NumberText(t), value) || std::fabs(value) > maxMagnitude;
 }
 
+// The digits after the decimal sign of a number text (before its exponent).
+int DecimalsOf(QStringView t) {
+    qsizetype i = t.indexOf(u'.');
+    if (i < 0) i = t.indexOf(u',');
+    if (i < 0) return 0;
+    int d = 0;
+    for (++i; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) ++d;
+    return d;
+}
+
 NumberShape ShapeOf(QStringView t, double maxMagnitude = DBL_MAX) {
     const NumberShape shape = SyntaxOf(t);
     if (shape.complete && TooLarge(t, maxMagnitude)) return {};
@@ -110,9 +120,11 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         ToDecimalSign(input, decimalComma);
+        if (maxDecimals >= 0 && DecimalsOf(input) > maxDecimals) return Invalid;
         return ShapeOf(input, maxMagnitude).prefix ? Acceptable : Invalid;
     }
     double maxMagnitude = DBL_MAX;
+    int maxDecimals = -1;  // no limit
     bool decimalComma = false;
 };
 
@@ -149,6 +161,10 @@ double NumberBox::Value() const { return ReadNumber(text()); }
 
 void NumberBox::SetMaxMagnitude(double limit) {
     static_cast<NumberValidator*>(validator_)->maxMagnitude = limit;
+}
+
+void NumberBox::SetMaxDecimals(int decimals) {
+    static_cast<NumberValidator*>(validator_)->maxDecimals = decimals;
 }
 
 void NumberBox::SetDecimalComma(bool decimalComma) {
@@ -189,14 +205,21 @@ bool NumberBox::PasteText(const QString& pasted) {
     ToDecimalSign(t, static_cast<NumberValidator*>(validator_)->decimalComma);
     const QString result = textWith(t);
     const double limit = static_cast<NumberValidator*>(validator_)->maxMagnitude;
-    if (!t.isEmpty() && ShapeOf(result, limit).complete) {
+    const int decimals = static_cast<NumberValidator*>(validator_)->maxDecimals;
+    const bool tooManyDecimals = decimals >= 0 && DecimalsOf(result) > decimals;
+    if (!t.isEmpty() && ShapeOf(result, limit).complete && !tooManyDecimals) {
         lastRefusal_.clear();
         insert(t);
         return true;
     }
     QString shown = pasted.simplified();
     if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
-    refuse(IsCompleteNumber(t) && std::fabs(ReadNumber(t)) > limit
+    refuse(tooManyDecimals && IsCompleteNumber(t)
+               ? QStringLiteral("Nicht eingefügt: mit „%1“ hätte die Zahl mehr "
+                                "Nachkommastellen, als dieses Feld hält (höchstens %2).")
+                     .arg(shown)
+                     .arg(decimals)
+           : IsCompleteNumber(t) && std::fabs(ReadNumber(t)) > limit
                ? QStringLiteral("Nicht eingefügt: „%1“ ist zu groß für dieses Feld (Betrag "
                                 "höchstens %2).")
                      .arg(shown, QString::number(limit, 'g', 2).toUpper())
@@ -252,7 +275,7 @@ void NumberBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (key == '.' && static_cast<NumberValidator*>(validator_)->decimalComma) key = ',';
-    if (refusedAsTooLarge(QString(QChar(key)))) {
+    if (refusedAsTooLarge(QString(QChar(key))) || refusedForDecimals(QString(QChar(key)))) {
         e->accept();
         return;
     }
@@ -275,6 +298,18 @@ bool NumberBox::refusedAsTooLarge(const QString& typed) {
     refuse(
         QStringLiteral("Nicht übernommen: „%1“ ist zu groß für dieses Feld (Betrag höchstens %2).")
             .arg(result.trimmed(), QString::number(limit, 'g', 2).toUpper()));
+    return true;
+}
+
+bool NumberBox::refusedForDecimals(const QString& typed) {
+    const int decimals = static_cast<NumberValidator*>(validator_)->maxDecimals;
+    const QString result = textWith(typed);
+    if (decimals < 0 || DecimalsOf(result) <= decimals) return false;
+    // The key alone goes; the box keeps the number typed so far.
+    refuse(QStringLiteral("Nicht übernommen: „%1“ hat mehr Nachkommastellen, als dieses Feld "
+                          "hält (höchstens %2).")
+               .arg(result.trimmed())
+               .arg(decimals));
     return true;
 }
 

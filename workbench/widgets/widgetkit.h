@@ -77,6 +77,9 @@ public:
     // The largest magnitude the box takes (a field stored as a float:
     // FLT_MAX); a larger number is refused like text that is no number.
     void SetMaxMagnitude(double limit);
+    // The most digits after the decimal sign the box takes; a key or paste
+    // that would give more is refused with the reason.
+    void SetMaxDecimals(int decimals);
     // The decimal sign the box shows: a typed or pasted point or comma
     // becomes it (a point unless set).
     void SetDecimalComma(bool decimalComma);
@@ -111,6 +114,8 @@ private:
     void refuse(const QString& message);
     // Refuses typed when the text would become a number beyond the limit.
     bool refusedAsTooLarge(const QString& typed);
+    // Refuses typed when the number would get more decimals than the box takes.
+    bool refusedForDecimals(const QString& typed);
 
     std::function<bool()> selectOnFocus_;
     QString lastRefusal_;

@@ -402,6 +402,19 @@ void frmCalcInput::labStoff_Click(int i) {
 
 void frmCalcInput::cmdWeiter_Click() {
     wbcore::WorkbenchState& ws = WS();
+    if (const int i = wbcalc::FirstNegativeAmount(ws); i > 0) {
+        const bool kg = ws.FeedUnit == 1;
+        UI().ShowMessage(
+            wbcore::MsgIcon::Critical, kNoExec,
+            Utf8(QStringLiteral("%1 von %2 (Zeile %3) ist negativ: %4 %5.\r\n"
+                                "Jede Menge muss 0 oder größer sein.")
+                     .arg(kg ? QStringLiteral("Die Masse") : QStringLiteral("Die Stoffmenge"),
+                          calc::ComponentName(i), QString::number(i),
+                          txtCInput_[i]->text().trimmed(),
+                          kg ? QStringLiteral("kg") : QStringLiteral("kmol"))));
+        txtCInput_[i]->setFocus();
+        return;
+    }
     if (!wbcalc::FeedFromAmounts(ws)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, kNoExec,
                          "keine Gemischzusammensetzung angegeben");
@@ -435,9 +448,12 @@ void frmCalcInput::cmdWeiter_Click() {
     out = qobject_cast<frmCalcOut*>(calc->ShowCalcOut());
     if (!out) return;
     out->setFocus();
+    // In its place before it computes, so that a message of the run shows
+    // over it there, and again at the size its results give it.
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    out->PlaceBesideInput((frame ? frame : this)->width());
     // The result window computes when it becomes active; once is enough.
     if (out->Runs() == before || (before < 0 && out->Runs() == 0)) out->Form_Activate();
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     out->PlaceBesideInput((frame ? frame : this)->width());
 }
 

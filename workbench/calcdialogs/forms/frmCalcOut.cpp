@@ -17,6 +17,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "wbcore/numtext.h"
 #include "wbcore/resultlog.h"
@@ -270,7 +271,12 @@ void frmCalcOut::showEvent(QShowEvent* ev) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (QMdiArea* area = sub->mdiArea()) {
             activationHooked_ = true;
+            lastActive_ = area->activeSubWindow();
+            // The area also reports its window anew when the main window gets
+            // the focus back (after a message box): that is no activation.
             connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
+                if (!w || w == lastActive_) return;
+                lastActive_ = w;
                 if (w == sub && !closing_) Form_Activate();
             });
         }
@@ -314,12 +320,12 @@ void frmCalcOut::Form_Activate() {
 void frmCalcOut::PlaceBesideInput(int inputWidth) {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (placed_ || !area) return;
-    placed_ = true;
+    if (placedAfterRun_ || !area) return;
+    placedAfterRun_ = runs_ > 0;
     const QSize room = area->viewport()->size();
     // 120 twips from the right edge.
     const int left = WS().CalcKind == 1 ? room.width() - sub->width() - 8 : inputWidth;
-    sub->move(std::max(0, std::min(left, room.width() - sub->width())), room.height() / 10);
+    platform::MoveInsideArea(sub, QPoint(left, room.height() / 10));
 }
 
 // Nothing of an earlier run stays beside the failed one: no phase is shown,

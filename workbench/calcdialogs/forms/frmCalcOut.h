@@ -4,6 +4,8 @@
 // phi-phi densities, or the activity coefficients with gE/RT and
 // delta(M)g/RT; and the protocol rows of the CSV log. Every activation runs
 // the calculation again from the shared state.
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -33,9 +35,11 @@ public:
     void Form_Activate();
     // Completed activations (also the failed ones).
     int Runs() const { return runs_; }
-    // Places the window once, beside the input dialog that is inputWidth
-    // wide: the flash at the right of the work area, the activity
-    // coefficients right of the input dialog; both a tenth down.
+    // Places the window beside the input dialog that is inputWidth wide,
+    // whole inside the work area: the flash at the right of the area, the
+    // activity coefficients right of the input dialog; both a tenth down.
+    // Until its first run it follows its size; afterwards it stays where it
+    // is (or where the user moved it).
     void PlaceBesideInput(int inputWidth);
 
     void optResUnit_Click(int index);
@@ -99,7 +103,8 @@ private:
     bool resultValid_ = false;
     bool closing_ = false;
     bool activationHooked_ = false;
-    bool placed_ = false;
+    QPointer<QMdiSubWindow> lastActive_;
+    bool placedAfterRun_ = false;
 };
 
 }  // namespace wb

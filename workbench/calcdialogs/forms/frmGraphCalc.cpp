@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "common/numformat.h"
+#include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "thermo/solvers/pointcalc.h"
 #include "wbcore/helpers.h"
@@ -195,7 +196,7 @@ void frmGraphCalc::placeAtRight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->geometry().height() : 768;
     const int room = area->viewport()->width();
-    sub->move(std::max(0, room - sub->width() - Px(50)), Px(screenHeight));
+    platform::MoveInsideArea(sub, QPoint(room - sub->width() - Px(50), Px(screenHeight)));
 }
 
 void frmGraphCalc::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }

@@ -85,6 +85,8 @@ void frmThieleMcCabe::BuildLabels() {
         txtX_[i]->setFixedWidth(80);
         // The dialog keeps its values as floats.
         txtX_[i]->SetMaxMagnitude(FLT_MAX);
+        // The reflux ratio has two decimals at most.
+        if (i == 3) txtX_[i]->SetMaxDecimals(2);
         txtX_[i]->SetDecimalComma(WS().DecimalComma != 0);
     }
 }
@@ -390,28 +392,15 @@ void frmThieleMcCabe::txtX_Change(int index) {
         case 2:
             ws.McBottomX = static_cast<float>(v);
             break;
-        default: {
-            // Two decimals of the value; the text stays as typed.
-            const double r = std::round(v * 100) / 100;
-            ws.McReflux = std::isfinite(r) ? static_cast<float>(r) : 0.0f;
+        default:
+            ws.McReflux = std::isfinite(v) ? static_cast<float>(v) : 0.0f;
             break;
-        }
     }
 }
 
 void frmThieleMcCabe::cmdCalc_Click() {
     wbcore::WorkbenchState& ws = WS();
     clearResults();
-    // The reflux ratio is kept to two decimals: a positive number below half
-    // of 0.01 would become 0. It is refused as typed, and the box keeps it.
-    if (txtX_[3]->Value() > 0 && !(ws.McReflux > 0)) {
-        refused(Utf8(QStringLiteral("Das Rücklaufverhältnis „%1“ ist kleiner als der kleinste "
-                                    "Wert, den das Feld hält: %2 (zwei Nachkommastellen; ab %3 "
-                                    "wird aufgerundet).")
-                         .arg(txtX_[3]->text().trimmed(), LocaleNumber(QStringLiteral("0.01")),
-                              LocaleNumber(QStringLiteral("0.005")))));
-        return;
-    }
     {
         const float keep = ws.McReflux;
         txtX_[3]->setText(LocaleNumber(PlainSingleText(keep)));

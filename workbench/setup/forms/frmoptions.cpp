@@ -137,6 +137,7 @@ void frmOptions::cmdOK_Click() {
     const int oldUnit = ws.FuncUnit;
     const float oldFactor = ws.FuncUnitFactor;
     const int oldBasis = ws.CompositionBasis;
+    const double oldOffset = ws.TOutOffset;
     for (int k = 0; k < 3; ++k)
         if (optFuUnit_[k]->isChecked()) ws.FuncUnit = k;
     ws.FuncUnitFactor = wbcore::FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
@@ -162,6 +163,8 @@ void frmOptions::cmdOK_Click() {
         }
     }
     ws.CurveSteps = pendingCurveSteps_;
+    if (unitChanged || ws.TOutOffset != oldOffset || ws.CompositionBasis != oldBasis)
+        Session().Announce(SessionChange::Units);
     accept();
 }
 
