@@ -7,6 +7,7 @@
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
+#include "common/exchangelock.h"
 #include "common/textfile.h"
 
 namespace batchsim {
@@ -105,7 +106,7 @@ bool SolveStepByReflux(BatchContext& ctx, std::int32_t step) {
 }
 
 int RunMain(BatchContext& ctx) {
-    auto& set = ctx.set;
+    const auto& set = ctx.set;
     auto& col = ctx.col;
     auto& run = ctx.cw.run;
     if (ctx.screen) {
@@ -124,12 +125,15 @@ int RunMain(BatchContext& ctx) {
     NBEG2(ctx, message);
     if (TRIMLEN(ctx, message) != 0) return 1;
 
-    // Derived settings.
-    if (set.ResidueAmount <= 1e-20) set.ResidueAmount = 1e-10;
-    set.FractionCount = std::clamp(set.FractionCount, 1, kMaxFractions);
+    // The run's settings from the input record.
+    auto& rs = ctx.runSet;
+    rs.Tolerance = set.Tolerance;
+    rs.MaxIterations = set.MaxIterations;
+    rs.ResidueAmount = set.ResidueAmount <= 1e-20 ? 1e-10 : set.ResidueAmount;
+    rs.FractionCount = std::clamp(set.FractionCount, 1, kMaxFractions);
     StartRunBook(ctx, run);
     const double dt = run.TimeStep;
-    set.DistillateRate = run.DistillateTarget / set.Duration;
+    rs.DistillateRate = run.DistillateTarget / set.Duration;
     col.LiquidHoldupRate[1] = set.InitialStillAmount / dt;
 
     if (!OpenResultFile(ctx)) return 1;
@@ -147,7 +151,7 @@ int RunMain(BatchContext& ctx) {
         col.StageTemperature[j] =
             set.BottomTemperatureEstimate +
             (j - 1) * (set.HeadTemperatureEstimate - set.BottomTemperatureEstimate) / ns;
-    const double rate = set.DistillateRate;
+    const double rate = rs.DistillateRate;
     col.VapourFlow[ns] = rate;
     col.LiquidFlow[ns] = rate * set.RefluxRatio;
     col.VapourFlow[ns - 1] = col.LiquidFlow[ns] - headHoldup + rate;
@@ -244,6 +248,13 @@ int RunMain(BatchContext& ctx) {
 }  // namespace
 
 int OSTRELBATCH(BatchContext& ctx) {
+    // The folder's exchange files are this run's, or it does not start: the
+    // input and result of another run stay as they are.
+    common::ExchangeLock exchange;
+    if (std::string busy; !exchange.TakeForRun(ctx.workDir, "OSTRELBATCH", busy)) {
+        if (ctx.screen) ctx.screen->Ask(busy, "Ausführung nicht möglich", BoxButtons::Ok);
+        return 1;
+    }
     try {
         return RunMain(ctx);
     } catch (const EndRun& end) {
