@@ -31,8 +31,9 @@ bool StateIsFinite(const BatchContext& ctx) {
 
 // Second start profile of the first step: every position at the bubble point
 // of the charge at its own pressure, as its liquid starts with the charge's
-// composition. False when a position has no bubble point.
-bool ChargeBubbleProfile(BatchContext& ctx) {
+// composition (a later step's start from the still: with the still's).
+// False when a position has no bubble point.
+bool ChargeBubbleProfile(BatchContext& ctx, const ComponentArray& liquid) {
     const int n = ctx.mod.ComponentCount;
     auto& col = ctx.col;
     auto& ph = ctx.ph;
@@ -43,8 +44,7 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
         bool found = false;
         for (const double start : starts) {
             for (int i = 1; i <= n; ++i)
-                ph.WorkLiquidComposition[i] = ph.WorkVapourComposition[i] =
-                    ctx.set.StillChargeComposition[i];
+                ph.WorkLiquidComposition[i] = ph.WorkVapourComposition[i] = liquid[i];
             ph.WorkPressure = col.StagePressure[j];
             ph.WorkTemperatureC = start;
             ph.WorkTemperatureK = start + kT0;
@@ -103,6 +103,27 @@ bool SolveStepByReflux(BatchContext& ctx, std::int32_t step) {
     }
     if (!ok) col = start;
     return ok;
+}
+
+// A later step in which the still runs out of a component turns the whole
+// profile over (the head goes from that component to the next); from the
+// last step's profile neither full Newton steps nor the continuations in
+// length or reflux get across. The step is then started as a first step is:
+// every position holding the still's liquid at its bubble point, the
+// component flows from what the column holds. True when it converged; else
+// the state is the start's.
+bool SolveStepFromTheStill(BatchContext& ctx) {
+    auto& col = ctx.col;
+    const ColumnStateCommon start = col;
+    ComponentArray still{};
+    for (int i = 1; i <= ctx.mod.ComponentCount; ++i)
+        still[i] = col.PreviousLiquidComposition[i][1];
+    if (ChargeBubbleProfile(ctx, still) &&
+        (SolveStepByReflux(ctx, 1) || SolveStepByContinuation(ctx, 1, kMainContinuationSolves)) &&
+        ctx.cw.sumr.Converged)
+        return true;
+    col = start;
+    return false;
 }
 
 int RunMain(BatchContext& ctx) {
@@ -179,7 +200,7 @@ int RunMain(BatchContext& ctx) {
             (iterationFailed() ||
              (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended())))) {
             col = start;
-            bubbleStart = ChargeBubbleProfile(ctx);
+            bubbleStart = ChargeBubbleProfile(ctx, set.StillChargeComposition);
             if (bubbleStart) {
                 ctx.cw.GiveUpFlag = 0;
                 SUMR(ctx, run.StepNumber, ctx.cw.GiveUpFlag);
@@ -201,13 +222,15 @@ int RunMain(BatchContext& ctx) {
             (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended()) &&
              col.IterationCount >= kFinishIterations)) {
             col = stepStart;
-            if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
+            if (run.StepNumber == 1 && bubbleStart)
+                ChargeBubbleProfile(ctx, set.StillChargeComposition);
             const bool solved =
                 run.StepNumber == 1
                     ? SolveStepByReflux(ctx, 1) ||
                           SolveStepByContinuation(ctx, 1, kMainContinuationSolves)
                     : SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves) ||
-                          SolveStepByReflux(ctx, run.StepNumber);
+                          SolveStepByReflux(ctx, run.StepNumber) ||
+                          SolveStepFromTheStill(ctx);
             if (solved) ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the
