@@ -889,6 +889,29 @@ TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
     EXPECT_EQ(fractions.text, own);
 }
 
+// A tolerance the simulator cannot use (1: a step would end anywhere) is
+// refused by it before it computes anything, and the window says so with
+// the line and the value; no result is shown.
+TEST_F(BatchWindow, ToleranceTheSimulatorRefusesIsNamed) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    wb::frmBatchDist w;
+    w.show();
+    QLineEdit* tolerance = Child<QLineEdit>(w, "txtCalcPar(1)");
+    tolerance->setFocus();
+    tolerance->selectAll();
+    QTest::keyClicks(tolerance, "1");
+    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+    EXPECT_EQ(ui.messages[0].text,
+              "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Lesen der "
+              "Datei: to_batch.dat, Zeile 15 (Toleranz): Wert \".1000000E+01\" nicht zulässig "
+              "(verlangt: größer als 0 und kleiner als 0.1)");
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_EQ(ws.BatchRowCount, 0);
+}
+
 // A user's own "to_batch.dat" written into the folder while this window's
 // column runs is the one the program reads: its result answers that input,
 // not the one the window wrote, and the window shows none of it. The
