@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/codepage.h"
 #include "common/columnsize.h"
+#include "common/exchangelock.h"
 #include "common/fortranio.h"
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
@@ -271,8 +273,16 @@ bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& out,
 
 bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
                       const std::filesystem::path& folder, std::string& error) {
+    std::string identity;
+    return schreib_to_Batch(ws, vars, folder, error, identity);
+}
+
+bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
+                      const std::filesystem::path& folder, std::string& error,
+                      std::string& identity) {
     std::string text;
     if (!BatchInputText(ws, vars, text, error)) return false;
+    identity = common::InputIdentity(common::Utf8ToAnsi(text));
     // Only one spelling may stay: the simulator would take the newest.
     std::filesystem::path file = common::FindFileNoCase(folder, "TO_BATCH.DAT");
     if (file.empty()) file = folder / "TO_BATCH.DAT";
@@ -588,6 +598,13 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistP
         l.push_back(row);
     }
     return l;
+}
+
+std::string BatchResultInput(const std::filesystem::path& folder) {
+    const std::vector<std::string> lines = ReadResultLines(folder);
+    static constexpr std::string_view kNamed = "  Eingabe to_batch.dat, Kennung ";
+    if (lines.empty() || lines[0].rfind(kNamed, 0) != 0) return {};
+    return TrimBlanks(lines[0].substr(kNamed.size()));
 }
 
 }  // namespace wbcore

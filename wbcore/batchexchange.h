@@ -66,8 +66,17 @@ void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput
 bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& text,
                     std::string& error);
 // Writes it into folder (under the spelling found there, else upper case).
+// identity: that of the bytes written (common::InputIdentity), which the
+// result of a run on them names.
 bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
                       const std::filesystem::path& folder, std::string& error);
+bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
+                      const std::filesystem::path& folder, std::string& error,
+                      std::string& identity);
+// The identity of the input that the folder's "FROM_BATCH.DAT" answers, from
+// its first line ("  Eingabe to_batch.dat, Kennung ..."); empty when it
+// names none.
+std::string BatchResultInput(const std::filesystem::path& folder);
 // Group line of a 41-character group string: "2,01001,02002"; empty when no
 // cell is set.
 std::string BatchGroupLine(const std::string& groups);

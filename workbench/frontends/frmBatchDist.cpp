@@ -23,6 +23,7 @@
 #include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
+#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
@@ -317,7 +318,7 @@ bool frmBatchDist::schreib_to_Batch() {
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
     std::string error;
-    if (wbcore::schreib_to_Batch(ws, vars_, work, error)) return true;
+    if (wbcore::schreib_to_Batch(ws, vars_, work, error, inputIdentity_)) return true;
     UI().ShowMessage(wbcore::MsgIcon::Critical, "File TO_BATCH.DAT", error);
     return false;
 }
@@ -379,7 +380,7 @@ void frmBatchDist::cmdCalc_Click() {
     // stays as it is.
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
-    wbcore::ExchangeLock exchange;
+    common::ExchangeLock exchange;
     if (std::string busy; !exchange.Take(work, "OSTRELBATCH", busy)) {
         Refuse(busy);
         return;
@@ -423,6 +424,16 @@ void frmBatchDist::cmdCalc_Click() {
     }
     wbcore::BatchResults r;
     if (run.crashed || !wbcore::ReadBatchResultTable(ws, work, r) || r.Rows <= 0) return noResult();
+    // A result of another input (one written into the folder during the
+    // run, not this window's) is not shown.
+    if (wbcore::BatchResultInput(work) != inputIdentity_) {
+        dropResults();
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
+                         "Das Ergebnis from_batch.dat gehört nicht zu der Eingabe, die diese "
+                         "Rechnung geschrieben hat: TO_BATCH.DAT wurde während der Rechnung "
+                         "ersetzt. Bitte starten Sie die Rechnung erneut.");
+        return;
+    }
     results_ = std::move(r);
     fractionListRead_ = wbcore::ReadBatchFractionList(work, fractionList_);
     ws.BatchRowCount = results_.Rows;

@@ -17,6 +17,7 @@
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
@@ -487,7 +488,7 @@ void frmFitting::cmdStart_Click() {
     wbcore::EnsureWorkFolder(work);
     // The exchange files have fixed names: a fit of another workbench in the
     // same folder keeps them until it has ended.
-    wbcore::ExchangeLock exchange;
+    common::ExchangeLock exchange;
     if (std::string busy; !exchange.Take(work, pp ? "GRADUXZ" : "GRADUX", busy)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", busy);
         return;

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/exchangelock.h"
 #include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
 #include "common/testsupport/tempfolder.h"
@@ -855,7 +856,7 @@ TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
     const fs::path input = work.path() / "TO_BATCH.DAT";
     const std::string inputBefore = ReadAll(input);
     {
-        wbcore::ExchangeLock other;
+        common::ExchangeLock other;
         std::string refusal;
         ASSERT_TRUE(other.Take(work.path(), "OSTRELBATCH", refusal)) << refusal;
         Child<QLineEdit>(w, "txtKol(0)")->setText(" 100");
@@ -886,6 +887,74 @@ TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
     fractions.text.clear();
     QTest::mouseClick(list, Qt::LeftButton);
     EXPECT_EQ(fractions.text, own);
+}
+
+// A tolerance the simulator cannot use (1: a step would end anywhere) is
+// refused by it before it computes anything, and the window says so with
+// the line and the value; no result is shown.
+TEST_F(BatchWindow, ToleranceTheSimulatorRefusesIsNamed) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    wb::frmBatchDist w;
+    w.show();
+    QLineEdit* tolerance = Child<QLineEdit>(w, "txtCalcPar(1)");
+    tolerance->setFocus();
+    tolerance->selectAll();
+    QTest::keyClicks(tolerance, "1");
+    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+    EXPECT_EQ(ui.messages[0].text,
+              "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Lesen der "
+              "Datei: to_batch.dat, Zeile 15 (Toleranz): Wert \".1000000E+01\" nicht zulässig "
+              "(verlangt: größer als 0 und kleiner als 0.1)");
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_EQ(ws.BatchRowCount, 0);
+}
+
+// A user's own "to_batch.dat" written into the folder while this window's
+// column runs is the one the program reads: its result answers that input,
+// not the one the window wrote, and the window shows none of it. The
+// program started by the window runs in the window's hold of the folder.
+TEST_F(BatchWindow, ResultOfAnotherInputIsNotShown) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    Folder fake;
+    {
+        std::ofstream s(fake.path() / "ostrelbatch");
+        // The user's copy with a reflux ratio of 2 (line 8), written after
+        // the window's file.
+        s << "#!/bin/sh\nsed '8s/.*/.2000000E+01\r/' TO_BATCH.DAT > to_batch.dat\n"
+          << "touch -d '+1 hour' to_batch.dat\nexec '" << OSTREL_PROGRAM_DIR << "/ostrelbatch'\n";
+    }
+    fs::permissions(fake.path() / "ostrelbatch", fs::perms::owner_all);
+    ws.thermo.models.ProgramDir = fake.path().string();
+    wb::frmBatchDist w;
+    w.show();
+    QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+    EXPECT_EQ(ui.messages[0].text,
+              "Das Ergebnis from_batch.dat gehört nicht zu der Eingabe, die diese Rechnung "
+              "geschrieben hat: TO_BATCH.DAT wurde während der Rechnung ersetzt. Bitte starten "
+              "Sie die Rechnung erneut.");
+    // The program did compute the user's column.
+    const std::string result = ReadAll(common::FindFileNoCase(work.path(), "from_batch.dat"));
+    EXPECT_NE(result.find("E N D E R G E B N I S"), std::string::npos);
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdProtokoll")->isEnabled());
+    EXPECT_EQ(ws.BatchRowCount, 0);
+
+    // Without the user's file the same start shows its result.
+    fs::remove(work.path() / "to_batch.dat");
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    ui.messages.clear();
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_TRUE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_GT(ws.BatchRowCount, 0);
 }
 
 // The program folder is only read: an input file name in the work folder
