@@ -260,8 +260,6 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     EXPECT_FALSE(fs::exists(work.path() / "FROM_FIT.DAT"));
 }
 
-// Consistency test: "Weiter >" hands diagram 250, its marks and the points to
-// the 2D window.
 // Fitting in the phi-phi concept needs GRADUXZ, which is no part of the
 // system: the window says so plainly and writes no TO_FITZ.DAT.
 TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
@@ -298,6 +296,8 @@ struct ConsistencyDiagram : wbtest::Diagram2DStub {
     }
 };
 
+// Consistency test: "Weiter >" hands diagram 250, its marks and the points to
+// the 2D window.
 // The deviations go to the diagram with the test's verdict; with fewer than
 // four points that have a vapour composition no test runs, and the diagram
 // gets the empty point set without a verdict box.
@@ -936,7 +936,6 @@ TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
     common::SetReadOnlyTree({});
 }
 
-// A fit that ends without a result says so, and why where the program said it.
 // A bound that keeps a parameter from its minimum: GRADUX ends with the
 // parameter on it and says so; the window names it by its row, in a box and
 // in the line below the result, and "Start Fitting" keeps its colour.
@@ -1068,6 +1067,7 @@ TEST_F(Frontends, FitWithAnEquationOfStateAsVapourModelIsRefusedBeforeTheStart) 
     }
 }
 
+// A fit that ends without a result says so, and why where the program said it.
 TEST_F(Frontends, FitWithoutResultSaysWhy) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
