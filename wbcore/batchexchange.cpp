@@ -269,8 +269,8 @@ bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& out,
     return true;
 }
 
-bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
-                      const std::filesystem::path& folder, std::string& error) {
+bool WriteBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const std::filesystem::path& folder,
+                     std::string& error) {
     std::string text;
     if (!BatchInputText(ws, vars, text, error)) return false;
     // Only one spelling may stay: the simulator would take the newest.

@@ -65,9 +65,10 @@ void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput
 // False (error set) when a UNIFAC group line cannot be made.
 bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& text,
                     std::string& error);
-// Writes it into folder (under the spelling found there, else upper case).
-bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
-                      const std::filesystem::path& folder, std::string& error);
+// Writes it as "TO_BATCH.DAT" into folder (under the spelling found there,
+// else upper case); the batch window's schreib_to_Batch calls it.
+bool WriteBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const std::filesystem::path& folder,
+                     std::string& error);
 // Group line of a 41-character group string: "2,01001,02002"; empty when no
 // cell is set.
 std::string BatchGroupLine(const std::string& groups);

@@ -82,7 +82,7 @@ TEST(BatchInput, UnwritableFolderIsAnError) {
     WorkbenchState ws = BenzeneToluene();
     wbcore::BatchWindowVars v;
     std::string error;
-    EXPECT_FALSE(wbcore::schreib_to_Batch(ws, v, "/nonexistent/folder", error));
+    EXPECT_FALSE(wbcore::WriteBatchInput(ws, v, "/nonexistent/folder", error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -235,7 +235,7 @@ void RunAndRead(WorkbenchState& ws, const std::filesystem::path& folder, wbcore:
     wbcore::BatchWindowVars v;
     wbcore::BatchTemperatureEstimates(ws, v);
     std::string error;
-    ASSERT_TRUE(wbcore::schreib_to_Batch(ws, v, folder, error)) << error;
+    ASSERT_TRUE(wbcore::WriteBatchInput(ws, v, folder, error)) << error;
     ASSERT_EQ(wbtest::RunInFolder("ostrelbatch", folder), 0);
     ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, folder, r));
 }

@@ -317,7 +317,7 @@ bool frmBatchDist::schreib_to_Batch() {
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
     std::string error;
-    if (wbcore::schreib_to_Batch(ws, vars_, work, error)) return true;
+    if (wbcore::WriteBatchInput(ws, vars_, work, error)) return true;
     UI().ShowMessage(wbcore::MsgIcon::Critical, "File TO_BATCH.DAT", error);
     return false;
 }
