@@ -95,10 +95,18 @@ int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder);
 // The lines after "D e s t i l l a t f r a k t i o n e n" (UTF-8, CRLF).
 bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& text);
 
+// The curves of a batch graph, indexed (curve, row): for rows 1..Rows, X of
+// curve 0 is the distillation progress and Y of curve c its ordinate
+// (temperatures in °C).
+struct BatchCurves {
+    int Rows = 0;
+    thermo::Matrix<CurvePointRec> Data;
+};
+
 // Graph kind 0 head, 1 still composition, 2 temperatures: sets DiagramType
-// (200..202), BatchCurveData (series, row) and for 2 BatchTMin / BatchTMax in
-// the display unit. False for another kind.
-bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind);
+// (200..202) and for 2 BatchTMin / BatchTMax in the display unit, and fills
+// curves. False for another kind.
+bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, BatchCurves& curves);
 
 // ---- Distillation protocol ----
 

@@ -178,10 +178,8 @@ struct WorkbenchState {
     float BatchDuration = 0;  // h
     int BatchResiduePercent = 0;
     float BatchTolerance = 0, BatchMaxIterations = 0;
-    int BatchRowCount = 0;
     float BatchTMin = 0, BatchTMax = 0;
     int BatchGraphKind = 0;
-    thermo::Matrix<CurvePointRec> BatchCurveData;
 
     // --- Experimental data and X-Y points ---
     std::vector<ExpPointRec> ExpPoints;  // (0..ExpCount), element 0 unused

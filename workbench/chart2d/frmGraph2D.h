@@ -36,6 +36,10 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
+namespace wbcore {
+struct BatchCurves;
+}
+
 namespace wb {
 
 // How a new window opens: without a curve, drawing the curve of its diagram
@@ -71,7 +75,7 @@ public:
     void SwapComponents() { cmdTausch_Click(); }
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in);
     void ClearStages();
-    void DrawBatchCurves() { cmdBatchDist_Click(); }
+    void DrawBatchCurves(const wbcore::BatchCurves& curves) { cmdBatchDist_Click(curves); }
     // The marks y = 0 and +-0.01 of the consistency test.
     void MarkY0();
     void MarkConsistency();
@@ -132,7 +136,7 @@ private:
     void cmdZInput_Click();
     void cmdGraphCalc_Click();
     void cmdManuKurve_Click();
-    void cmdBatchDist_Click();
+    void cmdBatchDist_Click(const wbcore::BatchCurves& curves);
     void cmdZoom_Click();
     void cmdZoomReset_Click();
     void cmdEscGraph_Click();

@@ -11,6 +11,7 @@
 
 namespace wbcore {
 enum class ProtocolMode;
+struct BatchCurves;
 struct DistRow;
 }  // namespace wbcore
 
@@ -122,11 +123,11 @@ public:
     // The window of a diagram type built from the state (drawing the type's
     // curve at once when drawNow: the condition dialog's "Sofort Kurve
     // zeichnen"); for the front-ends the marks y = 0 and +-0.01 of the
-    // consistency test, and the batch curves of BatchCurveData.
+    // consistency test, and the curves of a batch graph.
     virtual void ShowDiagram(int type, bool drawNow) = 0;
     virtual void MarkY0() = 0;
     virtual void MarkConsistency() = 0;
-    virtual void DrawBatchCurves() = 0;
+    virtual void DrawBatchCurves(const wbcore::BatchCurves& curves) = 0;
 
 protected:
     ~Diagram2DLink() = default;

@@ -155,7 +155,9 @@ public:
     void ShowDiagram(int type, bool drawNow) override { ShowDiagram2D(type, drawNow); }
     void MarkY0() override { press(&frmGraph2D::MarkY0); }
     void MarkConsistency() override { press(&frmGraph2D::MarkConsistency); }
-    void DrawBatchCurves() override { press(&frmGraph2D::DrawBatchCurves); }
+    void DrawBatchCurves(const wbcore::BatchCurves& curves) override {
+        if (frmGraph2D* g = LoadedGraph2D()) g->DrawBatchCurves(curves);
+    }
     void DrawTangent(double intercept, double slope, double x) override {
         if (frmGraph2D* g = LoadedGraph2D()) g->DrawTangent(intercept, slope, x);
     }

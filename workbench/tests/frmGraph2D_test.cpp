@@ -7,6 +7,7 @@
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 #include "platform/mdi/formregistry.h"
+#include "wbcore/batchexchange.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -688,13 +689,14 @@ TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
     ws.DiagramType = 202;
     ws.TOutOffset = 0;
     ws.CurvesPerDraw = 2;
-    ws.BatchRowCount = 3;
-    ws.BatchCurveData = thermo::Matrix<CurvePointRec>(2, 4);
+    wbcore::BatchCurves batch;
+    batch.Rows = 3;
+    batch.Data = thermo::Matrix<CurvePointRec>(2, 4);
     for (int i = 1; i <= 3; ++i) {
-        ws.BatchCurveData(0, i) = {78.0f + i, 0.1f * i, 0};
-        ws.BatchCurveData(1, i) = {95.0f + i, 0, 0};
+        batch.Data(0, i) = {78.0f + i, 0.1f * i, 0};
+        batch.Data(1, i) = {95.0f + i, 0, 0};
     }
-    wb::OfferedGraph2D().DrawBatchCurves();
+    wb::OfferedGraph2D().DrawBatchCurves(batch);
     ASSERT_EQ(w.CurveCount(), 2);
     EXPECT_EQ(w.SeriesOf(0, 1).legend, "Kopf-Temp.");
     EXPECT_EQ(w.SeriesOf(0, 2).legend, "Sumpf-Temp.");

@@ -30,6 +30,7 @@
 #include "common/textfile.h"
 #include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/batchexchange.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/filetext.h"
 #include "wbcore/workfolder.h"
@@ -447,7 +448,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
             shown.push_back(t);
             EXPECT_FALSE(drawNow);
         }
-        void DrawBatchCurves() override { ++drawn; }
+        void DrawBatchCurves(const wbcore::BatchCurves&) override { ++drawn; }
     } diagram(shown, drawn);
     const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     std::unique_ptr<wb::frmDistProtokoll> protocol;
@@ -470,7 +471,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     }
     EXPECT_EQ(shown, (std::vector<int>{200, 201, 202}));
     EXPECT_EQ(drawn, 3);
-    EXPECT_EQ(ws.BatchRowCount, 120);
+    EXPECT_EQ(w.Results().Rows, 120);
     EXPECT_GT(ws.BatchTMax, ws.BatchTMin);
     w.show();
     QApplication::processEvents();
@@ -693,7 +694,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
         EXPECT_FALSE(prot->isEnabled()) << what;
         EXPECT_FALSE(list->isEnabled()) << what;
         EXPECT_FALSE(graph->isEnabled()) << what;
-        EXPECT_EQ(ws.BatchRowCount, 0) << what;
+        EXPECT_EQ(w.Results().Rows, 0) << what;
         EXPECT_EQ(w.HeightTwips(), 4500) << what;
         // Nothing of the result area lies over the input part.
         const QRect input = Child<QTabWidget>(w, "SSTab1")->geometry().united(calc->geometry());

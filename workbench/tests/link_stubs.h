@@ -42,7 +42,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
     void ShowDiagram(int, bool) override {}
     void MarkY0() override {}
     void MarkConsistency() override {}
-    void DrawBatchCurves() override {}
+    void DrawBatchCurves(const wbcore::BatchCurves&) override {}
 };
 
 struct FrontendStub : wb::FrontendLink {
