@@ -37,6 +37,10 @@ struct CurvePointRec {
     float Y = 0, X = 0, Z = 0;
 };
 
+// Points handed to a diagram: element 0 X = count, elements 1..count the
+// points (Z their third value).
+using PointSet = std::vector<CurvePointRec>;
+
 struct CoordWindowRec {
     float XMin = 0, YMin = 0, XMax = 0, YMax = 0;
 };
@@ -145,7 +149,6 @@ struct WorkbenchState {
     int CurvesPerDraw = 0;
     int FooterPadding = 0;
     Flag TemplateHintPending = kFalse;
-    std::vector<CurvePointRec> ManualPointBuffer;
     DefaultScalesRec DefaultScales;
     Default3DScalesRec Default3DScales;
     float ThreeDXMin = 0, ThreeDXMax = 0, ThreeDYMin = 0, ThreeDYMax = 0, ThreeDZMin = 0,

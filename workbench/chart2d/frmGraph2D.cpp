@@ -99,7 +99,9 @@ void frmGraph2D::CloseWindow() {
 
 // --- What the other windows ask of it -----------------------------------------
 
-void frmGraph2D::DrawManualPoints() { points_->cmdManuPoints_Click(); }
+void frmGraph2D::DrawManualPoints(const wbcore::PointSet& points) {
+    points_->cmdManuPoints_Click(points);
+}
 wbdiag::McCabeResult frmGraph2D::DrawStages(const wbdiag::McCabeInput& in) {
     return mccabe_->Draw(in);
 }

@@ -68,9 +68,9 @@ public:
     void Unload();
 
     // --- What the other windows ask of it (its hidden buttons) ---
-    // ManualPointBuffer as a curve or as points.
-    void DrawManualCurve() { cmdManuKurve_Click(); }
-    void DrawManualPoints();
+    // A point set as a curve or as points.
+    void DrawManualCurve(const wbcore::PointSet& points) { cmdManuKurve_Click(points); }
+    void DrawManualPoints(const wbcore::PointSet& points);
     // "1<=>2"; the McCabe-Thiele staircase; the batch curves.
     void SwapComponents() { cmdTausch_Click(); }
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in);
@@ -135,7 +135,7 @@ private:
     void cmdTausch_Click();
     void cmdZInput_Click();
     void cmdGraphCalc_Click();
-    void cmdManuKurve_Click();
+    void cmdManuKurve_Click(const wbcore::PointSet& buf);
     void cmdBatchDist_Click(const wbcore::BatchCurves& curves);
     void cmdZoom_Click();
     void cmdZoomReset_Click();

@@ -422,9 +422,7 @@ void frmGraph2D::UpdateMarkItems() {
 
 // --- Remote drawing ----------------------------------------------------------
 
-void frmGraph2D::cmdManuKurve_Click() {
-    const wbcore::WorkbenchState& ws = WS();
-    const auto& buf = ws.ManualPointBuffer;
+void frmGraph2D::cmdManuKurve_Click(const wbcore::PointSet& buf) {
     int s = 0;
     bool full = false;
     AllocateCurveSlot(s, buf, full);

@@ -38,9 +38,9 @@ public:
     int Count() const;
     // Set n (1..12; 0 all) deleted from the diagram.
     void DeleteSet(int n) { mnusubDelPoints_Click(n); }
-    // ManualPointBuffer as the next free set (XY editor, fitting front-end);
-    // in the consistency test with its mean deviation and bias.
-    void cmdManuPoints_Click();
+    // The points as the next free set (XY editor, fitting front-end); in
+    // the consistency test with its mean deviation and bias.
+    void cmdManuPoints_Click(const wbcore::PointSet& buf);
 
 private:
     void mnuAddPunkte_Click();

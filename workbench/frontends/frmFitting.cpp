@@ -619,7 +619,7 @@ void frmFitting::cmdWeiter_Click() {
                              std::to_string(out.Failed) +
                                  " Punkt(e) ohne berechenbaren Siedepunkt wurden ausgelassen.");
         }
-        if (graph) graph->DrawManualPoints();
+        if (graph) graph->DrawManualPoints(out.Points);
         ws.ConsistencyTestMode = wbcore::kFalse;
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Information, "Information",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "wbcore/workbench_state.h"
 #include "workbench/diagrams/staircase.h"
 
 namespace wbcore {
@@ -109,9 +110,9 @@ public:
     virtual QWidget* ShowForXyEditor() = 0;
     // Hides what the X-Y editor's diagram does not use.
     virtual void PrepareForXyEditor() = 0;
-    // ManualPointBuffer as a curve or as points.
-    virtual void DrawManualCurve() = 0;
-    virtual void DrawManualPoints() = 0;
+    // A point set as a curve or as points.
+    virtual void DrawManualCurve(const wbcore::PointSet& points) = 0;
+    virtual void DrawManualPoints(const wbcore::PointSet& points) = 0;
     // "1<=>2", the McCabe-Thiele staircase of in with its stage counts and
     // the liquid reached (no window loaded: not ok, no stages), the
     // staircase and its lines removed, and the tangent of the point

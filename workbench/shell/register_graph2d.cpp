@@ -144,8 +144,12 @@ public:
     }
     QWidget* ShowForXyEditor() override { return &ShowGraph2D(Graph2DOpening::ForXyEditor); }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
-    void DrawManualCurve() override { press(&frmGraph2D::DrawManualCurve); }
-    void DrawManualPoints() override { press(&frmGraph2D::DrawManualPoints); }
+    void DrawManualCurve(const wbcore::PointSet& points) override {
+        if (frmGraph2D* g = LoadedGraph2D()) g->DrawManualCurve(points);
+    }
+    void DrawManualPoints(const wbcore::PointSet& points) override {
+        if (frmGraph2D* g = LoadedGraph2D()) g->DrawManualPoints(points);
+    }
     void SwapComponents() override { press(&frmGraph2D::SwapComponents); }
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in) override {
         if (frmGraph2D* g = LoadedGraph2D()) return g->DrawStages(in);

@@ -639,8 +639,7 @@ TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     ws.DecimalComma = -1;
     ws.FitMeanDeltaY = 0.00567f;
     ws.FitBias = -0.0012f;
-    ws.ManualPointBuffer = {{0, 1, 0}, {0.004f, 0.5f, 0}};
-    wb::OfferedGraph2D().DrawManualPoints();
+    wb::OfferedGraph2D().DrawManualPoints({{0, 1, 0}, {0.004f, 0.5f, 0}});
     const chart2d::Label& l = w.LabelOf(1);
     EXPECT_TRUE(l.visible);
     EXPECT_FALSE(l.toPoint);

@@ -290,9 +290,9 @@ struct ConsistencyDiagram : wbtest::Diagram2DStub {
     }
     void MarkY0() override { calls.push_back("y0"); }
     void MarkConsistency() override { calls.push_back("band"); }
-    void DrawManualPoints() override {
+    void DrawManualPoints(const wbcore::PointSet& points) override {
         const wbcore::WorkbenchState& ws = wb::WS();
-        calls.push_back("points " + std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
+        calls.push_back("points " + std::to_string(static_cast<int>(points[0].X)) +
                         (ws.ConsistencyTestMode != 0 ? " test" : ""));
     }
 };

@@ -1090,14 +1090,14 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     ws.ConsistencyTestMode = wbcore::kTrue;
     ws.FitMeanDeltaY = 0.0123f;
     ws.FitBias = -0.0045f;
-    ws.ManualPointBuffer.assign(4, wbcore::CurvePointRec{});
-    ws.ManualPointBuffer[0].X = 3;
+    wbcore::PointSet points(4);
+    points[0].X = 3;
     const float px[] = {0.2f, 0.5f, 0.8f}, py[] = {0.004f, -0.006f, 0.012f};
     for (int i = 0; i < 3; ++i) {
-        ws.ManualPointBuffer[static_cast<size_t>(i + 1)].X = px[i];
-        ws.ManualPointBuffer[static_cast<size_t>(i + 1)].Y = py[i];
+        points[static_cast<size_t>(i + 1)].X = px[i];
+        points[static_cast<size_t>(i + 1)].Y = py[i];
     }
-    h->DrawManualPoints();
+    h->DrawManualPoints(points);
     ws.ConsistencyTestMode = wbcore::kFalse;
     EXPECT_EQ(g->SeriesOf(0, 28).points.size(), 2u);
     EXPECT_DOUBLE_EQ(g->SeriesOf(0, 28).points[0].y(), 0);

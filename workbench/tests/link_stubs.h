@@ -33,8 +33,8 @@ struct Diagram2DStub : wb::Diagram2DLink {
     void Unload() override {}
     QWidget* ShowForXyEditor() override { return nullptr; }
     void PrepareForXyEditor() override {}
-    void DrawManualCurve() override {}
-    void DrawManualPoints() override {}
+    void DrawManualCurve(const wbcore::PointSet&) override {}
+    void DrawManualPoints(const wbcore::PointSet&) override {}
     void SwapComponents() override {}
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput&) override { return {}; }
     void ClearStages() override {}
