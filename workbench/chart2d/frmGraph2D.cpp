@@ -99,8 +99,9 @@ void frmGraph2D::CloseWindow() {
 
 // --- What the other windows ask of it -----------------------------------------
 
-void frmGraph2D::DrawManualPoints(const wbcore::PointSet& points) {
-    points_->cmdManuPoints_Click(points);
+void frmGraph2D::DrawManualPoints(const wbcore::PointSet& points,
+                                  const ConsistencyVerdict* verdict) {
+    points_->cmdManuPoints_Click(points, verdict);
 }
 wbdiag::McCabeResult frmGraph2D::DrawStages(const wbdiag::McCabeInput& in) {
     return mccabe_->Draw(in);
@@ -393,7 +394,7 @@ void frmGraph2D::Form_Load(Graph2DOpening opening) {
         cmdDraw_Click();
         UpdateComponentFooter();
     }
-    if (ws.ConsistencyTestMode != 0) {
+    if (opening == Graph2DOpening::ConsistencyTest) {
         for (QPushButton* b :
              {cmdDraw_, cmdGraphCalc_, cmdZInput_, cmdFarbe_, cmdFarbVorwahl_, cmdTausch_})
             b->hide();

@@ -42,11 +42,14 @@ struct BatchCurves;
 
 namespace wb {
 
+struct ConsistencyVerdict;
+
 // How a new window opens: without a curve, drawing the curve of its diagram
 // type at once (the condition dialog's "Sofort Kurve zeichnen"), or for the
 // X-Y editor's points (smaller, and the type's curve is not drawn: the type
-// is the one of an earlier diagram).
-enum class Graph2DOpening { Empty, DrawNow, ForXyEditor };
+// is the one of an earlier diagram), or for the consistency test's
+// deviations (no buttons that draw or compute model curves).
+enum class Graph2DOpening { Empty, DrawNow, ForXyEditor, ConsistencyTest };
 
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
@@ -68,9 +71,10 @@ public:
     void Unload();
 
     // --- What the other windows ask of it (its hidden buttons) ---
-    // A point set as a curve or as points.
+    // A point set as a curve or as points (with a consistency test's
+    // verdict).
     void DrawManualCurve(const wbcore::PointSet& points) { cmdManuKurve_Click(points); }
-    void DrawManualPoints(const wbcore::PointSet& points);
+    void DrawManualPoints(const wbcore::PointSet& points, const ConsistencyVerdict* verdict);
     // "1<=>2"; the McCabe-Thiele staircase; the batch curves.
     void SwapComponents() { cmdTausch_Click(); }
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in);

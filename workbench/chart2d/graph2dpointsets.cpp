@@ -246,7 +246,8 @@ void Graph2DPointSets::mnusubDelPoints_Click(int Index) {
     }
 }
 
-void Graph2DPointSets::cmdManuPoints_Click(const wbcore::PointSet& buf) {
+void Graph2DPointSets::cmdManuPoints_Click(const wbcore::PointSet& buf,
+                                           const ConsistencyVerdict* verdict) {
     wbcore::WorkbenchState& ws = WS();
     int n = 0;
     for (int i = 1; i <= kPointSets && n == 0; ++i)
@@ -277,7 +278,7 @@ void Graph2DPointSets::cmdManuPoints_Click(const wbcore::PointSet& buf) {
     }
     mnuDelPoints_->setEnabled(true);
     mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(true);
-    if (ws.ConsistencyTestMode != 0) {
+    if (verdict) {
         host_.UpdateComponentFooter();
         const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
         auto four = [](float v) {
@@ -296,8 +297,8 @@ void Graph2DPointSets::cmdManuPoints_Click(const wbcore::PointSet& buf) {
         l.offset = 0;
         l.background = Qt::white;
         l.visible = true;
-        l.text = Q("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
-                   "  \nBias = " + four(ws.FitBias) + "  ");
+        l.text = Q("  Durchschnitt delta(y) = " + four(verdict->MeanDeltaY) +
+                   "  \nBias = " + four(verdict->Bias) + "  ");
     }
 }
 

@@ -16,6 +16,8 @@ class QMenu;
 
 namespace wb {
 
+struct ConsistencyVerdict;
+
 class Graph2DPointSets : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +42,7 @@ public:
     void DeleteSet(int n) { mnusubDelPoints_Click(n); }
     // The points as the next free set (XY editor, fitting front-end); in
     // the consistency test with its mean deviation and bias.
-    void cmdManuPoints_Click(const wbcore::PointSet& buf);
+    void cmdManuPoints_Click(const wbcore::PointSet& buf, const ConsistencyVerdict* verdict);
 
 private:
     void mnuAddPunkte_Click();

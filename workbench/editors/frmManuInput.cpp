@@ -752,7 +752,7 @@ void frmManuInput::cmdDrawManu_Click() {
     Diagram2DLink* link = Links().graph2d;
     if (!link) return;
     auto draw = [&] {
-        DrawAsCurve ? link->DrawManualCurve(points) : link->DrawManualPoints(points);
+        DrawAsCurve ? link->DrawManualCurve(points) : link->DrawManualPoints(points, nullptr);
     };
     if (link->Loaded()) {
         if (m == 0) {

@@ -36,7 +36,8 @@ constexpr int kTitleBarTw = 450;
 
 }  // namespace
 
-frmFitting::frmFitting(QWidget* parent) : QDialog(parent) {
+frmFitting::frmFitting(QWidget* parent, bool consistencyTest)
+    : QDialog(parent), consistencyTest_(consistencyTest) {
     setObjectName("frmFitting");
     QFont small = font();
     small.setPointSize(8);
@@ -279,7 +280,7 @@ void frmFitting::Form_Load() {
                                                    : 3;
     OptFitModel_[modelIndex]->setChecked(true);
 
-    if (ws.ConsistencyTestMode != 0) {
+    if (consistencyTest_) {
         setWindowTitle(QStringLiteral("Fitting für Konsistenztest"));
         WS().Fit.FitType = 0;
         optFitArt_[1]->setEnabled(false);
@@ -595,7 +596,7 @@ bool frmFitting::ShowFitWarnings(const wbcore::FitRunResult& result) {
 
 void frmFitting::cmdWeiter_Click() {
     wbcore::WorkbenchState& ws = WS();
-    const bool consistency = ws.ConsistencyTestMode != 0;
+    const bool consistency = consistencyTest_;
     hide();
     Diagram2DLink* graph = Links().graph2d;
     if (consistency) {
@@ -604,7 +605,7 @@ void frmFitting::cmdWeiter_Click() {
             // A 2D window of another diagram (the x-y chart of McCabe-Thiele)
             // goes: the test gets a window with its own title and axes.
             graph->Unload();
-            graph->ShowDiagram(ws.DiagramType, false);
+            graph->ShowConsistencyDiagram();
             graph->MarkY0();
             graph->MarkConsistency();
         }
@@ -612,15 +613,15 @@ void frmFitting::cmdWeiter_Click() {
         if (!out.Enough) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                              "... zu wenig geeignete Punkte für einen Konsistenztest");
-            // No test ran: the (empty) point set is drawn without a verdict.
-            ws.ConsistencyTestMode = wbcore::kFalse;
         } else if (out.Failed > 0) {
             UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
                              std::to_string(out.Failed) +
                                  " Punkt(e) ohne berechenbaren Siedepunkt wurden ausgelassen.");
         }
-        if (graph) graph->DrawManualPoints(out.Points);
-        ws.ConsistencyTestMode = wbcore::kFalse;
+        // No test ran with too few points: the (empty) point set is drawn
+        // without a verdict.
+        const ConsistencyVerdict verdict{ws.FitMeanDeltaY, ws.FitBias};
+        if (graph) graph->DrawManualPoints(out.Points, out.Enough ? &verdict : nullptr);
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Information, "Information",
                          "die berechneten Parameter wurden in die Parametertabelle des \r\n"
@@ -632,13 +633,10 @@ void frmFitting::cmdWeiter_Click() {
 
 void frmFitting::cmdEsc_Click() { reject(); }
 
-void frmFitting::reject() {
-    WS().ConsistencyTestMode = wbcore::kFalse;
-    QDialog::reject();
-}
+void frmFitting::reject() { QDialog::reject(); }
 
 void frmFitting::cmdHelp_Click() {
-    ShowHelpContext(this, WS().ConsistencyTestMode != 0 ? 20491 : 20490);
+    ShowHelpContext(this, consistencyTest_ ? 20491 : 20490);
 }
 
 // Shows results of the session's mixture and concept.

@@ -919,7 +919,7 @@ void mdiOstrel::calc_Click(int Index) {
 
 void mdiOstrel::mnuKonsTest_Click() {
     if (ApplyConsistencyTest(WS())) {
-        forms_.Show(QStringLiteral("frmFitting"));
+        if (FrontendLink* f = Links().frontends) f->ShowFitting(true);
         return;
     }
     UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",

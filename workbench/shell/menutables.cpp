@@ -166,11 +166,9 @@ bool ApplyConsistencyTest(wbcore::WorkbenchState& ws) {
         sumV += ws.ExpPoints[static_cast<std::size_t>(i)].X2V;
     }
     if (sumL != 0 && sumV != 0) {
-        ws.ConsistencyTestMode = kTrue;
         ws.thermo.models.GEModel = common::kRedlichKister;
         return true;
     }
-    ws.ConsistencyTestMode = kFalse;
     return false;
 }
 

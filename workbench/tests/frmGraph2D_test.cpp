@@ -642,12 +642,12 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
     WorkbenchState& ws = wb::WS();
     wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     const wbcore::PointSet points = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
-    for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints(points);
+    for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     EXPECT_EQ(w.PointSetCount(), 12);
     EXPECT_EQ(w.SeriesOf(1, 12).points, (std::vector<QPointF>{{0.25, 350}, {0.75, 355}}));
     EXPECT_EQ(w.SeriesOf(1, 12).legend, "12");
     EXPECT_TRUE(ui.boxes.empty());
-    wb::OfferedGraph2D().DrawManualPoints(points);
+    wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
     EXPECT_EQ(ui.boxes[0].text,
@@ -655,7 +655,7 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
               "Löschen Sie evtl. die vorhandenen Messpunkte.");
     graph2dtest::Trigger(w, QStringLiteral("mnusubDelPoints%1").arg(5));
     EXPECT_EQ(w.PointSetCount(), 11);
-    wb::OfferedGraph2D().DrawManualPoints(points);
+    wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     EXPECT_FALSE(w.PointSetFree(5));
 
     // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.

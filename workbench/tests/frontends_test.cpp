@@ -288,12 +288,17 @@ struct ConsistencyDiagram : wbtest::Diagram2DStub {
     void ShowDiagram(int t, bool drawNow) override {
         calls.push_back("show " + std::to_string(t) + (drawNow ? " drawing" : ""));
     }
+    void ShowConsistencyDiagram() override { calls.push_back("show 250 test"); }
     void MarkY0() override { calls.push_back("y0"); }
     void MarkConsistency() override { calls.push_back("band"); }
-    void DrawManualPoints(const wbcore::PointSet& points) override {
-        const wbcore::WorkbenchState& ws = wb::WS();
+    void DrawManualPoints(const wbcore::PointSet& points,
+                          const wb::ConsistencyVerdict* verdict) override {
         calls.push_back("points " + std::to_string(static_cast<int>(points[0].X)) +
-                        (ws.ConsistencyTestMode != 0 ? " test" : ""));
+                        (verdict ? " test" : ""));
+        if (verdict) {
+            EXPECT_EQ(verdict->MeanDeltaY, wb::WS().FitMeanDeltaY);
+            EXPECT_EQ(verdict->Bias, wb::WS().FitBias);
+        }
     }
 };
 
@@ -309,10 +314,9 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
         SCOPED_TRACE(suitable);
         EthanolWater(4);
         wbcore::WorkbenchState& ws = wb::WS();
-        ws.ConsistencyTestMode = wbcore::kTrue;
         ConsistencyDiagram diagram;
         const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
-        wb::frmFitting dlg;
+        wb::frmFitting dlg(nullptr, true);
         EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
         EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
         Child<QPushButton>(dlg, "cmdStart")->click();
@@ -320,15 +324,14 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
         for (int k = suitable + 1; k <= 9; ++k) ws.ExpPoints[static_cast<std::size_t>(k)].X2V = 0;
         ui.messages.clear();
         Child<QPushButton>(dlg, "cmdWeiter")->click();
-        EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
         if (suitable == 9) {
-            EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250", "y0", "band",
-                                                               "points 9 test"}));
+            EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250 test", "y0",
+                                                               "band", "points 9 test"}));
             // NRTL data through a fitted Redlich-Kister model: small deviations.
             EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
         } else {
             EXPECT_EQ(diagram.calls,
-                      (std::vector<std::string>{"unload", "show 250", "y0", "band", "points 0"}));
+                      (std::vector<std::string>{"unload", "show 250 test", "y0", "band", "points 0"}));
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].text,
                       "... zu wenig geeignete Punkte für einen Konsistenztest");

@@ -1087,9 +1087,6 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     EXPECT_NEAR(ws.CoordinateWindow.YMax, 0.051, 1e-5);
     h->MarkY0();
     h->MarkConsistency();
-    ws.ConsistencyTestMode = wbcore::kTrue;
-    ws.FitMeanDeltaY = 0.0123f;
-    ws.FitBias = -0.0045f;
     wbcore::PointSet points(4);
     points[0].X = 3;
     const float px[] = {0.2f, 0.5f, 0.8f}, py[] = {0.004f, -0.006f, 0.012f};
@@ -1097,8 +1094,8 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
         points[static_cast<size_t>(i + 1)].X = px[i];
         points[static_cast<size_t>(i + 1)].Y = py[i];
     }
-    h->DrawManualPoints(points);
-    ws.ConsistencyTestMode = wbcore::kFalse;
+    const wb::ConsistencyVerdict verdict{0.0123f, -0.0045f};
+    h->DrawManualPoints(points, &verdict);
     EXPECT_EQ(g->SeriesOf(0, 28).points.size(), 2u);
     EXPECT_DOUBLE_EQ(g->SeriesOf(0, 28).points[0].y(), 0);
     EXPECT_NEAR(g->SeriesOf(0, 29).points[0].y(), 0.01, 1e-9);

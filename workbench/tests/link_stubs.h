@@ -34,12 +34,13 @@ struct Diagram2DStub : wb::Diagram2DLink {
     QWidget* ShowForXyEditor() override { return nullptr; }
     void PrepareForXyEditor() override {}
     void DrawManualCurve(const wbcore::PointSet&) override {}
-    void DrawManualPoints(const wbcore::PointSet&) override {}
+    void DrawManualPoints(const wbcore::PointSet&, const wb::ConsistencyVerdict*) override {}
     void SwapComponents() override {}
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput&) override { return {}; }
     void ClearStages() override {}
     void DrawTangent(double, double, double) override {}
     void ShowDiagram(int, bool) override {}
+    void ShowConsistencyDiagram() override {}
     void MarkY0() override {}
     void MarkConsistency() override {}
     void DrawBatchCurves(const wbcore::BatchCurves&) override {}
@@ -47,7 +48,7 @@ struct Diagram2DStub : wb::Diagram2DLink {
 
 struct FrontendStub : wb::FrontendLink {
     bool FittingAvailable() const override { return false; }
-    void ShowFitting() override {}
+    void ShowFitting(bool) override {}
     bool ShowDistProtokoll(wb::ProtocolOwner&) override { return false; }
     void UnloadDistProtokoll() override {}
 };
