@@ -57,8 +57,9 @@ protected:
 class SetupLink {
 public:
     virtual void ShowModelWindow() = 0;
-    // The substance-data editor of WS().EditSubstanceIndex, built anew.
-    virtual void ShowSubstanceEditor() = 0;
+    // The substance-data editor of substance index of the mixture (0: the
+    // one the selection list shows, for viewing only), built anew.
+    virtual void ShowSubstanceEditor(int index) = 0;
 
 protected:
     ~SetupLink() = default;

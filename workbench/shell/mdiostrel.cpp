@@ -735,8 +735,7 @@ void mdiOstrel::mnuFit_Click() {
 }
 
 void mdiOstrel::mnuSubEdit_Click(int Index) {
-    WS().EditSubstanceIndex = Index;
-    forms_.Show(QStringLiteral("frmAEdit"));
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(Index);
 }
 
 void mdiOstrel::mnuStoff_Click() { forms_.Show(QStringLiteral("frmStoffwahl")); }

@@ -69,7 +69,7 @@ struct MainStub : wb::MainLink {
 
 struct SetupStub : wb::SetupLink {
     void ShowModelWindow() override {}
-    void ShowSubstanceEditor() override {}
+    void ShowSubstanceEditor(int) override {}
 };
 
 }  // namespace wbtest

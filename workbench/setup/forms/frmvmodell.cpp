@@ -653,9 +653,8 @@ void frmVModell::SelectIdealMixture() {
 }
 
 void frmVModell::nam_Click(int i) {
-    WS().EditSubstanceIndex = i;
     CloseForm(this);
-    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(i);
 }
 
 void frmVModell::cmdEsc_Click() {
