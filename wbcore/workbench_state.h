@@ -116,9 +116,6 @@ struct WorkbenchState {
     std::vector<int> CompBankIndex;  // (0..n): databank index of component i
     int Component1Index = 0, Component2Index = 0;
     int EditorTabMemory = 0;  // tab of the substance-data editor when it was last closed
-    std::array<std::string, 4> EosNames;
-    std::array<std::string, 4> MixRuleNames;
-    std::array<std::string, 3> GeRuleModelNames;
 
     // --- Conditions and options ---
     double FixedTemperature = 0;  // K

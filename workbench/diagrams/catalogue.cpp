@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "wbcore/modelnames.h"
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "thermo/properties/excess.h"
@@ -132,13 +133,8 @@ std::string ModelText(const WorkbenchState& ws) {
         }
         return s;
     }
-    const int e = m.EosCode == 6 ? 0 : m.EosCode - 2;
-    const std::string eos = e >= 0 && e <= 3 ? ws.EosNames[e] : std::string();
-    int r = 0;
-    if (m.MixingRuleCode == 2) r = 1;
-    if (m.MixingRuleCode == 5) r = 2;
-    if (m.MixingRuleCode == 6) r = 3;
-    return eos + ", MR: " + ws.MixRuleNames[r];
+    return std::string(wbcore::EosName(m.EosCode)) + ", MR: " +
+           wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {

@@ -21,6 +21,7 @@
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "wbcore/modelnames.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
@@ -263,12 +264,7 @@ void frmFitting::Form_Load() {
                                   : QStringLiteral("phi-Konzept (GE-Mischungsregel)"));
         fraConcept_->setTitle(kij ? QStringLiteral("k(ij)-Parameter werden erzeugt für ")
                                   : QStringLiteral("GE-Parameter werden erzeugt für  "));
-        const char* eos = md.EosCode == 6   ? "CEOS v. d. Waals"
-                          : md.EosCode == 3 ? "CEOS Redlich / Kwong"
-                          : md.EosCode == 4 ? "CEOS SRK"
-                          : md.EosCode == 5 ? "CEOS Peng / Robinson"
-                                            : "";
-        lblConcept2_->setText(QString::fromUtf8(eos));
+        lblConcept2_->setText(QString::fromUtf8(wbcore::EosName(md.EosCode)));
     } else {
         fraConcept_->setTitle(QString());
         lblConcept1_->setText(QStringLiteral("Raoult-Konzept (Aktivitätskoeffizienten)  "));
