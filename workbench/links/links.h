@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "wbcore/workbench_state.h"
-#include "workbench/diagrams/staircase.h"
+
+namespace wbdiag {
+struct McCabeInput;
+struct McCabeResult;
+}  // namespace wbdiag
 
 namespace wbcore {
 enum class ProtocolMode;

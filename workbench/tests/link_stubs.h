@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <type_traits>
 
+#include "workbench/diagrams/staircase.h"
 #include "workbench/links/links.h"
 
 namespace wbtest {
