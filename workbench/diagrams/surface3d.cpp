@@ -54,121 +54,131 @@ double MoleToAxisX2(const WorkbenchState& ws, double y2) {
     return d != 0 ? y2 / d : y2;
 }
 
-void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
-    ResFeld.resize(IXDim, IYDim);
-    if (!thermo::Valid3DKind(NoDia3) || IXDim < 1 || IYDim < 1) return;
+namespace {
+
+// X of a binary liquid with x2 of component 2 (further components 0).
+void SetBinaryLiquid(std::vector<double>& X, int n, double x2) {
+    X.assign(n + 1, 0.0);
+    X[2] = x2;
+    X[1] = 1 - x2;
+}
+
+void Store(SurfaceGrid& ResFeld, int i, int j, double z) {
+    ResFeld(i, j) = Usable(z) ? static_cast<float>(z) : kSurfaceHole;
+}
+
+// Pressure and vapour surfaces: isothermal rows.
+void IsothermalRows(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
     thermo::ThermoState& st = ws.thermo;
     const int n = st.mix.NumComponents;
-    if (n < 2) {
-        ResFeld.Values.assign(ResFeld.Values.size(), kSurfaceHole);
-        return;
-    }
     thermo::WorkArrays& w = st.work;
+    std::vector<double> X(n + 1, 0.0);
+    auto setX = [&](double x2) { SetBinaryLiquid(X, n, x2); };
     const double off = ws.TOutOffset;
     const bool tieLines = ws.Draw3DTieLines != 0;
+    // Isothermal rows: each bubble pressure starts from the previous point.
+    double pStart = 0;
+    bool haveStart = false;
+    double k2x2 = 0;
+    std::vector<double> yStart(n + 1, 0.0);
+    for (int j = 1; j <= IYDim + 1; ++j) {
+        const double T = GridY(ws, IYDim, j) + off;
+        short s = 0, warn = 0;
+        thermo::SetPurePropsAtT(st, T, s, warn);
+        double xa = 0, xb = 0;
+        bool gap = false;
+        if (tieLines) {
+            std::string msg;
+            gap = thermo::CalcBinaryLLE(st, T, xa, xb, msg) != 0 && xa < xb;
+        }
+        for (int i = 1; i <= IXDim + 1; ++i) {
+            double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
+            if (gap && xa <= x2 && x2 <= xb) x2 = xa;
+            setX(x2);
+            yStart.assign(n + 1, 0.0);
+            if (haveStart) {
+                yStart[2] = k2x2;
+                yStart[1] = 1 - k2x2;
+            }
+            w.VapourComposition[1] = yStart[1];
+            w.VapourComposition[2] = yStart[2];
+            double VL = 0, VV = 0;
+            const double p = thermo::BubblePointP(st, T, X, pStart, yStart, w.Gamma,
+                                                  w.VapourCorr, w.KValues, VL, VV);
+            if (p > 0 && Usable(p) && Usable(w.KValues[2])) {
+                pStart = p;
+                k2x2 = w.KValues[2] * x2;
+                haveStart = true;
+                Store(ResFeld, i, j, NoDia3 == thermo::k3DPressure ? p : MoleToAxisX2(ws, k2x2));
+            } else {
+                // The next point makes its own start.
+                pStart = 0;
+                haveStart = false;
+                ResFeld(i, j) = kSurfaceHole;
+            }
+        }
+    }
+}
+
+// Temperature and vapour surfaces: isobaric rows.
+void IsobaricRows(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    thermo::WorkArrays& w = st.work;
     std::vector<double> X(n + 1, 0.0);
-    auto setX = [&](double x2) {
-        X.assign(n + 1, 0.0);
-        X[2] = x2;
-        X[1] = 1 - x2;
-    };
-    auto store = [&](int i, int j, double z) {
-        ResFeld(i, j) = Usable(z) ? static_cast<float>(z) : kSurfaceHole;
-    };
-    if (w.VapourComposition.size() < static_cast<std::size_t>(n + 1))
-        w.VapourComposition.assign(n + 1, 0.0);
-
-    if (NoDia3 == thermo::k3DPressure || NoDia3 == thermo::k3DVapourAtT) {
-        // Isothermal rows: each bubble pressure starts from the previous point.
-        double pStart = 0;
-        bool haveStart = false;
-        double k2x2 = 0;
-        std::vector<double> yStart(n + 1, 0.0);
-        for (int j = 1; j <= IYDim + 1; ++j) {
-            const double T = GridY(ws, IYDim, j) + off;
-            short s = 0, warn = 0;
-            thermo::SetPurePropsAtT(st, T, s, warn);
-            double xa = 0, xb = 0;
-            bool gap = false;
-            if (tieLines) {
+    auto setX = [&](double x2) { SetBinaryLiquid(X, n, x2); };
+    const double off = ws.TOutOffset;
+    const bool tieLines = ws.Draw3DTieLines != 0;
+    // Isobaric rows; the vapour of one bubble temperature starts the next.
+    std::vector<double> yOwn(n + 1, 0.0);
+    for (int j = 1; j <= IYDim + 1; ++j) {
+        const double p = GridY(ws, IYDim, j);
+        double xa = 0, xb = 0;
+        bool gap = false;
+        if (tieLines) {
+            // The row's gap is sought at the bubble temperature of a
+            // defined liquid: the row's first point in the first row,
+            // else the last liquid of the previous row.
+            if (j == 1) setX(AxisToMoleX2(ws, GridX(ws, IXDim, 1)));
+            double TStart = 0, VL = 0, VV = 0;
+            short warn = 0;
+            const double Trow =
+                thermo::BubblePointT(st, p, X, TStart, yOwn, warn, w.KValues, VL, VV);
+            if (Trow > 0 && Usable(Trow)) {
                 std::string msg;
-                gap = thermo::CalcBinaryLLE(st, T, xa, xb, msg) != 0 && xa < xb;
-            }
-            for (int i = 1; i <= IXDim + 1; ++i) {
-                double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
-                if (gap && xa <= x2 && x2 <= xb) x2 = xa;
-                setX(x2);
-                yStart.assign(n + 1, 0.0);
-                if (haveStart) {
-                    yStart[2] = k2x2;
-                    yStart[1] = 1 - k2x2;
-                }
-                w.VapourComposition[1] = yStart[1];
-                w.VapourComposition[2] = yStart[2];
-                double VL = 0, VV = 0;
-                const double p = thermo::BubblePointP(st, T, X, pStart, yStart, w.Gamma,
-                                                      w.VapourCorr, w.KValues, VL, VV);
-                if (p > 0 && Usable(p) && Usable(w.KValues[2])) {
-                    pStart = p;
-                    k2x2 = w.KValues[2] * x2;
-                    haveStart = true;
-                    store(i, j, NoDia3 == thermo::k3DPressure ? p : MoleToAxisX2(ws, k2x2));
-                } else {
-                    // The next point makes its own start.
-                    pStart = 0;
-                    haveStart = false;
-                    ResFeld(i, j) = kSurfaceHole;
-                }
+                gap = thermo::CalcBinaryLLE(st, Trow, xa, xb, msg) != 0 && xa < xb;
             }
         }
-        return;
-    }
-
-    if (NoDia3 == thermo::k3DTemperature || NoDia3 == thermo::k3DVapourAtP) {
-        // Isobaric rows; the vapour of one bubble temperature starts the next.
-        std::vector<double> yOwn(n + 1, 0.0);
-        for (int j = 1; j <= IYDim + 1; ++j) {
-            const double p = GridY(ws, IYDim, j);
-            double xa = 0, xb = 0;
-            bool gap = false;
-            if (tieLines) {
-                // The row's gap is sought at the bubble temperature of a
-                // defined liquid: the row's first point in the first row,
-                // else the last liquid of the previous row.
-                if (j == 1) setX(AxisToMoleX2(ws, GridX(ws, IXDim, 1)));
-                double TStart = 0, VL = 0, VV = 0;
-                short warn = 0;
-                const double Trow =
-                    thermo::BubblePointT(st, p, X, TStart, yOwn, warn, w.KValues, VL, VV);
-                if (Trow > 0 && Usable(Trow)) {
-                    std::string msg;
-                    gap = thermo::CalcBinaryLLE(st, Trow, xa, xb, msg) != 0 && xa < xb;
-                }
-            }
-            for (int i = 1; i <= IXDim + 1; ++i) {
-                double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
-                if (gap && xa <= x2 && x2 <= xb) x2 = xa;
-                setX(x2);
-                double TStart = 0, VL = 0, VV = 0;
-                short status = 0;
-                const double T =
-                    thermo::BubblePointT(st, p, X, TStart, yOwn, status, w.KValues, VL, VV);
-                if (T > 0 && Usable(T) && Usable(w.KValues[2])) {
-                    yOwn = w.VapourComposition;
-                    yOwn.resize(n + 1, 0.0);
-                    store(i, j,
-                          NoDia3 == thermo::k3DTemperature ? T - off
-                                                           : MoleToAxisX2(ws, w.KValues[2] * x2));
-                } else {
-                    yOwn.assign(n + 1, 0.0);
-                    ResFeld(i, j) = kSurfaceHole;
-                }
+        for (int i = 1; i <= IXDim + 1; ++i) {
+            double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
+            if (gap && xa <= x2 && x2 <= xb) x2 = xa;
+            setX(x2);
+            double TStart = 0, VL = 0, VV = 0;
+            short status = 0;
+            const double T =
+                thermo::BubblePointT(st, p, X, TStart, yOwn, status, w.KValues, VL, VV);
+            if (T > 0 && Usable(T) && Usable(w.KValues[2])) {
+                yOwn = w.VapourComposition;
+                yOwn.resize(n + 1, 0.0);
+                Store(ResFeld, i, j,
+                      NoDia3 == thermo::k3DTemperature ? T - off
+                                                       : MoleToAxisX2(ws, w.KValues[2] * x2));
+            } else {
+                yOwn.assign(n + 1, 0.0);
+                ResFeld(i, j) = kSurfaceHole;
             }
         }
-        return;
     }
+}
 
-    // Excess and mixing functions of the liquid.
+// Excess and mixing functions of the liquid, row by row in T.
+void ExcessRows(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    std::vector<double> X(n + 1, 0.0);
+    auto setX = [&](double x2) { SetBinaryLiquid(X, n, x2); };
+    const double off = ws.TOutOffset;
+    const bool tieLines = ws.Draw3DTieLines != 0;
     const float zMax = ws.ThreeDZMax, zMin = ws.ThreeDZMin;
     const bool clipHigh = zMax != kNoZLimit, clipLow = zMin != -kNoZLimit;
     for (int j = 1; j <= IYDim + 1; ++j) {
@@ -224,6 +234,28 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
             ResFeld(i, j) = zs;
         }
     }
+}
+
+}  // namespace
+
+void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    ResFeld.resize(IXDim, IYDim);
+    if (!thermo::Valid3DKind(NoDia3) || IXDim < 1 || IYDim < 1) return;
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    if (n < 2) {
+        ResFeld.Values.assign(ResFeld.Values.size(), kSurfaceHole);
+        return;
+    }
+    thermo::WorkArrays& w = st.work;
+    if (w.VapourComposition.size() < static_cast<std::size_t>(n + 1))
+        w.VapourComposition.assign(n + 1, 0.0);
+    if (NoDia3 == thermo::k3DPressure || NoDia3 == thermo::k3DVapourAtT)
+        IsothermalRows(ws, NoDia3, IXDim, IYDim, ResFeld);
+    else if (NoDia3 == thermo::k3DTemperature || NoDia3 == thermo::k3DVapourAtP)
+        IsobaricRows(ws, NoDia3, IXDim, IYDim, ResFeld);
+    else
+        ExcessRows(ws, NoDia3, IXDim, IYDim, ResFeld);
 }
 
 }  // namespace wbdiag
