@@ -1,13 +1,24 @@
 #pragma once
-// The display names of the equations of state and their mixing rules, as
-// the model window lists them and the diagram titles and the fitting window
-// name them.
+// The equations of state and their mixing rules as the workbench offers
+// them: their display names, as the model window lists them and the diagram
+// titles and the fitting window name them, and the families of the codes.
 #include <array>
 
 #include "common/liquidmodels.h"
 #include "thermo/eos/eos.h"
 
 namespace wbcore {
+
+// The arithmetic-mean rule of a project file; the model window offers it no
+// more.
+inline constexpr int kMixArithmetic = 1;
+
+// The GE mixing rules (reference pressure infinite or zero); the others mix
+// a and b by van der Waals' rules.
+constexpr bool GeMixingRule(int code) { return code >= thermo::kMixGeInf; }
+
+// The equations of state whose binary k(ij) the program's k(ij) lists hold.
+constexpr bool KijListEos(int code) { return code == thermo::kEosSRK || code == thermo::kEosPR; }
 
 struct NamedCode {
     int code;
@@ -24,7 +35,7 @@ inline constexpr std::array<NamedCode, 4> kEquationsOfState = {{
 
 // Entry 0 stands for every code the window does not offer.
 inline constexpr std::array<NamedCode, 4> kMixingRules = {{
-    {1, "v.d.Waals (arithm. Mittel) 'nicht in benutzung"},
+    {kMixArithmetic, "v.d.Waals (arithm. Mittel) 'nicht in benutzung"},
     {thermo::kMixVdW, "v.d.Waals-Mischungsregel"},
     {thermo::kMixGeInf, "GE-Mischungsregel, p => oo"},
     {thermo::kMixGeZero, "GE-Mischungsregel, p => 0"},

@@ -48,7 +48,7 @@ frmFitting::frmFitting(QWidget* parent, bool consistencyTest)
 }
 
 bool frmFitting::phiPhi() const { return WS().thermo.models.PhiPhiConcept != 0; }
-bool frmFitting::kijLayout() const { return phiPhi() && WS().thermo.models.MixingRuleCode < 5; }
+bool frmFitting::kijLayout() const { return phiPhi() && !wbcore::GeMixingRule(WS().thermo.models.MixingRuleCode); }
 
 void frmFitting::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
@@ -258,8 +258,8 @@ void frmFitting::Form_Load() {
     fraGrenz_->setVisible(pp && !kij);
     fraModel_->setVisible(!kij);
     if (pp) {
-        optPGrenzfall_[0]->setChecked(md.MixingRuleCode == 6);
-        optPGrenzfall_[1]->setChecked(md.MixingRuleCode == 5);
+        optPGrenzfall_[0]->setChecked(md.MixingRuleCode == thermo::kMixGeZero);
+        optPGrenzfall_[1]->setChecked(md.MixingRuleCode == thermo::kMixGeInf);
         lblConcept1_->setText(kij ? QStringLiteral("phi-Konzept (vdW-Mischungsregel)")
                                   : QStringLiteral("phi-Konzept (GE-Mischungsregel)"));
         fraConcept_->setTitle(kij ? QStringLiteral("k(ij)-Parameter werden erzeugt für ")

@@ -298,7 +298,7 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         tabModellKonzept_->blockSignals(old);
     }
     // Without an equation of state SRK is taken, and kept for "Abbrechen".
-    if (m.EosCode == 0) m.EosCode = 4;
+    if (m.EosCode == 0) m.EosCode = thermo::kEosSRK;
     if (takeSnapshot) snapshot_.EosCode = m.EosCode;
     FillEosLists();
     FillGEModelList();
@@ -563,7 +563,7 @@ void frmVModell::cmbMixRule_Click() {
     const int k = cmbMixRule_->currentIndex() + 1;
     if (k >= 1 && k < 4) {
         m.MixingRuleCode = kMixingRules[k].code;
-        if (m.MixingRuleCode >= 5) {
+        if (wbcore::GeMixingRule(m.MixingRuleCode)) {
             cmbMixRuleGE_->setVisible(true);
             Label3_->setVisible(true);
         }
@@ -587,7 +587,7 @@ void frmVModell::ShowGEParameterUnit() {
                                        UnitText(m.ParameterUnit(m.GEModel))
                                  : QString());
     } else {
-        Label3_->setText(m.MixingRuleCode < 5
+        Label3_->setText(!wbcore::GeMixingRule(m.MixingRuleCode)
                              ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
                              : QStringLiteral("aktuelle Parameter-Einheit: ") +
                                    UnitText(m.ParameterUnit(m.GEModel)));
@@ -597,7 +597,7 @@ void frmVModell::ShowGEParameterUnit() {
 void frmVModell::ShowRuleParameterUnit() {
     const thermo::ModelState& m = WS().thermo.models;
     if (m.PhiPhiConcept == thermo::kFalse) return;
-    Label3_->setText(m.MixingRuleCode < 5
+    Label3_->setText(!wbcore::GeMixingRule(m.MixingRuleCode)
                          ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
                          : QStringLiteral("aktuelle Parameter-Einheit: ") +
                                UnitText(m.ParameterUnit(m.GeRuleModelCode)));
@@ -605,7 +605,7 @@ void frmVModell::ShowRuleParameterUnit() {
 
 void frmVModell::SetEosParameterCaption() {
     const thermo::ModelState& m = WS().thermo.models;
-    cmdEOS_GEPar_->setText((m.EosCode == 4 || m.EosCode == 5) && m.MixingRuleCode == 2
+    cmdEOS_GEPar_->setText(wbcore::KijListEos(m.EosCode) && m.MixingRuleCode == thermo::kMixVdW
                                ? QStringLiteral("k(ij)-Parameter suchen/eingeben")
                                : QStringLiteral("Parameter eingeben/sichten"));
 }
@@ -693,7 +693,7 @@ void frmVModell::cmdOKModell_Click() {
                          "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
         return;
     }
-    const bool reminder = m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && m.MixingRuleCode > 4
+    const bool reminder = m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && wbcore::GeMixingRule(m.MixingRuleCode)
                                                : common::BinaryParameterModel(m.GEModel);
     if (reminder && n >= 2 && m.BinaryParams(1, 1, 2) == 0 && m.BinaryParams(2, 2, 1) == 0) {
         if (!UI().AskYesNo("Erinnerung",
