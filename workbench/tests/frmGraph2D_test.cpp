@@ -538,7 +538,6 @@ TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
 // A manual curve of 3000 points with pressures as third values: the hover
 // shows the value of the last point, also after a point before it is deleted.
 TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
-    WorkbenchState& ws = wb::WS();
     wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     graph2dtest::SetCoordinates(w, 0, 1, 300, 400);
     const int n = 3000;
@@ -639,7 +638,6 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
 // What other windows press: point sets (at most 12), the tangent and its
 // removal, the consistency band, batch temperature curves.
 TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
-    WorkbenchState& ws = wb::WS();
     wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     const wbcore::PointSet points = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
     for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
