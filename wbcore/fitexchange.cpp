@@ -262,14 +262,14 @@ bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, 
 }
 
 ConsistencyOutcome CalcConsistencyPoints(WorkbenchState& ws, float& meanAbsDeviation, float& bias) {
-    ws.DiagramMode = 1;
+    ws.DiagramMode = kIsotherm;
     ws.Component1Index = 1;
     ws.Component2Index = 2;
     ConsistencyOutcome out;
     out.Points.assign(static_cast<std::size_t>(std::max(ws.ExpCount, 0)) + 1, CurvePointRec{});
     float S = 0, A = 0;
     thermo::DiagramPointContext ctx;
-    ctx.DiagramMode = 1;
+    ctx.DiagramMode = kIsotherm;
     ctx.TOutOffset = ws.TOutOffset;
     ctx.FuncUnitFactor = ws.FuncUnitFactor;
     ctx.Gap = {ws.GapFound, ws.GapApplicable, ws.DrawRealCurve, ws.GapX1,

@@ -44,7 +44,7 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     mix.NumComponents = 0;
     ws.Component1Index = 1;
     ws.Component2Index = 2;
-    ws.DiagramMode = 1;
+    ws.DiagramMode = kIsotherm;
     m.VapourModel = 0;
 
     ws.LogFileName = MakeLogFileName(ws, ui);

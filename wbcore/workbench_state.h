@@ -32,6 +32,9 @@ struct ExpPointRec {
     float X2V = 0;  // vapour mole fraction of component 2
 };
 
+// What a 2D diagram holds fixed (DiagramMode; the files keep the numbers).
+enum DiagramModeCode : int { kIsotherm = 1, kIsobar = 2, kIsoster = 3 };
+
 // Point of a curve; element 0 of a list: X = count, Z = kind of the third value.
 struct CurvePointRec {
     float Y = 0, X = 0, Z = 0;
@@ -136,7 +139,7 @@ struct WorkbenchState {
 
     // --- Diagram state ---
     int DiagramType = 0;
-    int DiagramMode = 0;  // 1 isotherm, 2 isobar, 3 isoster
+    int DiagramMode = 0;  // DiagramModeCode
     int Diagram3DType = 0;
     Flag GapApplicable = kFalse, GapFound = kFalse;
     float GapX1 = 0, GapX2 = 0, GapY1 = 0, GapY2 = 0, GapVapour = 0;

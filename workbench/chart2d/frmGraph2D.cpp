@@ -415,15 +415,15 @@ void frmGraph2D::Form_Load(Graph2DOpening opening) {
 void frmGraph2D::SetZInputCaption() {
     const wbcore::WorkbenchState& ws = WS();
     switch (ws.DiagramMode) {
-        case 1:
+        case wbcore::kIsotherm:
             fixedTFormat_ = ws.TInOffset == 0 ? "######0.00# K" : "#####0.00# °C";
             cmdZInput_->setText(Q(" T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
                                                     fixedTFormat_.toUtf8().constData())));
             break;
-        case 2:
+        case wbcore::kIsobar:
             cmdZInput_->setText(Q(" p = " + Pattern(ws.FixedPressure, "######0.0## kPa")));
             break;
-        case 3:
+        case wbcore::kIsoster:
             cmdZInput_->setText(Q(" x2(L) = " + Pattern(ws.FixedX2, "0.00#")));
             break;
         default:
@@ -886,14 +886,14 @@ void frmGraph2D::cmdZInput_Click() {
     // The dialog has put the accepted conditions into the state, with
     // FuncUnitFactor at an isotherm's temperature.
     switch (ws.DiagramMode) {
-        case 1:
+        case wbcore::kIsotherm:
             SetZInputCaption();
             break;
-        case 2:
+        case wbcore::kIsobar:
             SetZInputCaption();
             binodalSlot_ = 0;
             break;
-        case 3:
+        case wbcore::kIsoster:
             SetZInputCaption();
             break;
         default:

@@ -188,7 +188,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             break;
         case thermo::kGammaIsotherm:
         case thermo::kGammaIsobar:
-            title = std::string(ws.DiagramMode == 1 ? "Aktivitätskoeffizienten  (isotherm)  "
+            title = std::string(ws.DiagramMode == wbcore::kIsotherm ? "Aktivitätskoeffizienten  (isotherm)  "
                                                     : "Aktivitätskoeffizienten  (isobar)  ") +
                     bracket;
             y = "f(i)  ";
@@ -196,7 +196,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             break;
         case thermo::kLnGammaIsotherm:
         case thermo::kLnGammaIsobar:
-            title = std::string(ws.DiagramMode == 1 ? "ln der Aktivitätskoeff. (isotherm)  "
+            title = std::string(ws.DiagramMode == wbcore::kIsotherm ? "ln der Aktivitätskoeff. (isotherm)  "
                                                     : "ln der Aktivitätskoeff. (isobar)  ");
             title += bracket;
             y = "ln f(i) ";
@@ -243,14 +243,14 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
                     (t == thermo::kDensityIsotherm ? " (isotherm)" : " (isobar)");
             y = "rho(L), rhoV /(kg / m^3)";
             curves = 2;
-            ws.DiagramMode = t == thermo::kDensityIsotherm ? 1 : 2;
+            ws.DiagramMode = t == thermo::kDensityIsotherm ? wbcore::kIsotherm : wbcore::kIsobar;
             break;
         case thermo::kDensityIsoster:
             title = "Dichten im Phasengleichgewicht V - L (isoster)";
             x = tCap;
             y = "rho(L), rhoV /(kg / m^3)";
             curves = 2;
-            ws.DiagramMode = 3;
+            ws.DiagramMode = wbcore::kIsoster;
             break;
         case thermo::kBatchTop:
         case thermo::kBatchBottom:
@@ -566,7 +566,7 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
         return;
     }
     if (thermo::ActivityKind(k)) {
-        ActivityRanges(at, k, ws.DiagramMode == 1, Scales);
+        ActivityRanges(at, k, ws.DiagramMode == wbcore::kIsotherm, Scales);
         return;
     }
     if (k == thermo::kMixingGibbs) {
