@@ -268,7 +268,6 @@ void frmBatchDist::setBox(QLineEdit* e, const QString& text) {
 void frmBatchDist::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     firstRunPending_ = true;
-    ws.BatchRowCount = 0;
     clearPreviousGraph_ = true;
     chkNewGraph_->setChecked(true);
     if (ws.BatchGraphKind >= 0 && ws.BatchGraphKind <= 2)
@@ -318,7 +317,7 @@ bool frmBatchDist::schreib_to_Batch() {
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
     std::string error;
-    if (wbcore::schreib_to_Batch(ws, vars_, work, error, inputIdentity_)) return true;
+    if (wbcore::WriteBatchInput(ws, vars_, work, error, inputIdentity_)) return true;
     UI().ShowMessage(wbcore::MsgIcon::Critical, "File TO_BATCH.DAT", error);
     return false;
 }
@@ -345,7 +344,6 @@ void frmBatchDist::dropResults() {
     results_ = wbcore::BatchResults{};
     fractionList_.clear();
     fractionListRead_ = false;
-    ws.BatchRowCount = 0;
     std::fill(ws.ResultRecord.begin(), ws.ResultRecord.end(), 0.0f);
     fraFracList_->hide();
     cmdFracList_->setEnabled(false);
@@ -436,8 +434,6 @@ void frmBatchDist::cmdCalc_Click() {
     }
     results_ = std::move(r);
     fractionListRead_ = wbcore::ReadBatchFractionList(work, fractionList_);
-    ws.BatchRowCount = results_.Rows;
-    ws.BatchCurveData.resize(std::max(n - 1, 1), ws.BatchRowCount);
     const bool fractions = ws.BatchFractionCount != 0;
     fraFracList_->setVisible(fractions);
     cmdFracList_->setEnabled(fractions);
@@ -458,9 +454,10 @@ void frmBatchDist::cmdCalc_Click() {
 void frmBatchDist::cmdBatchGraph_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
-    if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind)) return;
+    wbcore::BatchCurves curves;
+    if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind, curves)) return;
     if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false);
-    if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves();
+    if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves(curves);
     setFocus();
 }
 
@@ -491,7 +488,7 @@ void frmBatchDist::cmdProtokoll_Click() {
 wbcore::DistRow frmBatchDist::ProtocolRow(std::string& refusal) const {
     const wbcore::WorkbenchState& ws = WS();
     // A run without a result has nothing to record.
-    if (ws.BatchRowCount <= 0) {
+    if (results_.Rows <= 0) {
         refusal =
             "Es liegt kein Ergebnis der Batch-Destillation vor.\r\n"
             "Berechnen Sie die Destillation erneut.";
@@ -513,7 +510,7 @@ wbcore::DistRow frmBatchDist::ProtocolRow(std::string& refusal) const {
 
 void frmBatchDist::ProtocolClosed() {
     protocolOpen_ = false;
-    cmdProtokoll_->setEnabled(WS().BatchRowCount > 0);
+    cmdProtokoll_->setEnabled(results_.Rows > 0);
 }
 
 void frmBatchDist::cmdHelp_Click() { ShowHelpContext(this, 40082); }
