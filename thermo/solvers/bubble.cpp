@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bubble_search.h"
 #include "composition.h"
 #include "critical_newton.h"
 #include "eos_phase.h"
@@ -836,6 +837,88 @@ void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T,
     vc = saved;
 }
 
+// Whether the liquid x may have a bubble point at which it is already
+// unstable: beside its critical point (ln K spread below 0.2) or above the
+// critical pressure of one of its components (a gas dissolved in a heavy
+// liquid: CO2 / n-decane at 310.9 K, N2 / n-hexane).
+bool MayBoilUnstable(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double p) {
+    const int n = st.mix.NumComponents;
+    double pcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
+    return LnKSpread(x, K, n) < 0.2 || p > pcMin;
+}
+
+// A bubble point (T at the fixed p, or p at the fixed T) at which the liquid
+// is already unstable is a root beyond where it boils (CO2 / n-decane, PR,
+// kij 0.114, x1 0.85 at 310.9 K: 7,727 kPa, where a vapour of x1 0.949
+// lies below its tangent plane; decompressed, it first boils at 8,281
+// kPa). The point is moved to where the liquid's stability changes: in p
+// the nearest above (decompressed it boils there); in T the nearest below
+// (it boils on heating), else above (stable only above, it boils on
+// cooling). Where there is none (a liquid inside a gap of two liquids) the
+// point is left as it is.
+void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
+                      double& v, std::vector<double>& K, double& VL, double& VV) {
+    if (!MayBoilUnstable(st, x, K, isobar ? fixed : v)) return;
+    const double T = isobar ? v : fixed, p = isobar ? fixed : v;
+    if (!PhaseUnstable(st, T, p, x, false)) return;
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> saved = vc;
+    std::vector<double> k = K;
+    double vl = 0, vv = 0, stable = 0, unstable = 0, r = 0;
+    for (const bool up : {!isobar, true}) {
+        if (solverdetail::StableBeside(st, x, isobar, fixed, v, up, isobar ? 1.5 : 4.0, stable,
+                                       unstable))
+            r = solverdetail::BubbleAtStabilityChange(st, x, isobar, fixed, stable, unstable, k,
+                                                      vl, vv);
+        if (r > 0 || up) break;
+    }
+    if (!(r > 0)) {
+        vc = saved;
+        return;
+    }
+    v = r;
+    K = k;
+    VL = vl;
+    VV = vv;
+}
+
+// A liquid of a gas above its critical pressure in a heavy component may
+// dissolve more of the gas the hotter it is: stable at p only above some
+// temperature, it boils on cooling there (N2 / n-hexane, PR, kij 0.15, x1
+// 0.1 at 7,571 kPa: 310.9 K). Where the liquid is unstable at the lightest
+// component's critical temperature, the first temperature above where it
+// is stable, in steps of 5 % up to the largest critical temperature,
+// bracketing the change. 0 when there is none.
+double BoilsOnCooling(ThermoState& st, const std::vector<double>& x, double p,
+                      std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    double tcMin = HUGE_VAL, pcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i) {
+        if (!(x[i] > 0)) continue;
+        tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+        pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
+    }
+    if (!(p > pcMin) || !(tcMin > 0) || !std::isfinite(tcMin)) return 0;
+    if (!PhaseUnstable(st, tcMin, p, x, false)) return 0;
+    double below = tcMin;
+    for (double T = 1.05 * tcMin; T < st.mix.TcMax; T *= 1.05) {
+        if (PhaseUnstable(st, T, p, x, false)) {
+            below = T;
+            continue;
+        }
+        std::vector<double>& vc = st.work.VapourComposition;
+        const std::vector<double> saved = vc;
+        const double r =
+            solverdetail::BubbleAtStabilityChange(st, x, true, p, T, below, K, VL, VV);
+        if (!(r > 0)) vc = saved;
+        return r;
+    }
+    return 0;
+}
+
 // Last try of a phi-phi bubble temperature: the bubble pressure of the
 // liquid as a function of T crosses p there. Near a mixture's critical line
 // the bubble pressure hardly changes with T (methane / n-decane, x1 = 0.8,
@@ -1445,6 +1528,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
             // nowhere on heating: where it turns unstable on cooling.
             if (!(result > 0) && fallBelow > 0)
                 result = FallFromStability(st, x, p, fallBelow, fallAbove, K, VL, VV);
+            if (!(result > 0) && !(fallBelow > 0)) result = BoilsOnCooling(st, x, p, K, VL, VV);
         } else if (BoilsJustBelow(st, x, p, result, K)) {
             // Where pb(T) falls through p the liquid is two-phase just below
             // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the
@@ -1469,6 +1553,8 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
+    if (phiPhi && result > 0 && std::isfinite(result))
+        MoveToStableSide(st, x, true, p, result, K, VL, VV);
     if (!std::isfinite(result) || result <= 0) return 0;
     if (!phiPhi && AboveEveryTc(st, result)) return 0;
     if (phiPhi && VL > VV && InvertedTrivial(st, x, K, VL, VV, n, result)) return 0;
@@ -1595,6 +1681,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     if (!(result > 0) && (dense || gasBelow) && low != high)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, low);
     if (result > 0) StableAboveBubbleP(st, x, T, result, K, VL, VV);
+    if (result > 0) MoveToStableSide(st, x, false, T, result, K, VL, VV);
     return result;
 }
 

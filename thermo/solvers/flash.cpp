@@ -1326,8 +1326,10 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
     // At eta 0 the split is the feed's bubble point. Beside the critical
     // point, where the vapour is the denser phase, the iterations above may
-    // miss the pressure the bubble point found.
-    if (!(p > 0) && EtaV == 0 && pBubble > 0 && st.models.PhiPhiConcept != 0)
+    // miss the pressure the bubble point found, or end on another root of
+    // the bubble equation, where the liquid is already unstable.
+    if (EtaV == 0 && pBubble > 0 && st.models.PhiPhiConcept != 0 &&
+        !(p > 0 && std::fabs(p / pBubble - 1) < 1e-6))
         p = BubbleSplitP(st, T, Z);
     if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
     // (Without a split no pressure to start from: above the feed's bubble
@@ -1378,7 +1380,8 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     // At eta 0 the split is the feed's bubble point (as for the pressure):
     // beside the critical point (a CO2-rich liquid at 10 MPa) the
     // iterations above may miss the temperature the bubble point found.
-    if (!(T > 0) && EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0)
+    if (EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0 &&
+        !(T > 0 && std::fabs(T / TBubble - 1) < 1e-6))
         T = BubbleSplitT(st, P, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
     const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);

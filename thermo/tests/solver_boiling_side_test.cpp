@@ -1,0 +1,218 @@
+// phi-phi bubble points where the liquid's stability changes, against an
+// independent solve of the textbook cubic (cubic_reference.h): Newton on ln
+// K_i and ln p (or ln T) of the two-phase equations, and the tangent-plane
+// distance of the liquid over a grid of trial phases on both volume roots.
+// - CO2 / n-decane, PR, kij 0.114, at 310.9 K: the bubble equation has a
+//   root where the liquid is already unstable (a vapour of x1 0.95 lies
+//   below its plane); decompressed, the liquid first boils higher up;
+// - N2 / n-hexane, PR, kij 0.15: the liquid dissolves more nitrogen the
+//   hotter it is; at a given pressure it is stable only above its bubble
+//   temperature and boils on cooling there.
+// Each liquid exact and as the windows keep it (32-bit).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "phiphi_binary_state.h"
+#include "thermo/solvers/solvers.h"
+
+namespace boilingside {
+
+using namespace thermo;
+
+const cubicref::Comp kCO2{304.12, 7374, 0.225}, kDecane{617.7, 2110, 0.49},
+    kN2{126.2, 3398, 0.037}, kHexane{507.6, 3025, 0.301};
+
+ThermoState State(const cubicref::Comp& a, const cubicref::Comp& b, double kij) {
+    ThermoState st = phiphitest::BinaryState(true, a, b);
+    st.models.BinaryParams(1, 1, 2) = kij;
+    return st;
+}
+
+// The reference with the critical data as the engine stores them (32-bit):
+// beside the critical point their rounding moves a bubble pressure by 4e-7.
+cubicref::Mixture Reference(const cubicref::Comp& a, const cubicref::Comp& b, double kij) {
+    auto f = [](const cubicref::Comp& c) {
+        return cubicref::Comp{static_cast<float>(c.Tc), static_cast<float>(c.pc),
+                              static_cast<float>(c.omega)};
+    };
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {f(a), f(b)};
+    m.kij = {{0, kij}, {kij, 0}};
+    return m;
+}
+
+std::vector<std::vector<double>> ExactAndSingle(double x1) {
+    const float a = static_cast<float>(x1), b = static_cast<float>(1 - x1);
+    return {{0.0, x1, 1 - x1}, {0.0, a, b}};
+}
+
+// The bubble point of the liquid x (0-based) by Newton on r_i = ln K_i +
+// ln phiV_i(y) - ln phiL_i(x), r_3 = sum x K - 1 in (ln K_1, ln K_2, ln v),
+// v the pressure at the fixed T (isobar false) or the temperature at the
+// fixed p, with a central-difference Jacobian. v and lnK are the start on
+// entry. False when it does not settle to 1e-12.
+bool ReferenceBubble(const cubicref::Mixture& m, const std::vector<double>& x, bool isobar,
+                     double fixed, double& v, double lnK[2]) {
+    auto residual = [&](const double u[3], double r[3]) {
+        const double T = isobar ? std::exp(u[2]) : fixed, p = isobar ? fixed : std::exp(u[2]);
+        const double s = x[0] * std::exp(u[0]) + x[1] * std::exp(u[1]);
+        const std::vector<double> y{x[0] * std::exp(u[0]) / s, x[1] * std::exp(u[1]) / s};
+        const std::vector<double> l = m.LnPhi(T, p, x, false), g = m.LnPhi(T, p, y, true);
+        for (int i = 0; i < 2; ++i) r[i] = u[i] + g[i] - l[i];
+        r[2] = s - 1;
+    };
+    double u[3] = {lnK[0], lnK[1], std::log(v)};
+    for (int it = 0; it < 100; ++it) {
+        double r[3], J[3][4];
+        residual(u, r);
+        if (std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12) {
+            v = std::exp(u[2]);
+            lnK[0] = u[0];
+            lnK[1] = u[1];
+            return std::fabs(u[0] - u[1]) > 1e-3;
+        }
+        for (int j = 0; j < 3; ++j) {
+            double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
+            up[j] += 1e-6;
+            dn[j] -= 1e-6;
+            residual(up, rp);
+            residual(dn, rd);
+            for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
+        }
+        for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
+        for (int c = 0; c < 3; ++c) {  // Gauss with partial pivoting
+            int piv = c;
+            for (int i = c + 1; i < 3; ++i)
+                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
+            for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
+            for (int i = c + 1; i < 3; ++i) {
+                const double f = J[i][c] / J[c][c];
+                for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
+            }
+        }
+        double d[3];
+        for (int i = 2; i >= 0; --i) {
+            d[i] = J[i][3];
+            for (int k = i + 1; k < 3; ++k) d[i] -= J[i][k] * d[k];
+            d[i] /= J[i][i];
+        }
+        const double big = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
+        const double f = big > 0.5 ? 0.5 / big : 1.0;  // damped far from the root
+        for (int i = 0; i < 3; ++i) u[i] += f * d[i];
+    }
+    return false;
+}
+
+// Smallest tangent-plane distance of the liquid x at T and p over trial
+// phases w2 from 1e-7 to 1 - 1e-7 (logarithmic towards both ends), each on
+// both volume roots.
+double MinTpd(const cubicref::Mixture& m, const std::vector<double>& x, double T, double p) {
+    const std::vector<double> lx = m.LnPhi(T, p, x, false);
+    double best = HUGE_VAL;
+    for (double u = -16; u <= 16; u += 0.002) {
+        const double w2 = 1 / (1 + std::exp(-u));
+        const std::vector<double> w{1 - w2, w2};
+        for (bool vap : {false, true}) {
+            const std::vector<double> lw = m.LnPhi(T, p, w, vap);
+            double t = 0;
+            for (int i = 0; i < 2; ++i)
+                t += w[i] * (std::log(w[i]) + lw[i] - std::log(x[i]) - lx[i]);
+            best = std::min(best, t);
+        }
+    }
+    return best;
+}
+
+// CO2 (1) / n-decane (2) at 310.9 K: BubblePointP, p(T, eta 0) and, at that
+// pressure, BubblePointT and T(p, eta 0) answer the point where the liquid,
+// decompressed, first boils; the lower root of the bubble equation, where
+// the liquid is already unstable, is none of them.
+TEST(BoilingSide, CarbonDioxideDecaneFirstBoilsOnDecompression) {
+    ThermoState st = State(kCO2, kDecane, 0.114);
+    const cubicref::Mixture m = Reference(kCO2, kDecane, 0.114);
+    struct Case {
+        double x1, pStart, y1Start, pUnstable, pPublished;
+    };
+    // (starts near the published points; the unstable roots 7,727.47 and
+    // 7,717.15 kPa, where a vapour of x1 0.95 lies below the plane)
+    const Case cases[] = {{0.85, 8281, 0.92, 7727.469, 8281.4679},
+                          {0.88, 8707, 0.895, 7717.153, 8707.09}};
+    const double T = 310.9;
+    for (const Case& c : cases) {
+        const std::vector<double> xr{c.x1, 1 - c.x1};
+        double p = c.pStart,
+               lnK[2] = {std::log(c.y1Start / c.x1), std::log((1 - c.y1Start) / (1 - c.x1))};
+        ASSERT_TRUE(ReferenceBubble(m, xr, false, T, p, lnK));
+        EXPECT_NEAR(p, c.pPublished, 6e-3);  // (a public library's value)
+        EXPECT_GT(MinTpd(m, xr, T, p), -1e-9);
+        EXPECT_LT(MinTpd(m, xr, T, c.pUnstable), -1e-4);
+        double Tb = 310, lnKT[2] = {lnK[0], lnK[1]};
+        const double pRounded = std::round(p * 100) / 100;  // as typed: 8,281.47 kPa
+        ASSERT_TRUE(ReferenceBubble(m, xr, true, pRounded, Tb, lnKT));
+        EXPECT_GT(MinTpd(m, xr, Tb, pRounded), -1e-9);
+        for (const std::vector<double>& x : ExactAndSingle(c.x1)) {
+            SCOPED_TRACE(testing::Message() << "x1 " << x[1] << ": reference " << p << " kPa, "
+                                            << Tb << " K at " << pRounded << " kPa");
+            const std::vector<double> none(3, 0.0);
+            std::vector<double> K;
+            double VL = 0, VV = 0;
+            WorkArrays& w = st.work;
+            const double pb = BubblePointP(st, T, x, 0.0, none, w.Gamma, w.VapourCorr, K, VL, VV);
+            // (a 32-bit liquid moves the point by up to 1e-7 relative)
+            EXPECT_NEAR(pb / p, 1, 4e-7);
+            EXPECT_NEAR(std::log(K[1]), lnK[0], 1e-3);
+            EXPECT_NEAR(CalcPFromTEta(st, T, 0, x) / p, 1, 4e-7);
+            double t = 0;
+            short warn = 0;
+            EXPECT_NEAR(BubblePointT(st, pRounded, x, t, none, warn, K, VL, VV), Tb, 1e-4);
+            double tStart = 0;
+            EXPECT_NEAR(CalcTFromPEta(st, pRounded, 0, x, tStart, none), Tb, 1e-4);
+        }
+    }
+}
+
+// N2 (1) / n-hexane (2): liquids of x1 0.1 to 0.4 on the isotherms 310.9
+// to 444.3 K (5 to 45 MPa). The reference's bubble pressure, where the
+// liquid is stable just above and (the bubble pressure falling with T)
+// stable just hotter and unstable just colder; at that pressure
+// BubblePointT and T(p, eta 0) find the temperature again.
+TEST(BoilingSide, NitrogenHexaneBoilsOnCooling) {
+    ThermoState st = State(kN2, kHexane, 0.15);
+    const cubicref::Mixture m = Reference(kN2, kHexane, 0.15);
+    int n = 0;
+    for (double x1 : {0.1, 0.2, 0.3, 0.4}) {
+        for (double T : {310.9, 344.3, 377.6, 410.9, 444.3}) {
+            const std::vector<double> xr{x1, 1 - x1};
+            std::vector<double> y{0.99, 0.01};
+            double p = m.BubbleP(T, xr, 5000 + 1e5 * x1 * x1, y);
+            double lnK[2] = {std::log(y[0] / x1), std::log(y[1] / (1 - x1))};
+            ASSERT_TRUE(ReferenceBubble(m, xr, false, T, p, lnK)) << x1 << " " << T;
+            ASSERT_GT(MinTpd(m, xr, T, p * 1.001), -1e-9);
+            ASSERT_GT(MinTpd(m, xr, T + 0.5, p), -1e-9);
+            ASSERT_LT(MinTpd(m, xr, T - 0.5, p), -1e-7);
+            ++n;
+            for (const std::vector<double>& x : ExactAndSingle(x1)) {
+                SCOPED_TRACE(testing::Message() << "x1 " << x[1] << " T " << T << ": reference "
+                                                << p << " kPa");
+                const std::vector<double> none(3, 0.0);
+                std::vector<double> K;
+                double VL = 0, VV = 0;
+                WorkArrays& w = st.work;
+                const double pb =
+                    BubblePointP(st, T, x, 0.0, none, w.Gamma, w.VapourCorr, K, VL, VV);
+                EXPECT_NEAR(pb / p, 1, 4e-7);
+                double t = 0;
+                short warn = 0;
+                EXPECT_NEAR(BubblePointT(st, p, x, t, none, warn, K, VL, VV), T, 1e-4);
+                double tStart = 0;
+                EXPECT_NEAR(CalcTFromPEta(st, p, 0, x, tStart, none), T, 1e-4);
+            }
+        }
+    }
+    EXPECT_EQ(n, 20);
+}
+
+}  // namespace boilingside
