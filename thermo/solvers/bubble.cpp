@@ -863,6 +863,20 @@ void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar
                       double& v, std::vector<double>& K, double& VL, double& VV) {
     if (!MayBoilUnstable(st, x, K, isobar ? fixed : v)) return;
     const double T = isobar ? v : fixed, p = isobar ? fixed : v;
+    // A phase of lower Gibbs energy lies between the liquid and its vapour
+    // (CO2 / n-decane: x1 0.949 between 0.85 and 0.996); looked for on that
+    // line first, the full test only where one is seen.
+    const int n = st.mix.NumComponents;
+    double sk = 0;
+    for (int i = 1; i <= n; ++i) sk += x[i] * K[i];
+    if (!(sk > 0) || !std::isfinite(sk)) return;
+    std::vector<std::vector<double>> between;
+    for (int j = 1; j <= 7; ++j) {
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) w[i] = x[i] + 0.125 * j * (x[i] * K[i] / sk - x[i]);
+        between.push_back(w);
+    }
+    if (!solverdetail::BelowPlaneOfLiquid(st, x, between, T, p)) return;
     if (!PhaseUnstable(st, T, p, x, false)) return;
     std::vector<double>& vc = st.work.VapourComposition;
     const std::vector<double> saved = vc;
@@ -902,6 +916,15 @@ double BoilsOnCooling(ThermoState& st, const std::vector<double>& x, double p,
         pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
     }
     if (!(p > pcMin) || !(tcMin > 0) || !std::isfinite(tcMin)) return 0;
+    // (There the gas nearly pure lies below the liquid's plane.)
+    std::vector<std::vector<double>> rich;
+    for (int k = 1; k <= n; ++k) {
+        if (!(x[k] > 0) || !(st.mix.CriticalTemperature[k] == tcMin)) continue;
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) w[i] = i == k ? 0.999 : 0.001 * x[i] / (1 - x[k]);
+        rich.push_back(w);
+    }
+    if (!solverdetail::BelowPlaneOfLiquid(st, x, rich, tcMin, p)) return 0;
     if (!PhaseUnstable(st, tcMin, p, x, false)) return 0;
     double below = tcMin;
     for (double T = 1.05 * tcMin; T < st.mix.TcMax; T *= 1.05) {

@@ -7,6 +7,7 @@
 #include "critical_newton.h"
 #include "eos_phase.h"
 #include "solvers.h"
+#include "thermo/eos/eos.h"
 
 namespace thermo::solverdetail {
 
@@ -20,6 +21,37 @@ bool UnstableAt(ThermoState& st, const std::vector<double>& x, bool isobar, doub
 }
 
 }  // namespace
+
+bool BelowPlaneOfLiquid(ThermoState& st, const std::vector<double>& x,
+                        const std::vector<std::vector<double>>& ws, double T, double p) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = x[i];
+    std::vector<double> lx, lw;
+    double V = 0;
+    if (EosPhaseLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, V,
+                           lx) != 0)
+        return false;
+    for (const std::vector<double>& w : ws) {
+        for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
+        int root = 0;
+        if (EosLowerGibbsLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
+                                    n, V, root, lw) != 0)
+            continue;
+        double tpd = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (!(w[i] > 0)) continue;
+            if (!(x[i] > 0)) {
+                tpd = HUGE_VAL;  // a component the liquid lacks
+                break;
+            }
+            tpd += w[i] * (std::log(w[i]) + lw[i] - std::log(x[i]) - lx[i]);
+        }
+        if (tpd < -1e-8) return true;
+    }
+    return false;
+}
 
 bool StableBeside(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
                   double from, bool up, double limit, double& stable, double& unstable) {

@@ -26,4 +26,10 @@ double BubbleAtStabilityChange(ThermoState& st, const std::vector<double>& x, bo
 bool StableBeside(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
                   double from, bool up, double limit, double& stable, double& unstable);
 
+// Whether one of the trial phases ws lies below the tangent plane of the
+// liquid x at T and p (by more than 1e-8 RT), each on the volume root of its
+// lower Gibbs energy: a quick look before the full test (PhaseUnstable).
+bool BelowPlaneOfLiquid(ThermoState& st, const std::vector<double>& x,
+                        const std::vector<std::vector<double>>& ws, double T, double p);
+
 }  // namespace thermo::solverdetail

@@ -106,24 +106,8 @@ bool ReferenceBubble(const cubicref::Mixture& m, const std::vector<double>& x, b
     return false;
 }
 
-// Smallest tangent-plane distance of the liquid x at T and p over trial
-// phases w2 from 1e-7 to 1 - 1e-7 (logarithmic towards both ends), each on
-// both volume roots.
 double MinTpd(const cubicref::Mixture& m, const std::vector<double>& x, double T, double p) {
-    const std::vector<double> lx = m.LnPhi(T, p, x, false);
-    double best = HUGE_VAL;
-    for (double u = -16; u <= 16; u += 0.002) {
-        const double w2 = 1 / (1 + std::exp(-u));
-        const std::vector<double> w{1 - w2, w2};
-        for (bool vap : {false, true}) {
-            const std::vector<double> lw = m.LnPhi(T, p, w, vap);
-            double t = 0;
-            for (int i = 0; i < 2; ++i)
-                t += w[i] * (std::log(w[i]) + lw[i] - std::log(x[i]) - lx[i]);
-            best = std::min(best, t);
-        }
-    }
-    return best;
+    return cubicref::LiquidMinTpd(m, x, T, p);
 }
 
 // CO2 (1) / n-decane (2) at 310.9 K: BubblePointP, p(T, eta 0) and, at that
