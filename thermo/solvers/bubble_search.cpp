@@ -13,8 +13,8 @@ namespace thermo::solverdetail {
 
 namespace {
 
-bool UnstableAt(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
-                double v, std::vector<double>* trial) {
+bool UnstableAt(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed, double v,
+                std::vector<double>* trial) {
     const double T = isobar ? v : fixed, p = isobar ? fixed : v;
     return trial ? PhaseUnstableTrial(st, T, p, x, false, *trial)
                  : PhaseUnstable(st, T, p, x, false);
@@ -36,8 +36,8 @@ bool BelowPlaneOfLiquid(ThermoState& st, const std::vector<double>& x,
     for (const std::vector<double>& w : ws) {
         for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
         int root = 0;
-        if (EosLowerGibbsLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode,
-                                    n, V, root, lw) != 0)
+        if (EosLowerGibbsLnFugacity(st, X, T, p, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n,
+                                    V, root, lw) != 0)
             continue;
         double tpd = 0;
         for (int i = 1; i <= n; ++i) {
@@ -68,8 +68,8 @@ bool StableBeside(ThermoState& st, const std::vector<double>& x, bool isobar, do
 }
 
 double BubbleAtStabilityChange(ThermoState& st, const std::vector<double>& x, bool isobar,
-                               double fixed, double stable, double unstable,
-                               std::vector<double>& K, double& VL, double& VV) {
+                               double fixed, double stable, double unstable, std::vector<double>& K,
+                               double& VL, double& VV) {
     const int n = st.mix.NumComponents;
     std::vector<double> trial, w;
     if (!UnstableAt(st, x, isobar, fixed, unstable, &trial)) return 0;

@@ -16,8 +16,8 @@ namespace thermo::solverdetail {
 // stable at the point. 0 when there is none; else T or p, with K, VL, VV
 // and VapourComposition of the point.
 double BubbleAtStabilityChange(ThermoState& st, const std::vector<double>& x, bool isobar,
-                               double fixed, double stable, double unstable,
-                               std::vector<double>& K, double& VL, double& VV);
+                               double fixed, double stable, double unstable, std::vector<double>& K,
+                               double& VL, double& VV);
 
 // From a value `from` where the liquid x is unstable, the nearest value in
 // the direction of factor (> 1 up, < 1 down; steps growing geometrically up

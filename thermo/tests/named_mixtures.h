@@ -182,8 +182,8 @@ inline cubicref::Mixture ReferenceCubic(const thermo::ThermoState& st) {
     cubicref::Mixture m;
     m.pr = st.models.EosCode == thermo::kEosPR;
     for (int i = 1; i <= 2; ++i)
-        m.comps.push_back({st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i],
-                           st.mix.AcentricFactor[i]});
+        m.comps.push_back(
+            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
     const double k = st.models.BinaryParams(1, 1, 2);
     m.kij = {{0, k}, {k, 0}};
     return m;

@@ -21,8 +21,8 @@ namespace boilingside {
 
 using namespace thermo;
 
-const cubicref::Comp kCO2{304.12, 7374, 0.225}, kDecane{617.7, 2110, 0.49},
-    kN2{126.2, 3398, 0.037}, kHexane{507.6, 3025, 0.301};
+const cubicref::Comp kCO2{304.12, 7374, 0.225}, kDecane{617.7, 2110, 0.49}, kN2{126.2, 3398, 0.037},
+    kHexane{507.6, 3025, 0.301};
 
 ThermoState State(const cubicref::Comp& a, const cubicref::Comp& b, double kij) {
     ThermoState st = phiphitest::BinaryState(true, a, b);
@@ -179,8 +179,8 @@ TEST(BoilingSide, NitrogenHexaneBoilsOnCooling) {
             ASSERT_LT(MinTpd(m, xr, T - 0.5, p), -1e-7);
             ++n;
             for (const std::vector<double>& x : ExactAndSingle(x1)) {
-                SCOPED_TRACE(testing::Message() << "x1 " << x[1] << " T " << T << ": reference "
-                                                << p << " kPa");
+                SCOPED_TRACE(testing::Message()
+                             << "x1 " << x[1] << " T " << T << ": reference " << p << " kPa");
                 const std::vector<double> none(3, 0.0);
                 std::vector<double> K;
                 double VL = 0, VV = 0;

@@ -236,12 +236,14 @@ int RunSweep(const std::string& only) {
     for (int k = 1; k <= 19; ++k) gasFeeds.push_back(0.05 * k);
     const cubicref::Comp co2{304.12, 7374, 0.225}, decane{617.7, 2110, 0.49},
         n2{126.2, 3398, 0.037}, hexane{507.6, 3025, 0.301};
-    systems.push_back({"CO2/n-decane PR", GasInHeavy(co2, decane, 0.114),
-                       {6000, 8281.47, 10000, 14000}, &gasFeeds});
-    systems.push_back({"N2/n-hexane PR", GasInHeavy(n2, hexane, 0.15),
-                       {5000, 7571.49, 15000, 30000}, &gasFeeds});
-    systems.push_back({"N2/n-decane PR", GasInHeavy(n2, decane, 0.11),
-                       {5000, 10000, 20000, 40000}, &gasFeeds});
+    systems.push_back({"CO2/n-decane PR",
+                       GasInHeavy(co2, decane, 0.114),
+                       {6000, 8281.47, 10000, 14000},
+                       &gasFeeds});
+    systems.push_back(
+        {"N2/n-hexane PR", GasInHeavy(n2, hexane, 0.15), {5000, 7571.49, 15000, 30000}, &gasFeeds});
+    systems.push_back(
+        {"N2/n-decane PR", GasInHeavy(n2, decane, 0.11), {5000, 10000, 20000, 40000}, &gasFeeds});
     int total = 0, faults = 0;
     for (Sys& sys : systems) {
         if (!only.empty() && std::string(sys.name).find(only) == std::string::npos) continue;
