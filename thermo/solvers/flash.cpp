@@ -1819,11 +1819,12 @@ float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double
 // split lies next to one whose eta(V) is on the far side, the edge of the
 // two-phase range between them is approached by bisection. Newton steps
 // on the whole equilibrium from the flash's phases settle the result
-// (gamma-phi: with a liquid that stays one phase). 0 where the grid finds
-// no bracket.
-
+// (gamma-phi: with a liquid that stays one phase). Each result goes to
+// accept, which checks it (its answer > 0 ends the scan, 0 lets it go on);
+// 0 where the grid finds no bracket or none is accepted.
+template <class Accept>
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
-               double hi) {
+               double hi, Accept accept) {
     constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60;
     constexpr double kHit = 1e-7;
     if (!(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) || !(hi > lo)) return 0;
@@ -1882,12 +1883,12 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         const double gk = g(T, K);
         if (std::fabs(gk) < kHit) {
             const float Ts = settle(T, K);
-            if (Ts > 0) return Ts;
+            if (Ts > 0 && accept(Ts) > 0) return Ts;
         }
         if (k > 0) {
             if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
                 const float Ts = close(prevT, prevG, prevK, T, gk, K);
-                if (Ts > 0) return Ts;
+                if (Ts > 0 && accept(Ts) > 0) return Ts;
             } else if (std::isfinite(gk) != std::isfinite(prevG)) {
                 // A split beside a temperature without one: eta(V) falls to 0
                 // on the way down to the bubble temperature, rises to 1 on
@@ -1899,7 +1900,7 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
                     const float Ts =
                         EdgeBisection(g, splitAbove ? T : prevT, gs, splitAbove ? K : prevK,
                                       splitAbove ? prevT : T, kEdgeSteps, close);
-                    if (Ts > 0) return Ts;
+                    if (Ts > 0 && accept(Ts) > 0) return Ts;
                 }
             }
         }
@@ -2436,10 +2437,16 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         }
     }
     w.SplitsRefused = refused;
-    const float s = ScannedT(st, P, EtaV, Z, lo, hi);
-    float c = s > 0 ? Checked(st, s, 0, SplitSought::T, s, P, EtaV, Feed) : 0;
-    c = LighterNamedVapour(st, c, c, P, EtaV);
+    // (A candidate the check turns away, such as the edge of a gap where
+    // eta(V) jumps past EtaV, leaves the scan going on to the next.)
+    float c = 0;
+    ScannedT(st, P, EtaV, Z, lo, hi, [&](float t) {
+        c = Checked(st, t, 0, SplitSought::T, t, P, EtaV, Feed);
+        c = LighterNamedVapour(st, c, c, P, EtaV);
+        return c;
+    });
     if (c > 0) {
+        w.SplitsRefused = refused;  // (candidates turned away on the way are no answers refused)
         TStart = c;
         if (ThreePhase) *ThreePhase = ThreePhaseRec{};
         return c;

@@ -7,7 +7,9 @@
 //   below its plane); decompressed, the liquid first boils higher up;
 // - N2 / n-hexane, PR, kij 0.15: the liquid dissolves more nitrogen the
 //   hotter it is; at a given pressure it is stable only above its bubble
-//   temperature and boils on cooling there.
+//   temperature and boils on cooling there; T(p, eta 0.5) of a feed that
+//   has no bubble point at p (two liquids below 126 K, two phases up to
+//   its dew point at 478 K).
 // Each liquid exact and as the windows keep it (32-bit).
 #include <gtest/gtest.h>
 
@@ -197,6 +199,83 @@ TEST(BoilingSide, NitrogenHexaneBoilsOnCooling) {
         }
     }
     EXPECT_EQ(n, 20);
+}
+
+// The temperature at which the feed z at p splits with the vaporised
+// fraction eta: Newton on r_i = ln K_i + ln phiV_i(y) - ln phiL_i(x) with x
+// = z / (1 + eta (K - 1)), y = K x, and sum (y - x) = 0 in (ln K_1, ln K_2,
+// ln T), from the textbook flash at the start T.
+bool ReferenceTOfEta(const cubicref::Mixture& m, const std::vector<double>& z, double p, double eta,
+                     double& T) {
+    double e = 0;
+    std::vector<double> x, y;
+    if (!cubicref::Flash(m, T, p, z, e, x, y)) return false;
+    auto residual = [&](const double u[3], double r[3]) {
+        std::vector<double> xx(2), yy(2);
+        for (int i = 0; i < 2; ++i) {
+            xx[i] = z[i] / (1 + eta * (std::exp(u[i]) - 1));
+            yy[i] = std::exp(u[i]) * xx[i];
+        }
+        const double t = std::exp(u[2]);
+        const std::vector<double> l = m.LnPhi(t, p, xx, false), g = m.LnPhi(t, p, yy, true);
+        for (int i = 0; i < 2; ++i) r[i] = u[i] + g[i] - l[i];
+        r[2] = yy[0] + yy[1] - xx[0] - xx[1];
+    };
+    double u[3] = {std::log(y[0] / x[0]), std::log(y[1] / x[1]), std::log(T)};
+    for (int it = 0; it < 100; ++it) {
+        double r[3], J[3][4];
+        residual(u, r);
+        if (std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12) {
+            T = std::exp(u[2]);
+            return true;
+        }
+        for (int j = 0; j < 3; ++j) {
+            double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
+            up[j] += 1e-6;
+            dn[j] -= 1e-6;
+            residual(up, rp);
+            residual(dn, rd);
+            for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
+        }
+        for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
+        for (int c = 0; c < 3; ++c) {
+            int piv = c;
+            for (int i = c + 1; i < 3; ++i)
+                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
+            for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
+            for (int i = c + 1; i < 3; ++i) {
+                const double f = J[i][c] / J[c][c];
+                for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
+            }
+        }
+        double d[3];
+        for (int i = 2; i >= 0; --i) {
+            d[i] = J[i][3];
+            for (int k = i + 1; k < 3; ++k) d[i] -= J[i][k] * d[k];
+            d[i] /= J[i][i];
+        }
+        for (int i = 0; i < 3; ++i) u[i] += d[i];
+    }
+    return false;
+}
+
+// N2 / n-hexane, z1 0.545649 at 14,810.2534 kPa (the bubble pressure of x1
+// 0.3 at 444.3 K, whose vapour is x1 0.7913): half vaporised at 444.3 K.
+// eta(V) jumps at 126 K, where the feed below is two liquids; that edge
+// is no answer and the scan goes on to the split.
+TEST(BoilingSide, NitrogenHexaneHalfVaporisedWithoutBubblePoint) {
+    ThermoState st = State(kN2, kHexane, 0.15);
+    const cubicref::Mixture m = Reference(kN2, kHexane, 0.15);
+    const double p = 14810.2534, z1 = 0.545649;
+    double T = 440;
+    ASSERT_TRUE(ReferenceTOfEta(m, {z1, 1 - z1}, p, 0.5, T));
+    EXPECT_NEAR(T, 444.3, 2e-3);  // (the isotherm of the published point)
+    for (const std::vector<double>& z : ExactAndSingle(z1)) {
+        SCOPED_TRACE(testing::Message() << "z1 " << z[1] << ": reference " << T << " K");
+        double tStart = 0;
+        const std::vector<double> none(3, 0.0);
+        EXPECT_NEAR(CalcTFromPEta(st, p, 0.5, z, tStart, none), T, 1e-4);
+    }
 }
 
 }  // namespace boilingside
