@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "composition.h"
+#include "dew_search.h"
 #include "eos_phase.h"
 #include "flash_split.h"
 #include "solvers.h"
@@ -2359,7 +2360,15 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
     });
-    const bool found = s > 0 && c > 0;
+    bool found = s > 0 && c > 0;
+    // The vapour's dew pressure where it, compressed, first condenses: the
+    // scan of its stability where the iterations and the flash find none
+    // (methane / propane beside the critical point).
+    if (!found && EtaV >= 1) {
+        const double d = solverdetail::DewPressureByStability(st, T, Z);
+        if (d > 0) c = Checked(st, static_cast<float>(d), 0, SplitSought::P, T, d, EtaV, Feed);
+        found = d > 0 && c > 0;
+    }
     if (st.work.SplitsRefused > refusedBefore)
         st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
     return found ? c : r;

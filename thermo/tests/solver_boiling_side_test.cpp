@@ -9,13 +9,16 @@
 //   hotter it is; at a given pressure it is stable only above its bubble
 //   temperature and boils on cooling there; T(p, eta 0.5) of a feed that
 //   has no bubble point at p (two liquids below 126 K, two phases up to
-//   its dew point at 478 K).
+//   its dew point at 478 K);
+// - methane / propane beside the critical point: the dew pressure where the
+//   vapour, compressed, first condenses.
 // Each liquid exact and as the windows keep it (32-bit).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "named_mixtures.h"
 #include "phiphi_binary_state.h"
 #include "thermo/solvers/solvers.h"
 
@@ -275,6 +278,88 @@ TEST(BoilingSide, NitrogenHexaneHalfVaporisedWithoutBubblePoint) {
         double tStart = 0;
         const std::vector<double> none(3, 0.0);
         EXPECT_NEAR(CalcTFromPEta(st, p, 0.5, z, tStart, none), T, 1e-4);
+    }
+}
+
+// Smallest tangent-plane distance of the binary vapour y (0-based, on the
+// root of its lower Gibbs energy) at T and p over trial liquids.
+double VapourMinTpd(const cubicref::Mixture& m, const std::vector<double>& y, double T, double p) {
+    const std::vector<double> l = m.LnPhi(T, p, y, false), v = m.LnPhi(T, p, y, true);
+    const std::vector<double>& ly = y[0] * l[0] + y[1] * l[1] < y[0] * v[0] + y[1] * v[1] ? l : v;
+    double best = HUGE_VAL;
+    for (double u = -16; u <= 16; u += 0.002) {
+        const double w2 = 1 / (1 + std::exp(-u));
+        const std::vector<double> w{1 - w2, w2};
+        for (bool vap : {false, true}) {
+            const std::vector<double> lw = m.LnPhi(T, p, w, vap);
+            double t = 0;
+            for (int i = 0; i < 2; ++i)
+                t += w[i] * (std::log(w[i]) + lw[i] - std::log(y[i]) - ly[i]);
+            best = std::min(best, t);
+        }
+    }
+    return best;
+}
+
+// Methane (1) / propane (2), PR kij 0.014, the vapour y2 0.01 at 197.755081 K
+// (its dew temperature at 3,500 kPa): compressed, it first condenses at
+// 3,500 kPa to a liquid of x2 0.35, where p(T, eta 1) finds no dew point
+// by its iterations. The reference: Newton on the dew equations (the
+// bubble equations of the reference's liquid, y = K x) from the liquid the
+// vapour's plane test finds, and the vapour stable just below.
+TEST(BoilingSide, MethanePropaneDewPressureBesideTheCriticalPoint) {
+    ThermoState st = namedmix::MethanePropane(5, 0.014);
+    const cubicref::Mixture m = namedmix::ReferenceCubic(st);
+    const double T = 197.755081, y2 = 0.01;
+    // Newton on (ln K_1, ln K_2, ln p) with the liquid x = y / K normalised.
+    double u[3] = {std::log(0.99 / 0.646), std::log(0.01 / 0.354), std::log(3500.0)};
+    auto residual = [&](const double v[3], double r[3]) {
+        const double p = std::exp(v[2]);
+        const double x0 = 0.99 / std::exp(v[0]), x1 = y2 / std::exp(v[1]);
+        const std::vector<double> x{x0 / (x0 + x1), x1 / (x0 + x1)};
+        const std::vector<double> l = m.LnPhi(T, p, x, false), g = m.LnPhi(T, p, {0.99, y2}, true);
+        for (int i = 0; i < 2; ++i) r[i] = v[i] + g[i] - l[i];
+        r[2] = x0 + x1 - 1;
+    };
+    bool settled = false;
+    for (int it = 0; it < 100 && !settled; ++it) {
+        double r[3], J[3][3];
+        residual(u, r);
+        settled = std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12;
+        for (int j = 0; j < 3 && !settled; ++j) {
+            double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
+            up[j] += 1e-6;
+            dn[j] -= 1e-6;
+            residual(up, rp);
+            residual(dn, rd);
+            for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
+        }
+        if (settled) break;
+        // Cramer's rule on the 3 x 3 system J d = -r.
+        auto det = [](double a[3][3]) {
+            return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                   a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                   a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        };
+        const double D = det(J);
+        for (int j = 0; j < 3; ++j) {
+            double A[3][3];
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 3; ++k) A[i][k] = k == j ? -r[i] : J[i][k];
+            u[j] += det(A) / D;
+        }
+    }
+    ASSERT_TRUE(settled);
+    const double p = std::exp(u[2]);
+    EXPECT_NEAR(p, 3500, 0.05);
+    EXPECT_GT(VapourMinTpd(m, {0.99, y2}, T, p * (1 - 1e-4)), -1e-9);
+    EXPECT_LT(VapourMinTpd(m, {0.99, y2}, T, p * 1.01), -1e-4);
+    const float a = 0.99f, b = 0.01f;
+    for (const std::vector<double>& y : {std::vector<double>{0.0, 0.99, y2}, {0.0, a, b}}) {
+        SCOPED_TRACE(testing::Message() << "y2 " << y[2] << ": reference " << p << " kPa");
+        EXPECT_NEAR(CalcPFromTEta(st, T, 1.0, y) / p, 1, 2e-6);
+        EXPECT_NEAR(st.work.LiquidComposition[2], 1 / (1 + 0.99 / 0.01 * std::exp(u[1] - u[0])),
+                    1e-4);
     }
 }
 
