@@ -995,13 +995,19 @@ private:
     Point Isotherm(double T, const Point& from, bool full) {
         Point r;
         r.T = T;
-        if (from.p > 0) {
+        // (Newton's steps from the same point to the same T fail again.)
+        const bool failedBefore = T == failedT_ && from.T == failedFrom_.T &&
+                                  from.p == failedFrom_.p && from.K == failedFrom_.K;
+        if (from.p > 0 && !failedBefore) {
             double t = T, q = from.p, vl = 0, vv = 0;
             std::vector<double> k = from.K;
             if (solverdetail::CriticalNewton(st_, x_, false, t, q, k, vl, vv) &&
                 LnKSpread(x_, k, n_) >= kResolvedLnK) {
                 r.p = q;
                 r.K = k;
+            } else {
+                failedT_ = T;
+                failedFrom_ = from;
             }
         }
         if (!(r.p > 0) && full) {
@@ -1265,6 +1271,18 @@ private:
                     if (peak < 0.5 * best) break;
                 }
             }
+            // Towards the end of the bubble points pb(T) is concave (as in
+            // the end search): between the points lo < c < d it stays below
+            // the chords continued, twice that for safety; below p on the
+            // whole bracket, the maximum there is too.
+            if (end && std::isfinite(fLo + c.f + d.f) && c.T > lo && d.T > c.T && hi > d.T &&
+                std::max({fLo, c.f, d.f}) < 0) {
+                const double sLc = (c.f - fLo) / (c.T - lo), sCd = (d.f - c.f) / (d.T - c.T);
+                const double left = c.f + 2 * std::max(-sCd, 0.0) * (c.T - lo);
+                const double mid = c.f + 2 * std::max(sLc, 0.0) * (d.T - c.T);
+                const double right = d.f + 2 * std::max(sCd, 0.0) * (hi - d.T);
+                if (std::max({left, mid, right}) < 0) break;
+            }
         }
         if (std::max(c.f, d.f) > 0) {
             a_ = grid_[i - 1];
@@ -1330,6 +1348,8 @@ private:
     Point fallA_, fallB_;        // the first fall, where there is no rise
     Point a_, b_, prev_, last_;  // the bracket; the previous grid point; the last with one
     std::vector<Point> grid_;
+    double failedT_ = 0;       // the last isotherm Newton's steps failed on, and their start
+    Point failedFrom_;
     int without_ = 0;          // isotherms without a bubble point since the last with one
     bool fallingEnd_ = false;  // pb(T) falls below p towards the end of the bubble points
 };
