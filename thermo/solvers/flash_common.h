@@ -5,6 +5,7 @@
 // of the calculations calls in another.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -365,7 +366,7 @@ float DewByStability(ThermoState& st, double P, const std::vector<double>& Z);
 // flash_scans.cpp
 void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta);
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
-               double hi);
+               double hi, const std::function<float(float)>& accept);
 // flash_check.cpp
 SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
                             double EtaV, const std::vector<double>& Z, double& u);

@@ -42,11 +42,11 @@ void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, do
 // split lies next to one whose eta(V) is on the far side, the edge of the
 // two-phase range between them is approached by bisection. Newton steps
 // on the whole equilibrium from the flash's phases settle the result
-// (gamma-phi: with a liquid that stays one phase). 0 where the grid finds
-// no bracket.
-
+// (gamma-phi: with a liquid that stays one phase). Each result goes to
+// accept, which checks it (its answer > 0 ends the scan, 0 lets it go on);
+// 0 where the grid finds no bracket or none is accepted.
 float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
-               double hi) {
+               double hi, const std::function<float(float)>& accept) {
     constexpr int kGrid = 48, kEdgeSteps = 24, kFalsiSteps = 60;
     constexpr double kHit = 1e-7;
     if (!(EtaV > 0 && EtaV < 1) || !(P > 0) || !(lo > 0) || !(hi > lo)) return 0;
@@ -105,12 +105,12 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
         const double gk = g(T, K);
         if (std::fabs(gk) < kHit) {
             const float Ts = settle(T, K);
-            if (Ts > 0) return Ts;
+            if (Ts > 0 && accept(Ts) > 0) return Ts;
         }
         if (k > 0) {
             if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
                 const float Ts = close(prevT, prevG, prevK, T, gk, K);
-                if (Ts > 0) return Ts;
+                if (Ts > 0 && accept(Ts) > 0) return Ts;
             } else if (std::isfinite(gk) != std::isfinite(prevG)) {
                 // A split beside a temperature without one: eta(V) falls to 0
                 // on the way down to the bubble temperature, rises to 1 on
@@ -122,7 +122,7 @@ float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>
                     const float Ts =
                         EdgeBisection(g, splitAbove ? T : prevT, gs, splitAbove ? K : prevK,
                                       splitAbove ? prevT : T, kEdgeSteps, close);
-                    if (Ts > 0) return Ts;
+                    if (Ts > 0 && accept(Ts) > 0) return Ts;
                 }
             }
         }

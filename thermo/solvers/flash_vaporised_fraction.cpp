@@ -2,6 +2,7 @@
 // from the feed's bubble point, their second tries, the phi-phi
 // continuation along eta(V), the settling of the phases, the split with a
 // stable liquid and the verdict on a liquid gap.
+#include "dew_search.h"
 #include "flash_common.h"
 #include "flash_scans.h"
 
@@ -436,8 +437,10 @@ float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double
         p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
     // At eta 0 the split is the feed's bubble point. Beside the critical
     // point, where the vapour is the denser phase, the iterations above may
-    // miss the pressure the bubble point found.
-    if (!(p > 0) && EtaV == 0 && pBubble > 0 && st.models.PhiPhiConcept != 0)
+    // miss the pressure the bubble point found, or end on another root of
+    // the bubble equation, where the liquid is already unstable.
+    if (EtaV == 0 && pBubble > 0 && st.models.PhiPhiConcept != 0 &&
+        !(p > 0 && std::fabs(p / pBubble - 1) < 1e-6))
         p = BubbleSplitP(st, T, Z);
     if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
     // (Without a split no pressure to start from: above the feed's bubble
@@ -488,7 +491,8 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
     // At eta 0 the split is the feed's bubble point (as for the pressure):
     // beside the critical point (a CO2-rich liquid at 10 MPa) the
     // iterations above may miss the temperature the bubble point found.
-    if (!(T > 0) && EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0)
+    if (EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0 &&
+        !(T > 0 && std::fabs(T / TBubble - 1) < 1e-6))
         T = BubbleSplitT(st, P, Z, TBubble);
     if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
     const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);
@@ -519,7 +523,15 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
     });
-    const bool found = s > 0 && c > 0;
+    bool found = s > 0 && c > 0;
+    // The vapour's dew pressure where it, compressed, first condenses: the
+    // scan of its stability where the iterations and the flash find none
+    // (methane / propane beside the critical point).
+    if (!found && EtaV >= 1) {
+        const double d = solverdetail::DewPressureByStability(st, T, Z);
+        if (d > 0) c = Checked(st, static_cast<float>(d), 0, SplitSought::P, T, d, EtaV, Feed);
+        found = d > 0 && c > 0;
+    }
     if (st.work.SplitsRefused > refusedBefore)
         st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
     return found ? c : r;
@@ -597,10 +609,16 @@ float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<do
         }
     }
     w.SplitsRefused = refused;
-    const float s = ScannedT(st, P, EtaV, Z, lo, hi);
-    float c = s > 0 ? Checked(st, s, 0, SplitSought::T, s, P, EtaV, Feed) : 0;
-    c = LighterNamedVapour(st, c, c, P, EtaV);
+    // (A candidate the check turns away, such as the edge of a gap where
+    // eta(V) jumps past EtaV, leaves the scan going on to the next.)
+    float c = 0;
+    ScannedT(st, P, EtaV, Z, lo, hi, [&](float t) {
+        c = Checked(st, t, 0, SplitSought::T, t, P, EtaV, Feed);
+        c = LighterNamedVapour(st, c, c, P, EtaV);
+        return c;
+    });
     if (c > 0) {
+        w.SplitsRefused = refused;  // (candidates turned away on the way are no answers refused)
         TStart = c;
         if (ThreePhase) *ThreePhase = ThreePhaseRec{};
         return c;
