@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "composition.h"
+#include "dew_search.h"
 #include "eos_phase.h"
 #include "flash_split.h"
 #include "solvers.h"
@@ -2334,14 +2335,48 @@ float LighterNamedVapour(ThermoState& st, float r, double T, double P, double Et
     return r;
 }
 
+// phi-phi eta 1 where the iterations give no dew point, or say the feed is
+// in a gap: the dew point by the scan of the vapour's stability
+// (DewBySearch). Its split where the feed stays a vapour there;
+// kFeedInMiscibilityGap where the feed is a liquid and the phase that forms
+// a second liquid; r where the scan finds none. A split found takes back
+// the refusals of the iterations (refused: their count before them).
+float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, double P,
+                       const std::vector<double>& Feed, long refused) {
+    if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    const auto before = st.work.SplitsRefused;
+    const bool byT = what == SplitSought::T;
+    const double v = solverdetail::DewBySearch(st, what, T, P, Z);
+    const double Ts = byT ? v : T, ps = byT ? P : v;
+    float c = 0;
+    if (v > 0 && FeedIsLiquid(st, Ts, ps, Z)) {
+        c = kFeedInMiscibilityGap;
+    } else if (v > 0) {
+        c = Checked(st, static_cast<float>(v), 0, what, Ts, ps, 1.0, Feed);
+        c = DewWithLighterVapour(st, c, byT ? c : T, byT ? P : c, 1.0);
+    }
+    if (c > 0 || (c == kFeedInMiscibilityGap && r == kFeedInMiscibilityGap)) {
+        st.work.SplitsRefused = static_cast<decltype(st.work.SplitsRefused)>(refused);
+        return c;
+    }
+    st.work.LiquidComposition = x;
+    st.work.VapourComposition = y;
+    st.work.SplitsRefused = before;
+    return r;
+}
+
 }  // namespace
 
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
+    const long refused = st.work.SplitsRefused;
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
+    if (EtaV >= 1) return DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
     // along the flash (eta(V) may reach EtaV at more than one pressure).
@@ -2390,10 +2425,14 @@ float GammaPhiFeedEnd(ThermoState& st, double P, double EtaV, const std::vector<
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    const long refusedAtStart = st.work.SplitsRefused;
     const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
+    if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
+        return DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+    }
     if (r == 0 && (EtaV == 0 || EtaV >= 1) && st.models.PhiPhiConcept == 0 && FeedOk(st, Feed)) {
         r = GammaPhiFeedEnd(st, P, EtaV, Feed, ThreePhase);
         if (r > 0) TStart = r;
