@@ -113,7 +113,8 @@ std::vector<double> LowerRootLnPhi(const cubicref::Mixture& m, double T, double 
 // Largest sum W - 1 at a stationary point of the tangent-plane distance of z
 // apart from z (positive: z unstable), by successive substitution from
 // liquids rich in each component and Wilson's liquid and vapour.
-double Instability(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z) {
+double Instability(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z,
+                   std::vector<double>* incipient = nullptr) {
     const int n = m.N();
     const std::vector<double> lz = LowerRootLnPhi(m, T, p, z);
     if (lz.empty()) return NAN;
@@ -167,7 +168,10 @@ double Instability(const cubicref::Mixture& m, double T, double p, const std::ve
             }
             if (change < 1e-13) break;
         }
-        if (!trivial && std::isfinite(sum)) worst = std::max(worst, sum - 1);
+        if (!trivial && std::isfinite(sum) && sum - 1 > worst) {
+            worst = sum - 1;
+            if (incipient) *incipient = w;
+        }
     }
     return worst;
 }
@@ -198,6 +202,23 @@ bool IsLiquid(const cubicref::Mixture& m, double T, double p, const std::vector<
 
 bool Unstable(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z) {
     return Instability(m, T, p, z) > 1e-12;
+}
+
+// Whether the phase that forms from z at its reference point T, p (the
+// trial below the plane a little inside the unstable side, at Tu, pu) is
+// the lighter by mass: then z is the liquid of a bubble point, no vapour at
+// its dew point.
+bool IncipientLighter(const cubicref::Mixture& m, const std::vector<double>& M, double T, double p,
+                      double Tu, double pu, const std::vector<double>& z) {
+    std::vector<double> w;
+    if (!(Instability(m, Tu, pu, z, &w) > 0) || w.empty()) return false;
+    auto density = [&](const std::vector<double>& c, bool vapour) {
+        double Zc = 0, mass = 0;
+        m.LnPhi(T, p, c, vapour, &Zc);
+        for (int i = 0; i < m.N(); ++i) mass += c[i] * M[i];
+        return mass / (Zc * cubicref::kR * T / p);
+    };
+    return density(w, false) < density(z, true);
 }
 
 // The highest T at p where z is unstable, scanned down from above every
@@ -260,15 +281,22 @@ struct Report {
 // The verdict on an engine answer r against the reference ref (T or p);
 // beyond(u): whether z is unstable on the stable side just beyond u.
 // liquid: z is a liquid at the reference point (-2 is the answer there).
+// lighter: the phase that forms there is the lighter (no dew point: 0 the answer).
 template <class Beyond>
-void Judge(Report& rep, const std::string& path, double r, double ref, bool liquid, Beyond beyond,
-           const std::string& what) {
+void Judge(Report& rep, const std::string& path, double r, double ref, bool liquid, bool lighter,
+           Beyond beyond, const std::string& what) {
     ++rep.cases;
     char buf[400];
     std::snprintf(buf, sizeof buf, "%s: %s %.9g, reference %.9g%s", what.c_str(), path.c_str(), r,
-                  ref, liquid ? " (a liquid, second liquid)" : "");
+                  ref,
+                  liquid    ? " (a liquid: a second liquid forms)"
+                  : lighter ? " (a bubble point: the phase that forms is the lighter)"
+                            : "");
     if (ref > 0 && liquid) {
         rep.Count(r == thermo::kFeedInMiscibilityGap ? "ok" : "differ (liquid feed)", buf);
+    } else if (ref > 0 && lighter) {
+        ++rep.kinds["reference a bubble point"];
+        rep.Count(r == 0 ? "ok" : "extra", buf);
     } else if (ref > 0) {
         if (r == thermo::kFeedInMiscibilityGap)
             rep.Count("gap", buf);
@@ -297,6 +325,8 @@ std::vector<double> Feed(const std::vector<double>& z, bool single) {
 void Run(Report& rep, const System& s, const std::vector<std::vector<double>>& vapours,
          const std::vector<double>& pressures, const std::vector<double>& temperatures) {
     const cubicref::Mixture m = Reference(s);
+    std::vector<double> M;
+    for (const Comp& c : s.comps) M.push_back(c.M);
     for (const std::vector<double>& z : vapours) {
         for (bool single : {false, true}) {
             const std::vector<double> feed = Feed(z, single);
@@ -315,6 +345,7 @@ void Run(Report& rep, const System& s, const std::vector<std::vector<double>>& v
                               single ? " (32-bit)" : "");
                 Judge(
                     rep, "T(p, eta 1)", T, ref, ref > 0 && IsLiquid(m, ref, p, zr),
+                    ref > 0 && IncipientLighter(m, M, ref, p, ref * (1 - 1e-5), p, zr),
                     [&](double u) { return Unstable(m, u * (1 + 1e-5), p, zr); }, what);
             }
             for (double T : temperatures) {
@@ -326,6 +357,7 @@ void Run(Report& rep, const System& s, const std::vector<std::vector<double>>& v
                               single ? " (32-bit)" : "");
                 Judge(
                     rep, "p(T, eta 1)", p, ref, ref > 0 && IsLiquid(m, T, ref, zr),
+                    ref > 0 && IncipientLighter(m, M, T, ref, T, ref * (1 + 1e-5), zr),
                     [&](double u) { return Unstable(m, T, u * (1 - 1e-5), zr); }, what);
             }
         }
@@ -363,6 +395,9 @@ int main(int argc, char** argv) {
         Run(rep, {"methane-n-decane" + eos, pr, {kMethane, kDecane}, k0},
             Binary({0.99, 0.999, 0.9999, 0.99999, 0.99999290695577525}), {1000, 3000, 10000},
             {250, 280, 311});
+        // Dense feeds rich in methane at high pressure.
+        Run(rep, {"methane-n-decane dense" + eos, pr, {kMethane, kDecane}, k0},
+            Binary({0.7, 0.8, 0.85, 0.9}), {15000, 19449.5, 25000}, {});
         {
             std::vector<std::vector<double>> gas;
             for (double dec : {1e-3, 1e-4, 1e-5}) {
