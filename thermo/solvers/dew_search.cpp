@@ -11,8 +11,9 @@ namespace thermo::solverdetail {
 namespace {
 
 // The ends of the scan: no fluid mixture of the databank condenses below
-// 20 K or above 3,000 K, nor below 1e-4 kPa or above 1e5 kPa.
-constexpr double kTLow = 20, kTHigh = 3000, kPLow = 1e-4, kPHigh = 1e5;
+// 20 K or above 3,000 K; the pressure from 1e-4 kPa up to where the cubic
+// still has values (a vapour of 0.2 % water in methane condenses at 2 GPa).
+constexpr double kTLow = 20, kTHigh = 3000, kPLow = 1e-4, kPHigh = 1e7;
 
 // Wilson's dew point of Z (sum z_i / K_i = 1): T by bisection of ln T on
 // kTLow ... kTHigh, p directly (K ~ 1/p); 0 where there is none.
@@ -42,15 +43,18 @@ double WilsonDew(const ThermoState& st, SplitSought what, double T, double P,
 }  // namespace
 
 double DewBySearch(ThermoState& st, SplitSought what, double T, double P,
-                   const std::vector<double>& Feed) {
+                   const std::vector<double>& Feed, double* change,
+                   std::vector<double>* trialAtChange) {
     const int n = st.mix.NumComponents;
     if (st.models.PhiPhiConcept == 0 || what == SplitSought::Eta || n < 2) return 0;
     const std::vector<double> Z = Normalised(Feed, n);
     const bool byT = what == SplitSought::T;
     // u is the sought quantity; the stable side of the vapour lies above the
-    // dew temperature and below the dew pressure.
+    // dew temperature and below the dew pressure. The steps are fine: beside
+    // a critical point the feed may be unstable over a few kelvin only
+    // (CO2 / benzene, z1 0.3, 10 MPa: 500 to 506.6 K).
     const double uMin = byT ? kTLow : kPLow, uMax = byT ? kTHigh : kPHigh;
-    const double toUnstable = byT ? 1 / 1.03 : 1.15;
+    const double toUnstable = byT ? 1 / 1.01 : 1.05;
     std::vector<double> trial, w;
     auto unstable = [&](double u, std::vector<double>& found) {
         return PhaseUnstableTrial(st, byT ? u : T, byT ? P : u, Z, true, found);
@@ -86,6 +90,8 @@ double DewBySearch(ThermoState& st, SplitSought what, double T, double P,
         }
     }
     if (static_cast<int>(trial.size()) <= n) return 0;
+    if (change) *change = unstableEnd;
+    if (trialAtChange) *trialAtChange = trial;
     // The dew point lies on the stable side of the unstable end; where the
     // incipient phase lies little below the plane the test misses it, some
     // way into the stable side of the bracket.

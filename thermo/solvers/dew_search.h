@@ -17,7 +17,10 @@ namespace thermo::solverdetail {
 // at the unstable end settle the point. The settled T or p, its phases in
 // LiquidComposition (the incipient phase) and VapourComposition (Z), or 0
 // where the scan finds no change or no step settles inside the bracket.
+// change (where given) gets the unstable end of the bracket and trial the
+// phase below the plane there (empty where the scan finds no change).
 double DewBySearch(ThermoState& st, SplitSought what, double T, double P,
-                   const std::vector<double>& Z);
+                   const std::vector<double>& Z, double* change = nullptr,
+                   std::vector<double>* trialAtChange = nullptr);
 
 }  // namespace thermo::solverdetail

@@ -2339,7 +2339,8 @@ float LighterNamedVapour(ThermoState& st, float r, double T, double P, double Et
 // in a gap: the dew point by the scan of the vapour's stability
 // (DewBySearch). Its split where the feed stays a vapour there;
 // kFeedInMiscibilityGap where the feed is a liquid and the phase that forms
-// a second liquid; r where the scan finds none. A split found takes back
+// a second liquid; 0 where the phase that forms is the feed's vapour; r
+// where the scan finds none. A split found takes back
 // the refusals of the iterations (refused: their count before them).
 float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, double P,
                        const std::vector<double>& Feed, long refused) {
@@ -2348,16 +2349,31 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
     const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
     const auto before = st.work.SplitsRefused;
     const bool byT = what == SplitSought::T;
-    const double v = solverdetail::DewBySearch(st, what, T, P, Z);
+    double change = 0;
+    std::vector<double> trial;
+    const double v = solverdetail::DewBySearch(st, what, T, P, Z, &change, &trial);
     const double Ts = byT ? v : T, ps = byT ? P : v;
     float c = 0;
-    if (v > 0 && FeedIsLiquid(st, Ts, ps, Z)) {
+    bool bubblePoint = false;
+    if (!(v > 0) && change > 0 && r == kFeedInMiscibilityGap) {
+        // No step settles the point beside a critical point; where the feed
+        // first splits into itself and a lighter phase it is no liquid
+        // beside a second liquid.
+        const double Tc = byT ? change : T, pc = byT ? P : change;
+        st.work.LiquidComposition = trial;
+        st.work.VapourComposition = Z;
+        bubblePoint = !FeedIsLiquid(st, Tc, pc, Z) && VapourDenserByMass(st, Tc, pc);
+    } else if (v > 0 && FeedIsLiquid(st, Ts, ps, Z)) {
         c = kFeedInMiscibilityGap;
     } else if (v > 0) {
         c = Checked(st, static_cast<float>(v), 0, what, Ts, ps, 1.0, Feed);
+        const float checked = c;
         c = DewWithLighterVapour(st, c, byT ? c : T, byT ? P : c, 1.0);
+        // Where the feed first splits, the phase that forms is its vapour:
+        // a bubble point, no dew point, and no gap either.
+        bubblePoint = checked > 0 && !(c > 0);
     }
-    if (c > 0 || (c == kFeedInMiscibilityGap && r == kFeedInMiscibilityGap)) {
+    if (c > 0 || bubblePoint || (c == kFeedInMiscibilityGap && r == kFeedInMiscibilityGap)) {
         st.work.SplitsRefused = static_cast<decltype(st.work.SplitsRefused)>(refused);
         return c;
     }

@@ -110,16 +110,27 @@ std::vector<double> LowerRootLnPhi(const cubicref::Mixture& m, double T, double 
     return best;
 }
 
-// Largest sum W - 1 at a stationary point of the tangent-plane distance of z
-// apart from z (positive: z unstable), by successive substitution from
-// liquids rich in each component and Wilson's liquid and vapour.
+// Largest sum W - 1 at a stationary point of the tangent-plane distance of
+// the vapour z apart from z (positive: z unstable), by successive
+// substitution from liquids rich in each component and Wilson's liquid and
+// vapour, each trial on the root of its lower Gibbs energy.
 double Instability(const cubicref::Mixture& m, double T, double p, const std::vector<double>& z,
                    std::vector<double>* incipient = nullptr) {
     const int n = m.N();
-    const std::vector<double> lz = LowerRootLnPhi(m, T, p, z);
-    if (lz.empty()) return NAN;
+    // z as the vapour: on the largest root. Where its smallest root has the
+    // lower Gibbs energy, z itself on that root lies below the plane.
+    const std::vector<double> lz = m.LnPhi(T, p, z, true), lzl = m.LnPhi(T, p, z, false);
     std::vector<double> d(n);
-    for (int i = 0; i < n; ++i) d[i] = std::log(z[i]) + lz[i];
+    double below = 0;
+    for (int i = 0; i < n; ++i) {
+        d[i] = std::log(z[i]) + lz[i];
+        below += z[i] * (lzl[i] - lz[i]);
+    }
+    if (!std::isfinite(below)) return NAN;
+    if (below < -1e-12) {
+        if (incipient) *incipient = z;
+        return -below;
+    }
     std::vector<std::vector<double>> starts;
     for (int k = 0; k < n; ++k) {
         std::vector<double> w(n, 1e-3 / (n - 1));
@@ -246,11 +257,11 @@ double RefDewT(const cubicref::Mixture& m, double p, const std::vector<double>& 
 }
 
 // The lowest p at T where z is unstable, scanned up from 0.01 kPa; 0 where
-// there is none below 1e5 kPa.
+// there is none below 1e7 kPa.
 double RefDewP(const cubicref::Mixture& m, double T, const std::vector<double>& z) {
     double lo = 1e-2, hi = 0;
     if (Unstable(m, T, lo, z)) return -1;
-    for (double p = lo * 1.06; p < 1e5; p *= 1.06) {
+    for (double p = lo * 1.06; p < 1e7; p *= 1.06) {
         if (Unstable(m, T, p, z)) {
             hi = p;
             break;
@@ -389,12 +400,12 @@ int main(int argc, char** argv) {
         // CO2 with aromatics.
         for (const auto& [c, k] : {std::pair{kBenzene, 0.077}, std::pair{kToluene, 0.1}})
             Run(rep, {std::string("CO2-") + c.name + eos, pr, {kCO2, c}, kij(k)},
-                Binary({0.5, 0.7, 0.9, 0.918819, 0.95, 0.99}),
-                {1000, 5000, 8000, 10000, 12104.52}, {300, 320, 350, 375});
+                Binary({0.3, 0.5, 0.6, 0.7, 0.8, 0.9, 0.918819, 0.95, 0.99}),
+                {1000, 3000, 5000, 8000, 10000, 12104.52}, {280, 300, 320, 350, 375, 400});
         // Methane with n-decane and a four-component gas.
         Run(rep, {"methane-n-decane" + eos, pr, {kMethane, kDecane}, k0},
-            Binary({0.99, 0.999, 0.9999, 0.99999, 0.99999290695577525}), {1000, 3000, 10000},
-            {250, 280, 311});
+            Binary({0.9, 0.95, 0.99, 0.999, 0.9999, 0.99999, 0.99999290695577525}),
+            {1000, 3000, 10000}, {250, 260, 280, 300, 311, 344});
         // Dense feeds rich in methane at high pressure.
         Run(rep, {"methane-n-decane dense" + eos, pr, {kMethane, kDecane}, k0},
             Binary({0.7, 0.8, 0.85, 0.9}), {15000, 19449.5, 25000}, {});
@@ -410,19 +421,24 @@ int main(int argc, char** argv) {
                 gas, {1000, 5000}, {250, 280, 311});
         }
         // Water with organics and gases.
-        Run(rep, {"water-toluene" + eos, pr, {kWater, kToluene}, k0},
-            Binary({0.1, 0.3, 0.5, 0.7, 0.9}), {101.325, 500, 1000}, {300, 350, 400});
-        Run(rep, {"water-n-hexane" + eos, pr, {kWater, kHexane}, k0},
-            Binary({0.1, 0.3, 0.5, 0.7, 0.9}), {101.325, 500, 1000}, {300, 350, 400});
-        const std::vector<double> wet{0.001, 0.003, 0.01, 0.03, 0.1};
+        const std::vector<double> organic{0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95};
+        Run(rep, {"water-toluene" + eos, pr, {kWater, kToluene}, k0}, Binary(organic),
+            {50, 101.325, 200, 500, 1000, 2000}, {290, 300, 325, 350, 375, 400, 450});
+        Run(rep, {"water-n-hexane" + eos, pr, {kWater, kHexane}, k0}, Binary(organic),
+            {50, 101.325, 200, 500, 1000, 2000}, {290, 300, 325, 350, 375, 400, 450});
+        const std::vector<double> wet{0.001, 0.002, 0.003, 0.005, 0.01, 0.02, 0.03, 0.05, 0.1};
         Run(rep, {"water-methane kij 0.5" + eos, pr, {kWater, kMethane}, kij(0.5)}, Binary(wet),
-            {101.325, 1000, 5000}, {300, 350});
+            {101.325, 500, 1000, 2000, 5000},
+            {280, 300, 325, 350, 400});
         Run(rep, {"water-methane" + eos, pr, {kWater, kMethane}, k0}, Binary(wet),
-            {101.325, 1000, 5000}, {300, 350});
+            {101.325, 500, 1000, 2000, 5000},
+            {280, 300, 325, 350, 400});
         Run(rep, {"water-N2" + eos, pr, {kWater, kNitrogen}, k0}, Binary(wet),
-            {101.325, 1000, 5000}, {300, 350});
+            {101.325, 500, 1000, 2000, 5000},
+            {280, 300, 325, 350, 400});
         Run(rep, {"water-O2" + eos, pr, {kWater, kOxygen}, k0}, Binary(wet),
-            {101.325, 1000, 5000}, {300, 350});
+            {101.325, 500, 1000, 2000, 5000},
+            {280, 300, 325, 350, 400});
     }
     std::printf("%ld cases, %ld faults\n", rep.cases, rep.faults);
     for (const auto& [kind, count] : rep.kinds) {
