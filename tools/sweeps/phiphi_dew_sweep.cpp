@@ -408,7 +408,7 @@ int main(int argc, char** argv) {
             {1000, 3000, 10000}, {250, 260, 280, 300, 311, 344});
         // Dense feeds rich in methane at high pressure.
         Run(rep, {"methane-n-decane dense" + eos, pr, {kMethane, kDecane}, k0},
-            Binary({0.7, 0.8, 0.85, 0.9}), {15000, 19449.5, 25000}, {});
+            Binary({0.7, 0.8, 0.85, 0.9}), {15000, 19449.5, 25000, 28301.16, 30970.37}, {});
         {
             std::vector<std::vector<double>> gas;
             for (double dec : {1e-3, 1e-4, 1e-5}) {
