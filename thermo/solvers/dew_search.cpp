@@ -52,9 +52,11 @@ double DewBySearch(ThermoState& st, SplitSought what, double T, double P,
     // u is the sought quantity; the stable side of the vapour lies above the
     // dew temperature and below the dew pressure. The steps are fine: beside
     // a critical point the feed may be unstable over a few kelvin only
-    // (CO2 / benzene, z1 0.3, 10 MPa: 500 to 506.6 K).
+    // (CO2 / benzene, z1 0.3, 10 MPa: 500 to 506.6 K), below the
+    // cricondentherm over a few per cent of p only (z1 0.8, 443.04 K:
+    // 9,923 to 10,000 kPa).
     const double uMin = byT ? kTLow : kPLow, uMax = byT ? kTHigh : kPHigh;
-    const double toUnstable = byT ? 1 / 1.01 : 1.05;
+    const double toUnstable = byT ? 1 / 1.005 : 1.01;
     std::vector<double> trial, w;
     auto unstable = [&](double u, std::vector<double>& found) {
         return PhaseUnstableTrial(st, byT ? u : T, byT ? P : u, Z, true, found);

@@ -9,7 +9,11 @@
 // phases). The dew temperature is the highest temperature at which the
 // vapour is unstable (where it first condenses on cooling), the dew
 // pressure the lowest pressure at which it is unstable (where it first
-// condenses on compression): a scan from the stable side, bisected.
+// condenses on compression): a scan from the stable side, bisected; a
+// window of instability narrower than its steps is looked for finely where
+// an answer of the engine lies (the verdict is the reference's own).
+// Each answer of T(p, eta 1) is asked of p(T, eta 1) at that T as well
+// ("paths apart": the reference has the same point, the paths do not).
 // Counts per kind: "differ" (an answer off the reference), "unstable side"
 // (an answer beyond which the vapour has already split), "gap" (-2 where
 // the reference has a dew point), "missing" (no answer where it has one),
@@ -233,12 +237,18 @@ bool IncipientLighter(const cubicref::Mixture& m, const std::vector<double>& M, 
 }
 
 // The highest T at p where z is unstable, scanned down from above every
-// critical temperature; 0 where there is none above 60 K, -1 where z is
-// unstable at the top already.
-double RefDewT(const cubicref::Mixture& m, double p, const std::vector<double>& z) {
+// critical temperature (steps of 1 %); 0 where there is none above 60 K, -1
+// where z is unstable at the top already. A window of instability narrower
+// than the steps (beside a critical point, below the cricondentherm) is
+// looked for where an answer of the engine (hint) puts one: where z is
+// unstable just below it, a fine scan (steps of 0.05 %) from there to the
+// top finds the highest temperature of instability.
+double RefDewT(const cubicref::Mixture& m, double p, const std::vector<double>& z,
+               double hint = 0) {
     double tcMax = 0;
     for (const cubicref::Comp& c : m.comps) tcMax = std::max(tcMax, c.Tc);
-    double hi = 1.3 * tcMax;
+    const double top = 1.3 * tcMax;
+    double hi = top;
     if (Unstable(m, hi, p, z)) return -1;
     double lo = 0;
     for (double T = hi / 1.01; T > 60; T /= 1.01) {
@@ -248,6 +258,19 @@ double RefDewT(const cubicref::Mixture& m, double p, const std::vector<double>& 
         }
         hi = T;
     }
+    if (hint > lo * (1 + 1e-6) && hint < top && Unstable(m, hint * (1 - 1e-6), p, z)) {
+        lo = hint * (1 - 1e-6);
+        hi = 0;
+        for (double T = lo * 1.0005; T < top; T *= 1.0005) {
+            if (Unstable(m, T, p, z)) {
+                lo = T;
+                hi = 0;
+            } else if (!(hi > 0)) {
+                hi = T;
+            }
+        }
+        if (!(hi > 0)) hi = top;
+    }
     if (!(lo > 0)) return 0;
     while (hi - lo > 1e-9 * hi) {
         const double T = 0.5 * (lo + hi);
@@ -256,17 +279,35 @@ double RefDewT(const cubicref::Mixture& m, double p, const std::vector<double>& 
     return 0.5 * (lo + hi);
 }
 
-// The lowest p at T where z is unstable, scanned up from 0.01 kPa; 0 where
-// there is none below 1e7 kPa.
-double RefDewP(const cubicref::Mixture& m, double T, const std::vector<double>& z) {
-    double lo = 1e-2, hi = 0;
+// The lowest p at T where z is unstable, scanned up from 0.01 kPa (steps
+// of 6 %); 0 where there is none below 1e7 kPa. As for the temperature, a
+// narrow window is looked for where the engine's answer (hint) puts one:
+// a fine scan (steps of 0.3 %) from there down to 0.01 kPa.
+double RefDewP(const cubicref::Mixture& m, double T, const std::vector<double>& z,
+               double hint = 0) {
+    constexpr double kBottom = 1e-2, kTop = 1e7;
+    double lo = kBottom, hi = 0;
     if (Unstable(m, T, lo, z)) return -1;
-    for (double p = lo * 1.06; p < 1e7; p *= 1.06) {
+    for (double p = lo * 1.06; p < kTop; p *= 1.06) {
         if (Unstable(m, T, p, z)) {
             hi = p;
             break;
         }
         lo = p;
+    }
+    if (hint > kBottom && (!(hi > 0) || hint < hi * (1 - 1e-6)) &&
+        Unstable(m, T, hint * (1 + 1e-6), z)) {
+        hi = hint * (1 + 1e-6);
+        lo = 0;
+        for (double p = hi / 1.003; p > kBottom; p /= 1.003) {
+            if (Unstable(m, T, p, z)) {
+                hi = p;
+                lo = 0;
+            } else if (!(lo > 0)) {
+                lo = p;
+            }
+        }
+        if (!(lo > 0)) lo = kBottom;
     }
     if (!(hi > 0)) return 0;
     while (hi - lo > 1e-9 * hi) {
@@ -346,11 +387,11 @@ void Run(Report& rep, const System& s, const std::vector<std::vector<double>>& v
             for (double v : zr) sum += v;
             for (double& v : zr) v /= sum;
             for (double p : pressures) {
-                const double ref = RefDewT(m, p, zr);
                 ThermoState st = EngineState(s);
                 double t0 = 0;
                 const std::vector<double> none;
                 const float T = thermo::CalcTFromPEta(st, p, 1.0, feed, t0, none);
+                const double ref = RefDewT(m, p, zr, T);
                 char what[200];
                 std::snprintf(what, sizeof what, "%s p %g z1 %.17g%s", s.name.c_str(), p, z[0],
                               single ? " (32-bit)" : "");
@@ -359,10 +400,29 @@ void Run(Report& rep, const System& s, const std::vector<std::vector<double>>& v
                     ref > 0 && IncipientLighter(m, M, ref, p, ref * (1 - 1e-5), p, zr),
                     [&](double u) { return Unstable(m, u * (1 + 1e-5), p, zr); }, what);
             }
+            // The other path at the state one path found: where the
+            // reference has the same point, both answer alike.
+            for (double p : pressures) {
+                ThermoState st = EngineState(s);
+                double t0 = 0;
+                const float T = thermo::CalcTFromPEta(st, p, 1.0, feed, t0, {});
+                if (!(T > 0)) continue;
+                const float pd = thermo::CalcPFromTEta(st, T, 1.0, feed);
+                const double ref = RefDewP(m, T, zr, pd);
+                char what[200];
+                std::snprintf(what, sizeof what, "%s at T(p %g, eta 1) %.9g z1 %.17g%s",
+                              s.name.c_str(), p, T, z[0], single ? " (32-bit)" : "");
+                Judge(
+                    rep, "p(T, eta 1)", pd, ref, ref > 0 && IsLiquid(m, T, ref, zr),
+                    ref > 0 && IncipientLighter(m, M, T, ref, T, ref * (1 + 1e-5), zr),
+                    [&](double u) { return Unstable(m, T, u * (1 - 1e-5), zr); }, what);
+                if (ref > 0 && std::fabs(ref - p) <= 2e-6 * p && !(std::fabs(pd - p) <= 2e-6 * p))
+                    rep.Count("paths apart", what);
+            }
             for (double T : temperatures) {
-                const double ref = RefDewP(m, T, zr);
                 ThermoState st = EngineState(s);
                 const float p = thermo::CalcPFromTEta(st, T, 1.0, feed);
+                const double ref = RefDewP(m, T, zr, p);
                 char what[200];
                 std::snprintf(what, sizeof what, "%s T %g z1 %.17g%s", s.name.c_str(), T, z[0],
                               single ? " (32-bit)" : "");
