@@ -2374,7 +2374,7 @@ float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, dou
         bubblePoint = checked > 0 && !(c > 0);
     }
     if (c > 0 || bubblePoint || (c == kFeedInMiscibilityGap && r == kFeedInMiscibilityGap)) {
-        st.work.SplitsRefused = static_cast<decltype(st.work.SplitsRefused)>(refused);
+        st.work.SplitsRefused = refused;
         return c;
     }
     st.work.LiquidComposition = x;
