@@ -57,7 +57,17 @@ struct BatchSettingsCommon {
     std::int32_t MaxIterations = 0;
     double InitialStillAmount = 0.0;
     std::array<double, kMaxComponents + 1> StillChargeComposition{};
-    double DistillateRate = 0.0;
+};
+
+// What a run works with where it is not the input record's value: set at the
+// start of the run from the record, which stays as the file gave it, and
+// changed by the relaxation run.
+struct RunSettings {
+    double Tolerance = 0.0;
+    std::int32_t MaxIterations = 0;
+    double ResidueAmount = 0.0;  // kmol; at least a trace is left
+    std::int32_t FractionCount = 0;
+    double DistillateRate = 0.0;  // kmol/h
 };
 
 // (slot k 1..12, component i 1..10, component j 1..10)
@@ -163,7 +173,8 @@ namespace batchsim {
 
 struct BatchContext {
     BatchModelCommon mod;
-    BatchSettingsCommon set;
+    BatchSettingsCommon set;  // the input record
+    RunSettings runSet;
     ComponentDataCommon comp;
     ColumnStateCommon col;
     PhaseStateCommon ph;
@@ -173,6 +184,7 @@ struct BatchContext {
     Screen* screen = nullptr;          // the "Batchdestillation" window
     std::filesystem::path workDir;     // where to_batch.dat lies and results go
     std::filesystem::path programDir;  // second place for the UNIFAC files
+    std::string inputIdentity;         // of the input read, named in the result
 };
 
 }  // namespace batchsim

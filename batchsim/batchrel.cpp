@@ -8,7 +8,8 @@
 namespace batchsim {
 
 int BATCHREL(BatchContext& ctx) {
-    auto& set = ctx.set;
+    const auto& set = ctx.set;
+    auto& rs = ctx.runSet;
     auto& col = ctx.col;
     auto& run = ctx.cw.relaxRun;
     ctx.cw.ColumnFromHead = true;
@@ -16,12 +17,12 @@ int BATCHREL(BatchContext& ctx) {
     const int N = set.PositionCount;
 
     // Ten times the input's iteration limit and tolerance for the whole run.
-    set.MaxIterations = set.MaxIterations > std::numeric_limits<std::int32_t>::max() / 10
-                            ? std::numeric_limits<std::int32_t>::max()
-                            : set.MaxIterations * 10;
+    rs.MaxIterations = set.MaxIterations > std::numeric_limits<std::int32_t>::max() / 10
+                           ? std::numeric_limits<std::int32_t>::max()
+                           : set.MaxIterations * 10;
     ctx.cw.relax.InputTolerance = set.Tolerance;
     ctx.cw.relax.RestartsFailed = false;
-    set.Tolerance *= 10.0;
+    rs.Tolerance = set.Tolerance * 10.0;
 
     auto& t = col.StageTemperature;
     t[1] = set.HeadTemperatureEstimate;
@@ -34,7 +35,7 @@ int BATCHREL(BatchContext& ctx) {
 
     StartRunBook(ctx, run);
     const double dt = run.TimeStep;
-    set.DistillateRate = run.DistillateTarget / set.Duration;
+    rs.DistillateRate = run.DistillateTarget / set.Duration;
     // The still starts again from the charge of the input file.
     col.LiquidHoldupRate.fill(0.0);
     for (auto& z : col.PreviousLiquidComposition) z.fill(0.0);

@@ -2,15 +2,20 @@
 // settings, one value per record, into the shared records.
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
 #include "batchsim/fieldcursor.h"
+#include "common/exchangelock.h"
 #include "common/fortranio.h"
 #include "common/liquidmodels.h"
 #include "common/newestfile.h"
@@ -35,16 +40,30 @@ public:
     std::size_t Line() const { return next_; }
     // What the next records hold, for the report.
     void What(std::string what) { what_ = std::move(what); }
-    // The record read last is refused.
-    void Fail() {
+    // The record read last is refused, with why where the value is a number
+    // but not one the field holds.
+    void Fail(const char* why = nullptr) {
         if (failed_) return;
         failed_ = true;
         line_ = next_;
         whatFailed_ = what_;
+        why_ = why ? why : "";
     }
     // Refuses the record read last unless ok.
-    void Require(bool ok) {
-        if (!ok) Fail();
+    void Require(bool ok, const char* why = nullptr) {
+        if (!ok) Fail(why);
+    }
+    // The first record after the last one read that is not blank (blank
+    // records at the end carry nothing), or 0.
+    std::size_t LeftOver() const {
+        for (std::size_t k = next_; k < lines_.size(); ++k)
+            if (lines_[k].find_first_not_of(" \t") != std::string::npos) return k + 1;
+        return 0;
+    }
+    // "to_batch.dat, Zeile 81: Wert "0.1E+01" nach dem Ende der Eingabe".
+    std::string LeftOverReason(const std::string& file, std::size_t line) const {
+        return file + ", Zeile " + std::to_string(line) + ": Wert \"" + Trimmed(lines_[line - 1]) +
+               "\" nach dem Ende der Eingabe";
     }
     // Why the file was refused: "to_batch.dat, Zeile 8 (Rücklaufverhältnis):
     // Wert "0" nicht zulässig", or where it ended.
@@ -52,13 +71,9 @@ public:
         if (line_ > lines_.size())
             return file + " endet nach Zeile " + std::to_string(lines_.size()) + " (erwartet: " +
                    whatFailed_ + ")";
-        std::string value = lines_[line_ - 1];
-        const std::size_t begin = value.find_first_not_of(" \t");
-        value = begin == std::string::npos
-                    ? std::string()
-                    : value.substr(begin, value.find_last_not_of(" \t") - begin + 1);
         return file + ", Zeile " + std::to_string(line_) + " (" + whatFailed_ + "): Wert \"" +
-               value + "\" nicht zulässig";
+               Trimmed(lines_[line_ - 1]) + "\" nicht zulässig" +
+               (why_.empty() ? std::string() : " (" + why_ + ")");
     }
 
     // A record of one value holds a number and nothing else: an empty or
@@ -69,11 +84,15 @@ public:
         if (r && !common::ReadRecordInt(*r, 6, v)) Fail();
         return failed_ ? 0 : v;
     }
+    // Every real of the file is one the workbench keeps as a 32-bit real.
     double Real() {
         const std::string* r = Next();
         if (!r) return 0.0;
         double v = 0.0;
-        if (!common::ReadRecordReal(*r, 25, v)) Fail();
+        if (!common::ReadRecordReal(*r, 25, v))
+            Fail();
+        else if (!(std::fabs(v) <= FLT_MAX))
+            Fail("außerhalb des Bereichs einfach genauer Zahlen");
         return failed_ ? 0.0 : v;
     }
     std::string Text3() {
@@ -93,6 +112,12 @@ public:
     }
 
 private:
+    static std::string Trimmed(const std::string& value) {
+        const std::size_t begin = value.find_first_not_of(" \t");
+        return begin == std::string::npos
+                   ? std::string()
+                   : value.substr(begin, value.find_last_not_of(" \t") - begin + 1);
+    }
     const std::string* Next() {
         if (failed_) return nullptr;
         ++next_;
@@ -107,7 +132,7 @@ private:
     std::size_t next_ = 0;  // records read
     bool failed_ = false;
     std::size_t line_ = 0;  // the refused record, from 1
-    std::string what_, whatFailed_;
+    std::string what_, whatFailed_, why_;
 };
 
 // The vapour-pressure equations by their file text, with the number of
@@ -136,6 +161,10 @@ struct VapourModelEntry {
     std::int16_t model;
 };
 constexpr VapourModelEntry kVapourModels[] = {{0, 16}, {1, 1}, {2, 2}};
+
+// The tolerance of the balance residuals lies below a tenth: a larger one
+// lets a step end far from its solution.
+constexpr double kGreatestTolerance = 0.1;
 
 // A value in a message, to seven digits.
 std::string Number(double v) { return common::GeneralNumber(v, 7); }
@@ -256,7 +285,8 @@ bool InputSections::Settings() {
     residueLine_ = rd.Line();
     rd.What("Toleranz");
     set.Tolerance = rd.Real();
-    rd.Require(set.Tolerance > 0.0);
+    rd.Require(set.Tolerance > 0.0 && set.Tolerance < kGreatestTolerance,
+               "verlangt: größer als 0 und kleiner als 0.1");
     rd.What("Iterationsgrenze");
     const long maxIterations = rd.Int();
     rd.Require(maxIterations >= 1 && maxIterations <= 2000000000);
@@ -324,13 +354,16 @@ bool InputSections::Groups() {
     for (int i = 1; i <= n_; ++i) {
         rd.What("UNIFAC-Gruppen der Komponente " + std::to_string(i));
         const std::array<long, 8> g = rd.GroupLine();
-        rd.Require(g[0] >= 0 && g[0] <= kMaxGroupEntries);
+        rd.Require(g[0] >= 1 && g[0] <= kMaxGroupEntries);
         if (rd.failed()) return ReadFailure();
-        // Every entry names a subgroup of the tables (199: no UNIFAC assignment).
+        // Every entry names a subgroup of the tables (199: no UNIFAC
+        // assignment) at least once; no entry stands beyond the count.
         for (int m = 1; m <= g[0]; ++m) {
             const long sub = g[m] % 1000;
-            rd.Require(g[m] >= 0 && ((sub >= 1 && sub <= kMaxSubgroups) || sub == 199));
+            const bool named = g[m] >= 1000 && sub >= 1 && sub <= kMaxSubgroups;
+            rd.Require(g[m] >= 0 && (named || sub == 199));
         }
+        for (int m = static_cast<int>(g[0]) + 1; m <= kMaxGroupEntries; ++m) rd.Require(g[m] == 0);
         if (rd.failed()) return ReadFailure();
         for (int m = 0; m <= kMaxGroupEntries; ++m)
             comp.ComponentGroups[i][m] = m <= g[0] ? static_cast<std::int32_t>(g[m]) : 0;
@@ -392,6 +425,10 @@ bool InputSections::Charge() {
         total += amount[i];
     }
     if (rd.failed()) return ReadFailure();
+    // The counts call for every line of the file: one more is a shifted or
+    // doubled line, and the values read before it may be shifted too.
+    if (const std::size_t extra = rd.LeftOver())
+        return Fail(kReadFailure, rd.LeftOverReason(kInputFileName, extra));
     // The charge must be positive and leave something to distil above the residue.
     if (!(total > 0.0) || !std::isfinite(total))
         return Fail(kReadFailure, std::string(kInputFileName) + ", Zeile " +
@@ -420,8 +457,21 @@ void NBEG2(BatchContext& ctx, std::string& message) {
         message = TextField("-1", 80);
     };
     if (file.empty()) return fail(kNotFound, kInputFileName);
+    // The lines read and the identity the result names are of the same bytes.
+    std::string content;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return fail(kOpenFailure, kInputFileName);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return fail(kOpenFailure, kInputFileName);
+    }
+    ctx.inputIdentity = common::InputIdentity(content);
     std::vector<std::string> lines;
-    if (!common::ReadTextLines(file, lines)) return fail(kOpenFailure, kInputFileName);
+    std::istringstream text(content);
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     RecordReader rd(lines);
     InputSections sections(ctx, message, rd);
     using Section = bool (InputSections::*)();

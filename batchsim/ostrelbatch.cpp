@@ -7,6 +7,7 @@
 
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
+#include "common/exchangelock.h"
 #include "common/textfile.h"
 
 namespace batchsim {
@@ -30,8 +31,9 @@ bool StateIsFinite(const BatchContext& ctx) {
 
 // Second start profile of the first step: every position at the bubble point
 // of the charge at its own pressure, as its liquid starts with the charge's
-// composition. False when a position has no bubble point.
-bool ChargeBubbleProfile(BatchContext& ctx) {
+// composition (a later step's start from the still: with the still's).
+// False when a position has no bubble point.
+bool ChargeBubbleProfile(BatchContext& ctx, const ComponentArray& liquid) {
     const int n = ctx.mod.ComponentCount;
     auto& col = ctx.col;
     auto& ph = ctx.ph;
@@ -42,8 +44,7 @@ bool ChargeBubbleProfile(BatchContext& ctx) {
         bool found = false;
         for (const double start : starts) {
             for (int i = 1; i <= n; ++i)
-                ph.WorkLiquidComposition[i] = ph.WorkVapourComposition[i] =
-                    ctx.set.StillChargeComposition[i];
+                ph.WorkLiquidComposition[i] = ph.WorkVapourComposition[i] = liquid[i];
             ph.WorkPressure = col.StagePressure[j];
             ph.WorkTemperatureC = start;
             ph.WorkTemperatureK = start + kT0;
@@ -104,8 +105,29 @@ bool SolveStepByReflux(BatchContext& ctx, std::int32_t step) {
     return ok;
 }
 
+// A later step in which the still runs out of a component turns the whole
+// profile over (the head goes from that component to the next); from the
+// last step's profile neither full Newton steps nor the continuations in
+// length or reflux get across. The step is then started as a first step is:
+// every position holding the still's liquid at its bubble point, the
+// component flows from what the column holds. True when it converged; else
+// the state is the start's.
+bool SolveStepFromTheStill(BatchContext& ctx) {
+    auto& col = ctx.col;
+    const ColumnStateCommon start = col;
+    ComponentArray still{};
+    for (int i = 1; i <= ctx.mod.ComponentCount; ++i)
+        still[i] = col.PreviousLiquidComposition[i][1];
+    if (ChargeBubbleProfile(ctx, still) &&
+        (SolveStepByReflux(ctx, 1) || SolveStepByContinuation(ctx, 1, kMainContinuationSolves)) &&
+        ctx.cw.sumr.Converged)
+        return true;
+    col = start;
+    return false;
+}
+
 int RunMain(BatchContext& ctx) {
-    auto& set = ctx.set;
+    const auto& set = ctx.set;
     auto& col = ctx.col;
     auto& run = ctx.cw.run;
     if (ctx.screen) {
@@ -124,12 +146,15 @@ int RunMain(BatchContext& ctx) {
     NBEG2(ctx, message);
     if (TRIMLEN(ctx, message) != 0) return 1;
 
-    // Derived settings.
-    if (set.ResidueAmount <= 1e-20) set.ResidueAmount = 1e-10;
-    set.FractionCount = std::clamp(set.FractionCount, 1, kMaxFractions);
+    // The run's settings from the input record.
+    auto& rs = ctx.runSet;
+    rs.Tolerance = set.Tolerance;
+    rs.MaxIterations = set.MaxIterations;
+    rs.ResidueAmount = set.ResidueAmount <= 1e-20 ? 1e-10 : set.ResidueAmount;
+    rs.FractionCount = std::clamp(set.FractionCount, 1, kMaxFractions);
     StartRunBook(ctx, run);
     const double dt = run.TimeStep;
-    set.DistillateRate = run.DistillateTarget / set.Duration;
+    rs.DistillateRate = run.DistillateTarget / set.Duration;
     col.LiquidHoldupRate[1] = set.InitialStillAmount / dt;
 
     if (!OpenResultFile(ctx)) return 1;
@@ -147,7 +172,7 @@ int RunMain(BatchContext& ctx) {
         col.StageTemperature[j] =
             set.BottomTemperatureEstimate +
             (j - 1) * (set.HeadTemperatureEstimate - set.BottomTemperatureEstimate) / ns;
-    const double rate = set.DistillateRate;
+    const double rate = rs.DistillateRate;
     col.VapourFlow[ns] = rate;
     col.LiquidFlow[ns] = rate * set.RefluxRatio;
     col.VapourFlow[ns - 1] = col.LiquidFlow[ns] - headHoldup + rate;
@@ -175,7 +200,7 @@ int RunMain(BatchContext& ctx) {
             (iterationFailed() ||
              (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended())))) {
             col = start;
-            bubbleStart = ChargeBubbleProfile(ctx);
+            bubbleStart = ChargeBubbleProfile(ctx, set.StillChargeComposition);
             if (bubbleStart) {
                 ctx.cw.GiveUpFlag = 0;
                 SUMR(ctx, run.StepNumber, ctx.cw.GiveUpFlag);
@@ -197,13 +222,15 @@ int RunMain(BatchContext& ctx) {
             (ctx.cw.GiveUpFlag == 1 && !(ctx.screen && ctx.screen->Attended()) &&
              col.IterationCount >= kFinishIterations)) {
             col = stepStart;
-            if (run.StepNumber == 1 && bubbleStart) ChargeBubbleProfile(ctx);
+            if (run.StepNumber == 1 && bubbleStart)
+                ChargeBubbleProfile(ctx, set.StillChargeComposition);
             const bool solved =
                 run.StepNumber == 1
                     ? SolveStepByReflux(ctx, 1) ||
                           SolveStepByContinuation(ctx, 1, kMainContinuationSolves)
                     : SolveStepByContinuation(ctx, run.StepNumber, kMainContinuationSolves) ||
-                          SolveStepByReflux(ctx, run.StepNumber);
+                          SolveStepByReflux(ctx, run.StepNumber) ||
+                          SolveStepFromTheStill(ctx);
             if (solved) ctx.cw.GiveUpFlag = 0;
         }
         // Given up before the last step, or left without a usable state: the
@@ -244,6 +271,13 @@ int RunMain(BatchContext& ctx) {
 }  // namespace
 
 int OSTRELBATCH(BatchContext& ctx) {
+    // The folder's exchange files are this run's, or it does not start: the
+    // input and result of another run stay as they are.
+    common::ExchangeLock exchange;
+    if (std::string busy; !exchange.TakeForRun(ctx.workDir, "OSTRELBATCH", busy)) {
+        if (ctx.screen) ctx.screen->Ask(busy, "Ausführung nicht möglich", BoxButtons::Ok);
+        return 1;
+    }
     try {
         return RunMain(ctx);
     } catch (const EndRun& end) {

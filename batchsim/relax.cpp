@@ -40,7 +40,7 @@ void RelaxFlows(BatchContext& ctx) {
     auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
     const double R = ctx.set.RefluxRatio;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     auto& L = col.LiquidFlow;
     auto& V = col.VapourFlow;
     const auto& H = col.LiquidHoldupRate;
@@ -176,7 +176,7 @@ std::string CompositionsFromBalances(BatchContext& ctx, std::int32_t step, doubl
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
     const double R = ctx.set.RefluxRatio;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     const auto& L = col.LiquidFlow;
     const auto& V = col.VapourFlow;
     const auto& H = col.LiquidHoldupRate;
@@ -256,7 +256,7 @@ double MeanBalanceError(const BatchContext& ctx) {
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
     const double R = ctx.set.RefluxRatio;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     const auto& L = col.LiquidFlow;
     const auto& V = col.VapourFlow;
     const auto& H = col.LiquidHoldupRate;
@@ -287,7 +287,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     auto& w = ctx.cw.relax;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     const auto& L = col.LiquidFlow;
     const auto& H = col.LiquidHoldupRate;
     const auto& z = col.PreviousLiquidComposition;
@@ -371,9 +371,11 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         for (int k = 1; k <= N; ++k)
             for (int i = 1; i <= n; ++i)
                 moved = std::max(moved, std::fabs(x.CP(i, k) - w.SavedX[i][k]));
-        const double moveTolerance = w.InputTolerance > 0.0 ? w.InputTolerance : ctx.set.Tolerance;
-        w.Converged = col.Residual <= ctx.set.Tolerance && closure <= 1.0 && moved <= moveTolerance;
-        if (w.SinceQuestion >= ctx.set.MaxIterations) {
+        const double moveTolerance =
+            w.InputTolerance > 0.0 ? w.InputTolerance : ctx.runSet.Tolerance;
+        w.Converged =
+            col.Residual <= ctx.runSet.Tolerance && closure <= 1.0 && moved <= moveTolerance;
+        if (w.SinceQuestion >= ctx.runSet.MaxIterations) {
             w.SinceQuestion = 0;
             if (AskAtIterationLimit(ctx, "Fehlersumme =", 36,
                                     "maximale Iterationszahl ueberschritten !!!")) {
@@ -431,10 +433,11 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
     };
     // First from the relaxation's last state (not the first step's start:
     // the compositions are its own), by full Newton steps at once; then, as
-    // the main program's solver goes, from the state the step started from.
-    const double relaxTolerance = ctx.set.Tolerance;
+    // the main program's solver goes, from the state the step started from;
+    // to the input's tolerance where asked, the relaxation's after.
+    const double relaxTolerance = ctx.runSet.Tolerance;
     if (inputTolerance && ctx.cw.relax.InputTolerance > 0.0)
-        ctx.set.Tolerance = ctx.cw.relax.InputTolerance;
+        ctx.runSet.Tolerance = ctx.cw.relax.InputTolerance;
     std::int16_t giveUp = 0;
     turnOver(kept);
     ctx.cw.ColumnFromHead = false;
@@ -454,7 +457,7 @@ bool FinishRelaxStep(BatchContext& ctx, const std::int32_t& step, bool inputTole
         converged = SolveStepByContinuation(ctx, step, kRelaxContinuationSolves);
         if (!converged && relaxationMet) ctx.cw.relax.RestartsFailed = true;
     }
-    ctx.set.Tolerance = relaxTolerance;
+    ctx.runSet.Tolerance = relaxTolerance;
     const ColumnStateCommon solved = col;
     col = kept;
     ctx.cw.ColumnFromHead = true;

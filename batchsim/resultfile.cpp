@@ -83,8 +83,10 @@ bool OpenResultFile(BatchContext& ctx) {
     for (int i = 1; i <= n; ++i) title += "xB(" + I(i, 4) + ")" + Blanks(8);
     title += "TD/°C" + Blanks(13) + "TB/°C" + Blanks(11) + "D/kmol" + Blanks(9) + "B/kmol" +
              Blanks(10) + "QH/kJ";
+    // The first line names the input the result answers.
     for (const std::string& line :
-         {std::string(), std::string(), std::string(), Blanks(30) + " Z E I T P R O F I L E ",
+         {"  Eingabe " + std::string(kInputFileName) + ", Kennung " + ctx.inputIdentity,
+          std::string(), std::string(), Blanks(30) + " Z E I T P R O F I L E ",
           Blanks(30) + std::string(23, '*'), title, std::string("$T"),
           I(n, 4) + "," + I(ctx.set.TimeStepCount, 4)})
         if (!PutLine(ctx, line)) return false;

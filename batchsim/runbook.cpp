@@ -13,8 +13,8 @@ void StartRunBook(BatchContext& ctx, RunBook& run) {
     const auto& set = ctx.set;
     run = RunBook{};
     run.TimeStep = set.Duration / set.TimeStepCount;
-    run.DistillateTarget = set.InitialStillAmount - set.ResidueAmount;
-    run.StepsPerFraction = set.TimeStepCount / set.FractionCount;
+    run.DistillateTarget = set.InitialStillAmount - ctx.runSet.ResidueAmount;
+    run.StepsPerFraction = set.TimeStepCount / ctx.runSet.FractionCount;
     run.FractionNumber = 1;
     run.StillContent = set.InitialStillAmount;
 }
@@ -26,8 +26,9 @@ bool NextStep(BatchContext& ctx, RunBook& run) {
     // The allowance makes the loop run TimeStepCount steps whatever the rounding of the sum.
     if (run.ElapsedTime > set.Duration + 1e-10) return false;
     ++run.FractionStepCount;
-    if (run.FractionStepCount == 1 && run.FractionNumber == set.FractionCount)
-        run.StepsPerFraction = set.TimeStepCount - (set.FractionCount - 1) * run.StepsPerFraction;
+    const std::int32_t fractions = ctx.runSet.FractionCount;
+    if (run.FractionStepCount == 1 && run.FractionNumber == fractions)
+        run.StepsPerFraction = set.TimeStepCount - (fractions - 1) * run.StepsPerFraction;
     return true;
 }
 
@@ -35,7 +36,7 @@ void BookStep(BatchContext& ctx, RunBook& run, const ComponentArray& headX, doub
               double stillT) {
     const int n = ctx.mod.ComponentCount;
     const double dt = run.TimeStep;
-    const double rate = ctx.set.DistillateRate;
+    const double rate = ctx.runSet.DistillateRate;
     const int f = run.FractionNumber;
     run.DistillateAmount += dt * rate;
     run.FractionAmount[f] += dt * rate;
@@ -74,7 +75,7 @@ double StepClosureRatio(const BatchContext& ctx, const ComponentArray& headX,
                         const ComponentArray& stillX, double stillRate,
                         const ComponentArray& startHoldupRate) {
     const int n = ctx.mod.ComponentCount;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     double ratio = 0.0;
     for (int i = 1; i <= n; ++i) {
         const double miss = D * headX[i] + stillRate * stillX[i] - startHoldupRate[i];

@@ -60,7 +60,7 @@ double StartFlows(BatchContext& ctx, const std::int32_t& step, double R) {
     auto& w = ctx.cw.sumr;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     auto& L = col.LiquidFlow;
     auto& V = col.VapourFlow;
     const auto& H = col.LiquidHoldupRate;
@@ -145,7 +145,7 @@ Evaluation AssembleNewtonSystem(BatchContext& ctx, double R, double Q, bool fini
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
     const int m = 2 * n + 1;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     auto& T = col.StageTemperature;
     const auto& L = col.LiquidFlow;
     const auto& V = col.VapourFlow;
@@ -235,7 +235,7 @@ CorrectionMeasures MeasureCorrections(const BatchContext& ctx, const BalanceTerm
     const auto& col = ctx.col;
     const int N = ctx.set.PositionCount;
     const int n = ctx.mod.ComponentCount;
-    const double D = ctx.set.DistillateRate;
+    const double D = ctx.runSet.DistillateRate;
     const auto& T = col.StageTemperature;
     const auto& L = col.LiquidFlow;
     const auto& F = ctx.cw.sumr.StageResidual;
@@ -422,7 +422,7 @@ struct StepSchedule {
             ++lengthIndex;
             const double share = kStepLengths[lengthIndex] * fullScale;
             if (Apply(share, share)) return Shortened::Retry;
-        } else if (savedCompositionMeasure <= ctx.set.Tolerance && Apply(0.0, 0.0) &&
+        } else if (savedCompositionMeasure <= ctx.runSet.Tolerance && Apply(0.0, 0.0) &&
                    StepClosure(ctx) <= 1.0) {
             return Shortened::Stalled;
         } else {
@@ -554,7 +554,7 @@ void SUMR(BatchContext& ctx, const std::int32_t& step, std::int16_t& giveUp) {
     // profile over), the step is solved from its start as the first one is.
     // An iteration limit within those iterations asks its question in every
     // step's own iteration.
-    if (step > 1 && ctx.set.MaxIterations > kQuickIterations) {
+    if (step > 1 && ctx.runSet.MaxIterations > kQuickIterations) {
         const ColumnStateCommon start = ctx.col;
         std::int16_t quickGiveUp = 0;
         SumrIterate(ctx, step, quickGiveUp, kQuickIterations, true);
@@ -630,7 +630,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         // distillate). A closed state there is the solution as far as double
         // precision determines it, and it stays as it is.
         bool atRounding = false;
-        if (!failed && ctx.set.Tolerance >= kRoundingTolerance &&
+        if (!failed && ctx.runSet.Tolerance >= kRoundingTolerance &&
             ev.merit <= kRoundingFloor * ev.rounding && compositionMeasure <= kRoundingResidual &&
             StepClosure(ctx) <= 1.0) {
             atRounding = true;
@@ -658,13 +658,14 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
             giveUp = 1;
             break;
         }
-        if ((col.Residual <= ctx.set.Tolerance || atRounding) && closure <= 1.0) w.Converged = true;
+        if ((col.Residual <= ctx.runSet.Tolerance || atRounding) && closure <= 1.0)
+            w.Converged = true;
         if (bound > 0) {
             // Finishing a step for another solver: no question, a bound.
             if (w.Converged || col.IterationCount >= bound) break;
             continue;
         }
-        if (w.SinceQuestion >= ctx.set.MaxIterations) {
+        if (w.SinceQuestion >= ctx.runSet.MaxIterations) {
             w.SinceQuestion = 0;
             if (AskAtIterationLimit(ctx, "Rest =", 45, "maximale Iterationszahl erreicht !!!")) {
                 giveUp = 1;

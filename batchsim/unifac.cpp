@@ -25,6 +25,21 @@ void GroupQ(const BatchContext& ctx, const UnifacSetup& w, double* Q) {
     for (int m = 1; m <= w.SubgroupCount; ++m) Q[m] = ctx.uni.SubgroupQ[w.Subgroup[m]];
 }
 
+// An empty set-up, as UnifacSetup{} is: only the list entries of the last
+// set-up (and entry 0) can hold anything, so only they are cleared, not the
+// whole tables at every call.
+void ClearSetup(UnifacSetup& w) {
+    for (int m = 0; m <= w.SubgroupCount; ++m) {
+        w.Subgroup[m] = 0;
+        w.Count[m] = {};
+        w.S[m] = {};
+    }
+    w.SubgroupCount = 0;
+    w.R.fill(0.0);
+    w.Q.fill(0.0);
+    w.RPrime.fill(0.0);
+}
+
 // Group set-up and calculation shared by both models.
 std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& mode, int selector,
                          double T, int n, const ComponentArray& x, ComponentArray& result,
@@ -34,7 +49,7 @@ std::int16_t UnifacModel(BatchContext& ctx, UnifacSetup& w, bool dortmund, int& 
     bool gammaOut;
     if (mode == 0 || mode == 1 || mode == 4) {
         gammaOut = mode == 0;
-        w = UnifacSetup{};
+        ClearSetup(w);
         const auto& groups = ctx.comp.ComponentGroups;
         for (int i = 1; i <= n; ++i) {
             const int entries = groups[i][0];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exchangelock.h"
 #include "common/fortranio.h"
 #include "common/liquidmodels.h"
 #include "common/textfile.h"
@@ -437,6 +438,14 @@ bool WriteFromFit(FitContext& ctx, const std::filesystem::path& folder, const Fi
 
 int GRADUX(FitContext& ctx, const std::filesystem::path& folder) {
     int code = 1;
+    // The folder's exchange files are this run's, or it does not start: the
+    // task and result of another run stay as they are.
+    common::ExchangeLock exchange;
+    if (std::string busy; !exchange.TakeForRun(folder, "GRADUX", busy)) {
+        ctx.console.Report(busy);
+        ctx.console.Summary();
+        return 1;
+    }
     // A result of an earlier run must not look like this run's result, nor
     // may the temporary file of a run killed while it wrote outlive it.
     common::RemoveFileNoCase(folder, "from_fit.dat");

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/codepage.h"
 #include "common/columnsize.h"
+#include "common/exchangelock.h"
 #include "common/fortranio.h"
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
@@ -269,10 +271,17 @@ bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& out,
     return true;
 }
 
-bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
-                      const std::filesystem::path& folder, std::string& error) {
+bool WriteBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const std::filesystem::path& folder,
+                     std::string& error) {
+    std::string identity;
+    return WriteBatchInput(ws, vars, folder, error, identity);
+}
+
+bool WriteBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const std::filesystem::path& folder,
+                     std::string& error, std::string& identity) {
     std::string text;
     if (!BatchInputText(ws, vars, text, error)) return false;
+    identity = common::InputIdentity(common::Utf8ToAnsi(text));
     // Only one spelling may stay: the simulator would take the newest.
     std::filesystem::path file = common::FindFileNoCase(folder, "TO_BATCH.DAT");
     if (file.empty()) file = folder / "TO_BATCH.DAT";
@@ -402,19 +411,19 @@ bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& tex
     return true;
 }
 
-bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind) {
+bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, BatchCurves& curves) {
     if (kind < 0 || kind > 2 || r.Rows < 1) return false;
     const int n = N(ws);
     const int R = r.Rows;
-    ws.BatchRowCount = R;
-    ws.BatchCurveData.resize(std::max(n - 1, 1), R);
-    for (int row = 1; row <= R; ++row) ws.BatchCurveData(0, row).X = r.ResultTime[row];
+    curves.Rows = R;
+    curves.Data.resize(std::max(n - 1, 1), R);
+    for (int row = 1; row <= R; ++row) curves.Data(0, row).X = r.ResultTime[row];
     if (kind == 2) {
         ws.DiagramType = thermo::kBatchTemperatures;
         float tMin = 10000, tMax = 0;
         for (int row = 1; row <= R; ++row) {
-            ws.BatchCurveData(0, row).Y = r.HeadTemperature[row];
-            ws.BatchCurveData(1, row).Y = r.BottomTemperature[row];
+            curves.Data(0, row).Y = r.HeadTemperature[row];
+            curves.Data(1, row).Y = r.BottomTemperature[row];
             for (float t : {r.HeadTemperature[row], r.BottomTemperature[row]}) {
                 tMin = std::min(tMin, t);
                 tMax = std::max(tMax, t);
@@ -436,7 +445,7 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind) {
         }
         for (int i = 0; i < n; ++i) {
             const double v = ws.CompositionBasis == 1 ? (sum > 0 ? w[i] / sum : 0.0) : w[i];
-            ws.BatchCurveData(i, row).Y = static_cast<float>(v);
+            curves.Data(i, row).Y = static_cast<float>(v);
         }
     }
     return true;
@@ -588,6 +597,13 @@ std::vector<std::string> DistProtocolLines(const WorkbenchState& ws, const DistP
         l.push_back(row);
     }
     return l;
+}
+
+std::string BatchResultInput(const std::filesystem::path& folder) {
+    const std::vector<std::string> lines = ReadResultLines(folder);
+    static constexpr std::string_view kNamed = "  Eingabe to_batch.dat, Kennung ";
+    if (lines.empty() || lines[0].rfind(kNamed, 0) != 0) return {};
+    return TrimBlanks(lines[0].substr(kNamed.size()));
 }
 
 }  // namespace wbcore

@@ -65,9 +65,18 @@ void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput
 // False (error set) when a UNIFAC group line cannot be made.
 bool BatchInputText(WorkbenchState& ws, BatchWindowVars& vars, std::string& text,
                     std::string& error);
-// Writes it into folder (under the spelling found there, else upper case).
-bool schreib_to_Batch(WorkbenchState& ws, BatchWindowVars& vars,
-                      const std::filesystem::path& folder, std::string& error);
+// Writes it as "TO_BATCH.DAT" into folder (under the spelling found there,
+// else upper case); the batch window's schreib_to_Batch calls it.
+// identity: that of the bytes written (common::InputIdentity), which the
+// result of a run on them names.
+bool WriteBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const std::filesystem::path& folder,
+                     std::string& error);
+bool WriteBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const std::filesystem::path& folder,
+                     std::string& error, std::string& identity);
+// The identity of the input that the folder's "FROM_BATCH.DAT" answers, from
+// its first line ("  Eingabe to_batch.dat, Kennung ..."); empty when it
+// names none.
+std::string BatchResultInput(const std::filesystem::path& folder);
 // Group line of a 41-character group string: "2,01001,02002"; empty when no
 // cell is set.
 std::string BatchGroupLine(const std::string& groups);
@@ -94,10 +103,18 @@ int ReadBatchFractions(WorkbenchState& ws, const std::filesystem::path& folder);
 // The lines after "D e s t i l l a t f r a k t i o n e n" (UTF-8, CRLF).
 bool ReadBatchFractionList(const std::filesystem::path& folder, std::string& text);
 
+// The curves of a batch graph, indexed (curve, row): for rows 1..Rows, X of
+// curve 0 is the distillation progress and Y of curve c its ordinate
+// (temperatures in °C).
+struct BatchCurves {
+    int Rows = 0;
+    thermo::Matrix<CurvePointRec> Data;
+};
+
 // Graph kind 0 head, 1 still composition, 2 temperatures: sets DiagramType
-// (200..202), BatchCurveData (series, row) and for 2 BatchTMin / BatchTMax in
-// the display unit. False for another kind.
-bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind);
+// (200..202) and for 2 BatchTMin / BatchTMax in the display unit, and fills
+// curves. False for another kind.
+bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, BatchCurves& curves);
 
 // ---- Distillation protocol ----
 

@@ -1,80 +1,11 @@
 #include "exchangerun.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <ctime>
 #include <string_view>
 #include <vector>
 
-#include "common/textfile.h"
 #include "filetext.h"
 
-namespace fs = std::filesystem;
-
 namespace wbcore {
-
-namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string ClockTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
-    return buf;
-}
-
-}  // namespace
-
-ExchangeLock::~ExchangeLock() {
-    if (fd_ < 0) return;
-    std::error_code ec;
-    fs::remove(about_, ec);
-    ::close(fd_);  // releases the lock
-}
-
-bool ExchangeLock::Take(const fs::path& folder, const std::string& program, std::string& refusal) {
-    refusal.clear();
-    const std::string stem = "." + Lower(program);
-    const fs::path lock = folder / (stem + ".lock");
-    about_ = folder / (stem + ".run");
-    std::error_code ec;
-    // A folder where no lock can be made is one where no input file can be
-    // written either: the writer of the input says why.
-    if (!common::MayWrite(lock, ec)) return true;
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        if (err != EWOULDBLOCK) return true;
-        std::string who;
-        std::vector<std::string> lines;
-        if (ReadAnsiLines(about_, lines) && !lines.empty()) who = " (" + lines[0] + ")";
-        refusal = "Im Arbeitsordner " + folder.string() + " rechnet gerade " + program +
-                  " für eine andere Sitzung" + who +
-                  ".\r\nIhre Ein- und Ausgabedateien haben dort feste Namen: Bitte warten Sie, "
-                  "bis diese Rechnung beendet ist, und starten Sie dann erneut.";
-        return false;
-    }
-    fd_ = fd;
-    // Who holds it, for the one refused: written whole or not at all.
-    WriteAnsiFile(about_,
-                  "Prozess " + std::to_string(::getpid()) + ", gestartet " + ClockTime() + "\r\n",
-                  ec);
-    return true;
-}
 
 std::string ConsoleMessage(const std::string& output) {
     std::vector<std::string> lines;

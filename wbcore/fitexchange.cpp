@@ -262,15 +262,14 @@ bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, 
 }
 
 ConsistencyOutcome CalcConsistencyPoints(WorkbenchState& ws, float& meanAbsDeviation, float& bias) {
-    ws.DiagramMode = 1;
+    ws.DiagramMode = kIsotherm;
     ws.Component1Index = 1;
     ws.Component2Index = 2;
-    ws.ManualPointBuffer.assign(static_cast<std::size_t>(std::max(ws.ExpCount, 0)) + 1,
-                                CurvePointRec{});
     ConsistencyOutcome out;
+    out.Points.assign(static_cast<std::size_t>(std::max(ws.ExpCount, 0)) + 1, CurvePointRec{});
     float S = 0, A = 0;
     thermo::DiagramPointContext ctx;
-    ctx.DiagramMode = 1;
+    ctx.DiagramMode = kIsotherm;
     ctx.TOutOffset = ws.TOutOffset;
     ctx.FuncUnitFactor = ws.FuncUnitFactor;
     ctx.Gap = {ws.GapFound, ws.GapApplicable, ws.DrawRealCurve, ws.GapX1,
@@ -286,19 +285,19 @@ ConsistencyOutcome CalcConsistencyPoints(WorkbenchState& ws, float& meanAbsDevia
         }
         const float d = static_cast<float>(static_cast<double>(p.X2V) - r.Value1);
         ++out.Used;
-        ws.ManualPointBuffer[out.Used].X = p.X2L;
-        ws.ManualPointBuffer[out.Used].Y = d;
+        out.Points[out.Used].X = p.X2L;
+        out.Points[out.Used].Y = d;
         S += d;
         A += std::fabs(d);
     }
     out.Enough = out.Used > 3;
     if (out.Enough) {
-        ws.ManualPointBuffer[0].X = static_cast<float>(out.Used);
+        out.Points[0].X = static_cast<float>(out.Used);
         meanAbsDeviation = A / out.Used;
         bias = S / out.Used;
     } else {
         // Too few points: nothing is drawn.
-        for (auto& p : ws.ManualPointBuffer) p = CurvePointRec{};
+        for (auto& p : out.Points) p = CurvePointRec{};
     }
     return out;
 }

@@ -75,13 +75,14 @@ std::string FitVapourModelRefusal(int vapourModel);
 bool ReadFitResultFile(WorkbenchState& ws, const std::filesystem::path& folder, bool phiPhi,
                        FitRunResult& result);
 
-// Consistency test: ManualPointBuffer(0..ExpCount) gets the deviations
+// Consistency test: Points (0..ExpCount) gets the deviations
 // x2(V)_exp - x2(V)_calc over x2(L) of the suitable points whose bubble point
 // could be computed; position 0 holds their number when there are at least 4.
 struct ConsistencyOutcome {
-    int Used = 0;    // points in the buffer
+    int Used = 0;    // points in the set
     int Failed = 0;  // suitable points whose bubble point failed (left out)
     bool Enough = false;
+    PointSet Points;
 };
 ConsistencyOutcome CalcConsistencyPoints(WorkbenchState& ws, float& meanAbsDeviation, float& bias);
 

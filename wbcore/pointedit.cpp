@@ -155,7 +155,7 @@ bool ManipulateXyPoints(std::vector<CurvePointRec>& points, int count, int choic
     return true;
 }
 
-void FillManualPointBuffer(const std::vector<CurvePointRec>& points, int count,
+void FillActivePointSet(const std::vector<CurvePointRec>& points, int count,
                            std::vector<CurvePointRec>& buffer) {
     buffer.assign(1, {});
     const int n = std::min(count, static_cast<int>(points.size()) - 1);

@@ -39,8 +39,8 @@ void SortXyPoints(std::vector<CurvePointRec>& points, int count, bool byY);
 bool ManipulateXyPoints(std::vector<CurvePointRec>& points, int count, int choice, double W,
                         std::string& error);
 
-// ManualPointBuffer from the active points 1..count: element 0 X = m.
-void FillManualPointBuffer(const std::vector<CurvePointRec>& points, int count,
+// The point set of the active points 1..count: element 0 X = m.
+void FillActivePointSet(const std::vector<CurvePointRec>& points, int count,
                            std::vector<CurvePointRec>& buffer);
 
 // Axis ranges of a new diagram of the buffer's points: each range widened by

@@ -2,6 +2,7 @@
 
 #include "common/liquidmodels.h"
 #include "common/units.h"
+#include "thermo/eos/eos.h"
 #include "helpers.h"
 #include "resultlog.h"
 #include "unifacfiles.h"
@@ -43,7 +44,7 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     mix.NumComponents = 0;
     ws.Component1Index = 1;
     ws.Component2Index = 2;
-    ws.DiagramMode = 1;
+    ws.DiagramMode = kIsotherm;
     m.VapourModel = 0;
 
     ws.LogFileName = MakeLogFileName(ws, ui);
@@ -52,9 +53,9 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     m.WilsonUnit = common::kUnitDimensionless;
     m.NrtlUnit = common::kUnitJoule;
     m.UniquacUnit = common::kUnitJoule;
-    m.MixingRuleCode = 2;
+    m.MixingRuleCode = thermo::kMixVdW;
     m.GeRuleModelCode = common::kNrtl;
-    m.EosCode = 4;
+    m.EosCode = thermo::kEosSRK;
     ws.FixedTemperature = 298.15;
     ws.TInOffset = common::kT0;
     ws.TOutOffset = common::kT0;

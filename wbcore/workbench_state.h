@@ -32,10 +32,17 @@ struct ExpPointRec {
     float X2V = 0;  // vapour mole fraction of component 2
 };
 
+// What a 2D diagram holds fixed (DiagramMode; the files keep the numbers).
+enum DiagramModeCode : int { kIsotherm = 1, kIsobar = 2, kIsoster = 3 };
+
 // Point of a curve; element 0 of a list: X = count, Z = kind of the third value.
 struct CurvePointRec {
     float Y = 0, X = 0, Z = 0;
 };
+
+// Points handed to a diagram: element 0 X = count, elements 1..count the
+// points (Z their third value).
+using PointSet = std::vector<CurvePointRec>;
 
 struct CoordWindowRec {
     float XMin = 0, YMin = 0, XMax = 0, YMax = 0;
@@ -111,11 +118,7 @@ struct WorkbenchState {
     // --- Mixture (workbench part) ---
     std::vector<int> CompBankIndex;  // (0..n): databank index of component i
     int Component1Index = 0, Component2Index = 0;
-    int EditSubstanceIndex = 0;
     int EditorTabMemory = 0;  // tab of the substance-data editor when it was last closed
-    std::array<std::string, 4> EosNames;
-    std::array<std::string, 4> MixRuleNames;
-    std::array<std::string, 3> GeRuleModelNames;
 
     // --- Conditions and options ---
     double FixedTemperature = 0;  // K
@@ -136,7 +139,7 @@ struct WorkbenchState {
 
     // --- Diagram state ---
     int DiagramType = 0;
-    int DiagramMode = 0;  // 1 isotherm, 2 isobar, 3 isoster
+    int DiagramMode = 0;  // DiagramModeCode
     int Diagram3DType = 0;
     Flag GapApplicable = kFalse, GapFound = kFalse;
     float GapX1 = 0, GapX2 = 0, GapY1 = 0, GapY2 = 0, GapVapour = 0;
@@ -145,7 +148,6 @@ struct WorkbenchState {
     int CurvesPerDraw = 0;
     int FooterPadding = 0;
     Flag TemplateHintPending = kFalse;
-    std::vector<CurvePointRec> ManualPointBuffer;
     DefaultScalesRec DefaultScales;
     Default3DScalesRec Default3DScales;
     float ThreeDXMin = 0, ThreeDXMax = 0, ThreeDYMin = 0, ThreeDYMax = 0, ThreeDZMin = 0,
@@ -178,10 +180,8 @@ struct WorkbenchState {
     float BatchDuration = 0;  // h
     int BatchResiduePercent = 0;
     float BatchTolerance = 0, BatchMaxIterations = 0;
-    int BatchRowCount = 0;
     float BatchTMin = 0, BatchTMax = 0;
     int BatchGraphKind = 0;
-    thermo::Matrix<CurvePointRec> BatchCurveData;
 
     // --- Experimental data and X-Y points ---
     std::vector<ExpPointRec> ExpPoints;  // (0..ExpCount), element 0 unused
@@ -189,7 +189,6 @@ struct WorkbenchState {
     std::string ExpComment1, ExpComment2, ExpCaption, ExpFileName;
     std::string ExpDir;  // folder of the last experimental-data file loaded or saved
     Flag ExpNewInput = kFalse, ExpUnsaved = kFalse;
-    Flag ConsistencyTestMode = kFalse;
     float FitMeanDeltaY = 0, FitBias = 0;
     int XyPointCount = 0;
     std::string XyFileName, XyDirectory;

@@ -32,7 +32,7 @@ struct BalanceCase {
     Liquid liquid;
     std::vector<std::map<int, int>> groups;  // UNIFAC subgroup -> count
     bool handOver;
-    double agreement;  // largest difference to the own model, mole fraction
+    double agreement;      // largest difference to the own model, mole fraction
     bool attended = true;  // false: questions answered "No" by rule, as without a display
 };
 
@@ -64,7 +64,7 @@ Input NearTotalRefluxAzeotrope() {
     butanone.M = 72.107, butanone.Tc = 535.5, butanone.pc = 4150, butanone.rhoc = 270.1;
     butanone.omega = 0.323, butanone.r = 3.2479, butanone.q = 2.876;
     butanone.coeff = {6.1386, 1232.63, 218.69};  // lg(p/kPa) = a - b/(c + t)
-    butanone.groups = {1001, 1002, 1018};  // CH3, CH2, CH3CO
+    butanone.groups = {1001, 1002, 1018};        // CH3, CH2, CH3CO
     butanol.M = 74.123, butanol.Tc = 563.05, butanol.pc = 4423, butanol.rhoc = 269.5;
     butanol.omega = 0.590, butanol.r = 3.9243, butanol.q = 3.668;
     butanol.code = "WAG";
@@ -151,8 +151,8 @@ std::vector<BalanceCase> Cases() {
     const std::vector<Antoine> btx = {kBenzene, kToluene, kParaXylene};
     const std::vector<Antoine> bt = {kBenzene, kToluene};
     const std::vector<Antoine> amw = {kAcetone, kMethanol, kWater};
-    const std::vector<std::map<int, int>> btxGroups = {{{9, 6}}, {{9, 5}, {11, 1}},
-                                                       {{9, 4}, {11, 2}}};
+    const std::vector<std::map<int, int>> btxGroups = {
+        {{9, 6}}, {{9, 5}, {11, 1}}, {{9, 4}, {11, 2}}};
     Input unifac = Btx(40, 3.0, {30.0, 30.0, 40.0}, 10);
     unifac.ge = 21;
     Input trace = Btx(25, 3.0, {30.0, 0.1, 69.9}, 20);
@@ -203,13 +203,33 @@ std::vector<BalanceCase> Cases() {
     nearTotal.reflux = 3e5;
     nearTotal.tolerance = 1e-8;
     return {
-        {"one stage, reflux 0.05, 0.001 kmol", Bt(1, 0.05, 0.001, 20, 500), bt, Liquid::Ideal,
-         {}, false, 1e-3},
-        {"BTX 25 stages, reflux 3", Btx(25, 3.0, {30.0, 30.0, 40.0}, 20), btx, Liquid::Ideal,
-         {}, false, 1e-3},
-        {"BTX 100 stages, reflux 5, 10,000 kmol", Btx(100, 5.0, {3e3, 3e3, 4e3}, 4), btx,
-         Liquid::Ideal, {}, false, 1e-3},
-        {"BT 100 stages, reflux 20", Bt(100, 20.0, 100.0, 4, 500), bt, Liquid::Ideal, {}, false,
+        {"one stage, reflux 0.05, 0.001 kmol",
+         Bt(1, 0.05, 0.001, 20, 500),
+         bt,
+         Liquid::Ideal,
+         {},
+         false,
+         1e-3},
+        {"BTX 25 stages, reflux 3",
+         Btx(25, 3.0, {30.0, 30.0, 40.0}, 20),
+         btx,
+         Liquid::Ideal,
+         {},
+         false,
+         1e-3},
+        {"BTX 100 stages, reflux 5, 10,000 kmol",
+         Btx(100, 5.0, {3e3, 3e3, 4e3}, 4),
+         btx,
+         Liquid::Ideal,
+         {},
+         false,
+         1e-3},
+        {"BT 100 stages, reflux 20",
+         Bt(100, 20.0, 100.0, 4, 500),
+         bt,
+         Liquid::Ideal,
+         {},
+         false,
          1e-3},
         {"BTX with a trace, 25 stages", trace, btx, Liquid::Ideal, {}, false, 1e-3},
         {"BTX UNIFAC 40 stages", unifac, btx, Liquid::Unifac, btxGroups, false, 1e-3},
@@ -221,17 +241,33 @@ std::vector<BalanceCase> Cases() {
         // relaxation run finishes the distillation; its steps meet its own
         // test (ten times the tolerance) and are then finished by Newton
         // steps, so they agree with the own model as closely as the rest.
-        {"hand-over, BT 100 kmol", Bt(10, 3.0, 100.0, 100, 10), bt, Liquid::Ideal, {}, true,
-         1e-3},
+        {"hand-over, BT 100 kmol", Bt(10, 3.0, 100.0, 100, 10), bt, Liquid::Ideal, {}, true, 1e-3},
         {"hand-over, AMW", Amw(10, 1.0, 100, 3), amw, Liquid::Wilson, {}, true, 1e-3},
-        {"BTX 0.5 kPa drop, limit 2, no display", dropped, btx, Liquid::Ideal, {}, true, 1e-3,
+        {"BTX 0.5 kPa drop, limit 2, no display",
+         dropped,
+         btx,
+         Liquid::Ideal,
+         {},
+         true,
+         1e-3,
          false},
         {"BTX reflux 3,000, no display", highReflux, btx, Liquid::Ideal, {}, false, 1e-3, false},
-        {"BTX reflux 300,000, tolerance 1e-8, no display", nearTotal, btx, Liquid::Ideal,
-         {}, false, 1e-3, false},
-        {"five components, UNIFAC, limit 3, no display", five,
-         {kAcetone, kMethanol, kEthanol, kBenzene, kToluene}, Liquid::Unifac, fiveGroups, true,
-         1e-3, false},
+        {"BTX reflux 300,000, tolerance 1e-8, no display",
+         nearTotal,
+         btx,
+         Liquid::Ideal,
+         {},
+         false,
+         1e-3,
+         false},
+        {"five components, UNIFAC, limit 3, no display",
+         five,
+         {kAcetone, kMethanol, kEthanol, kBenzene, kToluene},
+         Liquid::Unifac,
+         fiveGroups,
+         true,
+         1e-3,
+         false},
     };
 }
 
@@ -294,8 +330,7 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
         // Per component against its own charge (at least 1 % of the whole).
         for (int i = 0; i < n; ++i) {
             const double basis = std::max(c.in.charge[i], 0.01 * total);
-            EXPECT_NEAR(distilled[i] + run.StillContent * stillX[i], c.in.charge[i],
-                        1e-4 * basis)
+            EXPECT_NEAR(distilled[i] + run.StillContent * stillX[i], c.in.charge[i], 1e-4 * basis)
                 << c.what << ", component " << i + 1;
         }
 
@@ -322,13 +357,11 @@ TEST(BatchBalance, EveryColumnEndsWithABalancedResultThatAgreesWithTheOwnModel) 
             };
         }
         ReferenceModel model(col);
-        const ReferenceResult ref = model.Run(c.in.charge, c.in.residue, c.in.duration,
-                                              c.in.steps);
+        const ReferenceResult ref = model.Run(c.in.charge, c.in.residue, c.in.duration, c.in.steps);
         ASSERT_TRUE(ref.ok) << c.what;
         EXPECT_NEAR(run.StillContent, ref.stillAmount, 1e-9 * total) << c.what;
         for (int i = 0; i < n; ++i) {
-            EXPECT_NEAR(stillX[i], ref.stillX[i], c.agreement) << c.what << ", component "
-                                                               << i + 1;
+            EXPECT_NEAR(stillX[i], ref.stillX[i], c.agreement) << c.what << ", component " << i + 1;
             EXPECT_NEAR(distilled[i] / run.DistillateAmount,
                         ref.distillate[i] / (total - ref.stillAmount), c.agreement)
                 << c.what << ", component " << i + 1;
@@ -481,6 +514,94 @@ TEST(BatchBalance, NearTotalRefluxStepWhereAComponentRunsOutEndsWithAResult) {
     EXPECT_GT(x.PC(1, 4), 1.0 - 1e-6);
 }
 
+// n-Octane and ethane as the batch window writes them: UNIQUAC (parameters
+// in K, A12 125.47, A21 -28.13), ideal vapour, 65 stages, reflux 0.702 at
+// 402.7 kPa, 1.542 kmol octane and 1.471 kmol ethane, a residue of 28.8 %.
+// The distillate (2.146 kmol) holds more than the ethane charged: in step 21
+// of 30 the still runs out of ethane and the whole column turns from ethane
+// to octane within the step.
+std::vector<std::string> OctaneEthaneRecords() {
+    std::vector<std::string> r = {
+        " 2", " 9", " 3", " 0", ".4027175E+03", ".0000000E+00", " 65", ".7019345E+00", " 5", " 30",
+        ".1000000E+03", "-.5900000E+02", ".1830000E+03", ".8666384E+00", ".1000000E-04", " 500",
+        // n-octane
+        ".1142310E+03", ".5687000E+03", ".2490000E+04", ".2322000E+03", ".3990000E+00",
+        ".5848600E+01", ".4936000E+01", ".0000000E+00", ".6015400E+02", ".2569300E+00",
+        ".2857100E+00", ".0000000E+00", ".0000000E+00", ".0000000E+00", ".5687000E+03", "-1",
+        ".1635100E+03", "ALP", ".6050750E+01", ".1356360E+04", ".2096350E+03",
+        // ethane
+        ".3007000E+02", ".3053200E+03", ".4872000E+04", ".2067000E+03", ".9900000E-01",
+        ".1802200E+01", ".1696000E+01", ".0000000E+00", ".5749990E+02", ".2793700E+00",
+        ".2918700E+00", ".0000000E+00", ".0000000E+00", ".0000000E+00", ".3053200E+03", "-1",
+        ".0000000E+00", "ALP", ".5954050E+01", ".6637200E+03", ".2566810E+03",
+        // the pair: A12, its second coefficient, A21, then zeros
+        ".1254722E+03", ".0000000E+00", ".0000000E+00", "-.2813098E+02"};
+    r.resize(78, ".0000000E+00");
+    r.push_back(".1542098E+01");
+    r.push_back(".1470974E+01");
+    return r;
+}
+
+// The step in which the still runs out of a component ends with its
+// solution at every tolerance and step count: the balances close against
+// the charges (the distillate holds all 1.470974 kmol ethane, the still
+// keeps 0.8666384 kmol, pure octane), the head is ethane before the step and
+// the profiles at 1e-5 and 1e-8 agree.
+TEST(BatchBalance, StepInWhichTheStillRunsOutOfAComponentEndsWithAResult) {
+    const double octane = 1.542098, ethane = 1.470974, residue = 0.8666384;
+    std::vector<std::vector<double>> profile[2];
+    const struct {
+        const char* tolerance;
+        const char* steps;
+        int turn;  // the step in which the ethane runs out
+    } cases[] = {{".1000000E-04", " 30", 21},
+                 {".1000000E-07", " 30", 21},
+                 {".1000000E-04", " 29", 20},
+                 {".1000000E-04", " 60", 41}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        TempFolder dir;
+        std::vector<std::string> records = OctaneEthaneRecords();
+        records[14] = c.tolerance;
+        records[9] = c.steps;
+        WriteRecords(dir.path() / "TO_BATCH.DAT", records);
+        ScriptedScreen screen;
+        screen.attended = false;
+        auto ctx = MakeContext(dir.path(), screen);
+        ASSERT_EQ(batchsim::OSTRELBATCH(*ctx), 0)
+            << c.tolerance << c.steps << " "
+            << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        const auto& run = ctx->cw.relaxRun.StepNumber > 0 ? ctx->cw.relaxRun : ctx->cw.run;
+        const bool relaxed = ctx->cw.relaxRun.StepNumber > 0;
+        const int still = relaxed ? ctx->set.PositionCount : 1;
+        const auto& x = ctx->col.StageLiquidComposition;
+        const double stillX[] = {0.0, relaxed ? x.CP(1, still) : x.PC(still, 1),
+                                 relaxed ? x.CP(2, still) : x.PC(still, 2)};
+        EXPECT_NEAR(run.StillContent, residue, 1e-6 * residue);
+        const double charge[] = {0.0, octane, ethane};
+        for (int i = 1; i <= 2; ++i) {
+            double out = run.StillContent * stillX[i];
+            for (int f = 1; f < run.FractionNumber; ++f) out += run.FractionComponentAmount[f][i];
+            EXPECT_NEAR(out, charge[i], 1e-5 * charge[i]) << c.tolerance << c.steps << " " << i;
+        }
+        EXPECT_GT(stillX[1], 1.0 - 1e-6);
+        const std::vector<std::string> lines = ReadLines(dir.path() / "from_batch.dat");
+        const auto table = std::find(lines.begin(), lines.end(), "$T");
+        ASSERT_NE(table, lines.end());
+        std::vector<std::vector<double>> rows;
+        for (auto it = table + 2; it != lines.end() && !it->empty(); ++it)
+            rows.push_back(ProfileValues(*it));
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(std::stoi(c.steps)));
+        // Values: step, time, xD(1..2), mean xD(1..2), xB(1..2), ...
+        EXPECT_GT(rows[static_cast<std::size_t>(c.turn - 2)][3], 0.999) << "ethane at the head";
+        if (k < 2) profile[k] = rows;
+    }
+    ASSERT_EQ(profile[0].size(), profile[1].size());
+    for (std::size_t row = 0; row < profile[0].size(); ++row)
+        for (std::size_t m = 2; m < 8; ++m)
+            EXPECT_NEAR(profile[0][row][m], profile[1][row][m], 1e-5) << row << ", " << m;
+}
+
 }  // namespace
 
 namespace {
@@ -549,10 +670,10 @@ TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
     // Antoine constants of Smith, Van Ness, Abbott, Table B.2; critical data
     // of Poling, Prausnitz, O'Connell; liquid densities at 25 degC.
     const Antoine butanol{15.3144, 3212.43, 182.739}, butane{13.6608, 2154.70, 238.789};
-    const Component c1 = Textbook(74.123, 563.05, 4423, 269.5, 0.590, 3.4543, 3.052, 91.97,
-                                  butanol, {1001, 3002, 1014}, 810.0);  // CH3, 3 CH2, OH
-    const Component c2 = Textbook(58.123, 425.12, 3796, 227.9, 0.200, 3.1512, 2.776, 101.4,
-                                  butane, {2001, 2002}, 573.0);  // 2 CH3, 2 CH2
+    const Component c1 = Textbook(74.123, 563.05, 4423, 269.5, 0.590, 3.4543, 3.052, 91.97, butanol,
+                                  {1001, 3002, 1014}, 810.0);  // CH3, 3 CH2, OH
+    const Component c2 = Textbook(58.123, 425.12, 3796, 227.9, 0.200, 3.1512, 2.776, 101.4, butane,
+                                  {2001, 2002}, 573.0);  // 2 CH3, 2 CH2
     Component c3 = Methanol();
     c3.groups = {1015};  // CH3OH
     c3.dens[0] = 787.0;
@@ -627,8 +748,8 @@ TEST(BatchBalance, RelaxationRunBooksTheSolutionOfEveryStep) {
                                   heptane, {2001, 5002}, 680.0);  // 2 CH3, 5 CH2
     const Component c2 = Textbook(84.161, 553.5, 4073, 273.2, 0.211, 4.0464, 3.240, 108.75,
                                   cyclohexane, {6078}, 774.0);  // 6 ring CH2
-    const Component c3 = Textbook(86.177, 507.6, 3025, 234.2, 0.300, 4.4998, 3.856, 131.60,
-                                  hexane, {2001, 4002}, 655.0);  // 2 CH3, 4 CH2
+    const Component c3 = Textbook(86.177, 507.6, 3025, 234.2, 0.300, 4.4998, 3.856, 131.60, hexane,
+                                  {2001, 4002}, 655.0);  // 2 CH3, 4 CH2
     Component c4 = Methanol();
     c4.groups = {1015};  // CH3OH
     c4.dens[0] = 787.0;

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "batch_test_util.h"
 #include "batchsim/equilibrium.h"
+#include "common/exchangelock.h"
 #include "common/numformat.h"
 
 namespace {
@@ -162,12 +165,12 @@ TEST(BatchRun, DefaultToleranceSolvesTheColumnAtAnyCharge) {
 }
 
 TEST(BatchRun, BalanceThatDoesNotCloseEndsTheRunWithoutResult) {
-    // A tolerance that every first iteration meets does not end a step: a
-    // step is converged only when what it books closes the balances, so the
-    // run still ends with a balanced result.
+    // The widest tolerance the file takes does not end a step at its first
+    // iteration: a step is converged only when what it books closes the
+    // balances, so the run still ends with a balanced result.
     TempFolder dir;
     Input in = AcetoneMethanolWater();
-    in.tolerance = 1e6;
+    in.tolerance = 0.099;
     ScriptedScreen screen;
     const RunResult r = RunIn(dir.path(), in, screen);
     EXPECT_EQ(r.code, 0);
@@ -222,7 +225,13 @@ TEST(BatchRun, ResultFileLayout) {
     const auto& L = r.lines;
     // Head 8, 100 profile lines, final block 6 + 3 + 2, three fraction blocks of 6 + 3.
     ASSERT_EQ(L.size(), 8u + 100 + 11 + 3 * 9);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(L[k], "");
+    // The first line names the input the result answers, by the identity of
+    // its bytes.
+    std::ifstream input(dir.path() / "TO_BATCH.DAT", std::ios::binary);
+    const std::string inputBytes((std::istreambuf_iterator<char>(input)),
+                                 std::istreambuf_iterator<char>());
+    EXPECT_EQ(L[0], "  Eingabe to_batch.dat, Kennung " + common::InputIdentity(inputBytes));
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(L[k], "");
     EXPECT_EQ(L[3], std::string(30, ' ') + " Z E I T P R O F I L E ");
     EXPECT_EQ(L[4], std::string(30, ' ') + std::string(23, '*'));
     EXPECT_EQ(L[5].size(), 17u + 3 * (16 + 20 + 16) + 70);
@@ -460,8 +469,12 @@ TEST(BatchRun, StagePressuresAndRelaxationHandOver) {
     ASSERT_EQ(r.code, 0);
     ASSERT_TRUE(Relaxed(*r.ctx));
     EXPECT_EQ(r.ctx->cw.run.StepNumber, 4);
-    EXPECT_EQ(r.ctx->set.MaxIterations, 10);
-    EXPECT_DOUBLE_EQ(r.ctx->set.Tolerance, 1e-5);
+    // Ten times the input's limit and tolerance for the run; the input record
+    // keeps the file's values.
+    EXPECT_EQ(r.ctx->runSet.MaxIterations, 10);
+    EXPECT_DOUBLE_EQ(r.ctx->runSet.Tolerance, 1e-5);
+    EXPECT_EQ(r.ctx->set.MaxIterations, 1);
+    EXPECT_DOUBLE_EQ(r.ctx->set.Tolerance, 1e-6);
     const auto relaxTexts = std::count_if(
         screen.texts.begin(), screen.texts.end(),
         [](const std::string& t) { return t.find("Fehlersumme =") != std::string::npos; });
@@ -662,7 +675,7 @@ TEST(BatchRun, StartProfilesAndFlowsOfTheFirstStep) {
         EXPECT_DOUBLE_EQ(col.StageTemperature[j], T[j - 1]) << j;
         EXPECT_DOUBLE_EQ(col.StagePressure[j], P[j - 1]) << j;
     }
-    EXPECT_DOUBLE_EQ(r.ctx->set.DistillateRate, 2.0);
+    EXPECT_DOUBLE_EQ(r.ctx->runSet.DistillateRate, 2.0);
     const double V[] = {4.0, 4.0, 4.0, 2.0};
     const double L[] = {98.0, 2.0, 2.0, 2.0};
     for (int j = 1; j <= 4; ++j) {
@@ -680,8 +693,9 @@ TEST(BatchRun, ZeroResidueLeavesATrace) {
     ScriptedScreen screen;
     const RunResult r = RunIn(dir.path(), in, screen);
     ASSERT_EQ(r.code, 0);
-    EXPECT_DOUBLE_EQ(r.ctx->set.ResidueAmount, 1e-10);
-    EXPECT_DOUBLE_EQ(r.ctx->set.DistillateRate, 100.0 - 1e-10);
+    EXPECT_DOUBLE_EQ(r.ctx->runSet.ResidueAmount, 1e-10);
+    EXPECT_DOUBLE_EQ(r.ctx->set.ResidueAmount, 0.0);
+    EXPECT_DOUBLE_EQ(r.ctx->runSet.DistillateRate, 100.0 - 1e-10);
     EXPECT_NEAR(r.ctx->cw.run.StillContent, 1e-10, 1e-12);
     for (const std::string& line : r.lines) EXPECT_EQ(line.find("NaN"), std::string::npos);
 }

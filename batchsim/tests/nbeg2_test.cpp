@@ -291,6 +291,124 @@ TEST(Nbeg2, ReadFailures) {
     }
 }
 
+// The file has exactly the lines its counts call for: a line too many
+// anywhere shifts what follows it, and the line left over at the end is
+// refused with its number and text; blank lines after the last are nothing.
+TEST(Nbeg2, LinesBeyondWhatTheCountsCallForAreRefused) {
+    const std::vector<std::string> original = ToBatchRecords(IdealBinary());
+    // 16 header lines, 2 x 21 component lines, 20 pair lines, 2 amounts.
+    ASSERT_EQ(original.size(), 80u);
+    const auto beyond = [](int line, const std::string& value) {
+        return "to_batch.dat, Zeile " + std::to_string(line) + ": Wert \"" + value +
+               "\" nach dem Ende der Eingabe";
+    };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> edit;
+        std::string text;  // empty: read
+    } cases[] = {
+        // Toluene's last Antoine coefficient twice: the pair block and the
+        // charge move down by one, toluene's amount is left over.
+        {"line 58 doubled", [](auto& r) { r.insert(r.begin() + 58, r[57]); },
+         beyond(81, VbReal(50.0))},
+        // One component: its block ends at line 37, its amount is line 38.
+        {"line 1 from 2 to 1", [](auto& r) { r[0] = "1"; }, beyond(39, original[38])},
+        {"a number after the last line", [](auto& r) { r.push_back("1"); }, beyond(81, "1")},
+        {"text after blank lines",
+         [](auto& r) {
+             r.insert(r.end(), {"", "  ", "Ende"});
+         },
+         beyond(83, "Ende")},
+        // The pressure drop twice: the stage count's line holds a real.
+        {"a header line doubled", [](auto& r) { r.insert(r.begin() + 5, r[5]); },
+         "to_batch.dat, Zeile 7 (Zahl der theoretischen Böden): Wert \".0000000E+00\" nicht "
+         "zulässig"},
+        {"blank lines at the end",
+         [](auto& r) {
+             r.insert(r.end(), {"", "   "});
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        std::vector<std::string> records = original;
+        c.edit(records);
+        WriteRecords(dir.path() / "TO_BATCH.DAT", records);
+        ScriptedScreen screen;
+        auto ctx = MakeContext(dir.path(), screen);
+        const std::string message = Read(*ctx);
+        if (c.text.empty()) {
+            EXPECT_TRUE(Blank(message)) << c.what;
+            EXPECT_TRUE(screen.boxes.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(message.substr(0, 2), "-1") << c.what;
+        ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(screen.boxes[0].caption, "Fehler beim Lesen der Datei: ") << c.what;
+        EXPECT_EQ(screen.boxes[0].text, c.text) << c.what;
+    }
+}
+
+// Values the fields cannot hold, or outside what they mean, are refused with
+// their line and value before anything is computed.
+TEST(Nbeg2, ValuesBeyondTheirFieldsAreRefused) {
+    const std::string single = " (außerhalb des Bereichs einfach genauer Zahlen)";
+    const std::string tolerance = " (verlangt: größer als 0 und kleiner als 0.1)";
+    const auto at = [](int line, const std::string& what, const std::string& value) {
+        return "to_batch.dat, Zeile " + std::to_string(line) + " (" + what + "): Wert \"" + value +
+               "\" nicht zulässig";
+    };
+    const std::string groups = "UNIFAC-Gruppen der Komponente 1";
+    const struct {
+        const char* what;
+        int ge;
+        std::size_t record;  // from 0
+        std::string value;
+        std::string text;  // empty: read
+    } cases[] = {
+        {"tolerance 1", 0, 14, ".1000000E+01", at(15, "Toleranz", ".1000000E+01") + tolerance},
+        {"tolerance 0.1", 0, 14, "0.1", at(15, "Toleranz", "0.1") + tolerance},
+        {"tolerance 1e300", 0, 14, "1e300", at(15, "Toleranz", "1e300") + single},
+        {"tolerance 0", 0, 14, "0", at(15, "Toleranz", "0") + tolerance},
+        {"tolerance 0.099", 0, 14, "0.099", ""},
+        {"tolerance 1e-8", 0, 14, ".1000000E-07", ""},
+        {"pressure 1e308", 0, 4, "1e308", at(5, "Kopfdruck", "1e308") + single},
+        {"reflux 1e308", 0, 7, "1e308", at(8, "Rücklaufverhältnis", "1e308") + single},
+        {"reflux 3.4e38", 0, 7, "3.4e38", ""},
+        {"reflux 3.5e38", 0, 7, "3.5e38", at(8, "Rücklaufverhältnis", "3.5e38") + single},
+        {"Antoine B -1e39", 0, 35, "-1e39",
+         at(36, "Dampfdruckkoeffizienten der Komponente 1", "-1e39") + single},
+        {"binary parameter 1e308", 0, 58, "1e308",
+         at(59, "Parameter des Paares 1-2", "1e308") + single},
+        // Lines 59 and 60 hold the group lists of modified UNIFAC.
+        {"group count 0", 20, 58, "0", at(59, groups, "0")},
+        {"group count empty", 20, 58, "", at(59, groups, "")},
+        {"group count empty before entries", 20, 58, ",1009", at(59, groups, ",1009")},
+        {"a group entry counted 0 times", 20, 58, "1,0009", at(59, groups, "1,0009")},
+        {"an entry beyond the count", 20, 58, "1,1009,1001", at(59, groups, "1,1009,1001")},
+        {"one group", 20, 58, "1,1009", ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        Input in = IdealBinary();
+        in.ge = c.ge;
+        std::vector<std::string> records = ToBatchRecords(in);
+        records[c.record] = c.value;
+        WriteRecords(dir.path() / "TO_BATCH.DAT", records);
+        ScriptedScreen screen;
+        auto ctx = MakeContext(dir.path(), screen);
+        const std::string message = Read(*ctx);
+        if (c.text.empty()) {
+            EXPECT_TRUE(Blank(message)) << c.what;
+            EXPECT_TRUE(screen.boxes.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(message.substr(0, 2), "-1") << c.what;
+        ASSERT_EQ(screen.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(screen.boxes[0].text, c.text) << c.what;
+    }
+}
+
 TEST(Nbeg2, GroupEntriesNameSubgroupsOfTheTables) {
     struct Case {
         std::vector<int> groups;
@@ -300,7 +418,7 @@ TEST(Nbeg2, GroupEntriesNameSubgroupsOfTheTables) {
         {{6121}, false},         // subgroup 121
         {{6000}, false},         // subgroup 0
         {{1009, -5009}, false},  // negative entry
-        {{9}, true},             // count 0 of subgroup 9: a name of the tables
+        {{9}, false},            // subgroup 9 counted 0 times
         {{1120}, true},          // the last subgroup
         {{6199}, true},          // no UNIFAC assignment: reported when the model runs
     };

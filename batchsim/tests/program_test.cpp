@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "batch_test_util.h"
+#include "common/exchangelock.h"
 #include "common/textfile.h"
 #include "platform/textconsole/headless.h"
 
@@ -204,6 +205,52 @@ TEST(Program, RefluxWithADecimalCommaIsRefused) {
               std::string::npos)
         << ReadAll(dir.path() / "stderr.txt");
     EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat"));
+}
+
+// A second run by hand in a folder where another run holds the exchange
+// files (here a process that holds them as a run would) is refused, naming
+// that run; the other run's input and result stay as they are. Once that run
+// has ended, the same start runs.
+TEST(Program, SecondRunInTheFolderIsRefusedNamingTheFirst) {
+    TempFolder dir;
+    WriteInput(dir.path(), IdealBinary());
+    {
+        std::ofstream old(dir.path() / "from_batch.dat", std::ios::binary);
+        old << "the other run's result\r\n";
+    }
+    const std::string input = ReadAll(dir.path() / "TO_BATCH.DAT");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        common::ExchangeLock lock;
+        std::string refusal;
+        const char ok = lock.Take(dir.path(), "OSTRELBATCH", refusal) ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        char c;
+        (void)!::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    char ok = '0';
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    const int refused = RunProgram(dir.path(), "OSTREL_CONSOLE=headless");
+    (void)!::write(done[1], "x", 1);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    EXPECT_EQ(refused, 1);
+    const std::string err = ReadAll(dir.path() / "stderr.txt");
+    EXPECT_NE(err.find("[Ausführung nicht möglich] Im Arbeitsordner " + dir.path().string() +
+                       " rechnet gerade OSTRELBATCH für eine andere Sitzung (Prozess " +
+                       std::to_string(holder) + ", gestartet "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadAll(dir.path() / "from_batch.dat"), "the other run's result\r\n");
+    EXPECT_EQ(ReadAll(dir.path() / "TO_BATCH.DAT"), input);
+    EXPECT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless"), 0);
+    EXPECT_EQ(ReadLines(dir.path() / "from_batch.dat").size(), 8u + 50 + 10 + 2 * 8);
 }
 
 // A folder it cannot write: the message says why (the program's own test

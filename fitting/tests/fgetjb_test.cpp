@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <tuple>
 
+#include "common/exchangelock.h"
+#include "common/textfile.h"
 #include "fit_test_util.h"
 #include "fitting/fitcore.h"
 
@@ -230,7 +233,40 @@ TEST(Fgetjb, MissingFileIsReportedAndNotCreated) {
     EXPECT_EQ(ctx.console.log[0], "Fehler beim öffnen der Datei >to_fit.dat< !");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no result file
+    // No result file: only the file through which the run held the folder.
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(f.path().filename(), ".gradux.lock");
+}
+
+// A second GRADUX in a folder where another run holds the exchange files is
+// refused, naming that run; the other run's task and result stay as they
+// are. Once that run has ended, the same start runs.
+TEST(Fgetjb, SecondRunInTheFolderIsRefusedNamingTheFirst) {
+    TempFolder dir;
+    WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(ReaderTask(2)));
+    WriteRecords(dir.path() / "from_fit.dat", {"the other run's result"});
+    {
+        common::ExchangeLock other;
+        std::string refusal;
+        ASSERT_TRUE(other.Take(dir.path(), "GRADUX", refusal)) << refusal;
+        fitting::FitContext ctx;
+        EXPECT_EQ(fitting::GRADUX(ctx, dir.path()), 1);
+        ASSERT_EQ(ctx.console.log.size(), 1u);
+        EXPECT_EQ(ctx.console.log[0].rfind("Im Arbeitsordner " + dir.path().string() +
+                                               " rechnet gerade GRADUX für eine andere Sitzung "
+                                               "(Prozess " +
+                                               std::to_string(::getpid()) + ", gestartet ",
+                                           0),
+                  0u)
+            << ctx.console.log[0];
+        std::vector<std::string> kept;
+        common::ReadTextLines(dir.path() / "from_fit.dat", kept);
+        EXPECT_EQ(kept, std::vector<std::string>{"the other run's result"});
+    }
+    fitting::FitContext ctx;
+    fitting::GRADUX(ctx, dir.path());
+    EXPECT_TRUE(ctx.console.log.empty() ||
+                ctx.console.log[0].find("rechnet gerade") == std::string::npos);
 }
 
 TEST(Fgetjb, TasksThatCannotBeEvaluatedAreRefused) {

@@ -338,131 +338,144 @@ void DrawBackPlanes(QPainter& p, const Scene& sc) {
     }
 }
 
-// Axis numbers and titles laid out, kept off the cube and off each other.
-AxisTexts LayOutAxisTexts(QPainter& p, const Scene& sc) {
-    AxisTexts out;
-    const Frame& f = sc.f;
-    const ChartStyle& st = sc.st();
-    const double H = Scene::H;
-    const QPointF centre = f.Screen({0, 0, 0});
-    auto away = [&](const QPointF& q, double dist) {
-        QPointF dv = q - centre;
-        const double len = std::hypot(dv.x(), dv.y());
-        if (len > 1e-9) dv /= len;
-        return q + dv * dist;
-    };
-    const double zLab = -H;  // numbers of x and y along the floor's front edges
-    const double yFront = -sc.yb, xFront = -sc.xb;
-    const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont),
-                lz = FontOf(st.Z.LabelFont);
-    const double gap = QFontMetricsF(lx, p.device()).height();
-    NumberWriter number{p, out, {}, 0.2 * gap};
-    // z along the vertical edge that stands farthest left on the screen.
-    double zx = xFront, zy = sc.yb;
+// Half the extent of a box of size sz along the unit vector n.
+double Reach(const QSizeF& sz, const QPointF& n) {
+    return 0.5 * (std::fabs(n.x()) * sz.width() + std::fabs(n.y()) * sz.height());
+}
+
+// What the axis texts of one picture share while they are laid out: the
+// numbers placed so far and the column of z numbers the others keep clear of.
+struct AxisLayout {
+    QPainter& p;
+    const Scene& sc;
+    AxisTexts& out;
+    double gap;  // a line of the x numbers' font
+    NumberWriter number;
+    QPointF centre;          // the cube's centre on the screen
+    double zx = 0, zy = 0;   // the vertical edge of the z numbers
+    QRectF column;           // the z numbers, with room for one more below
+    std::size_t count = 0;   // z numbers drawn
+    double pad = 0;          // between a number or title and its neighbours
+};
+
+// The numbers of an x or y floor edge: the edge's outward screen normal and
+// the distance from the edge to the outer side of its numbers.
+struct EdgeTexts {
+    QPointF n;
+    double far = 0;
+};
+
+// The z column first, whole, along the vertical edge that stands farthest
+// left on the screen.
+void LayOutZColumn(AxisLayout& a) {
+    const Frame& f = a.sc.f;
+    const Scene& sc = a.sc;
+    const QFont lz = FontOf(sc.st().Z.LabelFont);
+    a.zx = -sc.xb;
+    a.zy = sc.yb;
     double best = 1e300;
     for (double ex : {-1.0, 1.0})
         for (double ey : {-1.0, 1.0}) {
             const double sx = f.Screen({ex, ey, 0}).x();
             if (sx < best) {
                 best = sx;
-                zx = ex;
-                zy = ey;
+                a.zx = ex;
+                a.zy = ey;
             }
         }
-    // The z column first, whole; the x and y numbers keep clear of it and
-    // of the place of a next number below it, so none reads as one more z
-    // number.
+    NumberWriter& number = a.number;
     for (std::size_t i = 0; i < sc.tz.size(); ++i)
-        number(f.Screen({zx, zy, sc.nz(sc.tz[i])}) - QPointF(6, 0), sc.nzText[i], lz,
+        number(f.Screen({a.zx, a.zy, sc.nz(sc.tz[i])}) - QPointF(6, 0), sc.nzText[i], lz,
                Qt::AlignRight | Qt::AlignVCenter);
-    QRectF column;
-    for (const QRectF& r : number.drawn) column = column.united(r);
-    const std::size_t count = number.drawn.size();
+    for (const QRectF& r : number.drawn) a.column = a.column.united(r);
+    a.count = number.drawn.size();
+    const std::size_t count = a.count;
     const double pitch =
         count > 1
             ? std::fabs(number.drawn.back().center().y() - number.drawn.front().center().y()) /
                   static_cast<double>(count - 1)
             : 0;
-    column.adjust(0, 0, 0, std::max(QFontMetricsF(lz, p.device()).height(), pitch));
-    auto clear = [&](QPointF anchor, const QString& text, const QFont& font) {
-        const QRectF box = TextBox(p, anchor, text, font, Qt::AlignCenter);
-        if (column.isEmpty() || !box.intersects(column)) return anchor;
-        const double pad = 0.25 * gap;
-        if (box.center().x() >= column.center().x())
-            return anchor + QPointF(column.right() + pad - box.left(), 0);
-        return anchor - QPointF(box.right() - (column.left() - pad), 0);
+    a.column.adjust(0, 0, 0, std::max(QFontMetricsF(lz, a.p.device()).height(), pitch));
+}
+
+// The x or y numbers keep clear of the z column and of the place of a next
+// number below it, so none reads as one more z number. They stand off their
+// floor edge along the edge's screen normal pointing away from the cube:
+// where the two edges meet, their numbers part. at(c): the screen point of
+// the edge at cube coordinate c; cube(v): the cube coordinate of the axis
+// value v.
+template <class At, class Cube>
+EdgeTexts LayOutEdgeNumbers(AxisLayout& a, const std::vector<double>& ticks,
+                            const std::vector<QString>& texts, At at, Cube cube,
+                            const QFont& font) {
+    QPainter& p = a.p;
+    const double gap = a.gap;
+    auto away = [&](const QPointF& q, double dist) {
+        QPointF dv = q - a.centre;
+        const double len = std::hypot(dv.x(), dv.y());
+        if (len > 1e-9) dv /= len;
+        return q + dv * dist;
     };
-    // x and y numbers stand off their floor edge along the edge's screen
-    // normal pointing away from the cube: where the two edges meet, their
-    // numbers part. Each title stands beyond all numbers of its edge.
-    const auto normalOf = [&](const QPointF& a, const QPointF& b) {
-        const QPointF d = b - a;
+    auto clear = [&](QPointF anchor, const QString& text) {
+        const QRectF box = TextBox(p, anchor, text, font, Qt::AlignCenter);
+        if (a.column.isEmpty() || !box.intersects(a.column)) return anchor;
+        const double pad = 0.25 * gap;
+        if (box.center().x() >= a.column.center().x())
+            return anchor + QPointF(a.column.right() + pad - box.left(), 0);
+        return anchor - QPointF(box.right() - (a.column.left() - pad), 0);
+    };
+    const auto normalOf = [&](const QPointF& from, const QPointF& to) {
+        const QPointF d = to - from;
         QPointF n(-d.y(), d.x());
         const double len = std::hypot(n.x(), n.y());
         // An edge seen end-on: straight away from the centre.
-        if (len < 1e-6) return away((a + b) / 2, 1) - (a + b) / 2;
+        if (len < 1e-6) return away((from + to) / 2, 1) - (from + to) / 2;
         n /= len;
-        if (QPointF::dotProduct(n, (a + b) / 2 - centre) < 0) n = -n;
+        if (QPointF::dotProduct(n, (from + to) / 2 - a.centre) < 0) n = -n;
         return n;
     };
-    // Half the extent of a box of size sz along the unit vector n.
-    const auto reach = [](const QSizeF& sz, const QPointF& n) {
-        return 0.5 * (std::fabs(n.x()) * sz.width() + std::fabs(n.y()) * sz.height());
-    };
-    const auto collides = [&](const QRectF& box) { return number.Hits(box); };
-    const double pad = 0.35 * gap;
-    struct EdgeTexts {
-        QPointF n;
-        double far = 0;  // distance from the edge to the outer side of its numbers
-    };
-    // at(c): the screen point of the edge at cube coordinate c; cube(v): the
-    // cube coordinate of the axis value v.
-    const auto edgeNumbers = [&](const std::vector<double>& ticks,
-                                 const std::vector<QString>& texts, auto at, auto cube,
-                                 const QFont& font) {
-        EdgeTexts e;
-        e.n = normalOf(at(-1.0), at(1.0));
-        for (std::size_t i = 0; i < ticks.size(); ++i) {
-            const double v = ticks[i];
-            const QString& t = texts[i];
-            const QSizeF sz = TextBox(p, {}, t, font, Qt::AlignCenter).size();
-            const double r = reach(sz, e.n);
-            // Further out, a little at a time, before a number is left out.
-            constexpr int kTries = 6;
-            for (int k = 0; k < kTries; ++k) {
-                const double dist = pad + r + k * 0.5 * gap;
-                const QPointF anchor = clear(at(cube(v)) + e.n * dist, t, font);
-                if (k + 1 < kTries && collides(TextBox(p, anchor, t, font, Qt::AlignCenter)))
-                    continue;
-                const std::size_t before = number.drawn.size();
-                number(anchor, t, font, Qt::AlignCenter);
-                if (number.drawn.size() > before) e.far = std::max(e.far, dist + r);
-                break;
-            }
+    EdgeTexts e;
+    e.n = normalOf(at(-1.0), at(1.0));
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const double v = ticks[i];
+        const QString& t = texts[i];
+        const QSizeF sz = TextBox(p, {}, t, font, Qt::AlignCenter).size();
+        const double r = Reach(sz, e.n);
+        // Further out, a little at a time, before a number is left out.
+        constexpr int kTries = 6;
+        for (int k = 0; k < kTries; ++k) {
+            const double dist = a.pad + r + k * 0.5 * gap;
+            const QPointF anchor = clear(at(cube(v)) + e.n * dist, t);
+            if (k + 1 < kTries && a.number.Hits(TextBox(p, anchor, t, font, Qt::AlignCenter)))
+                continue;
+            const std::size_t before = a.number.drawn.size();
+            a.number(anchor, t, font, Qt::AlignCenter);
+            if (a.number.drawn.size() > before) e.far = std::max(e.far, dist + r);
+            break;
         }
-        return e;
-    };
-    const EdgeTexts xEdge = edgeNumbers(
-        sc.tx, sc.nxText,
-        [&](double c) {
-            return f.Screen({c, yFront, zLab});
-        },
-        [&](double v) { return sc.nx(v); }, lx);
-    const EdgeTexts yEdge = edgeNumbers(
-        sc.ty, sc.nyText,
-        [&](double c) {
-            return f.Screen({xFront, c, zLab});
-        },
-        [&](double v) { return sc.ny(v); }, ly);
+    }
+    return e;
+}
+
+// Each edge's title beyond all numbers of its edge; the z title above the
+// column's upper end on the screen (seen from beyond the top, the cube
+// stands on its head and z grows downwards). Each title moves on until it
+// is clear of all numbers and titles.
+void LayOutAxisTitles(AxisLayout& a, const EdgeTexts& xEdge, const EdgeTexts& yEdge) {
+    QPainter& p = a.p;
+    const Frame& f = a.sc.f;
+    const ChartStyle& st = a.sc.st();
+    const double H = Scene::H, gap = a.gap, pad = a.pad;
+    const double zLab = -H, yFront = -a.sc.yb, xFront = -a.sc.xb;
     std::vector<QRectF> titles;
     const auto free = [&](const QRectF& box) {
-        if (collides(box)) return false;
+        if (a.number.Hits(box)) return false;
         for (const QRectF& r : titles)
             if (r.adjusted(-pad, -pad, pad, pad).intersects(box)) return false;
         return true;
     };
     // A title from its place `from` along the unit vector `step`, half a
-    // line at a time, until it is clear of all numbers and titles.
+    // line at a time.
     const auto title = [&](QPointF from, const QPointF& step, const QString& text,
                            const QFont& font) {
         if (text.trimmed().isEmpty()) return;
@@ -472,30 +485,50 @@ AxisTexts LayOutAxisTexts(QPainter& p, const Scene& sc) {
             box = TextBox(p, from, text, font, Qt::AlignCenter);
         }
         titles.push_back(box);
-        out.texts.push_back({from, text, font, Qt::AlignCenter});
+        a.out.texts.push_back({from, text, font, Qt::AlignCenter});
     };
     const auto edgeTitle = [&](const QPointF& mid, const EdgeTexts& e, const QString& text,
                                const QFont& font) {
         const QSizeF sz = TextBox(p, {}, text, font, Qt::AlignCenter).size();
-        const double dist = std::max(e.far, pad) + 0.5 * gap + reach(sz, e.n);
+        const double dist = std::max(e.far, pad) + 0.5 * gap + Reach(sz, e.n);
         title(mid + e.n * dist, e.n, text, font);
     };
     edgeTitle(f.Screen({0, yFront, zLab}), xEdge, LineFeeds(st.X.Title), FontOf(st.X.TitleFont));
     edgeTitle(f.Screen({xFront, 0, zLab}), yEdge, LineFeeds(st.Y.Title), FontOf(st.Y.TitleFont));
-    // The z title above the column's upper end on the screen (seen from
-    // beyond the top, the cube stands on its head and z grows downwards).
     const QString zTitle = LineFeeds(st.Z.Title);
     const QFont zFont = FontOf(st.Z.TitleFont);
-    const QPointF zTop = f.Screen({zx, zy, H}), zBottom = f.Screen({zx, zy, -H});
+    const QPointF zTop = f.Screen({a.zx, a.zy, H}), zBottom = f.Screen({a.zx, a.zy, -H});
     const QPointF upper = zTop.y() <= zBottom.y() ? zTop : zBottom;
     double zTopEdge = upper.y();
-    for (std::size_t i = 0; i < count; ++i) zTopEdge = std::min(zTopEdge, number.drawn[i].top());
+    for (std::size_t i = 0; i < a.count; ++i)
+        zTopEdge = std::min(zTopEdge, a.number.drawn[i].top());
     const QSizeF zSize = TextBox(p, {}, zTitle, zFont, Qt::AlignCenter).size();
-    const double zCentre = column.isEmpty() ? upper.x() : column.center().x();
+    const double zCentre = a.column.isEmpty() ? upper.x() : a.column.center().x();
     title(QPointF(zCentre, zTopEdge - 0.5 * gap - zSize.height() / 2), QPointF(0, -1), zTitle,
           zFont);
-    for (const QRectF& r : number.drawn) out.bounds |= r;
-    for (const QRectF& r : titles) out.bounds |= r;
+    for (const QRectF& r : titles) a.out.bounds |= r;
+}
+
+// Axis numbers and titles laid out, kept off the cube and off each other.
+AxisTexts LayOutAxisTexts(QPainter& p, const Scene& sc) {
+    AxisTexts out;
+    const Frame& f = sc.f;
+    const ChartStyle& st = sc.st();
+    const double zLab = -Scene::H;  // numbers of x and y along the floor's front edges
+    const double yFront = -sc.yb, xFront = -sc.xb;
+    const QFont lx = FontOf(st.X.LabelFont), ly = FontOf(st.Y.LabelFont);
+    const double gap = QFontMetricsF(lx, p.device()).height();
+    AxisLayout a{p, sc, out, gap, NumberWriter{p, out, {}, 0.2 * gap}, f.Screen({0, 0, 0}),
+                 /*zx*/ 0, /*zy*/ 0, /*column*/ QRectF(), /*count*/ 0, /*pad*/ 0.35 * gap};
+    LayOutZColumn(a);
+    const EdgeTexts xEdge = LayOutEdgeNumbers(
+        a, sc.tx, sc.nxText, [&](double c) { return f.Screen({c, yFront, zLab}); },
+        [&](double v) { return sc.nx(v); }, lx);
+    const EdgeTexts yEdge = LayOutEdgeNumbers(
+        a, sc.ty, sc.nyText, [&](double c) { return f.Screen({xFront, c, zLab}); },
+        [&](double v) { return sc.ny(v); }, ly);
+    LayOutAxisTitles(a, xEdge, yEdge);
+    for (const QRectF& r : a.number.drawn) out.bounds |= r;
     return out;
 }
 

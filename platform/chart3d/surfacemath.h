@@ -33,7 +33,6 @@ public:
     double Depth(const Vec3& p) const;
     // Unit vector from the cube toward the viewer (Depth falls along it).
     Vec3 ToViewer() const { return {-sr_ * ce_, -cr_ * ce_, se_}; }
-    Point2 Centre() const { return {cx_, cy_}; }
 
 private:
     double cr_, sr_, ce_, se_, cl_, sl_, s_, cx_, cy_;

@@ -13,6 +13,7 @@
 using namespace thermo;
 using solvertest::BalanceError;
 using solvertest::BubbleP;
+using solvertest::BubbleT;
 using solvertest::Sum;
 using solvertest::Vec;
 

@@ -18,12 +18,21 @@
 //
 //   batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]
 //              [--keep DIR] [--column "n=..;..."] [--limit SECONDS] [--reference 0]
-//              [--extremes 0]
+//              [--extremes 0] [--tolerances 1e-5,1e-8] [--damage 0]
 //
 // --columns FILE runs the columns of a file, one a line as for --column (the
 // first field of the form "mix=..." on the line).
-// --reference 0 leaves out the runs at tolerance 1e-8 (for reruns of columns
-// that ended without a result).
+// --reference 0 leaves out the runs at the reference tolerances (for reruns of
+// columns that ended without a result); --tolerances 1e-5,1e-8 runs every
+// column at each of them besides its own (default 1e-8, the first the one its
+// run is compared with), and counts the columns that end without a result at
+// a tolerance while their run at the window's has one.
+// --damage 0 leaves out the damaged files: each column's file with a line
+// doubled, a line left out, a line added at the end, the component count one
+// less, and values beyond their fields (pressure and reflux 1e308, tolerance
+// 1 and 1e300, a group count 0 or empty in a group-contribution block); each
+// must be refused before any computing, naming its line (and for the values
+// the line and value), with no result.
 // A run still going after --limit seconds (default 900) is stopped and
 // counted apart from the runs that ended without a result.
 //
@@ -51,6 +60,8 @@
 #include <string>
 #include <vector>
 
+#include "../quietdialogs.h"
+#include "../usage.h"
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
@@ -58,8 +69,6 @@
 #include "wbcore/databank.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/workbench_state.h"
-#include "../usage.h"
-#include "../quietdialogs.h"
 
 extern char** environ;
 
@@ -290,6 +299,99 @@ Column Draw(std::uint64_t seed, Bank& bank, bool extremes) {
     return c;
 }
 
+// A damaged copy of a column's file: what was done and what the refusal must
+// name (empty: only that a line is named).
+struct Damage {
+    std::string what;
+    std::vector<std::string> expect;
+};
+
+// The file's lines (without their CRLF).
+std::vector<std::string> FileLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+}
+
+// The damaged variants of a file of n components (group lines after the
+// component blocks when the model has them), chosen with rng.
+std::vector<std::pair<Damage, std::string>> Damaged(const std::string& text, int n, int ge,
+                                                    std::mt19937_64& rng) {
+    std::vector<std::pair<Damage, std::string>> out;
+    const std::vector<std::string> lines = FileLines(text);
+    const int count = static_cast<int>(lines.size());
+    auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    auto add = [&out](const std::string& what, std::vector<std::string> expect,
+                      const std::vector<std::string>& l) {
+        out.push_back({{what, std::move(expect)}, JoinLines(l)});
+    };
+    auto line = [](int k) { return "Zeile " + std::to_string(k); };
+    {
+        std::vector<std::string> l = lines;
+        const int k = pick(1, count);
+        l.insert(l.begin() + k, l[static_cast<std::size_t>(k - 1)]);
+        add("line " + std::to_string(k) + " doubled", {}, l);
+    }
+    {
+        std::vector<std::string> l = lines;
+        const int k = pick(1, count);
+        l.erase(l.begin() + (k - 1));
+        add("line " + std::to_string(k) + " left out", {}, l);
+    }
+    {
+        std::vector<std::string> l = lines;
+        l.push_back(" 1");
+        add("a line added at the end", {line(count + 1) + ": Wert \"1\" nach dem Ende"}, l);
+    }
+    if (n > 1) {
+        std::vector<std::string> l = lines;
+        l[0] = " " + std::to_string(n - 1);
+        add("line 1 one component less", {}, l);
+    }
+    const struct {
+        int line;
+        const char* value;
+    } values[] = {{5, "1e308"}, {8, "1e308"}, {15, ".1000000E+01"}, {15, "1e300"}};
+    for (const auto& v : values) {
+        std::vector<std::string> l = lines;
+        l[static_cast<std::size_t>(v.line - 1)] = v.value;
+        add(std::string(v.value) + " on line " + std::to_string(v.line),
+            {line(v.line) + " (", "Wert \"" + std::string(v.value) + "\""}, l);
+    }
+    if (ge == common::kModUnifac || ge == common::kUnifac) {
+        // The first group line follows the 16 header lines and the
+        // component blocks: the line after the last component's
+        // vapour-pressure coefficients. Found as the first line with a comma
+        // after line 16 (the writer joins the entries with commas).
+        int g = 0;
+        for (int k = 16; k < count && g == 0; ++k)
+            if (lines[static_cast<std::size_t>(k)].find(',') != std::string::npos) g = k + 1;
+        if (g > 0) {
+            for (const char* v : {"0", ""}) {
+                std::vector<std::string> l = lines;
+                l[static_cast<std::size_t>(g - 1)] = v;
+                add(std::string("group count \"") + v + "\" on line " + std::to_string(g),
+                    {line(g) + " (UNIFAC-Gruppen der Komponente 1): Wert \"" + v + "\""}, l);
+            }
+        }
+    }
+    return out;
+}
+
 struct RunOutcome {
     int code = -1;
     double seconds = 0;  // processor time (user and system): the same on a busy machine
@@ -383,13 +485,14 @@ pid_t Start(const std::string& program, const fs::path& dir) {
     return pid;
 }
 
-// The last message box of the console (why a run ended), else its last line.
+// The last message box of the console (why a run ended, or why its file was
+// refused), else its last line.
 std::string LastLine(const fs::path& file) {
     std::ifstream in(file);
     std::string line, last, box;
     while (std::getline(in, line)) {
         last = line;
-        if (line.rfind("[OK]", 0) == 0) box = line;
+        if (line.rfind("[", 0) == 0 && line.find("] ") != std::string::npos) box = line;
     }
     return box.empty() ? last : box;
 }
@@ -399,21 +502,26 @@ std::string LastLine(const fs::path& file) {
 int main(int argc, char** argv) {
     int count = 2000, first = 0, jobs = 3, limitSeconds = 900;
     std::uint64_t seed = 52;
-    bool reference = true, extremes = true;
+    bool reference = true, extremes = true, damage = true;
+    std::vector<double> tolerances = {1e-8};
     std::string listFile;
     std::string program = std::string(OSTREL_PROGRAM_DIR) + "/ostrelbatch", keep, only;
     static const char kUsage[] =
         "usage: batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]\n"
         "                  [--keep DIR] [--column \"mix=..;...\"] [--columns FILE]\n"
-        "                  [--limit SECONDS] [--reference 0]\n";
+        "                  [--limit SECONDS] [--reference 0] [--extremes 0]\n"
+        "                  [--tolerances 1e-5,1e-8] [--damage 0]\n";
     tools::UsageOnRequest(argc, argv, kUsage);
-    static const char* const kKeys[] = {"--count", "--first",  "--seed",   "--jobs",     "--limit",
-                                        "--program", "--keep", "--column", "--columns", "--reference"};
+    static const char* const kKeys[] = {
+        "--count",  "--first",   "--seed",      "--jobs",     "--limit",      "--program", "--keep",
+        "--column", "--columns", "--reference", "--extremes", "--tolerances", "--damage"};
     for (int a = 1; a < argc; a += 2) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys),
-                         [&](const char* k) { return std::strcmp(k, argv[a]) == 0; }) == std::end(kKeys))
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) {
+                return std::strcmp(k, argv[a]) == 0;
+            }) == std::end(kKeys))
             tools::RefuseArguments((std::string("unknown argument: ") + argv[a]).c_str(), kUsage);
-        if (a + 1 >= argc) tools::RefuseArguments((std::string(argv[a]) + " needs a value").c_str(), kUsage);
+        if (a + 1 >= argc)
+            tools::RefuseArguments((std::string(argv[a]) + " needs a value").c_str(), kUsage);
     }
     for (int a = 1; a + 1 < argc; a += 2) {
         const std::string k = argv[a], v = argv[a + 1];
@@ -428,7 +536,10 @@ int main(int argc, char** argv) {
         if (k == "--columns") listFile = v;
         if (k == "--reference") reference = v != "0";
         if (k == "--extremes") extremes = v != "0";
+        if (k == "--tolerances") tolerances = Numbers(v);
+        if (k == "--damage") damage = v != "0";
     }
+    if (tolerances.empty()) tools::RefuseArguments("--tolerances needs a value", kUsage);
     const fs::path root =
         keep.empty() ? fs::temp_directory_path() / ("batchsweep_" + std::to_string(::getpid()))
                      : fs::path(keep);
@@ -439,15 +550,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Columns and their two runs (a: the window's tolerance, b: 1e-8).
+    // Columns and their runs (a: the window's tolerance; b, c, ...: the
+    // reference tolerances), and the damaged files (d0, d1, ...).
+    const int runs = 1 + (reference ? static_cast<int>(tolerances.size()) : 0);
     struct Entry {
         int index;
         Column col;
-        RunOutcome run[2];
+        std::vector<RunOutcome> run;
+        std::vector<Damage> damages;
+        std::vector<RunOutcome> damaged;
     };
     std::vector<Entry> entries;
     if (!only.empty()) {
-        entries.push_back({0, ParseColumn(only), {}});
+        entries.push_back({0, ParseColumn(only), {}, {}, {}});
     } else if (!listFile.empty()) {
         std::ifstream list(listFile);
         std::string line, field;
@@ -455,31 +570,54 @@ int main(int argc, char** argv) {
             std::istringstream fields(line);
             while (fields >> field)
                 if (field.rfind("mix=", 0) == 0) {
-                    entries.push_back({k, ParseColumn(field), {}});
+                    entries.push_back({k, ParseColumn(field), {}, {}, {}});
                     break;
                 }
         }
     } else {
         for (int k = first; k < first + count; ++k)
-            entries.push_back({k, Draw(seed * 1000003u + k, bank, extremes), {}});
+            entries.push_back({k, Draw(seed * 1000003u + k, bank, extremes), {}, {}, {}});
     }
+    for (Entry& e : entries) e.run.resize(static_cast<std::size_t>(runs));
+    // which: a run (0 .. runs - 1) or a damaged file (runs + d).
     struct Task {
         std::size_t entry;
         int which;
     };
+    const auto dirOf = [&](const Entry& e, int which) {
+        return root / (std::to_string(e.index) +
+                       (which < runs ? std::string(1, static_cast<char>('a' + which))
+                                     : "d" + std::to_string(which - runs)));
+    };
     std::vector<Task> tasks;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        for (int w = 0; w < (reference ? 2 : 1); ++w) {
+        for (int w = 0; w < runs; ++w) {
             Column c = entries[e].col;
-            if (w == 1) c.tolerance = 1e-8;
-            const fs::path dir = root / (std::to_string(entries[e].index) + (w ? "b" : "a"));
+            if (w > 0) c.tolerance = tolerances[static_cast<std::size_t>(w - 1)];
+            const fs::path dir = dirOf(entries[e], w);
             fs::create_directories(dir);
             std::string why;
             if (!bank.Write(c, dir / "TO_BATCH.DAT", why)) {
-                entries[e].run[w].last = "not written: " + why;
+                entries[e].run[static_cast<std::size_t>(w)].last = "not written: " + why;
                 continue;
             }
             tasks.push_back({e, w});
+            if (w != 0 || !damage) continue;
+            std::ifstream in(dir / "TO_BATCH.DAT", std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            std::mt19937_64 rng(seed * 7u + static_cast<std::uint64_t>(entries[e].index));
+            const auto variants =
+                Damaged(text, static_cast<int>(entries[e].col.bank.size()), entries[e].col.ge, rng);
+            for (const auto& [d, file] : variants) {
+                const int which = runs + static_cast<int>(entries[e].damages.size());
+                entries[e].damages.push_back(d);
+                const fs::path ddir = dirOf(entries[e], which);
+                fs::create_directories(ddir);
+                std::ofstream(ddir / "TO_BATCH.DAT", std::ios::binary) << file;
+                tasks.push_back({e, which});
+            }
+            entries[e].damaged.resize(entries[e].damages.size());
         }
     }
 
@@ -491,11 +629,9 @@ int main(int argc, char** argv) {
     while (next < tasks.size() || !running.empty()) {
         while (next < tasks.size() && static_cast<int>(running.size()) < jobs) {
             const Task t = tasks[next++];
-            const fs::path dir =
-                root / (std::to_string(entries[t.entry].index) + (t.which ? "b" : "a"));
             Job j;
             j.start = std::chrono::steady_clock::now();
-            j.pid = Start(program, dir);
+            j.pid = Start(program, dirOf(entries[t.entry], t.which));
             if (j.pid > 0) running[j.pid] = {t, j};
         }
         int status = 0;
@@ -516,21 +652,22 @@ int main(int argc, char** argv) {
         const auto [t, j] = it->second;
         running.erase(it);
         Entry& e = entries[t.entry];
-        RunOutcome& r = e.run[t.which];
+        RunOutcome& r = t.which < runs ? e.run[static_cast<std::size_t>(t.which)]
+                                       : e.damaged[static_cast<std::size_t>(t.which - runs)];
         r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - j.start).count();
         r.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         r.stopped = j.stopped;
-        const fs::path dir = root / (std::to_string(e.index) + (t.which ? "b" : "a"));
+        const fs::path dir = dirOf(e, t.which);
         ReadResult(dir, static_cast<int>(e.col.bank.size()), r);
         r.last = LastLine(dir / "console.txt");
         if (--pending[t.entry] == 0) {
             std::fprintf(stderr, "done %d code %d %.2f s %s\n", e.index, e.run[0].code,
                          e.run[0].seconds, e.col.Describe().c_str());
             if (keep.empty()) {
-                fs::remove_all(root / (std::to_string(e.index) + "a"));
-                fs::remove_all(root / (std::to_string(e.index) + "b"));
+                for (int w = 0; w < runs + static_cast<int>(e.damages.size()); ++w)
+                    fs::remove_all(dirOf(e, w));
             }
         }
     }
@@ -552,9 +689,56 @@ int main(int argc, char** argv) {
     double worstBalance = 0, worstDiff = 0, slowest = 0, totalTime = 0;
     std::string worstBalanceColumn, worstDiffColumn, slowestColumn;
     std::vector<double> times;
+    // Per reference tolerance: the columns with a result at the window's
+    // tolerance that have none there.
+    std::vector<int> lostAt(tolerances.size(), 0);
+    double slowestAny = 0;
+    std::string slowestAnyColumn;
+    // Damaged files: refused as they must be, accepted, refused without the
+    // line (and value) named.
+    int damagedFiles = 0, damagedRefused = 0, damagedAccepted = 0, damagedUnnamed = 0;
+    const RunOutcome none;
     for (Entry& e : entries) {
         const RunOutcome& a = e.run[0];
-        const RunOutcome& b = e.run[1];
+        const RunOutcome& b = runs > 1 ? e.run[1] : none;
+        for (int w = 1; w < runs; ++w) {
+            const RunOutcome& r = e.run[static_cast<std::size_t>(w)];
+            totalTime += r.seconds;
+            if (r.seconds > slowestAny) {
+                slowestAny = r.seconds;
+                char t[32];
+                std::snprintf(t, sizeof t, "%g", tolerances[static_cast<std::size_t>(w - 1)]);
+                slowestAnyColumn = e.col.Describe() + " at tolerance " + t;
+            }
+            if (a.result && !r.result) {
+                ++lostAt[static_cast<std::size_t>(w - 1)];
+                std::printf("%5d WITHOUT A RESULT AT %g  %s  [%s]\n", e.index,
+                            tolerances[static_cast<std::size_t>(w - 1)], e.col.Describe().c_str(),
+                            r.last.c_str());
+            }
+        }
+        for (std::size_t d = 0; d < e.damages.size(); ++d) {
+            const RunOutcome& r = e.damaged[d];
+            ++damagedFiles;
+            bool named = r.last.find("Zeile ") != std::string::npos;
+            for (const std::string& part : e.damages[d].expect)
+                named = named && r.last.find(part) != std::string::npos;
+            if (r.result || r.code == 0) {
+                ++damagedAccepted;
+                std::printf("%5d DAMAGED FILE ACCEPTED (%s)  %s\n", e.index,
+                            e.damages[d].what.c_str(), e.col.Describe().c_str());
+            } else if (!named) {
+                ++damagedUnnamed;
+                std::printf("%5d DAMAGED FILE NOT NAMED (%s): [%s]\n", e.index,
+                            e.damages[d].what.c_str(), r.last.c_str());
+            } else {
+                ++damagedRefused;
+            }
+        }
+        if (a.seconds > slowestAny) {
+            slowestAny = a.seconds;
+            slowestAnyColumn = e.col.Describe();
+        }
         const int n = static_cast<int>(e.col.bank.size());
         std::printf("%5d code %3d %8.2f s  ", e.index, a.code, a.seconds);
         times.push_back(a.seconds);
@@ -621,6 +805,14 @@ int main(int argc, char** argv) {
                     b.result ? "" : ("  [1e-8: " + b.last + "]").c_str());
     }
     std::sort(times.begin(), times.end());
+    for (std::size_t w = 0; w < tolerances.size() && runs > 1; ++w)
+        std::printf("with a result at the window's tolerance, without one at %g: %d\n",
+                    tolerances[w], lostAt[w]);
+    if (damage)
+        std::printf(
+            "damaged files %d: refused naming their line %d, accepted %d, refused without "
+            "naming it %d\n",
+            damagedFiles, damagedRefused, damagedAccepted, damagedUnnamed);
     std::printf(
         "\ncolumns %zu, without a result %d, two liquids %d, stopped at %d s %d, without a "
         "1e-8 reference %d, compared %d\n",
@@ -634,10 +826,10 @@ int main(int argc, char** argv) {
                 worstDiffColumn.c_str());
     if (!times.empty())
         std::printf(
-            "processor time per run: median %.2f s, 95 %% %.2f s, total %.0f s, slowest "
-            "%.2f s  (%s)\n",
-            times[times.size() / 2], times[times.size() * 95 / 100], totalTime, slowest,
-            slowestColumn.c_str());
+            "processor time per run at the window's tolerance: median %.2f s, 95 %% %.2f s, "
+            "slowest %.2f s  (%s)\nover all tolerances: total %.0f s, slowest %.2f s  (%s)\n",
+            times[times.size() / 2], times[times.size() * 95 / 100], slowest, slowestColumn.c_str(),
+            totalTime, slowestAny, slowestAnyColumn.c_str());
     if (keep.empty()) fs::remove_all(root);
-    return noResult + stopped + notPure > 0 ? 1 : 0;
+    return noResult + stopped + notPure + damagedAccepted + damagedUnnamed > 0 ? 1 : 0;
 }

@@ -82,7 +82,7 @@ TEST(BatchInput, UnwritableFolderIsAnError) {
     WorkbenchState ws = BenzeneToluene();
     wbcore::BatchWindowVars v;
     std::string error;
-    EXPECT_FALSE(wbcore::schreib_to_Batch(ws, v, "/nonexistent/folder", error));
+    EXPECT_FALSE(wbcore::WriteBatchInput(ws, v, "/nonexistent/folder", error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -235,7 +235,7 @@ void RunAndRead(WorkbenchState& ws, const std::filesystem::path& folder, wbcore:
     wbcore::BatchWindowVars v;
     wbcore::BatchTemperatureEstimates(ws, v);
     std::string error;
-    ASSERT_TRUE(wbcore::schreib_to_Batch(ws, v, folder, error)) << error;
+    ASSERT_TRUE(wbcore::WriteBatchInput(ws, v, folder, error)) << error;
     ASSERT_EQ(wbtest::RunInFolder("ostrelbatch", folder), 0);
     ASSERT_TRUE(wbcore::ReadBatchResultTable(ws, folder, r));
 }
@@ -269,14 +269,15 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
     EXPECT_NE(list.find("Fraktion(   2)"), std::string::npos);
     EXPECT_NE(list.find("°C"), std::string::npos);
     // Graphs: temperatures in the display unit, series per component.
-    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2));
+    wbcore::BatchCurves curves;
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
     EXPECT_EQ(ws.DiagramType, 202);
     EXPECT_GT(ws.BatchTMin, 353.0f);
-    EXPECT_EQ(ws.BatchCurveData(1, 50).Y, r.BottomTemperature[50]);
-    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 1));
+    EXPECT_EQ(curves.Data(1, 50).Y, r.BottomTemperature[50]);
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 1, curves));
     EXPECT_EQ(ws.DiagramType, 201);
-    EXPECT_EQ(ws.BatchCurveData(0, 7).X, r.ResultTime[7]);
-    EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3));
+    EXPECT_EQ(curves.Data(0, 7).X, r.ResultTime[7]);
+    EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3, curves));
 }
 
 // At a reflux of 1E+4 over 10 stages the still loses its benzene to far below
@@ -419,14 +420,15 @@ TEST(BatchGraph, MassFractionsAndTemperatureRange) {
     r.HeadTemperature = {0, 78, 80};
     r.BottomTemperature = {0, 80, 100};
     ws.CompositionBasis = 1;
-    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 0));
-    EXPECT_NEAR(ws.BatchCurveData(0, 1).Y, 0.281, 1e-3);
-    EXPECT_NEAR(ws.BatchCurveData(1, 1).Y, 0.719, 1e-3);
-    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2));
+    wbcore::BatchCurves curves;
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 0, curves));
+    EXPECT_NEAR(curves.Data(0, 1).Y, 0.281, 1e-3);
+    EXPECT_NEAR(curves.Data(1, 1).Y, 0.719, 1e-3);
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
     EXPECT_FLOAT_EQ(ws.BatchTMin, 78);
     EXPECT_FLOAT_EQ(ws.BatchTMax, 100);
     ws.TOutOffset = 0;
-    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2));
+    ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
     EXPECT_FLOAT_EQ(ws.BatchTMin, 351.15f);
     EXPECT_FLOAT_EQ(ws.BatchTMax, 373.15f);
 }

@@ -274,10 +274,10 @@ TEST(Consistency, DeviationsMeansAndLeftOutPoints) {
     EXPECT_EQ(out.Used, 8);
     EXPECT_EQ(out.Failed, 0);
     ASSERT_TRUE(out.Enough);
-    EXPECT_EQ(ws.ManualPointBuffer[0].X, 8);
-    EXPECT_FLOAT_EQ(ws.ManualPointBuffer[3].X, ws.ExpPoints[4].X2L);
-    EXPECT_NEAR(ws.ManualPointBuffer[4].Y, 0.02, 1e-4);  // point 5 is the fourth used
-    EXPECT_NEAR(ws.ManualPointBuffer[1].Y, 0, 1e-4);
+    EXPECT_EQ(out.Points[0].X, 8);
+    EXPECT_FLOAT_EQ(out.Points[3].X, ws.ExpPoints[4].X2L);
+    EXPECT_NEAR(out.Points[4].Y, 0.02, 1e-4);  // point 5 is the fourth used
+    EXPECT_NEAR(out.Points[1].Y, 0, 1e-4);
     EXPECT_NEAR(mean, 0.02 / 8, 1e-4);
     EXPECT_NEAR(bias, 0.02 / 8, 1e-4);
 }
@@ -295,7 +295,7 @@ TEST(Consistency, ThreePointsAreTooFewAndLeaveTheMeans) {
     EXPECT_FALSE(out.Enough);
     EXPECT_EQ(mean, 7);
     EXPECT_EQ(bias, 8);
-    EXPECT_EQ(ws.ManualPointBuffer[0].X, 0);
+    EXPECT_EQ(out.Points[0].X, 0);
 }
 
 }  // namespace

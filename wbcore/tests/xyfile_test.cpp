@@ -299,7 +299,7 @@ TEST(PointEdit, DrawRangeOfManualPoints) {
     auto range = [](std::vector<CurvePointRec> pts) {
         std::vector<CurvePointRec> buf;
         pts.insert(pts.begin(), CurvePointRec{});
-        FillManualPointBuffer(pts, static_cast<int>(pts.size()) - 1, buf);
+        FillActivePointSet(pts, static_cast<int>(pts.size()) - 1, buf);
         return ManualPointRange(buf);
     };
     auto w = range({pt(300, 0.1f), pt(350, 0.5f), pt(400, 0.9f), pt(1000, 50, -1)});
@@ -321,7 +321,7 @@ TEST(PointEdit, DrawRangeOfManualPoints) {
     EXPECT_NEAR(w.XMax, 315, 1e-4);
 
     std::vector<CurvePointRec> buf;
-    FillManualPointBuffer(list({pt(1, 2, -1)}), 1, buf);
+    FillActivePointSet(list({pt(1, 2, -1)}), 1, buf);
     EXPECT_EQ(buf[0].X, 0);
     EXPECT_EQ(buf.size(), 2u);
 }

@@ -7,6 +7,7 @@
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/solvers.h"
+#include "wbcore/modelnames.h"
 #include "wbcore/numtext.h"
 
 namespace wbcalc {
@@ -146,8 +147,8 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     std::vector<float>& rec = ws.ResultRecord;
     rec.assign(static_cast<size_t>(ws.LogRecordLength) + 1, 0.0f);
     rec[1] = phiPhi ? 2.0f : 1.0f;
-    rec[2] =
-        static_cast<float>(phiPhi ? (m.MixingRuleCode > 4 ? m.GeRuleModelCode : 0) : m.GEModel);
+    const int ruleModel = wbcore::GeMixingRule(m.MixingRuleCode) ? m.GeRuleModelCode : 0;
+    rec[2] = static_cast<float>(phiPhi ? ruleModel : m.GEModel);
     rec[3] = static_cast<float>(phiPhi ? m.EosCode : 0);
     rec[4] = static_cast<float>(phiPhi ? m.MixingRuleCode : 0);
 

@@ -20,7 +20,7 @@ double MoleToMassFraction(double x, double M1, double M2) {
 EquilibriumY DiagramEquilibrium(wbcore::WorkbenchState& ws) {
     return [&ws](double x2, double& y2) {
         thermo::DiagramPointContext ctx;
-        ctx.DiagramMode = 2;
+        ctx.DiagramMode = wbcore::kIsobar;
         ctx.TOutOffset = ws.TOutOffset;
         ctx.FuncUnitFactor = ws.FuncUnitFactor;
         ctx.Gap = wbcore::SessionGapState(ws);

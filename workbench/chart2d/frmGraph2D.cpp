@@ -99,7 +99,10 @@ void frmGraph2D::CloseWindow() {
 
 // --- What the other windows ask of it -----------------------------------------
 
-void frmGraph2D::DrawManualPoints() { points_->cmdManuPoints_Click(); }
+void frmGraph2D::DrawManualPoints(const wbcore::PointSet& points,
+                                  const ConsistencyVerdict* verdict) {
+    points_->cmdManuPoints_Click(points, verdict);
+}
 wbdiag::McCabeResult frmGraph2D::DrawStages(const wbdiag::McCabeInput& in) {
     return mccabe_->Draw(in);
 }
@@ -391,7 +394,7 @@ void frmGraph2D::Form_Load(Graph2DOpening opening) {
         cmdDraw_Click();
         UpdateComponentFooter();
     }
-    if (ws.ConsistencyTestMode != 0) {
+    if (opening == Graph2DOpening::ConsistencyTest) {
         for (QPushButton* b :
              {cmdDraw_, cmdGraphCalc_, cmdZInput_, cmdFarbe_, cmdFarbVorwahl_, cmdTausch_})
             b->hide();
@@ -412,15 +415,15 @@ void frmGraph2D::Form_Load(Graph2DOpening opening) {
 void frmGraph2D::SetZInputCaption() {
     const wbcore::WorkbenchState& ws = WS();
     switch (ws.DiagramMode) {
-        case 1:
+        case wbcore::kIsotherm:
             fixedTFormat_ = ws.TInOffset == 0 ? "######0.00# K" : "#####0.00# °C";
             cmdZInput_->setText(Q(" T = " + Pattern(ws.FixedTemperature - ws.TInOffset,
                                                     fixedTFormat_.toUtf8().constData())));
             break;
-        case 2:
+        case wbcore::kIsobar:
             cmdZInput_->setText(Q(" p = " + Pattern(ws.FixedPressure, "######0.0## kPa")));
             break;
-        case 3:
+        case wbcore::kIsoster:
             cmdZInput_->setText(Q(" x2(L) = " + Pattern(ws.FixedX2, "0.00#")));
             break;
         default:
@@ -883,14 +886,14 @@ void frmGraph2D::cmdZInput_Click() {
     // The dialog has put the accepted conditions into the state, with
     // FuncUnitFactor at an isotherm's temperature.
     switch (ws.DiagramMode) {
-        case 1:
+        case wbcore::kIsotherm:
             SetZInputCaption();
             break;
-        case 2:
+        case wbcore::kIsobar:
             SetZInputCaption();
             binodalSlot_ = 0;
             break;
-        case 3:
+        case wbcore::kIsoster:
             SetZInputCaption();
             break;
         default:

@@ -36,13 +36,20 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
+namespace wbcore {
+struct BatchCurves;
+}
+
 namespace wb {
+
+struct ConsistencyVerdict;
 
 // How a new window opens: without a curve, drawing the curve of its diagram
 // type at once (the condition dialog's "Sofort Kurve zeichnen"), or for the
 // X-Y editor's points (smaller, and the type's curve is not drawn: the type
-// is the one of an earlier diagram).
-enum class Graph2DOpening { Empty, DrawNow, ForXyEditor };
+// is the one of an earlier diagram), or for the consistency test's
+// deviations (no buttons that draw or compute model curves).
+enum class Graph2DOpening { Empty, DrawNow, ForXyEditor, ConsistencyTest };
 
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
@@ -64,14 +71,15 @@ public:
     void Unload();
 
     // --- What the other windows ask of it (its hidden buttons) ---
-    // ManualPointBuffer as a curve or as points.
-    void DrawManualCurve() { cmdManuKurve_Click(); }
-    void DrawManualPoints();
+    // A point set as a curve or as points (with a consistency test's
+    // verdict).
+    void DrawManualCurve(const wbcore::PointSet& points) { cmdManuKurve_Click(points); }
+    void DrawManualPoints(const wbcore::PointSet& points, const ConsistencyVerdict* verdict);
     // "1<=>2"; the McCabe-Thiele staircase; the batch curves.
     void SwapComponents() { cmdTausch_Click(); }
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in);
     void ClearStages();
-    void DrawBatchCurves() { cmdBatchDist_Click(); }
+    void DrawBatchCurves(const wbcore::BatchCurves& curves) { cmdBatchDist_Click(curves); }
     // The marks y = 0 and +-0.01 of the consistency test.
     void MarkY0();
     void MarkConsistency();
@@ -131,8 +139,8 @@ private:
     void cmdTausch_Click();
     void cmdZInput_Click();
     void cmdGraphCalc_Click();
-    void cmdManuKurve_Click();
-    void cmdBatchDist_Click();
+    void cmdManuKurve_Click(const wbcore::PointSet& buf);
+    void cmdBatchDist_Click(const wbcore::BatchCurves& curves);
     void cmdZoom_Click();
     void cmdZoomReset_Click();
     void cmdEscGraph_Click();

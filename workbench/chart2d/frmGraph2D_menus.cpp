@@ -19,6 +19,7 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "wbcore/batchexchange.h"
 #include "wbcore/numtext.h"
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D.h"
@@ -421,9 +422,7 @@ void frmGraph2D::UpdateMarkItems() {
 
 // --- Remote drawing ----------------------------------------------------------
 
-void frmGraph2D::cmdManuKurve_Click() {
-    const wbcore::WorkbenchState& ws = WS();
-    const auto& buf = ws.ManualPointBuffer;
+void frmGraph2D::cmdManuKurve_Click(const wbcore::PointSet& buf) {
     int s = 0;
     bool full = false;
     AllocateCurveSlot(s, buf, full);
@@ -441,18 +440,18 @@ void frmGraph2D::cmdManuKurve_Click() {
                 "Kurve nicht im Koordinatenbereich\n\nVergrößern Sie den Koordinatenbereich");
 }
 
-void frmGraph2D::cmdBatchDist_Click() {
+void frmGraph2D::cmdBatchDist_Click(const wbcore::BatchCurves& table) {
     const wbcore::WorkbenchState& ws = WS();
     // Never beyond the table the front-end filled.
-    const int rows = std::min(ws.BatchRowCount, ws.BatchCurveData.upper2());
-    const int curves = std::min(ws.CurvesPerDraw, ws.BatchCurveData.upper1() + 1);
+    const int rows = std::min(table.Rows, table.Data.upper2());
+    const int curves = std::min(ws.CurvesPerDraw, table.Data.upper1() + 1);
     std::vector<wbcore::CurvePointRec> list(static_cast<size_t>(std::max(rows, 0) + 1));
     list[0].X = static_cast<float>(rows);
     for (int k = 1; k <= curves; ++k) {
         for (int i = 1; i <= rows; ++i) {
             wbcore::CurvePointRec& r = list[static_cast<size_t>(i)];
-            r.X = ws.BatchCurveData(0, i).X;
-            r.Y = ws.BatchCurveData(k - 1, i).Y;
+            r.X = table.Data(0, i).X;
+            r.Y = table.Data(k - 1, i).Y;
             if (ws.DiagramType == thermo::kBatchTemperatures && ws.TOutOffset == 0)
                 r.Y += static_cast<float>(thermo::kT0);
             r.Z = 0;

@@ -69,8 +69,7 @@ wbdiag::McCabeResult Graph2DMcCabe::Draw(const wbdiag::McCabeInput& in) {
 
         if (in.curved) {
             const std::vector<wbdiag::McCabePoint> line = wbdiag::McCabeCurvedLine(in);
-            std::vector<wbcore::CurvePointRec>& buf = ws.ManualPointBuffer;
-            buf.assign(line.size() + 1, wbcore::CurvePointRec{});
+            wbcore::PointSet buf(line.size() + 1);
             buf[0].X = static_cast<float>(line.size());
             for (size_t i = 0; i < line.size(); ++i) {
                 buf[i + 1].X = static_cast<float>(line[i].x);

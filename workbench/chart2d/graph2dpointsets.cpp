@@ -246,7 +246,8 @@ void Graph2DPointSets::mnusubDelPoints_Click(int Index) {
     }
 }
 
-void Graph2DPointSets::cmdManuPoints_Click() {
+void Graph2DPointSets::cmdManuPoints_Click(const wbcore::PointSet& buf,
+                                           const ConsistencyVerdict* verdict) {
     wbcore::WorkbenchState& ws = WS();
     int n = 0;
     for (int i = 1; i <= kPointSets && n == 0; ++i)
@@ -269,7 +270,6 @@ void Graph2DPointSets::cmdManuPoints_Click() {
         m.y2.min = m.y.min;
         m.y2.max = m.y.max;
         s.style.symbolColor = colourPreset_;
-        const auto& buf = ws.ManualPointBuffer;
         const int count = buf.empty() ? 0 : std::max(0, static_cast<int>(std::lround(buf[0].X)));
         s.points.clear();
         for (int j = 1; j <= count && j < static_cast<int>(buf.size()); ++j)
@@ -278,7 +278,7 @@ void Graph2DPointSets::cmdManuPoints_Click() {
     }
     mnuDelPoints_->setEnabled(true);
     mnusubDelPoints_[static_cast<size_t>(n)]->setEnabled(true);
-    if (ws.ConsistencyTestMode != 0) {
+    if (verdict) {
         host_.UpdateComponentFooter();
         const wbcore::CoordWindowRec& w = ws.CoordinateWindow;
         auto four = [](float v) {
@@ -297,8 +297,8 @@ void Graph2DPointSets::cmdManuPoints_Click() {
         l.offset = 0;
         l.background = Qt::white;
         l.visible = true;
-        l.text = Q("  Durchschnitt delta(y) = " + four(ws.FitMeanDeltaY) +
-                   "  \nBias = " + four(ws.FitBias) + "  ");
+        l.text = Q("  Durchschnitt delta(y) = " + four(verdict->MeanDeltaY) +
+                   "  \nBias = " + four(verdict->Bias) + "  ");
     }
 }
 

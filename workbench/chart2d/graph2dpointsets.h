@@ -16,6 +16,8 @@ class QMenu;
 
 namespace wb {
 
+struct ConsistencyVerdict;
+
 class Graph2DPointSets : public QObject {
     Q_OBJECT
 public:
@@ -38,9 +40,9 @@ public:
     int Count() const;
     // Set n (1..12; 0 all) deleted from the diagram.
     void DeleteSet(int n) { mnusubDelPoints_Click(n); }
-    // ManualPointBuffer as the next free set (XY editor, fitting front-end);
-    // in the consistency test with its mean deviation and bias.
-    void cmdManuPoints_Click();
+    // The points as the next free set (XY editor, fitting front-end); in
+    // the consistency test with its mean deviation and bias.
+    void cmdManuPoints_Click(const wbcore::PointSet& buf, const ConsistencyVerdict* verdict);
 
 private:
     void mnuAddPunkte_Click();

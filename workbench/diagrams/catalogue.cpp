@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "wbcore/modelnames.h"
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "thermo/properties/excess.h"
@@ -132,13 +133,8 @@ std::string ModelText(const WorkbenchState& ws) {
         }
         return s;
     }
-    const int e = m.EosCode == 6 ? 0 : m.EosCode - 2;
-    const std::string eos = e >= 0 && e <= 3 ? ws.EosNames[e] : std::string();
-    int r = 0;
-    if (m.MixingRuleCode == 2) r = 1;
-    if (m.MixingRuleCode == 5) r = 2;
-    if (m.MixingRuleCode == 6) r = 3;
-    return eos + ", MR: " + ws.MixRuleNames[r];
+    return std::string(wbcore::EosName(m.EosCode)) + ", MR: " +
+           wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
@@ -192,7 +188,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             break;
         case thermo::kGammaIsotherm:
         case thermo::kGammaIsobar:
-            title = std::string(ws.DiagramMode == 1 ? "Aktivitätskoeffizienten  (isotherm)  "
+            title = std::string(ws.DiagramMode == wbcore::kIsotherm ? "Aktivitätskoeffizienten  (isotherm)  "
                                                     : "Aktivitätskoeffizienten  (isobar)  ") +
                     bracket;
             y = "f(i)  ";
@@ -200,7 +196,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
             break;
         case thermo::kLnGammaIsotherm:
         case thermo::kLnGammaIsobar:
-            title = std::string(ws.DiagramMode == 1 ? "ln der Aktivitätskoeff. (isotherm)  "
+            title = std::string(ws.DiagramMode == wbcore::kIsotherm ? "ln der Aktivitätskoeff. (isotherm)  "
                                                     : "ln der Aktivitätskoeff. (isobar)  ");
             title += bracket;
             y = "ln f(i) ";
@@ -247,14 +243,14 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
                     (t == thermo::kDensityIsotherm ? " (isotherm)" : " (isobar)");
             y = "rho(L), rhoV /(kg / m^3)";
             curves = 2;
-            ws.DiagramMode = t == thermo::kDensityIsotherm ? 1 : 2;
+            ws.DiagramMode = t == thermo::kDensityIsotherm ? wbcore::kIsotherm : wbcore::kIsobar;
             break;
         case thermo::kDensityIsoster:
             title = "Dichten im Phasengleichgewicht V - L (isoster)";
             x = tCap;
             y = "rho(L), rhoV /(kg / m^3)";
             curves = 2;
-            ws.DiagramMode = 3;
+            ws.DiagramMode = wbcore::kIsoster;
             break;
         case thermo::kBatchTop:
         case thermo::kBatchBottom:
@@ -570,7 +566,7 @@ void ComputeDefaultScales(WorkbenchState& ws, int Kind, double T, double P, int 
         return;
     }
     if (thermo::ActivityKind(k)) {
-        ActivityRanges(at, k, ws.DiagramMode == 1, Scales);
+        ActivityRanges(at, k, ws.DiagramMode == wbcore::kIsotherm, Scales);
         return;
     }
     if (k == thermo::kMixingGibbs) {

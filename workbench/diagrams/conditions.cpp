@@ -159,11 +159,11 @@ void CheckIsobar(const wbcore::WorkbenchState& ws, double P, ConditionCheck& c) 
 bool ConditionEntryValid(const wbcore::WorkbenchState& ws, double v) {
     if (!std::isfinite(v) || std::fabs(v) >= 3.0e38) return false;
     switch (ws.DiagramMode) {
-        case 1:
+        case wbcore::kIsotherm:
             return v + ws.TInOffset > 0.9;
-        case 2:
+        case wbcore::kIsobar:
             return v > 0;  // a pressure must be positive
-        case 3:
+        case wbcore::kIsoster:
             return v >= 0 && v <= 1;
         default:
             return true;
@@ -174,9 +174,9 @@ ConditionCheck CheckConditions(const wbcore::WorkbenchState& ws, const Condition
     ConditionCheck c;
     if (!ConditionEntryValid(ws, entry.Value)) return c;
     c.outcome = ConditionOutcome::Accepted;
-    if (ws.DiagramMode == 1)
+    if (ws.DiagramMode == wbcore::kIsotherm)
         CheckIsotherm(ws, entry.Value + ws.TInOffset, c);
-    else if (ws.DiagramMode == 2)
+    else if (ws.DiagramMode == wbcore::kIsobar)
         CheckIsobar(ws, entry.Value, c);
     return c;
 }
@@ -197,15 +197,15 @@ int RealDiagramType(int DiagramType, bool isotherm, bool lnGammaPlot) {
 
 void ApplyConditions(wbcore::WorkbenchState& ws, const ConditionEntry& entry) {
     switch (ws.DiagramMode) {
-        case 1: {
+        case wbcore::kIsotherm: {
             ws.FixedTemperature = entry.Value + ws.TInOffset;
             ws.FuncUnitFactor = wbcore::FuncUnitFactorAt(ws.FuncUnit, ws.FixedTemperature);
             break;
         }
-        case 2:
+        case wbcore::kIsobar:
             ws.FixedPressure = entry.Value;
             break;
-        case 3:
+        case wbcore::kIsoster:
             ws.FixedX2 = entry.Value;
             break;
         default:

@@ -41,11 +41,11 @@ void CurveGamma(Ctx& c, Series& s1, Series& s2) {
     const int t = c.type;
     const bool lnForm = thermo::LnGammaKind(t);
     if (t == thermo::kGammaIsobar || t == thermo::kLnGammaIsobar) {
-        c.ws.DiagramMode = 2;
+        c.ws.DiagramMode = wbcore::kIsobar;
         double TcLow = 0, PcLow = 0;
         CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
     }
-    const bool iso = c.ws.DiagramMode == 1;
+    const bool iso = c.ws.DiagramMode == wbcore::kIsotherm;
     auto value = [&](double g) { return lnForm ? std::log(g) : g; };
 
     // Infinite-dilution values; a failed one is left out of the label.

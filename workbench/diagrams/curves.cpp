@@ -205,9 +205,9 @@ void CriticalPointHint(const WorkbenchState& ws, wbcore::Dialogs* messages, doub
         return w.YMin <= f && f <= w.YMax;
     };
     const char* text = nullptr;
-    if (TcLow > 1e-6 && ws.DiagramMode == 2 && inside(TcLow - ws.TOutOffset))
+    if (TcLow > 1e-6 && ws.DiagramMode == wbcore::kIsobar && inside(TcLow - ws.TOutOffset))
         text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) ein.)";
-    if (PcLow > 1e-6 && ws.DiagramMode == 1 && inside(PcLow))
+    if (PcLow > 1e-6 && ws.DiagramMode == wbcore::kIsotherm && inside(PcLow))
         text = "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung p(cr) ein.)";
     if (text && messages) messages->ShowMessage(MsgIcon::Exclamation, "Hinweis", text);
 }

@@ -54,137 +54,146 @@ double MoleToAxisX2(const WorkbenchState& ws, double y2) {
     return d != 0 ? y2 / d : y2;
 }
 
-void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
-    ResFeld.resize(IXDim, IYDim);
-    if (!thermo::Valid3DKind(NoDia3) || IXDim < 1 || IYDim < 1) return;
-    thermo::ThermoState& st = ws.thermo;
-    const int n = st.mix.NumComponents;
-    if (n < 2) {
-        ResFeld.Values.assign(ResFeld.Values.size(), kSurfaceHole);
-        return;
-    }
-    thermo::WorkArrays& w = st.work;
-    const double off = ws.TOutOffset;
-    const bool tieLines = ws.Draw3DTieLines != 0;
-    std::vector<double> X(n + 1, 0.0);
-    auto setX = [&](double x2) {
-        X.assign(n + 1, 0.0);
+namespace {
+
+// What every row of a surface uses: the state, its component count, the
+// liquid X of the point and the options of the picture.
+struct Rows {
+    WorkbenchState& ws;
+    thermo::ThermoState& st;
+    int n;
+    std::vector<double> X;
+    double off;     // the temperature unit's offset
+    bool tieLines;  // a gap is bridged by its tie line
+    explicit Rows(WorkbenchState& state)
+        : ws(state),
+          st(state.thermo),
+          n(st.mix.NumComponents),
+          X(static_cast<std::size_t>(n + 1), 0.0),
+          off(state.TOutOffset),
+          tieLines(state.Draw3DTieLines != 0) {}
+    // A binary liquid with x2 of component 2 (further components 0).
+    void setX(double x2) {
+        X.assign(static_cast<std::size_t>(n + 1), 0.0);
         X[2] = x2;
         X[1] = 1 - x2;
-    };
-    auto store = [&](int i, int j, double z) {
-        ResFeld(i, j) = Usable(z) ? static_cast<float>(z) : kSurfaceHole;
-    };
-    if (w.VapourComposition.size() < static_cast<std::size_t>(n + 1))
-        w.VapourComposition.assign(n + 1, 0.0);
+    }
+};
 
-    if (NoDia3 == thermo::k3DPressure || NoDia3 == thermo::k3DVapourAtT) {
-        // Isothermal rows: each bubble pressure starts from the previous point.
-        double pStart = 0;
-        bool haveStart = false;
-        double k2x2 = 0;
-        std::vector<double> yStart(n + 1, 0.0);
-        for (int j = 1; j <= IYDim + 1; ++j) {
-            const double T = GridY(ws, IYDim, j) + off;
-            short s = 0, warn = 0;
-            thermo::SetPurePropsAtT(st, T, s, warn);
-            double xa = 0, xb = 0;
-            bool gap = false;
-            if (tieLines) {
+void Store(SurfaceGrid& ResFeld, int i, int j, double z) {
+    ResFeld(i, j) = Usable(z) ? static_cast<float>(z) : kSurfaceHole;
+}
+
+// Pressure and vapour surfaces: isothermal rows.
+void IsothermalRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    thermo::WorkArrays& w = r.st.work;
+    // Isothermal rows: each bubble pressure starts from the previous point.
+    double pStart = 0;
+    bool haveStart = false;
+    double k2x2 = 0;
+    std::vector<double> yStart(r.n + 1, 0.0);
+    for (int j = 1; j <= IYDim + 1; ++j) {
+        const double T = GridY(r.ws, IYDim, j) + r.off;
+        short s = 0, warn = 0;
+        thermo::SetPurePropsAtT(r.st, T, s, warn);
+        double xa = 0, xb = 0;
+        bool gap = false;
+        if (r.tieLines) {
+            std::string msg;
+            gap = thermo::CalcBinaryLLE(r.st, T, xa, xb, msg) != 0 && xa < xb;
+        }
+        for (int i = 1; i <= IXDim + 1; ++i) {
+            double x2 = AxisToMoleX2(r.ws, GridX(r.ws, IXDim, i));
+            if (gap && xa <= x2 && x2 <= xb) x2 = xa;
+            r.setX(x2);
+            yStart.assign(r.n + 1, 0.0);
+            if (haveStart) {
+                yStart[2] = k2x2;
+                yStart[1] = 1 - k2x2;
+            }
+            w.VapourComposition[1] = yStart[1];
+            w.VapourComposition[2] = yStart[2];
+            double VL = 0, VV = 0;
+            const double p = thermo::BubblePointP(r.st, T, r.X, pStart, yStart, w.Gamma,
+                                                  w.VapourCorr, w.KValues, VL, VV);
+            if (p > 0 && Usable(p) && Usable(w.KValues[2])) {
+                pStart = p;
+                k2x2 = w.KValues[2] * x2;
+                haveStart = true;
+                Store(ResFeld, i, j, NoDia3 == thermo::k3DPressure ? p : MoleToAxisX2(r.ws, k2x2));
+            } else {
+                // The next point makes its own start.
+                pStart = 0;
+                haveStart = false;
+                ResFeld(i, j) = kSurfaceHole;
+            }
+        }
+    }
+}
+
+// Temperature and vapour surfaces: isobaric rows.
+void IsobaricRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    thermo::WorkArrays& w = r.st.work;
+    // Isobaric rows; the vapour of one bubble temperature starts the next.
+    std::vector<double> yOwn(r.n + 1, 0.0);
+    for (int j = 1; j <= IYDim + 1; ++j) {
+        const double p = GridY(r.ws, IYDim, j);
+        double xa = 0, xb = 0;
+        bool gap = false;
+        if (r.tieLines) {
+            // The row's gap is sought at the bubble temperature of a
+            // defined liquid: the row's first point in the first row,
+            // else the last liquid of the previous row.
+            if (j == 1) r.setX(AxisToMoleX2(r.ws, GridX(r.ws, IXDim, 1)));
+            double TStart = 0, VL = 0, VV = 0;
+            short warn = 0;
+            const double Trow =
+                thermo::BubblePointT(r.st, p, r.X, TStart, yOwn, warn, w.KValues, VL, VV);
+            if (Trow > 0 && Usable(Trow)) {
                 std::string msg;
-                gap = thermo::CalcBinaryLLE(st, T, xa, xb, msg) != 0 && xa < xb;
-            }
-            for (int i = 1; i <= IXDim + 1; ++i) {
-                double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
-                if (gap && xa <= x2 && x2 <= xb) x2 = xa;
-                setX(x2);
-                yStart.assign(n + 1, 0.0);
-                if (haveStart) {
-                    yStart[2] = k2x2;
-                    yStart[1] = 1 - k2x2;
-                }
-                w.VapourComposition[1] = yStart[1];
-                w.VapourComposition[2] = yStart[2];
-                double VL = 0, VV = 0;
-                const double p = thermo::BubblePointP(st, T, X, pStart, yStart, w.Gamma,
-                                                      w.VapourCorr, w.KValues, VL, VV);
-                if (p > 0 && Usable(p) && Usable(w.KValues[2])) {
-                    pStart = p;
-                    k2x2 = w.KValues[2] * x2;
-                    haveStart = true;
-                    store(i, j, NoDia3 == thermo::k3DPressure ? p : MoleToAxisX2(ws, k2x2));
-                } else {
-                    // The next point makes its own start.
-                    pStart = 0;
-                    haveStart = false;
-                    ResFeld(i, j) = kSurfaceHole;
-                }
+                gap = thermo::CalcBinaryLLE(r.st, Trow, xa, xb, msg) != 0 && xa < xb;
             }
         }
-        return;
-    }
-
-    if (NoDia3 == thermo::k3DTemperature || NoDia3 == thermo::k3DVapourAtP) {
-        // Isobaric rows; the vapour of one bubble temperature starts the next.
-        std::vector<double> yOwn(n + 1, 0.0);
-        for (int j = 1; j <= IYDim + 1; ++j) {
-            const double p = GridY(ws, IYDim, j);
-            double xa = 0, xb = 0;
-            bool gap = false;
-            if (tieLines) {
-                // The row's gap is sought at the bubble temperature of a
-                // defined liquid: the row's first point in the first row,
-                // else the last liquid of the previous row.
-                if (j == 1) setX(AxisToMoleX2(ws, GridX(ws, IXDim, 1)));
-                double TStart = 0, VL = 0, VV = 0;
-                short warn = 0;
-                const double Trow =
-                    thermo::BubblePointT(st, p, X, TStart, yOwn, warn, w.KValues, VL, VV);
-                if (Trow > 0 && Usable(Trow)) {
-                    std::string msg;
-                    gap = thermo::CalcBinaryLLE(st, Trow, xa, xb, msg) != 0 && xa < xb;
-                }
-            }
-            for (int i = 1; i <= IXDim + 1; ++i) {
-                double x2 = AxisToMoleX2(ws, GridX(ws, IXDim, i));
-                if (gap && xa <= x2 && x2 <= xb) x2 = xa;
-                setX(x2);
-                double TStart = 0, VL = 0, VV = 0;
-                short status = 0;
-                const double T =
-                    thermo::BubblePointT(st, p, X, TStart, yOwn, status, w.KValues, VL, VV);
-                if (T > 0 && Usable(T) && Usable(w.KValues[2])) {
-                    yOwn = w.VapourComposition;
-                    yOwn.resize(n + 1, 0.0);
-                    store(i, j,
-                          NoDia3 == thermo::k3DTemperature ? T - off
-                                                           : MoleToAxisX2(ws, w.KValues[2] * x2));
-                } else {
-                    yOwn.assign(n + 1, 0.0);
-                    ResFeld(i, j) = kSurfaceHole;
-                }
+        for (int i = 1; i <= IXDim + 1; ++i) {
+            double x2 = AxisToMoleX2(r.ws, GridX(r.ws, IXDim, i));
+            if (gap && xa <= x2 && x2 <= xb) x2 = xa;
+            r.setX(x2);
+            double TStart = 0, VL = 0, VV = 0;
+            short status = 0;
+            const double T =
+                thermo::BubblePointT(r.st, p, r.X, TStart, yOwn, status, w.KValues, VL, VV);
+            if (T > 0 && Usable(T) && Usable(w.KValues[2])) {
+                yOwn = w.VapourComposition;
+                yOwn.resize(r.n + 1, 0.0);
+                Store(ResFeld, i, j,
+                      NoDia3 == thermo::k3DTemperature ? T - r.off
+                                                       : MoleToAxisX2(r.ws, w.KValues[2] * x2));
+            } else {
+                yOwn.assign(r.n + 1, 0.0);
+                ResFeld(i, j) = kSurfaceHole;
             }
         }
-        return;
     }
+}
 
-    // Excess and mixing functions of the liquid.
-    const float zMax = ws.ThreeDZMax, zMin = ws.ThreeDZMin;
+// Excess and mixing functions of the liquid, row by row in T.
+void ExcessRows(Rows& r, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    const float zMax = r.ws.ThreeDZMax, zMin = r.ws.ThreeDZMin;
     const bool clipHigh = zMax != kNoZLimit, clipLow = zMin != -kNoZLimit;
     for (int j = 1; j <= IYDim + 1; ++j) {
-        const double T = GridY(ws, IYDim, j) + off;
+        const double T = GridY(r.ws, IYDim, j) + r.off;
         // gE/(R T) follows the row's temperature, not the one the option was set at.
-        const double factor = ws.FuncUnit == 2 ? (T > 0 ? 1 / (thermo::kR * T) : 0.0)
-                                               : static_cast<double>(ws.FuncUnitFactor);
+        const double factor = r.ws.FuncUnit == 2 ? (T > 0 ? 1 / (thermo::kR * T) : 0.0)
+                                               : static_cast<double>(r.ws.FuncUnitFactor);
         auto eval = [&](double x2, double& z) {
-            setX(x2);
+            r.setX(x2);
             short s = 0;
             double v = 0;
             if (NoDia3 == thermo::k3DExcessGibbs) {
-                v = thermo::CalcGE(st, T, X, s);
+                v = thermo::CalcGE(r.st, T, r.X, s);
             } else {
                 double dmg = 0, he = 0, tse = 0;
-                thermo::CalcExcessFunctions(st, T, X, dmg, he, tse, s);
+                thermo::CalcExcessFunctions(r.st, T, r.X, dmg, he, tse, s);
                 v = NoDia3 == thermo::k3DMixingGibbs      ? dmg
                     : NoDia3 == thermo::k3DMixingEnthalpy ? he
                                                           : tse;
@@ -194,21 +203,21 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
         };
         double xa = 0, xb = 0, za = 0, zb = 0, wa = 0, wb = 0;
         bool gap = false;
-        if (tieLines) {
+        if (r.tieLines) {
             std::string msg;
-            if (thermo::CalcBinaryLLE(st, T, xa, xb, msg) != 0 && xa < xb) {
+            if (thermo::CalcBinaryLLE(r.st, T, xa, xb, msg) != 0 && xa < xb) {
                 gap = eval(xa, za) && eval(xb, zb);
-                wa = MoleToAxisX2(ws, xa);
-                wb = MoleToAxisX2(ws, xb);
+                wa = MoleToAxisX2(r.ws, xa);
+                wb = MoleToAxisX2(r.ws, xb);
                 if (wb <= wa) gap = false;
             }
         }
         for (int i = 1; i <= IXDim + 1; ++i) {
-            const double x = GridX(ws, IXDim, i);
-            const double x2 = AxisToMoleX2(ws, x);
+            const double x = GridX(r.ws, IXDim, i);
+            const double x2 = AxisToMoleX2(r.ws, x);
             double z = 0;
             if (gap && xa < x2 && x2 < xb) {
-                z = ws.CompositionBasis == 1 ? za + (zb - za) / (wb - wa) * (x - wa)
+                z = r.ws.CompositionBasis == 1 ? za + (zb - za) / (wb - wa) * (x - wa)
                                              : za + (zb - za) / (xb - xa) * (x2 - xa);
             } else if (!eval(x2, z)) {
                 ResFeld(i, j) = kSurfaceHole;
@@ -224,6 +233,29 @@ void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceG
             ResFeld(i, j) = zs;
         }
     }
+}
+
+}  // namespace
+
+void Calc_3DArray(WorkbenchState& ws, int NoDia3, int IXDim, int IYDim, SurfaceGrid& ResFeld) {
+    ResFeld.resize(IXDim, IYDim);
+    if (!thermo::Valid3DKind(NoDia3) || IXDim < 1 || IYDim < 1) return;
+    thermo::ThermoState& st = ws.thermo;
+    const int n = st.mix.NumComponents;
+    if (n < 2) {
+        ResFeld.Values.assign(ResFeld.Values.size(), kSurfaceHole);
+        return;
+    }
+    thermo::WorkArrays& w = st.work;
+    if (w.VapourComposition.size() < static_cast<std::size_t>(n + 1))
+        w.VapourComposition.assign(n + 1, 0.0);
+    Rows rows(ws);
+    if (NoDia3 == thermo::k3DPressure || NoDia3 == thermo::k3DVapourAtT)
+        IsothermalRows(rows, NoDia3, IXDim, IYDim, ResFeld);
+    else if (NoDia3 == thermo::k3DTemperature || NoDia3 == thermo::k3DVapourAtP)
+        IsobaricRows(rows, NoDia3, IXDim, IYDim, ResFeld);
+    else
+        ExcessRows(rows, NoDia3, IXDim, IYDim, ResFeld);
 }
 
 }  // namespace wbdiag

@@ -740,18 +740,20 @@ void frmManuInput::cmdPrint_Click() {
 
 void frmManuInput::cmdDrawManu_Click() {
     wbcore::WorkbenchState& ws = WS();
-    ws.ManualPointBuffer.assign(2, {});
     if (ws.XyPointCount <= 0) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData, "leere Datenliste");
         return;
     }
-    wbcore::FillManualPointBuffer(XyPoints_, ws.XyPointCount, ws.ManualPointBuffer);
-    const int m = static_cast<int>(ws.ManualPointBuffer[0].X);
+    wbcore::PointSet points(2);
+    wbcore::FillActivePointSet(XyPoints_, ws.XyPointCount, points);
+    const int m = static_cast<int>(points[0].X);
     if (m == 1) optIsPoints_[1]->setChecked(true);
     DrawAsCurve = optIsPoints_[0]->isChecked();
     Diagram2DLink* link = Links().graph2d;
     if (!link) return;
-    auto draw = [&] { DrawAsCurve ? link->DrawManualCurve() : link->DrawManualPoints(); };
+    auto draw = [&] {
+        DrawAsCurve ? link->DrawManualCurve(points) : link->DrawManualPoints(points, nullptr);
+    };
     if (link->Loaded()) {
         if (m == 0) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, kNoData,
@@ -766,7 +768,7 @@ void frmManuInput::cmdDrawManu_Click() {
                          "Mindestens 2 aktive Punkte notwendig!");
         return;
     }
-    ws.CoordinateWindow = wbcore::ManualPointRange(ws.ManualPointBuffer);
+    ws.CoordinateWindow = wbcore::ManualPointRange(points);
     ws.DiagramTitle = "experimentelle Punkte y(T)";
     ws.YAxisCaption = "y";
     ws.XAxisCaption = "T / K";

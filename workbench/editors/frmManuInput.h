@@ -4,8 +4,7 @@
 // mode, *.XY files, manipulations, sorts, clipboard, print and drawing into
 // the 2D diagram window.
 //
-// Drawing hands the points over in ManualPointBuffer and reaches the 2D
-// diagram window through its link.
+// Drawing hands the active points to the 2D diagram window through its link.
 #include <QWidget>
 #include <functional>
 #include <vector>

@@ -978,7 +978,7 @@ void frmTpxEdit::cmdSave_Click() {
 void frmTpxEdit::cmdFit_Click() {
     FrontendLink* frontends = Links().frontends;
     closeForm();
-    if (frontends) frontends->ShowFitting();
+    if (frontends) frontends->ShowFitting(false);
 }
 
 void frmTpxEdit::cmdKonsTest_Click() {

@@ -23,6 +23,7 @@
 #include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
+#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
@@ -267,7 +268,6 @@ void frmBatchDist::setBox(QLineEdit* e, const QString& text) {
 void frmBatchDist::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     firstRunPending_ = true;
-    ws.BatchRowCount = 0;
     clearPreviousGraph_ = true;
     chkNewGraph_->setChecked(true);
     if (ws.BatchGraphKind >= 0 && ws.BatchGraphKind <= 2)
@@ -317,7 +317,7 @@ bool frmBatchDist::schreib_to_Batch() {
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
     std::string error;
-    if (wbcore::schreib_to_Batch(ws, vars_, work, error)) return true;
+    if (wbcore::WriteBatchInput(ws, vars_, work, error, inputIdentity_)) return true;
     UI().ShowMessage(wbcore::MsgIcon::Critical, "File TO_BATCH.DAT", error);
     return false;
 }
@@ -344,7 +344,6 @@ void frmBatchDist::dropResults() {
     results_ = wbcore::BatchResults{};
     fractionList_.clear();
     fractionListRead_ = false;
-    ws.BatchRowCount = 0;
     std::fill(ws.ResultRecord.begin(), ws.ResultRecord.end(), 0.0f);
     fraFracList_->hide();
     cmdFracList_->setEnabled(false);
@@ -379,7 +378,7 @@ void frmBatchDist::cmdCalc_Click() {
     // stays as it is.
     const std::filesystem::path work = wbcore::WorkFolder(ws);
     wbcore::EnsureWorkFolder(work);
-    wbcore::ExchangeLock exchange;
+    common::ExchangeLock exchange;
     if (std::string busy; !exchange.Take(work, "OSTRELBATCH", busy)) {
         Refuse(busy);
         return;
@@ -423,10 +422,18 @@ void frmBatchDist::cmdCalc_Click() {
     }
     wbcore::BatchResults r;
     if (run.crashed || !wbcore::ReadBatchResultTable(ws, work, r) || r.Rows <= 0) return noResult();
+    // A result of another input (one written into the folder during the
+    // run, not this window's) is not shown.
+    if (wbcore::BatchResultInput(work) != inputIdentity_) {
+        dropResults();
+        UI().ShowMessage(wbcore::MsgIcon::Critical, "Fehler ...",
+                         "Das Ergebnis from_batch.dat gehört nicht zu der Eingabe, die diese "
+                         "Rechnung geschrieben hat: TO_BATCH.DAT wurde während der Rechnung "
+                         "ersetzt. Bitte starten Sie die Rechnung erneut.");
+        return;
+    }
     results_ = std::move(r);
     fractionListRead_ = wbcore::ReadBatchFractionList(work, fractionList_);
-    ws.BatchRowCount = results_.Rows;
-    ws.BatchCurveData.resize(std::max(n - 1, 1), ws.BatchRowCount);
     const bool fractions = ws.BatchFractionCount != 0;
     fraFracList_->setVisible(fractions);
     cmdFracList_->setEnabled(fractions);
@@ -447,9 +454,10 @@ void frmBatchDist::cmdCalc_Click() {
 void frmBatchDist::cmdBatchGraph_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (clearPreviousGraph_ && Links().graph2d) Links().graph2d->Unload();
-    if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind)) return;
+    wbcore::BatchCurves curves;
+    if (!wbcore::PrepareBatchGraph(ws, results_, ws.BatchGraphKind, curves)) return;
     if (Diagram2DLink* g = Links().graph2d) g->ShowDiagram(ws.DiagramType, false);
-    if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves();
+    if (Diagram2DLink* g = Links().graph2d) g->DrawBatchCurves(curves);
     setFocus();
 }
 
@@ -480,7 +488,7 @@ void frmBatchDist::cmdProtokoll_Click() {
 wbcore::DistRow frmBatchDist::ProtocolRow(std::string& refusal) const {
     const wbcore::WorkbenchState& ws = WS();
     // A run without a result has nothing to record.
-    if (ws.BatchRowCount <= 0) {
+    if (results_.Rows <= 0) {
         refusal =
             "Es liegt kein Ergebnis der Batch-Destillation vor.\r\n"
             "Berechnen Sie die Destillation erneut.";
@@ -502,7 +510,7 @@ wbcore::DistRow frmBatchDist::ProtocolRow(std::string& refusal) const {
 
 void frmBatchDist::ProtocolClosed() {
     protocolOpen_ = false;
-    cmdProtokoll_->setEnabled(WS().BatchRowCount > 0);
+    cmdProtokoll_->setEnabled(results_.Rows > 0);
 }
 
 void frmBatchDist::cmdHelp_Click() { ShowHelpContext(this, 40082); }

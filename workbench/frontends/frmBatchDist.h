@@ -89,6 +89,8 @@ private:
     // result file may be another run's by the time the list is shown.
     std::string fractionList_;
     bool fractionListRead_ = false;
+    // The identity of the input this window wrote last, which its result names.
+    std::string inputIdentity_;
     // The temperature unit (TOutOffset) the last run's protocol row was read in.
     double rowTOutOffset_ = 0;
 

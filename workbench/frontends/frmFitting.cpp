@@ -17,10 +17,12 @@
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
 #include "thermo/solvers/diagramkinds.h"
+#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
+#include "wbcore/modelnames.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
@@ -36,7 +38,8 @@ constexpr int kTitleBarTw = 450;
 
 }  // namespace
 
-frmFitting::frmFitting(QWidget* parent) : QDialog(parent) {
+frmFitting::frmFitting(QWidget* parent, bool consistencyTest)
+    : QDialog(parent), consistencyTest_(consistencyTest) {
     setObjectName("frmFitting");
     QFont small = font();
     small.setPointSize(8);
@@ -46,7 +49,7 @@ frmFitting::frmFitting(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmFitting::phiPhi() const { return WS().thermo.models.PhiPhiConcept != 0; }
-bool frmFitting::kijLayout() const { return phiPhi() && WS().thermo.models.MixingRuleCode < 5; }
+bool frmFitting::kijLayout() const { return phiPhi() && !wbcore::GeMixingRule(WS().thermo.models.MixingRuleCode); }
 
 void frmFitting::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
@@ -256,18 +259,13 @@ void frmFitting::Form_Load() {
     fraGrenz_->setVisible(pp && !kij);
     fraModel_->setVisible(!kij);
     if (pp) {
-        optPGrenzfall_[0]->setChecked(md.MixingRuleCode == 6);
-        optPGrenzfall_[1]->setChecked(md.MixingRuleCode == 5);
+        optPGrenzfall_[0]->setChecked(md.MixingRuleCode == thermo::kMixGeZero);
+        optPGrenzfall_[1]->setChecked(md.MixingRuleCode == thermo::kMixGeInf);
         lblConcept1_->setText(kij ? QStringLiteral("phi-Konzept (vdW-Mischungsregel)")
                                   : QStringLiteral("phi-Konzept (GE-Mischungsregel)"));
         fraConcept_->setTitle(kij ? QStringLiteral("k(ij)-Parameter werden erzeugt für ")
                                   : QStringLiteral("GE-Parameter werden erzeugt für  "));
-        const char* eos = md.EosCode == 6   ? "CEOS v. d. Waals"
-                          : md.EosCode == 3 ? "CEOS Redlich / Kwong"
-                          : md.EosCode == 4 ? "CEOS SRK"
-                          : md.EosCode == 5 ? "CEOS Peng / Robinson"
-                                            : "";
-        lblConcept2_->setText(QString::fromUtf8(eos));
+        lblConcept2_->setText(QString::fromUtf8(wbcore::EosName(md.EosCode)));
     } else {
         fraConcept_->setTitle(QString());
         lblConcept1_->setText(QStringLiteral("Raoult-Konzept (Aktivitätskoeffizienten)  "));
@@ -279,7 +277,7 @@ void frmFitting::Form_Load() {
                                                    : 3;
     OptFitModel_[modelIndex]->setChecked(true);
 
-    if (ws.ConsistencyTestMode != 0) {
+    if (consistencyTest_) {
         setWindowTitle(QStringLiteral("Fitting für Konsistenztest"));
         WS().Fit.FitType = 0;
         optFitArt_[1]->setEnabled(false);
@@ -487,7 +485,7 @@ void frmFitting::cmdStart_Click() {
     wbcore::EnsureWorkFolder(work);
     // The exchange files have fixed names: a fit of another workbench in the
     // same folder keeps them until it has ended.
-    wbcore::ExchangeLock exchange;
+    common::ExchangeLock exchange;
     if (std::string busy; !exchange.Take(work, pp ? "GRADUXZ" : "GRADUX", busy)) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", busy);
         return;
@@ -595,7 +593,7 @@ bool frmFitting::ShowFitWarnings(const wbcore::FitRunResult& result) {
 
 void frmFitting::cmdWeiter_Click() {
     wbcore::WorkbenchState& ws = WS();
-    const bool consistency = ws.ConsistencyTestMode != 0;
+    const bool consistency = consistencyTest_;
     hide();
     Diagram2DLink* graph = Links().graph2d;
     if (consistency) {
@@ -604,7 +602,7 @@ void frmFitting::cmdWeiter_Click() {
             // A 2D window of another diagram (the x-y chart of McCabe-Thiele)
             // goes: the test gets a window with its own title and axes.
             graph->Unload();
-            graph->ShowDiagram(ws.DiagramType, false);
+            graph->ShowConsistencyDiagram();
             graph->MarkY0();
             graph->MarkConsistency();
         }
@@ -612,15 +610,15 @@ void frmFitting::cmdWeiter_Click() {
         if (!out.Enough) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                              "... zu wenig geeignete Punkte für einen Konsistenztest");
-            // No test ran: the (empty) point set is drawn without a verdict.
-            ws.ConsistencyTestMode = wbcore::kFalse;
         } else if (out.Failed > 0) {
             UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis",
                              std::to_string(out.Failed) +
                                  " Punkt(e) ohne berechenbaren Siedepunkt wurden ausgelassen.");
         }
-        if (graph) graph->DrawManualPoints();
-        ws.ConsistencyTestMode = wbcore::kFalse;
+        // No test ran with too few points: the (empty) point set is drawn
+        // without a verdict.
+        const ConsistencyVerdict verdict{ws.FitMeanDeltaY, ws.FitBias};
+        if (graph) graph->DrawManualPoints(out.Points, out.Enough ? &verdict : nullptr);
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Information, "Information",
                          "die berechneten Parameter wurden in die Parametertabelle des \r\n"
@@ -632,13 +630,10 @@ void frmFitting::cmdWeiter_Click() {
 
 void frmFitting::cmdEsc_Click() { reject(); }
 
-void frmFitting::reject() {
-    WS().ConsistencyTestMode = wbcore::kFalse;
-    QDialog::reject();
-}
+void frmFitting::reject() { QDialog::reject(); }
 
 void frmFitting::cmdHelp_Click() {
-    ShowHelpContext(this, WS().ConsistencyTestMode != 0 ? 20491 : 20490);
+    ShowHelpContext(this, consistencyTest_ ? 20491 : 20490);
 }
 
 // Shows results of the session's mixture and concept.

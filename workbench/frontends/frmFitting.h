@@ -26,7 +26,8 @@ class frmFitting : public QDialog, public SessionBound {
 
 public:
     bool ClosesOn(SessionChange change) override;
-    explicit frmFitting(QWidget* parent = nullptr);
+    // For the consistency test of the measured points with consistencyTest.
+    explicit frmFitting(QWidget* parent = nullptr, bool consistencyTest = false);
 
     void Form_Load();
     void OptFitModel_Click(int index);
@@ -72,6 +73,7 @@ private:
     int evalCount_ = 0;
     float objective_ = 0;
     bool loading_ = false;
+    const bool consistencyTest_;
 
     QLabel* lblConcept1_;
     QLabel* lblConcept2_;

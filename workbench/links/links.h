@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "workbench/diagrams/staircase.h"
+#include "wbcore/workbench_state.h"
+
+namespace wbdiag {
+struct McCabeInput;
+struct McCabeResult;
+}  // namespace wbdiag
 
 namespace wbcore {
 enum class ProtocolMode;
+struct BatchCurves;
 struct DistRow;
 }  // namespace wbcore
 
@@ -55,8 +61,9 @@ protected:
 class SetupLink {
 public:
     virtual void ShowModelWindow() = 0;
-    // The substance-data editor of WS().EditSubstanceIndex, built anew.
-    virtual void ShowSubstanceEditor() = 0;
+    // The substance-data editor of substance index of the mixture (0: the
+    // one the selection list shows, for viewing only), built anew.
+    virtual void ShowSubstanceEditor(int index) = 0;
 
 protected:
     ~SetupLink() = default;
@@ -85,7 +92,9 @@ protected:
 class FrontendLink {
 public:
     virtual bool FittingAvailable() const = 0;
-    virtual void ShowFitting() = 0;
+    // The fitting dialog; with consistencyTest for the consistency test of
+    // the measured points, whose deviations it hands to the 2D window.
+    virtual void ShowFitting(bool consistencyTest) = 0;
     // The protocol window of the distillations, for owner; false when it
     // cannot be shown.
     virtual bool ShowDistProtokoll(ProtocolOwner& owner) = 0;
@@ -93,6 +102,12 @@ public:
 
 protected:
     ~FrontendLink() = default;
+};
+
+// The verdict of a consistency test: the mean absolute deviation of the
+// vapour fraction and its bias.
+struct ConsistencyVerdict {
+    float MeanDeltaY = 0, Bias = 0;
 };
 
 // What the 2D diagram window offers the calculation dialogs, the editors
@@ -108,9 +123,11 @@ public:
     virtual QWidget* ShowForXyEditor() = 0;
     // Hides what the X-Y editor's diagram does not use.
     virtual void PrepareForXyEditor() = 0;
-    // ManualPointBuffer as a curve or as points.
-    virtual void DrawManualCurve() = 0;
-    virtual void DrawManualPoints() = 0;
+    // A point set as a curve or as points; the deviations of a consistency
+    // test with its verdict (nullptr: none).
+    virtual void DrawManualCurve(const wbcore::PointSet& points) = 0;
+    virtual void DrawManualPoints(const wbcore::PointSet& points,
+                                  const ConsistencyVerdict* verdict) = 0;
     // "1<=>2", the McCabe-Thiele staircase of in with its stage counts and
     // the liquid reached (no window loaded: not ok, no stages), the
     // staircase and its lines removed, and the tangent of the point
@@ -122,11 +139,14 @@ public:
     // The window of a diagram type built from the state (drawing the type's
     // curve at once when drawNow: the condition dialog's "Sofort Kurve
     // zeichnen"); for the front-ends the marks y = 0 and +-0.01 of the
-    // consistency test, and the batch curves of BatchCurveData.
+    // consistency test, and the curves of a batch graph.
     virtual void ShowDiagram(int type, bool drawNow) = 0;
+    // The window of the consistency test's diagram (type 250), without the
+    // buttons that draw or compute model curves.
+    virtual void ShowConsistencyDiagram() = 0;
     virtual void MarkY0() = 0;
     virtual void MarkConsistency() = 0;
-    virtual void DrawBatchCurves() = 0;
+    virtual void DrawBatchCurves(const wbcore::BatchCurves& curves) = 0;
 
 protected:
     ~Diagram2DLink() = default;

@@ -35,15 +35,10 @@ void CloseWindowsOf(platform::FormRegistry& forms, SessionChange change) {
 }
 
 // The windows' links as the registry serves them: the form names stay here.
-class RegistryLinks : public SetupLink, public CalcLink {
+class RegistryLinks : public CalcLink {
 public:
     platform::FormRegistry* forms = nullptr;
 
-    void ShowModelWindow() override { show("frmVModell"); }
-    void ShowSubstanceEditor() override {
-        forms->Unload(QStringLiteral("frmAEdit"));
-        show("frmAEdit");
-    }
     void ShowCalcInput() override { show("frmCalcInput"); }
     void UnloadCalcInput() override { forms->Unload(QStringLiteral("frmCalcInput")); }
     QWidget* LoadedCalcOut() const override { return forms->Form(QStringLiteral("frmCalcOut")); }
@@ -71,7 +66,6 @@ void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     registry.forms = &forms;
     WindowLinks& links = Links();
     links.main = &main;
-    links.setup = &registry;
     links.calc = &registry;
     RegisterSetupForms(forms, main);
     RegisterEditorForms(forms, main);

@@ -735,8 +735,7 @@ void mdiOstrel::mnuFit_Click() {
 }
 
 void mdiOstrel::mnuSubEdit_Click(int Index) {
-    WS().EditSubstanceIndex = Index;
-    forms_.Show(QStringLiteral("frmAEdit"));
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(Index);
 }
 
 void mdiOstrel::mnuStoff_Click() { forms_.Show(QStringLiteral("frmStoffwahl")); }
@@ -919,7 +918,7 @@ void mdiOstrel::calc_Click(int Index) {
 
 void mdiOstrel::mnuKonsTest_Click() {
     if (ApplyConsistencyTest(WS())) {
-        forms_.Show(QStringLiteral("frmFitting"));
+        if (FrontendLink* f = Links().frontends) f->ShowFitting(true);
         return;
     }
     UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",

@@ -22,27 +22,27 @@ struct Row {
 
 // Index = item of the 2D menu; type 0 without a sub-menu marks a separator.
 constexpr std::array<Row, 21> kDiagram2D{{
-    {thermo::kPxIsotherm, 1, kTrue, false},
-    {thermo::kXyIsotherm, 1, kTrue, false},
-    {thermo::kTxIsobar, 2, kTrue, false},
-    {thermo::kXyIsobar, 2, kTrue, false},
-    {thermo::kVapourPressureIsoster, 3, kFalse, false},
+    {thermo::kPxIsotherm, wbcore::kIsotherm, kTrue, false},
+    {thermo::kXyIsotherm, wbcore::kIsotherm, kTrue, false},
+    {thermo::kTxIsobar, wbcore::kIsobar, kTrue, false},
+    {thermo::kXyIsobar, wbcore::kIsobar, kTrue, false},
+    {thermo::kVapourPressureIsoster, wbcore::kIsoster, kFalse, false},
     {0, 0, kFalse, false},  // separator
-    {thermo::kGammaChoice, 1, kFalse, false},
-    {thermo::kLnGammaRatio, 1, kFalse, false},
+    {thermo::kGammaChoice, wbcore::kIsotherm, kFalse, false},
+    {thermo::kLnGammaRatio, wbcore::kIsotherm, kFalse, false},
     {0, 0, kFalse, false},  // separator
-    {thermo::kVolatilityChoice, 1, kFalse, false},
-    {thermo::kKValuesChoice, 1, kFalse, false},
+    {thermo::kVolatilityChoice, wbcore::kIsotherm, kFalse, false},
+    {thermo::kKValuesChoice, wbcore::kIsotherm, kFalse, false},
     {0, 0, kFalse, false},  // separator
     {0, 0, kFalse, true},   // gE sub-menu
     {0, 0, kFalse, true},   // delta(M)g sub-menu
-    {thermo::kMixingEnthalpy, 1, kTrue, false},
-    {thermo::kExcessEntropyT, 1, kTrue, false},
-    {thermo::kExcessCp, 1, kTrue, false},
+    {thermo::kMixingEnthalpy, wbcore::kIsotherm, kTrue, false},
+    {thermo::kExcessEntropyT, wbcore::kIsotherm, kTrue, false},
+    {thermo::kExcessCp, wbcore::kIsotherm, kTrue, false},
     {0, 0, kFalse, false},  // separator
-    {thermo::kDensityIsotherm, 1, kFalse, false},
-    {thermo::kDensityIsobar, 2, kFalse, false},
-    {thermo::kDensityIsoster, 3, kFalse, false},
+    {thermo::kDensityIsotherm, wbcore::kIsotherm, kFalse, false},
+    {thermo::kDensityIsobar, wbcore::kIsobar, kFalse, false},
+    {thermo::kDensityIsoster, wbcore::kIsoster, kFalse, false},
 }};
 
 void freshLogTable(wbcore::WorkbenchState& ws, int columns) {
@@ -82,7 +82,7 @@ bool ApplyDiagram2DSubMenu(wbcore::WorkbenchState& ws, bool mixing, int index) {
     } else {
         return false;
     }
-    ws.DiagramMode = 1;
+    ws.DiagramMode = wbcore::kIsotherm;
     return true;
 }
 
@@ -110,11 +110,11 @@ void ApplyThieleMenu(wbcore::WorkbenchState& ws) {
     ws.DiagramType = thermo::kXyIsobar;
     ws.DrawRealCurve = kTrue;
     ws.DistillationMode = kTrue;
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
 }
 
 void ApplyBatchDistMenu(wbcore::WorkbenchState& ws) {
-    ws.DiagramMode = 2;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.DrawRealCurve = kTrue;
     ws.DistillationMode = kTrue;
 }
@@ -166,11 +166,9 @@ bool ApplyConsistencyTest(wbcore::WorkbenchState& ws) {
         sumV += ws.ExpPoints[static_cast<std::size_t>(i)].X2V;
     }
     if (sumL != 0 && sumV != 0) {
-        ws.ConsistencyTestMode = kTrue;
         ws.thermo.models.GEModel = common::kRedlichKister;
         return true;
     }
-    ws.ConsistencyTestMode = kFalse;
     return false;
 }
 

@@ -60,8 +60,7 @@ bool ApplyCalcMenu(wbcore::WorkbenchState& ws, int index, bool& PendingLost);
 bool BatchDistRefused(const wbcore::WorkbenchState& ws);
 
 // Consistency test: true when the measured points carry both liquid and
-// vapour compositions; then ConsistencyTestMode and GEModel 4 are set, else
-// ConsistencyTestMode is cleared.
+// vapour compositions; then GEModel 4 is set.
 bool ApplyConsistencyTest(wbcore::WorkbenchState& ws);
 
 }  // namespace wb

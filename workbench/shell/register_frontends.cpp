@@ -16,10 +16,14 @@ class FrontendOffer : public FrontendLink {
 public:
     platform::FormRegistry* forms = nullptr;
     ProtocolOwner* nextOwner = nullptr;
+    bool nextConsistencyTest = false;
 
     bool FittingAvailable() const override { return forms->Available(kFitting); }
-    void ShowFitting() override {
-        if (forms->Available(kFitting)) forms->Show(kFitting);
+    void ShowFitting(bool consistencyTest) override {
+        if (!forms->Available(kFitting)) return;
+        nextConsistencyTest = consistencyTest;
+        forms->Show(kFitting);
+        nextConsistencyTest = false;
     }
     bool ShowDistProtokoll(ProtocolOwner& owner) override {
         nextOwner = &owner;
@@ -41,7 +45,7 @@ void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel&) {
     Links().frontends = &offer;
     using Kind = platform::FormRegistry::Kind;
     forms.Register("frmFitting", Kind::Modal, [](QWidget* parent) {
-        auto* f = new frmFitting(parent);
+        auto* f = new frmFitting(parent, offer.nextConsistencyTest);
         f->setAttribute(Qt::WA_DeleteOnClose);
         return f;
     });

@@ -8,6 +8,7 @@
 
 #include "platform/mdi/formregistry.h"
 #include "platform/mdi/menuswitch.h"
+#include "thermo/solvers/diagramkinds.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/forms/frmTpxInput.h"
@@ -114,7 +115,7 @@ namespace {
 
 // Ranges, title and captions of the type into the shared state, then the
 // window built from them.
-void ShowDiagram2D(int DiagramType, bool drawNow) {
+void ShowDiagram2D(int DiagramType, Graph2DOpening opening) {
     wbcore::WorkbenchState& ws = WS();
     // Curves the models cannot give: the reason, and no empty window.
     const std::string why =
@@ -124,7 +125,7 @@ void ShowDiagram2D(int DiagramType, bool drawNow) {
         return;
     }
     wbdiag::ShowDiagram2D(ws, DiagramType);
-    ShowGraph2D(drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty);
+    ShowGraph2D(opening);
 }
 
 }  // namespace
@@ -144,18 +145,30 @@ public:
     }
     QWidget* ShowForXyEditor() override { return &ShowGraph2D(Graph2DOpening::ForXyEditor); }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
-    void DrawManualCurve() override { press(&frmGraph2D::DrawManualCurve); }
-    void DrawManualPoints() override { press(&frmGraph2D::DrawManualPoints); }
+    void DrawManualCurve(const wbcore::PointSet& points) override {
+        if (frmGraph2D* g = LoadedGraph2D()) g->DrawManualCurve(points);
+    }
+    void DrawManualPoints(const wbcore::PointSet& points,
+                          const ConsistencyVerdict* verdict) override {
+        if (frmGraph2D* g = LoadedGraph2D()) g->DrawManualPoints(points, verdict);
+    }
     void SwapComponents() override { press(&frmGraph2D::SwapComponents); }
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput& in) override {
         if (frmGraph2D* g = LoadedGraph2D()) return g->DrawStages(in);
         return {};
     }
     void ClearStages() override { press(&frmGraph2D::ClearStages); }
-    void ShowDiagram(int type, bool drawNow) override { ShowDiagram2D(type, drawNow); }
+    void ShowDiagram(int type, bool drawNow) override {
+        ShowDiagram2D(type, drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty);
+    }
+    void ShowConsistencyDiagram() override {
+        ShowDiagram2D(thermo::kConsistency, Graph2DOpening::ConsistencyTest);
+    }
     void MarkY0() override { press(&frmGraph2D::MarkY0); }
     void MarkConsistency() override { press(&frmGraph2D::MarkConsistency); }
-    void DrawBatchCurves() override { press(&frmGraph2D::DrawBatchCurves); }
+    void DrawBatchCurves(const wbcore::BatchCurves& curves) override {
+        if (frmGraph2D* g = LoadedGraph2D()) g->DrawBatchCurves(curves);
+    }
     void DrawTangent(double intercept, double slope, double x) override {
         if (frmGraph2D* g = LoadedGraph2D()) g->DrawTangent(intercept, slope, x);
     }

@@ -6,10 +6,39 @@
 #include "workbench/setup/forms/frmoptions.h"
 #include "workbench/setup/forms/frmstoffwahl.h"
 #include "workbench/setup/forms/frmvmodell.h"
+#include "workbench/links/links.h"
 
 namespace wb {
 
+namespace {
+
+// What the set-up windows offer the others; the substance the next editor
+// is built for goes from the call to the registry's factory.
+class SetupOffer : public SetupLink {
+public:
+    platform::FormRegistry* forms = nullptr;
+    int nextSubstance = 0;
+
+    void ShowModelWindow() override { show(QStringLiteral("frmVModell")); }
+    void ShowSubstanceEditor(int index) override {
+        forms->Unload(QStringLiteral("frmAEdit"));
+        nextSubstance = index;
+        show(QStringLiteral("frmAEdit"));
+        nextSubstance = 0;
+    }
+
+private:
+    void show(const QString& form) {
+        if (forms->Available(form)) forms->Show(form);
+    }
+};
+
+}  // namespace
+
 void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
+    static SetupOffer offer;
+    offer.forms = &forms;
+    Links().setup = &offer;
     using Kind = platform::FormRegistry::Kind;
     forms.Register(QStringLiteral("frmStoffwahl"), Kind::MdiChild,
                    [](QWidget* parent) { return new frmStoffwahl(parent); });
@@ -18,7 +47,7 @@ void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
     forms.Register(QStringLiteral("frmGEInput"), Kind::Modal,
                    [](QWidget* parent) { return new frmGEInput(parent); });
     forms.Register(QStringLiteral("frmAEdit"), Kind::MdiChild,
-                   [](QWidget* parent) { return new frmAEdit(parent); });
+                   [](QWidget* parent) { return new frmAEdit(offer.nextSubstance, parent); });
     forms.Register(QStringLiteral("frmOptions"), Kind::Modal,
                    [](QWidget* parent) { return new frmOptions(parent); });
     forms.Register(QStringLiteral("frmKijInput"), Kind::Modal,

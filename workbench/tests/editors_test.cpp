@@ -690,8 +690,16 @@ public:
         return &widget;
     }
     void PrepareForXyEditor() override { calls << QStringLiteral("prepare"); }
-    void DrawManualCurve() override { calls << QStringLiteral("Kurve"); }
-    void DrawManualPoints() override { calls << QStringLiteral("Punkte"); }
+    void DrawManualCurve(const wbcore::PointSet& points) override {
+        calls << QStringLiteral("Kurve");
+        drawn = points;
+    }
+    void DrawManualPoints(const wbcore::PointSet& points,
+                          const wb::ConsistencyVerdict*) override {
+        calls << QStringLiteral("Punkte");
+        drawn = points;
+    }
+    wbcore::PointSet drawn;
 };
 
 class ManuInput : public EditorTest {
@@ -1103,8 +1111,8 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     EXPECT_NEAR(graph.window.YMax, 0.94, 1e-6);
     EXPECT_EQ(WS().DiagramTitle, "experimentelle Punkte y(T)");
     EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Kurve")}));
-    ASSERT_EQ(WS().ManualPointBuffer.size(), 3u);
-    EXPECT_EQ(WS().ManualPointBuffer[0].X, 2);
+    ASSERT_EQ(graph.drawn.size(), 3u);
+    EXPECT_EQ(graph.drawn[0].X, 2);
 
     // With the window open one active point is enough and is drawn as points.
     xy->Grid()->item(1, 1)->setCheckState(Qt::Checked);

@@ -450,8 +450,8 @@ TEST_F(Graph2DCurves, FramesRenderToPng) {
     Get<QTabWidget>(w, "tabDesign")->setCurrentIndex(4);
     QApplication::processEvents();
     roundTrip(Get<QGroupBox>(w, "fraTabs"), "fraTabs_legende.png");
-    wb::WS().ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
-    wb::OfferedGraph2D().DrawManualPoints();
+    wb::OfferedGraph2D().DrawManualPoints({{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}},
+                                         nullptr);
     graph2dtest::LookIntoMenu(w, "mnuDesign");
     w.findChild<QAction*>("mnuPunktDesign")->trigger();
     QApplication::processEvents();

@@ -635,12 +635,9 @@ TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     WorkbenchState& ws = wb::WS();
     wb::frmGraph2D& w = Open(9, 1, wb::Graph2DOpening::Empty);
     ws.CoordinateWindow = {0, -0.1f, 1, 0.1f};
-    ws.ConsistencyTestMode = -1;
     ws.DecimalComma = -1;
-    ws.FitMeanDeltaY = 0.00567f;
-    ws.FitBias = -0.0012f;
-    ws.ManualPointBuffer = {{0, 1, 0}, {0.004f, 0.5f, 0}};
-    wb::OfferedGraph2D().DrawManualPoints();
+    const wb::ConsistencyVerdict verdict{0.00567f, -0.0012f};
+    wb::OfferedGraph2D().DrawManualPoints({{0, 1, 0}, {0.004f, 0.5f, 0}}, &verdict);
     const chart2d::Label& l = w.LabelOf(1);
     EXPECT_TRUE(l.visible);
     EXPECT_FALSE(l.toPoint);

@@ -7,6 +7,7 @@
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
 #include "platform/mdi/formregistry.h"
+#include "wbcore/batchexchange.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -537,17 +538,15 @@ TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
 // A manual curve of 3000 points with pressures as third values: the hover
 // shows the value of the last point, also after a point before it is deleted.
 TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
-    WorkbenchState& ws = wb::WS();
     wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
     graph2dtest::SetCoordinates(w, 0, 1, 300, 400);
     const int n = 3000;
-    ws.ManualPointBuffer.assign(n + 1, CurvePointRec{});
-    ws.ManualPointBuffer[0].X = n;
-    ws.ManualPointBuffer[0].Z = -2;
-    for (int i = 1; i < n; ++i)
-        ws.ManualPointBuffer[i] = {310.0f + 0.001f * i, 0.1f + 0.00001f * i, 50.0f};
-    ws.ManualPointBuffer[n] = {390.0f, 0.9f, 77.5f};
-    wb::OfferedGraph2D().DrawManualCurve();
+    wbcore::PointSet points(n + 1);
+    points[0].X = n;
+    points[0].Z = -2;
+    for (int i = 1; i < n; ++i) points[i] = {310.0f + 0.001f * i, 0.1f + 0.00001f * i, 50.0f};
+    points[n] = {390.0f, 0.9f, 77.5f};
+    wb::OfferedGraph2D().DrawManualCurve(points);
     ASSERT_EQ(w.CurveCount(), 1);
     ASSERT_EQ(w.ThirdValues(1).size(), size_t(n + 1));
 
@@ -639,15 +638,14 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
 // What other windows press: point sets (at most 12), the tangent and its
 // removal, the consistency band, batch temperature curves.
 TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
-    WorkbenchState& ws = wb::WS();
     wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
-    ws.ManualPointBuffer = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
-    for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints();
+    const wbcore::PointSet points = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
+    for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     EXPECT_EQ(w.PointSetCount(), 12);
     EXPECT_EQ(w.SeriesOf(1, 12).points, (std::vector<QPointF>{{0.25, 350}, {0.75, 355}}));
     EXPECT_EQ(w.SeriesOf(1, 12).legend, "12");
     EXPECT_TRUE(ui.boxes.empty());
-    wb::OfferedGraph2D().DrawManualPoints();
+    wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
     EXPECT_EQ(ui.boxes[0].text,
@@ -655,7 +653,7 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
               "Löschen Sie evtl. die vorhandenen Messpunkte.");
     graph2dtest::Trigger(w, QStringLiteral("mnusubDelPoints%1").arg(5));
     EXPECT_EQ(w.PointSetCount(), 11);
-    wb::OfferedGraph2D().DrawManualPoints();
+    wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     EXPECT_FALSE(w.PointSetFree(5));
 
     // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.
@@ -688,13 +686,14 @@ TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
     ws.DiagramType = 202;
     ws.TOutOffset = 0;
     ws.CurvesPerDraw = 2;
-    ws.BatchRowCount = 3;
-    ws.BatchCurveData = thermo::Matrix<CurvePointRec>(2, 4);
+    wbcore::BatchCurves batch;
+    batch.Rows = 3;
+    batch.Data = thermo::Matrix<CurvePointRec>(2, 4);
     for (int i = 1; i <= 3; ++i) {
-        ws.BatchCurveData(0, i) = {78.0f + i, 0.1f * i, 0};
-        ws.BatchCurveData(1, i) = {95.0f + i, 0, 0};
+        batch.Data(0, i) = {78.0f + i, 0.1f * i, 0};
+        batch.Data(1, i) = {95.0f + i, 0, 0};
     }
-    wb::OfferedGraph2D().DrawBatchCurves();
+    wb::OfferedGraph2D().DrawBatchCurves(batch);
     ASSERT_EQ(w.CurveCount(), 2);
     EXPECT_EQ(w.SeriesOf(0, 1).legend, "Kopf-Temp.");
     EXPECT_EQ(w.SeriesOf(0, 2).legend, "Sumpf-Temp.");
@@ -937,8 +936,7 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     // "alle" frees the binodal's slot; a manual curve takes it, and the next
     // binodal must not delete that curve.
     graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(0));
-    ws.ManualPointBuffer = {{0, 2, 0}, {310, 0.2f, 0}, {320, 0.4f, 0}};
-    wb::OfferedGraph2D().DrawManualCurve();
+    wb::OfferedGraph2D().DrawManualCurve({{0, 2, 0}, {310, 0.2f, 0}, {320, 0.4f, 0}});
     EXPECT_EQ(w.CurrentCurveSlot(), 1);
     graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurveCount(), 2);

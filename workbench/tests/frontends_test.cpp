@@ -24,12 +24,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/exchangelock.h"
 #include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
 #include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 #include "platform/process/tests/running_in.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/batchexchange.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/filetext.h"
 #include "wbcore/workfolder.h"
@@ -260,8 +262,6 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
     EXPECT_FALSE(fs::exists(work.path() / "FROM_FIT.DAT"));
 }
 
-// Consistency test: "Weiter >" hands diagram 250, its marks and the points to
-// the 2D window.
 // Fitting in the phi-phi concept needs GRADUXZ, which is no part of the
 // system: the window says so plainly and writes no TO_FITZ.DAT.
 TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
@@ -289,15 +289,22 @@ struct ConsistencyDiagram : wbtest::Diagram2DStub {
     void ShowDiagram(int t, bool drawNow) override {
         calls.push_back("show " + std::to_string(t) + (drawNow ? " drawing" : ""));
     }
+    void ShowConsistencyDiagram() override { calls.push_back("show 250 test"); }
     void MarkY0() override { calls.push_back("y0"); }
     void MarkConsistency() override { calls.push_back("band"); }
-    void DrawManualPoints() override {
-        const wbcore::WorkbenchState& ws = wb::WS();
-        calls.push_back("points " + std::to_string(static_cast<int>(ws.ManualPointBuffer[0].X)) +
-                        (ws.ConsistencyTestMode != 0 ? " test" : ""));
+    void DrawManualPoints(const wbcore::PointSet& points,
+                          const wb::ConsistencyVerdict* verdict) override {
+        calls.push_back("points " + std::to_string(static_cast<int>(points[0].X)) +
+                        (verdict ? " test" : ""));
+        if (verdict) {
+            EXPECT_EQ(verdict->MeanDeltaY, wb::WS().FitMeanDeltaY);
+            EXPECT_EQ(verdict->Bias, wb::WS().FitBias);
+        }
     }
 };
 
+// Consistency test: "Weiter >" hands diagram 250, its marks and the points to
+// the 2D window.
 // The deviations go to the diagram with the test's verdict; with fewer than
 // four points that have a vapour composition no test runs, and the diagram
 // gets the empty point set without a verdict box.
@@ -308,10 +315,9 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
         SCOPED_TRACE(suitable);
         EthanolWater(4);
         wbcore::WorkbenchState& ws = wb::WS();
-        ws.ConsistencyTestMode = wbcore::kTrue;
         ConsistencyDiagram diagram;
         const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
-        wb::frmFitting dlg;
+        wb::frmFitting dlg(nullptr, true);
         EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
         EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
         Child<QPushButton>(dlg, "cmdStart")->click();
@@ -319,15 +325,14 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
         for (int k = suitable + 1; k <= 9; ++k) ws.ExpPoints[static_cast<std::size_t>(k)].X2V = 0;
         ui.messages.clear();
         Child<QPushButton>(dlg, "cmdWeiter")->click();
-        EXPECT_EQ(ws.ConsistencyTestMode, wbcore::kFalse);
         if (suitable == 9) {
-            EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250", "y0", "band",
-                                                               "points 9 test"}));
+            EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250 test", "y0",
+                                                               "band", "points 9 test"}));
             // NRTL data through a fitted Redlich-Kister model: small deviations.
             EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
         } else {
             EXPECT_EQ(diagram.calls,
-                      (std::vector<std::string>{"unload", "show 250", "y0", "band", "points 0"}));
+                      (std::vector<std::string>{"unload", "show 250 test", "y0", "band", "points 0"}));
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].text,
                       "... zu wenig geeignete Punkte für einen Konsistenztest");
@@ -447,7 +452,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
             shown.push_back(t);
             EXPECT_FALSE(drawNow);
         }
-        void DrawBatchCurves() override { ++drawn; }
+        void DrawBatchCurves(const wbcore::BatchCurves&) override { ++drawn; }
     } diagram(shown, drawn);
     const wbtest::ScopedLink graphLink(&wb::WindowLinks::graph2d, &diagram);
     std::unique_ptr<wb::frmDistProtokoll> protocol;
@@ -470,7 +475,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     }
     EXPECT_EQ(shown, (std::vector<int>{200, 201, 202}));
     EXPECT_EQ(drawn, 3);
-    EXPECT_EQ(ws.BatchRowCount, 120);
+    EXPECT_EQ(w.Results().Rows, 120);
     EXPECT_GT(ws.BatchTMax, ws.BatchTMin);
     w.show();
     QApplication::processEvents();
@@ -693,7 +698,7 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
         EXPECT_FALSE(prot->isEnabled()) << what;
         EXPECT_FALSE(list->isEnabled()) << what;
         EXPECT_FALSE(graph->isEnabled()) << what;
-        EXPECT_EQ(ws.BatchRowCount, 0) << what;
+        EXPECT_EQ(w.Results().Rows, 0) << what;
         EXPECT_EQ(w.HeightTwips(), 4500) << what;
         // Nothing of the result area lies over the input part.
         const QRect input = Child<QTabWidget>(w, "SSTab1")->geometry().united(calc->geometry());
@@ -855,7 +860,7 @@ TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
     const fs::path input = work.path() / "TO_BATCH.DAT";
     const std::string inputBefore = ReadAll(input);
     {
-        wbcore::ExchangeLock other;
+        common::ExchangeLock other;
         std::string refusal;
         ASSERT_TRUE(other.Take(work.path(), "OSTRELBATCH", refusal)) << refusal;
         Child<QLineEdit>(w, "txtKol(0)")->setText(" 100");
@@ -886,6 +891,74 @@ TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
     fractions.text.clear();
     QTest::mouseClick(list, Qt::LeftButton);
     EXPECT_EQ(fractions.text, own);
+}
+
+// A tolerance the simulator cannot use (1: a step would end anywhere) is
+// refused by it before it computes anything, and the window says so with
+// the line and the value; no result is shown.
+TEST_F(BatchWindow, ToleranceTheSimulatorRefusesIsNamed) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    wb::frmBatchDist w;
+    w.show();
+    QLineEdit* tolerance = Child<QLineEdit>(w, "txtCalcPar(1)");
+    tolerance->setFocus();
+    tolerance->selectAll();
+    QTest::keyClicks(tolerance, "1");
+    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+    EXPECT_EQ(ui.messages[0].text,
+              "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Lesen der "
+              "Datei: to_batch.dat, Zeile 15 (Toleranz): Wert \".1000000E+01\" nicht zulässig "
+              "(verlangt: größer als 0 und kleiner als 0.1)");
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_EQ(ws.BatchRowCount, 0);
+}
+
+// A user's own "to_batch.dat" written into the folder while this window's
+// column runs is the one the program reads: its result answers that input,
+// not the one the window wrote, and the window shows none of it. The
+// program started by the window runs in the window's hold of the folder.
+TEST_F(BatchWindow, ResultOfAnotherInputIsNotShown) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    Folder fake;
+    {
+        std::ofstream s(fake.path() / "ostrelbatch");
+        // The user's copy with a reflux ratio of 2 (line 8), written after
+        // the window's file.
+        s << "#!/bin/sh\nsed '8s/.*/.2000000E+01\r/' TO_BATCH.DAT > to_batch.dat\n"
+          << "touch -d '+1 hour' to_batch.dat\nexec '" << OSTREL_PROGRAM_DIR << "/ostrelbatch'\n";
+    }
+    fs::permissions(fake.path() / "ostrelbatch", fs::perms::owner_all);
+    ws.thermo.models.ProgramDir = fake.path().string();
+    wb::frmBatchDist w;
+    w.show();
+    QPushButton* calc = Child<QPushButton>(w, "cmdCalc");
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+    EXPECT_EQ(ui.messages[0].text,
+              "Das Ergebnis from_batch.dat gehört nicht zu der Eingabe, die diese Rechnung "
+              "geschrieben hat: TO_BATCH.DAT wurde während der Rechnung ersetzt. Bitte starten "
+              "Sie die Rechnung erneut.");
+    // The program did compute the user's column.
+    const std::string result = ReadAll(common::FindFileNoCase(work.path(), "from_batch.dat"));
+    EXPECT_NE(result.find("E N D E R G E B N I S"), std::string::npos);
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdProtokoll")->isEnabled());
+    EXPECT_EQ(ws.BatchRowCount, 0);
+
+    // Without the user's file the same start shows its result.
+    fs::remove(work.path() / "to_batch.dat");
+    ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
+    ui.messages.clear();
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_TRUE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_GT(ws.BatchRowCount, 0);
 }
 
 // The program folder is only read: an input file name in the work folder
@@ -936,7 +1009,6 @@ TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
     common::SetReadOnlyTree({});
 }
 
-// A fit that ends without a result says so, and why where the program said it.
 // A bound that keeps a parameter from its minimum: GRADUX ends with the
 // parameter on it and says so; the window names it by its row, in a box and
 // in the line below the result, and "Start Fitting" keeps its colour.
@@ -1068,6 +1140,7 @@ TEST_F(Frontends, FitWithAnEquationOfStateAsVapourModelIsRefusedBeforeTheStart) 
     }
 }
 
+// A fit that ends without a result says so, and why where the program said it.
 TEST_F(Frontends, FitWithoutResultSaysWhy) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();

@@ -36,6 +36,7 @@
 #include "common/textfile.h"
 #include "thermo/state.h"
 #include "thermo/tests/solver_test_support.h"
+#include "wbcore/batchexchange.h"
 #include "wbcore/calendar.h"
 #include "wbcore/filetext.h"
 #include "wbcore/mixtureload.h"
@@ -1086,18 +1087,15 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     EXPECT_NEAR(ws.CoordinateWindow.YMax, 0.051, 1e-5);
     h->MarkY0();
     h->MarkConsistency();
-    ws.ConsistencyTestMode = wbcore::kTrue;
-    ws.FitMeanDeltaY = 0.0123f;
-    ws.FitBias = -0.0045f;
-    ws.ManualPointBuffer.assign(4, wbcore::CurvePointRec{});
-    ws.ManualPointBuffer[0].X = 3;
+    wbcore::PointSet points(4);
+    points[0].X = 3;
     const float px[] = {0.2f, 0.5f, 0.8f}, py[] = {0.004f, -0.006f, 0.012f};
     for (int i = 0; i < 3; ++i) {
-        ws.ManualPointBuffer[static_cast<size_t>(i + 1)].X = px[i];
-        ws.ManualPointBuffer[static_cast<size_t>(i + 1)].Y = py[i];
+        points[static_cast<size_t>(i + 1)].X = px[i];
+        points[static_cast<size_t>(i + 1)].Y = py[i];
     }
-    h->DrawManualPoints();
-    ws.ConsistencyTestMode = wbcore::kFalse;
+    const wb::ConsistencyVerdict verdict{0.0123f, -0.0045f};
+    h->DrawManualPoints(points, &verdict);
     EXPECT_EQ(g->SeriesOf(0, 28).points.size(), 2u);
     EXPECT_DOUBLE_EQ(g->SeriesOf(0, 28).points[0].y(), 0);
     EXPECT_NEAR(g->SeriesOf(0, 29).points[0].y(), 0.01, 1e-9);
@@ -1120,21 +1118,22 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     ws.TOutOffset = 0;
     ws.BatchTMin = 78;
     ws.BatchTMax = 100;
-    ws.BatchRowCount = 4;
-    ws.BatchCurveData.resize(1, 4);
+    wbcore::BatchCurves batch;
+    batch.Rows = 4;
+    batch.Data.resize(1, 4);
     const float progress[] = {0, 0.25f, 0.5f, 0.75f}, top[] = {78.2f, 78.4f, 79.0f, 82.0f},
                 bottom[] = {84.0f, 88.0f, 93.0f, 99.5f};
     for (int i = 1; i <= 4; ++i) {
-        ws.BatchCurveData(0, i).X = progress[i - 1];
-        ws.BatchCurveData(0, i).Y = top[i - 1];
-        ws.BatchCurveData(1, i).Y = bottom[i - 1];
+        batch.Data(0, i).X = progress[i - 1];
+        batch.Data(0, i).Y = top[i - 1];
+        batch.Data(1, i).Y = bottom[i - 1];
     }
     ws.DiagramType = 202;
     h->ShowDiagram(ws.DiagramType, false);
     g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.CurvesPerDraw, 2);
-    h->DrawBatchCurves();
+    h->DrawBatchCurves(batch);
     ASSERT_EQ(g->CurveCount(), 2);
     const auto& head = g->SeriesOf(0, 1);
     const auto& still = g->SeriesOf(0, 2);

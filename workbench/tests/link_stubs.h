@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <type_traits>
 
+#include "workbench/diagrams/staircase.h"
 #include "workbench/links/links.h"
 
 namespace wbtest {
@@ -33,21 +34,22 @@ struct Diagram2DStub : wb::Diagram2DLink {
     void Unload() override {}
     QWidget* ShowForXyEditor() override { return nullptr; }
     void PrepareForXyEditor() override {}
-    void DrawManualCurve() override {}
-    void DrawManualPoints() override {}
+    void DrawManualCurve(const wbcore::PointSet&) override {}
+    void DrawManualPoints(const wbcore::PointSet&, const wb::ConsistencyVerdict*) override {}
     void SwapComponents() override {}
     wbdiag::McCabeResult DrawStages(const wbdiag::McCabeInput&) override { return {}; }
     void ClearStages() override {}
     void DrawTangent(double, double, double) override {}
     void ShowDiagram(int, bool) override {}
+    void ShowConsistencyDiagram() override {}
     void MarkY0() override {}
     void MarkConsistency() override {}
-    void DrawBatchCurves() override {}
+    void DrawBatchCurves(const wbcore::BatchCurves&) override {}
 };
 
 struct FrontendStub : wb::FrontendLink {
     bool FittingAvailable() const override { return false; }
-    void ShowFitting() override {}
+    void ShowFitting(bool) override {}
     bool ShowDistProtokoll(wb::ProtocolOwner&) override { return false; }
     void UnloadDistProtokoll() override {}
 };
@@ -68,7 +70,7 @@ struct MainStub : wb::MainLink {
 
 struct SetupStub : wb::SetupLink {
     void ShowModelWindow() override {}
-    void ShowSubstanceEditor() override {}
+    void ShowSubstanceEditor(int) override {}
 };
 
 }  // namespace wbtest

@@ -154,11 +154,9 @@ TEST(MenuTables, ConsistencyTestNeedsBothCompositions) {
     ws.ExpPoints[1] = {0, 300.f, 50.f, 0.2f, 0.f};
     ws.ExpPoints[2] = {-1, 310.f, 60.f, 0.4f, 0.f};
     EXPECT_FALSE(wb::ApplyConsistencyTest(ws));
-    EXPECT_EQ(ws.ConsistencyTestMode, kFalse);
     EXPECT_EQ(ws.thermo.models.GEModel, 1);
     ws.ExpPoints[2].X2V = 0.6f;  // switched-off points count as well
     EXPECT_TRUE(wb::ApplyConsistencyTest(ws));
-    EXPECT_EQ(ws.ConsistencyTestMode, kTrue);
     EXPECT_EQ(ws.thermo.models.GEModel, 4);
 }
 

@@ -343,49 +343,56 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     QWidget* g = form("frmGraph2D");
     ASSERT_NE(g, nullptr);
 
-    // The point calculator from the diagram's button, closed by its own.
-    Click(g, "cmdGraphCalc");
-    settle();
-    QWidget* calc = form("frmGraphCalc");
-    ASSERT_NE(calc, nullptr);
-    Click(calc, "cmdCloseGraphCalc");
-    settle();
-    EXPECT_FALSE(loaded("frmGraphCalc"));
-    EXPECT_TRUE(loaded("frmGraph2D"));
-
-    // The X-Y editor.
-    trigger("mnuEditXY");
-    QWidget* xy = form("frmManuInput");
-    ASSERT_NE(xy, nullptr);
-    Click(xy, "cmdEsc");
-    settle();
-    EXPECT_FALSE(loaded("frmManuInput"));
-
-    // The flash input.
-    trigger("calc(1)");
-    QWidget* flash = form("frmCalcInput");
-    ASSERT_NE(flash, nullptr);
-    Click(flash, "cmdCancel");
-    settle();
-    EXPECT_FALSE(loaded("frmCalcInput"));
-
-    // McCabe-Thiele: its condition dialog, the dialog beside the diagram,
-    // closed by its window frame.
-    {
-        OnModal answer = Condition("101.325");
-        trigger("mnuThiele");
-        EXPECT_TRUE(answer.done());
+    // Each dialog reachable from the diagram, opened (by a menu item, after
+    // the condition dialog where it asks for one, or by a button of the
+    // diagram) and closed again by its own button or its window frame.
+    struct Step {
+        const char* what;
+        const char* menuItem;      // nullptr: the diagram's button opener
+        const char* opener;        // a button of the diagram
+        bool condition;            // the condition dialog comes first
+        const char* formName;
+        const char* closeButton;   // nullptr: closed by its window frame
+        bool diagramBeside;        // the diagram is open beside the dialog
+        bool diagramAfter;         // and still open once it has closed
+    };
+    const Step steps[] = {
+        {"point calculator", nullptr, "cmdGraphCalc", false, "frmGraphCalc", "cmdCloseGraphCalc",
+         false, true},
+        {"X-Y editor", "mnuEditXY", nullptr, false, "frmManuInput", "cmdEsc", false, false},
+        {"flash input", "calc(1)", nullptr, false, "frmCalcInput", "cmdCancel", false, false},
+        {"McCabe-Thiele beside the diagram", "mnuThiele", nullptr, true, "frmThieleMcCabe",
+         nullptr, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.menuItem == nullptr) {
+            Click(form("frmGraph2D"), step.opener);
+        } else if (step.condition) {
+            OnModal answer = Condition("101.325");
+            trigger(step.menuItem);
+            EXPECT_TRUE(answer.done());
+        } else {
+            trigger(step.menuItem);
+        }
+        settle();
+        QWidget* opened = form(step.formName);
+        ASSERT_NE(opened, nullptr);
+        if (step.diagramBeside) {
+            EXPECT_TRUE(loaded("frmGraph2D"));
+        }
+        if (step.closeButton != nullptr)
+            Click(opened, step.closeButton);
+        else if (auto* sub = qobject_cast<QMdiSubWindow*>(opened->parentWidget()))
+            sub->close();
+        else
+            opened->close();
+        settle();
+        EXPECT_FALSE(loaded(step.formName));
+        if (step.diagramAfter) {
+            EXPECT_TRUE(loaded("frmGraph2D"));
+        }
     }
-    settle();
-    QWidget* mc = form("frmThieleMcCabe");
-    ASSERT_NE(mc, nullptr);
-    EXPECT_TRUE(loaded("frmGraph2D"));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(mc->parentWidget()))
-        sub->close();
-    else
-        mc->close();
-    settle();
-    EXPECT_FALSE(loaded("frmThieleMcCabe"));
 
     // Fitting, once measured points are in the session: cancelled.
     {

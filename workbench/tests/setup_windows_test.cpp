@@ -131,6 +131,11 @@ protected:
 
     wb::mdiOstrel& w() { return *window_; }
     QWidget* form(const char* name) { return w().Forms().Form(QString::fromUtf8(name)); }
+    // The substance-data editor of substance i as the other windows open it.
+    QWidget* SubstanceEditor(int i) {
+        wb::Links().setup->ShowSubstanceEditor(i);
+        return form("frmAEdit");
+    }
     int bankRowOf(const char* utf8Name) {
         for (int i = 1; i <= WS().BankCount; ++i) {
             std::string n = WS().BankName[static_cast<std::size_t>(i)].str();
@@ -578,8 +583,7 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     chooseByList({"Ethanol", "Wasser"});
     wbcore::WorkbenchState& ws = WS();
     thermo::MixtureData& m = ws.thermo.mix;
-    ws.EditSubstanceIndex = 1;
-    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    QWidget* ed = SubstanceEditor(1);
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Ethanol (1)"));
     auto box = [&](int n) {
@@ -655,8 +659,7 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
 TEST_F(SetupWindows, SubstanceEditorRefusesWhatTheRecordCannotHold) {
     chooseByList({"Benzol", "Toluol"});
     thermo::MixtureData& m = WS().thermo.mix;
-    WS().EditSubstanceIndex = 1;
-    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    QWidget* ed = SubstanceEditor(1);
     ASSERT_NE(ed, nullptr);
     auto* tabs = Child<QTabWidget>(ed, "SSTab1");
     const auto openTab = [&](int k) {
@@ -854,8 +857,7 @@ TEST_F(SetupWindows, SubstanceEditorTakesEverySampleSubstanceAsItIs) {
             const std::string mod =
                 m.ComponentInfo[static_cast<std::size_t>(i)].ModUnifacGroups.str();
             const float tc = m.CriticalTemperature[static_cast<std::size_t>(i)];
-            WS().EditSubstanceIndex = i;
-            QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+            QWidget* ed = SubstanceEditor(i);
             ASSERT_NE(ed, nullptr);
             ui_.messages.clear();
             Click(ed, "OK");
@@ -880,8 +882,7 @@ TEST_F(SetupWindows, SubstanceEditorTakesEverySampleSubstanceAsItIs) {
 
 TEST_F(SetupWindows, PrivateDatabankWrittenFromTheEditorReadsBack) {
     chooseByList({"Wasser", "Ethanol", "Aceton"});
-    WS().EditSubstanceIndex = 2;
-    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    QWidget* ed = SubstanceEditor(2);
     Child<QLineEdit>(ed, "pp_7")->setText(QStringLiteral("515.5"));
     const fs::path file = work_.path() / "MINI.Z05";
     ui_.files.push_back(file.string());
@@ -1008,8 +1009,7 @@ TEST_F(SetupWindows, Screenshots) {
         dlg.show();
         save(&dlg, "setup_options");
     }
-    WS().EditSubstanceIndex = 1;
-    QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    QWidget* ed = SubstanceEditor(1);
     ed->parentWidget()->resize(ed->parentWidget()->sizeHint());
     auto* tabs = Child<QTabWidget>(ed, "SSTab1");
     for (int t = 0; t < 5; ++t) {
@@ -1134,7 +1134,7 @@ TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {
     emit label->clicked();
     QWidget* ed = form("frmAEdit");
     ASSERT_NE(ed, nullptr);
-    EXPECT_EQ(WS().EditSubstanceIndex, 0);
+    EXPECT_TRUE(ed->windowTitle().endsWith(QStringLiteral(" (0)")));
     EXPECT_EQ(Child<QLineEdit>(ed, "pp_0")->text(), QStringLiteral("Aceton"));
     EXPECT_FALSE(Child<QPushButton>(ed, "cmdUp")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(ed, "OK")->isVisibleTo(ed));
@@ -1142,8 +1142,7 @@ TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {
     w().Forms().Unload(QStringLiteral("frmAEdit"));
 
     chooseByList({"Ethanol", "Wasser"});
-    WS().EditSubstanceIndex = 1;
-    ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+    ed = SubstanceEditor(1);
     Click(ed, "cmdDown");
     QApplication::processEvents();
     ed = form("frmAEdit");
@@ -1152,7 +1151,7 @@ TEST_F(SetupWindows, EditorViewOnlyFromTheSelectionAndSubstanceArrows) {
     Click(ed, "cmdDown");  // the last one: a beep, nothing else
     QApplication::processEvents();
     EXPECT_EQ(form("frmAEdit"), ed);
-    EXPECT_EQ(WS().EditSubstanceIndex, 2);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Wasser (2)"));
 }
 
 }  // namespace
@@ -1242,8 +1241,7 @@ TEST_F(SetupWindows, CaptionsFitAtALargerFont) {
         EXPECT_GE(vm->width(), 7392 / 15);
         w().Forms().Unload(QStringLiteral("frmVModell"));
 
-        WS().EditSubstanceIndex = 0;
-        QWidget* ed = w().Forms().Show(QStringLiteral("frmAEdit"));
+        QWidget* ed = SubstanceEditor(0);
         ASSERT_NE(ed, nullptr);
         wbtest::Settle(ed);
         wbtest::FrameShot(ed, QStringLiteral("frmAEdit_%1").arg(delta));

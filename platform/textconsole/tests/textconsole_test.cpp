@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +156,17 @@ protected:
     }
 };
 
+// Runs the event loop until the computing thread says it is done, at most a
+// minute of wall time: a question that never gets its answer fails the test
+// instead of hanging it (the caller's thread is then still joinable, which
+// ends the test program).
+bool EventsUntilDone(const std::atomic<bool>& done) {
+    QDeadlineTimer limit(std::chrono::minutes(1));
+    while (!done && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done;
+}
+
 TEST_F(Window, MenuAbortCommandAndCloseRequestAbort) {
     ConsoleWindow w("A B B R U C H ");
     w.show();
@@ -270,7 +283,7 @@ TEST_F(Window, QuestionsFromTheComputingThread) {
             box->button(c.press)->click();
         });
         poll.start(10);
-        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(EventsUntilDone(done)) << c.label;
         worker.join();
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(caption, "Iteration?");
@@ -293,7 +306,7 @@ TEST_F(Window, QuestionsFromTheComputingThread) {
             box->button(QMessageBox::Ok)->click();
     });
     poll.start(10);
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(EventsUntilDone(done));
     worker.join();
     EXPECT_EQ(said.str(),
               "[Iteration?] Weitere Iteration -> No\n"

@@ -396,8 +396,7 @@ void frmCalcInput::txtSumN0_Enter() {
 }
 
 void frmCalcInput::labStoff_Click(int i) {
-    WS().EditSubstanceIndex = i;
-    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(i);
 }
 
 void frmCalcInput::cmdWeiter_Click() {

@@ -521,8 +521,7 @@ void frmCalcOut::fillVapourPressures(const std::vector<float>& p0) {
 }
 
 void frmCalcOut::labNoRes_Click(int i) {
-    WS().EditSubstanceIndex = i;
-    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(i);
 }
 
 void frmCalcOut::cmdProtokoll_Click() {

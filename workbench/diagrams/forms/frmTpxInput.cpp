@@ -182,10 +182,10 @@ void frmTpxInput::Form_Load() {
         cmdOKAndDraw_->setText("Sofort Kurve zeichnen");
         cmdOK_->setVisible(true);
     }
-    OptIsoClick(ws.DiagramMode == 1 ? 0 : 1);
+    OptIsoClick(ws.DiagramMode == wbcore::kIsotherm ? 0 : 1);
     OptLog_[ws.LnGammaPlot != 0 ? 1 : 0]->setChecked(true);
-    fraTUnit_->setVisible(ws.DiagramMode == 1);
-    if (ws.DiagramMode == 1) OptTUnitClick(ws.TInOffset == 0 ? 0 : 1);
+    fraTUnit_->setVisible(ws.DiagramMode == wbcore::kIsotherm);
+    if (ws.DiagramMode == wbcore::kIsotherm) OptTUnitClick(ws.TInOffset == 0 ? 0 : 1);
     const int type = ws.DiagramType;
     fraLog_->setVisible(type == thermo::kGammaChoice);
     if (type == thermo::kVolatilityChoice) {
@@ -195,14 +195,14 @@ void frmTpxInput::Form_Load() {
     } else if (type == thermo::kGammaChoice) {
         setWindowTitle(Q("Aktivitätskoeffizienten"));
     } else {
-        if (ws.DiagramMode == 3)
+        if (ws.DiagramMode == wbcore::kIsoster)
             setWindowTitle("Molenbruch-Eingabe x2(L)");
         else
-            setWindowTitle(ws.DiagramMode == 1 ? "T-Eingabe" : "p-Eingabe");
+            setWindowTitle(ws.DiagramMode == wbcore::kIsotherm ? "T-Eingabe" : "p-Eingabe");
         OptIso_[0]->setEnabled(false);
         OptIso_[1]->setEnabled(false);
     }
-    if (ws.DiagramMode == 3) {
+    if (ws.DiagramMode == wbcore::kIsoster) {
         lblTheta_->setText("");
         lblTpInput_->setText(" x(2) =");
         txtpT_->setText(Q(wbcore::PlainSingle(ws.FixedX2)));
@@ -239,10 +239,10 @@ void frmTpxInput::ShowTemperature() {
 
 void frmTpxInput::OptIsoClick(int index) {
     wbcore::WorkbenchState& ws = WS();
-    if (ws.DiagramMode == 3) return;
-    ws.DiagramMode = index == 0 ? 1 : 2;
+    if (ws.DiagramMode == wbcore::kIsoster) return;
+    ws.DiagramMode = index == 0 ? wbcore::kIsotherm : wbcore::kIsobar;
     OptIso_[index]->setChecked(true);
-    if (ws.DiagramMode == 1) {
+    if (ws.DiagramMode == wbcore::kIsotherm) {
         optTUnit_[ws.TInOffset == 0 ? 0 : 1]->setChecked(true);
         ShowTemperature();
     } else {
@@ -250,7 +250,7 @@ void frmTpxInput::OptIsoClick(int index) {
         lblTheta_->setText("");
         lblTpInput_->setText("p/kPa =");
     }
-    fraTUnit_->setVisible(ws.DiagramMode == 1);
+    fraTUnit_->setVisible(ws.DiagramMode == wbcore::kIsotherm);
 }
 
 void frmTpxInput::OptLogClick(int index) {
@@ -274,13 +274,13 @@ void frmTpxInput::TextChanged() {
     wbcore::WorkbenchState& ws = WS();
     const double v = ReadNumber(txtpT_->text());
     switch (ws.DiagramMode) {
-        case 1:
+        case wbcore::kIsotherm:
             enteredT_ = static_cast<float>(v);
             break;
-        case 2:
+        case wbcore::kIsobar:
             enteredP_ = static_cast<float>(v);
             break;
-        case 3:
+        case wbcore::kIsoster:
             enteredX2_ = static_cast<float>(v);
             break;
         default:
@@ -292,8 +292,8 @@ void frmTpxInput::Accept(bool draw) {
     wbcore::WorkbenchState& ws = WS();
     ResetPrompt();
     TextChanged();
-    const float value = ws.DiagramMode == 1   ? enteredT_
-                        : ws.DiagramMode == 2 ? enteredP_
+    const float value = ws.DiagramMode == wbcore::kIsotherm   ? enteredT_
+                        : ws.DiagramMode == wbcore::kIsobar ? enteredP_
                                               : enteredX2_;
     const wbdiag::ConditionEntry entry{value, OptIso_[0]->isChecked(),
                                        !chkRealKurve_->isHidden() && chkRealKurve_->isChecked()};

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
 #include "workbench/diagrams/tests/diagram_test_support.h"
 

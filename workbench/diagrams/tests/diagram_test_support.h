@@ -38,9 +38,6 @@ inline WorkbenchState MakeState(const Substance& a, const Substance& b, int geMo
     ws.CurveSteps = 600;
     ws.DiagramMode = 1;
     ws.CoordinateWindow = {0, 0, 1, 1000};
-    ws.EosNames = {"CEOS v. d. Waals", "CEOS Redlich / Kwong", "CEOS SRK", "CEOS Peng / Robinson"};
-    ws.MixRuleNames = {"v.d.Waals (arithm. Mittel) 'nicht in benutzung", "v.d.Waals-Mischungsregel",
-                       "GE-Mischungsregel, p => oo", "GE-Mischungsregel, p => 0"};
     return ws;
 }
 

@@ -275,7 +275,7 @@ bool IsExplicitZero(const QString& text) {
 
 }  // namespace
 
-frmAEdit::frmAEdit(QWidget* parent) : QWidget(parent) {
+frmAEdit::frmAEdit(int index, QWidget* parent) : QWidget(parent), requested_(index) {
     setObjectName(QStringLiteral("frmAEdit"));
     auto* top = new QVBoxLayout(this);
     top->addLayout(BuildNameRow());
@@ -526,7 +526,7 @@ QLineEdit* frmAEdit::Box(int n) const {
 void frmAEdit::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     thermo::MixtureData& m = ws.thermo.mix;
-    index_ = ws.EditSubstanceIndex;
+    index_ = requested_;
     if (index_ < 0 || index_ >= static_cast<int>(m.ComponentInfo.size())) index_ = 0;
     viewOnly_ = index_ == 0;
     const auto i = static_cast<std::size_t>(index_);
@@ -758,14 +758,14 @@ void frmAEdit::esc_Click() {
                        "schließen?"))
         return;
     leaving_ = true;
-    const bool reopenModels = WS().EditSubstanceIndex > 0;
+    const bool reopenModels = requested_ > 0;
     CloseForm(this);
     if (reopenModels)
         if (SetupLink* setup = Links().setup) setup->ShowModelWindow();
 }
 
 void frmAEdit::changeSubstance(int index) {
-    WS().EditSubstanceIndex = index;
+    requested_ = index;
     leaving_ = true;  // changing the substance discards unapplied edits
     if (!Links().setup) {
         Form_Load();
@@ -773,8 +773,8 @@ void frmAEdit::changeSubstance(int index) {
         return;
     }
     // Built anew once this handler has returned.
-    QTimer::singleShot(0, qApp, [] {
-        if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
+    QTimer::singleShot(0, qApp, [index] {
+        if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(index);
     });
 }
 
@@ -782,7 +782,7 @@ void frmAEdit::cmdDown_Click() {
     const int n = WS().thermo.mix.NumComponents;
     if (index_ + 1 > n) {
         QApplication::beep();
-        WS().EditSubstanceIndex = n;
+        requested_ = n;
         return;
     }
     changeSubstance(index_ + 1);
@@ -791,7 +791,7 @@ void frmAEdit::cmdDown_Click() {
 void frmAEdit::cmdUp_Click() {
     if (index_ <= 1) {
         QApplication::beep();
-        WS().EditSubstanceIndex = 1;
+        requested_ = 1;
         return;
     }
     changeSubstance(index_ - 1);

@@ -28,7 +28,9 @@ class frmAEdit : public QWidget, public SessionBound {
     Q_OBJECT
 public:
     bool ClosesOn(SessionChange change) override;
-    explicit frmAEdit(QWidget* parent = nullptr);
+    // The editor of substance index of the mixture; 0: the substance the
+    // selection list shows, for viewing only.
+    explicit frmAEdit(int index, QWidget* parent = nullptr);
 
     bool EditorChanged() const { return editorChanged_; }
     QLineEdit* Box(int n) const;
@@ -66,6 +68,9 @@ private:
     void changeSubstance(int index);
 
     int index_ = 0;
+    // The substance asked for (the arrows at either end keep the end); the
+    // model window comes back on closing when it is not 0.
+    int requested_ = 0;
     bool viewOnly_ = false;
     bool editorChanged_ = false;
     bool leaving_ = false;  // closing without the question

@@ -15,6 +15,7 @@
 #include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
+#include "wbcore/modelnames.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
 #include "workbench/services/windowservices_qt.h"
@@ -183,7 +184,7 @@ void frmGEInput::BuildButtons(QVBoxLayout* top) {
     connect(help, &QPushButton::clicked, this, [this] {
         const thermo::ModelState& mm = WS().thermo.models;
         int ctx = 0;
-        if (mm.PhiPhiConcept != 0 && mm.MixingRuleCode == 2)
+        if (mm.PhiPhiConcept != 0 && mm.MixingRuleCode == thermo::kMixVdW)
             ctx = 32774;
         else if (dialogModel_ == common::kWilson)
             ctx = 80020;
@@ -208,7 +209,7 @@ void frmGEInput::Form_Load() {
         unitSuffix_.clear();
         for (int u : {0, 1, 3}) opt_parEinheit_[u]->setEnabled(false);
         opt_parEinheit_[2]->setChecked(true);
-        cmdSuchKIJ_->setVisible(m.EosCode == 4 || m.EosCode == 5);
+        cmdSuchKIJ_->setVisible(wbcore::KijListEos(m.EosCode));
     } else {
         cmdSuchKIJ_->setVisible(false);
         if (dialogModel_ == common::kRedlichKister) {
@@ -244,7 +245,7 @@ void frmGEInput::Form_Load() {
 
 frmGEInput::Layout frmGEInput::CurrentLayout() const {
     const thermo::ModelState& m = WS().thermo.models;
-    if (m.PhiPhiConcept != 0 && (m.MixingRuleCode == 1 || m.MixingRuleCode == 2))
+    if (m.PhiPhiConcept != 0 && (m.MixingRuleCode == wbcore::kMixArithmetic || m.MixingRuleCode == thermo::kMixVdW))
         return Layout::Kij;
     switch (dialogModel_) {
         case common::kWilson:

@@ -360,8 +360,7 @@ void frmStoffwahl::Label3_Click(int k) {
     };
     wbcore::ComponentLoadContext ctx{ws.thermo, index, ws.BankRecord, source, UI()};
     wbcore::LoadComponentData(ctx, 0, b);
-    ws.EditSubstanceIndex = 0;
-    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(0);
 }
 
 void frmStoffwahl::GemischOK_Click() {

@@ -20,6 +20,7 @@
 #include "thermo/eos/eos.h"
 #include "thermo/properties/unifac.h"
 #include "thermo/state.h"
+#include "wbcore/modelnames.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
@@ -37,15 +38,9 @@ const char* const kGeModelNames[7] = {
 const char* const kVapourModelNames[6] = {"Idealgas-Gleichung",       "Virialgleichung ohne kij",
                                           "Virialgleichung mit kij",  "CEOS Redlich/Kwong",
                                           "CEOS Soave/Redlich/Kwong", "CEOS Peng/Robinson"};
-const char* const kEosNames[4] = {"CEOS v. d. Waals", "CEOS Redlich / Kwong", "CEOS SRK",
-                                  "CEOS Peng / Robinson"};
-const int kEosCodes[4] = {6, 3, 4, 5};
-const char* const kMixRuleNames[4] = {"v.d.Waals (arithm. Mittel) 'nicht in benutzung",
-                                      "v.d.Waals-Mischungsregel", "GE-Mischungsregel, p => oo",
-                                      "GE-Mischungsregel, p => 0"};
-const int kMixRuleCodes[4] = {1, 2, 5, 6};
-const char* const kGeRuleModelNames[3] = {"Wilson", "NRTL", "UNIQUAC"};
-const int kGeRuleModelCodes[3] = {common::kWilson, common::kNrtl, common::kUniquac};
+using wbcore::kEquationsOfState;
+using wbcore::kGeRuleModels;
+using wbcore::kMixingRules;
 
 QString UnitText(int code) {
     switch (code) {
@@ -253,7 +248,7 @@ QGroupBox* frmVModell::BuildMixingRuleFrame(QWidget* tab) {
     connect(cmbMixRule_, &QComboBox::activated, this, [this] { cmbMixRule_Click(); });
     connect(cmbMixRuleGE_, &QComboBox::activated, this, [this] {
         const int k = cmbMixRuleGE_->currentIndex();
-        if (k >= 0 && k < 3) WS().thermo.models.GeRuleModelCode = kGeRuleModelCodes[k];
+        if (k >= 0 && k < 3) WS().thermo.models.GeRuleModelCode = kGeRuleModels[k].code;
     });
     connect(cmdEOS_GEPar_, &QPushButton::clicked, this, &frmVModell::cmdEOS_GEPar_Click);
     connect(cmdHelpMixRule, &QPushButton::clicked, this, [this] { ShowHelpContext(this, 12345); });
@@ -295,9 +290,6 @@ void frmVModell::Form_Load(bool takeSnapshot) {
     setWindowTitle(QStringLiteral("Berechnungsmodelle"));
     lblParUnit_->clear();
     Label3_->clear();
-    for (int k = 0; k < 4; ++k) ws.EosNames[k] = kEosNames[k];
-    for (int k = 0; k < 4; ++k) ws.MixRuleNames[k] = kMixRuleNames[k];
-    for (int k = 0; k < 3; ++k) ws.GeRuleModelNames[k] = kGeRuleModelNames[k];
     SetEosParameterCaption();
     FillVapourPressureLists();
     {
@@ -306,7 +298,7 @@ void frmVModell::Form_Load(bool takeSnapshot) {
         tabModellKonzept_->blockSignals(old);
     }
     // Without an equation of state SRK is taken, and kept for "Abbrechen".
-    if (m.EosCode == 0) m.EosCode = 4;
+    if (m.EosCode == 0) m.EosCode = thermo::kEosSRK;
     if (takeSnapshot) snapshot_.EosCode = m.EosCode;
     FillEosLists();
     FillGEModelList();
@@ -402,23 +394,23 @@ void frmVModell::FillVapourPressureList(int i) {
 void frmVModell::FillEosLists() {
     const thermo::ModelState& m = WS().thermo.models;
     if (cmbCEOS_->count() == 0)
-        for (const char* s : kEosNames) cmbCEOS_->addItem(QString::fromUtf8(s));
+        for (const auto& e : kEquationsOfState) cmbCEOS_->addItem(QString::fromUtf8(e.name));
     for (int k = 0; k < 4; ++k)
-        if (kEosCodes[k] == m.EosCode) {
+        if (kEquationsOfState[k].code == m.EosCode) {
             selectSilently(cmbCEOS_, k);
             cmbCEOS_Click();
         }
     if (cmbMixRule_->count() == 0)
-        for (int k = 1; k < 4; ++k) cmbMixRule_->addItem(QString::fromUtf8(kMixRuleNames[k]));
+        for (int k = 1; k < 4; ++k) cmbMixRule_->addItem(QString::fromUtf8(kMixingRules[k].name));
     for (int k = 1; k < 4; ++k)
-        if (kMixRuleCodes[k] == m.MixingRuleCode) {
+        if (kMixingRules[k].code == m.MixingRuleCode) {
             selectSilently(cmbMixRule_, k - 1);
             cmbMixRule_Click();
         }
     if (cmbMixRuleGE_->count() == 0)
-        for (const char* s : kGeRuleModelNames) cmbMixRuleGE_->addItem(QString::fromUtf8(s));
+        for (const auto& g : kGeRuleModels) cmbMixRuleGE_->addItem(QString::fromUtf8(g.name));
     for (int k = 0; k < 3; ++k)
-        if (kGeRuleModelCodes[k] == m.GeRuleModelCode) selectSilently(cmbMixRuleGE_, k);
+        if (kGeRuleModels[k].code == m.GeRuleModelCode) selectSilently(cmbMixRuleGE_, k);
 }
 
 // The gE models the mixture can be computed with (the group-contribution
@@ -560,7 +552,7 @@ void frmVModell::DampfKombi_Click() {
 
 void frmVModell::cmbCEOS_Click() {
     const int k = cmbCEOS_->currentIndex();
-    if (k >= 0 && k < 4) WS().thermo.models.EosCode = kEosCodes[k];
+    if (k >= 0 && k < 4) WS().thermo.models.EosCode = kEquationsOfState[k].code;
     SetEosParameterCaption();
 }
 
@@ -570,8 +562,8 @@ void frmVModell::cmbMixRule_Click() {
     Label3_->setVisible(false);
     const int k = cmbMixRule_->currentIndex() + 1;
     if (k >= 1 && k < 4) {
-        m.MixingRuleCode = kMixRuleCodes[k];
-        if (m.MixingRuleCode >= 5) {
+        m.MixingRuleCode = kMixingRules[k].code;
+        if (wbcore::GeMixingRule(m.MixingRuleCode)) {
             cmbMixRuleGE_->setVisible(true);
             Label3_->setVisible(true);
         }
@@ -595,7 +587,7 @@ void frmVModell::ShowGEParameterUnit() {
                                        UnitText(m.ParameterUnit(m.GEModel))
                                  : QString());
     } else {
-        Label3_->setText(m.MixingRuleCode < 5
+        Label3_->setText(!wbcore::GeMixingRule(m.MixingRuleCode)
                              ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
                              : QStringLiteral("aktuelle Parameter-Einheit: ") +
                                    UnitText(m.ParameterUnit(m.GEModel)));
@@ -605,7 +597,7 @@ void frmVModell::ShowGEParameterUnit() {
 void frmVModell::ShowRuleParameterUnit() {
     const thermo::ModelState& m = WS().thermo.models;
     if (m.PhiPhiConcept == thermo::kFalse) return;
-    Label3_->setText(m.MixingRuleCode < 5
+    Label3_->setText(!wbcore::GeMixingRule(m.MixingRuleCode)
                          ? QStringLiteral("aktuelle Parameter-Einheit: dimensionslos")
                          : QStringLiteral("aktuelle Parameter-Einheit: ") +
                                UnitText(m.ParameterUnit(m.GeRuleModelCode)));
@@ -613,7 +605,7 @@ void frmVModell::ShowRuleParameterUnit() {
 
 void frmVModell::SetEosParameterCaption() {
     const thermo::ModelState& m = WS().thermo.models;
-    cmdEOS_GEPar_->setText((m.EosCode == 4 || m.EosCode == 5) && m.MixingRuleCode == 2
+    cmdEOS_GEPar_->setText(wbcore::KijListEos(m.EosCode) && m.MixingRuleCode == thermo::kMixVdW
                                ? QStringLiteral("k(ij)-Parameter suchen/eingeben")
                                : QStringLiteral("Parameter eingeben/sichten"));
 }
@@ -653,9 +645,8 @@ void frmVModell::SelectIdealMixture() {
 }
 
 void frmVModell::nam_Click(int i) {
-    WS().EditSubstanceIndex = i;
     CloseForm(this);
-    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor();
+    if (SetupLink* setup = Links().setup) setup->ShowSubstanceEditor(i);
 }
 
 void frmVModell::cmdEsc_Click() {
@@ -702,7 +693,7 @@ void frmVModell::cmdOKModell_Click() {
                          "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
         return;
     }
-    const bool reminder = m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && m.MixingRuleCode > 4
+    const bool reminder = m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && wbcore::GeMixingRule(m.MixingRuleCode)
                                                : common::BinaryParameterModel(m.GEModel);
     if (reminder && n >= 2 && m.BinaryParams(1, 1, 2) == 0 && m.BinaryParams(2, 2, 1) == 0) {
         if (!UI().AskYesNo("Erinnerung",
