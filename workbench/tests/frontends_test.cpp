@@ -913,7 +913,7 @@ TEST_F(BatchWindow, ToleranceTheSimulatorRefusesIsNamed) {
               "Datei: to_batch.dat, Zeile 15 (Toleranz): Wert \".1000000E+01\" nicht zulässig "
               "(verlangt: größer als 0 und kleiner als 0.1)");
     EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
-    EXPECT_EQ(ws.BatchRowCount, 0);
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
 }
 
 // A user's own "to_batch.dat" written into the folder while this window's
@@ -949,7 +949,6 @@ TEST_F(BatchWindow, ResultOfAnotherInputIsNotShown) {
     EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(w, "cmdProtokoll")->isEnabled());
-    EXPECT_EQ(ws.BatchRowCount, 0);
 
     // Without the user's file the same start shows its result.
     fs::remove(work.path() / "to_batch.dat");
@@ -958,7 +957,7 @@ TEST_F(BatchWindow, ResultOfAnotherInputIsNotShown) {
     QTest::mouseClick(calc, Qt::LeftButton);
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_TRUE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
-    EXPECT_GT(ws.BatchRowCount, 0);
+    EXPECT_TRUE(Child<QPushButton>(w, "cmdProtokoll")->isEnabled());
 }
 
 // The program folder is only read: an input file name in the work folder
