@@ -375,6 +375,7 @@ float Checked(ThermoState& st, float result, float none, SplitSought what, doubl
 // flash_phase_names.cpp
 bool PhaseLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
                 std::vector<double>& lnPhi, double& V);
+bool VapourDenserByMass(ThermoState& st, double T, double P);
 float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double EtaV);
 bool NamedAgainstDensity(ThermoState& st, double T, double P);
 float LighterNamedVapour(ThermoState& st, float r, double T, double P, double EtaV);

@@ -24,10 +24,6 @@ bool PhaseLnPhi(ThermoState& st, double T, double P, const std::vector<double>& 
                               V, lnPhi) == 0;
 }
 
-}  // namespace flashdetail
-
-namespace {
-
 // phi-phi: whether the split in the work arrays has its "vapour" the denser
 // phase by mass (each phase on its own root). At eta 1 that is no dew point:
 // the feed is the liquid and the phase that forms on cooling is a vapour
@@ -50,6 +46,10 @@ bool VapourDenserByMass(ThermoState& st, double T, double P) {
     }
     return rho[1] > rho[0];
 }
+
+}  // namespace flashdetail
+
+namespace {
 
 // phi-phi: whether the vapour of the split in the work arrays (the feed at
 // a dew point) lies below its own tangent plane on the side away from the

@@ -502,14 +502,64 @@ float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double
                       [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });
 }
 
+// phi-phi eta 1 where the iterations give no dew point, or say the feed is
+// in a gap: the dew point by the scan of the vapour's stability
+// (DewBySearch). Its split where the feed stays a vapour there;
+// kFeedInMiscibilityGap where the feed is a liquid and the phase that forms
+// a second liquid; 0 where the phase that forms is the feed's vapour; r
+// where the scan finds none. A split found takes back
+// the refusals of the iterations (refused: their count before them).
+float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, double P,
+                       const std::vector<double>& Feed, long refused) {
+    if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    const auto before = st.work.SplitsRefused;
+    const bool byT = what == SplitSought::T;
+    double change = 0;
+    std::vector<double> trial;
+    const double v = solverdetail::DewBySearch(st, what, T, P, Z, &change, &trial);
+    const double Ts = byT ? v : T, ps = byT ? P : v;
+    float c = 0;
+    bool bubblePoint = false;
+    if (!(v > 0) && change > 0 && r == kFeedInMiscibilityGap) {
+        // No step settles the point beside a critical point; where the feed
+        // first splits into itself and a lighter phase it is no liquid
+        // beside a second liquid.
+        const double Tc = byT ? change : T, pc = byT ? P : change;
+        st.work.LiquidComposition = trial;
+        st.work.VapourComposition = Z;
+        bubblePoint = !FeedIsLiquid(st, Tc, pc, Z) && VapourDenserByMass(st, Tc, pc);
+    } else if (v > 0 && FeedIsLiquid(st, Ts, ps, Z)) {
+        c = kFeedInMiscibilityGap;
+    } else if (v > 0) {
+        c = Checked(st, static_cast<float>(v), 0, what, Ts, ps, 1.0, Feed);
+        const float checked = c;
+        c = DewWithLighterVapour(st, c, byT ? c : T, byT ? P : c, 1.0);
+        // Where the feed first splits, the phase that forms is its vapour:
+        // a bubble point, no dew point, and no gap either.
+        bubblePoint = checked > 0 && !(c > 0);
+    }
+    if (c > 0 || bubblePoint || (c == kFeedInMiscibilityGap && r == kFeedInMiscibilityGap)) {
+        st.work.SplitsRefused = refused;
+        return c;
+    }
+    st.work.LiquidComposition = x;
+    st.work.VapourComposition = y;
+    st.work.SplitsRefused = before;
+    return r;
+}
+
 }  // namespace
 
 float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
                     ThreePhaseRec* ThreePhase) {
+    const long refused = st.work.SplitsRefused;
     const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
     float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
     r = DewWithLighterVapour(st, r, T, r, EtaV);
     r = LighterNamedVapour(st, r, T, r, EtaV);
+    if (EtaV >= 1) return DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
     if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
     // phi-phi without an answer, or with a liquid that splits: the pressure
     // along the flash (eta(V) may reach EtaV at more than one pressure).
@@ -523,15 +573,7 @@ float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<do
         c = LighterNamedVapour(st, c, T, c, EtaV);
         return c;
     });
-    bool found = s > 0 && c > 0;
-    // The vapour's dew pressure where it, compressed, first condenses: the
-    // scan of its stability where the iterations and the flash find none
-    // (methane / propane beside the critical point).
-    if (!found && EtaV >= 1) {
-        const double d = solverdetail::DewPressureByStability(st, T, Z);
-        if (d > 0) c = Checked(st, static_cast<float>(d), 0, SplitSought::P, T, d, EtaV, Feed);
-        found = d > 0 && c > 0;
-    }
+    const bool found = s > 0 && c > 0;
     if (st.work.SplitsRefused > refusedBefore)
         st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
     return found ? c : r;
@@ -566,10 +608,14 @@ float GammaPhiFeedEnd(ThermoState& st, double P, double EtaV, const std::vector<
 
 float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
                     double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    const long refusedAtStart = st.work.SplitsRefused;
     const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
     float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
     r = DewWithLighterVapour(st, r, r, P, EtaV);
     r = LighterNamedVapour(st, r, r, P, EtaV);
+    if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
+        return DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+    }
     if (r == 0 && (EtaV == 0 || EtaV >= 1) && st.models.PhiPhiConcept == 0 && FeedOk(st, Feed)) {
         r = GammaPhiFeedEnd(st, P, EtaV, Feed, ThreePhase);
         if (r > 0) TStart = r;
