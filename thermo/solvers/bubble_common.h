@@ -1,0 +1,89 @@
+#pragma once
+// What the bubble-point calculations share: the checks of a point found
+// (trivial solution, resolution, stability), the starts, the incipient
+// vapour, and the searches one file of the calculations calls in another.
+#include <vector>
+
+#include "eos_phase.h"
+#include "thermo/state.h"
+
+namespace thermo::bubbledetail {
+
+using solverdetail::EosPhaseWork;
+
+inline double At(const std::vector<double>& v, int i) {
+    return i < static_cast<int>(v.size()) ? v[i] : 0.0;
+}
+
+enum class Incipient { Converged, Unsettled, Trivial, Failed };
+
+enum class PointCheck { Keep, Refined, OnePhase };
+
+enum class Boils { No, Near, At };
+
+// Near the critical point a pair departs from the trivial solution y = x in
+// the equilibrium equations only at third order in ln K. Pairs closer than
+// this satisfy them to the resolution of the 64-bit fugacity coefficients
+// (about 1e-14) also beyond the critical composition, where there is no
+// bubble point (methane / propane at 9000 kPa: x1 = 0.841 with a spread of
+// 2.5e-4, past 0.84077); the real ones there lie within 4e-5 in x of the
+// critical point. Such a pair is one phase: the curve ends at the critical
+// point to that resolution.
+constexpr double kResolvedLnK = 5e-4;
+
+// Checks of a point found.
+bool InvertedTrivial(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double VL, double VV, int n, double T);
+bool DenseVapourSeen(const std::vector<double>& x, const std::vector<double>& K, double VL,
+                     double VV, int n);
+bool TrivialPhases(const ThermoState& st, const std::vector<double>& x,
+                   const std::vector<double>& K, double VL, double VV, int n, double T);
+bool TrivialSolution(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double VL, double VV, int n, double T);
+double LnKSpread(const std::vector<double>& x, const std::vector<double>& K, int n);
+PointCheck CheckPoint(ThermoState& st, const std::vector<double>& x, bool isobar, double& T,
+                      double& p, std::vector<double>& K, double& VL, double& VV);
+void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
+                      double& v, std::vector<double>& K, double& VL, double& VV);
+
+// Wilson's K-values: the vapour and the bubble T or p they give.
+bool WilsonTerms(const ThermoState& st, int i, double p, double& a, double& b);
+bool WilsonVapour(const ThermoState& st, const std::vector<double>& x, double T, double p, int n,
+                  std::vector<double>& y);
+double WilsonBubbleT(const ThermoState& st, const std::vector<double>& x, double p, int n);
+double WilsonBubbleP(const ThermoState& st, const std::vector<double>& x, double T, int n);
+
+// The incipient vapour of a liquid; a bubble point retried from the starts.
+Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<double>& x, double T,
+                          double p, std::vector<double>& K, double& VL, double& VV, double& g);
+double BubbleRetry(ThermoState& st, const std::vector<double>& x, bool isobar, double T, double p,
+                   std::vector<double>& K, double& VL, double& VV, bool* boiled = nullptr,
+                   bool* gasBelow = nullptr);
+
+// gamma-phi bubble temperature.
+double BubbleTGammaPhi(ThermoState& st, double p, const std::vector<double>& x, double T,
+                       short& Warning, std::vector<double>& K);
+
+// phi-phi bubble pressure.
+double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, double p,
+                     std::vector<double>& K, double& VL, double& VV);
+void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T, double& p,
+                        std::vector<double>& K, double& VL, double& VV);
+
+// phi-phi bubble temperature.
+double BubbleTPhiPhi(ThermoState& st, double p, const std::vector<double>& x, double T,
+                     std::vector<double>& K, double& VL, double& VV);
+double BoilsOnCooling(ThermoState& st, const std::vector<double>& x, double p,
+                      std::vector<double>& K, double& VL, double& VV);
+double FallFromStability(ThermoState& st, const std::vector<double>& x, double p, double tBelow,
+                         double tAbove, std::vector<double>& K, double& VL, double& VV);
+Boils BoilsAtProbes(ThermoState& st, const std::vector<double>& x, double p, double& tNear,
+                    double& fallBelow, double& fallAbove);
+bool BoilsJustBelow(ThermoState& st, const std::vector<double>& x, double p, double T,
+                    const std::vector<double>& K);
+
+// phi-phi bubble temperature from the bubble pressures of isotherms.
+double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
+                            std::vector<double>& K, double& VL, double& VV, double tFrom = 0);
+
+}  // namespace thermo::bubbledetail
