@@ -25,8 +25,8 @@ constexpr bool CubicVapour(int m) { return m >= kVapourRedlichKwong && m <= kVap
 // The codes GRADUX's input file takes (the ideal gas, the virial equations
 // and Redlich–Kwong) and those OSTRELBATCH's takes (the ideal gas and the
 // virial equations).
-constexpr bool FitVapourModel(int m) { return m >= kIdealGas && m <= kVapourRedlichKwong; }
-constexpr bool BatchVapourModel(int m) { return m >= kIdealGas && m <= kVirialWithKij; }
+constexpr bool FitVapourModel(long m) { return m >= kIdealGas && m <= kVapourRedlichKwong; }
+constexpr bool BatchVapourModel(long m) { return m >= kIdealGas && m <= kVirialWithKij; }
 // The cubic equations whose binary k(ij) the literature lists hold.
 constexpr bool KijListVapour(int m) { return m == kVapourSrk || m == kVapourPengRobinson; }
 

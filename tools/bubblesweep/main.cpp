@@ -47,8 +47,8 @@ bool LnSumY(BatchContext& ctx, double T, double& L) {
     DAMPFDR(ctx);
     // The vapour correction at the vapour of the last evaluation, repeated
     // until that vapour settles.
-    for (int pass = 0; pass < (ctx.mod.VapourModelCode == 16 ? 1 : 30); ++pass) {
-        if (ctx.mod.VapourModelCode == 16) {
+    for (int pass = 0; pass < (ctx.mod.VapourModelCode == batchsim::kBatchIdealGas ? 1 : 30); ++pass) {
+        if (ctx.mod.VapourModelCode == batchsim::kBatchIdealGas) {
             for (int i = 1; i <= n; ++i) ph.WorkFugacityCoeff[i] = 1.0;
         } else {
             double sy = 0.0;
