@@ -45,7 +45,7 @@ struct BatchModelCommon {
     std::int32_t ComponentCount = 0;
     std::int32_t GeModelCode = 0;  // kBatchIdeal ... kBatchModUnifac
     std::int32_t GeUnitCode = 0;
-    std::int16_t VapourModelCode = 0;  // kBatchIdealGas, kBatchVirialWithoutKij or ...WithKij
+    std::int16_t VapourModelCode = 0;  // kBatchIdealGas, kBatchVirialWith(out)Kij
 };
 
 struct BatchSettingsCommon {

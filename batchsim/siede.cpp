@@ -41,8 +41,7 @@ std::int16_t NotConverged(BatchContext& ctx, BubbleReport report, const char* wh
 }
 
 bool TrialFailure(std::int16_t status) {
-    return status == kEqActivityFailure || status == kEqVapourCorrection ||
-           status == kEqUndefined;
+    return status == kEqActivityFailure || status == kEqVapourCorrection || status == kEqUndefined;
 }
 
 // One evaluation at T: activity coefficients, vapour pressures, vapour
@@ -160,7 +159,8 @@ Search FindBubblePoint(BatchContext& ctx, int n, double p, double T, bool retry)
             } else {
                 // ln(sum y) rising with 1/T. Between the first two trials with
                 // a vapour correction that may be the change of the vapour.
-                if (retry && !bracketed && (evaluated > 2 || ctx.mod.VapourModelCode == kBatchIdealGas))
+                if (retry && !bracketed &&
+                    (evaluated > 2 || ctx.mod.VapourModelCode == kBatchIdealGas))
                     return {kEqNoConvergence, kIterationLimit};
                 // A Newton step with the slope of Trouton's rule, d ln p /
                 // d(1/T) = -10 T.
