@@ -22,12 +22,8 @@ inline constexpr int kVapourPengRobinson = 5;
 constexpr bool RealVapour(int m) { return m > kIdealGas; }
 constexpr bool VirialVapour(int m) { return m == kVirialWithoutKij || m == kVirialWithKij; }
 constexpr bool CubicVapour(int m) { return m >= kVapourRedlichKwong && m <= kVapourPengRobinson; }
-// The codes GRADUX's input file takes (the ideal gas, the virial equations
-// and Redlich–Kwong) and those OSTRELBATCH's takes (the ideal gas and the
-// virial equations).
+// The codes GRADUX's input file takes: the ideal gas, the virial equations
+// and Redlich–Kwong.
 constexpr bool FitVapourModel(long m) { return m >= kIdealGas && m <= kVapourRedlichKwong; }
-constexpr bool BatchVapourModel(long m) { return m >= kIdealGas && m <= kVirialWithKij; }
-// The cubic equations whose binary k(ij) the literature lists hold.
-constexpr bool KijListVapour(int m) { return m == kVapourSrk || m == kVapourPengRobinson; }
 
 }  // namespace common

@@ -604,7 +604,7 @@ void frmKijInput::FillFromSession() {
     vor_rueck_[1]->setEnabled(n > 2);
     pairs_ = BuildPairs(n);
     const int vm = ws.thermo.models.VapourModel;
-    cmdSuchkij_2_->setVisible(common::KijListVapour(vm));
+    cmdSuchkij_2_->setVisible(wbcore::KijListEos(vm));
     if (!pairs_.empty()) {
         ShowPairKij(1, 2);
         ShowPairHeading(Rahmen_, text3_, text4_, 1, 2);

@@ -530,7 +530,7 @@ void frmVModell::DampfKombi_Click() {
     // entered for "mit kij" stay for a later change back.
     if (m.VapourModel == common::kIdealGas || m.VapourModel == common::kVirialWithoutKij)
         kParButton_->setEnabled(false);
-    if (common::KijListVapour(m.VapourModel))
+    if (wbcore::KijListEos(m.VapourModel))
         kParButton_->setText(QStringLiteral("k(ij)-Parameter suchen/eingeben"));
     else if (m.VapourModel == common::kVirialWithKij ||
              m.VapourModel == common::kVapourRedlichKwong)
