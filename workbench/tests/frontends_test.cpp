@@ -27,6 +27,7 @@
 #include "common/exchangelock.h"
 #include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
+#include "common/testsupport/substances.h"
 #include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 #include "platform/process/tests/running_in.h"
@@ -1059,8 +1060,8 @@ TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
     ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
     wbcore::WorkbenchState& ws = wb::WS();
     // The sample databank's Antoine constants (kPa) in the helper's mmHg form.
-    const solvertest::Substance methanol{
-        512.64f, 8097.0f, 0.565f, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f};
+    const solvertest::Substance methanol = solvertest::Of(
+        testsupport::kMethanol, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f);
     ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, 2, 0);
     ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
     ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
