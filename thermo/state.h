@@ -153,11 +153,12 @@ struct NrtlParamCache {
     PairMatrix Tau{0}, G{0}, Alpha{0};
 };
 
-// Liquid-liquid gap at T as the stability test of a liquid found it last: of
-// a binary its two liquids, of a larger mixture whether any binary pair has
-// one. It holds for the same gE model, number of components, T and activity
-// coefficients of the equimolar liquid (which every other model input
-// changes); an NRTL model without temperature dependence holds it at every T.
+// Liquid-liquid gap at the 32-bit T the stability test of a liquid asked
+// last: of a binary its two liquids, of a larger mixture whether any binary
+// pair has one. It holds for the same gE model, number of components, T and
+// activity coefficients of the equimolar liquid (which every other model
+// input changes); an NRTL model without temperature dependence holds it at
+// every T.
 struct LiquidGapCache {
     bool valid = false, anyT = false, gap = false;
     int model = -1;

@@ -77,7 +77,12 @@ namespace {
 // Whether GM'' is negative at one of a few liquids (logarithmic towards
 // both pure components, every 0.05 between): a concave stretch that the
 // Newton search for a zero of GM'' from x2 0.999 can miss (water / propane,
-// UNIFAC, 149 K: its steps leave the range).
+// UNIFAC, 149 K: its steps leave the range). Near an upper critical
+// solution point the stretch is narrower than the grid (ethanol / n-pentane,
+// modified UNIFAC, 254.8 K: 0.624 ... 0.638): GM'' is then minimised by
+// golden sections about the grid's lowest liquid, down to a stretch of
+// 1e-4 (the depth of a gap goes with the fourth power of its width: that
+// one lies some 1e-17 RT below its tangent).
 bool ConcaveSomewhere(ThermoState& st, double T) {
     std::vector<double> xs;
     for (double e : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
@@ -85,11 +90,38 @@ bool ConcaveSomewhere(ThermoState& st, double T) {
         xs.push_back(1 - e);
     }
     for (int k = 1; k < 20; ++k) xs.push_back(0.05 * k);
-    for (double x : xs) {
-        double g2 = 0;
-        if (EvalGM(st, T, 2, x, g2) && g2 < 0) return true;
+    std::sort(xs.begin(), xs.end());
+    std::vector<double> g2s(xs.size(), INFINITY);
+    std::size_t low = 0;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        double x = xs[k], g2 = 0;
+        if (!EvalGM(st, T, 2, x, g2) || !std::isfinite(g2)) continue;
+        if (g2 < 0) return true;
+        g2s[k] = g2;
+        if (g2 < g2s[low]) low = k;
     }
-    return false;
+    if (low == 0 || low + 1 >= xs.size() || !std::isfinite(g2s[low])) return false;
+    auto g2At = [&](double x) {
+        double v = 0;
+        return EvalGM(st, T, 2, x, v) && std::isfinite(v) ? v : INFINITY;
+    };
+    constexpr double kInvPhi = 0.6180339887498949;
+    double a = xs[low - 1], b = xs[low + 1];
+    double c = b - kInvPhi * (b - a), d = a + kInvPhi * (b - a);
+    double gc = g2At(c), gd = g2At(d);
+    for (int it = 0; it < 40 && b - a > 1e-4; ++it) {
+        if (gc < 0 || gd < 0) return true;
+        if (gc < gd) {
+            b = d, d = c, gd = gc;
+            c = b - kInvPhi * (b - a);
+            gc = g2At(c);
+        } else {
+            a = c, c = d, gc = gd;
+            d = a + kInvPhi * (b - a);
+            gd = g2At(d);
+        }
+    }
+    return gc < 0 || gd < 0;
 }
 
 }  // namespace

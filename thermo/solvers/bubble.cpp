@@ -2,15 +2,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bubble_search.h"
 #include "composition.h"
 #include "critical_newton.h"
 #include "eos_phase.h"
 #include "ideal_start.h"
 #include "solvers.h"
+#include "thermo/arrays.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
-#include "thermo/arrays.h"
 
 namespace thermo {
 
@@ -836,271 +837,423 @@ void StableAboveBubbleP(ThermoState& st, const std::vector<double>& x, double T,
     vc = saved;
 }
 
+// Whether the liquid x may have a bubble point at which it is already
+// unstable: beside its critical point (ln K spread below 0.2) or above the
+// critical pressure of one of its components (a gas dissolved in a heavy
+// liquid: CO2 / n-decane at 310.9 K, N2 / n-hexane).
+bool MayBoilUnstable(const ThermoState& st, const std::vector<double>& x,
+                     const std::vector<double>& K, double p) {
+    const int n = st.mix.NumComponents;
+    double pcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
+    return LnKSpread(x, K, n) < 0.2 || p > pcMin;
+}
+
+// A bubble point (T at the fixed p, or p at the fixed T) at which the liquid
+// is already unstable is a root beyond where it boils (CO2 / n-decane, PR,
+// kij 0.114, x1 0.85 at 310.9 K: 7,727 kPa, where a vapour of x1 0.949
+// lies below its tangent plane; decompressed, it first boils at 8,281
+// kPa). The point is moved to where the liquid's stability changes: in p
+// the nearest above (decompressed it boils there); in T the nearest below
+// (it boils on heating), else above (stable only above, it boils on
+// cooling). Where there is none (a liquid inside a gap of two liquids) the
+// point is left as it is.
+void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar, double fixed,
+                      double& v, std::vector<double>& K, double& VL, double& VV) {
+    if (!MayBoilUnstable(st, x, K, isobar ? fixed : v)) return;
+    const double T = isobar ? v : fixed, p = isobar ? fixed : v;
+    // A phase of lower Gibbs energy lies between the liquid and its vapour
+    // (CO2 / n-decane: x1 0.949 between 0.85 and 0.996); looked for on that
+    // line first, the full test only where one is seen.
+    const int n = st.mix.NumComponents;
+    double sk = 0;
+    for (int i = 1; i <= n; ++i) sk += x[i] * K[i];
+    if (!(sk > 0) || !std::isfinite(sk)) return;
+    std::vector<std::vector<double>> between;
+    for (int j = 1; j <= 7; ++j) {
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) w[i] = x[i] + 0.125 * j * (x[i] * K[i] / sk - x[i]);
+        between.push_back(w);
+    }
+    if (!solverdetail::BelowPlaneOfLiquid(st, x, between, T, p)) return;
+    if (!PhaseUnstable(st, T, p, x, false)) return;
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> saved = vc;
+    std::vector<double> k = K;
+    double vl = 0, vv = 0, stable = 0, unstable = 0, r = 0;
+    for (const bool up : {!isobar, true}) {
+        if (solverdetail::StableBeside(st, x, isobar, fixed, v, up, isobar ? 1.5 : 4.0, stable,
+                                       unstable))
+            r = solverdetail::BubbleAtStabilityChange(st, x, isobar, fixed, stable, unstable, k, vl,
+                                                      vv);
+        if (r > 0 || up) break;
+    }
+    if (!(r > 0)) {
+        vc = saved;
+        return;
+    }
+    v = r;
+    K = k;
+    VL = vl;
+    VV = vv;
+}
+
+// A liquid of a gas above its critical pressure in a heavy component may
+// dissolve more of the gas the hotter it is: stable at p only above some
+// temperature, it boils on cooling there (N2 / n-hexane, PR, kij 0.15, x1
+// 0.1 at 7,571 kPa: 310.9 K). Where the liquid is unstable at the lightest
+// component's critical temperature, the first temperature above where it
+// is stable, in steps of 5 % up to the largest critical temperature,
+// bracketing the change. 0 when there is none.
+double BoilsOnCooling(ThermoState& st, const std::vector<double>& x, double p,
+                      std::vector<double>& K, double& VL, double& VV) {
+    const int n = st.mix.NumComponents;
+    double tcMin = HUGE_VAL, pcMin = HUGE_VAL;
+    for (int i = 1; i <= n; ++i) {
+        if (!(x[i] > 0)) continue;
+        tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+        pcMin = std::min<double>(pcMin, st.mix.CriticalPressure[i]);
+    }
+    if (!(p > pcMin) || !(tcMin > 0) || !std::isfinite(tcMin)) return 0;
+    // (There the gas nearly pure lies below the liquid's plane.)
+    std::vector<std::vector<double>> rich;
+    for (int k = 1; k <= n; ++k) {
+        if (!(x[k] > 0) || !(st.mix.CriticalTemperature[k] == tcMin)) continue;
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) w[i] = i == k ? 0.999 : 0.001 * x[i] / (1 - x[k]);
+        rich.push_back(w);
+    }
+    if (!solverdetail::BelowPlaneOfLiquid(st, x, rich, tcMin, p)) return 0;
+    if (!PhaseUnstable(st, tcMin, p, x, false)) return 0;
+    double below = tcMin;
+    for (double T = 1.05 * tcMin; T < st.mix.TcMax; T *= 1.05) {
+        if (PhaseUnstable(st, T, p, x, false)) {
+            below = T;
+            continue;
+        }
+        std::vector<double>& vc = st.work.VapourComposition;
+        const std::vector<double> saved = vc;
+        const double r = solverdetail::BubbleAtStabilityChange(st, x, true, p, T, below, K, VL, VV);
+        if (!(r > 0)) vc = saved;
+        return r;
+    }
+    return 0;
+}
+
 // Last try of a phi-phi bubble temperature: the bubble pressure of the
 // liquid as a function of T crosses p there. Near a mixture's critical line
 // the bubble pressure hardly changes with T (methane / n-decane, x1 = 0.8,
 // PR kij 0.05: 34.9 MPa at 250 K, 37.0 MPa at 311 and 344 K), so that sum
 // x K of one vapour barely moves along the isobar and its secant runs off
-// the root. From a low temperature up in steps of 6 % to the first rise of
-// pb(T) through p between two isotherms with a bubble point (or before
-// the end of the isotherms' bubble points, or beside a maximum of pb(T)
-// just below p), regula falsi in T, and a Newton finish on the whole
-// equilibrium at p. Each isotherm by Newton steps from the last one's
-// point; BubblePointP, which settles an isotherm from several starts, only
-// where that fails on the grid. 0 when there is none.
-double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
-                            std::vector<double>& K, double& VL, double& VV, double tFrom = 0) {
-    const int n = st.mix.NumComponents;
-    double tcMin = HUGE_VAL;
-    for (int i = 1; i <= n; ++i)
-        if (x[i] > 0) tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
-    const double tHigh = st.mix.TcMax * (1 - 1e-9);
-    if (!(tcMin > 0) || !std::isfinite(tcMin) || !(tHigh > 0)) return 0;
-    WorkArrays& w = st.work;
-    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+// the root. In phases: the grid from a low temperature up in steps of 6 %
+// to the first rise of pb(T) through p between two isotherms with a bubble
+// point (with the end of the isotherms' bubble points searched where they
+// stop); beside a maximum of pb(T) just below p, the maximum refined; then
+// regula falsi in T and a Newton finish on the whole equilibrium at p. Each
+// isotherm by Newton steps from the last one's point; BubblePointP, which
+// settles an isotherm from several starts, only where that fails on the
+// grid.
+class IsothermSearch {
+public:
+    IsothermSearch(ThermoState& st, const std::vector<double>& x, double p, std::vector<double>& K)
+        : st_(st),
+          x_(x),
+          p_(p),
+          K_(K),
+          n_(st.mix.NumComponents),
+          none_(static_cast<std::size_t>(n_) + 1, 0.0) {}
+
+    // The bubble temperature (0 when there is none); K, VL, VV of the point.
+    double Run(double tFrom, double& VL, double& VV) {
+        double tcMin = HUGE_VAL;
+        for (int i = 1; i <= n_; ++i)
+            if (x_[i] > 0) tcMin = std::min<double>(tcMin, st_.mix.CriticalTemperature[i]);
+        tHigh_ = st_.mix.TcMax * (1 - 1e-9);
+        if (!(tcMin > 0) || !std::isfinite(tcMin) || !(tHigh_ > 0)) return 0;
+        ScanGrid(tFrom, tcMin);
+        RefineMaxima();
+        if (!(b_.p > 0)) {
+            if (!(fallA_.p > 0)) return 0;
+            a_ = fallA_;
+            b_ = fallB_;
+        }
+        return FalsiAndPolish(VL, VV);
+    }
+
+private:
     // A bubble point of an isotherm: its T, p and K (p 0: none).
     struct Point {
         double T = 0, p = 0;
         std::vector<double> K;
-        double f = NAN;  // ln(p / the sought p)
+        double f = NAN;    // ln(p / the sought p)
         bool end = false;  // the end of the bubble points found by bisection
     };
+
     // The isotherm T from the point `from`; full: BubblePointP where the
     // Newton steps fail.
-    auto isotherm = [&](double T, const Point& from, bool full) {
+    Point Isotherm(double T, const Point& from, bool full) {
         Point r;
         r.T = T;
-        if (from.p > 0) {
+        // (Newton's steps from the same point to the same T fail again.)
+        const bool failedBefore = T == failedT_ && from.T == failedFrom_.T &&
+                                  from.p == failedFrom_.p && from.K == failedFrom_.K;
+        if (from.p > 0 && !failedBefore) {
             double t = T, q = from.p, vl = 0, vv = 0;
             std::vector<double> k = from.K;
-            if (solverdetail::CriticalNewton(st, x, false, t, q, k, vl, vv) &&
-                LnKSpread(x, k, n) >= kResolvedLnK) {
+            if (solverdetail::CriticalNewton(st_, x_, false, t, q, k, vl, vv) &&
+                LnKSpread(x_, k, n_) >= kResolvedLnK) {
                 r.p = q;
                 r.K = k;
+            } else {
+                failedT_ = T;
+                failedFrom_ = from;
             }
         }
         if (!(r.p > 0) && full) {
             double vl = 0, vv = 0;
+            WorkArrays& w = st_.work;
             const double pb =
-                BubblePointP(st, T, x, from.p, none, w.Gamma, w.VapourCorr, K, vl, vv);
+                BubblePointP(st_, T, x_, from.p, none_, w.Gamma, w.VapourCorr, K_, vl, vv);
             if (pb > 0) {
                 r.p = pb;
-                r.K.assign(K.begin(), K.begin() + n + 1);
+                r.K.assign(K_.begin(), K_.begin() + n_ + 1);
             }
         }
-        if (r.p > 0) r.f = std::log(r.p / p);
+        if (r.p > 0) r.f = std::log(r.p / p_);
         return r;
-    };
+    }
+
     // Heated at p, the liquid boils where pb(T) rises through p; where it
     // falls through p the liquid is two-phase below that temperature
     // (methane / n-decane, x1 = 0.8, 34.9 MPa: pb(T) falls through p at
     // 206.06 K, rises through it at 250 K). A fall is the answer only where
     // pb(T) never rises through p.
-    auto crosses = [](const Point& u, const Point& v) {
+    static bool Crosses(const Point& u, const Point& v) {
         return u.p > 0 && v.p > 0 && u.f < 0 && !(v.f < 0);
-    };
-    auto falls = [](const Point& u, const Point& v) {
+    }
+    static bool Falls(const Point& u, const Point& v) {
         return u.p > 0 && v.p > 0 && !(u.f < 0) && v.f < 0;
-    };
+    }
+
     // Beside the liquid's critical point Newton's steps reach only a few
     // tenths of a kelvin: the isotherm T walked to from the point `from` in
     // quarters; the last point reached (from itself where the first fails).
-    auto walk = [&](const Point& from, double T) {
+    Point Walk(const Point& from, double T) {
         Point at = from;
         for (int s = 1; s <= 4; ++s) {
-            const Point step =
-                isotherm(s == 4 ? T : from.T + 0.25 * s * (T - from.T), at, false);
+            const Point step = Isotherm(s == 4 ? T : from.T + 0.25 * s * (T - from.T), at, false);
             if (!(step.p > 0)) break;
             at = step;
         }
         return at;
-    };
-    Point fallA, fallB;  // the first fall, where there is no rise
-    Point a, b, prev, last;  // the bracket; the previous grid point; the last with one
-    std::vector<Point> grid;
-    int without = 0;  // isotherms without a bubble point since the last with one
-    bool fallingEnd = false;  // pb(T) falls below p towards the end of the bubble points
-    const double tStart = tFrom > 0 ? tFrom / (1.06 * 1.06) : 0.4 * tcMin;
-    for (double T = std::min(tStart, tHigh);; T = std::min(1.06 * T, tHigh)) {
-        // (Beside a probe, after the first isotherm, Newton's steps alone:
-        // where they fail the end is found by bisection.)
-        const bool full = tFrom > 0 ? !(last.p > 0) : true;
-        Point q = isotherm(T, last, full);
-        // The isotherms' bubble points end at the critical point of the
-        // liquid, where pb(T) may just have crossed p: the end is found by
-        // bisection and tested.
-        if (!(q.p > 0) && prev.p > 0) {
-            Point in = prev;
-            double out = T;
-            Point before = grid.size() >= 2 ? grid[grid.size() - 2] : Point{};
-            // Newton's steps from the last point may fail short of the end
-            // (water / p-xylene, PR, x1 0.52 at 6,911 kPa: from 574 K at
-            // 582.4 K, where the bubble points go on to 588.4 K): before the
-            // search stops below the first isotherm without one, its end is
-            // settled from the isotherm's own starts (up to 12 times, each
-            // success moving the search on: beside the liquid's critical
-            // point Newton's steps reach a few tenths of a kelvin).
-            int checks = 0;
-            // The lowest isotherm known to have none (the grid's own only
-            // where its starts were tried: a failure of Newton's steps
-            // there is settled before the search closes on it).
-            double settled = full ? T : HUGE_VAL;
-            bool settledQ = false;  // the grid isotherm has one after all
-            bool walked = false;  // (once: the grid isotherm by a walk)
-            for (int it = 0; it < 40 + 20 * checks; ++it) {
-                // pb(T), concave towards the critical point, stays below
-                // its rise from the last two points continued to the end
-                // (twice that for safety): no crossing left.
-                // Falling below p towards it, it does not rise again.
-                const bool stop =
-                    before.p > 0 && in.T > before.T && in.f < 0 &&
-                    (!(in.f > before.f) ||
-                     in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0);
-                const bool closed = stop || !(out - in.T > 1e-7 * out);
-                const bool check =
-                    closed && out < settled && checks < 12 && !(walked && out == T);
-                if (closed && !check) {
-                    if (stop) fallingEnd = !(in.f > before.f);
-                    break;
-                }
-                Point m;
-                if (check) {
-                    ++checks;
-                    if (out == T && !full) {
-                        walked = true;
-                        // The grid isotherm had only Newton's steps from
-                        // the last grid point: a walk to it from here in
-                        // quarters (water / p-xylene, SRK, x1 0.86 at
-                        // 12,100 kPa: the bubble points go on from 587.1 K
-                        // past the grid's 588.2 K to 590.2 K).
-                        m = walk(in, T);
-                        if (!(m.T > in.T)) m = Point{T, 0, {}, NAN};
-                    } else {
-                        m = isotherm(out, in, true);
-                    }
-                    // (A bubble pressure far from the last one belongs to
-                    // another branch: water / p-xylene, SRK, x1 0.33 at
-                    // 637 K, a water-rich "vapour" at 3e7 kPa.)
-                    if (m.p > 0 && !(std::fabs(m.f - in.f) < 1)) m.p = 0;
-                    if (m.p > 0 && m.T == T) {
-                        q = m;
-                        settledQ = true;
-                        break;
-                    }
-                    if (m.p > 0)
-                        out = std::min(settled, T);
-                    else
-                        settled = out;
-                } else {
-                    m = isotherm(0.5 * (in.T + out), in, false);
-                }
-                if (!(m.p > 0)) {
-                    out = m.T;
-                } else if (crosses(in, m)) {
-                    a = in;
-                    b = m;
-                    break;
-                } else if (falls(in, m)) {
-                    if (!(fallA.p > 0)) {
-                        fallA = in;
-                        fallB = m;
-                    }
-                    break;
-                } else {
-                    // (pb(T) may have its maximum beside these points.)
-                    if (in.T > prev.T) grid.push_back(in);
-                    before = in;
-                    in = m;
-                }
-            }
-            if (b.p > 0) break;
-            if (!settledQ) {
-                grid.push_back(in);
-                last = in;
-                // The end: pb(T) may have its maximum between the last two
-                // points with one and fall towards it.
-                if (out < T) grid.push_back(Point{out, 0, {}, NAN, true});
-            } else if (in.T > prev.T) {
-                grid.push_back(in);
-            }
-        }
-        without = q.p > 0 ? 0 : without + 1;
-        if (crosses(prev, q)) {
-            a = prev;
-            b = q;
-            break;
-        }
-        if (falls(prev, q) && !(fallA.p > 0)) {
-            fallA = prev;
-            fallB = q;
-        }
-        grid.push_back(q);
-        if (q.p > 0) last = q;
-        prev = q;
-        // Three isotherms in a row without one after one with: above the
-        // liquid's critical temperature (a single one may be a miss). Beside
-        // a probe that boils just below p the search is for the maximum of
-        // pb(T) there: it ends where pb(T) falls to the liquid's critical
-        // point.
-        if (T >= tHigh || (without == 3 && last.p > 0) || (tFrom > 0 && fallingEnd)) break;
     }
+
+    // The grid: from 0.4 times the lowest critical temperature of the
+    // liquid's components (or a little below tFrom, a probe that boils just
+    // below p) up in steps of 6 % to the first rise of pb(T) through p (a_,
+    // b_), noting the first fall (fallA_, fallB_).
+    void ScanGrid(double tFrom, double tcMin) {
+        const double tStart = tFrom > 0 ? tFrom / (1.06 * 1.06) : 0.4 * tcMin;
+        for (double T = std::min(tStart, tHigh_);; T = std::min(1.06 * T, tHigh_)) {
+            // (Beside a probe, after the first isotherm, Newton's steps
+            // alone: where they fail the end is found by bisection.)
+            const bool full = tFrom > 0 ? !(last_.p > 0) : true;
+            Point q = Isotherm(T, last_, full);
+            // The isotherms' bubble points end at the critical point of the
+            // liquid, where pb(T) may just have crossed p: the end is found
+            // by bisection and tested.
+            if (!(q.p > 0) && prev_.p > 0) {
+                SearchEnd(T, full, q);
+                if (b_.p > 0) break;
+            }
+            without_ = q.p > 0 ? 0 : without_ + 1;
+            if (Crosses(prev_, q)) {
+                a_ = prev_;
+                b_ = q;
+                break;
+            }
+            if (Falls(prev_, q) && !(fallA_.p > 0)) {
+                fallA_ = prev_;
+                fallB_ = q;
+            }
+            grid_.push_back(q);
+            if (q.p > 0) last_ = q;
+            prev_ = q;
+            // Three isotherms in a row without one after one with: above the
+            // liquid's critical temperature (a single one may be a miss).
+            // Beside a probe that boils just below p the search is for the
+            // maximum of pb(T) there: it ends where pb(T) falls to the
+            // liquid's critical point.
+            if (T >= tHigh_ || (without_ == 3 && last_.p > 0) || (tFrom > 0 && fallingEnd_)) break;
+        }
+    }
+
+    // The end of the bubble points between the last grid isotherm with one
+    // (prev_) and T, which has none (q; replaced where a check finds one
+    // after all). A crossing found on the way goes to a_, b_.
+    void SearchEnd(double T, bool full, Point& q) {
+        Point in = prev_;
+        double out = T;
+        Point before = grid_.size() >= 2 ? grid_[grid_.size() - 2] : Point{};
+        // Newton's steps from the last point may fail short of the end
+        // (water / p-xylene, PR, x1 0.52 at 6,911 kPa: from 574 K at
+        // 582.4 K, where the bubble points go on to 588.4 K): before the
+        // search stops below the first isotherm without one, its end is
+        // settled from the isotherm's own starts (up to 12 times, each
+        // success moving the search on: beside the liquid's critical point
+        // Newton's steps reach a few tenths of a kelvin).
+        int checks = 0;
+        // The lowest isotherm known to have none (the grid's own only where
+        // its starts were tried: a failure of Newton's steps there is
+        // settled before the search closes on it).
+        double settled = full ? T : HUGE_VAL;
+        bool settledQ = false;  // the grid isotherm has one after all
+        bool walked = false;    // (once: the grid isotherm by a walk)
+        for (int it = 0; it < 40 + 20 * checks; ++it) {
+            // pb(T), concave towards the critical point, stays below its
+            // rise from the last two points continued to the end (twice
+            // that for safety): no crossing left. Falling below p towards
+            // it, it does not rise again.
+            const bool stop = before.p > 0 && in.T > before.T && in.f < 0 &&
+                              (!(in.f > before.f) ||
+                               in.f + 2 * (in.f - before.f) / (in.T - before.T) * (out - in.T) < 0);
+            const bool closed = stop || !(out - in.T > 1e-7 * out);
+            const bool check = closed && out < settled && checks < 12 && !(walked && out == T);
+            if (closed && !check) {
+                if (stop) fallingEnd_ = !(in.f > before.f);
+                break;
+            }
+            Point m;
+            if (check) {
+                ++checks;
+                if (out == T && !full) {
+                    walked = true;
+                    // The grid isotherm had only Newton's steps from the
+                    // last grid point: a walk to it from here in quarters
+                    // (water / p-xylene, SRK, x1 0.86 at 12,100 kPa: the
+                    // bubble points go on from 587.1 K past the grid's
+                    // 588.2 K to 590.2 K).
+                    m = Walk(in, T);
+                    if (!(m.T > in.T)) m = Point{T, 0, {}, NAN};
+                } else {
+                    m = Isotherm(out, in, true);
+                }
+                // (A bubble pressure far from the last one belongs to
+                // another branch: water / p-xylene, SRK, x1 0.33 at 637 K, a
+                // water-rich "vapour" at 3e7 kPa.)
+                if (m.p > 0 && !(std::fabs(m.f - in.f) < 1)) m.p = 0;
+                if (m.p > 0 && m.T == T) {
+                    q = m;
+                    settledQ = true;
+                    break;
+                }
+                if (m.p > 0)
+                    out = std::min(settled, T);
+                else
+                    settled = out;
+            } else {
+                m = Isotherm(0.5 * (in.T + out), in, false);
+            }
+            if (!(m.p > 0)) {
+                out = m.T;
+            } else if (Crosses(in, m)) {
+                a_ = in;
+                b_ = m;
+                break;
+            } else if (Falls(in, m)) {
+                if (!(fallA_.p > 0)) {
+                    fallA_ = in;
+                    fallB_ = m;
+                }
+                break;
+            } else {
+                // (pb(T) may have its maximum beside these points.)
+                if (in.T > prev_.T) grid_.push_back(in);
+                before = in;
+                in = m;
+            }
+        }
+        if (b_.p > 0) return;
+        if (!settledQ) {
+            grid_.push_back(in);
+            last_ = in;
+            // The end: pb(T) may have its maximum between the last two
+            // points with one and fall towards it.
+            if (out < T) grid_.push_back(Point{out, 0, {}, NAN, true});
+        } else if (in.T > prev_.T) {
+            grid_.push_back(in);
+        }
+    }
+
     // Where pb(T) rises above p only between two isotherms of the grid (p
     // just below the largest bubble pressure of the liquid), each maximum of
     // the grid is refined by golden section.
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    for (std::size_t i = 1; !(b.p > 0) && i + 1 < grid.size(); ++i) {
-        // (Within 6 % in T a smooth pb(T) rises by a few per cent at most
-        // above the larger of two grid points beside its maximum.)
-        // (At the end of the bubble points, the liquid's critical point,
-        // the end search has already followed a rising pb(T) up to it; a
-        // maximum between its last two points, pb(T) falling to the end, is
-        // searched up to the end, within 0.2 % of p: water / p-xylene, SRK,
-        // x1 0.79 at 10,375.7 kPa, 583.5 K between 583.0 and 584.1 K.)
-        const Point& top = grid[i];
-        const bool end = grid[i + 1].end;
-        if (!(top.p > 0 && grid[i - 1].p > 0 && (end || grid[i + 1].p > 0) && top.f < 0 &&
-              top.f > (end ? -2e-3 : -0.03) && top.f >= grid[i - 1].f &&
-              (end || !(grid[i + 1].f > top.f))))
-            continue;
-        // Each isotherm from the nearest one settled: beside the liquid's
-        // critical point Newton's steps reach only a little way.
-        std::vector<Point> near{grid[i - 1], top, grid[i + 1]};
-        auto rise = [&](double T) {
-            const Point* from = &top;
-            for (const Point& q : near)
-                if (std::fabs(q.T - T) < std::fabs(from->T - T)) from = &q;
-            Point r = isotherm(T, *from, false);
-            if (!(r.p > 0) && from != &top) r = isotherm(T, top, false);
-            // Between two isotherms with a bubble point a failure of
-            // Newton's steps is no end (past the last point before the end
-            // of the bubble points the end search has settled them): within
-            // 1 % of p a walk to it in quarters from the nearest point
-            // (water / p-xylene, SRK, x1 0.78 at 10,188.48 kPa: 578.8 K
-            // from 575.8 K), within 0.1 % the isotherm settled from its own
-            // starts (PR, x1 0.46 at 6,466.82 kPa: 586.5 K from 589.5 K).
-            const bool between = !end || T < top.T;
-            if (!(r.p > 0) && between && top.f > -1e-2 && from->p > 0) {
-                const Point at = walk(*from, T);
-                if (at.T == T) r = at;
-            }
-            if (!(r.p > 0) && between && top.f > -1e-3) r = isotherm(T, *from, true);
-            if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
-            near.push_back(r);
-            return r;
-        };
-        double lo = grid[i - 1].T, hi = grid[i + 1].T, fLo = grid[i - 1].f, fHi = grid[i + 1].f;
-        Point c = rise(hi - g * (hi - lo)), d = rise(lo + g * (hi - lo));
+    void RefineMaxima() {
+        for (std::size_t i = 1; !(b_.p > 0) && i + 1 < grid_.size(); ++i) {
+            // (Within 6 % in T a smooth pb(T) rises by a few per cent at
+            // most above the larger of two grid points beside its maximum.)
+            // (At the end of the bubble points, the liquid's critical
+            // point, the end search has already followed a rising pb(T) up
+            // to it; a maximum between its last two points, pb(T) falling to
+            // the end, is searched up to the end, within 0.2 % of p: water /
+            // p-xylene, SRK, x1 0.79 at 10,375.7 kPa, 583.5 K between 583.0
+            // and 584.1 K.)
+            const Point& top = grid_[i];
+            const bool end = grid_[i + 1].end;
+            if (!(top.p > 0 && grid_[i - 1].p > 0 && (end || grid_[i + 1].p > 0) && top.f < 0 &&
+                  top.f > (end ? -2e-3 : -0.03) && top.f >= grid_[i - 1].f &&
+                  (end || !(grid_[i + 1].f > top.f))))
+                continue;
+            RefineMaximum(i, end);
+        }
+    }
+
+    // Each isotherm from the nearest one settled: beside the liquid's
+    // critical point Newton's steps reach only a little way.
+    Point Rise(double T, const Point& top, bool end, std::vector<Point>& near) {
+        const Point* from = &top;
+        for (const Point& q : near)
+            if (std::fabs(q.T - T) < std::fabs(from->T - T)) from = &q;
+        Point r = Isotherm(T, *from, false);
+        if (!(r.p > 0) && from != &top) r = Isotherm(T, top, false);
+        // Between two isotherms with a bubble point a failure of Newton's
+        // steps is no end (past the last point before the end of the bubble
+        // points the end search has settled them): within 1 % of p a walk
+        // to it in quarters from the nearest point (water / p-xylene, SRK,
+        // x1 0.78 at 10,188.48 kPa: 578.8 K from 575.8 K), within 0.1 % the
+        // isotherm settled from its own starts (PR, x1 0.46 at 6,466.82 kPa:
+        // 586.5 K from 589.5 K).
+        const bool between = !end || T < top.T;
+        if (!(r.p > 0) && between && top.f > -1e-2 && from->p > 0) {
+            const Point at = Walk(*from, T);
+            if (at.T == T) r = at;
+        }
+        if (!(r.p > 0) && between && top.f > -1e-3) r = Isotherm(T, *from, true);
+        if (!(r.p > 0)) return Point{T, 0, {}, -HUGE_VAL};
+        near.push_back(r);
+        return r;
+    }
+
+    // Golden section on pb(T) around the grid's maximum at i.
+    void RefineMaximum(std::size_t i, bool end) {
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        const Point top = grid_[i];
+        std::vector<Point> near{grid_[i - 1], top, grid_[i + 1]};
+        double lo = grid_[i - 1].T, hi = grid_[i + 1].T, fLo = grid_[i - 1].f, fHi = grid_[i + 1].f;
+        Point c = Rise(hi - g * (hi - lo), top, end, near),
+              d = Rise(lo + g * (hi - lo), top, end, near);
         for (int it = 0; it < 40 && hi - lo > 1e-7 * hi && !(std::max(c.f, d.f) > 0); ++it) {
             if (c.f > d.f) {
                 hi = d.T;
                 fHi = d.f;
                 d = c;
-                c = rise(hi - g * (hi - lo));
+                c = Rise(hi - g * (hi - lo), top, end, near);
             } else {
                 lo = c.T;
                 fLo = c.f;
                 c = d;
-                d = rise(lo + g * (hi - lo));
+                d = Rise(lo + g * (hi - lo), top, end, near);
             }
             // Once the parabola through the best point and its neighbours
             // tops out at less than half the best point's distance below p,
@@ -1114,62 +1267,96 @@ double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, doubl
                 const double curv = (s12 - s01) / (t2 - t0);  // half the second derivative
                 if (curv < 0) {
                     const double slope = s01 - curv * (t1 - t0);  // at t1
-                    const double top = f1 - slope * slope / (4 * curv);
-                    if (top < 0.5 * best) break;
+                    const double peak = f1 - slope * slope / (4 * curv);
+                    if (peak < 0.5 * best) break;
                 }
+            }
+            // Towards the end of the bubble points pb(T) is concave (as in
+            // the end search): between the points lo < c < d it stays below
+            // the chords continued, twice that for safety; below p on the
+            // whole bracket, the maximum there is too.
+            if (end && std::isfinite(fLo + c.f + d.f) && c.T > lo && d.T > c.T && hi > d.T &&
+                std::max({fLo, c.f, d.f}) < 0) {
+                const double sLc = (c.f - fLo) / (c.T - lo), sCd = (d.f - c.f) / (d.T - c.T);
+                const double left = c.f + 2 * std::max(-sCd, 0.0) * (c.T - lo);
+                const double mid = c.f + 2 * std::max(sLc, 0.0) * (d.T - c.T);
+                const double right = d.f + 2 * std::max(sCd, 0.0) * (hi - d.T);
+                if (std::max({left, mid, right}) < 0) break;
             }
         }
         if (std::max(c.f, d.f) > 0) {
-            a = grid[i - 1];
-            b = c.f > d.f ? c : d;
+            a_ = grid_[i - 1];
+            b_ = c.f > d.f ? c : d;
         }
     }
-    if (!(b.p > 0)) {
-        if (!(fallA.p > 0)) return 0;
-        a = fallA;
-        b = fallB;
-    }
-    // Regula falsi (Illinois) in T, each isotherm from the nearer end.
-    int side = 0;
-    double fa = a.f, fb = b.f;
-    Point m = b;
-    for (int it = 0; it < 100 && b.T - a.T > 1e-10 * b.T; ++it) {
-        double T = (a.T * fb - b.T * fa) / (fb - fa);
-        if (!(T > a.T && T < b.T)) T = 0.5 * (a.T + b.T);
-        m = isotherm(T, T - a.T < b.T - T ? a : b, true);
-        // (Between two bubble points the secant of BubblePointP may run off
-        // from the neighbour's pressure where it converges from its own
-        // start: SRK, x1 0.51 at 574.1 K from 590.7 K.)
-        if (!(m.p > 0)) m = isotherm(T, Point{}, true);
-        if (!(m.p > 0)) return 0;
-        if (std::fabs(m.f) < 1e-13) break;
-        if ((m.f < 0) == (a.f < 0)) {
-            a = m;
-            fa = m.f;
-            if (side == -1) fb *= 0.5;
-            side = -1;
-        } else {
-            b = m;
-            fb = m.f;
-            if (side == 1) fa *= 0.5;
-            side = 1;
+
+    // Regula falsi (Illinois) in T between a_ and b_, each isotherm from the
+    // nearer end, and the Newton finish at p.
+    double FalsiAndPolish(double& VL, double& VV) {
+        Point a = a_, b = b_;
+        int side = 0;
+        double fa = a.f, fb = b.f;
+        Point m = b;
+        for (int it = 0; it < 100 && b.T - a.T > 1e-10 * b.T; ++it) {
+            double T = (a.T * fb - b.T * fa) / (fb - fa);
+            if (!(T > a.T && T < b.T)) T = 0.5 * (a.T + b.T);
+            m = Isotherm(T, T - a.T < b.T - T ? a : b, true);
+            // (Between two bubble points the secant of BubblePointP may run
+            // off from the neighbour's pressure where it converges from its
+            // own start: SRK, x1 0.51 at 574.1 K from 590.7 K.)
+            if (!(m.p > 0)) m = Isotherm(T, Point{}, true);
+            if (!(m.p > 0)) return 0;
+            if (std::fabs(m.f) < 1e-13) break;
+            if ((m.f < 0) == (a.f < 0)) {
+                a = m;
+                fa = m.f;
+                if (side == -1) fb *= 0.5;
+                side = -1;
+            } else {
+                b = m;
+                fb = m.f;
+                if (side == 1) fa *= 0.5;
+                side = 1;
+            }
         }
+        double t = m.T, q = p_, vl = 0, vv = 0;
+        std::vector<double> k = m.K;
+        if (!solverdetail::CriticalNewton(st_, x_, true, t, q, k, vl, vv) ||
+            LnKSpread(x_, k, n_) < kResolvedLnK || !(std::fabs(t - m.T) < 1e-3 * m.T))
+            return 0;
+        // Far below the start the scan also meets the bubble points of
+        // liquids that form two liquids there (1-butanol / methane, 50 %, 10
+        // kPa: 80 K); the isobar's own iterations never gave those, nor does
+        // this try.
+        WorkArrays& w = st_.work;
+        const std::vector<double> vapour = w.VapourComposition;
+        if (PhaseUnstable(st_, t, p_, x_, false)) return 0;
+        w.VapourComposition = vapour;
+        for (int i = 1; i <= n_; ++i) K_[i] = k[i];
+        VL = vl;
+        VV = vv;
+        return t;
     }
-    double t = m.T, q = p, vl = 0, vv = 0;
-    std::vector<double> k = m.K;
-    if (!solverdetail::CriticalNewton(st, x, true, t, q, k, vl, vv) ||
-        LnKSpread(x, k, n) < kResolvedLnK || !(std::fabs(t - m.T) < 1e-3 * m.T))
-        return 0;
-    // Far below the start the scan also meets the bubble points of liquids
-    // that form two liquids there (1-butanol / methane, 50 %, 10 kPa: 80 K);
-    // the isobar's own iterations never gave those, nor does this try.
-    const std::vector<double> vapour = w.VapourComposition;
-    if (PhaseUnstable(st, t, p, x, false)) return 0;
-    w.VapourComposition = vapour;
-    for (int i = 1; i <= n; ++i) K[i] = k[i];
-    VL = vl;
-    VV = vv;
-    return t;
+
+    ThermoState& st_;
+    const std::vector<double>& x_;
+    const double p_;
+    std::vector<double>& K_;
+    const int n_;
+    const std::vector<double> none_;
+    double tHigh_ = 0;
+    Point fallA_, fallB_;        // the first fall, where there is no rise
+    Point a_, b_, prev_, last_;  // the bracket; the previous grid point; the last with one
+    std::vector<Point> grid_;
+    double failedT_ = 0;       // the last isotherm Newton's steps failed on, and their start
+    Point failedFrom_;
+    int without_ = 0;          // isotherms without a bubble point since the last with one
+    bool fallingEnd_ = false;  // pb(T) falls below p towards the end of the bubble points
+};
+
+double BubbleTFromIsotherms(ThermoState& st, const std::vector<double>& x, double p,
+                            std::vector<double>& K, double& VL, double& VV, double tFrom = 0) {
+    return IsothermSearch(st, x, p, K).Run(tFrom, VL, VV);
 }
 
 // The temperature where the liquid x, stable at p at tAbove and unstable at
@@ -1445,6 +1632,7 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
             // nowhere on heating: where it turns unstable on cooling.
             if (!(result > 0) && fallBelow > 0)
                 result = FallFromStability(st, x, p, fallBelow, fallAbove, K, VL, VV);
+            if (!(result > 0) && !(fallBelow > 0)) result = BoilsOnCooling(st, x, p, K, VL, VV);
         } else if (BoilsJustBelow(st, x, p, result, K)) {
             // Where pb(T) falls through p the liquid is two-phase just below
             // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the
@@ -1469,6 +1657,8 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }
+    if (phiPhi && result > 0 && std::isfinite(result))
+        MoveToStableSide(st, x, true, p, result, K, VL, VV);
     if (!std::isfinite(result) || result <= 0) return 0;
     if (!phiPhi && AboveEveryTc(st, result)) return 0;
     if (phiPhi && VL > VV && InvertedTrivial(st, x, K, VL, VV, n, result)) return 0;
@@ -1595,6 +1785,7 @@ double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven
     if (!(result > 0) && (dense || gasBelow) && low != high)
         result = BubbleFromPure(st, x, false, T, 0, K, VL, VV, low);
     if (result > 0) StableAboveBubbleP(st, x, T, result, K, VL, VV);
+    if (result > 0) MoveToStableSide(st, x, false, T, result, K, VL, VV);
     return result;
 }
 

@@ -102,10 +102,15 @@ struct PhaseState {
     double dN[kMaxN + 1][kMaxN + 1] = {};
 };
 
+// fixed: the parameters of z at T where they are known already (the liquid
+// of an isotherm).
 bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, double p, bool liquid,
-               bool isobar, bool composition, PhaseState& out) {
+               bool isobar, bool composition, PhaseState& out, const Mix* fixed = nullptr) {
     Mix m;
-    if (!MixAt(st, s, z, n, T, 0, m)) return false;
+    if (fixed)
+        m = *fixed;
+    else if (!MixAt(st, s, z, n, T, 0, m))
+        return false;
     if (!PolishedVolume(T, p, m, liquid, out.V)) return false;
     const bool vdw = st.models.EosCode == kEosVdW;
     const double RT = kR * T, V = out.V;
@@ -202,6 +207,9 @@ bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, 
     double J[kMaxN + 2][kMaxN + 2], r[kMaxN + 2];
     bool converged = false;
     double worst = HUGE_VAL;
+    // Along an isotherm the liquid's parameters stay as they are.
+    Mix liquid;
+    if (!isobar && !MixAt(st, s, xs, n, T, 0, liquid)) return false;
     for (int it = 0; it < 40 && !converged; ++it) {
         if (isobar)
             T = u;
@@ -214,7 +222,8 @@ bool CriticalNewton(ThermoState& st, const std::vector<double>& x, bool isobar, 
         }
         if (!(S > 0) || !std::isfinite(S)) return false;
         for (int i = 1; i <= n; ++i) y[i] = std::max(N[i] / S, 1e-300);
-        if (!EvalPhase(st, s, xs, n, T, p, true, isobar, false, L)) return false;
+        if (!EvalPhase(st, s, xs, n, T, p, true, isobar, false, L, isobar ? nullptr : &liquid))
+            return false;
         if (!EvalPhase(st, s, y, n, T, p, false, isobar, true, Vp)) return false;
         // The vapour fell onto the liquid: no bubble point here. Beside the
         // critical point a vapour of another composition may be the denser

@@ -94,7 +94,8 @@ bool LiquidUnstable(ThermoState& st, double T, const std::vector<double>& x,
                     std::vector<double>* other = nullptr);
 // Whether the activity model splits some liquid at T (a binary: has a gap).
 bool LiquidCanSplit(ThermoState& st, double T);
-// The gap of a binary at T: x2 of its two liquids, XA < XB; false without one.
+// The gap of a binary at T (that of the 32-bit T nearest): x2 of its two
+// liquids, XA < XB; false without one.
 bool BinaryLiquidGap(ThermoState& st, double T, double& XA, double& XB);
 // Start liquids for a phase whose liquid (unstable) splits at T: a binary's
 // two gap edges; a larger mixture's second liquid of the stability test and

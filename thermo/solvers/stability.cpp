@@ -66,46 +66,39 @@ bool SomePairSplits(ThermoState& st, double T) {
 
 // The gap at T from the cache or, for a binary, CalcBinaryLLE (XA < XB),
 // which works on the shared Gamma and BinaryX: both are given back; for a
-// larger mixture SomePairSplits.
+// larger mixture SomePairSplits. The gap is that of the 32-bit temperature
+// nearest T: the paths return 32-bit temperatures, and a result and its
+// unrounded value (within half a unit in the last place, some 1e-5 K) share
+// one gap, whose edges move by some 1e-7 over that step. The cache holds
+// it for that temperature only, so that no answer depends on what the
+// state computed before.
 bool GapAt(ThermoState& st, double T, double& XA, double& XB) {
     WorkArrays& w = st.work;
     const int n = st.mix.NumComponents;
+    const double Tk = static_cast<float>(T);
     std::vector<double> eq(static_cast<std::size_t>(n) + 1, 1.0 / n), g;
     eq[0] = 0;
     short status = 0;
-    CalcGamma(st, T, eq, g, status);
+    CalcGamma(st, Tk, eq, g, status);
     if (status != 0 || static_cast<int>(g.size()) <= n) return false;
     g.resize(static_cast<std::size_t>(n) + 1);
     LiquidGapCache& c = w.LiquidGap;
     const int model = st.models.GEModel;
-    // A temperature within two units in the last place of a 32-bit one of
-    // the last (a path's result and its unrounded value) has the same gap;
-    // its activity coefficients then differ by some 1e-7.
-    constexpr double kSameT = 0x1p-22, kSameGamma = 1e-6;
-    bool same = c.valid && c.model == model && c.gammaEq.size() == g.size();
-    if (same && (c.anyT || c.T == T)) {
-        same = c.gammaEq == g;
-    } else if (same && std::fabs(c.T - T) <= kSameT * T) {
-        for (int i = 1; i <= n && same; ++i)
-            same = std::fabs(c.gammaEq[i] - g[i]) <= kSameGamma * std::fabs(g[i]);
-    } else {
-        same = false;
-    }
-    if (!same) {
+    if (!(c.valid && c.model == model && (c.anyT || c.T == Tk) && c.gammaEq == g)) {
         double xa = 0, xb = 0;
         bool gap = false;
         if (n == 2) {
             const std::vector<double> gamma = w.Gamma, bx = w.BinaryX;
             std::string msg;
-            gap = CalcBinaryLLE(st, T, xa, xb, msg) != 0 && xa > 0 && xb < 1 && xa < xb;
+            gap = CalcBinaryLLE(st, Tk, xa, xb, msg) != 0 && xa > 0 && xb < 1 && xa < xb;
             w.Gamma = gamma;
             w.BinaryX = bx;
         } else {
-            gap = SomePairSplits(st, T);
+            gap = SomePairSplits(st, Tk);
         }
         c.valid = true;
         c.model = model;
-        c.T = T;
+        c.T = Tk;
         c.anyT = model == common::kNrtl && w.Nrtl.valid && !w.Nrtl.tdep;
         c.gammaEq = g;
         c.gap = gap;

@@ -135,6 +135,28 @@ struct Mixture {
     }
 };
 
+// Smallest tangent-plane distance of the binary liquid x (0-based, on its
+// liquid root) at T and p over trial phases w2 on a grid in ln(w2 / w1)
+// from -16 to 16 (w2 from 1e-7 to 1 - 1e-7), each on both volume roots:
+// below 0 where the liquid is unstable.
+inline double LiquidMinTpd(const Mixture& m, const std::vector<double>& x, double T, double p,
+                           double step = 0.002) {
+    const std::vector<double> lx = m.LnPhi(T, p, x, false);
+    double best = HUGE_VAL;
+    for (double u = -16; u <= 16; u += step) {
+        const double w2 = 1 / (1 + std::exp(-u));
+        const std::vector<double> w{1 - w2, w2};
+        for (bool vap : {false, true}) {
+            const std::vector<double> lw = m.LnPhi(T, p, w, vap);
+            double t = 0;
+            for (int i = 0; i < 2; ++i)
+                t += w[i] * (std::log(w[i]) + lw[i] - std::log(x[i]) - lx[i]);
+            best = std::min(best, t);
+        }
+    }
+    return best;
+}
+
 // Root of the Rachford-Rice equation sum z_i (K_i - 1)/(1 + eta (K_i - 1))
 // between its poles, by bisection.
 inline double RachfordRice(const std::vector<double>& z, const std::vector<double>& K) {

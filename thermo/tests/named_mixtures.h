@@ -177,15 +177,21 @@ inline std::function<double(double, int)> ReferenceP0(const thermo::ThermoState&
     return [w0 = w[0], w1 = w[1]](double T, int i) { return i == 0 ? w0.P(T) : w1.P(T); };
 }
 
+// The independent cubic of a phi-phi binary state (its stored critical data and kij).
+inline cubicref::Mixture ReferenceCubic(const thermo::ThermoState& st) {
+    cubicref::Mixture m;
+    m.pr = st.models.EosCode == thermo::kEosPR;
+    for (int i = 1; i <= 2; ++i)
+        m.comps.push_back(
+            {st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i], st.mix.AcentricFactor[i]});
+    const double k = st.models.BinaryParams(1, 1, 2);
+    m.kij = {{0, k}, {k, 0}};
+    return m;
+}
+
 inline binref::LnKFn ReferenceLnK(thermo::ThermoState& st) {
     if (st.models.PhiPhiConcept != 0) {
-        cubicref::Mixture m;
-        m.pr = st.models.EosCode == thermo::kEosPR;
-        for (int i = 1; i <= 2; ++i)
-            m.comps.push_back({st.mix.CriticalTemperature[i], st.mix.CriticalPressure[i],
-                               st.mix.AcentricFactor[i]});
-        const double k = st.models.BinaryParams(1, 1, 2);
-        m.kij = {{0, k}, {k, 0}};
+        const cubicref::Mixture m = ReferenceCubic(st);
         // Component 1 is the lighter (methane): a vapour no richer in it
         // than its liquid is the two phases swapped.
         return [m](double T, double p, double x2, double y2, double lnK[2]) {

@@ -216,10 +216,14 @@ void SplitTpd(ThermoState& st, double T, double p, const std::vector<double>& x,
 }
 
 // Whether some liquid of the binary is unstable at T and p (coarse grid).
+// gamma-phi: from 1e-9 RT below the plane on, as the engine's own test of a
+// liquid counts it (the activity model's numbers carry some 1e-14; a gap a
+// kelvin below its critical solution point lies only some 1e-8 deep).
 bool SomeLiquidSplits(ThermoState& st, double T, double p) {
+    const double below = st.models.PhiPhiConcept == 0 ? 1e-9 : 1e-7;
     for (int k = 1; k < 40; ++k) {
         double mu[2];
-        if (LnFug(st, T, p, k / 40.0, 0, mu) && MinTpd(st, T, p, mu) < -1e-7) return true;
+        if (LnFug(st, T, p, k / 40.0, 0, mu) && MinTpd(st, T, p, mu) < -below) return true;
     }
     return false;
 }

@@ -46,6 +46,14 @@ struct Counts {
     }
 };
 
+// phi-phi: the liquid x2 at T and p lies above a phase of lower Gibbs
+// energy by the independent cubic (tangent-plane distance below `below`
+// on a grid of trial phases).
+bool CubicLiquidUnstable(const ThermoState& st, double T, double p, double x2,
+                         double below = -1e-9) {
+    return cubicref::LiquidMinTpd(ReferenceCubic(st), {1 - x2, x2}, T, p, 0.01) < below;
+}
+
 // The reference point of the vapour (dew: eta 1) or the liquid (bubble:
 // eta 0) z2 at p: Newton from several liquids (vapours) and temperatures;
 // of the solutions whose liquid is stable, the dew point of the highest and
@@ -69,7 +77,10 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
             if (!binref::Split(lnK, true, z2, dew ? 1.0 : 0.0, s)) continue;
             if (std::fabs(s.x2 - s.y2) < 1e-7) continue;  // one phase twice
             if (!phiPhi && !binref::LiquidStable(gamma, s.T, s.x2)) continue;
-            if (!found || (dew ? s.T > best.T : s.T < best.T)) best = s;
+            if (found && !(dew ? s.T > best.T : s.T < best.T)) continue;
+            // phi-phi: a bubble point whose liquid is unstable is none.
+            if (phiPhi && !dew && CubicLiquidUnstable(st, s.T, p, s.x2)) continue;
+            best = s;
             found = true;
         }
         if (found) break;
@@ -154,9 +165,22 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                     c.Fault("dew without reference", name, p, z2, single, d);
                 }
                 // Bubble (a liquid that stays one phase).
+                // A bubble temperature of the engine at which the liquid is
+                // unstable (by the reference) is a root on the unstable side.
+                auto unstableSide = [&](const std::string& kind, double T) {
+                    // (A bubble temperature rounded to 32 bits lies up to
+                    // 1e-5 K on either side, some 1e-7 RT below the plane.)
+                    if (!phiPhi || !(T > 0) || !CubicLiquidUnstable(st, T, p, zn, -1e-6))
+                        return false;
+                    std::snprintf(d, sizeof d, "engine %.6f ref %.6f", T, haveB ? rb.T : 0.0);
+                    c.Fault(kind + " unstable side", name, p, z2, single, d);
+                    return true;
+                };
+                const bool sideB = unstableSide("BubblePointT", Tb);
+                const bool side0 = unstableSide("T(eta 0)", Te0);
                 if (haveB && std::fabs(rb.x2 - zn) < 1e-12) {
-                    compare("BubblePointT", Tb, yb, rb.T, rb.y2);
-                    compare("T(eta 0)", Te0, ye0, rb.T, rb.y2);
+                    if (!sideB) compare("BubblePointT", Tb, yb, rb.T, rb.y2);
+                    if (!side0) compare("T(eta 0)", Te0, ye0, rb.T, rb.y2);
                     pressure("p(eta 0) off", rb.T, 0.0);
                 }
                 // Independent of earlier calls: the dew point again on a fresh state.
@@ -206,6 +230,20 @@ int RunSweep(const std::string& only) {
     const std::vector<double> pp = {3000, 3500, 4000, 4200, 4250};
     systems.push_back({"methane/propane PR", MethanePropane(5, 0.014), pp, &near});
     systems.push_back({"methane/propane SRK", MethanePropane(4, 0.014), pp, &near});
+    // Gases above their critical pressure in heavy liquids (PR): CO2 / n-decane
+    // kij 0.114, N2 / n-hexane kij 0.15, N2 / n-decane kij 0.11.
+    std::vector<double> gasFeeds;  // z2 from 0.05 to 0.95
+    for (int k = 1; k <= 19; ++k) gasFeeds.push_back(0.05 * k);
+    const cubicref::Comp co2{304.12, 7374, 0.225}, decane{617.7, 2110, 0.49},
+        n2{126.2, 3398, 0.037}, hexane{507.6, 3025, 0.301};
+    systems.push_back({"CO2/n-decane PR",
+                       GasInHeavy(co2, decane, 0.114),
+                       {6000, 8281.47, 10000, 14000},
+                       &gasFeeds});
+    systems.push_back(
+        {"N2/n-hexane PR", GasInHeavy(n2, hexane, 0.15), {5000, 7571.49, 15000, 30000}, &gasFeeds});
+    systems.push_back(
+        {"N2/n-decane PR", GasInHeavy(n2, decane, 0.11), {5000, 10000, 20000, 40000}, &gasFeeds});
     int total = 0, faults = 0;
     for (Sys& sys : systems) {
         if (!only.empty() && std::string(sys.name).find(only) == std::string::npos) continue;

@@ -1,0 +1,121 @@
+// phi-phi dew point of a vapour by the scan of its stability.
+#include "dew_search.h"
+
+#include <cmath>
+
+#include "composition.h"
+#include "solvers.h"
+
+namespace thermo::solverdetail {
+
+namespace {
+
+// The ends of the scan: no fluid mixture of the databank condenses below
+// 20 K or above 3,000 K; the pressure from 1e-4 kPa up to where the cubic
+// still has values (a vapour of 0.2 % water in methane condenses at 2 GPa).
+constexpr double kTLow = 20, kTHigh = 3000, kPLow = 1e-4, kPHigh = 1e7;
+
+// Wilson's dew point of Z (sum z_i / K_i = 1): T by bisection of ln T on
+// kTLow ... kTHigh, p directly (K ~ 1/p); 0 where there is none.
+double WilsonDew(const ThermoState& st, SplitSought what, double T, double P,
+                 const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> K;
+    auto inverseSum = [&](double t, double p) {
+        if (!WilsonK(st, t, p, K)) return static_cast<double>(NAN);
+        double s = 0;
+        for (int i = 1; i <= n; ++i) s += Z[i] / K[i];
+        return s;
+    };
+    if (what == SplitSought::P) {
+        const double s = inverseSum(T, 1.0);
+        return s > 0 && std::isfinite(s) ? 1 / s : 0;
+    }
+    double a = kTLow, b = kTHigh;
+    if (!(inverseSum(a, P) > 1) || !(inverseSum(b, P) < 1)) return 0;
+    for (int it = 0; it < 40; ++it) {
+        const double m = std::sqrt(a * b);
+        (inverseSum(m, P) > 1 ? a : b) = m;
+    }
+    return std::sqrt(a * b);
+}
+
+}  // namespace
+
+double DewBySearch(ThermoState& st, SplitSought what, double T, double P,
+                   const std::vector<double>& Feed, double* change,
+                   std::vector<double>* trialAtChange) {
+    const int n = st.mix.NumComponents;
+    if (st.models.PhiPhiConcept == 0 || what == SplitSought::Eta || n < 2) return 0;
+    const std::vector<double> Z = Normalised(Feed, n);
+    const bool byT = what == SplitSought::T;
+    // u is the sought quantity; the stable side of the vapour lies above the
+    // dew temperature and below the dew pressure. The steps are fine: beside
+    // a critical point the feed may be unstable over a few kelvin only
+    // (CO2 / benzene, z1 0.3, 10 MPa: 500 to 506.6 K), below the
+    // cricondentherm over a few per cent of p only (z1 0.8, 443.04 K:
+    // 9,923 to 10,000 kPa).
+    const double uMin = byT ? kTLow : kPLow, uMax = byT ? kTHigh : kPHigh;
+    const double toUnstable = byT ? 1 / 1.005 : 1.01;
+    std::vector<double> trial, w;
+    auto unstable = [&](double u, std::vector<double>& found) {
+        return PhaseUnstableTrial(st, byT ? u : T, byT ? P : u, Z, true, found);
+    };
+    double u = WilsonDew(st, what, T, P, Z);
+    if (!(u > 0)) {
+        u = 0;
+        for (int i = 1; i <= n; ++i)
+            u += Z[i] * (byT ? st.mix.CriticalTemperature[i] : st.mix.CriticalPressure[i]);
+    }
+    // A start on the stable side, well away from the change.
+    u = std::clamp(byT ? 1.3 * u : u / 30, uMin, uMax);
+    while (unstable(u, w)) {
+        u = byT ? 1.3 * u : u / 10;
+        if (u > uMax || u < uMin) return 0;
+    }
+    double stableEnd = u, unstableEnd = 0;
+    for (double v = u * toUnstable; v >= uMin && v <= uMax; v *= toUnstable) {
+        if (unstable(v, trial)) {
+            unstableEnd = v;
+            break;
+        }
+        stableEnd = v;
+    }
+    if (!(unstableEnd > 0)) return 0;
+    while (std::fabs(std::log(unstableEnd / stableEnd)) > 1e-4) {
+        const double m = std::sqrt(unstableEnd * stableEnd);
+        if (unstable(m, w)) {
+            unstableEnd = m;
+            trial = w;
+        } else {
+            stableEnd = m;
+        }
+    }
+    if (static_cast<int>(trial.size()) <= n) return 0;
+    if (change) *change = unstableEnd;
+    if (trialAtChange) *trialAtChange = trial;
+    // The dew point lies on the stable side of the unstable end; where the
+    // incipient phase lies little below the plane the test misses it, some
+    // way into the stable side of the bracket.
+    auto inside = [&](double v) {
+        return byT ? v >= unstableEnd * (1 - 1e-9) && v <= stableEnd * 1.1
+                   : v <= unstableEnd * (1 + 1e-9) && v >= stableEnd / 1.5;
+    };
+    std::vector<double> K0(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        if (!(trial[i] > 0)) return 0;
+        K0[i] = Z[i] > 0 ? Z[i] / trial[i] : 1e-300;
+    }
+    for (double from : {unstableEnd, stableEnd}) {
+        double Ts = byT ? from : T, ps = byT ? P : from;
+        std::vector<double> K = K0;
+        if (!SettleSplit(st, what, Z, 1.0, Ts, ps, K)) continue;
+        const double v = byT ? Ts : ps;
+        if (!inside(v)) continue;
+        st.work.VapourComposition = Z;
+        if (VerifySplit(st, Ts, ps, 1.0, Z) == SplitVerdict::Stable) return v;
+    }
+    return 0;
+}
+
+}  // namespace thermo::solverdetail

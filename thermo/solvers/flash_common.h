@@ -1,0 +1,383 @@
+#pragma once
+// What the T-p-eta(V) calculations of a feed share: the secant iteration
+// on the Rachford-Rice split function with a successive substitution of
+// the phase compositions (Flash), small helpers, and the searches one file
+// of the calculations calls in another.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "composition.h"
+#include "eos_phase.h"
+#include "flash_split.h"
+#include "solvers.h"
+#include "thermo/arrays.h"
+#include "thermo/properties/gamma.h"
+#include "thermo/properties/pureprops.h"
+
+namespace thermo::flashdetail {
+
+using solverdetail::EosEvalPhase;
+using solverdetail::EosPhaseWork;
+using solverdetail::SplitPoint;
+using solverdetail::SplitSought;
+
+struct Flash {
+    ThermoState& st;
+    int n;
+    bool phiPhi;
+    EosPhaseWork ew;
+    double VL = 0, VV = 0;
+
+    explicit Flash(ThermoState& s)
+        : st(s),
+          n(s.mix.NumComponents),
+          phiPhi(s.models.PhiPhiConcept != 0),
+          ew(phiPhi ? EosPhaseWork(n) : EosPhaseWork()) {
+        WorkArrays& w = st.work;
+        for (auto* v : {&w.Gamma, &w.VapourCorr, &w.KValues, &w.PhiV}) EnsureSize(*v, n);
+    }
+
+    // Ideal liquid and vapour: gamma = 1, no vapour correction.
+    void IdealCorrections() {
+        for (int i = 1; i <= n; ++i) {
+            st.work.Gamma[i] = 1;
+            st.work.VapourCorr[i] = 1;
+        }
+    }
+
+    // Both phases the feed z, ideal, with the pure-component data at T
+    // (pureAtT: they are in place already).
+    void IdealFeedAt(const std::vector<double>& z, double T, short& status, bool pureAtT = false) {
+        IdealCorrections();
+        st.work.LiquidComposition = z;
+        st.work.VapourComposition = z;
+        short warn = 0;
+        status = 0;
+        if (!pureAtT) SetPurePropsAtT(st, T, status, warn);
+    }
+
+    // phi-phi: both phases at T, p with the current x and y.
+    bool EvalPhases(double T, double p) {
+        Matrix<double>& pc = st.work.PhaseComposition;
+        for (int i = 1; i <= n; ++i) {
+            pc(i, 0) = st.work.LiquidComposition[i];
+            pc(i, 1) = st.work.VapourComposition[i];
+        }
+        return EosEvalPhase(st, ew, 0, T, p, VL) && EosEvalPhase(st, ew, 1, T, p, VV);
+    }
+
+    // Rachford-Rice split function at p and eta; Scale (when given) gets the
+    // sum of the magnitudes of its terms.
+    double Split(const std::vector<double>& z, double p, double eta,
+                 double* Scale = nullptr) const {
+        const WorkArrays& w = st.work;
+        double F = 0, S = 0;
+        for (int i = 1; i <= n; ++i) {
+            double term;
+            if (phiPhi) {
+                const double d = ew.phiL[i] - ew.phiV[i];
+                term = z[i] * d / (ew.phiV[i] + eta * d);
+            } else {
+                const double num = w.P0[i] * w.Gamma[i];
+                const double pf = p * w.VapourCorr[i];
+                term = z[i] * (num - pf) / (pf + eta * (num - pf));
+            }
+            F += term;
+            S += std::fabs(term);
+        }
+        if (Scale) *Scale = S;
+        return F;
+    }
+
+    bool LiquidUpdate(const std::vector<double>& z, double p, double eta) {
+        WorkArrays& w = st.work;
+        std::vector<double>& x = w.LiquidComposition;
+        double s = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (phiPhi) {
+                x[i] = z[i] * ew.phiV[i] / (ew.phiV[i] + eta * (ew.phiL[i] - ew.phiV[i]));
+            } else {
+                const double pf = p * w.VapourCorr[i];
+                x[i] = pf * z[i] / (pf + eta * (w.P0[i] * w.Gamma[i] - pf));
+            }
+            s += x[i];
+        }
+        if (!(s != 0) || !std::isfinite(s)) return false;
+        for (int i = 1; i <= n; ++i) x[i] /= s;
+        return true;
+    }
+
+    // gamma-phi: both phases from one set of K-values (P0, Gamma, VapourCorr).
+    bool ConsistentPhases(const std::vector<double>& z, double p, double eta) {
+        WorkArrays& w = st.work;
+        std::vector<double>& x = w.LiquidComposition;
+        std::vector<double>& y = w.VapourComposition;
+        y.resize(static_cast<std::size_t>(n) + 1);
+        double sx = 0, sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double K = w.P0[i] * w.Gamma[i] / (p * w.VapourCorr[i]);
+            x[i] = z[i] / (1 + eta * (K - 1));
+            y[i] = K * x[i];
+            w.KValues[i] = K;
+            sx += x[i];
+            sy += y[i];
+        }
+        if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx + sy)) return false;
+        for (int i = 1; i <= n; ++i) {
+            x[i] /= sx;
+            y[i] /= sy;
+        }
+        return true;
+    }
+
+    // The temperature enters through P0 (32-bit, steps of about 6e-8) or
+    // the phase evaluation of the previous iterate, so the split function
+    // stays at 1e-9..1e-8 when the step test is met: the phase of the larger
+    // fraction is kept and the other follows from the material balance,
+    // which leaves the equilibrium within that precision.
+    void CloseBalance(const std::vector<double>& z, double eta) {
+        std::vector<double>& x = st.work.LiquidComposition;
+        std::vector<double>& y = st.work.VapourComposition;
+        if (eta >= 0.5) {
+            for (int i = 1; i <= n; ++i) y[i] = (z[i] - (1 - eta) * x[i]) / eta;
+        } else if (eta > 0) {
+            for (int i = 1; i <= n; ++i) x[i] = (z[i] - eta * y[i]) / (1 - eta);
+        }
+    }
+
+    // Largest |(1 - eta) x_i + eta y_i - z_i| of the phases in the work arrays.
+    double BalanceError(const std::vector<double>& z, double eta) const {
+        const std::vector<double>& x = st.work.LiquidComposition;
+        const std::vector<double>& y = st.work.VapourComposition;
+        if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n) return INFINITY;
+        double e = 0;
+        for (int i = 1; i <= n; ++i)
+            e = std::max(e, std::fabs((1 - eta) * x[i] + eta * y[i] - z[i]));
+        return std::isfinite(e) ? e : INFINITY;
+    }
+
+    // A small step alone is no solution: the split function with the
+    // K-values of the final phases must vanish (relative to its terms, which
+    // carry the 32-bit precision of P0) and the phases must close the
+    // material balance. phi-phi evaluates both phases once more for that.
+    // Two phases of one volume root (phi-phi, K = 1 for all) are one phase:
+    // they fulfil both tests with any eta.
+    bool Converged(const std::vector<double>& z, double T, double p, double eta) {
+        constexpr double kTol = 1e-5;
+        if (phiPhi && !EvalPhases(T, p)) return false;
+        double scale = 0;
+        const double F = Split(z, p, eta, &scale);
+        if (phiPhi) {
+            double lnK = 0;
+            for (int i = 1; i <= n; ++i)
+                if (z[i] > 0) lnK = std::max(lnK, std::fabs(std::log(ew.phiL[i] / ew.phiV[i])));
+            if (!(lnK > 1e-5)) return false;
+        }
+        return std::fabs(F) <= kTol * std::max(scale, 1.0) && BalanceError(z, eta) <= kTol;
+    }
+
+    bool VapourUpdate(double T, double p, short& status) {
+        WorkArrays& w = st.work;
+        std::vector<double>& y = w.VapourComposition;
+        if (phiPhi) {
+            y.resize(static_cast<std::size_t>(n) + 1);
+            for (int i = 1; i <= n; ++i) y[i] = w.LiquidComposition[i] * ew.phiL[i] / ew.phiV[i];
+        } else {
+            CalcKValues(st, T, p, w.VirialB, w.LiquidComposition, w.Gamma, w.PhiV, w.VapourCorr,
+                        w.KValues, y, status);
+        }
+        double s = 0;
+        for (int i = 1; i <= n; ++i) s += y[i];
+        if (!(s != 0) || !std::isfinite(s)) return false;
+        for (int i = 1; i <= n; ++i) y[i] /= s;
+        vapourSum = s;
+        return true;
+    }
+
+    // gamma-phi: the phases of the last update are in equilibrium with the
+    // K-values of the liquid (sum K x = 1) and close the balance to 1e-10.
+    bool Closed(const std::vector<double>& z, double eta) const {
+        return !phiPhi && std::fabs(vapourSum - 1) < 1e-10 && BalanceError(z, eta) < 1e-10;
+    }
+
+    // Newton steps on the Rachford-Rice equation in eta with the K-values
+    // in KValues from a start next to its root, until a step falls below
+    // 1e-14. False where a step leaves (0, 1) or `steps` do not get there.
+    bool RachfordRiceNewton(const std::vector<double>& z, double& eta, int steps) const {
+        const std::vector<double>& K = st.work.KValues;
+        for (int it = 0; it < steps; ++it) {
+            double g = 0, dg = 0;
+            for (int i = 1; i <= n; ++i) {
+                const double k1 = K[i] - 1, t = k1 / (1 + eta * k1);
+                g += z[i] * t;
+                dg -= z[i] * t * t;
+            }
+            const double step = -g / dg;
+            const double next = eta + step;
+            if (!(next > 0 && next < 1)) return false;
+            eta = next;
+            if (std::fabs(step) < 1e-14) return true;
+        }
+        return false;
+    }
+
+    // x_i = z_i / (1 + eta (K_i - 1)), y_i = K_i x_i from KValues, normalised.
+    void PhasesOfK(const std::vector<double>& z, double eta) {
+        WorkArrays& w = st.work;
+        std::vector<double>& x = w.LiquidComposition;
+        std::vector<double>& y = w.VapourComposition;
+        const std::vector<double>& K = w.KValues;
+        double sx = 0, sy = 0;
+        for (int i = 1; i <= n; ++i) {
+            x[i] = z[i] / (1 + eta * (K[i] - 1));
+            y[i] = K[i] * x[i];
+            sx += x[i];
+            sy += y[i];
+        }
+        for (int i = 1; i <= n; ++i) {
+            x[i] /= sx;
+            y[i] /= sy;
+        }
+    }
+
+    // gamma-phi: substitutions from the K-values of the last update (those
+    // of the liquid in the work array): each pass solves Rachford-Rice in
+    // eta with them, takes the phases and the model's K-values of the new
+    // liquid. Settled when these move y = K x by less than 1e-10; the phases
+    // are then those of the new K-values (eta by Newton from the last root).
+    // Where the passes contract slowly (a flat bubble-point curve),
+    // every second pass jumps along the dominant eigenvector:
+    // ln K += d lambda / (1 - lambda). False where it does not settle in a
+    // few passes (the general substitution takes over).
+    bool Polish(const std::vector<double>& z, double T, double p, double& eta) {
+        constexpr int kMaxPass = 6;
+        WorkArrays& w = st.work;
+        std::vector<double>& x = w.LiquidComposition;
+        std::vector<double>& y = w.VapourComposition;
+        std::vector<double>& K = w.KValues;
+        // One buffer: the secant's x and y (given back where this fails),
+        // the K-values and the ln K steps of the previous pass.
+        const std::size_t m = static_cast<std::size_t>(n) + 1;
+        polishBuffer.assign(4 * m, 0.0);
+        const auto xSaved = polishBuffer.begin(), ySaved = xSaved + m, kPrev = ySaved + m,
+                   dPrev = kPrev + m;
+        std::copy(x.begin(), x.begin() + n + 1, xSaved);
+        std::copy(y.begin(), y.begin() + n + 1, ySaved);
+        const double eta0 = eta;
+        for (int pass = 0; pass < kMaxPass; ++pass) {
+            if (!RachfordRiceNewton(z, eta, 8) && !solverdetail::RachfordRiceEta(z, K, n, eta))
+                break;
+            if (!(eta > 0 && eta < 1)) break;
+            PhasesOfK(z, eta);
+            std::copy(K.begin(), K.begin() + n + 1, kPrev);
+            // y gets K x of the model, rewritten by the phases below.
+            short status = 0;
+            CalcKValues(st, T, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K, y, status);
+            if (status != 0) break;
+            double change = 0;
+            for (int i = 1; i <= n; ++i)
+                change = std::max(change, std::fabs(K[i] - kPrev[i]) * x[i]);
+            if (!std::isfinite(change)) break;
+            if (change < 1e-10) {
+                if (!RachfordRiceNewton(z, eta, 2)) break;
+                PhasesOfK(z, eta);
+                return true;
+            }
+            double dd = 0, dPrevD = 0;
+            for (int i = 1; i <= n; ++i) {
+                const double d = std::log(K[i] / kPrev[i]);
+                dd += d * d;
+                dPrevD += d * dPrev[i];
+                dPrev[i] = d;
+            }
+            if (pass % 2 == 1 && dPrevD > 0) {
+                const double lambda = std::min(dd / dPrevD, 0.98);
+                if (lambda > 0.3)
+                    for (int i = 1; i <= n; ++i) K[i] *= std::exp(dPrev[i] * lambda / (1 - lambda));
+            }
+        }
+        eta = eta0;
+        std::copy(xSaved, xSaved + n + 1, x.begin());
+        std::copy(ySaved, ySaved + n + 1, y.begin());
+        return false;
+    }
+
+    double vapourSum = 0;  // sum of y before the normalisation of the last update
+    std::vector<double> polishBuffer;
+};
+
+// A fraction strictly between 0 and 1 as a 32-bit number.
+inline float InsideZeroOne(double eta) {
+    return std::clamp(static_cast<float>(eta), std::numeric_limits<float>::min(),
+                      std::nextafter(1.0f, 0.0f));
+}
+
+// gamma-phi: a split lies at or below the bubble pressure of the feed (at or
+// above its bubble temperature); beyond it a real-gas vapour model has
+// liquid-like roots whose splits do not exist. The margin is the precision of
+// the bubble point itself. v is the sought p or T, bubble that of the feed.
+inline bool BeyondBubblePoint(const ThermoState& st, SplitSought what, double v, double bubble) {
+    constexpr double kBubbleMargin = 1e-6;
+    if (st.models.PhiPhiConcept != 0) return false;
+    return what == SplitSought::P ? v > bubble * (1 + kBubbleMargin)
+                                  : v < bubble * (1 - kBubbleMargin);
+}
+
+// How far the settling step may move a result before it counts as another
+// split: from an iterated result (its step tests leave it within a few
+// 1e-3 K), and per step of the phi-phi continuation along eta(V), whose
+// steps are halved down to kContinuationMinStep.
+constexpr double kSettleShiftT = 0.5;       // K
+constexpr double kSettleShiftP = 1e-3;      // relative
+constexpr double kContinuationShiftT = 50;  // K
+constexpr double kContinuationShiftLnP = 1;
+constexpr double kContinuationMinStep = 1e-4;
+
+inline bool FeedOk(const ThermoState& st, const std::vector<double>& z) {
+    const int n = st.mix.NumComponents;
+    return n >= 2 && solverdetail::CompositionOk(z, n);
+}
+
+// Secant step on u; false when it has no value (equal split functions).
+inline bool SecantStep(int iter, double first, double F, double FPrev, double& step) {
+    if (iter == 1) {
+        step = first;
+        return true;
+    }
+    if (F == FPrev) return false;
+    step = -step * F / (F - FPrev);
+    return std::isfinite(step);
+}
+
+// flash_isothermal.cpp
+bool BubbleStartP(ThermoState& st, double T, const std::vector<double>& Z, double& pb,
+                  SplitPoint& s);
+float EtaFromTP(ThermoState& st, double T, double P, const std::vector<double>& Z);
+float EtaFromTPGap(ThermoState& st, double T, double P, const std::vector<double>& Feed,
+                   ThreePhaseRec* ThreePhase);
+// flash_vaporised_fraction.cpp
+bool FeedInGap(ThermoState& st, double T, const std::vector<double>& x);
+// flash_dew_by_stability.cpp
+bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>& Z);
+float DewByStability(ThermoState& st, double P, const std::vector<double>& Z);
+// flash_scans.cpp
+void CloseBalanceKeepingTraces(ThermoState& st, const std::vector<double>& z, double eta);
+float ScannedT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double lo,
+               double hi, const std::function<float(float)>& accept);
+// flash_check.cpp
+SplitVerdict SettledVerdict(ThermoState& st, float result, SplitSought what, double T, double P,
+                            double EtaV, const std::vector<double>& Z, double& u);
+float Checked(ThermoState& st, float result, float none, SplitSought what, double T, double P,
+              double EtaV, const std::vector<double>& Feed);
+// flash_phase_names.cpp
+bool PhaseLnPhi(ThermoState& st, double T, double P, const std::vector<double>& w, int phase,
+                std::vector<double>& lnPhi, double& V);
+bool VapourDenserByMass(ThermoState& st, double T, double P);
+float DewWithLighterVapour(ThermoState& st, float r, double T, double P, double EtaV);
+bool NamedAgainstDensity(ThermoState& st, double T, double P);
+float LighterNamedVapour(ThermoState& st, float r, double T, double P, double EtaV);
+
+}  // namespace thermo::flashdetail

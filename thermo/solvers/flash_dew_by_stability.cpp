@@ -1,0 +1,329 @@
+// phi-phi dew temperature of a feed found by its stability: the highest
+// temperature at which the feed as a vapour is unstable, the incipient
+// liquid followed beside the mixture's critical point, and whether the
+// feed is itself a liquid.
+#include "flash_common.h"
+
+namespace thermo {
+
+using solverdetail::EosEvalPhase;
+using solverdetail::EosPhaseWork;
+using solverdetail::SplitPoint;
+using solverdetail::SplitSought;
+using namespace flashdetail;
+
+namespace flashdetail {
+
+// phi-phi: whether the feed at T and P is a liquid, so that the phase its
+// dew point finds is a second liquid, not the first drop of a vapour's
+// condensate. T lies below the critical temperature of each of its
+// components (the mixture then has no critical point of vapour and liquid,
+// only the split of two liquids), and the feed's one volume root lies on
+// the liquid branch of its cubic: the loop of p(V) (where dp/dV > 0) lies
+// at larger volumes.
+bool FeedIsLiquid(ThermoState& st, double T, double P, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    for (int i = 1; i <= n; ++i)
+        if (Z[i] > 0 && !(T < st.mix.CriticalTemperature[i])) return false;
+    Matrix<double>& pc = st.work.PhaseComposition;
+    const Matrix<double> kept = pc;
+    for (int i = 1; i <= n; ++i) pc(i, 1) = Z[i];
+    EosPhaseWork ew(n);
+    const bool ok = solverdetail::EosPhaseParameters(st, ew, 1, T);
+    pc = kept;
+    if (!ok) return false;
+    const double A = ew.A[1], B = ew.B[1], C = ew.C[1], D = ew.D[1];
+    double roots[4] = {0, 0, 0, 0};
+    short nRoots = 0, err = 0;
+    SolveCubicVolume(T, P, 0, A, B, C, D, roots, nRoots, err);
+    if (err != 0 || nRoots != 1 || !(roots[1] > B)) return false;
+    const double RT = common::kR * T;
+    // Beyond 2a/RT (p ~ RT/V - a/V^2) p(V) falls everywhere.
+    const double VEnd = std::max(2 * RT / P, 4 * A / RT);
+    for (double V = roots[1] * 1.01; V < VEnd; V *= 1.01) {
+        const double vc = (V + C) * (V + D);
+        if (-RT / ((V - B) * (V - B)) + A * (2 * V + C + D) / (vc * vc) > 0) return true;
+    }
+    return false;
+}
+
+}  // namespace flashdetail
+
+namespace {
+
+// phi-phi: the stationary point of the tangent-plane distance from the
+// feed Z as a vapour at T and P nearest w (on entry; the point on return),
+// by successive substitution W_i = z_i phiV_i(z) / phiL_i(w) with w on its
+// liquid root; returns sum W - 1 (positive where the feed is unstable to
+// w, zero at its dew point), NaN where it has none or runs onto the feed.
+double IncipientSum(ThermoState& st, double T, double P, const std::vector<double>& Z,
+                    std::vector<double>& w) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    Matrix<double> X(n, 1);
+    for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = Z[i];
+    std::vector<double> lnV, lnL, W(static_cast<std::size_t>(n) + 1, 0.0);
+    double V = 0;
+    if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 1, V,
+                           lnV) != 0)
+        return NAN;
+    // Beside the critical point the substitution contracts slowly: every
+    // fifth pass jumps along the dominant eigenvector (ln W += d l / (1 - l)).
+    std::vector<double> step(static_cast<std::size_t>(n) + 1, 0.0);
+    double sum = NAN;
+    for (int it = 1; it <= 5000; ++it) {
+        for (int i = 1; i <= n; ++i) X(i, 0) = X(i, 1) = w[i];
+        if (EosPhaseLnFugacity(st, X, T, P, m.EosCode, m.MixingRuleCode, m.GeRuleModelCode, n, 0, V,
+                               lnL) != 0)
+            return NAN;
+        sum = 0;
+        for (int i = 1; i <= n; ++i) {
+            W[i] = Z[i] > 0 ? Z[i] * std::exp(lnV[i] - lnL[i]) : 0;
+            sum += W[i];
+        }
+        if (!(sum > 0) || !std::isfinite(sum)) return NAN;
+        double change = 0, apart = 0, dd = 0, dPrev = 0;
+        for (int i = 1; i <= n; ++i) {
+            const double d = w[i] > 0 && W[i] > 0 ? std::log(W[i] / sum / w[i]) : 0;
+            change = std::max(change, std::fabs(d));
+            dd += d * d;
+            dPrev += d * step[i];
+            step[i] = d;
+            w[i] = W[i] / sum;
+        }
+        if (it % 5 == 0 && dPrev > 0 && change > 1e-12) {
+            const double lambda = std::min(dd / dPrev, 0.98);
+            if (lambda > 0.3) {
+                double s = 0;
+                for (int i = 1; i <= n; ++i) {
+                    w[i] *= std::exp(step[i] * lambda / (1 - lambda));
+                    s += w[i];
+                }
+                for (int i = 1; i <= n; ++i) w[i] /= s;
+            }
+        }
+        for (int i = 1; i <= n; ++i) apart = std::max(apart, std::fabs(w[i] - Z[i]));
+        if (!(apart > 1e-6)) return NAN;
+        if (change < 1e-13) break;
+    }
+    return sum - 1;
+}
+
+// phi-phi dew temperature beside the mixture's critical point, where the
+// Newton steps from the stability test's trial fall onto the feed: the
+// incipient liquid is followed upward in steps of 1 K from lo (start w)
+// until it falls onto the feed or lies above the plane, and the dew point
+// (sum W = 1) bisected between; the phases of it are then settled. 0 where
+// there is none.
+double DewByIncipientLiquid(ThermoState& st, double P, const std::vector<double>& Z, double lo,
+                            std::vector<double> w) {
+    const int n = st.mix.NumComponents;
+    double a = lo;
+    if (!(IncipientSum(st, a, P, Z, w) > 0)) return 0;
+    std::vector<double> wa = w;
+    double b = 0;
+    for (double T = a + 1; T < a + 50; T += 1) {
+        std::vector<double> wt = wa;
+        if (IncipientSum(st, T, P, Z, wt) > 0) {
+            a = T;
+            wa = wt;
+        } else {
+            b = T;
+            break;
+        }
+    }
+    if (!(b > 0)) return 0;
+    while (b - a > 1e-7) {
+        const double T = 0.5 * (a + b);
+        std::vector<double> wt = wa;
+        if (IncipientSum(st, T, P, Z, wt) > 0) {
+            a = T;
+            wa = wt;
+        } else {
+            b = T;
+        }
+    }
+    // A phase that forms with the larger molar volume is the vapour of the
+    // feed as a liquid (it boils on cooling): no dew point, unless it is a
+    // dense vapour of its own beside the critical point.
+    std::vector<double> ln;
+    double VL = 0, VV = 0;
+    if (!PhaseLnPhi(st, a, P, wa, 0, ln, VL) || !PhaseLnPhi(st, a, P, Z, 1, ln, VV)) return 0;
+    if (!(VL < VV) && !solverdetail::DenseVapourOfItsOwn(st, wa.data(), Z.data(), n, VL, VV, a))
+        return 0;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) K[i] = Z[i] > 0 ? Z[i] / wa[i] : 1e-300;
+    double T = a, p = P;
+    if (solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, K)) return T;
+    // The bisected phases themselves: x the incipient liquid, y the feed.
+    st.work.LiquidComposition = wa;
+    st.work.LiquidComposition[0] = 0;
+    st.work.VapourComposition = Z;
+    return a;
+}
+
+}  // namespace
+
+namespace flashdetail {
+
+// phi-phi dew temperature of the feed as a vapour at P, found by its
+// stability: the feed is stable above the dew point and unstable below it,
+// where the trial its tangent-plane test finds below the plane is the
+// incipient liquid. A scan from the dew point of Wilson's K-values (steps
+// of 10 %) brackets the highest temperature of instability, a bisection
+// narrows it to 0.05 K, and Newton steps on the whole equilibrium from the
+// incipient liquid at the unstable end settle the dew point inside the
+// bracket. The searches above start from the feed's bubble point or from
+// Wilson's K-values alone and miss a dew point with no bubble point below
+// it (water under nitrogen) or one whose liquid Wilson does not know.
+// 0 where there is none; kFeedInMiscibilityGap where the feed is a liquid
+// whose second liquid no step settles.
+float DewByStability(ThermoState& st, double P, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    std::vector<double> K;
+    // Sum z_i / K_i(Wilson) = 1, by bisection of ln T on 10 ... 5000 K.
+    auto wilsonSum = [&](double T) {
+        if (!solverdetail::WilsonK(st, T, P, K)) return static_cast<double>(NAN);
+        double s = 0;
+        for (int i = 1; i <= n; ++i) s += Z[i] / K[i];
+        return s - 1;
+    };
+    double a = 10, b = 5000;
+    const double fa = wilsonSum(a), fb = wilsonSum(b);
+    if (!std::isfinite(fa) || !std::isfinite(fb)) return 0;
+    double T0 = std::sqrt(a * b);
+    if (fa > 0 && fb < 0) {
+        for (int it = 0; it < 60; ++it) {
+            T0 = std::sqrt(a * b);
+            (wilsonSum(T0) > 0 ? a : b) = T0;
+        }
+    }
+    std::vector<double> trial, w;
+    auto unstable = [&](double T, std::vector<double>& found) {
+        return PhaseUnstableTrial(st, T, P, Z, true, found);
+    };
+    // No component of a fluid mixture here is a fluid below 20 K; the
+    // scan ends there (its last step on 20 K itself).
+    constexpr double kStep = 1.1, kTLow = 20, kTHigh = 3000;
+    double lo = 0, hi = 0;  // unstable, stable
+    if (unstable(T0, trial)) {
+        lo = T0;
+        for (double T = T0 * kStep; T <= kTHigh && hi == 0; T *= kStep) {
+            if (unstable(T, w)) {
+                lo = T;
+                trial = w;
+            } else {
+                hi = T;
+            }
+        }
+    } else {
+        hi = T0;
+        for (double T = std::max(T0 / kStep, kTLow); lo == 0 && hi > kTLow;
+             T = std::max(T / kStep, kTLow)) {
+            if (unstable(T, trial))
+                lo = T;
+            else
+                hi = T;
+        }
+    }
+    if (!(lo > 0) || !(hi > 0)) return 0;
+    while (hi - lo > 0.05) {
+        const double T = 0.5 * (lo + hi);
+        if (unstable(T, w)) {
+            lo = T;
+            trial = w;
+        } else {
+            hi = T;
+        }
+    }
+    if (static_cast<int>(trial.size()) <= n) return 0;
+    // Starts: the trial, and beside the mixture's critical point (where the
+    // test finds the incipient liquid only some kelvin below the dew point
+    // and the lowest trial there may lie on the vapour's side of the feed)
+    // its reflection 2 z - w through the feed.
+    std::vector<double> mirror(static_cast<std::size_t>(n) + 1, 0.0);
+    bool mirrored = true;
+    for (int i = 1; i <= n; ++i) {
+        mirror[i] = 2 * Z[i] - trial[i];
+        mirrored = mirrored && mirror[i] > 0;
+    }
+    double best = 0;
+    std::vector<double> bestK;
+    for (const std::vector<double>* start : {&trial, &mirror}) {
+        if (start == &mirror && !mirrored) continue;
+        K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        bool ok = true;
+        for (int i = 1; i <= n && ok; ++i) {
+            ok = (*start)[i] > 0;
+            if (ok) K[i] = Z[i] > 0 ? Z[i] / (*start)[i] : 1e-300;
+        }
+        if (!ok) continue;
+        // Newton steps from lo and from some kelvin above it (the
+        // linearisation holds a few kelvin beside a critical point).
+        double T = 0;
+        std::vector<double> Ks;
+        for (double above : {0.0, 3.0, 10.0}) {
+            double Tn = lo + above, p = P;
+            Ks = K;
+            if (solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, Tn, p, Ks)) {
+                T = Tn;
+                break;
+            }
+            SplitPoint s;
+            s.T = lo + above;
+            s.p = P;
+            s.eta = 1;
+            s.K = K;
+            if (solverdetail::SolveSplit(st, SplitSought::T, Z, s)) {
+                T = s.T;
+                Ks = s.K;
+                break;
+            }
+        }
+        if (!(T > 0)) continue;
+        // The feed is unstable at lo: the dew point lies above it. It may
+        // lie above hi too: where the incipient liquid lies little below the
+        // plane the test's trials converge slowly and miss it, up to a few
+        // kelvin below the dew point (water / n-hexane at 10 MPa: 574.5
+        // against 577.36 K; n-decane / nitrogen at 10 MPa: 593.7 against
+        // 602.5 K).
+        if (T > lo - 0.5 && T > best) {
+            best = T;
+            bestK = Ks;
+        }
+    }
+    if (!(best > 0)) {
+        for (const std::vector<double>* start : {&mirror, &trial}) {
+            if (start == &mirror && !mirrored) continue;
+            const double T = DewByIncipientLiquid(st, P, Z, lo, *start);
+            if (T > 0) {
+                Flash(st).CloseBalance(Z, 1.0);
+                return static_cast<float>(T);
+            }
+        }
+        // Beside a critical point of two liquids the incipient liquid comes
+        // close to the feed and no step settles it; a liquid feed unstable
+        // at lo splits all the same.
+        if (!FeedIsLiquid(st, lo, P, Z)) return 0;
+        st.work.LiquidComposition = trial;
+        st.work.VapourComposition = Z;
+        return kFeedInMiscibilityGap;
+    }
+    // Leave the phases of the dew point found in the work arrays.
+    double T = best, p = P;
+    if (!solverdetail::SettleSplit(st, SplitSought::T, Z, 1.0, T, p, bestK)) {
+        SplitPoint s;
+        s.T = best;
+        s.p = P;
+        s.eta = 1;
+        s.K = bestK;
+        if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
+        T = s.T;
+    }
+    Flash(st).CloseBalance(Z, 1.0);
+    return static_cast<float>(T);
+}
+
+}  // namespace flashdetail
+
+}  // namespace thermo

@@ -1,0 +1,179 @@
+#pragma once
+// Searches of T or p along the isothermal flash of a feed: regula falsi on
+// a bracket, bisection towards the edge of the two-phase range, and the
+// scan of p (a template over the check of each pressure found).
+
+#include <cmath>
+#include <vector>
+
+#include "flash_common.h"
+
+namespace thermo::flashdetail {
+
+// Illinois regula falsi on the bracket [a, b] of g (ga, gb of opposite
+// signs; Ka, Kb the flash's K-values at the ends, as g gives them), until
+// |b - a| is within abs + rel |b|, g comes within hit of 0, g has no value
+// or the steps run out; the narrowed bracket on return.
+template <class G>
+void NarrowBracket(G& g, double& a, double& ga, std::vector<double>& Ka, double& b, double& gb,
+                   std::vector<double>& Kb, double abs, double rel, int steps, double hit) {
+    int side = 0;
+    for (int it = 0; it < steps && std::fabs(b - a) > abs + rel * b; ++it) {
+        double c = (a * gb - b * ga) / (gb - ga);
+        if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+        std::vector<double> Kc;
+        const double gc = g(c, Kc);
+        if (!std::isfinite(gc)) break;
+        if ((gc > 0) == (ga > 0)) {
+            a = c, ga = gc, Ka = Kc;
+            if (side == -1) gb *= 0.5;
+            side = -1;
+        } else {
+            b = c, gb = gc, Kb = Kc;
+            if (side == 1) ga *= 0.5;
+            side = 1;
+        }
+        // The flash gives eta(V) as a 32-bit number.
+        if (std::fabs(gc) < hit) break;
+    }
+}
+
+// The edge of the two-phase range between a split at in (g gin, K-values
+// Kin) and a point without one at out, approached by bisection of g; where
+// a split on the far side of 0 turns up, close(in, gin, Kin, m, gm, Km)
+// gives the answer of that bracket. 0 where none does within steps.
+template <class G, class Close>
+float EdgeBisection(G& g, double in, double gin, std::vector<double> Kin, double out, int steps,
+                    Close close) {
+    std::vector<double> Km;
+    for (int it = 0; it < steps; ++it) {
+        const double m = 0.5 * (in + out);
+        const double gm = g(m, Km);
+        if (!std::isfinite(gm))
+            out = m;
+        else if ((gm > 0) == (gin > 0))
+            in = m, gin = gm, Kin = Km;
+        else
+            return close(in, gin, Kin, m, gm, Km);
+    }
+    return 0;
+}
+
+// phi-phi: the pressure at which the isothermal flash of the feed at T
+// gives eta(V), where the searches from the feed's bubble point and from
+// Wilson's K-values find none (no bubble point: a light gas above its
+// critical temperature beside a liquid that hardly evaporates). eta(V)
+// of the flash on a grid of ln p from high to low pressure, each change
+// of side bracketed and closed by regula falsi; where a pressure without
+// a split lies next to one whose eta(V) is on the far side, the edge of
+// the two-phase range between them is approached by bisection. Newton
+// steps on the whole equilibrium from the flash's phases settle the
+// result. Each pressure found goes to accept (the check of the result,
+// which gives it back or 0); one it turns away (two liquids of a light gas
+// pressed into its own liquid, eta(V) the feed's fraction there too) lets
+// the scan go on to lower pressures. Beside a mixture critical point
+// eta(V) need not move monotonically towards the edge of the two-phase
+// range, so every edge is approached. 0 where nothing is accepted.
+template <class Accept>
+float ScannedP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+               Accept accept) {
+    constexpr double kHighP = 1e5, kLowP = 1e-3;  // kPa
+    constexpr int kPerDecade = 4, kEdgeSteps = 24, kFalsiSteps = 60;
+    constexpr double kHit = 1e-7;
+    if (st.models.PhiPhiConcept == 0 || !(EtaV > 0 && EtaV < 1) || !(T > 0)) return 0;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    // eta(V) - EtaV at ln p; NAN without a split. K gets the flash's K-values.
+    // Beside a critical point the flash may call either of two fluids the
+    // vapour, and which one changes with p (water with 5 % n-octane at
+    // 572 K: the lighter, alkane-rich fluid is its "liquid" above about
+    // 15 MPa and its vapour at 10 MPa, where the water-rich liquid has three
+    // roots and is in equilibrium on its smallest). Of two fluids of one
+    // root each the lighter by mass is taken as the vapour, as the flash
+    // gives it (NamedAgainstDensity): eta(V) is the fraction of one phase
+    // all along, and a phase of three roots keeps the root of its
+    // equilibrium.
+    std::vector<double> K;
+    auto g = [&](double lnp, std::vector<double>& Kout) -> double {
+        const double p = std::exp(lnp);
+        float e = EtaFromTP(st, T, p, Z);
+        if (!(e > 0 && e < 1)) return NAN;
+        std::vector<double>& xs = w.LiquidComposition;
+        std::vector<double>& ys = w.VapourComposition;
+        if (NamedAgainstDensity(st, T, p)) {
+            std::swap(xs, ys);
+            e = 1 - e;
+        }
+        Kout.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) {
+            const double x = xs[i], y = ys[i];
+            Kout[i] = x > 0 && y > 0 ? y / x : 1.0;
+        }
+        return e - EtaV;
+    };
+    // The closing of a bracket [a, b] of ln p (ga, gb of opposite signs).
+    auto close = [&](double a, double ga, std::vector<double> Ka, double b, double gb,
+                     std::vector<double> Kb) -> float {
+        NarrowBracket(g, a, ga, Ka, b, gb, Kb, 1e-12, 0.0, kFalsiSteps, kHit);
+        for (bool first : {true, false}) {
+            const bool useA = (std::fabs(ga) <= std::fabs(gb)) == first;
+            double Ts = T, ps = std::exp(useA ? a : b);
+            std::vector<double> Ks = useA ? Ka : Kb;
+            if (solverdetail::SettleSplit(st, SplitSought::P, Z, EtaV, Ts, ps, Ks) &&
+                std::fabs(std::log(ps) - (useA ? a : b)) < 0.5) {
+                CloseBalanceKeepingTraces(st, Z, EtaV);
+                return static_cast<float>(ps);
+            }
+        }
+        // Where eta(V) hardly moves with p (a gas that does not dissolve),
+        // the Newton steps in p stall on the round-off of the split
+        // function: the flash's own phases at the pressure closest to EtaV.
+        const double best = std::fabs(ga) <= std::fabs(gb) ? a : b;
+        std::vector<double> Kbest;
+        const double gBest = g(best, Kbest);
+        if (!(std::fabs(gBest) < 1e-6)) return 0;
+        CloseBalanceKeepingTraces(st, Z, EtaV);
+        return static_cast<float>(std::exp(best));
+    };
+    const int steps = static_cast<int>(std::lround(std::log10(kHighP / kLowP) * kPerDecade));
+    const double h = std::log(kHighP / kLowP) / steps;
+    double prevLnp = 0, prevG = NAN;
+    std::vector<double> prevK;
+    bool havePrev = false;
+    for (int k = 0; k <= steps; ++k) {
+        const double lnp = std::log(kHighP) - k * h;
+        const double gk = g(lnp, K);
+        // Two phases of nearly pure components (eta(V) the feed's fraction
+        // at every pressure) meet EtaV within the flash's 32-bit eta(V).
+        if (std::fabs(gk) < kHit) {
+            CloseBalanceKeepingTraces(st, Z, EtaV);
+            const float p = accept(static_cast<float>(std::exp(lnp)));
+            if (p > 0) return p;
+        }
+        // A grid pressure next to the answer (eta(V) off by a few units of
+        // its 32-bit value, perhaps no change of side beside it): settled
+        // from there.
+        if (havePrev) {
+            if (std::isfinite(gk) && std::isfinite(prevG) && (gk > 0) != (prevG > 0)) {
+                const float p = close(prevLnp, prevG, prevK, lnp, gk, K);
+                if (p > 0 && accept(p) > 0) return p;
+            } else if (std::isfinite(gk) != std::isfinite(prevG)) {
+                // A split beside a pressure without one: the edge of the
+                // two-phase range approached by bisection, each split on
+                // the way tested for the far side of EtaV.
+                const bool splitBelow = std::isfinite(gk);  // at the lower pressure
+                const float p = EdgeBisection(g, splitBelow ? lnp : prevLnp,
+                                              splitBelow ? gk : prevG, splitBelow ? K : prevK,
+                                              splitBelow ? prevLnp : lnp, kEdgeSteps, close);
+                if (p > 0 && accept(p) > 0) return p;
+            }
+        }
+        prevLnp = lnp;
+        prevG = gk;
+        prevK = K;
+        havePrev = true;
+    }
+    return 0;
+}
+
+}  // namespace thermo::flashdetail

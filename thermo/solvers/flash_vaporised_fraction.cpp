@@ -1,0 +1,678 @@
+// T or p of a vaporised fraction eta(V) of a feed: the secant iterations
+// from the feed's bubble point, their second tries, the phi-phi
+// continuation along eta(V), the settling of the phases, the split with a
+// stable liquid and the verdict on a liquid gap.
+#include "dew_search.h"
+#include "flash_common.h"
+#include "flash_scans.h"
+
+namespace thermo {
+
+using solverdetail::EosEvalPhase;
+using solverdetail::EosPhaseWork;
+using solverdetail::SplitPoint;
+using solverdetail::SplitSought;
+using namespace flashdetail;
+
+namespace {
+
+// The secant iteration of the pressure flash; pBubble gets the bubble
+// pressure of the feed at T (0 when there is none).
+float FirstTryP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+                double& pBubble) {
+    Flash f(st);
+    const int n = f.n;
+    WorkArrays& w = st.work;
+    short status = 0;
+    f.IdealFeedAt(Z, T, status);
+    if (!f.phiPhi && status != 0) return 0;  // a vapour pressure or Phi0 is missing
+    std::vector<double> ys(static_cast<std::size_t>(n) + 1, 1.0 / (n - 1));
+    ys[0] = 0;
+    ys[1] = 0;
+    double Tl = T, vl = 0, vv = 0;
+    double p = BubblePointP(st, Tl, Z, 0.0, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    if (!(p > 0)) return 0;
+    pBubble = p;
+    if (f.phiPhi && !f.EvalPhases(T, p)) return 0;
+    int iter = 0;
+    double step = 0, FPrev = 0;
+    do {
+        ++iter;
+        const double F = f.Split(Z, p, EtaV);
+        if (!std::isfinite(F) || !SecantStep(iter, 0.01, F, FPrev, step)) return 0;
+        p += step;
+        FPrev = F;
+        if (!(p > 0) || !std::isfinite(p)) return 0;
+        if (f.phiPhi && !f.EvalPhases(T, p)) return 0;
+        if (!f.LiquidUpdate(Z, p, EtaV)) return 0;
+        if (!f.VapourUpdate(T, p, status) || status != 0) return 0;
+    } while (!(std::fabs(step / p) < 1e-11) && iter <= 500);
+    if (iter > 500 || !f.Converged(Z, T, p, EtaV)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::P, p, pBubble)) return 0;
+    return static_cast<float>(p);
+}
+
+// The secant iteration of the temperature flash; TBubble gets the bubble
+// temperature of the feed at P (0 when there is none).
+float FirstTryT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z,
+                double& TStart, const std::vector<double>& YStart, double& TBubble) {
+    Flash f(st);
+    const int n = f.n;
+    WorkArrays& w = st.work;
+    w.LiquidComposition = Z;
+    w.VapourComposition.assign(YStart.size(), 0.0);
+    if (!f.phiPhi) f.IdealCorrections();
+    short warn = 0;
+    double vl = 0, vv = 0;
+    const std::vector<double> feed = w.LiquidComposition;
+    double T = BubblePointT(st, P, feed, TStart, YStart, warn, w.KValues, vl, vv);
+    if (!(T > 0)) return 0;
+    TBubble = T;
+    w.VapourComposition.resize(static_cast<std::size_t>(n) + 1, 0.0);
+    int iter = 0;
+    double step = 0, FPrev = 0;
+    short status = 0;
+    do {
+        ++iter;
+        if (f.phiPhi) {
+            if (!f.EvalPhases(T, P)) return 0;
+        } else {
+            SetPurePropsAtT(st, T, status, warn);
+            if (status != 0) return 0;
+            CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
+            if (status != 0) return 0;
+        }
+        const double F = f.Split(Z, P, EtaV);
+        if (!std::isfinite(F) || !SecantStep(iter, 0.1, F, FPrev, step)) return 0;
+        T += step;
+        FPrev = F;
+        if (!(T > 0) || !std::isfinite(T)) return 0;
+        if (!f.LiquidUpdate(Z, P, EtaV)) return 0;
+        if (!f.VapourUpdate(T, P, status) || status != 0) return 0;
+    } while (!(std::fabs(step / T) < 1e-8) && iter <= 500);
+    if (iter > 500) return 0;
+    SetPurePropsAtT(st, T, status, warn);
+    // The last vapour update ran with the vapour pressures of the previous
+    // temperature: take both phases once more from one set of K-values at
+    // the result, so that they belong to T and close the material balance.
+    if (!f.phiPhi) {
+        if (status != 0) return 0;
+        CalcGamma(st, T, w.LiquidComposition, w.Gamma, status);
+        if (status != 0 || !f.ConsistentPhases(Z, P, EtaV)) return 0;
+    }
+    if (!f.Converged(Z, T, P, EtaV) || BeyondBubblePoint(st, SplitSought::T, T, TBubble)) return 0;
+    f.CloseBalance(Z, EtaV);
+    return static_cast<float>(T);
+}
+
+// phi-phi: the secant iterations can end on phases that satisfy their
+// tests without being an equilibrium (both on one branch of the cubic far
+// from the two-phase region). The substitution from the phases they left
+// must come back to the same state; it also closes the equilibrium.
+bool ConfirmSplit(ThermoState& st, SplitSought what, double T, double p, double EtaV,
+                  const std::vector<double>& Z) {
+    if (st.models.PhiPhiConcept == 0) return true;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    SplitPoint s;
+    s.T = T;
+    s.p = p;
+    s.eta = EtaV;
+    s.K.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) s.K[i] = x[i] > 0 ? y[i] / x[i] : 0;
+    const double u = what == SplitSought::T ? T : p;
+    if (solverdetail::SolveSplit(st, what, Z, s)) {
+        const double v = what == SplitSought::T ? s.T : s.p;
+        if (std::fabs(v - u) <= 1e-6 * u) {
+            short status = 0, warn = 0;
+            SetPurePropsAtT(st, T, status, warn);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Start of a second try at T: gamma-phi the bubble point of the feed (pb)
+// or, for eta of 0.5 and more, its dew point; phi-phi Wilson's K-values.
+bool PressureStart(ThermoState& st, double T, double EtaV, const std::vector<double>& Z,
+                   double pBubble, SplitPoint& s) {
+    s.T = T;
+    s.eta = EtaV;
+    s.p = pBubble > 0 ? pBubble : common::kAtm;
+    if (st.models.PhiPhiConcept != 0) return solverdetail::WilsonK(st, T, s.p, s.K);
+    if (!(pBubble > 0)) return false;
+    const int n = st.mix.NumComponents;
+    if (EtaV >= 0.5) {
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        if (status != 0) return false;
+        const double pd = DewPointP(st, T, Z);
+        if (pd > 0) {
+            s.p = pd;
+            s.K.assign(st.work.KValues.begin(), st.work.KValues.begin() + n + 1);
+            return true;
+        }
+    }
+    return BubbleStartP(st, T, Z, s.p, s);
+}
+
+float RetryP(ThermoState& st, double T, double EtaV, const std::vector<double>& Z, double pBubble) {
+    SplitPoint s;
+    if (!PressureStart(st, T, EtaV, Z, pBubble, s)) return 0;
+    if (!solverdetail::SolveSplit(st, SplitSought::P, Z, s)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::P, s.p, pBubble)) return 0;
+    return static_cast<float>(s.p);
+}
+
+float RetryT(ThermoState& st, double P, double EtaV, const std::vector<double>& Z, double TBubble) {
+    const int n = st.mix.NumComponents;
+    SplitPoint s;
+    s.p = P;
+    s.eta = EtaV;
+    if (st.models.PhiPhiConcept != 0) {
+        s.T = TBubble;
+        if (!(s.T > 0))
+            for (int i = 1; i <= n; ++i) s.T += Z[i] * st.mix.CriticalTemperature[i];
+        if (!solverdetail::WilsonK(st, s.T, P, s.K)) return 0;
+    } else {
+        if (!(TBubble > 0)) return 0;
+        WorkArrays& w = st.work;
+        if (EtaV >= 0.5) {
+            const double Td = DewPointT(st, P, Z, 0);
+            if (Td > 0) {
+                s.T = Td;
+                s.K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
+            }
+        }
+        if (s.K.empty()) {
+            double t = TBubble, vl = 0, vv = 0;
+            short warn = 0;
+            const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
+            s.T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
+            if (!(s.T > 0)) return 0;
+            s.K.assign(w.KValues.begin(), w.KValues.begin() + n + 1);
+        }
+    }
+    if (!solverdetail::SolveSplit(st, SplitSought::T, Z, s)) return 0;
+    if (BeyondBubblePoint(st, SplitSought::T, s.T, TBubble)) return 0;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, s.T, status, warn);
+    return static_cast<float>(s.T);
+}
+
+}  // namespace
+
+namespace flashdetail {
+
+// gamma-phi: the liquid of a split, or a feed without one at its bubble
+// point, decides whether the feed lies in a miscibility gap.
+bool FeedInGap(ThermoState& st, double T, const std::vector<double>& x) {
+    return st.models.PhiPhiConcept == 0 && T > 0 && LiquidUnstable(st, T, x);
+}
+
+}  // namespace flashdetail
+
+namespace {
+
+// Whether the three-phase state takes up the feed with this eta(V): the
+// liquid part (z - eta y3) / (1 - eta) lies between the two liquids.
+bool ThreePhaseTakesFeed(const ThreePhaseRec& r, double EtaV, const std::vector<double>& Z) {
+    if (!r.Known) return true;  // nothing to test it by
+    if (!(EtaV < 1)) return false;
+    const double xl = (Z[2] - EtaV * r.YV) / (1 - EtaV);
+    return r.XA <= xl && xl <= r.XB;
+}
+
+// The answer of a flash at given eta(V) from its search's result (a split
+// when > 0): result itself or, where the liquid at T is unstable,
+// kFeedInMiscibilityGap with the three-phase state findThreePhase gives a
+// binary. A binary without a split is in the gap only where that state takes
+// up the feed; elsewhere there is no result (0).
+template <class FindThreePhase>
+float GapVerdict(ThermoState& st, float result, double T, double EtaV, const std::vector<double>& Z,
+                 ThreePhaseRec* ThreePhase, FindThreePhase findThreePhase) {
+    const bool split = result > 0;
+    if (!FeedInGap(st, T, split ? st.work.LiquidComposition : Z)) return result;
+    ThreePhaseRec r;
+    if (st.mix.NumComponents == 2) findThreePhase(r);
+    if (!split && !ThreePhaseTakesFeed(r, EtaV, Z)) return 0;
+    if (ThreePhase) *ThreePhase = r;
+    return kFeedInMiscibilityGap;
+}
+
+// phi-phi third try: from the bubble point of the feed (T sought at P, or p
+// at T) along eta(V) to the given one, Newton steps on the whole
+// equilibrium at each; where a step does not settle (the phases fall onto
+// one), it is halved. Near the mixture's critical line the substitutions of
+// the first two tries run onto the trivial solution from the bubble point
+// and from Wilson's K-values. bubble: the first tries' bubble point (0:
+// none), a start.
+float Continued(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+                const std::vector<double>& Z, double bubble) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const bool byT = what == SplitSought::T;
+    if (!(EtaV >= 0) || (byT && !(bubble > 0))) return 0;
+    double vl = 0, vv = 0;
+    const std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
+    if (byT) {
+        double t = bubble;
+        short warn = 0;
+        T = BubblePointT(st, P, Z, t, ys, warn, w.KValues, vl, vv);
+    } else {
+        P = BubblePointP(st, T, Z, bubble, ys, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    }
+    if (!(T > 0) || !(P > 0)) return 0;
+    std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1), Kn;
+    // The first step settles the bubble point itself (eta(V) = 0).
+    double eta = 0, step = 0.25;
+    bool settled = false;
+    while (!settled || eta < EtaV) {
+        const double next = settled ? std::min(EtaV, eta + step) : 0.0;
+        double Tn = T, pn = P;
+        Kn = K;
+        if (solverdetail::SettleSplit(st, what, Z, next, Tn, pn, Kn) &&
+            (byT ? std::fabs(Tn - T) < kContinuationShiftT
+                 : std::fabs(std::log(pn / P)) < kContinuationShiftLnP)) {
+            eta = next;
+            T = Tn;
+            P = pn;
+            K = Kn;
+            if (settled) step = std::min(0.25, 1.5 * step);
+            settled = true;
+        } else {
+            step *= 0.5;
+            if (!settled || step < kContinuationMinStep) return 0;
+        }
+    }
+    Flash(st).CloseBalance(Z, EtaV);
+    return static_cast<float>(byT ? T : P);
+}
+
+// gamma-phi: the iterations stop on the step of T (or p); near the dew point
+// the phases then still move. Newton steps on the whole equilibrium settle
+// them. A settled value further from the iterated one than kSettleShiftT
+// (kSettleShiftP of p), or none, leaves the result as it was.
+float Settled(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+              const std::vector<double>& Z) {
+    const bool byT = what == SplitSought::T;
+    const float found = static_cast<float>(byT ? T : P);
+    if (st.models.PhiPhiConcept != 0) return found;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    if (static_cast<int>(x.size()) <= n || static_cast<int>(y.size()) <= n ||
+        static_cast<int>(w.KValues.size()) <= n)
+        return found;
+    std::vector<double> K(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) K[i] = x[i] > 0 && y[i] > 0 ? y[i] / x[i] : w.KValues[i];
+    double Ts = T, ps = P;
+    if (solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) &&
+        (byT ? std::fabs(Ts - T) < kSettleShiftT : std::fabs(ps - P) < kSettleShiftP * P)) {
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(byT ? Ts : ps);
+    }
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    short status = 0, warn = 0;
+    SetPurePropsAtT(st, T, status, warn);
+    return found;
+}
+
+// gamma-phi: a split at eta(V) whose liquid stays one phase, T sought at P
+// or p at T, from the liquids beside the unstable liquid of the split found
+// at T and P (GapStartLiquids) and their K-values there, by Newton steps
+// on the whole equilibrium. The answer may lie far from that split (the
+// water-rich liquid of n-hexane / water boils 9 K above the hexane-rich
+// one); that it is an equilibrium with a stable liquid is checked. 0 when
+// there is none.
+float StableSplit(ThermoState& st, SplitSought what, double T, double P, double EtaV,
+                  const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    // Newton steps from T, p and K; the split when its liquid stays one phase.
+    auto settle = [&](double Ts, double ps, std::vector<double>& K) -> float {
+        if (!solverdetail::SettleSplit(st, what, Z, EtaV, Ts, ps, K) ||
+            LiquidUnstable(st, Ts, w.LiquidComposition))
+            return 0;
+        Flash(st).CloseBalance(Z, EtaV);
+        return static_cast<float>(what == SplitSought::T ? Ts : ps);
+    };
+    const std::vector<double> unstable = w.LiquidComposition;
+    for (const std::vector<double>& x0 : GapStartLiquids(st, T, unstable, Z)) {
+        short status = 0, warn = 0;
+        SetPurePropsAtT(st, T, status, warn);
+        if (status != 0) return 0;
+        std::vector<double> yl;
+        CalcKValues(st, T, P, w.VirialB, x0, w.Gamma, w.PhiV, w.VapourCorr, w.KValues, yl, status);
+        if (status != 0) continue;
+        std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
+        const float r = settle(T, P, K);
+        if (r > 0) return r;
+    }
+    // Mostly vapour: from the stable dew point of the feed at P (where the
+    // liquid lies close to a gap edge that moves with T, the edge at T is
+    // no start).
+    if (what == SplitSought::T && EtaV >= 0.5) {
+        const float Td = DewPointT(st, P, Z, 0);
+        if (Td > 0) {
+            std::vector<double> K(w.KValues.begin(), w.KValues.begin() + n + 1);
+            return settle(Td, P, K);
+        }
+    }
+    return 0;
+}
+
+// gamma-phi: a split whose liquid is unstable is none; the vapour may be in
+// equilibrium with the liquid on the other side of the gap. The same where
+// the searches found no split (result 0) and the feed itself splits at T
+// and P (the feed's bubble point). The result of StableSplit where there is one, else
+// result (its phases in the work arrays) for the verdict on the gap.
+float StableOrFound(ThermoState& st, SplitSought what, float result, double T, double P,
+                    double EtaV, const std::vector<double>& Z) {
+    const bool split = result > 0;
+    if (!(T > 0) || !(P > 0) || !FeedInGap(st, T, split ? st.work.LiquidComposition : Z))
+        return result;
+    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    if (!split) st.work.LiquidComposition = Z;
+    const float s = StableSplit(st, what, T, P, EtaV, Z);
+    if (s > 0) return s;
+    st.work.LiquidComposition = x;
+    st.work.VapourComposition = y;
+    return result;
+}
+
+// The split of a feed at eta 0 and T: the feed as the liquid at its bubble
+// pressure, the vapour of that bubble point. 0 where there is none.
+// The feed as the liquid of its bubble point, the vapour Z K (KValues)
+// normalised, in the work arrays; false where the K-values give none.
+bool FeedAsBubbleLiquid(ThermoState& st, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    std::vector<double> y(static_cast<std::size_t>(n) + 1, 0.0);
+    double s = 0;
+    for (int i = 1; i <= n; ++i) s += Z[i] * w.KValues[i];
+    if (!(s > 0) || !std::isfinite(s)) return false;
+    for (int i = 1; i <= n; ++i) y[i] = Z[i] * w.KValues[i] / s;
+    w.LiquidComposition = Z;
+    w.VapourComposition = y;
+    return true;
+}
+
+float BubbleSplitP(ThermoState& st, double T, const std::vector<double>& Z) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    double Tl = T, vl = 0, vv = 0;
+    const double p = BubblePointP(st, Tl, Z, 0.0, none, w.Gamma, w.VapourCorr, w.KValues, vl, vv);
+    if (!(p > 0) || !FeedAsBubbleLiquid(st, Z)) return 0;
+    return static_cast<float>(p);
+}
+
+// The split of a feed at eta 0 and P: the feed as the liquid at its bubble
+// temperature (from TStart), the vapour of that bubble point. 0 where there
+// is none.
+float BubbleSplitT(ThermoState& st, double P, const std::vector<double>& Z, double TStart) {
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    const std::vector<double> none(static_cast<std::size_t>(n) + 1, 0.0);
+    double t = TStart, vl = 0, vv = 0;
+    short warn = 0;
+    const double T = BubblePointT(st, P, Z, t, none, warn, w.KValues, vl, vv);
+    if (!(T > 0) || !FeedAsBubbleLiquid(st, Z)) return 0;
+    return static_cast<float>(T);
+}
+
+float PFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+                ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (!FeedOk(st, Feed) || !(T > 0)) return 0;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double pBubble = 0;
+    float p = FirstTryP(st, T, EtaV, Z, pBubble);
+    if (!(p > 0 && ConfirmSplit(st, SplitSought::P, T, p, EtaV, Z)))
+        p = RetryP(st, T, EtaV, Z, pBubble);
+    if (!(p > 0) && st.models.PhiPhiConcept != 0)
+        p = Continued(st, SplitSought::P, T, 0, EtaV, Z, pBubble);
+    // At eta 0 the split is the feed's bubble point. Beside the critical
+    // point, where the vapour is the denser phase, the iterations above may
+    // miss the pressure the bubble point found, or end on another root of
+    // the bubble equation, where the liquid is already unstable.
+    if (EtaV == 0 && pBubble > 0 && st.models.PhiPhiConcept != 0 &&
+        !(p > 0 && std::fabs(p / pBubble - 1) < 1e-6))
+        p = BubbleSplitP(st, T, Z);
+    if (p > 0) p = Settled(st, SplitSought::P, T, p, EtaV, Z);
+    // (Without a split no pressure to start from: above the feed's bubble
+    // pressure a real-gas vapour model has liquid-like roots.)
+    const float stable = StableOrFound(st, SplitSought::P, p, T, p, EtaV, Z);
+    if (stable != p) return stable;
+    return GapVerdict(st, p, T, EtaV, Z, ThreePhase,
+                      [&](ThreePhaseRec& r) { BinaryThreePhaseAtT(st, T, r); });
+}
+
+float TFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+    if (!FeedOk(st, Feed) || !(P > 0)) return 0;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double TBubble = 0;
+    float T = FirstTryT(st, P, EtaV, Z, TStart, YStart, TBubble);
+    if (!(T > 0 && ConfirmSplit(st, SplitSought::T, T, P, EtaV, Z)))
+        T = RetryT(st, P, EtaV, Z, TBubble);
+    if (!(T > 0) && st.models.PhiPhiConcept != 0)
+        T = Continued(st, SplitSought::T, 0, P, EtaV, Z, TBubble);
+    if (!(T > 0) && st.models.PhiPhiConcept != 0 && EtaV >= 1) {
+        T = DewByStability(st, P, Z);
+        if (T == kFeedInMiscibilityGap) return T;
+    }
+    // A liquid feed at its "dew point" is at the edge of a gap of two
+    // liquids, unless the feed as a vapour condenses first, on cooling from
+    // above, at a higher temperature (nitrogen with ethane at 1 MPa: 195 K,
+    // where the iterations found the feed a liquid at 84 K).
+    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
+        const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+        const float Td = DewByStability(st, P, Z);
+        if (Td > T && !FeedIsLiquid(st, Td, P, Z)) {
+            T = Td;
+        } else {
+            st.work.LiquidComposition = x;
+            st.work.VapourComposition = y;
+        }
+    }
+    if (T > 0 && st.models.PhiPhiConcept != 0 && EtaV >= 1 && FeedIsLiquid(st, T, P, Z)) {
+        double u = 0;
+        return SettledVerdict(st, T, SplitSought::T, T, P, EtaV, Z, u) ==
+                       SplitVerdict::NoEquilibrium
+                   ? 0
+                   : kFeedInMiscibilityGap;
+    }
+
+    // At eta 0 the split is the feed's bubble point (as for the pressure):
+    // beside the critical point (a CO2-rich liquid at 10 MPa) the
+    // iterations above may miss the temperature the bubble point found.
+    if (EtaV == 0 && TBubble > 0 && st.models.PhiPhiConcept != 0 &&
+        !(T > 0 && std::fabs(T / TBubble - 1) < 1e-6))
+        T = BubbleSplitT(st, P, Z, TBubble);
+    if (T > 0) T = Settled(st, SplitSought::T, T, P, EtaV, Z);
+    const float stable = StableOrFound(st, SplitSought::T, T, T > 0 ? T : TBubble, P, EtaV, Z);
+    if (stable != T) return stable;
+    const double TTest = T > 0 ? T : TBubble;
+    return GapVerdict(st, T, TTest, EtaV, Z, ThreePhase,
+                      [&](ThreePhaseRec& r) { BinaryThreePhaseAtP(st, P, TTest, r); });
+}
+
+// phi-phi eta 1 where the iterations give no dew point, or say the feed is
+// in a gap: the dew point by the scan of the vapour's stability
+// (DewBySearch). Its split where the feed stays a vapour there;
+// kFeedInMiscibilityGap where the feed is a liquid and the phase that forms
+// a second liquid; 0 where the phase that forms is the feed's vapour; r
+// where the scan finds none. A split found takes back
+// the refusals of the iterations (refused: their count before them).
+float DewFoundBySearch(ThermoState& st, float r, SplitSought what, double T, double P,
+                       const std::vector<double>& Feed, long refused) {
+    if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const std::vector<double> x = st.work.LiquidComposition, y = st.work.VapourComposition;
+    const auto before = st.work.SplitsRefused;
+    const bool byT = what == SplitSought::T;
+    double change = 0;
+    std::vector<double> trial;
+    const double v = solverdetail::DewBySearch(st, what, T, P, Z, &change, &trial);
+    const double Ts = byT ? v : T, ps = byT ? P : v;
+    float c = 0;
+    bool bubblePoint = false;
+    if (!(v > 0) && change > 0 && r == kFeedInMiscibilityGap) {
+        // No step settles the point beside a critical point; where the feed
+        // first splits into itself and a lighter phase it is no liquid
+        // beside a second liquid.
+        const double Tc = byT ? change : T, pc = byT ? P : change;
+        st.work.LiquidComposition = trial;
+        st.work.VapourComposition = Z;
+        bubblePoint = !FeedIsLiquid(st, Tc, pc, Z) && VapourDenserByMass(st, Tc, pc);
+    } else if (v > 0 && FeedIsLiquid(st, Ts, ps, Z)) {
+        c = kFeedInMiscibilityGap;
+    } else if (v > 0) {
+        c = Checked(st, static_cast<float>(v), 0, what, Ts, ps, 1.0, Feed);
+        const float checked = c;
+        c = DewWithLighterVapour(st, c, byT ? c : T, byT ? P : c, 1.0);
+        // Where the feed first splits, the phase that forms is its vapour:
+        // a bubble point, no dew point, and no gap either.
+        bubblePoint = checked > 0 && !(c > 0);
+    }
+    if (c > 0 || bubblePoint || (c == kFeedInMiscibilityGap && r == kFeedInMiscibilityGap)) {
+        st.work.SplitsRefused = refused;
+        return c;
+    }
+    st.work.LiquidComposition = x;
+    st.work.VapourComposition = y;
+    st.work.SplitsRefused = before;
+    return r;
+}
+
+}  // namespace
+
+float CalcPFromTEta(ThermoState& st, double T, double EtaV, const std::vector<double>& Feed,
+                    ThreePhaseRec* ThreePhase) {
+    const long refused = st.work.SplitsRefused;
+    const float p = PFromTEta(st, T, EtaV, Feed, ThreePhase);
+    float r = p > 0 ? Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed) : p;
+    r = DewWithLighterVapour(st, r, T, r, EtaV);
+    r = LighterNamedVapour(st, r, T, r, EtaV);
+    if (EtaV >= 1) return DewFoundBySearch(st, r, SplitSought::P, T, 0, Feed, refused);
+    if (r > 0 || st.models.PhiPhiConcept == 0 || !FeedOk(st, Feed)) return r;
+    // phi-phi without an answer, or with a liquid that splits: the pressure
+    // along the flash (eta(V) may reach EtaV at more than one pressure).
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    // Candidates of the scan the check turns away on its way to the answer
+    // are no answers refused: at most the scan's failure counts.
+    const auto refusedBefore = st.work.SplitsRefused;
+    float c = 0;
+    const float s = ScannedP(st, T, EtaV, Z, [&](float p) {
+        c = Checked(st, p, 0, SplitSought::P, T, p, EtaV, Feed);
+        c = LighterNamedVapour(st, c, T, c, EtaV);
+        return c;
+    });
+    const bool found = s > 0 && c > 0;
+    if (st.work.SplitsRefused > refusedBefore)
+        st.work.SplitsRefused = refusedBefore + (found ? 0 : 1);
+    return found ? c : r;
+}
+
+namespace {
+
+// gamma-phi T(p, eta 0 or 1) where the searches from the feed's bubble
+// point find none: a feed whose liquid splits has no bubble point to start
+// from. At eta 1 the feed's dew point, where the vapour first condenses on
+// cooling to a liquid that stays one phase. At eta 0 a binary feed between
+// the liquids of the three-phase state at P, which it reaches on heating
+// before any vapour forms, is in the gap (ThreePhase gets that state).
+float GammaPhiFeedEnd(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                      ThreePhaseRec* ThreePhase) {
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    const float Td = DewPointT(st, P, Z, 0);
+    if (!(Td > 0)) return 0;
+    if (EtaV >= 1) {
+        st.work.VapourComposition = Z;
+        return Checked(st, Td, 0, SplitSought::T, Td, P, 1.0, Feed);
+    }
+    ThreePhaseRec r;
+    if (st.mix.NumComponents != 2 || !BinaryThreePhaseAtP(st, P, Td, r) ||
+        !ThreePhaseTakesFeed(r, EtaV, Z) || !FeedInGap(st, r.T, Z))
+        return 0;
+    if (ThreePhase) *ThreePhase = r;
+    return kFeedInMiscibilityGap;
+}
+
+}  // namespace
+
+float CalcTFromPEta(ThermoState& st, double P, double EtaV, const std::vector<double>& Feed,
+                    double& TStart, const std::vector<double>& YStart, ThreePhaseRec* ThreePhase) {
+    const long refusedAtStart = st.work.SplitsRefused;
+    const float T = TFromPEta(st, P, EtaV, Feed, TStart, YStart, ThreePhase);
+    float r = T > 0 ? Checked(st, T, 0, SplitSought::T, T, P, EtaV, Feed) : T;
+    r = DewWithLighterVapour(st, r, r, P, EtaV);
+    r = LighterNamedVapour(st, r, r, P, EtaV);
+    if (EtaV >= 1 && st.models.PhiPhiConcept != 0) {
+        return DewFoundBySearch(st, r, SplitSought::T, 0, P, Feed, refusedAtStart);
+    }
+    if (r == 0 && (EtaV == 0 || EtaV >= 1) && st.models.PhiPhiConcept == 0 && FeedOk(st, Feed)) {
+        r = GammaPhiFeedEnd(st, P, EtaV, Feed, ThreePhase);
+        if (r > 0) TStart = r;
+        return r;
+    }
+    if (r != 0 || !(EtaV > 0 && EtaV < 1) || !FeedOk(st, Feed)) return r;
+    // Without an answer: the temperature along the flash, between
+    // the feed's bubble and dew temperatures where they answer (eta(V) may
+    // reach EtaV at more than one temperature; any of them answers). Where
+    // that finds none, the work arrays and the count of refused splits stay
+    // as the search above left them.
+    WorkArrays& w = st.work;
+    const std::vector<double> x = w.LiquidComposition, y = w.VapourComposition;
+    const auto refused = w.SplitsRefused;
+    const std::vector<double> Z = solverdetail::Normalised(Feed, st.mix.NumComponents);
+    double lo = 0, hi = 0;
+    {
+        const std::vector<double> none;
+        double t0 = TStart, t1 = TStart;
+        const float T0 = CalcTFromPEta(st, P, 0, Feed, t0, none, nullptr);
+        const float T1 = CalcTFromPEta(st, P, 1, Feed, t1, none, nullptr);
+        if (T0 > 0 && T1 > 0 && T0 != T1) {
+            lo = std::min<double>(T0, T1);
+            hi = std::max<double>(T0, T1);
+        } else {
+            // Without both ends: from well below the lowest to above the
+            // highest critical temperature (gamma-phi: up to it, above it no
+            // vapour pressure is a saturation).
+            double tcMin = INFINITY, tcMax = 0;
+            for (int i = 1; i <= st.mix.NumComponents; ++i) {
+                if (!(Z[i] > 0)) continue;
+                tcMin = std::min<double>(tcMin, st.mix.CriticalTemperature[i]);
+                tcMax = std::max<double>(tcMax, st.mix.CriticalTemperature[i]);
+            }
+            lo = T0 > 0 ? T0 : 0.3 * tcMin;
+            hi = T1 > 0 ? T1 : (st.models.PhiPhiConcept != 0 ? 1.5 : 1.0) * tcMax;
+        }
+    }
+    w.SplitsRefused = refused;
+    // (A candidate the check turns away, such as the edge of a gap where
+    // eta(V) jumps past EtaV, leaves the scan going on to the next.)
+    float c = 0;
+    ScannedT(st, P, EtaV, Z, lo, hi, [&](float t) {
+        c = Checked(st, t, 0, SplitSought::T, t, P, EtaV, Feed);
+        c = LighterNamedVapour(st, c, c, P, EtaV);
+        return c;
+    });
+    if (c > 0) {
+        w.SplitsRefused = refused;  // (candidates turned away on the way are no answers refused)
+        TStart = c;
+        if (ThreePhase) *ThreePhase = ThreePhaseRec{};
+        return c;
+    }
+    w.LiquidComposition = x;
+    w.VapourComposition = y;
+    w.SplitsRefused = refused;
+    return r;
+}
+
+}  // namespace thermo

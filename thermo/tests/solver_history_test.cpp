@@ -1,0 +1,144 @@
+// One state, one answer: a path asked for a state gives the same answer
+// (value, phases and three-phase state) whatever the engine state computed
+// before: other feeds, other paths, or the same path a unit in the last
+// place of a 32-bit temperature away (a window asks the neighbouring
+// temperatures of a result). Fresh state against a state with history,
+// bit for bit for the 32-bit answer, to 1e-12 for the phases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "named_mixtures.h"
+#include "thermo/solvers/solvers.h"
+
+namespace historyfree {
+
+using namespace thermo;
+
+struct Answer {
+    float value = 0;
+    std::vector<double> x, y;
+    ThreePhaseRec three;
+};
+
+// A path of a case; ulps moves its temperature by that many units in the
+// last place of a 32-bit number.
+using Path = std::function<Answer(ThermoState&, int ulps)>;
+
+double Shifted(double T, int ulps) {
+    float t = static_cast<float>(T);
+    for (int k = 0; k < std::abs(ulps); ++k) t = std::nextafter(t, ulps > 0 ? 1e9f : 0.0f);
+    return t;
+}
+
+Answer Taken(ThermoState& st, float v, const ThreePhaseRec& r) {
+    return {v, st.work.LiquidComposition, st.work.VapourComposition, r};
+}
+
+Path Eta(double T, double p, double z1) {
+    return [=](ThermoState& st, int ulps) {
+        ThreePhaseRec r;
+        const float v = CalcEtaFromTP(st, Shifted(T, ulps), p, {0, z1, 1 - z1}, &r);
+        return Taken(st, v, r);
+    };
+}
+
+Path PressureOf(double T, double eta, double z1) {
+    return [=](ThermoState& st, int ulps) {
+        ThreePhaseRec r;
+        const float v = CalcPFromTEta(st, Shifted(T, ulps), eta, {0, z1, 1 - z1}, &r);
+        return Taken(st, v, r);
+    };
+}
+
+// T sought: ulps moves the pressure instead (relative, as for T).
+Path TemperatureOf(double p, double eta, double z1) {
+    return [=](ThermoState& st, int ulps) {
+        ThreePhaseRec r;
+        double start = 0;
+        const float v = CalcTFromPEta(st, Shifted(p, ulps), eta, {0, z1, 1 - z1}, start, {}, &r);
+        return Taken(st, v, r);
+    };
+}
+
+// The phases count where the path answers with a split.
+void ExpectSame(const Answer& a, const Answer& b) {
+    EXPECT_EQ(a.value, b.value);
+    if (!(a.value > 0)) return;
+    ASSERT_EQ(a.x.size(), b.x.size());
+    ASSERT_EQ(a.y.size(), b.y.size());
+    for (std::size_t i = 1; i < a.x.size(); ++i) EXPECT_NEAR(a.x[i], b.x[i], 1e-12) << "x" << i;
+    for (std::size_t i = 1; i < a.y.size(); ++i) EXPECT_NEAR(a.y[i], b.y[i], 1e-12) << "y" << i;
+}
+
+void ExpectSameThreePhase(const Answer& a, const Answer& b) {
+    EXPECT_EQ(a.three.Known, b.three.Known);
+    EXPECT_NEAR(a.three.T, b.three.T, 1e-12 * a.three.T);
+    EXPECT_NEAR(a.three.P, b.three.P, 1e-12 * a.three.P);
+    EXPECT_NEAR(a.three.XA, b.three.XA, 1e-12);
+    EXPECT_NEAR(a.three.XB, b.three.XB, 1e-12);
+    EXPECT_NEAR(a.three.YV, b.three.YV, 1e-12);
+}
+
+struct Case {
+    const char* name;
+    Path path;
+};
+
+// Each case fresh, then after every other case and after itself one and
+// two units away, in both directions.
+void CheckHistoryFree(const ThermoState& base, const std::vector<Case>& cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ThermoState fresh = base;
+        const Answer want = cases[i].path(fresh, 0);
+        std::vector<std::pair<std::string, std::function<void(ThermoState&)>>> histories;
+        for (std::size_t j = 0; j < cases.size(); ++j)
+            if (j != i)
+                histories.push_back({std::string("after ") + cases[j].name,
+                                     [&, j](ThermoState& s) { cases[j].path(s, 0); }});
+        for (int u : {-2, -1, 1, 2})
+            histories.push_back({"after itself " + std::to_string(u) + " ulp",
+                                 [&, u](ThermoState& s) { cases[i].path(s, u); }});
+        for (const auto& [what, before] : histories) {
+            SCOPED_TRACE(std::string(cases[i].name) + ", " + what);
+            ThermoState st = base;
+            before(st);
+            const Answer got = cases[i].path(st, 0);
+            ExpectSame(want, got);
+            ExpectSameThreePhase(want, got);
+        }
+    }
+}
+
+// Ethanol (1) / n-pentane (2), modified UNIFAC: a liquid gap below 255.2 K.
+TEST(HistoryFree, GammaPhiBesideALiquidGap) {
+    ThermoState st;
+    ASSERT_TRUE(namedmix::TableBinary(namedmix::kEthanol, "109-66-0", 20, st));
+    CheckHistoryFree(st, {
+                             {"two liquids at 250 K, 500 kPa", Eta(250.0, 500, 0.37)},
+                             {"flash at 250 K, 9 kPa", Eta(250.0, 9, 0.2)},
+                             {"flash at 254.83 K, 10 kPa", Eta(254.83, 10, 0.2)},
+                             {"flash at 254.84 K, 10 kPa", Eta(254.84, 10, 0.2)},
+                             {"p(250 K, eta 0.5)", PressureOf(250.0, 0.5, 0.2)},
+                             {"p(250 K, eta 0)", PressureOf(250.0, 0, 0.37)},
+                             {"T(10 kPa, eta 0.5)", TemperatureOf(10, 0.5, 0.2)},
+                             {"T(10 kPa, eta 0.3)", TemperatureOf(10, 0.3, 0.2)},
+                             {"T(10 kPa, eta 1)", TemperatureOf(10, 1, 0.2)},
+                         });
+}
+
+// Methane (1) / propane (2), Peng-Robinson, kij 0.
+TEST(HistoryFree, PhiPhiMethanePropane) {
+    const ThermoState st = namedmix::MethanePropane(kEosPR, 0);
+    CheckHistoryFree(st, {
+                             {"flash at 250 K, 3 MPa", Eta(250.0, 3000, 0.4)},
+                             {"p(250 K, eta 0.5)", PressureOf(250.0, 0.5, 0.4)},
+                             {"T(3 MPa, eta 0.5)", TemperatureOf(3000, 0.5, 0.4)},
+                             {"T(3 MPa, eta 0)", TemperatureOf(3000, 0, 0.4)},
+                         });
+}
+
+}  // namespace historyfree
