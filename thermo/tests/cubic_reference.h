@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "common/testsupport/substances.h"
+
 namespace cubicref {
 
 constexpr double kR = 8.31451;  // kJ/(kmol K)
@@ -15,6 +17,13 @@ constexpr double kR = 8.31451;  // kJ/(kmol K)
 struct Comp {
     double Tc, pc, omega;
 };
+
+// A table entry as published.
+inline Comp Of(const testsupport::CriticalData& d) { return {d.Tc, d.pc, d.omega}; }
+// A table entry rounded to single precision, as the engine stores it.
+inline Comp Stored(const testsupport::CriticalData& d) {
+    return {static_cast<float>(d.Tc), static_cast<float>(d.pc), static_cast<float>(d.omega)};
+}
 
 struct Mixture {
     bool pr = true;  // else SRK

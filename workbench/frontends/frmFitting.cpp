@@ -438,10 +438,6 @@ void frmFitting::focusIfShown(QWidget* next) {
     if (next && next->isVisible()) next->setFocus();
 }
 
-QString frmFitting::ResultLine() const { return lblResult_->text(); }
-bool frmFitting::ResultShown() const { return !lblResult_->isHidden(); }
-bool frmFitting::WeiterEnabled() const { return cmdWeiter_->isEnabled(); }
-
 void frmFitting::cmdStart_Click() {
     wbcore::WorkbenchState& ws = WS();
     auto& md = ws.thermo.models;
