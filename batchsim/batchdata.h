@@ -34,12 +34,18 @@ constexpr std::int32_t kBatchUnifac = 5;
 constexpr std::int32_t kBatchModUnifac = 6;  // modified UNIFAC (Dortmund)
 constexpr bool BatchGroupContribution(int m) { return m == kBatchUnifac || m == kBatchModUnifac; }
 
+// VapourModelCode: the simulator's own numbering of the vapour models, which
+// NBEG2 selects from the file's vapour-model code (common/vapourmodels.h).
+constexpr std::int16_t kBatchIdealGas = 16;
+// The virial equation without and with the vapour interaction parameters.
+constexpr std::int16_t kBatchVirialWithoutKij = 1;
+constexpr std::int16_t kBatchVirialWithKij = 2;
+
 struct BatchModelCommon {
     std::int32_t ComponentCount = 0;
     std::int32_t GeModelCode = 0;  // kBatchIdeal ... kBatchModUnifac
     std::int32_t GeUnitCode = 0;
-    // 16 ideal gas, 1 virial without, 2 virial with vapour interaction parameters
-    std::int16_t VapourModelCode = 0;
+    std::int16_t VapourModelCode = 0;  // kBatchIdealGas, kBatchVirialWith(out)Kij
 };
 
 struct BatchSettingsCommon {

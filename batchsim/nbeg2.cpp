@@ -21,6 +21,7 @@
 #include "common/newestfile.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "common/vapourmodels.h"
 
 namespace batchsim {
 
@@ -69,8 +70,8 @@ public:
     // Wert "0" nicht zulässig", or where it ended.
     std::string Reason(const std::string& file) const {
         if (line_ > lines_.size())
-            return file + " endet nach Zeile " + std::to_string(lines_.size()) + " (erwartet: " +
-                   whatFailed_ + ")";
+            return file + " endet nach Zeile " + std::to_string(lines_.size()) +
+                   " (erwartet: " + whatFailed_ + ")";
         return file + ", Zeile " + std::to_string(line_) + " (" + whatFailed_ + "): Wert \"" +
                Trimmed(lines_[line_ - 1]) + "\" nicht zulässig" +
                (why_.empty() ? std::string() : " (" + why_ + ")");
@@ -160,7 +161,9 @@ struct VapourModelEntry {
     long file;
     std::int16_t model;
 };
-constexpr VapourModelEntry kVapourModels[] = {{0, 16}, {1, 1}, {2, 2}};
+constexpr VapourModelEntry kVapourModels[] = {{common::kIdealGas, kBatchIdealGas},
+                                              {common::kVirialWithoutKij, kBatchVirialWithoutKij},
+                                              {common::kVirialWithKij, kBatchVirialWithKij}};
 
 // The tolerance of the balance residuals lies below a tenth: a larger one
 // lets a step end far from its solution.
@@ -400,8 +403,8 @@ bool InputSections::BinaryParams() {
     if (rd.failed()) return ReadFailure();
     for (int i = 1; i < n; ++i)
         for (int j = i + 1; j <= n; ++j) {
-            const bool copy = mod.VapourModelCode == 2;
-            if (!copy && mod.VapourModelCode != 1) continue;
+            const bool copy = mod.VapourModelCode == kBatchVirialWithKij;
+            if (!copy && mod.VapourModelCode != kBatchVirialWithoutKij) continue;
             comp.VapourInteractionParams[1][i][j] = copy ? comp.GeBinaryParams[7][i][j] : 0.0;
             comp.VapourInteractionParams[2][i][j] = copy ? comp.GeBinaryParams[8][i][j] : 0.0;
             comp.VapourInteractionParams[1][j][i] = copy ? comp.GeBinaryParams[7][j][i] : 0.0;

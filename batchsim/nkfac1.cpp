@@ -43,7 +43,7 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
     }
     if (const std::int16_t st = AKT(ctx); st != 0) return st;
     gamma0 = ph.WorkActivityCoefficient;
-    if (ctx.mod.VapourModelCode == 16) {
+    if (ctx.mod.VapourModelCode == kBatchIdealGas) {
         for (int i = 1; i <= n; ++i) eps[i] = 1.0;
     } else {
         if (const std::int16_t st = EPF(ctx); st != 0) return st;

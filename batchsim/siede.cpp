@@ -41,8 +41,7 @@ std::int16_t NotConverged(BatchContext& ctx, BubbleReport report, const char* wh
 }
 
 bool TrialFailure(std::int16_t status) {
-    return status == kEqActivityFailure || status == kEqVapourCorrection ||
-           status == kEqUndefined;
+    return status == kEqActivityFailure || status == kEqVapourCorrection || status == kEqUndefined;
 }
 
 // One evaluation at T: activity coefficients, vapour pressures, vapour
@@ -58,7 +57,7 @@ std::int16_t Evaluate(BatchContext& ctx, int n, double p, double T, double& L) {
         if (const std::int16_t st = AKT(ctx); st != 0) return st;
         DAMPFDR(ctx);
     }
-    if (ctx.mod.VapourModelCode == 16) {
+    if (ctx.mod.VapourModelCode == kBatchIdealGas) {
         for (int i = 1; i <= n; ++i) ph.WorkFugacityCoeff[i] = 1.0;
     } else {
         double sy = 0.0;
@@ -138,7 +137,7 @@ Search FindBubblePoint(BatchContext& ctx, int n, double p, double T, bool retry)
         // before (the first the caller's estimate), so ln(sum y) is not yet
         // a function of T alone: the first trial bounds no bracket, and a
         // bracket that closes without a bubble point is forgotten.
-        if (good || ctx.mod.VapourModelCode == 16) {
+        if (good || ctx.mod.VapourModelCode == kBatchIdealGas) {
             if (L > 0.0)
                 uHot = std::max(uHot, u);
             else
@@ -160,7 +159,8 @@ Search FindBubblePoint(BatchContext& ctx, int n, double p, double T, bool retry)
             } else {
                 // ln(sum y) rising with 1/T. Between the first two trials with
                 // a vapour correction that may be the change of the vapour.
-                if (retry && !bracketed && (evaluated > 2 || ctx.mod.VapourModelCode == 16))
+                if (retry && !bracketed &&
+                    (evaluated > 2 || ctx.mod.VapourModelCode == kBatchIdealGas))
                     return {kEqNoConvergence, kIterationLimit};
                 // A Newton step with the slope of Trouton's rule, d ln p /
                 // d(1/T) = -10 T.

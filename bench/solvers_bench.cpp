@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/vapourmodels.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/virial.h"
 #include "thermo/solvers/solvers.h"
@@ -36,7 +37,7 @@ ThermoState MakeNrtl(int n) {
     st.mix.NumComponents = n;
     st.models.GEModel = 2;
     st.models.NrtlUnit = 2;
-    st.models.VapourModel = 0;
+    st.models.VapourModel = common::kIdealGas;
     st.work.BinaryX.assign(n + 1, 0.0);
     for (int i = 1; i <= n; ++i) {
         AntoineRec& a = st.mix.AntoineLowCoeffs[i];
@@ -89,7 +90,7 @@ ThermoState MakeBenzeneTolueneVirial() {
     st.mix.NumComponents = 2;
     st.models.GEModel = 2;
     st.models.NrtlUnit = 0;
-    st.models.VapourModel = 2;
+    st.models.VapourModel = common::kVirialWithKij;
     st.work.BinaryX.assign(3, 0.0);
     // M, Tc, pc, rhoc (kg/m3), omega (Poling, Prausnitz, O'Connell); Antoine
     // lg(p/kPa) (Smith, Van Ness, Abbott, Table B.2); DIPPR 105 in kg/m3.

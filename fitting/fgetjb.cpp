@@ -8,6 +8,7 @@
 #include "common/liquidmodels.h"
 #include "common/newestfile.h"
 #include "common/textfile.h"
+#include "common/vapourmodels.h"
 #include "fitting/fitcore.h"
 
 namespace fitting {
@@ -274,8 +275,9 @@ short TaskSections::Models() {
     }
     if (!rd.failed) {
         const long vap = rd.Int4();
-        if (!rd.failed && (vap < 0 || vap > 3)) rd.failed = true;
-        if (!rd.failed) set.VapourModelCode = static_cast<short>(vap + 1);
+        if (!rd.failed && !common::FitVapourModel(vap)) rd.failed = true;
+        if (!rd.failed)
+            set.VapourModelCode = static_cast<short>(vap - common::kIdealGas + kFitIdealGas);
     }
     if (!rd.failed) {
         double kij[4];
@@ -285,11 +287,11 @@ short TaskSections::Models() {
             par.FitBinaryParams[8][1][2] = kij[1];
             par.FitBinaryParams[7][2][1] = kij[2];
             par.FitBinaryParams[8][2][1] = kij[3];
-            if (set.VapourModelCode == 2) {
+            if (set.VapourModelCode == kFitVirial) {
                 par.FitBinaryParams[7][1][2] = par.FitBinaryParams[8][1][2] = 0.0;
                 par.FitBinaryParams[7][2][1] = par.FitBinaryParams[8][2][1] = 0.0;
-            } else if (set.VapourModelCode == 3) {
-                set.VapourModelCode = 2;
+            } else if (set.VapourModelCode == kFitVirialWithKij) {
+                set.VapourModelCode = kFitVirial;
             }
         }
     }
@@ -440,7 +442,7 @@ short TaskSections::Checks() {
     auto& par = ctx_.par;
     auto& dat = ctx_.dat;
     // The virial correction needs each component's critical data.
-    if (set.VapourModelCode == 2)
+    if (set.VapourModelCode == kFitVirial)
         for (int c = 1; c <= 2; ++c) {
             const auto& pc = dat.PureConst[c];
             if (!(pc[1] > 0.0f && pc[15] > 0.0f && pc[16] > 0.0f && pc[17] > 0.0f)) {

@@ -23,6 +23,15 @@ constexpr double kPenalty = 1e30;
 // did to them: no measured point deviates that far.
 constexpr double kPenaltyOrder = 1e-6 * kPenalty;
 
+// VapourModelCode: GRADUX's own numbering of the vapour models, the file's
+// code (common/vapourmodels.h) plus one. The virial equation with k(ij) reads
+// as kFitVirialWithKij and runs as kFitVirial with the k(ij) kept; without
+// k(ij) it runs as kFitVirial with the k(ij) set to 0.
+constexpr short kFitIdealGas = 1;
+constexpr short kFitVirial = 2;
+constexpr short kFitVirialWithKij = 3;
+constexpr short kFitRedlichKwong = 4;
+
 struct FitSettingsCommon {
     short GEModelCode = 0;
     short VapourModelCode = 0;

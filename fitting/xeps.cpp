@@ -56,7 +56,7 @@ void XEPS(FitContext& ctx, short n, short /*idx*/, const Vec2& x, double T, doub
           short& status) {
     status = 0;
     for (int i = 1; i <= n && i <= 2; ++i) eps[i] = 1.0;
-    if (ctx.set.VapourModelCode == 1) return;
+    if (ctx.set.VapourModelCode == kFitIdealGas) return;
     if (T <= 0.0 || P <= 0.0) return;  // no defined correction; stay ideal
 
     const double RT = common::kRVapourCorrection * T;
@@ -65,7 +65,7 @@ void XEPS(FitContext& ctx, short n, short /*idx*/, const Vec2& x, double T, doub
     XACTL(ctx, n, x, T, lng, status);
     for (int i = 1; i <= n; ++i) PPLV(ctx, static_cast<short>(i), T, ps[i], status);
 
-    if (ctx.set.VapourModelCode == 2 && ctx.VirialBT != T) VirialCoefficients(ctx, n, T);
+    if (ctx.set.VapourModelCode == kFitVirial && ctx.VirialBT != T) VirialCoefficients(ctx, n, T);
     const auto& B = ctx.VirialB;
     // What does not change with the vapour: gamma, and the logarithms of the
     // Poynting factor over the saturated vapour's fugacity coefficient.

@@ -11,6 +11,7 @@
 #include "arrays.h"
 #include "common/liquidmodels.h"
 #include "common/units.h"
+#include "common/vapourmodels.h"
 #include "eos/eos_tables.h"
 #include "fixedtext.h"
 #include "properties/eos_bridge.h"
@@ -110,7 +111,7 @@ struct ModelState {
     Flag PhiPhiConcept = 0;               // 0 gamma-phi, -1 phi-phi
     int GEModel = common::kIdealLiquid;   // a liquid-model code of common/liquidmodels.h,
                                           // kNoLiquidModel for none
-    int VapourModel = 0;                  // 0 ideal gas, 1/2 virial, 3 RK, 4 SRK, 5 PR
+    int VapourModel = common::kIdealGas;  // a vapour-model code of common/vapourmodels.h
     int EosCode = 4;                      // 3 RK, 4 SRK, 5 PR, 6 vdW
     int MixingRuleCode = 2;               // 2 classical, 5 GE p->inf, 6 GE p->0
     int GeRuleModelCode = common::kNrtl;  // a GeRuleModel: Wilson, NRTL or UNIQUAC

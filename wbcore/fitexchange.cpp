@@ -9,9 +9,11 @@
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "common/vapourmodels.h"
 #include "thermo/solvers/pointcalc.h"
 #include "wbcore/exchange_lines.h"
 #include "wbcore/filetext.h"
+#include "wbcore/modelnames.h"
 #include "wbcore/workbench_state.h"
 
 namespace wbcore {
@@ -212,10 +214,9 @@ bool WriteFitzInputFile(const WorkbenchState& ws, const FitSettings& fit,
 }
 
 std::string FitVapourModelRefusal(int vapourModel) {
-    if (vapourModel >= 0 && vapourModel <= 3) return {};
-    const std::string name = vapourModel == 4   ? "CEOS Soave/Redlich/Kwong"
-                             : vapourModel == 5 ? "CEOS Peng/Robinson"
-                                                : "Code " + std::to_string(vapourModel);
+    if (common::FitVapourModel(vapourModel)) return {};
+    const std::string known = VapourModelName(vapourModel);
+    const std::string name = known.empty() ? "Code " + std::to_string(vapourModel) : known;
     return "Die Dampfphasenkorrektur \"" + name +
            "\" aus dem Fenster \"Modelle\" kann GRADUX nicht berechnen.\r\nWählen Sie unter "
            "\"Dampfphasenkorrektur:\" eine der angebotenen.";

@@ -1,10 +1,12 @@
 #pragma once
-// The equations of state and their mixing rules as the workbench offers
-// them: their display names, as the model window lists them and the diagram
-// titles and the fitting window name them, and the families of the codes.
+// The vapour models, the equations of state and their mixing rules as the
+// workbench offers them: their display names, as the model window lists them
+// and the diagram titles and the fitting window name them, and the families
+// of the codes.
 #include <array>
 
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "thermo/eos/eos.h"
 
 namespace wbcore {
@@ -24,6 +26,16 @@ struct NamedCode {
     int code;
     const char* name;
 };
+
+// In the order of the model window's list, which is the codes' order.
+inline constexpr std::array<NamedCode, 6> kVapourModels = {{
+    {common::kIdealGas, "Idealgas-Gleichung"},
+    {common::kVirialWithoutKij, "Virialgleichung ohne kij"},
+    {common::kVirialWithKij, "Virialgleichung mit kij"},
+    {common::kVapourRedlichKwong, "CEOS Redlich/Kwong"},
+    {common::kVapourSrk, "CEOS Soave/Redlich/Kwong"},
+    {common::kVapourPengRobinson, "CEOS Peng/Robinson"},
+}};
 
 // In the order of the model window's list.
 inline constexpr std::array<NamedCode, 4> kEquationsOfState = {{
@@ -47,6 +59,13 @@ inline constexpr std::array<NamedCode, 3> kGeRuleModels = {{
     {common::kNrtl, "NRTL"},
     {common::kUniquac, "UNIQUAC"},
 }};
+
+// The name of a vapour-model code; empty for a code without one.
+constexpr const char* VapourModelName(int code) {
+    for (const NamedCode& e : kVapourModels)
+        if (e.code == code) return e.name;
+    return "";
+}
 
 // The name of an EosCode; empty for a code without one.
 constexpr const char* EosName(int code) {

@@ -2,6 +2,7 @@
 
 #include "common/liquidmodels.h"
 #include "common/units.h"
+#include "common/vapourmodels.h"
 #include "thermo/eos/eos.h"
 #include "helpers.h"
 #include "resultlog.h"
@@ -45,7 +46,7 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.Component1Index = 1;
     ws.Component2Index = 2;
     ws.DiagramMode = kIsotherm;
-    m.VapourModel = 0;
+    m.VapourModel = common::kIdealGas;
 
     ws.LogFileName = MakeLogFileName(ws, ui);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/testsupport/substances.h"
 #include "fit_task.h"
 
 namespace fittest {
@@ -23,18 +24,78 @@ struct Substance {
     const char* name;
     double M, Tc, pc, rhoc, omega, V, r, q, A, B, C;
 };
-constexpr Substance kWater{"Wasser", 18.015, 647.14, 22064,   322.0,    0.344,
-                           18.07,    0.92,   1.4,    7.11564, 1687.537, 230.17};
-constexpr Substance kMethanol{"Methanol", 32.042, 512.64, 8097,    271.5,   0.565,
-                              40.75,      1.4311, 1.432,  7.20277, 1580.08, 239.5};
-constexpr Substance kEthanol{"Ethanol", 46.069, 513.92, 6148,    275.9,   0.649,
-                             58.68,     2.5755, 2.588,  7.33675, 1648.22, 230.918};
-constexpr Substance kAcetone{"Aceton", 58.08,  508.1, 4700,   277.9,   0.307,
-                             74.04,    2.5735, 2.336, 6.2184, 1197.01, 228.06};
-constexpr Substance kButanone{"2-Butanon", 72.107, 535.5, 4150,   270.1,   0.323,
-                              90.17,       3.2479, 2.876, 6.1386, 1232.63, 218.69};
-constexpr Substance kToluene{"Toluol", 92.141, 591.75, 4108,    291.6,   0.264,
-                             106.87,   3.9228, 2.968,  6.05043, 1327.62, 217.625};
+constexpr Substance kWater{"Wasser",
+                           18.015,
+                           ::testsupport::kWater.Tc,
+                           ::testsupport::kWater.pc,
+                           322.0,
+                           ::testsupport::kWater.omega,
+                           18.07,
+                           0.92,
+                           1.4,
+                           7.11564,
+                           1687.537,
+                           230.17};
+constexpr Substance kMethanol{"Methanol",
+                              32.042,
+                              ::testsupport::kMethanol.Tc,
+                              ::testsupport::kMethanol.pc,
+                              271.5,
+                              ::testsupport::kMethanol.omega,
+                              40.75,
+                              1.4311,
+                              1.432,
+                              7.20277,
+                              1580.08,
+                              239.5};
+constexpr Substance kEthanol{"Ethanol",
+                             46.069,
+                             ::testsupport::kEthanol.Tc,
+                             ::testsupport::kEthanol.pc,
+                             275.9,
+                             ::testsupport::kEthanol.omega,
+                             58.68,
+                             2.5755,
+                             2.588,
+                             7.33675,
+                             1648.22,
+                             230.918};
+constexpr Substance kAcetone{"Aceton",
+                             58.08,
+                             ::testsupport::kAcetone.Tc,
+                             ::testsupport::kAcetone.pc,
+                             277.9,
+                             ::testsupport::kAcetone.omega,
+                             74.04,
+                             2.5735,
+                             2.336,
+                             6.2184,
+                             1197.01,
+                             228.06};
+constexpr Substance kButanone{"2-Butanon",
+                              72.107,
+                              ::testsupport::kButanone.Tc,
+                              ::testsupport::kButanone.pc,
+                              270.1,
+                              ::testsupport::kButanone.omega,
+                              90.17,
+                              3.2479,
+                              2.876,
+                              6.1386,
+                              1232.63,
+                              218.69};
+constexpr Substance kToluene{"Toluol",
+                             92.141,
+                             ::testsupport::kToluene.Tc,
+                             ::testsupport::kToluene.pc,
+                             291.6,
+                             ::testsupport::kToluene.omega,
+                             106.87,
+                             3.9228,
+                             2.968,
+                             6.05043,
+                             1327.62,
+                             217.625};
 
 inline Component ComponentOf(const Substance& s) {
     Component c;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "thermo/state.h"
 
 namespace thermo {
@@ -23,6 +24,9 @@ constexpr int kEosRK = 3;
 constexpr int kEosSRK = 4;
 constexpr int kEosPR = 5;
 constexpr int kEosVdW = 6;
+// A cubic vapour model's code is its equation's EosCode.
+static_assert(common::kVapourRedlichKwong == kEosRK && common::kVapourSrk == kEosSRK &&
+              common::kVapourPengRobinson == kEosPR);
 
 // Mixing-rule codes of a.
 constexpr int kMixVdW = 2;     // geometric mean with binary factor

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/vapourmodels.h"
 #include "vapourpressure.h"
 #include "virial.h"
 
@@ -31,7 +32,7 @@ void SetPurePropsAtT(ThermoState& st, double T, short& status, short& warning) {
     if (zeroIndex > 0) status = static_cast<short>(-zeroIndex);
     CalcLiquidVolumes(st, T, st.mix.VLiqOK);
     short virialStatus = 0;
-    if (st.models.VapourModel > 0) CalcVirialB(st, T, st.work.VirialB, virialStatus);
+    if (common::RealVapour(st.models.VapourModel)) CalcVirialB(st, T, st.work.VirialB, virialStatus);
     if (status != -1) {
         short phiStatus = 0;
         CalcSatPhi(st, T, st.work.VirialB, phiStatus);
@@ -101,7 +102,7 @@ void CalcLiquidVolumes(ThermoState& st, double T, Flag& ok) {
 void CalcVirialB(ThermoState& st, double T, Matrix<double>& B, short& status) {
     status = 0;
     const int vm = st.models.VapourModel;
-    if (vm == 1 || vm == 2) VirialPitzerCurl(st, T, st.mix.OmegaIJ, B, status);
+    if (common::VirialVapour(vm)) VirialPitzerCurl(st, T, st.mix.OmegaIJ, B, status);
 }
 
 void CalcSatPhi(ThermoState& st, double T, const Matrix<double>& B, short& status) {
@@ -111,7 +112,7 @@ void CalcSatPhi(ThermoState& st, double T, const Matrix<double>& B, short& statu
     std::vector<double>& phi0 = st.work.Phi0;
     const std::vector<float>& P0 = st.work.P0;
     for (int i = 1; i <= n; ++i) phi0[i] = 1.0;
-    if (vm == 1 || vm == 2) {
+    if (common::VirialVapour(vm)) {
         for (int i = 1; i <= n; ++i) {
             const double phi = std::exp(P0[i] * B(i, i) / (kR * T));
             if (!std::isfinite(phi)) {
@@ -121,7 +122,7 @@ void CalcSatPhi(ThermoState& st, double T, const Matrix<double>& B, short& statu
             phi0[i] = phi;
         }
     }
-    if (vm > 2 || st.models.PhiPhiConcept != 0) {
+    if (vm > common::kVirialWithKij || st.models.PhiPhiConcept != 0) {
         if (!EosReady(st)) {
             status = -1;
             return;

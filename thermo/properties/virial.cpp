@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/vapourmodels.h"
 namespace thermo {
 
 void CrossCriticalConstants(const ThermoState& st, int n, Matrix<double>& TcIJ,
@@ -44,9 +45,8 @@ void VirialPitzerCurl(const ThermoState& st, double T, const Matrix<double>& Ome
     const int n = st.mix.NumComponents;
     const BinaryParamTable& par = st.models.BinaryParams;
     const double lnT = T > 0 ? std::log(T) : 0.0;
-    // Vapour model 1 is the virial equation without k(ij), whatever the
-    // slots hold.
-    const bool withKij = st.models.VapourModel != 1;
+    // The virial equation without k(ij) takes k = 0 whatever the slots hold.
+    const bool withKij = st.models.VapourModel != common::kVirialWithoutKij;
     for (int i = 1; i <= n; ++i) {
         for (int j = i; j <= n; ++j) {
             const double k = withKij ? par(7, i, j) + par(8, i, j) / T + par(7, j, i) * lnT +

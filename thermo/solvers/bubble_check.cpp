@@ -194,6 +194,19 @@ void MoveToStableSide(ThermoState& st, const std::vector<double>& x, bool isobar
         for (int i = 1; i <= n; ++i) w[i] = x[i] + 0.125 * j * (x[i] * K[i] / sk - x[i]);
         between.push_back(w);
     }
+    // Past the incipient phase too, towards the component it is richest in:
+    // where that phase is the second root of the bubble equation (CO2 /
+    // n-decane, x1 0.82 at 310 K: 7,421 kPa with x1 0.949 in the
+    // "vapour"), the phase below the plane is the vapour beyond it (x1
+    // 0.997).
+    int richest = 1;
+    for (int i = 2; i <= n; ++i)
+        if (K[i] > K[richest]) richest = i;
+    for (const double s : {0.5, 0.8, 0.95, 0.99}) {
+        std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) w[i] = (1 - s) * x[i] * K[i] / sk + (i == richest ? s : 0.0);
+        between.push_back(w);
+    }
     if (!solverdetail::BelowPlaneOfLiquid(st, x, between, T, p)) return;
     if (!PhaseUnstable(st, T, p, x, false)) return;
     std::vector<double>& vc = st.work.VapourComposition;

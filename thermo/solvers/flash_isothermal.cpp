@@ -3,6 +3,8 @@
 // split with a stable liquid beside a binary's liquid gap.
 #include "flash_common.h"
 
+#include "common/vapourmodels.h"
+
 namespace thermo {
 
 using solverdetail::EosEvalPhase;
@@ -330,7 +332,7 @@ bool VapourCondenses(ThermoState& st, double T, double P, const std::vector<doub
     if (status != 0) return true;
     std::vector<double> phi, corr(static_cast<std::size_t>(n) + 1, 1.0), g;
     // The vapour correction as CalcKValues takes it: none for the ideal gas.
-    if (st.models.VapourModel > 0) {
+    if (common::RealVapour(st.models.VapourModel)) {
         double vv = 0;
         CalcVapourPhi(st, T, P, w.VirialB, Z, phi, vv, status);
         if (status == 0 && CalcVapourCorrection(st, phi, T, P, corr) != 0) return true;

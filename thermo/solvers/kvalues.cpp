@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/vapourmodels.h"
 #include "solvers.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
@@ -56,12 +57,12 @@ void CalcVapourPhi(ThermoState& st, double T, double p, const Matrix<double>& Vi
     EnsureSize(Phi, n);
     for (int i = 1; i <= n; ++i) Phi[i] = 1.0;
     const int vm = st.models.VapourModel;
-    if (vm <= 0 || vm > 5) return;
+    if (!common::VirialVapour(vm) && !common::CubicVapour(vm)) return;
     if (!(T > 0) || !std::isfinite(T) || !std::isfinite(p)) {
         Status = -1;
         return;
     }
-    if (vm == 1 || vm == 2) {
+    if (common::VirialVapour(vm)) {
         // Virial equation truncated after B.
         if (VirialB.upper1() < n || VirialB.upper2() < n) {
             Status = -1;
@@ -82,7 +83,7 @@ void CalcVapourPhi(ThermoState& st, double T, double p, const Matrix<double>& Vi
         }
         return;
     }
-    // Cubic equation of state with code vm for the vapour mixture.
+    // Cubic equation of state with EosCode vm for the vapour mixture.
     Matrix<double>& pc = st.work.PhaseComposition;
     if (pc.upper1() < n || pc.upper2() < 1) pc.resize(n, 1);
     for (int i = 1; i <= n; ++i) pc(i, 1) = y[i];
@@ -180,7 +181,7 @@ void CalcKValues(ThermoState& st, double T, double p, const Matrix<double>& Viri
         }
     }
     const std::vector<float>& P0 = st.work.P0;
-    if (st.models.VapourModel <= 0) {
+    if (!common::RealVapour(st.models.VapourModel)) {
         for (int i = 1; i <= n; ++i) {
             K[i] = P0[i] * Gamma[i] / p;
             y[i] = xl[i] * K[i];

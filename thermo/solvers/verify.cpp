@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/vapourmodels.h"
 #include "solvers.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
@@ -225,7 +226,7 @@ bool VapourCorrections(ThermoState& st, double T, double P, const std::vector<do
                        std::vector<double>& corr) {
     const int n = st.mix.NumComponents;
     corr.assign(static_cast<std::size_t>(n) + 1, 1.0);
-    if (st.models.VapourModel <= 0) return true;
+    if (!common::RealVapour(st.models.VapourModel)) return true;
     std::vector<double> phi;
     double vv = 0;
     short status = 0;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "common/testsupport/substances.h"
+
 namespace cubicref {
 
 constexpr double kR = 8.31451;  // kJ/(kmol K)
@@ -15,6 +17,13 @@ constexpr double kR = 8.31451;  // kJ/(kmol K)
 struct Comp {
     double Tc, pc, omega;
 };
+
+// A table entry as published.
+inline Comp Of(const testsupport::CriticalData& d) { return {d.Tc, d.pc, d.omega}; }
+// A table entry rounded to single precision, as the engine stores it.
+inline Comp Stored(const testsupport::CriticalData& d) {
+    return {static_cast<float>(d.Tc), static_cast<float>(d.pc), static_cast<float>(d.omega)};
+}
 
 struct Mixture {
     bool pr = true;  // else SRK
@@ -126,13 +135,12 @@ struct Mixture {
     }
 };
 
-// Smallest tangent-plane distance of the binary liquid x (0-based, on its
-// liquid root) at T and p over trial phases w2 on a grid in ln(w2 / w1)
-// from -16 to 16 (w2 from 1e-7 to 1 - 1e-7), each on both volume roots:
-// below 0 where the liquid is unstable.
-inline double LiquidMinTpd(const Mixture& m, const std::vector<double>& x, double T, double p,
-                           double step = 0.002) {
-    const std::vector<double> lx = m.LnPhi(T, p, x, false);
+// Smallest tangent-plane distance of the binary phase x (0-based, ln phi
+// lx on the root it is taken on) at T and p over trial phases w2 on a grid
+// in ln(w2 / w1) from -16 to 16 (w2 from 1e-7 to 1 - 1e-7), each on both
+// volume roots: below 0 where the phase is unstable.
+inline double MinTpdOver(const Mixture& m, const std::vector<double>& x,
+                         const std::vector<double>& lx, double T, double p, double step = 0.002) {
     double best = HUGE_VAL;
     for (double u = -16; u <= 16; u += step) {
         const double w2 = 1 / (1 + std::exp(-u));
@@ -146,6 +154,12 @@ inline double LiquidMinTpd(const Mixture& m, const std::vector<double>& x, doubl
         }
     }
     return best;
+}
+
+// The same for the liquid x on its liquid root.
+inline double LiquidMinTpd(const Mixture& m, const std::vector<double>& x, double T, double p,
+                           double step = 0.002) {
+    return MinTpdOver(m, x, m.LnPhi(T, p, x, false), T, p, step);
 }
 
 // Root of the Rachford-Rice equation sum z_i (K_i - 1)/(1 + eta (K_i - 1))

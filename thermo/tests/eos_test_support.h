@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "common/testsupport/substances.h"
 #include "thermo/eos/eos.h"
 
 namespace eostest {
@@ -12,6 +13,11 @@ struct Comp {
     float Tc, pc, omega;
     float r = 0, q = 0;  // UNIQUAC
 };
+
+// A table entry in single precision, as the engine holds it.
+inline Comp Of(const testsupport::CriticalData& d) {
+    return {static_cast<float>(d.Tc), static_cast<float>(d.pc), static_cast<float>(d.omega)};
+}
 
 // Critical data: NIST WebBook / Poling, Prausnitz, O'Connell (5th ed.), App. A.
 inline const Comp kMethane{190.56f, 4599.0f, 0.011f};

@@ -54,6 +54,37 @@ std::vector<std::vector<double>> ExactAndSingle(double x1) {
     return {{0.0, x1, 1 - x1}, {0.0, a, b}};
 }
 
+// The Newton step d of the three equations residual(u) = 0 at u, whose
+// residuals are r: central-difference Jacobian, Gauss with partial pivoting.
+template <class Residual>
+void NewtonStep3(const Residual& residual, const double u[3], const double r[3], double d[3]) {
+    double J[3][4];
+    for (int j = 0; j < 3; ++j) {
+        double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
+        up[j] += 1e-6;
+        dn[j] -= 1e-6;
+        residual(up, rp);
+        residual(dn, rd);
+        for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
+    }
+    for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
+    for (int c = 0; c < 3; ++c) {
+        int piv = c;
+        for (int i = c + 1; i < 3; ++i)
+            if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
+        for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
+        for (int i = c + 1; i < 3; ++i) {
+            const double f = J[i][c] / J[c][c];
+            for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
+        }
+    }
+    for (int i = 2; i >= 0; --i) {
+        d[i] = J[i][3];
+        for (int k = i + 1; k < 3; ++k) d[i] -= J[i][k] * d[k];
+        d[i] /= J[i][i];
+    }
+}
+
 // The bubble point of the liquid x (0-based) by Newton on r_i = ln K_i +
 // ln phiV_i(y) - ln phiL_i(x), r_3 = sum x K - 1 in (ln K_1, ln K_2, ln v),
 // v the pressure at the fixed T (isobar false) or the temperature at the
@@ -71,7 +102,7 @@ bool ReferenceBubble(const cubicref::Mixture& m, const std::vector<double>& x, b
     };
     double u[3] = {lnK[0], lnK[1], std::log(v)};
     for (int it = 0; it < 100; ++it) {
-        double r[3], J[3][4];
+        double r[3];
         residual(u, r);
         if (std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12) {
             v = std::exp(u[2]);
@@ -79,31 +110,8 @@ bool ReferenceBubble(const cubicref::Mixture& m, const std::vector<double>& x, b
             lnK[1] = u[1];
             return std::fabs(u[0] - u[1]) > 1e-3;
         }
-        for (int j = 0; j < 3; ++j) {
-            double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
-            up[j] += 1e-6;
-            dn[j] -= 1e-6;
-            residual(up, rp);
-            residual(dn, rd);
-            for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
-        }
-        for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
-        for (int c = 0; c < 3; ++c) {  // Gauss with partial pivoting
-            int piv = c;
-            for (int i = c + 1; i < 3; ++i)
-                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
-            for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
-            for (int i = c + 1; i < 3; ++i) {
-                const double f = J[i][c] / J[c][c];
-                for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
-            }
-        }
         double d[3];
-        for (int i = 2; i >= 0; --i) {
-            d[i] = J[i][3];
-            for (int k = i + 1; k < 3; ++k) d[i] -= J[i][k] * d[k];
-            d[i] /= J[i][i];
-        }
+        NewtonStep3(residual, u, r, d);
         const double big = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
         const double f = big > 0.5 ? 0.5 / big : 1.0;  // damped far from the root
         for (int i = 0; i < 3; ++i) u[i] += f * d[i];
@@ -226,37 +234,14 @@ bool ReferenceTOfEta(const cubicref::Mixture& m, const std::vector<double>& z, d
     };
     double u[3] = {std::log(y[0] / x[0]), std::log(y[1] / x[1]), std::log(T)};
     for (int it = 0; it < 100; ++it) {
-        double r[3], J[3][4];
+        double r[3];
         residual(u, r);
         if (std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) < 1e-12) {
             T = std::exp(u[2]);
             return true;
         }
-        for (int j = 0; j < 3; ++j) {
-            double up[3] = {u[0], u[1], u[2]}, dn[3] = {u[0], u[1], u[2]}, rp[3], rd[3];
-            up[j] += 1e-6;
-            dn[j] -= 1e-6;
-            residual(up, rp);
-            residual(dn, rd);
-            for (int i = 0; i < 3; ++i) J[i][j] = (rp[i] - rd[i]) / 2e-6;
-        }
-        for (int i = 0; i < 3; ++i) J[i][3] = -r[i];
-        for (int c = 0; c < 3; ++c) {
-            int piv = c;
-            for (int i = c + 1; i < 3; ++i)
-                if (std::fabs(J[i][c]) > std::fabs(J[piv][c])) piv = i;
-            for (int k = 0; k < 4; ++k) std::swap(J[c][k], J[piv][k]);
-            for (int i = c + 1; i < 3; ++i) {
-                const double f = J[i][c] / J[c][c];
-                for (int k = c; k < 4; ++k) J[i][k] -= f * J[c][k];
-            }
-        }
         double d[3];
-        for (int i = 2; i >= 0; --i) {
-            d[i] = J[i][3];
-            for (int k = i + 1; k < 3; ++k) d[i] -= J[i][k] * d[k];
-            d[i] /= J[i][i];
-        }
+        NewtonStep3(residual, u, r, d);
         for (int i = 0; i < 3; ++i) u[i] += d[i];
     }
     return false;
@@ -286,19 +271,7 @@ TEST(BoilingSide, NitrogenHexaneHalfVaporisedWithoutBubblePoint) {
 double VapourMinTpd(const cubicref::Mixture& m, const std::vector<double>& y, double T, double p) {
     const std::vector<double> l = m.LnPhi(T, p, y, false), v = m.LnPhi(T, p, y, true);
     const std::vector<double>& ly = y[0] * l[0] + y[1] * l[1] < y[0] * v[0] + y[1] * v[1] ? l : v;
-    double best = HUGE_VAL;
-    for (double u = -16; u <= 16; u += 0.002) {
-        const double w2 = 1 / (1 + std::exp(-u));
-        const std::vector<double> w{1 - w2, w2};
-        for (bool vap : {false, true}) {
-            const std::vector<double> lw = m.LnPhi(T, p, w, vap);
-            double t = 0;
-            for (int i = 0; i < 2; ++i)
-                t += w[i] * (std::log(w[i]) + lw[i] - std::log(y[i]) - ly[i]);
-            best = std::min(best, t);
-        }
-    }
-    return best;
+    return cubicref::MinTpdOver(m, y, ly, T, p);
 }
 
 // Methane (1) / propane (2), PR kij 0.014, the vapour y2 0.01 at 197.755081 K

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "cubic_reference.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
@@ -26,12 +27,17 @@ struct Comp {
 };
 
 const Comp kCO2{304.12f, 7374.0f, 0.225f, 44.01f};
-const Comp kBenzene{562.05f, 4895.0f, 0.21f, 78.11f};
-const Comp kWater{647.14f, 22064.0f, 0.344f, 18.015f};
-const Comp kToluene{591.75f, 4108.0f, 0.264f, 92.14f};
+const Comp kBenzene{testsupport::kBenzene.Tc, testsupport::kBenzene.pc, testsupport::kBenzene.omega,
+                    78.11f};
+const Comp kWater{testsupport::kWater.Tc, testsupport::kWater.pc, testsupport::kWater.omega,
+                  18.015f};
+const Comp kToluene{testsupport::kToluene.Tc, testsupport::kToluene.pc, testsupport::kToluene.omega,
+                    92.14f};
 const Comp kHexane{507.6f, 3025.0f, 0.301f, 86.177f};
+// Methane with Tc 190.564 K (the databank: 190.56 K).
 const Comp kMethane{190.564f, 4599.0f, 0.011f, 16.043f};
-const Comp kDecane{617.7f, 2110.0f, 0.49f, 142.285f};
+const Comp kDecane{testsupport::kDecane.Tc, testsupport::kDecane.pc, testsupport::kDecane.omega,
+                   142.285f};
 
 ThermoState Engine(const Comp& a, const Comp& b, int eos, double kij) {
     ThermoState st;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "cubic_reference.h"
 #include "eos_test_support.h"
 #include "thermo/solvers/solvers.h"
@@ -19,17 +20,17 @@ using namespace thermo;
 namespace phiphidew {
 
 // Sample databank constants (32-bit, as the engine holds them).
-const eostest::Comp kWater{647.14f, 22064.0f, 0.344f};
-const eostest::Comp kNitrogen{126.2f, 3398.0f, 0.037f};
-const eostest::Comp kOxygen{154.58f, 5043.0f, 0.022f};
-const eostest::Comp kMethaneBank{190.56f, 4599.0f, 0.011f};
-const eostest::Comp kDecaneBank{617.7f, 2110.0f, 0.49f};
+const eostest::Comp kWater = eostest::Of(testsupport::kWater);
+const eostest::Comp kNitrogen = eostest::Of(testsupport::kNitrogen);
+const eostest::Comp kOxygen = eostest::Of(testsupport::kOxygen);
+const eostest::Comp kMethaneBank = eostest::Of(testsupport::kMethane);
+const eostest::Comp kDecaneBank = eostest::Of(testsupport::kDecane);
 const eostest::Comp kHexaneBank{507.6f, 3025.0f, 0.3f};
-const eostest::Comp kMethanol{512.64f, 8097.0f, 0.565f};
-const eostest::Comp kAcetone{508.1f, 4700.0f, 0.307f};
-const eostest::Comp kIsopropanol{508.3f, 4762.0f, 0.665f};
-const eostest::Comp kToluene{591.75f, 4108.0f, 0.264f};
-const eostest::Comp kPentane{469.7f, 3370.0f, 0.252f};
+const eostest::Comp kMethanol = eostest::Of(testsupport::kMethanol);
+const eostest::Comp kAcetone = eostest::Of(testsupport::kAcetone);
+const eostest::Comp kIsopropanol = eostest::Of(testsupport::kIsopropanol);
+const eostest::Comp kToluene = eostest::Of(testsupport::kToluene);
+const eostest::Comp kPentane = eostest::Of(testsupport::kPentane);
 const eostest::Comp kPropanol{536.78f, 5175.0f, 0.629f};
 
 ThermoState Binary(const eostest::Comp& a, const eostest::Comp& b, int eos) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
@@ -30,12 +31,16 @@ struct Binary {
 };
 
 // Critical data as the sample table holds them.
-const cubicref::Comp kWater{647.14, 22064, 0.344}, kMethanol{512.64, 8097, 0.565},
-    kEthane{305.32, 4872, 0.099}, kToluene{591.75, 4108, 0.264}, kBenzene{562.05, 4895, 0.21},
-    kCO2{304.12, 7374, 0.225}, kButanone{535.5, 4150, 0.323}, kMethane{190.56, 4599, 0.011},
-    kDecane{617.7, 2110, 0.49}, kNitrogen{126.2, 3398, 0.037}, kIsobutane{407.85, 3640, 0.186},
-    kOxygen{154.58, 5043, 0.022}, kPropanol2{508.3, 4762, 0.665}, kPXylene{616.23, 3511, 0.322},
-    kPentane{469.7, 3370, 0.252}, kEther{466.7, 3640, 0.281}, kHeptane{540.2, 2740, 0.35},
+const cubicref::Comp kWater{cubicref::Of(testsupport::kWater)},
+    kMethanol{cubicref::Of(testsupport::kMethanol)}, kEthane{cubicref::Of(testsupport::kEthane)},
+    kToluene{cubicref::Of(testsupport::kToluene)}, kBenzene{cubicref::Of(testsupport::kBenzene)},
+    kCO2{304.12, 7374, 0.225}, kButanone{cubicref::Of(testsupport::kButanone)},
+    kMethane{cubicref::Of(testsupport::kMethane)}, kDecane{cubicref::Of(testsupport::kDecane)},
+    kNitrogen{cubicref::Of(testsupport::kNitrogen)}, kIsobutane{407.85, 3640, 0.186},
+    kOxygen{cubicref::Of(testsupport::kOxygen)},
+    kPropanol2{cubicref::Of(testsupport::kIsopropanol)},
+    kPXylene{cubicref::Of(testsupport::kPXylene)}, kPentane{cubicref::Of(testsupport::kPentane)},
+    kEther{466.7, 3640, 0.281}, kHeptane{cubicref::Of(testsupport::kHeptane)},
     kOctane{568.7, 2490, 0.399};
 
 ThermoState PhiPhi(const Binary& c) { return phiphitest::BinaryState(c.pr, c.a, c.b); }
@@ -621,7 +626,7 @@ TEST(PhiPhiTemperatureAtEta, HeavyLiquidWithLightGasAtHighPressure) {
 // feed at its own stability limit, a "liquid" 6e-5 from it): no dew point
 // either, the hull splits the feed there at eta(V) near 0.2.
 TEST(PhiPhiTemperatureAtEta, NoDewPointWhereTheFeedBoilsAtTheUpperEdge) {
-    const cubicref::Comp kHeptane{540.2, 2740, 0.35};
+    const cubicref::Comp kHeptane{cubicref::Of(testsupport::kHeptane)};
     struct Case {
         Binary sys;
         double lo, hi;  // K: the hull's two-phase range lies within

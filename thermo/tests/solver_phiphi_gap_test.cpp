@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
@@ -28,9 +29,12 @@ struct Case {
 
 // The published critical data of the sample table.
 const Case kCases[] = {
-    {"water-methanol 1 kPa", {647.14, 22064, 0.344}, {512.64, 8097, 0.565}, 1.0},
-    {"water-methanol 101.325 kPa", {647.14, 22064, 0.344}, {512.64, 8097, 0.565}, 101.325},
-    {"water-acetone 10 kPa", {647.14, 22064, 0.344}, {508.1, 4700, 0.307}, 10.0},
+    {"water-methanol 1 kPa", cubicref::Of(testsupport::kWater),
+     cubicref::Of(testsupport::kMethanol), 1.0},
+    {"water-methanol 101.325 kPa", cubicref::Of(testsupport::kWater),
+     cubicref::Of(testsupport::kMethanol), 101.325},
+    {"water-acetone 10 kPa", cubicref::Of(testsupport::kWater), cubicref::Of(testsupport::kAcetone),
+     10.0},
 };
 
 ThermoState PhiPhi(const Case& c) { return phiphitest::BinaryState(true, c.a, c.b); }
@@ -161,7 +165,8 @@ bool RefFlash(const cubicref::Mixture& m, double T, double p, const std::vector<
 // the vapour is rich in water while Wilson's K-values put both components
 // below 1. The isothermal flash finds the split there.
 TEST(PhiPhiLiquidSplit, WaterDiluteInHydrocarbonFlashes) {
-    const Case c{"water-toluene 10 kPa", {647.14, 22064, 0.344}, {591.75, 4108, 0.264}, 10.0};
+    const Case c{"water-toluene 10 kPa", cubicref::Of(testsupport::kWater),
+                 cubicref::Of(testsupport::kToluene), 10.0};
     ThermoState st = PhiPhi(c);
     const cubicref::Mixture ref = Reference(st);
     for (const std::vector<double>& z :
@@ -185,7 +190,8 @@ TEST(PhiPhiLiquidSplit, WaterDiluteInHydrocarbonFlashes) {
 // the feed has one root and Wilson's K-values both lie below 1; the split
 // exists (eta(V) passes 0.5 twice at this T, near 5.8 and 10 MPa).
 TEST(PhiPhiLiquidSplit, FeedOfOneRootFlashes) {
-    const Case c{"water-2-propanol", {647.14, 22064, 0.344}, {508.3, 4762, 0.665}, 10000.0};
+    const Case c{"water-2-propanol", cubicref::Of(testsupport::kWater),
+                 cubicref::Of(testsupport::kIsopropanol), 10000.0};
     ThermoState st = PhiPhi(c);
     const cubicref::Mixture ref = Reference(st);
     const double T = 510.461243;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
@@ -22,11 +23,13 @@ using namespace thermo;
 namespace splitstability {
 
 // Critical data of the sample databank.
-const cubicref::Comp kWater{647.14, 22064, 0.344}, kButanol{563.05, 4423, 0.59},
-    kEthanol{513.92, 6148, 0.649}, kPentane{469.7, 3370, 0.252}, kBenzene{562.05, 4895, 0.21},
-    kNitrogen{126.2, 3398, 0.037}, kMethanol{512.64, 8097, 0.565}, kOxygen{154.58, 5043, 0.022},
-    kToluene{591.75, 4108, 0.264}, kTetrachloromethane{556.35, 4560, 0.193},
-    kMethane{190.56, 4599, 0.011};
+const cubicref::Comp kWater{cubicref::Of(testsupport::kWater)},
+    kButanol{cubicref::Of(testsupport::kButanol)}, kEthanol{cubicref::Of(testsupport::kEthanol)},
+    kPentane{cubicref::Of(testsupport::kPentane)}, kBenzene{cubicref::Of(testsupport::kBenzene)},
+    kNitrogen{cubicref::Of(testsupport::kNitrogen)},
+    kMethanol{cubicref::Of(testsupport::kMethanol)}, kOxygen{cubicref::Of(testsupport::kOxygen)},
+    kToluene{cubicref::Of(testsupport::kToluene)}, kTetrachloromethane{556.35, 4560, 0.193},
+    kMethane{cubicref::Of(testsupport::kMethane)};
 
 using phiphitest::BinaryState;
 

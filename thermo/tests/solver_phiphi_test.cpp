@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binary_reference.h"
+#include "common/testsupport/substances.h"
 #include "cubic_reference.h"
 #include "eos_test_support.h"
 #include "solver_test_support.h"
@@ -632,9 +633,12 @@ TEST(PhiPhiBubble, LowPressureBubblePointsAreExactOnEveryPath) {
         std::vector<double> x;
         double lo, hi;
     };
-    const eostest::Comp toluene{591.75f, 4108.0f, 0.264f}, chloroform{536.4f, 5472.0f, 0.222f},
-        propanol{536.8f, 5169.0f, 0.623f}, isopropanol{508.3f, 4765.0f, 0.665f},
-        butanol{563.1f, 4414.0f, 0.589f};
+    // Toluene from the sample databank; chloroform, the propanols and butanol
+    // from another published set (its 2-propanol pc 4765 kPa, the databank
+    // 4762), kept as the cases were worked out with them.
+    const eostest::Comp toluene = eostest::Of(testsupport::kToluene),
+                        chloroform{536.4f, 5472.0f, 0.222f}, propanol{536.8f, 5169.0f, 0.623f},
+                        isopropanol{508.3f, 4765.0f, 0.665f}, butanol{563.1f, 4414.0f, 0.589f};
     const Case cases[] = {
         {{toluene, chloroform}, {0.2, 0.8}, 200, 300},
         {{toluene, chloroform}, {0.05, 0.95}, 200, 300},
@@ -843,7 +847,8 @@ TEST(PhiPhiBubble, CarbonDioxideDecaneLiquidSplitsAt280K) {
 // not at water's 0.22 kPa as a pure liquid would. Reference: the textbook
 // cubic's bubble pressure by successive substitution.
 TEST(PhiPhiBubble, TraceOfAComponentBesideAFractionOfOne) {
-    const eostest::Comp water{647.14f, 22064.0f, 0.344f}, heptane{540.2f, 2740.0f, 0.35f};
+    const eostest::Comp water = eostest::Of(testsupport::kWater),
+                        heptane = eostest::Of(testsupport::kHeptane);
     cubicref::Mixture m;
     m.pr = true;
     m.comps = {{water.Tc, water.pc, water.omega}, {heptane.Tc, heptane.pc, heptane.omega}};
@@ -881,7 +886,7 @@ TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
         eostest::Comp other;
         int eos;
     };
-    const eostest::Comp water{647.14f, 22064.0f, 0.344f};
+    const eostest::Comp water = eostest::Of(testsupport::kWater);
     const Case cases[] = {{"CCl4 SRK", {556.35f, 4560.0f, 0.193f}, kEosSRK},
                           {"benzene PR", {562.05f, 4895.0f, 0.21f}, kEosPR},
                           {"1-butanol SRK", {563.1f, 4423.0f, 0.593f}, kEosSRK}};

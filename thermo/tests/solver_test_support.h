@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "thermo/eos/eos.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/state.h"
@@ -21,23 +22,33 @@ struct Substance {
     float M;
 };
 
+// A substance with the table's critical data (single precision, as the engine
+// holds them), its Antoine constants and molar mass.
+inline Substance Of(const testsupport::CriticalData& d, double A, double B, double C, float M) {
+    const auto single = [](double v) { return static_cast<float>(v); };
+    return {single(d.Tc), single(d.pc), single(d.omega), A, B, C, M};
+}
+
 // Antoine constants: Dean, Lange's Handbook of Chemistry (15th ed.), Table 5.8;
 // critical data: Poling, Prausnitz, O'Connell (5th ed.), App. A.
-inline const Substance kBenzene{562.05f, 4895.0f, 0.210f, 6.90565, 1211.033, 220.790, 78.11f};
-inline const Substance kToluene{591.75f, 4108.0f, 0.264f, 6.95464, 1344.800, 219.482, 92.14f};
-inline const Substance kEthanol{513.92f, 6148.0f, 0.649f, 8.20417, 1642.89, 230.300, 46.07f};
+inline const Substance kBenzene = Of(testsupport::kBenzene, 6.90565, 1211.033, 220.790, 78.11f);
+inline const Substance kToluene = Of(testsupport::kToluene, 6.95464, 1344.800, 219.482, 92.14f);
+inline const Substance kEthanol = Of(testsupport::kEthanol, 8.20417, 1642.89, 230.300, 46.07f);
+// Water with Poling's Tc and omega (647.10 K, 0.345), not the databank's
+// 647.14 K and 0.344 of kSampleWater.
 inline const Substance kWater{647.10f, 22064.0f, 0.345f, 8.07131, 1730.63, 233.426, 18.02f};
-// Acetone: Antoine constants of Dean, critical data of Poling et al.
+// Acetone: Antoine constants of Dean, critical data of Poling et al. (508.20 K,
+// 4701 kPa; the databank holds 508.1 K, 4700 kPa).
 inline const Substance kAcetone{508.20f, 4701.0f, 0.307f, 7.11714, 1210.595, 229.664, 58.08f};
 // Antoine constants valid 15-131 C.
-inline const Substance kButanol{563.05f, 4423.0f, 0.590f, 7.47680, 1362.39, 178.77, 74.12f};
+inline const Substance kButanol = Of(testsupport::kButanol, 7.47680, 1362.39, 178.77, 74.12f);
 // Water and ethanol with the Antoine sets of the sample databank, which gives
 // them for lg(p/kPa): water 7.11564, 1687.537, 230.17; ethanol 7.33675,
 // 1648.22, 230.918.
-inline const Substance kSampleWater{647.14f,  22064.0f, 0.344f, 7.11564 + kLgMmHgToKPa,
-                                    1687.537, 230.17,   18.015f};
-inline const Substance kSampleEthanol{513.92f, 6148.0f, 0.649f, 7.33675 + kLgMmHgToKPa,
-                                      1648.22, 230.918, 46.069f};
+inline const Substance kSampleWater =
+    Of(testsupport::kWater, 7.11564 + kLgMmHgToKPa, 1687.537, 230.17, 18.015f);
+inline const Substance kSampleEthanol =
+    Of(testsupport::kEthanol, 7.33675 + kLgMmHgToKPa, 1648.22, 230.918, 46.069f);
 
 // gamma-phi state with Antoine ("ALP", stored in kPa) vapour pressures.
 inline thermo::ThermoState MakeGammaPhi(std::initializer_list<Substance> comps, int geModel,
@@ -107,10 +118,10 @@ inline double AntoineKPa(const Substance& s, double T) {
 // kPa), with ethane's Wagner set of the sample databank, which ends at its
 // Tc of 305.33 K: ln(p/pc) = (Tc/T)(a1 tau + a2 tau^1.5 + a3 tau^2.5 +
 // a4 tau^5), tau = 1 - T/Tc.
-inline const Substance kEthaneSample{305.32f, 4872.0f, 0.099f, 5.95405 + kLgMmHgToKPa,
-                                     663.72,  256.681, 30.069f};
-inline const Substance kHeptaneSample{540.2f,   2740.0f, 0.35f, 6.02023 + kLgMmHgToKPa,
-                                      1263.909, 216.432, 100.204f};
+inline const Substance kEthaneSample =
+    Of(testsupport::kEthane, 5.95405 + kLgMmHgToKPa, 663.72, 256.681, 30.069f);
+inline const Substance kHeptaneSample =
+    Of(testsupport::kHeptane, 6.02023 + kLgMmHgToKPa, 1263.909, 216.432, 100.204f);
 inline const thermo::WagnerRec kEthaneWagner{
     0, -6.475f, 1.41071f, -1.144f, 2.5f, -1.859f, 5.0f, 0, 0, 305.33f, 4871.0f, 91, 305};
 inline double EthaneWagnerKPa(double T) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/liquidmodels.h"
+#include "common/testsupport/substances.h"
 #include "solver_test_support.h"
 #include "thermo/solvers/solvers.h"
 
@@ -25,8 +26,10 @@ using solvertest::Vec;
 // Sample databank: Antoine lg(p/kPa) = A - B/(C + t/°C) (given here in
 // mmHg as the helper takes them), critical data, molar mass.
 constexpr double kMm = solvertest::kLgMmHgToKPa;
-const Substance kBankMethanol{512.64f, 8097.0f, 0.565f, 7.20277 + kMm, 1580.08, 239.5, 32.042f};
-const Substance kBankEthanol{513.92f, 6148.0f, 0.649f, 7.33675 + kMm, 1648.22, 230.918, 46.069f};
+const Substance kBankMethanol =
+    solvertest::Of(testsupport::kMethanol, 7.20277 + kMm, 1580.08, 239.5, 32.042f);
+const Substance kBankEthanol =
+    solvertest::Of(testsupport::kEthanol, 7.33675 + kMm, 1648.22, 230.918, 46.069f);
 const Substance kBankPropanol{536.78f, 5175.0f, 0.629f, 6.99991 + kMm, 1512.94, 205.807, 60.096f};
 const Substance kBankMethane{190.56f, 4599.0f, 0.011f, 5.7687 + kMm, 395.744, 266.681, 16.043f};
 const Substance kBankPropane{369.83f, 4248.0f, 0.152f, 5.92828 + kMm, 803.997, 247.04, 44.097f};

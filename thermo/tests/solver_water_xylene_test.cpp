@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/testsupport/substances.h"
 #include "cubic_reference.h"
 #include "phiphi_binary_state.h"
 #include "thermo/eos/eos.h"
@@ -24,7 +25,8 @@ using namespace thermo;
 namespace waterxylene {
 
 // Critical data of the sample databank (32-bit, as the engine holds them).
-const cubicref::Comp kWater{647.14f, 22064.0f, 0.344f}, kXylene{616.23f, 3511.0f, 0.322f};
+const cubicref::Comp kWater{cubicref::Stored(testsupport::kWater)},
+    kXylene{cubicref::Stored(testsupport::kPXylene)};
 
 cubicref::Mixture Reference(bool pr) {
     cubicref::Mixture m;

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "../usage.h"
 #include "batchsim/batchcore.h"
 #include "batchsim/equilibrium.h"
-#include "../usage.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ bool LnSumY(BatchContext& ctx, double T, double& L) {
     DAMPFDR(ctx);
     // The vapour correction at the vapour of the last evaluation, repeated
     // until that vapour settles.
-    for (int pass = 0; pass < (ctx.mod.VapourModelCode == 16 ? 1 : 30); ++pass) {
-        if (ctx.mod.VapourModelCode == 16) {
+    for (int pass = 0; pass < (ctx.mod.VapourModelCode == batchsim::kBatchIdealGas ? 1 : 30);
+         ++pass) {
+        if (ctx.mod.VapourModelCode == batchsim::kBatchIdealGas) {
             for (int i = 1; i <= n; ++i) ph.WorkFugacityCoeff[i] = 1.0;
         } else {
             double sy = 0.0;
@@ -112,14 +113,18 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(argv[1], ec))
         tools::RefuseArguments((std::string("not a folder: ") + argv[1]).c_str(), kUsage);
     std::vector<fs::path> files;
-    if (fs::exists(fs::path(argv[1]) / "TO_BATCH.DAT")) files.push_back(fs::path(argv[1]) / "TO_BATCH.DAT");
-    else for (const auto& e : fs::recursive_directory_iterator(argv[1]))
-        if (e.path().filename() == "TO_BATCH.DAT" &&
-            e.path().parent_path().filename().string().back() == 'a')
-            files.push_back(e.path());
+    if (fs::exists(fs::path(argv[1]) / "TO_BATCH.DAT"))
+        files.push_back(fs::path(argv[1]) / "TO_BATCH.DAT");
+    else
+        for (const auto& e : fs::recursive_directory_iterator(argv[1]))
+            if (e.path().filename() == "TO_BATCH.DAT" &&
+                e.path().parent_path().filename().string().back() == 'a')
+                files.push_back(e.path());
     std::sort(files.begin(), files.end());
     std::mt19937_64 rng(6100);
-    auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto uni = [&rng](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
     long aktCalls = 0, aktFailures = 0, cases = 0, withBubble = 0, siedeCalls = 0, notFound = 0;
     long noReference = 0;
     double worst = 0.0;
@@ -139,8 +144,9 @@ int main(int argc, char** argv) {
             double s = 0.0;
             for (int i = 1; i <= n; ++i) {
                 const int kind = static_cast<int>(uni(0.0, 6.0));
-                x[i] = kind == 0 ? std::pow(10.0, -uni(1.0, 300.0)) : kind == 1 && c > 2 ? 0.0
-                                                                                       : uni(0.05, 1.0);
+                x[i] = kind == 0            ? std::pow(10.0, -uni(1.0, 300.0))
+                       : kind == 1 && c > 2 ? 0.0
+                                            : uni(0.05, 1.0);
                 s += x[i];
             }
             if (!(s > 0.0)) continue;
@@ -161,8 +167,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             ++withBubble;
-            for (double start : {ctx.set.HeadTemperatureEstimate + kT0, -300.0, 0.0, 150.0,
-                                 1000.0, 3000.0}) {
+            for (double start :
+                 {ctx.set.HeadTemperatureEstimate + kT0, -300.0, 0.0, 150.0, 1000.0, 3000.0}) {
                 ph.WorkLiquidComposition = x;
                 ph.WorkVapourComposition = x;
                 ph.WorkTemperatureK = start;

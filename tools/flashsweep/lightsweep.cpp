@@ -35,6 +35,7 @@
 
 #include "../../thermo/tests/binary_reference.h"
 #include "../../thermo/tests/cubic_reference.h"
+#include "common/vapourmodels.h"
 #include "lightgases.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
@@ -187,7 +188,7 @@ void GammaPhi(const wbcore::WorkbenchState& base, Report& rep) {
         ThermoState& st = ws.thermo;
         st.models.PhiPhiConcept = 0;
         st.models.GEModel = sys.model;
-        st.models.VapourModel = 0;
+        st.models.VapourModel = common::kIdealGas;
         st.models.UnifacReinit = thermo::kTrue;
         sys.params(st);
         {

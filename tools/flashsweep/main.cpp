@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "lightgases.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/gamma.h"
@@ -878,7 +879,7 @@ bool LoadBinary(const wbcore::WorkbenchState& base, wbcore::Dialogs& ui, int b1,
     }
     st.models.PhiPhiConcept = 0;
     st.models.GEModel = model;
-    st.models.VapourModel = 0;
+    st.models.VapourModel = common::kIdealGas;
     st.models.UnifacReinit = thermo::kTrue;
     std::vector<double> x{0.0, 0.5, 0.5}, g;
     short status = 0;
@@ -1109,7 +1110,7 @@ int main(int argc, char** argv) {
         } else {
             st.models.PhiPhiConcept = 0;
             st.models.GEModel = sys.model;
-            st.models.VapourModel = 0;
+            st.models.VapourModel = common::kIdealGas;
             st.models.UnifacReinit = thermo::kTrue;
             if (sys.params) sys.params(st);
             // A mixture the model cannot describe (no groups) is no case.

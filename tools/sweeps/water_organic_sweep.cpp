@@ -42,6 +42,7 @@
 #include "../samplebank.h"
 #include "../usage.h"
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/solvers/solvers.h"
@@ -528,7 +529,7 @@ int main(int argc, char** argv) {
                 continue;
             ThermoState& st = ws.thermo;
             st.models.PhiPhiConcept = 0;
-            st.models.VapourModel = 0;
+            st.models.VapourModel = common::kIdealGas;
             st.models.GEModel = model;
             const std::string name = std::string("water-") +
                                      ws.BankName[ws.CompBankIndex[2]].trimmed() +

@@ -12,15 +12,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "../usage.h"
+#include "common/testsupport/substances.h"
 #include "thermo/solvers/solvers.h"
 #include "thermo/tests/phiphi_binary_state.h"
-#include "../usage.h"
 
 using namespace thermo;
 
 namespace {
 
-const cubicref::Comp kWater{647.14f, 22064.0f, 0.344f}, kXylene{616.23f, 3511.0f, 0.322f};
+const cubicref::Comp kWater{cubicref::Stored(testsupport::kWater)},
+    kXylene{cubicref::Stored(testsupport::kPXylene)};
 
 // Smallest tangent-plane distance of trial phases from the liquid x1.
 double MinTpd(const cubicref::Mixture& m, double T, double p, double x1) {

@@ -53,6 +53,7 @@ enum class Graph2DOpening { Empty, DrawNow, ForXyEditor, ConsistencyTest };
 
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
+    friend struct TestProbe;
 
 public:
     bool ClosesOn(SessionChange change) override;
@@ -95,9 +96,6 @@ signals:
 
 public:
     // --- Picture and printing, as the picture frame does them ---
-    int PrintTarget() const { return fraPrintIt_->PrintTarget(); }
-    int PictureFormat() const { return fraPrintIt_->PictureFormat(); }
-    int PrintScaling() const { return fraPrintIt_->PrintScaling(); }
     // The chart as a picture file: format 1 PNG, 2 SVG, 3 PDF. False with a
     // German error text when the file could not be written.
     bool SavePicture(const QString& path, int format, QString& error) const;
@@ -109,19 +107,11 @@ public:
     QString CurveClipboardText(int s) const;
     std::vector<std::string> CurveXyLines(int s) const;
 
-    // --- State, for the other windows and the tests ---
+    // --- State, for the other windows ---
     chart2d::ChartView& Chart() { return *chart_; }
     bool CurveSlotFree(int i) const override { return curveSlotFree_[static_cast<size_t>(i)]; }
     int CurveCount() const;
-    int CurrentCurveSlot() const { return currentCurveSlot_; }
-    int BinodalSlot() const { return binodalSlot_; }
-    bool PointSetFree(int i) const { return points_->Free(i); }
     int PointSetCount() const { return points_->Count(); }
-    // Third values of curve slot s: element 0 the kind, element j point j.
-    const std::vector<float>& ThirdValues(int s) const {
-        return thirdValues_[static_cast<size_t>(s)];
-    }
-    bool TangentShown() const { return marks_->TangentShown(); }
     // Series n (1-based) of group g (0 curves, 1 point sets); label n.
     const chart2d::Series& SeriesOf(int g, int n) const;
     const chart2d::Label& LabelOf(int n) const;

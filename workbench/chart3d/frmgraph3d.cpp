@@ -341,7 +341,6 @@ void frmGraph3D::mnuBild_Click(int Index) { fraPrintIt_->Open(Index); }
 
 int frmGraph3D::XLineCount() const { return fraTabs3_->XLines(); }
 int frmGraph3D::YLineCount() const { return fraTabs3_->YLines(); }
-int frmGraph3D::PictureFormatCode() const { return fraPrintIt_->PictureFormatCode(); }
 int frmGraph3D::PrintScaleMethod() const { return fraPrintIt_->PrintScaleMethod(); }
 int frmGraph3D::TextDesignMode() const { return fraSchrift_->TextDesignMode(); }
 

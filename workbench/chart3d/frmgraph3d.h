@@ -29,16 +29,16 @@ class frmGraph3D : public QWidget,
                    public SessionBound,
                    private Graph3DHost {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     bool ClosesOn(SessionChange change) override;
     explicit frmGraph3D(QWidget* parent = nullptr);
     QList<QMenu*> MdiMenus() const override { return menus_; }
 
     platform::chart3d::SurfaceChart* Chart() const override { return chart_; }
-    const wbdiag::SurfaceGrid& SurfaceValues() const { return values_; }
     int XLineCount() const;
     int YLineCount() const;
-    int PictureFormatCode() const;
     int PrintScaleMethod() const;
     int MouseActionCode() const;
     int TextDesignMode() const;

@@ -6,6 +6,7 @@
 
 #include "wbcore/modelnames.h"
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "common/numformat.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
@@ -115,17 +116,17 @@ std::string ModelText(const WorkbenchState& ws) {
                 break;
         }
         switch (m.VapourModel) {
-            case 0:
+            case common::kIdealGas:
                 s += ", V: Idealgas ";
                 break;
-            case 1:
-            case 2:
+            case common::kVirialWithoutKij:
+            case common::kVirialWithKij:
                 s += ", V: Virialgleichung ";
                 break;
-            case 3:
+            case common::kVapourRedlichKwong:
                 s += ", V: EOS Redlich/Kwong ";
                 break;
-            case 4:
+            case common::kVapourSrk:
                 s += ", V:EOS Soave/Redlich/Kwong ";
                 break;
             default:

@@ -31,12 +31,10 @@ class NumberBox;
 
 class frmManuInput : public QWidget {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     explicit frmManuInput(QWidget* parent = nullptr);
-
-    // The point list 0..XyPointCount (element 0 unused).
-    const std::vector<wbcore::CurvePointRec>& XyPoints() const { return XyPoints_; }
-    bool XyUnsaved() const { return XyUnsaved_; }
 
     void FillXyGrid();
     void EnableXyButtons();

@@ -258,9 +258,6 @@ void frmBatchDist::setHeightTwips(int tw) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) platform::FitToContents(sub);
 }
 
-int frmBatchDist::HeightTwips() const { return heightTw_; }
-bool frmBatchDist::ResultAreaShown() const { return heightTw_ > 4500; }
-
 void frmBatchDist::setBox(QLineEdit* e, const QString& text) {
     if (e->text() != text) e->setText(text);
 }

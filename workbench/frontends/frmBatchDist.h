@@ -24,6 +24,7 @@ namespace wb {
 
 class frmBatchDist : public QWidget, public SessionBound, public ProtocolOwner {
     Q_OBJECT
+    friend struct TestProbe;
 
 public:
     bool ClosesOn(SessionChange change) override;
@@ -45,12 +46,6 @@ public:
 
     // Writes "TO_BATCH.DAT" into the work folder; false after a reported failure.
     bool schreib_to_Batch();
-
-    const wbcore::BatchResults& Results() const { return results_; }
-    const wbcore::BatchWindowVars& Vars() const { return vars_; }
-    bool ResultAreaShown() const;
-    // Height in twips (4500 collapsed).
-    int HeightTwips() const;
 
     // The protocol window records its batch rows; "protokollieren" is
     // enabled while a result exists and the protocol window is not open.

@@ -11,18 +11,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/exchangelock.h"
 #include "common/liquidmodels.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "common/vapourmodels.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/process/externalprogram.h"
 #include "thermo/solvers/diagramkinds.h"
-#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
+#include "wbcore/modelnames.h"
 #include "wbcore/workbench_state.h"
 #include "wbcore/workfolder.h"
-#include "wbcore/modelnames.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
@@ -49,7 +50,9 @@ frmFitting::frmFitting(QWidget* parent, bool consistencyTest)
 }
 
 bool frmFitting::phiPhi() const { return WS().thermo.models.PhiPhiConcept != 0; }
-bool frmFitting::kijLayout() const { return phiPhi() && !wbcore::GeMixingRule(WS().thermo.models.MixingRuleCode); }
+bool frmFitting::kijLayout() const {
+    return phiPhi() && !wbcore::GeMixingRule(WS().thermo.models.MixingRuleCode);
+}
 
 void frmFitting::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
@@ -296,7 +299,8 @@ void frmFitting::Form_Load() {
                            QStringLiteral("Virialgleichung ohne kij"),
                            QStringLiteral("Vir.gl. mit kij => Fenster 'Modelle'"),
                            QStringLiteral("Redlich/Kwong-Gl.")});
-    DampfKombi_->setCurrentIndex(md.VapourModel >= 0 && md.VapourModel <= 3 ? md.VapourModel : -1);
+    // The list's rows are the codes GRADUX takes, in their order.
+    DampfKombi_->setCurrentIndex(common::FitVapourModel(md.VapourModel) ? md.VapourModel : -1);
 
     const bool notT = ws.FitNotTDependent != 0;
     optSimple_[notT ? 1 : 0]->setChecked(true);
@@ -405,25 +409,25 @@ void frmFitting::DampfKombi_Click(int index) {
     else if (mix.AllCriticalKnown == 0)
         refusal = "nicht alle kritischen Daten verfügbar\r\nNur ideale Gasphasenberechnung möglich";
     switch (index) {
-        case 0:
-            md.VapourModel = 0;
+        case common::kIdealGas:
+            md.VapourModel = common::kIdealGas;
             break;
-        case 1: {
+        case common::kVirialWithoutKij: {
             const int n = mix.NumComponents;
             for (int i = 1; i <= n; ++i)
                 for (int j = 1; j <= n; ++j)
                     md.BinaryParams(7, i, j) = md.BinaryParams(8, i, j) = 0;
             if (refusal.empty()) {
-                md.VapourModel = 1;
+                md.VapourModel = common::kVirialWithoutKij;
             } else {
-                md.VapourModel = 0;
-                DampfKombi_->setCurrentIndex(0);
+                md.VapourModel = common::kIdealGas;
+                DampfKombi_->setCurrentIndex(common::kIdealGas);
                 UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", refusal);
             }
             break;
         }
-        case 3:
-            md.VapourModel = 3;
+        case common::kVapourRedlichKwong:
+            md.VapourModel = common::kVapourRedlichKwong;
             break;
         default:
             break;
@@ -433,10 +437,6 @@ void frmFitting::DampfKombi_Click(int index) {
 void frmFitting::focusIfShown(QWidget* next) {
     if (next && next->isVisible()) next->setFocus();
 }
-
-QString frmFitting::ResultLine() const { return lblResult_->text(); }
-bool frmFitting::ResultShown() const { return !lblResult_->isHidden(); }
-bool frmFitting::WeiterEnabled() const { return cmdWeiter_->isEnabled(); }
 
 void frmFitting::cmdStart_Click() {
     wbcore::WorkbenchState& ws = WS();
@@ -632,9 +632,7 @@ void frmFitting::cmdEsc_Click() { reject(); }
 
 void frmFitting::reject() { QDialog::reject(); }
 
-void frmFitting::cmdHelp_Click() {
-    ShowHelpContext(this, consistencyTest_ ? 20491 : 20490);
-}
+void frmFitting::cmdHelp_Click() { ShowHelpContext(this, consistencyTest_ ? 20491 : 20490); }
 
 // Shows results of the session's mixture and concept.
 bool frmFitting::ClosesOn(SessionChange change) {

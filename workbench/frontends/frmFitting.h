@@ -23,6 +23,7 @@ namespace wb {
 
 class frmFitting : public QDialog, public SessionBound {
     Q_OBJECT
+    friend struct TestProbe;
 
 public:
     bool ClosesOn(SessionChange change) override;
@@ -39,12 +40,6 @@ public:
     void cmdWeiter_Click();
     void cmdEsc_Click();
     void cmdHelp_Click();
-
-    // The model code the rows are laid out for (1, 2, 4, 9).
-    int LayoutModel() const { return model_; }
-    QString ResultLine() const;
-    bool ResultShown() const;
-    bool WeiterEnabled() const;
 
     void reject() override;
 

@@ -19,6 +19,8 @@ namespace wb {
 
 class frmCmnDlg : public QDialog {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     explicit frmCmnDlg(QWidget* parent = nullptr);
 
@@ -41,8 +43,6 @@ public:
     void ViewExpFile(const QString& File, QString& nam1, QString& nam2, QString& comment1,
                      QString& comment2, int& NoOfSets, bool& ok);
 
-    QString Folder() const { return folder_; }
-    QString FilePattern() const { return pattern_; }
     bool ProjectMode() const;
 
 protected:

@@ -226,8 +226,6 @@ void frmTip::DisplayCurrentTip() {
     lblTipText_->setText(tips_[static_cast<std::size_t>(current_ - 1)]);
 }
 
-QString frmTip::TipText() const { return lblTipText_->text(); }
-
 void frmTip::cmdNextTip_Click() {
     ShowNextTip();
     lblTipdesTages_->setVisible(false);

@@ -18,6 +18,8 @@ inline constexpr const char* kTipsFileName = "OSTRELTIPS.TXT";
 
 class frmTip : public QWidget {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     explicit frmTip(QWidget* parent = nullptr);
 
@@ -31,9 +33,7 @@ public:
     void ShowNextTip();
     void DisplayCurrentTip();
 
-    int CurrentTip() const { return current_; }
     int TipCount() const { return static_cast<int>(tips_.size()); }
-    QString TipText() const;
 
 private slots:
     void cmdTipsZeigen_Click();

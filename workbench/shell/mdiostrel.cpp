@@ -130,8 +130,6 @@ mdiOstrel::~mdiOstrel() {
     if (Links().main == this) Links() = {};
 }
 
-QWidget* mdiOstrel::FirstUserPanel() const { return picture1_; }
-
 // ---------------------------------------------------------------- layout
 
 void mdiOstrel::buildToolbar() {
@@ -471,10 +469,6 @@ void mdiOstrel::SetMenuEnabled(const QString& name, bool enabled) {
 
 void mdiOstrel::SetMenuVisible(const QString& name, bool visible) {
     if (QAction* a = Menu(name)) a->setVisible(visible);
-}
-
-bool mdiOstrel::MenuEnabledByState(const QString& name) const {
-    return stateEnabled_.value(name, false);
 }
 
 void mdiOstrel::RefreshMenus() {

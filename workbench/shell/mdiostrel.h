@@ -29,6 +29,8 @@ namespace wb {
 
 class mdiOstrel : public QMainWindow, public MainLink {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     // Builds the window and runs the start-up (MDIForm_Load) with ctx.
     explicit mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent = nullptr);
@@ -37,20 +39,14 @@ public:
     // A menu item, top-level menu or toolbar button by its name: "mnuOpenBank",
     // "graf(6)", "graf2(3)", "mnuSubEdit(4)", "Toolbar1(7)".
     QAction* Menu(const QString& name) const;
-    // Every named item in menu order (toolbar buttons last).
-    const QStringList& MenuNames() const { return menuOrder_; }
     QMenu* XyPopupMenu() const override { return mnuEdit2_; }
     QMdiArea* Area() const override { return area_; }
     platform::FormRegistry& Forms() { return forms_; }
-    QWidget* FirstUserPanel() const;
-    QPushButton* FirstUserButton() const { return cmdErstnutzer_; }
-    QMdiSubWindow* Phantom() const { return phantom_; }
 
     // The enabled state the session gives an item. The item can be used only
     // when the window it opens exists as well; otherwise it stays disabled.
     void SetMenuEnabled(const QString& name, bool enabled);
     void SetMenuVisible(const QString& name, bool visible);
-    bool MenuEnabledByState(const QString& name) const;
     // Re-evaluates the items after windows were registered in Forms().
     void RefreshMenus();
 
@@ -76,8 +72,6 @@ public:
     void ModelsAccepted(bool complete) override;
     // The menus after a project or the last session was loaded.
     void EnableMenusAfterLoad();
-    // The exit sequence ran (the window then closes).
-    bool ExitDone() const { return exitDone_; }
 
 public slots:
     void MDIForm_Activate();

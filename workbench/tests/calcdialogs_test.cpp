@@ -51,6 +51,7 @@
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/mainwindow_fixture.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
@@ -969,7 +970,7 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     type("frmThieleMcCabe", "txtX(3)", "3.14159");
     EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), QStringLiteral("3.14"));
     EXPECT_FLOAT_EQ(ws.McReflux, 3.14f);
-    EXPECT_EQ(child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)")->LastRefusal(),
+    EXPECT_EQ(wb::TestProbe::LastRefusal(*child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)")),
               QStringLiteral("Nicht übernommen: „3.149“ hat mehr Nachkommastellen, als dieses "
                              "Feld hält (höchstens 2)."));
 
@@ -1188,8 +1189,7 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
         // keeps two, and "Berechnen + Zeichnen" computes with what it shows.
         type("frmThieleMcCabe", "txtX(3)", ",505");
         EXPECT_EQ(text("frmThieleMcCabe", "txtX(3)"), local(QStringLiteral(".50")));
-        EXPECT_TRUE(child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)")
-                        ->LastRefusal()
+        EXPECT_TRUE(wb::TestProbe::LastRefusal(*child<wb::NumberBox>("frmThieleMcCabe", "txtX(3)"))
                         .startsWith(QStringLiteral("Nicht übernommen: „") +
                                     local(QStringLiteral(".505“"))));
         ui_.messages.clear();

@@ -8,13 +8,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +36,7 @@
 #include "workbench/tests/children.h"
 #include "workbench/tests/fixed_pitch.h"
 #include "workbench/tests/link_stubs.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
@@ -235,7 +236,8 @@ TEST_F(TpxEdit, PasteIntoTheTBoxTakesOneNumberOnly) {
         t->selectAll();
         paste(QString::fromUtf8(clip));
         EXPECT_EQ(t->text(), QStringLiteral("0")) << clip;
-        EXPECT_TRUE(t->LastRefusal().startsWith(QStringLiteral("Nicht eingefügt"))) << clip;
+        EXPECT_TRUE(wb::TestProbe::LastRefusal(*t).startsWith(QStringLiteral("Nicht eingefügt")))
+            << clip;
     }
     t->selectAll();
     paste(QStringLiteral("60,5"));
@@ -705,7 +707,7 @@ public:
 class ManuInput : public EditorTest {
 protected:
     static wbcore::CurvePointRec pt(const wb::frmManuInput& w, int i) {
-        return w.XyPoints()[static_cast<std::size_t>(i)];
+        return wb::TestProbe::XyPoints(w)[static_cast<std::size_t>(i)];
     }
     void paste(wb::frmManuInput& w, const char* text) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
@@ -750,7 +752,7 @@ TEST_F(ManuInput, OpensEmptyAndTakesTypedPoints) {
     EXPECT_FLOAT_EQ(pt(w, 1).Y, 2);
     EXPECT_EQ(w.Grid()->rowCount(), 1) << "the placeholder row is gone";
     EXPECT_EQ(Child<QLabel>(&w, "lblZeile")->text(), QStringLiteral("Zeile 2"));
-    EXPECT_TRUE(w.XyUnsaved());
+    EXPECT_TRUE(wb::TestProbe::XyUnsaved(w));
     type(&w, "y0", "3", false);
     QTest::keyClick(Child<QLineEdit>(&w, "y0"), Qt::Key_Plus);
     EXPECT_EQ(WS().XyPointCount, 2);
@@ -918,7 +920,7 @@ TEST_F(ManuInput, SaveReloadWithEachSeparatorAndTheQuestion) {
         EXPECT_TRUE(cancel) << "a cancelled file dialog keeps the editor open";
         ui_.files = {file("p.XY").string()};
         Click(&w, "cmdSave");
-        EXPECT_FALSE(w.XyUnsaved());
+        EXPECT_FALSE(wb::TestProbe::XyUnsaved(w));
         const std::string text = wbtest::ReadAll(file("p.XY"));
         const std::string s = std::string(sep) == "Tab"     ? "\t"
                               : std::string(sep) == "Komma" ? ","
@@ -970,7 +972,7 @@ TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
     for (int k = 0; k < 7; ++k) {
         ui_.files = {path};
         Click(&w, "cmdSave");
-        ASSERT_FALSE(w.XyUnsaved());
+        ASSERT_FALSE(wb::TestProbe::XyUnsaved(w));
         switch (k) {
             case 0:
                 paste(w, "5\t6");
@@ -999,7 +1001,7 @@ TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
                 EXPECT_FLOAT_EQ(pt(w, 3).Y, 10);
                 break;
         }
-        EXPECT_TRUE(w.XyUnsaved()) << k;
+        EXPECT_TRUE(wb::TestProbe::XyUnsaved(w)) << k;
     }
     // A failed write keeps the editor open with its points.
     ui_.answers = {Answer::Yes};
@@ -1008,7 +1010,7 @@ TEST_F(ManuInput, EveryChangeBringsTheSaveQuestionBack) {
     w.XYSaveFrage(cancel);
     EXPECT_TRUE(cancel);
     EXPECT_EQ(ui_.messages.back().title, "FEHLER");
-    EXPECT_TRUE(w.XyUnsaved());
+    EXPECT_TRUE(wb::TestProbe::XyUnsaved(w));
     ui_.answers = {Answer::No};
     w.XYSaveFrage(cancel);
     EXPECT_FALSE(cancel);
@@ -1083,7 +1085,7 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
     type(tpx, "y2", "0.5");
     type(tpx, "y3", "0.5");
     EXPECT_EQ(WS().ExpCount, 1);
-    EXPECT_TRUE(main_->MenuEnabledByState(QStringLiteral("mnuExpEdit")));
+    EXPECT_TRUE(wb::TestProbe::MenuEnabledByState(*main_, QStringLiteral("mnuExpEdit")));
     main_->resize(1400, 900);
     screenshot(main_.get(), "mdiOstrel_editors.png");
     ui_.answers = {Answer::No};

@@ -50,6 +50,7 @@
 #include "platform/chart2d/serialize.h"
 #include "workbench/services/appstate.h"
 #include "workbench/tests/captions_fit.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
@@ -114,7 +115,7 @@ TEST_F(Graph2DDesign, PictureFileFormatsAreWrittenAndValid) {
     // PNG, in the device pixels of the screen: the points of curve 1 land
     // where the chart maps them.
     ExportFile(w, 0, Path("bild.png"));
-    EXPECT_EQ(w.PictureFormat(), 1);
+    EXPECT_EQ(wb::TestProbe::PictureFormat(w), 1);
     EXPECT_EQ(ui.fileRequests.back().Title, "Speichere Bild-File");
     EXPECT_EQ(ui.fileRequests.back().DefaultExt, ".PNG");
     EXPECT_TRUE(ui.fileRequests.back().OverwritePrompt);
@@ -275,7 +276,7 @@ TEST_F(Graph2DDesign, PrintFrameAndChartAreaBarsShowTheirCaptions) {
             ASSERT_NE(bar, nullptr) << name;
             auto* row = dynamic_cast<wb::LabelledBar*>(bar->parentWidget());
             ASSERT_NE(row, nullptr) << name;
-            EXPECT_FALSE(row->Caption()->text().isEmpty()) << name;
+            EXPECT_FALSE(wb::TestProbe::Caption(*row)->text().isEmpty()) << name;
         }
         graph2dtest::CloseGraph2D();
     }
@@ -429,14 +430,14 @@ TEST_F(Graph2DDesign, PrintFrameDefaultsScalingAndPdfPrinter) {
     w.findChild<QAction*>("mnuBild3")->trigger();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->title(), "Drucken");
-    EXPECT_EQ(w.PrintScaling(), 2);
+    EXPECT_EQ(wb::TestProbe::PrintScaling(w), 2);
     EXPECT_EQ(w.findChild<QLineEdit*>("txtTop_in_cm")->text(), "3 ");
     EXPECT_EQ(w.findChild<QLineEdit*>("txtLeft_in_cm")->text(), "3.5");
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
     w.findChild<QRadioButton*>("optSM2")->click();
-    EXPECT_EQ(w.PrintScaling(), 5);
+    EXPECT_EQ(wb::TestProbe::PrintScaling(w), 5);
     w.findChild<QRadioButton*>("optSM3")->click();
-    EXPECT_EQ(w.PrintScaling(), 3);
+    EXPECT_EQ(wb::TestProbe::PrintScaling(w), 3);
     EXPECT_TRUE(w.findChild<QLineEdit*>("txtHeight_in_cm")->isEnabled());
     EXPECT_FALSE(w.findChild<QLineEdit*>("txtWidth_in_cm")->isEnabled());
 
@@ -604,7 +605,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
     EXPECT_FALSE(fresh.CurveSlotFree(1));
     EXPECT_FALSE(fresh.CurveSlotFree(2));
     EXPECT_TRUE(fresh.CurveSlotFree(3));
-    EXPECT_FALSE(fresh.PointSetFree(3));
+    EXPECT_FALSE(wb::TestProbe::PointSetFree(fresh, 3));
     EXPECT_EQ(fresh.PointSetCount(), 1);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMin, 0.1f);
     EXPECT_FLOAT_EQ(wb::WS().CoordinateWindow.XMax, 0.9f);

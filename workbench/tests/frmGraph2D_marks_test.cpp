@@ -2,6 +2,7 @@
 // curve export of the 2D diagram window, off screen.
 // The diagram fixtures first: they use names that Qt's keyword macros take.
 #include "workbench/tests/graph2d_fixture.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
@@ -256,7 +257,7 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
     wb::frmGraph2D& w = Open(4);
     graph2dtest::Trigger(w, "mnuAddPunkte");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
-    EXPECT_FALSE(w.PointSetFree(1));
+    EXPECT_FALSE(wb::TestProbe::PointSetFree(w, 1));
     EXPECT_EQ(w.SeriesOf(1, 1).points,
               (std::vector<QPointF>{{0.2f, 360}, {0.5f, 360}, {0.3f, 355}, {0.55f, 355}}));
     EXPECT_EQ(w.SeriesOf(1, 1).legend, "1");
@@ -280,7 +281,7 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
     EXPECT_EQ(ui.boxes[0].text,
               "keine experimentellen Punkte in diesem Diagrammbereich\n\nBeachten Sie:\n"
               "p bzw. T von Messpunkten und Diagramm muss exakt übereinstimmen.");
-    EXPECT_TRUE(w.PointSetFree(3));
+    EXPECT_TRUE(wb::TestProbe::PointSetFree(w, 3));
     EXPECT_EQ(w.PointSetCount(), 2);
 
     // Twelve sets at most.
@@ -301,11 +302,11 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
     tabs->setCurrentIndex(4);
     EXPECT_EQ(tabs->tabText(4), "P. 5");
     w.findChild<QPushButton*>("cmdDelPoints")->click();
-    EXPECT_TRUE(w.PointSetFree(5));
+    EXPECT_TRUE(wb::TestProbe::PointSetFree(w, 5));
     EXPECT_TRUE(w.SeriesOf(1, 5).points.empty());
     EXPECT_FALSE(tabs->isTabVisible(4));
     EXPECT_EQ(w.PointSetCount(), 11);
-    EXPECT_FALSE(w.PointSetFree(4));
+    EXPECT_FALSE(wb::TestProbe::PointSetFree(w, 4));
 }
 
 TEST_F(Graph2DMarks, IsothermWindowIsExclusive) {
@@ -397,7 +398,7 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_EQ(ws.CurvesPerDraw, 2);
     EXPECT_EQ(ws.DiagramType, 4);
-    const int s = w.CurrentCurveSlot();
+    const int s = wb::TestProbe::CurrentCurveSlot(w);
     ASSERT_GT(s, 0);
     const chart2d::Series& b = w.SeriesOf(0, s);
     EXPECT_EQ(b.legend, "Binodalkurve");
@@ -421,7 +422,7 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     graph2dtest::LookIntoMenu(w, "mnuMark");  // the tie line is offered
     graph2dtest::Trigger(w, "mnuAddKonnode");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
-    const auto& tie = w.SeriesOf(0, w.CurrentCurveSlot()).points;
+    const auto& tie = w.SeriesOf(0, wb::TestProbe::CurrentCurveSlot(w)).points;
     ASSERT_EQ(tie.size(), 2u);
     EXPECT_EQ(tie[0].y(), ws.GapY1);
     EXPECT_GT(ws.GapY1, 335);
@@ -434,7 +435,7 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     // With the temperature shown in degC the tie line lies 273.15 lower.
     ws.TOutOffset = 273.15;
     graph2dtest::Trigger(w, "mnuAddKonnode");
-    const chart2d::Series& t = w.SeriesOf(0, w.CurrentCurveSlot());
+    const chart2d::Series& t = w.SeriesOf(0, wb::TestProbe::CurrentCurveSlot(w));
     EXPECT_EQ(t.legend, "Konnode L-L");
     ASSERT_EQ(t.points.size(), 2u);
     EXPECT_NEAR(t.points[0].y(), ws.GapY1 - 273.15, 1e-3);
@@ -453,7 +454,7 @@ TEST_F(Graph2DMarks, TieLineEndsAreTheEngineSplit) {
     std::string msg;
     thermo::ThermoState st = ws.thermo;
     ASSERT_NE(thermo::CalcBinaryLLE(st, 320, xa, xb, msg), 0);
-    const auto& t = w.SeriesOf(0, w.CurrentCurveSlot()).points;
+    const auto& t = w.SeriesOf(0, wb::TestProbe::CurrentCurveSlot(w)).points;
     ASSERT_EQ(t.size(), 2u);
     EXPECT_NEAR(t[0].x(), xa, 1e-6);
     EXPECT_NEAR(t[1].x(), xb, 1e-6);
@@ -471,12 +472,12 @@ TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
     wb::OfferedGraph2D().DrawTangent(0.5, -0.8, 0.3);
     EXPECT_EQ(w.SeriesOf(0, 35).points,
               (std::vector<QPointF>{{0, 0.5}, {0.3, 0.5 - 0.8 * 0.3}, {1, 0.5 - 0.8}}));
-    EXPECT_TRUE(w.TangentShown());
+    EXPECT_TRUE(wb::TestProbe::TangentShown(w));
     wb::OfferedGraph2D().DrawTangent(0.5, -10000, 0.3);
     EXPECT_EQ(w.SeriesOf(0, 35).points.size(), 3u);
     wb::OfferedGraph2D().DrawTangent(0.5, -9999, 0.3);
     EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
-    EXPECT_FALSE(w.TangentShown());
+    EXPECT_FALSE(wb::TestProbe::TangentShown(w));
 
     // Mass fractions: a straight line through the contact point at w(xt).
     ws.CompositionBasis = 1;

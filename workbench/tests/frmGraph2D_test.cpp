@@ -3,6 +3,7 @@
 // The diagram fixtures first: they use names that Qt's keyword macros take.
 #include "workbench/tests/children.h"
 #include "workbench/tests/graph2d_fixture.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 // clang-format off
 #include "workbench/chart2d/frmGraph2D.h"
@@ -122,8 +123,9 @@ TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
     diagtest::CurveRun r = diagtest::RunCurve(copy, 4);
     EXPECT_EQ(w.SeriesOf(0, 1).points, Points(r.c1));
     EXPECT_EQ(w.SeriesOf(0, 2).points, Points(r.c2));
-    ASSERT_EQ(w.ThirdValues(1).size(), r.c1.size());
-    for (size_t i = 0; i < r.c1.size(); ++i) EXPECT_EQ(w.ThirdValues(1)[i], r.c1[i].Z);
+    ASSERT_EQ(wb::TestProbe::ThirdValues(w, 1).size(), r.c1.size());
+    for (size_t i = 0; i < r.c1.size(); ++i)
+        EXPECT_EQ(wb::TestProbe::ThirdValues(w, 1)[i], r.c1[i].Z);
     // Both curves end at the pure boiling points.
     for (int slot : {1, 2}) {
         EXPECT_NEAR(AtX(w.SeriesOf(0, slot).points, 0), kTbEthanol, 0.5);
@@ -505,7 +507,7 @@ TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
                          QStringLiteral("mnuSubDelKurv%1").arg(1));  // a free slot: the count stays
     EXPECT_EQ(w.CurveCount(), 1);
     graph2dtest::Press(w, "cmdDraw");
-    EXPECT_EQ(w.CurrentCurveSlot(), 1);
+    EXPECT_EQ(wb::TestProbe::CurrentCurveSlot(w), 1);
     EXPECT_EQ(w.CurveCount(), 2);
     graph2dtest::Trigger(w, "mnuDelTotal");
     EXPECT_EQ(w.CurveCount(), 0);
@@ -530,7 +532,7 @@ TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
     graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(7));
     EXPECT_EQ(w.CurveCount(), 23);
     graph2dtest::Press(w, "cmdDraw");
-    EXPECT_EQ(w.CurrentCurveSlot(), 7);
+    EXPECT_EQ(wb::TestProbe::CurrentCurveSlot(w), 7);
     EXPECT_EQ(w.CurveCount(), 24);
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
@@ -548,7 +550,7 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     points[n] = {390.0f, 0.9f, 77.5f};
     wb::OfferedGraph2D().DrawManualCurve(points);
     ASSERT_EQ(w.CurveCount(), 1);
-    ASSERT_EQ(w.ThirdValues(1).size(), size_t(n + 1));
+    ASSERT_EQ(wb::TestProbe::ThirdValues(w, 1).size(), size_t(n + 1));
 
     const chart2d::ChartModel& m = w.Chart().model();
     const QPointF last = chart2d::DataToPixel(m, {0.9, 390});
@@ -570,8 +572,8 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
     ui.answer = true;
     graph2dtest::ClickOnChart(w.Chart(), Qt::LeftButton, before);
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), size_t(n - 1));
-    EXPECT_EQ(w.ThirdValues(1).size(), size_t(n));
-    EXPECT_EQ(w.ThirdValues(1)[0], -2.0f);
+    EXPECT_EQ(wb::TestProbe::ThirdValues(w, 1).size(), size_t(n));
+    EXPECT_EQ(wb::TestProbe::ThirdValues(w, 1)[0], -2.0f);
     graph2dtest::MouseOnChart(w.Chart(), last);
     EXPECT_EQ(Child<QLabel>(w, "lblMausPosZ")->text(), " p/kPa= 77.5");
 
@@ -654,18 +656,18 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
     graph2dtest::Trigger(w, QStringLiteral("mnusubDelPoints%1").arg(5));
     EXPECT_EQ(w.PointSetCount(), 11);
     wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
-    EXPECT_FALSE(w.PointSetFree(5));
+    EXPECT_FALSE(wb::TestProbe::PointSetFree(w, 5));
 
     // Tangent through (0, 1), (0.4, 1.8), (1, 3); a slope of -9999 removes it.
     wb::OfferedGraph2D().DrawTangent(1, 2, 0.4);
-    EXPECT_TRUE(w.TangentShown());
+    EXPECT_TRUE(wb::TestProbe::TangentShown(w));
     const auto& t = w.SeriesOf(0, 35).points;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_DOUBLE_EQ(t[1].x(), 0.4);
     EXPECT_DOUBLE_EQ(t[1].y(), 1.8);
     EXPECT_DOUBLE_EQ(t[2].y(), 3.0);
     wb::OfferedGraph2D().DrawTangent(1, -9999, 0.4);
-    EXPECT_FALSE(w.TangentShown());
+    EXPECT_FALSE(wb::TestProbe::TangentShown(w));
     EXPECT_TRUE(w.SeriesOf(0, 35).points.empty());
 
     wb::OfferedGraph2D().MarkConsistency();
@@ -921,7 +923,7 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     ws.DiagramMode = 1;  // the gap is looked for at the fixed temperature
     wb::frmGraph2D& w = graph2dtest::Window();
     ASSERT_EQ(w.CurveCount(), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
-    EXPECT_EQ(w.BinodalSlot(), 1);
+    EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 1);
     const chart2d::Series& s = w.SeriesOf(0, 1);
     EXPECT_EQ(s.legend, "Binodalkurve");
     EXPECT_EQ(s.style.symbol, chart2d::Symbol::OpenCircle);
@@ -932,16 +934,16 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     EXPECT_NEAR(s.points.back().x(), 0.929280, 1e-5);
     graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurveCount(), 1);
-    EXPECT_EQ(w.BinodalSlot(), 1);
+    EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 1);
     // "alle" frees the binodal's slot; a manual curve takes it, and the next
     // binodal must not delete that curve.
     graph2dtest::Trigger(w, QStringLiteral("mnuSubDelKurv%1").arg(0));
     wb::OfferedGraph2D().DrawManualCurve({{0, 2, 0}, {310, 0.2f, 0}, {320, 0.4f, 0}});
-    EXPECT_EQ(w.CurrentCurveSlot(), 1);
+    EXPECT_EQ(wb::TestProbe::CurrentCurveSlot(w), 1);
     graph2dtest::Press(w, "cmdDraw");
     EXPECT_EQ(w.CurveCount(), 2);
     EXPECT_EQ(w.SeriesOf(0, 1).points.size(), 2u);
-    EXPECT_EQ(w.BinodalSlot(), 2);
+    EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 2);
 }
 
 }  // namespace frmGraph2D_test

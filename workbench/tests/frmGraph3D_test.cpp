@@ -53,6 +53,7 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
@@ -209,7 +210,7 @@ TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
                   QString::fromUtf8(titles[k]) + QStringLiteral(", Benzol(1) - Toluol(2)"));
         EXPECT_EQ(w->XLineCount(), 65);
         EXPECT_EQ(w->YLineCount(), 35);
-        const auto& g = w->SurfaceValues();
+        const auto& g = wb::TestProbe::SurfaceValues(*w);
         ASSERT_EQ(g.Values.size(), 66u * 36u);
         int holes = 0;
         for (float v : g.Values) holes += v == wbdiag::kSurfaceHole;
@@ -254,8 +255,8 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
         setBoxes(w, {"300", "360", "0", "1", "-.01111", ".01111"});
         Child<QPushButton>(w, "cmdCoord3_OK")->click();
         EXPECT_TRUE(Child<QFrame>(w, "fraCoord3Input")->isHidden());
-        EXPECT_NEAR(w->SurfaceValues()(6, 1), want[k - 4], 0.01) << k;
-        EXPECT_EQ(w->SurfaceValues().Values.size(), 11u * 7u);
+        EXPECT_NEAR(wb::TestProbe::SurfaceValues(*w)(6, 1), want[k - 4], 0.01) << k;
+        EXPECT_EQ(wb::TestProbe::SurfaceValues(*w).Values.size(), 11u * 7u);
     }
     // z from 0 to 1000: larger values stored as 1000, negative ones as 0.
     WS().thermo.models.BinaryParams(1, 1, 2) = 2.5;
@@ -263,7 +264,7 @@ TEST_F(Graph3D, ExcessValuesAndClippingThroughTheRangeFrame) {
     w->findChild<QAction*>(QStringLiteral("mnuCoord3"))->trigger();
     setBoxes(w, {"300", "360", "0", "1", "0", "1000"});
     Child<QPushButton>(w, "cmdCoord3_OK")->click();
-    const auto& g = w->SurfaceValues();
+    const auto& g = wb::TestProbe::SurfaceValues(*w);
     EXPECT_EQ(g(33, 1), 1000.0f);
     EXPECT_EQ(g(1, 1), 0.0f);
     // The frame takes over the chart's z limits when it opens.
@@ -342,7 +343,7 @@ TEST_F(Graph3D, RangeFrameRefusesBadLimits) {
     // Pure benzene at 50 kPa boils at its Antoine temperature.
     const auto& bz = solvertest::kBenzene;
     const double tb = bz.B / (bz.A - solvertest::kLgMmHgToKPa - std::log10(50.0)) - bz.C;
-    EXPECT_NEAR(w->SurfaceValues()(1, 1), tb, 0.01);
+    EXPECT_NEAR(wb::TestProbe::SurfaceValues(*w)(1, 1), tb, 0.01);
     ui_.messages.clear();
     // Key filter: letters are dropped, a comma becomes a point, Enter moves on.
     QLineEdit* b6 = Child<QLineEdit>(w, "coord3(6)");
@@ -704,7 +705,7 @@ TEST_F(Graph3D, DisplayOptionsMenusAndDesignTabs) {
     Child<QSpinBox>(w, "UpDown1_IsoT")->setValue(100);
     EXPECT_EQ(w->YLineCount(), 80);
     Child<QPushButton>(w, "cmdNewDraw(1)")->click();
-    EXPECT_EQ(w->SurfaceValues().Rows(), 81);
+    EXPECT_EQ(wb::TestProbe::SurfaceValues(*w).Rows(), 81);
 }
 
 // Texts: header and axis titles edited in the frame, line breaks, fonts and colours.
@@ -798,7 +799,7 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     Child<QPushButton>(w, "cmdPrint_Esc")->click();
 
     w->findChild<QAction*>(QStringLiteral("mnuBild(1)"))->trigger();
-    EXPECT_EQ(w->PictureFormatCode(), 3);
+    EXPECT_EQ(wb::TestProbe::PictureFormatCode(*w), 3);
     Child<QPushButton>(w, "cmdPrint")->click();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
@@ -806,7 +807,7 @@ TEST_F(Graph3D, PicturesPrintingAndTemplates) {
     EXPECT_TRUE(mime->hasFormat(QStringLiteral("image/svg+xml")));
 
     w->findChild<QAction*>(QStringLiteral("mnuBild(3)"))->trigger();
-    EXPECT_EQ(w->PictureFormatCode(), 1);
+    EXPECT_EQ(wb::TestProbe::PictureFormatCode(*w), 1);
     // A margin typed with a decimal comma is 3.5 cm, not 3.
     auto* left = Child<QLineEdit>(w, "txtLeft_in_cm");
     w->window()->show();

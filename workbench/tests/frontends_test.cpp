@@ -27,6 +27,7 @@
 #include "common/exchangelock.h"
 #include "common/testsupport/methanol_water.h"
 #include "common/testsupport/nrtl.h"
+#include "common/testsupport/substances.h"
 #include "common/testsupport/tempfolder.h"
 #include "common/textfile.h"
 #include "platform/process/tests/running_in.h"
@@ -44,6 +45,7 @@
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -130,7 +132,7 @@ TEST_F(Frontends, FittingLayoutsAndOpeningChangesNoModelOrUnit) {
     ws.thermo.models.BinaryParams(7, 1, 2) = 0.2;
     {
         wb::frmFitting dlg;
-        EXPECT_EQ(dlg.LayoutModel(), 1);  // UNIFAC: the Wilson rows
+        EXPECT_EQ(wb::TestProbe::LayoutModel(dlg), 1);  // UNIFAC: the Wilson rows
         EXPECT_EQ(ws.thermo.models.GEModel, 20);
         EXPECT_EQ(ws.thermo.models.NrtlUnit, 0);
         EXPECT_EQ(ws.thermo.models.BinaryParams(7, 1, 2), 0.2);  // vapour list not re-applied
@@ -193,9 +195,9 @@ TEST_F(Frontends, FitNrtlWithGraduxReturnsTheParameters) {
     EXPECT_EQ(Child<QLineEdit>(dlg, "par(6)")->text(), " 0.3");
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
-    EXPECT_TRUE(dlg.ResultShown());
-    EXPECT_TRUE(dlg.WeiterEnabled());
-    EXPECT_TRUE(dlg.ResultLine().startsWith("Zielfunktion nach "));
+    EXPECT_TRUE(wb::TestProbe::ResultShown(dlg));
+    EXPECT_TRUE(wb::TestProbe::WeiterEnabled(dlg));
+    EXPECT_TRUE(wb::TestProbe::ResultLine(dlg).startsWith("Zielfunktion nach "));
     EXPECT_TRUE(Child<QLabel>(dlg, "lblWarning")->isHidden());
     EXPECT_NEAR(ws.thermo.models.BinaryParams(1, 1, 2), 100, 2);
     EXPECT_NEAR(ws.thermo.models.BinaryParams(2, 2, 1), 600, 2);
@@ -244,7 +246,7 @@ TEST_F(Frontends, HangingFitProgramIsEndedAtTheLimit) {
               "Das Programm findet keine Lösung.\r\nPassen Sie die Parameter schrittweise an\r\n"
               "oder experimentieren Sie mit den Startwerten");
     EXPECT_TRUE(ws.thermo.models.BinaryParams == before);
-    EXPECT_FALSE(dlg.ResultShown());
+    EXPECT_FALSE(wb::TestProbe::ResultShown(dlg));
     // The missing program and an unwritable work folder stop before a start.
     ui.messages.clear();
     ws.thermo.models.ProgramDir = work.path().string();
@@ -321,7 +323,7 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
         EXPECT_EQ(dlg.windowTitle(), "Fitting für Konsistenztest");
         EXPECT_FALSE(Child<QRadioButton>(dlg, "optFitArt(1)")->isEnabled());
         Child<QPushButton>(dlg, "cmdStart")->click();
-        ASSERT_TRUE(dlg.WeiterEnabled());
+        ASSERT_TRUE(wb::TestProbe::WeiterEnabled(dlg));
         for (int k = suitable + 1; k <= 9; ++k) ws.ExpPoints[static_cast<std::size_t>(k)].X2V = 0;
         ui.messages.clear();
         Child<QPushButton>(dlg, "cmdWeiter")->click();
@@ -404,7 +406,7 @@ TEST_F(BatchWindow, DefaultsEstimatesAndRefusals) {
     EXPECT_EQ(Child<QLineEdit>(w, "txtCalcPar(2)")->text(), " 80");
     EXPECT_EQ(Child<QLineEdit>(w, "txtCalcPar(3)")->text(), " 110");
     EXPECT_EQ(Child<QLineEdit>(w, "txtNStep")->text(), " 100");
-    EXPECT_EQ(w.HeightTwips(), 4500);
+    EXPECT_EQ(wb::TestProbe::HeightTwips(w), 4500);
     struct Case {
         const char* box;
         const char* text;
@@ -460,9 +462,9 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     const wbtest::ScopedLink frontendLink(&wb::WindowLinks::frontends, &protocols);
     wb::frmBatchDist w;
     ASSERT_NO_FATAL_FAILURE(runTwoFractions(w));
-    EXPECT_EQ(w.Results().Rows, 120);
-    EXPECT_TRUE(w.ResultAreaShown());
-    EXPECT_EQ(w.HeightTwips(), 1700 + 732 + 5300);
+    EXPECT_EQ(wb::TestProbe::Results(w).Rows, 120);
+    EXPECT_TRUE(wb::TestProbe::ResultAreaShown(w));
+    EXPECT_EQ(wb::TestProbe::HeightTwips(w), 1700 + 732 + 5300);
     // Record: RR, NTP, still amounts, then per fraction T(B), T(T) (°C), n, x.
     ASSERT_EQ(ws.DistLogRecordLength, 2 + 7 * 2 + 2);
     EXPECT_EQ(ws.ResultRecord[0], 2);
@@ -475,7 +477,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     }
     EXPECT_EQ(shown, (std::vector<int>{200, 201, 202}));
     EXPECT_EQ(drawn, 3);
-    EXPECT_EQ(w.Results().Rows, 120);
+    EXPECT_EQ(wb::TestProbe::Results(w).Rows, 120);
     EXPECT_GT(ws.BatchTMax, ws.BatchTMin);
     w.show();
     QApplication::processEvents();
@@ -517,7 +519,7 @@ TEST_F(BatchWindow, RunDrawProtocol) {
     protocol->close();
     // Typing into a box on the tabs collapses the window again.
     Child<QLineEdit>(w, "txtKol(2)")->setText(" 3");
-    EXPECT_EQ(w.HeightTwips(), 4500);
+    EXPECT_EQ(wb::TestProbe::HeightTwips(w), 4500);
 }
 
 // A run shown in °C taken as a row; "Optionen" -> K and the same result
@@ -607,8 +609,8 @@ TEST_F(BatchWindow, RefusedInputLeavesTheSessionUnchanged) {
     auto settings = [&] {
         return std::vector<double>{ws.BatchMaxIterations,
                                    ws.BatchTolerance,
-                                   w.Vars().HeadTEstimate,
-                                   w.Vars().BottomTEstimate,
+                                   wb::TestProbe::Vars(w).HeadTEstimate,
+                                   wb::TestProbe::Vars(w).BottomTEstimate,
                                    double(ws.BatchStageCount),
                                    ws.BatchPressureDrop,
                                    ws.BatchRefluxRatio,
@@ -698,8 +700,8 @@ TEST_F(BatchWindow, RunWithoutResultCannotBeRecorded) {
         EXPECT_FALSE(prot->isEnabled()) << what;
         EXPECT_FALSE(list->isEnabled()) << what;
         EXPECT_FALSE(graph->isEnabled()) << what;
-        EXPECT_EQ(w.Results().Rows, 0) << what;
-        EXPECT_EQ(w.HeightTwips(), 4500) << what;
+        EXPECT_EQ(wb::TestProbe::Results(w).Rows, 0) << what;
+        EXPECT_EQ(wb::TestProbe::HeightTwips(w), 4500) << what;
         // Nothing of the result area lies over the input part.
         const QRect input = Child<QTabWidget>(w, "SSTab1")->geometry().united(calc->geometry());
         for (QWidget* c :
@@ -1030,7 +1032,7 @@ TEST_F(Frontends, FitThatEndsOnABoundSaysWhichParameter) {
               "Am Ende des Fittings liegen Parameter auf einer Grenze:\r\nPar(2 - 1) a = 500 "
               "(Obergrenze)\r\n\r\nDas Minimum der Zielfunktion kann außerhalb der Grenzen liegen: "
               "erweitern Sie die Grenzen\r\noder verwenden Sie andere Startwerte.");
-    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_TRUE(wb::TestProbe::ResultShown(dlg));
     auto* warning = Child<QLabel>(dlg, "lblWarning");
     EXPECT_TRUE(warning->isVisible());
     EXPECT_EQ(warning->text(), "Auf einer Grenze: Par(2 - 1) a = 500 (Obergrenze)");
@@ -1047,7 +1049,7 @@ TEST_F(Frontends, FitThatEndsOnABoundSaysWhichParameter) {
     QTest::keyClicks(upper, "5000");
     Child<QPushButton>(dlg, "cmdStart")->click();
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_TRUE(wb::TestProbe::ResultShown(dlg));
     EXPECT_TRUE(warning->isHidden());
 }
 
@@ -1058,8 +1060,8 @@ TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
     ASSERT_TRUE(fs::exists(fs::path(OSTREL_PROGRAM_DIR) / "gradux"));
     wbcore::WorkbenchState& ws = wb::WS();
     // The sample databank's Antoine constants (kPa) in the helper's mmHg form.
-    const solvertest::Substance methanol{
-        512.64f, 8097.0f, 0.565f, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f};
+    const solvertest::Substance methanol = solvertest::Of(
+        testsupport::kMethanol, 7.20277 + solvertest::kLgMmHgToKPa, 1580.08, 239.5, 32.042f);
     ws.thermo = solvertest::MakeGammaPhi({methanol, solvertest::kSampleWater}, 2, 0);
     ws.thermo.models.ProgramDir = OSTREL_PROGRAM_DIR;
     ws.thermo.mix.AllAcentricKnown = ws.thermo.mix.AllCriticalKnown = wbcore::kTrue;
@@ -1082,7 +1084,7 @@ TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
     EXPECT_EQ(ui.messages[0].title, "Parameter auf einer Grenze");
     EXPECT_NE(ui.messages[0].text.find("alpha (1 - 2) a = -1.5 (Untergrenze)"), std::string::npos)
         << ui.messages[0].text;
-    EXPECT_TRUE(dlg.ResultShown());
+    EXPECT_TRUE(wb::TestProbe::ResultShown(dlg));
     EXPECT_EQ(Child<QLabel>(dlg, "lblWarning")->text(),
               "Auf einer Grenze: alpha (1 - 2) a = -1.5 (Untergrenze)");
     EXPECT_EQ(ws.thermo.models.BinaryParams(3, 2, 1), -1.5);
@@ -1108,8 +1110,8 @@ TEST_F(Frontends, FitWhoseObjectiveStillFallsSaysSo) {
     Child<QPushButton>(dlg, "cmdStart")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Noch kein Minimum der Zielfunktion erreicht");
-    EXPECT_TRUE(dlg.ResultShown());
-    EXPECT_EQ(dlg.ResultLine(), "Zielfunktion nach 321 Iterationen:  .00025");
+    EXPECT_TRUE(wb::TestProbe::ResultShown(dlg));
+    EXPECT_EQ(wb::TestProbe::ResultLine(dlg), "Zielfunktion nach 321 Iterationen:  .00025");
     auto* warning = Child<QLabel>(dlg, "lblWarning");
     EXPECT_TRUE(warning->isVisible());
     EXPECT_EQ(warning->text(), "Noch kein Minimum der Zielfunktion erreicht: sie fällt noch.");
@@ -1133,7 +1135,7 @@ TEST_F(Frontends, FitWithAnEquationOfStateAsVapourModelIsRefusedBeforeTheStart) 
                       (vapour == 4 ? "CEOS Soave/Redlich/Kwong" : "CEOS Peng/Robinson") +
                       "\" aus dem Fenster \"Modelle\" kann GRADUX nicht berechnen.\r\nWählen Sie "
                       "unter \"Dampfphasenkorrektur:\" eine der angebotenen.");
-        EXPECT_FALSE(dlg.ResultShown());
+        EXPECT_FALSE(wb::TestProbe::ResultShown(dlg));
         EXPECT_TRUE(common::FindFileNoCase(work.path(), "TO_FIT.DAT").empty());
         EXPECT_TRUE(common::FindFileNoCase(work.path(), "FROM_FIT.DAT").empty());
     }
@@ -1172,7 +1174,7 @@ TEST_F(Frontends, FitWithoutResultSaysWhy) {
         ASSERT_EQ(ui.messages.size(), 1u) << c.script;
         EXPECT_EQ(ui.messages[0].title, "Kein Ergebnis erhalten");
         EXPECT_EQ(ui.messages[0].text, c.text);
-        EXPECT_FALSE(dlg.ResultShown());
+        EXPECT_FALSE(wb::TestProbe::ResultShown(dlg));
     }
 }
 

@@ -47,6 +47,7 @@
 #include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/mainwindow_fixture.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/testdialogs.h"
 #include "workbench/widgets/widgetkit.h"
 
@@ -168,16 +169,18 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
         typeOver(typed);
         EXPECT_EQ(rv->text(), QStringLiteral(" 1E+10"));
         EXPECT_EQ(ws.McReflux, 1e10f);
-        EXPECT_TRUE(rv->LastRefusal().startsWith(QStringLiteral("Nicht übernommen: „")))
-            << rv->LastRefusal().toStdString();
-        EXPECT_TRUE(rv->LastRefusal().endsWith(
+        EXPECT_TRUE(
+            wb::TestProbe::LastRefusal(*rv).startsWith(QStringLiteral("Nicht übernommen: „")))
+            << wb::TestProbe::LastRefusal(*rv).toStdString();
+        EXPECT_TRUE(wb::TestProbe::LastRefusal(*rv).endsWith(
             QStringLiteral("“ ist zu groß für dieses Feld (Betrag höchstens 3.4E+38).")))
-            << rv->LastRefusal().toStdString();
+            << wb::TestProbe::LastRefusal(*rv).toStdString();
     }
     // The refusal names the number typed up to the refused key.
     typeOver("1E+39");
-    EXPECT_EQ(rv->LastRefusal(), QStringLiteral("Nicht übernommen: „1E+39“ ist zu groß für "
-                                                "dieses Feld (Betrag höchstens 3.4E+38)."));
+    EXPECT_EQ(wb::TestProbe::LastRefusal(*rv),
+              QStringLiteral("Nicht übernommen: „1E+39“ ist zu groß für "
+                             "dieses Feld (Betrag höchstens 3.4E+38)."));
     // The largest float passes, "+" as the exponent's sign included.
     typeOver("3.4E+38");
     EXPECT_EQ(rv->text(), QStringLiteral("3.4E+38"));
@@ -190,7 +193,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     EXPECT_EQ(ws.McReflux, 1000.0f);
     rv->selectAll();
     EXPECT_FALSE(rv->PasteText(QStringLiteral("1E+39")));
-    EXPECT_FALSE(rv->LastRefusal().isEmpty());
+    EXPECT_FALSE(wb::TestProbe::LastRefusal(*rv).isEmpty());
     EXPECT_EQ(rv->text(), QStringLiteral("1E3"));
     // A refused reflux ratio leaves no staircase of the one before.
     typeOver("0");
@@ -1029,7 +1032,7 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
     QApplication::processEvents();
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
 
-    ASSERT_TRUE(g->TangentShown());
+    ASSERT_TRUE(wb::TestProbe::TangentShown(*g));
     const auto& t = g->SeriesOf(0, 35).points;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_NEAR(t[1].x(), 0.3, 1e-6);

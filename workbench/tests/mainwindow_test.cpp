@@ -28,6 +28,7 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -138,9 +139,10 @@ protected:
     };
     std::map<std::string, MenuState> menuStates() {
         std::map<std::string, MenuState> out;
-        for (const QString& n : w().MenuNames()) {
+        for (const QString& n : wb::TestProbe::MenuNames(w())) {
             QAction* a = w().Menu(n);
-            out[n.toStdString()] = {w().MenuEnabledByState(n), a->isEnabled(), a->isVisible()};
+            out[n.toStdString()] = {wb::TestProbe::MenuEnabledByState(w(), n), a->isEnabled(),
+                                    a->isVisible()};
         }
         return out;
     }
@@ -226,11 +228,11 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(w().windowTitle().toStdString(),
               "Ostrel-6   Phasengleichgewichte Dampf-Flüssigkeit-(Flüssigkeit) und "
               "Mischungsfunktionen");
-    EXPECT_FALSE(w().FirstUserPanel()->isVisibleTo(&w()));
-    w().FirstUserButton()->click();
-    EXPECT_TRUE(w().FirstUserPanel()->isVisibleTo(&w()));
-    ASSERT_NE(w().Phantom(), nullptr);
-    EXPECT_EQ(w().Phantom()->widget()->windowTitle(), QStringLiteral("Hauptfenster"));
+    EXPECT_FALSE(wb::TestProbe::FirstUserPanel(w())->isVisibleTo(&w()));
+    wb::TestProbe::FirstUserButton(w())->click();
+    EXPECT_TRUE(wb::TestProbe::FirstUserPanel(w())->isVisibleTo(&w()));
+    ASSERT_NE(wb::TestProbe::Phantom(w()), nullptr);
+    EXPECT_EQ(wb::TestProbe::Phantom(w())->widget()->windowTitle(), QStringLiteral("Hauptfenster"));
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmPhantom")));
     EXPECT_TRUE(ui_.unexpected.empty());
     EXPECT_TRUE(ui_.messages.empty());
@@ -354,7 +356,7 @@ TEST_F(MainWindow, MenuTreeCaptionsAndInitialStates) {
     EXPECT_FALSE(menu("Toolbar1(7)")->isEnabled());
 
     // A window that is built enables its item, as far as the session allows.
-    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuEditXY")));
+    EXPECT_TRUE(wb::TestProbe::MenuEnabledByState(w(), QStringLiteral("mnuEditXY")));
     w().Forms().Register(QStringLiteral("frmManuInput"), platform::FormRegistry::Kind::MdiChild,
                          [](QWidget*) { return new QWidget; });
     w().RefreshMenus();
@@ -395,9 +397,9 @@ TEST_F(MainWindow, SelectAndLoadBankThenTheSubstanceMenuListsTheMixture) {
     }
     // A new project on the bank: status and substance choice by state; no
     // mixture, so nothing to save.
-    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStatus")));
+    EXPECT_TRUE(wb::TestProbe::MenuEnabledByState(w(), QStringLiteral("mnuStatus")));
     EXPECT_TRUE(menu("mnuStatus")->isEnabled());
-    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuStoff")));
+    EXPECT_TRUE(wb::TestProbe::MenuEnabledByState(w(), QStringLiteral("mnuStoff")));
     EXPECT_TRUE(menu("mnuStoff")->isEnabled());
     EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
     EXPECT_FALSE(menu("mnuSaveProject")->isEnabled());
@@ -459,7 +461,7 @@ TEST_F(MainWindow, SaveAndLoadProjectThroughTheMenus) {
     for (const char* m : {"mnuStoff", "mnuModell", "mnuStatus", "mnuCalc", "mnuOptions", "mnuDest",
                           "mnuExpInput", "mnuEdit", "mnuSaveProject", "Toolbar1(7)", "mnuGraph2D",
                           "mnuGraph3D", "mnuThiele", "mnuBatchDist", "calc(3)"})
-        EXPECT_TRUE(w().MenuEnabledByState(QString::fromUtf8(m))) << m;
+        EXPECT_TRUE(wb::TestProbe::MenuEnabledByState(w(), QString::fromUtf8(m))) << m;
     EXPECT_TRUE(menu("mnuCalc")->isEnabled());
     EXPECT_TRUE(menu("mnuGraph2D")->isEnabled());
 
@@ -483,8 +485,8 @@ TEST_F(MainWindow, SaveAndLoadProjectThroughTheMenus) {
     menu("mnuLoadProject")->trigger();
     EXPECT_EQ(WS().thermo.mix.NumComponents, 3);
     for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuThiele"})
-        EXPECT_FALSE(w().MenuEnabledByState(QString::fromUtf8(m))) << m;
-    EXPECT_TRUE(w().MenuEnabledByState(QStringLiteral("mnuCalc")));
+        EXPECT_FALSE(wb::TestProbe::MenuEnabledByState(w(), QString::fromUtf8(m))) << m;
+    EXPECT_TRUE(wb::TestProbe::MenuEnabledByState(w(), QStringLiteral("mnuCalc")));
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -565,7 +567,7 @@ TEST_F(MainWindow, ExitWritesTheLastSessionOnlyWithALoadedMixture) {
     std::ofstream(last) << "frühere Sitzung\r\n";
     openSampleBank();
     EXPECT_TRUE(w().close());
-    EXPECT_TRUE(w().ExitDone());
+    EXPECT_TRUE(wb::TestProbe::ExitDone(w()));
     EXPECT_EQ(wbtest::ReadAll(last), "frühere Sitzung\r\n");
 
     // With a loaded mixture it is written, without a comment question, and
@@ -594,7 +596,7 @@ TEST_F(MainWindow, ExitWritesTheLastSessionOnlyWithALoadedMixture) {
     WS().ExpUnsaved = wbcore::kTrue;
     ui_.answers.push_back(Answer::Cancel);
     EXPECT_FALSE(w().close());
-    EXPECT_FALSE(w().ExitDone());
+    EXPECT_FALSE(wb::TestProbe::ExitDone(w()));
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, " Experimentelle Daten noch nicht gespeichert");
     // Yes saves them through the save dialog.
@@ -625,7 +627,7 @@ TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
     ui_.answers.push_back(Answer::No);
     menu("mnuExit")->trigger();
     QApplication::processEvents();
-    EXPECT_FALSE(w().ExitDone());
+    EXPECT_FALSE(wb::TestProbe::ExitDone(w()));
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, " Protokoll nicht gespeichert");
     EXPECT_EQ(ui_.defaultNo, std::vector<std::string>{" Protokoll nicht gespeichert"});
@@ -638,7 +640,7 @@ TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
     // The folder gone, the next exit writes the rows.
     fs::remove(log);
     EXPECT_TRUE(w().close());
-    EXPECT_TRUE(w().ExitDone());
+    EXPECT_TRUE(wb::TestProbe::ExitDone(w()));
     EXPECT_NE(wbtest::ReadAll(log).find("298"), std::string::npos);
     EXPECT_EQ(ui_.questions.size(), 1u);
     EXPECT_TRUE(ui_.unexpected.empty());
@@ -708,7 +710,7 @@ TEST_F(MainWindow, RendersOffScreen) {
     w().EnableMenusAfterLoad();
     w().resize(1280, 800);
     w().show();
-    w().FirstUserButton()->click();
+    wb::TestProbe::FirstUserButton(w())->click();
     QApplication::processEvents();
     const QPixmap pix = w().grab();
     const QImage shot = pix.toImage();
@@ -720,7 +722,7 @@ TEST_F(MainWindow, RendersOffScreen) {
         return QColor(shot.pixel(q)).rgb();
     };
 
-    QWidget* panel = w().FirstUserPanel();
+    QWidget* panel = wb::TestProbe::FirstUserPanel(w());
     ASSERT_TRUE(panel->isVisible());
     // Left of the captions, which start 120 twips in.
     EXPECT_EQ(colourAt(panel, QPoint(2, panel->height() / 2)), QColor(0xff, 0xff, 0xe1).rgb());
@@ -859,7 +861,8 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
         w().mnuDaten_Click();
         EXPECT_EQ(menu("mnuFit")->isEnabled(), c.fit) << c.points;
         EXPECT_EQ(menu("mnuKonsTest")->isEnabled(), c.kons) << c.points;
-        EXPECT_EQ(w().MenuEnabledByState(QStringLiteral("mnuExpEdit")), c.edit) << c.points;
+        EXPECT_EQ(wb::TestProbe::MenuEnabledByState(w(), QStringLiteral("mnuExpEdit")), c.edit)
+            << c.points;
     }
     // Every toolbar button closes the work windows, even when its action is cancelled.
     for (const char* f : {"frmGraph2D", "frmVModell", "frmCalcOut"})

@@ -47,6 +47,7 @@
 #include "workbench/tests/children.h"
 #include "workbench/tests/fixed_pitch.h"
 #include "workbench/tests/link_stubs.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
 
@@ -159,7 +160,9 @@ protected:
         Click(sw, "GemischOK");
         QApplication::processEvents();
     }
-    bool stateEnabled(const char* name) { return w().MenuEnabledByState(QString::fromUtf8(name)); }
+    bool stateEnabled(const char* name) {
+        return wb::TestProbe::MenuEnabledByState(w(), QString::fromUtf8(name));
+    }
 
     wbtest::TempDir work_;
     wbtest::ScriptedDialogs ui_;
@@ -626,7 +629,7 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     EXPECT_EQ(m.ComponentInfo[1].ModUnifacGroups.str(),
               "01042,01015,02001,00000,00000,00000,00000");
     EXPECT_EQ(ws.thermo.models.GEModel, -1);
-    EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->EditorChanged());
+    EXPECT_FALSE(wb::TestProbe::EditorChanged(*static_cast<wb::frmAEdit*>(ed)));
 
     // A pasted text that is no number is refused; nothing is stored.
     box(8)->setText(QStringLiteral("abc"));
@@ -799,7 +802,7 @@ TEST_F(SetupWindows, SubstanceEditorRefusesWhatTheRecordCannotHold) {
                     ->text()
                     .trimmed();
     EXPECT_EQ(rows, (QStringList{"6", "9", "2", "1", "0", "0"}));
-    EXPECT_FALSE(static_cast<wb::frmAEdit*>(ed)->EditorChanged());
+    EXPECT_FALSE(wb::TestProbe::EditorChanged(*static_cast<wb::frmAEdit*>(ed)));
 
     // Name, formula and CAS number must fit the databank's code page: the
     // characters it lacks are named, each once.

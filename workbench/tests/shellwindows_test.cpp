@@ -43,6 +43,7 @@
 #include "workbench/shell/shellforms.h"
 #include "workbench/tests/captions_fit.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 
 namespace shellwindows_test {
@@ -599,7 +600,7 @@ TEST_F(OpenDialog, TypedFolderIsEntered) {
         dlg.Prepare("", projDir(), "*.OSC", "Projekt laden");
         name->setText(typed);
         ok->click();
-        EXPECT_EQ(dlg.Folder(), sub) << typed.toStdString();
+        EXPECT_EQ(wb::TestProbe::Folder(dlg), sub) << typed.toStdString();
         EXPECT_EQ(files(dlg), QStringList({"IN.OSC"})) << typed.toStdString();
         EXPECT_EQ(name->text(), "*.OSC");
         EXPECT_FALSE(dlg.result() == QDialog::Accepted);
@@ -636,7 +637,7 @@ TEST_F(OpenDialog, TypedPatternsAndNamesMatchWithoutRegardToCase) {
     ok->click();
     EXPECT_EQ(files(dlg), QStringList({"a.TXT", "b.txt"}));
     EXPECT_EQ(name->text(), "*.TXT");
-    EXPECT_EQ(dlg.FilePattern(), "*.TXT");
+    EXPECT_EQ(wb::TestProbe::FilePattern(dlg), "*.TXT");
     EXPECT_TRUE(ui.boxes.empty());
 
     name->setText("nothere.osc");
@@ -644,7 +645,7 @@ TEST_F(OpenDialog, TypedPatternsAndNamesMatchWithoutRegardToCase) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Datei nicht gefunden:\n" + projDir() + "/nothere.osc");
     EXPECT_EQ(ui.boxes[0].title, "Projekt laden");
-    EXPECT_EQ(dlg.FilePattern(), "*.TXT");
+    EXPECT_EQ(wb::TestProbe::FilePattern(dlg), "*.TXT");
     EXPECT_EQ(files(dlg), QStringList({"a.TXT", "b.txt"}));
 
     // A typed name is not upper-cased: the file is found in its own spelling.
@@ -666,12 +667,12 @@ TEST_F(OpenDialog, FolderListsParentButtonAndTypedFolders) {
     dlg.Prepare("", (dir.path() / "gibtsnicht").string(), "*.OSC", "Projekt laden");
     // A start folder that cannot be opened is skipped silently.
     EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(dlg.Folder(), QDir::currentPath());
+    EXPECT_EQ(wb::TestProbe::Folder(dlg), QDir::currentPath());
 
     auto* name = Child<QLineEdit>(&dlg, "txtOpenFile");
     name->setText(QString::fromStdString(projDir()) + "/unter/");
     Child<QPushButton>(&dlg, "cmdOpenOK")->click();
-    EXPECT_EQ(dlg.Folder().toStdString(), (dir.path() / "proj" / "unter").string());
+    EXPECT_EQ(wb::TestProbe::Folder(dlg).toStdString(), (dir.path() / "proj" / "unter").string());
     EXPECT_EQ(files(dlg), QStringList({"X.OSC"}));
     EXPECT_EQ(name->text(), "*.OSC");
     EXPECT_EQ(Child<QLabel>(&dlg, "lblOpenPath")->text().toStdString(),
@@ -681,7 +682,7 @@ TEST_F(OpenDialog, FolderListsParentButtonAndTypedFolders) {
     auto* up = Child<QToolButton>(&dlg, "cmdReturn");
     EXPECT_EQ(up->toolTip(), QString::fromUtf8(" übergeordneter Ordner "));
     up->click();
-    EXPECT_EQ(dlg.Folder().toStdString(), projDir());
+    EXPECT_EQ(wb::TestProbe::Folder(dlg).toStdString(), projDir());
     // The folder list shows the subfolder; a double click opens it.
     auto* dirs = Child<QListWidget>(&dlg, "dirOpenList");
     const auto sub = dirs->findItems("unter", Qt::MatchEndsWith);
@@ -792,24 +793,24 @@ TEST_F(Tips, CycleThroughTheFileAndStoreTheSetting) {
     EXPECT_EQ(tip->windowTitle(), "  30 Tipps zur Arbeit mit Ostrel");
     EXPECT_EQ(setting(), "1");  // ticking the box at load stores it
     EXPECT_EQ(tip->TipCount(), 30);
-    EXPECT_GE(tip->CurrentTip(), 1);
-    EXPECT_LE(tip->CurrentTip(), 30);
+    EXPECT_GE(wb::TestProbe::CurrentTip(*tip), 1);
+    EXPECT_LE(wb::TestProbe::CurrentTip(*tip), 30);
     auto* title = Child<QLabel>(tip, "lblTipdesTages");
     EXPECT_FALSE(title->isHidden());
 
     auto* next = Child<QPushButton>(tip, "cmdNextTip");
     // At least one press, also when the random first tip is already 30.
     do next->click();
-    while (tip->CurrentTip() != 30);
-    EXPECT_EQ(tip->TipText(), "Tipp Nummer 30");
+    while (wb::TestProbe::CurrentTip(*tip) != 30);
+    EXPECT_EQ(wb::TestProbe::TipText(*tip), "Tipp Nummer 30");
     EXPECT_TRUE(title->isHidden());
     next->click();
-    EXPECT_EQ(tip->CurrentTip(), 1);
-    EXPECT_EQ(tip->TipText(), "Tipp Nummer 1");
+    EXPECT_EQ(wb::TestProbe::CurrentTip(*tip), 1);
+    EXPECT_EQ(wb::TestProbe::TipText(*tip), "Tipp Nummer 1");
     next->click();
-    EXPECT_EQ(tip->TipText(), "");
+    EXPECT_EQ(wb::TestProbe::TipText(*tip), "");
     next->click();
-    EXPECT_EQ(tip->TipText(), QString::fromUtf8("Über die Größe „5 €“ – x"));
+    EXPECT_EQ(wb::TestProbe::TipText(*tip), QString::fromUtf8("Über die Größe „5 €“ – x"));
 
     auto* box = Child<QCheckBox>(tip, "chkLoadTipsAtStartup");
     box->click();
@@ -852,7 +853,7 @@ TEST_F(Tips, CaptionsAndTipsFitAtALargerFont) {
             if (k == 0) wbtest::FrameShot(tip, QStringLiteral("frmTip_%1").arg(delta));
             std::string cut;
             for (const std::string& c : wbtest::CutCaptions(tip)) cut += "\n  " + c;
-            EXPECT_EQ(cut, "") << "tip " << tip->CurrentTip() << " font +" << delta;
+            EXPECT_EQ(cut, "") << "tip " << wb::TestProbe::CurrentTip(*tip) << " font +" << delta;
             Child<QPushButton>(tip, "cmdNextTip")->click();
         }
     }
@@ -864,9 +865,9 @@ TEST_F(Tips, MissingTipsFileIsNamed) {
     auto* tip = qobject_cast<wb::frmTip*>(wb::ShowTips(&area, false));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->TipCount(), 0);
-    EXPECT_EQ(tip->TipText(), "Die Datei OSTRELTIPS.TXT wurde nicht gefunden \n\n");
+    EXPECT_EQ(wb::TestProbe::TipText(*tip), "Die Datei OSTRELTIPS.TXT wurde nicht gefunden \n\n");
     Child<QPushButton>(tip, "cmdNextTip")->click();
-    EXPECT_EQ(tip->TipText(), "Die Datei OSTRELTIPS.TXT wurde nicht gefunden \n\n");
+    EXPECT_EQ(wb::TestProbe::TipText(*tip), "Die Datei OSTRELTIPS.TXT wurde nicht gefunden \n\n");
 }
 
 TEST_F(Tips, ShippedTipsFileHasThirtyTips) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "workbench/tests/fixed_pitch.h"
+#include "workbench/tests/probes.h"
 
 namespace widgetkit_test {
 
@@ -131,7 +132,7 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
         EXPECT_EQ(refusals.count(), c.refused ? 1 : 0) << c.clip;
         EXPECT_DOUBLE_EQ(box_->Value(), wb::ReadNumber(QString::fromUtf8(c.shown))) << c.clip;
         if (c.refused) {
-            EXPECT_TRUE(box_->LastRefusal().contains("keine Zahl")) << c.clip;
+            EXPECT_TRUE(wb::TestProbe::LastRefusal(*box_).contains("keine Zahl")) << c.clip;
         }
     }
     // A paste that fits the number around it, and one that would break it.
@@ -143,7 +144,8 @@ TEST_F(NumberBoxTest, PastesAreTakenOnlyAsWholeNumbers) {
     box_->setCursorPosition(1);
     paste("-3");
     EXPECT_EQ(box_->text(), "12");
-    EXPECT_EQ(box_->LastRefusal(), "Nicht eingefügt: mit „-3“ stünde keine Zahl im Feld.");
+    EXPECT_EQ(wb::TestProbe::LastRefusal(*box_),
+              "Nicht eingefügt: mit „-3“ stünde keine Zahl im Feld.");
 }
 
 // A box for a field stored as a float refuses what the float cannot hold.
@@ -154,8 +156,9 @@ TEST_F(NumberBoxTest, ALimitedBoxRefusesLargerNumbers) {
     box_->selectAll();
     QTest::keyClicks(focused(), QStringLiteral("-4e38"));
     EXPECT_EQ(box_->text(), QStringLiteral("2"));
-    EXPECT_EQ(box_->LastRefusal(), QStringLiteral("Nicht übernommen: „-4e38“ ist zu groß für "
-                                                  "dieses Feld (Betrag höchstens 3.4E+38)."));
+    EXPECT_EQ(wb::TestProbe::LastRefusal(*box_),
+              QStringLiteral("Nicht übernommen: „-4e38“ ist zu groß für "
+                             "dieses Feld (Betrag höchstens 3.4E+38)."));
     // Keys after the refused one go with it; a cursor key starts a new edit.
     QTest::keyClicks(focused(), QStringLiteral("5"));
     EXPECT_EQ(box_->text(), QStringLiteral("2"));
@@ -179,7 +182,8 @@ TEST_F(NumberBoxTest, ALimitedBoxRefusesLargerNumbers) {
         box_->selectAll();
         paste(QString::fromUtf8(c.clip));
         EXPECT_EQ(box_->text(), QString::fromUtf8(c.shown)) << c.clip;
-        EXPECT_EQ(box_->LastRefusal(), QString::fromUtf8(c.refusal ? c.refusal : "")) << c.clip;
+        EXPECT_EQ(wb::TestProbe::LastRefusal(*box_), QString::fromUtf8(c.refusal ? c.refusal : ""))
+            << c.clip;
     }
 }
 
@@ -191,18 +195,20 @@ TEST_F(NumberBoxTest, TwoDecimalsAtMost) {
     QTest::keyClicks(focused(), QStringLiteral("3,456"));
     EXPECT_EQ(box_->text(), QStringLiteral("3.45"));
     EXPECT_DOUBLE_EQ(box_->Value(), 3.45);
-    EXPECT_EQ(box_->LastRefusal(), QStringLiteral("Nicht übernommen: „3.456“ hat mehr "
-                                                  "Nachkommastellen, als dieses Feld hält "
-                                                  "(höchstens 2)."));
+    EXPECT_EQ(wb::TestProbe::LastRefusal(*box_),
+              QStringLiteral("Nicht übernommen: „3.456“ hat mehr "
+                             "Nachkommastellen, als dieses Feld hält "
+                             "(höchstens 2)."));
     box_->clear();
     QTest::keyClicks(focused(), QStringLiteral("1.5E+3"));
     EXPECT_DOUBLE_EQ(box_->Value(), 1500);
     box_->selectAll();
     paste(QStringLiteral(".985"));
     EXPECT_EQ(box_->text(), QStringLiteral("1.5E+3"));
-    EXPECT_EQ(box_->LastRefusal(), QStringLiteral("Nicht eingefügt: mit „.985“ hätte die Zahl "
-                                                  "mehr Nachkommastellen, als dieses Feld hält "
-                                                  "(höchstens 2)."));
+    EXPECT_EQ(wb::TestProbe::LastRefusal(*box_),
+              QStringLiteral("Nicht eingefügt: mit „.985“ hätte die Zahl "
+                             "mehr Nachkommastellen, als dieses Feld hält "
+                             "(höchstens 2)."));
 }
 
 TEST(NumberTexts, ReaderAndShape) {

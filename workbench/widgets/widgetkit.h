@@ -68,6 +68,8 @@ QString ShortestText(float v);
 // says no.
 class NumberBox : public QLineEdit {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     explicit NumberBox(QWidget* parent = nullptr);
     NumberBox(const QString& text, QWidget* parent);
@@ -86,8 +88,6 @@ public:
     // Sets the text without running the change handling.
     void SetTextSilently(const QString& text);
     void SetSelectOnFocus(std::function<bool()> predicate);
-    // The text of the last refused paste's or typed key's message; empty when none.
-    QString LastRefusal() const { return lastRefusal_; }
 
     // Inserts text at the cursor as a paste does: the whole box text must
     // stay a number (either decimal sign becomes the box's own, blanks
@@ -198,11 +198,12 @@ bool PickColour(wbcore::Dialogs& ui, const QColor& start, QColor& chosen);
 // A scroll bar with its caption: the caption above a horizontal bar, beside
 // a vertical one. The bar is named name, the row name + "Row".
 class LabelledBar : public QWidget {
+    friend struct TestProbe;
+
 public:
     LabelledBar(const QString& caption, Qt::Orientation o, const char* name,
                 QWidget* parent = nullptr);
     QScrollBar* Bar() const { return bar_; }
-    QLabel* Caption() const { return caption_; }
 
 private:
     QScrollBar* bar_;

@@ -26,13 +26,14 @@ class ClickLabel;
 
 class frmAEdit : public QWidget, public SessionBound {
     Q_OBJECT
+    friend struct TestProbe;
+
 public:
     bool ClosesOn(SessionChange change) override;
     // The editor of substance index of the mixture; 0: the substance the
     // selection list shows, for viewing only.
     explicit frmAEdit(int index, QWidget* parent = nullptr);
 
-    bool EditorChanged() const { return editorChanged_; }
     QLineEdit* Box(int n) const;
 
 public slots:

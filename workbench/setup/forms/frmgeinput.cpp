@@ -12,6 +12,7 @@
 #include <cfloat>
 
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "common/numformat.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/state.h"
@@ -603,7 +604,7 @@ void frmKijInput::FillFromSession() {
     vor_rueck_[1]->setEnabled(n > 2);
     pairs_ = BuildPairs(n);
     const int vm = ws.thermo.models.VapourModel;
-    cmdSuchkij_2_->setVisible(vm == 4 || vm == 5);
+    cmdSuchkij_2_->setVisible(wbcore::KijListEos(vm));
     if (!pairs_.empty()) {
         ShowPairKij(1, 2);
         ShowPairHeading(Rahmen_, text3_, text4_, 1, 2);

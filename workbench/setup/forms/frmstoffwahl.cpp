@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "common/mixturesize.h"
 #include "common/numformat.h"
 #include "common/units.h"
@@ -384,7 +385,7 @@ void frmStoffwahl::GemischOK_Click() {
         thermo::ReDimComponentArrays(st, n);
         for (int i = 1; i <= n; ++i) st.mix.FeedAmounts[static_cast<std::size_t>(i)] = 0;
         st.models.GEModel = common::kNoLiquidModel;
-        st.models.VapourModel = 0;
+        st.models.VapourModel = common::kIdealGas;
         st.models.UnifacReinit = thermo::kTrue;
         ws.FooterPadding = 0;
         ws.FixedTemperature = 298.15;

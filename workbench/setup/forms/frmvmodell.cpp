@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "common/liquidmodels.h"
+#include "common/vapourmodels.h"
 #include "platform/mdi/formregistry.h"
 #include "thermo/eos/eos.h"
 #include "thermo/properties/unifac.h"
@@ -35,12 +36,10 @@ namespace {
 const char* const kGeModelNames[7] = {
     "ideale Mischung", "Modified UNIFAC (Dortmund)", "UNIFAC", "Wilson", "NRTL", "UNIQUAC",
     "Redlich/Kister"};
-const char* const kVapourModelNames[6] = {"Idealgas-Gleichung",       "Virialgleichung ohne kij",
-                                          "Virialgleichung mit kij",  "CEOS Redlich/Kwong",
-                                          "CEOS Soave/Redlich/Kwong", "CEOS Peng/Robinson"};
 using wbcore::kEquationsOfState;
 using wbcore::kGeRuleModels;
 using wbcore::kMixingRules;
+using wbcore::kVapourModels;
 
 QString UnitText(int code) {
     switch (code) {
@@ -446,8 +445,10 @@ void frmVModell::FillGEModelList() {
 void frmVModell::FillVapourModelList() {
     const thermo::ModelState& m = WS().thermo.models;
     if (DampfKombi_->count() == 0)
-        for (const char* s : kVapourModelNames) DampfKombi_->addItem(QString::fromUtf8(s));
-    if (m.VapourModel >= 0 && m.VapourModel < 6) {
+        for (const wbcore::NamedCode& e : kVapourModels)
+            DampfKombi_->addItem(QString::fromUtf8(e.name));
+    // The list's rows are the codes in their order.
+    if (m.VapourModel >= common::kIdealGas && m.VapourModel <= common::kVapourPengRobinson) {
         selectSilently(DampfKombi_, m.VapourModel);
         DampfKombi_Click();
     }
@@ -523,31 +524,36 @@ void frmVModell::DampfKombi_Click() {
     const thermo::MixtureData& mix = WS().thermo.mix;
     thermo::ModelState& m = WS().thermo.models;
     kParButton_->setEnabled(true);
-    m.VapourModel = std::max(DampfKombi_->currentIndex(), 0);
+    m.VapourModel =
+        kVapourModels[static_cast<std::size_t>(std::max(DampfKombi_->currentIndex(), 0))].code;
     // "ohne kij" only means that the virial equation takes k = 0; the kij
     // entered for "mit kij" stay for a later change back.
-    if (m.VapourModel <= 1) kParButton_->setEnabled(false);
-    if (m.VapourModel == 4 || m.VapourModel == 5)
+    if (m.VapourModel == common::kIdealGas || m.VapourModel == common::kVirialWithoutKij)
+        kParButton_->setEnabled(false);
+    if (wbcore::KijListEos(m.VapourModel))
         kParButton_->setText(QStringLiteral("k(ij)-Parameter suchen/eingeben"));
-    else if (m.VapourModel == 2 || m.VapourModel == 3)
+    else if (m.VapourModel == common::kVirialWithKij ||
+             m.VapourModel == common::kVapourRedlichKwong)
         kParButton_->setText(QStringLiteral("k(ij)-Parameter eingeben/sichten"));
-    if (m.VapourModel > 0) {
+    if (common::RealVapour(m.VapourModel)) {
         std::string text;
-        if (m.VapourModel != 3 && mix.AllAcentricKnown == thermo::kFalse)
+        // Redlich–Kwong needs no acentric factor.
+        if (m.VapourModel != common::kVapourRedlichKwong && mix.AllAcentricKnown == thermo::kFalse)
             text =
                 "nicht alle azentr. Faktoren verfügbar.\r\nNur ideale Gasphasenberechnung möglich";
         else if (mix.AllCriticalKnown == thermo::kFalse)
             text =
                 "nicht alle kritischen Daten verfügbar\r\nNur ideale Gasphasenberechnung möglich";
         if (!text.empty()) {
-            m.VapourModel = 0;
-            selectSilently(DampfKombi_, 0);
+            m.VapourModel = common::kIdealGas;
+            selectSilently(DampfKombi_, common::kIdealGas);
             kParButton_->setEnabled(false);
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich", text);
         }
     }
-    DampfKombi_->setToolTip(m.VapourModel > 2 ? QStringLiteral(" = Kubische Zustandsgleichung ")
-                                              : QString());
+    DampfKombi_->setToolTip(common::CubicVapour(m.VapourModel)
+                                ? QStringLiteral(" = Kubische Zustandsgleichung ")
+                                : QString());
 }
 
 void frmVModell::cmbCEOS_Click() {
@@ -693,8 +699,9 @@ void frmVModell::cmdOKModell_Click() {
                          "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
         return;
     }
-    const bool reminder = m.PhiPhiConcept != 0 ? m.GeRuleModelCode > 0 && wbcore::GeMixingRule(m.MixingRuleCode)
-                                               : common::BinaryParameterModel(m.GEModel);
+    const bool reminder = m.PhiPhiConcept != 0
+                              ? m.GeRuleModelCode > 0 && wbcore::GeMixingRule(m.MixingRuleCode)
+                              : common::BinaryParameterModel(m.GEModel);
     if (reminder && n >= 2 && m.BinaryParams(1, 1, 2) == 0 && m.BinaryParams(2, 2, 1) == 0) {
         if (!UI().AskYesNo("Erinnerung",
                            "... für das gewählte GE-Modell haben Sie noch keine Parameter "
