@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "wbcore/workbench_state.h"
+
 namespace wbcore {
 
-struct WorkbenchState;
 struct FitSettings;
 
 // Place of parameter row j (0..11) in the binary table of the pair (1, 2).
