@@ -14,6 +14,7 @@
 #include "workbench/chart2d/chartcodes.h"
 #include "workbench/chart2d/frmGraph2D_internal.h"
 #include "workbench/diagrams/equilibrium.h"
+#include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 
 namespace wb {
