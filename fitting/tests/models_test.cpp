@@ -389,6 +389,38 @@ TEST(RkReference, PublishedVolumeAndLowPressureLimit) {
     EXPECT_NEAR(std::log(phi[0]) / (Bv * 10.0 / (rktest::kR * 350.0)), 1.0, 1e-5);
 }
 
+// The saturated vapour's phi as code 4 uses it: n-butane at 350 K and its
+// vapour pressure 9.4573 bar, where Redlich-Kwong gives Z = 0.8305 (the
+// example above); by hand with beta = 0.08664 Pr/Tr and q = 0.42748/(0.08664
+// Tr^1.5), ln phi = Z - 1 - ln(Z - beta) - q ln(1 + beta/Z), phi = 0.85474.
+// Pure liquid butane under its vapour at 1 Pa: eps = Poynting factor times
+// phi(1 Pa) / phi(sat), with ln phi(1 Pa) = B/(R T) (Pa) from the equation's
+// second virial coefficient.
+TEST(Xeps, RedlichKwongSaturatedButane) {
+    FitContext ctx;
+    auto& pc = ctx.dat.PureConst;
+    for (int i = 1; i <= 2; ++i) {
+        pc[i][1] = 58.12f;
+        pc[i][15] = 425.1f;
+        pc[i][16] = 3796.0f;
+        pc[i][23] = 579.0f;
+        SetVapourPressure(ctx, i, 1, {std::log(945.73), 0.0});
+    }
+    ctx.set.GEModelCode = 0;
+    ctx.set.VapourModelCode = fitting::kFitRedlichKwong;
+    const double T = 350.0, P = 1.0, R = 8.314;
+    Vec2 x{0, 1.0, 0.0}, eps{};
+    short st = 9;
+    fitting::XEPS(ctx, 2, 3, x, T, P, eps, st);
+    EXPECT_EQ(st, 0);
+    const double ps = 1000.0 * std::exp(static_cast<float>(std::log(945.73)));
+    const double poynting = std::exp(-58.12f / 579.0 * (P - ps) / 1000.0 / (8.3145 * T));
+    const double a = 0.42748 * R * R * std::pow(425.1, 2.5) / 3796e3;
+    const double b = 0.08664 * R * 425.1 / 3796e3;
+    const double lnPhiLow = (b - a / (R * std::pow(T, 1.5))) * P / (R * T);
+    EXPECT_NEAR(poynting * std::exp(lnPhiLow) / eps[1], 0.85474, 2e-5);
+}
+
 // Code 4, Redlich-Kwong: eps(i) = Poynting factor times phi(i) of the vapour
 // over phi of the saturated pure vapour, both from Redlich-Kwong with the
 // critical data and the vapour k12(T) = a + b/T + c ln T + d (T - 273.15);
