@@ -82,31 +82,49 @@ RkCoefficients RkAt(const FitContext& ctx, short n, double T) {
 }
 
 // Largest real root of Z^3 - Z^2 + (A - B - B^2) Z - A B, the vapour's
-// compressibility: closed form, then Newton steps to full precision. NaN
-// when no root above B is found (no volume).
+// compressibility. Every root lies below 1 + B (Z = V/(V - b) - a/(...) <
+// Z/(Z - B)): Newton from there, kept when it settles on a root above which
+// the quotient quadratic has none; else the closed form, polished. NaN when
+// no root above B is found (no volume).
 double RkVapourZ(double A, double B) {
     const double c2 = -1.0, c1 = A - B - B * B, c0 = -A * B;
-    const double q = (3.0 * c1 - c2 * c2) / 9.0;
-    const double r = (9.0 * c2 * c1 - 27.0 * c0 - 2.0 * c2 * c2 * c2) / 54.0;
-    const double disc = q * q * q + r * r;
-    double z;
-    if (disc > 0.0) {
-        const double s = std::sqrt(disc);
-        z = std::cbrt(r + s) + std::cbrt(r - s) - c2 / 3.0;
-    } else if (q < 0.0) {
-        const double c = std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0);
-        z = 2.0 * std::sqrt(-q) * std::cos(std::acos(c) / 3.0) - c2 / 3.0;
-    } else {
-        z = -c2 / 3.0;  // triple root
+    auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
+    auto df = [&](double z) { return (3.0 * z + 2.0 * c2) * z + c1; };
+    double z = 1.0 + B;
+    bool settled = false;
+    for (int k = 0; k < 60 && !settled; ++k) {
+        const double d = df(z);
+        if (!(d > 0.0)) break;
+        const double step = f(z) / d;
+        z -= step;
+        settled = std::fabs(step) <= 1e-14 * std::fabs(z);
     }
-    for (int k = 0; k < 4; ++k) {
-        const double f = ((z + c2) * z + c1) * z + c0;
-        const double df = (3.0 * z + 2.0 * c2) * z + c1;
-        if (!(df > 0.0)) break;
-        z -= f / df;
+    if (settled) {
+        // cubic = (Z - z) (Z^2 + p1 Z + p0)
+        const double p1 = z + c2, p0 = c1 + z * p1;
+        const double disc = p1 * p1 - 4.0 * p0;
+        settled = disc < 0.0 || 0.5 * (-p1 + std::sqrt(disc)) <= z;
     }
-    const double f = ((z + c2) * z + c1) * z + c0;
-    const bool root = std::fabs(f) <= 1e-12 * std::max(1.0, z * z * z);
+    if (!settled) {
+        const double q = (3.0 * c1 - c2 * c2) / 9.0;
+        const double r = (9.0 * c2 * c1 - 27.0 * c0 - 2.0 * c2 * c2 * c2) / 54.0;
+        const double disc = q * q * q + r * r;
+        if (disc > 0.0) {
+            const double s = std::sqrt(disc);
+            z = std::cbrt(r + s) + std::cbrt(r - s) - c2 / 3.0;
+        } else if (q < 0.0) {
+            const double c = std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0);
+            z = 2.0 * std::sqrt(-q) * std::cos(std::acos(c) / 3.0) - c2 / 3.0;
+        } else {
+            z = -c2 / 3.0;  // triple root
+        }
+        for (int k = 0; k < 4; ++k) {
+            const double d = df(z);
+            if (!(d > 0.0)) break;
+            z -= f(z) / d;
+        }
+    }
+    const bool root = std::fabs(f(z)) <= 1e-12 * std::max(1.0, z * z * z);
     return (root && z > B) ? z : NAN;
 }
 
@@ -166,14 +184,20 @@ void XEPS(FitContext& ctx, short n, short /*idx*/, const Vec2& x, double T, doub
     for (int i = 1; i <= n; ++i) {
         gamma[i] = std::exp(lng[i]);
         if (redlichKwong) {
-            Vec2 pure{}, lnPure{};
-            pure[i] = 1.0;
-            const bool sat = ps[i] > 0.0 && RkLnPhi(rk, n, pure, ps[i], lnPure);
-            lnFixed[i] = -V[i] * (P - ps[i]) / 1000.0 / RT - (sat ? lnPure[i] : 0.0);
+            // The saturated pure vapour depends on T alone: kept for the
+            // next call at the same temperature.
+            if (ctx.RkSaturatedT != T) {
+                Vec2 pure{}, lnPure{};
+                pure[i] = 1.0;
+                const bool sat = ps[i] > 0.0 && RkLnPhi(rk, n, pure, ps[i], lnPure);
+                ctx.RkLnPhiSaturated[i] = sat ? lnPure[i] : 0.0;
+            }
+            lnFixed[i] = -V[i] * (P - ps[i]) / 1000.0 / RT - ctx.RkLnPhiSaturated[i];
         } else {
             lnFixed[i] = (-V[i] * (P - ps[i]) - B[i][i] * ps[i]) / 1000.0 / RT;
         }
     }
+    if (redlichKwong) ctx.RkSaturatedT = T;
     Vec2 y{}, S{}, lnPhi{};
     double y1old = 1e-20;
     // The successive substitution settles in a few passes; the bound keeps a
