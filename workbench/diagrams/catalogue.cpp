@@ -138,6 +138,14 @@ std::string ModelText(const WorkbenchState& ws) {
            wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
+Diagram2DFrame SessionFrame(const WorkbenchState& ws) {
+    return {ws.CoordinateWindow, ws.DiagramTitle, ws.XAxisCaption, ws.YAxisCaption};
+}
+
+Diagram2DFrame SessionFrame(const WorkbenchState& ws) {
+    return {ws.CoordinateWindow, ws.DiagramTitle, ws.XAxisCaption, ws.YAxisCaption};
+}
+
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
     short status = 0;
     ComputeDefaultScales(ws, DiagramType, ws.FixedTemperature, ws.FixedPressure, ws.Component1Index,
