@@ -131,8 +131,8 @@ frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& fr
 
 namespace {
 
-// Ranges, title and captions of the type into the shared state, then the
-// window built from them.
+// Ranges, title and captions of the type computed by the session, then the
+// window built with them.
 void ShowDiagram2D(int DiagramType, Graph2DOpening opening) {
     wbcore::WorkbenchState& ws = WS();
     // Curves the models cannot give: the reason, and no empty window.
@@ -142,8 +142,8 @@ void ShowDiagram2D(int DiagramType, Graph2DOpening opening) {
         UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
         return;
     }
-    wbdiag::ShowDiagram2D(ws, DiagramType);
-    ShowGraph2D(opening);
+    const wbdiag::Diagram2DSpec spec = wbdiag::ShowDiagram2D(ws, DiagramType);
+    ShowGraph2D(opening, {spec.CoordinateWindow, spec.Title, spec.XCaption, spec.YCaption});
 }
 
 }  // namespace
