@@ -4,7 +4,6 @@
 // but outside the spinodal; both from the activity coefficients of AKT.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "batchsim/equilibrium.h"
 
