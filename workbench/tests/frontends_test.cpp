@@ -333,8 +333,8 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
             // NRTL data through a fitted Redlich-Kister model: small deviations.
             EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
         } else {
-            EXPECT_EQ(diagram.calls,
-                      (std::vector<std::string>{"unload", "show 250 test", "y0", "band", "points 0"}));
+            EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250 test", "y0",
+                                                               "band", "points 0"}));
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].text,
                       "... zu wenig geeignete Punkte für einen Konsistenztest");
@@ -918,6 +918,41 @@ TEST_F(BatchWindow, ToleranceTheSimulatorRefusesIsNamed) {
     EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
 }
 
+// A column whose liquid splits into two liquids is beyond the simulator's
+// one-liquid model: it says so and why, and the window shows it as it shows
+// the simulator's other refusals. Benzene and toluene here with NRTL
+// tau = 1200 K / T (about 3.3 at their boiling points), alpha 0.3: past the
+// critical tau of the symmetric NRTL model, an equimolar liquid splits.
+TEST_F(BatchWindow, LiquidThatSplitsIsNamed) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    auto& md = ws.thermo.models;
+    md.GEModel = common::kNrtl;
+    md.NrtlUnit = common::kUnitKelvin;
+    md.BinaryParams(1, 1, 2) = 1200;
+    md.BinaryParams(2, 2, 1) = 1200;
+    md.BinaryParams(3, 2, 1) = 0.3f;
+    wb::frmBatchDist w;
+    w.show();
+    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+    const std::string& text = ui.messages[0].text;
+    const std::string head =
+        "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nRechnung ohne Ergebnis "
+        "beendet: Zeitschritt 1";
+    const std::string tail =
+        " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen Phase";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_NE(text.find(": die Flüssigkeit an Position "), std::string::npos) << text;
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
+    EXPECT_FALSE(fs::exists(work.path() / "FROM_BATCH.DAT"));
+    EXPECT_FALSE(fs::exists(work.path() / "from_batch.dat"));
+}
+
 // A user's own "to_batch.dat" written into the folder while this window's
 // column runs is the one the program reads: its result answers that input,
 // not the one the window wrote, and the window shows none of it. The
@@ -1008,6 +1043,52 @@ TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
         EXPECT_FALSE(fs::exists(work.path() / "gelaufen")) << c.what;
     }
     common::SetReadOnlyTree({});
+}
+
+// The model window can choose an equation of state as the vapour model;
+// the simulator computes the vapour only as an ideal gas or by the virial
+// equation. "Berechnen" says so and neither writes the input nor starts the
+// simulator (a stand-in that leaves a mark); with the virial equation the
+// same click writes and starts.
+TEST_F(BatchWindow, EquationOfStateAsVapourModelIsRefusedBeforeTheStart) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    Folder prog;
+    {
+        std::ofstream s(prog.path() / "ostrelbatch");
+        s << "#!/bin/sh\ntouch gelaufen\n";
+    }
+    fs::permissions(prog.path() / "ostrelbatch", fs::perms::owner_all);
+    ws.thermo.models.ProgramDir = prog.path().string();
+    wb::frmBatchDist w;
+    const struct {
+        int vapour;
+        const char* name;
+    } cases[] = {
+        {3, "CEOS Redlich/Kwong"}, {4, "CEOS Soave/Redlich/Kwong"}, {5, "CEOS Peng/Robinson"}};
+    for (const auto& c : cases) {
+        ws.thermo.models.VapourModel = c.vapour;
+        ws.BatchStageCount = 0;
+        ui.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << c.vapour;
+        EXPECT_EQ(ui.messages[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui.messages[0].text,
+                  std::string("Für die Batch-Destillation ist die Dampfphasenkorrektur\r\n\"") +
+                      c.name +
+                      "\" nicht implementiert; die Batch-Simulation rechnet\r\ndie Dampfphase "
+                      "nur ideal oder mit der Virialgleichung.\r\nWählen Sie im Fenster "
+                      "\"Modelle\" ein anderes Modell. ");
+        EXPECT_TRUE(common::FindFileNoCase(work.path(), "TO_BATCH.DAT").empty()) << c.vapour;
+        EXPECT_FALSE(fs::exists(work.path() / "gelaufen")) << c.vapour;
+        EXPECT_EQ(ws.BatchStageCount, 0) << c.vapour;  // nothing read into the session
+        EXPECT_EQ(ws.thermo.models.VapourModel, c.vapour);
+    }
+    ws.thermo.models.VapourModel = 1;
+    ui.messages.clear();
+    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+    EXPECT_FALSE(common::FindFileNoCase(work.path(), "TO_BATCH.DAT").empty());
+    EXPECT_TRUE(fs::exists(work.path() / "gelaufen"));
 }
 
 // A bound that keeps a parameter from its minimum: GRADUX ends with the
