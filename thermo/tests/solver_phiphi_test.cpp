@@ -930,3 +930,118 @@ TEST(PhiPhiBubble, WaterRichLiquidBoilsWhereHeatingMakesVapour) {
         }
     }
 }
+
+namespace {
+
+// Tie line of the textbook cubic at T and p: Newton on ln x_i phiL_i =
+// ln y_i phiV_i in ln(x1/x2) and ln(y1/y2), finite-difference Jacobian.
+bool TieLine(const cubicref::Mixture& m, double T, double p, double& x1, double& y1) {
+    auto res = [&](const double u[2], double r[2]) {
+        const double a = 1 / (1 + std::exp(-u[0])), b = 1 / (1 + std::exp(-u[1]));
+        const std::vector<double> x{a, 1 - a}, y{b, 1 - b};
+        const std::vector<double> l = m.LnPhi(T, p, x, false), v = m.LnPhi(T, p, y, true);
+        for (int i = 0; i < 2; ++i) r[i] = std::log(x[i]) + l[i] - std::log(y[i]) - v[i];
+        return std::isfinite(r[0] + r[1]);
+    };
+    double u[2] = {std::log(x1 / (1 - x1)), std::log(y1 / (1 - y1))};
+    for (int it = 0; it < 60; ++it) {
+        double r[2], J[2][2];
+        if (!res(u, r)) return false;
+        if (std::max(std::fabs(r[0]), std::fabs(r[1])) < 1e-13) {
+            x1 = 1 / (1 + std::exp(-u[0]));
+            y1 = 1 / (1 + std::exp(-u[1]));
+            return std::fabs(u[0] - u[1]) > 1e-4;
+        }
+        for (int j = 0; j < 2; ++j) {
+            double w[2] = {u[0], u[1]}, g[2];
+            w[j] += 1e-7;
+            if (!res(w, g)) return false;
+            J[0][j] = (g[0] - r[0]) / 1e-7;
+            J[1][j] = (g[1] - r[1]) / 1e-7;
+        }
+        const double det = J[0][0] * J[1][1] - J[0][1] * J[1][0];
+        double d0 = -(r[0] * J[1][1] - J[0][1] * r[1]) / det,
+               d1 = -(J[0][0] * r[1] - J[1][0] * r[0]) / det;
+        const double s = std::min(1.0, 0.1 / std::max(std::fabs(d0), std::fabs(d1)));
+        u[0] += s * d0;
+        u[1] += s * d1;
+    }
+    return false;
+}
+
+}  // namespace
+
+// At 9000 kPa the two-phase region of methane / propane (PR) is an island
+// in T between two critical points (x1 0.84077 at 241.94 K, above, and
+// 0.537 at 315.1 K). Its liquid branch is leanest in methane near 308.5 K
+// (x1 0.50649): a leaner liquid has no bubble point there (its bubble
+// pressure tops out below p), a richer one boils where heating first
+// meets the branch. Reference: the textbook cubic's tie lines at 9000 kPa,
+// followed in T from 280 K; the leanest liquid by golden section; each
+// liquid's bubble temperature by bisection on the branch below that;
+// the liquid stable 0.01 K below it by the tangent-plane grid.
+TEST(PhiPhiBubble, LeanestLiquidOfTheIslandAt9000kPa) {
+    cubicref::Mixture m;
+    m.pr = true;
+    m.comps = {{190.564f, 4599.2f, 0.01142f}, {369.89f, 4251.2f, 0.1521f}};
+    m.kij = {{0, 0.014}, {0.014, 0}};
+    const double p = 9000;
+    // The branch from 280 K (x1 0.5675, y1 0.7886) in steps of 0.25 K.
+    std::vector<double> Ts, xs, ys;
+    double x1 = 0.57, y1 = 0.79;
+    for (double T = 280; T <= 312; T += 0.25) {
+        ASSERT_TRUE(TieLine(m, T, p, x1, y1)) << T;
+        Ts.push_back(T);
+        xs.push_back(x1);
+        ys.push_back(y1);
+    }
+    const std::size_t iMin = std::min_element(xs.begin(), xs.end()) - xs.begin();
+    ASSERT_GT(iMin, 0u);
+    ASSERT_LT(iMin + 1, xs.size());
+    auto branchX = [&](double T) {
+        const std::size_t i = std::min<std::size_t>(
+            static_cast<std::size_t>(std::lround((T - 280) / 0.25)), xs.size() - 1);
+        double a = xs[i], b = ys[i];
+        return TieLine(m, T, p, a, b) ? a : NAN;
+    };
+    double lo = Ts[iMin - 1], hi = Ts[iMin + 1];
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    while (hi - lo > 1e-6) {
+        const double c = hi - g * (hi - lo), d = lo + g * (hi - lo);
+        if (branchX(c) < branchX(d))
+            hi = d;
+        else
+            lo = c;
+    }
+    const double xMin = branchX(0.5 * (lo + hi));
+    EXPECT_NEAR(xMin, 0.50649, 1e-5);
+
+    // The liquids of a T-x curve of 600 points beside it (k / 599), exact
+    // and as the windows keep them (32-bit, the sum off 1 by up to 1e-7).
+    for (int k = 290; k <= 310; ++k) {
+        for (int form = 0; form < 2; ++form) {
+            const double xa = form == 0 ? k / 599.0 : static_cast<float>(k / 599.0);
+            const double xb = form == 0 ? 1 - k / 599.0 : static_cast<float>(1 - k / 599.0);
+            const double xn = xa / (xa + xb);
+            SCOPED_TRACE(testing::Message() << "k " << k << " x1 " << xa << " form " << form);
+            // On the branch below the leanest liquid x1 falls with T.
+            double reference = 0;
+            if (xn > xMin) {
+                double a = 280, b = Ts[iMin];
+                ASSERT_GT(branchX(a), xn);
+                while (b - a > 1e-9) {
+                    const double mid = 0.5 * (a + b);
+                    (branchX(mid) > xn ? a : b) = mid;
+                }
+                reference = 0.5 * (a + b);
+                EXPECT_GE(cubicref::LiquidMinTpd(m, {xn, 1 - xn}, reference - 0.01, p), -1e-10);
+            }
+            ThermoState st = MethanePropane(kEosPR);
+            double T = 0, VL = 0, VV = 0;
+            short warn = 0;
+            const double Tb = BubblePointT(st, p, Vec({xa, xb}), T, Vec({0, 0}), warn,
+                                           st.work.KValues, VL, VV);
+            EXPECT_NEAR(Tb, reference, 1e-6);
+        }
+    }
+}
