@@ -1039,8 +1039,8 @@ TEST(PhiPhiBubble, LeanestLiquidOfTheIslandAt9000kPa) {
             ThermoState st = MethanePropane(kEosPR);
             double T = 0, VL = 0, VV = 0;
             short warn = 0;
-            const double Tb = BubblePointT(st, p, Vec({xa, xb}), T, Vec({0, 0}), warn,
-                                           st.work.KValues, VL, VV);
+            const double Tb =
+                BubblePointT(st, p, Vec({xa, xb}), T, Vec({0, 0}), warn, st.work.KValues, VL, VV);
             EXPECT_NEAR(Tb, reference, 1e-6);
         }
     }
