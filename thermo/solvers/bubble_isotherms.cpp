@@ -247,9 +247,7 @@ private:
         }
         if (b_.p > 0) return;
         if (!settledQ) {
-            // (prev_, where the search did not move on, is on the grid
-            // already: a second copy would pass for a maximum there.)
-            if (in.T > prev_.T) grid_.push_back(in);
+            grid_.push_back(in);
             last_ = in;
             // The end: pb(T) may have its maximum between the last two
             // points with one and fall towards it.
