@@ -247,6 +247,11 @@ private:
         }
         if (b_.p > 0) return;
         if (!settledQ) {
+            // (Where the search did not move on, in is the grid's last
+            // point a second time: that pair has the golden section look
+            // between the point before and it for a maximum of pb(T) above
+            // p just short of the end: CO2 / n-decane, SRK, kij 0.114, x1
+            // 0.83 at 19,686 kPa, 441.94 K.)
             grid_.push_back(in);
             last_ = in;
             // The end: pb(T) may have its maximum between the last two

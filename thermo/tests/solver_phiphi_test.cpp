@@ -604,6 +604,48 @@ TEST(PhiPhiBubble, InvertedVolumesBesideTheCriticalPointAreTwoPhases) {
     }
 }
 
+// CO2 / n-decane, SRK, kij 0.114: the liquid x1 0.83 has its largest bubble
+// pressure beside its critical point, a few kelvin above the end of the
+// last isotherm of the grid that has one; heated at 19,686 kPa it boils
+// where its bubble pressure first rises through that. Reference: the
+// textbook cubic's bubble pressures on the isotherm (Newton continued in x1
+// from 0.3), bisected in T; the liquid stable 0.01 K below.
+TEST(PhiPhiBubble, MaximumOfTheBubblePressureBesideTheEnd) {
+    cubicref::Mixture m;
+    m.pr = false;
+    m.comps = {{kCO2.Tc, kCO2.pc, kCO2.omega}, {kDecane.Tc, kDecane.pc, kDecane.omega}};
+    m.kij = {{0, 0.114}, {0.114, 0}};
+    const double p = 19686.031917, x1 = 0.83;
+    auto pb = [&](double T) {
+        const std::vector<Co2Point> r = ReferenceIsotherm(m, T, {x1}, 0.3, 3000.0);
+        return r.empty() ? 0.0 : r[0].p;
+    };
+    double lo = 430, hi = 441.95;
+    ASSERT_LT(pb(lo), p);
+    ASSERT_GT(pb(hi), p);
+    while (hi - lo > 1e-9) {
+        const double mid = 0.5 * (lo + hi);
+        (pb(mid) < p ? lo : hi) = mid;
+    }
+    const double reference = 0.5 * (lo + hi);
+    EXPECT_GE(cubicref::LiquidMinTpd(m, {x1, 1 - x1}, reference - 0.01, p), -1e-10);
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "32-bit" : "exact");
+        std::vector<double> x = Vec({x1, 1 - x1});
+        if (single)
+            for (double& v : x) v = static_cast<float>(v);
+        ThermoState st = eostest::MakeState({kCO2, kDecane}, kEosSRK);
+        st.models.PhiPhiConcept = kTrue;
+        st.models.MixingRuleCode = kMixVdW;
+        st.models.BinaryParams(1, 1, 2) = 0.114;
+        st.mix.TcMax = kDecane.Tc;
+        double T = 0, VL = 0, VV = 0;
+        short warn = 0;
+        const double Tb = BubblePointT(st, p, x, T, Vec({0, 0}), warn, st.work.KValues, VL, VV);
+        EXPECT_NEAR(Tb, reference, single ? 1e-4 : 1e-6);
+    }
+}
+
 namespace {
 
 // Bubble temperature of the liquid x (0-based) at p by the textbook cubic:
