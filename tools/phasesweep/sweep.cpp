@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scan.h"
+#include "thermo/tests/stability_scan_reference.h"
 #include "systems.h"
 #include "thermo/solvers/solvers.h"
 
@@ -36,7 +36,7 @@ int MaxPrint() {
 }
 
 struct Counts {
-    int cases = 0, refNone = 0, otherRoot = 0, insideGap = 0, gap = 0;
+    int cases = 0, refNone = 0, otherRoot = 0, insideGap = 0, gap = 0, noDewP = 0;
     std::map<std::string, int> faults;
     void Fault(const std::string& kind, const char* sys, double p, double z2, bool single,
                const char* detail) {
@@ -59,42 +59,17 @@ bool CubicLiquidUnstable(const ThermoState& st, double T, double p, double x2,
 // eta 0) z2 at p: Newton from several liquids (vapours) and temperatures;
 // of the solutions whose liquid is stable, the dew point of the highest and
 // the bubble point of the lowest temperature.
-// phi-phi: the phase w2 at T and p lies on the liquid side of the cubic
-// (its volume at most twice its co-volume, the engine's rule for a vapour).
-bool LiquidLike(const cubicref::Mixture& m, double T, double p, double w2) {
-    double Z = 0;
-    const std::vector<double> w{1 - w2, w2};
-    const std::vector<double> l = m.LnPhi(T, p, w, false), v = m.LnPhi(T, p, w, true, &Z);
-    double gl = 0, gv = 0;
-    for (int i = 0; i < 2; ++i) {
-        gl += w[i] * l[i];
-        gv += w[i] * v[i];
-    }
-    if (!(gv < gl)) m.LnPhi(T, p, w, false, &Z);
-    double bm = 0;
-    for (int i = 0; i < 2; ++i)
-        bm += w[i] * m.Ob() * cubicref::kR * m.comps[i].Tc / m.comps[i].pc;
-    return Z * cubicref::kR * T / p <= 2 * bm;
-}
-
-// phi-phi: the mass density of the phase w2 on the root of its lower Gibbs
-// energy (M the molar masses, 1-based).
-double MassDensity(const cubicref::Mixture& m, const float* M, double T, double p, double w2) {
-    const std::vector<double> w{1 - w2, w2};
-    double Zl = 0, Zv = 0;
-    const std::vector<double> l = m.LnPhi(T, p, w, false, &Zl), v = m.LnPhi(T, p, w, true, &Zv);
-    double gl = 0, gv = 0;
-    for (int i = 0; i < 2; ++i) {
-        gl += w[i] * l[i];
-        gv += w[i] * v[i];
-    }
-    const double Z = gv < gl ? Zv : Zl;
-    return (w[0] * M[1] + w[1] * M[2]) * p / (Z * cubicref::kR * T);
-}
-
 // phi-phi: the liquid x2 at T and p is inside a gap of two liquids: some
 // trial phase lies below its plane, none of them on the vapour side.
 bool InsideLiquidGap(const cubicref::Mixture& m, double T, double p, double x2) {
+    // Heated from the nearest temperature below where it is stable, the
+    // liquid first splits off a second liquid.
+    for (double Ts = T / 1.002; Ts > scanref::kTFloor; Ts /= 1.002) {
+        if (scanref::Unstable(scanref::FeedTpd(m, Ts, p, x2), x2)) continue;
+        const scanref::Change c = scanref::FirstChange(m, p, x2, Ts, T);
+        if (c.found && scanref::LiquidLike(m, c.T, p, c.x2)) return true;
+        break;
+    }
     const std::vector<double> lx = scanref::LowerGibbs(m, T, p, x2);
     bool below = false;
     for (double u = -18; u <= 18; u += 0.02) {
@@ -104,7 +79,7 @@ bool InsideLiquidGap(const cubicref::Mixture& m, double T, double p, double x2) 
             const double t = (1 - w2) * (std::log(1 - w2) + lw[0] - std::log(1 - x2) - lx[0]) +
                              w2 * (std::log(w2) + lw[1] - std::log(x2) - lx[1]);
             if (!(t < -1e-8)) continue;
-            if (!LiquidLike(m, T, p, w2)) return false;
+            if (!scanref::LiquidLike(m, T, p, w2)) return false;
             below = true;
         }
     }
@@ -124,20 +99,29 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
         const cubicref::Mixture m = ReferenceCubic(st);
         double tcMax = 0;
         for (const cubicref::Comp& c : m.comps) tcMax = std::max(tcMax, c.Tc);
-        const scanref::Change c = scanref::FirstChange(m, p, z2, 1.5 * tcMax, scanref::kTFloor);
+        // Steps of 0.5 % in T, as the engine's search; a window of
+        // instability narrower than that is looked for finely above the
+        // engine's answer where it lies above the change found.
+        scanref::Change c = scanref::FirstChange(m, p, z2, 1.5 * tcMax, scanref::kTFloor, 1.005);
+        const double Te = TStarts.size() > 1 ? TStarts[1] : 0;
+        if (Te > 0 && (!c.found || Te > c.T + 1e-4)) {
+            const scanref::Change f =
+                scanref::FirstChange(m, p, z2, 1.01 * Te, std::max(c.found ? c.T : 0.0, Te / 1.01), 1.0001);
+            if (f.found) c = f;
+        }
         // Where the phase that appears is the lighter by mass the feed
         // boils (a liquid that is stable only above): it has no dew point.
         if (!c.found) return false;
         // Below every critical temperature a liquid feed that splits off a
         // second liquid is in a gap (-2 on the path at eta 1).
-        if (c.T < std::min(m.comps[0].Tc, m.comps[1].Tc) && LiquidLike(m, c.T, p, z2) &&
-            LiquidLike(m, c.T, p, c.x2)) {
+        if (c.T < std::min(m.comps[0].Tc, m.comps[1].Tc) && scanref::LiquidLike(m, c.T, p, z2) &&
+            scanref::LiquidLike(m, c.T, p, c.x2)) {
             best = {c.T, p, c.x2, z2};
             if (gap) *gap = true;
             return true;
         }
-        const float* M = st.mix.MolarMass.data();
-        if (!(MassDensity(m, M, c.T, p, c.x2) > MassDensity(m, M, c.T, p, z2))) return false;
+        const double M[2] = {st.mix.MolarMass[1], st.mix.MolarMass[2]};
+        if (!(scanref::MassDensity(m, M, c.T, p, c.x2) > scanref::MassDensity(m, M, c.T, p, z2))) return false;
         best = {c.T, p, c.x2, z2};
         return true;
     }
@@ -161,7 +145,7 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
             if (phiPhi && !dew) {
                 const cubicref::Mixture m = ReferenceCubic(st);
                 if (scanref::Unstable(scanref::FeedTpd(m, s.T, p, s.x2, 0.01), s.x2)) continue;
-                if (LiquidLike(m, s.T, p, s.y2)) continue;
+                if (scanref::LiquidLike(m, s.T, p, s.y2)) continue;
             }
             best = s;
             found = true;
@@ -184,6 +168,19 @@ bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, doub
     if (st.models.PhiPhiConcept == 0 && !binref::LiquidStable(ReferenceGamma(st), T, s.x2))
         return false;
     return std::fabs(s.p - pe) < 1e-5 * pe && std::fabs(s.p - p) > 1e-3 * p;
+}
+
+// phi-phi: the vapour z2 at T has no dew pressure other than the engine's
+// answer pe (0 for none): by the independent scan in p from the floor of the
+// engine's dew search (1e-4 kPa) up, it is unstable there already (it has
+// split at every pressure), or never turns unstable, or first turns
+// unstable at pe.
+bool NoDewPressure(ThermoState& st, double T, double z2, double pe) {
+    const cubicref::Mixture m = ReferenceCubic(st);
+    bool atStart = false;
+    const scanref::Change c = scanref::FirstChangeP(m, T, z2, 1e-4, 1e7, atStart);
+    if (atStart || !c.found) return !(pe > 0);
+    return pe > 0 && std::fabs(pe - c.T) <= 2e-6 * c.T;
 }
 
 void SweepSystem(const char* name, ThermoState base, const std::vector<double>& pressures,
@@ -239,6 +236,9 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                     const double pe = thermo::CalcPFromTEta(st, T, eta, z);
                     if (OtherRoot(st, T, zn, eta, pe, p)) {
                         ++c.otherRoot;
+                    } else if (!(std::fabs(pe - p) <= 2e-6 * p + 1e-6) && phiPhi && eta == 1 &&
+                               NoDewPressure(st, T, zn, pe)) {
+                        ++c.noDewP;
                     } else if (!(std::fabs(pe - p) <= 2e-6 * p + 1e-6)) {
                         std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe, T);
                         c.Fault(kind, name, p, z2, single, d);
@@ -353,9 +353,9 @@ int RunSweep(const std::string& only) {
         int f = 0;
         for (const auto& [k, v] : c.faults) f += v;
         std::printf(
-            "%-26s cases %4d  no reference dew %3d  dew in a gap %3d  second p root %3d  inside a "
-            "liquid gap %3d  faults %d\n",
-            sys.name, c.cases, c.refNone, c.gap, c.otherRoot, c.insideGap, f);
+            "%-26s cases %4d  no reference dew %3d  dew in a gap %3d  second p root %3d  no dew p "
+            "(scan) %3d  inside a liquid gap %3d  faults %d\n",
+            sys.name, c.cases, c.refNone, c.gap, c.otherRoot, c.noDewP, c.insideGap, f);
         for (const auto& [k, v] : c.faults) std::printf("    %-26s %d\n", k.c_str(), v);
         total += c.cases;
         faults += f;

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "thermo/tests/binary_reference.h"
-#include "thermo/tests/cubic_reference.h"
+#include "binary_reference.h"
+#include "cubic_reference.h"
 
 namespace scanref {
 
@@ -102,11 +102,13 @@ struct Change {
 
 // The first temperature where z2, stable at from, becomes unstable, going
 // down (dew: where it first splits on cooling) or up to `to`; the split
-// settled by Newton (z2 the phase at eta 1, the incipient phase x2).
-inline Change FirstChange(const cubicref::Mixture& m, double p, double z2, double from, double to) {
+// settled by Newton (z2 the phase at eta 1, the incipient phase x2). The
+// scan's steps are the factor step in T.
+inline Change FirstChange(const cubicref::Mixture& m, double p, double z2, double from, double to,
+                          double step = 1.002) {
     Change c;
     const bool down = to < from;
-    const double f = down ? 1 / 1.002 : 1.002;
+    const double f = down ? 1 / step : step;
     if (Unstable(FeedTpd(m, from, p, z2), z2)) return c;
     double s = from, u = 0;
     for (double T = from * f; down ? T >= to : T <= to; T *= f) {
@@ -137,6 +139,80 @@ inline Change FirstChange(const cubicref::Mixture& m, double p, double z2, doubl
     c.T = st.T;
     c.x2 = st.x2;
     return c;
+}
+
+// The lowest pressure where z2 at T is unstable, scanned up from pLow
+// (steps of 0.2 %) to pHigh: where the vapour first condenses on
+// compression, settled by Newton in p. none is set where z2 is unstable
+// already at pLow (it has split at every pressure the scan starts from).
+inline Change FirstChangeP(const cubicref::Mixture& m, double T, double z2, double pLow,
+                           double pHigh, bool& unstableAtStart) {
+    Change c;
+    unstableAtStart = Unstable(FeedTpd(m, T, pLow, z2), z2);
+    if (unstableAtStart) return c;
+    double s = pLow, u = 0;
+    for (double p = pLow * 1.002; p <= pHigh; p *= 1.002) {
+        if (Unstable(FeedTpd(m, T, p, z2), z2)) {
+            u = p;
+            break;
+        }
+        s = p;
+    }
+    if (!(u > 0)) return c;
+    Tpd at = FeedTpd(m, T, u, z2);
+    while (std::fabs(s - u) > 1e-9 * u) {
+        const double mid = 0.5 * (s + u);
+        const Tpd t = FeedTpd(m, T, mid, z2);
+        if (Unstable(t, z2)) {
+            u = mid;
+            at = t;
+        } else {
+            s = mid;
+        }
+    }
+    c.stableT = s;  // (pressures here)
+    c.unstableT = u;
+    binref::State st{T, u, at.w2, z2};
+    if (!binref::Split(LnK(m), false, z2, 1.0, st)) return c;
+    if (std::fabs(st.x2 - z2) < 1e-6) return c;
+    c.found = true;
+    c.T = st.p;
+    c.x2 = st.x2;
+    return c;
+}
+
+// The phase w2 at T and p lies on the liquid side of the cubic
+// (its volume at most twice its co-volume, the engine's rule for a vapour).
+inline bool LiquidLike(const cubicref::Mixture& m, double T, double p, double w2) {
+    double Z = 0;
+    const std::vector<double> w{1 - w2, w2};
+    const std::vector<double> l = m.LnPhi(T, p, w, false), v = m.LnPhi(T, p, w, true, &Z);
+    double gl = 0, gv = 0;
+    for (int i = 0; i < 2; ++i) {
+        gl += w[i] * l[i];
+        gv += w[i] * v[i];
+    }
+    if (!(gv < gl)) m.LnPhi(T, p, w, false, &Z);
+    double bm = 0;
+    for (int i = 0; i < 2; ++i)
+        bm += w[i] * m.Ob() * cubicref::kR * m.comps[i].Tc / m.comps[i].pc;
+    return Z * cubicref::kR * T / p <= 2 * bm;
+}
+
+// The mass density of the phase w2 on the root of its lower Gibbs energy
+// (M the molar masses).
+inline double MassDensity(const cubicref::Mixture& m, const double M[2], double T, double p,
+                          double w2) {
+    const std::vector<double> w{1 - w2, w2};
+    double Zl = 0, Zv = 0;
+    const std::vector<double> l = m.LnPhi(T, p, w, false, &Zl), v = m.LnPhi(T, p, w, true, &Zv);
+    double gl = 0, gv = 0;
+    for (int i = 0; i < 2; ++i) {
+        gl += w[i] * l[i];
+        gv += w[i] * v[i];
+    }
+    const double Z = gv < gl ? Zv : Zl;
+    return (w[0] * M[0] + w[1] * M[1]) * p / (Z * cubicref::kR * T);
 }
 
 }  // namespace scanref
