@@ -90,8 +90,8 @@ TEST(GasHeavyDew, FirstSplitOnCoolingDecidesTheDewPoint) {
         const double M[2] = {c.b->mGas, c.b->mHeavy};
         const bool gap = ch.T < c.b->gas.Tc && scanref::LiquidLike(m, ch.T, c.p, z2) &&
                          scanref::LiquidLike(m, ch.T, c.p, ch.x2);
-        const bool denser =
-            scanref::MassDensity(m, M, ch.T, c.p, ch.x2) > scanref::MassDensity(m, M, ch.T, c.p, z2);
+        const bool denser = scanref::MassDensity(m, M, ch.T, c.p, ch.x2) >
+                            scanref::MassDensity(m, M, ch.T, c.p, z2);
         ASSERT_EQ(c.kind, gap ? Kind::Gap : denser ? Kind::Dew : Kind::None);
         for (const std::vector<double>& z : ExactAndSingle(c.z1)) {
             ThermoState st = State(*c.b);

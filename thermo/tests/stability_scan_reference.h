@@ -38,8 +38,7 @@ struct Tpd {
 // Smallest tangent-plane distance of z2 over trial phases w2 on a grid in
 // ln(w2 / w1) (step), each on both roots, the best refined by golden
 // section (a shallow dip beside a critical point lies between grid points).
-inline Tpd FeedTpd(const cubicref::Mixture& m, double T, double p, double z2,
-                   double step = 0.05) {
+inline Tpd FeedTpd(const cubicref::Mixture& m, double T, double p, double z2, double step = 0.05) {
     const std::vector<double> lz = LowerGibbs(m, T, p, z2);
     const double d1 = std::log(1 - z2) + lz[0], d2 = std::log(z2) + lz[1];
     auto tpd = [&](double u, bool vap) {
@@ -80,8 +79,8 @@ inline Tpd FeedTpd(const cubicref::Mixture& m, double T, double p, double z2,
 // Below the plane by more than the rounding of the sums (and the trial
 // phase distinct from z).
 inline bool Unstable(const Tpd& t, double z2) {
-    return t.min < -1e-10 && std::fabs(std::log(t.w2 / z2) - std::log((1 - t.w2) / (1 - z2))) >
-                                 1e-4;
+    return t.min < -1e-10 &&
+           std::fabs(std::log(t.w2 / z2) - std::log((1 - t.w2) / (1 - z2))) > 1e-4;
 }
 
 // ln K of the incipient phase x2 against z2 on their lower-Gibbs roots.
@@ -194,8 +193,7 @@ inline bool LiquidLike(const cubicref::Mixture& m, double T, double p, double w2
     }
     if (!(gv < gl)) m.LnPhi(T, p, w, false, &Z);
     double bm = 0;
-    for (int i = 0; i < 2; ++i)
-        bm += w[i] * m.Ob() * cubicref::kR * m.comps[i].Tc / m.comps[i].pc;
+    for (int i = 0; i < 2; ++i) bm += w[i] * m.Ob() * cubicref::kR * m.comps[i].Tc / m.comps[i].pc;
     return Z * cubicref::kR * T / p <= 2 * bm;
 }
 

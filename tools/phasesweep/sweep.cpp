@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "thermo/tests/stability_scan_reference.h"
 #include "systems.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/stability_scan_reference.h"
 
 namespace sweep {
 
@@ -105,8 +105,8 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
         scanref::Change c = scanref::FirstChange(m, p, z2, 1.5 * tcMax, scanref::kTFloor, 1.005);
         const double Te = TStarts.size() > 1 ? TStarts[1] : 0;
         if (Te > 0 && (!c.found || Te > c.T + 1e-4)) {
-            const scanref::Change f =
-                scanref::FirstChange(m, p, z2, 1.01 * Te, std::max(c.found ? c.T : 0.0, Te / 1.01), 1.0001);
+            const scanref::Change f = scanref::FirstChange(
+                m, p, z2, 1.01 * Te, std::max(c.found ? c.T : 0.0, Te / 1.01), 1.0001);
             if (f.found) c = f;
         }
         // Where the phase that appears is the lighter by mass the feed
@@ -121,7 +121,8 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
             return true;
         }
         const double M[2] = {st.mix.MolarMass[1], st.mix.MolarMass[2]};
-        if (!(scanref::MassDensity(m, M, c.T, p, c.x2) > scanref::MassDensity(m, M, c.T, p, z2))) return false;
+        if (!(scanref::MassDensity(m, M, c.T, p, c.x2) > scanref::MassDensity(m, M, c.T, p, z2)))
+            return false;
         best = {c.T, p, c.x2, z2};
         return true;
     }
@@ -162,8 +163,8 @@ bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, doub
     if (!(pe > 0) || std::fabs(pe - p) <= 2e-6 * p + 1e-6) return false;
     binref::State s{T, pe, st.work.LiquidComposition[2], st.work.VapourComposition[2]};
     const bool phiPhi = st.models.PhiPhiConcept != 0;
-    if (!binref::Split(phiPhi ? scanref::LnK(ReferenceCubic(st)) : ReferenceLnK(st), false, z2,
-                       eta, s))
+    if (!binref::Split(phiPhi ? scanref::LnK(ReferenceCubic(st)) : ReferenceLnK(st), false, z2, eta,
+                       s))
         return false;
     if (st.models.PhiPhiConcept == 0 && !binref::LiquidStable(ReferenceGamma(st), T, s.x2))
         return false;
@@ -218,8 +219,7 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                 // Independent reference points.
                 binref::State rd, rb;
                 bool gapD = false;
-                const bool haveD =
-                    Reference(st, true, p, zn, {Td, Te1, Tb, Te0}, xe1, rd, &gapD);
+                const bool haveD = Reference(st, true, p, zn, {Td, Te1, Tb, Te0}, xe1, rd, &gapD);
                 const bool haveB = Reference(st, false, p, zn, {Tb, Te0, Td, Te1}, yb, rb);
                 if (!haveD) ++c.refNone;
                 // Dew.
@@ -247,8 +247,8 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                 if (haveD && gapD) {
                     ++c.gap;
                     if (Te1 != thermo::kFeedInMiscibilityGap) {
-                        std::snprintf(d, sizeof d, "engine %.6f, ref gap at %.6f, %.7g", Te1,
-                                      rd.T, rd.x2);
+                        std::snprintf(d, sizeof d, "engine %.6f, ref gap at %.6f, %.7g", Te1, rd.T,
+                                      rd.x2);
                         c.Fault("T(eta 1) not -2", name, p, z2, single, d);
                     }
                 } else if (haveD) {
@@ -341,10 +341,14 @@ int RunSweep(const std::string& only) {
                        GasInHeavy(co2, decane, 0.114, 44.01, 142.285),
                        {6000, 8281.47, 10000, 14000},
                        &gasFeeds});
-    systems.push_back(
-        {"N2/n-hexane PR", GasInHeavy(n2, hexane, 0.15, 28.013, 86.177), {5000, 7571.49, 15000, 30000}, &gasFeeds});
-    systems.push_back(
-        {"N2/n-decane PR", GasInHeavy(n2, decane, 0.11, 28.013, 142.285), {5000, 10000, 20000, 40000}, &gasFeeds});
+    systems.push_back({"N2/n-hexane PR",
+                       GasInHeavy(n2, hexane, 0.15, 28.013, 86.177),
+                       {5000, 7571.49, 15000, 30000},
+                       &gasFeeds});
+    systems.push_back({"N2/n-decane PR",
+                       GasInHeavy(n2, decane, 0.11, 28.013, 142.285),
+                       {5000, 10000, 20000, 40000},
+                       &gasFeeds});
     int total = 0, faults = 0;
     for (Sys& sys : systems) {
         if (!only.empty() && std::string(sys.name).find(only) == std::string::npos) continue;
