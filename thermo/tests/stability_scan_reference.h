@@ -18,8 +18,9 @@ namespace scanref {
 // search (no fluid mixture of the databank condenses below it).
 constexpr double kTFloor = 20;
 
-// ln phi of the binary phase (1 - x2, x2) on the root of lower Gibbs energy.
-inline std::vector<double> LowerGibbs(const cubicref::Mixture& m, double T, double p, double x2) {
+// Whether the binary phase (1 - x2, x2) has the lower Gibbs energy on the
+// vapour root.
+inline bool VapourRootLower(const cubicref::Mixture& m, double T, double p, double x2) {
     const std::vector<double> x{1 - x2, x2};
     const std::vector<double> l = m.LnPhi(T, p, x, false), v = m.LnPhi(T, p, x, true);
     double gl = 0, gv = 0;
@@ -27,12 +28,18 @@ inline std::vector<double> LowerGibbs(const cubicref::Mixture& m, double T, doub
         gl += x[i] * l[i];
         gv += x[i] * v[i];
     }
-    return gv < gl ? v : l;
+    return gv < gl;
+}
+
+// ln phi of the binary phase (1 - x2, x2) on the root of lower Gibbs energy.
+inline std::vector<double> LowerGibbs(const cubicref::Mixture& m, double T, double p, double x2) {
+    return m.LnPhi(T, p, {1 - x2, x2}, VapourRootLower(m, T, p, x2));
 }
 
 struct Tpd {
     double min = HUGE_VAL;  // smallest tangent-plane distance found
     double w2 = 0;          // the trial phase there
+    bool vapour = false;    // on the vapour root
 };
 
 // Smallest tangent-plane distance of z2 over trial phases w2 on a grid in
@@ -73,20 +80,30 @@ inline Tpd FeedTpd(const cubicref::Mixture& m, double T, double p, double z2, do
         bu = u;
     }
     best.w2 = 1 / (1 + std::exp(-bu));
+    best.vapour = bv;
     return best;
+}
+
+// Whether the phases w2 and z2 are distinct: apart by more than 1e-4 in
+// ln(w2 / w1), which resolves them near either pure component.
+inline bool Distinct(double w2, double z2) {
+    return std::fabs(std::log(w2 / z2) - std::log((1 - w2) / (1 - z2))) > 1e-4;
 }
 
 // Below the plane by more than the rounding of the sums (and the trial
 // phase distinct from z).
-inline bool Unstable(const Tpd& t, double z2) {
-    return t.min < -1e-10 &&
-           std::fabs(std::log(t.w2 / z2) - std::log((1 - t.w2) / (1 - z2))) > 1e-4;
-}
+inline bool Unstable(const Tpd& t, double z2) { return t.min < -1e-10 && Distinct(t.w2, z2); }
 
-// ln K of the incipient phase x2 against z2 on their lower-Gibbs roots.
-inline binref::LnKFn LnK(const cubicref::Mixture& m) {
-    return [m](double T, double p, double x2, double y2, double k[2]) {
-        const std::vector<double> l = LowerGibbs(m, T, p, x2), v = LowerGibbs(m, T, p, y2);
+// ln K of the incipient phase x2 against z2 on their lower-Gibbs roots, or
+// on the roots given (0 liquid, 1 vapour): beside a pure component's
+// saturation the lower root of a phase changes within the steps of Newton's
+// differences.
+inline binref::LnKFn LnK(const cubicref::Mixture& m, int xRoot = -1, int zRoot = -1) {
+    return [m, xRoot, zRoot](double T, double p, double x2, double y2, double k[2]) {
+        const std::vector<double> l = xRoot < 0 ? LowerGibbs(m, T, p, x2)
+                                                : m.LnPhi(T, p, {1 - x2, x2}, xRoot == 1),
+                                  v = zRoot < 0 ? LowerGibbs(m, T, p, y2)
+                                                : m.LnPhi(T, p, {1 - y2, y2}, zRoot == 1);
         k[0] = l[0] - v[0];
         k[1] = l[1] - v[1];
         return std::isfinite(k[0] + k[1]);
@@ -132,8 +149,13 @@ inline Change FirstChange(const cubicref::Mixture& m, double p, double z2, doubl
     c.stableT = s;
     c.unstableT = u;
     binref::State st{u, p, at.w2, z2};
-    if (!binref::Split(LnK(m), true, z2, 1.0, st)) return c;
-    if (std::fabs(st.x2 - z2) < 1e-6) return c;
+    if (!binref::Split(LnK(m), true, z2, 1.0, st)) {
+        // Each phase kept on the root it has at the change.
+        st = {u, p, at.w2, z2};
+        if (!binref::Split(LnK(m, at.vapour, VapourRootLower(m, u, p, z2)), true, z2, 1.0, st))
+            return c;
+    }
+    if (!Distinct(st.x2, z2)) return c;
     c.found = true;
     c.T = st.T;
     c.x2 = st.x2;
@@ -173,7 +195,7 @@ inline Change FirstChangeP(const cubicref::Mixture& m, double T, double z2, doub
     c.unstableT = u;
     binref::State st{T, u, at.w2, z2};
     if (!binref::Split(LnK(m), false, z2, 1.0, st)) return c;
-    if (std::fabs(st.x2 - z2) < 1e-6) return c;
+    if (!Distinct(st.x2, z2)) return c;
     c.found = true;
     c.T = st.p;
     c.x2 = st.x2;

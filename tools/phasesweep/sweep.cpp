@@ -101,12 +101,16 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
         for (const cubicref::Comp& c : m.comps) tcMax = std::max(tcMax, c.Tc);
         // Steps of 0.5 % in T, as the engine's search; a window of
         // instability narrower than that is looked for finely above the
-        // engine's answer where it lies above the change found.
+        // engine's answer where it lies above the change found (beside a
+        // pure component the feed is two-phase over a few 1e-4 K only:
+        // propane with 1e-6 methane, 3 MPa, 350.5647 to 350.5649 K).
         scanref::Change c = scanref::FirstChange(m, p, z2, 1.5 * tcMax, scanref::kTFloor, 1.005);
         const double Te = TStarts.size() > 1 ? TStarts[1] : 0;
-        if (Te > 0 && (!c.found || Te > c.T + 1e-4)) {
+        for (const double step : {1e-4, 1e-7}) {
+            if (!(Te > 0) || (c.found && !(Te > c.T + 1e-4))) break;
+            const double span = step == 1e-4 ? 0.01 * Te : 0.01;
             const scanref::Change f = scanref::FirstChange(
-                m, p, z2, 1.01 * Te, std::max(c.found ? c.T : 0.0, Te / 1.01), 1.0001);
+                m, p, z2, Te + span, std::max(c.found ? c.T : 0.0, Te - span), 1 + step);
             if (f.found) c = f;
         }
         // Where the phase that appears is the lighter by mass the feed
@@ -329,8 +333,10 @@ int RunSweep(const std::string& only) {
     if (TableBinary("110-54-3", "64-17-5", 20, s))
         systems.push_back({"hexane/ethanol modUNIFAC", s, gp, &feeds});
     const std::vector<double> pp = {3000, 3500, 4000, 4200, 4250};
-    systems.push_back({"methane/propane PR", MethanePropane(5, 0.014), pp, &near});
-    systems.push_back({"methane/propane SRK", MethanePropane(4, 0.014), pp, &near});
+    systems.push_back({"methane/propane PR",
+                       WithMolarMasses(MethanePropane(5, 0.014), 16.043, 44.097), pp, &near});
+    systems.push_back({"methane/propane SRK",
+                       WithMolarMasses(MethanePropane(4, 0.014), 16.043, 44.097), pp, &near});
     // Gases above their critical pressure in heavy liquids (PR): CO2 / n-decane
     // kij 0.114, N2 / n-hexane kij 0.15, N2 / n-decane kij 0.11.
     std::vector<double> gasFeeds;  // z2 from 0.05 to 0.95
