@@ -106,9 +106,9 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
         // propane with 1e-6 methane, 3 MPa, 350.5647 to 350.5649 K).
         scanref::Change c = scanref::FirstChange(m, p, z2, 1.5 * tcMax, scanref::kTFloor, 1.005);
         const double Te = TStarts.size() > 1 ? TStarts[1] : 0;
-        for (const double step : {1e-4, 1e-7}) {
+        for (const double step : {1e-4, 1e-7, 1e-9}) {
             if (!(Te > 0) || (c.found && !(Te > c.T + 1e-4))) break;
-            const double span = step == 1e-4 ? 0.01 * Te : 0.01;
+            const double span = step == 1e-4 ? 0.01 * Te : step == 1e-7 ? 0.01 : 5e-4;
             const scanref::Change f = scanref::FirstChange(
                 m, p, z2, Te + span, std::max(c.found ? c.T : 0.0, Te - span), 1 + step);
             if (f.found) c = f;
