@@ -7,9 +7,15 @@
 
 #include "platform/textconsole/console.h"
 
+namespace platform {
+struct TestProbe;
+}
+
 namespace textconsole {
 
 class HeadlessConsole : public Console {
+    friend struct ::platform::TestProbe;
+
 public:
     // yesAnswers: how many Yes/No questions are answered Yes before the rest
     // are answered No; OK boxes are acknowledged.
@@ -29,7 +35,6 @@ public:
     // Writes the rows changed since the last output.
     void Flush();
     const TextGrid& Grid() const { return grid_; }
-    int QuestionCount() const { return questions_; }
 
 private:
     std::ostream& out_;

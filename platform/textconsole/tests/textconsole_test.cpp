@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "common/numericlocale.h"
+#include "platform/testsupport/probe.h"
 #include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
 #include "platform/textconsole/window.h"
@@ -64,7 +65,7 @@ TEST(Headless, WritesEachPictureOnceAndAnswersQuestions) {
         EXPECT_EQ(c.Ask("Weitere Iteration", "Iteration?", Buttons::YesNoCancel), Answer::Yes);
         EXPECT_EQ(c.Ask("Weitere Iteration", "Iteration?", Buttons::YesNoCancel), Answer::No);
         EXPECT_EQ(c.Ask("from_batch.dat", "Fehler", Buttons::Ok), Answer::Ok);
-        EXPECT_EQ(c.QuestionCount(), 2);
+        EXPECT_EQ(platform::TestProbe::QuestionCount(c), 2);
         EXPECT_FALSE(c.AbortRequested());
         c.RequestAbort();
         EXPECT_TRUE(c.AbortRequested());
@@ -200,7 +201,7 @@ TEST_F(Window, TextFromTheComputingThreadAndBackground) {
     QCoreApplication::processEvents();
     EXPECT_EQ(w.windowTitle(), "Batchdestillation");
     EXPECT_EQ(w.View()->Row(5), "  Destillattemperatur in °C = 0.85000000D+02");
-    EXPECT_EQ(w.View()->BackgroundIndex(), 8);
+    EXPECT_EQ(platform::TestProbe::BackgroundIndex(*w.View()), 8);
     w.resize(900, 500);
     const QImage image = w.View()->grab().toImage();
     ASSERT_FALSE(image.isNull());
