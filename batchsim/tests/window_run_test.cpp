@@ -70,9 +70,11 @@ TEST_F(WindowRun, CompletesAndShowsTheLastStep) {
     EXPECT_EQ(code, 0);
     EXPECT_GE(questions, 3);
     EXPECT_EQ(w.windowTitle(), "Batchdestillation");
-    EXPECT_EQ(platform::TestProbe::BackgroundIndex(*w.View()), 8);
-    EXPECT_EQ(w.View()->Row(2).substr(0, 36), "  Zeit:                       0.1000");
-    EXPECT_EQ(w.View()->Row(8).substr(0, 7), "  Komp.");
+    using platform::TestProbe;
+    const textconsole::GridView& view = *TestProbe::View(w);
+    EXPECT_EQ(TestProbe::BackgroundIndex(view), 8);
+    EXPECT_EQ(TestProbe::Row(view, 2).substr(0, 36), "  Zeit:                       0.1000");
+    EXPECT_EQ(TestProbe::Row(view, 8).substr(0, 7), "  Komp.");
     EXPECT_EQ(ReadLines(dir.path() / "from_batch.dat").size(), 8u + 4 + 10 + 2 * 8);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "platform/chart2d/chartview.h"
@@ -45,10 +46,27 @@ struct TestProbe {
     }
 
     // --- text console ---
+    static textconsole::GridView* View(const textconsole::ConsoleWindow& w) { return w.view_; }
+    // Row row of the character grid as drawn.
+    static std::string Row(const textconsole::GridView& v, int row) { return v.Row(row); }
     static int BackgroundIndex(const textconsole::GridView& v) { return v.BackgroundIndex(); }
     static QAction* AbortAction(const textconsole::ConsoleWindow& w) { return w.abortAction_; }
     // Questions the headless console has answered.
     static int QuestionCount(const textconsole::HeadlessConsole& c) { return c.questions_; }
+    // The abort command given to the headless console.
+    static void RequestAbort(textconsole::HeadlessConsole& c) { c.RequestAbort(); }
 };
 
+// Test hooks defined beside the state they read (busycursor.cpp), declared
+// for the tests only.
+// The busy pointer's nesting depth (0 when no calculation holds the hourglass).
+int BusyDepth();
+
 }  // namespace platform
+
+namespace helpviewer {
+// Open help viewers (0 or 1) and the context shown (0 when none), defined in
+// helpviewer.cpp and declared for the tests only.
+int OpenViewers();
+int ShownContext();
+}  // namespace helpviewer

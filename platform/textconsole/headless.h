@@ -30,13 +30,14 @@ public:
     bool AbortRequested() const override { return abort_; }
     bool Attended() const override { return false; }
 
-    // The abort command (may be given from any thread).
-    void RequestAbort() { abort_ = true; }
     // Writes the rows changed since the last output.
     void Flush();
     const TextGrid& Grid() const { return grid_; }
 
 private:
+    // The abort command (may be given from any thread).
+    void RequestAbort() { abort_ = true; }
+
     std::ostream& out_;
     int yesLeft_;
     int questions_ = 0;

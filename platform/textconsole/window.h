@@ -30,7 +30,6 @@ public:
     void Put(int row, int column, std::string_view text);
     void ClearAll();
     void SetBackgroundIndex(int index);
-    std::string Row(int row) const;
     QSize sizeHint() const override;
 
 protected:
@@ -38,6 +37,7 @@ protected:
 
 private:
     int BackgroundIndex() const;
+    std::string Row(int row) const;
     void Touch();
     mutable std::mutex mutex_;
     TextGrid grid_;
@@ -60,7 +60,6 @@ public:
     Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) override;
     bool AbortRequested() const override { return abort_; }
 
-    GridView* View() const { return view_; }
     void RequestAbort();
     // Once the computation has ended the window closes without asking.
     void AllowClose() { allowClose_ = true; }

@@ -15,7 +15,7 @@
 #include "common/numericlocale.h"
 #include "platform/chart2d/chartview.h"
 #include "platform/chart2d/serialize.h"
-#include "platform/display/offscreenscreen.h"
+#include "platform/testsupport/offscreenscreen.h"
 #include "platform/testsupport/probe.h"
 
 namespace {
