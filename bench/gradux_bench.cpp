@@ -1,8 +1,8 @@
 // NRTL fits with the program's own optimizer (input reader, scaling, OPTMIN,
 // the check of the end and the result file): 20 T-p-x points, two energy
 // parameters; 33 T-x-y points of methanol-water, three parameters from 0,
-// whose dew points are solved at every evaluation, with the ideal gas and
-// with the virial equation.
+// whose dew points are solved at every evaluation, with the ideal gas, the
+// virial equation and Redlich-Kwong.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -131,5 +131,7 @@ BENCHMARK(BM_NrtlTxyIsobaricFit15Points)->Unit(benchmark::kMillisecond)->UseReal
 void BM_NrtlTxyVirialFit33Points(benchmark::State& state) { TxyFit(state, 1); }
 BENCHMARK(BM_NrtlTxyFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NrtlTxyVirialFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_NrtlTxyRedlichKwongFit33Points(benchmark::State& state) { TxyFit(state, 3); }
+BENCHMARK(BM_NrtlTxyRedlichKwongFit33Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -25,5 +25,8 @@ constexpr bool CubicVapour(int m) { return m >= kVapourRedlichKwong && m <= kVap
 // The codes GRADUX's input file takes: the ideal gas, the virial equations
 // and Redlich–Kwong.
 constexpr bool FitVapourModel(long m) { return m >= kIdealGas && m <= kVapourRedlichKwong; }
+// The codes OSTRELBATCH's input file takes: the ideal gas and the virial
+// equations.
+constexpr bool BatchVapourModel(long m) { return m >= kIdealGas && m <= kVirialWithKij; }
 
 }  // namespace common

@@ -441,11 +441,15 @@ short TaskSections::Checks() {
     auto& set = ctx_.set;
     auto& par = ctx_.par;
     auto& dat = ctx_.dat;
-    // The virial correction needs each component's critical data.
-    if (set.VapourModelCode == kFitVirial)
+    // The virial correction needs each component's critical data and molar
+    // mass (its critical volume), Redlich-Kwong the critical temperature and
+    // pressure.
+    const bool virial = set.VapourModelCode == kFitVirial;
+    if (virial || set.VapourModelCode == kFitRedlichKwong)
         for (int c = 1; c <= 2; ++c) {
             const auto& pc = dat.PureConst[c];
-            if (!(pc[1] > 0.0f && pc[15] > 0.0f && pc[16] > 0.0f && pc[17] > 0.0f)) {
+            const bool volume = pc[1] > 0.0f && pc[17] > 0.0f;
+            if (!(pc[15] > 0.0f && pc[16] > 0.0f && (volume || !virial))) {
                 ctx_.console.Report("Realgaskorrektur für Komponente " + std::to_string(c) +
                                     " nicht berechenbar: kritische Daten fehlen in >to_fit.dat< !");
                 return 2;

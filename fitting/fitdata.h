@@ -109,6 +109,10 @@ struct FitContext {
     // between calls (the constants they come from do not change in a run).
     std::array<std::array<double, 3>, 3> VirialB{};
     double VirialBT = 0.0;
+    // XEPS with Redlich-Kwong: ln phi of the saturated pure vapours at the
+    // temperature RkSaturatedT, kept between calls.
+    std::array<double, 3> RkLnPhiSaturated{};
+    double RkSaturatedT = 0.0;
     // FZL103: decimal logarithms of the overflow guard, kept between calls.
     double Fz103Lp = 0.0;
     double Fz103Lg = 0.0;

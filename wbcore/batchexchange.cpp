@@ -14,11 +14,13 @@
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "common/units.h"
+#include "common/vapourmodels.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/exchange_lines.h"
 #include "wbcore/filetext.h"
 #include "wbcore/fitexchange.h"
+#include "wbcore/modelnames.h"
 #include "wbcore/resultlog.h"
 #include "wbcore/workbench_state.h"
 
@@ -91,9 +93,23 @@ void ApplyBatchDefaults(WorkbenchState& ws) {
     if (ws.BatchTolerance == 0) ws.BatchTolerance = 1e-4f;
 }
 
+std::string BatchVapourModelRefusal(int vapourModel) {
+    if (common::BatchVapourModel(vapourModel)) return {};
+    const std::string known = VapourModelName(vapourModel);
+    const std::string name = known.empty() ? "Code " + std::to_string(vapourModel) : known;
+    return "Für die Batch-Destillation ist die Dampfphasenkorrektur\r\n\"" + name +
+           "\" nicht implementiert; die Batch-Simulation rechnet\r\ndie Dampfphase nur ideal "
+           "oder mit der Virialgleichung.\r\nWählen Sie im Fenster \"Modelle\" ein anderes "
+           "Modell. ";
+}
+
 BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in) {
     BatchInputCheck c;
     c.input = in;
+    // The model window can choose an equation of state, which the simulator
+    // would refuse after its start.
+    c.refusal = BatchVapourModelRefusal(ws.thermo.models.VapourModel);
+    if (!c.refusal.empty()) return c;
     const auto& feed = ws.thermo.mix.FeedAmounts;
     double sum = 0;
     for (int i = 1; i <= N(ws) && i < static_cast<int>(feed.size()); ++i) sum += feed[i];

@@ -57,6 +57,10 @@ struct BatchInputCheck {
 };
 BatchInputCheck CheckBatchInput(const WorkbenchState& ws, const BatchInput& in);
 
+// Empty for a vapour model OSTRELBATCH computes (ideal gas, virial
+// equation); else the refusal naming the model.
+std::string BatchVapourModelRefusal(int vapourModel);
+
 // Writes a checked input into the session and the window's values; the
 // protocol record gets the length for the fraction count, all zero.
 void ApplyBatchInput(WorkbenchState& ws, BatchWindowVars& vars, const BatchInput& in);

@@ -36,7 +36,6 @@ void ResetProject(WorkbenchState& ws) {
     thermo::ModelState& m = ws.thermo.models;
     m.GEModel = common::kNoLiquidModel;
     m.UnifacReinit = kTrue;
-    ws.FooterPadding = 0;
     const int n = ws.thermo.mix.NumComponents;
     auto& codes = ws.thermo.mix.P0EquationCode;
     for (int i = 1; i <= n; ++i) {

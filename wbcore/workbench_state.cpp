@@ -31,7 +31,6 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     ws.CompBankIndex.assign(3, 0);
     m.PhiPhiConcept = kFalse;
     ws.LastSessionFile = "OSTRELLASTSESSION2.OSC";
-    ws.TemplateHintPending = kTrue;
     ws.DecimalComma = ctx.DecimalComma ? kTrue : kFalse;
 
     // The engine reads the parameter files through the program's lookup,

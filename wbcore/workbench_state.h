@@ -118,7 +118,6 @@ struct WorkbenchState {
     // --- Mixture (workbench part) ---
     std::vector<int> CompBankIndex;  // (0..n): databank index of component i
     int Component1Index = 0, Component2Index = 0;
-    int EditorTabMemory = 0;  // tab of the substance-data editor when it was last closed
 
     // --- Conditions and options ---
     double FixedTemperature = 0;  // K
@@ -146,8 +145,6 @@ struct WorkbenchState {
     CoordWindowRec CoordinateWindow;
     std::string DiagramTitle, XAxisCaption, YAxisCaption;
     int CurvesPerDraw = 0;
-    int FooterPadding = 0;
-    Flag TemplateHintPending = kFalse;
     DefaultScalesRec DefaultScales;
     Default3DScalesRec Default3DScales;
     float ThreeDXMin = 0, ThreeDXMax = 0, ThreeDYMin = 0, ThreeDYMax = 0, ThreeDZMin = 0,

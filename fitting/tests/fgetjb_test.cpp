@@ -198,10 +198,10 @@ TEST(Fgetjb, TheNewestSpellingOfTheTaskIsRead) {
 
 TEST(Fgetjb, VirialCorrectionWithoutCriticalDataIsRefused) {
     // Critical temperature, pressure, density or molar mass 0: no second
-    // virial coefficient. Refused for the virial models, of no account for
-    // the ideal gas.
+    // virial coefficient. Refused for the virial models, for Redlich-Kwong
+    // when Tc or pc is missing (its a and b), of no account for the ideal gas.
     for (const int k : {0, 1, 2, 3})
-        for (const int vapour : {0, 1, 2}) {
+        for (const int vapour : {0, 1, 2, 3}) {
             TempFolder dir;
             Task t = ReaderTask(2);
             t.vapour = vapour;
@@ -210,8 +210,9 @@ TEST(Fgetjb, VirialCorrectionWithoutCriticalDataIsRefused) {
             WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
             fitting::FitContext ctx;
             const short status = fitting::FGETJB(ctx, dir.path());
-            if (vapour == 0) {
-                EXPECT_EQ(status, 0) << k;
+            const bool rkWithoutVolume = vapour == 3 && (k == 0 || k == 3);
+            if (vapour == 0 || rkWithoutVolume) {
+                EXPECT_EQ(status, 0) << k << " " << vapour;
                 continue;
             }
             EXPECT_EQ(status, 2) << k << " " << vapour;

@@ -50,6 +50,37 @@ TEST(FitMinimum, TxyFitsEndAtTheirTruthFromEveryStart) {
     }
 }
 
+// T-x(L)-x(V) data made with the Redlich-Kwong vapour and a vapour k12(T)
+// are fitted back to their parameters; the same fit with the vapour taken as
+// ideal does not reach them.
+TEST(FitMinimum, TxyFitWithRedlichKwongVapourEndsAtItsTruth) {
+    const auto& c = kFitSystems[0];
+    const double start[3] = {0.0, 0.0, 0.0};
+    const std::array<double, 4> kij = {0.05, 0.0, 0.0, 2e-4};
+    for (const int fitted : {3, 0}) {
+        Task t = SystemTask(c, start, 2, 3, kij);
+        t.vapour = fitted;
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+        fitting::FitContext ctx;
+        const int exit = fitting::GRADUX(ctx, dir.path());
+        const auto r = ReadResultValues(dir.path());
+        ASSERT_GE(r.size(), 22u) << fitted;
+        if (fitted == 0) {
+            EXPECT_GT(std::fabs(r[0] - c.a12) + std::fabs(r[3] - c.a21), 1.0);
+            EXPECT_GT(r[21], 1e-6);
+            continue;
+        }
+        EXPECT_EQ(exit, 0);
+        ASSERT_EQ(r.size(), 24u);
+        EXPECT_NEAR(r[0], c.a12, 0.01);
+        EXPECT_NEAR(r[1], c.b12, 1e-4);
+        EXPECT_NEAR(r[3], c.a21, 0.01);
+        EXPECT_LT(r[21], 1e-11);
+        EXPECT_TRUE(ctx.console.log.empty()) << ctx.console.log.front();
+    }
+}
+
 TEST(FitMinimum, EveryFitTypesTermAgreesWithAnIndependentSolve) {
     struct Case {
         const FitSystem& system;

@@ -4,12 +4,14 @@
 // recomputed independently of its routines. Used by the tests and by the fit
 // sweep.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "common/testsupport/substances.h"
 #include "fit_task.h"
+#include "rk_reference.h"
 
 namespace fittest {
 
@@ -161,15 +163,15 @@ inline const FitSystem kFitSystems[] = {
 
 // The objective terms of the three fit types recomputed here, independently
 // of the program's routines: the model's activity coefficients (its
-// textbook form), the vapour correction (none, Poynting alone, or the
-// virial equation with Pitzer-Curl coefficients) and, for T-x(L)-x(V), the
+// textbook form), the vapour correction (none, the virial equation with
+// Pitzer-Curl coefficients, or Redlich-Kwong in its molar-volume form) and, for T-x(L)-x(V), the
 // dew point as the lowest pressure among all roots of the dew equations,
 // found by scanning the liquid.
 struct Independent {
     const FitSystem& c;
     const Task& t;
     double a12, b12, a21;
-    int vapour;  // file code: 0 ideal, 1 virial without kij, 3 Poynting only
+    int vapour;  // file code: 0 ideal, 1 virial without kij, 3 Redlich-Kwong
 
     double M(int k) const { return AsSingle(t.comp[k].M); }
     double V(int k) const { return M(k) / AsSingle(t.comp[k].dens[0]); }  // m3/kmol
@@ -214,6 +216,21 @@ struct Independent {
         Gamma(x2, T, g[0], g[1]);
         const double B11 = B(0, 0, T), B12 = B(0, 1, T), B22 = B(1, 1, T);
         const double Bs[2][2] = {{B11, B12}, {B12, B22}};
+        // Redlich-Kwong: the critical data as 32-bit reals, pc in Pa, and the
+        // file's k12(T); the saturated pure vapours at their pressures.
+        const rktest::Critical crit[2] = {
+            {AsSingle(t.comp[0].Tc), 1000.0 * AsSingle(t.comp[0].pc)},
+            {AsSingle(t.comp[1].Tc), 1000.0 * AsSingle(t.comp[1].pc)}};
+        const double k12 = AsWritten(t.kij[0]) + AsWritten(t.kij[1]) / T +
+                           AsWritten(t.kij[2]) * std::log(T) + AsWritten(t.kij[3]) * (T - 273.15);
+        double lnPhiSat[2] = {0.0, 0.0};
+        if (vapour == 3)
+            for (int k = 0; k < 2; ++k) {
+                double pure[2] = {0.0, 0.0}, phi[2];
+                pure[k] = 1.0;
+                rktest::Phi(crit, k12, pure, T, ps[k], phi);
+                lnPhiSat[k] = std::log(phi[k]);
+            }
         double y1old = -1.0;
         for (int pass = 0; pass < 200; ++pass) {
             double y[2];
@@ -222,8 +239,14 @@ struct Independent {
             y[1] = 1.0 - y[0];
             if (y[0] == y1old) break;
             y1old = y[0];
+            double phiRk[2] = {1.0, 1.0};
+            if (vapour == 3) rktest::Phi(crit, k12, y, T, P, phiRk);
             for (int k = 0; k < 2; ++k) {
                 double lnphi = 0.0, lnphisat = 0.0;
+                if (vapour == 3) {
+                    lnphi = std::log(phiRk[k]);
+                    lnphisat = lnPhiSat[k];
+                }
                 if (vapour == 1) {
                     double Bmix = 0.0, S = 0.0;
                     for (int i = 0; i < 2; ++i)
@@ -308,12 +331,14 @@ struct Independent {
 };
 
 // The task of fitting a12, b12 and a21 (started at start[0..2]) of system c
-// by fit type fitType with vapour model vapour (file codes 0, 1, 3); the
-// data are bubble points of 11 liquids at each of three temperatures,
-// computed with that vapour model and the system's parameters.
+// by fit type fitType with vapour model vapour (file codes 0, 1, 3) and the
+// vapour k12(T) coefficients kij; the data are bubble points of 11 liquids
+// at each of three temperatures, computed with that vapour model and the
+// system's parameters.
 inline Task SystemTask(const FitSystem& c, const double (&start)[3], int fitType = 2,
-                       int vapour = 0) {
+                       int vapour = 0, const std::array<double, 4>& kij = {}) {
     Task t;
+    std::copy(kij.begin(), kij.end(), t.kij);
     t.comp[0] = ComponentOf(c.s1);
     t.comp[1] = ComponentOf(c.s2);
     t.ge = c.ge;

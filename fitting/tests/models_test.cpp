@@ -4,6 +4,7 @@
 
 #include "common/testsupport/nrtl.h"
 #include "fitting/fitcore.h"
+#include "rk_reference.h"
 
 namespace {
 
@@ -367,16 +368,130 @@ TEST(Xeps, ModelsAndLimits) {
     Vec2 x0{0, 0.0, 1.0};
     fitting::XEPS(ctx, 2, 3, x0, 330.0, 50000.0, eps, st);
     EXPECT_EQ(eps, (Vec2{0, 1.0, 1.0}));
+}
 
-    // Code 4: Poynting factor alone.
-    FitContext p = ctx;
-    p.set.VapourModelCode = 4;
-    p.VirialB = {};
-    fitting::XEPS(p, 2, 3, x, 330.0, 50000.0, eps, st);
-    double ps1 = 0;
-    fitting::PPLV(p, 1, 330.0, ps1, st);
-    const double V1 = 58.08f / 790.0;
-    EXPECT_NEAR(eps[1], std::exp(-V1 * (50000.0 - ps1) / 1000.0 / (8.3145 * 330.0)), 1e-12);
+// The reference itself: n-butane at 350 K and its vapour pressure 9.4573 bar
+// (Tc 425.1 K, pc 37.96 bar) has the Redlich-Kwong vapour volume 2555
+// cm3/mol, Z = 0.8305 (Smith, Van Ness and Abbott, Introduction to Chemical
+// Engineering Thermodynamics, Example 3.9); at low pressure ln phi tends to
+// B P/(R T) with the equation's second virial coefficient B = b - a/(R T^1.5).
+TEST(RkReference, PublishedVolumeAndLowPressureLimit) {
+    const rktest::Critical butane[2] = {{425.1, 37.96e5}, {425.1, 37.96e5}};
+    const double pure[2] = {1.0, 0.0};
+    double phi[2], V = 0;
+    rktest::Phi(butane, 0.0, pure, 350.0, 9.4573e5, phi, &V);
+    EXPECT_NEAR(V * 1e6, 2555.0, 0.5);
+    EXPECT_NEAR(9.4573e5 * V / (rktest::kR * 350.0), 0.8305, 5e-5);
+    const double a = 0.42748023 * rktest::kR * rktest::kR * std::pow(425.1, 2.5) / 37.96e5;
+    const double b = 0.08664035 * rktest::kR * 425.1 / 37.96e5;
+    const double Bv = b - a / (rktest::kR * std::pow(350.0, 1.5));
+    rktest::Phi(butane, 0.0, pure, 350.0, 10.0, phi);
+    EXPECT_NEAR(std::log(phi[0]) / (Bv * 10.0 / (rktest::kR * 350.0)), 1.0, 1e-5);
+}
+
+// The saturated vapour's phi as code 4 uses it: n-butane at 350 K and its
+// vapour pressure 9.4573 bar, where Redlich-Kwong gives Z = 0.8305 (the
+// example above); by hand with beta = 0.08664 Pr/Tr and q = 0.42748/(0.08664
+// Tr^1.5), ln phi = Z - 1 - ln(Z - beta) - q ln(1 + beta/Z), phi = 0.85474.
+// Pure liquid butane under its vapour at 1 Pa: eps = Poynting factor times
+// phi(1 Pa) / phi(sat), with ln phi(1 Pa) = B/(R T) (Pa) from the equation's
+// second virial coefficient.
+TEST(Xeps, RedlichKwongSaturatedButane) {
+    FitContext ctx;
+    auto& pc = ctx.dat.PureConst;
+    for (int i = 1; i <= 2; ++i) {
+        pc[i][1] = 58.12f;
+        pc[i][15] = 425.1f;
+        pc[i][16] = 3796.0f;
+        pc[i][23] = 579.0f;
+        SetVapourPressure(ctx, i, 1, {std::log(945.73), 0.0});
+    }
+    ctx.set.GEModelCode = 0;
+    ctx.set.VapourModelCode = fitting::kFitRedlichKwong;
+    const double T = 350.0, P = 1.0, R = 8.314;
+    Vec2 x{0, 1.0, 0.0}, eps{};
+    short st = 9;
+    fitting::XEPS(ctx, 2, 3, x, T, P, eps, st);
+    EXPECT_EQ(st, 0);
+    const double ps = 1000.0 * std::exp(static_cast<float>(std::log(945.73)));
+    const double poynting = std::exp(-58.12f / 579.0 * (P - ps) / 1000.0 / (8.3145 * T));
+    const double a = 0.42748 * R * R * std::pow(425.1, 2.5) / 3796e3;
+    const double b = 0.08664 * R * 425.1 / 3796e3;
+    const double lnPhiLow = (b - a / (R * std::pow(T, 1.5))) * P / (R * T);
+    EXPECT_NEAR(poynting * std::exp(lnPhiLow) / eps[1], 0.85474, 2e-5);
+}
+
+// Code 4, Redlich-Kwong: eps(i) = Poynting factor times phi(i) of the vapour
+// over phi of the saturated pure vapour, both from Redlich-Kwong with the
+// critical data and the vapour k12(T) = a + b/T + c ln T + d (T - 273.15);
+// against the molar-volume form with the vapour settled by substitution.
+TEST(Xeps, RedlichKwongAgainstTheMolarVolumeForm) {
+    // n-butane (1) and n-pentane (2); no activity model (gamma 1); liquid
+    // densities 579 and 626 kg/m3; ln(p/kPa) = c - 3500/T.
+    FitContext ctx;
+    auto& pc = ctx.dat.PureConst;
+    const double M[3] = {0, 58.12, 72.15}, rho[3] = {0, 579.0, 626.0};
+    const double Tc[3] = {0, 425.1, 469.7}, pcKPa[3] = {0, 3796.0, 3370.0};
+    const double c1[3] = {0, 17.41, 16.31};
+    for (int i = 1; i <= 2; ++i) {
+        pc[i][1] = static_cast<float>(M[i]);
+        pc[i][15] = static_cast<float>(Tc[i]);
+        pc[i][16] = static_cast<float>(pcKPa[i]);
+        pc[i][17] = 230.0f;
+        pc[i][18] = 0.2f;
+        pc[i][23] = static_cast<float>(rho[i]);
+        SetVapourPressure(ctx, i, 1, {c1[i], -3500.0});
+    }
+    ctx.set.GEModelCode = 0;
+    ctx.set.VapourModelCode = fitting::kFitRedlichKwong;
+    const rktest::Critical crit[2] = {
+        {static_cast<float>(Tc[1]), 1000.0 * static_cast<float>(pcKPa[1])},
+        {static_cast<float>(Tc[2]), 1000.0 * static_cast<float>(pcKPa[2])}};
+    const struct {
+        double a, b, c, d;  // k12(T)
+        double T, P, x1;
+    } cases[] = {// pressures near the bubble pressure: the vapour fractions stay inside (0, 1)
+                 {0, 0, 0, 0, 330.0, 5e5, 0.4},
+                 {0.05, 0, 0, 0, 330.0, 5e5, 0.4},
+                 {0.02, 3.0, 0.001, 1e-4, 350.0, 1.3e6, 0.7},
+                 {0, 0, 0, 0, 300.0, 1.5e5, 0.1},
+                 {-0.1, 0, 0, 0, 360.0, 2.0e6, 0.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.T << " " << c.P << " " << c.x1);
+        auto& kb = ctx.par.FitBinaryParams;
+        kb[7][1][2] = c.a, kb[8][1][2] = c.b, kb[7][2][1] = c.c, kb[8][2][1] = c.d;
+        const double k12 = c.a + c.b / c.T + c.c * std::log(c.T) + c.d * (c.T - 273.15);
+        const double x[2] = {c.x1, 1.0 - c.x1};
+        double ps[2], poynting[2], phiSat[2];
+        for (int k = 0; k < 2; ++k) {
+            ps[k] = 1000.0 * std::exp(static_cast<float>(c1[k + 1]) - 3500.0 / c.T);
+            const double V =
+                static_cast<float>(M[k + 1]) / static_cast<double>(static_cast<float>(rho[k + 1]));
+            poynting[k] = std::exp(-V * (c.P - ps[k]) / 1000.0 / (8.3145 * c.T));
+            double pure[2] = {0.0, 0.0}, phi[2];
+            pure[k] = 1.0;
+            rktest::Phi(crit, k12, pure, c.T, ps[k], phi);
+            phiSat[k] = phi[k];
+        }
+        double eps[2] = {1.0, 1.0};
+        for (int pass = 0; pass < 200; ++pass) {
+            double y[2];
+            for (int k = 0; k < 2; ++k) y[k] = x[k] * ps[k] / c.P / eps[k];
+            y[1] = 1.0 - y[0];
+            double phi[2];
+            rktest::Phi(crit, k12, y, c.T, c.P, phi);
+            for (int k = 0; k < 2; ++k) eps[k] = poynting[k] * phi[k] / phiSat[k];
+        }
+        Vec2 xv{0, x[0], x[1]}, e{};
+        short st = 9;
+        fitting::XEPS(ctx, 2, 3, xv, c.T, c.P, e, st);
+        EXPECT_EQ(st, 0);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(e[k + 1], eps[k], 1e-9 * eps[k]) << k;
+            // The vapour's non-ideality counts: well beyond the Poynting factor alone.
+            EXPECT_GT(std::fabs(e[k + 1] / poynting[k] - 1.0), 1e-3) << k;
+        }
+    }
 }
 
 TEST(BubblePoint, PressureAndTemperature) {
@@ -441,8 +556,9 @@ TEST(Xeps, UnsettledVapourEndsAtTheBound) {
     }
 }
 
-// BP with the Poynting factor alone (code 4) and very large liquid volumes
-// (V1 = 2, V2 = 1 m3/kmol): where P V/(R T) exceeds 1 the substitution
+// BP with the Redlich-Kwong vapour (code 4) and very large liquid volumes
+// (V1 = 2, V2 = 1 m3/kmol), whose Poynting factors rule: where P V/(R T)
+// exceeds 1 the substitution
 // P -> sum x ps/eps(P) runs away from its root until exp(-V (P - ps)/RT)
 // underflows and eps falls back to 1, then starts again; y1 never settles.
 // It ends at the pass bound with status 1 and both reports. The same liquid

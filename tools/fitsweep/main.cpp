@@ -3,7 +3,7 @@
 //  - fits: four binary systems of the sample databank (NRTL, Wilson,
 //    UNIQUAC) with noise-free data made from known parameters, by every fit
 //    type (T-p-x, T-p-x-y, T-x-y) and vapour model (ideal gas, virial
-//    equation, Poynting factor alone), three parameters (a12, its
+//    equation, Redlich-Kwong), three parameters (a12, its
 //    temperature coefficient, a21) from four starts. A fit reaches its truth,
 //    ends with a warning (exit code 2: the objective still falls, or a
 //    parameter on a bound), or is wrong without a word;

@@ -182,6 +182,30 @@ TEST(BatchInput, ChecksRefuseInOrderAndWarn) {
     EXPECT_EQ(noFill.tab, 1);
     EXPECT_TRUE(noFill.showFilling);
 
+    // The simulator computes the vapour as an ideal gas or by the virial
+    // equation; an equation of state is refused first, whatever else the
+    // input lacks, and no tab or dialog is brought up.
+    for (const int vapour : {0, 1, 2, 3, 4, 5, 7}) {
+        WorkbenchState v = empty;
+        v.thermo.models.VapourModel = vapour;
+        const wbcore::BatchInputCheck check = wbcore::CheckBatchInput(v, good);
+        EXPECT_FALSE(check.ok) << vapour;
+        if (vapour <= 2) {
+            EXPECT_EQ(check.refusal, noFill.refusal) << vapour;
+            continue;
+        }
+        const char* names[] = {"CEOS Redlich/Kwong", "CEOS Soave/Redlich/Kwong",
+                               "CEOS Peng/Robinson", "", "Code 7"};
+        EXPECT_EQ(check.refusal,
+                  std::string("Für die Batch-Destillation ist die Dampfphasenkorrektur\r\n\"") +
+                      names[vapour - 3] +
+                      "\" nicht implementiert; die Batch-Simulation rechnet\r\ndie Dampfphase "
+                      "nur ideal oder mit der Virialgleichung.\r\nWählen Sie im Fenster "
+                      "\"Modelle\" ein anderes Modell. ");
+        EXPECT_EQ(check.tab, -1) << vapour;
+        EXPECT_FALSE(check.showFilling) << vapour;
+    }
+
     const std::pair<int, std::vector<std::string>> warned[] = {
         {100, {}},
         {300, {}},

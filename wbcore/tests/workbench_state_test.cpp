@@ -71,7 +71,6 @@ TEST(SessionDefaults, StartUpValues) {
     EXPECT_EQ(ws.DiagramMode, 1);
     EXPECT_EQ(ws.Component1Index, 1);
     EXPECT_EQ(ws.Component2Index, 2);
-    EXPECT_EQ(ws.TemplateHintPending, -1);
     EXPECT_EQ(m.RedlichKisterUnit, 2);
     EXPECT_EQ(m.WilsonUnit, 2);
     EXPECT_EQ(m.NrtlUnit, 0);
@@ -210,7 +209,6 @@ TEST(Helpers, ResetProjectClearsModelChoiceOnly) {
     ws.CompBankIndex = {0, 5, 6, 7};
     m.GEModel = 2;
     m.UnifacReinit = 0;
-    ws.FooterPadding = 12;
     for (int i = 1; i <= 3; ++i) {
         mix.P0EquationCode[i] = "WAG";
         mix.MolarMass[i] = 18.0f;
@@ -221,7 +219,6 @@ TEST(Helpers, ResetProjectClearsModelChoiceOnly) {
     ResetProject(ws);
     EXPECT_EQ(m.GEModel, -1);
     EXPECT_EQ(m.UnifacReinit, -1);
-    EXPECT_EQ(ws.FooterPadding, 0);
     EXPECT_EQ(mix.NumComponents, 3);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(mix.P0EquationCode[i].blank());

@@ -122,14 +122,16 @@ void frmGraph2D::PrepareForXyEditor() {
 
 // --- Loading -----------------------------------------------------------------
 
-frmGraph2D::frmGraph2D(Graph2DOpening opening, QWidget* parent) : QMainWindow(parent) {
+frmGraph2D::frmGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
+                       Graph2DMemory& memory, QWidget* parent)
+    : QMainWindow(parent), memory_(memory) {
     setObjectName("frmGraph2D");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Graph");
     BuildControls();
     BuildFrames();
     BuildMenus();
-    Form_Load(opening);
+    Form_Load(opening, frame);
 }
 
 frmGraph2D::~frmGraph2D() = default;
@@ -265,8 +267,10 @@ int frmGraph2D::CurveCount() const {
     return n;
 }
 
-void frmGraph2D::Form_Load(Graph2DOpening opening) {
+void frmGraph2D::Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame) {
     wbcore::WorkbenchState& ws = WS();
+    // The diagram's coordinate window, which its curves are computed in.
+    ws.CoordinateWindow = frame.Window;
     int screenW = 1024, screenH = 768;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         screenW = s->geometry().width();
@@ -343,8 +347,8 @@ void frmGraph2D::Form_Load(Graph2DOpening opening) {
         // Axes.
         m.x.visible = m.y.visible = true;
         m.y2.visible = false;
-        m.x.title = Q(ws.XAxisCaption);
-        m.y.title = Q(ws.YAxisCaption);
+        m.x.title = Q(frame.XCaption);
+        m.y.title = Q(frame.YCaption);
         m.y.titleVertical = true;
         for (chart2d::Axis* a : {&m.x, &m.y, &m.y2}) {
             a->titleFont = a->numberFont = Arial(10 - small);
@@ -361,7 +365,7 @@ void frmGraph2D::Form_Load(Graph2DOpening opening) {
         m.legend.pos = QPointF(m.layout.chartArea.width() - 10, m.layout.chartArea.height() / 2);
 
         // Header and footer.
-        m.header.text = Q(ws.DiagramTitle);
+        m.header.text = Q(frame.Title);
         m.header.font = Arial(11 - small);
         m.header.border = chart2d::Border::None;
         m.header.pos = QPointF(

@@ -2,11 +2,11 @@
 // The 2D diagram window: one chart with two groups (curve slots 1-24, the
 // corner series 25, the mark series 26-37, partner series 38-61; measured
 // point sets 1-12), the command row, the mouse readout, the status bar, the
-// floating frames and the window's own menu bar. Built from the shared state
-// that ShowDiagram2D wrote; other windows press its hidden buttons through
-// the link the form catalogue offers (Diagram2DLink). The design frames and
-// the marks are classes of their own; the window coordinates chart, frames
-// and menus.
+// floating frames and the window's own menu bar. Built with the ranges,
+// title and captions its opener hands it and from the shared state; other
+// windows press its hidden buttons through the link the form catalogue
+// offers (Diagram2DLink). The design frames and the marks are classes of
+// their own; the window coordinates chart, frames and menus.
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -25,6 +25,7 @@
 #include "workbench/chart2d/graph2dpointframe.h"
 #include "workbench/chart2d/graph2dpointsets.h"
 #include "workbench/chart2d/graph2dtextframe.h"
+#include "workbench/diagrams/diagrams.h"
 #include "workbench/services/appstate.h"
 
 class QAction;
@@ -51,6 +52,14 @@ struct ConsistencyVerdict;
 // deviations (no buttons that draw or compute model curves).
 enum class Graph2DOpening { Empty, DrawNow, ForXyEditor, ConsistencyTest };
 
+// What one 2D window leaves to the next: the blanks between the two
+// component names of the footer (0: a seventh of the chart's width) and
+// whether the hint on loading a diagram template is still to come.
+struct Graph2DMemory {
+    int FooterPadding = 0;
+    bool TemplateHintPending = true;
+};
+
 class frmGraph2D : public QMainWindow, public SessionBound, private Graph2DFrameHost {
     Q_OBJECT
     friend struct TestProbe;
@@ -61,8 +70,11 @@ public:
     static constexpr int kPointSets = 12;
     static constexpr int kCurveSeries = 61;
 
-    // Form_Load: builds the window from the shared state, as opening says.
-    explicit frmGraph2D(Graph2DOpening opening = Graph2DOpening::Empty, QWidget* parent = nullptr);
+    // Form_Load: builds the window with frame's ranges, title and captions
+    // from the shared state, as opening says; memory is the one its opener
+    // keeps from window to window.
+    frmGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame, Graph2DMemory& memory,
+               QWidget* parent = nullptr);
     ~frmGraph2D() override;
 
     // Closes the window; its diagram is discarded. From inside one of its
@@ -193,7 +205,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildFrames();
-    void Form_Load(Graph2DOpening opening);
+    void Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame);
     void FormResize();
     void SetZInputCaption();
     void ShowSwapState();
@@ -205,6 +217,7 @@ private:
     chart2d::Label& ChartLabel(int n);
     void Message(wbcore::MsgIcon icon, const char* title, const std::string& text) override;
     void FrameClosed() override { cancelButton_ = nullptr; }
+    void FooterPaddingEdited(int blanks) override { memory_.FooterPadding = blanks; }
     void mnuBild_Click(int Index);
     void mnuCoord_Click();
     void CoordinatesTaken(bool accepted) override;
@@ -227,6 +240,7 @@ private:
     void BuildPictureMenu(QMenuBar* bar);
     void BuildTextMenu();
     void RebuildStateAfterTemplate();
+    Graph2DMemory& memory_;
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
 

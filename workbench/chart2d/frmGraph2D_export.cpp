@@ -267,12 +267,12 @@ void frmGraph2D::mnuSaveOC2_Click() {
 void frmGraph2D::mnuLoadOC2_Click() {
     HideDesignFrames();
     wbcore::WorkbenchState& ws = WS();
-    if (ws.TemplateHintPending) {
+    if (memory_.TemplateHintPending) {
         Message(wbcore::MsgIcon::Exclamation, "einmaliger Hinweis",
                 "WICHTIG:\r\nLaden Sie das OC2-Diagrammfile nur in ein Diagramm\r\n"
                 "des gleichen Typs (z. B. ein OC2-T-x-Diagramm nur dann,\r\n"
                 "wenn das aktuelle Diagramm vom Typ T-x ist).");
-        ws.TemplateHintPending = wbcore::kFalse;
+        memory_.TemplateHintPending = false;
     }
     wbcore::FileDialogRequest r;
     r.Title = "Laden einer abgespeicherten Diagrammvorlage";

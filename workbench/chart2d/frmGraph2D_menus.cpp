@@ -403,10 +403,10 @@ void frmGraph2D::UpdateComponentFooter() {
         if (semi != std::string::npos) name.resize(semi);
         return "(" + common::PlainInt(c) + ") " + name;
     };
-    if (ws.FooterPadding == 0)
-        ws.FooterPadding = static_cast<int>(std::nearbyint(m.layout.chartArea.width() / 7));
+    int& padding = memory_.FooterPadding;
+    if (padding == 0) padding = static_cast<int>(std::nearbyint(m.layout.chartArea.width() / 7));
     const std::string text = entry(ws.Component1Index) +
-                             std::string(static_cast<size_t>(std::max(ws.FooterPadding, 0)), ' ') +
+                             std::string(static_cast<size_t>(std::max(padding, 0)), ' ') +
                              entry(ws.Component2Index);
     m.footer.text = Q(text);
     m.footer.pos.setX(static_cast<int>(chart2d::ResolvedMargins(m).left) / 2);

@@ -36,8 +36,10 @@ public:
     // a text for the status bar's result panel.
     virtual void MarkDrawn() = 0;
     virtual void StatusText(const QString& text) = 0;
-    // The footer names the diagram's two components again.
+    // The footer names the diagram's two components again; the user's
+    // footer had blanks between them, which the next footers keep.
     virtual void UpdateComponentFooter() = 0;
+    virtual void FooterPaddingEdited(int blanks) = 0;
     // The curve slots 1..24: a free one taken for points (its tag placed,
     // no third values, made the current curve or not; 0 when all are taken,
     // after the warning), points drawn into a taken one, whether a slot is free.

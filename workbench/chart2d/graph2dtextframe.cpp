@@ -269,7 +269,7 @@ void Graph2DTextFrame::cmdFont_Click() {
 void Graph2DTextFrame::cmdSchriftFertig_Click() {
     hide();
     host_.FrameClosed();
-    WS().FooterPadding = static_cast<int>(schrift_->toPlainText().count(QLatin1Char(' ')));
+    host_.FooterPaddingEdited(static_cast<int>(schrift_->toPlainText().count(QLatin1Char(' '))));
 }
 
 }  // namespace wb

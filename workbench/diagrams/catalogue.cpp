@@ -138,168 +138,214 @@ std::string ModelText(const WorkbenchState& ws) {
            wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
+Diagram2DFrame SessionFrame(const WorkbenchState& ws) {
+    return {ws.CoordinateWindow, ws.DiagramTitle, ws.XAxisCaption, ws.YAxisCaption};
+}
+
+namespace {
+
+// What the titles and captions are made of: the model text in brackets, the
+// temperature caption and the units of compositions and functions.
+struct TitleParts {
+    std::string bracket, tCap;
+    bool mass = false, celsius = false;
+    int funcUnit = 0;
+};
+
+// Title, captions and curves per draw of a diagram type.
+struct DiagramTexts {
+    std::string title, x, y;
+    int curves = 1;
+};
+
+// The phase-equilibrium kinds; the binodal and the density kinds also fix
+// what the diagram holds. False for a type of another family.
+bool EquilibriumTexts(WorkbenchState& ws, int t, const TitleParts& p, DiagramTexts& d) {
+    switch (t) {
+        case thermo::kPxIsotherm:
+            d.title = "Isothermes Phasendiagramm p - x " + p.bracket;
+            d.x = p.mass ? "Massenbruch ksi" : "Molenbruch x";
+            d.y = "p/kPa  ";
+            d.curves = 2;
+            return true;
+        case thermo::kXyIsotherm:
+        case thermo::kXyIsobar:
+            d.title = std::string("Gleichgewichtskurve   ") +
+                      (t == thermo::kXyIsotherm ? "(isotherm)  " : "(isobar)  ") + p.bracket;
+            d.y = p.mass ? "Massenbruch ksi(V)" : "Molenbruch x(V)";
+            return true;
+        case thermo::kTxIsobar:
+        case thermo::kBinodalIsobar:
+            d.title = "Isobares Phasendiagramm T - x  " + p.bracket;
+            d.x = p.mass ? "Massenbruch ksi " : "Molenbruch x   ";
+            d.y = p.tCap;
+            d.curves = t == thermo::kTxIsobar ? 2 : 1;
+            if (t == thermo::kBinodalIsobar) ws.DiagramMode = 0;
+            return true;
+        case thermo::kKValuesIsotherm:
+        case thermo::kKValuesIsobar:
+            d.title = std::string("Ki = xi(V)/xi(L) ") +
+                      (t == thermo::kKValuesIsotherm ? "(isotherm) " : "(isobar) ") + p.bracket;
+            d.y = "K";
+            d.curves = 2;
+            return true;
+        case thermo::kVapourPressureIsoster:
+            d.title = "Gemisch-Dampfdruckkurve (isoster) " + p.bracket;
+            d.x = p.celsius ? "t/°C  " : "T/K ";
+            d.y = "p/kPa  ";
+            return true;
+        case thermo::kVolatilityIsotherm:
+        case thermo::kVolatilityIsobar:
+            d.title = std::string(t == thermo::kVolatilityIsotherm
+                                      ? "relative Flüchtigkeit alpha (isotherm) "
+                                      : "relative Flüchtigkeit alpha (isobar) ") +
+                      p.bracket;
+            d.y = "alpha(1,2)";
+            return true;
+        case thermo::kDensityIsotherm:
+        case thermo::kDensityIsobar:
+            d.title = std::string("Dichten im Phasengleichgewicht V - L") +
+                      (t == thermo::kDensityIsotherm ? " (isotherm)" : " (isobar)");
+            d.y = "rho(L), rhoV /(kg / m^3)";
+            d.curves = 2;
+            ws.DiagramMode = t == thermo::kDensityIsotherm ? wbcore::kIsotherm : wbcore::kIsobar;
+            return true;
+        case thermo::kDensityIsoster:
+            d.title = "Dichten im Phasengleichgewicht V - L (isoster)";
+            d.x = p.tCap;
+            d.y = "rho(L), rhoV /(kg / m^3)";
+            d.curves = 2;
+            ws.DiagramMode = wbcore::kIsoster;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The activity coefficients and the excess and mixing functions with their
+// derivatives; a type of no family keeps empty texts.
+void PropertyTexts(const WorkbenchState& ws, int t, const TitleParts& p, DiagramTexts& d) {
+    const bool isotherm = ws.DiagramMode == wbcore::kIsotherm;
+    switch (t) {
+        case thermo::kGammaIsotherm:
+        case thermo::kGammaIsobar:
+            d.title = std::string(isotherm ? "Aktivitätskoeffizienten  (isotherm)  "
+                                           : "Aktivitätskoeffizienten  (isobar)  ") +
+                      p.bracket;
+            d.y = "f(i)  ";
+            d.curves = 2;
+            break;
+        case thermo::kLnGammaIsotherm:
+        case thermo::kLnGammaIsobar:
+            d.title = std::string(isotherm ? "ln der Aktivitätskoeff. (isotherm)  "
+                                           : "ln der Aktivitätskoeff. (isobar)  ");
+            d.title += p.bracket;
+            d.y = "ln f(i) ";
+            d.curves = 2;
+            break;
+        case thermo::kLnGammaRatio:
+            d.title =
+                "Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
+                "(isotherm) " +
+                p.bracket;
+            d.y = "ln (f2 / f1)  ";
+            break;
+        case thermo::kMixingEnthalpy:
+            d.title = "molare Mischungsenthalpie delta(M)h (isotherm)  " + p.bracket;
+            d.y = EnergyCaption(3, p.funcUnit);
+            break;
+        case thermo::kExcessEntropyT:
+            d.title = "molare Exzessentropie  T*sE (isotherm) " + p.bracket;
+            d.y = EnergyCaption(4, p.funcUnit);
+            break;
+        case thermo::kExcessCp:
+            d.title = "molare Exzesswärmekapazität cpE " + p.bracket;
+            d.y = EnergyCaption(5, p.funcUnit);
+            break;
+        case thermo::kExcessGibbs:
+            d.title = "molare Freie Exzessenthalpie gE (isotherm) " + p.bracket;
+            d.y = EnergyCaption(0, p.funcUnit);
+            break;
+        case thermo::kMixingGibbs:
+            d.title = "molare Freie Mischungsenthalpie delta(M)g (isotherm)  " + p.bracket;
+            d.y = EnergyCaption(2, p.funcUnit);
+            break;
+        default:
+            if (thermo::DerivativeKind(t)) {
+                d.title = "y = " + std::to_string(thermo::DerivativeOrder(t)) + ". Ableit. " +
+                          (t > thermo::kMixingGibbs ? "delta(M)G" : "gE") + " nach x2 (isotherm) " +
+                          p.bracket;
+                d.y = EnergyCaption(1, p.funcUnit);
+            }
+            break;
+    }
+}
+
+// The batch distillation's graphs and the consistency test. False for a
+// type of another family.
+bool ProgressTexts(const WorkbenchState& ws, int t, const TitleParts& p, DiagramTexts& d) {
+    switch (t) {
+        case thermo::kBatchTop:
+        case thermo::kBatchBottom:
+        case thermo::kBatchTemperatures:
+            d.title = t == thermo::kBatchTop
+                          ? "Kopfkonzentration als Funktion des Destillationsfortschritts"
+                      : t == thermo::kBatchBottom
+                          ? "Sumpfkonzentration als Funktion des Destillationsfortschritts"
+                          : "Kopf- und Sumpftemperatur als Funktion des "
+                            "Destillationsfortschritts";
+            if (ws.BatchDuration != 0)
+                d.x = t == thermo::kBatchTemperatures ? "Destillationszeit/h"
+                                                      : "Destillationszeit / h";
+            else
+                d.x = "Prozent der Gesamt-Destillationszeit";
+            if (t == thermo::kBatchTemperatures) {
+                d.y = p.tCap;
+                d.curves = 2;
+            } else {
+                d.y = p.mass ? "Massenbruch ksi" : "Molenbruch x(L)";
+                d.curves = ws.thermo.mix.NumComponents;
+            }
+            return true;
+        case thermo::kConsistency:
+            d.title = "Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten";
+            d.x = "Molenbruch x(L)";
+            d.y = "x2(V)_exp - x2(V)_calc";
+            d.curves = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
     short status = 0;
     ComputeDefaultScales(ws, DiagramType, ws.FixedTemperature, ws.FixedPressure, ws.Component1Index,
                          ws.Component2Index, ws.DefaultScales, status);
     SelectScales(DiagramType, ws.DefaultScales, ws.CoordinateWindow);
 
-    const std::string M = ModelText(ws);
-    const bool mass = ws.CompositionBasis == 1;
-    const bool celsius = ws.TOutOffset != 0;
-    const int fu = ws.FuncUnit;
-    int curves = 1;
-    std::string x = mass ? "Massenbruch ksi(L)" : "Molenbruch x(L)";
-    std::string title, y;
-    const std::string tCap = celsius ? "t/°C " : "T/K ";
-    const std::string bracket = "(" + M + ")";
-    const int t = DiagramType;
-    switch (t) {
-        case thermo::kPxIsotherm:
-            title = "Isothermes Phasendiagramm p - x " + bracket;
-            x = mass ? "Massenbruch ksi" : "Molenbruch x";
-            y = "p/kPa  ";
-            curves = 2;
-            break;
-        case thermo::kXyIsotherm:
-        case thermo::kXyIsobar:
-            title = std::string("Gleichgewichtskurve   ") +
-                    (t == thermo::kXyIsotherm ? "(isotherm)  " : "(isobar)  ") + bracket;
-            y = mass ? "Massenbruch ksi(V)" : "Molenbruch x(V)";
-            break;
-        case thermo::kTxIsobar:
-        case thermo::kBinodalIsobar:
-            title = "Isobares Phasendiagramm T - x  " + bracket;
-            x = mass ? "Massenbruch ksi " : "Molenbruch x   ";
-            y = tCap;
-            curves = t == thermo::kTxIsobar ? 2 : 1;
-            if (t == thermo::kBinodalIsobar) ws.DiagramMode = 0;
-            break;
-        case thermo::kKValuesIsotherm:
-        case thermo::kKValuesIsobar:
-            title = std::string("Ki = xi(V)/xi(L) ") +
-                    (t == thermo::kKValuesIsotherm ? "(isotherm) " : "(isobar) ") + bracket;
-            y = "K";
-            curves = 2;
-            break;
-        case thermo::kVapourPressureIsoster:
-            title = "Gemisch-Dampfdruckkurve (isoster) " + bracket;
-            x = celsius ? "t/°C  " : "T/K ";
-            y = "p/kPa  ";
-            break;
-        case thermo::kGammaIsotherm:
-        case thermo::kGammaIsobar:
-            title = std::string(ws.DiagramMode == wbcore::kIsotherm ? "Aktivitätskoeffizienten  (isotherm)  "
-                                                    : "Aktivitätskoeffizienten  (isobar)  ") +
-                    bracket;
-            y = "f(i)  ";
-            curves = 2;
-            break;
-        case thermo::kLnGammaIsotherm:
-        case thermo::kLnGammaIsobar:
-            title = std::string(ws.DiagramMode == wbcore::kIsotherm ? "ln der Aktivitätskoeff. (isotherm)  "
-                                                    : "ln der Aktivitätskoeff. (isobar)  ");
-            title += bracket;
-            y = "ln f(i) ";
-            curves = 2;
-            break;
-        case thermo::kLnGammaRatio:
-            title =
-                "Konsistenz von Akt.koeff.: ln(f2/f1) vs. x(i)  (Flächengleichheit !) "
-                "(isotherm) " +
-                bracket;
-            y = "ln (f2 / f1)  ";
-            break;
-        case thermo::kVolatilityIsotherm:
-        case thermo::kVolatilityIsobar:
-            title = std::string(t == thermo::kVolatilityIsotherm
-                                    ? "relative Flüchtigkeit alpha (isotherm) "
-                                    : "relative Flüchtigkeit alpha (isobar) ") +
-                    bracket;
-            y = "alpha(1,2)";
-            break;
-        case thermo::kMixingEnthalpy:
-            title = "molare Mischungsenthalpie delta(M)h (isotherm)  " + bracket;
-            y = EnergyCaption(3, fu);
-            break;
-        case thermo::kExcessEntropyT:
-            title = "molare Exzessentropie  T*sE (isotherm) " + bracket;
-            y = EnergyCaption(4, fu);
-            break;
-        case thermo::kExcessCp:
-            title = "molare Exzesswärmekapazität cpE " + bracket;
-            y = EnergyCaption(5, fu);
-            break;
-        case thermo::kExcessGibbs:
-            title = "molare Freie Exzessenthalpie gE (isotherm) " + bracket;
-            y = EnergyCaption(0, fu);
-            break;
-        case thermo::kMixingGibbs:
-            title = "molare Freie Mischungsenthalpie delta(M)g (isotherm)  " + bracket;
-            y = EnergyCaption(2, fu);
-            break;
-        case thermo::kDensityIsotherm:
-        case thermo::kDensityIsobar:
-            title = std::string("Dichten im Phasengleichgewicht V - L") +
-                    (t == thermo::kDensityIsotherm ? " (isotherm)" : " (isobar)");
-            y = "rho(L), rhoV /(kg / m^3)";
-            curves = 2;
-            ws.DiagramMode = t == thermo::kDensityIsotherm ? wbcore::kIsotherm : wbcore::kIsobar;
-            break;
-        case thermo::kDensityIsoster:
-            title = "Dichten im Phasengleichgewicht V - L (isoster)";
-            x = tCap;
-            y = "rho(L), rhoV /(kg / m^3)";
-            curves = 2;
-            ws.DiagramMode = wbcore::kIsoster;
-            break;
-        case thermo::kBatchTop:
-        case thermo::kBatchBottom:
-        case thermo::kBatchTemperatures: {
-            title = t == thermo::kBatchTop
-                        ? "Kopfkonzentration als Funktion des Destillationsfortschritts"
-                    : t == thermo::kBatchBottom
-                        ? "Sumpfkonzentration als Funktion des Destillationsfortschritts"
-                        : "Kopf- und Sumpftemperatur als Funktion des "
-                          "Destillationsfortschritts";
-            if (ws.BatchDuration != 0)
-                x = t == thermo::kBatchTemperatures ? "Destillationszeit/h"
-                                                    : "Destillationszeit / h";
-            else
-                x = "Prozent der Gesamt-Destillationszeit";
-            if (t == thermo::kBatchTemperatures) {
-                y = tCap;
-                curves = 2;
-            } else {
-                y = mass ? "Massenbruch ksi" : "Molenbruch x(L)";
-                curves = ws.thermo.mix.NumComponents;
-            }
-            break;
-        }
-        case thermo::kConsistency:
-            title = "Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten";
-            x = "Molenbruch x(L)";
-            y = "x2(V)_exp - x2(V)_calc";
-            curves = 0;
-            break;
-        default:
-            if (thermo::DerivativeKind(t)) {
-                title = "y = " + std::to_string(thermo::DerivativeOrder(t)) + ". Ableit. " +
-                        (t > thermo::kMixingGibbs ? "delta(M)G" : "gE") + " nach x2 (isotherm) " +
-                        bracket;
-                y = EnergyCaption(1, fu);
-            }
-            break;
-    }
-    ws.XAxisCaption = x;
-    ws.YAxisCaption = y;
-    ws.DiagramTitle = title;
-    ws.CurvesPerDraw = curves;
+    TitleParts parts;
+    parts.bracket = "(" + ModelText(ws) + ")";
+    parts.mass = ws.CompositionBasis == 1;
+    parts.celsius = ws.TOutOffset != 0;
+    parts.tCap = parts.celsius ? "t/°C " : "T/K ";
+    parts.funcUnit = ws.FuncUnit;
+    DiagramTexts d;
+    d.x = parts.mass ? "Massenbruch ksi(L)" : "Molenbruch x(L)";
+    if (!EquilibriumTexts(ws, DiagramType, parts, d) && !ProgressTexts(ws, DiagramType, parts, d))
+        PropertyTexts(ws, DiagramType, parts, d);
+
+    ws.XAxisCaption = d.x;
+    ws.YAxisCaption = d.y;
+    ws.DiagramTitle = d.title;
+    ws.CurvesPerDraw = d.curves;
     Diagram2DSpec spec;
-    spec.Title = title;
-    spec.XCaption = x;
-    spec.YCaption = y;
-    spec.CurvesPerDraw = curves;
+    spec.Title = d.title;
+    spec.XCaption = d.x;
+    spec.YCaption = d.y;
+    spec.CurvesPerDraw = d.curves;
     spec.DiagramMode = ws.DiagramMode;
     spec.CoordinateWindow = ws.CoordinateWindow;
     return spec;

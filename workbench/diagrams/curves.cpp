@@ -212,6 +212,160 @@ void CriticalPointHint(const WorkbenchState& ws, wbcore::Dialogs* messages, doub
     if (text && messages) messages->ShowMessage(MsgIcon::Exclamation, "Hinweis", text);
 }
 
+namespace {
+
+// A window that cannot be swept is refused (Abort set) before any
+// calculation; otherwise the sweep steps over it.
+bool SweepableWindow(Ctx& c) {
+    const int steps = c.ws.CurveSteps > 0 ? c.ws.CurveSteps : 600;
+    const std::string why = CheckCoordinateWindow(c.win, c.type, steps);
+    if (!why.empty()) {
+        c.Message(MsgIcon::Critical, kCannotRun, why);
+        c.abort = thermo::kTrue;
+        return false;
+    }
+    c.stepX = (c.win.XMax - c.win.XMin) / static_cast<float>(steps);
+    c.stepY = (c.win.YMax - c.win.YMin) / static_cast<float>(steps);
+    return true;
+}
+
+// What the concept and the pure components allow: the densities come from
+// the equation of state only; p-x, x-y (the codes up to x-y) and alpha at T
+// need the pure properties at T, under the activity concept every vapour
+// pressure. False (Abort set) when the curve is refused.
+bool PureComponentsAllow(Ctx& c) {
+    // The activity-coefficient solvers return no molar volumes: the density
+    // diagrams would stay empty.
+    if (thermo::DensityKind(c.type) && !c.PhiPhi()) {
+        if (c.type != thermo::kDensityIsoster)
+            c.ws.GapApplicable = thermo::kTrue;  // as the branch sets it
+        c.Message(MsgIcon::Critical, kCannotRun,
+                  "Dichten von Flüssigkeit und Dampf werden nur im Fugazitäts-Modell "
+                  "berechnet.\r\nWechseln Sie zum Fugazitäts-Modell.");
+        c.abort = thermo::kTrue;
+        return false;
+    }
+    if (!(c.type <= thermo::kXyIsotherm || c.type == thermo::kVolatilityIsotherm)) return true;
+    short status = 0, warn = 0;
+    thermo::SetPurePropsAtT(c.st, c.T, status, warn);
+    const std::string above = AboveCritical(c.st.mix, c.T);
+    if (status != 0 && !c.PhiPhi()) {
+        c.Message(MsgIcon::Critical, kCannotRun,
+                  above.empty() ? "Fehler bei der Dampfdruckberechnung,\r\nevtl . "
+                                  "Dampfdruckgleichung wechseln"
+                                : "Für die Komponente(n) " + above +
+                                      " ist T > T(cr).\r\nWechseln Sie zum "
+                                      "Fugazitäts-Modell.");
+        c.abort = thermo::kTrue;
+        return false;
+    }
+    // The equation of state has both phases without a vapour pressure: the
+    // curves end at the mixture's critical point.
+    if (c.PhiPhi() && !above.empty()) {
+        double TcLow = 0, PcLow = 0;
+        CriticalPointHint(c.ws, c.sink.Messages, TcLow, PcLow);
+    }
+    return true;
+}
+
+// The miscibility gap of the activity concept, whose ends the branches jump
+// over. False when its vapour pressures fail (said; nothing is drawn).
+bool LocateGap(Ctx& c) {
+    if (c.PhiPhi()) return true;
+    short err = 0;
+    Flag found = thermo::kFalse;
+    FindMiscibilityGap(c.ws, c.ws.DiagramMode, found, c.c1, c.c2, c.a, c.b, c.a, c.b, c.gx1, c.gx2,
+                       c.gy1, c.gy2, err);
+    if (err == 1) {
+        c.Message(MsgIcon::Critical, kCannotRun,
+                  "Fehler bei der Dampfdruckberechnung,\r\nevtl . Dampfdruckgleichung "
+                  "wechseln");
+        return false;
+    }
+    c.ws.GapFound = found;
+    if (found != 0) {
+        c.gapHigh = std::max(c.a, c.b);
+        c.gapLow = std::min(c.a, c.b);
+    }
+    return true;
+}
+
+// The branch of the diagram type.
+void ComputeBranch(Ctx& c, Series& s1, Series& s2) {
+    const int t = c.type;
+    switch (t) {
+        case thermo::kPxIsotherm:
+            detail::CurvePX(c, s1, s2);
+            break;
+        case thermo::kXyIsotherm:
+            detail::CurveXYIsotherm(c, s1);
+            break;
+        case thermo::kTxIsobar:
+            detail::CurveTX(c, s1, s2);
+            break;
+        case thermo::kXyIsobar:
+            detail::CurveXYIsobar(c, s1);
+            break;
+        case thermo::kVapourPressureIsoster:
+            detail::CurveIsoster(c, s1);
+            break;
+        case thermo::kBinodalIsobar:
+            detail::CurveBinodal(c, s1, s2);
+            break;
+        case thermo::kKValuesIsotherm:
+        case thermo::kKValuesIsobar:
+        case thermo::kVolatilityIsotherm:
+        case thermo::kVolatilityIsobar:
+            detail::CurveKAlpha(c, s1, s2);
+            break;
+        case thermo::kGammaIsotherm:
+        case thermo::kLnGammaIsotherm:
+        case thermo::kGammaIsobar:
+        case thermo::kLnGammaIsobar:
+            detail::CurveGamma(c, s1, s2);
+            break;
+        case thermo::kLnGammaRatio:
+            detail::CurveGammaRatio(c, s1);
+            break;
+        case thermo::kMixingEnthalpy:
+        case thermo::kExcessEntropyT:
+            detail::CurveHS(c, s1);
+            break;
+        case thermo::kExcessCp:
+            detail::CurveCp(c, s1);
+            break;
+        case thermo::kDensityIsotherm:
+        case thermo::kDensityIsobar:
+        case thermo::kDensityIsoster:
+            detail::CurveDensity(c, s1, s2);
+            break;
+        default:
+            if (thermo::GibbsKind(t)) detail::CurveGibbs(c, s1);
+            break;
+    }
+}
+
+// An empty equilibrium curve of the equation of state is said, not drawn:
+// false (Abort set) then.
+bool EquilibriumFound(Ctx& c, const std::vector<CurvePointRec>& curve) {
+    const int type = c.type;
+    if (!c.PhiPhi() ||
+        !(thermo::IsothermPressureKind(type) || thermo::IsothermVolatilityKind(type)) ||
+        HasMixturePoint(curve))
+        return true;
+    const double offset = c.ws.TOutOffset;
+    const std::string above = AboveCritical(c.st.mix, c.T);
+    std::string text = "Bei " + std::string(offset == 0 ? "T/K = " : "t/°C = ") +
+                       common::FormatPattern(c.T - offset, "####.00") +
+                       " ist kein Dampf-Flüssig-Gleichgewicht des Gemischs berechenbar.";
+    if (!above.empty()) text += "\r\nFür die Komponente(n) " + above + " ist T > T(cr).";
+    c.Message(MsgIcon::Critical, kCannotRun, text);
+    c.abort = thermo::kTrue;
+    return false;
+}
+
+}  // namespace
+
 void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, double T, double P,
                float X2Fixed, std::vector<CurvePointRec>& Curve1,
                std::vector<CurvePointRec>& Curve2, std::vector<double>& X, int Comp1, int Comp2,
@@ -224,9 +378,6 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
     OutsideWindow = thermo::kTrue;
     Label.clear();
     ws.GapFound = thermo::kFalse;
-    auto message = [&](MsgIcon icon, const std::string& title, const std::string& text) {
-        if (sink.Messages) sink.Messages->ShowMessage(icon, title, text);
-    };
     if (n < 2 || Comp1 < 1 || Comp2 < 1 || Comp1 > n || Comp2 > n || Comp1 == Comp2) {
         Abort = thermo::kTrue;
         return;
@@ -240,142 +391,16 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
         GapVapour, Label, Abort,         ws.CoordinateWindow, 0,      0,     0,       0,     0,
         0,         {}};
     c.sv.assign(n + 1, 0.0);
-
-    // A window that cannot be swept is refused before any calculation.
-    const int steps = ws.CurveSteps > 0 ? ws.CurveSteps : 600;
-    const std::string why = CheckCoordinateWindow(c.win, DiagramType, steps);
-    if (!why.empty()) {
-        message(MsgIcon::Critical, kCannotRun, why);
-        Abort = thermo::kTrue;
-        return;
-    }
-    c.stepX = (c.win.XMax - c.win.XMin) / static_cast<float>(steps);
-    c.stepY = (c.win.YMax - c.win.YMin) / static_cast<float>(steps);
-
+    if (!SweepableWindow(c)) return;
     try {
-        // The activity-coefficient solvers return no molar volumes: the density
-        // diagrams would stay empty.
-        if (thermo::DensityKind(DiagramType) && !c.PhiPhi()) {
-            if (DiagramType != thermo::kDensityIsoster)
-                ws.GapApplicable = thermo::kTrue;  // as the branch sets it
-            message(MsgIcon::Critical, kCannotRun,
-                    "Dichten von Flüssigkeit und Dampf werden nur im Fugazitäts-Modell "
-                    "berechnet.\r\nWechseln Sie zum Fugazitäts-Modell.");
-            Abort = thermo::kTrue;
-            return;
-        }
-        // p-x, x-y (the codes up to x-y) and alpha at T need the pure properties at T.
-        if (DiagramType <= thermo::kXyIsotherm || DiagramType == thermo::kVolatilityIsotherm) {
-            short status = 0, warn = 0;
-            thermo::SetPurePropsAtT(st, T, status, warn);
-            const std::string above = AboveCritical(st.mix, T);
-            if (status != 0 && !c.PhiPhi()) {
-                // The activity-coefficient concept needs every vapour pressure at T.
-                message(MsgIcon::Critical, kCannotRun,
-                        above.empty() ? "Fehler bei der Dampfdruckberechnung,\r\nevtl . "
-                                        "Dampfdruckgleichung wechseln"
-                                      : "Für die Komponente(n) " + above +
-                                            " ist T > T(cr).\r\nWechseln Sie zum "
-                                            "Fugazitäts-Modell.");
-                Abort = thermo::kTrue;
-                return;
-            }
-            // The equation of state has both phases without a vapour pressure:
-            // the curves end at the mixture's critical point.
-            if (c.PhiPhi() && !above.empty()) {
-                double TcLow = 0, PcLow = 0;
-                CriticalPointHint(ws, sink.Messages, TcLow, PcLow);
-            }
-        }
-        if (!c.PhiPhi()) {
-            short err = 0;
-            Flag found = thermo::kFalse;
-            FindMiscibilityGap(ws, ws.DiagramMode, found, Comp1, Comp2, c.a, c.b, c.a, c.b, GapX1,
-                               GapX2, GapY1, GapY2, err);
-            if (err == 1) {
-                message(MsgIcon::Critical, kCannotRun,
-                        "Fehler bei der Dampfdruckberechnung,\r\nevtl . Dampfdruckgleichung "
-                        "wechseln");
-                return;
-            }
-            ws.GapFound = found;
-            if (found != 0) {
-                c.gapHigh = std::max(c.a, c.b);
-                c.gapLow = std::min(c.a, c.b);
-            }
-        }
-
-        const int t = DiagramType;
-        switch (t) {
-            case thermo::kPxIsotherm:
-                detail::CurvePX(c, s1, s2);
-                break;
-            case thermo::kXyIsotherm:
-                detail::CurveXYIsotherm(c, s1);
-                break;
-            case thermo::kTxIsobar:
-                detail::CurveTX(c, s1, s2);
-                break;
-            case thermo::kXyIsobar:
-                detail::CurveXYIsobar(c, s1);
-                break;
-            case thermo::kVapourPressureIsoster:
-                detail::CurveIsoster(c, s1);
-                break;
-            case thermo::kBinodalIsobar:
-                detail::CurveBinodal(c, s1, s2);
-                break;
-            case thermo::kKValuesIsotherm:
-            case thermo::kKValuesIsobar:
-            case thermo::kVolatilityIsotherm:
-            case thermo::kVolatilityIsobar:
-                detail::CurveKAlpha(c, s1, s2);
-                break;
-            case thermo::kGammaIsotherm:
-            case thermo::kLnGammaIsotherm:
-            case thermo::kGammaIsobar:
-            case thermo::kLnGammaIsobar:
-                detail::CurveGamma(c, s1, s2);
-                break;
-            case thermo::kLnGammaRatio:
-                detail::CurveGammaRatio(c, s1);
-                break;
-            case thermo::kMixingEnthalpy:
-            case thermo::kExcessEntropyT:
-                detail::CurveHS(c, s1);
-                break;
-            case thermo::kExcessCp:
-                detail::CurveCp(c, s1);
-                break;
-            case thermo::kDensityIsotherm:
-            case thermo::kDensityIsobar:
-            case thermo::kDensityIsoster:
-                detail::CurveDensity(c, s1, s2);
-                break;
-            default:
-                if (thermo::GibbsKind(t)) detail::CurveGibbs(c, s1);
-                break;
-        }
+        if (!PureComponentsAllow(c) || !LocateGap(c)) return;
+        ComputeBranch(c, s1, s2);
     } catch (const std::exception& e) {
-        message(MsgIcon::Critical, "Meldung von CalcCurve", e.what());
+        c.Message(MsgIcon::Critical, "Meldung von CalcCurve", e.what());
         return;
     }
     // Branches that refuse or end early have set Abort and return before this.
-    if (Abort != 0) return;
-    // An empty equilibrium curve of the equation of state is said, not drawn.
-    const int type = DiagramType;
-    if (c.PhiPhi() &&
-        (thermo::IsothermPressureKind(type) || thermo::IsothermVolatilityKind(type)) &&
-        !HasMixturePoint(Curve1)) {
-        const std::string above = AboveCritical(st.mix, T);
-        std::string text = "Bei " + std::string(ws.TOutOffset == 0 ? "T/K = " : "t/°C = ") +
-                           common::FormatPattern(T - ws.TOutOffset, "####.00") +
-                           " ist kein Dampf-Flüssig-Gleichgewicht des Gemischs berechenbar.";
-        if (!above.empty()) text += "\r\nFür die Komponente(n) " + above + " ist T > T(cr).";
-        message(MsgIcon::Critical, kCannotRun, text);
-        Abort = thermo::kTrue;
-        return;
-    }
+    if (Abort != 0 || !EquilibriumFound(c, Curve1)) return;
     if (sink.StatusText) sink.StatusText(Label);
 }
 

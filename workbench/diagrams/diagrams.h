@@ -40,6 +40,15 @@ struct Diagram2DSpec {
     CoordWindowRec CoordinateWindow;
 };
 
+// What a 2D window opens with: its coordinate window, title and captions.
+struct Diagram2DFrame {
+    CoordWindowRec Window;
+    std::string Title, XCaption, YCaption;
+};
+
+// The frame of the diagram the state's last request computed (ShowDiagram2D).
+Diagram2DFrame SessionFrame(const WorkbenchState& ws);
+
 // Model text of the titles (" L: NRTL, V: Idealgas ", "CEOS SRK, MR: ...").
 std::string ModelText(const WorkbenchState& ws);
 

@@ -25,6 +25,7 @@
 #include "wbcore/helpers.h"
 #include "wbcore/pointedit.h"
 #include "wbcore/xyfile.h"
+#include "workbench/diagrams/diagrams.h"
 #include "workbench/editors/editorcommon.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
@@ -768,11 +769,9 @@ void frmManuInput::cmdDrawManu_Click() {
                          "Mindestens 2 aktive Punkte notwendig!");
         return;
     }
-    ws.CoordinateWindow = wbcore::ManualPointRange(points);
-    ws.DiagramTitle = "experimentelle Punkte y(T)";
-    ws.YAxisCaption = "y";
-    ws.XAxisCaption = "T / K";
-    if (QWidget* graph = link->ShowForXyEditor()) {
+    const wbdiag::Diagram2DFrame frame{wbcore::ManualPointRange(points),
+                                       "experimentelle Punkte y(T)", "T / K", "y"};
+    if (QWidget* graph = link->ShowForXyEditor(frame)) {
         // At the top, its right edge 80 twips from the right edge.
         QWidget* top = graph;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(graph->parentWidget())) top = sub;

@@ -10,6 +10,7 @@
 #include "wbcore/workbench_state.h"
 
 namespace wbdiag {
+struct Diagram2DFrame;
 struct McCabeInput;
 struct McCabeResult;
 }  // namespace wbdiag
@@ -118,9 +119,9 @@ public:
     // Closes the loaded window (with the point calculator and the
     // McCabe-Thiele dialog); from inside its own handlers when they return.
     virtual void Unload() = 0;
-    // A window for the X-Y editor's points, after the ranges and captions
-    // were put into the state; nullptr when none can be built.
-    virtual QWidget* ShowForXyEditor() = 0;
+    // A window for the X-Y editor's points with the editor's ranges, title
+    // and captions; nullptr when none can be built.
+    virtual QWidget* ShowForXyEditor(const wbdiag::Diagram2DFrame& frame) = 0;
     // Hides what the X-Y editor's diagram does not use.
     virtual void PrepareForXyEditor() = 0;
     // A point set as a curve or as points; the deviations of a consistency

@@ -75,6 +75,7 @@ void PlaceInMainWindow(frmGraph2D& w) {
 
 Graph2DOnItsOwn::Graph2DOnItsOwn() : forms_(std::make_unique<platform::FormRegistry>()) {
     g_onItsOwn = this;
+    Graph2DWindowMemory() = {};
 }
 
 Graph2DOnItsOwn::~Graph2DOnItsOwn() {
@@ -90,14 +91,31 @@ frmGraph2D* LoadedGraph2D() {
     return forms ? qobject_cast<frmGraph2D*>(forms->Form(kGraph2D)) : nullptr;
 }
 
+Graph2DMemory& Graph2DWindowMemory() {
+    static Graph2DMemory memory;
+    static const bool resetOnNewMixture = [] {
+        QObject::connect(&Session(), &SessionEvents::Changed, [](SessionChange change) {
+            if (change == SessionChange::Bank || change == SessionChange::Mixture)
+                memory.FooterPadding = 0;
+        });
+        return true;
+    }();
+    (void)resetOnNewMixture;
+    return memory;
+}
+
 frmGraph2D& ShowGraph2D() { return ShowGraph2D(Graph2DOpening::Empty); }
 
 frmGraph2D& ShowGraph2D(Graph2DOpening opening) {
+    return ShowGraph2D(opening, wbdiag::SessionFrame(WS()));
+}
+
+frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame) {
     frmGraph2D* loaded = LoadedGraph2D();
     if (!loaded) {
         platform::FormRegistry* forms = Graph2DForms();
         if (!forms) throw std::logic_error("2D window opened without a main window");
-        loaded = new frmGraph2D(opening);
+        loaded = new frmGraph2D(opening, frame, Graph2DWindowMemory());
         forms->Adopt(kGraph2D, loaded);
         QObject::connect(loaded, &frmGraph2D::Closing, loaded, [loaded] { Closed(*loaded); });
         PlaceInMainWindow(*loaded);
@@ -113,8 +131,8 @@ frmGraph2D& ShowGraph2D(Graph2DOpening opening) {
 
 namespace {
 
-// Ranges, title and captions of the type into the shared state, then the
-// window built from them.
+// Ranges, title and captions of the type computed by the session, then the
+// window built with them.
 void ShowDiagram2D(int DiagramType, Graph2DOpening opening) {
     wbcore::WorkbenchState& ws = WS();
     // Curves the models cannot give: the reason, and no empty window.
@@ -124,8 +142,8 @@ void ShowDiagram2D(int DiagramType, Graph2DOpening opening) {
         UI().ShowMessage(wbcore::MsgIcon::Information, "Hinweis", why);
         return;
     }
-    wbdiag::ShowDiagram2D(ws, DiagramType);
-    ShowGraph2D(opening);
+    const wbdiag::Diagram2DSpec spec = wbdiag::ShowDiagram2D(ws, DiagramType);
+    ShowGraph2D(opening, {spec.CoordinateWindow, spec.Title, spec.XCaption, spec.YCaption});
 }
 
 }  // namespace
@@ -143,7 +161,9 @@ public:
         Graph2DForms()->Adopt(kGraph2D, nullptr);
         g->Unload();
     }
-    QWidget* ShowForXyEditor() override { return &ShowGraph2D(Graph2DOpening::ForXyEditor); }
+    QWidget* ShowForXyEditor(const wbdiag::Diagram2DFrame& frame) override {
+        return &ShowGraph2D(Graph2DOpening::ForXyEditor, frame);
+    }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
     void DrawManualCurve(const wbcore::PointSet& points) override {
         if (frmGraph2D* g = LoadedGraph2D()) g->DrawManualCurve(points);
@@ -188,6 +208,7 @@ void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel&) {
     using Kind = platform::FormRegistry::Kind;
     forms.Register(kGraph2D, Kind::MdiChild, [](QWidget*) -> QWidget* { return &ShowGraph2D(); });
     Links().graph2d = &OfferedGraph2D();
+    Graph2DWindowMemory() = {};
     static ConditionsDialog conditions;
     Links().conditions = &conditions;
 }

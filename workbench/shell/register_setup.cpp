@@ -13,11 +13,13 @@ namespace wb {
 namespace {
 
 // What the set-up windows offer the others; the substance the next editor
-// is built for goes from the call to the registry's factory.
+// is built for goes from the call to the registry's factory, the tab it
+// opens on from the editor before it.
 class SetupOffer : public SetupLink {
 public:
     platform::FormRegistry* forms = nullptr;
     int nextSubstance = 0;
+    SubstanceEditorMemory editorMemory;
 
     void ShowModelWindow() override { show(QStringLiteral("frmVModell")); }
     void ShowSubstanceEditor(int index) override {
@@ -38,6 +40,7 @@ private:
 void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
     static SetupOffer offer;
     offer.forms = &forms;
+    offer.editorMemory = {};
     Links().setup = &offer;
     using Kind = platform::FormRegistry::Kind;
     forms.Register(QStringLiteral("frmStoffwahl"), Kind::MdiChild,
@@ -46,8 +49,9 @@ void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
                    [](QWidget* parent) { return new frmVModell(parent); });
     forms.Register(QStringLiteral("frmGEInput"), Kind::Modal,
                    [](QWidget* parent) { return new frmGEInput(parent); });
-    forms.Register(QStringLiteral("frmAEdit"), Kind::MdiChild,
-                   [](QWidget* parent) { return new frmAEdit(offer.nextSubstance, parent); });
+    forms.Register(QStringLiteral("frmAEdit"), Kind::MdiChild, [](QWidget* parent) {
+        return new frmAEdit(offer.nextSubstance, offer.editorMemory, parent);
+    });
     forms.Register(QStringLiteral("frmOptions"), Kind::Modal,
                    [](QWidget* parent) { return new frmOptions(parent); });
     forms.Register(QStringLiteral("frmKijInput"), Kind::Modal,

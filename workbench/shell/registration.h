@@ -6,12 +6,16 @@
 namespace platform {
 class FormRegistry;
 }
+namespace wbdiag {
+struct Diagram2DFrame;
+}
 
 namespace wb {
 
 class mdiOstrel;
 class Diagram2DLink;
 class frmGraph2D;
+struct Graph2DMemory;
 enum class Graph2DOpening;
 
 void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel& main);
@@ -22,6 +26,10 @@ void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
 // The link the 2D window offers the other windows (also before registration).
 Diagram2DLink& OfferedGraph2D();
+// What the link keeps from one 2D window to the next: new with each main
+// window and each Graph2DOnItsOwn; the footer's padding goes when the
+// session announces another databank or mixture.
+Graph2DMemory& Graph2DWindowMemory();
 // A 2D window opened while there is no main window stands on its own; this
 // registry knows it while the object lives (the window tests hold one). With
 // neither, no 2D window is loaded and none can be opened.
@@ -39,9 +47,11 @@ private:
 // The loaded 2D window, or nullptr.
 frmGraph2D* LoadedGraph2D();
 // The loaded 2D window shown and active; one is built when none is loaded,
-// opening as said (without a curve when not said).
+// opening as said (without a curve when not said) with the frame given or
+// else the one of the state's last diagram request.
 frmGraph2D& ShowGraph2D();
 frmGraph2D& ShowGraph2D(Graph2DOpening opening);
+frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame);
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 }  // namespace wb

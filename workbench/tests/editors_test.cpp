@@ -681,15 +681,15 @@ class FakeGraph : public wbtest::Diagram2DStub {
 public:
     int loads = 0;
     bool loaded = false;
-    wbcore::CoordWindowRec window;
+    wbdiag::Diagram2DFrame frame;
     QStringList calls;
     QWidget widget;
     bool Loaded() const override { return loaded; }
     void Unload() override { loaded = false; }
-    QWidget* ShowForXyEditor() override {
+    QWidget* ShowForXyEditor(const wbdiag::Diagram2DFrame& f) override {
         ++loads;
         loaded = true;
-        window = WS().CoordinateWindow;
+        frame = f;
         return &widget;
     }
     void PrepareForXyEditor() override { calls << QStringLiteral("prepare"); }
@@ -1108,11 +1108,13 @@ TEST_F(EditorsInMainWindow, DrawingOpensThe2DWindowWithTheRange) {
     Click(xy, "optIsPoints0");
     Click(xy, "cmdDrawManu");
     ASSERT_EQ(graph.loads, 1);
-    EXPECT_NEAR(graph.window.XMin, 295, 1e-3);
-    EXPECT_NEAR(graph.window.XMax, 405, 1e-3);
-    EXPECT_NEAR(graph.window.YMin, 0.06, 1e-6);
-    EXPECT_NEAR(graph.window.YMax, 0.94, 1e-6);
-    EXPECT_EQ(WS().DiagramTitle, "experimentelle Punkte y(T)");
+    EXPECT_NEAR(graph.frame.Window.XMin, 295, 1e-3);
+    EXPECT_NEAR(graph.frame.Window.XMax, 405, 1e-3);
+    EXPECT_NEAR(graph.frame.Window.YMin, 0.06, 1e-6);
+    EXPECT_NEAR(graph.frame.Window.YMax, 0.94, 1e-6);
+    EXPECT_EQ(graph.frame.Title, "experimentelle Punkte y(T)");
+    EXPECT_EQ(graph.frame.XCaption, "T / K");
+    EXPECT_EQ(graph.frame.YCaption, "y");
     EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Kurve")}));
     ASSERT_EQ(graph.drawn.size(), 3u);
     EXPECT_EQ(graph.drawn[0].X, 2);
@@ -1144,8 +1146,8 @@ TEST_F(EditorTest, DrawingThroughTheLinkOfThe2DWindow) {
         Click(&xy, "cmdDrawManu");
         EXPECT_EQ(graph.loads, 1);
         EXPECT_EQ(graph.calls, QStringList({QStringLiteral("prepare"), QStringLiteral("Punkte")}));
-        EXPECT_NEAR(WS().CoordinateWindow.YMin, 1.9, 1e-6);
-        EXPECT_NEAR(WS().CoordinateWindow.YMax, 2.1, 1e-6);
+        EXPECT_NEAR(graph.frame.Window.YMin, 1.9, 1e-6);
+        EXPECT_NEAR(graph.frame.Window.YMax, 2.1, 1e-6);
     }
     // Without the 2D window there is nothing to draw into.
     wb::frmManuInput alone;

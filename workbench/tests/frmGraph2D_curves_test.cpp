@@ -52,7 +52,7 @@ protected:
         ws.FixedPressure = solvertest::kAtm;
         ws.CurveSteps = 100;
         ws.ListSeparator = ";";
-        ws.TemplateHintPending = wbcore::kFalse;
+        wb::Graph2DWindowMemory().TemplateHintPending = false;
         wb::SetUI(&ui);
         ASSERT_TRUE(dir.isValid());
     }

@@ -69,7 +69,6 @@ protected:
     void SetUp() override {
         WorkbenchState& ws = wb::WS();
         ws = graph2dtest::EthanolWater(100);
-        ws.TemplateHintPending = wbcore::kTrue;
         wb::SetUI(&ui);
         ASSERT_TRUE(dir.isValid());
     }
@@ -962,6 +961,8 @@ namespace {
 
 TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     wb::frmGraph2D& w = Open();
+    const QString firstFooter = w.Chart().model().footer.text;
+    ASSERT_TRUE(firstFooter.startsWith(QStringLiteral("(1) Ethanol ")));
     {
         chart2d::ChartModel& m = w.Chart().edit();
         m.header.text = "Titel   ";
@@ -1020,8 +1021,20 @@ TEST_F(Graph2DDesign, TextFrameEditsHeaderAxisTitlesAndFooterPadding) {
     w.findChild<QAction*>("mnuTextDesign2")->trigger();
     box->setPlainText("(1) Ethanol     (2) Wasser");
     w.findChild<QPushButton*>("cmdSchriftFertig")->click();
-    EXPECT_EQ(wb::WS().FooterPadding, 7);
     EXPECT_EQ(m.footer.text, "(1) Ethanol     (2) Wasser");
+    EXPECT_TRUE(ui.unexpected.empty());
+
+    // The next window names the pair with those 7 blanks between them ...
+    graph2dtest::CloseGraph2D();
+    wb::frmGraph2D& next = Open();
+    EXPECT_EQ(next.Chart().model().footer.text, QStringLiteral("(1) Ethanol") +
+                                                    QString(7, QLatin1Char(' ')) +
+                                                    QStringLiteral("(2) Wasser"));
+    // ... until the session announces another mixture: the footer of the
+    // window after that is the first one again.
+    wb::Session().Announce(wb::SessionChange::Mixture);
+    graph2dtest::CloseGraph2D();
+    EXPECT_EQ(Open().Chart().model().footer.text, firstFooter);
     EXPECT_TRUE(ui.unexpected.empty());
 }
 

@@ -848,7 +848,8 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     ws.DiagramType = 4;
     ws.DiagramMode = 2;
     wbdiag::ShowDiagram2D(ws, 4);
-    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow);
+    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, wbdiag::SessionFrame(ws),
+                                  wb::Graph2DWindowMemory());
     area.addSubWindow(&w);
     onItsOwn_.Forms().Adopt(QStringLiteral("frmGraph2D"), &w);
     w.show();

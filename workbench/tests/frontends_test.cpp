@@ -1010,6 +1010,52 @@ TEST_F(BatchWindow, InputThroughALinkIntoTheProgramFolderIsRefused) {
     common::SetReadOnlyTree({});
 }
 
+// The model window can choose an equation of state as the vapour model;
+// the simulator computes the vapour only as an ideal gas or by the virial
+// equation. "Berechnen" says so and neither writes the input nor starts the
+// simulator (a stand-in that leaves a mark); with the virial equation the
+// same click writes and starts.
+TEST_F(BatchWindow, EquationOfStateAsVapourModelIsRefusedBeforeTheStart) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    Folder prog;
+    {
+        std::ofstream s(prog.path() / "ostrelbatch");
+        s << "#!/bin/sh\ntouch gelaufen\n";
+    }
+    fs::permissions(prog.path() / "ostrelbatch", fs::perms::owner_all);
+    ws.thermo.models.ProgramDir = prog.path().string();
+    wb::frmBatchDist w;
+    const struct {
+        int vapour;
+        const char* name;
+    } cases[] = {
+        {3, "CEOS Redlich/Kwong"}, {4, "CEOS Soave/Redlich/Kwong"}, {5, "CEOS Peng/Robinson"}};
+    for (const auto& c : cases) {
+        ws.thermo.models.VapourModel = c.vapour;
+        ws.BatchStageCount = 0;
+        ui.messages.clear();
+        QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << c.vapour;
+        EXPECT_EQ(ui.messages[0].title, "Ausführung nicht möglich");
+        EXPECT_EQ(ui.messages[0].text,
+                  std::string("Für die Batch-Destillation ist die Dampfphasenkorrektur\r\n\"") +
+                      c.name +
+                      "\" nicht implementiert; die Batch-Simulation rechnet\r\ndie Dampfphase "
+                      "nur ideal oder mit der Virialgleichung.\r\nWählen Sie im Fenster "
+                      "\"Modelle\" ein anderes Modell. ");
+        EXPECT_TRUE(common::FindFileNoCase(work.path(), "TO_BATCH.DAT").empty()) << c.vapour;
+        EXPECT_FALSE(fs::exists(work.path() / "gelaufen")) << c.vapour;
+        EXPECT_EQ(ws.BatchStageCount, 0) << c.vapour;  // nothing read into the session
+        EXPECT_EQ(ws.thermo.models.VapourModel, c.vapour);
+    }
+    ws.thermo.models.VapourModel = 1;
+    ui.messages.clear();
+    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+    EXPECT_FALSE(common::FindFileNoCase(work.path(), "TO_BATCH.DAT").empty());
+    EXPECT_TRUE(fs::exists(work.path() / "gelaufen"));
+}
+
 // A bound that keeps a parameter from its minimum: GRADUX ends with the
 // parameter on it and says so; the window names it by its row, in a box and
 // in the line below the result, and "Start Fitting" keeps its colour.

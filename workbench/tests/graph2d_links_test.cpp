@@ -1003,6 +1003,16 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->CurveCount(), 0);
+    // The editor's title, captions and ranges, not those of the diagram
+    // before: T 300..450 and y 0.2..0.5, each widened by 5 % of its span.
+    const chart2d::ChartModel& m = g->Chart().model();
+    EXPECT_EQ(m.header.text, QStringLiteral("experimentelle Punkte y(T)"));
+    EXPECT_EQ(m.x.title, QStringLiteral("T / K"));
+    EXPECT_EQ(m.y.title, QStringLiteral("y"));
+    EXPECT_NEAR(m.x.min, 292.5, 1e-3);
+    EXPECT_NEAR(m.x.max, 457.5, 1e-3);
+    EXPECT_NEAR(m.y.min, 0.185, 1e-6);
+    EXPECT_NEAR(m.y.max, 0.515, 1e-6);
     const auto& pts = g->SeriesOf(1, 1).points;
     ASSERT_EQ(pts.size(), 3u);
     EXPECT_NEAR(pts[0].x(), 300, 1e-4);

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -421,6 +422,36 @@ TEST_F(Graph2DInMainWindow, ExcessEnthalpyFromTheSubMenu) {
     // + tau12 G12 / (0.5 + 0.5 G12)) = 0.30577, gE = 872.4 kJ/kmol.
     EXPECT_NEAR(At(pts, 0.5), 872.4, 2.0);
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+}
+
+// The blanks the user put between the two names of the footer stay for the
+// next 2D windows until another databank (or mixture) comes.
+TEST_F(Graph2DInMainWindow, FooterPaddingStaysUntilAnotherDatabank) {
+    loadEthanolWater();
+    QPointer<wb::frmGraph2D> g = draw("graf(2)", "101.325");
+    ASSERT_NE(g, nullptr);
+    const QString first = g->Chart().model().footer.text;
+    ASSERT_TRUE(first.startsWith(QStringLiteral("(1) Ethanol   ")));
+    auto closeWindow = [&] {
+        qobject_cast<QMdiSubWindow*>(g->parentWidget())->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(wb::LoadedGraph2D(), nullptr);
+    };
+    Child<QAction>(g, "mnuTextDesign2")->trigger();
+    Child<QPlainTextEdit>(g, "schrift")->setPlainText(QStringLiteral("(1) Ethanol  (2) Wasser"));
+    QTest::mouseClick(Child<QPushButton>(g, "cmdSchriftFertig"), Qt::LeftButton);
+    closeWindow();
+
+    g = draw("graf(2)", "101.325");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Chart().model().footer.text, QStringLiteral("(1) Ethanol    (2) Wasser"));
+    closeWindow();
+
+    loadEthanolWater();  // the databank opened again
+    g = draw("graf(2)", "101.325");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Chart().model().footer.text, first);
+    EXPECT_TRUE(ui_.unexpected.empty());
 }
 
 TEST_F(Graph2DInMainWindow, XyEditorDrawsIntoThe2DWindow) {

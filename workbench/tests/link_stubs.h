@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <type_traits>
 
+#include "workbench/diagrams/diagrams.h"
 #include "workbench/diagrams/staircase.h"
 #include "workbench/links/links.h"
 
@@ -32,7 +33,7 @@ private:
 struct Diagram2DStub : wb::Diagram2DLink {
     bool Loaded() const override { return false; }
     void Unload() override {}
-    QWidget* ShowForXyEditor() override { return nullptr; }
+    QWidget* ShowForXyEditor(const wbdiag::Diagram2DFrame&) override { return nullptr; }
     void PrepareForXyEditor() override {}
     void DrawManualCurve(const wbcore::PointSet&) override {}
     void DrawManualPoints(const wbcore::PointSet&, const wb::ConsistencyVerdict*) override {}

@@ -25,8 +25,10 @@
 #include "wbcore/mixtureload.h"
 #include "wbcore/projectfile.h"
 #include "wbcore/tests/test_support.h"
+#include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/services/appstate.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/probes.h"
@@ -163,7 +165,7 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(ws.CompBankIndex.size(), 3u);
     EXPECT_EQ(m.PhiPhiConcept, 0);
     EXPECT_EQ(ws.LastSessionFile, "OSTRELLASTSESSION2.OSC");
-    EXPECT_EQ(ws.TemplateHintPending, -1);
+    EXPECT_TRUE(wb::Graph2DWindowMemory().TemplateHintPending);
     EXPECT_EQ(ws.DistillationMode, 0);
     EXPECT_EQ(ws.BankLoaded, 0);
     EXPECT_EQ(ws.McBatch, -1);

@@ -591,6 +591,7 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     QWidget* ed = SubstanceEditor(1);
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->windowTitle(), QStringLiteral(" Stoffdaten Ethanol (1)"));
+    EXPECT_EQ(Child<QTabWidget>(ed, "SSTab1")->currentIndex(), 0);  // the first editor
     auto box = [&](int n) {
         return Child<QLineEdit>(ed, QStringLiteral("pp_%1").arg(n).toUtf8().constData());
     };
@@ -654,8 +655,12 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     Click(ed, "esc");
     QApplication::processEvents();
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmAEdit")));
-    EXPECT_EQ(ws.EditorTabMemory, 3);
     EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
+    // The next editor opens on the tab the last one showed.
+    QWidget* next = SubstanceEditor(2);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->windowTitle(), QStringLiteral(" Stoffdaten Wasser (2)"));
+    EXPECT_EQ(Child<QTabWidget>(next, "SSTab1")->currentIndex(), 3);
 }
 
 // A value the record cannot hold, or a group row that does not fit its five

@@ -275,7 +275,8 @@ bool IsExplicitZero(const QString& text) {
 
 }  // namespace
 
-frmAEdit::frmAEdit(int index, QWidget* parent) : QWidget(parent), requested_(index) {
+frmAEdit::frmAEdit(int index, SubstanceEditorMemory& memory, QWidget* parent)
+    : QWidget(parent), requested_(index), memory_(memory) {
     setObjectName(QStringLiteral("frmAEdit"));
     auto* top = new QVBoxLayout(this);
     top->addLayout(BuildNameRow());
@@ -534,7 +535,7 @@ void frmAEdit::Form_Load() {
     if (i >= m.ComponentInfo.size()) return;
     const auto& ci = m.ComponentInfo[i];
     ShowTitle();
-    SSTab1_->setCurrentIndex(std::clamp(ws.EditorTabMemory, 0, 4));
+    SSTab1_->setCurrentIndex(std::clamp(memory_.Tab, 0, 4));
 
     lblGleichung_->clear();
     QString l5 = QStringLiteral("Aktuelle Dampfdruckgleichung:  ");
@@ -811,7 +812,7 @@ void frmAEdit::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    WS().EditorTabMemory = SSTab1_->currentIndex();
+    memory_.Tab = SSTab1_->currentIndex();
     QWidget::closeEvent(e);
 }
 

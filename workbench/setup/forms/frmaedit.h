@@ -24,6 +24,11 @@ namespace wb {
 
 class ClickLabel;
 
+// What one editor leaves to the next: the tab it showed when it closed.
+struct SubstanceEditorMemory {
+    int Tab = 0;
+};
+
 class frmAEdit : public QWidget, public SessionBound {
     Q_OBJECT
     friend struct TestProbe;
@@ -31,8 +36,9 @@ class frmAEdit : public QWidget, public SessionBound {
 public:
     bool ClosesOn(SessionChange change) override;
     // The editor of substance index of the mixture; 0: the substance the
-    // selection list shows, for viewing only.
-    explicit frmAEdit(int index, QWidget* parent = nullptr);
+    // selection list shows, for viewing only. It opens on memory's tab and
+    // leaves its own there when it closes.
+    frmAEdit(int index, SubstanceEditorMemory& memory, QWidget* parent = nullptr);
 
     QLineEdit* Box(int n) const;
 
@@ -72,6 +78,7 @@ private:
     // The substance asked for (the arrows at either end keep the end); the
     // model window comes back on closing when it is not 0.
     int requested_ = 0;
+    SubstanceEditorMemory& memory_;
     bool viewOnly_ = false;
     bool editorChanged_ = false;
     bool leaving_ = false;  // closing without the question

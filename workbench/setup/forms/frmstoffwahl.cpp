@@ -387,7 +387,6 @@ void frmStoffwahl::GemischOK_Click() {
         st.models.GEModel = common::kNoLiquidModel;
         st.models.VapourModel = common::kIdealGas;
         st.models.UnifacReinit = thermo::kTrue;
-        ws.FooterPadding = 0;
         ws.FixedTemperature = 298.15;
         ws.FixedPressure = common::kAtm;
         ws.FixedX2 = 0.5f;
