@@ -63,6 +63,12 @@ void EndOnModelFailure(BatchContext& ctx, std::int16_t status, int position = 0)
 // started); else empty. Positions are counted from the head.
 std::string SplitLiquidNote(BatchContext& ctx);
 
+// The column model has one liquid phase: a step whose solution holds a
+// liquid that splits (LiquidSplits) at any position is no result, however
+// closely it met the tolerance. Ends the run without a result naming the step
+// and the position (SplitLiquidNote); else returns.
+void EndIfALiquidSplits(BatchContext& ctx, const RunBook& run);
+
 // A step the column solver left unconverged after the iteration question:
 // with nobody to answer the run ends without a result naming the step; after
 // the user's "No" the step is booked and the window says so with the residual.

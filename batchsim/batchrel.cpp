@@ -59,6 +59,7 @@ int BATCHREL(BatchContext& ctx) {
             ctx.cw.relax.Converged = true;
         }
         if (!ctx.cw.relax.Converged) AcceptUnconverged(ctx, run, "Fehlersumme");
+        EndIfALiquidSplits(ctx, run);
         for (int i = 1; i <= n; ++i) {
             headX[i] = col.StageLiquidComposition.CP(i, 1);
             stillX[i] = col.StageLiquidComposition.CP(i, N);

@@ -8,7 +8,8 @@
 //   EPF           vapour-phase correction from the virial equation
 //   AKT           activity coefficients of the chosen liquid model
 //   DICHTE        liquid density of one component
-//   LiquidStability, LiquidSplits, SplitLiquidPosition   spinodal test of a liquid of the chosen
+//   LiquidStability, LiquidTangentPlane, LiquidSplits, SplitLiquidPosition
+//                 spinodal and tangent-plane tests of a liquid of the chosen
 //                 model: whether it would split into two liquid phases
 //   FUNIFAC, FMUNIFDO   UNIFAC and modified UNIFAC (Dortmund) activity
 //                 coefficients; GAMCAL calls one and turns its status into text
@@ -112,12 +113,29 @@ std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const Compo
 // Eigenvalue below which LiquidSplits calls a liquid unstable (above the
 // error of the difference quotients).
 constexpr double kSplitMargin = 1e-6;
-// True when the liquid is unstable by LiquidStability (false where it has no value).
+// Tangent-plane test at temperatureC (degC) and composition x (normalised
+// here): the least tangent-plane distance
+//   tpd(w) = sum w_i (ln w_i + ln gamma_i(w) - ln x_i - ln gamma_i(x))
+// met by successive substitution from a trial liquid rich in each component
+// in turn, and that trial (x itself when none lies below 0). Negative where
+// the liquid splits, also inside the miscibility gap outside the spinodal,
+// where the Hessian is positive. The search ends at the first trial below
+// -kTangentPlaneMargin. The work state is left as it was. Returns 0, or
+// AKT's failure / kEqUndefined.
+std::int16_t LiquidTangentPlane(BatchContext& ctx, double temperatureC, const ComponentArray& x,
+                                double& least, ComponentArray& trial);
+// Tangent-plane distance below which LiquidSplits calls a liquid unstable: a
+// liquid that close to the edge of the gap is one liquid to the precision of
+// the column's compositions.
+constexpr double kTangentPlaneMargin = 1e-6;
+// True when the liquid is unstable by LiquidStability or LiquidTangentPlane
+// (false where the model has no value).
 bool LiquidSplits(BatchContext& ctx, double temperatureC, const ComponentArray& x);
-// A position of col whose liquid splits at its temperature, counted from the
-// head as every message of a run counts them; 0 when none does. fromHead: col
-// is the relaxation's (positions from the head, compositions indexed by
-// component first), else the main program's (from the still).
+// A position of col whose liquid splits at its temperature, the first from
+// the head, counted from the head as every message of a run counts them; 0
+// when none does. fromHead: col is the relaxation's (positions from the head,
+// compositions indexed by component first), else the main program's (from
+// the still).
 int SplitLiquidPosition(BatchContext& ctx, const ColumnStateCommon& col, bool fromHead);
 
 using DensityCoefficientTable = std::array<std::array<double, kMaxComponents + 1>, 10>;  // (k, i)
@@ -160,8 +178,7 @@ std::filesystem::path UnifacParameterPath(const BatchContext& ctx, const std::st
 // kEqMatrixOpen ("ERROR OPENING FILES IN MATRIX", tables untouched) or
 // kEqGroupRead (malformed record, count or number outside the tables; the
 // message names the line) otherwise.
-std::int16_t LoadUnifacTables(BatchContext& ctx, const std::string& fileName,
-                              std::string& message);
+std::int16_t LoadUnifacTables(BatchContext& ctx, const std::string& fileName, std::string& message);
 
 // Group-list files (count*1000 + subgroup, 6-column fields).
 std::int16_t LOADUNIFAC(BatchContext& ctx, const std::filesystem::path& fileName,

@@ -1,6 +1,7 @@
-// Whether a liquid of the chosen model is unstable, i.e. would split into two
-// liquid phases: the spinodal test on the Hessian of the Gibbs energy of
-// mixing, from the activity coefficients of AKT.
+// Whether a liquid of the chosen model would split into two liquid phases:
+// the spinodal test on the Hessian of the Gibbs energy of mixing, and the
+// tangent-plane test, which also finds a liquid inside the miscibility gap
+// but outside the spinodal; both from the activity coefficients of AKT.
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +14,79 @@ namespace {
 // Mole-number step of the difference quotients of ln gamma (total 1 mol).
 constexpr double kMoleStep = 1e-5;
 
-// ln gamma at composition x; false when the model has no value there.
-bool LnGamma(BatchContext& ctx, const ComponentArray& x, int n, ComponentArray& lng) {
-    ctx.ph.WorkLiquidComposition = x;
-    if (AKT(ctx) != 0) return false;
-    for (int i = 1; i <= n; ++i) lng[i] = std::log(ctx.ph.WorkActivityCoefficient[i]);
+// ln gamma of the liquid at one temperature, as AKT gives it; the
+// group-contribution models set their group tables up at the first call
+// only, as they depend on the temperature and not on the composition. The
+// work state and AKT's message are set back when it ends.
+class LiquidAtTemperature {
+public:
+    LiquidAtTemperature(BatchContext& ctx, double temperatureC)
+        : ctx_(ctx),
+          n_(std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents)),
+          keptState_(ctx.ph),
+          keptMessage_(ctx.ew.AktMessage) {
+        ctx.ph.WorkTemperatureC = temperatureC;
+        ctx.ph.WorkTemperatureK = temperatureC + kT0;
+    }
+    ~LiquidAtTemperature() {
+        ctx_.ph = keptState_;
+        ctx_.ew.AktMessage = keptMessage_;
+    }
+    LiquidAtTemperature(const LiquidAtTemperature&) = delete;
+    LiquidAtTemperature& operator=(const LiquidAtTemperature&) = delete;
+
+    // False when the model has no value at x.
+    bool LnGamma(const ComponentArray& x, ComponentArray& lng) {
+        const int model = ctx_.mod.GeModelCode;
+        if (!BatchGroupContribution(model)) {
+            ctx_.ph.WorkLiquidComposition = x;
+            if (AKT(ctx_) != 0) return false;
+            for (int i = 1; i <= n_; ++i) lng[i] = std::log(ctx_.ph.WorkActivityCoefficient[i]);
+            return true;
+        }
+        // As AKT: the temperature with a single-precision 273.15; mode 1 sets
+        // the tables up, mode 3 uses them; both give ln gamma.
+        const double tu = ctx_.ph.WorkTemperatureC + static_cast<double>(static_cast<float>(kT0));
+        int mode = setUp_ ? 3 : 1;
+        UnifacDerivatives d{};
+        ComponentArray result{};
+        const std::int16_t st =
+            (model == kBatchUnifac ? FUNIFAC : FMUNIFDO)(ctx_, mode, 0, tu, n_, x, result, d);
+        if (st != 0) return false;
+        setUp_ = true;
+        for (int i = 1; i <= n_; ++i) {
+            if (!std::isfinite(result[i])) return false;
+            lng[i] = result[i];
+        }
+        return true;
+    }
+
+private:
+    BatchContext& ctx_;
+    const int n_;
+    const PhaseStateCommon keptState_;
+    const std::string keptMessage_;
+    bool setUp_ = false;
+};
+
+// The liquid's composition normalised, negative shares as 0; false when
+// nothing is left or the temperature has no value.
+bool Normalised(const ComponentArray& x, int n, double temperatureC, ComponentArray& z) {
+    z = {};
+    double sum = 0.0;
+    for (int i = 1; i <= n; ++i) sum += z[i] = std::max(x[i], 0.0);
+    if (!(sum > 0.0) || !std::isfinite(sum) || !std::isfinite(temperatureC)) return false;
+    for (int i = 1; i <= n; ++i) z[i] /= sum;
     return true;
 }
+
+// Successive substitutions of one trial liquid at most; a trial that comes
+// this close to the liquid itself, or moves less than this, has ended.
+constexpr int kTrialIterations = 100;
+constexpr double kTrialAtTheLiquid = 1e-6;
+constexpr double kTrialSettled = 1e-10;
+// Share of the other components in a trial liquid's start.
+constexpr double kTrialOthers = 1e-3;
 
 // Smallest eigenvalue of the symmetric n x n matrix a (1-based) by Jacobi rotations.
 double SmallestEigenvalue(double a[kMaxComponents + 1][kMaxComponents + 1], int n) {
@@ -59,15 +126,9 @@ std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const Compo
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
     smallest = 1.0;
     if (n < 2 || ctx.mod.GeModelCode == kBatchIdeal) return 0;  // one component, ideal: stable
-    const PhaseStateCommon keptState = ctx.ph;
-    const std::string keptMessage = ctx.ew.AktMessage;
     ComponentArray z{};
-    double sum = 0.0;
-    for (int i = 1; i <= n; ++i) sum += z[i] = std::max(x[i], 0.0);
-    if (!(sum > 0.0) || !std::isfinite(sum) || !std::isfinite(temperatureC)) return kEqUndefined;
-    for (int i = 1; i <= n; ++i) z[i] /= sum;
-    ctx.ph.WorkTemperatureC = temperatureC;
-    ctx.ph.WorkTemperatureK = temperatureC + kT0;
+    if (!Normalised(x, n, temperatureC, z)) return kEqUndefined;
+    LiquidAtTemperature liquid(ctx, temperatureC);
 
     // G/RT of one mole has the Hessian H_ij = delta_ij / x_i - 1 + d ln gamma_i / d n_j,
     // whose null vector is x. Scaled by sqrt(x_i x_j) (same inertia, and traces
@@ -75,7 +136,7 @@ std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const Compo
     // and s is its null vector; I + M has the same eigenvalues but 1 along s.
     // The liquid is unstable when one of them is negative.
     ComponentArray lng0{};
-    bool ok = LnGamma(ctx, z, n, lng0);
+    bool ok = liquid.LnGamma(z, lng0);
     double a[kMaxComponents + 1][kMaxComponents + 1] = {};
     for (int j = 1; ok && j <= n; ++j) {
         ComponentArray up{}, down{}, lu{}, ld{};
@@ -85,15 +146,13 @@ std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const Compo
             up[i] = (z[i] + dn) / (1.0 + kMoleStep);
             down[i] = (z[i] - dn) / (1.0 - kMoleStep);
         }
-        ok = LnGamma(ctx, up, n, lu) && (!central || LnGamma(ctx, down, n, ld));
+        ok = liquid.LnGamma(up, lu) && (!central || liquid.LnGamma(down, ld));
         for (int i = 1; ok && i <= n; ++i) {
-            const double d = central ? (lu[i] - ld[i]) / (2.0 * kMoleStep)
-                                     : (lu[i] - lng0[i]) / kMoleStep;
+            const double d =
+                central ? (lu[i] - ld[i]) / (2.0 * kMoleStep) : (lu[i] - lng0[i]) / kMoleStep;
             a[i][j] = std::sqrt(z[i] * z[j]) * d;
         }
     }
-    ctx.ph = keptState;
-    ctx.ew.AktMessage = keptMessage;
     if (!ok) return kEqActivityFailure;
     // The Hessian is symmetric; the difference quotients are so only to their error.
     for (int i = 1; i <= n; ++i) {
@@ -107,19 +166,78 @@ std::int16_t LiquidStability(BatchContext& ctx, double temperatureC, const Compo
     return 0;
 }
 
+std::int16_t LiquidTangentPlane(BatchContext& ctx, double temperatureC, const ComponentArray& x,
+                                double& least, ComponentArray& trial) {
+    const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
+    least = 0.0;
+    trial = {};
+    ComponentArray z{};
+    if (!Normalised(x, n, temperatureC, z)) return kEqUndefined;
+    trial = z;
+    if (n < 2 || ctx.mod.GeModelCode == kBatchIdeal) return 0;
+    LiquidAtTemperature liquid(ctx, temperatureC);
+    // d_i = ln x_i + ln gamma_i(x): the plane tangent to G/RT at x. A
+    // component the liquid does not hold stays out of every trial.
+    ComponentArray d{}, lng{};
+    if (!liquid.LnGamma(z, lng)) return kEqActivityFailure;
+    for (int i = 1; i <= n; ++i) d[i] = z[i] > 0.0 ? std::log(z[i]) + lng[i] : 0.0;
+
+    // From a trial rich in each component in turn, w_i = exp(d_i - ln gamma_i(w))
+    // normalised: its fixed points are the stationary points of
+    // tpd(w) = sum w_i (ln w_i + ln gamma_i(w) - d_i).
+    for (int k = 1; k <= n; ++k) {
+        if (!(z[k] > 0.0) || z[k] >= 1.0 - kTrialOthers) continue;
+        ComponentArray w{};
+        for (int i = 1; i <= n; ++i)
+            w[i] = i == k ? 1.0 - kTrialOthers : kTrialOthers * z[i] / (1.0 - z[k]);
+        for (int it = 0; it < kTrialIterations; ++it) {
+            if (!liquid.LnGamma(w, lng)) return kEqActivityFailure;
+            double tpd = 0.0, sum = 0.0;
+            ComponentArray next{};
+            for (int i = 1; i <= n; ++i) {
+                if (!(w[i] > 0.0)) continue;
+                tpd += w[i] * (std::log(w[i]) + lng[i] - d[i]);
+                sum += next[i] = std::exp(d[i] - lng[i]);
+            }
+            if (!std::isfinite(tpd) || !(sum > 0.0) || !std::isfinite(sum)) return kEqUndefined;
+            if (tpd < least) {
+                least = tpd;
+                trial = w;
+            }
+            if (least < -kTangentPlaneMargin) return 0;
+            double moved = 0.0, fromLiquid = 0.0;
+            for (int i = 1; i <= n; ++i) {
+                next[i] /= sum;
+                moved = std::max(moved, std::fabs(next[i] - w[i]));
+                fromLiquid = std::max(fromLiquid, std::fabs(next[i] - z[i]));
+            }
+            w = next;
+            if (moved < kTrialSettled || fromLiquid < kTrialAtTheLiquid) break;
+        }
+    }
+    return 0;
+}
+
 bool LiquidSplits(BatchContext& ctx, double temperatureC, const ComponentArray& x) {
     double smallest = 1.0;
-    return LiquidStability(ctx, temperatureC, x, smallest) == 0 && smallest < -kSplitMargin;
+    if (LiquidStability(ctx, temperatureC, x, smallest) != 0) return false;
+    if (smallest < -kSplitMargin) return true;
+    double least = 0.0;
+    ComponentArray trial{};
+    return LiquidTangentPlane(ctx, temperatureC, x, least, trial) == 0 &&
+           least < -kTangentPlaneMargin;
 }
 
 int SplitLiquidPosition(BatchContext& ctx, const ColumnStateCommon& col, bool fromHead) {
     const int n = std::clamp(ctx.mod.ComponentCount, 0, kMaxComponents);
-    for (int j = 1; j <= ctx.set.PositionCount; ++j) {
+    const int N = ctx.set.PositionCount;
+    for (int fromTop = 1; fromTop <= N; ++fromTop) {
+        const int j = fromHead ? fromTop : N + 1 - fromTop;  // where col stores it
         ComponentArray x{};
         for (int i = 1; i <= n; ++i)
-            x[i] = fromHead ? col.StageLiquidComposition.CP(i, j) : col.StageLiquidComposition.PC(j, i);
-        if (LiquidSplits(ctx, col.StageTemperature[j], x))
-            return fromHead ? j : ctx.set.PositionCount + 1 - j;
+            x[i] = fromHead ? col.StageLiquidComposition.CP(i, j)
+                            : col.StageLiquidComposition.PC(j, i);
+        if (LiquidSplits(ctx, col.StageTemperature[j], x)) return fromTop;
     }
     return 0;
 }

@@ -239,8 +239,12 @@ bool InputSections::LiquidModel() {
         return ReadFailure();
     }
     mod.GeModelCode = liquid->model;
+    // J/mol, cal/mol, the parameter itself, K: the units the window writes.
     rd.What("Einheit der Parameter");
-    mod.GeUnitCode = static_cast<std::int32_t>(rd.Int());
+    const long unit = rd.Int();
+    rd.Require(unit >= common::kUnitJoule && unit <= common::kUnitKelvin,
+               "verlangt: 0, 1, 2 oder 3");
+    mod.GeUnitCode = static_cast<std::int32_t>(unit);
     rd.What("Dampfmodell");
     const long vapour = rd.Int();
     const auto* gas =
@@ -271,8 +275,13 @@ bool InputSections::Settings() {
     rd.What("Rücklaufverhältnis");
     set.RefluxRatio = rd.Real();
     rd.Require(set.RefluxRatio > 0.0);
+    // The fraction tables hold kMaxFractions fractions; a count below 1 is
+    // taken as one fraction.
+    static_assert(kMaxFractions == 100, "the message names the limit");
     rd.What("Zahl der Fraktionen");
-    set.FractionCount = static_cast<std::int32_t>(rd.Int());
+    const long fractions = rd.Int();
+    rd.Require(fractions <= kMaxFractions, "verlangt: höchstens 100");
+    set.FractionCount = static_cast<std::int32_t>(fractions);
     rd.What("Zahl der Zeitschritte");
     const long steps = rd.Int();
     rd.Require(steps >= 1 && steps <= 9999);

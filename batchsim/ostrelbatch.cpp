@@ -248,6 +248,7 @@ int RunMain(BatchContext& ctx) {
             return BATCHREL(ctx);
         }
         if (unconverged) AcceptUnconverged(ctx, run, "Rest");
+        EndIfALiquidSplits(ctx, run);
         for (int i = 1; i <= n; ++i) {
             headX[i] = col.StageLiquidComposition.PC(ns, i);
             stillX[i] = col.StageLiquidComposition.PC(1, i);
@@ -342,6 +343,11 @@ void EndWithoutResult(BatchContext& ctx, const std::string& reason) {
     const std::string text = "Rechnung ohne Ergebnis beendet: " + reason + SplitLiquidNote(ctx);
     if (ctx.screen) ctx.screen->Ask(text, "OK", BoxButtons::Ok);
     throw EndRun{1};
+}
+
+void EndIfALiquidSplits(BatchContext& ctx, const RunBook& run) {
+    if (SplitLiquidPosition(ctx, ctx.col, ctx.cw.ColumnFromHead) != 0)
+        EndWithoutResult(ctx, "Zeitschritt " + std::to_string(run.StepNumber));
 }
 
 std::string SplitLiquidNote(BatchContext& ctx) {

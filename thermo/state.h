@@ -168,6 +168,24 @@ struct LiquidGapCache {
     double XA = 0, XB = 0;  // binary: x2 of the two liquids
 };
 
+// phi-phi bubble temperatures found lately (classical mixing rule): each
+// with everything its calculation reads (the call's inputs, the critical
+// data, the constants of the equation of state, the binary table) and what
+// it leaves (result, start T, K-values, vapour, the phases and pure
+// parameters last evaluated). A call whose inputs match one bit for bit
+// gets that answer without the work.
+struct BubbleTMemo {
+    struct Entry {
+        std::vector<double> key;
+        BinaryParamTable params;
+        double result = 0, T = 0, VL = 0, VV = 0;
+        std::vector<double> K, vapour, phases, eosAtT;
+    };
+    std::vector<Entry> entries;
+    std::size_t next = 0;     // the entry the next point replaces
+    std::vector<double> key;  // the key of the call under way
+};
+
 // Per-temperature working arrays: results of the last call, inputs of the next.
 struct WorkArrays {
     std::vector<float> P0, VLiq;
@@ -186,6 +204,7 @@ struct WorkArrays {
     EosTables Eos;                        // module tables of the cubic EOS core
     NrtlParamCache Nrtl;
     LiquidGapCache LiquidGap;
+    BubbleTMemo BubbleT;
     std::vector<double> KValueLiquid;  // CalcKValues' own copy of its liquid
     long SplitsRefused = 0;            // splits of a feed the final check turned away
 };

@@ -33,7 +33,9 @@ std::string ConsoleMessage(const std::string& output) {
         const std::string& l = lines[k];
         const std::size_t close = l.find("] ");
         if (l.empty() || l[0] != '[' || close == std::string::npos) continue;
-        std::string text = TrimBlanks(l.substr(1, close - 1)) + " " + l.substr(close + 2);
+        // A box titled "OK" says all in its text.
+        const std::string caption = TrimBlanks(l.substr(1, close - 1));
+        std::string text = (caption == "OK" ? std::string() : caption + " ") + l.substr(close + 2);
         std::size_t last = k;
         while (!answered(lines[last]) && last + 1 < lines.size()) ++last;
         if (answered(lines[last]))

@@ -9,8 +9,8 @@ namespace wbcore {
 
 // The message of a console program's output that says why it ended: the
 // text of its last message box ("[Titel] Text -> OK" in its text output,
-// over the lines up to the answer), else its last lines; empty when it
-// wrote nothing.
+// over the lines up to the answer; the title "OK" left out), else its last
+// lines; empty when it wrote nothing.
 std::string ConsoleMessage(const std::string& output);
 
 // Why a run of program gave no result: ended by a signal or a crash, ended

@@ -659,11 +659,14 @@ Component Textbook(double M, double Tc, double pc, double rhoc, double omega, do
     return c;
 }
 
-// 1-butanol, n-butane, methanol, UNIFAC, real vapour, two stages, reflux
+// 1-butanol, n-butane, acetone, UNIFAC, real vapour, two stages, reflux
 // 0.017, as the window runs it without a display. At a reflux far below 1
 // the stages and the head carry a liquid of R*D: a Newton correction small
 // against the distillate rate D is still a large change of their mole
-// fractions. The head of every step must be the column's solution.
+// fractions. The head of every step must be the column's solution. (With
+// methanol in place of acetone the charge splits into two liquids at its
+// bubble point, near -1 degC; with ethanol the butane-rich liquid of the
+// upper stage does.)
 TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
     BatchContext tables;
     eqtest::LoadShipped(tables, "ounif1.par");
@@ -674,9 +677,9 @@ TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
                                   {1001, 3002, 1014}, 810.0);  // CH3, 3 CH2, OH
     const Component c2 = Textbook(58.123, 425.12, 3796, 227.9, 0.200, 3.1512, 2.776, 101.4, butane,
                                   {2001, 2002}, 573.0);  // 2 CH3, 2 CH2
-    Component c3 = Methanol();
-    c3.groups = {1015};  // CH3OH
-    c3.dens[0] = 787.0;
+    Component c3 = Acetone();
+    c3.groups = {1001, 1018};  // CH3, CH3CO
+    c3.dens[0] = 785.0;
     Input in;
     in.comps = {c1, c2, c3};
     in.ge = 21;
@@ -701,12 +704,12 @@ TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
     rc.stages = in.stages;
     rc.reflux = in.reflux;
     rc.pressure = in.headPressure;
-    const std::vector<Antoine> antoine = {butanol, butane, kMethanol};
+    const std::vector<Antoine> antoine = {butanol, butane, kAcetone};
     rc.lnPs = [antoine](int i, double t) {
         return std::log(antoine[static_cast<std::size_t>(i)].Pressure(t));
     };
     const std::vector<std::map<int, int>> groups = {
-        {{1, 1}, {2, 3}, {14, 1}}, {{1, 2}, {2, 2}}, {{15, 1}}};
+        {{1, 1}, {2, 3}, {14, 1}}, {{1, 2}, {2, 2}}, {{1, 1}, {18, 1}}};
     rc.lnGamma = [&tables, groups](double T, const std::vector<double>& x,
                                    std::vector<double>& lng) {
         lng = eqtest::TextbookLnGamma(tables, false, T, groups, x);
@@ -731,14 +734,15 @@ TEST(BatchBalance, LowRefluxHeadOfEveryStepIsTheColumnsSolution) {
     }
 }
 
-// n-heptane, cyclohexane, n-hexane, methanol, modified UNIFAC, real vapour,
+// n-heptane, cyclohexane, n-hexane, ethanol, modified UNIFAC, real vapour,
 // five stages with a pressure drop, reflux 0.19, as the window runs it
-// without a display. The simultaneous correction gives up once the
-// methanol is nearly distilled, and the relaxation run takes over; there
-// the Newton finish of some steps fails. A step whose mean balance error
-// meets the relaxation's test after one iteration from the last step's
-// profile is not yet this step's solution: the run at the window's
-// tolerance must give the heads of the same run at tolerance 1e-8.
+// without a display, with an iteration limit that hands the run to the
+// relaxation run at once. A step whose mean balance error meets the
+// relaxation's test after one iteration from the last step's profile is not
+// yet this step's solution: the run at the window's tolerance must give the
+// heads of the same run at tolerance 1e-8. (With methanol in place of
+// ethanol the head's liquid splits into two liquids in the first step, near
+// 50 degC, where methanol and n-heptane do not mix.)
 TEST(BatchBalance, RelaxationRunBooksTheSolutionOfEveryStep) {
     // Antoine constants of Smith, Van Ness, Abbott, Table B.2; critical data
     // of Poling, Prausnitz, O'Connell; liquid densities at 25 degC.
@@ -750,9 +754,9 @@ TEST(BatchBalance, RelaxationRunBooksTheSolutionOfEveryStep) {
                                   cyclohexane, {6078}, 774.0);  // 6 ring CH2
     const Component c3 = Textbook(86.177, 507.6, 3025, 234.2, 0.300, 4.4998, 3.856, 131.60, hexane,
                                   {2001, 4002}, 655.0);  // 2 CH3, 4 CH2
-    Component c4 = Methanol();
-    c4.groups = {1015};  // CH3OH
-    c4.dens[0] = 787.0;
+    Component c4 = Ethanol();
+    c4.groups = {1001, 1002, 1014};  // CH3, CH2, OH
+    c4.dens[0] = 785.0;
     Input in;
     in.comps = {c1, c2, c3, c4};
     in.ge = 20;
@@ -771,6 +775,9 @@ TEST(BatchBalance, RelaxationRunBooksTheSolutionOfEveryStep) {
     std::vector<std::vector<double>> heads[2];
     for (int run = 0; run < 2; ++run) {
         in.tolerance = run == 0 ? 1e-4 : 1e-8;
+        // An iteration limit below the continuation's hands the run to the
+        // relaxation run at the first step.
+        in.maxIterations = run == 0 ? 5 : 500;
         UnattendedRun r(in);
         ASSERT_EQ(r.code, 0) << r.LastBox();
         const auto& ctx = r.ctx;

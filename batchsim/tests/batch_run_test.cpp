@@ -344,8 +344,8 @@ TEST(BatchRun, FractionCounts) {
     struct Case {
         int fractions, steps, blocks;
     };
-    // Below 1 counts as 1; above 100 as 100; more fractions than steps gives one per step.
-    for (const Case& c : {Case{0, 6, 1}, Case{250, 6, 6}, Case{4, 10, 4}}) {
+    // Below 1 counts as 1; more fractions than steps gives one per step.
+    for (const Case& c : {Case{0, 6, 1}, Case{100, 6, 6}, Case{4, 10, 4}}) {
         TempFolder dir;
         Input in = IdealBinary();
         in.fractions = c.fractions;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "eq_test_util.h"
 
@@ -34,11 +35,29 @@ double ExcessGibbs(double tau12, double tau21, double alpha, double x1) {
 // a central second difference.
 double ScaledCurvature(double tau12, double tau21, double alpha, double x1) {
     const double h = 1e-4;
-    const double d2 = (ExcessGibbs(tau12, tau21, alpha, x1 + h) -
-                       2.0 * ExcessGibbs(tau12, tau21, alpha, x1) +
-                       ExcessGibbs(tau12, tau21, alpha, x1 - h)) /
-                      (h * h);
+    const double d2 =
+        (ExcessGibbs(tau12, tau21, alpha, x1 + h) - 2.0 * ExcessGibbs(tau12, tau21, alpha, x1) +
+         ExcessGibbs(tau12, tau21, alpha, x1 - h)) /
+        (h * h);
     return 1.0 + x1 * (1.0 - x1) * d2;
+}
+
+// Whether the binary liquid x1 lies in the miscibility gap: some liquid of a
+// grid of 10^5 lies below the tangent to G/RT of mixing at x1 (the derivative
+// by a central difference).
+bool BelowTheTangentSomewhere(double tau12, double tau21, double alpha, double x1) {
+    const auto g = [&](double x) {
+        return x * std::log(x) + (1.0 - x) * std::log(1.0 - x) +
+               ExcessGibbs(tau12, tau21, alpha, x);
+    };
+    const double h = 1e-6;
+    const double slope = (g(x1 + h) - g(x1 - h)) / (2.0 * h);
+    double least = 0.0;
+    for (int k = 1; k < 100000; ++k) {
+        const double w = k * 1e-5;
+        least = std::min(least, g(w) - g(x1) - slope * (w - x1));
+    }
+    return least < -1e-8;
 }
 
 // A root of f between a and b, by bisection.
@@ -55,20 +74,30 @@ double Bisect(const std::function<double(double)>& f, double a, double b) {
 }
 
 // For a binary the scaled Hessian has the eigenvalues 1 (along sqrt(x)) and
-// x1 x2 d2(G/RT)/dx1^2: the test's smallest eigenvalue is the smaller of the two.
+// x1 x2 d2(G/RT)/dx1^2: the test's smallest eigenvalue is the smaller of the
+// two. A liquid splits inside the binodal, which encloses the spinodal: in
+// between it is metastable, its curvature positive, and only the
+// tangent-plane test finds the second liquid.
 TEST(LiquidSplit, BinaryNrtlAgainstTheCurvatureOfTheGibbsEnergy) {
     struct Case {
         const char* what;
         double tau12, tau21, alpha;
         double spinodalLow, spinodalHigh;  // known roots (0 where solved here)
+        double binodalLow;                 // known root (0: none given)
     };
+    // Margules A = 3: symmetric binodal x1' = 1 - x1 with equal ln x1 + A x2^2 in
+    // both liquids, ln(x1 / x2) = A (2 x1 - 1): x1 = 0.0707.
+    const double margulesBinodal =
+        Bisect([](double x) { return std::log(x / (1.0 - x)) - 3.0 * (2.0 * x - 1.0); }, 1e-3, 0.2);
     const Case cases[] = {
         // alpha = 0 is the two-suffix Margules model, G/RT = ... + 3 x1 x2:
         // spinodal at x1 x2 = 1/6, x1 = 1/2 -+ sqrt(1/12).
-        {"Margules A = 3", 1.5, 1.5, 0.0, 0.5 - std::sqrt(1.0 / 12.0), 0.5 + std::sqrt(1.0 / 12.0)},
-        {"NRTL 3.0 / 1.2, alpha 0.2", 3.0, 1.2, 0.2, 0.0, 0.0},
-        {"NRTL 0.5 / 4.0, alpha 0.3", 0.5, 4.0, 0.3, 0.0, 0.0},
+        {"Margules A = 3", 1.5, 1.5, 0.0, 0.5 - std::sqrt(1.0 / 12.0), 0.5 + std::sqrt(1.0 / 12.0),
+         margulesBinodal},
+        {"NRTL 3.0 / 1.2, alpha 0.2", 3.0, 1.2, 0.2, 0.0, 0.0, 0.0},
+        {"NRTL 0.5 / 4.0, alpha 0.3", 0.5, 4.0, 0.3, 0.0, 0.0, 0.0},
     };
+    EXPECT_NEAR(margulesBinodal, 0.0707, 5e-4);
     for (const Case& c : cases) {
         const auto curvature = [&c](double x1) {
             return ScaledCurvature(c.tau12, c.tau21, c.alpha, x1);
@@ -87,16 +116,43 @@ TEST(LiquidSplit, BinaryNrtlAgainstTheCurvatureOfTheGibbsEnergy) {
             EXPECT_NEAR(curvature(high), 0.0, 1e-6) << c.what;
         }
         BatchContext ctx = NrtlBinary(c.tau12, c.tau21, c.alpha);
-        for (double x1 : {0.02, 0.1, low - 1e-3, low + 1e-3, 0.5, high - 1e-3, high + 1e-3, 0.97}) {
+        std::vector<double> points = {0.02, 0.1,  low - 1e-3,  low + 1e-3,
+                                      0.5,  0.97, high - 1e-3, high + 1e-3};
+        if (c.binodalLow > 0.0) {
+            points.push_back(c.binodalLow - 2e-3);
+            points.push_back(c.binodalLow + 2e-3);
+            EXPECT_FALSE(BelowTheTangentSomewhere(c.tau12, c.tau21, c.alpha, c.binodalLow - 2e-3));
+            EXPECT_TRUE(BelowTheTangentSomewhere(c.tau12, c.tau21, c.alpha, c.binodalLow + 2e-3));
+        }
+        int metastable = 0;
+        for (double x1 : points) {
             ComponentArray x{};
             x[1] = x1;
             x[2] = 1.0 - x1;
             double smallest = 0.0;
             ASSERT_EQ(batchsim::LiquidStability(ctx, 40.0, x, smallest), 0) << c.what;
             EXPECT_NEAR(smallest, std::min(1.0, curvature(x1)), 1e-6) << c.what << " x1 " << x1;
-            const bool inside = x1 > low && x1 < high;
-            EXPECT_EQ(batchsim::LiquidSplits(ctx, 40.0, x), inside) << c.what << " x1 " << x1;
+            const bool gap = BelowTheTangentSomewhere(c.tau12, c.tau21, c.alpha, x1);
+            if (gap && !(x1 > low && x1 < high)) ++metastable;
+            EXPECT_EQ(batchsim::LiquidSplits(ctx, 40.0, x), gap) << c.what << " x1 " << x1;
+            double least = 0.0;
+            ComponentArray trial{};
+            ASSERT_EQ(batchsim::LiquidTangentPlane(ctx, 40.0, x, least, trial), 0) << c.what;
+            EXPECT_EQ(least < -batchsim::kTangentPlaneMargin, gap) << c.what << " x1 " << x1;
+            // The trial found lies below the tangent by as much as the test says.
+            if (gap) {
+                const auto g = [&](double v) {
+                    return v * std::log(v) + (1.0 - v) * std::log(1.0 - v) +
+                           ExcessGibbs(c.tau12, c.tau21, c.alpha, v);
+                };
+                const double h = 1e-6;
+                const double slope = (g(x1 + h) - g(x1 - h)) / (2.0 * h);
+                EXPECT_NEAR(least, g(trial[1]) - g(x1) - slope * (trial[1] - x1), 1e-7)
+                    << c.what << " x1 " << x1;
+            }
         }
+        // Some points lie between binodal and spinodal.
+        EXPECT_GT(metastable, 0) << c.what;
     }
 }
 
@@ -162,6 +218,7 @@ TEST(LiquidSplit, WaterWithTolueneSplitsWithEthanolNot) {
             ASSERT_EQ(batchsim::LiquidStability(ctx, 80.0, x, smallest), 0) << file << c.what;
             EXPECT_EQ(smallest < -batchsim::kSplitMargin, c.splits)
                 << file << " " << c.what << " " << smallest;
+            EXPECT_EQ(batchsim::LiquidSplits(ctx, 80.0, x), c.splits) << file << " " << c.what;
         }
     }
 }

@@ -269,6 +269,12 @@ TEST(Nbeg2, ReadFailures) {
         {"iteration limit below 0", record(15, "-5"), at(16, "Iterationsgrenze", "-5")},
         {"more time steps than the count field holds", record(9, "10000"),
          at(10, "Zahl der Zeitschritte", "10000")},
+        {"more fractions than the tables hold", record(8, "101"),
+         at(9, "Zahl der Fraktionen", "101") + " (verlangt: höchstens 100)"},
+        {"unit code 4", record(2, "4"),
+         at(3, "Einheit der Parameter", "4") + " (verlangt: 0, 1, 2 oder 3)"},
+        {"unit code -1", record(2, "-1"),
+         at(3, "Einheit der Parameter", "-1") + " (verlangt: 0, 1, 2 oder 3)"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -372,6 +378,9 @@ TEST(Nbeg2, ValuesBeyondTheirFieldsAreRefused) {
         {"tolerance 0", 0, 14, "0", at(15, "Toleranz", "0") + tolerance},
         {"tolerance 0.099", 0, 14, "0.099", ""},
         {"tolerance 1e-8", 0, 14, ".1000000E-07", ""},
+        {"100 fractions", 0, 8, "100", ""},
+        {"unit code 3 (K)", 2, 2, "3", ""},
+        {"unit code 0 (J/mol)", 2, 2, "0", ""},
         {"pressure 1e308", 0, 4, "1e308", at(5, "Kopfdruck", "1e308") + single},
         {"reflux 1e308", 0, 7, "1e308", at(8, "Rücklaufverhältnis", "1e308") + single},
         {"reflux 3.4e38", 0, 7, "3.4e38", ""},

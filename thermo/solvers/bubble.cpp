@@ -1,6 +1,7 @@
 // Bubble-point temperature and pressure in both model concepts.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "bubble_common.h"
 #include "composition.h"
@@ -170,6 +171,108 @@ void CriticalLine(const ThermoState& st, int i, float& B, float& C) {
     C = std::log(pc) - B / tc;
 }
 
+// Key of a phi-phi bubble temperature under the classical mixing rule:
+// the call's inputs and every model quantity the calculation reads, bit
+// for bit (with the sizes of the vectors); the binary table is compared
+// whole beside it. Empty where none is kept (the
+// GE rules read the activity model too; a pure liquid leaves only some of
+// its K-values).
+bool BubbleTKey(const ThermoState& st, double p, const std::vector<double>& x, double T,
+                const std::vector<double>& y, short warning, std::vector<double>& k) {
+    const int n = st.mix.NumComponents;
+    const ModelState& m = st.models;
+    const WorkArrays& w = st.work;
+    if (m.PhiPhiConcept == 0 || m.MixingRuleCode != kMixVdW || n < 2 || n > kMaxComponents ||
+        static_cast<int>(x.size()) <= n || PureComponent(x, n) != 0 ||
+        w.PhaseComposition.upper1() < n || w.PhaseComposition.upper2() < 1 ||
+        w.EosParamsAtT.upper1() < n || w.EosParamsAtT.upper2() < 4)
+        return false;
+    k.assign({p, T, static_cast<double>(warning), static_cast<double>(n),
+              static_cast<double>(m.EosCode), static_cast<double>(w.EosAlphaMode), st.mix.TcMax});
+    auto add = [&k](const auto& v) {
+        k.push_back(static_cast<double>(v.size()));
+        for (const auto& e : v) k.push_back(static_cast<double>(e));
+    };
+    add(x);
+    add(y);
+    add(st.mix.CriticalTemperature);
+    add(st.mix.CriticalPressure);
+    add(st.mix.AcentricFactor);
+    for (const std::vector<double>* v :
+         {&w.EosA0, &w.EosB0, &w.EosC0, &w.EosD0, &w.EosAlphaParameter, &w.EosBExponent,
+          &w.EosCExponent, &w.EosDExponent, &w.EosCriticalVolume})
+        add(*v);
+    return true;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
+                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
+                         double& VL, double& VV);
+
+}  // namespace
+
+// A bubble temperature asked again with the same inputs and model (a table
+// of eta(V) of one feed starts each row from the feed's bubble point) is
+// the one found before, with the work arrays as that calculation left them.
+double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
+                    const std::vector<double>& y, short& Warning, std::vector<double>& K,
+                    double& VL, double& VV) {
+    constexpr std::size_t kKept = 4;
+    const int n = st.mix.NumComponents;
+    WorkArrays& w = st.work;
+    BubbleTMemo& memo = w.BubbleT;
+    std::vector<double>& key = memo.key;
+    if (!BubbleTKey(st, p, xGiven, T, y, Warning, key))
+        return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
+    const BinaryParamTable& params = st.models.BinaryParams;
+    for (const BubbleTMemo::Entry& e : memo.entries) {
+        if (!SameBits(e.key, key) || !(e.params == params)) continue;
+        T = e.T;
+        VL = e.VL;
+        VV = e.VV;
+        EnsureSize(K, n);
+        for (int i = 1; i <= n; ++i) K[i] = e.K[i];
+        w.VapourComposition = e.vapour;
+        for (int i = 1; i <= n; ++i) {
+            w.PhaseComposition(i, 0) = e.phases[2 * i];
+            w.PhaseComposition(i, 1) = e.phases[2 * i + 1];
+            for (int c = 1; c <= 4; ++c) w.EosParamsAtT(i, c) = e.eosAtT[4 * i + c - 1];
+        }
+        return e.result;
+    }
+    const double r = FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
+    // Only points found are kept: a failed search may leave K-values
+    // partly as they came in.
+    if (!(r > 0) || static_cast<int>(K.size()) <= n ||
+        static_cast<int>(w.VapourComposition.size()) <= n)
+        return r;
+    if (memo.entries.size() < kKept) memo.entries.emplace_back();
+    BubbleTMemo::Entry& e = memo.entries[memo.next];
+    memo.next = (memo.next + 1) % kKept;
+    e.key.swap(key);
+    e.params = params;
+    e.result = r;
+    e.T = T;
+    e.VL = VL;
+    e.VV = VV;
+    e.K.assign(K.begin(), K.begin() + n + 1);
+    e.vapour = w.VapourComposition;
+    e.phases.resize(2 * (static_cast<std::size_t>(n) + 1));
+    e.eosAtT.resize(4 * (static_cast<std::size_t>(n) + 1));
+    for (int i = 1; i <= n; ++i) {
+        e.phases[2 * i] = w.PhaseComposition(i, 0);
+        e.phases[2 * i + 1] = w.PhaseComposition(i, 1);
+        for (int c = 1; c <= 4; ++c) e.eosAtT[4 * i + c - 1] = w.EosParamsAtT(i, c);
+    }
+    return r;
+}
+
+namespace {
+
 // The bubble point of a pure component i: its saturation temperature at p
 // (phi-phi, with the infinite-dilution K of the other of a binary; gamma-phi
 // from its vapour-pressure equation, with the K-values there).
@@ -317,11 +420,9 @@ void RisingSideOfTheFall(ThermoState& st, double p, const std::vector<double>& x
     }
 }
 
-}  // namespace
-
-double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
-                    const std::vector<double>& y, short& Warning, std::vector<double>& K,
-                    double& VL, double& VV) {
+double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
+                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
+                         double& VL, double& VV) {
     VL = 0;
     VV = 0;
     const int n = st.mix.NumComponents;
@@ -357,6 +458,8 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
     if (phiPhi && VL > VV && InvertedTrivial(st, x, K, VL, VV, n, result)) return 0;
     return result;
 }
+
+}  // namespace
 
 double BubblePointP(ThermoState& st, double T, const std::vector<double>& xGiven,
                     const double& PStart, const std::vector<double>& y, std::vector<double>& Gamma,

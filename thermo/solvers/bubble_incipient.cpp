@@ -31,7 +31,10 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
     // over 1 - lambda. Every fifth pass jumps to the limit of that geometric
     // series (dominant-eigenvalue extrapolation); the two steps after a jump
     // say nothing about lambda.
-    std::vector<double> lnK(n + 1, 0.0), step(n + 1, 0.0), stepOld(n + 1, 0.0);
+    if (n > kMaxComponents) return Incipient::Failed;
+    double lnK[kMaxComponents + 1] = {};
+    double step[kMaxComponents + 1] = {};
+    double stepOld[kMaxComponents + 1] = {};
     double lambda = 1;
     int sinceJump = 0;
     for (int pass = 1; pass <= 500; ++pass, ++sinceJump) {

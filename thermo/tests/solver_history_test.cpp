@@ -142,3 +142,62 @@ TEST(HistoryFree, PhiPhiMethanePropane) {
 }
 
 }  // namespace historyfree
+
+namespace historyfree {
+
+// A phi-phi bubble temperature asked again after the model changed is that
+// of a fresh state with the change, never the one found before it: methane
+// (1) / propane (2), PR, x1 0.4 at 3 MPa, each change on its own.
+TEST(HistoryFree, PhiPhiBubbleTemperatureAfterAModelChange) {
+    using Change = std::function<void(ThermoState&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"kij 0.05", [](ThermoState& s) { s.models.BinaryParams(1, 1, 2) = 0.05; }},
+        {"propane's Tc 1 K up", [](ThermoState& s) { s.mix.CriticalTemperature[2] += 1; }},
+        {"SRK",
+         [](ThermoState& s) {
+             short err = 0;
+             s.models.EosCode = kEosSRK;
+             SetPureEosConstants(s, kEosSRK, err);
+         }},
+        {"methane's a0 1 % up", [](ThermoState& s) { s.work.EosA0[1] *= 1.01; }},
+    };
+    const std::vector<double> x{0, 0.4, 0.6};
+    struct Point {
+        double T = 0;
+        std::vector<double> K, y;
+    };
+    auto bubble = [&](ThermoState& s) {
+        double t = 0, vl = 0, vv = 0;
+        short warn = 0;
+        Point r;
+        r.T =
+            BubblePointT(s, 3000, x, t, std::vector<double>(3, 0.0), warn, s.work.KValues, vl, vv);
+        r.K = s.work.KValues;
+        r.y = s.work.VapourComposition;
+        return r;
+    };
+    const ThermoState base = namedmix::MethanePropane(kEosPR, 0);
+    ThermoState plain = base;
+    const Point before = bubble(plain);
+    ASSERT_GT(before.T, 0);
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        ThermoState fresh = base;
+        change(fresh);
+        const Point want = bubble(fresh);
+        ASSERT_GT(want.T, 0);
+        EXPECT_GT(std::fabs(want.T - before.T), 1e-3);  // the change matters
+        ThermoState st = base;
+        bubble(st);
+        bubble(st);  // asked twice: the second from what the first kept
+        change(st);
+        const Point got = bubble(st);
+        EXPECT_EQ(got.T, want.T);
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(got.K[i], want.K[i]) << i;
+            EXPECT_EQ(got.y[i], want.y[i]) << i;
+        }
+    }
+}
+
+}  // namespace historyfree

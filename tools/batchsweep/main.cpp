@@ -30,7 +30,8 @@
 // --damage 0 leaves out the damaged files: each column's file with a line
 // doubled, a line left out, a line added at the end, the component count one
 // less, and values beyond their fields (pressure and reflux 1e308, tolerance
-// 1 and 1e300, a group count 0 or empty in a group-contribution block); each
+// 1 and 1e300, 101 fractions, unit code 4, a group count 0 or empty in a
+// group-contribution block); each
 // must be refused before any computing, naming its line (and for the values
 // the line and value), with no result.
 // A run still going after --limit seconds (default 900) is stopped and
@@ -365,7 +366,8 @@ std::vector<std::pair<Damage, std::string>> Damaged(const std::string& text, int
     const struct {
         int line;
         const char* value;
-    } values[] = {{5, "1e308"}, {8, "1e308"}, {15, ".1000000E+01"}, {15, "1e300"}};
+    } values[] = {{5, "1e308"},  {8, "1e308"}, {15, ".1000000E+01"},
+                  {15, "1e300"}, {9, "101"},   {3, "4"}};
     for (const auto& v : values) {
         std::vector<std::string> l = lines;
         l[static_cast<std::size_t>(v.line - 1)] = v.value;

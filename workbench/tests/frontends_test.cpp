@@ -333,8 +333,8 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
             // NRTL data through a fitted Redlich-Kister model: small deviations.
             EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
         } else {
-            EXPECT_EQ(diagram.calls,
-                      (std::vector<std::string>{"unload", "show 250 test", "y0", "band", "points 0"}));
+            EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250 test", "y0",
+                                                               "band", "points 0"}));
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].text,
                       "... zu wenig geeignete Punkte für einen Konsistenztest");
@@ -916,6 +916,41 @@ TEST_F(BatchWindow, ToleranceTheSimulatorRefusesIsNamed) {
               "(verlangt: größer als 0 und kleiner als 0.1)");
     EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
+}
+
+// A column whose liquid splits into two liquids is beyond the simulator's
+// one-liquid model: it says so and why, and the window shows it as it shows
+// the simulator's other refusals. Benzene and toluene here with NRTL
+// tau = 1200 K / T (about 3.3 at their boiling points), alpha 0.3: past the
+// critical tau of the symmetric NRTL model, an equimolar liquid splits.
+TEST_F(BatchWindow, LiquidThatSplitsIsNamed) {
+    wbcore::WorkbenchState& ws = wb::WS();
+    ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
+    auto& md = ws.thermo.models;
+    md.GEModel = common::kNrtl;
+    md.NrtlUnit = common::kUnitKelvin;
+    md.BinaryParams(1, 1, 2) = 1200;
+    md.BinaryParams(2, 2, 1) = 1200;
+    md.BinaryParams(3, 2, 1) = 0.3f;
+    wb::frmBatchDist w;
+    w.show();
+    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+    const std::string& text = ui.messages[0].text;
+    const std::string head =
+        "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nRechnung ohne Ergebnis "
+        "beendet: Zeitschritt 1";
+    const std::string tail =
+        " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen Phase";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_NE(text.find(": die Flüssigkeit an Position "), std::string::npos) << text;
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
+    EXPECT_FALSE(fs::exists(work.path() / "FROM_BATCH.DAT"));
+    EXPECT_FALSE(fs::exists(work.path() / "from_batch.dat"));
 }
 
 // A user's own "to_batch.dat" written into the folder while this window's
