@@ -115,8 +115,6 @@ QRectF AreaOf(const ChartStyle& style, const QRectF& rect);
 // device puts it (a centred block, Left = -1, included).
 int BlockLeft(const ChartStyle& style, const TextBlock& t, const QRectF& rect,
               const QPaintDevice* device);
-// Width of the header text in layout units of a chart rect wide.
-int TextWidthUnits(const TextBlock& t, double chartWidth);
 
 // Mouse actions of the chart: codes of the action map.
 enum ChartAction {

@@ -32,7 +32,6 @@ public:
 
     // Writes the rows changed since the last output.
     void Flush();
-    const TextGrid& Grid() const { return grid_; }
 
 private:
     // The abort command (may be given from any thread).
