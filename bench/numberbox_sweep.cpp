@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     wb::NumberBox box;
     box.SetMaxMagnitude(FLT_MAX);
     box.show();
+    QString refusal;  // the message of the last refusal, as the box announces it
+    QObject::connect(&box, &wb::NumberBox::pasteRefused,
+                     [&refusal](const QString& message) { refusal = message; });
     const char* mantissas[] = {"1", "3.4", "3.40282", "3.4029", "9.99", "0.5", "12", "-1", "-3.5"};
     const char* forms[] = {"E", "e", "E+", "e-", "E-"};
     long typed = 0, taken = 0, refused = 0, wrong = 0;
@@ -32,12 +35,13 @@ int main(int argc, char** argv) {
                 const double v = std::strtod(text.c_str(), nullptr);
                 const bool fits = std::isfinite(v) && std::fabs(v) <= FLT_MAX;
                 box.setText(QStringLiteral("7"));
+                refusal.clear();
                 QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(&box, QString::fromStdString(text));
                 ++typed;
                 const bool asTyped = box.text() == QString::fromStdString(text);
                 const bool kept = box.text() == QStringLiteral("7") &&
-                                  box.LastRefusal().contains(QStringLiteral("zu groß"));
+                                  refusal.contains(QStringLiteral("zu groß"));
                 (asTyped ? taken : refused) += asTyped || kept ? 1 : 0;
                 if (fits ? !(asTyped && box.Value() == v) : !kept) {
                     ++wrong;

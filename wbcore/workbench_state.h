@@ -186,7 +186,6 @@ struct WorkbenchState {
     std::string ExpComment1, ExpComment2, ExpCaption, ExpFileName;
     std::string ExpDir;  // folder of the last experimental-data file loaded or saved
     Flag ExpNewInput = kFalse, ExpUnsaved = kFalse;
-    float FitMeanDeltaY = 0, FitBias = 0;
     int XyPointCount = 0;
     std::string XyFileName, XyDirectory;
 

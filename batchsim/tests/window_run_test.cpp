@@ -12,6 +12,7 @@
 
 #include "batch_test_util.h"
 #include "common/numericlocale.h"
+#include "platform/testsupport/probe.h"
 #include "platform/textconsole/window.h"
 
 namespace {
@@ -69,9 +70,11 @@ TEST_F(WindowRun, CompletesAndShowsTheLastStep) {
     EXPECT_EQ(code, 0);
     EXPECT_GE(questions, 3);
     EXPECT_EQ(w.windowTitle(), "Batchdestillation");
-    EXPECT_EQ(w.View()->BackgroundIndex(), 8);
-    EXPECT_EQ(w.View()->Row(2).substr(0, 36), "  Zeit:                       0.1000");
-    EXPECT_EQ(w.View()->Row(8).substr(0, 7), "  Komp.");
+    using platform::TestProbe;
+    const textconsole::GridView& view = *TestProbe::View(w);
+    EXPECT_EQ(TestProbe::BackgroundIndex(view), 8);
+    EXPECT_EQ(TestProbe::Row(view, 2).substr(0, 36), "  Zeit:                       0.1000");
+    EXPECT_EQ(TestProbe::Row(view, 8).substr(0, 7), "  Komp.");
     EXPECT_EQ(ReadLines(dir.path() / "from_batch.dat").size(), 8u + 4 + 10 + 2 * 8);
 }
 
@@ -89,7 +92,7 @@ TEST_F(WindowRun, AbortCommandEndsTheRunWithoutResult) {
     const int code = RunInWindow(*ctx, [&] {
         // Give the command once some profile lines are written.
         if (!aborted && fs::exists(part) && fs::file_size(part) > 2000) {
-            w.AbortAction()->trigger();
+            platform::TestProbe::AbortAction(w)->trigger();
             aborted = true;
         }
     });

@@ -302,16 +302,6 @@ QRectF PlotRect(const ChartModel& m) {
     return p;
 }
 
-double XToPixel(const ChartModel& m, double x) {
-    const QRectF pr = PlotRect(m);
-    return pr.left() + Fraction(m.x, x) * pr.width();
-}
-
-double YToPixel(const ChartModel& m, const Axis& a, double y) {
-    const QRectF pr = PlotRect(m);
-    return pr.bottom() - Fraction(a, y) * pr.height();
-}
-
 QPointF DataToPixel(const ChartModel& m, QPointF d) {
     const QRectF pr = PlotRect(m);
     return {pr.left() + Fraction(m.x, d.x()) * pr.width(),

@@ -184,11 +184,9 @@ QSizeF TextSize(const TextBox& t);
 QRectF TextRect(const TextBox& t);
 QRectF LegendRect(const ChartModel& m);
 
-// Data <-> canvas pixels through the X axis and axis a (m.y or m.y2).
+// Data <-> canvas pixels through the X axis and the first Y axis.
 QPointF DataToPixel(const ChartModel& m, QPointF data);
 QPointF PixelToData(const ChartModel& m, QPointF pixel);
-double XToPixel(const ChartModel& m, double x);
-double YToPixel(const ChartModel& m, const Axis& a, double y);
 
 enum class Region { None, Plot, Legend, Header, Footer, ChartArea };
 Region RegionAt(const ChartModel& m, QPointF pixel);

@@ -6,10 +6,15 @@
 
 #include "chart2d.h"
 
+namespace platform {
+struct TestProbe;
+}
+
 namespace chart2d {
 
 class ChartView : public QWidget {
     Q_OBJECT
+    friend struct ::platform::TestProbe;
 
 public:
     explicit ChartView(QWidget* parent = nullptr);
@@ -23,9 +28,6 @@ public:
     // Nestable batch of changes with one repaint at the outermost end.
     void beginUpdate();
     void endUpdate();
-    int updateDepth() const { return depth_; }
-    // Repaints asked for so far (for tests of the batching).
-    int repaintRequests() const { return repaints_; }
 
     // Zoom: armed until the next release of the left button or Esc.
     void armZoom();

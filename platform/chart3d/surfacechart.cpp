@@ -264,13 +264,6 @@ QPointF MapPoint(const ChartStyle& s, const SurfaceData& d, const QRectF& rect, 
     return f.Screen(f.Cube(x, y, z));
 }
 
-int TextWidthUnits(const TextBlock& t, double chartWidth) {
-    if (chartWidth <= 0) return 0;
-    const QFontMetricsF fm(FontOf(t.Font));
-    const double w = fm.size(0, LineFeeds(t.Text)).width() + 8;
-    return static_cast<int>(std::lround(w / chartWidth * 1000));
-}
-
 void RenderCanvas(QPainter& p, const QRectF& target, const QSizeF& canvas, const ChartStyle& st,
                   const SurfaceData& d) {
     if (target.isEmpty() || canvas.isEmpty()) return;

@@ -18,6 +18,10 @@
 
 class QPainter;
 
+namespace platform {
+struct TestProbe;
+}
+
 namespace platform::chart3d {
 
 struct TextStyle {
@@ -111,8 +115,6 @@ QRectF AreaOf(const ChartStyle& style, const QRectF& rect);
 // device puts it (a centred block, Left = -1, included).
 int BlockLeft(const ChartStyle& style, const TextBlock& t, const QRectF& rect,
               const QPaintDevice* device);
-// Width of the header text in layout units of a chart rect wide.
-int TextWidthUnits(const TextBlock& t, double chartWidth);
 
 // Mouse actions of the chart: codes of the action map.
 enum ChartAction {
@@ -137,6 +139,8 @@ struct ActionEntry {
 
 class SurfaceChart : public QWidget {
     Q_OBJECT
+    friend struct ::platform::TestProbe;
+
 public:
     explicit SurfaceChart(QWidget* parent = nullptr);
 
@@ -149,14 +153,12 @@ public:
     // Changes between BeginBatch and the matching EndBatch draw once at the end.
     void BeginBatch() { ++batch_; }
     void EndBatch();
-    int BatchLevel() const { return batch_; }
     // Redraws unless a batch is open.
     void Changed();
 
     // The action map: which input starts which action.
     void ClearActionMap() { actions_.clear(); }
     void AddAction(int input, int qualifier, int key, int action);
-    const std::vector<ActionEntry>& ActionMap() const { return actions_; }
     // Performs the action as if the mouse stood at (x, y) of the chart.
     void CallAction(int action, int x, int y);
     // Called after each view change with the new elevation and roll, which

@@ -17,6 +17,8 @@ struct GridSelection {
 };
 
 class Grid : public QTableWidget {
+    friend struct TestProbe;
+
 public:
     explicit Grid(QWidget* parent = nullptr);
 
@@ -44,14 +46,8 @@ public:
 
     // The selection (rows and columns ordered); all -1 without one.
     GridSelection Selection() const;
-    // Selects from the current cell to (row, col).
-    void SetSelectionEnd(int row, int col);
     // Block text of the selection: cells joined by Tab, rows by CR LF.
     QString BlockText() const;
-    // Writes block text into the selection from its top-left cell, one line
-    // per row and one Tab field per column, cut at the selection's edges.
-    // Lines may end in CR LF, CR or LF; a final line break adds no line.
-    void PasteBlock(const QString& text);
     // Lines of a block text (CR LF, CR or LF; no line for a final break).
     static QStringList BlockLines(const QString& text);
 
@@ -76,6 +72,12 @@ protected:
 
 private:
     friend class GridEditGuard;
+    // Selects from the current cell to (row, col).
+    void SetSelectionEnd(int row, int col);
+    // Writes block text into the selection from its top-left cell, one line
+    // per row and one Tab field per column, cut at the selection's edges.
+    // Lines may end in CR LF, CR or LF; a final line break adds no line.
+    void PasteBlock(const QString& text);
     QTableWidgetItem* cell(int row, int col, bool create);
     void editorKey(QWidget* editor, QKeyEvent* e, bool& consumed);
 

@@ -18,9 +18,6 @@ void ShowTopic(QWidget* owner, const QString& folder, int context);
 // Closes every help viewer.
 void CloseAll();
 
-// Open help viewers (0 or 1) and the context shown (0 when none).
-int OpenViewers();
-int ShownContext();
 // The text of the page shown (empty when no viewer is open).
 QString ShownText();
 

@@ -6,8 +6,6 @@ namespace platform {
 void BeginBusy();
 // A surplus EndBusy (depth below 1 again) restores the pointer again.
 void EndBusy();
-// The nesting depth (0 when no calculation holds the hourglass).
-int BusyDepth();
 
 // The hourglass for the lifetime of the scope.
 class BusyScope {

@@ -23,8 +23,6 @@ bool FormRegistry::Available(const QString& name) const {
 
 void FormRegistry::Adopt(const QString& name, QWidget* form) { entries_[name].form = form; }
 
-bool FormRegistry::IsLoaded(const QString& name) const { return Form(name) != nullptr; }
-
 QWidget* FormRegistry::Form(const QString& name) const {
     const auto it = entries_.constFind(name);
     return it == entries_.constEnd() ? nullptr : it->form.data();

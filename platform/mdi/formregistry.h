@@ -33,7 +33,6 @@ public:
     // Tracks a window built elsewhere under name (it is then loaded).
     void Adopt(const QString& name, QWidget* form);
 
-    bool IsLoaded(const QString& name) const;
     QWidget* Form(const QString& name) const;
     // The names of the loaded windows.
     QStringList LoadedNames() const;

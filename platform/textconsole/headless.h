@@ -7,9 +7,15 @@
 
 #include "platform/textconsole/console.h"
 
+namespace platform {
+struct TestProbe;
+}
+
 namespace textconsole {
 
 class HeadlessConsole : public Console {
+    friend struct ::platform::TestProbe;
+
 public:
     // yesAnswers: how many Yes/No questions are answered Yes before the rest
     // are answered No; OK boxes are acknowledged.
@@ -24,14 +30,13 @@ public:
     bool AbortRequested() const override { return abort_; }
     bool Attended() const override { return false; }
 
-    // The abort command (may be given from any thread).
-    void RequestAbort() { abort_ = true; }
     // Writes the rows changed since the last output.
     void Flush();
-    const TextGrid& Grid() const { return grid_; }
-    int QuestionCount() const { return questions_; }
 
 private:
+    // The abort command (may be given from any thread).
+    void RequestAbort() { abort_ = true; }
+
     std::ostream& out_;
     int yesLeft_;
     int questions_ = 0;

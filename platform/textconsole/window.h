@@ -15,23 +15,29 @@
 
 class QAction;
 
+namespace platform {
+struct TestProbe;
+}
+
 namespace textconsole {
 
 class GridView : public QWidget {
     Q_OBJECT
+    friend struct ::platform::TestProbe;
+
 public:
     explicit GridView(QWidget* parent = nullptr);
     void Put(int row, int column, std::string_view text);
     void ClearAll();
     void SetBackgroundIndex(int index);
-    int BackgroundIndex() const;
-    std::string Row(int row) const;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int BackgroundIndex() const;
+    std::string Row(int row) const;
     void Touch();
     mutable std::mutex mutex_;
     TextGrid grid_;
@@ -42,6 +48,8 @@ private:
 
 class ConsoleWindow : public QMainWindow, public Console {
     Q_OBJECT
+    friend struct ::platform::TestProbe;
+
 public:
     explicit ConsoleWindow(const QString& abortMenuText, QWidget* parent = nullptr);
 
@@ -52,8 +60,6 @@ public:
     Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) override;
     bool AbortRequested() const override { return abort_; }
 
-    QAction* AbortAction() const { return abortAction_; }
-    GridView* View() const { return view_; }
     void RequestAbort();
     // Once the computation has ended the window closes without asking.
     void AllowClose() { allowClose_ = true; }

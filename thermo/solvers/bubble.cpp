@@ -273,48 +273,44 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
 
 namespace {
 
-double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
-                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
-                         double& VL, double& VV) {
-    VL = 0;
-    VV = 0;
+// The bubble point of a pure component i: its saturation temperature at p
+// (phi-phi, with the infinite-dilution K of the other of a binary; gamma-phi
+// from its vapour-pressure equation, with the K-values there).
+double PureBubbleT(ThermoState& st, int i, double p, const std::vector<double>& x, short& Warning,
+                   std::vector<double>& K, double& VL, double& VV) {
     const int n = st.mix.NumComponents;
-    if (n < 1 || static_cast<int>(xGiven.size()) < n + 1 || !(p > 0) || !std::isfinite(p)) return 0;
-    if (!CompositionOk(xGiven, n)) return 0;
-    const std::vector<double> x = solverdetail::Normalised(xGiven, n);
-    EnsureSize(K, n);
     WorkArrays& w = st.work;
-    const bool phiPhi = st.models.PhiPhiConcept != 0;
-    const int pure = PureComponent(x, n);
-    if (pure != 0) {
-        const int i = pure;
-        if (phiPhi) {
-            K[i] = 1;
-            double residual = 0;
-            const double Ts = EosPureSaturationTemperature(st, i, p, residual, 0.0);
-            if (!(Ts > 0) || !std::isfinite(Ts)) return 0;
-            if (n != 2) return Ts;
-            EosPhaseWork ew(n);
-            if (!DiluteK(st, ew, i, 3 - i, Ts, p, VL, VV, K)) return 0;
-            return Ts;
-        }
-        short localWarn = 0, failed = 0;
-        const double Ts = static_cast<float>(
-            SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), localWarn, failed));
-        if (!(Ts > 0) || !std::isfinite(Ts) || AboveEveryTc(st, Ts)) return 0;
-        short status = 0;
-        SetPurePropsAtT(st, Ts, status, Warning);
-        if (status == 0)
-            CalcKValues(st, Ts, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K,
-                        w.VapourComposition, status);
+    if (st.models.PhiPhiConcept != 0) {
+        K[i] = 1;
+        double residual = 0;
+        const double Ts = EosPureSaturationTemperature(st, i, p, residual, 0.0);
+        if (!(Ts > 0) || !std::isfinite(Ts)) return 0;
+        if (n != 2) return Ts;
+        EosPhaseWork ew(n);
+        if (!DiluteK(st, ew, i, 3 - i, Ts, p, VL, VV, K)) return 0;
         return Ts;
     }
+    short localWarn = 0, failed = 0;
+    const double Ts = static_cast<float>(
+        SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), localWarn, failed));
+    if (!(Ts > 0) || !std::isfinite(Ts) || AboveEveryTc(st, Ts)) return 0;
+    short status = 0;
+    SetPurePropsAtT(st, Ts, status, Warning);
+    if (status == 0)
+        CalcKValues(st, Ts, p, w.VirialB, x, w.Gamma, w.PhiV, w.VapourCorr, K, w.VapourComposition,
+                    status);
+    return Ts;
+}
 
-    double Tw;
-    if (T >= 1) {
-        Tw = T;
-    } else if (phiPhi) {
-        Tw = 0;
+// The start temperature of the iteration: T where given (>= 1); phi-phi
+// the mole-fraction mean of the components' saturation temperatures at p
+// (from the vapour-pressure lines through their critical points), which
+// becomes T too; gamma-phi the ideal start from their vapour pressures.
+double StartT(ThermoState& st, double p, const std::vector<double>& x, double& T, short& Warning) {
+    const int n = st.mix.NumComponents;
+    if (T >= 1) return T;
+    double Tw = 0;
+    if (st.models.PhiPhiConcept != 0) {
         for (int i = 1; i <= n; ++i) {
             float B, C;
             CriticalLine(st, i, B, C);
@@ -330,91 +326,128 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
             Tw = tSum;
             T = tSum;
         }
-    } else {
-        Tw = 0;
-        std::vector<double> ts(static_cast<std::size_t>(n) + 1, 0.0);
-        bool all = true;
-        for (int i = 1; i <= n; ++i) {
-            short dev = 0, failed = 0;
-            ts[i] = SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), dev, failed);
-            if (dev != 0) Warning = dev;
-            if (failed != 0) {
-                all = false;
-                ts[i] = 0;
-            }
-            Tw += x[i] * ts[i];
-        }
-        Tw = solverdetail::IdealStartT(st, x, p, all ? Tw : 0.0, ts, false);
+        return Tw;
     }
+    std::vector<double> ts(static_cast<std::size_t>(n) + 1, 0.0);
+    bool all = true;
+    for (int i = 1; i <= n; ++i) {
+        short dev = 0, failed = 0;
+        ts[i] = SaturationT(st, i, p, CodeView(st.mix.P0EquationCode[i]), dev, failed);
+        if (dev != 0) Warning = dev;
+        if (failed != 0) {
+            all = false;
+            ts[i] = 0;
+        }
+        Tw += x[i] * ts[i];
+    }
+    return solverdetail::IdealStartT(st, x, p, all ? Tw : 0.0, ts, false);
+}
+
+// phi-phi first tries: the iteration from Tw with the vapour y (or the
+// liquid with its component of the lowest critical pressure raised), then
+// from the major component, from Wilson's K-values, and (where the
+// iteration ended on a dense vapour) from the component of the highest
+// critical temperature. dense and boiled tell the search what was seen.
+double PhiPhiFirstTries(ThermoState& st, double p, const std::vector<double>& x,
+                        const std::vector<double>& y, double Tw, std::vector<double>& K, double& VL,
+                        double& VV, bool& dense, bool& boiled) {
+    const int n = st.mix.NumComponents;
+    std::vector<double>& vc = st.work.VapourComposition;
+    if (At(y, 1) == 0) {
+        const int k = LowestIndex(st.mix.CriticalPressure, n);
+        vc = x;
+        EnsureSize(vc, n);
+        vc[k] *= 1.03;
+    } else {
+        vc = y;
+        EnsureSize(vc, n);
+    }
+    double result = Tw > 0 ? BubbleTPhiPhi(st, p, x, Tw, K, VL, VV) : 0;
+    dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
+    // A start vapour near the liquid (a light component above its
+    // critical temperature, or a start T far from the answer) runs onto
+    // the trivial solution: try once more from Wilson's K-values.
+    if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
+    if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV, &boiled);
+    if (!(result > 0) && dense)
+        result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
+                                HighestIndex(st.mix.CriticalTemperature, n));
+    return result;
+}
+
+// phi-phi search where the first tries found none. The isotherms only
+// where the liquid is seen to boil at p (in the retry, or at a few
+// probes): then pb(T) rises above p somewhere (past the critical
+// composition, the common case without a bubble point, it never does).
+double PhiPhiSearch(ThermoState& st, double p, const std::vector<double>& x, std::vector<double>& K,
+                    double& VL, double& VV, bool boiled) {
+    double tNear = 0, fallBelow = 0, fallAbove = 0, result = 0;
+    const Boils b = boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear, fallBelow, fallAbove);
+    // Boiling only just below p: pb(T) has its maximum beside the probe;
+    // the isotherms from a little below it.
+    if (b != Boils::No)
+        result = BubbleTFromIsotherms(st, x, p, K, VL, VV, b == Boils::Near ? tNear : 0);
+    // Unstable at p below a probe where it is stable, and boiling nowhere
+    // on heating: where it turns unstable on cooling.
+    if (!(result > 0) && fallBelow > 0)
+        result = FallFromStability(st, x, p, fallBelow, fallAbove, K, VL, VV);
+    if (!(result > 0) && !(fallBelow > 0)) result = BoilsOnCooling(st, x, p, K, VL, VV);
+    return result;
+}
+
+// phi-phi check of a first try's result: where pb(T) falls through p the
+// liquid is two-phase just below (water / CCl4, SRK, 95 % water, 10 MPa:
+// 548.59 K, where the liquid boils only at 568.55 K): the point where it
+// rises, if there is one; else the result stays with its phases.
+void RisingSideOfTheFall(ThermoState& st, double p, const std::vector<double>& x, double& result,
+                         std::vector<double>& K, double& VL, double& VV) {
+    if (!BoilsJustBelow(st, x, p, result, K)) return;
+    std::vector<double>& vc = st.work.VapourComposition;
+    const std::vector<double> Kf = K, vf = vc;
+    const double VLf = VL, VVf = VV;
+    double rise = BubbleTFromIsotherms(st, x, p, K, VL, VV);
+    // The isotherms from far below may end where the liquid splits
+    // (water / 1-butanol, SRK, 95 % water: no bubble point of the liquid
+    // from 330 to 430 K): once more from the point found.
+    if (!(rise > 0)) rise = BubbleTFromIsotherms(st, x, p, K, VL, VV, 1.06 * 1.06 * result);
+    if (rise > 0) {
+        result = rise;
+    } else {
+        K = Kf;
+        vc = vf;
+        VL = VLf;
+        VV = VVf;
+    }
+}
+
+double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
+                         const std::vector<double>& y, short& Warning, std::vector<double>& K,
+                         double& VL, double& VV) {
+    VL = 0;
+    VV = 0;
+    const int n = st.mix.NumComponents;
+    if (n < 1 || static_cast<int>(xGiven.size()) < n + 1 || !(p > 0) || !std::isfinite(p)) return 0;
+    if (!CompositionOk(xGiven, n)) return 0;
+    const std::vector<double> x = solverdetail::Normalised(xGiven, n);
+    EnsureSize(K, n);
+    const bool phiPhi = st.models.PhiPhiConcept != 0;
+    const int pure = PureComponent(x, n);
+    if (pure != 0) return PureBubbleT(st, pure, p, x, Warning, K, VL, VV);
+    double Tw = StartT(st, p, x, T, Warning);
     if (!(Tw > 0) || !std::isfinite(Tw)) {
         if (!phiPhi) return 0;
         Tw = 0;  // the phi-phi iteration starts from Wilson's estimate below
     }
-
     // A result equal to the start is a result: a converged iteration is
     // judged by its phases, not by where it started.
     double result;
     if (phiPhi) {
-        std::vector<double>& vc = w.VapourComposition;
-        if (At(y, 1) == 0) {
-            const int k = LowestIndex(st.mix.CriticalPressure, n);
-            vc = x;
-            EnsureSize(vc, n);
-            vc[k] *= 1.03;
-        } else {
-            vc = y;
-            EnsureSize(vc, n);
-        }
-        result = Tw > 0 ? BubbleTPhiPhi(st, p, x, Tw, K, VL, VV) : 0;
-        const bool dense = !(result > 0) && DenseVapourSeen(x, K, VL, VV, n);
-        // A start vapour near the liquid (a light component above its
-        // critical temperature, or a start T far from the answer) runs onto
-        // the trivial solution: try once more from Wilson's K-values.
-        if (!(result > 0)) result = BubbleFromPure(st, x, true, 0, p, K, VL, VV);
-        bool boiled = false;
-        if (!(result > 0)) result = BubbleRetry(st, x, true, 0, p, K, VL, VV, &boiled);
-        if (!(result > 0) && dense)
-            result = BubbleFromPure(st, x, true, 0, p, K, VL, VV,
-                                    HighestIndex(st.mix.CriticalTemperature, n));
-        // The last try only where the liquid is seen to boil at p (in the
-        // retry, or at a few probes): then pb(T) rises above p somewhere
-        // (past the critical composition, the common case without a
-        // bubble point, it never does).
-        if (!(result > 0)) {
-            double tNear = 0;
-            double fallBelow = 0, fallAbove = 0;
-            const Boils b =
-                boiled ? Boils::At : BoilsAtProbes(st, x, p, tNear, fallBelow, fallAbove);
-            // Boiling only just below p: pb(T) has its maximum beside the
-            // probe; the isotherms from a little below it.
-            if (b != Boils::No)
-                result = BubbleTFromIsotherms(st, x, p, K, VL, VV, b == Boils::Near ? tNear : 0);
-            // Unstable at p below a probe where it is stable, and boiling
-            // nowhere on heating: where it turns unstable on cooling.
-            if (!(result > 0) && fallBelow > 0)
-                result = FallFromStability(st, x, p, fallBelow, fallAbove, K, VL, VV);
-            if (!(result > 0) && !(fallBelow > 0)) result = BoilsOnCooling(st, x, p, K, VL, VV);
-        } else if (BoilsJustBelow(st, x, p, result, K)) {
-            // Where pb(T) falls through p the liquid is two-phase just below
-            // (water / CCl4, SRK, 95 % water, 10 MPa: 548.59 K, where the
-            // liquid boils only at 568.55 K): the point where it rises, if
-            // there is one.
-            const std::vector<double> Kf = K, vf = vc;
-            const double VLf = VL, VVf = VV;
-            double rise = BubbleTFromIsotherms(st, x, p, K, VL, VV);
-            // The isotherms from far below may end where the liquid splits
-            // (water / 1-butanol, SRK, 95 % water: no bubble point of the
-            // liquid from 330 to 430 K): once more from the point found.
-            if (!(rise > 0)) rise = BubbleTFromIsotherms(st, x, p, K, VL, VV, 1.06 * 1.06 * result);
-            if (rise > 0) {
-                result = rise;
-            } else {
-                K = Kf;
-                vc = vf;
-                VL = VLf;
-                VV = VVf;
-            }
-        }
+        bool dense = false, boiled = false;
+        result = PhiPhiFirstTries(st, p, x, y, Tw, K, VL, VV, dense, boiled);
+        if (!(result > 0))
+            result = PhiPhiSearch(st, p, x, K, VL, VV, boiled);
+        else
+            RisingSideOfTheFall(st, p, x, result, K, VL, VV);
     } else {
         result = BubbleTGammaPhi(st, p, x, Tw, Warning, K);
     }

@@ -91,7 +91,10 @@ bool VapourSplitsAwayFromLiquid(ThermoState& st, double T, double P) {
     };
     std::vector<double> fz, fw, t(static_cast<std::size_t>(n) + 1, 0.0);
     if (!lnF(z, fz)) return false;
-    constexpr double kBelow = 1e-9;  // far above the rounding of g
+    // Far above the rounding of g, below the dip of a feed a few mK inside
+    // the two-phase range beside the critical point (CO2 / n-decane, z1 0.7,
+    // 14 MPa: 6e-10 at 530.2100 K, where it first splits at 530.2164 K).
+    constexpr double kBelow = 1e-10;
     for (double s : {0.003, 0.01, 0.02, 0.04}) {
         bool inside = true;
         for (int i = 1; i <= n; ++i) {

@@ -13,6 +13,7 @@
 
 #include "systems.h"
 #include "thermo/solvers/solvers.h"
+#include "thermo/tests/stability_scan_reference.h"
 
 namespace sweep {
 
@@ -35,7 +36,7 @@ int MaxPrint() {
 }
 
 struct Counts {
-    int cases = 0, refNone = 0, otherRoot = 0;
+    int cases = 0, refNone = 0, otherRoot = 0, insideGap = 0, gap = 0, noDewP = 0;
     std::map<std::string, int> faults;
     void Fault(const std::string& kind, const char* sys, double p, double z2, bool single,
                const char* detail) {
@@ -58,12 +59,77 @@ bool CubicLiquidUnstable(const ThermoState& st, double T, double p, double x2,
 // eta 0) z2 at p: Newton from several liquids (vapours) and temperatures;
 // of the solutions whose liquid is stable, the dew point of the highest and
 // the bubble point of the lowest temperature.
+// phi-phi: the liquid x2 at T and p is inside a gap of two liquids: some
+// trial phase lies below its plane, none of them on the vapour side.
+bool InsideLiquidGap(const cubicref::Mixture& m, double T, double p, double x2) {
+    // Heated from the nearest temperature below where it is stable, the
+    // liquid first splits off a second liquid.
+    for (double Ts = T / 1.002; Ts > scanref::kTFloor; Ts /= 1.002) {
+        if (scanref::Unstable(scanref::FeedTpd(m, Ts, p, x2), x2)) continue;
+        const scanref::Change c = scanref::FirstChange(m, p, x2, Ts, T);
+        if (c.found && scanref::LiquidLike(m, c.T, p, c.x2)) return true;
+        break;
+    }
+    const std::vector<double> lx = scanref::LowerGibbs(m, T, p, x2);
+    bool below = false;
+    for (double u = -18; u <= 18; u += 0.02) {
+        const double w2 = 1 / (1 + std::exp(-u));
+        for (bool vap : {false, true}) {
+            const std::vector<double> lw = m.LnPhi(T, p, {1 - w2, w2}, vap);
+            const double t = (1 - w2) * (std::log(1 - w2) + lw[0] - std::log(1 - x2) - lx[0]) +
+                             w2 * (std::log(w2) + lw[1] - std::log(x2) - lx[1]);
+            if (!(t < -1e-8)) continue;
+            if (!scanref::LiquidLike(m, T, p, w2)) return false;
+            below = true;
+        }
+    }
+    return below;
+}
+
 bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector<double>& TStarts,
-               double engineOther, binref::State& best) {
+               double engineOther, binref::State& best, bool* gap = nullptr) {
     const binref::LnKFn lnK = ReferenceLnK(st);
     const binref::GammaFn gamma = ReferenceGamma(st);
     const bool phiPhi = st.models.PhiPhiConcept != 0;
     bool found = false;
+    if (phiPhi && dew) {
+        // Where the vapour first condenses on cooling: the scan of its
+        // stability from well above every critical temperature down to the
+        // floor of the engine's own search.
+        const cubicref::Mixture m = ReferenceCubic(st);
+        double tcMax = 0;
+        for (const cubicref::Comp& c : m.comps) tcMax = std::max(tcMax, c.Tc);
+        // Steps of 0.5 % in T, as the engine's search; a window of
+        // instability narrower than that is looked for finely above the
+        // engine's answer where it lies above the change found (beside a
+        // pure component the feed is two-phase over a few 1e-4 K only:
+        // propane with 1e-6 methane, 3 MPa, 350.5647 to 350.5649 K).
+        scanref::Change c = scanref::FirstChange(m, p, z2, 1.5 * tcMax, scanref::kTFloor, 1.005);
+        const double Te = TStarts.size() > 1 ? TStarts[1] : 0;
+        for (const double step : {1e-4, 1e-7, 1e-9}) {
+            if (!(Te > 0) || (c.found && !(Te > c.T + 1e-4))) break;
+            const double span = step == 1e-4 ? 0.01 * Te : step == 1e-7 ? 0.01 : 5e-4;
+            const scanref::Change f = scanref::FirstChange(
+                m, p, z2, Te + span, std::max(c.found ? c.T : 0.0, Te - span), 1 + step);
+            if (f.found) c = f;
+        }
+        // Where the phase that appears is the lighter by mass the feed
+        // boils (a liquid that is stable only above): it has no dew point.
+        if (!c.found) return false;
+        // Below every critical temperature a liquid feed that splits off a
+        // second liquid is in a gap (-2 on the path at eta 1).
+        if (c.T < std::min(m.comps[0].Tc, m.comps[1].Tc) && scanref::LiquidLike(m, c.T, p, z2) &&
+            scanref::LiquidLike(m, c.T, p, c.x2)) {
+            best = {c.T, p, c.x2, z2};
+            if (gap) *gap = true;
+            return true;
+        }
+        const double M[2] = {st.mix.MolarMass[1], st.mix.MolarMass[2]};
+        if (!(scanref::MassDensity(m, M, c.T, p, c.x2) > scanref::MassDensity(m, M, c.T, p, z2)))
+            return false;
+        best = {c.T, p, c.x2, z2};
+        return true;
+    }
     const double others[] = {1e-6, 1e-4, 1e-3, 0.01, 0.05, 0.1,  0.2,  0.3,   0.4,
                              0.5,  0.6,  0.7,  0.8,  0.9,  0.95, 0.99, 0.999, 0.9999};
     // The engine's phase is a start too (near a critical point the others
@@ -78,8 +144,14 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
             if (std::fabs(s.x2 - s.y2) < 1e-7) continue;  // one phase twice
             if (!phiPhi && !binref::LiquidStable(gamma, s.T, s.x2)) continue;
             if (found && !(dew ? s.T > best.T : s.T < best.T)) continue;
-            // phi-phi: a bubble point whose liquid is unstable is none.
-            if (phiPhi && !dew && CubicLiquidUnstable(st, s.T, p, s.x2)) continue;
+            // phi-phi: a bubble point whose liquid is unstable (to the
+            // precision the scan carries), or whose incipient phase is a
+            // second liquid, is none.
+            if (phiPhi && !dew) {
+                const cubicref::Mixture m = ReferenceCubic(st);
+                if (scanref::Unstable(scanref::FeedTpd(m, s.T, p, s.x2, 0.01), s.x2)) continue;
+                if (scanref::LiquidLike(m, s.T, p, s.y2)) continue;
+            }
             best = s;
             found = true;
         }
@@ -94,10 +166,26 @@ bool Reference(ThermoState& st, bool dew, double p, double z2, const std::vector
 bool OtherRoot(ThermoState& st, double T, double z2, double eta, double pe, double p) {
     if (!(pe > 0) || std::fabs(pe - p) <= 2e-6 * p + 1e-6) return false;
     binref::State s{T, pe, st.work.LiquidComposition[2], st.work.VapourComposition[2]};
-    if (!binref::Split(ReferenceLnK(st), false, z2, eta, s)) return false;
+    const bool phiPhi = st.models.PhiPhiConcept != 0;
+    if (!binref::Split(phiPhi ? scanref::LnK(ReferenceCubic(st)) : ReferenceLnK(st), false, z2, eta,
+                       s))
+        return false;
     if (st.models.PhiPhiConcept == 0 && !binref::LiquidStable(ReferenceGamma(st), T, s.x2))
         return false;
     return std::fabs(s.p - pe) < 1e-5 * pe && std::fabs(s.p - p) > 1e-3 * p;
+}
+
+// phi-phi: the vapour z2 at T has no dew pressure other than the engine's
+// answer pe (0 for none): by the independent scan in p from the floor of the
+// engine's dew search (1e-4 kPa) up, it is unstable there already (it has
+// split at every pressure), or never turns unstable, or first turns
+// unstable at pe.
+bool NoDewPressure(ThermoState& st, double T, double z2, double pe) {
+    const cubicref::Mixture m = ReferenceCubic(st);
+    bool atStart = false;
+    const scanref::Change c = scanref::FirstChangeP(m, T, z2, 1e-4, 1e7, atStart);
+    if (atStart || !c.found) return !(pe > 0);
+    return pe > 0 && std::fabs(pe - c.T) <= 2e-6 * c.T;
 }
 
 void SweepSystem(const char* name, ThermoState base, const std::vector<double>& pressures,
@@ -134,7 +222,8 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                 const double ye0 = st.work.VapourComposition[2];
                 // Independent reference points.
                 binref::State rd, rb;
-                const bool haveD = Reference(st, true, p, zn, {Td, Te1, Tb, Te0}, xe1, rd);
+                bool gapD = false;
+                const bool haveD = Reference(st, true, p, zn, {Td, Te1, Tb, Te0}, xe1, rd, &gapD);
                 const bool haveB = Reference(st, false, p, zn, {Tb, Te0, Td, Te1}, yb, rb);
                 if (!haveD) ++c.refNone;
                 // Dew.
@@ -151,12 +240,22 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                     const double pe = thermo::CalcPFromTEta(st, T, eta, z);
                     if (OtherRoot(st, T, zn, eta, pe, p)) {
                         ++c.otherRoot;
+                    } else if (!(std::fabs(pe - p) <= 2e-6 * p + 1e-6) && phiPhi && eta == 1 &&
+                               NoDewPressure(st, T, zn, pe)) {
+                        ++c.noDewP;
                     } else if (!(std::fabs(pe - p) <= 2e-6 * p + 1e-6)) {
                         std::snprintf(d, sizeof d, "engine %.7g at %.6f K", pe, T);
                         c.Fault(kind, name, p, z2, single, d);
                     }
                 };
-                if (haveD) {
+                if (haveD && gapD) {
+                    ++c.gap;
+                    if (Te1 != thermo::kFeedInMiscibilityGap) {
+                        std::snprintf(d, sizeof d, "engine %.6f, ref gap at %.6f, %.7g", Te1, rd.T,
+                                      rd.x2);
+                        c.Fault("T(eta 1) not -2", name, p, z2, single, d);
+                    }
+                } else if (haveD) {
                     if (!phiPhi) compare("DewPointT", Td, xd, rd.T, rd.x2);
                     compare("T(eta 1)", Te1, xe1, rd.T, rd.x2);
                     pressure("p(eta 1) off", rd.T, 1.0);
@@ -172,6 +271,12 @@ void SweepSystem(const char* name, ThermoState base, const std::vector<double>& 
                     // 1e-5 K on either side, some 1e-7 RT below the plane.)
                     if (!phiPhi || !(T > 0) || !CubicLiquidUnstable(st, T, p, zn, -1e-6))
                         return false;
+                    // A liquid inside a gap of two liquids keeps its
+                    // metastable bubble point.
+                    if (InsideLiquidGap(ReferenceCubic(st), T, p, zn)) {
+                        ++c.insideGap;
+                        return true;
+                    }
                     std::snprintf(d, sizeof d, "engine %.6f ref %.6f", T, haveB ? rb.T : 0.0);
                     c.Fault(kind + " unstable side", name, p, z2, single, d);
                     return true;
@@ -228,8 +333,10 @@ int RunSweep(const std::string& only) {
     if (TableBinary("110-54-3", "64-17-5", 20, s))
         systems.push_back({"hexane/ethanol modUNIFAC", s, gp, &feeds});
     const std::vector<double> pp = {3000, 3500, 4000, 4200, 4250};
-    systems.push_back({"methane/propane PR", MethanePropane(5, 0.014), pp, &near});
-    systems.push_back({"methane/propane SRK", MethanePropane(4, 0.014), pp, &near});
+    systems.push_back({"methane/propane PR",
+                       WithMolarMasses(MethanePropane(5, 0.014), 16.043, 44.097), pp, &near});
+    systems.push_back({"methane/propane SRK",
+                       WithMolarMasses(MethanePropane(4, 0.014), 16.043, 44.097), pp, &near});
     // Gases above their critical pressure in heavy liquids (PR): CO2 / n-decane
     // kij 0.114, N2 / n-hexane kij 0.15, N2 / n-decane kij 0.11.
     std::vector<double> gasFeeds;  // z2 from 0.05 to 0.95
@@ -237,13 +344,17 @@ int RunSweep(const std::string& only) {
     const cubicref::Comp co2{304.12, 7374, 0.225}, decane{617.7, 2110, 0.49},
         n2{126.2, 3398, 0.037}, hexane{507.6, 3025, 0.301};
     systems.push_back({"CO2/n-decane PR",
-                       GasInHeavy(co2, decane, 0.114),
+                       GasInHeavy(co2, decane, 0.114, 44.01, 142.285),
                        {6000, 8281.47, 10000, 14000},
                        &gasFeeds});
-    systems.push_back(
-        {"N2/n-hexane PR", GasInHeavy(n2, hexane, 0.15), {5000, 7571.49, 15000, 30000}, &gasFeeds});
-    systems.push_back(
-        {"N2/n-decane PR", GasInHeavy(n2, decane, 0.11), {5000, 10000, 20000, 40000}, &gasFeeds});
+    systems.push_back({"N2/n-hexane PR",
+                       GasInHeavy(n2, hexane, 0.15, 28.013, 86.177),
+                       {5000, 7571.49, 15000, 30000},
+                       &gasFeeds});
+    systems.push_back({"N2/n-decane PR",
+                       GasInHeavy(n2, decane, 0.11, 28.013, 142.285),
+                       {5000, 10000, 20000, 40000},
+                       &gasFeeds});
     int total = 0, faults = 0;
     for (Sys& sys : systems) {
         if (!only.empty() && std::string(sys.name).find(only) == std::string::npos) continue;
@@ -251,8 +362,10 @@ int RunSweep(const std::string& only) {
         SweepSystem(sys.name, sys.st, sys.p, *sys.feeds, c);
         int f = 0;
         for (const auto& [k, v] : c.faults) f += v;
-        std::printf("%-26s cases %4d  no reference dew %3d  second p root %3d  faults %d\n",
-                    sys.name, c.cases, c.refNone, c.otherRoot, f);
+        std::printf(
+            "%-26s cases %4d  no reference dew %3d  dew in a gap %3d  second p root %3d  no dew p "
+            "(scan) %3d  inside a liquid gap %3d  faults %d\n",
+            sys.name, c.cases, c.refNone, c.gap, c.otherRoot, c.noDewP, c.insideGap, f);
         for (const auto& [k, v] : c.faults) std::printf("    %-26s %d\n", k.c_str(), v);
         total += c.cases;
         faults += f;

@@ -606,7 +606,8 @@ void frmFitting::cmdWeiter_Click() {
             graph->MarkY0();
             graph->MarkConsistency();
         }
-        const auto out = wbcore::CalcConsistencyPoints(ws, ws.FitMeanDeltaY, ws.FitBias);
+        float meanDeltaY = 0, bias = 0;
+        const auto out = wbcore::CalcConsistencyPoints(ws, meanDeltaY, bias);
         if (!out.Enough) {
             UI().ShowMessage(wbcore::MsgIcon::Critical, "Ausführung nicht möglich",
                              "... zu wenig geeignete Punkte für einen Konsistenztest");
@@ -617,7 +618,7 @@ void frmFitting::cmdWeiter_Click() {
         }
         // No test ran with too few points: the (empty) point set is drawn
         // without a verdict.
-        const ConsistencyVerdict verdict{ws.FitMeanDeltaY, ws.FitBias};
+        const ConsistencyVerdict verdict{meanDeltaY, bias};
         if (graph) graph->DrawManualPoints(out.Points, out.Enough ? &verdict : nullptr);
     } else {
         UI().ShowMessage(wbcore::MsgIcon::Information, "Information",

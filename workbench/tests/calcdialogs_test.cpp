@@ -34,6 +34,7 @@
 
 #include "common/numformat.h"
 #include "common/textfile.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "thermo/tests/eos_test_support.h"
 #include "thermo/tests/solver_test_support.h"
@@ -156,7 +157,9 @@ protected:
         QTest::keyClicks(e, QString::fromUtf8(keys));
     }
     void click(const char* form, const char* name) { child<QAbstractButton>(form, name)->click(); }
-    bool loaded(const char* form) { return window_->Forms().IsLoaded(QString::fromUtf8(form)); }
+    bool loaded(const char* form) {
+        return platform::TestProbe::IsLoaded(window_->Forms(), QString::fromUtf8(form));
+    }
     // The window brought to the front as a click into it does.
     void activate(const char* form) {
         auto* sub = qobject_cast<QMdiSubWindow*>(

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QCursor>
-#include <QDialogButtonBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -31,6 +31,7 @@
 #include "platform/dialogs/filepatterns.h"
 #include "platform/dialogs/qtdialogs.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/testsupport/probe.h"
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"

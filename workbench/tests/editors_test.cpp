@@ -24,6 +24,7 @@
 #include "common/textfile.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/textprint.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/state.h"
 #include "wbcore/expdatafile.h"
 #include "wbcore/tests/test_support.h"
@@ -302,12 +303,12 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     EXPECT_EQ(pt(1).X2L, 0.95f);
 
     w->Grid()->SetCurrent(1, 2);
-    w->Grid()->SetSelectionEnd(3, 5);
+    platform::TestProbe::SetSelectionEnd(*w->Grid(), 3, 5);
     ui_.answers = {Answer::No, Answer::Yes};
     Click(w.get(), "cmdErase");
     EXPECT_EQ(WS().ExpCount, 6);
     w->Grid()->SetCurrent(1, 2);
-    w->Grid()->SetSelectionEnd(3, 5);
+    platform::TestProbe::SetSelectionEnd(*w->Grid(), 3, 5);
     Click(w.get(), "cmdErase");
     ASSERT_EQ(ui_.questions.size(), 2u);
     EXPECT_EQ(ui_.questions[1].second, "Zeilen 2 bis 4 wirklich löschen?");
@@ -317,7 +318,7 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
 
     WS().ExpUnsaved = wbcore::kFalse;
     w->Grid()->SetCurrent(0, 3);
-    w->Grid()->SetSelectionEnd(1, 4);
+    platform::TestProbe::SetSelectionEnd(*w->Grid(), 1, 4);
     w->ZeroSelectedExpCells();
     EXPECT_FLOAT_EQ(pt(1).P, 0);
     EXPECT_FLOAT_EQ(pt(2).X2L, 0);
@@ -325,7 +326,7 @@ TEST_F(TpxEdit, ActiveFlagSortSwapEraseAndZero) {
     EXPECT_EQ(WS().ExpUnsaved, wbcore::kTrue);
 
     w->Grid()->SetCurrent(0, 2);
-    w->Grid()->SetSelectionEnd(2, 2);
+    platform::TestProbe::SetSelectionEnd(*w->Grid(), 2, 2);
     ui_.answers = {Answer::Yes};
     Click(w.get(), "cmdErase");
     EXPECT_EQ(WS().ExpCount, 0);
@@ -358,7 +359,7 @@ TEST_F(TpxEdit, PasteAndCopy) {
     EXPECT_FLOAT_EQ(pt(3).X2V, 0.8f);
 
     w->Grid()->SetCurrent(1, 2);
-    w->Grid()->SetSelectionEnd(2, 3);
+    platform::TestProbe::SetSelectionEnd(*w->Grid(), 2, 3);
     QTest::keyClick(w->Grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("320\t120\r\n330\t130"));
 }
@@ -819,7 +820,7 @@ TEST_F(ManuInput, PasteManipulateSortSwap) {
     EXPECT_FLOAT_EQ(pt(w, 2).Y, 40);
 
     w.Grid()->SetCurrent(1, 2);
-    w.Grid()->SetSelectionEnd(2, 3);
+    platform::TestProbe::SetSelectionEnd(*w.Grid(), 2, 3);
     Click(&w, "cmdClipboard");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0\t40\r\n-1\t30"));
 }
@@ -1020,14 +1021,14 @@ TEST_F(ManuInput, EraseZeroAndToggle) {
     wb::frmManuInput w;
     paste(w, "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6");
     w.Grid()->SetCurrent(1, 2);
-    w.Grid()->SetSelectionEnd(3, 3);
+    platform::TestProbe::SetSelectionEnd(*w.Grid(), 3, 3);
     ui_.answers = {Answer::Yes};
     Click(&w, "cmdErase");
     EXPECT_EQ(ui_.questions.back().second, "Zeilen 2 bis 4 wirklich entfernen?");
     ASSERT_EQ(WS().XyPointCount, 3);
     EXPECT_FLOAT_EQ(pt(w, 2).X, 5);
     w.Grid()->SetCurrent(0, 3);
-    w.Grid()->SetSelectionEnd(1, 3);
+    platform::TestProbe::SetSelectionEnd(*w.Grid(), 1, 3);
     Click(&w, "cmdEraseSelected");
     EXPECT_FLOAT_EQ(pt(w, 1).Y, 0);
     EXPECT_FLOAT_EQ(pt(w, 1).X, 1);
@@ -1036,7 +1037,7 @@ TEST_F(ManuInput, EraseZeroAndToggle) {
     EXPECT_EQ(pt(w, 3).Z, -1);
     EXPECT_TRUE(w.Grid()->Checked(2));
     w.Grid()->SetCurrent(0, 2);
-    w.Grid()->SetSelectionEnd(2, 3);
+    platform::TestProbe::SetSelectionEnd(*w.Grid(), 2, 3);
     ui_.answers = {Answer::Yes};
     QTest::keyClick(w.Grid(), Qt::Key_Delete);
     EXPECT_EQ(WS().XyPointCount, 0);
@@ -1091,7 +1092,7 @@ TEST_F(EditorsInMainWindow, MenusOpenTheEditorsAndThePopupPressesTheirButtons) {
     ui_.answers = {Answer::No};
     Click(tpx, "cmdEsc");
     QApplication::processEvents();
-    EXPECT_FALSE(main_->Forms().IsLoaded(QStringLiteral("frmTpxEdit")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(main_->Forms(), QStringLiteral("frmTpxEdit")));
     EXPECT_EQ(ui_.questions.back().first, " Experimentelle Daten noch nicht gespeichert");
 }
 

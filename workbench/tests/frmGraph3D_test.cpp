@@ -46,6 +46,7 @@
 #include "common/textfile.h"
 #include "platform/chart3d/chart3dtemplate.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/diagrams/surface3d.h"
@@ -222,7 +223,7 @@ TEST_F(Graph3D, EveryKindOpensFromTheMenu) {
         EXPECT_EQ(w->Chart()->Data().Nx, 66);
         // The busy pointer and the chart's held updates are released.
         EXPECT_EQ(platform::BusyDepth(), 0);
-        EXPECT_EQ(w->Chart()->BatchLevel(), 0);
+        EXPECT_EQ(platform::TestProbe::BatchLevel(*w->Chart()), 0);
         EXPECT_EQ(w->Chart()->Style().Z.Title, QString::fromUtf8(WS().ThreeDZCaption.c_str()));
         // Only one 3D window at a time.
         int count = 0;
@@ -361,7 +362,7 @@ TEST_F(Graph3D, NavigationModesDragAndReset) {
     c3::SurfaceChart* c = w->Chart();
     auto map = [&] {
         std::vector<int> a;
-        for (const auto& e : c->ActionMap()) a.push_back(e.Action);
+        for (const auto& e : platform::TestProbe::ActionMap(*c)) a.push_back(e.Action);
         return a;
     };
     EXPECT_EQ(map(), (std::vector<int>{1, 4, 2, 3}));
@@ -1048,7 +1049,9 @@ TEST_F(Graph3D, ClosesOnAnotherUnitInTheOptions) {
         });
         options->trigger();
         EXPECT_TRUE(ran) << c.control;
-        EXPECT_EQ(main_->Forms().IsLoaded(QStringLiteral("frmGraph3D")), !c.closes) << c.control;
+        EXPECT_EQ(platform::TestProbe::IsLoaded(main_->Forms(), QStringLiteral("frmGraph3D")),
+                  !c.closes)
+            << c.control;
     }
     EXPECT_EQ(WS().Draw3DTieLines, -1);
 }

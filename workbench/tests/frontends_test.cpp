@@ -287,6 +287,7 @@ TEST_F(Frontends, PhiPhiFitSaysGraduxzIsNotPartOfTheSystem) {
 // points with their count and whether the test's verdict goes with them.
 struct ConsistencyDiagram : wbtest::Diagram2DStub {
     std::vector<std::string> calls;
+    wb::ConsistencyVerdict shownVerdict{-1, -1};
     void Unload() override { calls.push_back("unload"); }
     void ShowDiagram(int t, bool drawNow) override {
         calls.push_back("show " + std::to_string(t) + (drawNow ? " drawing" : ""));
@@ -298,10 +299,7 @@ struct ConsistencyDiagram : wbtest::Diagram2DStub {
                           const wb::ConsistencyVerdict* verdict) override {
         calls.push_back("points " + std::to_string(static_cast<int>(points[0].X)) +
                         (verdict ? " test" : ""));
-        if (verdict) {
-            EXPECT_EQ(verdict->MeanDeltaY, wb::WS().FitMeanDeltaY);
-            EXPECT_EQ(verdict->Bias, wb::WS().FitBias);
-        }
+        if (verdict) shownVerdict = *verdict;
     }
 };
 
@@ -331,7 +329,9 @@ TEST_F(Frontends, ConsistencyTestHandsTheDeviationsToTheDiagram) {
             EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250 test", "y0",
                                                                "band", "points 9 test"}));
             // NRTL data through a fitted Redlich-Kister model: small deviations.
-            EXPECT_LT(ws.FitMeanDeltaY, 0.02f);
+            EXPECT_GE(diagram.shownVerdict.MeanDeltaY, 0.0f);
+            EXPECT_LT(diagram.shownVerdict.MeanDeltaY, 0.02f);
+            EXPECT_LE(std::fabs(diagram.shownVerdict.Bias), diagram.shownVerdict.MeanDeltaY);
         } else {
             EXPECT_EQ(diagram.calls, (std::vector<std::string>{"unload", "show 250 test", "y0",
                                                                "band", "points 0"}));

@@ -34,6 +34,7 @@
 
 #include "common/testsupport/nrtl.h"
 #include "common/textfile.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/state.h"
 #include "thermo/tests/solver_test_support.h"
 #include "wbcore/batchexchange.h"
@@ -81,7 +82,7 @@ protected:
             ASSERT_FALSE(answer.refused());
         }
         QApplication::processEvents();
-        ASSERT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+        ASSERT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     }
 };
 
@@ -217,7 +218,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     // longer draw.
     qobject_cast<QMdiSubWindow*>(g->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 
@@ -250,7 +251,7 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dlg, nullptr);
     EXPECT_EQ(g, nullptr);
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
     EXPECT_EQ(WS().DistillationMode, wbcore::kFalse);
     EXPECT_TRUE(ui_.unexpected.empty());
@@ -262,7 +263,7 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
         ASSERT_TRUE(answer.answered());
     }
     QApplication::processEvents();
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
 }
 
 // McCabe-Thiele in continuous operation, xD 0.8, xF 0.3, xB 0.05: a refused
@@ -508,8 +509,8 @@ TEST_F(McCabeProtocol, RowsGoToTheirOwnLogWhateverMenuFollows) {
     menu("calc(3)")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmDistProtokoll")));
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmCalcInput")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmDistProtokoll")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmCalcInput")));
     ASSERT_EQ(CsvFiles(work_.path()).size(), 1u);
     std::vector<std::string> lines;
     ASSERT_TRUE(common::ReadTextLines(work_.path() / logName, lines));
@@ -843,7 +844,7 @@ TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
     QPointer<wb::frmGraph2D> xy = wb::LoadedGraph2D();
     ASSERT_NE(xy, nullptr);
     ASSERT_GT(xy->CurveCount(), 0);
-    ASSERT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    ASSERT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
 
     // Eleven measured points with both phases, as the EX5 editor keeps them:
     // NRTL liquid, ideal vapour at 343.15 K.
@@ -878,7 +879,7 @@ TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
     menu("mnuExpEdit")->trigger();
     QWidget* editor = w().Forms().Form(QStringLiteral("frmTpxEdit"));
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    ASSERT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     driver.start(5);
     ui_.messages.clear();
     QTest::mouseClick(Child<QPushButton>(editor, "cmdKonsTest"), Qt::LeftButton);
@@ -887,7 +888,7 @@ TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(xy.isNull());
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmThieleMcCabe")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(ws.DiagramType, 250);
@@ -1127,7 +1128,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     h->Unload();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(g.isNull());
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmGraph2D")));
     ws.TOutOffset = 0;
     ws.BatchTMin = 78;
     ws.BatchTMax = 100;

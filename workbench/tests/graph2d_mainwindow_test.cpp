@@ -33,6 +33,7 @@
 #include <memory>
 
 #include "common/textfile.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/tests/test_support.h"
@@ -199,7 +200,7 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     // The toolbar closes the diagram with the other work windows.
     ui_.files.push_back(std::nullopt);
     menu("Toolbar1(2)")->trigger();
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmGraph2D")));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(g.isNull());
     EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
@@ -379,13 +380,13 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(xy.isNull());
         EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
-        EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+        EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmGraph2D")));
     }
     // Closing the window through its frame leaves nothing behind either.
     QPointer<wb::frmGraph2D> again = draw("graf(2)", "101.325");
     ASSERT_NE(again, nullptr);
     qobject_cast<QMdiSubWindow*>(again->parentWidget())->close();
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmGraph2D")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmGraph2D")));
     EXPECT_EQ(barTexts().first(), QStringLiteral(" &Daten..."));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(again.isNull());

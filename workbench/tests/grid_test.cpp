@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/grid/textprint.h"
+#include "platform/testsupport/probe.h"
 
 namespace grid_test {
 
@@ -35,8 +36,8 @@ TEST(Grid, BlockLinesAcceptEveryLineEnd) {
 TEST(Grid, PasteIsCutAtTheSelectionAndSkipsTheCheckColumn) {
     std::unique_ptr<platform::Grid> g(makeGrid());
     g->SetCurrent(1, 2);
-    g->SetSelectionEnd(2, 3);
-    g->PasteBlock(QStringLiteral("p\tq\tr\ns\tt\nu\tv"));
+    platform::TestProbe::SetSelectionEnd(*g, 2, 3);
+    platform::TestProbe::PasteBlock(*g, QStringLiteral("p\tq\tr\ns\tt\nu\tv"));
     EXPECT_EQ(g->Text(1, 2), QStringLiteral("p"));
     EXPECT_EQ(g->Text(1, 3), QStringLiteral("q"));
     EXPECT_EQ(g->Text(2, 3), QStringLiteral("t"));
@@ -44,8 +45,8 @@ TEST(Grid, PasteIsCutAtTheSelectionAndSkipsTheCheckColumn) {
     EXPECT_EQ(g->BlockText(), QStringLiteral("p\tq\r\ns\tt"));
 
     g->SetCurrent(0, 0);
-    g->SetSelectionEnd(0, 2);
-    g->PasteBlock(QStringLiteral("9\tx\t8"));
+    platform::TestProbe::SetSelectionEnd(*g, 0, 2);
+    platform::TestProbe::PasteBlock(*g, QStringLiteral("9\tx\t8"));
     EXPECT_EQ(g->Text(0, 0), QStringLiteral("9"));
     EXPECT_EQ(g->Text(0, 1), QString()) << "the check column takes no text";
     EXPECT_EQ(g->Text(0, 2), QStringLiteral("8"));
@@ -54,7 +55,7 @@ TEST(Grid, PasteIsCutAtTheSelectionAndSkipsTheCheckColumn) {
 TEST(Grid, SelectionIsNormalised) {
     std::unique_ptr<platform::Grid> g(makeGrid());
     g->SetCurrent(3, 3);
-    g->SetSelectionEnd(1, 2);  // made from bottom to top
+    platform::TestProbe::SetSelectionEnd(*g, 1, 2);  // made from bottom to top
     const platform::GridSelection s = g->Selection();
     EXPECT_EQ(s.row1, 1);
     EXPECT_EQ(s.row2, 3);

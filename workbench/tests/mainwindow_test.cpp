@@ -20,6 +20,7 @@
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/menuswitch.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
 #include "wbcore/projectfile.h"
@@ -235,7 +236,7 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_TRUE(wb::TestProbe::FirstUserPanel(w())->isVisibleTo(&w()));
     ASSERT_NE(wb::TestProbe::Phantom(w()), nullptr);
     EXPECT_EQ(wb::TestProbe::Phantom(w())->widget()->windowTitle(), QStringLiteral("Hauptfenster"));
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmPhantom")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmPhantom")));
     EXPECT_TRUE(ui_.unexpected.empty());
     EXPECT_TRUE(ui_.messages.empty());
 }
@@ -403,7 +404,7 @@ TEST_F(MainWindow, SelectAndLoadBankThenTheSubstanceMenuListsTheMixture) {
     EXPECT_TRUE(menu("mnuStatus")->isEnabled());
     EXPECT_TRUE(wb::TestProbe::MenuEnabledByState(w(), QStringLiteral("mnuStoff")));
     EXPECT_TRUE(menu("mnuStoff")->isEnabled());
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmStoffwahl")));
     EXPECT_FALSE(menu("mnuSaveProject")->isEnabled());
     EXPECT_FALSE(menu("Toolbar1(7)")->isEnabled());
     EXPECT_EQ(WS().thermo.models.GEModel, -1);
@@ -684,16 +685,16 @@ TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
                        wdg->setWindowTitle(QStringLiteral("Ergebnis"));
                        return wdg;
                    });
-    EXPECT_FALSE(w().Forms().IsLoaded(QString::fromUtf8("frmCalcOut")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8("frmCalcOut")));
     QWidget* a = forms.Show(QStringLiteral("frmCalcOut"));
     QWidget* b = forms.Show(QStringLiteral("frmCalcOut"));
     EXPECT_EQ(a, b);
     EXPECT_EQ(built, 1);
-    EXPECT_TRUE(w().Forms().IsLoaded(QString::fromUtf8("frmCalcOut")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8("frmCalcOut")));
     // The calculation menu closes it (its window is not built: the item does no more).
     WS().thermo.mix.NumComponents = 2;
     w().calc_Click(1);
-    EXPECT_FALSE(w().Forms().IsLoaded(QString::fromUtf8("frmCalcOut")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8("frmCalcOut")));
     EXPECT_EQ(WS().CalcKind, 1);
     EXPECT_EQ(WS().LogRecordLength, 23);
     EXPECT_TRUE(forms.Unload(QStringLiteral("frmNieGeladen")));
@@ -872,7 +873,7 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
     ui_.files.push_back(std::nullopt);
     menu("Toolbar1(2)")->trigger();
     for (const char* f : {"frmGraph2D", "frmVModell", "frmCalcOut"})
-        EXPECT_FALSE(w().Forms().IsLoaded(QString::fromUtf8(f))) << f;
+        EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8(f))) << f;
     EXPECT_EQ(ui_.fileRequests.back().Title, "Datenbank auswählen und laden");
 
     // Batch distillation refuses the Redlich-Kister model without changing the state.

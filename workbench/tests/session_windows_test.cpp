@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "common/textfile.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/state.h"
 #include "wbcore/tests/test_support.h"
 #include "workbench/services/appstate.h"
@@ -328,7 +329,9 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
 
     nrtlProject();
     QApplication::processEvents();
-    auto loaded = [&](const char* n) { return w().Forms().IsLoaded(QString::fromUtf8(n)); };
+    auto loaded = [&](const char* n) {
+        return platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8(n));
+    };
     auto settle = [] {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -559,7 +562,8 @@ public:
     std::vector<std::string> openPictures() {
         std::vector<std::string> open;
         for (const char* n : kPictures)
-            if (w().Forms().IsLoaded(QString::fromUtf8(n))) open.emplace_back(n);
+            if (platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8(n)))
+                open.emplace_back(n);
         return open;
     }
 };

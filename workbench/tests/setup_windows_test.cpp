@@ -30,6 +30,7 @@
 
 #include "common/textfile.h"
 #include "platform/mdi/formregistry.h"
+#include "platform/testsupport/probe.h"
 #include "thermo/state.h"
 #include "wbcore/componentload.h"
 #include "wbcore/databank.h"
@@ -231,8 +232,8 @@ TEST_F(SetupWindows, ChooseByNameCasSynonymAndSystemNumber) {
     EXPECT_EQ(ws.CompBankIndex[2], water + 1);
     EXPECT_EQ(ws.thermo.mix.DataLoadedOK, thermo::kTrue);
     EXPECT_EQ(ws.thermo.models.GEModel, 20);  // modified UNIFAC is offered first
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmStoffwahl")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     EXPECT_TRUE(stateEnabled("mnuModell"));
     EXPECT_TRUE(stateEnabled("mnuSaveProject"));
 }
@@ -325,7 +326,7 @@ TEST_F(SetupWindows, FewerThanTwoRefusedAndElevenRefused) {
     Click(sw, "GemischOK");
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, "Mindestens 2 Stoffe wählen!");
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmStoffwahl")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmStoffwahl")));
     auto* list = Child<QListWidget>(sw, "StoffListe");
     for (int r = 0; r < 11; ++r) {
         list->setCurrentRow(r);
@@ -401,7 +402,7 @@ TEST_F(SetupWindows, NrtlParametersTypedInEveryUnitGoToTheirSlots) {
     Click(vm, "cmdOKModell");
     QApplication::processEvents();
     EXPECT_TRUE(ui_.questions.empty());
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     for (const char* m : {"mnuCalc", "mnuDest", "mnuOptions", "mnuGraph2D", "mnuGraph3D",
                           "mnuThiele", "mnuBatchDist", "calc(3)", "graf(6)", "graf(7)"})
         EXPECT_TRUE(stateEnabled(m)) << m;
@@ -417,7 +418,7 @@ TEST_F(SetupWindows, ConceptSwitchAndCancelChangeNothing) {
     Click(vm, "cmdOKModell");  // reminder: no parameters yet
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Erinnerung");
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     WS().thermo.models.BinaryParams(1, 1, 2) = 0.154;
     WS().thermo.models.BinaryParams(2, 2, 1) = 0.888;
     WS().thermo.models.BinaryParams(7, 1, 2) = 0.05;
@@ -453,7 +454,7 @@ TEST_F(SetupWindows, ConceptSwitchAndCancelChangeNothing) {
     EXPECT_TRUE(after.BinaryParams == before.BinaryParams);
     EXPECT_TRUE(after.BinaryParamsOther == before.BinaryParamsOther);
     EXPECT_TRUE(WS().thermo.mix.P0EquationCode == p0);
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
 }
 
 TEST_F(SetupWindows, ModelleOkRefusesMissingCriticalData) {
@@ -466,7 +467,7 @@ TEST_F(SetupWindows, ModelleOkRefusesMissingCriticalData) {
     EXPECT_EQ(ui_.messages[0].title, "Ausführung nicht möglich");
     EXPECT_EQ(ui_.messages[0].text,
               "Ohne T(cr) und/oder p(cr) ist keine Berechnung nach dem phi-Konzept möglich");
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     EXPECT_FALSE(stateEnabled("mnuCalc"));
 }
 
@@ -502,7 +503,7 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
             ui_.answers.clear();
             EXPECT_EQ(WS().thermo.models.GEModel, codes[g]);
             EXPECT_EQ(WS().thermo.models.VapourModel, v);
-            EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")))
+            EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")))
                 << geModels[g].toStdString() << " " << v;
             EXPECT_TRUE(stateEnabled("mnuCalc"));
             EXPECT_FALSE(stateEnabled("mnuGraph2D"));  // ten components: no binary diagrams
@@ -520,7 +521,8 @@ TEST_F(SetupWindows, TenComponentsEveryModelInBothConcepts) {
             QApplication::processEvents();
             ui_.answers.clear();
             EXPECT_EQ(WS().thermo.models.PhiPhiConcept, thermo::kTrue);
-            EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell"))) << e << " " << r;
+            EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")))
+                << e << " " << r;
             EXPECT_TRUE(stateEnabled("graf(18)"));
             EXPECT_FALSE(stateEnabled("calc(3)"));
         }
@@ -647,13 +649,13 @@ TEST_F(SetupWindows, SubstanceEditorAppliesAndDerivesAgain) {
     Click(ed, "esc");
     ASSERT_EQ(ui_.questions.size(), 1u);
     EXPECT_EQ(ui_.questions[0].first, "Warnung");
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmAEdit")));
     ui_.answers.push_back(Answer::Yes);
     Child<QTabWidget>(ed, "SSTab1")->setCurrentIndex(3);
     Click(ed, "esc");
     QApplication::processEvents();
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmAEdit")));
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmAEdit")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     // The next editor opens on the tab the last one showed.
     QWidget* next = SubstanceEditor(2);
     ASSERT_NE(next, nullptr);
@@ -1051,11 +1053,11 @@ TEST_F(SetupWindows, UnusableStoredUnifacSelectsNoModel) {
     EXPECT_EQ(WS().thermo.models.GEModel, -1);
     Click(vm, "cmdOKModell");
     EXPECT_EQ(ui_.messages.back().text, "Bitte ein Aktivitätskoeffizienten-Modell wählen.");
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     choose(ge, QStringLiteral("ideale Mischung"));
     Click(vm, "cmdOKModell");
     QApplication::processEvents();
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
 }
 
 TEST_F(SetupWindows, UniquacWithoutSurfaceParameterFallsBackToTheIdealMixture) {
@@ -1192,7 +1194,7 @@ TEST_F(SetupWindows, VanDerWaalsKijLayoutAndLiteratureSearch) {
     // A binary in the fugacity concept reaches every diagram menu.
     Click(vm, "cmdOKModell");
     QApplication::processEvents();
-    EXPECT_FALSE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     for (const char* m : {"mnuGraph2D", "mnuGraph3D", "mnuThiele", "graf(18)", "mnuCalc"})
         EXPECT_TRUE(stateEnabled(m)) << m;
     for (const char* m : {"graf(6)", "calc(3)", "mnuBatchDist"}) EXPECT_FALSE(stateEnabled(m)) << m;
@@ -1210,7 +1212,7 @@ TEST_F(SetupWindows, DimensionlessWilsonWithZeroLambdaStaysOpen) {
     EXPECT_EQ(ui_.messages.back().text,
               "Wilson-Parameter LAMBDA = 0 unzulässig\r\n=> Eingabe GE-Parameter");
     QApplication::processEvents();
-    EXPECT_TRUE(w().Forms().IsLoaded(QStringLiteral("frmVModell")));
+    EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmVModell")));
     EXPECT_FALSE(stateEnabled("mnuCalc"));
     WS().thermo.models.BinaryParams(2, 2, 1) = 0.888;
     Click(vm, "cmdOKModell");

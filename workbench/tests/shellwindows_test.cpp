@@ -31,6 +31,7 @@
 
 #include "common/numericlocale.h"
 #include "platform/help/helpviewer.h"
+#include "platform/testsupport/probe.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/tests/test_support.h"

@@ -15,7 +15,8 @@
 #include "common/numericlocale.h"
 #include "platform/chart2d/chartview.h"
 #include "platform/chart2d/serialize.h"
-#include "platform/display/offscreenscreen.h"
+#include "platform/testsupport/offscreenscreen.h"
+#include "platform/testsupport/probe.h"
 
 namespace {
 
@@ -104,18 +105,18 @@ TEST(Chart2D, NearestPointSkipsHiddenSeriesAndMissingPoints) {
 TEST(Chart2D, NestedUpdatesRepaintOnce) {
     App();
     chart2d::ChartView v;
-    const int before = v.repaintRequests();
+    const int before = platform::TestProbe::RepaintRequests(v);
     v.beginUpdate();
     v.edit().x.max = 2;
     v.beginUpdate();
     v.edit().y.max = 5;
     v.endUpdate();
-    EXPECT_EQ(v.repaintRequests(), before);
+    EXPECT_EQ(platform::TestProbe::RepaintRequests(v), before);
     v.endUpdate();
-    EXPECT_EQ(v.repaintRequests(), before + 1);
+    EXPECT_EQ(platform::TestProbe::RepaintRequests(v), before + 1);
     v.endUpdate();  // an unmatched end does nothing
-    EXPECT_EQ(v.repaintRequests(), before + 1);
-    EXPECT_EQ(v.updateDepth(), 0);
+    EXPECT_EQ(platform::TestProbe::RepaintRequests(v), before + 1);
+    EXPECT_EQ(platform::TestProbe::UpdateDepth(v), 0);
 }
 
 TEST(Chart2D, ArmedZoomAppliesTheRectangleAndEscCancels) {

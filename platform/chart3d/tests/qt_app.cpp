@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/numericlocale.h"
-#include "platform/display/offscreenscreen.h"
+#include "platform/testsupport/offscreenscreen.h"
 
 namespace {
 

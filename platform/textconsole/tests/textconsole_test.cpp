@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "common/numericlocale.h"
+#include "platform/testsupport/probe.h"
 #include "platform/textconsole/forcedend.h"
 #include "platform/textconsole/headless.h"
 #include "platform/textconsole/window.h"
@@ -64,9 +65,9 @@ TEST(Headless, WritesEachPictureOnceAndAnswersQuestions) {
         EXPECT_EQ(c.Ask("Weitere Iteration", "Iteration?", Buttons::YesNoCancel), Answer::Yes);
         EXPECT_EQ(c.Ask("Weitere Iteration", "Iteration?", Buttons::YesNoCancel), Answer::No);
         EXPECT_EQ(c.Ask("from_batch.dat", "Fehler", Buttons::Ok), Answer::Ok);
-        EXPECT_EQ(c.QuestionCount(), 2);
+        EXPECT_EQ(platform::TestProbe::QuestionCount(c), 2);
         EXPECT_FALSE(c.AbortRequested());
-        c.RequestAbort();
+        platform::TestProbe::RequestAbort(c);
         EXPECT_TRUE(c.AbortRequested());
     }
     const std::string zeit = "  Zeit:" + std::string(29 - 7, ' ');
@@ -199,10 +200,12 @@ TEST_F(Window, TextFromTheComputingThreadAndBackground) {
     worker.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(w.windowTitle(), "Batchdestillation");
-    EXPECT_EQ(w.View()->Row(5), "  Destillattemperatur in °C = 0.85000000D+02");
-    EXPECT_EQ(w.View()->BackgroundIndex(), 8);
+    using platform::TestProbe;
+    const GridView& view = *TestProbe::View(w);
+    EXPECT_EQ(TestProbe::Row(view, 5), "  Destillattemperatur in °C = 0.85000000D+02");
+    EXPECT_EQ(TestProbe::BackgroundIndex(view), 8);
     w.resize(900, 500);
-    const QImage image = w.View()->grab().toImage();
+    const QImage image = TestProbe::View(w)->grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(1, 1), QColor::fromRgb(0x808080));
 }
@@ -219,7 +222,7 @@ TEST_F(Window, OpensLargeEnoughForItsTextWithoutBeingMaximised) {
     w.PutText(2, 15, "  500");
     w.PutText(2, 45, "Rest =");
     w.PutText(2, 60, " 0.12345678D-03");
-    const QFontMetrics fm(w.View()->font());
+    const QFontMetrics fm(platform::TestProbe::View(w)->font());
     auto* scroll = qobject_cast<QScrollArea*>(w.centralWidget());
     ASSERT_NE(scroll, nullptr);
     ASSERT_NE(w.screen(), nullptr);
