@@ -342,7 +342,11 @@ private:
                 const double s01 = (f1 - f0) / (t1 - t0), s12 = (f2 - f1) / (t2 - t1);
                 const double curv = (s12 - s01) / (t2 - t0);  // half the second derivative
                 if (curv < 0) {
-                    const double slope = s01 - curv * (t1 - t0);  // at t1
+                    // The slope at t0: taken at t1 (the parabola's own top)
+                    // the estimate falls below p beside the sharp maximum of
+                    // pb(T) near the end of the bubble points (water /
+                    // p-xylene at 578-600 K) and the search stops short.
+                    const double slope = s01 - curv * (t1 - t0);
                     const double peak = f1 - slope * slope / (4 * curv);
                     if (peak < 0.5 * best) break;
                 }

@@ -327,6 +327,9 @@ TEST(PhiPhiBubble, WaterXyleneBubbleTemperaturesBesideTheEndOfTheBubblePoints) {
         {true, 587.5, 0.48},  {true, 597.5, 0.32},  {false, 582.5, 0.70}, {false, 585, 0.56},
         {false, 600, 0.30},   {true, 577.6, 0.71},  {false, 570.5, 0.51}, {false, 583, 0.78},
         {false, 583.5, 0.79}, {false, 590, 0.86},   {false, 591.5, 0.87}, {false, 595.5, 0.89},
+        // pb(T) with a sharp maximum just above p: the search must not stop
+        // on a parabola's top estimated below p.
+        {true, 578, 0.72},    {true, 585, 0.54},    {true, 599, 0.31},
     };
     ForEachRow(rows, [](const Row& c, const cubicref::Mixture& m, const RowPoint& r) {
         const double x1 = r.x1, pb = r.pb, y1 = r.y1;
