@@ -98,7 +98,7 @@ std::string BatchVapourModelRefusal(int vapourModel) {
     const std::string known = VapourModelName(vapourModel);
     const std::string name = known.empty() ? "Code " + std::to_string(vapourModel) : known;
     return "Für die Batch-Destillation ist die Dampfphasenkorrektur\r\n\"" + name +
-           "\" nicht implementiert; die Batch-Simulation rechnet\r\ndie Dampfphase nur ideal "
+           "\" nicht implementiert;\r\ndie Batch-Simulation rechnet die Dampfphase nur ideal\r\n"
            "oder mit der Virialgleichung.\r\nWählen Sie im Fenster \"Modelle\" ein anderes "
            "Modell. ";
 }

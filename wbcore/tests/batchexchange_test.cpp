@@ -199,8 +199,8 @@ TEST(BatchInput, ChecksRefuseInOrderAndWarn) {
         EXPECT_EQ(check.refusal,
                   std::string("Für die Batch-Destillation ist die Dampfphasenkorrektur\r\n\"") +
                       names[vapour - 3] +
-                      "\" nicht implementiert; die Batch-Simulation rechnet\r\ndie Dampfphase "
-                      "nur ideal oder mit der Virialgleichung.\r\nWählen Sie im Fenster "
+                      "\" nicht implementiert;\r\ndie Batch-Simulation rechnet die Dampfphase "
+                      "nur ideal\r\noder mit der Virialgleichung.\r\nWählen Sie im Fenster "
                       "\"Modelle\" ein anderes Modell. ");
         EXPECT_EQ(check.tab, -1) << vapour;
         EXPECT_FALSE(check.showFilling) << vapour;

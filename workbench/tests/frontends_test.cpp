@@ -1076,8 +1076,8 @@ TEST_F(BatchWindow, EquationOfStateAsVapourModelIsRefusedBeforeTheStart) {
         EXPECT_EQ(ui.messages[0].text,
                   std::string("Für die Batch-Destillation ist die Dampfphasenkorrektur\r\n\"") +
                       c.name +
-                      "\" nicht implementiert; die Batch-Simulation rechnet\r\ndie Dampfphase "
-                      "nur ideal oder mit der Virialgleichung.\r\nWählen Sie im Fenster "
+                      "\" nicht implementiert;\r\ndie Batch-Simulation rechnet die Dampfphase "
+                      "nur ideal\r\noder mit der Virialgleichung.\r\nWählen Sie im Fenster "
                       "\"Modelle\" ein anderes Modell. ");
         EXPECT_TRUE(common::FindFileNoCase(work.path(), "TO_BATCH.DAT").empty()) << c.vapour;
         EXPECT_FALSE(fs::exists(work.path() / "gelaufen")) << c.vapour;
