@@ -1073,7 +1073,7 @@ int main(int argc, char** argv) {
     flashsweep::AddLightGasSystems(base, systems, argc, argv);
     std::ofstream dump;
     if (!dumpPath.empty()) dump.open(dumpPath);
-    dump.precision(9);
+    dump.precision(17);
     if (part == 0 && only.empty()) GapSweep(base, ui, byCas, rep);
     const double pressures[] = {1.0, 10.0, 101.325, 1000.0, 10000.0};
     long systemsRun = 0;
