@@ -120,38 +120,15 @@ void SolveCubicVolume(double T, double P, double VStart, const double& A, const 
 double EosFugacityCoefficient(double T, double P, double V, int EosCode, double A, double B,
                               double C, double D, double Ai, double Bi, double Ci, double Di,
                               short* Status) {
-    auto fail = [&]() {
-        if (Status) *Status = -1;
-        return 0.0;
-    };
-    const double RT = kR * T;
-    const double ab = 2.0 * A + Ai;  // partial molar forms
-    const double bb = B + Bi;
-    const double cb = C + Ci;
-    const double db = D + Di;
     // Guards for what would fault: a volume at or below b, a zero pressure,
     // T = 0 and non-positive arguments of the logarithms.
-    if (RT == 0 || P == 0 || V == 0 || !(V - B != 0)) return fail();
-    const double Z = P * V / RT;
-    const double vr = V / (V - B);
-    if (!(vr > 0)) return fail();
-    double phi;
-    if (EosCode == kEosVdW) {
-        if (V + C == 0 || !(Z > 0)) return fail();
-        const double lnPhi = A * cb / (RT * (V + C) * (V + C)) + std::log(vr) + bb / (V - B) -
-                             std::log(Z) - ab / (RT * (V + C));
-        phi = std::exp(lnPhi);
-    } else {
-        const double cd = C - D;
-        if (cd == 0 || V + C == 0 || V + D == 0) return fail();
-        const double ratio = (V + C) / (V + D);
-        if (!(ratio > 0)) return fail();
-        const double L = std::log(ratio);
-        const double S = std::log(vr) + bb / (V - B) - ab * L / (RT * cd) +
-                         A / (RT * cd * cd) * (cb * (L - cd / (V + C)) + db * (cd / (V + D) - L));
-        phi = std::exp(S) / Z;
+    eosdetail::PhiTerms t;
+    const double phi =
+        t.Init(kR * T, P, V, EosCode == kEosVdW, A, B, C, D) ? t.Phi(Ai, Bi, Ci, Di) : NAN;
+    if (!std::isfinite(phi)) {
+        if (Status) *Status = -1;
+        return 0.0;
     }
-    if (!std::isfinite(phi)) return fail();
     return phi;
 }
 

@@ -56,4 +56,56 @@ bool LnPhiTerms(const S& RT, const S& P, const S& V, bool vdw, const S& A, const
     return true;
 }
 
+// The fugacity coefficient exp(ln phi) of one component, with the terms
+// that every component of a phase shares (the logarithms, the quotients of
+// V, b, c, d) taken once per phase.
+struct PhiTerms {
+    bool vdw = false;
+    double A = 0, B = 0, C = 0, D = 0, Z = 0, vmb = 0, lvr = 0;
+    double L = 0, rtcd = 0, kq = 0, tc = 0, td = 0;  // c != d
+    double lz = 0, rtvc = 0, rtvc2 = 0;              // van der Waals
+
+    // false where EosFugacityCoefficient fails for every component.
+    bool Init(double RT, double P, double V, bool isVdw, double a, double b, double c, double d) {
+        vdw = isVdw;
+        A = a, B = b, C = c, D = d;
+        if (RT == 0 || P == 0 || V == 0 || !(V - B != 0)) return false;
+        Z = P * V / RT;
+        vmb = V - B;
+        const double vr = V / vmb;
+        if (!(vr > 0)) return false;
+        if (vdw) {
+            if (V + C == 0 || !(Z > 0)) return false;
+            rtvc = RT * (V + C);
+            rtvc2 = rtvc * (V + C);
+            lvr = std::log(vr);
+            lz = std::log(Z);
+            return true;
+        }
+        const double cd = C - D;
+        if (cd == 0 || V + C == 0 || V + D == 0) return false;
+        const double ratio = (V + C) / (V + D);
+        if (!(ratio > 0)) return false;
+        L = std::log(ratio);
+        lvr = std::log(vr);
+        rtcd = RT * cd;
+        kq = A / (rtcd * cd);
+        tc = L - cd / (V + C);
+        td = cd / (V + D) - L;
+        return true;
+    }
+
+    // phi of the component with the composition derivatives Ai..Di; not
+    // checked for being finite.
+    double Phi(double Ai, double Bi, double Ci, double Di) const {
+        const double ab = 2.0 * A + Ai;  // partial molar forms
+        const double bb = B + Bi;
+        const double cb = C + Ci;
+        if (vdw) return std::exp(A * cb / rtvc2 + lvr + bb / vmb - lz - ab / rtvc);
+        const double db = D + Di;
+        const double S = lvr + bb / vmb - ab * L / rtcd + kq * (cb * tc + db * td);
+        return std::exp(S) / Z;
+    }
+};
+
 }  // namespace thermo::eosdetail

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "thermo/eos/eos.h"
+#include "thermo/eos/lnphi_terms.h"
 
 namespace thermo::solverdetail {
 
@@ -89,9 +90,16 @@ inline bool EosEvalPhase(ThermoState& st, EosPhaseWork& w, int phase, double T, 
     if (!EosPhaseVolume(w, phase, T, p, V, roots)) return false;
     std::vector<double>& phi = phase == 0 ? w.phiL : w.phiV;
     const int n = st.mix.NumComponents;
+    // EosPhasePhi for each component, the terms of the phase taken once.
+    eosdetail::PhiTerms t;
+    const bool ok = t.Init(kR * T, p, V, st.models.EosCode == kEosVdW, w.A[phase], w.B[phase],
+                           w.C[phase], w.D[phase]);
     for (int i = 1; i <= n; ++i) {
         if (only != 0 && i != only) continue;
-        if (!EosPhasePhi(st, w, phase, T, p, V, i, phi[i])) return false;
+        const double f =
+            ok ? t.Phi(w.DA(i, phase), w.DB(i, phase), w.DC(i, phase), w.DD(i, phase)) : NAN;
+        phi[i] = std::isfinite(f) ? f : 0.0;
+        if (!(phi[i] > 0)) return false;
     }
     return true;
 }
