@@ -8,12 +8,18 @@
 namespace thermo::eosdetail {
 
 inline double Value(double v) { return v; }
+// log(a) where its value is known already.
+inline double LogOfKnown(double, double logValue) { return logValue; }
 
 // Guards where EosFugacityCoefficient fails: a volume at or below b, a zero
-// pressure, T = 0 and non-positive arguments of the logarithms.
+// pressure, T = 0 and non-positive arguments of the logarithms. logsOut
+// receives the values of the two logarithms (ln(V/((V - b) Z)), then
+// ln((V + c)/(V + d))); logsIn hands them to a later call on numbers of the
+// same values (the derivatives of the same phase).
 template <class S>
 bool LnPhiTerms(const S& RT, const S& P, const S& V, bool vdw, const S& A, const S& B, const S& C,
-                const S& D, const S* dA, const S* dB, const S* dC, const S* dD, int N, S* lnPhi) {
+                const S& D, const S* dA, const S* dB, const S* dC, const S* dD, int N, S* lnPhi,
+                double* logsOut = nullptr, const double* logsIn = nullptr) {
     using std::log;
     if (Value(RT) == 0 || Value(P) == 0 || Value(V) == 0 || !(Value(V) - Value(B) != 0))
         return false;
@@ -24,7 +30,8 @@ bool LnPhiTerms(const S& RT, const S& P, const S& V, bool vdw, const S& A, const
     if (vdw) {
         if (Value(V) + Value(C) == 0 || !(Value(Z) > 0)) return false;
         // Terms common to every component; ln(V/(V - b)) - ln Z in one logarithm.
-        const S base = log(vr / Z);
+        const S base = logsIn ? LogOfKnown(vr / Z, logsIn[0]) : log(vr / Z);
+        if (logsOut) logsOut[0] = Value(base);
         const S kc = A / (RT * (V + C) * (V + C));
         const S ka = 1.0 / (RT * (V + C));
         for (int k = 1; k <= N; ++k) {
@@ -38,11 +45,15 @@ bool LnPhiTerms(const S& RT, const S& P, const S& V, bool vdw, const S& A, const
     if (Value(cd) == 0 || Value(V) + Value(C) == 0 || Value(V) + Value(D) == 0) return false;
     const S ratio = (V + C) / (V + D);
     if (!(Value(ratio) > 0)) return false;
-    const S L = log(ratio);
+    const S L = logsIn ? LogOfKnown(ratio, logsIn[1]) : log(ratio);
     // ln phi_k = ln(V/(V - b)) - ln Z + b_k/(V - b) - a_k L/(RT (c - d))
     //          + a/(RT (c - d)^2) [c_k (L - (c - d)/(V + c)) + d_k ((c - d)/(V + d) - L)]
     // with the partial quantities a_k = 2a + A_k, b_k = b + B_k, ...
-    const S base = log(vr / Z);
+    const S base = logsIn ? LogOfKnown(vr / Z, logsIn[0]) : log(vr / Z);
+    if (logsOut) {
+        logsOut[0] = Value(base);
+        logsOut[1] = Value(L);
+    }
     const S ka = L / (RT * cd);
     const S kq = A / (RT * cd * cd);
     const S tc = L - cd / (V + C);

@@ -72,7 +72,7 @@ bool TrivialPhases(const ThermoState& st, const std::vector<double>& x,
 bool TrivialSolution(const ThermoState& st, const std::vector<double>& x,
                      const std::vector<double>& K, double VL, double VV, int n, double T) {
     if (!(VL < VV)) return InvertedTrivial(st, x, K, VL, VV, n, T);
-    return VapourLiquidGap(x, K, n) < 1e-3 && VV - VL < 1e-2 * VV;
+    return VV - VL < 1e-2 * VV && VapourLiquidGap(x, K, n) < 1e-3;
 }
 
 }  // namespace bubbledetail
@@ -86,7 +86,7 @@ namespace {
 // pure component |y - x| is small too, but the vapour is far less dense.
 bool NearlyTrivial(const std::vector<double>& x, const std::vector<double>& K, double VL, double VV,
                    int n) {
-    return VapourLiquidGap(x, K, n) < 5e-2 && VV < 2 * VL;
+    return VV < 2 * VL && VapourLiquidGap(x, K, n) < 5e-2;
 }
 
 }  // namespace

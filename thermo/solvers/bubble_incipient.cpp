@@ -25,6 +25,13 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
     Matrix<double>& pc = st.work.PhaseComposition;
     for (int i = 1; i <= n; ++i) pc(i, 0) = std::max(x[i], 1e-15);
     if (!EosEvalPhase(st, ew, 0, T, p, VL)) return Incipient::Failed;
+    // g of the last pass, taken only on the way out.
+    double skLast = 0;
+    bool haveSk = false;
+    auto done = [&](Incipient r) {
+        if (haveSk) g = std::log(skLast);
+        return r;
+    };
     // Near the critical point, and on the way to the trivial solution, the
     // substitution contracts slowly: the ratio lambda of successive steps
     // in ln K is near 1 and the distance from the fixed point is the step
@@ -40,9 +47,9 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
     for (int pass = 1; pass <= 500; ++pass, ++sinceJump) {
         double s = 0;
         for (int i = 1; i <= n; ++i) s += vc[i];
-        if (!(s > 0) || !std::isfinite(s)) return Incipient::Failed;
+        if (!(s > 0) || !std::isfinite(s)) return done(Incipient::Failed);
         for (int i = 1; i <= n; ++i) pc(i, 1) = std::max(vc[i] / s, 1e-15);
-        if (!EosEvalPhase(st, ew, 1, T, p, VV)) return Incipient::Failed;
+        if (!EosEvalPhase(st, ew, 1, T, p, VV)) return done(Incipient::Failed);
         double sk = 0, dd = 0, dOld = 0;
         for (int i = 1; i <= n; ++i) {
             K[i] = ew.phiL[i] / ew.phiV[i];
@@ -55,9 +62,10 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
             vc[i] = x[i] * K[i];
             sk += vc[i];
         }
-        if (!(sk > 0) || !std::isfinite(sk)) return Incipient::Failed;
-        g = std::log(sk);
-        if (TrivialSolution(st, x, K, VL, VV, n, T)) return Incipient::Trivial;
+        if (!(sk > 0) || !std::isfinite(sk)) return done(Incipient::Failed);
+        skLast = sk;
+        haveSk = true;
+        if (TrivialSolution(st, x, K, VL, VV, n, T)) return done(Incipient::Trivial);
         if (pass >= 3 && sinceJump >= 3 && dOld > 0) lambda = dd / dOld;
         double dy = 0;
         for (int i = 1; i <= n; ++i) dy = std::max(dy, std::fabs(vc[i] / sk - pc(i, 1)));
@@ -65,7 +73,7 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
         // A vapour that no longer moves (steps at rounding level, where
         // the ratio of steps is noise) has settled too.
         if (pass >= 3 && dy < 1e-10 && (dy < 1e-14 || dy < 1e-8 * (1 - rate)))
-            return Incipient::Converged;
+            return done(Incipient::Converged);
         if (sinceJump >= 5 && lambda > 0 && lambda < 1) {
             double f = lambda / (1 - lambda), big = 0;
             for (int i = 1; i <= n; ++i) big = std::max(big, std::fabs(f * step[i]));
@@ -74,7 +82,7 @@ Incipient IncipientVapour(ThermoState& st, EosPhaseWork& ew, const std::vector<d
             sinceJump = 0;
         }
     }
-    return Incipient::Unsettled;
+    return done(Incipient::Unsettled);
 }
 
 // Second try of a phi-phi bubble point from Wilson's K-values: the vapour is

@@ -15,22 +15,27 @@ namespace {
 
 constexpr int kMaxN = kMaxComponents;
 
-// A number with its first derivative along one direction.
+// A number with its first derivative along one direction (left unset when
+// default-constructed: arrays of them are filled before use).
 struct Dual {
-    double v = 0, d = 0;
-    Dual(double value = 0, double slope = 0) : v(value), d(slope) {}
+    double v, d;
+    Dual() = default;
+    Dual(double value, double slope = 0) : v(value), d(slope) {}
 };
 Dual operator+(Dual a, Dual b) { return {a.v + b.v, a.d + b.d}; }
 Dual operator-(Dual a, Dual b) { return {a.v - b.v, a.d - b.d}; }
 Dual operator*(Dual a, Dual b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
 Dual operator/(Dual a, Dual b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
 Dual log(Dual a) { return {std::log(a.v), a.d / a.v}; }
+// log(a) where std::log(a.v) is known already.
+Dual LogOfKnown(Dual a, double logValue) { return {logValue, a.d / a.v}; }
 double Value(const Dual& a) { return a.v; }
 
-// Mixture parameters of one phase and their composition derivatives.
+// Mixture parameters of one phase and their composition derivatives
+// (dq[.][1..n] set by MixAt).
 struct Mix {
-    double q[4] = {0, 0, 0, 0};
-    double dq[4][kMaxN + 1] = {};
+    double q[4];
+    double dq[4][kMaxN + 1];
 };
 
 struct Scratch {
@@ -106,16 +111,15 @@ struct PhaseState {
 // of an isotherm).
 bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, double p, bool liquid,
                bool isobar, bool composition, PhaseState& out, const Mix* fixed = nullptr) {
-    Mix m;
-    if (fixed)
-        m = *fixed;
-    else if (!MixAt(st, s, z, n, T, 0, m))
-        return false;
+    Mix own;
+    if (!fixed && !MixAt(st, s, z, n, T, 0, own)) return false;
+    const Mix& m = fixed ? *fixed : own;
     if (!PolishedVolume(T, p, m, liquid, out.V)) return false;
     const bool vdw = st.models.EosCode == kEosVdW;
     const double RT = kR * T, V = out.V;
+    double logs[2];
     if (!eosdetail::LnPhiTerms<double>(RT, p, V, vdw, m.q[0], m.q[1], m.q[2], m.q[3], m.dq[0],
-                                       m.dq[1], m.dq[2], m.dq[3], n, out.lnPhi))
+                                       m.dq[1], m.dq[2], m.dq[3], n, out.lnPhi, logs))
         return false;
 
     // One direction: slopes of RT, p, a..d and the partial quantities.
@@ -135,7 +139,7 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
         if (!(dgdV != 0) || !std::isfinite(dgdV)) return false;
         const Dual vol(V, -g.d / dgdV);
         if (!eosdetail::LnPhiTerms<Dual>(rt, pp, vol, vdw, q[0], q[1], q[2], q[3], dq[0], dq[1],
-                                         dq[2], dq[3], n, lp))
+                                         dq[2], dq[3], n, lp, nullptr, logs))
             return false;
         for (int k = 1; k <= n; ++k) {
             result[k] = lp[k].d;
@@ -145,12 +149,14 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
     };
 
     double slopeQ[4] = {0, 0, 0, 0};
-    double slopeDq[4][kMaxN + 1] = {};
+    double slopeDq[4][kMaxN + 1];  // [.][1..n] set before each use
     if (isobar) {
         Mix t;
         if (!MixAt(st, s, z, n, T, 1, t)) return false;
         if (!direction(kR, 0, t.q, t.dq, out.dU)) return false;
     } else {
+        for (int c = 0; c < 4; ++c)
+            for (int k = 1; k <= n; ++k) slopeDq[c][k] = 0;
         if (!direction(0, p, slopeQ, slopeDq, out.dU)) return false;
     }
     if (!composition) return true;
