@@ -107,6 +107,83 @@ struct PhaseState {
     double dN[kMaxN + 1][kMaxN + 1] = {};
 };
 
+// The slopes of ln phi_k by LnPhiTerms<Dual> (c != d) from the values of
+// the phase taken once: the same operations on the same numbers as the dual
+// numbers do, without their value parts.
+class LnPhiSlopes {
+public:
+    // Values of the plain LnPhiTerms call that succeeded with logs.
+    void Init(double RT, double P, double V, const Mix& m, int n, const double* logs) {
+        RT_ = RT, P_ = P, V_ = V, A_ = m.q[0], n_ = n;
+        const double B = m.q[1], C = m.q[2], D = m.q[3];
+        PV_ = P * V;
+        Z_ = PV_ / RT;
+        VB_ = V - B;
+        vr_ = V / VB_;
+        ivb_ = 1.0 / VB_;
+        cd_ = C - D;
+        VC_ = V + C;
+        VD_ = V + D;
+        ratio_ = VC_ / VD_;
+        L_ = logs[1];
+        q_ = vr_ / Z_;
+        RC_ = RT * cd_;
+        RCC_ = RC_ * cd_;
+        ka_ = L_ / RC_;
+        kq_ = A_ / RCC_;
+        tc_ = L_ - cd_ / VC_;
+        td_ = cd_ / VD_ - L_;
+        for (int k = 1; k <= n; ++k) {
+            bb_[k] = B + m.dq[1][k];
+            ab_[k] = 2.0 * A_ + m.dq[0][k];
+            cb_[k] = C + m.dq[2][k];
+            db_[k] = D + m.dq[3][k];
+            t7_[k] = cb_[k] * tc_ + db_[k] * td_;
+        }
+    }
+
+    // Slopes of RT, p, V, a..d (sQ) and of the partial quantities (sDq).
+    bool Slopes(double dRT, double dP, double dV, const double* sQ, const double (*sDq)[kMaxN + 1],
+                double* out) const {
+        const double dA = sQ[0], dB = sQ[1], dC = sQ[2], dD = sQ[3];
+        const double PVd = dP * V_ + P_ * dV;
+        const double Zd = (PVd * RT_ - PV_ * dRT) / (RT_ * RT_);
+        const double VBd = dV - dB;
+        const double vrd = (dV * VB_ - V_ * VBd) / (VB_ * VB_);
+        const double ivbd = (0.0 * VB_ - 1.0 * VBd) / (VB_ * VB_);
+        const double cdd = dC - dD;
+        const double VCd = dV + dC, VDd = dV + dD;
+        const double ratiod = (VCd * VD_ - VC_ * VDd) / (VD_ * VD_);
+        const double Ld = ratiod / ratio_;
+        const double qd = (vrd * Z_ - vr_ * Zd) / (Z_ * Z_);
+        const double based = qd / q_;
+        const double RCd = dRT * cd_ + RT_ * cdd;
+        const double kad = (Ld * RC_ - L_ * RCd) / (RC_ * RC_);
+        const double RCCd = RCd * cd_ + RC_ * cdd;
+        const double kqd = (dA * RCC_ - A_ * RCCd) / (RCC_ * RCC_);
+        const double tcd = Ld - (cdd * VC_ - cd_ * VCd) / (VC_ * VC_);
+        const double tdd = (cdd * VD_ - cd_ * VDd) / (VD_ * VD_) - Ld;
+        const double twoAd = 0.0 * A_ + 2.0 * dA;
+        for (int k = 1; k <= n_; ++k) {
+            const double bbd = dB + sDq[1][k];
+            const double s1d = based + (bbd * ivb_ + bb_[k] * ivbd);
+            const double abd = twoAd + sDq[0][k];
+            const double s2d = s1d - (abd * ka_ + ab_[k] * kad);
+            const double t5d = (dC + sDq[2][k]) * tc_ + cb_[k] * tcd;
+            const double t6d = (dD + sDq[3][k]) * td_ + db_[k] * tdd;
+            out[k] = s2d + (kqd * t7_[k] + kq_ * (t5d + t6d));
+            if (!std::isfinite(out[k])) return false;
+        }
+        return true;
+    }
+
+private:
+    double RT_, P_, V_, A_;
+    int n_;
+    double PV_, Z_, VB_, vr_, ivb_, cd_, VC_, VD_, ratio_, L_, q_, RC_, RCC_, ka_, kq_, tc_, td_;
+    double bb_[kMaxN + 1], ab_[kMaxN + 1], cb_[kMaxN + 1], db_[kMaxN + 1], t7_[kMaxN + 1];
+};
+
 // fixed: the parameters of z at T where they are known already (the liquid
 // of an isotherm).
 bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, double p, bool liquid,
@@ -124,20 +201,22 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
 
     // One direction: slopes of RT, p, a..d and the partial quantities.
     Dual q[4], dq[4][kMaxN + 1], lp[kMaxN + 1];
+    const double vc = V + m.q[2], vd = V + m.q[3];
+    const double dgdV =
+        RT / ((V - m.q[1]) * (V - m.q[1])) - m.q[0] * (vc + vd) / (vc * vc * vd * vd);
+    LnPhiSlopes slopes;
+    if (!vdw) slopes.Init(RT, p, V, m, n, logs);
     auto direction = [&](double dRT, double dp, const double* slopeQ,
                          const double(*slopeDq)[kMaxN + 1], double* result) {
-        for (int c = 0; c < 4; ++c) {
-            q[c] = Dual(m.q[c], slopeQ[c]);
-            for (int k = 1; k <= n; ++k) dq[c][k] = Dual(m.dq[c][k], slopeDq[c][k]);
-        }
+        for (int c = 0; c < 4; ++c) q[c] = Dual(m.q[c], slopeQ[c]);
         const Dual rt(RT, dRT), pp(p, dp);
         // Implicit volume slope from p(V, ...) = p.
         const Dual g = PressureGap(rt, pp, Dual(V), q[0], q[1], q[2], q[3]);
-        const double vc = V + m.q[2], vd = V + m.q[3];
-        const double dgdV =
-            RT / ((V - m.q[1]) * (V - m.q[1])) - m.q[0] * (vc + vd) / (vc * vc * vd * vd);
         if (!(dgdV != 0) || !std::isfinite(dgdV)) return false;
         const Dual vol(V, -g.d / dgdV);
+        if (!vdw) return slopes.Slopes(dRT, dp, vol.d, slopeQ, slopeDq, result);
+        for (int c = 0; c < 4; ++c)
+            for (int k = 1; k <= n; ++k) dq[c][k] = Dual(m.dq[c][k], slopeDq[c][k]);
         if (!eosdetail::LnPhiTerms<Dual>(rt, pp, vol, vdw, q[0], q[1], q[2], q[3], dq[0], dq[1],
                                          dq[2], dq[3], n, lp, nullptr, logs))
             return false;
@@ -155,9 +234,8 @@ bool EvalPhase(ThermoState& st, Scratch& s, const double* z, int n, double T, do
         if (!MixAt(st, s, z, n, T, 1, t)) return false;
         if (!direction(kR, 0, t.q, t.dq, out.dU)) return false;
     } else {
-        for (int c = 0; c < 4; ++c)
-            for (int k = 1; k <= n; ++k) slopeDq[c][k] = 0;
-        if (!direction(0, p, slopeQ, slopeDq, out.dU)) return false;
+        static constexpr double kNoSlopes[4][kMaxN + 1] = {};
+        if (!direction(0, p, slopeQ, kNoSlopes, out.dU)) return false;
     }
     if (!composition) return true;
 
