@@ -89,14 +89,11 @@ inline bool EosPhaseVolume(EosPhaseWork& w, int phase, double T, double p, doubl
 inline bool EosPhasePhi(const ThermoState& st, const EosPhaseWork& w, int phase, double T, double p,
                         double V, int i, double& phi) {
     EosPhaseWork::SharedTerms& c = w.shared[phase];
-    const std::uint64_t key[8] = {std::bit_cast<std::uint64_t>(T),
-                                  std::bit_cast<std::uint64_t>(p),
-                                  std::bit_cast<std::uint64_t>(V),
-                                  static_cast<std::uint64_t>(st.models.EosCode),
-                                  std::bit_cast<std::uint64_t>(w.A[phase]),
-                                  std::bit_cast<std::uint64_t>(w.B[phase]),
-                                  std::bit_cast<std::uint64_t>(w.C[phase]),
-                                  std::bit_cast<std::uint64_t>(w.D[phase])};
+    const std::uint64_t key[8] = {
+        std::bit_cast<std::uint64_t>(T),          std::bit_cast<std::uint64_t>(p),
+        std::bit_cast<std::uint64_t>(V),          static_cast<std::uint64_t>(st.models.EosCode),
+        std::bit_cast<std::uint64_t>(w.A[phase]), std::bit_cast<std::uint64_t>(w.B[phase]),
+        std::bit_cast<std::uint64_t>(w.C[phase]), std::bit_cast<std::uint64_t>(w.D[phase])};
     if (!c.used || !std::equal(key, key + 8, c.key)) {
         std::copy(key, key + 8, c.key);
         c.used = true;
