@@ -10,7 +10,7 @@ namespace {
 
 // Newton iteration on V^3 + al V^2 + be V + ga from V; false when it stalls
 // on a flat spot, leaves the finite numbers or does not converge in 200 steps.
-bool newtonRoot(double al, double be, double ga, double& V) {
+[[gnu::always_inline]] inline bool newtonRoot(double al, double be, double ga, double& V) {
     for (int it = 0; it < 200; ++it) {
         const double f1 = (3.0 * V + 2.0 * al) * V + be;
         if (std::fabs(f1) < 1e-80) return false;
@@ -30,7 +30,7 @@ bool newtonRoot(double al, double be, double ga, double& V) {
 // 1e-8, more than a split's fugacities may miss each other. A root is left
 // as it is only at the rounding of its Newton step; a step is kept only
 // while it lowers the residual.
-void polishRoot(double al, double be, double ga, double& V) {
+[[gnu::always_inline]] inline void polishRoot(double al, double be, double ga, double& V) {
     auto f = [&](double v) { return ((v + al) * v + be) * v + ga; };
     double fv = f(V);
     for (int it = 0; it < 4 && fv != 0; ++it) {
@@ -50,8 +50,10 @@ void polishRoot(double al, double be, double ga, double& V) {
 void SolveCubicVolume(double T, double P, double VStart, const double& A, const double& B,
                       const double& C, const double& D, double (&Roots)[4], short& NRoots,
                       short& Err) {
-    if (P == 0 || !std::isfinite(P) || !std::isfinite(T) || !std::isfinite(VStart) ||
-        !std::isfinite(A) || !std::isfinite(B) || !std::isfinite(C) || !std::isfinite(D)) {
+    // x - x is 0 for every finite x and NaN else: one test for all inputs.
+    const double finite0 =
+        (P - P) + (T - T) + (VStart - VStart) + (A - A) + (B - B) + (C - C) + (D - D);
+    if (P == 0 || !(finite0 == 0)) {
         Err = -1;
         return;
     }
