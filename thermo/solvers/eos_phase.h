@@ -3,9 +3,7 @@
 // from the column of PhaseComposition, its volume root and the fugacity
 // coefficients of the components, by the equation of state in use.
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "thermo/eos/eos.h"
@@ -48,16 +46,6 @@ struct EosPhaseWork {
     EosPhaseWork() = default;  // nothing allocated (no phase to evaluate)
     explicit EosPhaseWork(int n)
         : DA(n, 1), DB(n, 1), DC(n, 1), DD(n, 1), phiL(n + 1), phiV(n + 1) {}
-
-    // The terms of a phase that every component shares (EosPhasePhi), kept
-    // for the next component of the same phase: valid while T, p, V, the
-    // equation and a..d are bit for bit those they were taken from.
-    struct SharedTerms {
-        std::uint64_t key[8] = {};
-        bool used = false, ok = false;
-        eosdetail::PhiTerms t;
-    };
-    mutable SharedTerms shared[2];
 };
 
 // a, b, c, d of the phase whose composition stands in its PhaseComposition column.
@@ -84,26 +72,14 @@ inline bool EosPhaseVolume(EosPhaseWork& w, int phase, double T, double p, doubl
     return std::isfinite(V) && V > 0;
 }
 
-// Fugacity coefficient of component i in the phase of volume V (that of
-// EosFugacityCoefficient).
+// Fugacity coefficient of component i in the phase of volume V.
 inline bool EosPhasePhi(const ThermoState& st, const EosPhaseWork& w, int phase, double T, double p,
                         double V, int i, double& phi) {
-    EosPhaseWork::SharedTerms& c = w.shared[phase];
-    const std::uint64_t key[8] = {
-        std::bit_cast<std::uint64_t>(T),          std::bit_cast<std::uint64_t>(p),
-        std::bit_cast<std::uint64_t>(V),          static_cast<std::uint64_t>(st.models.EosCode),
-        std::bit_cast<std::uint64_t>(w.A[phase]), std::bit_cast<std::uint64_t>(w.B[phase]),
-        std::bit_cast<std::uint64_t>(w.C[phase]), std::bit_cast<std::uint64_t>(w.D[phase])};
-    if (!c.used || !std::equal(key, key + 8, c.key)) {
-        std::copy(key, key + 8, c.key);
-        c.used = true;
-        c.ok = c.t.Init(kR * T, p, V, st.models.EosCode == kEosVdW, w.A[phase], w.B[phase],
-                        w.C[phase], w.D[phase]);
-    }
-    const double f =
-        c.ok ? c.t.Phi(w.DA(i, phase), w.DB(i, phase), w.DC(i, phase), w.DD(i, phase)) : NAN;
-    phi = std::isfinite(f) ? f : 0.0;
-    return std::isfinite(f) && phi > 0;
+    short s = 0;
+    phi = EosFugacityCoefficient(T, p, V, st.models.EosCode, w.A[phase], w.B[phase], w.C[phase],
+                                 w.D[phase], w.DA(i, phase), w.DB(i, phase), w.DC(i, phase),
+                                 w.DD(i, phase), &s);
+    return s == 0 && std::isfinite(phi) && phi > 0;
 }
 
 // Whole evaluation; only = 0 computes every component's phi, else that one.
