@@ -118,7 +118,8 @@ void RefreshCoefficients(ClassicalRuleCache& k, const BinaryParamTable& P, int N
     k.version = P.version();
     k.N = N;
     k.finite = true;
-    for (int c = 0; c < 4; ++c) k.active[c] = k.tdep[c] = false;
+    k.tdep = false;
+    for (int c = 0; c < 4; ++c) k.active[c] = false;
     int pair = 0;
     for (int i = 1; i < N; ++i) {
         for (int j = i + 1; j <= N; ++j, ++pair) {
@@ -128,7 +129,7 @@ void RefreshCoefficients(ClassicalRuleCache& k, const BinaryParamTable& P, int N
                 if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2]))
                     k.finite = false;
                 if (q[0] != 0 || q[1] != 0 || q[2] != 0) k.active[c] = true;
-                if (q[1] != 0 || q[2] != 0) k.tdep[c] = true;
+                if (q[1] != 0 || q[2] != 0) k.tdep = true;
             }
         }
     }
@@ -140,10 +141,6 @@ void RefreshCoefficients(ClassicalRuleCache& k, const BinaryParamTable& P, int N
     }
     k.valueOk = k.slopeOk = false;
     k.sharedValue = k.sharedSlope = 0;
-}
-
-bool AnyTdep(const ClassicalRuleCache& k) {
-    return k.tdep[0] || k.tdep[1] || k.tdep[2] || k.tdep[3];
 }
 
 // kappa (order 0) or dkappa/dT (order 1) of the pair from its coefficients,
@@ -408,7 +405,7 @@ bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int
     ClassicalRuleCache& k = e.Classical;
     if (k.params != &P || k.version != P.version() || k.N != N) RefreshCoefficients(k, P, N);
     if (!k.finite) return false;
-    const bool tdep = AnyTdep(k);
+    const bool tdep = k.tdep;
     if (!k.valueOk || (tdep && k.valueT != T)) {
         if (!FillFactors(k, 0, T)) return false;
         k.valueT = T;
