@@ -191,8 +191,9 @@ void WriteModuleTables(const ClassicalRuleCache& k, EosTables& e, int order, dou
 // S_k = sum_i x_i t_ki, Q = sum_k x_k S_k, n dQ/dn_k = 2 (S_k - Q).
 // Out of line: needed only for binary factors of b, c, d or for Order 1.
 template <int NC>
-[[gnu::noinline]] void Arithmetic(const ClassicalRuleCache& k, int c, int Order, int N, const double* x,
-                const double* p, const double* dp, double& Q, double* dq) {
+[[gnu::noinline]] void Arithmetic(const ClassicalRuleCache& k, int c, int Order, int N,
+                                  const double* x, const double* p, const double* dp, double& Q,
+                                  double* dq) {
     if constexpr (NC != 0) N = NC;
     double S[kMaxComponents + 1];
     double xp[kMaxComponents + 1], xdp[kMaxComponents + 1];
@@ -244,8 +245,9 @@ template <int NC>
 // T-derivative of r_k r_i is r'_k r_i + r_k r'_i. false where the mean of a
 // pair has no square root (p_i p_j < 0) or, for Order 1, is zero.
 template <int NC>
-[[gnu::noinline]] bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N, const double* x,
-               const double* p, const double* dp, double& Q, double* dq) {
+[[gnu::noinline]] bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N,
+                                 const double* x, const double* p, const double* dp, double& Q,
+                                 double* dq) {
     if constexpr (NC != 0) N = NC;
     bool neg = false, pos = false;
     for (int i = 1; i <= N; ++i) {
@@ -342,8 +344,8 @@ bool Geometric0(const ClassicalRuleCache& k, int N, const double* x, const doubl
 // case, whose loops then unroll), 0 where N holds it; the order is fixed
 // at compile time as well, so that no loop tests it.
 template <int NC, int Ord>
-[[gnu::always_inline]] inline bool MixValues(const ClassicalRuleCache& k, const WorkArrays& w, const double* x, int N,
-               bool withA, MixParts& r) {
+[[gnu::always_inline]] inline bool MixValues(const ClassicalRuleCache& k, const WorkArrays& w,
+                                             const double* x, int N, bool withA, MixParts& r) {
     if constexpr (NC != 0) N = NC;
     constexpr int Order = Ord;
     double p[4][kMaxComponents + 1], dp[4][kMaxComponents + 1];
@@ -372,8 +374,7 @@ template <int NC, int Ord>
             r.q[c] = q;
             for (int m = 1; m <= N; ++m) r.dq[c][m] = p[c][m] * sx + rest;
         } else {
-            Arithmetic<NC>(k, c, Order, N, x, p[c], Order == 1 ? dp[c] : nullptr, r.q[c],
-                           r.dq[c]);
+            Arithmetic<NC>(k, c, Order, N, x, p[c], Order == 1 ? dp[c] : nullptr, r.q[c], r.dq[c]);
         }
     }
     if (!withA) return true;
@@ -427,7 +428,8 @@ bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int
     }
 
     if (Order == 0)
-        return N == 2 ? MixValues<2, 0>(k, w, x, N, withA, r) : MixValues<0, 0>(k, w, x, N, withA, r);
+        return N == 2 ? MixValues<2, 0>(k, w, x, N, withA, r)
+                      : MixValues<0, 0>(k, w, x, N, withA, r);
     return N == 2 ? MixValues<2, 1>(k, w, x, N, withA, r) : MixValues<0, 1>(k, w, x, N, withA, r);
 }
 

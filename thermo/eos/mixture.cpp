@@ -33,8 +33,10 @@ using eosdetail::MixParts;
 // the number of components where known at compile time (2: a binary, whose
 // loops then unroll), 0 where N holds it.
 template <int NC>
-[[gnu::always_inline]] inline short MixtureCoreN(ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode,
-                   int MixingRule, int GeModel, int N, int Phase, MixParts& r) {
+[[gnu::always_inline]] inline short MixtureCoreN(ThermoState& st, int Order,
+                                                 const Matrix<double>& X, double T, int EosCode,
+                                                 int MixingRule, int GeModel, int N, int Phase,
+                                                 MixParts& r) {
     if constexpr (NC != 0) N = NC;
     // Mixing rules of a: 2 classical (geometric mean), 5 and 6 the GE rules.
     // Any other code would leave a unset.
@@ -105,16 +107,15 @@ template <int NC>
 
 short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode,
                   int MixingRule, int GeModel, int N, int Phase, MixParts& r) {
-    if (N == 2)
-        return MixtureCoreN<2>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r);
+    if (N == 2) return MixtureCoreN<2>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r);
     return MixtureCoreN<0>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r);
 }
 
 template <int NC>
-[[gnu::always_inline]] inline short MixtureEosParametersN(ThermoState& st, int Order, const Matrix<double>& X, double T,
-                            int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
-                            double& B, double& C, double& D, Matrix<double>& DA,
-                            Matrix<double>& DB, Matrix<double>& DC, Matrix<double>& DD) {
+[[gnu::always_inline]] inline short MixtureEosParametersN(
+    ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode, int MixingRule,
+    int GeModel, int N, int Phase, double& A, double& B, double& C, double& D, Matrix<double>& DA,
+    Matrix<double>& DB, Matrix<double>& DC, Matrix<double>& DD) {
     if constexpr (NC != 0) N = NC;
     if (DA.upper1() < N || DA.upper2() < Phase || DB.upper1() < N || DB.upper2() < Phase ||
         DC.upper1() < N || DC.upper2() < Phase || DD.upper1() < N || DD.upper2() < Phase)
