@@ -48,7 +48,7 @@ struct ClassicalRuleCache {
     int N = -1;
     bool finite = true;                     // every coefficient finite
     bool active[4] = {};                    // some kappa of the parameter is not zero
-    bool tdep[4] = {};                      // some kappa of the parameter varies with T
+    bool tdep = false;                      // some kappa varies with T
     double valueT = 0, slopeT = 0;          // T of the tables below
     bool valueOk = false, slopeOk = false;  // tables hold their T
     // Module kappa tables of each order written since: 0 none, 1 b, c, d, 2 also a.

@@ -118,7 +118,8 @@ void RefreshCoefficients(ClassicalRuleCache& k, const BinaryParamTable& P, int N
     k.version = P.version();
     k.N = N;
     k.finite = true;
-    for (int c = 0; c < 4; ++c) k.active[c] = k.tdep[c] = false;
+    k.tdep = false;
+    for (int c = 0; c < 4; ++c) k.active[c] = false;
     int pair = 0;
     for (int i = 1; i < N; ++i) {
         for (int j = i + 1; j <= N; ++j, ++pair) {
@@ -128,7 +129,7 @@ void RefreshCoefficients(ClassicalRuleCache& k, const BinaryParamTable& P, int N
                 if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2]))
                     k.finite = false;
                 if (q[0] != 0 || q[1] != 0 || q[2] != 0) k.active[c] = true;
-                if (q[1] != 0 || q[2] != 0) k.tdep[c] = true;
+                if (q[1] != 0 || q[2] != 0) k.tdep = true;
             }
         }
     }
@@ -140,10 +141,6 @@ void RefreshCoefficients(ClassicalRuleCache& k, const BinaryParamTable& P, int N
     }
     k.valueOk = k.slopeOk = false;
     k.sharedValue = k.sharedSlope = 0;
-}
-
-bool AnyTdep(const ClassicalRuleCache& k) {
-    return k.tdep[0] || k.tdep[1] || k.tdep[2] || k.tdep[3];
 }
 
 // kappa (order 0) or dkappa/dT (order 1) of the pair from its coefficients,
@@ -192,8 +189,12 @@ void WriteModuleTables(const ClassicalRuleCache& k, EosTables& e, int order, dou
 
 // Arithmetic mean: t_ki = (p_k + p_i)/2 e_ki, t'_ki = m_ki e'_ki + m'_ki e_ki.
 // S_k = sum_i x_i t_ki, Q = sum_k x_k S_k, n dQ/dn_k = 2 (S_k - Q).
-void Arithmetic(const ClassicalRuleCache& k, int c, int Order, int N, const double* x,
-                const double* p, const double* dp, double& Q, double* dq) {
+// Out of line: needed only for binary factors of b, c, d or for Order 1.
+template <int NC>
+[[gnu::noinline]] void Arithmetic(const ClassicalRuleCache& k, int c, int Order, int N,
+                                  const double* x, const double* p, const double* dp, double& Q,
+                                  double* dq) {
+    if constexpr (NC != 0) N = NC;
     double S[kMaxComponents + 1];
     double xp[kMaxComponents + 1], xdp[kMaxComponents + 1];
     double sx = 0, sxp = 0, sxdp = 0;
@@ -243,8 +244,11 @@ void Arithmetic(const ClassicalRuleCache& k, int c, int Order, int N, const doub
 // Geometric mean from the roots r_i = sqrt|p_i|: t_ki = r_k r_i e_ki; the
 // T-derivative of r_k r_i is r'_k r_i + r_k r'_i. false where the mean of a
 // pair has no square root (p_i p_j < 0) or, for Order 1, is zero.
-bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N, const double* x,
-               const double* p, const double* dp, double& Q, double* dq) {
+template <int NC>
+[[gnu::noinline]] bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N,
+                                 const double* x, const double* p, const double* dp, double& Q,
+                                 double* dq) {
+    if constexpr (NC != 0) N = NC;
     bool neg = false, pos = false;
     for (int i = 1; i <= N; ++i) {
         if (p[i] < 0) neg = true;
@@ -299,8 +303,10 @@ bool Geometric(const ClassicalRuleCache& k, int c, int Order, int N, const doubl
 
 // Order 0 of the geometric mean of a: S_k = r_k u_k with u_k = sum_i e_ki w_i,
 // w_i = x_i r_i, and Q = sum_k w_k u_k.
+template <int NC>
 bool Geometric0(const ClassicalRuleCache& k, int N, const double* x, const double* p, double& Q,
                 double* dq) {
+    if constexpr (NC != 0) N = NC;
     double r[kMaxComponents + 1], w[kMaxComponents + 1];
     double sw = 0;
     bool neg = false, pos = false;
@@ -333,6 +339,49 @@ bool Geometric0(const ClassicalRuleCache& k, int N, const double* x, const doubl
     return true;
 }
 
+// The mixture values from the pure values in the work tables. NC is the
+// number of components where known at compile time (2: a binary, the usual
+// case, whose loops then unroll), 0 where N holds it; the order is fixed
+// at compile time as well, so that no loop tests it.
+template <int NC, int Ord>
+[[gnu::always_inline]] inline bool MixValues(const ClassicalRuleCache& k, const WorkArrays& w,
+                                             const double* x, int N, bool withA, MixParts& r) {
+    if constexpr (NC != 0) N = NC;
+    constexpr int Order = Ord;
+    double p[4][kMaxComponents + 1], dp[4][kMaxComponents + 1];
+    double sx = 0, sxp[4] = {0, 0, 0, 0};
+    for (int i = 1; i <= N; ++i) {
+        const double* row = &w.EosParamsAtT(i, 0);
+        const double xi = x[i];
+        p[0][i] = row[1], p[1][i] = row[2], p[2][i] = row[3], p[3][i] = row[4];
+        sx += xi;
+        sxp[1] += xi * row[2];
+        sxp[2] += xi * row[3];
+        sxp[3] += xi * row[4];
+    }
+    if (Order == 1) {
+        for (int i = 1; i <= N; ++i) {
+            const double* row = &w.EosParamsDT(i, 0);
+            dp[0][i] = row[1], dp[1][i] = row[2], dp[2][i] = row[3], dp[3][i] = row[4];
+        }
+    }
+#pragma GCC unroll 3
+    for (int c = 1; c < 4; ++c) {
+        if (Order == 0 && !k.active[c]) {
+            // Without binary factors: Q = sum x * sum x p, n dQ/dn_k = p_k sum x + sum x p - 2 Q.
+            const double q = sx * sxp[c];
+            const double rest = sxp[c] - 2.0 * q;
+            r.q[c] = q;
+            for (int m = 1; m <= N; ++m) r.dq[c][m] = p[c][m] * sx + rest;
+        } else {
+            Arithmetic<NC>(k, c, Order, N, x, p[c], Order == 1 ? dp[c] : nullptr, r.q[c], r.dq[c]);
+        }
+    }
+    if (!withA) return true;
+    if (Order == 0) return Geometric0<NC>(k, N, x, p[0], r.q[0], r.dq[0]);
+    return Geometric<NC>(k, 0, Order, N, x, p[0], dp[0], r.q[0], r.dq[0]);
+}
+
 }  // namespace
 
 void ClassicalTablesTouched(ThermoState& st) {
@@ -357,7 +406,7 @@ bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int
     ClassicalRuleCache& k = e.Classical;
     if (k.params != &P || k.version != P.version() || k.N != N) RefreshCoefficients(k, P, N);
     if (!k.finite) return false;
-    const bool tdep = AnyTdep(k);
+    const bool tdep = k.tdep;
     if (!k.valueOk || (tdep && k.valueT != T)) {
         if (!FillFactors(k, 0, T)) return false;
         k.valueT = T;
@@ -378,37 +427,10 @@ bool ClassicalMixture(ThermoState& st, int Order, const double* x, double T, int
         shared = need;
     }
 
-    double p[4][kMaxComponents + 1], dp[4][kMaxComponents + 1];
-    double sx = 0, sxp[4] = {0, 0, 0, 0};
-    for (int i = 1; i <= N; ++i) {
-        const double* row = &w.EosParamsAtT(i, 0);
-        const double xi = x[i];
-        p[0][i] = row[1], p[1][i] = row[2], p[2][i] = row[3], p[3][i] = row[4];
-        sx += xi;
-        sxp[1] += xi * row[2];
-        sxp[2] += xi * row[3];
-        sxp[3] += xi * row[4];
-    }
-    if (Order == 1) {
-        for (int i = 1; i <= N; ++i) {
-            const double* row = &w.EosParamsDT(i, 0);
-            dp[0][i] = row[1], dp[1][i] = row[2], dp[2][i] = row[3], dp[3][i] = row[4];
-        }
-    }
-    for (int c = 1; c < 4; ++c) {
-        if (Order == 0 && !k.active[c]) {
-            // Without binary factors: Q = sum x * sum x p, n dQ/dn_k = p_k sum x + sum x p - 2 Q.
-            const double q = sx * sxp[c];
-            const double rest = sxp[c] - 2.0 * q;
-            r.q[c] = q;
-            for (int m = 1; m <= N; ++m) r.dq[c][m] = p[c][m] * sx + rest;
-        } else {
-            Arithmetic(k, c, Order, N, x, p[c], dp[c], r.q[c], r.dq[c]);
-        }
-    }
-    if (!withA) return true;
-    if (Order == 0) return Geometric0(k, N, x, p[0], r.q[0], r.dq[0]);
-    return Geometric(k, 0, Order, N, x, p[0], dp[0], r.q[0], r.dq[0]);
+    if (Order == 0)
+        return N == 2 ? MixValues<2, 0>(k, w, x, N, withA, r)
+                      : MixValues<0, 0>(k, w, x, N, withA, r);
+    return N == 2 ? MixValues<2, 1>(k, w, x, N, withA, r) : MixValues<0, 1>(k, w, x, N, withA, r);
 }
 
 }  // namespace eosdetail

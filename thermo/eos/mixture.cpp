@@ -29,9 +29,15 @@ namespace {
 
 using eosdetail::MixParts;
 
-// a, b, c, d of one phase and their composition derivatives into r.
-short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode,
-                  int MixingRule, int GeModel, int N, int Phase, MixParts& r) {
+// a, b, c, d of one phase and their composition derivatives into r. NC is
+// the number of components where known at compile time (2: a binary, whose
+// loops then unroll), 0 where N holds it.
+template <int NC>
+[[gnu::always_inline]] inline short MixtureCoreN(ThermoState& st, int Order,
+                                                 const Matrix<double>& X, double T, int EosCode,
+                                                 int MixingRule, int GeModel, int N, int Phase,
+                                                 MixParts& r) {
+    if constexpr (NC != 0) N = NC;
     // Mixing rules of a: 2 classical (geometric mean), 5 and 6 the GE rules.
     // Any other code would leave a unset.
     const bool ge = MixingRule == kMixGeInf || MixingRule == kMixGeZero;
@@ -99,17 +105,24 @@ short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T,
     return 0;
 }
 
-}  // namespace
+short MixtureCore(ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode,
+                  int MixingRule, int GeModel, int N, int Phase, MixParts& r) {
+    if (N == 2) return MixtureCoreN<2>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r);
+    return MixtureCoreN<0>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r);
+}
 
-short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
-                           int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
-                           double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
-                           Matrix<double>& DC, Matrix<double>& DD) {
-    if (Phase < 0 || N < 0) return -1;
-    for (const Matrix<double>* m : {&DA, &DB, &DC, &DD})
-        if (m->upper1() < N || m->upper2() < Phase) return -1;
+template <int NC>
+[[gnu::always_inline]] inline short MixtureEosParametersN(
+    ThermoState& st, int Order, const Matrix<double>& X, double T, int EosCode, int MixingRule,
+    int GeModel, int N, int Phase, double& A, double& B, double& C, double& D, Matrix<double>& DA,
+    Matrix<double>& DB, Matrix<double>& DC, Matrix<double>& DD) {
+    if constexpr (NC != 0) N = NC;
+    if (DA.upper1() < N || DA.upper2() < Phase || DB.upper1() < N || DB.upper2() < Phase ||
+        DC.upper1() < N || DC.upper2() < Phase || DD.upper1() < N || DD.upper2() < Phase)
+        return -1;
     MixParts r;
-    if (MixtureCore(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r) != 0) return -1;
+    if (MixtureCoreN<NC>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, r) != 0)
+        return -1;
     A = r.q[0], B = r.q[1], C = r.q[2], D = r.q[3];
     for (int k = 1; k <= N; ++k) {
         DA(k, Phase) = r.dq[0][k];
@@ -118,6 +131,20 @@ short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, 
         DD(k, Phase) = r.dq[3][k];
     }
     return 0;
+}
+
+}  // namespace
+
+short MixtureEosParameters(ThermoState& st, int Order, const Matrix<double>& X, double T,
+                           int EosCode, int MixingRule, int GeModel, int N, int Phase, double& A,
+                           double& B, double& C, double& D, Matrix<double>& DA, Matrix<double>& DB,
+                           Matrix<double>& DC, Matrix<double>& DD) {
+    if (Phase < 0 || N < 0) return -1;
+    if (N == 2)
+        return MixtureEosParametersN<2>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, A,
+                                        B, C, D, DA, DB, DC, DD);
+    return MixtureEosParametersN<0>(st, Order, X, T, EosCode, MixingRule, GeModel, N, Phase, A, B,
+                                    C, D, DA, DB, DC, DD);
 }
 
 short EosLnFugacityCoefficients(double T, double P, double V, int EosCode, double A, double B,

@@ -141,23 +141,32 @@ short PureEosParametersAtT(ThermoState& st, double T, Matrix<double>& EosPar) {
         !sized(w.EosC0, n) || !sized(w.EosD0, n) || !sized(w.EosAlphaParameter, n) ||
         EosPar.upper1() < n || EosPar.upper2() < 4)
         return -1;
+    // Plain pointers: the sizes are checked above, once for the whole loop.
+    const float* tc = st.mix.CriticalTemperature.data();
+    const double* a0 = w.EosA0.data();
+    const double* b0 = w.EosB0.data();
+    const double* c0 = w.EosC0.data();
+    const double* d0 = w.EosD0.data();
+    const double* m = w.EosAlphaParameter.data();
+    const bool powerLaw = w.EosAlphaMode == 1;
     for (int i = 1; i <= n; ++i) {
-        const double Tc = st.mix.CriticalTemperature[i];
+        const double Tc = tc[i];
         if (Tc == 0) return -1;
         const double r = T / Tc;
         double a;
-        if (w.EosAlphaMode == 1) {
-            a = w.EosA0[i] * std::pow(T, w.EosAlphaParameter[i]);
+        if (powerLaw) {
+            a = a0[i] * std::pow(T, m[i]);
         } else {
             if (r < 0) return -1;
-            const double s = 1.0 + w.EosAlphaParameter[i] * (1.0 - std::sqrt(r));
-            a = w.EosA0[i] * s * s;
+            const double s = 1.0 + m[i] * (1.0 - std::sqrt(r));
+            a = a0[i] * s * s;
         }
         if (!std::isfinite(a)) return -1;
-        EosPar(i, 2) = w.EosB0[i];
-        EosPar(i, 3) = w.EosC0[i];
-        EosPar(i, 4) = w.EosD0[i];
-        EosPar(i, 1) = a;
+        double* row = &EosPar(i, 0);
+        row[2] = b0[i];
+        row[3] = c0[i];
+        row[4] = d0[i];
+        row[1] = a;
     }
     return 0;
 }

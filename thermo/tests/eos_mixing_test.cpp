@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "eos_test_support.h"
 
@@ -269,7 +271,7 @@ TEST(MixtureEosParameters, RejectsWhatWouldFault) {
 }
 
 // n*dQ/dn_k and the T-derivatives of every rule against finite differences,
-// with temperature-dependent binary parameters.
+// with temperature-dependent binary parameters, for a ternary and a binary.
 TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
     struct Case {
         int eos, rule, ge;
@@ -282,15 +284,20 @@ TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
                           {kEosRK, kMixGeInf, common::kUniquac},
                           {kEosVdW, kMixGeZero, common::kNrtl},
                           {kEosVdW, kMixGeInf, common::kUniquac}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "eos " << c.eos << " rule " << c.rule << " ge " << c.ge);
+    // Each case for a ternary and for a binary, which has a path of its own.
+    std::vector<std::pair<Case, int>> runs;
+    for (const Case& c : cases)
+        for (const int n : {3, 2}) runs.push_back({c, n});
+    for (const auto& [c, n] : runs) {
+        SCOPED_TRACE(testing::Message()
+                     << "eos " << c.eos << " rule " << c.rule << " ge " << c.ge << " n " << n);
         eostest::Comp c1 = eostest::kPropane, c2 = eostest::kBenzene, c3 = eostest::kHexane;
         c1.r = 2.48f, c1.q = 2.24f, c2.r = 3.19f, c2.q = 2.40f, c3.r = 4.50f, c3.q = 3.86f;
-        ThermoState st = MakeState({c1, c2, c3}, c.eos);
+        ThermoState st = n == 3 ? MakeState({c1, c2, c3}, c.eos) : MakeState({c1, c2}, c.eos);
         BinaryParamTable& P = st.models.BinaryParams;
         const bool ge = c.rule != kMixVdW;
-        for (int i = 1; i <= 2; ++i)
-            for (int j = i + 1; j <= 3; ++j) {
+        for (int i = 1; i < n; ++i)
+            for (int j = i + 1; j <= n; ++j) {
                 const double s = 0.1 * i + 0.03 * j;
                 if (!ge) {  // kappa_a = q0 + q1 t + q2 t^2
                     P(1, i, j) = 0.02 * s, P(2, i, j) = 1e-4 * s, P(1, j, i) = 1e-7 * s;
@@ -304,9 +311,12 @@ TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
                 P(9, j, i) = 2e-3 * s, P(10, j, i) = 1e-6 * s, P(11, i, j) = 1e-9 * s;
             }
         const double T = 340, h = 1e-3;
-        const double x[] = {0, 0.2, 0.5, 0.3};
-        Matrix<double> X = MixComposition({x[1], x[2], x[3]});
-        MixOut o0(3), o1(3), op(3), om(3);
+        const double x[] = {0, 0.2, n == 3 ? 0.5 : 0.8, n == 3 ? 0.3 : 0.0};
+        auto composition = [n](const double* v) {
+            return n == 3 ? MixComposition({v[1], v[2], v[3]}) : MixComposition({v[1], v[2]});
+        };
+        Matrix<double> X = composition(x);
+        MixOut o0(n), o1(n), op(n), om(n);
         ASSERT_EQ(Mix(st, 0, X, T, c.rule, c.ge, 0, o0), 0);
         ASSERT_EQ(Mix(st, 1, X, T, c.rule, c.ge, 0, o1), 0);
         ASSERT_EQ(Mix(st, 0, X, T + h, c.rule, c.ge, 0, op), 0);
@@ -317,7 +327,7 @@ TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
         EXPECT_NEAR(o1.c, fd(op.c, om.c), 1e-12);
         EXPECT_NEAR(o1.d, fd(op.d, om.d), 1e-12);
         double sumDA = 0;
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= n; ++k) {
             EXPECT_LT(RelDiff(o1.DA(k, 0), fd(op.DA(k, 0), om.DA(k, 0))), 1e-6) << k;
             EXPECT_NEAR(o1.DB(k, 0), fd(op.DB(k, 0), om.DB(k, 0)), 1e-12) << k;
             sumDA += x[k] * o0.DA(k, 0);
@@ -326,11 +336,11 @@ TEST(MixtureEosParameters, DerivativesAgreeWithFiniteDifferences) {
             auto at = [&](double sign) {
                 double nk[4] = {0, x[1], x[2], x[3]};
                 nk[k] += sign * dn;
-                const double n = nk[1] + nk[2] + nk[3];
-                Matrix<double> Y = MixComposition({nk[1] / n, nk[2] / n, nk[3] / n});
-                MixOut o(3);
-                Mix(st, 0, Y, T, c.rule, c.ge, 0, o);
-                return std::array<double, 2>{n * o.a, n * o.b};
+                const double nt = nk[1] + nk[2] + nk[3];
+                const double y[4] = {0, nk[1] / nt, nk[2] / nt, nk[3] / nt};
+                MixOut o(n);
+                Mix(st, 0, composition(y), T, c.rule, c.ge, 0, o);
+                return std::array<double, 2>{nt * o.a, nt * o.b};
             };
             const auto p = at(1), m = at(-1);
             // n dQ/dn_k = d(nQ)/dn_k - Q
