@@ -168,12 +168,13 @@ struct LiquidGapCache {
     double XA = 0, XB = 0;  // binary: x2 of the two liquids
 };
 
-// phi-phi bubble temperatures found lately (classical mixing rule): each
-// with everything its calculation reads (the call's inputs, the critical
-// data, the constants of the equation of state, the binary table) and what
-// it leaves (result, start T, K-values, vapour, the phases and pure
-// parameters last evaluated). A call whose inputs match one bit for bit
-// gets that answer without the work.
+// phi-phi bubble temperatures found lately (classical mixing rule), and
+// the last searches that found none: each with everything its calculation
+// reads (the call's inputs, the critical data, the constants of the
+// equation of state, the binary table; for a failure also the K-values
+// that came in) and what it leaves (result, start T, K-values, vapour, the
+// phases and pure parameters last evaluated). A call whose inputs match one
+// bit for bit gets that answer without the work.
 struct BubbleTMemo {
     struct Entry {
         std::vector<double> key;
@@ -182,8 +183,9 @@ struct BubbleTMemo {
         std::vector<double> K, vapour, phases, eosAtT;
     };
     std::vector<Entry> entries;
-    std::size_t next = 0;     // the entry the next point replaces
-    std::vector<double> key;  // the key of the call under way
+    std::size_t next = 0;         // the entry the next point replaces
+    std::size_t nextFailure = 0;  // the same among the failures kept
+    std::vector<double> key;      // the key of the call under way
 };
 
 // Per-temperature working arrays: results of the last call, inputs of the next.

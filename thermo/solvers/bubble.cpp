@@ -187,26 +187,35 @@ bool BubbleTKey(const ThermoState& st, double p, const std::vector<double>& x, d
         w.PhaseComposition.upper1() < n || w.PhaseComposition.upper2() < 1 ||
         w.EosParamsAtT.upper1() < n || w.EosParamsAtT.upper2() < 4)
         return false;
-    k.assign({p, T, static_cast<double>(warning), static_cast<double>(n),
-              static_cast<double>(m.EosCode), static_cast<double>(w.EosAlphaMode), st.mix.TcMax});
-    auto add = [&k](const auto& v) {
-        k.push_back(static_cast<double>(v.size()));
-        for (const auto& e : v) k.push_back(static_cast<double>(e));
+    const std::vector<double>* eos[] = {&w.EosA0,
+                                        &w.EosB0,
+                                        &w.EosC0,
+                                        &w.EosD0,
+                                        &w.EosAlphaParameter,
+                                        &w.EosBExponent,
+                                        &w.EosCExponent,
+                                        &w.EosDExponent,
+                                        &w.EosCriticalVolume};
+    std::size_t size = 7 + 2 + x.size() + y.size() + 3 + st.mix.CriticalTemperature.size() +
+                       st.mix.CriticalPressure.size() + st.mix.AcentricFactor.size();
+    for (const std::vector<double>* v : eos) size += 1 + v->size();
+    k.resize(size);
+    double* out = k.data();
+    for (const double v :
+         {p, T, static_cast<double>(warning), static_cast<double>(n),
+          static_cast<double>(m.EosCode), static_cast<double>(w.EosAlphaMode), st.mix.TcMax})
+        *out++ = v;
+    auto add = [&out](const auto& v) {
+        *out++ = static_cast<double>(v.size());
+        for (const auto& e : v) *out++ = static_cast<double>(e);
     };
     add(x);
     add(y);
     add(st.mix.CriticalTemperature);
     add(st.mix.CriticalPressure);
     add(st.mix.AcentricFactor);
-    for (const std::vector<double>* v :
-         {&w.EosA0, &w.EosB0, &w.EosC0, &w.EosD0, &w.EosAlphaParameter, &w.EosBExponent,
-          &w.EosCExponent, &w.EosDExponent, &w.EosCriticalVolume})
-        add(*v);
+    for (const std::vector<double>* v : eos) add(*v);
     return true;
-}
-
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
@@ -218,24 +227,49 @@ double FreshBubblePointT(ThermoState& st, double p, const std::vector<double>& x
 // A bubble temperature asked again with the same inputs and model (a table
 // of eta(V) of one feed starts each row from the feed's bubble point) is
 // the one found before, with the work arrays as that calculation left them.
+// So is a failure (the temperature flash asks the bubble point of a feed
+// that has none once per attempt): as a failed search may leave K-values
+// partly as they came in, those are part of its key, and all of them are
+// kept.
 double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven, double& T,
                     const std::vector<double>& y, short& Warning, std::vector<double>& K,
                     double& VL, double& VV) {
-    constexpr std::size_t kKept = 4;
+    constexpr std::size_t kKept = 4, kFailures = 2;  // points found; failures after them
     const int n = st.mix.NumComponents;
     WorkArrays& w = st.work;
     BubbleTMemo& memo = w.BubbleT;
     std::vector<double>& key = memo.key;
     if (!BubbleTKey(st, p, xGiven, T, y, Warning, key))
         return FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
+    // The key of a failure: the point's key and the K-values that came in.
+    // (Only where the search cannot resize the activity arrays it passes
+    // on.)
+    const std::size_t pointKey = key.size();
+    const bool failureKept = static_cast<int>(w.Gamma.size()) > n &&
+                             static_cast<int>(w.VapourCorr.size()) > n &&
+                             static_cast<int>(K.size()) > n;
+    if (failureKept) {
+        key.push_back(static_cast<double>(K.size()));
+        key.insert(key.end(), K.begin(), K.end());
+    }
     const BinaryParamTable& params = st.models.BinaryParams;
     for (const BubbleTMemo::Entry& e : memo.entries) {
-        if (!SameBits(e.key, key) || !(e.params == params)) continue;
+        const bool found = e.result > 0;
+        if (!found && !failureKept) continue;
+        const std::size_t size = found ? pointKey : key.size();
+        if (e.key.size() != size ||
+            std::memcmp(e.key.data(), key.data(), size * sizeof(double)) != 0 ||
+            !(e.params == params))
+            continue;
         T = e.T;
         VL = e.VL;
         VV = e.VV;
-        EnsureSize(K, n);
-        for (int i = 1; i <= n; ++i) K[i] = e.K[i];
+        if (found) {
+            EnsureSize(K, n);
+            for (int i = 1; i <= n; ++i) K[i] = e.K[i];
+        } else {
+            K = e.K;
+        }
         w.VapourComposition = e.vapour;
         for (int i = 1; i <= n; ++i) {
             w.PhaseComposition(i, 0) = e.phases[2 * i];
@@ -245,21 +279,34 @@ double BubblePointT(ThermoState& st, double p, const std::vector<double>& xGiven
         return e.result;
     }
     const double r = FreshBubblePointT(st, p, xGiven, T, y, Warning, K, VL, VV);
-    // Only points found are kept: a failed search may leave K-values
-    // partly as they came in.
-    if (!(r > 0) || static_cast<int>(K.size()) <= n ||
+    const bool found = r > 0;
+    if ((!found && !(failureKept && r == 0)) || static_cast<int>(K.size()) <= n ||
         static_cast<int>(w.VapourComposition.size()) <= n)
         return r;
-    if (memo.entries.size() < kKept) memo.entries.emplace_back();
-    BubbleTMemo::Entry& e = memo.entries[memo.next];
-    memo.next = (memo.next + 1) % kKept;
+    // Points found take the first kKept entries in turn, failures the
+    // kFailures after them (empty entries hold the first places where a
+    // failure comes first).
+    std::size_t slot = memo.next;
+    if (found) {
+        if (memo.entries.size() < kKept) memo.entries.emplace_back();
+        memo.next = (memo.next + 1) % kKept;
+        key.resize(pointKey);
+    } else {
+        if (memo.entries.size() < kKept + kFailures) memo.entries.resize(kKept + kFailures);
+        slot = kKept + memo.nextFailure;
+        memo.nextFailure = (memo.nextFailure + 1) % kFailures;
+    }
+    BubbleTMemo::Entry& e = memo.entries[slot];
     e.key.swap(key);
     e.params = params;
     e.result = r;
     e.T = T;
     e.VL = VL;
     e.VV = VV;
-    e.K.assign(K.begin(), K.begin() + n + 1);
+    if (found)
+        e.K.assign(K.begin(), K.begin() + n + 1);
+    else
+        e.K = K;
     e.vapour = w.VapourComposition;
     e.phases.resize(2 * (static_cast<std::size_t>(n) + 1));
     e.eosAtT.resize(4 * (static_cast<std::size_t>(n) + 1));

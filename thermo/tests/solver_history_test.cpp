@@ -201,3 +201,63 @@ TEST(HistoryFree, PhiPhiBubbleTemperatureAfterAModelChange) {
 }
 
 }  // namespace historyfree
+
+namespace historyfree {
+
+// A phi-phi liquid without a bubble point asked again: the same answer and
+// the same work arrays as a calculation from the same arrays that starts
+// afresh (no answer kept), also where the K-values that came in differ.
+// Methane (1) / propane (2), PR, kij 0.014, at 9 MPa: x1 0.845 lies past
+// the critical composition (the isotherm search and the probes run), x1
+// 0.2 boils nowhere on the isobar.
+TEST(HistoryFree, PhiPhiBubbleTemperatureWithoutOneAskedAgain) {
+    struct Left {
+        double r = 0, T = 0, VL = 0, VV = 0;
+        std::vector<double> K, y, phases, eos;
+    };
+    auto bubble = [](ThermoState& s, double x1) {
+        const std::vector<double> x{0, x1, 1 - x1};
+        Left l;
+        short warn = 0;
+        l.r = BubblePointT(s, 9000, x, l.T, std::vector<double>(3, 0.0), warn, s.work.KValues, l.VL,
+                           l.VV);
+        l.K = s.work.KValues;
+        l.y = s.work.VapourComposition;
+        for (int i = 1; i <= 2; ++i) {
+            l.phases.push_back(s.work.PhaseComposition(i, 0));
+            l.phases.push_back(s.work.PhaseComposition(i, 1));
+            for (int c = 1; c <= 4; ++c) l.eos.push_back(s.work.EosParamsAtT(i, c));
+        }
+        return l;
+    };
+    auto expectSame = [](const Left& a, const Left& b) {
+        EXPECT_EQ(a.r, b.r);
+        EXPECT_EQ(a.T, b.T);
+        EXPECT_EQ(a.VL, b.VL);
+        EXPECT_EQ(a.VV, b.VV);
+        EXPECT_EQ(a.K, b.K);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.phases, b.phases);
+        EXPECT_EQ(a.eos, b.eos);
+    };
+    const ThermoState base = namedmix::MethanePropane(kEosPR, 0.014);
+    for (double x1 : {0.845, 0.2}) {
+        SCOPED_TRACE(x1);
+        ThermoState st = base;
+        const std::vector<double> kIn = st.work.KValues;
+        EXPECT_EQ(bubble(st, x1).r, 0);
+        // The K-values that came in the first time, then others.
+        for (const double kScale : {1.0, 1.1}) {
+            SCOPED_TRACE(kScale);
+            st.work.KValues = kIn;
+            st.work.KValues[1] *= kScale;
+            ThermoState afresh = st;
+            afresh.work.BubbleT = BubbleTMemo{};
+            const Left want = bubble(afresh, x1);
+            EXPECT_EQ(want.r, 0);
+            expectSame(bubble(st, x1), want);
+        }
+    }
+}
+
+}  // namespace historyfree
