@@ -1,6 +1,7 @@
 // phi-phi bubble temperature from the bubble pressures of isotherms.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "bubble_common.h"
 #include "critical_newton.h"
@@ -75,7 +76,7 @@ private:
             if (solverdetail::CriticalNewton(st_, x_, false, t, q, k, vl, vv) &&
                 LnKSpread(x_, k, n_) >= kResolvedLnK) {
                 r.p = q;
-                r.K = k;
+                r.K = std::move(k);
             } else {
                 failedT_ = T;
                 failedFrom_ = from;
@@ -113,9 +114,9 @@ private:
     Point Walk(const Point& from, double T) {
         Point at = from;
         for (int s = 1; s <= 4; ++s) {
-            const Point step = Isotherm(s == 4 ? T : from.T + 0.25 * s * (T - from.T), at, false);
+            Point step = Isotherm(s == 4 ? T : from.T + 0.25 * s * (T - from.T), at, false);
             if (!(step.p > 0)) break;
-            at = step;
+            at = std::move(step);
         }
         return at;
     }
@@ -148,9 +149,9 @@ private:
                 fallA_ = prev_;
                 fallB_ = q;
             }
-            grid_.push_back(q);
             if (q.p > 0) last_ = q;
             prev_ = q;
+            grid_.push_back(std::move(q));
             // Three isotherms in a row without one after one with: above the
             // liquid's critical temperature (a single one may be a miss).
             // Beside a probe that boils just below p the search is for the
@@ -241,8 +242,8 @@ private:
             } else {
                 // (pb(T) may have its maximum beside these points.)
                 if (in.T > prev_.T) grid_.push_back(in);
-                before = in;
-                in = m;
+                before = std::move(in);
+                in = std::move(m);
             }
         }
         if (b_.p > 0) return;
@@ -323,12 +324,12 @@ private:
             if (c.f > d.f) {
                 hi = d.T;
                 fHi = d.f;
-                d = c;
+                d = std::move(c);
                 c = Rise(hi - g * (hi - lo), top, end, near);
             } else {
                 lo = c.T;
                 fLo = c.f;
-                c = d;
+                c = std::move(d);
                 d = Rise(lo + g * (hi - lo), top, end, near);
             }
             // Once the parabola through the best point and its neighbours
@@ -400,7 +401,7 @@ private:
             }
         }
         double t = m.T, q = p_, vl = 0, vv = 0;
-        std::vector<double> k = m.K;
+        std::vector<double> k = std::move(m.K);
         if (!solverdetail::CriticalNewton(st_, x_, true, t, q, k, vl, vv) ||
             LnKSpread(x_, k, n_) < kResolvedLnK || !(std::fabs(t - m.T) < 1e-3 * m.T))
             return 0;
@@ -428,7 +429,7 @@ private:
     Point fallA_, fallB_;        // the first fall, where there is no rise
     Point a_, b_, prev_, last_;  // the bracket; the previous grid point; the last with one
     std::vector<Point> grid_;
-    double failedT_ = 0;       // the last isotherm Newton's steps failed on, and their start
+    double failedT_ = 0;  // the last isotherm Newton's steps failed on, and their start
     Point failedFrom_;
     int without_ = 0;          // isotherms without a bubble point since the last with one
     bool fallingEnd_ = false;  // pb(T) falls below p towards the end of the bubble points
