@@ -10,7 +10,7 @@
 namespace thermo {
 
 using solverdetail::EosPhaseParameters;
-using solverdetail::EosPhasePhi;
+using solverdetail::EosPhasePhis;
 using solverdetail::EosPhaseVolume;
 using solverdetail::EosPhaseWork;
 using namespace bubbledetail;
@@ -36,13 +36,11 @@ double BubblePPhiPhi(ThermoState& st, double T, const std::vector<double>& x, do
         if (!(s != 0) || !std::isfinite(s)) return 0;
         for (int i = 1; i <= n; ++i) vc[i] /= s;
         if (!EosPhaseVolume(ew, 0, T, p, VL, w.CubicRoots)) return 0;
-        for (int i = 1; i <= n; ++i)
-            if (!EosPhasePhi(st, ew, 0, T, p, VL, i, ew.phiL[i])) return 0;
+        if (!EosPhasePhis(st, ew, 0, T, p, VL, ew.phiL)) return 0;
         for (int i = 1; i <= n; ++i) pc(i, 1) = std::max(vc[i], 1e-15);
         if (!EosPhaseParameters(st, ew, 1, T)) return 0;
         if (!EosPhaseVolume(ew, 1, T, p, VV, w.CubicRoots)) return 0;
-        for (int i = 1; i <= n; ++i)
-            if (!EosPhasePhi(st, ew, 1, T, p, VV, i, ew.phiV[i])) return 0;
+        if (!EosPhasePhis(st, ew, 1, T, p, VV, ew.phiV)) return 0;
         for (int i = 1; i <= n; ++i)
             if (ew.phiV[i] > 1e-200) K[i] = ew.phiL[i] / ew.phiV[i];
         s = 0;
@@ -98,9 +96,7 @@ int SumXKSlope(ThermoState& st, EosPhaseWork& ew, const std::vector<double>& x, 
         for (int ph = 0; ph < 2; ++ph) {
             double V = 0;
             if (!EosPhaseVolume(ew, ph, T, q, V, st.work.CubicRoots)) return 0;
-            std::vector<double>& phi = ph == 0 ? ew.phiL : ew.phiV;
-            for (int i = 1; i <= n; ++i)
-                if (!EosPhasePhi(st, ew, ph, T, q, V, i, phi[i])) return 0;
+            if (!EosPhasePhis(st, ew, ph, T, q, V, ph == 0 ? ew.phiL : ew.phiV)) return 0;
         }
         for (int i = 1; i <= n; ++i) sk += x[i] * ew.phiL[i] / ew.phiV[i];
         if (!(sk > 0) || !std::isfinite(sk)) return 0;

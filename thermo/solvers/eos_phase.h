@@ -72,14 +72,22 @@ inline bool EosPhaseVolume(EosPhaseWork& w, int phase, double T, double p, doubl
     return std::isfinite(V) && V > 0;
 }
 
-// Fugacity coefficient of component i in the phase of volume V.
-inline bool EosPhasePhi(const ThermoState& st, const EosPhaseWork& w, int phase, double T, double p,
-                        double V, int i, double& phi) {
-    short s = 0;
-    phi = EosFugacityCoefficient(T, p, V, st.models.EosCode, w.A[phase], w.B[phase], w.C[phase],
-                                 w.D[phase], w.DA(i, phase), w.DB(i, phase), w.DC(i, phase),
-                                 w.DD(i, phase), &s);
-    return s == 0 && std::isfinite(phi) && phi > 0;
+// Fugacity coefficients of the phase of volume V into phi (only = 0 every
+// component, else that one), the terms the components share taken once;
+// false where one has no positive value (it is left 0).
+inline bool EosPhasePhis(const ThermoState& st, const EosPhaseWork& w, int phase, double T,
+                         double p, double V, std::vector<double>& phi, int only = 0) {
+    eosdetail::PhiTerms t;
+    const bool ok = t.Init(kR * T, p, V, st.models.EosCode == kEosVdW, w.A[phase], w.B[phase],
+                           w.C[phase], w.D[phase]);
+    for (int i = 1; i <= st.mix.NumComponents; ++i) {
+        if (only != 0 && i != only) continue;
+        const double f =
+            ok ? t.Phi(w.DA(i, phase), w.DB(i, phase), w.DC(i, phase), w.DD(i, phase)) : NAN;
+        phi[i] = std::isfinite(f) ? f : 0.0;
+        if (!(phi[i] > 0)) return false;
+    }
+    return true;
 }
 
 // Whole evaluation; only = 0 computes every component's phi, else that one.
@@ -88,20 +96,7 @@ inline bool EosEvalPhase(ThermoState& st, EosPhaseWork& w, int phase, double T, 
     if (!EosPhaseParameters(st, w, phase, T)) return false;
     double roots[4] = {0, 0, 0, 0};
     if (!EosPhaseVolume(w, phase, T, p, V, roots)) return false;
-    std::vector<double>& phi = phase == 0 ? w.phiL : w.phiV;
-    const int n = st.mix.NumComponents;
-    // EosPhasePhi for each component, the terms of the phase taken once.
-    eosdetail::PhiTerms t;
-    const bool ok = t.Init(kR * T, p, V, st.models.EosCode == kEosVdW, w.A[phase], w.B[phase],
-                           w.C[phase], w.D[phase]);
-    for (int i = 1; i <= n; ++i) {
-        if (only != 0 && i != only) continue;
-        const double f =
-            ok ? t.Phi(w.DA(i, phase), w.DB(i, phase), w.DC(i, phase), w.DD(i, phase)) : NAN;
-        phi[i] = std::isfinite(f) ? f : 0.0;
-        if (!(phi[i] > 0)) return false;
-    }
-    return true;
+    return EosPhasePhis(st, w, phase, T, p, V, phase == 0 ? w.phiL : w.phiV, only);
 }
 
 }  // namespace thermo::solverdetail
