@@ -1,14 +1,31 @@
 #pragma once
-// Where a child window of the MDI area opens.
+// Where a child window of the MDI area, or a window of its own, opens.
 #include <QPoint>
 
 class QMdiSubWindow;
+class QWidget;
 
 namespace platform {
 
+// A window that asks for more room than the visible part of its area (its
+// size, or what its contents want) is made as large as the area, as far as
+// its layout's least size allows; where its contents are cut in one
+// direction they get a scroll bar's room in the other, as far as there is.
+void FitInsideArea(QMdiSubWindow* sub);
+
 // Moves sub to pos, or as near to it as keeps the whole window inside the
-// visible part of its area; a window larger than the area keeps its top left
-// corner inside. Without an area it only moves.
+// visible part of its area, after FitInsideArea; one that stays larger
+// keeps its top left corner inside. Without an area it only moves.
 void MoveInsideArea(QMdiSubWindow* sub, QPoint pos);
+
+// The same for a window of its own on its screen's available area, its
+// title bar counted. A window of a fixed size (here and above) keeps it
+// fixed at the size it gets.
+void MoveOnScreen(QWidget* window, QPoint pos);
+
+// A window of its own at its size hint, as far as its screen's available
+// area holds it (title bar counted, its layout's least size kept); a dialog
+// Qt then centres on its parent.
+void SizeForScreen(QWidget* window);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "toolwindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLayout>
@@ -81,6 +82,9 @@ bool IsFixedToolWindow(const QMdiSubWindow* sub) {
 void FitToContents(QMdiSubWindow* sub) {
     QWidget* w = sub ? sub->widget() : nullptr;
     if (!w) return;
+    // Layouts still pending first: contents on a scrolled page tell their
+    // size only after them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (!IsFixedToolWindow(sub)) {
         sub->adjustSize();
         return;
@@ -92,11 +96,13 @@ void FitToContents(QMdiSubWindow* sub) {
                 .boundedTo(w->maximumSize());
     const QMargins m = sub->contentsMargins();
     const QSize outer = inner + QSize(m.left() + m.right(), m.top() + m.bottom());
-    // A window whole inside the work area stays so as it grows.
+    // A window whole inside the work area stays so as it grows; it is never
+    // larger than the area while its contents can do with less.
     const QMdiArea* area = sub->mdiArea();
     const bool inside =
         area && QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry());
     sub->setFixedSize(outer.expandedTo(sub->minimumSizeHint()));
+    FitInsideArea(sub);
     if (inside) MoveInsideArea(sub, sub->pos());
 }
 

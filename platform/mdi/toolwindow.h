@@ -10,9 +10,10 @@ namespace platform {
 // Gives sub that frame and its contents' size. Call before it is shown.
 void MakeFixedToolWindow(QMdiSubWindow* sub, bool closeButton = true);
 bool IsFixedToolWindow(const QMdiSubWindow* sub);
-// Sizes a child window to its contents at once: a fixed tool window exactly
-// (it also follows them by itself once control is back in the event loop),
-// another one as adjustSize does.
+// Sizes a child window to its contents at once: a fixed tool window exactly,
+// but no larger than its area while the contents can do with less (it also
+// follows them by itself once control is back in the event loop), another
+// one as adjustSize does.
 void FitToContents(QMdiSubWindow* sub);
 
 }  // namespace platform

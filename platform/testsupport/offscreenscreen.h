@@ -5,10 +5,12 @@
 // kLogicalWidth x kLogicalHeight at every factor instead: the program's
 // arguments name a configuration of that size, in device pixels, for the
 // application object. Another platform (QT_QPA_PLATFORM set to it) keeps
-// its own screen.
+// its own screen. OSTREL_TEST_SCREEN=<width>x<height> gives a screen of that
+// many device pixels instead, which the factor divides as a real screen's.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cmath>
@@ -30,17 +32,22 @@ public:
         bool ok = false;
         double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
         if (!ok || !(factor > 0)) factor = 1;
-        const auto device = [factor](int logical) {
-            return static_cast<int>(std::lround(logical * factor));
-        };
+        int width = static_cast<int>(std::lround(kLogicalWidth * factor));
+        int height = static_cast<int>(std::lround(kLogicalHeight * factor));
+        if (const QStringList size =
+                qEnvironmentVariable("OSTREL_TEST_SCREEN").split(QLatin1Char('x'));
+            size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0) {
+            width = size[0].toInt();
+            height = size[1].toInt();
+        }
         const QString path = dir_.filePath(QStringLiteral("screen.json"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return;
         f.write(QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, "
                                "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
                                "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                    .arg(device(kLogicalWidth))
-                    .arg(device(kLogicalHeight))
+                    .arg(width)
+                    .arg(height)
                     .toUtf8());
         f.close();
         platform_ = "offscreen:configfile=" + QFile::encodeName(QDir::toNativeSeparators(path));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <charconv>
 #include <cmath>
@@ -156,17 +157,7 @@ void frmGraph2D::BuildControls() {
     cmdZoomReset_ = button("cmdZoomReset", "Reset");
     cmdFarbe_->setToolTip(" Farbvorwahl für Kurve etc. ");
     cmdFarbVorwahl_->setToolTip(" Farbvorwahl für Kurve etc. ");
-    struct Geo {
-        QPushButton* b;
-        int w;
-    };
-    int x = 0;
-    for (const Geo g : {Geo{cmdDraw_, 90}, Geo{cmdZInput_, 120}, Geo{cmdTausch_, 44},
-                        Geo{cmdGraphCalc_, 40}, Geo{cmdFarbe_, 44}, Geo{cmdFarbVorwahl_, 20},
-                        Geo{cmdZoom_, 44}, Geo{cmdZoomReset_, 44}}) {
-        g.b->setGeometry(x, 0, g.w, kTwipsTop);
-        x += g.w + 2;
-    }
+    PlaceCommandRow();
     auto label = [this](const char* name, const char* text, int left, int width) {
         auto* l = new QLabel(QString::fromUtf8(text), central_);
         l->setObjectName(name);
@@ -174,7 +165,7 @@ void frmGraph2D::BuildControls() {
         l->setAutoFillBackground(true);
         return l;
     };
-    x += 6;
+    const int x = cmdZoomReset_->geometry().right() + 9;
     lblMausPosNr_ = label("lblMausPosNr", "#", x, 30);
     lblMausPosX_ = label("lblMausPosX", "X =   ", x + 32, 110);
     lblMausPosY_ = label("lblMausPosY", "Y =   ", x + 144, 110);
@@ -215,6 +206,23 @@ void frmGraph2D::BuildControls() {
     };
     connect(cmdFarbe_, &QPushButton::clicked, this, preset);
     connect(cmdFarbVorwahl_, &QPushButton::clicked, this, preset);
+}
+
+void frmGraph2D::PlaceCommandRow() {
+    struct Geo {
+        QPushButton* b;
+        int w;
+    };
+    int x = 0;
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin);
+    for (const Geo g : {Geo{cmdDraw_, 90}, Geo{cmdZInput_, 120}, Geo{cmdTausch_, 44},
+                        Geo{cmdGraphCalc_, 40}, Geo{cmdFarbe_, 44}, Geo{cmdFarbVorwahl_, 20},
+                        Geo{cmdZoom_, 44}, Geo{cmdZoomReset_, 44}}) {
+        // At least the design width.
+        const int w = std::max(g.w, g.b->fontMetrics().horizontalAdvance(g.b->text()) + margin);
+        g.b->setGeometry(x, 0, w, kTwipsTop);
+        x += w + 2;
+    }
 }
 
 void frmGraph2D::SetStatus(int panel, const QString& text) {
@@ -284,7 +292,10 @@ void frmGraph2D::Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame&
         for (auto& t : thirdValues_) t.assign(1, 0.0f);
         const double f = opening == Graph2DOpening::ForXyEditor ? 0.78 : 1.0;
         move(0, 0);
-        resize(static_cast<int>(0.75 * f * screenW), static_cast<int>(0.8 * f * screenH));
+        // Never narrower than its row of buttons.
+        const int row = cmdZoomReset_->geometry().right() + 4;
+        resize(std::max(static_cast<int>(0.75 * f * screenW), row),
+               static_cast<int>(0.8 * f * screenH));
         FormResize();
 
         Batch batch(*chart_);
@@ -433,6 +444,7 @@ void frmGraph2D::SetZInputCaption() {
         default:
             break;
     }
+    PlaceCommandRow();
 }
 
 // --- Activation, resizing, closing -------------------------------------------

@@ -208,6 +208,8 @@ private:
     void Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame);
     void FormResize();
     void SetZInputCaption();
+    // The buttons above the chart in a row, each as wide as its caption needs.
+    void PlaceCommandRow();
     void ShowSwapState();
     void ZoomApplied(QRectF data);
     void ZoomEnded();

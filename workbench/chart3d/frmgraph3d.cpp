@@ -13,6 +13,7 @@
 #include "platform/chart3d/chart3dtemplate.h"
 #include "platform/codepage/qtext.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/mdi/placement.h"
 #include "wbcore/workfolder.h"
 #include "workbench/chart3d/graph3dcoordframe.h"
 #include "workbench/chart3d/graph3ddesigntabs.h"
@@ -190,8 +191,8 @@ void frmGraph3D::showEvent(QShowEvent* e) {
         setProperty("placed", true);
         const QScreen* scr = QGuiApplication::primaryScreen();
         const QSize sz = scr ? scr->availableGeometry().size() : QSize(1280, 1024);
-        sub->move(0, 0);
         sub->resize(static_cast<int>(sz.width() * 0.8), static_cast<int>(sz.height() * 0.8));
+        platform::MoveInsideArea(sub, QPoint(0, 0));
     }
 }
 

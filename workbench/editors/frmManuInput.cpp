@@ -30,6 +30,7 @@
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices_qt.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -45,7 +46,7 @@ frmManuInput::frmManuInput(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmManuInput"));
 
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
-    auto* top = new QHBoxLayout(this);
+    auto* top = new QHBoxLayout(ScrollingPage(this));
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     top->addLayout(left, 1);
@@ -254,7 +255,7 @@ QGroupBox* frmManuInput::BuildDrawFrame() {
 void frmManuInput::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     designSize_ = QSize(Px(7380), Px(8700));
-    resize(designSize_.expandedTo(minimumSizeHint()));
+    resize(sizeHint());
     setWindowTitle(QStringLiteral("manuelle Dateneingabe"));
     txtW_->setText(QStringLiteral(" 1"));
     lblZeile_->clear();

@@ -29,6 +29,7 @@
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices_qt.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -78,7 +79,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTpxEdit"));
 
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
-    auto* top = new QHBoxLayout(this);
+    auto* top = new QHBoxLayout(ScrollingPage(this));
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     top->addLayout(left, 1);
@@ -344,7 +345,7 @@ void frmTpxEdit::Form_Load() {
     wbcore::WorkbenchState& ws = WS();
     loading_ = true;
     designSize_ = QSize(Px(10152), Px(9300));
-    resize(designSize_.expandedTo(minimumSizeHint()));
+    resize(sizeHint());
     setWindowTitle(QStringLiteral("exper. Daten manuell eingeben | laden"));
 
     grid_->SetColumns({Px(500), Px(400), Px(1560), Px(1560), Px(1560), Px(1560)}, 2);
@@ -753,16 +754,19 @@ void frmTpxEdit::resizeEvent(QResizeEvent* e) {
 // like the values in it (the cells' text margin kept).
 void frmTpxEdit::placeHeads() {
     const int x0 = grid_->x() - heads_->x() + grid_->viewport()->x();
-    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    const int margin =
+        grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
     int h = 0;
-    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]}) h = std::max(h, l->sizeHint().height());
+    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]})
+        h = std::max(h, l->sizeHint().height());
     heads_->setMinimumHeight(h);
     const std::pair<QLabel*, int> heads[] = {
         {B7Nr_, 0}, {B7_[1], 2}, {B7_[0], 3}, {B7_[2], 4}, {B7_[3], 5}};
     for (const auto& [l, col] : heads) {
         const int w = std::max(grid_->columnWidth(col) - margin, l->sizeHint().width());
-        l->setGeometry(x0 + grid_->columnViewportPosition(col) + grid_->columnWidth(col) - margin - w,
-                       0, w, h);
+        l->setGeometry(
+            x0 + grid_->columnViewportPosition(col) + grid_->columnWidth(col) - margin - w, 0, w,
+            h);
     }
 }
 

@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/exchangelock.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
-#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
@@ -32,6 +32,7 @@
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
 #include "workbench/services/windowservices_qt.h"
+#include "workbench/widgets/scrollingpage.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -82,7 +83,7 @@ frmBatchDist::~frmBatchDist() = default;
 
 void frmBatchDist::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     top->setContentsMargins(4, 4, 4, 4);
     top->setSpacing(4);
     SSTab1_ = new QTabWidget(this);
@@ -251,11 +252,14 @@ void frmBatchDist::BuildResultArea() {
 void frmBatchDist::setHeightTwips(int tw) {
     heightTw_ = tw;
     resultArea_->setVisible(tw > 4500);
-    layout()->activate();
-    // The form height counts the tool window's title bar (about 300 twips);
-    // the layout may ask for more.
-    setFixedHeight(std::max(Px(tw - 300), layout()->minimumSize().height()));
+    updateGeometry();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) platform::FitToContents(sub);
+}
+
+QSize frmBatchDist::sizeHint() const {
+    // The design height counts the tool window's title bar (about 300
+    // twips); the layout may ask for more.
+    return QWidget::sizeHint().expandedTo(QSize(0, Px(heightTw_ - 300)));
 }
 
 void frmBatchDist::setBox(QLineEdit* e, const QString& text) {

@@ -54,6 +54,9 @@ public:
     QWidget* OwnerWindow() override { return this; }
     void ProtocolClosed() override;
 
+    // Its design height as far as the contents need no more.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;

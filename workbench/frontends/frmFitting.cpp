@@ -17,6 +17,7 @@
 #include "common/textfile.h"
 #include "common/vapourmodels.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/mdi/placement.h"
 #include "platform/process/externalprogram.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "wbcore/exchangerun.h"
@@ -28,6 +29,7 @@
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
 #include "workbench/services/windowservices_qt.h"
+#include "workbench/widgets/scrollingpage.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace wb {
@@ -56,7 +58,7 @@ bool frmFitting::kijLayout() const {
 
 void frmFitting::build() {
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     top->setSpacing(4);
     BuildConceptRow(top);
     BuildChoiceRow(top);
@@ -237,8 +239,7 @@ void frmFitting::BuildButtons(QVBoxLayout* top) {
 void frmFitting::placeButtons(int heightTw) {
     // The twips size (less the title bar) is the least size.
     SetLeastSize(this, QSize(Px(5280), Px(heightTw - kTitleBarTw)));
-    layout()->activate();
-    resize(width(), std::max(Px(heightTw - kTitleBarTw), layout()->minimumSize().height()));
+    platform::SizeForScreen(this);
 }
 
 void frmFitting::Form_Load() {
@@ -253,8 +254,8 @@ void frmFitting::Form_Load() {
     if (pp && m == common::kRedlichKister) m = common::kWilson;
     model_ = m;
     const int heightTw = m == common::kRedlichKister ? 8564 : 7620;
-    move(x(), Px(250));
     placeButtons(heightTw);
+    platform::MoveOnScreen(this, QPoint(x(), Px(250)));
 
     OptFitModel_[3]->setVisible(!pp);
     lblDampf_->setVisible(!pp);

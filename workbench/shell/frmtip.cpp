@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "common/textfile.h"
+#include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "wbcore/filetext.h"
 #include "workbench/services/appstate.h"
@@ -25,6 +26,7 @@
 #include "workbench/services/windowservices_qt.h"
 #include "workbench/shell/frmunifinkr.h"
 #include "workbench/shell/shellforms.h"
+#include "workbench/widgets/scrollingpage.h"
 #include "workbench/widgets/widgetkit.h"
 
 namespace fs = std::filesystem;
@@ -145,7 +147,7 @@ void frmTip::BuildLayout() {
     pl->addWidget(lblTipdesTages_);
     pl->addWidget(lblTipText_, 1);
     lblTipText_->setMinimumHeight(Px(1560));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     top->setContentsMargins(Px(120), Px(120), Px(120), Px(120));
     top->addWidget(picture_, 1);
     auto* check = new QHBoxLayout;
@@ -271,8 +273,8 @@ QWidget* ShowTips(QMdiArea* area, bool TipsFromMenu) {
         QMdiSubWindow* sub = area->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         platform::MakeFixedToolWindow(sub, false);
-        sub->move(at);
         sub->show();
+        platform::MoveInsideArea(sub, at);
         area->setActiveSubWindow(sub);
     } else {
         form->setAttribute(Qt::WA_DeleteOnClose);

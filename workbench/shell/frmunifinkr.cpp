@@ -13,6 +13,7 @@
 
 #include "platform/codepage/qtext.h"
 #include "platform/fonts/fixedpitch.h"
+#include "platform/mdi/placement.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
 #include "workbench/services/windowservices_qt.h"
@@ -119,7 +120,7 @@ frmUnifInkr* frmUnifInkr::Instance(QMdiArea* area) {
     }
     QMdiSubWindow* sub = addChild(area, form);
     sub->setFixedSize(Px(2340), Px(5592));
-    sub->move(0, 0);  // top and left 1 twip
+    platform::MoveInsideArea(sub, QPoint(0, 0));  // top and left 1 twip
     return form;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/mdi/formregistry.h"
 #include "platform/mdi/menuswitch.h"
+#include "platform/mdi/placement.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/diagrams/diagrams.h"
@@ -65,9 +66,9 @@ void PlaceInMainWindow(frmGraph2D& w) {
     QMdiSubWindow* sub = main->Area()->addSubWindow(&w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
-    // The frame around the window's own size.
+    // The frame around the window's own size, as far as the area holds it.
     sub->resize(inner + (sub->size() - w.size()));
-    sub->move(0, 0);
+    platform::MoveInsideArea(sub, QPoint(0, 0));
     main->Area()->setActiveSubWindow(sub);
 }
 

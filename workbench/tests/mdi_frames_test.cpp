@@ -135,10 +135,13 @@ protected:
     }
 
     // The size a 2D window gives itself: three quarters of the screen's
-    // width, four fifths of its height.
-    static QSize own2DSize() {
+    // width, four fifths of its height, as far as the work area holds it
+    // with its frame.
+    QSize own2DSize(QWidget* g) {
         const QRect s = QGuiApplication::primaryScreen()->geometry();
-        return {static_cast<int>(0.75 * s.width()), static_cast<int>(0.8 * s.height())};
+        const QSize frame = frameOf(g)->size() - g->size();
+        return QSize(static_cast<int>(0.75 * s.width()), static_cast<int>(0.8 * s.height()))
+            .boundedTo(workArea().size() - frame);
     }
 
     // The place of a button of sub's title bar as the style draws it for the
@@ -363,9 +366,10 @@ TEST_F(MdiFrames, WindowsOpenWholeInsideASmallWorkArea) {
 
 // The 3D window maximised, then a 2D diagram (2nd derivative of gE) and its
 // point calculator: every maximised window fills the work area, the 2D
-// window opens with its own size, the calculator opens at the right of the
-// area clear of the 2D window's buttons and never maximises, and the 2D
-// window maximised and restored gets its own size back.
+// window opens with its own size (as far as the area holds it), the
+// calculator opens at the right of the area clear of the 2D window's
+// buttons and never maximises, and the 2D window maximised and restored gets
+// its own size back.
 TEST_F(MdiFrames, MaximisedWindowsFillTheAreaAndTheCalculatorStaysAtTheRight) {
     loadEthanolWater();
     menu("mnu3DSub(5)")->trigger();
@@ -384,7 +388,7 @@ TEST_F(MdiFrames, MaximisedWindowsFillTheAreaAndTheCalculatorStaysAtTheRight) {
     QApplication::processEvents();
     expectMaximisedFill();
     if (!g2->isMaximized()) {
-        EXPECT_EQ(g->size(), own2DSize());
+        EXPECT_EQ(g->size(), own2DSize(g));
     }
     EXPECT_TRUE(g->isVisible());
 
@@ -440,7 +444,7 @@ TEST_F(MdiFrames, MaximisedWindowsFillTheAreaAndTheCalculatorStaysAtTheRight) {
     g2->showNormal();
     QApplication::processEvents();
     EXPECT_FALSE(g2->isMaximized());
-    EXPECT_EQ(g->size(), own2DSize());
+    EXPECT_EQ(g->size(), own2DSize(g));
 }
 
 }  // namespace mdi_frames_test

@@ -29,6 +29,7 @@
 #include "wbcore/dialogs.h"
 #include "wbcore/helpers.h"
 #include "wbcore/numtext.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -386,6 +387,7 @@ void GroupOptions(QObject* owner, std::span<QRadioButton* const> buttons,
 }
 
 void SetLeastSize(QWidget* form, QSize least) {
+    if (SetOpeningSize(form, least)) return;
     QSize need = least;
     if (QLayout* l = form->layout()) {
         l->invalidate();

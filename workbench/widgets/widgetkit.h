@@ -179,7 +179,9 @@ void GroupOptions(QObject* owner, std::span<QRadioButton* const> buttons,
 
 // The least size of a form with a layout: `least` (its twips size in
 // pixels; 0 for no bound) or what the layout needs, whichever is larger. A
-// plain minimum size would instead cap what the layout may ask for.
+// plain minimum size would instead cap what the layout may ask for. A form
+// whose controls lie on a scrolling page opens at least so large where
+// there is room, and scrolls in less.
 void SetLeastSize(QWidget* form, QSize least);
 
 // The fixed-pitch font of lists and grids lined up with blanks.

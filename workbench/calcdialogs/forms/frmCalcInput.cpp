@@ -19,6 +19,7 @@
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices_qt.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -47,7 +48,7 @@ frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
     if (static_cast<int>(ws.thermo.mix.FeedAmounts.size()) < n + 1)
         ws.thermo.mix.FeedAmounts.resize(static_cast<std::size_t>(n) + 1, 0.0f);
 
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this, {Px(5172), 0}));
     top->addWidget(BuildAmountFrame(n));
     top->addWidget(BuildPairFrame());
     top->addWidget(BuildValueFrame());
@@ -258,9 +259,7 @@ void frmCalcInput::Form_Load(int n) {
     txtp_->setText(LocaleNumber(PlainSingleText(ws.CalcP)));
     txtetaV_->setText(LocaleNumber(PlainSingleText(ws.CalcEtaV)));
     optTUnit_Click(ws.TInOffset == 0 ? 0 : 1);
-    setMinimumWidth(Px(5172));
     adjustSize();
-    setFixedSize(sizeHint());
 }
 
 void frmCalcInput::keyPressEvent(QKeyEvent* ev) {

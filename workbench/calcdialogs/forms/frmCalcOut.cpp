@@ -26,6 +26,7 @@
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -50,7 +51,7 @@ frmCalcOut::frmCalcOut(QWidget* parent) : QWidget(parent) {
     setWindowTitle(
         QStringLiteral("Berechnungsergebnisse ") +
         (phiPhi ? QStringLiteral("(Global-Berechnung)") : QStringLiteral("(Partial-Berechnung)")));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     top->addWidget(BuildFlashFrame());
     top->addWidget(BuildActivityFrame());
     top->addWidget(BuildVapourPressureList(phiPhi), 0, Qt::AlignLeft);

@@ -18,6 +18,7 @@
 
 #include "common/numformat.h"
 #include "platform/mdi/busycursor.h"
+#include "platform/mdi/placement.h"
 #include "wbcore/batchexchange.h"
 #include "wbcore/numtext.h"
 #include "workbench/calcdialogs/forms/calcforms.h"
@@ -27,6 +28,7 @@
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices.h"
 #include "workbench/services/windowservices_qt.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -63,7 +65,7 @@ frmThieleMcCabe::frmThieleMcCabe(QWidget* parent)
     setObjectName(QStringLiteral("frmThieleMcCabe"));
     setWindowTitle(QStringLiteral(" theor. Trennstufen nach Thiele-McCabe"));
     BuildLabels();
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     BuildModeRow(top);
     BuildRefluxRows(top);
     BuildColumnPanel(top);
@@ -258,7 +260,8 @@ void frmThieleMcCabe::SizeToResults() {
     for (int i : {7, 12, 13, 15}) lblX_[i]->clear();
     lblKsi_[3]->clear();
     setFixedSize(std::max(Px(3924), hint.width()), std::max(Px(6612), hint.height()));
-    move(std::max(0, screen() ? screen()->availableGeometry().width() - width() - 8 : 0), Px(700));
+    platform::MoveOnScreen(
+        this, QPoint(screen() ? screen()->availableGeometry().width() - width() - 8 : 0, Px(700)));
 }
 
 void frmThieleMcCabe::RefreshDiagramLink() {

@@ -30,6 +30,7 @@
 #include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/setup/substancedata.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -278,7 +279,7 @@ bool IsExplicitZero(const QString& text) {
 frmAEdit::frmAEdit(int index, SubstanceEditorMemory& memory, QWidget* parent)
     : QWidget(parent), requested_(index), memory_(memory) {
     setObjectName(QStringLiteral("frmAEdit"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     top->addLayout(BuildNameRow());
     top->addWidget(BuildTabs());
     top->addLayout(BuildButtonRow());
@@ -616,7 +617,8 @@ void frmAEdit::cmdCorrelateAUGUST_Click() {
     float A = 0, B = 0;
     if (tc * pc * tb > 1e-6f && tb != tc) {
         // ln(p/kPa) = A + B/T through (Tb, 101.325 kPa) and (Tc, pc).
-        B = thermo::ToSingle(static_cast<double>(tc) * tb * std::log(pc / common::kAtm) / (tb - tc));
+        B = thermo::ToSingle(static_cast<double>(tc) * tb * std::log(pc / common::kAtm) /
+                             (tb - tc));
         A = thermo::ToSingle(std::log(static_cast<double>(pc)) - B / static_cast<double>(tc));
     }
     pp_[61]->setText(PlainText(A));

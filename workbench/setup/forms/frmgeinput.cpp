@@ -12,9 +12,10 @@
 #include <cfloat>
 
 #include "common/liquidmodels.h"
-#include "common/vapourmodels.h"
 #include "common/numformat.h"
+#include "common/vapourmodels.h"
 #include "platform/mdi/formregistry.h"
+#include "platform/mdi/placement.h"
 #include "thermo/state.h"
 #include "wbcore/modelnames.h"
 #include "workbench/services/appstate.h"
@@ -23,6 +24,7 @@
 #include "workbench/setup/forms/frmvmodell.h"
 #include "workbench/setup/forms/setupwidgets.h"
 #include "workbench/setup/kijfile.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -76,12 +78,13 @@ int StepPair(int current, int count, int index) {
 
 frmGEInput::frmGEInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmGEInput"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     BuildHeading(top);
     BuildParameterGrid(top);
     BuildUnitFrames(top);
     BuildButtons(top);
     Form_Load();
+    platform::SizeForScreen(this);
 }
 
 void frmGEInput::BuildHeading(QVBoxLayout* top) {
@@ -246,7 +249,8 @@ void frmGEInput::Form_Load() {
 
 frmGEInput::Layout frmGEInput::CurrentLayout() const {
     const thermo::ModelState& m = WS().thermo.models;
-    if (m.PhiPhiConcept != 0 && (m.MixingRuleCode == wbcore::kMixArithmetic || m.MixingRuleCode == thermo::kMixVdW))
+    if (m.PhiPhiConcept != 0 &&
+        (m.MixingRuleCode == wbcore::kMixArithmetic || m.MixingRuleCode == thermo::kMixVdW))
         return Layout::Kij;
     switch (dialogModel_) {
         case common::kWilson:
@@ -526,11 +530,12 @@ void frmGEInput::OK_GE_Click() {
 frmKijInput::frmKijInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmKijInput"));
     setWindowTitle(QStringLiteral("  Eingabe der Parameter für k(ij) "));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     BuildPairFrame(top);
     BuildCoefficients(top);
     BuildKijButtons(top);
     FillFromSession();
+    platform::SizeForScreen(this);
 }
 
 void frmKijInput::BuildPairFrame(QVBoxLayout* top) {

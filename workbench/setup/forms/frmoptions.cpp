@@ -12,26 +12,31 @@
 #include <QVBoxLayout>
 
 #include "platform/mdi/formregistry.h"
+#include "platform/mdi/placement.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "thermo/state.h"
 #include "workbench/links/links.h"
 #include "workbench/services/appstate.h"
 #include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/setupwidgets.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("  Optionen"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     BuildOutputUnits(top);
     BuildFunctionUnits(top);
     Build3DGroup(top);
     BuildCurveResolution(top);
     BuildButtons(top);
-    if (const QScreen* s = screen()) move(s->geometry().width() / 3, Px(640));
     FillFromSession();
+    if (const QScreen* s = screen()) {
+        platform::SizeForScreen(this);
+        platform::MoveOnScreen(this, QPoint(s->geometry().width() / 3, Px(640)));
+    }
 }
 
 void frmOptions::BuildOutputUnits(QVBoxLayout* top) {

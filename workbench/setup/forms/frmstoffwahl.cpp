@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "common/liquidmodels.h"
-#include "common/vapourmodels.h"
 #include "common/mixturesize.h"
 #include "common/numformat.h"
 #include "common/units.h"
+#include "common/vapourmodels.h"
 #include "platform/mdi/formregistry.h"
 #include "wbcore/componentload.h"
 #include "wbcore/databank.h"
@@ -27,6 +27,7 @@
 #include "workbench/services/windowservices.h"
 #include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/setupwidgets.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -43,7 +44,7 @@ QString Pad(QString s, int width) { return s.leftJustified(width, QLatin1Char(' 
 frmStoffwahl::frmStoffwahl(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmStoffwahl"));
     const QFont mono = wb::FixedPitchFont(QStringLiteral("Courier New"), 9);
-    auto* top = new QGridLayout(this);
+    auto* top = new QGridLayout(ScrollingPage(this));
     BuildBankList(top, mono);
     BuildMoveButtons(top);
     BuildSelection(top, mono);

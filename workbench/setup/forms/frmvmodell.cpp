@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,7 @@
 #include "workbench/services/windowservices_qt.h"
 #include "workbench/setup/forms/frmgeinput.h"
 #include "workbench/setup/forms/setupwidgets.h"
+#include "workbench/widgets/scrollingpage.h"
 
 namespace wb {
 
@@ -91,7 +93,7 @@ GEModelChoice GEModelEntry(int model, bool M, bool U) {
 
 frmVModell::frmVModell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVModell"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(ScrollingPage(this));
     top->addWidget(BuildVapourPressureFrame());
     top->addWidget(BuildConceptTabs());
     top->addLayout(BuildButtonRow());
@@ -348,7 +350,9 @@ void frmVModell::FillVapourPressureLists() {
         cmbP0_[i]->clear();
         if (shown) FillVapourPressureList(i);
     }
-    fraP0_->setMinimumHeight(Px(750 + 250 * std::max(n, 0)));
+    // At least the design height, and what the shown rows need.
+    fraP0_->setMinimumHeight(
+        std::max(Px(750 + 250 * std::max(n, 0)), fraP0_->layout()->totalMinimumSize().height()));
 }
 
 // Row i: the component's name and its equations, the stored one selected.
