@@ -679,14 +679,9 @@ void mdiOstrel::mnuSaveProject_Click() {
     wbcore::SaveProjectFile(ws, path, UI());
 }
 
-void mdiOstrel::mnuKompStatus_Click() {
-    UI().ShowMessage(wbcore::MsgIcon::Information, " geladen sind jetzt ... ",
-                     KompStatusText(WS()));
-}
+void mdiOstrel::mnuKompStatus_Click() { ShowKompStatus(WS(), UI()); }
 
-void mdiOstrel::mnuBatchStatus_Click() {
-    UI().ShowMessage(wbcore::MsgIcon::Information, "Experimentelle Daten", BatchStatusText(WS()));
-}
+void mdiOstrel::mnuBatchStatus_Click() { ShowBatchStatus(WS(), UI()); }
 
 void mdiOstrel::mnuExpInput_Click() {
     wbcore::WorkbenchState& ws = WS();
@@ -929,9 +924,7 @@ void mdiOstrel::mnuTip_Click() {
     if (QWidget* tip = ShowTips(area_, true)) forms_.Adopt(QStringLiteral("frmTip"), tip);
 }
 
-void mdiOstrel::mnuInfo_Click() {
-    UI().ShowMessage(wbcore::MsgIcon::Information, " Ostrel ", InfoText());
-}
+void mdiOstrel::mnuInfo_Click() { ShowInfo(UI()); }
 
 void mdiOstrel::Toolbar1_ButtonClick(int Index) {
     unload({"frmGraph2D", "frmGraph3D", "frmAEdit", "frmCalcInput", "frmCalcOut", "frmVModell"});

@@ -19,10 +19,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
@@ -35,44 +32,14 @@
 #include "wbcore/tests/test_support.h"
 #include "wbcore/workfolder.h"
 #include "workbench/services/appstate.h"
-#include "workbench/services/windowservices.h"
-#include "workbench/tests/fixed_pitch.h"
 #include "workbench/tests/shots.h"
+#include "workbench/tests/whenmodal.h"
 
 namespace dialogs_test {
 
-namespace {
+using wbtest::WhenModal;
 
-// Runs act on the modal dialog as soon as it is shown.
-void whenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-            // A failed assertion inside act leaves the dialog open: close it,
-            // so the test fails instead of waiting for ever.
-            if (::testing::Test::HasFatalFailure())
-                if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
-            // A dialog that refused to close (or opened a message box of its
-            // own) is a failure too, not a hang: close whatever is modal.
-            QTimer::singleShot(10000, w, [w] {
-                if (!w->isVisible()) return;
-                ADD_FAILURE() << "the dialog stayed open after the test's action";
-                while (QWidget* m = QApplication::activeModalWidget()) {
-                    if (auto* dlg = qobject_cast<QDialog*>(m))
-                        dlg->reject();
-                    else
-                        m->close();
-                    if (QApplication::activeModalWidget() == m) break;
-                }
-            });
-        }
-    });
-    timer->start();
-}
+namespace {
 
 QStringList buttonTexts(QMessageBox* box) {
     QStringList out;
@@ -85,7 +52,7 @@ TEST(QtDialogs, MessageBoxesSpeakGerman) {
     platform::QtDialogs ui;
     QStringList seen;
     QString title, text;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         seen = buttonTexts(box);
@@ -98,7 +65,7 @@ TEST(QtDialogs, MessageBoxesSpeakGerman) {
     EXPECT_EQ(title, QStringLiteral("Warnung"));
     EXPECT_EQ(text, QStringLiteral("Zeile 1\nZeile 2"));
 
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         seen = buttonTexts(box);
         box->button(QMessageBox::Cancel)->click();
@@ -108,7 +75,7 @@ TEST(QtDialogs, MessageBoxesSpeakGerman) {
                                  QStringLiteral("Nein")}));
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         seen = buttonTexts(box);
         icon = box->icon();
@@ -127,7 +94,7 @@ TEST(QtDialogs, EnterChoosesTheDefaultAnswer) {
         bool defaultNo, expected;
     };
     for (const Case c : {Case{false, true}, Case{true, false}}) {
-        whenModal([&](QWidget* w) {
+        WhenModal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
             QTest::keyClick(box, Qt::Key_Return);
@@ -152,7 +119,7 @@ TEST(QtDialogs, MessagesNeverBreakAPath) {
     QString shown;
     QFont font;
     int width = 0;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -204,7 +171,7 @@ TEST(QtDialogs, MessagesNeverBreakAPath) {
 TEST(QtDialogs, InputBoxKeepsTheDefaultAndCancelGivesEmpty) {
     platform::QtDialogs ui;
     QString shown, title, prompt;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QInputDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         shown = dlg->textValue();
@@ -220,7 +187,7 @@ TEST(QtDialogs, InputBoxKeepsTheDefaultAndCancelGivesEmpty) {
     EXPECT_EQ(prompt, QStringLiteral("Eingabe Kommentartext"));
     EXPECT_EQ(text, "Gemisch Ä");
 
-    whenModal([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+    WhenModal([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
     text = "Vorgabe";
     EXPECT_FALSE(ui.InputText("t", "p", text));
     EXPECT_EQ(text, "");
@@ -232,7 +199,7 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
     wbtest::Touch(dir.path() / "other.txt");
     platform::QtDialogs ui;
     QStringList filters, listed;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         filters = dlg->nameFilters();
@@ -240,8 +207,8 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
         auto* view = dlg->findChild<QListView*>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
         // The folder is read on another thread: wait for its first entry.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 1; },
+                                    60000));
         for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
             listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
         // As a user does: the name typed into the name box, then "Öffnen".
@@ -271,7 +238,7 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
     EXPECT_EQ(path, (dir.path() / "kleinbank.z05").string());  // the name as it is
 
     // Save: the default extension is added to a bare name.
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
@@ -286,64 +253,8 @@ TEST(QtDialogs, FileDialogsFindFilesWithoutRegardToCase) {
     ASSERT_TRUE(ui.SaveFileDialog(s, path));
     EXPECT_EQ(path, (dir.path() / "projekt.OSC").string());
 
-    whenModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+    WhenModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     EXPECT_FALSE(ui.SaveFileDialog(s, path));
-}
-
-// The status box of ten components: its lines in a fixed-pitch font, each
-// column (formula, CAS number, name) starting at one place in every line.
-TEST(QtDialogs, ComponentStatusInColumns) {
-    wbcore::WorkbenchState ws;
-    ws.BankFileName = "/daten/OSTRELDB.Z05";
-    ws.BankCount = 40;
-    thermo::ReDimComponentArrays(ws.thermo, 10);
-    ws.thermo.mix.NumComponents = 10;
-    ws.CompBankIndex.assign(11, 0);
-    const char* formula[] = {"CH4O", "H2O", "C2H6O", "C3H6O", "C6H6", "C7H8", "CCl4",
-                             "C4H8O2", "C6H14", "C10H22"};
-    for (int i = 1; i <= 10; ++i) {
-        thermo::ComponentInfoRec& c = ws.thermo.mix.ComponentInfo[static_cast<size_t>(i)];
-        c.Formula = formula[i - 1];
-        c.CasNo = (std::to_string(60 + 7 * i) + "-5" + std::to_string(i % 10) + "-1").c_str();
-        c.Name = (i % 2 ? "Wasser" : "Essigsäure-ethylester");
-        ws.CompBankIndex[static_cast<size_t>(i)] = 3 * i;
-    }
-    platform::QtDialogs ui;
-    QString text;
-    QFont font;
-    bool fits = false;
-    whenModal([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr);
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        // As shown: the document's text and the font of its lines.
-        QTextDocument doc;
-        doc.setDefaultFont(label->font());
-        doc.setHtml(label->text());
-        text = doc.toPlainText();
-        QTextCursor first(&doc);
-        first.movePosition(QTextCursor::NextCharacter);
-        font = first.charFormat().font();
-        fits = label->width() >= label->sizeHint().width();
-        wbtest::Shot(box, QStringLiteral("status_components.png"));
-        box->accept();
-    });
-    wb::ShowKompStatus(ws, ui);
-    EXPECT_TRUE(fits);
-    EXPECT_TRUE(wbtest::EqualAdvances(font, text));
-    QStringList rows;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.contains(QStringLiteral("(#"))) rows << line;
-    ASSERT_EQ(rows.size(), 10);
-    for (const QString& r : rows) {
-        SCOPED_TRACE(r.toStdString());
-        EXPECT_EQ(r.indexOf(QStringLiteral(". ")), rows[0].indexOf(QStringLiteral(". ")));
-        EXPECT_EQ(r.indexOf(QRegularExpression(QStringLiteral("[0-9]+-[0-9]+-[0-9]"))),
-                  rows[0].indexOf(QRegularExpression(QStringLiteral("[0-9]+-[0-9]+-[0-9]"))));
-        EXPECT_EQ(r.indexOf(QRegularExpression(QStringLiteral("Wasser|Essigs"))),
-                  rows[0].indexOf(QRegularExpression(QStringLiteral("Wasser|Essigs"))));
-    }
 }
 
 // The file list in German whatever the machine's locale: Qt's German column
@@ -364,7 +275,7 @@ TEST(QtDialogs, FileListColumnsInGermanAndInView) {
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "save" : "open");
         QStringList titles, row;
-        whenModal([&](QWidget* w) {
+        WhenModal([&](QWidget* w) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(dlg, nullptr);
             auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -381,14 +292,15 @@ TEST(QtDialogs, FileListColumnsInGermanAndInView) {
                 row << m->index(0, c, view->rootIndex()).data().toString();
                 if (h->isSectionHidden(c)) continue;
                 total += h->sectionSize(c);
-                EXPECT_GE(h->sectionSize(c), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c))
-                    << c;
                 EXPECT_GE(h->sectionSize(c),
-                          h->fontMetrics().horizontalAdvance(titles.back()) + 8)
+                          static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c))
+                    << c;
+                EXPECT_GE(h->sectionSize(c), h->fontMetrics().horizontalAdvance(titles.back()) + 8)
                     << c;
             }
             EXPECT_LE(total, view->viewport()->width());
-            wbtest::Shot(dlg, save ? QStringLiteral("file_save.png") : QStringLiteral("file_open.png"));
+            wbtest::Shot(dlg,
+                         save ? QStringLiteral("file_save.png") : QStringLiteral("file_open.png"));
             dlg->reject();
         });
         std::string path;
@@ -492,7 +404,7 @@ TEST(QtDialogs, PrinterChoiceWithoutPrinterOffersAPdfFile) {
     wbtest::TempDir dir;
     platform::QtDialogs ui;
     QString title;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         title = dlg->windowTitle();

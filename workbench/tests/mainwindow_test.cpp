@@ -4,20 +4,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "common/textfile.h"
+#include "platform/dialogs/qtdialogs.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/menuswitch.h"
 #include "platform/testsupport/probe.h"
@@ -30,10 +36,12 @@
 #include "workbench/shell/mdiostrel.h"
 #include "workbench/shell/registration.h"
 #include "workbench/tests/children.h"
+#include "workbench/tests/fixed_pitch.h"
 #include "workbench/tests/link_stubs.h"
 #include "workbench/tests/probes.h"
 #include "workbench/tests/shots.h"
 #include "workbench/tests/testdialogs.h"
+#include "workbench/tests/whenmodal.h"
 
 namespace mainwindow_test {
 
@@ -435,6 +443,103 @@ TEST_F(MainWindow, SelectAndLoadBankThenTheSubstanceMenuListsTheMixture) {
     EXPECT_EQ(WS().BankFileName, "OSTRELDB.Z05");
     EXPECT_EQ(WS().BankCount, static_cast<int>(names.size()));
     EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The status boxes of the data menu and the information box of the help
+// menu, as the menus show them: the databank and the components lined up in
+// columns, the measured data, the revision.
+TEST_F(MainWindow, StatusAndInformationBoxesFromTheirMenus) {
+    openSampleBank();
+    const std::string bank = "Datenbank OSTRELDB.Z05\r\nmit " +
+                             std::to_string(sampleNames().size()) + " Stoffen\r\n\r\n";
+    const auto shown = [&](const char* item) {
+        ui_.messages.clear();
+        menu(item)->trigger();
+        EXPECT_EQ(ui_.messages.size(), 1u) << item;
+        return ui_.messages.empty() ? wbtest::ShownMessage{} : ui_.messages.back();
+    };
+    wbtest::ShownMessage box = shown("mnuKompStatus");
+    EXPECT_EQ(box.title, " geladen sind jetzt ... ");
+    EXPECT_EQ(box.icon, wbcore::MsgIcon::Information);
+    EXPECT_TRUE(box.columns);
+    EXPECT_EQ(box.text.rfind(bank + " noch keine Stoffe gewählt ", 0), 0u) << box.text;
+
+    chooseMixture({"Ethanol", "Wasser"});
+    box = shown("mnuKompStatus");
+    EXPECT_TRUE(box.columns);
+    // Formula and CAS number in their fields of 12 characters.
+    EXPECT_EQ(box.text.rfind(bank +
+                                 "Mischungskomponenten:\r\n"
+                                 "1.   C2H6O       64-17-5     Ethanol (#" +
+                                 std::to_string(bankIndexOf("Ethanol")) +
+                                 ")\r\n"
+                                 "2.   H2O         7732-18-5   Wasser (#" +
+                                 std::to_string(bankIndexOf("Wasser")) + ")\r\n",
+                             0),
+              0u)
+        << box.text;
+
+    box = shown("mnuBatchStatus");
+    EXPECT_EQ(box.title, "Experimentelle Daten");
+    EXPECT_EQ(box.icon, wbcore::MsgIcon::Information);
+    EXPECT_FALSE(box.columns);
+    EXPECT_EQ(box.text, "... noch keine geladen");
+
+    box = shown("mnuInfo");
+    EXPECT_EQ(box.title, " Ostrel ");
+    EXPECT_EQ(box.icon, wbcore::MsgIcon::Information);
+    EXPECT_NE(box.text.find("\r\nRevision 6.2.1\r\n"), std::string::npos) << box.text;
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
+// The status box of ten components as the menu shows it: its lines in a
+// fixed-pitch font, each column (number, formula, CAS number, name)
+// starting at one place in every line, the box wide enough for them.
+TEST_F(MainWindow, ComponentStatusShowsItsColumnsInAFixedPitchFont) {
+    openSampleBank();
+    chooseMixture({"Wasser", "Methanol", "Ethanol", "1-Propanol", "2-Propanol", "1-Butanol",
+                   "Aceton", "2-Butanon", "Essigsäure", "Benzol"});
+    platform::QtDialogs qt;
+    wb::SetUI(&qt);
+    QString text;
+    QFont font;
+    bool fits = false;
+    wbtest::WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // As shown: the document's text and the font of its lines.
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setHtml(label->text());
+        text = doc.toPlainText();
+        QTextCursor first(&doc);
+        first.movePosition(QTextCursor::NextCharacter);
+        font = first.charFormat().font();
+        fits = label->width() >= label->sizeHint().width();
+        wbtest::Shot(box, QStringLiteral("status_components.png"));
+        box->accept();
+    });
+    menu("mnuKompStatus")->trigger();
+    wb::SetUI(&ui_);
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(wbtest::EqualAdvances(font, text));
+    QStringList rows;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("(#"))) rows << line;
+    ASSERT_EQ(rows.size(), 10);
+    const QRegularExpression cas(QStringLiteral("[0-9]+-[0-9]+-[0-9]"));
+    const QRegularExpression formula(QStringLiteral(" [A-Z][A-Za-z0-9]*  "));
+    for (const QString& r : rows) {
+        SCOPED_TRACE(r.toStdString());
+        EXPECT_EQ(r.indexOf(QStringLiteral(". ")), rows[0].indexOf(QStringLiteral(". ")));
+        EXPECT_EQ(r.indexOf(formula), rows[0].indexOf(formula));
+        EXPECT_EQ(r.indexOf(cas), rows[0].indexOf(cas));
+        // The name follows the CAS field of 12 characters.
+        EXPECT_EQ(r.indexOf(cas) + 12, rows[0].indexOf(cas) + 12);
+        EXPECT_NE(r.at(r.indexOf(cas) + 12), QLatin1Char(' '));
+    }
 }
 
 TEST_F(MainWindow, SaveAndLoadProjectThroughTheMenus) {

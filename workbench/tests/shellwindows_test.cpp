@@ -186,11 +186,6 @@ TEST_F(ShellWindows, StatusOfDatabankAndComponents) {
               "1.   C2H6O       64-17-5     Ethanol (#1)\r\n"
               "2.   C4H8O2      141-78-6    Essigsäure-ethylester (#17)\r\n" +
                   hint);
-
-    wb::ShowKompStatus(ws, ui);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, " geladen sind jetzt ... ");
-    EXPECT_EQ(ui.boxes[0].icon, wbcore::MsgIcon::Information);
 }
 
 TEST_F(ShellWindows, StatusOfMeasuredDataAndInformation) {
@@ -203,12 +198,7 @@ TEST_F(ShellWindows, StatusOfMeasuredDataAndInformation) {
     ws.ExpUnsaved = wbcore::kFalse;
     ws.ExpFileName = "ETHWAS.EX5";
     EXPECT_EQ(wb::BatchStatusText(ws), "Datenfile ETHWAS.EX5\r\nmit 12 Datensätzen");
-    wb::ShowBatchStatus(ws, ui);
-    EXPECT_EQ(ui.boxes.back().title, "Experimentelle Daten");
-
     EXPECT_NE(wb::InfoText().find("\r\nRevision 6.2.1\r\n"), std::string::npos);
-    wb::ShowInfo(ui);
-    EXPECT_EQ(ui.boxes.back().title, " Ostrel ");
 }
 
 // --- Group tables ---

@@ -17,15 +17,16 @@ namespace wbtest {
 struct ShownMessage {
     wbcore::MsgIcon icon;
     std::string title, text;
+    bool columns = false;  // lined up in columns (ShowColumns)
 };
 
 class ScriptedDialogs : public wbcore::Dialogs {
 public:
     std::vector<ShownMessage> messages;
     std::vector<std::pair<std::string, std::string>> questions;  // title, text
-    std::vector<std::string> defaultNo;  // titles of the questions whose default is No
-    std::deque<wbcore::Answer> answers;                          // Yes/No(/Cancel) questions
-    std::deque<std::optional<std::string>> inputs;               // input box; nullopt = cancel
+    std::vector<std::string> defaultNo;             // titles of the questions whose default is No
+    std::deque<wbcore::Answer> answers;             // Yes/No(/Cancel) questions
+    std::deque<std::optional<std::string>> inputs;  // input box; nullopt = cancel
     // The workbench's open dialog: name and folder; nullopt = cancel.
     std::deque<std::optional<std::pair<std::string, std::string>>> openAnswers;
     std::vector<std::string> openPatterns;
@@ -42,6 +43,9 @@ public:
     void ShowMessage(wbcore::MsgIcon icon, const std::string& title,
                      const std::string& text) override {
         messages.push_back({icon, title, text});
+    }
+    void ShowColumns(const std::string& title, const std::string& text) override {
+        messages.push_back({wbcore::MsgIcon::Information, title, text, true});
     }
     bool AskYesNo(const std::string& title, const std::string& text) override {
         return ask(title, text, false) == wbcore::Answer::Yes;
