@@ -363,7 +363,7 @@ bool SaveProjectFile(WorkbenchState& ws, const std::string& Path, Dialogs& ui,
         !ws.LastSessionFile.empty() && endsWithNoCase(Path, ws.LastSessionFile);
     // The last session, which no save dialog checks: a link of it to a file
     // of the program folder or to the databank would write that file.
-    if (const std::string why = lastSession ? WriteRefusal(ws, file.string()) : std::string();
+    if (const std::string why = lastSession ? LastSessionRefusal(ws, file.string()) : std::string();
         !why.empty()) {
         ui.ShowMessage(MsgIcon::Critical, "Fehler beim Abspeichern der Sitzungs-Datei", why);
         return false;

@@ -99,28 +99,72 @@ void ProtectProgramFolder(const WorkbenchState& ws) {
     common::ProtectProgramFolder(ws.thermo.models.ProgramDir, WorkFolder(ws));
 }
 
-std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
+namespace {
+
+enum class Refused { No, Bank, ProgramFolder, HardLink };
+
+// Why path must not be written, without the advice; what refuses it.
+std::string refusalReason(const WorkbenchState& ws, const std::string& path, Refused& kind) {
+    kind = Refused::No;
     // A link is judged by the file a save through it writes, even one not there yet.
     const fs::path target = common::WriteTarget(path);
-    if (IsOpenBank(ws, target.string()))
-        return "Die Datei " + path +
-               " ist die geöffnete Datenbank und wird nicht überschrieben.\r\nBitte einen "
-               "anderen Dateinamen wählen.";
+    if (IsOpenBank(ws, target.string())) {
+        kind = Refused::Bank;
+        return "Die Datei " + path + " ist die geöffnete Datenbank und wird nicht überschrieben.";
+    }
     const std::string& prog = ws.thermo.models.ProgramDir;
     const fs::path written = common::FileOfTree(prog, path, sparedFolder(ws));
     if (written.empty()) return {};
     const std::string dir = canonical(target.string()).parent_path().string();
     // A folder of the program folder, also under another path (a mount).
     std::error_code ec;
-    if (isProgramFolder(ws, dir) || fs::equivalent(dir, written.parent_path(), ec))
+    if (isProgramFolder(ws, dir) || fs::equivalent(dir, written.parent_path(), ec)) {
+        kind = Refused::ProgramFolder;
         return "In den Programmordner " + canonical(prog).string() +
-               " wird nicht geschrieben:\r\n" + path +
-               "\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " +
-               WorkFolder(ws).string() + ".";
+               " wird nicht geschrieben:\r\n" + path;
+    }
+    kind = Refused::HardLink;
     return "Die Datei " + path + " ist dieselbe Datei wie " + written.string() +
-           " im Programmordner (ein harter Link) und wird nicht überschrieben.\r\nBitte "
-           "einen anderen Dateinamen wählen.";
-    return {};
+           " im Programmordner (ein harter Link) und wird nicht überschrieben.";
+}
+
+// Whether the work folder itself may be written (it is no folder of the
+// program folder, also not under another path): judged by a new file in it.
+bool workFolderWritable(const WorkbenchState& ws) {
+    Refused kind = Refused::No;
+    refusalReason(ws, (WorkFolder(ws) / ".ostrel-new-file").string(), kind);
+    return kind != Refused::ProgramFolder;
+}
+
+}  // namespace
+
+std::string WriteRefusal(const WorkbenchState& ws, const std::string& path) {
+    Refused kind = Refused::No;
+    const std::string why = refusalReason(ws, path, kind);
+    switch (kind) {
+        case Refused::No:
+            return {};
+        case Refused::ProgramFolder:
+            // The work folder is offered only where it may be written.
+            return why + "\r\nBitte einen anderen Ordner wählen" +
+                   (workFolderWritable(ws) ? ", z. B. den Arbeitsordner " + WorkFolder(ws).string()
+                                           : std::string()) +
+                   ".";
+        default:
+            return why + "\r\nBitte einen anderen Dateinamen wählen.";
+    }
+}
+
+std::string LastSessionRefusal(const WorkbenchState& ws, const std::string& path) {
+    Refused kind = Refused::No;
+    const std::string why = refusalReason(ws, path, kind);
+    if (kind == Refused::No) return {};
+    std::string text = "Die Sitzung wird nicht als letzte Sitzung gespeichert.\r\n" + why;
+    if (kind == Refused::ProgramFolder && !workFolderWritable(ws))
+        text +=
+            "\r\nDer Arbeitsordner ist ein Ordner des Programmordners; einen anderen "
+            "Arbeitsordner wählt beim nächsten Start die Umgebungsvariable OSTREL_WORKDIR.";
+    return text;
 }
 
 bool ChooseSavePath(const WorkbenchState& ws, Dialogs& ui, SaveDialogRequest request,

@@ -43,8 +43,15 @@ void ProtectProgramFolder(const WorkbenchState& ws);
 // Why path must not be written, in German, naming the file: the open
 // databank, or a file of the program folder or its subfolders, reached
 // through any name or link, or a hard link of one (unless the work folder
-// lies in the program folder). Empty when it may be written.
+// lies in the program folder), with the advice of a save dialog (the work
+// folder offered only where it may be written). Empty when it may be
+// written.
 std::string WriteRefusal(const WorkbenchState& ws, const std::string& path);
+
+// The same for the last session, which is written at exit where no other
+// place can be chosen: that the session is not kept, and why; where the work
+// folder itself may not be written, how another one is chosen.
+std::string LastSessionRefusal(const WorkbenchState& ws, const std::string& path);
 
 // A save dialog for a file the user names. It starts in the folder of
 // request.InitialName (when that has one), else request.InitialDir, else the

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testsupport/bindmount.h"
 #include "common/textfile.h"
 #include "test_support.h"
 #include "wbcore/databank.h"
 #include "wbcore/workbench_state.h"
+#include "wbcore/workfolder.h"
 
 using namespace wbcore;
 using wbtest::FakeDialogs;
@@ -377,16 +379,82 @@ TEST(ProjectFile, LastSessionLinkedIntoTheProgramFolderIsNotWritten) {
     EXPECT_FALSE(SaveProjectFile(ws, ws.LastSessionFile, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Fehler beim Abspeichern der Sitzungs-Datei");
+    // At exit no other name can be chosen: none is asked for.
     EXPECT_EQ(ui.messages[0].text,
-              "Die Datei " + (work / ws.LastSessionFile).string() + " ist dieselbe Datei wie " +
+              "Die Sitzung wird nicht als letzte Sitzung gespeichert.\r\nDie Datei " +
+                  (work / ws.LastSessionFile).string() + " ist dieselbe Datei wie " +
                   programFile.string() +
-                  " im Programmordner (ein harter Link) und wird nicht überschrieben.\r\nBitte "
-                  "einen anderen Dateinamen wählen.");
+                  " im Programmordner (ein harter Link) und wird nicht überschrieben.");
     EXPECT_EQ(wbtest::ReadAll(programFile), "Parameter");
     // Without the link the last session is written.
     fs::remove(work / ws.LastSessionFile);
     EXPECT_TRUE(SaveProjectFile(ws, ws.LastSessionFile, ui));
     EXPECT_GT(fs::file_size(work / ws.LastSessionFile), 100u);
+}
+
+// The work folder is the program folder mounted elsewhere (mount --bind
+// <program folder> <work folder>): the last session is not written there, and
+// the message says so and why; it names no folder to choose, for there is
+// none at exit, but how another work folder is chosen. A save dialog there
+// offers no work folder either.
+TEST(ProjectFile, LastSessionInAWorkFolderThatIsTheProgramFolderMounted) {
+    namespace fs = std::filesystem;
+    TempDir dir, mounted;
+    WorkbenchState ws = makeSession(dir, 2);
+    ws.WorkDir = mounted.str();
+    const fs::path last = mounted.path() / ws.LastSessionFile;
+    const auto check = [&]() -> std::string {
+        std::string failed;
+        FakeDialogs ui;
+        if (SaveProjectFile(ws, ws.LastSessionFile, ui)) failed += "written\n";
+        const std::string expected =
+            "Die Sitzung wird nicht als letzte Sitzung gespeichert.\r\nIn den Programmordner " +
+            dir.str() + " wird nicht geschrieben:\r\n" + last.string() +
+            "\r\nDer Arbeitsordner ist ein Ordner des Programmordners; einen anderen "
+            "Arbeitsordner wählt beim nächsten Start die Umgebungsvariable OSTREL_WORKDIR.";
+        if (ui.messages.size() != 1 || ui.messages[0].text != expected ||
+            ui.messages[0].title != "Fehler beim Abspeichern der Sitzungs-Datei")
+            failed +=
+                ui.messages.empty() ? std::string("no message\n") : ui.messages[0].text + "\n";
+        if (fs::exists(dir.path() / ws.LastSessionFile)) failed += "in the program folder\n";
+        ui.messages.clear();
+        ui.saveOk = true;
+        ui.savePath = (mounted.path() / "P.OSC").string();
+        std::string path;
+        if (ChooseSavePath(ws, ui, {}, path)) failed += "P.OSC chosen\n";
+        if (ui.messages.size() != 1 ||
+            ui.messages[0].text != "In den Programmordner " + dir.str() +
+                                       " wird nicht geschrieben:\r\n" + ui.savePath +
+                                       "\r\nBitte einen anderen Ordner wählen.")
+            failed +=
+                ui.messages.empty() ? std::string("no message\n") : ui.messages[0].text + "\n";
+        return failed;
+    };
+    std::string failures;
+    if (testsupport::RunWithBindMounts({{dir.path(), mounted.path()}}, check, failures) ==
+        testsupport::MountRun::NotPermitted)
+        GTEST_SKIP() << "this process may not mount";
+    EXPECT_EQ(failures, "");
+    EXPECT_FALSE(fs::exists(dir.path() / ws.LastSessionFile));
+}
+
+// A work folder of its own: a save dialog that refuses the program folder
+// offers it.
+TEST(ProjectFile, SaveIntoTheProgramFolderOffersTheWorkFolder) {
+    TempDir dir, work;
+    WorkbenchState ws = makeSession(dir, 2);
+    ws.WorkDir = work.str();
+    FakeDialogs ui;
+    ui.saveOk = true;
+    ui.savePath = (dir.path() / "P.OSC").string();
+    std::string path;
+    EXPECT_FALSE(ChooseSavePath(ws, ui, {}, path));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "In den Programmordner " + dir.str() +
+                                       " wird nicht geschrieben:\r\n" + ui.savePath +
+                                       "\r\nBitte einen anderen Ordner wählen, z. B. den "
+                                       "Arbeitsordner " +
+                                       work.str() + ".");
 }
 
 TEST(ProjectFile, MissingProjectBank) {
