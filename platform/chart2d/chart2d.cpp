@@ -761,6 +761,8 @@ void DrawLabel(QPainter& p, const Map& map, const Label& l) {
     if (!l.visible || l.text.isEmpty()) return;
     QPointF at;
     if (!LabelAnchorAt(map.m, l, at, map.pr)) return;
+    // The tag of a point outside the plot is not drawn beside its frame.
+    if (l.toPoint && !map.pr.adjusted(-1, -1, 1, 1).contains(at)) return;
     const QSizeF ts = MultiLineSize(l.font, l.text);
     const QSizeF box(ts.width() + 2 * kTextPad, ts.height() + 2 * kTextPad);
     const double o = l.offset;

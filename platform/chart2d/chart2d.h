@@ -81,7 +81,8 @@ struct TextBox {
 enum class Anchor { Center, North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest };
 
 // Text attached to a data point of a series or to a data coordinate; it sits
-// offset pixels from that point on the side the anchor names.
+// offset pixels from that point on the side the anchor names. The text of a
+// data point outside the plot is not drawn.
 struct Label {
     QString text;
     bool visible = false;

@@ -290,8 +290,8 @@ bool LocateGap(Ctx& c) {
     return true;
 }
 
-// The branch of the diagram type.
-void ComputeBranch(Ctx& c, Series& s1, Series& s2) {
+// The branch of the diagram type; false for a type without one.
+bool ComputeBranch(Ctx& c, Series& s1, Series& s2) {
     const int t = c.type;
     switch (t) {
         case thermo::kPxIsotherm:
@@ -340,9 +340,11 @@ void ComputeBranch(Ctx& c, Series& s1, Series& s2) {
             detail::CurveDensity(c, s1, s2);
             break;
         default:
-            if (thermo::GibbsKind(t)) detail::CurveGibbs(c, s1);
+            if (!thermo::GibbsKind(t)) return false;
+            detail::CurveGibbs(c, s1);
             break;
     }
+    return true;
 }
 
 // An empty equilibrium curve of the equation of state is said, not drawn:
@@ -360,6 +362,27 @@ bool EquilibriumFound(Ctx& c, const std::vector<CurvePointRec>& curve) {
                        " ist kein Dampf-Flüssig-Gleichgewicht des Gemischs berechenbar.";
     if (!above.empty()) text += "\r\nFür die Komponente(n) " + above + " ist T > T(cr).";
     c.Message(MsgIcon::Critical, kCannotRun, text);
+    c.abort = thermo::kTrue;
+    return false;
+}
+
+// Whether a curve holds a value of the models: a point at a composition of
+// the mixture (over the temperature any point). A binodal always counts: it
+// has none where the liquids do not split.
+bool CurveHasValues(int DiagramType, const std::vector<CurvePointRec>& Curve) {
+    if (DiagramType == thermo::kBinodalIsobar) return true;
+    if (thermo::IsosterKind(DiagramType)) return !Curve.empty() && Curve[0].X > 0;
+    return HasMixturePoint(Curve);
+}
+
+// Curves of which the models give no value are said, not drawn: false
+// (Abort set) then.
+bool ValuesFound(Ctx& c, const std::vector<CurvePointRec>& curve1,
+                 const std::vector<CurvePointRec>& curve2) {
+    if (CurveHasValues(c.type, curve1) || CurveHasValues(c.type, curve2)) return true;
+    c.Message(MsgIcon::Critical, kCannotRun,
+              "bei der Berechnung ist ein Fehler aufgetreten:\r\nDas Modell liefert bei diesen "
+              "Bedingungen keine Werte; kein Punkt der Kurve ist berechenbar.");
     c.abort = thermo::kTrue;
     return false;
 }
@@ -392,15 +415,17 @@ void CalcCurve(WorkbenchState& ws, const CurveSink& sink, int DiagramType, doubl
         0,         {}};
     c.sv.assign(n + 1, 0.0);
     if (!SweepableWindow(c)) return;
+    bool branch = false;
     try {
         if (!PureComponentsAllow(c) || !LocateGap(c)) return;
-        ComputeBranch(c, s1, s2);
+        branch = ComputeBranch(c, s1, s2);
     } catch (const std::exception& e) {
         c.Message(MsgIcon::Critical, "Meldung von CalcCurve", e.what());
         return;
     }
     // Branches that refuse or end early have set Abort and return before this.
-    if (Abort != 0 || !EquilibriumFound(c, Curve1)) return;
+    if (Abort != 0 || !EquilibriumFound(c, Curve1) || (branch && !ValuesFound(c, Curve1, Curve2)))
+        return;
     if (sink.StatusText) sink.StatusText(Label);
 }
 

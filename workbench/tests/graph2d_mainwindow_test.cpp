@@ -32,7 +32,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/liquidmodels.h"
 #include "common/textfile.h"
+#include "platform/chart2d/chart2d.h"
 #include "platform/testsupport/probe.h"
 #include "thermo/state.h"
 #include "wbcore/mixtureload.h"
@@ -210,6 +212,55 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
 // Every item of the 2D menu opens the 2D window in the MDI area with the
 // diagram the item names: its title, its axes, the number of curves drawn
 // at once, and whether the tie line of a miscibility gap is offered.
+// Benzene (1) / toluene (2), Wilson with dimensionless Lambda12 = 1 and
+// Lambda21 = -1e300: ln gamma2 = -ln(x2 + Lambda21 x1) + ... is the logarithm
+// of a negative number at every composition of the mixture, and the model
+// gives no activity coefficients there. Drawn at once, a diagram of whose
+// curves the model gives no value says so, as the activity window does for
+// these parameters, and draws nothing: no curve, no tag beside the plot's
+// frame.
+TEST_F(Graph2DInMainWindow, CurvesTheModelGivesNoValuesOfAreSaidAndNotDrawn) {
+    loadPair("Benzol", "Toluol", false);
+    wbcore::WorkbenchState& ws = WS();
+    ws.thermo.models.GEModel = common::kWilson;
+    ws.thermo.models.WilsonUnit = common::kUnitDimensionless;
+    gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 1);
+    gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -1e300);
+    w().EnableMenusAfterLoad();
+    const char* refused = "Ausführung nicht möglich";
+    // The x-y branch's azeotrope search reports its own failure first.
+    const char* azeotrope = "Message from Function IsBinaerAzeotrop";
+    const struct Row {
+        const char* item;
+        const char* entry;
+        std::vector<std::string> titles;  // of the boxes shown, in order
+    } rows[] = {
+        {"graf(0)", "25", {refused}},             // p-x at 298.15 K
+        {"graf(1)", "25", {azeotrope, refused}},  // x-y
+        {"graf(2)", "101.325", {refused}},        // T-x
+        {"graf(4)", "0.5", {refused}},            // over T at x2 = 0.5
+        {"graf(6)", "25", {refused}},             // ln f2, ln f1
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.item);
+        ui_.messages.clear();
+        wb::frmGraph2D* g = draw(r.item, r.entry);
+        ASSERT_NE(g, nullptr);
+        std::vector<std::string> titles;
+        for (const auto& msg : ui_.messages) titles.push_back(msg.title);
+        EXPECT_EQ(titles, r.titles);
+        ASSERT_FALSE(ui_.messages.empty());
+        EXPECT_EQ(ui_.messages.back().text,
+                  "bei der Berechnung ist ein Fehler aufgetreten:\r\nDas Modell liefert bei "
+                  "diesen Bedingungen keine Werte; kein Punkt der Kurve ist berechenbar.");
+        EXPECT_EQ(g->CurveCount(), 0);
+        const chart2d::ChartModel& m = g->Chart().model();
+        for (const chart2d::Label& l : m.labels) EXPECT_FALSE(l.visible && !l.text.isEmpty());
+        shot(g, (std::string("nomodelvalues_") + r.item + ".png").c_str());
+    }
+    EXPECT_TRUE(ui_.unexpected.empty());
+}
+
 TEST_F(Graph2DInMainWindow, EachDiagramItemOpensItsDiagram) {
     loadEthanolWater();
     wbcore::WorkbenchState& ws = WS();

@@ -212,6 +212,40 @@ TEST(Chart2D, RenderedCurveLiesWhereItsDataMap) {
     }
 }
 
+// The tag of a data point is drawn where the point lies in the plot (also
+// on its frame), and not at all for a point outside it: nothing beside the
+// frame. A text at a coordinate is drawn wherever it is placed.
+TEST(Chart2D, TagsOfPointsOutsideThePlotAreNotDrawn) {
+    App();
+    const auto picture = [](const chart2d::ChartModel& m) {
+        QImage img(m.layout.canvas.toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        chart2d::render(m, p, QRectF(QPointF(0, 0), m.layout.canvas));
+        return img;
+    };
+    chart2d::ChartModel bare = Model();
+    bare.groups[0].series[0].points = {{0.5, 350}, {0, 320}, {1.1, 350}, {0.5, 405}};
+    bare.labels.resize(1);
+    const struct Case {
+        int point;
+        bool drawn;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+    for (const Case& c : cases) {
+        chart2d::ChartModel m = bare;
+        chart2d::Label& l = m.labels[0];
+        l.text = QStringLiteral("LV");
+        l.visible = l.toPoint = true;
+        l.point = c.point;
+        EXPECT_EQ(picture(m) != picture(bare), c.drawn) << c.point;
+    }
+    chart2d::ChartModel m = bare;
+    m.labels[0].text = QStringLiteral("Text");
+    m.labels[0].visible = true;
+    m.labels[0].coordinate = QPointF(1.1, 350);
+    EXPECT_NE(picture(m), picture(bare));
+}
+
 // The text form keeps everything; a damaged text changes nothing.
 TEST(Chart2D, TextFormRoundTripsAndRefusesDamage) {
     App();
