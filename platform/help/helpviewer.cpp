@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/mdi/placement.h"
+
 namespace helpviewer {
 
 namespace {
@@ -25,6 +27,8 @@ public:
         browser->setOpenExternalLinks(false);
         layout->addWidget(browser);
         resize(560, 480);
+        // On a small screen no larger than it: the page scrolls.
+        platform::FitOnScreen(this);
     }
     QTextBrowser* browser = nullptr;
     int context = 0;

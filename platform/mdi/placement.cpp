@@ -88,10 +88,15 @@ void MoveOnScreen(QWidget* window, QPoint pos) {
     window->move(pos);
 }
 
+void FitOnScreen(QWidget* window) {
+    if (!window) return;
+    if (const QRect room = screenRoom(window); room.isValid()) shrinkInto(window, room.size());
+}
+
 void SizeForScreen(QWidget* window) {
     if (!window) return;
     window->resize(window->sizeHint().expandedTo(window->minimumSizeHint()));
-    if (const QRect room = screenRoom(window); room.isValid()) shrinkInto(window, room.size());
+    FitOnScreen(window);
 }
 
 }  // namespace platform

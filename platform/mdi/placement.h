@@ -23,9 +23,12 @@ void MoveInsideArea(QMdiSubWindow* sub, QPoint pos);
 // fixed at the size it gets.
 void MoveOnScreen(QWidget* window, QPoint pos);
 
-// A window of its own at its size hint, as far as its screen's available
-// area holds it (title bar counted, its layout's least size kept); a dialog
-// Qt then centres on its parent.
+// A window of its own that asks for more room than its screen's available
+// area (title bar counted) is made as large as that area, as far as its
+// layout's least size allows; Qt then places it.
+void FitOnScreen(QWidget* window);
+// The same for a window at its size hint (a dialog Qt then centres on its
+// parent).
 void SizeForScreen(QWidget* window);
 
 }  // namespace platform

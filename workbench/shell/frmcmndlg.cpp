@@ -11,14 +11,18 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "common/freeformat.h"
 #include "common/textfile.h"
+#include "platform/mdi/placement.h"
 #include "wbcore/databank.h"
 #include "wbcore/dialogs.h"
 #include "wbcore/fileerrors.h"
@@ -51,7 +55,11 @@ constexpr int kMinFormHeight = 6400;
 constexpr int kPathRole = Qt::UserRole + 1;
 
 void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    int px = Px(width);
+    // A label at least as wide as its text.
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
+        px = std::max(px, l->sizeHint().width());
+    w->setGeometry(Px(left), Px(top), px, Px(height));
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
@@ -85,11 +93,29 @@ frmCmnDlg::frmCmnDlg(QWidget* parent)
     BuildFilePicker();
     BuildPreview();
     ConnectControls();
-    // At 20, 600 twips from the screen corner, 6696 by 7728 twips large.
-    setFixedWidth(Px(kFormWidth - kBorder));
-    setMinimumHeight(Px(kMinFormHeight - kCaption));
-    resize(Px(kFormWidth - kBorder), Px(kFormHeight - kCaption));
-    move(Px(20), Px(600));
+    // The controls on a page at least of the least height, which scrolls on
+    // a screen lower than that.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("frmCmnDlgScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget;
+    page->setObjectName("frmCmnDlgPage");
+    pctFileOpen_->setParent(page);
+    fraViewStoff_->setParent(page);
+    scroll->setWidget(page);
+    const int least = Px(kMinFormHeight - kCaption);
+    const QScreen* s = screen();
+    const bool low =
+        s &&
+        s->availableGeometry().height() - style()->pixelMetric(QStyle::PM_TitleBarHeight) < least;
+    // At 20, 600 twips from the screen corner, 6696 by 7728 twips large;
+    // with room for the page's scroll bar where it scrolls.
+    setFixedWidth(Px(kFormWidth - kBorder) +
+                  (low ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
+    setMinimumHeight(low ? least / 4 : least);
+    resize(width(), Px(kFormHeight - kCaption));
+    platform::MoveOnScreen(this, QPoint(Px(20), Px(600)));
     LayOut();
 }
 
@@ -183,7 +209,13 @@ void frmCmnDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void frmCmnDlg::LayOut() {
-    const int formHeight = height() * kTwipsPerPixel + kCaption;
+    auto* scroll = findChild<QScrollArea*>("frmCmnDlgScroll", Qt::FindDirectChildrenOnly);
+    if (!scroll) return;
+    scroll->setGeometry(rect());
+    QWidget* page = scroll->widget();
+    // The scroll area fills the form without a frame or a bar across.
+    page->resize(Px(kFormWidth - kBorder), std::max(height(), Px(kMinFormHeight - kCaption)));
+    const int formHeight = page->height() * kTwipsPerPixel + kCaption;
     place(fraViewStoff_, kAreaLeft, formHeight - kFrameHeight - 560, kAreaWidth, kFrameHeight);
     int area = pctFileOpen_->height() * kTwipsPerPixel;
     const int h = formHeight - kFrameHeight - 760;

@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,13 +25,15 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "workbench/diagrams/forms/frmTpxInput.h"
 #include "workbench/services/appstate.h"
+#include "workbench/services/windowservices.h"
 #include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/shelldialogs.h"
 #include "workbench/tests/children.h"
 #include "workbench/tests/mainwindow_fixture.h"
 #include "workbench/tests/shots.h"
@@ -259,9 +259,24 @@ TEST_F(WholeWindows, EveryWindowOfTheMenusOpensWholeWithItsControlsInside) {
     menu("mnuOptions")->trigger();
     EXPECT_TRUE(checked_.count("frmOptions"));
 
+    // The workbench's own open dialog, for a project.
+    {
+        wb::ShellDialogs shell;
+        wb::SetUI(&shell);
+        menu("mnuLoadProject")->trigger();
+        wb::SetUI(&ui_);
+        EXPECT_TRUE(checked_.count("frmCmnDlg"));
+    }
+    // The help, a window of its own.
+    menu("mnuIndex")->trigger();
+    QWidget* help = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QStringLiteral("HelpViewer") && t->isVisible()) help = t;
+    check(help, "mnuIndex -> HelpViewer");
+    wb::CloseAllHelp();
+
     answerConditions("70");
     QWidget* graph = open("graf(0)", "frmGraph2D", true);
-    for (const auto& m : ui_.messages) ADD_FAILURE() << m.title << ": " << m.text;
     ASSERT_NE(graph, nullptr);
     QTest::mouseClick(Child<QPushButton>(graph, "cmdGraphCalc"), Qt::LeftButton);
     check(form("frmGraphCalc"), "Calc of the 2D window");

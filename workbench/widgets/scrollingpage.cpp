@@ -53,11 +53,13 @@ QWidget* ScrollingPage(QWidget* form, QSize opening) {
 }
 
 bool SetOpeningSize(QWidget* form, QSize opening) {
-    auto* scroller = form->findChild<PageScroller*>(form->objectName() + QStringLiteral("Scroll"),
-                                                    Qt::FindDirectChildrenOnly);
-    if (!scroller) return false;
-    scroller->setOpening(opening);
-    return true;
+    for (QScrollArea* area :
+         form->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* scroller = dynamic_cast<PageScroller*>(area)) {
+            scroller->setOpening(opening);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace wb
