@@ -186,16 +186,18 @@ struct DewPoint {
     }
 
     // The root in [lo, hi] where r changes sign: regula falsi with the
-    // Illinois rule, to the resolution of x2.
+    // Illinois rule, to the resolution of x2; bisection finishes where the
+    // residuals span too many orders for the rule (a gamma near overflow).
     DewPass RootBetween(double lo, double hi, double rlo, double rhi, double& root) const {
         root = rlo == 0.0 ? lo : hi;
         int side = 0;
-        for (int it = 0; rlo != 0.0 && rhi != 0.0 && it < 200 && hi - lo > 1e-15; ++it) {
-            root = (lo * rhi - hi * rlo) / (rhi - rlo);
+        bool found = rlo == 0.0 || rhi == 0.0;
+        for (int it = 0; !found && it < 260 && hi - lo > 1e-15; ++it) {
+            root = it < 200 ? (lo * rhi - hi * rlo) / (rhi - rlo) : 0.5 * (lo + hi);
             if (!(root > lo && root < hi)) root = 0.5 * (lo + hi);
             double r = 0.0;
             if (const DewPass p = Residual(root, r); p != DewPass::Done) return p;
-            if (r == 0.0) break;
+            found = r == 0.0;
             if ((r > 0.0) == (rhi > 0.0)) {
                 hi = root;
                 rhi = r;
@@ -475,6 +477,7 @@ DewResult DewPressure(FitContext& ctx, short n, int i, double T, double Pexp, co
         }
         if (const DewPass r = dew.At(root, s); r != DewPass::Done) return Failure(r);
         // One pass from a dew liquid leaves it where it is.
+        P = s.P;
         if (!(std::fabs(s.x[2] - root) <= 1e-9)) return DewResult::NotConverged;
     }
     if (scan && scan->ok && !scan->turns.empty())

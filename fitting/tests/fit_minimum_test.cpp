@@ -164,7 +164,9 @@ TEST(FitMinimum, SearchCutShortSaysItReachedNoMinimum) {
         ASSERT_TRUE(fitting::WriteFromFit(ctx, dir.path(), r));
         const auto v = ReadResultValues(dir.path());
         ASSERT_EQ(v.size(), 24u);
-        if (k.limit == 300) EXPECT_GT(v[20], 300.0);
+        if (k.limit == 300) {
+            EXPECT_GT(v[20], 300.0);
+        }
         EXPECT_EQ(v[22], 1.0);
         EXPECT_EQ(v[23], 0.0);
         const Independent at{c, t, v[0], v[1], v[3], 0};

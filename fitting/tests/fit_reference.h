@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/testsupport/substances.h"
 #include "fit_task.h"
@@ -161,6 +162,32 @@ inline const FitSystem kFitSystems[] = {
     {"UNIQUAC Ethanol-Wasser", 9, kEthanol, kWater, -60.0, 0.8, 300.0, 0.0, {330.0, 350.0, 365.0}},
 };
 
+// The model of a task's parameter blocks 1..12 (the a, b, c of parameters 1
+// to 4, as written) at T: the energies (K) of Wilson, NRTL and UNIQUAC as
+// a + b t + c t^2 with t = T - 273.15 (UNIQUAC without c, NRTL's alpha the
+// third parameter), Redlich-Kister's A to D as a + b / T + c ln T.
+inline GammaFn ModelOfBlocks(int ge, const std::array<double, 12>& b, const Task& t, double T) {
+    const double u = T - 273.15;
+    auto energy = [&](int k, bool withC) {
+        return b[k] + b[k + 1] * u + (withC ? b[k + 2] * u * u : 0.0);
+    };
+    const Component &k1 = t.comp[0], &k2 = t.comp[1];
+    switch (ge) {
+        case 1:
+            return Wilson(energy(0, true), energy(3, true), AsWritten(k1.wilsonVolume),
+                          AsWritten(k2.wilsonVolume));
+        case 4: {
+            auto p = [&](int k) { return b[k] + b[k + 1] / T + b[k + 2] * std::log(T); };
+            return RedlichKister(p(0), p(3), p(6), p(9));
+        }
+        case 9:
+            return Uniquac(energy(0, false), energy(3, false), AsSingle(k1.r), AsSingle(k1.q),
+                           AsSingle(k2.r), AsSingle(k2.q));
+        default:
+            return Nrtl(energy(0, true), energy(3, true), energy(6, true));
+    }
+}
+
 // The objective terms of the three fit types recomputed here, independently
 // of the program's routines: the model's activity coefficients (its
 // textbook form), the vapour correction (none, the virial equation with
@@ -172,12 +199,15 @@ struct Independent {
     const Task& t;
     double a12, b12, a21;
     int vapour;  // file code: 0 ideal, 1 virial without kij, 3 Redlich-Kwong
+    // All twelve parameter blocks, where given, in place of a12, b12, a21.
+    const std::array<double, 12>* blocks = nullptr;
 
     double M(int k) const { return AsSingle(t.comp[k].M); }
     double V(int k) const { return M(k) / AsSingle(t.comp[k].dens[0]); }  // m3/kmol
     double Ps(int k, double T) const { return 1000.0 * PsAsRead(t.comp[k], T); }
 
     void Gamma(double x2, double T, double& g1, double& g2) const {
+        if (blocks) return ModelOfBlocks(c.ge, *blocks, t, T)(1.0 - x2, T, g1, g2);
         FitSystem m = c;
         m.a12 = a12;
         m.b12 = b12;
@@ -284,9 +314,14 @@ struct Independent {
         return x2 * a1 - (1.0 - x2) * a2;
     }
 
-    // The dew pressure (Pa): the lowest of the roots of the residual.
-    double Dew(double T, double Pexp, double y1, double y2) const {
-        double best = 0.0, P = 0.0;
+    // Every root of the residual by a scan of 200 cells and bisection: the
+    // liquids x2 and their pressures (Pa), in the order of x2.
+    struct Root {
+        double x2, P;
+    };
+    std::vector<Root> DewRoots(double T, double Pexp, double y1, double y2) const {
+        std::vector<Root> roots;
+        double P = 0.0;
         constexpr int kCells = 200;
         double lo = 1e-9, rlo = Residual(lo, T, Pexp, y1, y2, P);
         for (int j = 1; j <= kCells; ++j) {
@@ -304,11 +339,19 @@ struct Independent {
                     }
                 }
                 Residual(0.5 * (a + b), T, Pexp, y1, y2, P);
-                if (best == 0.0 || P < best) best = P;
+                roots.push_back({0.5 * (a + b), P});
             }
             lo = hi;
             rlo = rhi;
         }
+        return roots;
+    }
+
+    // The dew pressure (Pa): the lowest of the roots of the residual.
+    double Dew(double T, double Pexp, double y1, double y2) const {
+        double best = 0.0;
+        for (const Root& r : DewRoots(T, Pexp, y1, y2))
+            if (best == 0.0 || r.P < best) best = r.P;
         return best;
     }
 
