@@ -1,3 +1,7 @@
+// Activity coefficients of the binary liquid for the model being fitted
+// (Wilson, NRTL, Redlich-Kister, UNIQUAC): the twelve parameter slots laid
+// out as the coefficients of temperature functions, each model parameter
+// taken at T, ln gamma of both components.
 #include <cmath>
 
 #include "common/activitymodels.h"

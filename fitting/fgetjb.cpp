@@ -1,3 +1,6 @@
+// The fitting task from its input file: parameters with bounds, liquid and
+// vapour models, fit type, measured T-p-x-y points and the pure-component
+// data; everything checked against what the fields hold before a fit.
 #include <algorithm>
 #include <array>
 #include <cfloat>

@@ -1,3 +1,6 @@
+// Objective terms of the measured points: relative deviation of the bubble
+// pressure (T-p-x), of the vapour composition (T-p-x-y), of the dew pressure
+// computed from T and the vapour (T-x-y), and the further data kinds.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,3 +1,5 @@
+// The whole fit: task, scaled start, search, the check that the search
+// ended at a minimum inside the bounds, and the result file.
 #include <unistd.h>
 
 #include <algorithm>
