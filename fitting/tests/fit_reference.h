@@ -357,19 +357,42 @@ struct Independent {
 
     // The point as the program holds it: the file's seven digits in 32-bit
     // reals, p in Pa, x1 = 1 - x2 and y1 = 1 - y2 in 32-bit arithmetic.
-    double Term(int fitType, const DataPoint& p) const {
+    struct Held {
+        double T, Pexp, x1, x2, y1, y2;
+    };
+    static Held AsHeld(const DataPoint& p) {
         const float x2f = static_cast<float>(AsWritten(p.x2));
         const float y2f = static_cast<float>(AsWritten(p.y2));
-        const double T = static_cast<float>(AsWritten(p.T));
-        const double Pexp = static_cast<float>(AsWritten(p.p)) * 1000.0f;
-        const double x1 = 1.0f - x2f, x2 = x2f, y1 = 1.0f - y2f, y2 = y2f;
+        return {static_cast<float>(AsWritten(p.T)),
+                static_cast<float>(AsWritten(p.p)) * 1000.0f,
+                1.0f - x2f,
+                x2f,
+                1.0f - y2f,
+                y2f};
+    }
+
+    // The deviations whose squares make the point's term: relative pressure
+    // (fit types 0 and 2), both vapour mole fractions (type 1).
+    void Deviations(int fitType, const DataPoint& p, std::vector<double>& out) const {
+        const Held h = AsHeld(p);
         double y[2];
-        if (fitType == 0) return std::pow((Bubble(x1, x2, T, Pexp, y) - Pexp) / Pexp, 2);
-        if (fitType == 1) {
-            Bubble(x1, x2, T, Pexp, y);
-            return std::pow(y[0] - y1, 2) + std::pow(y[1] - y2, 2);
+        if (fitType == 0) {
+            out.push_back((Bubble(h.x1, h.x2, h.T, h.Pexp, y) - h.Pexp) / h.Pexp);
+        } else if (fitType == 1) {
+            Bubble(h.x1, h.x2, h.T, h.Pexp, y);
+            out.push_back(y[0] - h.y1);
+            out.push_back(y[1] - h.y2);
+        } else {
+            out.push_back((Dew(h.T, h.Pexp, h.y1, h.y2) - h.Pexp) / h.Pexp);
         }
-        return std::pow((Dew(T, Pexp, y1, y2) - Pexp) / Pexp, 2);
+    }
+
+    double Term(int fitType, const DataPoint& p) const {
+        std::vector<double> d;
+        Deviations(fitType, p, d);
+        double sum = 0.0;
+        for (const double v : d) sum += std::pow(v, 2);
+        return sum;
     }
 };
 
