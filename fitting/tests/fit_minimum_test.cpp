@@ -181,6 +181,50 @@ TEST(FitMinimum, SearchCutShortSaysItReachedNoMinimum) {
     }
 }
 
+// Six temperature coefficients of NRTL on noise-free data over 60 K, twelve
+// Redlich-Kister coefficients on scattered data: the search stops at its
+// limit of 20000 evaluations. A fit that ends there without a word must be at
+// a minimum: an independent least-squares search from its result goes no
+// lower than the data's rounding explains. Where it does go lower, GRADUX has
+// said so: exit code 2, flag 1 after the 22 values, the console's message.
+TEST(FitMinimum, SearchStoppedByItsEvaluationLimitIsNoMinimumUnlessShownOne) {
+    const std::vector<BlockFit> fits = LimitFits();
+    // NRTL methanol-water and acetone-methanol from 0, Redlich-Kister 0.1 %.
+    for (const std::size_t k : {0u, 2u, 6u}) {
+        const BlockFit& b = fits[k];
+        const Task t = BlockTask(b, 0);
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+        fitting::FitContext ctx;
+        const int exit = fitting::GRADUX(ctx, dir.path());
+        const auto v = ReadResultValues(dir.path());
+        ASSERT_EQ(v.size(), 24u) << b.name;
+        EXPECT_GE(v[20], 20000.0) << b.name;
+        std::array<double, 12> p{};
+        for (int j = 0; j < 12; ++j)
+            p[static_cast<std::size_t>(j)] = v[static_cast<std::size_t>(j)];
+        const double reachable = IndependentLeastSquares(b, t, p);
+        const bool minimum = !(v[21] - reachable > SignificantFall(v[21], t.points.size()));
+        if (k != 0) {
+            EXPECT_FALSE(minimum) << b.name << ": " << reachable;
+        }
+        if (minimum && exit == 0) {
+            EXPECT_EQ(v[22], 0.0) << b.name;
+            EXPECT_TRUE(ctx.console.log.empty()) << b.name << ": " << ctx.console.log.front();
+            continue;
+        }
+        EXPECT_EQ(exit, 2) << b.name;
+        EXPECT_EQ(v[22], 1.0) << b.name;
+        ASSERT_FALSE(ctx.console.log.empty()) << b.name;
+        EXPECT_EQ(ctx.console.log.back().rfind("Noch kein Minimum der Zielfunktion erreicht: die "
+                                               "Suche endete an ihrer Grenze von 20000 "
+                                               "Auswertungen bei ",
+                                               0),
+                  0u)
+            << ctx.console.log.back();
+    }
+}
+
 // GRADUX run on its input file as a user runs it: a fit at its minimum ends
 // with exit code 0 and nothing on the console; parameters that end on a
 // bound are named with the bound's line, and the exit code is 2.

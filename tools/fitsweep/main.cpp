@@ -227,202 +227,11 @@ void Beyond(Sweep& sw) {
     std::printf("Werte jenseits ihrer Felder: %d, angenommen %d\n", variants, accepted);
 }
 
-// ---- Tasks of all twelve parameter blocks and an independent least-squares
-// search over them --------------------------------------------------------------
-
-// A fit of the parameter blocks marked free, started at start (the others
-// held at their truth). The data: bubble points of the liquids x2s at the
-// temperatures Ts made with the blocks truth of the model dataGe (file
-// model codes), ideal vapour, the pressures scattered by noise (relative,
-// a fixed sequence); the fitted model is ge.
-struct BlockFit {
-    const char* name;
-    FitSystem system;  // substances; its model makes the data
-    int ge;            // the model fitted
-    std::array<double, 12> truth, start, lower, upper;
-    std::array<bool, 12> free;
-    std::vector<double> Ts;
-    double noise;
-};
-
-Task BlockTask(const BlockFit& b, int fitType) {
-    Task t;
-    t.comp[0] = ComponentOf(b.system.s1);
-    t.comp[1] = ComponentOf(b.system.s2);
-    t.ge = b.system.ge;
-    t.fitType = fitType;
-    for (int k = 0; k < 12; ++k)
-        t.blocks[k] = {b.free[k] ? 0 : -1, b.free[k] ? b.start[k] : b.truth[k], b.lower[k],
-                       b.upper[k]};
-    const Independent truth{b.system, t, 0.0, 0.0, 0.0, 0, &b.truth};
-    std::mt19937 scatter(1234);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    for (double T : b.Ts) {
-        const double Ts = static_cast<float>(T);
-        for (double x2 : {0.1, 0.25, 0.4, 0.55, 0.7, 0.85}) {
-            double y[2], P = truth.Bubble(1.0 - x2, x2, Ts, 1e5, y);
-            P *= 1.0 + b.noise * u(scatter);
-            t.points.push_back({Ts, P / 1000.0, x2, y[1]});
-        }
-    }
-    t.ge = b.ge;
-    return t;
-}
-
-// Solves A d = g (n unknowns) by Gaussian elimination with pivoting; false
-// where A is singular.
-bool Solve(std::vector<std::vector<double>> A, std::vector<double> g, std::vector<double>& d) {
-    const std::size_t n = g.size();
-    for (std::size_t c = 0; c < n; ++c) {
-        std::size_t piv = c;
-        for (std::size_t r = c + 1; r < n; ++r)
-            if (std::fabs(A[r][c]) > std::fabs(A[piv][c])) piv = r;
-        if (!(std::fabs(A[piv][c]) > 0.0)) return false;
-        std::swap(A[piv], A[c]);
-        std::swap(g[piv], g[c]);
-        for (std::size_t r = c + 1; r < n; ++r) {
-            const double f = A[r][c] / A[c][c];
-            for (std::size_t k = c; k < n; ++k) A[r][k] -= f * A[c][k];
-            g[r] -= f * g[c];
-        }
-    }
-    d.assign(n, 0.0);
-    for (std::size_t c = n; c-- > 0;) {
-        double v = g[c];
-        for (std::size_t k = c + 1; k < n; ++k) v -= A[c][k] * d[k];
-        d[c] = v / A[c][c];
-    }
-    return std::all_of(d.begin(), d.end(), [](double v) { return std::isfinite(v); });
-}
-
-// The objective of the task at the blocks p by the independent terms, with
-// its deviations in r.
-double IndependentObjective(const BlockFit& b, const Task& t, const std::array<double, 12>& p,
-                            std::vector<double>& r) {
-    FitSystem fitted = b.system;
-    fitted.ge = t.ge;
-    const Independent model{fitted, t, 0.0, 0.0, 0.0, t.vapour, &p};
-    r.clear();
-    for (const DataPoint& pt : t.points) model.Deviations(t.fitType, pt, r);
-    double f = 0.0;
-    for (const double v : r) f += v * v;
-    return std::isfinite(f) ? f : INFINITY;
-}
-
-// The least objective a Levenberg-Marquardt search of the free blocks finds
-// from p, independently of the program.
-double IndependentLeastSquares(const BlockFit& b, const Task& t, std::array<double, 12> p) {
-    std::vector<int> idx;
-    for (int k = 0; k < 12; ++k)
-        if (b.free[k]) idx.push_back(k);
-    const std::size_t n = idx.size();
-    std::vector<double> r, rp, rm;
-    double f = IndependentObjective(b, t, p, r);
-    double lambda = 1e-3;
-    for (int it = 0; it < 60 && lambda < 1e12; ++it) {
-        const std::size_t m = r.size();
-        std::vector<std::vector<double>> J(m, std::vector<double>(n));
-        for (std::size_t a = 0; a < n; ++a) {
-            const int k = idx[a];
-            const double h = 1e-6 * std::max(std::fabs(p[k]), 1e-2);
-            auto up = p, down = p;
-            up[k] += h;
-            down[k] -= h;
-            IndependentObjective(b, t, up, rp);
-            IndependentObjective(b, t, down, rm);
-            for (std::size_t i = 0; i < m && i < rp.size() && i < rm.size(); ++i)
-                J[i][a] = (rp[i] - rm[i]) / (2.0 * h);
-        }
-        std::vector<std::vector<double>> A(n, std::vector<double>(n, 0.0));
-        std::vector<double> g(n, 0.0);
-        for (std::size_t i = 0; i < m; ++i)
-            for (std::size_t a = 0; a < n; ++a) {
-                g[a] -= J[i][a] * r[i];
-                for (std::size_t c = 0; c < n; ++c) A[a][c] += J[i][a] * J[i][c];
-            }
-        bool moved = false;
-        while (!moved && lambda < 1e12) {
-            auto M = A;
-            for (std::size_t a = 0; a < n; ++a) M[a][a] += lambda * std::max(A[a][a], 1e-30);
-            std::vector<double> d;
-            if (Solve(M, g, d)) {
-                auto q = p;
-                for (std::size_t a = 0; a < n; ++a)
-                    q[idx[a]] = std::clamp(q[idx[a]] + d[a], b.lower[idx[a]], b.upper[idx[a]]);
-                std::vector<double> rq;
-                const double fq = IndependentObjective(b, t, q, rq);
-                if (fq < f) {
-                    moved = true;
-                    p = q;
-                    f = fq;
-                    r = rq;
-                    lambda = std::max(lambda / 10.0, 1e-12);
-                    continue;
-                }
-            }
-            lambda *= 10.0;
-        }
-    }
-    return f;
-}
-
 // Fits whose search may stop at the evaluation limit. One that ends there
 // without a warning must be at a minimum: the independent search from its
 // result lowers the objective by no more than the data's rounding can.
 void Limit(Sweep& sw) {
-    const std::array<double, 12> nrtlLow = {-5000, -50, -1, -5000, -50, -1, 0.05, -1, -1, 0, 0, 0};
-    const std::array<double, 12> nrtlHigh = {5000, 50, 1, 5000, 50, 1, 1, 1, 1, 0, 0, 0};
-    const std::array<bool, 12> sixFree = {true, true, true, true, true, true};
-    const std::array<double, 12> zero{};
-    const FitSystem& mw = kFitSystems[0];
-    const FitSystem& am = kFitSystems[1];
-    const FitSystem& bt = kFitSystems[2];
-    std::vector<double> wide, amT, btT;
-    for (int k = 0; k < 6; ++k) {
-        wide.push_back(303.15 + 12.0 * k);
-        amT.push_back(300.0 + 10.0 * k);
-        btT.push_back(330.0 + 12.0 * k);
-    }
-    const std::array<double, 12> mwTruth = {150, 1.5, 0.01, 450, -1.0, 0.005, 0.3};
-    const std::array<double, 12> amTruth = {-55, 1.5, 0.01, 670, -1.0, 0.005, 0.3};
-    const std::array<double, 12> btTruth = {250, -1.0, 0.004, -40, 0.5, -0.002};
-    auto half = [](std::array<double, 12> a) {
-        for (int k = 0; k < 6; ++k) a[k] *= 0.5;
-        return a;
-    };
-    std::array<double, 12> rkLow, rkHigh;
-    for (int k = 0; k < 12; ++k) {
-        rkLow[k] = k % 3 == 1 ? -50000.0 : -500.0;
-        rkHigh[k] = -rkLow[k];
-    }
-    std::array<bool, 12> allFree;
-    allFree.fill(true);
-    std::vector<BlockFit> fits;
-    for (const auto& start : {zero, half(mwTruth)})
-        fits.push_back({"NRTL Methanol-Wasser, 6 Koeffizienten", mw, 2, mwTruth,
-                        [&] {
-                            auto s = start;
-                            s[6] = 0.3;
-                            return s;
-                        }(),
-                        nrtlLow, nrtlHigh, sixFree, wide, 0.0});
-    for (const auto& start : {zero, half(amTruth)})
-        fits.push_back({"NRTL Aceton-Methanol, 6 Koeffizienten", am, 2, amTruth,
-                        [&] {
-                            auto s = start;
-                            s[6] = 0.3;
-                            return s;
-                        }(),
-                        nrtlLow, nrtlHigh, sixFree, amT, 0.0});
-    for (const auto& start : {zero, half(btTruth)})
-        fits.push_back({"Wilson 2-Butanon-Toluol, 6 Koeffizienten", bt, 1, btTruth, start, nrtlLow,
-                        nrtlHigh, sixFree, btT, 0.0});
-    for (double noise : {1e-3, 1e-2})
-        fits.push_back({noise < 5e-3 ? "Redlich-Kister Methanol-Wasser, 12 Koeffizienten, "
-                                       "Streuung 0,1 %"
-                                     : "Redlich-Kister Methanol-Wasser, 12 Koeffizienten, "
-                                       "Streuung 1 %",
-                        mw, 4, mwTruth, zero, rkLow, rkHigh, allFree, wide, noise});
+    const std::vector<BlockFit> fits = LimitFits();
     int total = 0, atLimit = 0, warned = 0, confirmed = 0, wrong = 0;
     for (const BlockFit& b : fits)
         for (int type : {0, 1, 2}) {
@@ -445,11 +254,8 @@ void Limit(Sweep& sw) {
             for (int k = 0; k < 12; ++k) p[k] = r.values[static_cast<std::size_t>(k)];
             const double reported = r.values[21];
             const double reachable = IndependentLeastSquares(b, t, p);
-            const double eps = std::numeric_limits<float>::epsilon();
-            const double m = static_cast<double>(t.points.size());
-            const double significant =
-                std::max(1e-6 * reported, 2.0 * eps * std::sqrt(m * reported) + m * eps * eps);
-            const bool minimum = !(reported - reachable > significant);
+            const bool minimum =
+                !(reported - reachable > SignificantFall(reported, t.points.size()));
             std::printf(
                 "  %s: %d Auswertungen, Rückgabewert %d, kein Minimum %d, Zielfunktion "
                 "%.7g, unabhängig erreichbar %.7g\n",
@@ -471,8 +277,8 @@ void Limit(Sweep& sw) {
 }
 
 // Whether every point of the task has a value with the parameters a12, b12,
-// a21 of system c: a dew liquid within ln gamma 70 for T-x-y, a bubble point
-// of the measured liquid within it for the others.
+// a21 of system c (its alpha): a dew liquid within ln gamma 70 for T-x-y, a
+// bubble point of the measured liquid within it for the others.
 bool EveryPointHasAValue(const FitSystem& c, const Task& t, const double (&s)[3]) {
     const Independent ref{c, t, AsWritten(s[0]), AsWritten(s[1]), AsWritten(s[2]), t.vapour};
     for (const DataPoint& p : t.points) {
@@ -495,39 +301,94 @@ bool EveryPointHasAValue(const FitSystem& c, const Task& t, const double (&s)[3]
 }
 
 // Every system, fit type and vapour model from the corners, edges and middle
-// of the bounds of a12, b12 and a21.
+// of the bounds of its three free parameters: a12, b12 and a21, and for NRTL
+// also a12, a21 and alpha.
 void Starts(Sweep& sw) {
+    const FitSystem ethanolWater{
+        "NRTL Ethanol-Wasser",  2, kEthanol, kWater, -50.0, 0.0, 700.0, 0.3,
+        {323.15, 343.15, 355.0}};
+    struct Family {
+        FitSystem system;
+        bool alpha;  // a12, a21 and alpha free (else a12, b12, a21)
+    };
+    std::vector<Family> families;
+    for (const auto& c : kFitSystems) families.push_back({c, false});
+    for (const auto& c : {kFitSystems[0], kFitSystems[1], ethanolWater})
+        families.push_back({c, true});
     int total = 0, results = 0, none = 0, noneWithValues = 0;
-    for (const auto& c : kFitSystems)
+    // A fit without a result is a fault where every point had a value at
+    // its start.
+    auto judge = [&](const FitSystem& c, const Task& t, const double(&s)[3], const char* what) {
+        const Run r = sw.Start(ToFitRecords(t), what, false);
+        ++total;
+        if (r.values.size() >= 22) {
+            ++results;
+            return;
+        }
+        ++none;
+        if (EveryPointHasAValue(c, t, s)) {
+            ++noneWithValues;
+            sw.Fault(
+                std::string(what) + ": ohne Ergebnis, obwohl jeder Punkt am Start einen Wert hat",
+                r, sw.Last());
+        } else {
+            std::printf("  %s: ohne Ergebnis, ein Punkt ohne Wert am Start\n", what);
+        }
+    };
+    for (const Family& f : families)
         for (int type = 0; type < 3; ++type)
             for (int vapour : {0, 1, 3})
-                for (double a12 : {-5000.0, 0.0, 5000.0})
-                    for (double b12 : {-50.0, 0.0, 50.0})
-                        for (double a21 : {-5000.0, 0.0, 5000.0}) {
-                            const double s[3] = {a12, b12, a21};
-                            const Task t = SystemTask(c, s, type, vapour);
-                            char what[160];
-                            std::snprintf(what, sizeof what,
-                                          "%s, Anpassungstyp %d, Dampfphase %d, Start %g / %g / %g",
-                                          c.name, type, vapour, a12, b12, a21);
-                            const Run r = sw.Start(ToFitRecords(t), what, false);
-                            ++total;
-                            if (r.values.size() >= 22) {
-                                ++results;
-                                continue;
-                            }
-                            ++none;
-                            if (EveryPointHasAValue(c, t, s)) {
-                                ++noneWithValues;
-                                sw.Fault(std::string(what) +
-                                             ": ohne Ergebnis, obwohl jeder Punkt am Start einen "
-                                             "Wert hat",
-                                         r, sw.Last());
-                            } else {
-                                std::printf("  %s: ohne Ergebnis, ein Punkt ohne Wert am Start\n",
-                                            what);
-                            }
-                        }
+                for (int i = 0; i < 27; ++i) {
+                    // The lower bound, the middle or the upper bound of each.
+                    const int corner[3] = {i % 3, i / 3 % 3, i / 9};
+                    const double ends[3][3] = {
+                        {-5000.0, 0.0, 5000.0}, {-50.0, 0.0, 50.0}, {-5000.0, 0.0, 5000.0}};
+                    const double alphas[3] = {0.05, 0.5, 1.0};
+                    FitSystem c = f.system;
+                    double s[3] = {ends[0][corner[0]], ends[1][corner[1]], ends[2][corner[2]]};
+                    if (f.alpha) {
+                        c.b12 = 0.0;
+                        s[1] = 0.0;
+                        s[2] = ends[2][corner[1]];
+                        c.alpha = alphas[corner[2]];
+                    }
+                    Task t = SystemTask(f.system, s, type, vapour);
+                    if (f.alpha) {
+                        t.blocks[1] = {-1, 0.0, -50.0, 50.0};
+                        t.blocks[6] = {0, c.alpha, 0.05, 1.0};
+                    }
+                    char what[200];
+                    const int at =
+                        std::snprintf(what, sizeof what,
+                                      "%s, Anpassungstyp %d, Dampfphase %d, Start %g / %g / %g",
+                                      c.name, type, vapour, s[0], s[1], s[2]);
+                    if (f.alpha)
+                        std::snprintf(what + at, sizeof what - static_cast<std::size_t>(at),
+                                      ", alpha %g", c.alpha);
+                    judge(c, t, s, what);
+                }
+    // The measured ethanol-water points, a12, a21 and alpha free: a21 and
+    // alpha in fine steps, for the thin band where Raoult's start of a dew
+    // liquid lies beyond x2 = 1 and ln gamma there beyond 70.
+    const FitSystem measured = [&] {
+        FitSystem c = ethanolWater;
+        c.name = "NRTL Ethanol-Wasser (gemessen)";
+        return c;
+    }();
+    for (int type = 0; type < 3; ++type)
+        for (int j = 0; j <= 20; ++j)
+            for (int k = 1; k <= 10; ++k) {
+                const double s[3] = {-150.0, 0.0, 250.0 * j};
+                FitSystem c = measured;
+                c.alpha = 0.1 * k;
+                Task t = EthanolWaterTask(s[0], s[2], c.alpha, false);
+                t.fitType = type;
+                t.points = EthanolWaterPoints();
+                char what[200];
+                std::snprintf(what, sizeof what, "%s, Anpassungstyp %d, Start %g / %g, alpha %g",
+                              c.name, type, s[0], s[2], c.alpha);
+                judge(c, t, s, what);
+            }
     std::printf(
         "Starts über die Grenzen: %d, mit Ergebnis %d, ohne Ergebnis %d (davon jeder Punkt mit "
         "Wert am Start %d)\n",
