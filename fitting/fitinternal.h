@@ -49,13 +49,14 @@ struct BinaryMatrix {
 };
 
 // Activity models at one temperature: NRTL's tau and G, UNIQUAC's tau (in
-// its exponential form) with r and q, the Redlich-Kister coefficients.
+// its exponential form) with r and q, the Redlich-Kister coefficients. Their
+// preparation writes every element it reads.
 struct NrtlAtT {
-    BinaryMatrix tau{}, G{};
+    BinaryMatrix tau, G;
 };
 struct UniquacAtT {
-    BinaryMatrix tau{};
-    std::array<double, 3> r{}, q{};
+    BinaryMatrix tau;
+    std::array<double, 3> r, q;
 };
 struct RedlichKisterAtT {
     double A = 0.0, B = 0.0, C = 0.0, D = 0.0;

@@ -174,6 +174,7 @@ TEST(QtDialogs, MessagesNeverBreakAPathOrANumber) {
             shown = label->text();
             font = label->font();
             width = label->contentsRect().width();
+            wbtest::Shot(box, QStringLiteral("message_whole_%1.png").arg(&c - cases));
             box->button(QMessageBox::Ok)->click();
         });
         ui.ShowMessage(wbcore::MsgIcon::Critical, "Fehler", c.text.toStdString());
