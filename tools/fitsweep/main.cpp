@@ -395,20 +395,74 @@ void Starts(Sweep& sw) {
         total, results, none, noneWithValues);
 }
 
-// T-x-y points whose dew equations have several roots, the parameters held:
-// GRADUX's term must be that of the lowest-pressure root.
+// T-x-y points whose dew equations have several roots (trial parameters that
+// let the liquid split), the parameters held: GRADUX's term must be that of
+// the lowest-pressure root of an independent scan of all roots. The vapours
+// at each temperature: a grid of y2, and both sides of each y2 where the
+// lowest root passes from one basin of liquids to the other, so that the two
+// nearly tie.
 void DewRoots(Sweep& sw) {
     const FitSystem ethanolWater{"NRTL Ethanol-Wasser", 2, kEthanol, kWater, -50.0, 0.0, 700.0, 0.3,
                                  {330.0, 343.15, 355.0}};
     const FitSystem systems[] = {kFitSystems[0], kFitSystems[1], kFitSystems[3], ethanolWater};
     std::mt19937 draw(4711);
     int cases = 0, lowest = 0, other = 0, ties = 0, none = 0;
+    using Roots = std::vector<Independent::Root>;
+    auto lowestOf = [](const Roots& roots) {
+        return *std::min_element(roots.begin(), roots.end(),
+                                 [](const auto& a, const auto& b) { return a.P < b.P; });
+    };
+    // GRADUX on the one point p with the trial parameters held.
+    auto check = [&](const FitSystem& c, const FitSystem& trial, const Task& data, int vapour,
+                     const DataPoint& p, const Roots& roots) {
+        ++cases;
+        const Independent::Held h = Independent::AsHeld(p);
+        Task one = data;
+        one.points = {p};
+        for (auto& b : one.blocks) b.flag = -1;
+        one.blocks[0].start = trial.a12;
+        one.blocks[1].start = 0.0;
+        one.blocks[3].start = trial.a21;
+        if (c.ge == 2) one.blocks[6].start = trial.alpha;
+        char what[200];
+        std::snprintf(what, sizeof what,
+                      "%s, Dampfphase %d, %.7g / %.7g / %.7g, T %.2f K, y2 %.7g: %zu Wurzeln",
+                      c.name, vapour, trial.a12, trial.a21, trial.alpha, h.T, h.y2, roots.size());
+        const Run r = sw.Start(ToFitRecords(one), what, false);
+        if (r.values.size() < 22) {
+            ++none;
+            sw.Fault(std::string(what) + ": ohne Ergebnis", r, sw.Last());
+            return;
+        }
+        auto term = [&](double P) { return std::pow((P - h.Pexp) / h.Pexp, 2); };
+        std::size_t chosen = 0;
+        for (std::size_t k = 0; k < roots.size(); ++k)
+            if (std::fabs(term(roots[k].P) - r.values[21]) <
+                std::fabs(term(roots[chosen].P) - r.values[21]))
+                chosen = k;
+        const Independent::Root best = lowestOf(roots);
+        if (roots[chosen].x2 == best.x2) {
+            ++lowest;
+        } else if (std::fabs(roots[chosen].P - best.P) <= 1e-8 * best.P ||
+                   std::fabs(term(roots[chosen].P) - term(best.P)) <= 1e-6 * term(best.P)) {
+            ++ties;
+        } else {
+            ++other;
+            char got[160];
+            std::snprintf(got, sizeof got,
+                          ": Term %.7g der Wurzel x2 %.6f (%.3f Pa), die niedrigste x2 %.6f (%.3f "
+                          "Pa) hat %.7g",
+                          r.values[21], roots[chosen].x2, roots[chosen].P, best.x2, best.P,
+                          term(best.P));
+            sw.Fault(std::string(what) + got, r, sw.Last());
+        }
+    };
     for (const FitSystem& c : systems)
         for (int vapour : {0, 1, 3}) {
             const double s0[3] = {c.a12, c.b12, c.a21};
             const Task data = SystemTask(c, s0, 2, vapour);
-            int found = 0;
-            for (int set = 0; set < 400 && found < 40; ++set) {
+            const int first = cases;
+            for (int set = 0; set < 200 && cases - first < 60; ++set) {
                 FitSystem trial = c;
                 if (c.ge == 9) {
                     trial.a12 = std::uniform_real_distribution<double>(-300.0, 700.0)(draw);
@@ -423,54 +477,45 @@ void DewRoots(Sweep& sw) {
                 trial.a21 = AsWritten(trial.a21);
                 trial.alpha = AsWritten(trial.alpha);
                 const Independent ref{trial, data, trial.a12, 0.0, trial.a21, vapour};
-                for (const DataPoint& p : data.points) {
-                    const Independent::Held h = Independent::AsHeld(p);
-                    const auto roots = ref.DewRoots(h.T, h.Pexp, h.y1, h.y2);
-                    if (roots.size() < 2) continue;
-                    ++found;
-                    ++cases;
-                    Task one = data;
-                    one.points = {p};
-                    for (auto& b : one.blocks) b.flag = -1;
-                    one.blocks[0].start = trial.a12;
-                    one.blocks[1].start = 0.0;
-                    one.blocks[3].start = trial.a21;
-                    if (c.ge == 2) one.blocks[6].start = trial.alpha;
-                    char what[200];
-                    std::snprintf(what, sizeof what,
-                                  "%s, Dampfphase %d, %.7g / %.7g / %.7g, T %.2f K, y2 %.7g: %zu "
-                                  "Wurzeln",
-                                  c.name, vapour, trial.a12, trial.a21, trial.alpha, h.T, h.y2,
-                                  roots.size());
-                    const Run r = sw.Start(ToFitRecords(one), what, false);
-                    if (r.values.size() < 22) {
-                        ++none;
-                        sw.Fault(std::string(what) + ": ohne Ergebnis", r, sw.Last());
-                        continue;
-                    }
-                    auto term = [&](double P) { return std::pow((P - h.Pexp) / h.Pexp, 2); };
-                    std::size_t chosen = 0, best = 0;
-                    for (std::size_t k = 0; k < roots.size(); ++k) {
-                        if (std::fabs(term(roots[k].P) - r.values[21]) <
-                            std::fabs(term(roots[chosen].P) - r.values[21]))
-                            chosen = k;
-                        if (roots[k].P < roots[best].P) best = k;
-                    }
-                    if (chosen == best) {
-                        ++lowest;
-                    } else if (std::fabs(roots[chosen].P - roots[best].P) <= 1e-8 * roots[best].P ||
-                               std::fabs(term(roots[chosen].P) - term(roots[best].P)) <=
-                                   1e-6 * term(roots[best].P)) {
-                        ++ties;
-                    } else {
-                        ++other;
-                        char got[160];
-                        std::snprintf(got, sizeof got,
-                                      ": Term %.7g der Wurzel x2 %.6f (%.3f Pa), die niedrigste "
-                                      "x2 %.6f (%.3f Pa) hat %.7g",
-                                      r.values[21], roots[chosen].x2, roots[chosen].P,
-                                      roots[best].x2, roots[best].P, term(roots[best].P));
-                        sw.Fault(std::string(what) + got, r, sw.Last());
+                // The temperatures with the measured pressure of the liquid x2 0.5.
+                for (int k = 0; k < 3; ++k) {
+                    const DataPoint at = data.points[static_cast<std::size_t>(5 + 11 * k)];
+                    auto point = [&](double y2) { return DataPoint{at.T, at.p, 0.5, y2}; };
+                    auto rootsAt = [&](double y2) {
+                        const Independent::Held h = Independent::AsHeld(point(y2));
+                        return ref.DewRoots(h.T, h.Pexp, h.y1, h.y2);
+                    };
+                    double before = -1.0;
+                    Roots was;
+                    for (int j = 1; j <= 49; ++j) {
+                        const double y2 = AsWritten(0.02 * j);
+                        const Roots roots = rootsAt(y2);
+                        if (roots.size() < 2) {
+                            before = -1.0;
+                            continue;
+                        }
+                        check(c, trial, data, vapour, point(y2), roots);
+                        // Where the lowest root changes its basin, both sides
+                        // of the change.
+                        if (before > 0.0 &&
+                            std::fabs(lowestOf(roots).x2 - lowestOf(was).x2) > 0.1) {
+                            double lo = before, hi = y2;
+                            for (int it = 0; it < 40; ++it) {
+                                const double mid = 0.5 * (lo + hi);
+                                const Roots m = rootsAt(mid);
+                                const bool likeLo =
+                                    m.size() >= 2 &&
+                                    std::fabs(lowestOf(m).x2 - lowestOf(was).x2) <= 0.1;
+                                (likeLo ? lo : hi) = mid;
+                            }
+                            for (const double d : {-1e-3, -1e-5, 1e-5, 1e-3}) {
+                                const double y = AsWritten(0.5 * (lo + hi) * (1.0 + d));
+                                const Roots side = rootsAt(y);
+                                if (side.size() >= 2) check(c, trial, data, vapour, point(y), side);
+                            }
+                        }
+                        before = y2;
+                        was = roots;
                     }
                 }
             }
