@@ -251,6 +251,11 @@ struct DewPoint {
     }
 };
 
+// Whether the pass from the liquid root (DewPoint::At) left it where it was,
+// as it does from a dew liquid; not so where the residual changed its sign
+// without a root (a gamma beyond the range of the arithmetic).
+bool AtItsRoot(const DewState& s, double root) { return std::fabs(s.x[2] - root) <= 1e-9; }
+
 // The scan's liquids, from nearly pure 1 to nearly pure 2: steps of 0.02,
 // denser towards the pure components, where a second liquid is dilute; with
 // the logarithms of their mole fractions.
@@ -396,7 +401,7 @@ DewPass StableDewLiquid(const DewPoint& dew, const LiquidScan& scan, DewState& s
             continue;
         else if (q != DewPass::Done)
             return q;
-        found.push_back(other);
+        if (AtItsRoot(other, root)) found.push_back(other);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const DewState& a, const DewState& b) { return a.P < b.P; });
@@ -479,9 +484,8 @@ DewResult DewPressure(FitContext& ctx, short n, int i, double T, double Pexp, co
             return Failure(r);
         }
         if (const DewPass r = dew.At(root, s); r != DewPass::Done) return Failure(r);
-        // One pass from a dew liquid leaves it where it is.
         P = s.P;
-        if (!(std::fabs(s.x[2] - root) <= 1e-9)) return DewResult::NotConverged;
+        if (!AtItsRoot(s, root)) return DewResult::NotConverged;
     }
     if (scan && scan->ok && !scan->turns.empty())
         if (const DewPass r = StableDewLiquid(dew, *scan, s); r != DewPass::Done) return Failure(r);

@@ -365,8 +365,10 @@ QuadraticLook LookAtQuadraticModel(FitContext& ctx, const Objective& funk, short
         down[i] -= h[i];
         fu[i] = eval(up);
         fd[i] = eval(down);
-        // The objective writes back the point projected onto the bounds.
-        if (up[i] != x[i] + h[i] || down[i] != x[i] - h[i]) {
+        // The objective writes back the point projected onto the bounds
+        // (and rescaled, which may change its last digits).
+        if (!(std::fabs(up[i] - x[i] - h[i]) <= 1e-6 * h[i]) ||
+            !(std::fabs(down[i] - x[i] + h[i]) <= 1e-6 * h[i])) {
             held = true;
             continue;
         }

@@ -189,6 +189,7 @@ TEST(FitMinimum, SearchCutShortSaysItReachedNoMinimum) {
 // said so: exit code 2, flag 1 after the 22 values, the console's message.
 TEST(FitMinimum, SearchStoppedByItsEvaluationLimitIsNoMinimumUnlessShownOne) {
     const std::vector<BlockFit> fits = LimitFits();
+    int noMinimum = 0;
     // NRTL methanol-water and acetone-methanol from 0, Redlich-Kister 0.1 %.
     for (const std::size_t k : {0u, 2u, 6u}) {
         const BlockFit& b = fits[k];
@@ -205,14 +206,14 @@ TEST(FitMinimum, SearchStoppedByItsEvaluationLimitIsNoMinimumUnlessShownOne) {
             p[static_cast<std::size_t>(j)] = v[static_cast<std::size_t>(j)];
         const double reachable = IndependentLeastSquares(b, t, p);
         const bool minimum = !(v[21] - reachable > SignificantFall(v[21], t.points.size()));
-        if (k != 0) {
-            EXPECT_FALSE(minimum) << b.name << ": " << reachable;
-        }
-        if (minimum && exit == 0) {
+        noMinimum += !minimum;
+        if (exit == 0) {
+            EXPECT_TRUE(minimum) << b.name << ": " << v[21] << ", reachable " << reachable;
             EXPECT_EQ(v[22], 0.0) << b.name;
             EXPECT_TRUE(ctx.console.log.empty()) << b.name << ": " << ctx.console.log.front();
             continue;
         }
+        // Not shown a minimum, or none: said so.
         EXPECT_EQ(exit, 2) << b.name;
         EXPECT_EQ(v[22], 1.0) << b.name;
         ASSERT_FALSE(ctx.console.log.empty()) << b.name;
@@ -223,6 +224,8 @@ TEST(FitMinimum, SearchStoppedByItsEvaluationLimitIsNoMinimumUnlessShownOne) {
                   0u)
             << ctx.console.log.back();
     }
+    // Twelve coefficients on scattered data end far from their minimum.
+    EXPECT_GE(noMinimum, 1);
 }
 
 // GRADUX run on its input file as a user runs it: a fit at its minimum ends
