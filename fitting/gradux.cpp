@@ -433,8 +433,9 @@ std::vector<int> BlocksOnBounds(const FitContext& ctx) {
     return blocks;
 }
 
-// The warnings of a fit that has a result: the objective still falls from
-// fSearch, where the search ended; parameters on a bound.
+// The warnings of a fit that has a result: no minimum where the search
+// ended (at fSearch), stopped by its limit of evaluations or with the
+// objective still falling; parameters on a bound.
 void ReportEnd(FitContext& ctx, const FitResult& r, double fSearch, short limit) {
     char text[240];
     if (r.stillFalls && r.atLimit) {

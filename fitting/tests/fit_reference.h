@@ -661,40 +661,18 @@ inline double SignificantFall(double f, std::size_t points) {
 
 // Ethanol and water as the workbench writes them: the liquid density in
 // the DIPPR-105 form, Antoine constants in kPa and °C.
+// (M, Tc, pc, rho_c, omega, UNIQUAC r and q, the density coefficients, the
+// fixed Wilson volume, the Antoine equation.)
 inline Component Ethanol() {
-    Component c;
-    c.M = 46.069;
-    c.Tc = 513.92;
-    c.pc = 6148.0;
-    c.rhoc = 275.86;
-    c.omega = 0.649;
-    c.r = 2.1055;
-    c.q = 1.972;
-    const double dens[8] = {0.0, 75.9217, 0.27627, 0.2331, 0.0, 0.0, 0.0, 513.92};
-    std::copy(std::begin(dens), std::end(dens), c.dens);
-    c.wilsonFlag = -1;
-    c.wilsonVolume = 58.68;
-    c.code = "ALP";
-    c.coeff = {7.2371, 1592.864, 226.184};
-    return c;
+    return {46.069, 513.92, 6148.0, 275.86,
+            0.649,  2.1055, 1.972,  {0.0, 75.9217, 0.27627, 0.2331, 0.0, 0.0, 0.0, 513.92},
+            -1,     58.68,  "ALP",  {7.2371, 1592.864, 226.184}};
 }
 
 inline Component Water() {
-    Component c;
-    c.M = 18.015;
-    c.Tc = 647.14;
-    c.pc = 22064.0;
-    c.rhoc = 321.98;
-    c.omega = 0.344;
-    c.r = 0.92;
-    c.q = 1.4;
-    const double dens[8] = {0.0, 98.3439, 0.30542, 0.081, 0.0, 0.0, 0.0, 647.13};
-    std::copy(std::begin(dens), std::end(dens), c.dens);
-    c.wilsonFlag = -1;
-    c.wilsonVolume = 18.07;
-    c.code = "ALP";
-    c.coeff = {7.19621, 1730.63, 233.426};
-    return c;
+    return {18.015, 647.14, 22064.0, 321.98,
+            0.344,  0.92,   1.4,     {0.0, 98.3439, 0.30542, 0.081, 0.0, 0.0, 0.0, 647.13},
+            -1,     18.07,  "ALP",   {7.19621, 1730.63, 233.426}};
 }
 
 // NRTL ethanol (1) / water (2) by T-x(L)-x(V): a12, a21 and alpha, free
