@@ -1,9 +1,13 @@
+// Activity coefficients of the binary liquid for the model being fitted
+// (Wilson, NRTL, Redlich-Kister, UNIQUAC): the twelve parameter slots laid
+// out as the coefficients of temperature functions, each model parameter
+// taken at T, ln gamma of both components.
 #include <cmath>
 
 #include "common/activitymodels.h"
 #include "common/liquidmodels.h"
 #include "common/units.h"
-#include "fitting/fitcore.h"
+#include "fitting/fitinternal.h"
 
 namespace fitting {
 
@@ -11,12 +15,10 @@ namespace {
 
 constexpr double kExpLimit = 70.0;  // largest exponent passed to exp
 
-// A pair matrix of the binary, m(i, j) with i, j = 1, 2.
-struct BinaryMatrix {
-    double a[3][3];
-    double& operator()(int i, int j) { return a[i][j]; }
-    double operator()(int i, int j) const { return a[i][j]; }
-};
+using internal::BinaryMatrix;
+using internal::NrtlAtT;
+using internal::RedlichKisterAtT;
+using internal::UniquacAtT;
 
 // Parameter value of a triple of the coefficient table; false after TEMPFU failed.
 bool Param(FitContext& ctx, const PairTable& t, int ka, int ia, int ja, int kb, int ib, int jb,
@@ -40,6 +42,86 @@ bool EnergyParams(FitContext& ctx, const PairTable& t, double T, double& A12, do
 void Overflow(FitContext& ctx, short& status) {
     status = 1;
     ctx.console.Report("überlauf bei actkoeff-berechnung");
+}
+
+// The models at one temperature: their parameters taken once, so that ln
+// gamma of many liquids at that temperature costs the model's algebra alone.
+// Prepare returns the status of the model routine: 0, 1 after an exponent
+// overflow, 2 after a failed temperature function.
+short PrepareNrtl(FitContext& ctx, const PairTable& t, double T, NrtlAtT& m) {
+    double A12, A21, alpha;
+    if (!EnergyParams(ctx, t, T, A12, A21) || !Param(ctx, t, 4, 1, 2, 4, 2, 1, 5, 1, 2, T, alpha))
+        return 2;
+    const double tau12 = A12 / T, tau21 = A21 / T;
+    short status = 0;
+    if (-alpha * tau12 > kExpLimit || -alpha * tau21 > kExpLimit) {
+        Overflow(ctx, status);
+        return status;
+    }
+    m.tau = {{{0, 0, 0}, {0, 0, tau12}, {0, tau21, 0}}};
+    m.G = {{{0, 0, 0}, {0, 1.0, std::exp(-alpha * tau12)}, {0, std::exp(-alpha * tau21), 1.0}}};
+    return 0;
+}
+
+// 0, or 1 where a sum of the liquid is zero or not finite (lngamma unchanged).
+short NrtlLnGamma(const NrtlAtT& m, double x2, Vec2& lngamma) {
+    const double xs[3] = {0.0, 1.0 - x2, x2};
+    double invD[3], ratio[3];
+    if (common::NrtlColumnSums<2>(2, xs, m.tau, m.G, invD, ratio) != 0) return 1;
+    for (int i = 1; i <= 2; ++i)
+        lngamma[i] = common::NrtlLnGamma<2>(2, i, xs, m.tau, m.G, invD, ratio);
+    return 0;
+}
+
+short PrepareUniquac(FitContext& ctx, const PairTable& t, double T, UniquacAtT& m) {
+    m.r = {0.0, ctx.dat.PureConst[1][11], ctx.dat.PureConst[2][11]};
+    m.q = {0.0, ctx.dat.PureConst[1][12], ctx.dat.PureConst[2][12]};
+    if (!(m.r[1] > 0.0) || !(m.r[2] > 0.0) || !(m.q[1] > 0.0) || !(m.q[2] > 0.0)) {
+        // The combinatorial part takes logarithms of r and q.
+        ctx.console.Report("UNIQUAC: r und q müssen positiv sein");
+        return 2;
+    }
+    double A12, A21;
+    if (!EnergyParams(ctx, t, T, A12, A21)) return 2;
+    short status = 0;
+    if (-A12 / T > kExpLimit || -A21 / T > kExpLimit) {
+        Overflow(ctx, status);
+        return status;
+    }
+    m.tau = {{{0, 0, 0}, {0, 1.0, std::exp(-A12 / T)}, {0, std::exp(-A21 / T), 1.0}}};
+    return 0;
+}
+
+void UniquacLnGamma(const UniquacAtT& m, double x2, Vec2& lngamma) {
+    const double xs[3] = {0.0, 1.0 - x2, x2};
+    const common::SizeSums sums = common::MixtureSizeSums(2, xs, m.r.data(), m.q.data());
+    double theta[3], h[3];
+    common::UniquacSurface(2, xs, m.q.data(), sums.q, m.tau, theta, h);
+    for (int i = 1; i <= 2; ++i)
+        lngamma[i] = common::StavermanGuggenheim(m.r[i], m.q[i], sums) +
+                     common::UniquacResidual(2, i, m.q[i], theta, h, m.tau);
+}
+
+short PrepareRedlichKister(FitContext& ctx, const PairTable& t, double T, RedlichKisterAtT& m) {
+    const bool known = Param(ctx, t, 1, 1, 2, 2, 2, 1, 4, 1, 2, T, m.A) &&
+                       Param(ctx, t, 1, 2, 1, 3, 1, 2, 4, 2, 1, T, m.B) &&
+                       Param(ctx, t, 2, 1, 2, 3, 2, 1, 5, 1, 2, T, m.C) &&
+                       Param(ctx, t, 5, 2, 1, 6, 1, 2, 6, 2, 1, T, m.D);
+    return known ? 0 : 2;
+}
+
+void RedlichKisterLnGamma(const RedlichKisterAtT& m, double x2, Vec2& lngamma) {
+    const double xs[3] = {0.0, 1.0 - x2, x2};
+    BinaryMatrix L{}, slope{};
+    double lng[3];
+    common::RedlichKisterLnGamma(
+        2, xs,
+        [&](int, int) {
+            return common::RedlichKisterPair{m.A, m.B, m.C, m.D};
+        },
+        L, slope, lng);
+    lngamma[1] = lng[1];
+    lngamma[2] = lng[2];
 }
 
 }  // namespace
@@ -159,6 +241,47 @@ void PARA01(FitContext& ctx, short model, short n, const Vec12& slots, double T,
     }
 }
 
+namespace internal {
+
+bool ModelAtT::Prepare(FitContext& ctx, double T) {
+    // The set-up of XACTL: the slots into the pair table.
+    ctx.SlotValues = ctx.par.ModelParams;
+    model_ = ctx.set.GEModelCode;
+    short status = 0;
+    if (ctx.set.ModelParamCount == 1 || ctx.set.ModelParamCount == 2) return false;
+    PARMOD(model_, 2, ctx.SlotValues, ctx.PairCoeffTable, status);
+    const PairTable& t = ctx.PairCoeffTable;
+    switch (model_) {
+        case common::kNrtl:
+            return PrepareNrtl(ctx, t, T, nrtl_) == 0;
+        case common::kUniquac:
+            return PrepareUniquac(ctx, t, T, uniquac_) == 0;
+        case common::kRedlichKister:
+            return PrepareRedlichKister(ctx, t, T, rk_) == 0;
+        default:
+            return false;
+    }
+}
+
+bool ModelAtT::LnGamma(double x2, Vec2& lngamma) const {
+    switch (model_) {
+        case common::kNrtl:
+            if (NrtlLnGamma(nrtl_, x2, lngamma) != 0) return false;
+            break;
+        case common::kUniquac:
+            UniquacLnGamma(uniquac_, x2, lngamma);
+            break;
+        case common::kRedlichKister:
+            RedlichKisterLnGamma(rk_, x2, lngamma);
+            break;
+        default:
+            return false;
+    }
+    return std::isfinite(lngamma[1]) && std::isfinite(lngamma[2]);
+}
+
+}  // namespace internal
+
 void XACTL(FitContext& ctx, short n, const Vec2& x, double T, Vec2& lngamma, short& status) {
     status = 0;
     ctx.SlotValues = ctx.par.ModelParams;
@@ -242,79 +365,27 @@ void ACTNRT(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double 
             short& status) {
     status = 0;
     if (n != 2) return;
-    const double x2 = x[2], x1 = 1.0 - x2;
-    double A12, A21, alpha;
-    if (!EnergyParams(ctx, t, T, A12, A21) || !Param(ctx, t, 4, 1, 2, 4, 2, 1, 5, 1, 2, T, alpha)) {
-        status = 2;
-        return;
-    }
-    const double tau12 = A12 / T, tau21 = A21 / T;
-    if (-alpha * tau12 > kExpLimit || -alpha * tau21 > kExpLimit) return Overflow(ctx, status);
-    const BinaryMatrix tau{{{0, 0, 0}, {0, 0, tau12}, {0, tau21, 0}}};
-    const BinaryMatrix G{
-        {{0, 0, 0}, {0, 1.0, std::exp(-alpha * tau12)}, {0, std::exp(-alpha * tau21), 1.0}}};
-    const double xs[3] = {0.0, x1, x2};
-    double invD[3], ratio[3];
-    if (common::NrtlColumnSums<2>(2, xs, tau, G, invD, ratio) != 0) {
-        status = 1;  // a zero or infinite sum: no finite result
-        return;
-    }
-    for (int i = 1; i <= 2; ++i) lngamma[i] = common::NrtlLnGamma<2>(2, i, xs, tau, G, invD, ratio);
+    NrtlAtT m;
+    status = PrepareNrtl(ctx, t, T, m);
+    if (status == 0) status = NrtlLnGamma(m, x[2], lngamma);
 }
 
 void ACTUNQ(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,
             short& status) {
     status = 0;
-    const double r1 = ctx.dat.PureConst[1][11], q1 = ctx.dat.PureConst[1][12];
-    const double r2 = ctx.dat.PureConst[2][11], q2 = ctx.dat.PureConst[2][12];
     if (n != 2) return;
-    if (!(r1 > 0.0) || !(r2 > 0.0) || !(q1 > 0.0) || !(q2 > 0.0)) {
-        // The combinatorial part takes logarithms of r and q.
-        status = 2;
-        ctx.console.Report("UNIQUAC: r und q müssen positiv sein");
-        return;
-    }
-    const double x2 = x[2], x1 = 1.0 - x2;
-    double A12, A21;
-    if (!EnergyParams(ctx, t, T, A12, A21)) {
-        status = 2;
-        return;
-    }
-    if (-A12 / T > kExpLimit || -A21 / T > kExpLimit) return Overflow(ctx, status);
-    const BinaryMatrix tau{{{0, 0, 0}, {0, 1.0, std::exp(-A12 / T)}, {0, std::exp(-A21 / T), 1.0}}};
-    const double xs[3] = {0.0, x1, x2}, r[3] = {0.0, r1, r2}, q[3] = {0.0, q1, q2};
-    const common::SizeSums sums = common::MixtureSizeSums(2, xs, r, q);
-    double theta[3], h[3];
-    common::UniquacSurface(2, xs, q, sums.q, tau, theta, h);
-    for (int i = 1; i <= 2; ++i)
-        lngamma[i] = common::StavermanGuggenheim(r[i], q[i], sums) +
-                     common::UniquacResidual(2, i, q[i], theta, h, tau);
+    UniquacAtT m;
+    status = PrepareUniquac(ctx, t, T, m);
+    if (status == 0) UniquacLnGamma(m, x[2], lngamma);
 }
 
 void ACTREK(FitContext& ctx, short n, const PairTable& t, const Vec2& x, double T, Vec2& lngamma,
             short& status) {
     status = 0;
     if (n != 2) return;
-    const double x2 = x[2], x1 = 1.0 - x2;
-    double A, B, C, D;
-    if (!Param(ctx, t, 1, 1, 2, 2, 2, 1, 4, 1, 2, T, A) ||
-        !Param(ctx, t, 1, 2, 1, 3, 1, 2, 4, 2, 1, T, B) ||
-        !Param(ctx, t, 2, 1, 2, 3, 2, 1, 5, 1, 2, T, C) ||
-        !Param(ctx, t, 5, 2, 1, 6, 1, 2, 6, 2, 1, T, D)) {
-        status = 2;
-        return;
-    }
-    const double xs[3] = {0.0, x1, x2};
-    BinaryMatrix L{}, slope{};
-    double lng[3];
-    common::RedlichKisterLnGamma(
-        2, xs,
-        [&](int, int) {
-            return common::RedlichKisterPair{A, B, C, D};
-        },
-        L, slope, lng);
-    lngamma[1] = lng[1];
-    lngamma[2] = lng[2];
+    RedlichKisterAtT m;
+    status = PrepareRedlichKister(ctx, t, T, m);
+    if (status == 0) RedlichKisterLnGamma(m, x[2], lngamma);
 }
 
 }  // namespace fitting

@@ -1,3 +1,5 @@
+// Bubble pressure and vapour composition of a binary liquid at a given
+// temperature (gamma-phi, with the vapour-phase correction).
 #include <cmath>
 
 #include "fitting/fitcore.h"

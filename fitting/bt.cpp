@@ -1,3 +1,5 @@
+// Bubble temperature and vapour composition of a binary liquid at a given
+// pressure (gamma-phi, with the vapour-phase correction).
 #include <cmath>
 
 #include "fitting/fitcore.h"

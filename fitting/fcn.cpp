@@ -1,3 +1,5 @@
+// The objective as a vector of residuals, one term per measured point, for
+// the Levenberg-Marquardt search.
 #include "fitting/fitinternal.h"
 
 namespace fitting {

@@ -1,3 +1,6 @@
+// The fitting task from its input file: parameters with bounds, liquid and
+// vapour models, fit type, measured T-p-x-y points and the pure-component
+// data; everything checked against what the fields hold before a fit.
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -107,7 +110,12 @@ struct RecordReader {
 };
 
 constexpr const char* kOpenFailure = "Fehler beim öffnen der Datei >to_fit.dat< !";
-const std::string kReadFailure = "Fehler beim lesen der Datei >to_fit.dat< !";
+
+// The task file as the messages name it: ">TO_FIT.DAT<" for the file read.
+std::string Named(const FitContext& ctx) { return ">" + ctx.TaskFileName + "<"; }
+std::string ReadFailure(const FitContext& ctx) {
+    return "Fehler beim lesen der Datei " + Named(ctx) + " !";
+}
 
 // A measured value that a 32-bit real holds.
 bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
@@ -305,7 +313,7 @@ short TaskSections::FitType() {
     if (!rd.failed) {
         // Only the three fit types have an objective term.
         if (type < 0 || type > 2) {
-            ctx_.console.Report("Unbekannter Anpassungstyp in >to_fit.dat< !" +
+            ctx_.console.Report("Unbekannter Anpassungstyp in " + Named(ctx_) + " !" +
                                 rd.Refused(rd.lines[rd.next - 1]));
             return 3;
         }
@@ -325,7 +333,7 @@ short TaskSections::Points() {
         if (!rd.failed && points < 1) rd.failed = true;  // nothing to fit
         if (!rd.failed && points > kMaxPoints) {
             // The point arrays hold 100 points; more would overrun them.
-            ctx_.console.Report("Zu viele Messpunkte in >to_fit.dat< (höchstens 100) !" +
+            ctx_.console.Report("Zu viele Messpunkte in " + Named(ctx_) + " (höchstens 100) !" +
                                 rd.Refused(rd.lines[rd.next - 1]));
             return 3;
         }
@@ -334,7 +342,7 @@ short TaskSections::Points() {
         if (!rd.failed) {
             const int held = PointsTheFileHolds(rd.lines, rd.next);
             if (held >= 0 && held != points) {
-                ctx_.console.Report(kReadFailure + rd.Refused(rd.lines[rd.next - 1]) +
+                ctx_.console.Report(ReadFailure(ctx_) + rd.Refused(rd.lines[rd.next - 1]) +
                                     " Die Datei enthält " + std::to_string(held) + " Messpunkte.");
                 return 2;
             }
@@ -357,20 +365,20 @@ short TaskSections::Points() {
             if (missing || text[k].find_first_of("0123456789") == std::string::npos ||
                 !common::ReadFortranReal(*r, 1 + 14 * k, width, 0, v[k])) {
                 ctx_.console.Report(
-                    "Messpunkt " + std::to_string(i) + " in >to_fit.dat< nicht lesbar !" +
+                    "Messpunkt " + std::to_string(i) + " in " + Named(ctx_) + " nicht lesbar !" +
                     (missing ? " Zeile " + std::to_string(rd.next) + ": " + kName[k] + " fehlt."
                              : rd.Refused(text[k])));
                 return 2;
             }
         }
         if (!common::BlankFrom(*r, end)) {
-            ctx_.console.Report("Messpunkt " + std::to_string(i) +
-                                " in >to_fit.dat< nicht lesbar !" +
+            ctx_.console.Report("Messpunkt " + std::to_string(i) + " in " + Named(ctx_) +
+                                " nicht lesbar !" +
                                 rd.Refused(r->substr(static_cast<std::size_t>(end - 1))));
             return 2;
         }
         if (const int bad = UnusableValue(v); bad >= 0) {
-            ctx_.console.Report("Messpunkt " + std::to_string(i) + " in >to_fit.dat< " +
+            ctx_.console.Report("Messpunkt " + std::to_string(i) + " in " + Named(ctx_) + " " +
                                 kPointRange + rd.Refused(text[bad]));
             return 2;
         }
@@ -451,7 +459,8 @@ short TaskSections::Checks() {
             const bool volume = pc[1] > 0.0f && pc[17] > 0.0f;
             if (!(pc[15] > 0.0f && pc[16] > 0.0f && (volume || !virial))) {
                 ctx_.console.Report("Realgaskorrektur für Komponente " + std::to_string(c) +
-                                    " nicht berechenbar: kritische Daten fehlen in >to_fit.dat< !");
+                                    " nicht berechenbar: kritische Daten fehlen in " + Named(ctx_) +
+                                    " !");
                 return 2;
             }
         }
@@ -470,8 +479,8 @@ short TaskSections::Checks() {
             // Block b's bounds stand on lines 4 b - 1 and 4 b.
             const std::size_t lower = 4 * static_cast<std::size_t>(blockOfSlot_[s]) - 1;
             ctx_.console.Report("Untergrenze über Obergrenze bei Parameter " +
-                                std::to_string(blockOfSlot_[s]) + " in >to_fit.dat< ! Zeile " +
-                                std::to_string(lower) + ": Untergrenze \"" +
+                                std::to_string(blockOfSlot_[s]) + " in " + Named(ctx_) +
+                                " ! Zeile " + std::to_string(lower) + ": Untergrenze \"" +
                                 RecordReader::Trimmed(rd_.lines[lower - 1]) + "\" über Zeile " +
                                 std::to_string(lower + 1) + ": Obergrenze \"" +
                                 RecordReader::Trimmed(rd_.lines[lower]) + "\".");
@@ -489,7 +498,7 @@ short TaskSections::Checks() {
             };
             ctx_.console.Report(
                 "Startwert außerhalb der Grenzen bei Parameter " + std::to_string(blockOfSlot_[s]) +
-                " in >to_fit.dat< ! " + at(start, "Startwert") + " nicht zwischen " +
+                " in " + Named(ctx_) + " ! " + at(start, "Startwert") + " nicht zwischen " +
                 at(start + 1, "Untergrenze") + " und " + at(start + 2, "Obergrenze") + ".");
             return 2;
         }
@@ -528,19 +537,20 @@ short FGETJB(FitContext& ctx, const std::filesystem::path& folder) {
         ctx.console.Report(kOpenFailure);
         return 1;
     }
+    ctx.TaskFileName = file.filename().string();
     using Section = short (TaskSections::*)();
     for (Section section :
          {&TaskSections::ParameterBlocks, &TaskSections::Models, &TaskSections::FitType,
           &TaskSections::Points, &TaskSections::PureComponents})
         if (const short status = (sections.*section)(); status != 0) return status;
     if (rd.failed) {
-        ctx.console.Report(kReadFailure + rd.Where());
+        ctx.console.Report(ReadFailure(ctx) + rd.Where());
         return 2;
     }
     // The counts call for every line of the file: one more is a shifted or
     // doubled line, and the values read before it may be shifted too.
     if (const std::size_t extra = rd.LeftOver()) {
-        ctx.console.Report(kReadFailure + " Zeile " + std::to_string(extra) + ": Wert \"" +
+        ctx.console.Report(ReadFailure(ctx) + " Zeile " + std::to_string(extra) + ": Wert \"" +
                            RecordReader::Trimmed(lines[extra - 1]) +
                            "\" nach dem Ende der Eingabe.");
         return 2;

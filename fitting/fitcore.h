@@ -129,15 +129,18 @@ int OPTLMQ(FitContext& ctx, short m, short n, Vec12& x, short maxEvaluations, in
 // the search ended at a minimum inside the bounds and leaves the result
 // table; WriteFromFit writes "from_fit.dat". GRADUX runs all and returns the
 // process exit code: 0 with a result at a minimum inside the bounds, 2 with
-// a result that is not (still falling, or a parameter on a bound), 1 without
-// a result file.
+// a result that is not (still falling, stopped at the evaluation limit
+// without a minimum, or a parameter on a bound), 1 without a result file.
 struct FitResult {
     // (slot k 1..10, i 1..2, j 1..2) in the arrangement of the workbench's table
     std::array<std::array<std::array<double, 3>, 3>, 11> table{};
     bool ok = false;
-    // Where the search ended the objective still fell along its gradient, to
-    // lowerObjective: no minimum reached.
+    // No minimum reached: where the search ended the objective still fell,
+    // to lowerObjective where a lower point was found, or the search stopped
+    // at its evaluation limit (atLimit) where the end check shows no minimum.
     bool stillFalls = false;
+    bool atLimit = false;
+    bool lowerFound = false;  // at the limit: the result lies below the search's end
     double lowerObjective = 0.0;
     // Parameter blocks (1..12) whose free value ended on a bound: -b on the
     // lower, +b on the upper bound.

@@ -119,6 +119,8 @@ struct FitContext {
     // ZNORV1 state and the run-wide evaluation counter of EXTREM.
     double ZnorvState = 123.0;
     int ExtremEvaluations = 0;
+    // Name of the task file read (the folder may spell it in any case).
+    std::string TaskFileName = "to_fit.dat";
     // Slot of each parameter block 1..12 of "to_fit.dat", as the reader placed it.
     std::array<short, 13> SlotOfBlock{};
     // First point that carried the penalty in the last evaluation (0: none).

@@ -1,3 +1,5 @@
+// Scaling of the parameter slots to magnitudes of the same order for the
+// searches (energies in K, their temperature coefficients, alpha).
 #include "common/liquidmodels.h"
 #include "fitting/fitcore.h"
 

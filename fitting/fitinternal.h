@@ -41,6 +41,46 @@ bool RandomBatch(const Objective& funk, short n, const Vec12& x, const Vec12& w,
 // its gain over the old F[1] to delta.
 int BestOfBatch(std::array<double, 51>& F, short m, double& fbest, double& delta);
 
+// A pair matrix of the binary, m(i, j) with i, j = 1, 2.
+struct BinaryMatrix {
+    double a[3][3];
+    double& operator()(int i, int j) { return a[i][j]; }
+    double operator()(int i, int j) const { return a[i][j]; }
+};
+
+// Activity models at one temperature: NRTL's tau and G, UNIQUAC's tau (in
+// its exponential form) with r and q, the Redlich-Kister coefficients. Their
+// preparation writes every element it reads.
+struct NrtlAtT {
+    BinaryMatrix tau, G;
+};
+struct UniquacAtT {
+    BinaryMatrix tau;
+    std::array<double, 3> r, q;
+};
+struct RedlichKisterAtT {
+    double A = 0.0, B = 0.0, C = 0.0, D = 0.0;
+};
+
+// The activity model being fitted with its parameters taken at one
+// temperature: ln gamma of many liquids at that temperature for the cost of
+// the model's algebra, by the operations of XACTL. Wilson's liquid never
+// splits; it is not prepared.
+class ModelAtT {
+public:
+    // False where the parameters have no value at T (reported as XACTL
+    // reports it), and for Wilson.
+    bool Prepare(FitContext& ctx, double T);
+    // ln gamma of the liquid x2; false without a finite value.
+    bool LnGamma(double x2, Vec2& lngamma) const;
+
+private:
+    short model_ = 0;
+    NrtlAtT nrtl_;
+    UniquacAtT uniquac_;
+    RedlichKisterAtT rk_;
+};
+
 // Liquid density (kg/m3) of component i from its correlation; false where the
 // fractional powers have no value (above the correlation's Tc, Tc <= 0).
 bool LiquidDensity(const FitContext& ctx, int i, double T, double& rho);

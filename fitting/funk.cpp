@@ -1,3 +1,5 @@
+// The objective of a fit: the parameters projected onto their bounds, then
+// the weighted sum of the terms of every measured point.
 #include <cmath>
 #include <string>
 

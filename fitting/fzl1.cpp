@@ -1,3 +1,6 @@
+// Objective terms of the measured points: relative deviation of the bubble
+// pressure (T-p-x), of the vapour composition (T-p-x-y), of the dew pressure
+// computed from T and the vapour (T-x-y), and the further data kinds.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -102,6 +105,7 @@ void BubbleTerm(FitContext& ctx, short n, short m, short d, TermVector& F, short
 // The coefficients a(k) = y(k) eps(k) / (ps(k) gamma(k)) of the liquid
 // estimate x, with its ln gamma; eps belongs to x and the measured pressure.
 // The dew liquid is x = a / sum a, at the pressure P = 1 / sum a.
+// LnGammaTooLarge: a ln gamma above 70; a is formed all the same.
 // NoRoot: a residual without a value kept the dew liquid from being bracketed.
 enum class DewPass { Done, LnGammaTooLarge, ModelFailed, NoRoot };
 
@@ -110,19 +114,22 @@ DewPass DewCoefficients(FitContext& ctx, short n, double T, double Pexp, const V
     Vec2 eps{1.0, 1.0, 1.0};
     XACTL(ctx, n, x, T, lng, status);
     if (status != 0) return DewPass::ModelFailed;
-    for (int k = 1; k <= n; ++k)
-        if (lng[k] > 70.0) return DewPass::LnGammaTooLarge;
-    XEPS(ctx, n, static_cast<short>(n + 1), x, T, Pexp, eps, status);
+    bool large = false;
+    for (int k = 1; k <= n; ++k) large = large || lng[k] > 70.0;
+    // Such a liquid is no answer; its status stays out of the term's.
+    short epsStatus = 0;
+    XEPS(ctx, n, static_cast<short>(n + 1), x, T, Pexp, eps, large ? epsStatus : status);
     for (int k = 1; k <= n; ++k) {
         const double gamma = std::exp(lng[k]);
         a[k] = (ps[k] == 0.0 || gamma == 0.0) ? 0.0 : y[k] * eps[k] / ps[k] / gamma;
     }
-    return DewPass::Done;
+    return large ? DewPass::LnGammaTooLarge : DewPass::Done;
 }
 
-// The liquid estimate of a dew-point solve with what its last pass found.
+// The liquid estimate of a dew-point solve with what its last pass found:
+// ln gamma and a of the liquid xl, the pressure P and the next estimate x.
 struct DewState {
-    Vec2 x{}, a{}, lng{};
+    Vec2 x{}, xl{}, a{}, lng{};
     double P = 0.0;
 };
 
@@ -137,6 +144,7 @@ DewPass DewSubstitution(FitContext& ctx, short n, double T, double Pexp, const V
         if (S < 1e30) S += s.a[k];
     if (S == 0.0) S = 0.01;
     s.P = 1.0 / S;
+    s.xl = s.x;
     for (int k = 1; k <= n; ++k) s.x[k] = s.P * s.a[k];
     return DewPass::Done;
 }
@@ -162,33 +170,37 @@ DewResult Failure(DewPass p) {
 
 // The dew-point residual of a binary, r(x2) = x2 a1 - (1 - x2) a2: zero at a
 // dew liquid, -a2 < 0 at x2 = 0 and a1 > 0 at x2 = 1, so a dew liquid always
-// lies between. Its sign is that of dg/dx2, g the function whose minimum
-// over the liquids is ln P of the dew point (below).
+// lies between. Its sign is that of h(x2) - c, with h = ln(x2 gamma2) -
+// ln(x1 gamma1) and c = ln(y2 eps2 / ps2) - ln(y1 eps1 / ps1).
 struct DewPoint {
     FitContext& ctx;
     double T, Pexp;
     const Vec2 &y, &ps;
     short& status;
 
+    // A liquid beyond ln gamma 70 has a residual too: only the dew liquid
+    // itself must stay below.
     DewPass Residual(double x2, double& r) const {
         const Vec2 x{0.0, 1.0 - x2, x2};
         Vec2 a{}, lng{};
         const DewPass pass = DewCoefficients(ctx, 2, T, Pexp, y, ps, x, a, lng, status);
         r = x2 * a[1] - (1.0 - x2) * a[2];
-        return pass;
+        return pass == DewPass::LnGammaTooLarge ? DewPass::Done : pass;
     }
 
     // The root in [lo, hi] where r changes sign: regula falsi with the
-    // Illinois rule, to the resolution of x2.
+    // Illinois rule, to the resolution of x2; bisection finishes where the
+    // residuals span too many orders for the rule (a gamma near overflow).
     DewPass RootBetween(double lo, double hi, double rlo, double rhi, double& root) const {
         root = rlo == 0.0 ? lo : hi;
         int side = 0;
-        for (int it = 0; rlo != 0.0 && rhi != 0.0 && it < 200 && hi - lo > 1e-15; ++it) {
-            root = (lo * rhi - hi * rlo) / (rhi - rlo);
+        bool found = rlo == 0.0 || rhi == 0.0;
+        for (int it = 0; !found && it < 260 && hi - lo > 1e-15; ++it) {
+            root = it < 200 ? (lo * rhi - hi * rlo) / (rhi - rlo) : 0.5 * (lo + hi);
             if (!(root > lo && root < hi)) root = 0.5 * (lo + hi);
             double r = 0.0;
             if (const DewPass p = Residual(root, r); p != DewPass::Done) return p;
-            if (r == 0.0) break;
+            found = r == 0.0;
             if ((r > 0.0) == (rhi > 0.0)) {
                 hi = root;
                 rhi = r;
@@ -222,6 +234,16 @@ struct DewPoint {
         return DewPass::Done;
     }
 
+    // A root in [lo, hi] where the residual changes sign between the ends;
+    // NoRoot where it does not.
+    DewPass RootIn(double lo, double hi, double& root) const {
+        double rlo = 0.0, rhi = 0.0;
+        if (const DewPass p = Residual(lo, rlo); p != DewPass::Done) return p;
+        if (const DewPass p = Residual(hi, rhi); p != DewPass::Done) return p;
+        if ((rlo > 0.0 && rhi > 0.0) || (rlo < 0.0 && rhi < 0.0)) return DewPass::NoRoot;
+        return RootBetween(lo, hi, rlo, rhi, root);
+    }
+
     // The dew point of the liquid x2 = root, by one pass of the substitution.
     DewPass At(double root, DewState& s) const {
         s.x = {0.0, 1.0 - root, root};
@@ -229,18 +251,82 @@ struct DewPoint {
     }
 };
 
-// ln gamma of a binary at T on liquids from nearly pure 1 to nearly pure 2,
-// denser towards the pure components, where a second liquid is dilute.
-constexpr double kScanX2[] = {1e-4, 1e-3, 0.005, 0.02, 0.05, 0.1,  0.2,   0.3,   0.4,   0.5,
-                              0.6,  0.7,  0.8,   0.9,  0.95, 0.98, 0.995, 0.999, 0.9999};
-constexpr int kScanPoints = static_cast<int>(sizeof kScanX2 / sizeof kScanX2[0]);
+// Whether the pass from the liquid root (DewPoint::At) left it where it was,
+// as it does from a dew liquid; not so where the residual changed its sign
+// without a root (a gamma beyond the range of the arithmetic).
+bool AtItsRoot(const DewState& s, double root) { return std::fabs(s.x[2] - root) <= 1e-9; }
 
-// The scan's liquids at T: the mixing part of g, sum x(k) ln(x(k) gamma(k)).
+// The scan's liquids, from nearly pure 1 to nearly pure 2: steps of 0.02,
+// denser towards the pure components, where a second liquid is dilute; with
+// the logarithms of their mole fractions.
+constexpr int kScanPoints = 59;
+struct ScanLiquids {
+    std::array<double, kScanPoints> x2{}, lnx1{}, lnx2{};
+    ScanLiquids() {
+        constexpr double kEnds[5] = {1e-4, 3e-4, 1e-3, 3e-3, 0.01};
+        for (int j = 0; j < 5; ++j) {
+            x2[j] = kEnds[j];
+            x2[kScanPoints - 1 - j] = 1.0 - kEnds[j];
+        }
+        for (int j = 1; j <= 49; ++j) x2[4 + j] = 0.02 * j;
+        for (int j = 0; j < kScanPoints; ++j) {
+            lnx1[j] = std::log1p(-x2[j]);
+            lnx2[j] = std::log(x2[j]);
+        }
+    }
+};
+const ScanLiquids& Scan() {
+    static const ScanLiquids liquids;
+    return liquids;
+}
+
+// h(x2) = ln(x2 gamma2) - ln(x1 gamma1) of the liquid x2.
+double H(double x2, const Vec2& lng) { return std::log(x2) + lng[2] - std::log1p(-x2) - lng[1]; }
+
+// The liquids of the scan at T with their ln gamma, and the turning points
+// of h. A dew liquid is where h meets c (see DewPoint), and c changes little
+// with the liquid: where h rises over all liquids (the liquid cannot split),
+// a vapour has one dew liquid. Where h turns, between the spinodal liquids,
+// each run of liquids between its turning points, on which h is monotone,
+// holds at most one.
 struct LiquidScan {
     double T = 0.0;
     bool ok = false;
-    std::array<double, kScanPoints> mixing{};
+    std::array<Vec2, kScanPoints> lng{};
+    std::vector<double> turns;  // ascending
 };
+
+// The turning point of h between the scan's liquids lo and hi around a
+// largest (max) or smallest value, by golden section; false where the model
+// has no value on the way.
+bool TurningPoint(const internal::ModelAtT& model, double lo, double hi, bool max, double& at) {
+    constexpr double kGolden = 0.6180339887498949;
+    auto value = [&](double x2, double& h) {
+        Vec2 lng{};
+        if (!model.LnGamma(x2, lng)) return false;
+        h = max ? -H(x2, lng) : H(x2, lng);
+        return std::isfinite(h);
+    };
+    double a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo), ha = 0.0, hb = 0.0;
+    if (!value(a, ha) || !value(b, hb)) return false;
+    for (int it = 0; it < 60 && hi - lo > 1e-12; ++it) {
+        if (ha < hb) {
+            hi = b;
+            b = a;
+            hb = ha;
+            a = hi - kGolden * (hi - lo);
+            if (!value(a, ha)) return false;
+        } else {
+            lo = a;
+            a = b;
+            ha = hb;
+            b = lo + kGolden * (hi - lo);
+            if (!value(b, hb)) return false;
+        }
+    }
+    at = 0.5 * (lo + hi);
+    return true;
+}
 
 // The scans of one evaluation of a term, by temperature: the parameters do
 // not change between its points.
@@ -251,16 +337,24 @@ public:
             if (s.T == T) return s;
         LiquidScan s;
         s.T = T;
-        s.ok = true;
-        short st = 0;
+        internal::ModelAtT model;
+        s.ok = model.Prepare(ctx, T);
+        const ScanLiquids& liquids = Scan();
+        double h[kScanPoints] = {};
         for (int j = 0; j < kScanPoints && s.ok; ++j) {
-            const Vec2 x{0.0, 1.0 - kScanX2[j], kScanX2[j]};
-            Vec2 lng{};
-            XACTL(ctx, 2, x, T, lng, st);
-            for (int k = 1; k <= 2; ++k) s.mixing[j] += x[k] * (std::log(x[k]) + lng[k]);
-            s.ok = st == 0 && std::isfinite(s.mixing[j]);
+            s.ok = model.LnGamma(liquids.x2[j], s.lng[j]);
+            h[j] = liquids.lnx2[j] + s.lng[j][2] - liquids.lnx1[j] - s.lng[j][1];
+            s.ok = s.ok && std::isfinite(h[j]);
         }
-        scans_.push_back(s);
+        for (int j = 1; j + 1 < kScanPoints && s.ok; ++j) {
+            const double before = h[j] - h[j - 1], after = h[j + 1] - h[j];
+            if (!((before > 0.0 && after < 0.0) || (before < 0.0 && after > 0.0))) continue;
+            double at = 0.0;
+            s.ok = TurningPoint(model, liquids.x2[j - 1], liquids.x2[j + 1], before > 0.0, at);
+            s.turns.push_back(at);
+        }
+        std::sort(s.turns.begin(), s.turns.end());
+        scans_.push_back(std::move(s));
         return scans_.back();
     }
 
@@ -268,50 +362,82 @@ private:
     std::vector<LiquidScan> scans_;
 };
 
-// Where the liquid can split into two, the dew equations have several
-// roots. The dew point is the lowest of their pressures: with
-// g(x) = sum x(k) ln(x(k) / a(k)), ln P = min g, and the roots are where
-// dg/dx2 = 0. Compared on the scan with the eps of the root s found (eps
-// changes little with the liquid); where the scan lies lower, the root of
-// that basin replaces s if its pressure is lower.
-DewPass LowestDewPoint(const DewPoint& dew, const LiquidScan& scan, DewState& s) {
-    if (!scan.ok) return DewPass::Done;
-    double c[3];
-    for (int k = 1; k <= 2; ++k) c[k] = std::log(s.a[k]) + s.lng[k];  // ln(y eps / ps)
-    const double lnP = std::log(s.P);
-    int best = -1;
-    double gbest = lnP;
-    for (int j = 0; j < kScanPoints; ++j) {
-        const double g = scan.mixing[j] - (1.0 - kScanX2[j]) * c[1] - kScanX2[j] * c[2];
-        if (g < gbest - 1e-9) {
-            gbest = g;
-            best = j;
+// ln(x(k) gamma(k)) of a liquid x2 with its ln gamma.
+struct Potentials {
+    double mu1, mu2;
+};
+Potentials Of(double x2, const Vec2& lng) {
+    return {std::log1p(-x2) + lng[1], std::log(x2) + lng[2]};
+}
+
+// The tangent-plane distance of a liquid (its potentials mu) at the trial
+// liquid z2 (potentials muz): sum z(k) (muz(k) - mu(k)). Below 0 where the
+// trial liquid lies below the tangent of the liquid: it would split.
+double TangentPlaneDistance(const Potentials& mu, double z2, const Potentials& muz) {
+    return (1.0 - z2) * (muz.mu1 - mu.mu1) + z2 * (muz.mu2 - mu.mu2);
+}
+
+// Where the liquid at T can split, the vapour may have a dew liquid in each
+// run of the scan. The dew point is the lowest pressure whose liquid is stable:
+// no liquid of the scan, nor another dew liquid, lies below its tangent
+// plane. s, the dew liquid found first, stays where it is that one.
+DewPass StableDewLiquid(const DewPoint& dew, const LiquidScan& scan, DewState& s) {
+    std::vector<double> ends{0.0};
+    ends.insert(ends.end(), scan.turns.begin(), scan.turns.end());
+    ends.push_back(1.0);
+    std::vector<DewState> found;
+    for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+        if (s.xl[2] >= ends[k] && s.xl[2] <= ends[k + 1]) {
+            found.push_back(s);
+            continue;
+        }
+        double root = 0.0;
+        const DewPass p = dew.RootIn(ends[k], ends[k + 1], root);
+        if (p == DewPass::NoRoot) continue;
+        if (p != DewPass::Done) return p;
+        DewState other;
+        // A liquid beyond ln gamma 70 is no answer, here nor elsewhere.
+        if (const DewPass q = dew.At(root, other); q == DewPass::LnGammaTooLarge)
+            continue;
+        else if (q != DewPass::Done)
+            return q;
+        if (AtItsRoot(other, root)) found.push_back(other);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const DewState& a, const DewState& b) { return a.P < b.P; });
+    constexpr double kBelowPlane = -1e-10;
+    const ScanLiquids& liquids = Scan();
+    auto inside = [](const DewState& d) { return d.xl[2] > 0.0 && d.xl[2] < 1.0; };
+    for (const DewState& c : found) {
+        bool stable = inside(c);
+        const Potentials mu = stable ? Of(c.xl[2], c.lng) : Potentials{};
+        for (int j = 0; j < kScanPoints && stable; ++j) {
+            const Potentials muz{liquids.lnx1[j] + scan.lng[j][1],
+                                 liquids.lnx2[j] + scan.lng[j][2]};
+            stable = !(TangentPlaneDistance(mu, liquids.x2[j], muz) < kBelowPlane);
+        }
+        for (const DewState& o : found)
+            if (stable && inside(o))
+                stable = !(TangentPlaneDistance(mu, o.xl[2], Of(o.xl[2], o.lng)) < kBelowPlane);
+        if (stable) {
+            s = c;
+            return DewPass::Done;
         }
     }
-    if (best < 0) return DewPass::Done;
-    // The minimum of g lies between the scan's neighbours of its lowest point.
-    const double lo = best > 0 ? kScanX2[best - 1] : 0.0;
-    const double hi = best + 1 < kScanPoints ? kScanX2[best + 1] : 1.0;
-    double rlo = 0.0, rhi = 0.0, root = 0.0;
-    if (const DewPass p = dew.Residual(lo, rlo); p != DewPass::Done) return p;
-    if (const DewPass p = dew.Residual(hi, rhi); p != DewPass::Done) return p;
-    const DewPass p = (rlo <= 0.0 && rhi >= 0.0) ? dew.RootBetween(lo, hi, rlo, rhi, root)
-                                                 : dew.RootNear(kScanX2[best], root);
-    if (p == DewPass::NoRoot) return DewPass::Done;  // the root found stays
-    if (p != DewPass::Done) return p;
-    DewState other;
-    if (const DewPass q = dew.At(root, other); q != DewPass::Done) return q;
-    if (other.P < s.P) s = other;
+    // None seen stable (a tie within the arithmetic): the lowest pressure.
+    if (!found.empty()) s = found.front();
     return DewPass::Done;
 }
 
 // The dew pressure P of the point's vapour at T by successive substitution,
 // started from Raoult's law at the measured pressure. The substitution
 // converges linearly, often slowly; every third pass is replaced by Aitken's
-// extrapolation, and where it does not settle the dew liquid is bracketed.
-// P is solved until it settles to the precision of double arithmetic, so
-// that the objective is a smooth function of the parameters rather than of a
-// stop rule. Where the liquid can split (scan given), the lowest root.
+// extrapolation, and where it does not settle the dew liquid is bracketed,
+// as it is over all liquids where an estimate has no usable liquid (a start
+// outside 0..1, a ln gamma beyond 70 on the way). P is solved until it
+// settles to the precision of double arithmetic, so that the objective is a
+// smooth function of the parameters rather than of a stop rule. Where the
+// liquid can split (scan given), the stable dew liquid.
 DewResult DewPressure(FitContext& ctx, short n, int i, double T, double Pexp, const Vec2& y,
                       const Vec2& ps, const Vec2& x0, const LiquidScan* scan, double& P,
                       short& status) {
@@ -325,10 +451,14 @@ DewResult DewPressure(FitContext& ctx, short n, int i, double T, double Pexp, co
     int kept = 0;
     double Pold = Pexp;
     bool converged = false;
+    DewPass lost = DewPass::Done;  // why the substitution lost its way
     for (int pass = 1; pass <= passes && !converged; ++pass) {
         if (const DewPass r = DewSubstitution(ctx, n, T, Pexp, y, ps, s, status);
-            r != DewPass::Done)
-            return Failure(r);
+            r != DewPass::Done) {
+            if (!binary) return Failure(r);
+            lost = r;
+            break;
+        }
         CopyPointParams(ctx, i);
         converged = std::fabs(s.P - Pold) / s.P < kDewTolerance;
         Pold = s.P;
@@ -343,13 +473,22 @@ DewResult DewPressure(FitContext& ctx, short n, int i, double T, double Pexp, co
     P = s.P;
     if (!binary) return converged ? DewResult::Converged : DewResult::NotConverged;
     const DewPoint dew{ctx, T, Pexp, y, ps, status};
-    if (!converged) {
+    if (lost != DewPass::Done || !converged) {
         double root = 0.0;
-        if (const DewPass r = dew.RootNear(s.x[2], root); r != DewPass::Done) return Failure(r);
+        if (lost != DewPass::Done) {
+            // No dew liquid between the pure liquids: the point fails as the
+            // substitution did.
+            const DewPass r = dew.RootIn(0.0, 1.0, root);
+            if (r != DewPass::Done) return Failure(r == DewPass::NoRoot ? lost : r);
+        } else if (const DewPass r = dew.RootNear(s.x[2], root); r != DewPass::Done) {
+            return Failure(r);
+        }
         if (const DewPass r = dew.At(root, s); r != DewPass::Done) return Failure(r);
+        P = s.P;
+        if (!AtItsRoot(s, root)) return DewResult::NotConverged;
     }
-    if (scan)
-        if (const DewPass r = LowestDewPoint(dew, *scan, s); r != DewPass::Done) return Failure(r);
+    if (scan && scan->ok && !scan->turns.empty())
+        if (const DewPass r = StableDewLiquid(dew, *scan, s); r != DewPass::Done) return Failure(r);
     CopyPointParams(ctx, i);
     P = s.P;
     return DewResult::Converged;

@@ -1,3 +1,5 @@
+// The whole fit: task, scaled start, search, the check that the search
+// ended at a minimum inside the bounds, and the result file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,17 +240,23 @@ int MeasuredPoints(const FitContext& ctx) {
     return m;
 }
 
-// Whether the objective still falls at x (value f): a step along its negative
-// gradient, projected onto the bounds, that lowers it by more than its
-// precision. The m measured values are 32-bit reals: their rounding (eps)
-// moves a sum of m squared deviations by some 2 eps sqrt(m f) + m eps^2, and
-// a fall within that, or in the sixth digit of f, says nothing. The lowest
-// value found goes to lower, its point (projected onto the bounds) to xlower.
-bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
-                         Vec12& xlower, double& lower) {
+// The least fall of the objective from f that says something: the m
+// measured values are 32-bit reals, and their rounding (eps) moves a sum of m
+// squared deviations by some 2 eps sqrt(m f) + m eps^2; a fall within that,
+// or in the sixth digit of f, does not.
+double SignificantFall(const FitContext& ctx, double f) {
     const double eps = std::numeric_limits<float>::epsilon();
     const double m = MeasuredPoints(ctx);
-    const double significant = std::max(1e-6 * f, 2.0 * eps * std::sqrt(m * f) + m * eps * eps);
+    return std::max(1e-6 * f, 2.0 * eps * std::sqrt(m * f) + m * eps * eps);
+}
+
+// Whether the objective still falls at x (value f): a step along its negative
+// gradient, projected onto the bounds, that lowers it by more than its
+// precision. The lowest value found goes to lower, its point (projected onto
+// the bounds) to xlower.
+bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const Vec12& x, double f,
+                         Vec12& xlower, double& lower) {
+    const double significant = SignificantFall(ctx, f);
     short counter = 0, st = 0;
     auto eval = [&](Vec12& at, double& value) {
         funk(at, value, counter, st);
@@ -286,6 +294,130 @@ bool ObjectiveStillFalls(FitContext& ctx, const Objective& funk, short n, const 
     return f - lower > significant;
 }
 
+// Solves (H + shift D) d = -g for the k coordinates in use, D the diagonal of
+// H, by a Cholesky factor of the matrix scaled to a unit diagonal; false
+// where that matrix is not positive definite.
+bool CholeskyStep(int k, const double (&H)[12][12], const double (&g)[12], double shift,
+                  double (&d)[12]) {
+    double L[12][12] = {}, D[12], z[12];
+    for (int i = 0; i < k; ++i) {
+        if (!(H[i][i] > 0.0)) return false;
+        D[i] = std::sqrt(H[i][i]);
+    }
+    for (int i = 0; i < k; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            double sum = H[i][j] / (D[i] * D[j]) + (i == j ? shift : 0.0);
+            for (int l = 0; l < j; ++l) sum -= L[i][l] * L[j][l];
+            if (i == j) {
+                if (!(sum > 0.0)) return false;
+                L[i][i] = std::sqrt(sum);
+            } else {
+                L[i][j] = sum / L[j][j];
+            }
+        }
+    }
+    for (int i = 0; i < k; ++i) {
+        double sum = -g[i] / D[i];
+        for (int l = 0; l < i; ++l) sum -= L[i][l] * z[l];
+        z[i] = sum / L[i][i];
+    }
+    for (int i = k - 1; i >= 0; --i) {
+        double sum = z[i];
+        for (int l = i + 1; l < k; ++l) sum -= L[l][i] * d[l];
+        d[i] = sum / L[i][i];
+    }
+    for (int i = 0; i < k; ++i) d[i] /= D[i];
+    return true;
+}
+
+// How the objective looks at x (value f) to its quadratic model: the
+// gradient and the Hessian by differences, a coordinate whose probes meet a
+// bound held where it is, the step to the model's minimum (shifted towards
+// the gradient where the Hessian is not positive definite) tried and
+// halved while it does not lower the objective. falls: a step lowered it by
+// more than its precision; the lowest value found goes to lower, its point
+// to xlower. minimum: nothing held, the Hessian positive definite, and its
+// step would lower the objective by no more than its precision, nor did it.
+struct QuadraticLook {
+    bool falls = false;
+    bool minimum = false;
+};
+
+QuadraticLook LookAtQuadraticModel(FitContext& ctx, const Objective& funk, short n, const Vec12& x,
+                                   double f, Vec12& xlower, double& lower) {
+    QuadraticLook look;
+    const double significant = SignificantFall(ctx, f);
+    short counter = 0, st = 0;
+    bool failed = false;
+    auto eval = [&](Vec12& at) {
+        double value = 0.0;
+        funk(at, value, counter, st);
+        failed = failed || st < 0 || !std::isfinite(value);
+        return value;
+    };
+    int use[12], k = 0;
+    double h[13] = {}, fu[13] = {}, fd[13] = {};
+    bool held = false;
+    for (int i = 1; i <= n; ++i) {
+        h[i] = 1e-4 * std::max(std::fabs(x[i]), 0.1);
+        Vec12 up = x, down = x;
+        up[i] += h[i];
+        down[i] -= h[i];
+        fu[i] = eval(up);
+        fd[i] = eval(down);
+        // The objective writes back the point projected onto the bounds
+        // (and rescaled, which may change its last digits).
+        if (!(std::fabs(up[i] - x[i] - h[i]) <= 1e-6 * h[i]) ||
+            !(std::fabs(down[i] - x[i] + h[i]) <= 1e-6 * h[i])) {
+            held = true;
+            continue;
+        }
+        use[k++] = i;
+    }
+    if (failed || k == 0) return look;
+    double H[12][12] = {}, g[12] = {}, d[12] = {};
+    for (int a = 0; a < k; ++a) {
+        const int i = use[a];
+        g[a] = (fu[i] - fd[i]) / (2.0 * h[i]);
+        H[a][a] = (fu[i] - 2.0 * f + fd[i]) / (h[i] * h[i]);
+        for (int b = 0; b < a; ++b) {
+            const int j = use[b];
+            Vec12 both = x;
+            both[i] += h[i];
+            both[j] += h[j];
+            H[a][b] = H[b][a] = (eval(both) - fu[i] - fu[j] + f) / (h[i] * h[j]);
+        }
+    }
+    if (failed) return look;
+    const bool definite = CholeskyStep(k, H, g, 0.0, d);
+    bool solved = definite;
+    for (double shift = 1e-10; !solved && shift <= 1e10; shift *= 100.0)
+        solved = CholeskyStep(k, H, g, shift, d);
+    if (!solved) return look;
+    // The model's fall along the step: -(g d + d H d / 2).
+    double predicted = 0.0;
+    for (int a = 0; a < k; ++a) {
+        double Hd = 0.0;
+        for (int b = 0; b < k; ++b) Hd += H[a][b] * d[b];
+        predicted -= g[a] * d[a] + 0.5 * d[a] * Hd;
+    }
+    lower = f;
+    for (double t = 1.0; t >= 1.0 / 64.0; t *= 0.5) {
+        Vec12 at = x;
+        for (int a = 0; a < k; ++a) at[use[a]] += t * d[a];
+        const double value = eval(at);
+        if (failed) return look;
+        if (value < lower) {
+            lower = value;
+            xlower = at;
+            break;
+        }
+    }
+    look.falls = f - lower > significant;
+    look.minimum = !held && definite && predicted <= significant && !look.falls;
+    return look;
+}
+
 // The parameter blocks (1..12) whose free slot ended on a bound: -b on its
 // lower, +b on its upper bound. A slot whose bounds coincide is held there
 // on purpose and not listed.
@@ -301,11 +433,26 @@ std::vector<int> BlocksOnBounds(const FitContext& ctx) {
     return blocks;
 }
 
-// The warnings of a fit that has a result: the objective still falls from
-// fSearch, where the search ended; parameters on a bound.
-void ReportEnd(FitContext& ctx, const FitResult& r, double fSearch) {
-    char text[200];
-    if (r.stillFalls) {
+// The warnings of a fit that has a result: no minimum where the search
+// ended (at fSearch), stopped by its limit of evaluations or with the
+// objective still falling; parameters on a bound.
+void ReportEnd(FitContext& ctx, const FitResult& r, double fSearch, short limit) {
+    char text[240];
+    if (r.stillFalls && r.atLimit) {
+        const int at =
+            std::snprintf(text, sizeof text,
+                          "Noch kein Minimum der Zielfunktion erreicht: die Suche endete "
+                          "an ihrer Grenze von %d Auswertungen bei %.7E; ",
+                          limit, fSearch);
+        if (r.lowerFound)
+            std::snprintf(text + at, sizeof text - at,
+                          "ein Schritt zum Minimum ihrer quadratischen Näherung senkt sie auf "
+                          "%.7E",
+                          r.lowerObjective);
+        else
+            std::snprintf(text + at, sizeof text - at, "ein Minimum ist dort nicht nachgewiesen");
+        ctx.console.Report(text);
+    } else if (r.stillFalls) {
         std::snprintf(text, sizeof text,
                       "Noch kein Minimum der Zielfunktion erreicht: entlang ihres Gradienten "
                       "fällt sie von %.7E auf %.7E",
@@ -318,10 +465,10 @@ void ReportEnd(FitContext& ctx, const FitResult& r, double fSearch) {
         const double value = b < 0 ? ctx.par.ParamLower[s] : ctx.par.ParamUpper[s];
         // Block b's bounds stand on lines 4 b - 1 and 4 b.
         std::snprintf(text, sizeof text,
-                      "Parameter %d endet auf seiner %s %.7G (Zeile %d in >to_fit.dat<): das "
+                      "Parameter %d endet auf seiner %s %.7G (Zeile %d in >%s<): das "
                       "Minimum kann außerhalb der Grenzen liegen",
                       block, b < 0 ? "Untergrenze" : "Obergrenze", value,
-                      b < 0 ? 4 * block - 1 : 4 * block);
+                      b < 0 ? 4 * block - 1 : 4 * block, ctx.TaskFileName.c_str());
         ctx.console.Report(text);
     }
 }
@@ -367,6 +514,9 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
         ctx.console.Report("Optimierung abgebrochen, Status: " + std::to_string(shown));
         return result;
     }
+    // OPTMIN says when its limit stopped it; the other searches stop there.
+    const short limit = set.OptimizerInts[1];
+    result.atLimit = set.OptimizerCode == 4 ? optStatus == 2 : tracker.count >= limit;
 
     // Where the search ended, the objective must no longer fall. Its probes
     // count as evaluations; a point of theirs is the result only where the
@@ -381,12 +531,25 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
         Vec12 xlower{};
         result.stillFalls =
             ObjectiveStillFalls(ctx, probe, n, xf, fSearch, xlower, result.lowerObjective);
+        if (result.stillFalls) xf = xlower;
+        // A search its limit stopped has found a minimum only where the
+        // objective's quadratic model shows one.
+        if (result.atLimit && tracker.failure == 0) {
+            const double from = result.stillFalls ? result.lowerObjective : fSearch;
+            double lower = from;
+            const QuadraticLook look = LookAtQuadraticModel(ctx, probe, n, xf, from, xlower, lower);
+            if (look.falls) {
+                xf = xlower;
+                result.lowerObjective = lower;
+            }
+            result.lowerFound = result.stillFalls || look.falls;
+            result.stillFalls = result.stillFalls || look.falls || !look.minimum;
+        }
         if (tracker.failure < 0) {
             ctx.console.Report("Optimierung abgebrochen, Status: " +
                                std::to_string(tracker.failure));
             return result;
         }
-        if (result.stillFalls) xf = xlower;
     }
     // The result is the best point met, evaluated once more, so ModelParams,
     // the objective and the count belong to it.
@@ -396,7 +559,7 @@ FitResult RunFit(FitContext& ctx, const std::filesystem::path& folder) {
     set.ObjectiveValue() = f;
     set.EvaluationCount() = static_cast<short>(std::min<long>(tracker.count, 32767));
     result.onBound = BlocksOnBounds(ctx);
-    ReportEnd(ctx, result, fSearch);
+    ReportEnd(ctx, result, fSearch, limit);
     FillResultTable(ctx, result);
     result.ok = true;
     return result;
@@ -411,9 +574,11 @@ std::string FromFitText(const FitContext& ctx, const FitResult& r) {
     }
     out += common::FormatI(ctx.set.EvaluationCount(), 6) + "\r\n";
     out += common::FormatExchangeE(ctx.set.ObjectiveValue(), 14, 7) + "\r\n";
-    // How the fit ended, after the records a reader of 22 takes: 1 when the
-    // objective still falls, else 0; the number of parameters on a bound and
-    // each one's block, negative on the lower bound.
+    // How the fit ended, after the records a reader of 22 takes: 1 when no
+    // minimum was reached (the objective still falls, or the search stopped
+    // at its limit without the end check showing a minimum), else 0; the
+    // number of parameters on a bound and each one's block, negative on the
+    // lower bound.
     out += common::FormatI(r.stillFalls ? 1 : 0, 6) + "\r\n";
     out += common::FormatI(static_cast<long>(r.onBound.size()), 6) + "\r\n";
     for (const int b : r.onBound) out += common::FormatI(b, 6) + "\r\n";

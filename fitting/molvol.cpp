@@ -1,3 +1,5 @@
+// Molar volumes of the saturated liquid components from their density
+// correlations.
 #include <cmath>
 
 #include "fitting/fitinternal.h"

@@ -1,3 +1,6 @@
+// Global search: local direct searches from normally scattered starting
+// points, first around the start, then around the best point found, with a
+// narrowing spread.
 #include <cmath>
 #include <ostream>
 

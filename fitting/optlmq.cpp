@@ -1,3 +1,5 @@
+// Levenberg-Marquardt least squares (MINPACK lmdif) over the residuals of
+// the measured points.
 #include <cminpack.h>
 
 #include <cmath>

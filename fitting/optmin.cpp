@@ -1,3 +1,5 @@
+// Direct search without derivatives: pattern moves along the accumulated
+// successes and coordinate probes with step lengths of their own.
 #include <cmath>
 
 #include "fitting/fitcore.h"

@@ -1,3 +1,4 @@
+// Nelder-Mead simplex search.
 #include <cmath>
 #include <string>
 

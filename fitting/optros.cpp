@@ -1,3 +1,4 @@
+// Rosenbrock's search along rotating orthogonal directions.
 #include <cmath>
 
 #include "fitting/fitcore.h"

@@ -1,3 +1,5 @@
+// Random search with quasi-gradient steps: slopes from the best point of
+// a random batch, then a line search along them.
 #include <algorithm>
 #include <cmath>
 

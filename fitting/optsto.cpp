@@ -1,3 +1,5 @@
+// Plain random search: batches of trial points around the best point, their
+// spread halved where a batch no longer improves it, once started afresh.
 #include <cmath>
 
 #include "fitting/fitinternal.h"

@@ -1,3 +1,5 @@
+// Vapour pressure of a pure component from its equation (August,
+// Antoine, Frost-Kalkwarf, Wagner).
 #include <algorithm>
 #include <cmath>
 #include <optional>

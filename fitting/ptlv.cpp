@@ -1,3 +1,5 @@
+// Saturation temperature of a pure component at a given pressure, the
+// inverse of its vapour-pressure equation.
 #include <cmath>
 
 #include "common/units.h"

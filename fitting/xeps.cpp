@@ -1,3 +1,6 @@
+// Vapour-phase correction of the gamma-phi equilibrium: fugacity
+// coefficients of the vapour mixture (virial equation or Redlich-Kwong) over
+// those of the saturated pure vapours, with the Poynting factor.
 #include <algorithm>
 #include <cmath>
 

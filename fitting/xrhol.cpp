@@ -1,3 +1,5 @@
+// Liquid density of a pure component from its correlation, with a warning
+// outside the correlation's temperature range.
 #include <cmath>
 
 #include "fitting/fitinternal.h"

@@ -1,3 +1,4 @@
+// Pseudo-random numbers of the random searches.
 #include <cmath>
 
 #include "common/fortranio.h"

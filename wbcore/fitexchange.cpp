@@ -92,8 +92,8 @@ void ComponentBlock(std::string& out, const WorkbenchState& ws, int i) {
     for (float v : c) Real(out, v);
 }
 
-// The records after the objective: 1 when the objective still falls, else
-// 0; the number of parameters on a bound and, for each, its row + 1, negative
+// The records after the objective: 1 when no minimum was reached, else 0;
+// the number of parameters on a bound and, for each, its row + 1, negative
 // on the lower bound. A result without them says nothing more; records that
 // are there hold these values or the file is not read.
 bool ReadFitEnd(common::FreeFormatReader& rd, FitRunResult& end) {
@@ -102,6 +102,7 @@ bool ReadFitEnd(common::FreeFormatReader& rd, FitRunResult& end) {
     if (st == common::FreeStatus::EndOfFile) return true;
     if (st != common::FreeStatus::Ok || (falls != 0 && falls != 1)) return false;
     if (rd.ReadInt16(count) != common::FreeStatus::Ok || count < 0 || count > 12) return false;
+    end.HasEnd = true;
     end.StillFalls = falls == 1;
     for (int k = 0; k < count; ++k) {
         int b = 0;

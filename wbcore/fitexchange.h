@@ -51,9 +51,11 @@ struct FitRunResult {
     int FitEvalCount = 0;
     float FitObjective = 0;
     // How GRADUX says the fit ended, in the records after the objective
-    // (absent in a result without them): the objective still falls where
-    // the search ended, and the parameter rows (0..11) that ended on their
-    // lower or upper bound.
+    // (HasEnd: the result has them): no minimum reached (the objective still
+    // falls, or the search stopped at its evaluation limit without the end
+    // check showing a minimum), and the parameter rows (0..11) that ended on
+    // their lower or upper bound.
+    bool HasEnd = false;
     bool StillFalls = false;
     struct Bound {
         int row;

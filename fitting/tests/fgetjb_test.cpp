@@ -67,7 +67,7 @@ TEST(Fgetjb, RecordCountAndPointFields) {
     EXPECT_EQ(fitting::FGETJB(ctx2, dir.path()), 2);
     ASSERT_EQ(ctx2.console.log.size(), 1u);
     EXPECT_EQ(ctx2.console.log[0],
-              "Fehler beim lesen der Datei >to_fit.dat< ! Die Datei endet nach Zeile 97.");
+              "Fehler beim lesen der Datei >TO_FIT.DAT< ! Die Datei endet nach Zeile 97.");
 }
 
 TEST(Fgetjb, BlocksGoToTheirSlots) {
@@ -193,6 +193,19 @@ TEST(Fgetjb, TheNewestSpellingOfTheTaskIsRead) {
         ASSERT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
         EXPECT_EQ(ctx.dat.DataSetPoints[1], 2) << upperIsNew;
         EXPECT_FLOAT_EQ(ctx.dat.PointT[1][1], 350.0f) << upperIsNew;
+
+        // The newer one damaged beside a good older one: the refusal names
+        // the file it read.
+        auto damaged = ToFitRecords(newTask);
+        damaged.pop_back();
+        WriteRecords(upperIsNew ? upper : lower, damaged);
+        std::filesystem::last_write_time(upperIsNew ? upper : lower, now);
+        fitting::FitContext refused;
+        EXPECT_EQ(fitting::FGETJB(refused, dir.path()), 2);
+        ASSERT_EQ(refused.console.log.size(), 1u);
+        EXPECT_EQ(refused.console.log[0], std::string("Fehler beim lesen der Datei ") +
+                                              (upperIsNew ? ">TO_FIT.DAT<" : ">to_fit.dat<") +
+                                              " ! Die Datei endet nach Zeile 97.");
     }
 }
 
@@ -219,7 +232,7 @@ TEST(Fgetjb, VirialCorrectionWithoutCriticalDataIsRefused) {
             ASSERT_EQ(ctx.console.log.size(), 1u);
             EXPECT_EQ(ctx.console.log[0],
                       "Realgaskorrektur für Komponente 2 nicht berechenbar: kritische Daten "
-                      "fehlen in >to_fit.dat< !");
+                      "fehlen in >TO_FIT.DAT< !");
             fitting::FitContext run;
             EXPECT_EQ(fitting::GRADUX(run, dir.path()), 1);
             EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_fit.dat").empty());
@@ -416,7 +429,7 @@ TEST(Fgetjb, ShiftedLinesAreRefused) {
             EXPECT_NE(ctx.console.log[0].find("Zeile"), std::string::npos) << ctx.console.log[0];
         }
     }
-    const std::string kRead = "Fehler beim lesen der Datei >to_fit.dat< ! ";
+    const std::string kRead = "Fehler beim lesen der Datei >TO_FIT.DAT< ! ";
     struct Case {
         const char* what;
         std::function<void(std::vector<std::string>&)> change;
@@ -459,7 +472,7 @@ TEST(Fgetjb, ShiftedLinesAreRefused) {
 // with its line and value before anything is computed.
 TEST(Fgetjb, ValuesBeyondTheirFieldsAreRefused) {
     auto refused = [](int line, const std::string& value, const char* why) {
-        return "Fehler beim lesen der Datei >to_fit.dat< ! Zeile " + std::to_string(line) +
+        return "Fehler beim lesen der Datei >TO_FIT.DAT< ! Zeile " + std::to_string(line) +
                ": Wert \"" + value + "\" nicht zulässig (" + why + ").";
     };
     const char* kRange = "außerhalb des Bereichs einfach genauer Zahlen";
@@ -497,7 +510,7 @@ TEST(Fgetjb, ValuesBeyondTheirFieldsAreRefused) {
              t.blocks[4] = {0, 6000, -5000, 5000};
          },
          0, "",
-         "Startwert außerhalb der Grenzen bei Parameter 5 in >to_fit.dat< ! Zeile 18: "
+         "Startwert außerhalb der Grenzen bei Parameter 5 in >TO_FIT.DAT< ! Zeile 18: "
          "Startwert \".6000000E+04\" nicht zwischen Zeile 19: Untergrenze \"-.5000000E+04\" und "
          "Zeile 20: Obergrenze \".5000000E+04\"."},
         // Accepted: the largest 32-bit real, UNIQUAC r of 0 for another

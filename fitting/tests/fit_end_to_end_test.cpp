@@ -423,7 +423,7 @@ TEST(FitEndToEnd, PointWithoutItsVapourFractionIsRefused) {
     WriteRecords(dir.path() / "TO_FIT.DAT", records);
     EXPECT_NE(RunGradux(OSTREL_PROGRAM_DIR, dir.path()), 0);
     EXPECT_EQ(ReadText(dir.path() / "out.txt"),
-              " Messpunkt 5 in >to_fit.dat< nicht lesbar ! Zeile 61: y fehlt.\n");
+              " Messpunkt 5 in >TO_FIT.DAT< nicht lesbar ! Zeile 61: y fehlt.\n");
     EXPECT_TRUE(common::FindFileNoCase(dir.path(), "from_fit.dat").empty());
 }
 

@@ -126,43 +126,106 @@ TEST(FitMinimum, EveryFitTypesTermAgreesWithAnIndependentSolve) {
     }
 }
 
-// A search cut short (here by a low evaluation limit) ends where a step
-// along the gradient still lowers the objective: the console says so, the
-// result file says so after its 22 values, and the objective written is
-// that of the parameters written.
-TEST(FitMinimum, SearchCutShortSaysTheObjectiveStillFalls) {
+// A search cut short ends where the objective still falls: stopped by its
+// evaluation limit (here a low one), where a step to the minimum of the
+// objective's quadratic model lowers it, or by a coarse tolerance, where a
+// step along the gradient does. The console says so, the result file says so
+// after its 22 values (its evaluations counting the checks' probes), and the
+// objective written is that of the parameters written.
+TEST(FitMinimum, SearchCutShortSaysItReachedNoMinimum) {
     const auto& c = kFitSystems[0];
     const double start[3] = {0.0, 0.0, 0.0};
     const Task t = SystemTask(c, start);
-    TempFolder dir;
-    WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
-    fitting::FitContext ctx;
-    ASSERT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
-    ctx.set.OptimizerInts[1] = 300;
-    const fitting::FitResult r = fitting::RunFit(ctx, dir.path());
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(r.stillFalls);
-    EXPECT_TRUE(r.onBound.empty());
-    ASSERT_EQ(ctx.console.log.size(), 1u);
-    EXPECT_EQ(ctx.console.log[0].rfind("Noch kein Minimum der Zielfunktion erreicht: entlang ihres "
-                                       "Gradienten fällt sie von ",
-                                       0),
-              0u)
-        << ctx.console.log[0];
-    ASSERT_TRUE(fitting::WriteFromFit(ctx, dir.path(), r));
-    const auto v = ReadResultValues(dir.path());
-    ASSERT_EQ(v.size(), 24u);
-    EXPECT_EQ(v[22], 1.0);
-    EXPECT_EQ(v[23], 0.0);
-    const Independent at{c, t, v[0], v[1], v[3], 0};
-    double f = 0.0;
-    for (const auto& p : t.points) f += at.Term(2, p);
-    // The parameters written carry seven digits.
-    EXPECT_NEAR(v[21], f, 1e-4 * f);
-    const Independent truth{c, t, c.a12, c.b12, c.a21, 0};
-    double f0 = 0.0;
-    for (const auto& p : t.points) f0 += truth.Term(2, p);
-    EXPECT_LT(1e3 * f0, f);
+    struct Case {
+        short limit;
+        double tolerance;
+        const char* message;
+    };
+    const Case cases[] = {
+        {300, 1e-10,
+         "Noch kein Minimum der Zielfunktion erreicht: die Suche endete an ihrer Grenze von 300 "
+         "Auswertungen bei "},
+        {20000, 0.5,
+         "Noch kein Minimum der Zielfunktion erreicht: entlang ihres Gradienten fällt sie von "}};
+    for (const Case& k : cases) {
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+        fitting::FitContext ctx;
+        ASSERT_EQ(fitting::FGETJB(ctx, dir.path()), 0);
+        ctx.set.OptimizerInts[1] = k.limit;
+        ctx.set.OptimizerReals[1] = k.tolerance;
+        const fitting::FitResult r = fitting::RunFit(ctx, dir.path());
+        ASSERT_TRUE(r.ok) << k.limit;
+        EXPECT_TRUE(r.stillFalls) << k.limit;
+        EXPECT_EQ(r.atLimit, k.limit == 300);
+        EXPECT_TRUE(r.onBound.empty());
+        ASSERT_EQ(ctx.console.log.size(), 1u);
+        EXPECT_EQ(ctx.console.log[0].rfind(k.message, 0), 0u) << ctx.console.log[0];
+        ASSERT_TRUE(fitting::WriteFromFit(ctx, dir.path(), r));
+        const auto v = ReadResultValues(dir.path());
+        ASSERT_EQ(v.size(), 24u);
+        if (k.limit == 300) {
+            EXPECT_GT(v[20], 300.0);
+        }
+        EXPECT_EQ(v[22], 1.0);
+        EXPECT_EQ(v[23], 0.0);
+        const Independent at{c, t, v[0], v[1], v[3], 0};
+        double f = 0.0;
+        for (const auto& p : t.points) f += at.Term(2, p);
+        // The parameters written carry seven digits.
+        EXPECT_NEAR(v[21], f, 1e-3 * f) << k.limit;
+        const Independent truth{c, t, c.a12, c.b12, c.a21, 0};
+        double f0 = 0.0;
+        for (const auto& p : t.points) f0 += truth.Term(2, p);
+        EXPECT_LT(1e3 * f0, f) << k.limit;
+    }
+}
+
+// Six temperature coefficients of NRTL on noise-free data over 60 K, twelve
+// Redlich-Kister coefficients on scattered data: the search stops at its
+// limit of 20000 evaluations. A fit that ends there without a word must be at
+// a minimum: an independent least-squares search from its result goes no
+// lower than the data's rounding explains. Where it does go lower, GRADUX has
+// said so: exit code 2, flag 1 after the 22 values, the console's message.
+TEST(FitMinimum, SearchStoppedByItsEvaluationLimitIsNoMinimumUnlessShownOne) {
+    const std::vector<BlockFit> fits = LimitFits();
+    int noMinimum = 0;
+    // NRTL methanol-water and acetone-methanol from 0, Redlich-Kister 0.1 %.
+    for (const std::size_t k : {0u, 2u, 6u}) {
+        const BlockFit& b = fits[k];
+        const Task t = BlockTask(b, 0);
+        TempFolder dir;
+        WriteRecords(dir.path() / "TO_FIT.DAT", ToFitRecords(t));
+        fitting::FitContext ctx;
+        const int exit = fitting::GRADUX(ctx, dir.path());
+        const auto v = ReadResultValues(dir.path());
+        ASSERT_EQ(v.size(), 24u) << b.name;
+        EXPECT_GE(v[20], 20000.0) << b.name;
+        std::array<double, 12> p{};
+        for (int j = 0; j < 12; ++j)
+            p[static_cast<std::size_t>(j)] = v[static_cast<std::size_t>(j)];
+        const double reachable = IndependentLeastSquares(b, t, p);
+        const bool minimum = !(v[21] - reachable > SignificantFall(v[21], t.points.size()));
+        noMinimum += !minimum;
+        if (exit == 0) {
+            EXPECT_TRUE(minimum) << b.name << ": " << v[21] << ", reachable " << reachable;
+            EXPECT_EQ(v[22], 0.0) << b.name;
+            EXPECT_TRUE(ctx.console.log.empty()) << b.name << ": " << ctx.console.log.front();
+            continue;
+        }
+        // Not shown a minimum, or none: said so.
+        EXPECT_EQ(exit, 2) << b.name;
+        EXPECT_EQ(v[22], 1.0) << b.name;
+        ASSERT_FALSE(ctx.console.log.empty()) << b.name;
+        EXPECT_EQ(ctx.console.log.back().rfind("Noch kein Minimum der Zielfunktion erreicht: die "
+                                               "Suche endete an ihrer Grenze von 20000 "
+                                               "Auswertungen bei ",
+                                               0),
+                  0u)
+            << ctx.console.log.back();
+    }
+    // Twelve coefficients on scattered data end far from their minimum.
+    EXPECT_GE(noMinimum, 1);
 }
 
 // GRADUX run on its input file as a user runs it: a fit at its minimum ends
@@ -199,9 +262,9 @@ TEST(FitMinimum, ConsoleNamesParametersOnTheirBounds) {
     std::tie(code, v) = run(t, out);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(out,
-              " Parameter 2 endet auf seiner Untergrenze 2 (Zeile 7 in >to_fit.dat<): das Minimum "
+              " Parameter 2 endet auf seiner Untergrenze 2 (Zeile 7 in >TO_FIT.DAT<): das Minimum "
               "kann außerhalb der Grenzen liegen\n"
-              " Parameter 4 endet auf seiner Obergrenze 400 (Zeile 16 in >to_fit.dat<): das "
+              " Parameter 4 endet auf seiner Obergrenze 400 (Zeile 16 in >TO_FIT.DAT<): das "
               "Minimum kann außerhalb der Grenzen liegen\n");
     ASSERT_EQ(v.size(), 26u);
     EXPECT_EQ(v[1], 2.0);

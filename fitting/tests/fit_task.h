@@ -143,6 +143,18 @@ inline GammaFn Wilson(double A12, double A21, double V1, double V2) {
     };
 }
 
+// Redlich-Kister: gE/RT = x1 x2 L(d), d = x1 - x2, L = A + B d + C d^2 + D d^3;
+// ln gamma1 = g + x2 dg/dx1 and ln gamma2 = g - x1 dg/dx1 along x1 + x2 = 1.
+inline GammaFn RedlichKister(double A, double B, double C, double D) {
+    return [=](double x1, double, double& g1, double& g2) {
+        const double x2 = 1 - x1, d = x1 - x2;
+        const double L = A + d * (B + d * (C + d * D)), dL = B + d * (2 * C + 3 * D * d);
+        const double g = x1 * x2 * L, slope = (x2 - x1) * L + 2.0 * x1 * x2 * dL;
+        g1 = std::exp(g + x2 * slope);
+        g2 = std::exp(g - x1 * slope);
+    };
+}
+
 inline GammaFn Uniquac(double A12, double A21, double r1, double q1, double r2, double q2) {
     return [=](double x1, double T, double& g1, double& g2) {
         const double x2 = 1 - x1, t12 = std::exp(-A12 / T), t21 = std::exp(-A21 / T);

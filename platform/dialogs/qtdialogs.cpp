@@ -23,10 +23,11 @@
 #include <QScreen>
 #include <QTranslator>
 #include <QTreeView>
+#include <algorithm>
 
 #include "filepatterns.h"
-#include "platform/fonts/fixedpitch.h"
 #include "germanbuttons.h"
+#include "platform/fonts/fixedpitch.h"
 
 namespace platform {
 
@@ -45,8 +46,9 @@ QMessageBox::Icon qtIcon(wbcore::MsgIcon icon) {
 }
 
 // Message lines are joined with CR LF; Qt wants LF. A word holding a
-// folder separator is a path: a word joiner after each separator and hyphen
-// keeps the line breaking of the box out of it, so a path is never split.
+// folder separator is a path, one holding a digit a number (or a quoted
+// value): a word joiner after each separator, hyphen, point or sign keeps the
+// line breaking of the box out of it, so neither is ever split.
 QString boxText(const std::string& text) {
     const QString t = LineFeeds(Q(text));
     QString out;
@@ -57,11 +59,14 @@ QString boxText(const std::string& text) {
         while (end < t.size() && !t[end].isSpace()) ++end;
         const QStringView word = QStringView(t).mid(start, end - start);
         const bool path = word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\'));
+        const bool number =
+            std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
         for (qsizetype k = 0; k < word.size(); ++k) {
             out += word[k];
             const QChar c = word[k];
-            if (path && k + 1 < word.size() &&
-                (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-')))
+            const bool separator =
+                c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-');
+            if (k + 1 < word.size() && ((path && separator) || (number && !c.isLetterOrNumber())))
                 out += QChar(0x2060);
         }
         while (end < t.size() && t[end].isSpace()) out += t[end++];
@@ -99,8 +104,8 @@ void sizeFileDialog(QFileDialog& dlg) {
             h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
     const QFontMetrics fm(dlg.font());
-    QSize size = dlg.sizeHint().expandedTo(QSize(fm.horizontalAdvance(QLatin1Char('x')) * 110,
-                                                 fm.height() * 30));
+    QSize size = dlg.sizeHint().expandedTo(
+        QSize(fm.horizontalAdvance(QLatin1Char('x')) * 110, fm.height() * 30));
     if (const QScreen* screen = dlg.screen())
         size = size.boundedTo(screen->availableGeometry().size());
     dlg.resize(size);

@@ -11,21 +11,41 @@
 //    after the last;
 //  - values beyond their fields: every real of a task (but the points, which
 //    have their own check) as 1E+308 or beyond the 32-bit range, and every
-//    free parameter started outside its bounds.
+//    free parameter started outside its bounds;
+//  - the evaluation limit: fits of six temperature coefficients (NRTL,
+//    Wilson) and of twelve Redlich-Kister coefficients on noisy data, whose
+//    search may stop at the limit of 20000 evaluations. One stopped there
+//    that ends without a warning must be a minimum: an independent
+//    least-squares search from its result finds no lower objective;
+//  - starts across the bounds: the fits above from the corners, edges and
+//    middle of their bounds; a fit whose start gives every point a value (a
+//    dew liquid for T-x-y) ends with a result;
+//  - dew roots: T-x-y points whose dew equations have several roots (trial
+//    parameters that let the liquid split), held parameters; the objective
+//    term must be that of the lowest-pressure root of an independent scan of
+//    all roots.
 // Prints the counts; ends with 1 when a fit is wrong without a warning, a
-// fit type the program does not have is accepted, or a damaged task or one
-// with a value beyond its field gives a result.
+// fit type the program does not have is accepted, a damaged task or one
+// with a value beyond its field gives a result, a search stopped at its limit
+// ends without a warning where it has not reached a minimum, a start with a
+// value at every point gives no result, or a dew point is not the lowest root.
 //
-//   fitsweep [--program PATH] [--keep DIR]
+//   fitsweep [--program PATH] [--keep DIR] [--only PART] [--list]
 //
-// --program runs another GRADUX; --keep keeps the folders of the faults.
+// --program runs another GRADUX; --keep keeps the folders of the faults;
+// --only runs one part (fits, structure, beyond, limit, starts, dewroots);
+// --list prints every run's exit code and result values.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,9 +59,11 @@ namespace fs = std::filesystem;
 using namespace fittest;
 
 constexpr const char* kUsage =
-    "usage: fitsweep [--program PATH] [--keep DIR]\n"
-    "  Fits of every fit type from several starts, damaged tasks and values beyond\n"
-    "  their fields, each run by GRADUX (default: the one of the build) on its file.\n";
+    "usage: fitsweep [--program PATH] [--keep DIR] [--only PART] [--list]\n"
+    "  Fits of every fit type from several starts, damaged tasks, values beyond\n"
+    "  their fields, searches at the evaluation limit, starts across the bounds and\n"
+    "  dew points with several roots, each run by GRADUX (default: the one of the\n"
+    "  build) on its file. PART: fits, structure, beyond, limit, starts, dewroots.\n";
 
 struct Run {
     int exit = -1;
@@ -53,6 +75,7 @@ struct Sweep {
     fs::path program = fs::path(OSTREL_PROGRAM_DIR) / "gradux";
     fs::path keep;
     fs::path root;
+    bool list = false;
     int folders = 0;
     int faults = 0;
 
@@ -70,7 +93,11 @@ struct Sweep {
             for (const auto& l : lines) r.values.push_back(std::strtod(l.c_str(), nullptr));
         common::ReadTextLines(dir / "out.txt", lines);
         for (const auto& l : lines) r.output += l + "\n";
-        (void)what;
+        if (list) {
+            std::printf("  %s: Rückgabewert %d;", what.c_str(), r.exit);
+            for (const double v : r.values) std::printf(" %.7g", v);
+            std::printf("\n");
+        }
         (void)fault;
         return r;
     }
@@ -200,20 +227,332 @@ void Beyond(Sweep& sw) {
     std::printf("Werte jenseits ihrer Felder: %d, angenommen %d\n", variants, accepted);
 }
 
+// Fits whose search may stop at the evaluation limit. One that ends there
+// without a warning must be at a minimum: the independent search from its
+// result lowers the objective by no more than the data's rounding can.
+void Limit(Sweep& sw) {
+    const std::vector<BlockFit> fits = LimitFits();
+    int total = 0, atLimit = 0, warned = 0, confirmed = 0, wrong = 0;
+    for (const BlockFit& b : fits)
+        for (int type : {0, 1, 2}) {
+            const Task t = BlockTask(b, type);
+            char what[200];
+            std::snprintf(what, sizeof what, "%s, Anpassungstyp %d, Start %s", b.name, type,
+                          b.start[0] == 0.0 ? "0" : "halbe Wahrheit");
+            const Run r = sw.Start(ToFitRecords(t), what, false);
+            ++total;
+            if (r.values.size() < 24) {
+                sw.Fault(std::string(what) + ": ohne Ergebnis", r, sw.Last());
+                continue;
+            }
+            const int count = static_cast<int>(r.values[20]);
+            if (count < 20000) continue;
+            ++atLimit;
+            const bool flagged = r.values[22] == 1.0;
+            // Record n of the result carries block n's final value.
+            std::array<double, 12> p{};
+            for (int k = 0; k < 12; ++k) p[k] = r.values[static_cast<std::size_t>(k)];
+            const double reported = r.values[21];
+            const double reachable = IndependentLeastSquares(b, t, p);
+            const bool minimum =
+                !(reported - reachable > SignificantFall(reported, t.points.size()));
+            std::printf(
+                "  %s: %d Auswertungen, Rückgabewert %d, kein Minimum %d, Zielfunktion "
+                "%.7g, unabhängig erreichbar %.7g\n",
+                what, count, r.exit, flagged ? 1 : 0, reported, reachable);
+            if (r.exit == 2 && flagged) {
+                ++warned;
+            } else if (minimum) {
+                ++confirmed;
+            } else {
+                ++wrong;
+                sw.Fault(std::string(what) + ": an der Grenze ohne Warnung, kein Minimum", r,
+                         sw.Last());
+            }
+        }
+    std::printf(
+        "Auswertungsgrenze: Anpassungen %d, an der Grenze %d (mit Warnung %d, ohne Warnung als "
+        "Minimum bestätigt %d, ohne Warnung kein Minimum %d)\n",
+        total, atLimit, warned, confirmed, wrong);
+}
+
+// Whether every point of the task has a value with the parameters a12, b12,
+// a21 of system c (its alpha): a dew liquid within ln gamma 70 for T-x-y, a
+// bubble point of the measured liquid within it for the others.
+bool EveryPointHasAValue(const FitSystem& c, const Task& t, const double (&s)[3]) {
+    const Independent ref{c, t, AsWritten(s[0]), AsWritten(s[1]), AsWritten(s[2]), t.vapour};
+    for (const DataPoint& p : t.points) {
+        const Independent::Held h = Independent::AsHeld(p);
+        double x2 = h.x2;
+        if (t.fitType == 2) {
+            const auto roots = ref.DewRoots(h.T, h.Pexp, h.y1, h.y2);
+            if (roots.empty()) return false;
+            auto lowest = std::min_element(roots.begin(), roots.end(),
+                                           [](const auto& a, const auto& b) { return a.P < b.P; });
+            if (!(lowest->P > 0.0)) return false;
+            x2 = lowest->x2;
+        }
+        double g1 = 0.0, g2 = 0.0, y[2];
+        ref.Gamma(x2, h.T, g1, g2);
+        if (!(std::log(g1) <= 70.0 && std::log(g2) <= 70.0)) return false;
+        if (t.fitType != 2 && !(ref.Bubble(h.x1, h.x2, h.T, h.Pexp, y) > 0.0)) return false;
+    }
+    return true;
+}
+
+// Every system, fit type and vapour model from the corners, edges and middle
+// of the bounds of its three free parameters: a12, b12 and a21, and for NRTL
+// also a12, a21 and alpha.
+void Starts(Sweep& sw) {
+    const FitSystem ethanolWater{
+        "NRTL Ethanol-Wasser",  2, kEthanol, kWater, -50.0, 0.0, 700.0, 0.3,
+        {323.15, 343.15, 355.0}};
+    struct Family {
+        FitSystem system;
+        bool alpha;  // a12, a21 and alpha free (else a12, b12, a21)
+    };
+    std::vector<Family> families;
+    for (const auto& c : kFitSystems) families.push_back({c, false});
+    for (const auto& c : {kFitSystems[0], kFitSystems[1], ethanolWater})
+        families.push_back({c, true});
+    int total = 0, results = 0, none = 0, noneWithValues = 0;
+    // A fit without a result is a fault where every point had a value at
+    // its start.
+    auto judge = [&](const FitSystem& c, const Task& t, const double(&s)[3], const char* what) {
+        const Run r = sw.Start(ToFitRecords(t), what, false);
+        ++total;
+        if (r.values.size() >= 22) {
+            ++results;
+            return;
+        }
+        ++none;
+        if (EveryPointHasAValue(c, t, s)) {
+            ++noneWithValues;
+            sw.Fault(
+                std::string(what) + ": ohne Ergebnis, obwohl jeder Punkt am Start einen Wert hat",
+                r, sw.Last());
+        } else {
+            std::printf("  %s: ohne Ergebnis, ein Punkt ohne Wert am Start\n", what);
+        }
+    };
+    for (const Family& f : families)
+        for (int type = 0; type < 3; ++type)
+            for (int vapour : {0, 1, 3})
+                for (int i = 0; i < 27; ++i) {
+                    // The lower bound, the middle or the upper bound of each.
+                    const int corner[3] = {i % 3, i / 3 % 3, i / 9};
+                    const double ends[3][3] = {
+                        {-5000.0, 0.0, 5000.0}, {-50.0, 0.0, 50.0}, {-5000.0, 0.0, 5000.0}};
+                    const double alphas[3] = {0.05, 0.5, 1.0};
+                    FitSystem c = f.system;
+                    double s[3] = {ends[0][corner[0]], ends[1][corner[1]], ends[2][corner[2]]};
+                    if (f.alpha) {
+                        c.b12 = 0.0;
+                        s[1] = 0.0;
+                        s[2] = ends[2][corner[1]];
+                        c.alpha = alphas[corner[2]];
+                    }
+                    Task t = SystemTask(f.system, s, type, vapour);
+                    if (f.alpha) {
+                        t.blocks[1] = {-1, 0.0, -50.0, 50.0};
+                        t.blocks[6] = {0, c.alpha, 0.05, 1.0};
+                    }
+                    char what[200];
+                    const int at =
+                        std::snprintf(what, sizeof what,
+                                      "%s, Anpassungstyp %d, Dampfphase %d, Start %g / %g / %g",
+                                      c.name, type, vapour, s[0], s[1], s[2]);
+                    if (f.alpha)
+                        std::snprintf(what + at, sizeof what - static_cast<std::size_t>(at),
+                                      ", alpha %g", c.alpha);
+                    judge(c, t, s, what);
+                }
+    // The measured ethanol-water points, a12, a21 and alpha free: a21 and
+    // alpha in fine steps, for the thin band where Raoult's start of a dew
+    // liquid lies beyond x2 = 1 and ln gamma there beyond 70.
+    const FitSystem measured = [&] {
+        FitSystem c = ethanolWater;
+        c.name = "NRTL Ethanol-Wasser (gemessen)";
+        return c;
+    }();
+    for (int type = 0; type < 3; ++type)
+        for (int j = 0; j <= 20; ++j)
+            for (int k = 1; k <= 10; ++k) {
+                const double s[3] = {-150.0, 0.0, 250.0 * j};
+                FitSystem c = measured;
+                c.alpha = 0.1 * k;
+                Task t = EthanolWaterTask(s[0], s[2], c.alpha, false);
+                t.fitType = type;
+                t.points = EthanolWaterPoints();
+                char what[200];
+                std::snprintf(what, sizeof what, "%s, Anpassungstyp %d, Start %g / %g, alpha %g",
+                              c.name, type, s[0], s[2], c.alpha);
+                judge(c, t, s, what);
+            }
+    std::printf(
+        "Starts über die Grenzen: %d, mit Ergebnis %d, ohne Ergebnis %d (davon jeder Punkt mit "
+        "Wert am Start %d)\n",
+        total, results, none, noneWithValues);
+}
+
+// T-x-y points whose dew equations have several roots (trial parameters that
+// let the liquid split), the parameters held: GRADUX's term must be that of
+// the lowest-pressure root of an independent scan of all roots. The vapours
+// at each temperature: a grid of y2, and both sides of each y2 where the
+// lowest root passes from one basin of liquids to the other, so that the two
+// nearly tie.
+void DewRoots(Sweep& sw) {
+    const FitSystem ethanolWater{"NRTL Ethanol-Wasser", 2, kEthanol, kWater, -50.0, 0.0, 700.0, 0.3,
+                                 {330.0, 343.15, 355.0}};
+    const FitSystem systems[] = {kFitSystems[0], kFitSystems[1], kFitSystems[3], ethanolWater};
+    std::mt19937 draw(4711);
+    int cases = 0, lowest = 0, other = 0, ties = 0, none = 0;
+    using Roots = std::vector<Independent::Root>;
+    auto lowestOf = [](const Roots& roots) {
+        return *std::min_element(roots.begin(), roots.end(),
+                                 [](const auto& a, const auto& b) { return a.P < b.P; });
+    };
+    // GRADUX on the one point p with the trial parameters held.
+    auto check = [&](const FitSystem& c, const FitSystem& trial, const Task& data, int vapour,
+                     const DataPoint& p, const Roots& roots) {
+        ++cases;
+        const Independent::Held h = Independent::AsHeld(p);
+        Task one = data;
+        one.points = {p};
+        for (auto& b : one.blocks) b.flag = -1;
+        one.blocks[0].start = trial.a12;
+        one.blocks[1].start = 0.0;
+        one.blocks[3].start = trial.a21;
+        if (c.ge == 2) one.blocks[6].start = trial.alpha;
+        char what[200];
+        std::snprintf(what, sizeof what,
+                      "%s, Dampfphase %d, %.7g / %.7g / %.7g, T %.2f K, y2 %.7g: %zu Wurzeln",
+                      c.name, vapour, trial.a12, trial.a21, trial.alpha, h.T, h.y2, roots.size());
+        const Run r = sw.Start(ToFitRecords(one), what, false);
+        if (r.values.size() < 22) {
+            ++none;
+            sw.Fault(std::string(what) + ": ohne Ergebnis", r, sw.Last());
+            return;
+        }
+        auto term = [&](double P) { return std::pow((P - h.Pexp) / h.Pexp, 2); };
+        std::size_t chosen = 0;
+        for (std::size_t k = 0; k < roots.size(); ++k)
+            if (std::fabs(term(roots[k].P) - r.values[21]) <
+                std::fabs(term(roots[chosen].P) - r.values[21]))
+                chosen = k;
+        const Independent::Root best = lowestOf(roots);
+        if (roots[chosen].x2 == best.x2) {
+            ++lowest;
+        } else if (std::fabs(roots[chosen].P - best.P) <= 1e-8 * best.P ||
+                   std::fabs(term(roots[chosen].P) - term(best.P)) <= 1e-6 * term(best.P)) {
+            ++ties;
+        } else {
+            ++other;
+            char got[160];
+            std::snprintf(got, sizeof got,
+                          ": Term %.7g der Wurzel x2 %.6f (%.3f Pa), die niedrigste x2 %.6f (%.3f "
+                          "Pa) hat %.7g",
+                          r.values[21], roots[chosen].x2, roots[chosen].P, best.x2, best.P,
+                          term(best.P));
+            sw.Fault(std::string(what) + got, r, sw.Last());
+        }
+    };
+    for (const FitSystem& c : systems)
+        for (int vapour : {0, 1, 3}) {
+            const double s0[3] = {c.a12, c.b12, c.a21};
+            const Task data = SystemTask(c, s0, 2, vapour);
+            const int first = cases;
+            for (int set = 0; set < 200 && cases - first < 60; ++set) {
+                FitSystem trial = c;
+                if (c.ge == 9) {
+                    trial.a12 = std::uniform_real_distribution<double>(-300.0, 700.0)(draw);
+                    trial.a21 = std::uniform_real_distribution<double>(-300.0, 900.0)(draw);
+                } else {
+                    trial.a12 = std::uniform_real_distribution<double>(-300.0, 700.0)(draw);
+                    trial.a21 = std::uniform_real_distribution<double>(500.0, 2200.0)(draw);
+                    trial.alpha = std::uniform_real_distribution<double>(0.15, 0.47)(draw);
+                }
+                trial.b12 = 0.0;
+                trial.a12 = AsWritten(trial.a12);
+                trial.a21 = AsWritten(trial.a21);
+                trial.alpha = AsWritten(trial.alpha);
+                const Independent ref{trial, data, trial.a12, 0.0, trial.a21, vapour};
+                // The temperatures with the measured pressure of the liquid x2 0.5.
+                for (int k = 0; k < 3; ++k) {
+                    const DataPoint at = data.points[static_cast<std::size_t>(5 + 11 * k)];
+                    auto point = [&](double y2) { return DataPoint{at.T, at.p, 0.5, y2}; };
+                    auto rootsAt = [&](double y2) {
+                        const Independent::Held h = Independent::AsHeld(point(y2));
+                        return ref.DewRoots(h.T, h.Pexp, h.y1, h.y2);
+                    };
+                    double before = -1.0;
+                    Roots was;
+                    for (int j = 1; j <= 49; ++j) {
+                        const double y2 = AsWritten(0.02 * j);
+                        const Roots roots = rootsAt(y2);
+                        if (roots.size() < 2) {
+                            before = -1.0;
+                            continue;
+                        }
+                        check(c, trial, data, vapour, point(y2), roots);
+                        // Where the lowest root changes its basin, both sides
+                        // of the change.
+                        if (before > 0.0 &&
+                            std::fabs(lowestOf(roots).x2 - lowestOf(was).x2) > 0.1) {
+                            double lo = before, hi = y2;
+                            for (int it = 0; it < 40; ++it) {
+                                const double mid = 0.5 * (lo + hi);
+                                const Roots m = rootsAt(mid);
+                                const bool likeLo =
+                                    m.size() >= 2 &&
+                                    std::fabs(lowestOf(m).x2 - lowestOf(was).x2) <= 0.1;
+                                (likeLo ? lo : hi) = mid;
+                            }
+                            for (const double d : {-1e-3, -1e-5, 1e-5, 1e-3}) {
+                                const double y = AsWritten(0.5 * (lo + hi) * (1.0 + d));
+                                const Roots side = rootsAt(y);
+                                if (side.size() >= 2) check(c, trial, data, vapour, point(y), side);
+                            }
+                        }
+                        before = y2;
+                        was = roots;
+                    }
+                }
+            }
+        }
+    std::printf(
+        "Taupunkte mit mehreren Wurzeln: %d, niedrigster Druck %d, gleichwertige Wurzel %d, andere "
+        "Wurzel %d, ohne Ergebnis %d\n",
+        cases, lowest, ties, other, none);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     tools::UsageOnRequest(argc, argv, kUsage);
     Sweep sw;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (std::strcmp(argv[i], "--program") == 0 && value)
             sw.program = argv[++i];
         else if (std::strcmp(argv[i], "--keep") == 0 && value)
             sw.keep = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && value)
+            only = argv[++i];
+        else if (std::strcmp(argv[i], "--list") == 0)
+            sw.list = true;
         else
             tools::RefuseArguments((std::string("unknown argument: ") + argv[i]).c_str(), kUsage);
     }
+    const struct {
+        const char* name;
+        void (*run)(Sweep&);
+    } parts[] = {{"fits", Fits},   {"structure", Structure}, {"beyond", Beyond},
+                 {"limit", Limit}, {"starts", Starts},       {"dewroots", DewRoots}};
+    if (!only.empty() && std::none_of(std::begin(parts), std::end(parts),
+                                      [&](const auto& p) { return only == p.name; }))
+        tools::RefuseArguments(("unknown part: " + only).c_str(), kUsage);
     if (!fs::exists(sw.program)) {
         std::fprintf(stderr, "GRADUX not found: %s\n", sw.program.string().c_str());
         return 2;
@@ -221,9 +560,8 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/fitsweep-XXXXXX";
     if (!::mkdtemp(pattern)) return 2;
     sw.root = pattern;
-    Fits(sw);
-    Structure(sw);
-    Beyond(sw);
+    for (const auto& p : parts)
+        if (only.empty() || only == p.name) p.run(sw);
     std::error_code ec;
     fs::remove_all(sw.root, ec);
     return sw.faults == 0 ? 0 : 1;

@@ -179,8 +179,8 @@ TEST(FitResult, ShortOrMalformedFileChangesNothing) {
     EXPECT_EQ(ws.thermo.models.BinaryParams(7, 1, 2), 0);  // k(ij) not taken
 }
 
-// After the objective GRADUX says how the fit ended: whether the objective
-// still falls and which parameters ended on a bound. A result without these
+// After the objective GRADUX says how the fit ended: whether a minimum was
+// reached and which parameters ended on a bound. A result without these
 // records says nothing more; records that are there must hold them.
 TEST(FitResult, HowTheFitEndedIsReadAfterTheObjective) {
     wbtest::TempDir dir;
@@ -216,6 +216,7 @@ TEST(FitResult, HowTheFitEndedIsReadAfterTheObjective) {
             continue;
         }
         EXPECT_EQ(r.FitEvalCount, 123);
+        EXPECT_EQ(r.HasEnd, c.tail[0] != '\0') << c.tail;
         EXPECT_EQ(r.StillFalls, c.falls) << c.tail;
         ASSERT_EQ(r.OnBound.size(), c.bounds.size()) << c.tail;
         for (std::size_t k = 0; k < c.bounds.size(); ++k) {

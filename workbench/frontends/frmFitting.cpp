@@ -557,7 +557,9 @@ void frmFitting::cmdStart_Click() {
 
 bool frmFitting::ShowFitWarnings(const wbcore::FitRunResult& result) {
     QStringList lines;
-    if (evalCount_ >= 20000 || result.StillFalls) {
+    // GRADUX says whether its search reached a minimum; a result without
+    // that record has none where the evaluation limit stopped the search.
+    if (result.HasEnd ? result.StillFalls : evalCount_ >= 20000) {
         UI().ShowMessage(wbcore::MsgIcon::Exclamation,
                          "Noch kein Minimum der Zielfunktion erreicht",
                          "Starten Sie das Fitting solange erneut,\r\n"

@@ -105,65 +105,81 @@ TEST(QtDialogs, EnterChoosesTheDefaultAnswer) {
     }
 }
 
-// A message naming folders keeps each path on one line: the box is as wide
-// as the longest path, and laid out at the label's width no line starts
-// inside a path.
-TEST(QtDialogs, MessagesNeverBreakAPath) {
+// A message keeps each path and each number (the quoted values of a
+// refusal) on one line: the box is as wide as the longest path, and laid out
+// at the label's width no line starts inside one of them.
+TEST(QtDialogs, MessagesNeverBreakAPathOrANumber) {
     platform::QtDialogs ui;
     const QString folder = QStringLiteral("/opt/ostrel-werkbank/programme/bin");
     const QString work = QStringLiteral("/home/benutzer/.local/share/ostrel/work");
-    const std::string text =
-        ("In den Programmordner " + folder + " wird nicht geschrieben:\r\n" + folder +
-         "/PROJEKT.OSC\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " + work + ".")
-            .toStdString();
-    QString shown;
-    QFont font;
-    int width = 0;
-    WhenModal([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr);
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        shown = label->text();
-        font = label->font();
-        width = label->contentsRect().width();
-        box->button(QMessageBox::Ok)->click();
-    });
-    ui.ShowMessage(wbcore::MsgIcon::Critical, "Fehler", text);
-    ASSERT_GT(width, 0);
-    // What the user reads (and copies) is the message itself.
-    QString plain = shown;
-    plain.remove(QChar(0x2060));
-    EXPECT_EQ(plain,
-              QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    for (const QString& line : shown.split(QLatin1Char('\n'))) {
-        QTextLayout layout(line, font);
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        std::vector<int> starts;
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            l.setLineWidth(width);
-            starts.push_back(l.textStart());
-        }
-        layout.endLayout();
-        QString bare = line;
-        bare.remove(QChar(0x2060));
-        for (const QString& path : {folder, work}) {
-            const qsizetype at = bare.indexOf(path);
-            if (at < 0) continue;
-            // Index of the path's first and last character in the shown line.
-            qsizetype first = -1, last = -1, k = 0;
-            for (qsizetype i = 0; i < line.size(); ++i) {
-                if (line[i] == QChar(0x2060)) continue;
-                if (k == at) first = i;
-                if (k == at + path.size() - 1) last = i;
-                ++k;
+    struct Case {
+        QString text;
+        QStringList whole;
+    };
+    const Case cases[] = {
+        {"In den Programmordner " + folder + " wird nicht geschrieben:\r\n" + folder +
+             "/PROJEKT.OSC\r\nBitte einen anderen Ordner wählen, z. B. den Arbeitsordner " + work +
+             ".",
+         {folder, work}},
+        // GRADUX's refusal of a start above its bound, as the fitting window
+        // shows it.
+        {QStringLiteral("GRADUX hat ohne Ergebnis geendet (Rückgabewert 1):\r\nStartwert "
+                        "außerhalb der Grenzen bei Parameter 1 in >TO_FIT.DAT< ! Zeile 2: "
+                        "Startwert \".6000000E+04\" nicht zwischen Zeile 3: Untergrenze "
+                        "\"-.5000000E+04\" und Zeile 4: Obergrenze \".5000000E+02\"."),
+         {"\".6000000E+04\"", "\"-.5000000E+04\"", "\".5000000E+02\"."}},
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        QFont font;
+        int width = 0;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            shown = label->text();
+            font = label->font();
+            width = label->contentsRect().width();
+            wbtest::Shot(box, QStringLiteral("message_whole_%1.png").arg(&c - cases));
+            box->button(QMessageBox::Ok)->click();
+        });
+        ui.ShowMessage(wbcore::MsgIcon::Critical, "Fehler", c.text.toStdString());
+        ASSERT_GT(width, 0);
+        // What the user reads (and copies) is the message itself.
+        QString plain = shown;
+        plain.remove(QChar(0x2060));
+        EXPECT_EQ(plain, QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        for (const QString& line : shown.split(QLatin1Char('\n'))) {
+            QTextLayout layout(line, font);
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            std::vector<int> starts;
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                l.setLineWidth(width);
+                starts.push_back(l.textStart());
             }
-            for (int s : starts)
-                EXPECT_FALSE(s > first && s <= last)
-                    << "line break inside " << path.toStdString() << " in: " << line.toStdString();
+            layout.endLayout();
+            QString bare = line;
+            bare.remove(QChar(0x2060));
+            for (const QString& whole : c.whole) {
+                const qsizetype at = bare.indexOf(whole);
+                if (at < 0) continue;
+                // Index of the first and last character in the shown line.
+                qsizetype first = -1, last = -1, k = 0;
+                for (qsizetype i = 0; i < line.size(); ++i) {
+                    if (line[i] == QChar(0x2060)) continue;
+                    if (k == at) first = i;
+                    if (k == at + whole.size() - 1) last = i;
+                    ++k;
+                }
+                for (int s : starts)
+                    EXPECT_FALSE(s > first && s <= last)
+                        << "line break inside " << whole.toStdString()
+                        << " in: " << line.toStdString();
+            }
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <memory>
 #include <random>
 #include <thread>
@@ -1171,31 +1172,56 @@ TEST_F(Frontends, MeasuredMethanolWaterFitSaysAlphaEndsOnItsBound) {
     EXPECT_EQ(ws.thermo.models.BinaryParams(3, 2, 1), -1.5);
 }
 
-// A result whose objective still falls where the search ended is shown with
-// the warning of an unfinished search (here from a stand-in that writes such
-// a result file).
-TEST_F(Frontends, FitWhoseObjectiveStillFallsSaysSo) {
+// A result that GRADUX says is no minimum (the objective still falls, or its
+// search stopped at the evaluation limit without the end check showing a
+// minimum) is shown with the warning of an unfinished search, and one it says
+// is a minimum without it, whatever the count; a result without that record
+// has the warning from 20000 evaluations on (stand-ins write the results).
+TEST_F(Frontends, FitThatReachedNoMinimumSaysSo) {
     EthanolWater(2);
     wbcore::WorkbenchState& ws = wb::WS();
     Folder prog;
-    {
-        std::ofstream s(prog.path() / "gradux");
-        s << "#!/bin/sh\nfor k in 1 2 3 4; do echo ' 0.1000000E+03'; done > FROM_FIT.DAT\n"
-          << "for k in $(seq 16); do echo ' 0.0000000E+00'; done >> FROM_FIT.DAT\n"
-          << "printf '   321\\n 0.2500000E-03\\n     1\\n     0\\n' >> FROM_FIT.DAT\nexit 2\n";
+    struct Case {
+        int count;
+        const char* end;  // the records after the objective
+        bool warned;
+    };
+    const Case cases[] = {{321, "     1\\n     0\\n", true},
+                          {20056, "     1\\n     0\\n", true},
+                          {20056, "     0\\n     0\\n", false},
+                          {20028, "", true},
+                          {321, "", false}};
+    for (const Case& c : cases) {
+        {
+            std::ofstream s(prog.path() / "gradux");
+            s << "#!/bin/sh\nfor k in 1 2 3 4; do echo ' 0.1000000E+03'; done > FROM_FIT.DAT\n"
+              << "for k in $(seq 16); do echo ' 0.0000000E+00'; done >> FROM_FIT.DAT\n"
+              << "printf '" << std::setw(6) << c.count << "\\n 0.2500000E-03\\n"
+              << c.end << "' >> FROM_FIT.DAT\nexit " << (c.warned ? 2 : 0) << "\n";
+        }
+        fs::permissions(prog.path() / "gradux", fs::perms::owner_all);
+        ws.thermo.models.ProgramDir = prog.path().string();
+        wb::frmFitting dlg;
+        dlg.show();
+        ui.messages.clear();
+        const QString startStyle = Child<QPushButton>(dlg, "cmdStart")->styleSheet();
+        QTest::mouseClick(Child<QPushButton>(dlg, "cmdStart"), Qt::LeftButton);
+        EXPECT_TRUE(wb::TestProbe::ResultShown(dlg)) << c.count << c.end;
+        EXPECT_EQ(wb::TestProbe::ResultLine(dlg),
+                  QStringLiteral("Zielfunktion nach %1 Iterationen:  .00025").arg(c.count));
+        auto* warning = Child<QLabel>(dlg, "lblWarning");
+        if (!c.warned) {
+            EXPECT_TRUE(ui.messages.empty()) << c.count << c.end;
+            EXPECT_TRUE(warning->isHidden()) << c.count << c.end;
+            EXPECT_EQ(Child<QPushButton>(dlg, "cmdStart")->styleSheet(), "");
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u) << c.count << c.end;
+        EXPECT_EQ(ui.messages[0].title, "Noch kein Minimum der Zielfunktion erreicht");
+        EXPECT_TRUE(warning->isVisible());
+        EXPECT_EQ(warning->text(), "Noch kein Minimum der Zielfunktion erreicht: sie fällt noch.");
+        EXPECT_EQ(Child<QPushButton>(dlg, "cmdStart")->styleSheet(), startStyle);
     }
-    fs::permissions(prog.path() / "gradux", fs::perms::owner_all);
-    ws.thermo.models.ProgramDir = prog.path().string();
-    wb::frmFitting dlg;
-    dlg.show();
-    Child<QPushButton>(dlg, "cmdStart")->click();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Noch kein Minimum der Zielfunktion erreicht");
-    EXPECT_TRUE(wb::TestProbe::ResultShown(dlg));
-    EXPECT_EQ(wb::TestProbe::ResultLine(dlg), "Zielfunktion nach 321 Iterationen:  .00025");
-    auto* warning = Child<QLabel>(dlg, "lblWarning");
-    EXPECT_TRUE(warning->isVisible());
-    EXPECT_EQ(warning->text(), "Noch kein Minimum der Zielfunktion erreicht: sie fällt noch.");
 }
 
 // The model window can choose an equation of state as the vapour model,
@@ -1232,8 +1258,8 @@ TEST_F(Frontends, FitWithoutResultSaysWhy) {
         const char* text;
     };
     const Case cases[] = {
-        {"echo ' Messpunkt 5 in >to_fit.dat< nicht lesbar ! Zeile 61: y fehlt.'; exit 2",
-         "GRADUX hat ohne Ergebnis geendet (Rückgabewert 2):\r\nMesspunkt 5 in >to_fit.dat< "
+        {"echo ' Messpunkt 5 in >TO_FIT.DAT< nicht lesbar ! Zeile 61: y fehlt.'; exit 2",
+         "GRADUX hat ohne Ergebnis geendet (Rückgabewert 2):\r\nMesspunkt 5 in >TO_FIT.DAT< "
          "nicht lesbar ! Zeile 61: y fehlt."},
         {"kill -9 $$",
          "GRADUX hat ohne Ergebnis geendet: Das Programm wurde beendet, bevor es sein Ergebnis "
