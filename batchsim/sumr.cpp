@@ -193,7 +193,16 @@ Evaluation AssembleNewtonSystem(BatchContext& ctx, double R, double Q, bool fini
             B[i][i] = 1.0;
             B[i][n + 1 + i] = 1.0;
             for (int c = 1; c <= n; ++c) {
-                B[n + i][c] = Ej * Vj * lji / Lj * (DK[i][c] - K[i] / Lj);
+                // The head's K-values are 1 whatever its liquid: its
+                // residuals have no composition derivative of K. Those of
+                // the equilibrium K-values there would make the corrections
+                // of the whole column those of another system, and Newton's
+                // iteration would stall short of the solution or diverge.
+                // Its temperature column keeps them: the head's temperature
+                // is its bubble point, set after each correction, and its
+                // column keeps the block regular.
+                const double dk = j == N ? 0.0 : DK[i][c];
+                B[n + i][c] = Ej * Vj * lji / Lj * (dk - K[i] / Lj);
                 B[n + i][n + 1 + c] =
                     Ej * K[i] * lji / Lj + (j > 1 ? (1.0 - Ej) * below / V[j - 1] : 0.0);
             }
