@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/exchangelock.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
-#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"
@@ -395,7 +395,7 @@ void frmBatchDist::cmdCalc_Click() {
     const platform::RunResult run = [&] {
         const platform::BusyScope busy;
         common::RemoveFileNoCase(work, "FROM_BATCH.DAT");
-        return platform::RunAndWait(program, work.string(), -1);
+        return platform::RunAndWait(program, work.string(), -1, exchange.Descriptor());
     }();
     if (run.status != platform::RunStatus::Finished) {
         dropResults();
