@@ -33,13 +33,10 @@ constexpr double kLargestTemperatureStep = 20.0;  // K
 // floor double precision sets; a state there counts as converged when its
 // corrections change no composition by more than kRoundingResidual (a tenth
 // of the window's default tolerance). A tolerance below what the residuals
-// carry is so met as far as double precision goes, down to
-// kRoundingTolerance, far below any relative correction a double can tell
-// from none (a tolerance below it asks for no state at all, and stays unmet).
+// carry is so met as far as double precision goes (kLeastTolerance).
 constexpr double kRoundingFloor =
     1024.0 * std::numeric_limits<double>::epsilon() * std::numeric_limits<double>::epsilon();
 constexpr double kRoundingResidual = 1e-5;
-constexpr double kRoundingTolerance = 1e-20;
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kRoundingUnits = 32.0;
 // Tenth-size or full liquid steps that led where the column cannot be
@@ -639,7 +636,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         // distillate). A closed state there is the solution as far as double
         // precision determines it, and it stays as it is.
         bool atRounding = false;
-        if (!failed && ctx.runSet.Tolerance >= kRoundingTolerance &&
+        if (!failed && ctx.runSet.Tolerance >= kLeastTolerance &&
             ev.merit <= kRoundingFloor * ev.rounding && compositionMeasure <= kRoundingResidual &&
             StepClosure(ctx) <= 1.0) {
             atRounding = true;

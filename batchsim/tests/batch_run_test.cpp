@@ -546,12 +546,13 @@ TEST(BatchRun, IterationQuestion) {
 }
 
 TEST(BatchRun, UnconvergedStepsAreBookedOnlyAfterTheUsersNo) {
-    // A tolerance no iteration meets: every step stays unconverged.
+    // The least tolerance with an iteration limit of 1: the relaxation's
+    // ten iterations per question leave every step unconverged.
     Input in = IdealBinary();
     in.stages = 3;
     in.steps = 3;
-    in.maxIterations = 5;
-    in.tolerance = 1e-30;
+    in.maxIterations = 1;
+    in.tolerance = 1e-20;
     {
         // In the window the user's "No" books the step, and the window says
         // which step and with what residual.
@@ -576,20 +577,29 @@ TEST(BatchRun, UnconvergedStepsAreBookedOnlyAfterTheUsersNo) {
                 << shown[static_cast<std::size_t>(k)];
     }
     {
-        // Without a display nobody answers: the step is not booked, and the
-        // run ends without a result naming it and its residual.
+        // Without a display nobody answers: Newton steps finish each step to
+        // the tolerance, and no unconverged state is booked.
         TempFolder dir;
         ScriptedScreen screen;
         screen.attended = false;
-        const RunResult r = RunIn(dir.path(), in, screen);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.lines.empty());
-        ASSERT_FALSE(screen.boxes.empty());
-        EXPECT_EQ(screen.boxes.back().text.rfind("Rechnung ohne Ergebnis beendet: Zeitschritt 1 "
-                                                 "nicht konvergiert (Fehlersumme ",
-                                                 0),
-                  0u)
-            << screen.boxes.back().text;
+        RunResult r = RunIn(dir.path(), in, screen);
+        ASSERT_EQ(r.code, 0) << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        EXPECT_EQ(Book(*r.ctx).UnconvergedSteps, 0);
+        ExpectBalance(*r.ctx, in, 1e-9);
+        // A step no method finishes is not booked either: the run ends
+        // without a result naming the step and its residual.
+        r.ctx->col.Residual = 3.85e-3;
+        r.ctx->cw.relaxRun.StepNumber = 11;
+        try {
+            batchsim::AcceptUnconverged(*r.ctx, r.ctx->cw.relaxRun, "Fehlersumme");
+            ADD_FAILURE() << "booked";
+        } catch (const batchsim::EndRun& end) {
+            EXPECT_EQ(end.exitCode, 1);
+        }
+        EXPECT_EQ(Book(*r.ctx).UnconvergedSteps, 0);
+        EXPECT_EQ(screen.boxes.back().text,
+                  "Rechnung ohne Ergebnis beendet: Zeitschritt 11 nicht konvergiert (Fehlersumme "
+                  "3.85E-03)");
     }
 }
 
@@ -1141,68 +1151,56 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
 // the other): a column of the two holds liquids in the miscibility gap, which
 // the one-liquid column model cannot compute. The run that ends without a
 // result says so and names a position whose liquid holds both well beyond
-// their solubilities; a run that fails for another reason does not. At the
-// window's defaults such runs end without a result today; a tolerance no
-// step meets makes sure the run ends, whatever the solver reaches.
+// their solubilities, at the window's default tolerance as at the least one
+// the simulator takes (a run that ends for another reason names no split:
+// UnconvergedStepsAreBookedOnlyAfterTheUsersNo).
 TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
     const std::string split =
         " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen Phase";
-    for (const int ge : {20, 21}) {
-        TempFolder dir;
-        Input in;
-        in.comps = {Water(), Toluene()};
-        in.comps[0].groups = {1016};  // H2O
-        in.pairs = {std::vector<double>(20, 0.0)};
-        in.ge = ge;
-        in.charge = {50.0, 50.0};
-        in.stages = 2;
-        in.reflux = 3.0;
-        in.fractions = 5;
-        in.steps = 100;
-        in.duration = 10.0;
-        in.headT = 84.0;
-        in.bottomT = 100.0;
-        in.residue = 1.0;
-        in.tolerance = 1e-30;
-        in.maxIterations = 5;
-        ScriptedScreen screen;
-        screen.attended = false;
-        const RunResult r = RunIn(dir.path(), in, screen);
-        EXPECT_EQ(r.code, 1) << ge;
-        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << ge;
-        ASSERT_FALSE(screen.boxes.empty()) << ge;
-        const std::string& text = screen.boxes.back().text;
-        const std::string head = "Rechnung ohne Ergebnis beendet: ";
-        const std::string middle = ": die Flüssigkeit an Position ";
-        ASSERT_EQ(text.rfind(head, 0), 0u) << text;
-        const std::size_t at = text.find(middle);
-        ASSERT_NE(at, std::string::npos) << text;
-        ASSERT_GT(text.size(), split.size());
-        EXPECT_EQ(text.substr(text.size() - split.size()), split) << text;
-        const int j = std::stoi(text.substr(at + middle.size()));
-        ASSERT_GE(j, 1);
-        ASSERT_LE(j, r.ctx->set.PositionCount);
-        for (int i = 1; i <= 2; ++i) {
-            const auto& x = r.ctx->col.StageLiquidComposition;
-            const int stored = Relaxed(*r.ctx) ? j : r.ctx->set.PositionCount + 1 - j;
-            EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, stored) : x.PC(stored, i), 0.01)
-                << ge << " component " << i;
+    for (const int ge : {20, 21})
+        for (const double tolerance : {1e-4, 1e-20}) {
+            SCOPED_TRACE(tolerance);
+            TempFolder dir;
+            Input in;
+            in.comps = {Water(), Toluene()};
+            in.comps[0].groups = {1016};  // H2O
+            in.pairs = {std::vector<double>(20, 0.0)};
+            in.ge = ge;
+            in.charge = {50.0, 50.0};
+            in.stages = 2;
+            in.reflux = 3.0;
+            in.fractions = 5;
+            in.steps = 100;
+            in.duration = 10.0;
+            in.headT = 84.0;
+            in.bottomT = 100.0;
+            in.residue = 1.0;
+            in.tolerance = tolerance;
+            in.maxIterations = 5;
+            ScriptedScreen screen;
+            screen.attended = false;
+            const RunResult r = RunIn(dir.path(), in, screen);
+            EXPECT_EQ(r.code, 1) << ge;
+            EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << ge;
+            ASSERT_FALSE(screen.boxes.empty()) << ge;
+            const std::string& text = screen.boxes.back().text;
+            const std::string head = "Rechnung ohne Ergebnis beendet: ";
+            const std::string middle = ": die Flüssigkeit an Position ";
+            ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+            const std::size_t at = text.find(middle);
+            ASSERT_NE(at, std::string::npos) << text;
+            ASSERT_GT(text.size(), split.size());
+            EXPECT_EQ(text.substr(text.size() - split.size()), split) << text;
+            const int j = std::stoi(text.substr(at + middle.size()));
+            ASSERT_GE(j, 1);
+            ASSERT_LE(j, r.ctx->set.PositionCount);
+            for (int i = 1; i <= 2; ++i) {
+                const auto& x = r.ctx->col.StageLiquidComposition;
+                const int stored = Relaxed(*r.ctx) ? j : r.ctx->set.PositionCount + 1 - j;
+                EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, stored) : x.PC(stored, i), 0.01)
+                    << ge << " component " << i;
+            }
         }
-    }
-    // Benzene with toluene, an ideal liquid, at a tolerance no step meets.
-    TempFolder dir;
-    Input in = IdealBinary();
-    in.stages = 3;
-    in.steps = 3;
-    in.maxIterations = 5;
-    in.tolerance = 1e-30;
-    ScriptedScreen screen;
-    screen.attended = false;
-    const RunResult r = RunIn(dir.path(), in, screen);
-    EXPECT_EQ(r.code, 1);
-    ASSERT_FALSE(screen.boxes.empty());
-    EXPECT_EQ(screen.boxes.back().text.find("zerfällt"), std::string::npos)
-        << screen.boxes.back().text;
 }
 
 // The note names a position whose liquid splits, counted from the head in
