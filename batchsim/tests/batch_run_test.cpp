@@ -923,6 +923,25 @@ TEST(BatchRun, WilsonAndNrtlColumnsReachTightTolerances) {
             SCOPED_TRACE(what);
             ExpectBalance(*r.ctx, in, 1e-7);
         }
+    // Iteration limit 20 without a display: the relaxation run takes over at
+    // once; its balance errors stall above ten times 1e-8 at the precision of
+    // its bubble points, and Newton steps finish each such step to the
+    // tolerance.
+    for (const Input* column : {&wilson, &nrtl}) {
+        Input in = *column;
+        in.tolerance = 1e-8;
+        in.maxIterations = 20;
+        TempFolder dir;
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        const std::string what = in.ge == 1 ? "Wilson" : "NRTL";
+        ASSERT_EQ(r.code, 0) << what << ": " << screen.boxes.back().text;
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(Relaxed(*r.ctx));
+        EXPECT_EQ(Book(*r.ctx).UnconvergedSteps, 0);
+        ExpectBalance(*r.ctx, in, 1e-7);
+    }
 }
 
 TEST(BatchRun, ModifiedUnifacTernaryCompletes) {
