@@ -388,7 +388,7 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
         // the error stalls at a floor they set, which may lie above the
         // tolerance. Once it stops falling, Newton steps finish the step to
         // the input's tolerance from here (tried once per step).
-        if (!failed) least = std::min(least, col.Residual);
+        least = std::min(least, col.Residual);
         if (!w.Converged && !finishTried && col.IterationCount % kStallIterations == 0) {
             if (!(least < kStallFall * leastBefore)) {
                 finishTried = true;
