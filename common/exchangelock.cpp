@@ -50,8 +50,9 @@ bool InheritedDescriptorOf(const fs::path& file) {
     if (::stat(file.c_str(), &want) != 0) return false;
     std::error_code ec;
     for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         char* rest = nullptr;
-        const long fd = std::strtol(it->path().filename().c_str(), &rest, 10);
+        const long fd = std::strtol(name.c_str(), &rest, 10);
         struct stat st {};
         if (rest && *rest == '\0' && ::fcntl(static_cast<int>(fd), F_GETFD) == 0 &&
             ::fstat(static_cast<int>(fd), &st) == 0 && st.st_dev == want.st_dev &&
