@@ -65,6 +65,12 @@ struct BatchSettingsCommon {
     std::array<double, kMaxComponents + 1> StillChargeComposition{};
 };
 
+// The least tolerance a run takes. A tolerance below what the residuals'
+// rounding carries is met as far as double precision goes, down to this one,
+// far below any relative correction a double can tell from none; a smaller
+// one asks for no state at all, and the input reader refuses it.
+constexpr double kLeastTolerance = 1e-20;
+
 // What a run works with where it is not the input record's value: set at the
 // start of the run from the record, which stays as the file gave it, and
 // changed by the relaxation run.

@@ -64,8 +64,9 @@ using KDerivativeTable =
     std::array<std::array<double, 2 * kMaxComponents + 2>, kMaxComponents + 1>;  // (i, c)
 // K(i) and DK(i, c): c = 1..n by component liquid flow (per kmol/h, over a
 // step of flowStepShare times the position's liquid), c = n+1 by temperature
-// (per K). Returns 0, kEqUndefined for a position without liquid or vapour or
-// non-finite values, or the status of AKT.
+// (per K: vapour pressures and activity coefficients). Returns 0,
+// kEqUndefined for a position without liquid or vapour or non-finite values,
+// or the status of AKT.
 std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArray& P,
                     const CompositionStore& l, const CompositionStore& v, ComponentArray& K,
                     KDerivativeTable& DK, int j, int N, double flowStepShare = 0.3);

@@ -297,8 +297,9 @@ bool InputSections::Settings() {
     residueLine_ = rd.Line();
     rd.What("Toleranz");
     set.Tolerance = rd.Real();
-    rd.Require(set.Tolerance > 0.0 && set.Tolerance < kGreatestTolerance,
-               "verlangt: größer als 0 und kleiner als 0.1");
+    static_assert(kLeastTolerance == 1e-20 && kGreatestTolerance == 0.1, "the text names them");
+    rd.Require(set.Tolerance >= kLeastTolerance && set.Tolerance < kGreatestTolerance,
+               "verlangt: mindestens 1E-20 und kleiner als 0.1");
     rd.What("Iterationsgrenze");
     const long maxIterations = rd.Int();
     rd.Require(maxIterations >= 1 && maxIterations <= 2000000000);

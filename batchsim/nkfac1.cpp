@@ -66,11 +66,22 @@ std::int16_t NKFAC1(BatchContext& ctx, const PositionArray& T, const PositionArr
         for (int i = 1; i <= n; ++i)
             dk[i][c] = (r[i] * ph.WorkActivityCoefficient[i] / eps[i] - k[i]) / step;
     }
-    // Only the vapour pressures follow the temperature step.
+    // The vapour pressures and the activity coefficients follow the
+    // temperature step (an ideal liquid's stay 1): with the vapour pressures
+    // alone the derivative of a strongly non-ideal liquid's K-values is off
+    // by its excess enthalpy's share, and Newton's steps creep or fail where
+    // a component runs out.
     ph.WorkTemperatureK = t + kT0PlusStep;
     DAMPFDR(ctx);
+    ComponentArray gammaT = gamma0;
+    if (ctx.mod.GeModelCode != kBatchIdeal) {
+        for (int i = 1; i <= n; ++i) ph.WorkLiquidComposition[i] = l.PC(j, i) / SL;
+        ph.WorkTemperatureC = t + kTStep;
+        if (const std::int16_t st = AKT(ctx); st != 0) return st;
+        gammaT = ph.WorkActivityCoefficient;
+    }
     for (int i = 1; i <= n; ++i)
-        dk[i][n + 1] = (ph.WorkVapourPressure[i] / p * gamma0[i] / eps[i] - k[i]) / kTStep;
+        dk[i][n + 1] = (ph.WorkVapourPressure[i] / p * gammaT[i] / eps[i] - k[i]) / kTStep;
 
     if (j == N)  // total condenser
         for (int i = 1; i <= n; ++i) k[i] = 1.0;

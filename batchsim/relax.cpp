@@ -28,6 +28,11 @@ bool SolveTridiagonal(int N, const RelaxWork::Column& a, RelaxWork::Column& b,
 
 namespace {
 
+// Iterations over which the relaxation's error must fall by kStallFall, else
+// it has stalled.
+constexpr std::int32_t kStallIterations = 100;
+constexpr double kStallFall = 0.5;
+
 // Failure texts name the position and the time step.
 std::string InStep(std::int32_t step) { return " in Zeitschritt " + std::to_string(step); }
 std::string AtPosition(int k, std::int32_t step) {
@@ -312,6 +317,10 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
     w.StepStart = col;
     if (step == 1) IdealStartK(ctx);
     w.Factor = 0.2;
+    // The least error so far, and at the last look whether it still falls.
+    double least = std::numeric_limits<double>::infinity();
+    double leastBefore = least;
+    bool finishTried = false;
 
     for (;;) {
         CheckAbort(ctx);
@@ -375,6 +384,21 @@ void RELAX(BatchContext& ctx, const std::int32_t& step) {
             w.InputTolerance > 0.0 ? w.InputTolerance : ctx.runSet.Tolerance;
         w.Converged =
             col.Residual <= ctx.runSet.Tolerance && closure <= 1.0 && moved <= moveTolerance;
+        // The bubble points meet their sums only to their own tolerance:
+        // the error stalls at a floor they set, which may lie above the
+        // tolerance. Once it stops falling, Newton steps finish the step to
+        // the input's tolerance from here (tried once per step).
+        least = std::min(least, col.Residual);
+        if (!w.Converged && !finishTried && col.IterationCount % kStallIterations == 0) {
+            if (!(least < kStallFall * leastBefore)) {
+                finishTried = true;
+                if (FinishRelaxStep(ctx, step, true, true)) {
+                    w.Converged = true;
+                    break;
+                }
+            }
+            leastBefore = least;
+        }
         if (w.SinceQuestion >= ctx.runSet.MaxIterations) {
             w.SinceQuestion = 0;
             if (AskAtIterationLimit(ctx, "Fehlersumme =", 36,

@@ -33,13 +33,10 @@ constexpr double kLargestTemperatureStep = 20.0;  // K
 // floor double precision sets; a state there counts as converged when its
 // corrections change no composition by more than kRoundingResidual (a tenth
 // of the window's default tolerance). A tolerance below what the residuals
-// carry is so met as far as double precision goes, down to
-// kRoundingTolerance, far below any relative correction a double can tell
-// from none (a tolerance below it asks for no state at all, and stays unmet).
+// carry is so met as far as double precision goes (kLeastTolerance).
 constexpr double kRoundingFloor =
     1024.0 * std::numeric_limits<double>::epsilon() * std::numeric_limits<double>::epsilon();
 constexpr double kRoundingResidual = 1e-5;
-constexpr double kRoundingTolerance = 1e-20;
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kRoundingUnits = 32.0;
 // Tenth-size or full liquid steps that led where the column cannot be
@@ -193,7 +190,16 @@ Evaluation AssembleNewtonSystem(BatchContext& ctx, double R, double Q, bool fini
             B[i][i] = 1.0;
             B[i][n + 1 + i] = 1.0;
             for (int c = 1; c <= n; ++c) {
-                B[n + i][c] = Ej * Vj * lji / Lj * (DK[i][c] - K[i] / Lj);
+                // The head's K-values are 1 whatever its liquid: its
+                // residuals have no composition derivative of K. Those of
+                // the equilibrium K-values there would make the corrections
+                // of the whole column those of another system, and Newton's
+                // iteration would stall short of the solution or diverge.
+                // Its temperature column keeps them: the head's temperature
+                // is its bubble point, set after each correction, and its
+                // column keeps the block regular.
+                const double dk = j == N ? 0.0 : DK[i][c];
+                B[n + i][c] = Ej * Vj * lji / Lj * (dk - K[i] / Lj);
                 B[n + i][n + 1 + c] =
                     Ej * K[i] * lji / Lj + (j > 1 ? (1.0 - Ej) * below / V[j - 1] : 0.0);
             }
@@ -630,7 +636,7 @@ void SumrIterate(BatchContext& ctx, const std::int32_t& step, std::int16_t& give
         // distillate). A closed state there is the solution as far as double
         // precision determines it, and it stays as it is.
         bool atRounding = false;
-        if (!failed && ctx.runSet.Tolerance >= kRoundingTolerance &&
+        if (!failed && ctx.runSet.Tolerance >= kLeastTolerance &&
             ev.merit <= kRoundingFloor * ev.rounding && compositionMeasure <= kRoundingResidual &&
             StepClosure(ctx) <= 1.0) {
             atRounding = true;

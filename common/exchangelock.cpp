@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -39,6 +41,25 @@ std::string ClockTime() {
 long HolderProcess(const std::string& line) {
     long pid = 0;
     return std::sscanf(line.c_str(), "Prozess %ld", &pid) == 1 ? pid : 0;
+}
+
+// Whether this process has a descriptor of file that its starter passed on:
+// open without close-on-exec (a holder's own descriptors close on exec).
+bool InheritedDescriptorOf(const fs::path& file) {
+    struct stat want {};
+    if (::stat(file.c_str(), &want) != 0) return false;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        char* rest = nullptr;
+        const long fd = std::strtol(name.c_str(), &rest, 10);
+        struct stat st {};
+        if (rest && *rest == '\0' && ::fcntl(static_cast<int>(fd), F_GETFD) == 0 &&
+            ::fstat(static_cast<int>(fd), &st) == 0 && st.st_dev == want.st_dev &&
+            st.st_ino == want.st_ino)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -76,6 +97,8 @@ bool ExchangeLock::TakeAs(const fs::path& folder, const std::string& program, bo
         const int err = errno;
         ::close(fd);
         if (err != EWOULDBLOCK) return true;
+        // The hold passed on by the one that started this run.
+        if (startedByHolder && InheritedDescriptorOf(lock)) return true;
         std::vector<std::string> lines;
         const bool named = ReadTextLines(about, lines) && !lines.empty();
         // The workbench holds the files for the run it started.

@@ -29,10 +29,15 @@ public:
     bool Take(const std::filesystem::path& folder, const std::string& program,
               std::string& refusal);
     // The program's own hold at its start: as Take, but files held by the
-    // process that started this one (the workbench, for this run) are this
-    // run's, and nothing more is taken.
+    // process that started this one (the workbench, for this run), or by the
+    // hold it passed on to this process (Descriptor), are this run's, and
+    // nothing more is taken.
     bool TakeForRun(const std::filesystem::path& folder, const std::string& program,
                     std::string& refusal);
+    // The open descriptor of the hold, -1 when nothing is held. A program
+    // started for the run inherits it (without close-on-exec): the hold then
+    // lasts as long as either of them runs, also when the holder ends first.
+    int Descriptor() const { return fd_; }
 
 private:
     bool TakeAs(const std::filesystem::path& folder, const std::string& program,

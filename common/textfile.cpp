@@ -57,6 +57,19 @@ const std::string& HostTag() {
     return tag;
 }
 
+// Whether process pid of this machine has ended: it no longer exists, or it
+// is a zombie its parent has not waited for yet (it writes nothing more).
+bool ProcessEnded(long pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0) return errno == ESRCH;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) S ...": the state follows the name, which may hold blanks.
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() &&
+           (line[end + 2] == 'Z' || line[end + 2] == 'X');
+}
+
 // Host and process id of a temporary file's name; false for any other name.
 bool ParseTempName(const std::string& name, std::string& host, long& pid) {
     if (name.size() < 2 + kTempTag.size() + kTempEnd.size() || name[0] != '.' ||
@@ -320,7 +333,7 @@ int RemoveStaleTemporaries(const fs::path& folder) {
         if (!stale && age > kWriteGraceSeconds && host == HostTag() &&
             pid != static_cast<long>(::getpid())) {
             // The writer on this machine has ended without renaming it.
-            stale = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+            stale = ProcessEnded(pid);
         }
         if (stale && ::unlink(p.c_str()) == 0) ++removed;
     }
@@ -349,7 +362,7 @@ int RemoveAbandonedTemporaries(const fs::path& file) {
             continue;
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still runs
+        if (!ProcessEnded(pid)) continue;  // still runs
         if (::unlink(p.c_str()) == 0) ++removed;
     }
     return removed;

@@ -91,9 +91,10 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Removes the temporary files that writes of `file` left when their process
 // on this machine was killed (AtomicTempPath's names for `file`, of a process
-// id that no longer runs), whatever their age, and returns their count. For
-// a program that writes `file` and starts anew: the file of a writer that
-// still runs, this process's own, another machine's and every other file stay.
+// id that no longer runs or has ended unwaited for), whatever their age, and
+// returns their count. For a program that writes `file` and starts anew: the
+// file of a writer that still runs, this process's own, another machine's and
+// every other file stay.
 int RemoveAbandonedTemporaries(const std::filesystem::path& file);
 
 // A system error (errno) in German words, e.g. "Kein Speicherplatz auf dem Gerät".

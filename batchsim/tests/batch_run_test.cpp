@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -545,12 +546,13 @@ TEST(BatchRun, IterationQuestion) {
 }
 
 TEST(BatchRun, UnconvergedStepsAreBookedOnlyAfterTheUsersNo) {
-    // A tolerance no iteration meets: every step stays unconverged.
+    // The least tolerance with an iteration limit of 1: the relaxation's
+    // ten iterations per question leave every step unconverged.
     Input in = IdealBinary();
     in.stages = 3;
     in.steps = 3;
-    in.maxIterations = 5;
-    in.tolerance = 1e-30;
+    in.maxIterations = 1;
+    in.tolerance = 1e-20;
     {
         // In the window the user's "No" books the step, and the window says
         // which step and with what residual.
@@ -575,20 +577,29 @@ TEST(BatchRun, UnconvergedStepsAreBookedOnlyAfterTheUsersNo) {
                 << shown[static_cast<std::size_t>(k)];
     }
     {
-        // Without a display nobody answers: the step is not booked, and the
-        // run ends without a result naming it and its residual.
+        // Without a display nobody answers: Newton steps finish each step to
+        // the tolerance, and no unconverged state is booked.
         TempFolder dir;
         ScriptedScreen screen;
         screen.attended = false;
-        const RunResult r = RunIn(dir.path(), in, screen);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.lines.empty());
-        ASSERT_FALSE(screen.boxes.empty());
-        EXPECT_EQ(screen.boxes.back().text.rfind("Rechnung ohne Ergebnis beendet: Zeitschritt 1 "
-                                                 "nicht konvergiert (Fehlersumme ",
-                                                 0),
-                  0u)
-            << screen.boxes.back().text;
+        RunResult r = RunIn(dir.path(), in, screen);
+        ASSERT_EQ(r.code, 0) << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+        EXPECT_EQ(Book(*r.ctx).UnconvergedSteps, 0);
+        ExpectBalance(*r.ctx, in, 1e-9);
+        // A step no method finishes is not booked either: the run ends
+        // without a result naming the step and its residual.
+        r.ctx->col.Residual = 3.85e-3;
+        r.ctx->cw.relaxRun.StepNumber = 11;
+        try {
+            batchsim::AcceptUnconverged(*r.ctx, r.ctx->cw.relaxRun, "Fehlersumme");
+            ADD_FAILURE() << "booked";
+        } catch (const batchsim::EndRun& end) {
+            EXPECT_EQ(end.exitCode, 1);
+        }
+        EXPECT_EQ(Book(*r.ctx).UnconvergedSteps, 0);
+        EXPECT_EQ(screen.boxes.back().text,
+                  "Rechnung ohne Ergebnis beendet: Zeitschritt 11 nicht konvergiert (Fehlersumme "
+                  "3.85E-03)");
     }
 }
 
@@ -791,6 +802,146 @@ TEST(BatchRun, ToleranceBelowDoublePrecisionIsMetAsFarAsItGoes) {
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(still[1][i], still[0][i], 1e-9) << "component " << i + 1;
+}
+
+// Ethanol, water, acetone, benzene, methanol, p-xylene and toluene as the
+// sample databank gives them and the batch window writes them: the liquid
+// density by the databank's form (the Wilson volumes from it), Antoine
+// constants for lg(p/kPa).
+Component DatabankComponent(const std::string& name) {
+    struct Row {
+        const char* name;
+        double M, Tc, pc, rhoc, omega, r, q, d1, d2, d3, densT, volume, a, b, c;
+    };
+    static const Row rows[] = {
+        {"ethanol", 46.069, 513.92, 6148, 275.86, 0.649, 2.1055, 1.972, 75.9217, 0.27627, 0.2331,
+         513.92, 58.68, 7.2371, 1592.864, 226.184},
+        {"water", 18.015, 647.14, 22064, 321.98, 0.344, 0.92, 1.4, 98.3439, 0.30542, 0.081, 647.13,
+         18.07, 7.19621, 1730.63, 233.426},
+        {"acetone", 58.08, 508.2, 4701, 277.89, 0.307, 2.5735, 2.336, 71.6243, 0.25886, 0.2913,
+         508.2, 74.05, 6.24204, 1210.595, 229.664},
+        {"benzene", 78.114, 562.05, 4895, 305.13, 0.21, 3.1878, 2.4, 80.1372, 0.26666, 0.28394,
+         562.05, 89.41, 6.03055, 1211.033, 220.79},
+        {"methanol", 32.042, 512.64, 8097, 271.54, 0.565, 1.4311, 1.432, 73.3121, 0.2685, 0.2453,
+         512.64, 40.73, 7.20587, 1582.271, 239.726},
+        {"p-xylene", 106.167, 616.2, 3511, 280.12, 0.322, 4.6578, 3.536, 72.0693, 0.25887, 0.27596,
+         616.23, 123.93, 6.11542, 1453.43, 215.31},
+        {"toluene", 92.141, 591.75, 4108, 291.59, 0.264, 3.9228, 2.968, 81.0104, 0.27136, 0.29241,
+         591.75, 106.85, 6.07954, 1344.8, 219.482},
+    };
+    for (const Row& r : rows)
+        if (name == r.name) {
+            Component c;
+            c.M = r.M, c.Tc = r.Tc, c.pc = r.pc, c.rhoc = r.rhoc, c.omega = r.omega;
+            c.r = r.r, c.q = r.q;
+            c.dens[1] = r.d1, c.dens[2] = r.d2, c.dens[3] = r.d3, c.densT = r.densT;
+            c.wilsonFlag = 0;
+            c.wilsonVolume = r.volume;
+            c.coeff = {r.a, r.b, r.c};
+            return c;
+        }
+    ADD_FAILURE() << name;
+    return {};
+}
+
+// A column as the batch window writes it at 101.325 kPa with 0.5 kPa per
+// stage, 100 steps over 100 h, 5 fractions; pairs (i < j in file order)
+// with A_ij, A_ji in J/mol and the NRTL alpha.
+Input WindowColumn(const std::vector<std::string>& names, int ge, int stages, double reflux,
+                   const std::vector<std::array<double, 3>>& pairs,
+                   const std::vector<double>& charge, double residue) {
+    Input in;
+    for (const std::string& name : names) in.comps.push_back(DatabankComponent(name));
+    in.ge = ge;
+    in.unit = 0;
+    in.pressureDrop = 0.5;
+    in.stages = stages;
+    in.reflux = reflux;
+    in.fractions = 5;
+    in.steps = 100;
+    in.duration = 100.0;
+    in.headT = 56.0;
+    in.bottomT = 138.0;
+    in.residue = residue;
+    for (const auto& p : pairs) {
+        std::vector<double> pair(20, 0.0);
+        pair[0] = p[0];
+        pair[3] = p[1];
+        pair[6] = p[2];
+        in.pairs.push_back(pair);
+    }
+    in.charge = charge;
+    return in;
+}
+
+// Six components with Wilson's liquid, which does not split, and seven with
+// NRTL, whose liquid splits at no step: each has its solution at every
+// tolerance, and the run reaches it (Newton's corrections at the head belong
+// to the head's own equations: its K-values are 1). The balance closes to
+// far below the window's default tolerance.
+TEST(BatchRun, WilsonAndNrtlColumnsReachTightTolerances) {
+    const Input wilson = WindowColumn(
+        {"ethanol", "water", "acetone", "benzene", "methanol", "p-xylene"}, 1, 45, 2.527,
+        {{1181.558, -1027.02, 0},
+         {2484.011, 6955.624, 0},
+         {-985.382, 3991.102, 0},
+         {534.243, 7235.778, 0},
+         {5795.452, 637.763, 0},
+         {7231.496, 1469.316, 0},
+         {4781.315, 1037.78, 0},
+         {1303.146, -689.995, 0},
+         {1318.987, 2334.192, 0},
+         {-1010.341, -1144.701, 0},
+         {-1156.295, 6436.375, 0},
+         {2374.577, 6753.979, 0},
+         {2941.276, 3633.76, 0},
+         {1999.388, 5563.83, 0},
+         {1748.883, 5804.689, 0}},
+        {40.3449, 24.6613, 33.3479, 39.0918, 1.4706, 9.8898}, 7.440315);
+    const Input nrtl = WindowColumn(
+        {"benzene", "acetone", "methanol", "p-xylene", "ethanol", "water", "toluene"}, 2, 23, 0.463,
+        {{-236.346, 2679.139, 0.2}, {4228.329, 4108.156, 0.3},  {446.37, -338.958, 0.3},
+         {330.645, 168.933, 0.2},   {644.662, 9099.116, 0.47},  {1984.216, -1041.642, 0.47},
+         {5440.482, 608.614, 0.47}, {4639.738, 1969.16, 0.3},   {3370.215, 3925.255, 0.47},
+         {1129.341, 11792.93, 0.3}, {1876.937, 4118.658, 0.3},  {3596.579, 5742.144, 0.3},
+         {3239.542, -655.147, 0.3}, {2882.289, 3291.611, 0.47}, {369.919, 5368.709, 0.3},
+         {1777.567, 1455.005, 0.2}, {4195.841, 5212.95, 0.47},  {3958.312, 912.698, 0.47},
+         {13297.5, 5552.823, 0.47}, {1139.186, 2106.772, 0.2},  {4449.739, 4029.637, 0.3}},
+        {12.019, 22.2747, 4.2147, 37.254, 2.5865, 20.0994, 7.9801}, 10.64284);
+    for (const Input* column : {&wilson, &nrtl})
+        for (const double tolerance : {1e-6, 1e-7, 1e-8}) {
+            Input in = *column;
+            in.tolerance = tolerance;
+            TempFolder dir;
+            ScriptedScreen screen;
+            screen.attended = false;
+            const RunResult r = RunIn(dir.path(), in, screen);
+            const std::string what = (in.ge == 1 ? "Wilson" : "NRTL") + std::string(" at ") +
+                                     common::GeneralNumber(tolerance, 2);
+            ASSERT_EQ(r.code, 0) << what << ": "
+                                 << (screen.boxes.empty() ? "" : screen.boxes.back().text);
+            SCOPED_TRACE(what);
+            ExpectBalance(*r.ctx, in, 1e-7);
+        }
+    // Iteration limit 20 without a display: the relaxation run takes over at
+    // once; its balance errors stall above ten times 1e-8 at the precision of
+    // its bubble points, and Newton steps finish each such step to the
+    // tolerance.
+    for (const Input* column : {&wilson, &nrtl}) {
+        Input in = *column;
+        in.tolerance = 1e-8;
+        in.maxIterations = 20;
+        TempFolder dir;
+        ScriptedScreen screen;
+        screen.attended = false;
+        const RunResult r = RunIn(dir.path(), in, screen);
+        const std::string what = in.ge == 1 ? "Wilson" : "NRTL";
+        ASSERT_EQ(r.code, 0) << what << ": " << screen.boxes.back().text;
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(Relaxed(*r.ctx));
+        EXPECT_EQ(Book(*r.ctx).UnconvergedSteps, 0);
+        ExpectBalance(*r.ctx, in, 1e-7);
+    }
 }
 
 TEST(BatchRun, ModifiedUnifacTernaryCompletes) {
@@ -1019,68 +1170,56 @@ TEST(BatchRun, EveryEndWithoutResultSaysWhy) {
 // the other): a column of the two holds liquids in the miscibility gap, which
 // the one-liquid column model cannot compute. The run that ends without a
 // result says so and names a position whose liquid holds both well beyond
-// their solubilities; a run that fails for another reason does not. At the
-// window's defaults such runs end without a result today; a tolerance no
-// step meets makes sure the run ends, whatever the solver reaches.
+// their solubilities, at the window's default tolerance as at the least one
+// the simulator takes (a run that ends for another reason names no split:
+// UnconvergedStepsAreBookedOnlyAfterTheUsersNo).
 TEST(BatchRun, EndWithoutResultNamesALiquidThatSplits) {
     const std::string split =
         " zerfällt in zwei flüssige Phasen, das Kolonnenmodell rechnet mit einer flüssigen Phase";
-    for (const int ge : {20, 21}) {
-        TempFolder dir;
-        Input in;
-        in.comps = {Water(), Toluene()};
-        in.comps[0].groups = {1016};  // H2O
-        in.pairs = {std::vector<double>(20, 0.0)};
-        in.ge = ge;
-        in.charge = {50.0, 50.0};
-        in.stages = 2;
-        in.reflux = 3.0;
-        in.fractions = 5;
-        in.steps = 100;
-        in.duration = 10.0;
-        in.headT = 84.0;
-        in.bottomT = 100.0;
-        in.residue = 1.0;
-        in.tolerance = 1e-30;
-        in.maxIterations = 5;
-        ScriptedScreen screen;
-        screen.attended = false;
-        const RunResult r = RunIn(dir.path(), in, screen);
-        EXPECT_EQ(r.code, 1) << ge;
-        EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << ge;
-        ASSERT_FALSE(screen.boxes.empty()) << ge;
-        const std::string& text = screen.boxes.back().text;
-        const std::string head = "Rechnung ohne Ergebnis beendet: ";
-        const std::string middle = ": die Flüssigkeit an Position ";
-        ASSERT_EQ(text.rfind(head, 0), 0u) << text;
-        const std::size_t at = text.find(middle);
-        ASSERT_NE(at, std::string::npos) << text;
-        ASSERT_GT(text.size(), split.size());
-        EXPECT_EQ(text.substr(text.size() - split.size()), split) << text;
-        const int j = std::stoi(text.substr(at + middle.size()));
-        ASSERT_GE(j, 1);
-        ASSERT_LE(j, r.ctx->set.PositionCount);
-        for (int i = 1; i <= 2; ++i) {
-            const auto& x = r.ctx->col.StageLiquidComposition;
-            const int stored = Relaxed(*r.ctx) ? j : r.ctx->set.PositionCount + 1 - j;
-            EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, stored) : x.PC(stored, i), 0.01)
-                << ge << " component " << i;
+    for (const int ge : {20, 21})
+        for (const double tolerance : {1e-4, 1e-20}) {
+            SCOPED_TRACE(tolerance);
+            TempFolder dir;
+            Input in;
+            in.comps = {Water(), Toluene()};
+            in.comps[0].groups = {1016};  // H2O
+            in.pairs = {std::vector<double>(20, 0.0)};
+            in.ge = ge;
+            in.charge = {50.0, 50.0};
+            in.stages = 2;
+            in.reflux = 3.0;
+            in.fractions = 5;
+            in.steps = 100;
+            in.duration = 10.0;
+            in.headT = 84.0;
+            in.bottomT = 100.0;
+            in.residue = 1.0;
+            in.tolerance = tolerance;
+            in.maxIterations = 5;
+            ScriptedScreen screen;
+            screen.attended = false;
+            const RunResult r = RunIn(dir.path(), in, screen);
+            EXPECT_EQ(r.code, 1) << ge;
+            EXPECT_FALSE(fs::exists(dir.path() / "from_batch.dat")) << ge;
+            ASSERT_FALSE(screen.boxes.empty()) << ge;
+            const std::string& text = screen.boxes.back().text;
+            const std::string head = "Rechnung ohne Ergebnis beendet: ";
+            const std::string middle = ": die Flüssigkeit an Position ";
+            ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+            const std::size_t at = text.find(middle);
+            ASSERT_NE(at, std::string::npos) << text;
+            ASSERT_GT(text.size(), split.size());
+            EXPECT_EQ(text.substr(text.size() - split.size()), split) << text;
+            const int j = std::stoi(text.substr(at + middle.size()));
+            ASSERT_GE(j, 1);
+            ASSERT_LE(j, r.ctx->set.PositionCount);
+            for (int i = 1; i <= 2; ++i) {
+                const auto& x = r.ctx->col.StageLiquidComposition;
+                const int stored = Relaxed(*r.ctx) ? j : r.ctx->set.PositionCount + 1 - j;
+                EXPECT_GT(Relaxed(*r.ctx) ? x.CP(i, stored) : x.PC(stored, i), 0.01)
+                    << ge << " component " << i;
+            }
         }
-    }
-    // Benzene with toluene, an ideal liquid, at a tolerance no step meets.
-    TempFolder dir;
-    Input in = IdealBinary();
-    in.stages = 3;
-    in.steps = 3;
-    in.maxIterations = 5;
-    in.tolerance = 1e-30;
-    ScriptedScreen screen;
-    screen.attended = false;
-    const RunResult r = RunIn(dir.path(), in, screen);
-    EXPECT_EQ(r.code, 1);
-    ASSERT_FALSE(screen.boxes.empty());
-    EXPECT_EQ(screen.boxes.back().text.find("zerfällt"), std::string::npos)
-        << screen.boxes.back().text;
 }
 
 // The note names a position whose liquid splits, counted from the head in

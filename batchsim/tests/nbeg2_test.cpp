@@ -359,7 +359,7 @@ TEST(Nbeg2, LinesBeyondWhatTheCountsCallForAreRefused) {
 // their line and value before anything is computed.
 TEST(Nbeg2, ValuesBeyondTheirFieldsAreRefused) {
     const std::string single = " (außerhalb des Bereichs einfach genauer Zahlen)";
-    const std::string tolerance = " (verlangt: größer als 0 und kleiner als 0.1)";
+    const std::string tolerance = " (verlangt: mindestens 1E-20 und kleiner als 0.1)";
     const auto at = [](int line, const std::string& what, const std::string& value) {
         return "to_batch.dat, Zeile " + std::to_string(line) + " (" + what + "): Wert \"" + value +
                "\" nicht zulässig";
@@ -378,6 +378,9 @@ TEST(Nbeg2, ValuesBeyondTheirFieldsAreRefused) {
         {"tolerance 0", 0, 14, "0", at(15, "Toleranz", "0") + tolerance},
         {"tolerance 0.099", 0, 14, "0.099", ""},
         {"tolerance 1e-8", 0, 14, ".1000000E-07", ""},
+        // Below what double precision can tell from no correction at all.
+        {"tolerance 1e-20", 0, 14, ".1000000E-19", ""},
+        {"tolerance 1e-21", 0, 14, ".1000000E-20", at(15, "Toleranz", ".1000000E-20") + tolerance},
         {"100 fractions", 0, 8, "100", ""},
         {"unit code 3 (K)", 2, 2, "3", ""},
         {"unit code 0 (J/mol)", 2, 2, "0", ""},

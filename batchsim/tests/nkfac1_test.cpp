@@ -95,8 +95,12 @@ TEST(Nkfac1, CompositionDerivativesPerKmolPerHourOverAShareOfTheFlow) {
             EXPECT_NEAR(pos.DK[1][c] * scale, (h1 * Ps(1, T) / p - pos.K[1]) / 1.2, 1e-9) << c;
             EXPECT_NEAR(pos.DK[2][c] * scale, (h2 * Ps(2, T) / p - pos.K[2]) / 1.2, 1e-9) << c;
         }
-        // Only the vapour pressures follow the temperature.
-        EXPECT_NEAR(pos.DK[1][3], g1 * (Ps(1, T + 0.01) - Ps(1, T)) / p / 0.01, 1e-8);
+        // The vapour pressures and the activity coefficients follow the
+        // temperature, forward over 0.01 K.
+        double t1, t2;
+        Nrtl(0.75, T + 0.01, a12, a21, alpha, t1, t2);
+        EXPECT_NEAR(pos.DK[1][3], (t1 * Ps(1, T + 0.01) - g1 * Ps(1, T)) / p / 0.01, 1e-8);
+        EXPECT_NEAR(pos.DK[2][3], (t2 * Ps(2, T + 0.01) - g2 * Ps(2, T)) / p / 0.01, 1e-8);
     }
 }
 

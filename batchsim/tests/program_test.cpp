@@ -74,11 +74,13 @@ TEST(Program, RunsHeadlessAsAProcess) {
     EXPECT_TRUE(fs::exists(dir.path() / "from_batch.dat"));
     // So it is with a display that is named but cannot be reached.
     fs::remove(dir.path() / "from_batch.dat");
-    EXPECT_EQ(RunProgram(dir.path(), "env -u OSTREL_CONSOLE -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
-                                     "DISPLAY=:65000"),
+    EXPECT_EQ(RunProgram(dir.path(),
+                         "env -u OSTREL_CONSOLE -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                         "DISPLAY=:65000"),
               0);
     EXPECT_TRUE(fs::exists(dir.path() / "from_batch.dat"));
-    EXPECT_NE(ReadAll(dir.path() / "stderr.txt").find("== Batchdestillation =="), std::string::npos);
+    EXPECT_NE(ReadAll(dir.path() / "stderr.txt").find("== Batchdestillation =="),
+              std::string::npos);
     // So it is when QT_QPA_PLATFORM names a platform that needs that display,
     // as desktop sessions set it.
     for (const char* platformName : {"xcb", "wayland", "wayland;xcb"}) {
@@ -105,24 +107,33 @@ fs::path PartialResult(const fs::path& dir) {
 
 TEST(Program, LeftoverOfAKilledRunIsRemovedAtStart) {
     // A run ended by SIGKILL or SIGHUP leaves its unfinished file; the next
-    // start removes it, whether that run succeeds or not.
-    for (const bool readable : {true, false}) {
-        TempFolder dir;
-        if (readable) WriteInput(dir.path(), IdealBinary());
-        // The leftover of a process that has ended.
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::ofstream(common::AtomicTempPath(dir.path() / "from_batch.dat")) << "  1,  0.1";
-            ::_exit(0);
+    // start removes it, whether that run succeeds or not, and also while the
+    // ended run's parent has not yet waited for it (its process id is then
+    // still taken, by a process that writes nothing more).
+    for (const bool readable : {true, false})
+        for (const bool waitedFor : {true, false}) {
+            TempFolder dir;
+            if (readable) WriteInput(dir.path(), IdealBinary());
+            // The leftover of a process that has ended.
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                std::ofstream(common::AtomicTempPath(dir.path() / "from_batch.dat")) << "  1,  0.1";
+                ::_exit(0);
+            }
+            siginfo_t ended{};
+            ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &ended,
+                               WEXITED | (waitedFor ? 0 : WNOWAIT)),
+                      0);
+            ASSERT_FALSE(PartialResult(dir.path()).empty());
+            EXPECT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless") == 0, readable);
+            EXPECT_EQ(PartialResult(dir.path()), fs::path()) << readable << waitedFor;
+            EXPECT_EQ(fs::exists(dir.path() / "from_batch.dat"), readable);
+            if (!waitedFor) {
+                int status = 0;
+                EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+            }
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_FALSE(PartialResult(dir.path()).empty());
-        EXPECT_EQ(RunProgram(dir.path(), "OSTREL_CONSOLE=headless") == 0, readable);
-        EXPECT_EQ(PartialResult(dir.path()), fs::path()) << readable;
-        EXPECT_EQ(fs::exists(dir.path() / "from_batch.dat"), readable);
-    }
 }
 
 TEST(Program, RunsInItsWindowAsAProcess) {

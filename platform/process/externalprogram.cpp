@@ -1,5 +1,7 @@
 #include "platform/process/externalprogram.h"
 
+#include <fcntl.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -34,7 +36,8 @@ void keepOutput(QProcess& proc, RunResult& result) {
 
 }  // namespace
 
-RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs) {
+RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs,
+                     int passedOn) {
     RunResult result;
     const QFileInfo exe(QString::fromStdString(program));
     if (!exe.isAbsolute() || !exe.isFile() || !exe.isExecutable()) return result;
@@ -46,6 +49,8 @@ RunResult RunAndWait(const std::string& program, const std::string& workDir, int
     // No input: a program that waits for Enter after a message when its
     // input is a terminal goes on, as its message is kept, not shown.
     proc.setInputChannelMode(QProcess::ManagedInputChannel);
+    // In the started program only: open past its start (async-signal-safe).
+    if (passedOn >= 0) proc.setChildProcessModifier([passedOn] { ::fcntl(passedOn, F_SETFD, 0); });
     proc.start();
     if (!proc.waitForStarted(10000)) return result;
     proc.closeWriteChannel();

@@ -27,7 +27,11 @@ std::string ProgramFile(const std::string& programDir, const std::string& name);
 // Runs program (an absolute path) in workDir and waits: at most limitMs
 // milliseconds, or without limit when limitMs < 0. The program's standard
 // input is empty; what it writes to its standard output and error is kept in
-// the result and passed on to the workbench's own when it has ended.
-RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs);
+// the result and passed on to the workbench's own when it has ended. A
+// descriptor `passedOn` (>= 0) stays open in the program (the hold of the
+// work folder's exchange files, common::ExchangeLock::Descriptor), so that
+// the program keeps it should the caller end first.
+RunResult RunAndWait(const std::string& program, const std::string& workDir, int limitMs,
+                     int passedOn = -1);
 
 }  // namespace platform

@@ -18,7 +18,8 @@
 //
 //   batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]
 //              [--keep DIR] [--column "n=..;..."] [--limit SECONDS] [--reference 0]
-//              [--extremes 0] [--tolerances 1e-5,1e-8] [--damage 0]
+//              [--extremes 0] [--tolerances 1e-5,1e-8] [--damage 0] [--models 1,2]
+//              [--energies -1200,7500]
 //
 // --columns FILE runs the columns of a file, one a line as for --column (the
 // first field of the form "mix=..." on the line).
@@ -26,7 +27,13 @@
 // columns that ended without a result); --tolerances 1e-5,1e-8 runs every
 // column at each of them besides its own (default 1e-8, the first the one its
 // run is compared with), and counts the columns that end without a result at
-// a tolerance while their run at the window's has one.
+// a tolerance while their run at the window's has one (apart: those that end
+// so because a liquid splits), and the processor time of the runs that end
+// without a result at each of them.
+// --models 1,2 draws only these liquid models (the workbench's codes); the
+// columns then differ from those drawn without it. --energies -1200,7500
+// draws the interaction energies from that range (J/mol; default -400 to
+// 1800), and the NRTL alpha from 0.2, 0.3 and 0.47 (default 0.3).
 // --damage 0 leaves out the damaged files: each column's file with a line
 // doubled, a line left out, a line added at the end, the component count one
 // less, and values beyond their fields (pressure and reflux 1e308, tolerance
@@ -84,6 +91,10 @@ struct Column {
     int ge = 0, vapour = 0, stages = 10, steps = 100, iterations = 500;
     double reflux = 1, drop = 0, tolerance = 1e-4, duration = 10, residuePercent = 1;
     std::vector<double> charge;
+    // Range of the drawn interaction energies, J/mol; a range of one's own
+    // also draws the NRTL alpha from 0.2, 0.3 and 0.47.
+    double energyLow = -400.0, energyHigh = 1800.0;
+    bool DefaultEnergies() const { return energyLow == -400.0 && energyHigh == 1800.0; }
     std::string Describe() const {
         std::ostringstream s;
         s << "mix=";
@@ -94,6 +105,7 @@ struct Column {
         if (iterations != 500) s << ";iterations=" << iterations;
         if (tolerance != 1e-4) s << ";tolerance=" << tolerance;
         if (steps != 100) s << ";steps=" << steps;
+        if (!DefaultEnergies()) s << ";energies=" << energyLow << "," << energyHigh;
         return s.str();
     }
 };
@@ -138,6 +150,8 @@ Column ParseColumn(const std::string& text) {
             c.steps = std::stoi(v);
         else if (k == "duration")
             c.duration = std::stod(v);
+        else if (k == "energies" && Numbers(v).size() == 2)
+            c.energyLow = Numbers(v)[0], c.energyHigh = Numbers(v)[1];
     }
     return c;
 }
@@ -178,7 +192,8 @@ public:
         md.BinaryParams.resize(n);
         // Moderate interaction energies, as a fit of a real mixture gives.
         std::mt19937_64 rng(static_cast<std::uint64_t>(c.bank[0]) * 7919u + n);
-        std::uniform_real_distribution<double> energy(-400.0, 1800.0);
+        std::uniform_real_distribution<double> energy(c.energyLow, c.energyHigh);
+        const double alphas[] = {0.2, 0.3, 0.47};
         // Per pair i < j the file's records 1 and 4 are A_ij and A_ji, record 7
         // the NRTL alpha: slots (1, i, j), (2, j, i) and (3, j, i).
         const double scale = c.ge == common::kUniquac ? 0.5 : 1.0;
@@ -186,7 +201,10 @@ public:
             for (int j = i + 1; j <= n; ++j) {
                 md.BinaryParams(1, i, j) = scale * energy(rng);
                 md.BinaryParams(2, j, i) = scale * energy(rng);
-                if (c.ge == common::kNrtl) md.BinaryParams(3, j, i) = 0.3;
+                if (c.ge == common::kNrtl)
+                    md.BinaryParams(3, j, i) =
+                        c.DefaultEnergies() ? 0.3
+                                            : alphas[std::uniform_int_distribution<int>(0, 2)(rng)];
             }
         auto& mix = ws_.thermo.mix;
         mix.FeedAmounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
@@ -249,7 +267,8 @@ private:
     bool ok_ = false;
 };
 
-Column Draw(std::uint64_t seed, Bank& bank, bool extremes) {
+Column Draw(std::uint64_t seed, Bank& bank, bool extremes, const std::vector<int>& only,
+            const std::vector<double>& energies) {
     std::mt19937_64 rng(seed);
     auto uni = [&rng](double a, double b) {
         return std::uniform_real_distribution<double>(a, b)(rng);
@@ -257,9 +276,12 @@ Column Draw(std::uint64_t seed, Bank& bank, bool extremes) {
     auto logUni = [&](double a, double b) { return std::exp(uni(std::log(a), std::log(b))); };
     auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     Column c;
+    if (energies.size() == 2) c.energyLow = energies[0], c.energyHigh = energies[1];
     const int models[] = {common::kIdealLiquid, common::kWilson,    common::kNrtl,
                           common::kUniquac,     common::kModUnifac, common::kUnifac};
-    c.ge = models[pick(0, 5)];
+    c.ge = only.empty()
+               ? models[pick(0, 5)]
+               : only[static_cast<std::size_t>(pick(0, static_cast<int>(only.size()) - 1))];
     c.vapour = pick(0, 2);
     const int n = pick(1, 10);
     while (static_cast<int>(c.bank.size()) < n) {
@@ -506,17 +528,21 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 52;
     bool reference = true, extremes = true, damage = true;
     std::vector<double> tolerances = {1e-8};
+    std::vector<int> models;
+    std::vector<double> energies;
     std::string listFile;
     std::string program = std::string(OSTREL_PROGRAM_DIR) + "/ostrelbatch", keep, only;
     static const char kUsage[] =
         "usage: batchsweep [--count N] [--first K] [--seed S] [--jobs J] [--program PATH]\n"
         "                  [--keep DIR] [--column \"mix=..;...\"] [--columns FILE]\n"
         "                  [--limit SECONDS] [--reference 0] [--extremes 0]\n"
-        "                  [--tolerances 1e-5,1e-8] [--damage 0]\n";
+        "                  [--tolerances 1e-5,1e-8] [--damage 0] [--models 1,2]\n"
+        "                  [--energies -1200,7500]\n";
     tools::UsageOnRequest(argc, argv, kUsage);
-    static const char* const kKeys[] = {
-        "--count",  "--first",   "--seed",      "--jobs",     "--limit",      "--program", "--keep",
-        "--column", "--columns", "--reference", "--extremes", "--tolerances", "--damage"};
+    static const char* const kKeys[] = {"--count",   "--first",     "--seed",     "--jobs",
+                                        "--limit",   "--program",   "--keep",     "--column",
+                                        "--columns", "--reference", "--extremes", "--tolerances",
+                                        "--damage",  "--models",    "--energies"};
     for (int a = 1; a < argc; a += 2) {
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) {
                 return std::strcmp(k, argv[a]) == 0;
@@ -540,6 +566,9 @@ int main(int argc, char** argv) {
         if (k == "--extremes") extremes = v != "0";
         if (k == "--tolerances") tolerances = Numbers(v);
         if (k == "--damage") damage = v != "0";
+        if (k == "--energies") energies = Numbers(v);
+        if (k == "--models")
+            for (double m : Numbers(v)) models.push_back(static_cast<int>(m));
     }
     if (tolerances.empty()) tools::RefuseArguments("--tolerances needs a value", kUsage);
     const fs::path root =
@@ -578,7 +607,8 @@ int main(int argc, char** argv) {
         }
     } else {
         for (int k = first; k < first + count; ++k)
-            entries.push_back({k, Draw(seed * 1000003u + k, bank, extremes), {}, {}, {}});
+            entries.push_back(
+                {k, Draw(seed * 1000003u + k, bank, extremes, models, energies), {}, {}, {}});
     }
     for (Entry& e : entries) e.run.resize(static_cast<std::size_t>(runs));
     // which: a run (0 .. runs - 1) or a damaged file (runs + d).
@@ -693,7 +723,11 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     // Per reference tolerance: the columns with a result at the window's
     // tolerance that have none there.
-    std::vector<int> lostAt(tolerances.size(), 0);
+    std::vector<int> lostAt(tolerances.size(), 0), lostSplitting(tolerances.size(), 0);
+    // Per reference tolerance: the runs without a result (a split liquid
+    // aside), the slowest of them and how many took more than 10 s.
+    std::vector<int> withoutAt(tolerances.size(), 0), slowWithoutAt(tolerances.size(), 0);
+    std::vector<double> slowestWithoutAt(tolerances.size(), 0.0);
     double slowestAny = 0;
     std::string slowestAnyColumn;
     // Damaged files: refused as they must be, accepted, refused without the
@@ -712,11 +746,17 @@ int main(int argc, char** argv) {
                 std::snprintf(t, sizeof t, "%g", tolerances[static_cast<std::size_t>(w - 1)]);
                 slowestAnyColumn = e.col.Describe() + " at tolerance " + t;
             }
+            const auto t = static_cast<std::size_t>(w - 1);
+            const bool splits = r.last.find(kTwoLiquids) != std::string::npos;
+            if (!r.result && !splits) {
+                ++withoutAt[t];
+                if (r.seconds > 10.0) ++slowWithoutAt[t];
+                slowestWithoutAt[t] = std::max(slowestWithoutAt[t], r.seconds);
+            }
             if (a.result && !r.result) {
-                ++lostAt[static_cast<std::size_t>(w - 1)];
-                std::printf("%5d WITHOUT A RESULT AT %g  %s  [%s]\n", e.index,
-                            tolerances[static_cast<std::size_t>(w - 1)], e.col.Describe().c_str(),
-                            r.last.c_str());
+                ++(splits ? lostSplitting : lostAt)[t];
+                std::printf("%5d WITHOUT A RESULT AT %g (%.2f s)  %s  [%s]\n", e.index,
+                            tolerances[t], r.seconds, e.col.Describe().c_str(), r.last.c_str());
             }
         }
         for (std::size_t d = 0; d < e.damages.size(); ++d) {
@@ -808,8 +848,12 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     for (std::size_t w = 0; w < tolerances.size() && runs > 1; ++w)
-        std::printf("with a result at the window's tolerance, without one at %g: %d\n",
-                    tolerances[w], lostAt[w]);
+        std::printf(
+            "with a result at the window's tolerance, without one at %g: %d (a liquid that "
+            "splits: %d more); runs without a result there (a split aside) %d, slowest %.2f s, "
+            "over 10 s %d\n",
+            tolerances[w], lostAt[w], lostSplitting[w], withoutAt[w], slowestWithoutAt[w],
+            slowWithoutAt[w]);
     if (damage)
         std::printf(
             "damaged files %d: refused naming their line %d, accepted %d, refused without "

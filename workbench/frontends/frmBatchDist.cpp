@@ -399,7 +399,7 @@ void frmBatchDist::cmdCalc_Click() {
     const platform::RunResult run = [&] {
         const platform::BusyScope busy;
         common::RemoveFileNoCase(work, "FROM_BATCH.DAT");
-        return platform::RunAndWait(program, work.string(), -1);
+        return platform::RunAndWait(program, work.string(), -1, exchange.Descriptor());
     }();
     if (run.status != platform::RunStatus::Finished) {
         dropResults();

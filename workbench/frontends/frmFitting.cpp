@@ -508,7 +508,8 @@ void frmFitting::cmdStart_Click() {
     const platform::RunResult run = [&] {
         const platform::BusyScope busy;
         common::RemoveFileNoCase(work, wbcore::FitResultName(pp));
-        return platform::RunAndWait(program, work.string(), pp ? -1 : fit.TimeLimitMs);
+        return platform::RunAndWait(program, work.string(), pp ? -1 : fit.TimeLimitMs,
+                                    exchange.Descriptor());
     }();
     if (run.status == platform::RunStatus::NotStarted) {
         UI().ShowMessage(wbcore::MsgIcon::Critical, "Schwerer Fehler ...",

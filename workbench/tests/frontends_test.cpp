@@ -896,27 +896,36 @@ TEST_F(BatchWindow, AnotherWorkbenchsRunInTheFolderIsNotDisturbed) {
     EXPECT_EQ(fractions.text, own);
 }
 
-// A tolerance the simulator cannot use (1: a step would end anywhere) is
-// refused by it before it computes anything, and the window says so with
-// the line and the value; no result is shown.
+// A tolerance the simulator cannot use (1: a step would end anywhere; 1E-25:
+// below what a double can tell from no correction at all) is refused by it
+// before it computes anything, and the window says so with the line, the
+// value and the range the simulator takes; no result is shown.
 TEST_F(BatchWindow, ToleranceTheSimulatorRefusesIsNamed) {
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo.mix.FeedAmounts[1] = ws.thermo.mix.FeedAmounts[2] = 50;
-    wb::frmBatchDist w;
-    w.show();
-    QLineEdit* tolerance = Child<QLineEdit>(w, "txtCalcPar(1)");
-    tolerance->setFocus();
-    tolerance->selectAll();
-    QTest::keyClicks(tolerance, "1");
-    QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Fehler ...");
-    EXPECT_EQ(ui.messages[0].text,
-              "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Lesen der "
-              "Datei: to_batch.dat, Zeile 15 (Toleranz): Wert \".1000000E+01\" nicht zulässig "
-              "(verlangt: größer als 0 und kleiner als 0.1)");
-    EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
-    EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"1", ".1000000E+01"}, {"1E-25", ".1000000E-24"}};
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        wb::frmBatchDist w;
+        w.show();
+        QLineEdit* tolerance = Child<QLineEdit>(w, "txtCalcPar(1)");
+        tolerance->setFocus();
+        tolerance->selectAll();
+        QTest::keyClicks(tolerance, c.typed);
+        QTest::mouseClick(Child<QPushButton>(w, "cmdCalc"), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u) << c.typed;
+        EXPECT_EQ(ui.messages[0].title, "Fehler ...");
+        EXPECT_EQ(ui.messages[0].text,
+                  "OSTRELBATCH hat ohne Ergebnis geendet (Rückgabewert 1):\r\nFehler beim Lesen "
+                  "der Datei: to_batch.dat, Zeile 15 (Toleranz): Wert \"" +
+                      std::string(c.written) +
+                      "\" nicht zulässig (verlangt: mindestens 1E-20 und kleiner als 0.1)");
+        EXPECT_FALSE(Child<QPushButton>(w, "cmdBatchGraph")->isEnabled());
+        EXPECT_FALSE(Child<QPushButton>(w, "cmdFracList")->isEnabled());
+    }
 }
 
 // A column whose liquid splits into two liquids is beyond the simulator's

@@ -1,13 +1,19 @@
-// The external-program start: working folder, no arguments, exit, limit.
+// The external-program start: working folder, no arguments, exit, limit, and
+// the hold of the exchange files passed on to the program.
 #include "platform/process/externalprogram.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "common/exchangelock.h"
 #include "common/testsupport/tempfolder.h"
 #include "platform/process/tests/running_in.h"
 
@@ -105,6 +111,37 @@ TEST(ExternalProgram, OutputIsKeptAndInputIsEmpty) {
     r = platform::RunAndWait(script.string(), f.path().string(), 20000);
     ASSERT_EQ(r.status, platform::RunStatus::Finished);
     EXPECT_TRUE(r.crashed);
+}
+
+// The workbench holds the work folder's exchange files while the program it
+// started runs. Killed meanwhile, it leaves the program running: the hold
+// goes on with the program, which inherited it, until the program ends; and
+// the program's own start takes its run's hold although its starter is gone.
+TEST(ExternalProgram, HoldOfTheExchangeFilesLastsAsLongAsTheProgramRuns) {
+    Folder f;
+    std::ofstream(f.path() / "child.txt") << "-1 0 hold";
+    const std::string holder = std::string(PROCESS_TEST_CHILD_DIR) + "/process_test_holder";
+    const std::string folder = f.path().string();
+    char* argv[] = {const_cast<char*>(holder.c_str()), const_cast<char*>(kChild.c_str()),
+                    const_cast<char*>(folder.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, holder.c_str(), nullptr, nullptr, argv, environ), 0);
+    ASSERT_TRUE(processtest::WaitUntilAProcessRunsIn(f.path()));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::string refusal;
+    common::ExchangeLock other;
+    EXPECT_FALSE(other.Take(f.path(), "OSTRELBATCH", refusal));
+    std::ofstream(f.path() / "go") << "";
+    ASSERT_TRUE(processtest::WaitUntilNoProcessRunsIn(f.path()));
+    std::ifstream hold(f.path() / "hold.txt");
+    int held = -1;
+    hold >> held;
+    EXPECT_EQ(held, 1);
+    EXPECT_TRUE(other.Take(f.path(), "OSTRELBATCH", refusal)) << refusal;
 }
 
 }  // namespace

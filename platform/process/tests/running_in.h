@@ -34,4 +34,15 @@ inline bool WaitUntilNoProcessRunsIn(const std::filesystem::path& dir,
     return true;
 }
 
+// Waits until a process runs in dir; false when none does after limit.
+inline bool WaitUntilAProcessRunsIn(const std::filesystem::path& dir,
+                                    std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!AnyProcessRunsIn(dir)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 }  // namespace processtest
