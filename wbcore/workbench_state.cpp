@@ -3,9 +3,9 @@
 #include "common/liquidmodels.h"
 #include "common/units.h"
 #include "common/vapourmodels.h"
-#include "thermo/eos/eos.h"
 #include "helpers.h"
 #include "resultlog.h"
+#include "thermo/eos/eos.h"
 #include "unifacfiles.h"
 #include "workfolder.h"
 
@@ -38,7 +38,6 @@ void InitSessionDefaults(WorkbenchState& ws, const StartupContext& ctx, Dialogs*
     m.ParameterFiles = UnifacFileReader();
     ChooseUnifacFiles(m);
 
-    ws.DistillationMode = kFalse;
     ws.BankLoaded = kFalse;
     ws.McBatch = kTrue;
     mix.NumComponents = 0;

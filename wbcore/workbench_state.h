@@ -35,6 +35,10 @@ struct ExpPointRec {
 // What a 2D diagram holds fixed (DiagramMode; the files keep the numbers).
 enum DiagramModeCode : int { kIsotherm = 1, kIsobar = 2, kIsoster = 3 };
 
+// The kind of a single-point calculation and the layout of its log rows (the
+// project file keeps the number).
+enum CalcKindCode : int { kFlashCalc = 1, kActivityCalc = 2 };
+
 // Point of a curve; element 0 of a list: X = count, Z = kind of the third value.
 struct CurvePointRec {
     float Y = 0, X = 0, Z = 0;
@@ -152,11 +156,9 @@ struct WorkbenchState {
     std::string ThreeDXCaption, ThreeDYCaption, ThreeDZCaption, ThreeDTitle;
 
     // --- Calculation dialogs and result log ---
-    int CalcKind = 0;  // 1 flash, 2 activity coefficients
     double CalcT = 0, CalcP = 0, CalcEtaV = 0;
     int CalcGivenPair = 0;
     int FeedUnit = 0;
-    std::vector<float> ResultRecord;
     int LogRecordLength = 0;
     int DistLogRecordLength = 0;
     thermo::Matrix<float> LogTable;  // (column 0..LogRecordLength, row 0..)
@@ -168,7 +170,6 @@ struct WorkbenchState {
     DistProtocolLog DistLog;
 
     // --- Distillation ---
-    Flag DistillationMode = kFalse;
     float McTopX = 0, McBottomX = 0, McFeedX = 0, McReflux = 0;
     Flag McBatch = kFalse, McHeatFlag = kFalse;
     float McHeatRatio = 0, McOpSlope = 0, McOpIntercept = 0, McStripSlope = 0, McStripIntercept = 0;
@@ -185,7 +186,7 @@ struct WorkbenchState {
     int ExpCount = 0;
     std::string ExpComment1, ExpComment2, ExpCaption, ExpFileName;
     std::string ExpDir;  // folder of the last experimental-data file loaded or saved
-    Flag ExpNewInput = kFalse, ExpUnsaved = kFalse;
+    Flag ExpUnsaved = kFalse;
     int XyPointCount = 0;
     std::string XyFileName, XyDirectory;
 

@@ -247,12 +247,10 @@ void PointCases(const Mixture& m) {
             }
 }
 
-// The result window's row of a run.
-const std::vector<float>& RowOf(const WorkbenchState& ws) { return ws.ResultRecord; }
-
-void Row(const WorkbenchState& ws) {
+// The result window's protocol row of a run.
+void Row(const std::vector<float>& row) {
     std::printf("  row");
-    for (float v : RowOf(ws)) std::printf(" %a", v);
+    for (float v : row) std::printf(" %a", v);
     std::printf("\n");
 }
 
@@ -281,7 +279,7 @@ void CalcCases(const Mixture& m) {
             Hex("rhoL", r.DensityL);
             Hex("rhoV", r.DensityV);
             std::printf("\n");
-            Row(ws);
+            Row(r.Row);
         }
     WorkbenchState ws = m.make();
     ws.thermo.mix.FeedAmounts = {0, 0.4f, 0.6f};
@@ -292,7 +290,7 @@ void CalcCases(const Mixture& m) {
     Hex("gE", r.GE);
     Hex("gM", r.GM);
     std::printf("\n");
-    Row(ws);
+    Row(r.Row);
 }
 
 // The consistency test's deviations of a few measured points.

@@ -144,7 +144,7 @@ FlashResult RunFlash(wbcore::WorkbenchState& ws, FlashMemory& memory) {
     r.P0.assign(static_cast<size_t>(n) + 1, 0.0f);
 
     ws.LogRecordLength = 7 * n + 9;
-    std::vector<float>& rec = ws.ResultRecord;
+    std::vector<float>& rec = r.Row;
     rec.assign(static_cast<size_t>(ws.LogRecordLength) + 1, 0.0f);
     rec[1] = phiPhi ? 2.0f : 1.0f;
     const int ruleModel = wbcore::GeMixingRule(m.MixingRuleCode) ? m.GeRuleModelCode : 0;
@@ -377,7 +377,7 @@ ActivityResult RunActivity(wbcore::WorkbenchState& ws) {
     for (int i = 1; i <= n; ++i) r.P0[static_cast<size_t>(i)] = At(st.work.P0, i);
 
     ws.LogRecordLength = 3 * n + 4;
-    std::vector<float>& rec = ws.ResultRecord;
+    std::vector<float>& rec = r.Row;
     rec.assign(static_cast<size_t>(ws.LogRecordLength) + 1, 0.0f);
     rec[1] = static_cast<float>(st.models.GEModel);
     rec[2] = static_cast<float>(ws.CalcT);

@@ -122,9 +122,9 @@ void frmGraph2D::PrepareForXyEditor() {
 
 // --- Loading -----------------------------------------------------------------
 
-frmGraph2D::frmGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
-                       Graph2DMemory& memory, QWidget* parent)
-    : QMainWindow(parent), memory_(memory) {
+frmGraph2D::frmGraph2D(Graph2DOpening opening, bool distillation,
+                       const wbdiag::Diagram2DFrame& frame, Graph2DMemory& memory, QWidget* parent)
+    : QMainWindow(parent), memory_(memory), distillation_(distillation) {
     setObjectName("frmGraph2D");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Graph");
@@ -407,7 +407,7 @@ void frmGraph2D::Form_Load(Graph2DOpening opening, const wbdiag::Diagram2DFrame&
                   "exper. Dampfphasenwerte  ");
         mnuDelLabels_Click();
     }
-    if (ws.DistillationMode != 0) {
+    if (distillation_) {
         cmdDraw_->hide();
         mnuDelLabels_Click();
         if (thermo::BatchKind(ws.DiagramType))
@@ -639,7 +639,6 @@ void frmGraph2D::cmdDraw_Click() {
     if (type == thermo::kTxIsobar && ws.DrawRealCurve != 0 && ws.GapFound != 0) {
         float tLimit = ws.GapY1;  // the binodal below the three-phase line
         gap_->DrawBinodalCurve(tLimit);
-        ws.DiagramType = thermo::kTxIsobar;
     }
 }
 
@@ -864,7 +863,7 @@ void frmGraph2D::cmdTausch_Click() {
                     mirrorY(pt);
                 }
         }
-        marks_->Swapped(ws.DistillationMode != 0);
+        marks_->Swapped(distillation_);
         Batch batch(*chart_);
         for (int i = 1; i <= kPointSets; ++i)
             for (QPointF& pt : chart_->edit().groups[1].series[static_cast<size_t>(i - 1)].points) {
@@ -880,7 +879,7 @@ void frmGraph2D::cmdZInput_Click() {
     inModal_ = true;
     ConditionsLink* conditions = Links().conditions;
     const ConditionsAnswer answer =
-        conditions ? conditions->ShowConditions(this) : ConditionsAnswer::Cancelled;
+        conditions ? conditions->ShowConditions(this, distillation_) : ConditionsAnswer::Cancelled;
     inModal_ = false;
     if (pendingUnload_) {
         CloseWindow();

@@ -72,9 +72,12 @@ public:
 
     // Form_Load: builds the window with frame's ranges, title and captions
     // from the shared state, as opening says; memory is the one its opener
-    // keeps from window to window.
-    frmGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame, Graph2DMemory& memory,
-               QWidget* parent = nullptr);
+    // keeps from window to window. A window of a McCabe-Thiele or batch
+    // distillation (distillation) has no draw button and no curve tags (a
+    // batch graph neither calculator, condition nor swap button), and a swap
+    // takes its marks off.
+    frmGraph2D(Graph2DOpening opening, bool distillation, const wbdiag::Diagram2DFrame& frame,
+               Graph2DMemory& memory, QWidget* parent = nullptr);
     ~frmGraph2D() override;
 
     // Closes the window; its diagram is discarded. From inside one of its
@@ -241,6 +244,7 @@ private:
     void BuildTextMenu();
     void RebuildStateAfterTemplate();
     Graph2DMemory& memory_;
+    const bool distillation_;
     chart2d::ChartView* chart_ = nullptr;
     QWidget* central_ = nullptr;
 

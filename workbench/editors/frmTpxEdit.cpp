@@ -74,7 +74,7 @@ const QStringList kHeads = {QStringLiteral("T/K"), QStringLiteral("p/kPa"), QStr
 
 }  // namespace
 
-frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
+frmTpxEdit::frmTpxEdit(bool newInput, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTpxEdit"));
 
     // Sizes in twips are minimums; the layouts grow with texts and fonts.
@@ -91,7 +91,7 @@ frmTpxEdit::frmTpxEdit(QWidget* parent) : QWidget(parent) {
     BuildCommandColumn(right);
     BuildGridMenu();
 
-    Form_Load();
+    Form_Load(newInput);
 }
 
 // The mixture's caption and the line number above the input frame.
@@ -340,7 +340,7 @@ int frmTpxEdit::pUnit() const {
 }
 int frmTpxEdit::xUnit() const { return optK_[0]->isChecked() ? 0 : 1; }
 
-void frmTpxEdit::Form_Load() {
+void frmTpxEdit::Form_Load(bool newInput) {
     wbcore::WorkbenchState& ws = WS();
     loading_ = true;
     designSize_ = QSize(Px(10152), Px(9300));
@@ -365,9 +365,7 @@ void frmTpxEdit::Form_Load() {
 
     if (ws.ExpPoints.size() < 2) ws.ExpPoints.resize(2);
     if (point(1).T == 0) point(1).T = static_cast<float>(thermo::kT0);
-    if (ws.ExpCount <= 0) ws.ExpNewInput = wbcore::kTrue;
-
-    if (ws.ExpNewInput != wbcore::kFalse) {
+    if (newInput || ws.ExpCount <= 0) {
         ExpEditMode = false;
         ws.ExpCount = 0;
         setMode(0);
@@ -753,16 +751,19 @@ void frmTpxEdit::resizeEvent(QResizeEvent* e) {
 // like the values in it (the cells' text margin kept).
 void frmTpxEdit::placeHeads() {
     const int x0 = grid_->x() - heads_->x() + grid_->viewport()->x();
-    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    const int margin =
+        grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
     int h = 0;
-    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]}) h = std::max(h, l->sizeHint().height());
+    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]})
+        h = std::max(h, l->sizeHint().height());
     heads_->setMinimumHeight(h);
     const std::pair<QLabel*, int> heads[] = {
         {B7Nr_, 0}, {B7_[1], 2}, {B7_[0], 3}, {B7_[2], 4}, {B7_[3], 5}};
     for (const auto& [l, col] : heads) {
         const int w = std::max(grid_->columnWidth(col) - margin, l->sizeHint().width());
-        l->setGeometry(x0 + grid_->columnViewportPosition(col) + grid_->columnWidth(col) - margin - w,
-                       0, w, h);
+        l->setGeometry(
+            x0 + grid_->columnViewportPosition(col) + grid_->columnWidth(col) - margin - w, 0, w,
+            h);
     }
 }
 

@@ -697,19 +697,17 @@ void mdiOstrel::mnuExpInput_Click() {
     }
     // Points not yet saved are offered for saving before they are cleared.
     if (!offerUnsavedExpData()) return;
-    ws.ExpNewInput = wbcore::kTrue;
     wbcore::ClearExpData(ws);
     ws.ExpUnsaved = wbcore::kTrue;
     // An open editor starts afresh on the cleared points.
     unload({"frmTpxEdit"});
-    forms_.Show(QStringLiteral("frmTpxEdit"));
+    ShowTpxEditor(forms_, true);
 }
 
 void mdiOstrel::mnuExpEdit_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (ws.ExpCount <= 0) return;
-    ws.ExpNewInput = wbcore::kFalse;
-    QWidget* editor = forms_.Show(QStringLiteral("frmTpxEdit"));
+    QWidget* editor = ShowTpxEditor(forms_, false);
     if (!editor) return;
     // The file name behind its first folder separator.
     QString name = Q(ws.ExpFileName);
@@ -810,14 +808,15 @@ void mdiOstrel::ShowMUnifacTable() {
 
 // ---------------------------------------------------------------- diagrams, calculations
 
-void mdiOstrel::showDiagram2D(ConditionsAnswer answer) {
+void mdiOstrel::showDiagram2D(ConditionsAnswer answer, bool distillation) {
     if (Diagram2DLink* graph = Links().graph2d)
-        graph->ShowDiagram(WS().DiagramType, answer == ConditionsAnswer::DrawNow);
+        graph->ShowDiagram(WS().DiagramType, answer == ConditionsAnswer::DrawNow, distillation);
 }
 
-ConditionsAnswer mdiOstrel::askConditions() {
+ConditionsAnswer mdiOstrel::askConditions(bool distillation) {
     ConditionsLink* conditions = Links().conditions;
-    return conditions ? conditions->ShowConditions(this) : ConditionsAnswer::Cancelled;
+    return conditions ? conditions->ShowConditions(this, distillation)
+                      : ConditionsAnswer::Cancelled;
 }
 
 void mdiOstrel::graf_Click(int Index) {
@@ -825,7 +824,7 @@ void mdiOstrel::graf_Click(int Index) {
     unload({"frmGraph2D"});
     bool subMenu = false;
     if (!ApplyDiagram2DMenu(ws, Index, subMenu) || subMenu) return;
-    const ConditionsAnswer answer = askConditions();
+    const ConditionsAnswer answer = askConditions(false);
     if (answer == ConditionsAnswer::Cancelled) return;
     if (ws.thermo.models.GEModel == common::kIdealLiquid &&
         ws.DiagramType == thermo::kLnGammaRatio) {
@@ -834,21 +833,21 @@ void mdiOstrel::graf_Click(int Index) {
                          "auf Konsistenz der Aktivitätskoeffizienten nicht sinnvoll.\r\n");
         return;
     }
-    showDiagram2D(answer);
+    showDiagram2D(answer, false);
 }
 
 void mdiOstrel::graf1_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, true, Index)) return;
-    const ConditionsAnswer answer = askConditions();
-    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer);
+    const ConditionsAnswer answer = askConditions(false);
+    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer, false);
 }
 
 void mdiOstrel::graf2_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     if (!ApplyDiagram2DSubMenu(ws, false, Index)) return;
-    const ConditionsAnswer answer = askConditions();
-    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer);
+    const ConditionsAnswer answer = askConditions(false);
+    if (answer != ConditionsAnswer::Cancelled) showDiagram2D(answer, false);
 }
 
 void mdiOstrel::mnu3DSub_Click(int Index) {
@@ -872,9 +871,9 @@ void mdiOstrel::mnuThiele_Click() {
     ApplyThieleMenu(ws);
     unload({"frmThieleMcCabe", "frmBatchDist", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    const ConditionsAnswer answer = askConditions();
+    const ConditionsAnswer answer = askConditions(true);
     if (answer != ConditionsAnswer::Cancelled) {
-        showDiagram2D(answer);
+        showDiagram2D(answer, true);
         forms_.Show(QStringLiteral("frmThieleMcCabe"));
     }
 }
@@ -892,22 +891,24 @@ void mdiOstrel::mnuBatchDist_Click() {
     ApplyBatchDistMenu(ws);
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    if (askConditions() != ConditionsAnswer::Cancelled) forms_.Show(QStringLiteral("frmBatchDist"));
+    if (askConditions(true) != ConditionsAnswer::Cancelled)
+        forms_.Show(QStringLiteral("frmBatchDist"));
     StartBatchDistLog(ws);
 }
 
 void mdiOstrel::calc_Click(int Index) {
     wbcore::WorkbenchState& ws = WS();
     const std::string oldLog = ws.LogFileName;
+    const int kind = CalcKindOfMenuItem(Index);
     bool lost = false;
-    if (!ApplyCalcMenu(ws, Index, lost)) return;
+    if (!ApplyCalcMenu(ws, kind, lost)) return;
     if (lost)
         UI().ShowMessage(
             wbcore::MsgIcon::Exclamation, "Warnung",
             "Die Protokollzeilen konnten nicht in die Datei " + oldLog + " geschrieben werden.");
     unload({"frmBatchDist", "frmThieleMcCabe", "frmDistProtokoll", "frmGraph2D", "frmGraph3D",
             "frmCalcInput", "frmCalcOut"});
-    forms_.Show(QStringLiteral("frmCalcInput"));
+    if (CalcLink* calc = Links().calc) calc->ShowCalcInput(static_cast<wbcore::CalcKindCode>(kind));
 }
 
 void mdiOstrel::mnuKonsTest_Click() {

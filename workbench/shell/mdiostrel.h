@@ -143,10 +143,12 @@ private:
     void applyEnabled(const QString& name);
     void unload(std::initializer_list<const char*> names);
     void afterProjectLoad();
-    // The 2D window of DiagramType, after the condition dialog's answer.
-    void showDiagram2D(ConditionsAnswer answer);
-    // The condition dialog; Cancelled when no link is installed.
-    ConditionsAnswer askConditions();
+    // The 2D window of DiagramType, after the condition dialog's answer (for
+    // the McCabe-Thiele distillation when distillation).
+    void showDiagram2D(ConditionsAnswer answer, bool distillation);
+    // The condition dialog (of a distillation when distillation); Cancelled
+    // when no link is installed.
+    ConditionsAnswer askConditions(bool distillation);
     bool runExit();
     // Offers measured points not yet saved for saving; false when the user
     // cancels or the save fails.

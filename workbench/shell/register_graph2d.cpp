@@ -23,8 +23,8 @@ namespace {
 
 // The condition dialog the 2D window opens from its p/T button.
 struct ConditionsDialog : ConditionsLink {
-    ConditionsAnswer ShowConditions(QWidget* parent) override {
-        return frmTpxInput::ShowModal(parent);
+    ConditionsAnswer ShowConditions(QWidget* parent, bool distillation) override {
+        return frmTpxInput::ShowModal(parent, distillation);
     }
 };
 
@@ -107,15 +107,16 @@ Graph2DMemory& Graph2DWindowMemory() {
 frmGraph2D& ShowGraph2D() { return ShowGraph2D(Graph2DOpening::Empty); }
 
 frmGraph2D& ShowGraph2D(Graph2DOpening opening) {
-    return ShowGraph2D(opening, wbdiag::SessionFrame(WS()));
+    return ShowGraph2D(opening, wbdiag::SessionFrame(WS()), false);
 }
 
-frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame) {
+frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
+                        bool distillation) {
     frmGraph2D* loaded = LoadedGraph2D();
     if (!loaded) {
         platform::FormRegistry* forms = Graph2DForms();
         if (!forms) throw std::logic_error("2D window opened without a main window");
-        loaded = new frmGraph2D(opening, frame, Graph2DWindowMemory());
+        loaded = new frmGraph2D(opening, distillation, frame, Graph2DWindowMemory());
         forms->Adopt(kGraph2D, loaded);
         QObject::connect(loaded, &frmGraph2D::Closing, loaded, [loaded] { Closed(*loaded); });
         PlaceInMainWindow(*loaded);
@@ -133,7 +134,7 @@ namespace {
 
 // Ranges, title and captions of the type computed by the session, then the
 // window built with them.
-void ShowDiagram2D(int DiagramType, Graph2DOpening opening) {
+void ShowDiagram2D(int DiagramType, Graph2DOpening opening, bool distillation) {
     wbcore::WorkbenchState& ws = WS();
     // Curves the models cannot give: the reason, and no empty window.
     const std::string why =
@@ -143,7 +144,8 @@ void ShowDiagram2D(int DiagramType, Graph2DOpening opening) {
         return;
     }
     const wbdiag::Diagram2DSpec spec = wbdiag::ShowDiagram2D(ws, DiagramType);
-    ShowGraph2D(opening, {spec.CoordinateWindow, spec.Title, spec.XCaption, spec.YCaption});
+    ShowGraph2D(opening, {spec.CoordinateWindow, spec.Title, spec.XCaption, spec.YCaption},
+                distillation);
 }
 
 }  // namespace
@@ -162,7 +164,7 @@ public:
         g->Unload();
     }
     QWidget* ShowForXyEditor(const wbdiag::Diagram2DFrame& frame) override {
-        return &ShowGraph2D(Graph2DOpening::ForXyEditor, frame);
+        return &ShowGraph2D(Graph2DOpening::ForXyEditor, frame, false);
     }
     void PrepareForXyEditor() override { press(&frmGraph2D::PrepareForXyEditor); }
     void DrawManualCurve(const wbcore::PointSet& points) override {
@@ -178,11 +180,12 @@ public:
         return {};
     }
     void ClearStages() override { press(&frmGraph2D::ClearStages); }
-    void ShowDiagram(int type, bool drawNow) override {
-        ShowDiagram2D(type, drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty);
+    void ShowDiagram(int type, bool drawNow, bool distillation) override {
+        ShowDiagram2D(type, drawNow ? Graph2DOpening::DrawNow : Graph2DOpening::Empty,
+                      distillation);
     }
     void ShowConsistencyDiagram() override {
-        ShowDiagram2D(thermo::kConsistency, Graph2DOpening::ConsistencyTest);
+        ShowDiagram2D(thermo::kConsistency, Graph2DOpening::ConsistencyTest, false);
     }
     void MarkY0() override { press(&frmGraph2D::MarkY0); }
     void MarkConsistency() override { press(&frmGraph2D::MarkConsistency); }

@@ -3,6 +3,8 @@
 // the shell, the one place that knows every window.
 #include <memory>
 
+class QWidget;
+
 namespace platform {
 class FormRegistry;
 }
@@ -23,6 +25,9 @@ void RegisterCalcForms(platform::FormRegistry& forms, mdiOstrel& main);
 // frmFitting (modal), frmBatchDist and frmDistProtokoll (MDI children).
 void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel& main);
 void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main);
+// The editor of the measured points, loaded when it is not: for new points
+// (newInput; also while there are none) or for those in the session.
+QWidget* ShowTpxEditor(platform::FormRegistry& forms, bool newInput);
 void RegisterGraph2DForms(platform::FormRegistry& forms, mdiOstrel& main);
 // The link the 2D window offers the other windows (also before registration).
 Diagram2DLink& OfferedGraph2D();
@@ -48,10 +53,12 @@ private:
 frmGraph2D* LoadedGraph2D();
 // The loaded 2D window shown and active; one is built when none is loaded,
 // opening as said (without a curve when not said) with the frame given or
-// else the one of the state's last diagram request.
+// else the one of the state's last diagram request, for a distillation when
+// said.
 frmGraph2D& ShowGraph2D();
 frmGraph2D& ShowGraph2D(Graph2DOpening opening);
-frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame);
+frmGraph2D& ShowGraph2D(Graph2DOpening opening, const wbdiag::Diagram2DFrame& frame,
+                        bool distillation);
 void RegisterGraph3DForms(platform::FormRegistry& forms, mdiOstrel& main);
 
 }  // namespace wb

@@ -56,8 +56,8 @@ constexpr double kTbEthanol = 351.44, kTbWater = 373.15;
 
 // The condition dialog, as the form catalogue links it.
 struct ConditionsDialog : wb::ConditionsLink {
-    wb::ConditionsAnswer ShowConditions(QWidget* parent) override {
-        return wb::frmTpxInput::ShowModal(parent);
+    wb::ConditionsAnswer ShowConditions(QWidget* parent, bool distillation) override {
+        return wb::frmTpxInput::ShowModal(parent, distillation);
     }
 };
 
@@ -848,7 +848,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     ws.DiagramType = 4;
     ws.DiagramMode = 2;
     wbdiag::ShowDiagram2D(ws, 4);
-    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, wbdiag::SessionFrame(ws),
+    auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, false, wbdiag::SessionFrame(ws),
                                   wb::Graph2DWindowMemory());
     area.addSubWindow(&w);
     onItsOwn_.Forms().Adopt(QStringLiteral("frmGraph2D"), &w);

@@ -253,7 +253,6 @@ TEST_F(Graph2DLinks, McCabeThieleCloseAfterDrawingClosesBothWindows) {
     EXPECT_EQ(g, nullptr);
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
-    EXPECT_EQ(WS().DistillationMode, wbcore::kFalse);
     EXPECT_TRUE(ui_.unexpected.empty());
 
     // The menu opens the dialog again.
@@ -1092,7 +1091,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
 
     // Consistency: type 250, marks, then the deviations as a point set.
     ws.DiagramType = 250;
-    h->ShowDiagram(ws.DiagramType, false);
+    h->ShowDiagram(ws.DiagramType, false, false);
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
@@ -1143,9 +1142,12 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
         batch.Data(1, i).Y = bottom[i - 1];
     }
     ws.DiagramType = 202;
-    h->ShowDiagram(ws.DiagramType, false);
+    h->ShowDiagram(ws.DiagramType, false, true);
     g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
+    // The batch window's graph: nothing to draw, compute, condition or swap.
+    for (const char* b : {"cmdDraw", "cmdGraphCalc", "cmdZInput", "cmdTausch"})
+        EXPECT_TRUE(Child<QPushButton>(*g, b)->isHidden()) << b;
     EXPECT_EQ(ws.CurvesPerDraw, 2);
     h->DrawBatchCurves(batch);
     ASSERT_EQ(g->CurveCount(), 2);

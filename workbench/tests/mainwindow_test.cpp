@@ -166,7 +166,6 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(m.PhiPhiConcept, 0);
     EXPECT_EQ(ws.LastSessionFile, "OSTRELLASTSESSION2.OSC");
     EXPECT_TRUE(wb::Graph2DWindowMemory().TemplateHintPending);
-    EXPECT_EQ(ws.DistillationMode, 0);
     EXPECT_EQ(ws.BankLoaded, 0);
     EXPECT_EQ(ws.McBatch, -1);
     EXPECT_EQ(ws.thermo.mix.NumComponents, 0);
@@ -615,7 +614,6 @@ TEST_F(MainWindow, ExitWithProtocolRowsThatCannotBeWrittenAsksFirst) {
     openSampleBank();
     chooseMixture({"Aceton", "Wasser"});
     wbcore::WorkbenchState& ws = WS();
-    ws.CalcKind = 2;
     ws.LogRecordLength = 3 * 2 + 4;
     ws.LogTable.resize(ws.LogRecordLength, 1);
     ws.LogTable(0, 1) = 1;
@@ -691,11 +689,26 @@ TEST_F(MainWindow, WindowRegistryLoadsAndUnloadsSingleInstanceWindows) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8("frmCalcOut")));
-    // The calculation menu closes it (its window is not built: the item does no more).
+    // An opening with arguments builds the window with them, and only when
+    // none is loaded.
+    int builtWith = 0;
+    const auto withArguments = [&builtWith](QWidget*) {
+        ++builtWith;
+        return new QWidget;
+    };
+    EXPECT_EQ(forms.Show(QStringLiteral("frmCalcOut"), withArguments), a);
+    EXPECT_EQ(builtWith, 0);
+    ASSERT_TRUE(forms.Unload(QStringLiteral("frmCalcOut")));
+    QWidget* c = forms.Show(QStringLiteral("frmCalcOut"), withArguments);
+    EXPECT_NE(c, nullptr);
+    EXPECT_EQ(builtWith, 1);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(forms.Show(QStringLiteral("frmNieRegistriert"), withArguments), nullptr);
+    EXPECT_EQ(builtWith, 1);
+    // The calculation menu closes it.
     WS().thermo.mix.NumComponents = 2;
     w().calc_Click(1);
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QString::fromUtf8("frmCalcOut")));
-    EXPECT_EQ(WS().CalcKind, 1);
     EXPECT_EQ(WS().LogRecordLength, 23);
     EXPECT_TRUE(forms.Unload(QStringLiteral("frmNieGeladen")));
 }
@@ -768,17 +781,20 @@ namespace {
 struct AnsweringConditions : wb::ConditionsLink {
     wb::ConditionsAnswer answer = wb::ConditionsAnswer::DrawNow;
     int asked = 0;
-    wb::ConditionsAnswer ShowConditions(QWidget*) override {
+    std::vector<bool> forDistillation;
+    wb::ConditionsAnswer ShowConditions(QWidget*, bool distillation) override {
         ++asked;
+        forDistillation.push_back(distillation);
         return answer;
     }
 };
 struct Noting2D : wbtest::Diagram2DStub {
     std::vector<int> shown;
-    std::vector<bool> drawnAtOnce;
-    void ShowDiagram(int type, bool drawNow) override {
+    std::vector<bool> drawnAtOnce, forDistillation;
+    void ShowDiagram(int type, bool drawNow, bool distillation) override {
         shown.push_back(type);
         drawnAtOnce.push_back(drawNow);
+        forDistillation.push_back(distillation);
     }
 };
 struct Noting3D : wb::Diagram3DLink {
@@ -831,6 +847,14 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     EXPECT_EQ(shown2D.back(), 120);
     EXPECT_FALSE(graph2d.drawnAtOnce.back());
     EXPECT_EQ(conditions.asked, 4);
+    // The diagram menus ask for a diagram, the McCabe-Thiele menu for a distillation.
+    EXPECT_EQ(conditions.forDistillation, std::vector<bool>(4, false));
+    EXPECT_EQ(graph2d.forDistillation, std::vector<bool>(shown2D.size(), false));
+    answer = wb::ConditionsAnswer::Cancelled;
+    menu("mnuThiele")->trigger();
+    ASSERT_EQ(conditions.asked, 5);
+    EXPECT_TRUE(conditions.forDistillation.back());
+    EXPECT_EQ(graph2d.forDistillation.size(), shown2D.size());
 
     menu("mnu3DSub(6)")->trigger();
     EXPECT_EQ(shown3D, 5);

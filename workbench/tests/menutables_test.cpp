@@ -66,7 +66,6 @@ TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
     EXPECT_EQ(ws.DiagramType, 6);
     EXPECT_EQ(ws.DiagramMode, 2);
     EXPECT_EQ(ws.DrawRealCurve, kTrue);
-    EXPECT_EQ(ws.DistillationMode, kTrue);
 
     ws = session(3);
     // A calculation row still pending is the calculation log's own.
@@ -96,12 +95,14 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
     wbcore::InitSessionDefaults(ws, {dir.str(), dir.str(), false});
     ws.thermo.mix.NumComponents = 4;
     thermo::ReDimComponentArrays(ws.thermo, 4);
+    // Items 1 and 3 are the flash and the activity coefficients.
+    EXPECT_EQ(wb::CalcKindOfMenuItem(1), wbcore::kFlashCalc);
+    EXPECT_EQ(wb::CalcKindOfMenuItem(3), wbcore::kActivityCalc);
+    EXPECT_EQ(wb::CalcKindOfMenuItem(2), 0);
     bool lost = true;
-    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 1, lost));
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, wbcore::kFlashCalc, lost));
     EXPECT_FALSE(lost);
-    EXPECT_EQ(ws.CalcKind, 1);
     EXPECT_EQ(ws.LogRecordLength, 37);  // 7*4 + 9
-    EXPECT_EQ(ws.DistillationMode, kFalse);
 
     // Two flash rows pending, then the activity-coefficient item.
     ws.LogRowCount = 2;
@@ -110,7 +111,7 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
         for (int c = 0; c <= ws.LogRecordLength; ++c) ws.LogTable(c, row) = float(c + row);
     ws.LogFileOpen = kTrue;
     const std::string flashLog = ws.LogFileName;
-    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 3, lost));
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, wbcore::kActivityCalc, lost));
     EXPECT_FALSE(lost);
     std::vector<std::string> lines;
     ASSERT_TRUE(common::ReadTextLines(dir.path() / flashLog, lines));
@@ -123,7 +124,6 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
     EXPECT_NE(ws.LogFileName, flashLog);  // the next rows start a new log
     EXPECT_EQ(ws.LogRowCount, 0);
     EXPECT_EQ(ws.LogFileOpen, kFalse);
-    EXPECT_EQ(ws.CalcKind, 2);
     EXPECT_EQ(ws.LogRecordLength, 16);  // 3*4 + 4
     EXPECT_EQ(ws.LogTable.upper1(), 16);
     EXPECT_EQ(ws.LogTable.upper2(), 1);
@@ -132,18 +132,17 @@ TEST(MenuTables, CalculationMenuWritesPendingRowsBeforeTheTableChanges) {
     ws.LogRowCount = 1;
     ws.LogFileOpen = kTrue;
     ws.LogFileName = (dir.path() / "kein Ordner" / "x.CSV").string();
-    ASSERT_TRUE(wb::ApplyCalcMenu(ws, 1, lost));
+    ASSERT_TRUE(wb::ApplyCalcMenu(ws, wbcore::kFlashCalc, lost));
     EXPECT_TRUE(lost);
     EXPECT_EQ(ws.LogRowCount, 1);
     EXPECT_EQ(ws.LogFileOpen, kTrue);
     EXPECT_EQ(ws.LogFileName, (dir.path() / "kein Ordner" / "x.CSV").string());
     EXPECT_EQ(ws.LogTable.upper1(), 16);
-    EXPECT_EQ(ws.CalcKind, 1);
     EXPECT_EQ(ws.LogRecordLength, 37);
 
-    // Another index changes nothing.
-    EXPECT_FALSE(wb::ApplyCalcMenu(ws, 2, lost));
-    EXPECT_EQ(ws.CalcKind, 1);
+    // Another kind changes nothing.
+    EXPECT_FALSE(wb::ApplyCalcMenu(ws, 0, lost));
+    EXPECT_EQ(ws.LogRecordLength, 37);
 }
 
 TEST(MenuTables, ConsistencyTestNeedsBothCompositions) {

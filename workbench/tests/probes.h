@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/chart2d/frmGraph2D.h"
 #include "workbench/chart3d/frmgraph3d.h"
 #include "workbench/chart3d/graph3dpictureframe.h"
@@ -40,9 +41,7 @@ struct TestProbe {
 
     // --- 3D diagram window ---
     static const wbdiag::SurfaceGrid& SurfaceValues(const frmGraph3D& w) { return w.values_; }
-    static int PictureFormatCode(const frmGraph3D& w) {
-        return w.fraPrintIt_->PictureFormatCode();
-    }
+    static int PictureFormatCode(const frmGraph3D& w) { return w.fraPrintIt_->PictureFormatCode(); }
 
     // --- point editor ---
     // The point list 0..XyPointCount (element 0 unused).
@@ -57,6 +56,12 @@ struct TestProbe {
     // Height in twips (4500 collapsed).
     static int HeightTwips(const frmBatchDist& w) { return w.heightTw_; }
     static bool ResultAreaShown(const frmBatchDist& w) { return w.heightTw_ > 4500; }
+    // The protocol row of the last run.
+    static const std::vector<float>& Row(const frmBatchDist& w) { return w.row_; }
+
+    // --- calculation result window ---
+    // The protocol row of the last run.
+    static const std::vector<float>& Row(const frmCalcOut& w) { return w.row_; }
 
     // --- fitting dialog ---
     // The model code the rows are laid out for (1, 2, 4, 9).

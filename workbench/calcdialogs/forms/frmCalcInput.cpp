@@ -40,7 +40,8 @@ float Molar(int i) {
 
 }  // namespace
 
-frmCalcInput::frmCalcInput(QWidget* parent) : QWidget(parent) {
+frmCalcInput::frmCalcInput(wbcore::CalcKindCode kind, bool stillPot, QWidget* parent)
+    : QWidget(parent), kind_(kind), stillPot_(stillPot) {
     setObjectName(QStringLiteral("frmCalcInput"));
     wbcore::WorkbenchState& ws = WS();
     const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
@@ -224,14 +225,13 @@ QHBoxLayout* frmCalcInput::BuildButtonRow() {
 void frmCalcInput::Form_Load(int n) {
     wbcore::WorkbenchState& ws = WS();
     QString caption = QStringLiteral("  Vorbereitung der Berechnung");
-    const bool stillPot = ws.DistillationMode != 0;
     for (int i = 1; i <= n; ++i) labStoff_[i]->setText(calc::ComponentName(i));
-    if (stillPot) {
+    if (stillPot_) {
         caption = QStringLiteral("Anfangsfüllung der Destillationsblase");
         for (QWidget* w : {static_cast<QWidget*>(cmdCancel_), static_cast<QWidget*>(cmdWeiter_),
                            static_cast<QWidget*>(fraVariante_), static_cast<QWidget*>(fraTpEta_)})
             w->hide();
-    } else if (ws.CalcKind == 2) {
+    } else if (kind_ == wbcore::kActivityCalc) {
         caption += QStringLiteral(" (Aktivitätskoeff.)");
         fraVariante_->hide();
         for (QWidget* w : {static_cast<QWidget*>(lblTpText_[1]), static_cast<QWidget*>(txtp_),
@@ -242,7 +242,7 @@ void frmCalcInput::Form_Load(int n) {
         caption += QStringLiteral(" (x-T-p-eta(V))");
     }
     setWindowTitle(caption);
-    if (!stillPot && ws.CalcKind != 2) {
+    if (!stillPot_ && kind_ != wbcore::kActivityCalc) {
         const int pair = std::clamp(ws.CalcGivenPair, 0, 2);
         optVorgabe_[pair]->setChecked(true);
         // The pair's visibility without closing a result window on opening.
@@ -444,7 +444,7 @@ void frmCalcInput::cmdWeiter_Click() {
     if (!calc) return;
     auto* out = qobject_cast<frmCalcOut*>(calc->LoadedCalcOut());
     const int before = out ? out->Runs() : -1;
-    out = qobject_cast<frmCalcOut*>(calc->ShowCalcOut());
+    out = qobject_cast<frmCalcOut*>(calc->ShowCalcOut(kind_));
     if (!out) return;
     out->setFocus();
     // In its place before it computes, so that a message of the run shows

@@ -484,14 +484,12 @@ wbcore::DistRow frmThieleMcCabe::ProtocolRow(std::string& refusal) const {
 void frmThieleMcCabe::ProtocolClosed() { cmdProtokoll_->setEnabled(true); }
 
 void frmThieleMcCabe::cmdClose_Click() {
-    WS().DistillationMode = wbcore::kFalse;
     // Closing the x-y window usually takes this dialog along (deleted later).
     if (Diagram2DLink* d = Links().graph2d) d->Unload();
     if (isVisible()) calc::UnloadLater(this);
 }
 
 void frmThieleMcCabe::closeEvent(QCloseEvent* ev) {
-    WS().DistillationMode = wbcore::kFalse;
     if (FrontendLink* f = Links().frontends) f->UnloadDistProtokoll();
     QWidget::closeEvent(ev);
 }

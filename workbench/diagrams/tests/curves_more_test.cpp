@@ -273,12 +273,11 @@ TEST(CurveFrame, NarrowWindowSweepIsCapped) {
 TEST(CurveFrame, CriticalPointHint) {
     WorkbenchState ws = MakeState(kBenzene, kToluene, 0);
     ws.thermo.mix.CriticalPressure[1] = 4000;  // benzene: lower Tc, now also lower pc
-    ws.DiagramMode = 2;
     ws.TOutOffset = 273.15;
     ws.CoordinateWindow = {0, 250, 1, 300};
     wbtest::FakeDialogs ui;
     double tc = 0, pc = 0;
-    wbdiag::CriticalPointHint(ws, &ui, tc, pc);
+    wbdiag::CriticalPointHint(ws, wbcore::kIsobar, &ui, tc, pc);
     EXPECT_FLOAT_EQ(tc, kBenzene.Tc);
     EXPECT_FLOAT_EQ(pc, 4000.0f);
     ASSERT_EQ(ui.messages.size(), 1u);  // 562.05 K = 288.9 °C inside 250..300
@@ -286,10 +285,10 @@ TEST(CurveFrame, CriticalPointHint) {
     EXPECT_EQ(ui.messages[0].title, "Hinweis");
     EXPECT_EQ(ui.messages[0].text,
               "Tipp: Fügen Sie in das Diagramm zur Orientierung die Markierung T(cr) ein.)");
-    ws.DiagramMode = 1;  // the pressure hint needs pc inside the range
-    wbdiag::CriticalPointHint(ws, &ui, tc, pc);
+    // The pressure hint needs pc inside the range.
+    wbdiag::CriticalPointHint(ws, wbcore::kIsotherm, &ui, tc, pc);
     EXPECT_EQ(ui.messages.size(), 1u);
-    wbdiag::CriticalPointHint(ws, nullptr, tc, pc);  // no dialogs: nothing shown
+    wbdiag::CriticalPointHint(ws, wbcore::kIsobar, nullptr, tc, pc);  // no dialogs: nothing shown
 }
 
 // K, alpha and gamma curves of a non-ideal system agree with the engine's

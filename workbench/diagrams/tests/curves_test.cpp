@@ -183,16 +183,27 @@ TEST(Binodal, RedlichKisterSplitAndClosedLine) {
     double xa = 0, xb = 0, d1 = 0, d2 = 0;
     float gx1 = 0, gx2 = 0, gy1 = 7, gy2 = 7;
     short err = 9;
-    wbdiag::FindMiscibilityGap(ws, 1, found, 1, 2, xa, xb, d1, d2, gx1, gx2, gy1, gy2, err);
+    wbdiag::FindMiscibilityGap(ws, thermo::kPxIsotherm, wbcore::kIsotherm, found, 1, 2, xa, xb, d1,
+                               d2, gx1, gx2, gy1, gy2, err);
     EXPECT_EQ(found, -1);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(gx1, 0.070720, 1e-5);
     EXPECT_NEAR(gx2, 0.929280, 1e-5);
     EXPECT_EQ(gy1, 7.0f);  // only the x-y diagrams write the ordinates
     // The swapped pair sees the complements.
-    wbdiag::FindMiscibilityGap(ws, 1, found, 2, 1, xa, xb, d1, d2, gx1, gx2, gy1, gy2, err);
+    wbdiag::FindMiscibilityGap(ws, thermo::kPxIsotherm, wbcore::kIsotherm, found, 2, 1, xa, xb, d1,
+                               d2, gx1, gx2, gy1, gy2, err);
     EXPECT_NEAR(gx1, 1 - 0.070720, 1e-5);
     EXPECT_NEAR(gx2, 1 - 0.929280, 1e-5);
+    // The x-y isotherm's three-phase vapour: Raoult with ln f1 = A x2^2,
+    // ln f2 = A x1^2 at either liquid of the split.
+    wbdiag::FindMiscibilityGap(ws, thermo::kXyIsotherm, wbcore::kIsotherm, found, 1, 2, xa, xb, d1,
+                               d2, gx1, gx2, gy1, gy2, err);
+    const double x2 = 0.070720, x1 = 1 - x2;
+    const double p1 = x1 * std::exp(3 * x2 * x2) * solvertest::AntoineKPa(kBenzene, 320);
+    const double p2 = x2 * std::exp(3 * x1 * x1) * solvertest::AntoineKPa(kToluene, 320);
+    EXPECT_NEAR(gy1, p2 / (p1 + p2), 2e-4);
+    EXPECT_EQ(gy2, gy1);
 
     ws.CoordinateWindow = {0, 300, 1, 360};
     CurveRun r = RunCurve(ws, 41, 1, 2, 0, 350.0f);
