@@ -458,11 +458,12 @@ bool PrepareBatchGraph(WorkbenchState& ws, const BatchResults& r, int kind, Batc
         double sum = 0;
         for (int i = 0; i < n; ++i) {
             w[i] = x(i, row);
-            if (ws.CompositionBasis == 1) w[i] *= ws.thermo.mix.MolarMass[i + 1];
+            if (ws.CompositionBasis == kMassFractions) w[i] *= ws.thermo.mix.MolarMass[i + 1];
             sum += w[i];
         }
         for (int i = 0; i < n; ++i) {
-            const double v = ws.CompositionBasis == 1 ? (sum > 0 ? w[i] / sum : 0.0) : w[i];
+            const double v =
+                ws.CompositionBasis == kMassFractions ? (sum > 0 ? w[i] / sum : 0.0) : w[i];
             curves.Data(i, row).Y = static_cast<float>(v);
         }
     }

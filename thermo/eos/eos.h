@@ -15,24 +15,12 @@
 
 #include "common/liquidmodels.h"
 #include "common/vapourmodels.h"
+#include "thermo/eos/eoscodes.h"
 #include "thermo/state.h"
 
 namespace thermo {
 
-// Equation-of-state codes.
-constexpr int kEosRK = 3;
-constexpr int kEosSRK = 4;
-constexpr int kEosPR = 5;
-constexpr int kEosVdW = 6;
-// A cubic vapour model's code is its equation's EosCode.
-static_assert(common::kVapourRedlichKwong == kEosRK && common::kVapourSrk == kEosSRK &&
-              common::kVapourPengRobinson == kEosPR);
-
-// Mixing-rule codes of a.
-constexpr int kMixVdW = 2;     // geometric mean with binary factor
-constexpr int kMixGeInf = 5;   // GE rule, infinite reference pressure
-constexpr int kMixGeZero = 6;  // GE rule, zero reference pressure
-
+// Equation-of-state and mixing-rule codes: thermo/eos/eoscodes.h.
 // Activity models inside the GE rule: common::GeRuleModel.
 
 // --- Pure constants and parameters at T --------------------------------------

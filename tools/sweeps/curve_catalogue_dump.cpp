@@ -166,7 +166,7 @@ void CurveCase(const Mixture& m, const TypeMode& tm, int basis, int c1, int c2, 
     ws.FixedTemperature = m.T;
     ws.FixedPressure = m.P;
     ws.FixedX2 = 0.4f;
-    ws.FuncUnit = 0;
+    ws.FuncUnit = wbcore::kFuncKJPerKmol;
     ws.FuncUnitFactor = 1;
     ws.CurveSteps = 120;
     ws.CompositionBasis = basis;

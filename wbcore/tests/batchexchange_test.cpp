@@ -294,11 +294,11 @@ TEST(BatchRoundTrip, BenzeneTolueneRunReadBack) {
     // Graphs: temperatures in the display unit, series per component.
     wbcore::BatchCurves curves;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 2, curves));
-    EXPECT_EQ(ws.DiagramType, 202);
+    EXPECT_EQ(ws.DiagramType, thermo::kBatchTemperatures);
     EXPECT_GT(ws.BatchTMin, 353.0f);
     EXPECT_EQ(curves.Data(1, 50).Y, r.BottomTemperature[50]);
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 1, curves));
-    EXPECT_EQ(ws.DiagramType, 201);
+    EXPECT_EQ(ws.DiagramType, thermo::kBatchBottom);
     EXPECT_EQ(curves.Data(0, 7).X, r.ResultTime[7]);
     EXPECT_FALSE(wbcore::PrepareBatchGraph(ws, r, 3, curves));
 }
@@ -442,7 +442,7 @@ TEST(BatchGraph, MassFractionsAndTemperatureRange) {
     r.HeadComposition(0, 1) = r.HeadComposition(1, 1) = 0.5f;
     r.HeadTemperature = {0, 78, 80};
     r.BottomTemperature = {0, 80, 100};
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     wbcore::BatchCurves curves;
     ASSERT_TRUE(wbcore::PrepareBatchGraph(ws, r, 0, curves));
     EXPECT_NEAR(curves.Data(0, 1).Y, 0.281, 1e-3);
@@ -516,7 +516,7 @@ TEST(DistProtocol, BatchHeadersRowsAndSeparators) {
 TEST(DistProtocol, McCabeThieleHeadersNameMoleFractions) {
     WorkbenchState ws;
     ws.thermo.mix.NumComponents = 2;
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     ws.TOutOffset = 0;
     const auto h = wbcore::DistProtocolHeaders(ws, wbcore::ProtocolMode::McCabeThiele, 0);
     ASSERT_EQ(h.size(), 11u);

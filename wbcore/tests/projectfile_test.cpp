@@ -48,12 +48,12 @@ WorkbenchState makeSession(const TempDir& dir, int n, const std::string& bankNam
     ws.CalcEtaV = 0.45;
     ws.LogRecordLength = 3 * n + 4;  // the calculation log of the activity coefficients
     ws.CalcGivenPair = 1;
-    ws.FeedUnit = 1;
+    ws.FeedUnit = wbcore::kFeedKg;
     ws.McBatch = 0;
     ws.TInOffset = 0;
     ws.TOutOffset = 273.15;
-    ws.CompositionBasis = 1;
-    ws.FuncUnit = 2;
+    ws.CompositionBasis = wbcore::kMassFractions;
+    ws.FuncUnit = wbcore::kFuncPerRT;
     ws.CurveSteps = 1200;
     ws.BatchRefluxRatio = 2.5f;
     ws.BatchPressureDrop = 0.1f;

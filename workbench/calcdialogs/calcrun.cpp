@@ -303,17 +303,17 @@ ResultColumns FormatResultColumns(const wbcore::WorkbenchState& ws, const FlashR
         const double n0 = At(ws.thermo.mix.FeedAmounts, i);
         double g = 0, v = 0, l = 0;
         switch (unit) {
-            case 1:
+            case kResultKmol:
                 g = n0;
                 v = At(r.VapourAmounts, i);
                 l = At(r.LiquidAmounts, i);
                 break;
-            case 3:
+            case kResultKg:
                 g = M * n0;
                 v = M * At(r.VapourAmounts, i);
                 l = M * At(r.LiquidAmounts, i);
                 break;
-            case 4:
+            case kResultMassFractions:
                 g = r.FeedMass > 0 ? M * n0 / r.FeedMass : 0;
                 v = sMy > 0 ? M * At(r.Y, i) / sMy : 0;
                 l = sMx > 0 ? M * At(r.X, i) / sMx : 0;
@@ -329,11 +329,11 @@ ResultColumns FormatResultColumns(const wbcore::WorkbenchState& ws, const FlashR
         c.Liquid[k] = TableText(thermo::ToSingle(l), false);
     }
     // Totals in the form of the values above them.
-    if (unit == 1) {
+    if (unit == kResultKmol) {
         c.SumFeed = TableText(thermo::ToSingle(r.FeedTotal), false);
         c.SumVapour = TableText(thermo::ToSingle(r.VapourTotal), false);
         c.SumLiquid = TableText(thermo::ToSingle(r.LiquidTotal), false);
-    } else if (unit == 3) {
+    } else if (unit == kResultKg) {
         c.SumFeed = TableText(thermo::ToSingle(r.FeedMass), false);
         c.SumVapour = TableText(thermo::ToSingle(r.VapourMass), false);
         c.SumLiquid = TableText(thermo::ToSingle(r.LiquidMass), false);

@@ -67,8 +67,16 @@ int ComponentWithoutVapourPressure(const wbcore::WorkbenchState& ws, double T);
 // möglich"), worded as the diagram dialog's for a temperature beyond Tc.
 std::string NoVapourPressureMessage(const wbcore::WorkbenchState& ws, int k, double T);
 
-// Columns of the result table in unit 1 (n/kmol), 2 (x), 3 (m/kg) or 4 (ksi):
-// feed, vapour and liquid texts of rows 1..n (element 0 unused) and the sums.
+// The units of the result table, numbered as the window's options.
+enum ResultUnit : int {
+    kResultKmol = 1,
+    kResultMoleFractions = 2,
+    kResultKg = 3,
+    kResultMassFractions = 4
+};
+
+// Columns of the result table in unit (a ResultUnit): feed, vapour and
+// liquid texts of rows 1..n (element 0 unused) and the sums.
 struct ResultColumns {
     std::vector<std::string> Feed, Vapour, Liquid;
     std::string SumFeed, SumVapour, SumLiquid;

@@ -455,13 +455,9 @@ void frmGraph2D::FrameStateChanged(Qt::WindowStates was, Qt::WindowStates now) {
 void frmGraph2D::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
     const int t = ws.DiagramType;
-    auto in = [t](std::initializer_list<int> types) {
-        for (int k : types)
-            if (k == t) return true;
-        return false;
-    };
     mnuPunktDesign_->setEnabled(!SeriesOf(1, 1).points.empty());
-    if (in({7, 183})) cmdTausch_->setEnabled(false);
+    // An isoster's composition is fixed: nothing to swap.
+    if (thermo::IsosterKind(t)) cmdTausch_->setEnabled(false);
     marks_->ShowItemsForType(t);
     UpdateMarkItems();
     SetStatus(1, ws.thermo.models.PhiPhiConcept != 0 ? "GLOBAL-Calc." : "PARTIAL-Calc.");

@@ -4,16 +4,16 @@
 #include <cfloat>
 #include <cmath>
 
-#include "wbcore/modelnames.h"
 #include "common/liquidmodels.h"
-#include "common/vapourmodels.h"
 #include "common/numformat.h"
+#include "common/vapourmodels.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
+#include "wbcore/modelnames.h"
 #include "workbench/diagrams/diagrams.h"
 
 namespace wbdiag {
@@ -44,8 +44,7 @@ std::string EnergyCaption(int quantity, int unit) {
         {"(T * sE)/ (kJ/kmol) ", "((T * sE)/R)/ K", "(T * sE)/(R T)"},
         {"cpE/(kJ/kmol/K) ", "(cpE/R) ", "(cpE/RT)/ (1/K) "},
     };
-    const int u = unit >= 0 && unit <= 2 ? unit : 0;
-    return k[quantity][u];
+    return k[quantity][wbcore::KnownFuncUnit(unit)];
 }
 
 std::vector<double> Zeros(int n) {
@@ -134,8 +133,8 @@ std::string ModelText(const WorkbenchState& ws) {
         }
         return s;
     }
-    return std::string(wbcore::EosName(m.EosCode)) + ", MR: " +
-           wbcore::MixingRuleName(m.MixingRuleCode);
+    return std::string(wbcore::EosName(m.EosCode)) +
+           ", MR: " + wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
 Diagram2DFrame SessionFrame(const WorkbenchState& ws) {
@@ -328,7 +327,7 @@ Diagram2DSpec ShowDiagram2D(WorkbenchState& ws, int DiagramType) {
 
     TitleParts parts;
     parts.bracket = "(" + ModelText(ws) + ")";
-    parts.mass = ws.CompositionBasis == 1;
+    parts.mass = ws.CompositionBasis == wbcore::kMassFractions;
     parts.celsius = ws.TOutOffset != 0;
     parts.tCap = parts.celsius ? "t/°C " : "T/K ";
     parts.funcUnit = ws.FuncUnit;
@@ -857,11 +856,11 @@ void Select3DScales(WorkbenchState& ws) {
 
 Diagram3DSpec ShowDiagram3D(WorkbenchState& ws) {
     ComputeDefault3DScales(ws);
-    const bool mass = ws.CompositionBasis == 1;
+    const bool mass = ws.CompositionBasis == wbcore::kMassFractions;
     ws.ThreeDXCaption = mass ? "Massenbruch ksi2(L)" : "Molenbruch x2(L)";
     const std::string tCap = ws.TOutOffset != 0 ? "t/°C " : "T/K ";
     const std::string vCap = mass ? "Massenbruch ksi2(V)" : "Molenbruch x2(V)";
-    const int u = ws.FuncUnit >= 0 && ws.FuncUnit <= 2 ? ws.FuncUnit : 0;
+    const int u = wbcore::KnownFuncUnit(ws.FuncUnit);
     static const char* const kE[4][3] = {
         {"gE/ (kJ/kmol) ", "(gE/R)/ K ", "gE/(R T)"},
         {"gM/ (kJ/kmol) ", "(gM/R)/ K ", "gM/(R T)"},

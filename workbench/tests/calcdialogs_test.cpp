@@ -952,8 +952,8 @@ TEST_F(CalcDialogs, McCabeThieleChecksInOrderAndResults) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
     wbcore::WorkbenchState& ws = WS();
     ws.FixedPressure = kAtm;
-    ws.DiagramType = 6;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kXyIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.McBatch = wbcore::kFalse;
     ws.TOutOffset = 273.15;
     // Without a 2D window the dialog cannot draw.
@@ -1168,8 +1168,8 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
         wbcore::WorkbenchState& ws = WS();
         ws.DecimalComma = comma ? wbcore::kTrue : wbcore::kFalse;
         ws.FixedPressure = kAtm;
-        ws.DiagramType = 6;
-        ws.DiagramMode = 2;
+        ws.DiagramType = thermo::kXyIsobar;
+        ws.DiagramMode = wbcore::kIsobar;
         ws.McBatch = wbcore::kFalse;
         ws.TOutOffset = 273.15;
         FakeDiagram diagram;
@@ -1239,8 +1239,8 @@ TEST_F(CalcDialogs, McCabeThieleShowsOneDecimalSign) {
 TEST_F(CalcDialogs, McCabeThieleLaysOutAlikeAtEveryOpening) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
     WS().FixedPressure = kAtm;
-    WS().DiagramType = 6;
-    WS().DiagramMode = 2;
+    WS().DiagramType = thermo::kXyIsobar;
+    WS().DiagramMode = wbcore::kIsobar;
     WS().McBatch = wbcore::kFalse;
     window_->resize(1600, 1000);
     window_->show();
@@ -1289,8 +1289,8 @@ TEST_F(CalcDialogs, McCabeThieleLaysOutAlikeAtEveryOpening) {
 TEST_F(CalcDialogs, McCabeThieleModesShareOneLayout) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"});
     WS().FixedPressure = kAtm;
-    WS().DiagramType = 6;
-    WS().DiagramMode = 2;
+    WS().DiagramType = thermo::kXyIsobar;
+    WS().DiagramMode = wbcore::kIsobar;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
     const char* controls[] = {"txtX(0)", "txtX(2)",  "txtX(3)",      "chkHLV",
@@ -1349,8 +1349,8 @@ TEST_F(CalcDialogs, McCabeThieleRefusesAnAzeotropeInside) {
     mixture({kToluene, kBenzene}, {"Toluol", "Benzol"}, 4);
     gemodel_test::SetPairParameter(WS().thermo, 1, 1, 2, 2.0);
     WS().FixedPressure = kAtm;
-    WS().DiagramType = 6;
-    WS().DiagramMode = 2;
+    WS().DiagramType = thermo::kXyIsobar;
+    WS().DiagramMode = wbcore::kIsobar;
     WS().McBatch = wbcore::kFalse;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1399,8 +1399,8 @@ TEST_F(CalcDialogs, McCabeThieleMinimumRefluxAtTheTangentPinch) {
     gemodel_test::SetPairParameter(ws.thermo, 2, 1, 2, -29.1667);
     gemodel_test::SetPairParameter(ws.thermo, 3, 1, 2, 0.2937);
     ws.FixedPressure = kAtm;
-    ws.DiagramType = 6;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kXyIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.McBatch = wbcore::kFalse;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1514,10 +1514,10 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
     mixture({kBenzene, kToluene}, {"Benzol", "Toluol"}, 4);
     wbcore::WorkbenchState& ws = WS();
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 4.0);
-    ws.DiagramType = 110;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kExcessGibbs;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.FixedTemperature = 350;
-    ws.FuncUnit = 2;
+    ws.FuncUnit = wbcore::kFuncPerRT;
     ws.FuncUnitFactor = static_cast<float>(1 / (thermo::kR * 350));
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1544,8 +1544,8 @@ TEST_F(CalcDialogs, SinglePointCalculatorTangentAndTieLine) {
 
     // T-x isobar of the ideal pair: bubble temperature and tie line by hand.
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 0.0);
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.FixedPressure = kAtm;
     ws.TOutOffset = 0;
     static_cast<wb::frmGraphCalc*>(window_->Forms().Form("frmGraphCalc"))->Form_Activate();
@@ -1606,8 +1606,8 @@ TEST_F(CalcDialogs, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
         "In dieser Situation sollte besser das Fugazitätskonzept verwendet werden.";
     const char* const title = "Ausführung nicht möglich";
 
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.FixedPressure = kAtm;
     FakeDiagram diagram;
     const wbtest::ScopedLink link(&wb::WindowLinks::graph2d, &diagram);
@@ -1625,7 +1625,7 @@ TEST_F(CalcDialogs, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
     // The vapour-pressure isoster of x(ethane) 0.03: a temperature given
     // beyond the end, then one below it.
     ws.DiagramType = thermo::kVapourPressureIsoster;
-    ws.DiagramMode = 3;
+    ws.DiagramMode = wbcore::kIsoster;
     ws.FixedX2 = 0.97;
     static_cast<wb::frmGraphCalc*>(window_->Forms().Form("frmGraphCalc"))->Form_Activate();
     EXPECT_EQ(text("frmGraphCalc", "lblXEingabe"), QStringLiteral(" T/K ="));

@@ -65,9 +65,9 @@ protected:
 
     wb::frmGraph2D& Open(wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
-        ws.DiagramType = 4;
-        ws.DiagramMode = 2;
-        wbdiag::ShowDiagram2D(ws, 4);
+        ws.DiagramType = thermo::kTxIsobar;
+        ws.DiagramMode = wbcore::kIsobar;
+        wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar);
         wb::frmGraph2D& w = wb::ShowGraph2D(opening);
         w.resize(800, 600);
         w.show();

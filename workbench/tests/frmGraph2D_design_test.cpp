@@ -75,11 +75,12 @@ protected:
     void TearDown() override { graph2dtest::CloseGraph2D(); }
 
     // Also after CloseGraph2D, which drops the test's dialogs.
-    wb::frmGraph2D& Open(int type = 4, wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
+    wb::frmGraph2D& Open(int type = thermo::kTxIsobar,
+                         wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         wb::SetUI(&ui);
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
-        ws.DiagramMode = 2;
+        ws.DiagramMode = wbcore::kIsobar;
         wbdiag::ShowDiagram2D(ws, type);
         auto& w = graph2dtest::Window(opening);
         w.resize(800, 600);
@@ -511,8 +512,8 @@ TEST_F(Graph2DDesign, SheetPresetsSetTheirColours) {
 // they are drawn light, on the white one dark again, and a colour the user
 // chose for the tags stays. Read from the saved picture around each text.
 TEST_F(Graph2DDesign, SheetPresetsKeepTagsAndMarkTextsReadable) {
-    wb::WS().FixedTemperature = 360;  // normal pressure inside the p range
-    wb::frmGraph2D& w = Open(1);      // p-x isotherm: tags "LV" and "VL"
+    wb::WS().FixedTemperature = 360;                // normal pressure inside the p range
+    wb::frmGraph2D& w = Open(thermo::kPxIsotherm);  // p-x isotherm: tags "LV" and "VL"
     graph2dtest::Trigger(w, "mnuMarkPnp");
     const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
     std::vector<int> texts;
@@ -596,7 +597,7 @@ TEST_F(Graph2DDesign, TemplateRoundTripRebuildsAFreshWindow) {
 
     wb::OfferedGraph2D().Unload();
     QApplication::processEvents();
-    wb::frmGraph2D& fresh = Open(4, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& fresh = Open(thermo::kTxIsobar, wb::Graph2DOpening::Empty);
     ui.files.push_back(Path("vorlage.oc2"));
     fresh.findChild<QAction*>("mnuLoadOC2")->trigger();
     EXPECT_EQ(ui.messages.size(), 1u);  // the one-time hint

@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override { graph2dtest::CloseGraph2D(); }
 
-    wb::frmGraph2D& Open(int type, int mode = 2,
+    wb::frmGraph2D& Open(int type, int mode = wbcore::kIsobar,
                          wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
@@ -99,7 +99,7 @@ protected:
 }  // namespace
 
 TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     ws.TOutOffset = 273.15;
     const wbcore::CoordWindowRec c = ws.CoordinateWindow;
@@ -118,7 +118,7 @@ TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
     EXPECT_EQ(wb::TestProbe::LabelOf(w, 31).rotation, 0);
 
     // Temperature on the abscissa: vertical lines with turned texts.
-    ws.DiagramType = 7;
+    ws.DiagramType = thermo::kVapourPressureIsoster;
     graph2dtest::LookIntoMenu(w, "mnuMark");  // the items of the type
     graph2dtest::Trigger(w, "mnuMarkTcr");
     const auto& v = wb::TestProbe::SeriesOf(w, 0, 31).points;
@@ -126,7 +126,7 @@ TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
     EXPECT_EQ(v[1].y(), 1e6);
     EXPECT_EQ(wb::TestProbe::LabelOf(w, 31).rotation, 90);
 
-    ws.DiagramType = 1;
+    ws.DiagramType = thermo::kPxIsotherm;
     graph2dtest::LookIntoMenu(w, "mnuMark");  // the items of the type
     graph2dtest::Trigger(w, "mnuMarkPnp");
     graph2dtest::Trigger(w, "mnuMarkPcr");
@@ -154,7 +154,7 @@ TEST_F(Graph2DMarks, LineMarksTextsAndDeletion) {
 TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
     WorkbenchState& ws = wb::WS();
     ws.ExpCount = 0;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     auto enabled = [&w](const char* name) {
         QAction* a = w.findChild<QAction*>(name);
         EXPECT_NE(a, nullptr) << name;
@@ -168,7 +168,7 @@ TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
     EXPECT_FALSE(enabled("mnuAddPunkte"));  // no measurements loaded
     ws.ExpPoints.resize(2);
     ws.ExpCount = 1;
-    ws.DiagramType = 7;
+    ws.DiagramType = thermo::kVapourPressureIsoster;
     graph2dtest::LookIntoMenu(w, "mnuMark");
     EXPECT_TRUE(enabled("mnuAddPunkte"));
     EXPECT_TRUE(enabled("mnuMarkPcr"));
@@ -178,7 +178,7 @@ TEST_F(Graph2DMarks, InsertItemsFollowTheDiagramType) {
 
 TEST_F(Graph2DMarks, GapLinesOnlyWhereTheFinderFindsAGap) {
     // Ethanol-water has no two liquids: stale gap values draw nothing.
-    wb::frmGraph2D& w = Open(1, 1);
+    wb::frmGraph2D& w = Open(thermo::kPxIsotherm, wbcore::kIsotherm);
     WorkbenchState& ws = wb::WS();
     ws.GapFound = 0;
     graph2dtest::Trigger(w, "mnuMarkML");
@@ -204,7 +204,7 @@ TEST_F(Graph2DMarks, GapLinesAtTheSplitInMassFractions) {
     wb::frmGraph2D& w = OpenGap(1, 1);
     WorkbenchState& ws = wb::WS();
     ws.GapFound = -1;
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     graph2dtest::Trigger(w, "mnuMarkML");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     // Split of A = 3: x2 = 0.070720 and 0.929280 (bisection by hand);
@@ -227,7 +227,7 @@ TEST_F(Graph2DMarks, GapLinesAtTheSplitInMassFractions) {
 }
 
 TEST_F(Graph2DMarks, ThreePhasePointOfASwappedPair) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     ws.GapFound = -1;
     ws.GapVapour = 0.3f;
@@ -256,7 +256,7 @@ TEST_F(Graph2DMarks, MeasuredPointsInTheirWindows) {
                     {0, 350, p * 1.006f, 0.4f, 0.6f},
                     {-1, 352, p, 0.5f, 0.65f}};
     ws.ExpCount = 4;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     graph2dtest::Trigger(w, "mnuAddPunkte");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_FALSE(wb::TestProbe::PointSetFree(w, 1));
@@ -318,7 +318,7 @@ TEST_F(Graph2DMarks, IsothermWindowIsExclusive) {
     ws.ExpPoints = {
         {}, {0, hi, 90, 0.2f, 0.4f}, {0, lo, 90, 0.3f, 0.5f}, {0, 350.3f, 90, 0.4f, 0.6f}};
     ws.ExpCount = 3;
-    wb::frmGraph2D& w = Open(3, 1);
+    wb::frmGraph2D& w = Open(thermo::kXyIsotherm, wbcore::kIsotherm);
     graph2dtest::Trigger(w, "mnuAddPunkte");
     EXPECT_EQ(wb::TestProbe::SeriesOf(w, 1, 1).points, (std::vector<QPointF>{{0.4f, 0.6f}}));
 }
@@ -329,7 +329,7 @@ TEST_F(Graph2DMarks, ActivityCoefficientsFromMeasurements) {
     // A measurement at 70 degC; x2 = 0 is skipped.
     ws.ExpPoints = {{}, {0, 343.15f, 60.0f, 0.6f, 0.35f}, {0, 343.15f, 31.0f, 0.0f, 0.0f}};
     ws.ExpCount = 2;
-    wb::frmGraph2D& w = Open(8, 1);
+    wb::frmGraph2D& w = Open(thermo::kGammaIsotherm, wbcore::kIsotherm);
     graph2dtest::Trigger(w, "mnuAddPunkte");
     const auto& pts = wb::TestProbe::SeriesOf(w, 1, 1).points;
     ASSERT_EQ(pts.size(), 2u) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
@@ -399,7 +399,7 @@ TEST_F(Graph2DMarks, BinodalRestoresCurvesPerDrawAndTieLine) {
     graph2dtest::Trigger(w, "mnuAddLLE");
     ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
     EXPECT_EQ(ws.CurvesPerDraw, 2);
-    EXPECT_EQ(ws.DiagramType, 4);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);
     const int s = wb::TestProbe::CurrentCurveSlot(w);
     ASSERT_GT(s, 0);
     const chart2d::Series& b = wb::TestProbe::SeriesOf(w, 0, s);
@@ -469,7 +469,7 @@ TEST_F(Graph2DMarks, TieLineEndsAreTheEngineSplit) {
 }
 
 TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
-    wb::frmGraph2D& w = Open(9, 1);
+    wb::frmGraph2D& w = Open(thermo::kLnGammaRatio, wbcore::kIsotherm);
     WorkbenchState& ws = wb::WS();
     wb::OfferedGraph2D().DrawTangent(0.5, -0.8, 0.3);
     EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 35).points,
@@ -482,7 +482,7 @@ TEST_F(Graph2DMarks, TangentAndConsistencyBand) {
     EXPECT_FALSE(wb::TestProbe::TangentShown(w));
 
     // Mass fractions: a straight line through the contact point at w(xt).
-    ws.CompositionBasis = 1;
+    ws.CompositionBasis = wbcore::kMassFractions;
     wb::OfferedGraph2D().DrawTangent(0.5, -0.8, 0.3);
     const auto& p = wb::TestProbe::SeriesOf(w, 0, 35).points;
     ASSERT_EQ(p.size(), 3u);
@@ -524,7 +524,7 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
     ws.ListSeparator = ";";
     ws.Component1Index = 2;
     ws.Component2Index = 1;
-    wb::frmGraph2D& w = Open(6, 2);
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar, wbcore::kIsobar);
     ASSERT_GE(wb::TestProbe::CurveCount(w), 1);
     const double xD = 0.95, xF = 0.5, xB = 0.05, RV = 2;
     wbdiag::McCabeInput in;
@@ -583,7 +583,7 @@ TEST_F(Graph2DMarks, McCabeThieleStaircaseOnTheIsobar) {
 }
 
 TEST_F(Graph2DMarks, CurveExportReadsBack) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     const std::vector<QPointF>& pts = wb::TestProbe::SeriesOf(w, 0, 1).points;
     ASSERT_FALSE(pts.empty());
@@ -639,7 +639,7 @@ TEST_F(Graph2DMarks, CurveExportReadsBack) {
 
 TEST_F(Graph2DMarks, ConsistencyStatisticsBoxOfManualPoints) {
     WorkbenchState& ws = wb::WS();
-    wb::frmGraph2D& w = Open(9, 1, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kLnGammaRatio, wbcore::kIsotherm, wb::Graph2DOpening::Empty);
     ws.CoordinateWindow = {0, -0.1f, 1, 0.1f};
     ws.DecimalComma = -1;
     const wb::ConsistencyVerdict verdict{0.00567f, -0.0012f};
@@ -664,7 +664,7 @@ TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
     ws.FixedPressure = kAtm;
     ws.CurveSteps = 300;
     ws.DrawRealCurve = -1;
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
     ws.CurvesPerDraw = 2;
     graph2dtest::Press(w, "cmdDraw");
     ASSERT_NE(ws.GapFound, 0);
@@ -672,7 +672,7 @@ TEST_F(Graph2DMarks, RealTxDiagramDrawsTieLineAndBinodal) {
     for (int s = 1; s <= wb::frmGraph2D::kCurveSlots; ++s)
         if (!wb::TestProbe::CurveSlotFree(w, s))
             legends.push_back(wb::TestProbe::SeriesOf(w, 0, s).legend);
-    EXPECT_EQ(ws.DiagramType, 4);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);
     EXPECT_NE(std::find(legends.begin(), legends.end(), "Binodalkurve"), legends.end());
     ASSERT_NE(ws.GapApplicable, 0);
     ASSERT_GE(legends.size(), 4u);

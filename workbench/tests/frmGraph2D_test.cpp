@@ -79,7 +79,7 @@ protected:
     ConditionsDialog conditions_;
 
     // Opens the window for type as the main window would.
-    wb::frmGraph2D& Open(int type, int mode = 2,
+    wb::frmGraph2D& Open(int type, int mode = wbcore::kIsobar,
                          wb::Graph2DOpening opening = wb::Graph2DOpening::DrawNow) {
         WorkbenchState& ws = wb::WS();
         ws.DiagramType = type;
@@ -109,7 +109,7 @@ protected:
 }  // namespace
 
 TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     EXPECT_EQ(w.windowTitle(), "Graph");
     EXPECT_EQ(wb::TestProbe::CurveCount(w), 2);
@@ -120,7 +120,7 @@ TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
 
     // The series hold exactly the arrays CalcCurve computes.
     WorkbenchState copy = ws;
-    diagtest::CurveRun r = diagtest::RunCurve(copy, 4);
+    diagtest::CurveRun r = diagtest::RunCurve(copy, thermo::kTxIsobar);
     EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).points, Points(r.c1));
     EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 2).points, Points(r.c2));
     ASSERT_EQ(wb::TestProbe::ThirdValues(w, 1).size(), r.c1.size());
@@ -156,7 +156,7 @@ TEST_F(Graph2D, TxDiagramDrawsBothCurvesIntoTheirSlots) {
 // and only the curves are looked at: the tags standing on them, the grid
 // and the texts are not (their places follow the fonts).
 TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     w.resize(900, 640);
     QApplication::processEvents();
     chart2d::ChartModel m = wb::TestProbe::Chart(w).model();
@@ -198,7 +198,7 @@ TEST_F(Graph2D, RenderedCurveLiesOnItsData) {
 }
 
 TEST_F(Graph2D, ZoomResetAndPlainClicks) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     const wbcore::CoordWindowRec before = ws.CoordinateWindow;
     chart2d::ChartView& chart = wb::TestProbe::Chart(w);
@@ -260,7 +260,7 @@ TEST_F(Graph2D, ZoomResetAndPlainClicks) {
 }
 
 TEST_F(Graph2D, CoordinateFrameChecksItsBoxes) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     const wbcore::CoordWindowRec before = ws.CoordinateWindow;
     w.findChild<QAction*>("mnuCoord")->trigger();
@@ -309,7 +309,9 @@ TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
             }
         return std::nan("");
     };
-    for (const int type : {9, 111, 112, 113, 121}) {
+    for (const int type :
+         {thermo::kLnGammaRatio, thermo::kExcessGibbs + 1, thermo::kExcessGibbs + 2,
+          thermo::kExcessGibbs + 3, thermo::kMixingGibbs + 1}) {
         SCOPED_TRACE(type);
         ws.Component1Index = 1;
         ws.Component2Index = 2;
@@ -342,7 +344,7 @@ TEST_F(Graph2D, SwappedCurveMatchesAFreshCurveOfTheSwappedPair) {
 // Curve tags are transparent, so they never cut their curve; after
 // "Loeschen -> Alles" the readout names no point any more.
 TEST_F(Graph2D, TagsAreTransparentAndDeleteAllClearsTheReadout) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     w.resize(900, 700);
     QApplication::processEvents();
     const chart2d::ChartModel& m = wb::TestProbe::Chart(w).model();
@@ -362,7 +364,7 @@ TEST_F(Graph2D, TagsAreTransparentAndDeleteAllClearsTheReadout) {
 // Tags keep clear of each other: the bubble and dew curves', and those of
 // curves drawn after a swap from the mirrored curves'.
 TEST_F(Graph2D, TagsOfCurvesDrawnAfterASwapDoNotOverlap) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     w.resize(900, 700);
     QApplication::processEvents();
     ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
@@ -389,7 +391,7 @@ TEST_F(Graph2D, TagsOfCurvesDrawnAfterASwapDoNotOverlap) {
 
 TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
     {
-        wb::frmGraph2D& w = Open(4);
+        wb::frmGraph2D& w = Open(thermo::kTxIsobar);
         WorkbenchState& ws = wb::WS();
         const auto bubble = wb::TestProbe::SeriesOf(w, 0, 1).points;
         graph2dtest::Press(w, "cmdTausch");
@@ -410,7 +412,7 @@ TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
         EXPECT_TRUE(Child<QPushButton>(w, "cmdTausch")->styleSheet().isEmpty());
         wb::OfferedGraph2D().Unload();
     }
-    wb::frmGraph2D& w = Open(6);
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar);
     ASSERT_EQ(wb::TestProbe::CurveCount(w), 1);
     const auto xy = wb::TestProbe::SeriesOf(w, 0, 1).points;
     const auto diagonal = wb::TestProbe::SeriesOf(w, 0, 26).points;
@@ -426,7 +428,7 @@ TEST_F(Graph2D, SwapMirrorsTxAndXyDiagrams) {
 
 // A new isobar through the condition dialog adds a curve pair.
 TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     WorkbenchState& ws = wb::WS();
     QTimer::singleShot(0, [] {
         QWidget* dlg = QApplication::activeModalWidget();
@@ -460,7 +462,7 @@ TEST_F(Graph2D, ConditionChangeAddsTheNewIsobar) {
 // does so): the window counts as unloaded at once and hides, and closes only
 // when its handler has returned.
 TEST_F(Graph2D, UnloadFromInsideTheConditionDialogWaitsForTheHandler) {
-    QPointer<wb::frmGraph2D> w = &Open(4);
+    QPointer<wb::frmGraph2D> w = &Open(thermo::kTxIsobar);
     bool seen = false;
     QTimer::singleShot(0, [&] {
         QWidget* dlg = QApplication::activeModalWidget();
@@ -483,7 +485,7 @@ TEST_F(Graph2D, UnloadFromInsideTheConditionDialogWaitsForTheHandler) {
 }
 
 TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
-    wb::frmGraph2D& w = Open(6);
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar);
     QAction* delDiag = w.findChild<QAction*>("mnuDelDiagonale");
     ASSERT_NE(delDiag, nullptr);
     EXPECT_TRUE(delDiag->isEnabled());
@@ -517,7 +519,7 @@ TEST_F(Graph2D, DeletingCurvesAndMarksKeepsTheCountOfOccupiedSlots) {
 TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
     WorkbenchState& ws = wb::WS();
     ws.CurveSteps = 40;
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     for (int i = 0; i < 11; ++i) graph2dtest::Press(w, "cmdDraw");
     ASSERT_EQ(wb::TestProbe::CurveCount(w), 24);
     EXPECT_TRUE(ui.boxes.empty());
@@ -540,7 +542,7 @@ TEST_F(Graph2D, TwentyFifthCurveIsRefused) {
 // A manual curve of 3000 points with pressures as third values: the hover
 // shows the value of the last point, also after a point before it is deleted.
 TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
     graph2dtest::SetCoordinates(w, 0, 1, 300, 400);
     const int n = 3000;
     wbcore::PointSet points(n + 1);
@@ -599,7 +601,7 @@ TEST_F(Graph2D, HoverAndPointDeletionBeyondIndex2500) {
 
 TEST_F(Graph2D, XyDiagramPicture) {
     WorkbenchState& ws = wb::WS();
-    wb::frmGraph2D& w = Open(6);
+    wb::frmGraph2D& w = Open(thermo::kXyIsobar);
     ws.FixedPressure = 20;
     graph2dtest::Press(w, "cmdDraw");
     ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
@@ -615,7 +617,7 @@ TEST_F(Graph2D, XyDiagramPicture) {
 TEST_F(Graph2D, SizeAtLoadAndResizing) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     {
-        wb::frmGraph2D& w = Open(4);
+        wb::frmGraph2D& w = Open(thermo::kTxIsobar);
         EXPECT_EQ(w.width(), static_cast<int>(0.75 * screen.width()));
         EXPECT_EQ(w.height(), static_cast<int>(0.8 * screen.height()));
         chart2d::ChartView& chart = wb::TestProbe::Chart(w);
@@ -633,7 +635,7 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
         wb::OfferedGraph2D().Unload();
     }
     // For the X-Y editor's points: smaller, and no curve of the type.
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::ForXyEditor);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::ForXyEditor);
     EXPECT_EQ(w.width(), static_cast<int>(0.75 * 0.78 * screen.width()));
     EXPECT_EQ(wb::TestProbe::CurveCount(w), 0);
 }
@@ -641,7 +643,7 @@ TEST_F(Graph2D, SizeAtLoadAndResizing) {
 // What other windows press: point sets (at most 12), the tangent and its
 // removal, the consistency band, batch temperature curves.
 TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
     const wbcore::PointSet points = {{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}};
     for (int i = 1; i <= 12; ++i) wb::OfferedGraph2D().DrawManualPoints(points, nullptr);
     EXPECT_EQ(wb::TestProbe::PointSetCount(w), 12);
@@ -688,8 +690,8 @@ TEST_F(Graph2D, RemoteButtonsOfOtherWindows) {
 
 TEST_F(Graph2D, BatchTemperatureCurvesInKelvin) {
     WorkbenchState& ws = wb::WS();
-    wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
-    ws.DiagramType = 202;
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
+    ws.DiagramType = thermo::kBatchTemperatures;
     ws.TOutOffset = 0;
     ws.CurvesPerDraw = 2;
     wbcore::BatchCurves batch;
@@ -715,7 +717,7 @@ TEST_F(Graph2D, PxIsothermInCelsius) {
     WorkbenchState& ws = wb::WS();
     ws.FixedTemperature = 350;
     ws.TInOffset = 273.15;
-    wb::frmGraph2D& w = Open(1, 1);
+    wb::frmGraph2D& w = Open(thermo::kPxIsotherm, wbcore::kIsotherm);
     EXPECT_EQ(Child<QPushButton>(w, "cmdZInput")->text(), QString::fromUtf8(" T = 76.85 °C"));
     ASSERT_EQ(wb::TestProbe::CurveCount(w), 2);
     EXPECT_EQ(wb::TestProbe::SeriesOf(w, 0, 1).legend, " LV350 K ");
@@ -849,9 +851,9 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
     area.show();
     area.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area, 60000));
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
-    wbdiag::ShowDiagram2D(ws, 4);
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
+    wbdiag::ShowDiagram2D(ws, thermo::kTxIsobar);
     auto& w = *new wb::frmGraph2D(wb::Graph2DOpening::DrawNow, false, wbdiag::SessionFrame(ws),
                                   wb::Graph2DWindowMemory());
     area.addSubWindow(&w);
@@ -872,7 +874,7 @@ TEST_F(Graph2D, LivesInAnMdiArea) {
 // Legend and tag switches, the design frames and what Esc presses.
 TEST_F(Graph2D, LegendTagsFramesAndEsc) {
     {
-        wb::frmGraph2D& w = Open(4, 2, wb::Graph2DOpening::Empty);
+        wb::frmGraph2D& w = Open(thermo::kTxIsobar, wbcore::kIsobar, wb::Graph2DOpening::Empty);
         graph2dtest::Trigger(w, "mnuAddLegend");  // no legend texts yet
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].title, "Ausführung nicht möglich");
@@ -884,7 +886,7 @@ TEST_F(Graph2D, LegendTagsFramesAndEsc) {
         EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    wb::frmGraph2D& w = Open(4);
+    wb::frmGraph2D& w = Open(thermo::kTxIsobar);
     graph2dtest::Trigger(w, "mnuDelLabels");
     EXPECT_FALSE(wb::TestProbe::LabelOf(w, 1).visible);
     EXPECT_TRUE(w.findChild<QAction*>("mnuAddLabels")->isEnabled());
@@ -922,10 +924,10 @@ TEST_F(Graph2D, BinodalTakesOneSlotAtATime) {
     ws = diagtest::MakeRK(3.0, 0.0);
     ws.FixedPressure = kAtm;
     ws.FixedTemperature = 320;
-    ws.DiagramType = 41;
-    wbdiag::ShowDiagram2D(ws, 41);
+    ws.DiagramType = thermo::kBinodalIsobar;
+    wbdiag::ShowDiagram2D(ws, thermo::kBinodalIsobar);
     ws.CoordinateWindow = {0, 300, 1, 360};
-    ws.DiagramMode = 1;  // the gap is looked for at the fixed temperature
+    ws.DiagramMode = wbcore::kIsotherm;  // the gap is looked for at the fixed temperature
     wb::frmGraph2D& w = graph2dtest::Window();
     ASSERT_EQ(wb::TestProbe::CurveCount(w), 1) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     EXPECT_EQ(wb::TestProbe::BinodalSlot(w), 1);

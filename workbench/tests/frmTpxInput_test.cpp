@@ -78,8 +78,8 @@ protected:
 
 TEST_F(TpxInput, IsothermEntriesAndTheirUnit) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 1;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kPxIsotherm;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.TInOffset = 273.15;
     wb::frmTpxInput dlg(false);
     dlg.show();
@@ -105,8 +105,8 @@ TEST_F(TpxInput, IsothermEntriesAndTheirUnit) {
 
 TEST_F(TpxInput, CriticalTemperatureChecks) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 1;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kPxIsotherm;
+    ws.DiagramMode = wbcore::kIsotherm;
     {
         wb::frmTpxInput dlg(false);
         dlg.show();
@@ -148,14 +148,14 @@ TEST_F(TpxInput, CriticalTemperatureChecks) {
 
 TEST_F(TpxInput, IsobarIsosterAndPlaceholders) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 800;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kGammaChoice;
+    ws.DiagramMode = wbcore::kIsotherm;
     wb::frmTpxInput dlg(false);
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Aktivitätskoeffizienten"));
     EXPECT_FALSE(Child<QWidget>(dlg, "fraLog")->isHidden());
     Child<QRadioButton>(dlg, "OptIso1")->click();
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     EXPECT_EQ(Child<QLineEdit>(dlg, "txtpT")->text(), " 101.325");
     EXPECT_TRUE(Child<QWidget>(dlg, "fraTUnit")->isHidden());
     Child<QRadioButton>(dlg, "OptLog1")->click();
@@ -164,18 +164,18 @@ TEST_F(TpxInput, IsobarIsosterAndPlaceholders) {
         Enter(dlg, bad);
         Draw(dlg);
         EXPECT_TRUE(dlg.isVisible()) << bad;
-        EXPECT_EQ(ws.DiagramType, 800);  // a refused entry keeps the placeholder
+        EXPECT_EQ(ws.DiagramType, thermo::kGammaChoice);  // a refused entry keeps the placeholder
     }
     Child<QRadioButton>(dlg, "OptIso0")->click();  // the choice counts up to acceptance
     Child<QRadioButton>(dlg, "OptIso1")->click();
     Enter(dlg, "50");
     Draw(dlg);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(ws.DiagramType, 83);
+    EXPECT_EQ(ws.DiagramType, thermo::kLnGammaIsobar);
     EXPECT_DOUBLE_EQ(ws.FixedPressure, 50.0);
 
-    ws.DiagramType = 7;
-    ws.DiagramMode = 3;
+    ws.DiagramType = thermo::kVapourPressureIsoster;
+    ws.DiagramMode = wbcore::kIsoster;
     wb::frmTpxInput iso(false);
     iso.show();
     EXPECT_EQ(iso.windowTitle(), "Molenbruch-Eingabe x2(L)");
@@ -195,8 +195,8 @@ TEST_F(TpxInput, IsobarIsosterAndPlaceholders) {
 
 TEST_F(TpxInput, ClosingTheFrameCancels) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 500;
-    ws.DiagramMode = 1;
+    ws.DiagramType = thermo::kKValuesChoice;
+    ws.DiagramMode = wbcore::kIsotherm;
     ws.DrawRealCurve = -1;
     wb::frmTpxInput dlg(true);
     dlg.show();
@@ -205,13 +205,13 @@ TEST_F(TpxInput, ClosingTheFrameCancels) {
     dlg.close();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(ws.DrawRealCurve, 0);
-    EXPECT_EQ(ws.DiagramType, 500);
+    EXPECT_EQ(ws.DiagramType, thermo::kKValuesChoice);
 }
 
 TEST_F(TpxInput, CriticalPressureChecks) {
     wbcore::WorkbenchState& ws = wb::WS();
-    ws.DiagramType = 4;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kTxIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     wb::frmTpxInput dlg(false);
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "p-Eingabe");
@@ -240,8 +240,8 @@ TEST_F(TpxInput, ThreePhaseSystemClosesTheDistillationDialog) {
     wbcore::WorkbenchState& ws = wb::WS();
     ws.thermo = solvertest::MakeGammaPhi({solvertest::kBenzene, solvertest::kToluene}, 4);
     gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, 3.0);
-    ws.DiagramType = 6;
-    ws.DiagramMode = 2;
+    ws.DiagramType = thermo::kXyIsobar;
+    ws.DiagramMode = wbcore::kIsobar;
     ws.FixedPressure = 50;
     {
         wb::frmTpxInput dlg(true);

@@ -99,7 +99,7 @@ TEST_F(Graph2DLinks, McCabeThieleDialogDrawsTheStaircaseIntoTheXyWindow) {
     ASSERT_NO_FATAL_FAILURE(openMcCabeThiele());
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(ws.DiagramType, 6);
+    EXPECT_EQ(ws.DiagramType, thermo::kXyIsobar);
     QWidget* dlg = w().Forms().Form(QStringLiteral("frmThieleMcCabe"));
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
@@ -892,7 +892,7 @@ TEST_F(Graph2DLinks, ConsistencyTestGetsItsOwnDiagramBesideMcCabeThiele) {
     EXPECT_FALSE(platform::TestProbe::IsLoaded(w().Forms(), QStringLiteral("frmThieleMcCabe")));
     wb::frmGraph2D* g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(ws.DiagramType, 250);
+    EXPECT_EQ(ws.DiagramType, thermo::kConsistency);
     const chart2d::ChartModel& m = wb::TestProbe::Chart(*g).model();
     EXPECT_TRUE(m.header.text.startsWith(
         QStringLiteral("Konsistenztest für experimentelle T-p-x(L)-x(V)-Daten")))
@@ -984,7 +984,7 @@ TEST_F(Graph2DLinks, XyEditorOpensTheWindowForItsOwnPointsOnly) {
     loadEthanolWater();
     QPointer<wb::frmGraph2D> first = draw("graf2(0)", "70");
     ASSERT_NE(first, nullptr);
-    ASSERT_LT(WS().DiagramType, 200);
+    ASSERT_LT(WS().DiagramType, thermo::kBatchTop);
     ASSERT_GT(wb::TestProbe::CurveCount(*first), 0);
     qobject_cast<QMdiSubWindow*>(first->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1031,7 +1031,7 @@ TEST_F(Graph2DLinks, PointCalculatorTangentAndSwapRecompute) {
     loadEthanolWater();
     QPointer<wb::frmGraph2D> g = draw("graf2(0)", "70");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(WS().DiagramType, 110);
+    EXPECT_EQ(WS().DiagramType, thermo::kExcessGibbs);
     ASSERT_GE(wb::TestProbe::CurveCount(*g), 1);
     Child<QPushButton>(g, "cmdGraphCalc")->click();
     QApplication::processEvents();
@@ -1093,7 +1093,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
     ASSERT_NE(h, nullptr);
 
     // Consistency: type 250, marks, then the deviations as a point set.
-    ws.DiagramType = 250;
+    ws.DiagramType = thermo::kConsistency;
     h->ShowDiagram(ws.DiagramType, false, false);
     QPointer<wb::frmGraph2D> g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);
@@ -1145,7 +1145,7 @@ TEST_F(Graph2DLinks, FrontendStepsOpenAndFillTheWindow) {
         batch.Data(0, i).Y = top[i - 1];
         batch.Data(1, i).Y = bottom[i - 1];
     }
-    ws.DiagramType = 202;
+    ws.DiagramType = thermo::kBatchTemperatures;
     h->ShowDiagram(ws.DiagramType, false, true);
     g = wb::LoadedGraph2D();
     ASSERT_NE(g, nullptr);

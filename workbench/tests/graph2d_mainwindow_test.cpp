@@ -109,8 +109,8 @@ TEST_F(Graph2DInMainWindow, TxDiagramFromTheMenuZoomSwapAndReadout) {
     wbcore::WorkbenchState& ws = WS();
     QPointer<wb::frmGraph2D> g = draw("graf(2)", "101.325");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(ws.DiagramType, 4);
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     EXPECT_NEAR(ws.FixedPressure, 101.325, 1e-4);
     EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
 
@@ -317,7 +317,7 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
     // p-x at 70 °C (the session enters temperatures in °C).
     QPointer<wb::frmGraph2D> px = draw("graf(0)", "70");
     ASSERT_NE(px, nullptr);
-    EXPECT_EQ(ws.DiagramType, 1);
+    EXPECT_EQ(ws.DiagramType, thermo::kPxIsotherm);
     EXPECT_DOUBLE_EQ(ws.FixedTemperature, 343.15);
     ASSERT_EQ(wb::TestProbe::CurveCount(*px), 2);
     for (int slot : {1, 2}) {
@@ -334,7 +334,7 @@ TEST_F(Graph2DInMainWindow, PxAndXyDiagramsEachGetAFreshWindow) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(px.isNull());
     ASSERT_NE(xy, nullptr);
-    EXPECT_EQ(ws.DiagramType, 6);
+    EXPECT_EQ(ws.DiagramType, thermo::kXyIsobar);
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(xy->parentWidget())->mdiArea(), w().Area());
     int diagrams = 0;
     for (QMdiSubWindow* s : w().Area()->subWindowList())
@@ -414,7 +414,7 @@ TEST_F(Graph2DInMainWindow, ExcessEnthalpyFromTheSubMenu) {
     EXPECT_EQ(wb::LoadedGraph2D(), nullptr);
     QPointer<wb::frmGraph2D> ge = draw("graf2(0)", "70");
     ASSERT_NE(ge, nullptr);
-    EXPECT_EQ(WS().DiagramType, 110);
+    EXPECT_EQ(WS().DiagramType, thermo::kExcessGibbs);
     ASSERT_EQ(wb::TestProbe::CurveCount(*ge), 1);
     const QList<QPointF> pts = Points(*ge, 1);
     EXPECT_NEAR(At(pts, 0), 0, 1e-3);

@@ -171,7 +171,7 @@ TEST_F(MainWindow, StartUpStateIsTheSessionDefault) {
     EXPECT_EQ(ws.thermo.mix.NumComponents, 0);
     EXPECT_EQ(ws.Component1Index, 1);
     EXPECT_EQ(ws.Component2Index, 2);
-    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsotherm);
     EXPECT_EQ(m.VapourModel, 0);
     EXPECT_EQ(m.RedlichKisterUnit, 2);
     EXPECT_EQ(m.WilsonUnit, 2);
@@ -828,9 +828,9 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     WS().thermo.models.GEModel = 1;
     menu("graf(2)")->trigger();
     ASSERT_EQ(shown2D.size(), 1u);
-    EXPECT_EQ(shown2D[0], 4);
+    EXPECT_EQ(shown2D[0], thermo::kTxIsobar);
     EXPECT_TRUE(graph2d.drawnAtOnce[0]);
-    EXPECT_EQ(WS().DiagramMode, 2);
+    EXPECT_EQ(WS().DiagramMode, wbcore::kIsobar);
     // ln(f2/f1) with the ideal mixture: refused after the dialog.
     WS().thermo.models.GEModel = 0;
     menu("graf(7)")->trigger();
@@ -840,11 +840,11 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     answer = wb::ConditionsAnswer::Cancelled;
     menu("graf2(3)")->trigger();
     EXPECT_EQ(shown2D.size(), 1u);
-    EXPECT_EQ(WS().DiagramType, 112);
+    EXPECT_EQ(WS().DiagramType, thermo::kExcessGibbs + 2);
     // "zum Diagramm": the window opens without drawing.
     answer = wb::ConditionsAnswer::ToDiagram;
     menu("graf1(0)")->trigger();
-    EXPECT_EQ(shown2D.back(), 120);
+    EXPECT_EQ(shown2D.back(), thermo::kMixingGibbs);
     EXPECT_FALSE(graph2d.drawnAtOnce.back());
     EXPECT_EQ(conditions.asked, 4);
     // The diagram menus ask for a diagram, the McCabe-Thiele menu for a distillation.
@@ -857,7 +857,7 @@ TEST_F(MainWindow, DiagramMenusRunTheConditionDialogAndTheDriver) {
     EXPECT_EQ(graph2d.forDistillation.size(), shown2D.size());
 
     menu("mnu3DSub(6)")->trigger();
-    EXPECT_EQ(shown3D, 5);
+    EXPECT_EQ(shown3D, thermo::k3DMixingGibbs);
     fail3D = true;
     menu("mnu3DSub(0)")->trigger();
     ASSERT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
@@ -902,10 +902,10 @@ TEST_F(MainWindow, DataMenuRulesAndToolbarClosingTheWorkWindows) {
 
     // Batch distillation refuses the Redlich-Kister model without changing the state.
     ws.thermo.models.GEModel = 4;
-    ws.DiagramMode = 1;
+    ws.DiagramMode = wbcore::kIsotherm;
     w().mnuBatchDist_Click();
     EXPECT_EQ(ui_.TextsTitled("Ausführung nicht möglich").size(), 1u);
-    EXPECT_EQ(ws.DiagramMode, 1);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsotherm);
     EXPECT_TRUE(ui_.unexpected.empty());
 }
 

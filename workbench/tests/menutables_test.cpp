@@ -30,16 +30,19 @@ TEST(MenuTables, SubMenusOfTheFreeEnthalpies) {
         int index, type;
         wbcore::Flag gap;
     };
-    const Row rows[] = {{false, 0, 110, kTrue},  {false, 2, 111, kFalse}, {false, 3, 112, kFalse},
-                        {false, 7, 116, kFalse}, {true, 0, 120, kTrue},   {true, 2, 121, kFalse},
-                        {true, 7, 126, kFalse}};
+    using thermo::kExcessGibbs;
+    using thermo::kMixingGibbs;
+    const Row rows[] = {{false, 0, kExcessGibbs, kTrue},      {false, 2, kExcessGibbs + 1, kFalse},
+                        {false, 3, kExcessGibbs + 2, kFalse}, {false, 7, kExcessGibbs + 6, kFalse},
+                        {true, 0, kMixingGibbs, kTrue},       {true, 2, kMixingGibbs + 1, kFalse},
+                        {true, 7, kMixingGibbs + 6, kFalse}};
     for (const Row& r : rows) {
         wbcore::WorkbenchState ws = session(2);
-        ws.DiagramMode = 2;
+        ws.DiagramMode = wbcore::kIsobar;
         ASSERT_TRUE(wb::ApplyDiagram2DSubMenu(ws, r.mixing, r.index));
         EXPECT_EQ(ws.DiagramType, r.type);
         EXPECT_EQ(ws.GapApplicable, r.gap);
-        EXPECT_EQ(ws.DiagramMode, 1);
+        EXPECT_EQ(ws.DiagramMode, wbcore::kIsotherm);
     }
     wbcore::WorkbenchState ws = session(2);
     EXPECT_FALSE(wb::ApplyDiagram2DSubMenu(ws, false, 1));
@@ -57,14 +60,16 @@ TEST(MenuTables, SubMenusOfTheFreeEnthalpies) {
 }
 
 TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
-    const int kinds[9] = {0, 1, 2, 3, -1, 4, 5, 6, 7};
+    using namespace thermo;
+    const int kinds[9] = {k3DPressure,    k3DTemperature, k3DVapourAtT,      k3DVapourAtP,     -1,
+                          k3DExcessGibbs, k3DMixingGibbs, k3DMixingEnthalpy, k3DExcessEntropyT};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(wb::Diagram3DTypeOfItem(i), kinds[i]) << i;
     EXPECT_EQ(wb::Diagram3DTypeOfItem(9), -1);
 
     wbcore::WorkbenchState ws = session(2);
     wb::ApplyThieleMenu(ws);
-    EXPECT_EQ(ws.DiagramType, 6);
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramType, thermo::kXyIsobar);
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     EXPECT_EQ(ws.DrawRealCurve, kTrue);
 
     ws = session(3);
@@ -74,10 +79,10 @@ TEST(MenuTables, ThreeDKindsAndDistillationLogs) {
     ws.LogTable(1, 1) = 351.2f;
     ws.LogRowCount = 1;
     ws.LogFileOpen = kTrue;
-    ws.DiagramType = 4;
+    ws.DiagramType = thermo::kTxIsobar;
     wb::ApplyBatchDistMenu(ws);
-    EXPECT_EQ(ws.DiagramType, 4);  // not changed by the batch menu
-    EXPECT_EQ(ws.DiagramMode, 2);
+    EXPECT_EQ(ws.DiagramType, thermo::kTxIsobar);  // not changed by the batch menu
+    EXPECT_EQ(ws.DiagramMode, wbcore::kIsobar);
     wb::StartBatchDistLog(ws);
     EXPECT_EQ(ws.DistLogRecordLength, 45);  // 3 + 8*5 + 2
     EXPECT_EQ(ws.LogRowCount, 1);

@@ -250,10 +250,11 @@ void frmCalcInput::Form_Load(int n) {
         showPairBoxes(pair);
     }
     // Masses need every molar mass.
-    if (ws.FeedUnit == 1 && !wbcalc::ComponentsWithoutMolarMass(ws).empty()) ws.FeedUnit = 0;
-    optInput_Unit_[ws.FeedUnit == 1 ? 1 : 0]->setChecked(true);
+    if (ws.FeedUnit == wbcore::kFeedKg && !wbcalc::ComponentsWithoutMolarMass(ws).empty())
+        ws.FeedUnit = wbcore::kFeedKmol;
+    optInput_Unit_[ws.FeedUnit == wbcore::kFeedKg ? 1 : 0]->setChecked(true);
     loading_ = false;
-    optInput_Unit_Click(ws.FeedUnit == 1 ? 1 : 0);
+    optInput_Unit_Click(ws.FeedUnit == wbcore::kFeedKg ? 1 : 0);
     chkSumIsVariable_Click();
     txtp_->setText(LocaleNumber(PlainSingleText(ws.CalcP)));
     txtetaV_->setText(LocaleNumber(PlainSingleText(ws.CalcEtaV)));
@@ -308,7 +309,7 @@ double frmCalcInput::totalInUnit() const {
     const wbcore::WorkbenchState& ws = WS();
     double s = 0;
     for (int i = 1; i <= ws.thermo.mix.NumComponents; ++i)
-        s += ws.FeedUnit == 1 ? static_cast<double>(Molar(i)) * Amount(i) : Amount(i);
+        s += ws.FeedUnit == wbcore::kFeedKg ? static_cast<double>(Molar(i)) * Amount(i) : Amount(i);
     return s;
 }
 
@@ -323,7 +324,8 @@ void frmCalcInput::writeAmounts() {
     const int n = std::min(ws.thermo.mix.NumComponents, common::kMaxComponents);
     // Each box keeps the value as it reads back from its own text.
     std::array<float, common::kMaxComponents + 1> values{};
-    for (int i = 1; i <= n; ++i) values[i] = ws.FeedUnit == 1 ? Molar(i) * Amount(i) : Amount(i);
+    for (int i = 1; i <= n; ++i)
+        values[i] = ws.FeedUnit == wbcore::kFeedKg ? Molar(i) * Amount(i) : Amount(i);
     for (int i = 1; i <= n; ++i) txtCInput_[i]->setText(LocaleNumber(PlainSingleText(values[i])));
     writeTotal();
 }
@@ -346,7 +348,7 @@ void frmCalcInput::optInput_Unit_Click(int index) {
         f.setBold(k == index);
         optInput_Unit_[k]->setFont(f);
     }
-    ws.FeedUnit = index;
+    ws.FeedUnit = index == 1 ? wbcore::kFeedKg : wbcore::kFeedKmol;
     writeAmounts();
 }
 
@@ -357,7 +359,8 @@ void frmCalcInput::txtCInput_Change(int i) {
     const double v = txtCInput_[i]->Value();
     float& a = ws.thermo.mix.FeedAmounts[static_cast<std::size_t>(i)];
     const float M = Molar(i);
-    a = ws.FeedUnit == 1 ? (M > 0 ? static_cast<float>(v / M) : 0.0f) : static_cast<float>(v);
+    a = ws.FeedUnit == wbcore::kFeedKg ? (M > 0 ? static_cast<float>(v / M) : 0.0f)
+                                       : static_cast<float>(v);
     writeTotal();
 }
 
@@ -402,7 +405,7 @@ void frmCalcInput::labStoff_Click(int i) {
 void frmCalcInput::cmdWeiter_Click() {
     wbcore::WorkbenchState& ws = WS();
     if (const int i = wbcalc::FirstNegativeAmount(ws); i > 0) {
-        const bool kg = ws.FeedUnit == 1;
+        const bool kg = ws.FeedUnit == wbcore::kFeedKg;
         UI().ShowMessage(
             wbcore::MsgIcon::Critical, kNoExec,
             Utf8(QStringLiteral("%1 von %2 (Zeile %3) ist negativ: %4 %5.\r\n"

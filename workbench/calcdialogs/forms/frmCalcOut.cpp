@@ -337,7 +337,10 @@ void frmCalcOut::flashFailed(QLineEdit* box) {
     txtML_->clear();
     txtMGlob_->setText(LocaleNumber(PlainSingleText(flash_.MeanMFeed)));
     fillVapourPressures({});
-    if (resultUnit_ == 0) resultUnit_ = WS().CompositionBasis == 1 ? 4 : 2;
+    if (resultUnit_ == 0)
+        resultUnit_ = WS().CompositionBasis == wbcore::kMassFractions
+                          ? wbcalc::kResultMassFractions
+                          : wbcalc::kResultMoleFractions;
     optResUnit_Click(resultUnit_);
     Frame2_->setEnabled(false);
 }
@@ -434,7 +437,9 @@ void frmCalcOut::runFlash() {
     } else {
         txtEtaV_res_->setText(LocaleNumber(common::FormatPattern(flash_.ResultEtaV, "0.00000")));
     }
-    if (resultUnit_ == 0) resultUnit_ = ws.CompositionBasis == 1 ? 4 : 2;
+    if (resultUnit_ == 0)
+        resultUnit_ = ws.CompositionBasis == wbcore::kMassFractions ? wbcalc::kResultMassFractions
+                                                                    : wbcalc::kResultMoleFractions;
     optResUnit_Click(resultUnit_);
     txtML_->setText(LocaleNumber(PlainSingleText(flash_.MeanML)));
     txtMGlob_->setText(LocaleNumber(PlainSingleText(flash_.MeanMFeed)));

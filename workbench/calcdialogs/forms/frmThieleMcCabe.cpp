@@ -294,7 +294,7 @@ void frmThieleMcCabe::Form_Activate() {
     const wbcore::WorkbenchState& ws = WS();
     if (ws.McBatch == 0 && txtX_[1]->Value() == 0)
         txtX_[1]->setText(LocaleNumber(QStringLiteral("0.5")));
-    const bool mass = ws.CompositionBasis == 1;
+    const bool mass = ws.CompositionBasis == wbcore::kMassFractions;
     // The symbol of the composition reached appears only with its value.
     for (QLabel* l : lblKsi_)
         if (l != lblKsi_[3] || !l->text().isEmpty())
@@ -455,7 +455,8 @@ void frmThieleMcCabe::results() {
     row_.TOutOffset = ws.TOutOffset;
     lblX_[12]->setText(LocaleNumber(Q(t.Top)));
     lblX_[13]->setText(LocaleNumber(Q(t.Bottom)));
-    lblKsi_[3]->setText(ws.CompositionBasis == 1 ? QStringLiteral("ξ") : QStringLiteral("x"));
+    lblKsi_[3]->setText(ws.CompositionBasis == wbcore::kMassFractions ? QStringLiteral("ξ")
+                                                                      : QStringLiteral("x"));
     lblX_[7]->setText(LocaleNumber(Q(t.BottomX)));
     layout()->activate();
 }

@@ -205,12 +205,13 @@ TEST(Flash, TernaryFeedBalancesAndShowsItsUnits) {
     }
     EXPECT_EQ(ws.LogRecordLength, 30);
 
-    const wbcalc::ResultColumns mol = wbcalc::FormatResultColumns(ws, r, 2);
+    const wbcalc::ResultColumns mol =
+        wbcalc::FormatResultColumns(ws, r, wbcalc::kResultMoleFractions);
     EXPECT_EQ(mol.SumFeed, "1.000000");
     EXPECT_EQ(mol.SumVapour, "1.000000");
     EXPECT_EQ(mol.Feed[1], "0.5");
     EXPECT_EQ(mol.Feed[3], "0.25");
-    const wbcalc::ResultColumns kmol = wbcalc::FormatResultColumns(ws, r, 1);
+    const wbcalc::ResultColumns kmol = wbcalc::FormatResultColumns(ws, r, wbcalc::kResultKmol);
     // The totals in the form of the column: no blank for the sign, a 0
     // before the point.
     EXPECT_EQ(kmol.SumFeed, "4");
@@ -222,10 +223,11 @@ TEST(Flash, TernaryFeedBalancesAndShowsItsUnits) {
     }
     EXPECT_NEAR(std::stod(kmol.SumVapour), r.ResultEtaV * 4, 1e-5);
     EXPECT_NEAR(std::stod(kmol.Vapour[2]), r.ResultEtaV * 4 * r.Y[2], 1e-5);
-    const wbcalc::ResultColumns kg = wbcalc::FormatResultColumns(ws, r, 3);
+    const wbcalc::ResultColumns kg = wbcalc::FormatResultColumns(ws, r, wbcalc::kResultKg);
     EXPECT_NEAR(std::stod(kg.Feed[1]), 2 * 78.11, 1e-3);
     EXPECT_NEAR(std::stod(kg.SumFeed), 2 * 78.11 + 92.14 + 18.02, 1e-3);
-    const wbcalc::ResultColumns ksi = wbcalc::FormatResultColumns(ws, r, 4);
+    const wbcalc::ResultColumns ksi =
+        wbcalc::FormatResultColumns(ws, r, wbcalc::kResultMassFractions);
     EXPECT_NEAR(std::stod(ksi.Feed[3]), 18.02 / (2 * 78.11 + 92.14 + 18.02), 1e-6);
     EXPECT_EQ(ksi.SumLiquid, "1.000000");
 }
@@ -236,7 +238,8 @@ TEST(Flash, ZeroFeedAndFailures) {
     wbcalc::FlashMemory mem;
     wbcalc::FlashResult r = wbcalc::RunFlash(ws, mem);
     ASSERT_EQ(r.Outcome, wbcalc::FlashOutcome::Done);
-    const wbcalc::ResultColumns c = wbcalc::FormatResultColumns(ws, r, 2);
+    const wbcalc::ResultColumns c =
+        wbcalc::FormatResultColumns(ws, r, wbcalc::kResultMoleFractions);
     EXPECT_EQ(c.Feed[3], ".00000E+00");
     EXPECT_EQ(c.Vapour[3], "0");
     EXPECT_EQ(c.Liquid[3], "0");

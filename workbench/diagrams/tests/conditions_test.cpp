@@ -243,8 +243,8 @@ TEST(Conditions, ThreePhaseSystemEndsTheDistillation) {
     for (const double A : {3.0, 1.0}) {
         WorkbenchState ws = diagtest::MakeState(solvertest::kBenzene, solvertest::kToluene, 4);
         gemodel_test::SetPairParameter(ws.thermo, 1, 1, 2, A);
-        ws.DiagramMode = 2;
-        ws.DiagramType = 6;
+        ws.DiagramMode = wbcore::kIsobar;
+        ws.DiagramType = thermo::kXyIsobar;
         const auto check = wbdiag::CheckConditions(ws, {101.325f, false, false}, true);
         if (A > 2) {
             EXPECT_EQ(check.outcome, ConditionOutcome::RefusedAndClosed);
@@ -288,15 +288,15 @@ TEST(Conditions, ApplyWritesTheAcceptedEntry) {
         EXPECT_NEAR(ws.FixedTemperature, 350.0, 1e-4);
         const double factor[] = {1.0, 0.1202716, 3.436333e-4};
         EXPECT_NEAR(ws.FuncUnitFactor, factor[unit], factor[unit] * 1e-6) << unit;
-        EXPECT_EQ(ws.DiagramType, 81);
+        EXPECT_EQ(ws.DiagramType, thermo::kLnGammaIsotherm);
         EXPECT_EQ(ws.DrawRealCurve, -1);
     }
     WorkbenchState ws = BenzeneToluene(2, 500);
     wbdiag::ApplyConditions(ws, {50, false, false});
     EXPECT_EQ(ws.FixedPressure, 50.0);
-    EXPECT_EQ(ws.DiagramType, 51);
+    EXPECT_EQ(ws.DiagramType, thermo::kKValuesIsobar);
     EXPECT_EQ(ws.DrawRealCurve, 0);
-    ws.DiagramMode = 3;
+    ws.DiagramMode = wbcore::kIsoster;
     wbdiag::ApplyConditions(ws, {0.25f, false, false});
     EXPECT_EQ(ws.FixedX2, 0.25f);
 }
