@@ -22,9 +22,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     common::ResetNumericLocale();
     if (display.Unreachable()) {
-        std::fputs("OSTREL braucht eine grafische Anzeige, es ist aber keine erreichbar "
-                   "(DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
-                   stderr);
+        std::fputs(
+            "OSTREL braucht eine grafische Anzeige, es ist aber keine erreichbar "
+            "(DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
+            stderr);
         return 1;
     }
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
@@ -33,6 +34,9 @@ int main(int argc, char* argv[]) {
     // translations are installed.
     platform::InstallGermanQtTexts();
 
+    // What the windows share: the session, its announcements, the links and
+    // the dialogs.
+    wb::Workbench workbench;
     wb::ShellDialogs ui;
     wb::SetUI(&ui);
 

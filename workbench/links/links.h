@@ -228,8 +228,9 @@ struct WindowLinks {
     ConditionsLink* conditions = nullptr;
 };
 
-// The links, installed only by the form catalogue (shell/formcatalogue.cpp
-// and the registrations it calls); a window reads them, never sets them.
+// The links of the current Workbench (services/appstate.h), installed only
+// by the form catalogue (shell/formcatalogue.cpp and the registrations it
+// calls); a window reads them, never sets them.
 WindowLinks& Links();
 
 }  // namespace wb

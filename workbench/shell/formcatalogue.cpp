@@ -83,7 +83,7 @@ private:
 void RegisterWorkbenchForms(platform::FormRegistry& forms, mdiOstrel& main) {
     QObject::connect(&Session(), &SessionEvents::Changed, &main,
                      [&forms](SessionChange change) { CloseWindowsOf(forms, change); });
-    static RegistryLinks registry;
+    RegistryLinks& registry = main.Keep(std::make_unique<RegistryLinks>());
     registry.forms = &forms;
     WindowLinks& links = Links();
     links.main = &main;

@@ -43,8 +43,6 @@ namespace wb {
 
 namespace {
 
-mdiOstrel* g_main = nullptr;
-
 // 2D menu captions by item; empty = separator. The conditions (2D) and the
 // function (3D) stand in the menu's second column, after the tab.
 const char* const kGrafCaptions[21] = {
@@ -90,10 +88,7 @@ const QString kConditions = QStringLiteral("ShowConditions");
 
 }  // namespace
 
-mdiOstrel* MainWindow() { return g_main; }
-
 mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMainWindow(parent) {
-    g_main = this;
     setObjectName(QStringLiteral("mdiOstrel"));
     setWindowTitle(QStringLiteral(
         "Ostrel-6   Phasengleichgewichte Dampf-Flüssigkeit-(Flüssigkeit) und Mischungsfunktionen"));
@@ -126,7 +121,6 @@ mdiOstrel::mdiOstrel(const wbcore::StartupContext& ctx, QWidget* parent) : QMain
 }
 
 mdiOstrel::~mdiOstrel() {
-    if (g_main == this) g_main = nullptr;
     if (Links().main == this) Links() = {};
 }
 

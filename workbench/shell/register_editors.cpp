@@ -34,8 +34,8 @@ QWidget* ShowTpxEditor(platform::FormRegistry& forms, bool newInput) {
                       [newInput](QWidget* parent) { return new frmTpxEdit(newInput, parent); });
 }
 
-void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel&) {
-    static XyEditorCommands commands;
+void RegisterEditorForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    XyEditorCommands& commands = main.Keep(std::make_unique<XyEditorCommands>());
     commands.forms = &forms;
     Links().xyEditor = &commands;
     using Kind = platform::FormRegistry::Kind;

@@ -39,20 +39,21 @@ public:
 
 }  // namespace
 
-void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel&) {
-    static FrontendOffer offer;
+void RegisterFrontendForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    FrontendOffer& offer = main.Keep(std::make_unique<FrontendOffer>());
     offer.forms = &forms;
     Links().frontends = &offer;
     using Kind = platform::FormRegistry::Kind;
-    forms.Register("frmFitting", Kind::Modal, [](QWidget* parent) {
+    forms.Register("frmFitting", Kind::Modal, [&offer](QWidget* parent) {
         auto* f = new frmFitting(parent, offer.nextConsistencyTest);
         f->setAttribute(Qt::WA_DeleteOnClose);
         return f;
     });
     forms.Register("frmBatchDist", Kind::ToolChild,
                    [](QWidget* parent) { return new frmBatchDist(parent); });
-    forms.Register("frmDistProtokoll", Kind::ToolChild,
-                   [](QWidget* parent) { return new frmDistProtokoll(offer.nextOwner, parent); });
+    forms.Register("frmDistProtokoll", Kind::ToolChild, [&offer](QWidget* parent) {
+        return new frmDistProtokoll(offer.nextOwner, parent);
+    });
 }
 
 }  // namespace wb

@@ -1,12 +1,12 @@
-#include "workbench/shell/registration.h"
-
 #include "platform/mdi/formregistry.h"
+#include "workbench/links/links.h"
 #include "workbench/setup/forms/frmaedit.h"
 #include "workbench/setup/forms/frmgeinput.h"
 #include "workbench/setup/forms/frmoptions.h"
 #include "workbench/setup/forms/frmstoffwahl.h"
 #include "workbench/setup/forms/frmvmodell.h"
-#include "workbench/links/links.h"
+#include "workbench/shell/mdiostrel.h"
+#include "workbench/shell/registration.h"
 
 namespace wb {
 
@@ -37,10 +37,9 @@ private:
 
 }  // namespace
 
-void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
-    static SetupOffer offer;
+void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel& main) {
+    SetupOffer& offer = main.Keep(std::make_unique<SetupOffer>());
     offer.forms = &forms;
-    offer.editorMemory = {};
     Links().setup = &offer;
     using Kind = platform::FormRegistry::Kind;
     forms.Register(QStringLiteral("frmStoffwahl"), Kind::MdiChild,
@@ -49,7 +48,7 @@ void RegisterSetupForms(platform::FormRegistry& forms, mdiOstrel&) {
                    [](QWidget* parent) { return new frmVModell(parent); });
     forms.Register(QStringLiteral("frmGEInput"), Kind::Modal,
                    [](QWidget* parent) { return new frmGEInput(parent); });
-    forms.Register(QStringLiteral("frmAEdit"), Kind::MdiChild, [](QWidget* parent) {
+    forms.Register(QStringLiteral("frmAEdit"), Kind::MdiChild, [&offer](QWidget* parent) {
         return new frmAEdit(offer.nextSubstance, offer.editorMemory, parent);
     });
     forms.Register(QStringLiteral("frmOptions"), Kind::Modal,
