@@ -1,7 +1,11 @@
 # Include roots. No library exports the source tree itself, so a file finds
 # only the headers of the libraries its target links:
-#  - the libraries outside workbench/ share one root that holds every top
-#    folder except workbench/ (links to the source folders; of common/,
+#  - the lower layers common, thermo and wbcore each export a root of their
+#    own that holds their folder only (ostrel_layer_root): common finds
+#    nothing but itself, thermo itself and common, wbcore those and itself,
+#    none a header of a layer above it;
+#  - the other libraries outside workbench/ share one root that holds every
+#    top folder except workbench/ (links to the source folders; of common/,
 #    platform/ and wbcore/ every entry but their test helpers in
 #    <folder>/testsupport, which only the target testsupport, linked by tests
 #    and benchmarks, exports);
@@ -50,6 +54,22 @@ function(ostrel_public_headers target)
     get_filename_component(_dir ${_root}/${_rel} DIRECTORY)
     file(MAKE_DIRECTORY ${_dir})
     file(CREATE_LINK ${_h} ${_root}/${_rel} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${_root})
+endfunction()
+
+# ostrel_layer_root(target folder): the target exports a root holding the
+# entries of its folder but its tests and test helpers, and nothing else.
+function(ostrel_layer_root target folder)
+  set(_root ${OSTREL_INCLUDE_ROOT}/layer_${folder})
+  file(MAKE_DIRECTORY ${_root}/${folder})
+  file(GLOB _entries RELATIVE ${CMAKE_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*)
+  list(REMOVE_ITEM _entries tests testsupport CMakeLists.txt)
+  foreach(_e IN LISTS _entries)
+    if(NOT EXISTS ${_root}/${folder}/${_e})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${_e} ${_root}/${folder}/${_e} SYMBOLIC)
+    endif()
   endforeach()
   target_include_directories(${target} PUBLIC ${_root})
 endfunction()
