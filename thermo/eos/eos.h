@@ -54,17 +54,6 @@ double EosFugacityCoefficient(double T, double P, double V, int EosCode, double 
                               double C, double D, double Ai, double Bi, double Ci, double Di,
                               short* Status = nullptr);
 
-// ln phi of components 1..N in a phase of volume V at once, from the mixture
-// parameters and the composition derivatives (k, Phase) of DA..DD as
-// MixtureEosParameters hands them out; the logarithms of the volume terms are
-// shared by all components and no exp is taken. LnPhi[1..N] (grown when
-// shorter); 0 success, -1 where EosFugacityCoefficient would fail.
-short EosLnFugacityCoefficients(double T, double P, double V, int EosCode, double A, double B,
-                                double C, double D, const Matrix<double>& DA,
-                                const Matrix<double>& DB, const Matrix<double>& DC,
-                                const Matrix<double>& DD, int N, int Phase,
-                                std::vector<double>& LnPhi);
-
 // --- Pure saturation by the equal-area rule -----------------------------------
 
 // (A1 + A2)/(A1 - A2) over the loops of CubicRoots[1..3].
