@@ -2,11 +2,13 @@
 // and of the calculation window's runs for a few mixtures and models: every
 // value in hexadecimal floating point, so that two trees' dumps compare byte
 // for byte. Run by hand: build/sweeps/dump_curve_catalogue > dump.txt
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "thermo/eos/eos.h"
+#include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/pointcalc.h"
 #include "thermo/tests/eos_test_support.h"
@@ -314,9 +316,43 @@ void ConsistencyCase(const Mixture& m) {
     Curve("points", out.Points);
 }
 
+// The saturation temperatures of the implicit vapour-pressure forms (Wagner,
+// Frost-Kalkwarf with and without its log and pressure terms).
+void SaturationCases() {
+    thermo::ThermoState st = solvertest::MakeGammaPhi({solvertest::kWater}, 0);
+    st.mix.WagnerCoeffs[1] = solvertest::kEthaneWagner;
+    st.mix.CriticalTemperature[1] = 305.33f;
+    st.mix.CriticalPressure[1] = 4871.0f;
+    const float E[] = {0.0f, 200.0f, 5e3f}, D[] = {0.0f, -1.2f};
+    for (int k = 0; k < 60; ++k) {
+        const double p = 0.5 * std::pow(1.15, k);
+        short dev = 0, failed = 0;
+        std::printf("saturation p %a WAG %a", p, thermo::SaturationT(st, 1, p, "WAG", dev, failed));
+        std::printf(" %d %d", dev, failed);
+        for (float e : E)
+            for (float d : D) {
+                thermo::FrostKalkwarfRec& f = st.mix.FrostKalkwarfCoeffs[1];
+                f = {};
+                f.A = 7.19621f;
+                f.B = -1730.63f;
+                f.C = 233.426f;
+                f.D = d;
+                f.E = e;
+                f.F = 0.5f;
+                f.TLo = 274;
+                f.THi = 473;
+                dev = failed = 0;
+                const float T = thermo::SaturationT(st, 1, p, "FRO", dev, failed);
+                std::printf(" FRO %a %d %d", T, dev, failed);
+            }
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main() {
+    SaturationCases();
     for (const Mixture& m : kMixtures) {
         for (const TypeMode& tm : Types())
             for (int basis = 0; basis <= 1; ++basis)
