@@ -3,9 +3,9 @@
 #include "common/liquidmodels.h"
 #include "common/units.h"
 #include "common/vapourmodels.h"
+#include "thermo/eos/eos.h"
 #include "helpers.h"
 #include "resultlog.h"
-#include "thermo/eos/eos.h"
 #include "unifacfiles.h"
 #include "workfolder.h"
 

@@ -22,10 +22,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     common::ResetNumericLocale();
     if (display.Unreachable()) {
-        std::fputs(
-            "OSTREL braucht eine grafische Anzeige, es ist aber keine erreichbar "
-            "(DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
-            stderr);
+        std::fputs("OSTREL braucht eine grafische Anzeige, es ist aber keine erreichbar "
+                   "(DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
+                   stderr);
         return 1;
     }
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));

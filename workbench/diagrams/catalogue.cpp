@@ -4,16 +4,16 @@
 #include <cfloat>
 #include <cmath>
 
+#include "wbcore/modelnames.h"
 #include "common/liquidmodels.h"
-#include "common/numformat.h"
 #include "common/vapourmodels.h"
+#include "common/numformat.h"
 #include "thermo/properties/excess.h"
 #include "thermo/properties/gamma.h"
 #include "thermo/properties/pureprops.h"
 #include "thermo/properties/vapourpressure.h"
 #include "thermo/solvers/diagramkinds.h"
 #include "thermo/solvers/solvers.h"
-#include "wbcore/modelnames.h"
 #include "workbench/diagrams/diagrams.h"
 
 namespace wbdiag {
@@ -133,8 +133,8 @@ std::string ModelText(const WorkbenchState& ws) {
         }
         return s;
     }
-    return std::string(wbcore::EosName(m.EosCode)) +
-           ", MR: " + wbcore::MixingRuleName(m.MixingRuleCode);
+    return std::string(wbcore::EosName(m.EosCode)) + ", MR: " +
+           wbcore::MixingRuleName(m.MixingRuleCode);
 }
 
 Diagram2DFrame SessionFrame(const WorkbenchState& ws) {

@@ -68,8 +68,8 @@ void AzeotropeLabel(Ctx& c, int mode) {
 // The end of an x-y curve: the two ends of the three-phase line (gy1 = gy2)
 // where the gap is drawn, the pure end point e where that component is below
 // its critical point, the points in order, the azeotrope label and header.
-void FinishXY(Ctx& c, Series& s1, bool gapLine, double e, bool endBelowCritical, int azeotropeMode,
-              int header) {
+void FinishXY(Ctx& c, Series& s1, bool gapLine, double e, bool endBelowCritical,
+              int azeotropeMode, int header) {
     if (gapLine) {
         s1.Add(c.Abs(c.gy1), c.Abs(c.gx1), 0);
         s1.Add(c.Abs(c.gy2), c.Abs(c.gx2), 0);

@@ -751,19 +751,16 @@ void frmTpxEdit::resizeEvent(QResizeEvent* e) {
 // like the values in it (the cells' text margin kept).
 void frmTpxEdit::placeHeads() {
     const int x0 = grid_->x() - heads_->x() + grid_->viewport()->x();
-    const int margin =
-        grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
     int h = 0;
-    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]})
-        h = std::max(h, l->sizeHint().height());
+    for (QLabel* l : {B7Nr_, B7_[0], B7_[1], B7_[2], B7_[3]}) h = std::max(h, l->sizeHint().height());
     heads_->setMinimumHeight(h);
     const std::pair<QLabel*, int> heads[] = {
         {B7Nr_, 0}, {B7_[1], 2}, {B7_[0], 3}, {B7_[2], 4}, {B7_[3], 5}};
     for (const auto& [l, col] : heads) {
         const int w = std::max(grid_->columnWidth(col) - margin, l->sizeHint().width());
-        l->setGeometry(
-            x0 + grid_->columnViewportPosition(col) + grid_->columnWidth(col) - margin - w, 0, w,
-            h);
+        l->setGeometry(x0 + grid_->columnViewportPosition(col) + grid_->columnWidth(col) - margin - w,
+                       0, w, h);
     }
 }
 

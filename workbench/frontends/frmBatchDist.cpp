@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/exchangelock.h"
 #include "common/numformat.h"
 #include "common/textfile.h"
 #include "platform/mdi/busycursor.h"
 #include "platform/mdi/placement.h"
 #include "platform/mdi/toolwindow.h"
 #include "platform/process/externalprogram.h"
+#include "common/exchangelock.h"
 #include "wbcore/exchangerun.h"
 #include "wbcore/helpers.h"
 #include "wbcore/workbench_state.h"

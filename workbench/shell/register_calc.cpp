@@ -1,9 +1,10 @@
+#include "workbench/shell/registration.h"
+
 #include "platform/mdi/formregistry.h"
 #include "workbench/calcdialogs/forms/frmCalcInput.h"
 #include "workbench/calcdialogs/forms/frmCalcOut.h"
 #include "workbench/calcdialogs/forms/frmGraphCalc.h"
 #include "workbench/calcdialogs/forms/frmThieleMcCabe.h"
-#include "workbench/shell/registration.h"
 
 namespace wb {
 

@@ -1,12 +1,13 @@
+#include "workbench/shell/registration.h"
+
 #include "platform/mdi/formregistry.h"
-#include "workbench/links/links.h"
 #include "workbench/setup/forms/frmaedit.h"
 #include "workbench/setup/forms/frmgeinput.h"
 #include "workbench/setup/forms/frmoptions.h"
 #include "workbench/setup/forms/frmstoffwahl.h"
 #include "workbench/setup/forms/frmvmodell.h"
+#include "workbench/links/links.h"
 #include "workbench/shell/mdiostrel.h"
-#include "workbench/shell/registration.h"
 
 namespace wb {
 

@@ -694,7 +694,8 @@ public:
         calls << QStringLiteral("Kurve");
         drawn = points;
     }
-    void DrawManualPoints(const wbcore::PointSet& points, const wb::ConsistencyVerdict*) override {
+    void DrawManualPoints(const wbcore::PointSet& points,
+                          const wb::ConsistencyVerdict*) override {
         calls << QStringLiteral("Punkte");
         drawn = points;
     }

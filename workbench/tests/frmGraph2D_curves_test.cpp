@@ -453,7 +453,8 @@ TEST_F(Graph2DCurves, FramesRenderToPng) {
     Get<QTabWidget>(w, "tabDesign")->setCurrentIndex(4);
     QApplication::processEvents();
     roundTrip(Get<QGroupBox>(w, "fraTabs"), "fraTabs_legende.png");
-    wb::OfferedGraph2D().DrawManualPoints({{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}}, nullptr);
+    wb::OfferedGraph2D().DrawManualPoints({{0, 2, 0}, {350, 0.25f, 0}, {355, 0.75f, 0}},
+                                         nullptr);
     graph2dtest::LookIntoMenu(w, "mnuDesign");
     w.findChild<QAction*>("mnuPunktDesign")->trigger();
     QApplication::processEvents();

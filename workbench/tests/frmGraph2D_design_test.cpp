@@ -391,8 +391,8 @@ TEST_F(Graph2DDesign, DesignFrameScrollsEveryControlIntoASmallWindow) {
                     continue;
                 ++controls;
                 scrollTo(c);
-                EXPECT_TRUE(inView(c))
-                    << tabs->tabText(i).toStdString() << ": " << c->objectName().toStdString();
+                EXPECT_TRUE(inView(c)) << tabs->tabText(i).toStdString() << ": "
+                                       << c->objectName().toStdString();
             }
             EXPECT_GT(controls, 0) << i;
         }

@@ -64,7 +64,9 @@ struct TestProbe {
 
     // --- 3D diagram window ---
     static const wbdiag::SurfaceGrid& SurfaceValues(const frmGraph3D& w) { return w.values_; }
-    static int PictureFormatCode(const frmGraph3D& w) { return w.fraPrintIt_->PictureFormatCode(); }
+    static int PictureFormatCode(const frmGraph3D& w) {
+        return w.fraPrintIt_->PictureFormatCode();
+    }
 
     // --- point editor ---
     // The point list 0..XyPointCount (element 0 unused).

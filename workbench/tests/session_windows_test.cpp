@@ -351,21 +351,21 @@ TEST_F(SessionWindows, WalkThroughTheWindowsThenAnotherProject) {
     // diagram) and closed again by its own button or its window frame.
     struct Step {
         const char* what;
-        const char* menuItem;  // nullptr: the diagram's button opener
-        const char* opener;    // a button of the diagram
-        bool condition;        // the condition dialog comes first
+        const char* menuItem;      // nullptr: the diagram's button opener
+        const char* opener;        // a button of the diagram
+        bool condition;            // the condition dialog comes first
         const char* formName;
-        const char* closeButton;  // nullptr: closed by its window frame
-        bool diagramBeside;       // the diagram is open beside the dialog
-        bool diagramAfter;        // and still open once it has closed
+        const char* closeButton;   // nullptr: closed by its window frame
+        bool diagramBeside;        // the diagram is open beside the dialog
+        bool diagramAfter;         // and still open once it has closed
     };
     const Step steps[] = {
         {"point calculator", nullptr, "cmdGraphCalc", false, "frmGraphCalc", "cmdCloseGraphCalc",
          false, true},
         {"X-Y editor", "mnuEditXY", nullptr, false, "frmManuInput", "cmdEsc", false, false},
         {"flash input", "calc(1)", nullptr, false, "frmCalcInput", "cmdCancel", false, false},
-        {"McCabe-Thiele beside the diagram", "mnuThiele", nullptr, true, "frmThieleMcCabe", nullptr,
-         true, false},
+        {"McCabe-Thiele beside the diagram", "mnuThiele", nullptr, true, "frmThieleMcCabe",
+         nullptr, true, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -311,8 +311,7 @@ TEST(Flash, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
         double lo = 0, hi = 1;
         for (int it = 0; it < 100; ++it) {
             const double e = 0.5 * (lo + hi);
-            const double F =
-                z1 * (K1 - 1) / (1 + e * (K1 - 1)) + z2 * (K2 - 1) / (1 + e * (K2 - 1));
+            const double F = z1 * (K1 - 1) / (1 + e * (K1 - 1)) + z2 * (K2 - 1) / (1 + e * (K2 - 1));
             (F > 0 ? lo : hi) = e;
         }
         return 0.5 * (lo + hi);
@@ -321,8 +320,8 @@ TEST(Flash, TemperatureBeyondTheEndOfAVapourPressureEquationIsNamed) {
         double z1, eta;
     };
     int named = 0;
-    for (const Case c :
-         {Case{0.015, 0}, Case{0.015, 0.5}, Case{0.03, 0}, Case{0.03, 0.01}, Case{0.03, 0.5}}) {
+    for (const Case c : {Case{0.015, 0}, Case{0.015, 0.5}, Case{0.03, 0}, Case{0.03, 0.01},
+                         Case{0.03, 0.5}}) {
         SCOPED_TRACE(testing::Message() << c.z1 << " " << c.eta);
         WorkbenchState ws = Feed({kEthaneSample, kHeptaneSample},
                                  {static_cast<float>(c.z1), static_cast<float>(1 - c.z1)});

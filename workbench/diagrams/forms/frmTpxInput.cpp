@@ -293,9 +293,9 @@ void frmTpxInput::Accept(bool draw) {
     wbcore::WorkbenchState& ws = WS();
     ResetPrompt();
     TextChanged();
-    const float value = ws.DiagramMode == wbcore::kIsotherm ? enteredT_
+    const float value = ws.DiagramMode == wbcore::kIsotherm   ? enteredT_
                         : ws.DiagramMode == wbcore::kIsobar ? enteredP_
-                                                            : enteredX2_;
+                                              : enteredX2_;
     const wbdiag::ConditionEntry entry{value, OptIso_[0]->isChecked(),
                                        !chkRealKurve_->isHidden() && chkRealKurve_->isChecked()};
     const wbdiag::ConditionCheck check = wbdiag::CheckConditions(ws, entry, distillation_);
