@@ -73,3 +73,23 @@ function(ostrel_layer_root target folder)
   endforeach()
   target_include_directories(${target} PUBLIC ${_root})
 endfunction()
+
+# ostrel_include_violations(out dir case...): for each case "target:header" an
+# object library that includes header for real and links target, not built
+# by default; out receives "library:header" of each, for a check script
+# (cmake/CheckIncludes.cmake) that expects them not to build.
+function(ostrel_include_violations out dir)
+  set(_list "")
+  foreach(_case ${ARGN})
+    string(REPLACE ":" ";" _pair ${_case})
+    list(GET _pair 0 _lib)
+    list(GET _pair 1 _h)
+    get_filename_component(_name ${_h} NAME_WE)
+    set(_file ${dir}/${_lib}_includes_${_name}.cpp)
+    file(CONFIGURE OUTPUT ${_file} CONTENT "#include \"${_h}\"\n")
+    add_library(${_lib}_includes_${_name} OBJECT EXCLUDE_FROM_ALL ${_file})
+    target_link_libraries(${_lib}_includes_${_name} PRIVATE ${_lib})
+    list(APPEND _list "${_lib}_includes_${_name}:${_h}")
+  endforeach()
+  set(${out} ${_list} PARENT_SCOPE)
+endfunction()

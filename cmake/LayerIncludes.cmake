@@ -33,20 +33,9 @@ foreach(_lib common thermo wbcore)
   target_link_libraries(${_lib}_layer_probe PRIVATE ${_lib})
   add_dependencies(layer_include_probes ${_lib}_layer_probe)
 endforeach()
-set(_violations "")
-foreach(_case "common:thermo/state.h" "thermo:wbcore/workbench_state.h"
-              "thermo:platform/mdi/busycursor.h" "wbcore:platform/mdi/busycursor.h"
-              "wbcore:workbench/links/links.h")
-  string(REPLACE ":" ";" _pair ${_case})
-  list(GET _pair 0 _lib)
-  list(GET _pair 1 _h)
-  get_filename_component(_name ${_h} NAME_WE)
-  set(_file ${CMAKE_BINARY_DIR}/layer_probes/${_lib}_includes_${_name}.cpp)
-  file(CONFIGURE OUTPUT ${_file} CONTENT "#include \"${_h}\"\n")
-  add_library(${_lib}_includes_${_name} OBJECT EXCLUDE_FROM_ALL ${_file})
-  target_link_libraries(${_lib}_includes_${_name} PRIVATE ${_lib})
-  list(APPEND _violations "${_lib}_includes_${_name}:${_h}")
-endforeach()
+ostrel_include_violations(_violations ${CMAKE_BINARY_DIR}/layer_probes
+  "common:thermo/state.h" "thermo:wbcore/workbench_state.h" "thermo:platform/mdi/busycursor.h"
+  "wbcore:platform/mdi/busycursor.h" "wbcore:workbench/links/links.h")
 add_test(NAME layer_includes
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPROBES=layer_include_probes
           "-DVIOLATIONS=${_violations}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
