@@ -51,7 +51,7 @@ public:
             forms->Unload(kCalcOut);
         return show(kCalcOut, [kind](QWidget* parent) { return new frmCalcOut(kind, parent); });
     }
-    void UnloadCalcOut() override { forms->Unload(QStringLiteral("frmCalcOut")); }
+    void UnloadCalcOut() override { forms->Unload(kCalcOut); }
     void ShowPointCalculator() override { show("frmGraphCalc"); }
     void RecomputePointCalculator() override {
         if (auto* calc = qobject_cast<frmGraphCalc*>(forms->Form(QStringLiteral("frmGraphCalc"))))
